@@ -66,9 +66,13 @@ void LogOffers(std::string_view what) {
 
 }  // namespace
 
-std::int64_t DragonHouseDailyDeals::Now() { return s_clock ? s_clock() : QVDate::CurrentUnixTimeInS_Synced(); }
+std::int64_t DragonHouseDailyDeals::Now() {
+  return s_clock ? s_clock() : QVDate::CurrentUnixTimeInS_Synced();
+}
 
-void DragonHouseDailyDeals::SetClock(Clock clock) { s_clock = clock; }
+void DragonHouseDailyDeals::SetClock(Clock clock) {
+  s_clock = clock;
+}
 
 std::optional<SaveData_TimedShopEntry>& DragonHouseDailyDeals::SlotEntry(PriceTier slot) {
   SaveData_DragonHouse_DailyDeals& deals = DragonHouseManager::SaveData().DailyDeals;
@@ -102,7 +106,8 @@ void DragonHouseDailyDeals::CheckRefreshItems() {
 std::int64_t DragonHouseDailyDeals::GetNextRefreshTime() {
   const DragonHouseConfig* config = DragonHouseManager::Config();
   const std::uint64_t period = config ? config->DailyResetSeconds : 0;
-  const std::int64_t clamped = period > static_cast<std::uint64_t>(INT32_MAX) ? INT32_MAX : static_cast<std::int64_t>(period);
+  const std::int64_t clamped =
+      period > static_cast<std::uint64_t>(INT32_MAX) ? INT32_MAX : static_cast<std::int64_t>(period);
   return DragonHouseManager::SaveData().DailyDeals.LastRefreshTime + clamped;
 }
 
@@ -148,8 +153,8 @@ std::optional<SaveData_TimedShopEntry> DragonHouseDailyDeals::GenerateDailyDeals
   return entry;
 }
 
-std::shared_ptr<DragonHouseDailyDeals::Definition> DragonHouseDailyDeals::TryGetRandomlyChosenItem(PriceTier tier,
-                                                                                                   std::string_view tag) {
+std::shared_ptr<DragonHouseDailyDeals::Definition> DragonHouseDailyDeals::TryGetRandomlyChosenItem(
+    PriceTier tier, std::string_view tag) {
   std::vector<std::shared_ptr<Definition>> candidates;
   float total = 0.0f;
   for (std::shared_ptr<Definition>& definition : TryGetItemDefinitions(tier, tag)) {
@@ -305,7 +310,8 @@ std::array<DragonHouseShopItem, 4> DragonHouseDailyDeals::GetDailyDealsItemsForA
 
 // --- Finding and booking a purchase ---
 
-SaveData_TimedShopEntry* DragonHouseDailyDeals::GetDailyDealsItemSaveData(const TimedShopMenu_ItemDefinition& definition) {
+SaveData_TimedShopEntry* DragonHouseDailyDeals::GetDailyDealsItemSaveData(
+    const TimedShopMenu_ItemDefinition& definition) {
   for (PriceTier slot : DragonHouseDailyDeals::k_slots) {
     std::optional<SaveData_TimedShopEntry>& entry = SlotEntry(slot);
     if (entry && entry->m_timedShopId == definition.TimedShopId) return &*entry;

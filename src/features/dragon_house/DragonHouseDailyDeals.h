@@ -87,8 +87,8 @@ class DragonHouseDailyDeals {
   // The saved offer of the slot (Item1, Item2, Item3, ItemX).
   static std::optional<SaveData_TimedShopEntry>& SlotEntry(PriceTier slot);
   static std::array<DragonHouseShopItem, 4> GetDailyDealsItemsForAnalytics();
-  static std::optional<DragonHouseShopItem> TryGetDailyDealsAnalyticsItem(PriceTier slot,
-                                                                         const std::optional<SaveData_TimedShopEntry>& offer);
+  static std::optional<DragonHouseShopItem> TryGetDailyDealsAnalyticsItem(
+      PriceTier slot, const std::optional<SaveData_TimedShopEntry>& offer);
 
  private:
   static inline Clock s_clock = nullptr;

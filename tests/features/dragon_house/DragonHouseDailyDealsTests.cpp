@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "game/InputSessionTestSupport.h"
 #include "core/Globals.h"
 #include "economy/LootTable.h"
-#include "net/SystemEventManager.h"
 #include "economy/shop/TimedShopManager.h"
-#include "game/creatures/DragonHouseConfig.h"
 #include "features/dragon_house/DragonHouseDailyDeals.h"
+#include "game/InputSessionTestSupport.h"
+#include "game/creatures/DragonHouseConfig.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "net/SystemEventManager.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -30,7 +30,9 @@ using Bus = SystemEventManager<SystemEventType>;
 constexpr std::int64_t kStart = 1'900'000'000;  // past 2038 in 32 bits
 constexpr std::int64_t kDay = 86400;
 std::int64_t s_now = kStart;
-std::int64_t FakeNow() { return s_now; }
+std::int64_t FakeNow() {
+  return s_now;
+}
 
 class DealServices : public DragonHouseServices {
  public:
@@ -43,8 +45,8 @@ class DealServices : public DragonHouseServices {
 
 std::string Deal(const char* id, const char* item, const char* tier, int min = 1, int max = 1, bool discovery = false,
                  const char* tag = "dh") {
-  return std::string(R"({"TimedShopId": ")") + id + R"(", "LootOrPrefabId": ")" + item + R"(", "PriceTier": ")" +
-         tier + R"(", "Weight": 1, "BaseCost": 10, "Currency": "Dust", "CostIncrement": 5, "SaleLimitRangeMin": )" +
+  return std::string(R"({"TimedShopId": ")") + id + R"(", "LootOrPrefabId": ")" + item + R"(", "PriceTier": ")" + tier +
+         R"(", "Weight": 1, "BaseCost": 10, "Currency": "Dust", "CostIncrement": 5, "SaleLimitRangeMin": )" +
          std::to_string(min) + R"(, "SaleLimitRangeMax": )" + std::to_string(max) + R"(, "Tag": ")" + tag +
          R"(", "RequiredDiscovery": )" + (discovery ? "true" : "false") + "}";
 }
@@ -141,8 +143,7 @@ TEST_F(DailyDealsTest, TheOffersAreRedrawnOnceThePeriodHasPassedAndAClockSetBack
     DragonHouseDailyDeals::CheckRefreshItems();
     EXPECT_EQ(Slot(Tier::Two)->m_timesPurchased, c.redrawn ? 0 : 1);
     EXPECT_EQ(DragonHouseManager::SaveData().DailyDeals.LastRefreshTime, c.redrawn ? s_now : kStart);
-    EXPECT_EQ(DragonHouseDailyDeals::GetTimeRemaining(),
-              c.redrawn ? kDay : kStart + kDay - s_now);
+    EXPECT_EQ(DragonHouseDailyDeals::GetTimeRemaining(), c.redrawn ? kDay : kStart + kDay - s_now);
   }
 }
 
@@ -157,7 +158,7 @@ TEST_F(DailyDealsTest, SlotsUnlockByMoodPointsAndTheMysteryOnceThePaidOnesAreGon
 
   EXPECT_FALSE(DragonHouseDailyDeals::IsMysteryItemUnlocked());
   Slot(Tier::One)->m_timesPurchased = Slot(Tier::One)->m_saleLimit;
-  Slot(Tier::Two).reset();    // an absent slot counts as sold out
+  Slot(Tier::Two).reset();  // an absent slot counts as sold out
   EXPECT_FALSE(DragonHouseDailyDeals::IsMysteryItemUnlocked());
   Slot(Tier::Three).reset();
   EXPECT_TRUE(DragonHouseDailyDeals::IsMysteryItemUnlocked());

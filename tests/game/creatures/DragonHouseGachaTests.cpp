@@ -13,9 +13,9 @@
 #include "board/CustomCallServices.h"
 #include "board/CustomCalls.h"
 #include "core/Globals.h"
-#include "game/creatures/DragonHouseServices.h"
 #include "game/creatures/DragonHouseConfig.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "game/creatures/DragonHouseServices.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -62,8 +62,8 @@ TEST_F(GachaTest, TiersAreFoundWithinTheRangeHoldingTheActiveMoodPoints) {
     const char* expectedRange;  // nullptr: none
   };
   const Case cases[] = {
-      {0, "Small", "Box_S", "Bare"},   {49, "Small", "Box_S", "Bare"}, {50, "Small", "Box_S", "Cosy"},
-      {70, "Large", "Box_L", "Cosy"},  {10, "Large", "Box_L", nullptr}, {100, "Small", "Box_S", nullptr},
+      {0, "Small", "Box_S", "Bare"},     {49, "Small", "Box_S", "Bare"},  {50, "Small", "Box_S", "Cosy"},
+      {70, "Large", "Box_L", "Cosy"},    {10, "Large", "Box_L", nullptr}, {100, "Small", "Box_S", nullptr},
       {10, "Missing", "Box_X", nullptr},
   };
   for (const Case& c : cases) {

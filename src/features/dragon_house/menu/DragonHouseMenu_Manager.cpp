@@ -60,9 +60,13 @@ State& S() {
   return state;
 }
 
-bool& Visible(TabType tab) { return S().hasVisible[static_cast<std::size_t>(tab)]; }
+bool& Visible(TabType tab) {
+  return S().hasVisible[static_cast<std::size_t>(tab)];
+}
 
-SaveData_DragonHouse& Record() { return DragonHouseManager::SaveData(); }
+SaveData_DragonHouse& Record() {
+  return DragonHouseManager::SaveData();
+}
 
 template <class List>
 void RefreshAll(List& list) {
@@ -223,13 +227,17 @@ bool DragonHouseMenu_Manager::HasVisibleItems(TabType tab) {
 
 void DragonHouseMenu_Manager::TryUpdateInventoryItems() {
   RecalculateBadgeCountForTab(TabType::Inventory, true);
-  Visible(TabType::Inventory) = std::any_of(S().inventory.begin(), S().inventory.end(),
-                                            [](const auto& item) { return item->Visible(); });
+  Visible(TabType::Inventory) =
+      std::any_of(S().inventory.begin(), S().inventory.end(), [](const auto& item) { return item->Visible(); });
 }
 
-void DragonHouseMenu_Manager::TryUpdateGachaItems() { RecalculateBadgeCountForTab(TabType::Gacha, true); }
+void DragonHouseMenu_Manager::TryUpdateGachaItems() {
+  RecalculateBadgeCountForTab(TabType::Gacha, true);
+}
 
-void DragonHouseMenu_Manager::TryUpdateDailyDealsItems() { RecalculateBadgeCountForTab(TabType::DailyDeals, true); }
+void DragonHouseMenu_Manager::TryUpdateDailyDealsItems() {
+  RecalculateBadgeCountForTab(TabType::DailyDeals, true);
+}
 
 std::vector<std::shared_ptr<ShopMenu_ItemDefinition>> DragonHouseMenu_Manager::GetCandidateShopItemDefinitions() {
   std::vector<std::shared_ptr<ShopMenu_ItemDefinition>> candidates;
@@ -240,7 +248,8 @@ std::vector<std::shared_ptr<ShopMenu_ItemDefinition>> DragonHouseMenu_Manager::G
     // An entry naming a range the configuration does not have is never offered.
     const DragonHouseMPRangeEntryR0* range = config->GetMPRangeByLabel(entry.MPRange);
     if (!range || !range->InRange(mp)) continue;
-    if (auto definition = ShopMenu_ItemDefinition::FromDragonHouseEntry(entry)) candidates.push_back(std::move(definition));
+    if (auto definition = ShopMenu_ItemDefinition::FromDragonHouseEntry(entry))
+      candidates.push_back(std::move(definition));
   }
   return candidates;
 }
@@ -281,10 +290,18 @@ void DragonHouseMenu_Manager::TryUpdateIAPItems() {
   Raise(SystemEventType::DragonHousePremiumItemsUpdated);
 }
 
-void DragonHouseMenu_Manager::RefreshInventoryItemData() { RefreshAll(S().inventory); }
-void DragonHouseMenu_Manager::RefreshGachaItemData() { RefreshAll(S().gacha); }
-void DragonHouseMenu_Manager::RefreshDailyDealsItemData() { RefreshAll(S().dailyDeals); }
-void DragonHouseMenu_Manager::RefreshShopItemData() { RefreshAll(S().shop); }
+void DragonHouseMenu_Manager::RefreshInventoryItemData() {
+  RefreshAll(S().inventory);
+}
+void DragonHouseMenu_Manager::RefreshGachaItemData() {
+  RefreshAll(S().gacha);
+}
+void DragonHouseMenu_Manager::RefreshDailyDealsItemData() {
+  RefreshAll(S().dailyDeals);
+}
+void DragonHouseMenu_Manager::RefreshShopItemData() {
+  RefreshAll(S().shop);
+}
 
 void DragonHouseMenu_Manager::LoadInventoryItems() {
   State& s = S();
@@ -326,7 +343,8 @@ void DragonHouseMenu_Manager::LoadGachaItems() {
         if (!entry.RewardId.empty() && MatchObjectDefinition::Definitions.ContainsKey(entry.RewardId))
           kept.push_back(entry);
         else
-          Log().Error(entry.RewardId + " object is not defined in the game. excluding it from Dragon House Gacha data.");
+          Log().Error(entry.RewardId +
+                      " object is not defined in the game. excluding it from Dragon House Gacha data.");
       }
       tiers[t].Items = kept;
       // The configuration's own tier takes the checked entries, so the house's rolls use them too.
@@ -465,9 +483,13 @@ void DragonHouseMenu_Manager::MarkShopItemNotSeen(const std::string& saveId) {
   (void)Record().PlayerSeenShopItems.Remove(saveId);
 }
 
-bool DragonHouseMenu_Manager::HasSeenDailyDealItems() { return Record().SeenDailyDeals; }
+bool DragonHouseMenu_Manager::HasSeenDailyDealItems() {
+  return Record().SeenDailyDeals;
+}
 
-void DragonHouseMenu_Manager::MarkDailyDealItemsSeen(bool seen) { Record().SeenDailyDeals = seen; }
+void DragonHouseMenu_Manager::MarkDailyDealItemsSeen(bool seen) {
+  Record().SeenDailyDeals = seen;
+}
 
 bool DragonHouseMenu_Manager::HasSeenInventoryItem(const DragonHouseMenu_InventoryItemData* item) {
   return item && !Record().PlayerNotSeenInventoryItems.Contains(item->PrefabName());
@@ -514,7 +536,8 @@ void DragonHouseMenu_Manager::ListenForCCRewardsChanged(const std::function<void
 
 void DragonHouseMenu_Manager::StopListeningForCCRewardsChanged(const void* owner) {
   auto& listeners = S().ccListeners;
-  const auto found = std::find_if(listeners.begin(), listeners.end(), [owner](const CCListener& l) { return l.owner == owner; });
+  const auto found =
+      std::find_if(listeners.begin(), listeners.end(), [owner](const CCListener& l) { return l.owner == owner; });
   if (found != listeners.end()) listeners.erase(found);
 }
 
@@ -525,7 +548,9 @@ void DragonHouseMenu_Manager::GetAllCCRewardsForMP(std::int32_t moodPoints, std:
     if (entry.Moodpoints <= moodPoints) out.push_back(entry);
 }
 
-void DragonHouseMenu_Manager::GetAllCCRewards(std::vector<CCReward>& out) { GetAllCCRewardsForMP(INT32_MAX, out); }
+void DragonHouseMenu_Manager::GetAllCCRewards(std::vector<CCReward>& out) {
+  GetAllCCRewardsForMP(INT32_MAX, out);
+}
 
 void DragonHouseMenu_Manager::GetUnclaimedCCRewards(std::int32_t moodPoints, std::vector<CCReward>& out) {
   GetAllCCRewardsForMP(moodPoints, out);
@@ -553,7 +578,9 @@ std::int32_t DragonHouseMenu_Manager::GetClaimedTier(const CCReward& entry) {
   return -1;
 }
 
-void DragonHouseMenu_Manager::MarkAllRewardsAsUnclaimed() { Record().CCRewards.Clear(); }
+void DragonHouseMenu_Manager::MarkAllRewardsAsUnclaimed() {
+  Record().CCRewards.Clear();
+}
 
 // --- Dialog ---
 
@@ -603,9 +630,12 @@ std::array<DragonHouseShopItem, 4> DragonHouseMenu_Manager::GetShopItemsForAnaly
   return items;
 }
 
-void DragonHouseMenu_Manager::LogTrace(const std::string& message) { Log().Error(message); }
+void DragonHouseMenu_Manager::LogTrace(const std::string& message) {
+  Log().Error(message);
+}
 
-void DragonHouseMenu_Manager::LogException(const std::exception& exception, std::map<std::string, std::string>* payload) {
+void DragonHouseMenu_Manager::LogException(const std::exception& exception,
+                                           std::map<std::string, std::string>* payload) {
   std::map<std::string, std::string> keys = payload ? *payload : std::map<std::string, std::string>{};
   keys["dh_exception"] = exception.what();
   ErrorReporting::RecordException("DragonHouse Exception", exception.what(), keys);
@@ -626,9 +656,15 @@ const std::vector<std::unique_ptr<DragonHouseMenu_ShopItemData>>& DragonHouseMen
 const std::vector<std::unique_ptr<ShopV2_PremiumCurrencyItemData>>& DragonHouseMenu_Manager::IAPItems() {
   return S().iap;
 }
-bool DragonHouseMenu_Manager::IsPayer() { return S().isPayer; }
-bool DragonHouseMenu_Manager::HasDirtyShopItems() { return S().dirtyShop; }
-bool DragonHouseMenu_Manager::HasDirtyIAPItems() { return S().dirtyIAP; }
+bool DragonHouseMenu_Manager::IsPayer() {
+  return S().isPayer;
+}
+bool DragonHouseMenu_Manager::HasDirtyShopItems() {
+  return S().dirtyShop;
+}
+bool DragonHouseMenu_Manager::HasDirtyIAPItems() {
+  return S().dirtyIAP;
+}
 
 // --- Event handlers ---
 
@@ -642,11 +678,17 @@ void DragonHouseMenu_Manager::OnLevelLoaded(Bus::SystemEvent) {
   TryUpdateIAPItems();
 }
 
-void DragonHouseMenu_Manager::OnVireqUpdated(Bus::SystemEvent) { LoadItems(); }
+void DragonHouseMenu_Manager::OnVireqUpdated(Bus::SystemEvent) {
+  LoadItems();
+}
 
-void DragonHouseMenu_Manager::OnDailyDealsUpdated(Bus::SystemEvent) { LoadDailyDealsItems(); }
+void DragonHouseMenu_Manager::OnDailyDealsUpdated(Bus::SystemEvent) {
+  LoadDailyDealsItems();
+}
 
-void DragonHouseMenu_Manager::OnDailyDealsItemPurchased(Bus::SystemEvent) { TryUpdateDailyDealsItems(); }
+void DragonHouseMenu_Manager::OnDailyDealsItemPurchased(Bus::SystemEvent) {
+  TryUpdateDailyDealsItems();
+}
 
 void DragonHouseMenu_Manager::OnMoodPointsChanged(Bus::SystemEvent) {
   S().dirtyShop = true;
@@ -656,13 +698,17 @@ void DragonHouseMenu_Manager::OnMoodPointsChanged(Bus::SystemEvent) {
   // The in-house camp-connection tutorial comes with the camp-connection rewards' dialogs.
 }
 
-void DragonHouseMenu_Manager::OnItemDiscovered(Bus::SystemEvent) { S().dirtyShop = true; }
+void DragonHouseMenu_Manager::OnItemDiscovered(Bus::SystemEvent) {
+  S().dirtyShop = true;
+}
 
 void DragonHouseMenu_Manager::OnHardCoinPurchaseMade(Bus::SystemEvent event) {
   if (IsOneTimePack(event)) S().dirtyIAP = true;
 }
 
-void DragonHouseMenu_Manager::OnDailyDealsExpired(Bus::SystemEvent) { LoadDailyDealsItems(); }
+void DragonHouseMenu_Manager::OnDailyDealsExpired(Bus::SystemEvent) {
+  LoadDailyDealsItems();
+}
 
 void DragonHouseMenu_Manager::OnGemsPurchased(Bus::SystemEvent event) {
   CheckPayer();
@@ -672,7 +718,9 @@ void DragonHouseMenu_Manager::OnGemsPurchased(Bus::SystemEvent event) {
   }
 }
 
-void DragonHouseMenu_Manager::OnPurchaseCompleted(Bus::SystemEvent) { CheckPayer(); }
+void DragonHouseMenu_Manager::OnPurchaseCompleted(Bus::SystemEvent) {
+  CheckPayer();
+}
 
 void DragonHouseMenu_Manager::CheckPayer() {
   const bool payer = DragonHouseManager::Services().IsPayerUser();

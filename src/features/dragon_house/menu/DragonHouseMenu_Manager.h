@@ -11,10 +11,10 @@
 
 #include "core/SystemEventType.h"
 #include "economy/shop/TimedShopMenu_ItemDefinition.h"
+#include "features/dragon_house/DragonHouseDailyDeals.h"
 #include "features/dragon_house/menu/DragonHouseMenu_ItemData.h"
 #include "game/DragonHouseEntryDefinition.h"
 #include "game/creatures/DragonHouseConfig.h"
-#include "features/dragon_house/DragonHouseDailyDeals.h"
 #include "net/SystemEventManager.h"
 
 namespace ashvale {
@@ -124,7 +124,8 @@ class DragonHouseMenu_Manager {
 
   // --- Other ---
   static int DefaultShopItemSort(const DragonHouseMenu_ShopItemData& a, const DragonHouseMenu_ShopItemData& b);
-  static bool TryGetDailyDealsAnalyticsItem(TimedShopPriceTier tier, const std::optional<SaveData_TimedShopEntry>& entry,
+  static bool TryGetDailyDealsAnalyticsItem(TimedShopPriceTier tier,
+                                            const std::optional<SaveData_TimedShopEntry>& entry,
                                             DragonHouseShopItem& record);
   static std::array<DragonHouseShopItem, 4> GetShopItemsForAnalytics();
   static void LogTrace(const std::string& message);
