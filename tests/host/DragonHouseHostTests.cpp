@@ -10,7 +10,8 @@
 // house record (with a seeded basket) stays as it was.
 //
 // The house's daily deals on the program's clock: entering the house draws and saves four deals and
-// logs them; an entry an hour later keeps them, one a day later draws them anew.
+// logs them; an entry an hour later keeps them, one a day later draws them anew. A gacha box in the
+// basket is flushed onto the house's board holding the loot its tier rolled.
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,15 @@ class DragonHouseHost : public ::testing::Test {
         nlohmann::ordered_json::parse(host_test::SavedFileText(m_dir / "data", m_dir, "_playerData"), nullptr, false);
     ASSERT_TRUE(player.is_object()) << "the first start saved the player data";
     player[k_housePart][k_basket] = nlohmann::ordered_json{{"Cushion_1", 2}};
+    ASSERT_TRUE(Seed("_playerData", player.dump()));
+  }
+
+  // The saved basket holds these items instead (the same way as above).
+  void SeedTheBasket(const nlohmann::ordered_json& items) {
+    nlohmann::ordered_json player =
+        nlohmann::ordered_json::parse(host_test::SavedFileText(m_dir / "data", m_dir, "_playerData"), nullptr, false);
+    ASSERT_TRUE(player.is_object()) << "the first start saved the player data";
+    player[k_housePart][k_basket] = items;
     ASSERT_TRUE(Seed("_playerData", player.dump()));
   }
 
@@ -232,6 +242,33 @@ TEST_F(DragonHouseHost, EnteringTheHouseDrawsFourDailyDealsThatADayLaterAreDrawn
   const SavedDeals redrawn = saved();
   EXPECT_EQ(redrawn.ids.size(), 4u);
   EXPECT_GE(redrawn.refreshTime, kStart + 86400 + 200);
+}
+
+TEST_F(DragonHouseHost, AGachaBoxFromTheBasketOpensOntoTheHousesBoardWithItsTiersLoot) {
+  FirstStartInTheCamp();
+  SeedTheBasket(nlohmann::ordered_json{{"Gacha_Small", 1}});
+  {
+    host_test::KvStoreServer store(m_content);
+    ASSERT_EQ(Start("house", "Level_MonsterHouse_1", 300, store.Argument()), 0) << Log("house");
+  }
+  const std::string house = Log("house");
+  EXPECT_EQ(Count(house, "Dragon house gacha data is null"), 0u) << house;
+  EXPECT_EQ(Count(house, "No gacha reward is created"), 0u) << house;
+  EXPECT_EQ(UnexpectedErrors(house), 0u) << house;
+  // The sample's gacha tier gives one or two stones: the saved box carries them as its loot.
+  const nlohmann::json level = SavedFile("Level_MonsterHouse_1");
+  ASSERT_TRUE(level.is_object() && level.contains("2")) << level.dump();
+  int boxes = 0;
+  for (const auto& [guid, object] : level["2"].items()) {
+    if (object.value("1", "") != "Gacha_Small") continue;
+    ++boxes;
+    ASSERT_TRUE(object.contains("11") && object["11"].contains("0")) << object.dump();
+    const nlohmann::json& loot = object["11"]["0"];
+    EXPECT_GE(loot.size(), 1u) << object.dump();
+    EXPECT_LE(loot.size(), 2u) << object.dump();
+    for (const auto& name : loot) EXPECT_EQ(name, "Stone_2") << object.dump();
+  }
+  EXPECT_EQ(boxes, 1);
 }
 
 }  // namespace
