@@ -10,7 +10,7 @@ namespace ashvale {
 
 // The dragon-house entry dialog: the stamp just earned (0 for none, 1 to 3; 3 also the crate) and
 // the template of the next crate's reward (may be empty).
-class DragonHouseEntryDefinition final : public ModalDialogDefinition {
+class DragonHouseEntryDefinition : public ModalDialogDefinition {
  public:
   static constexpr const char* kTemplate = "Canvas-DragonHouse_Beacon_Enter";
 

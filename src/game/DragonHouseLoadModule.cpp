@@ -6,6 +6,7 @@ namespace ashvale {
 
 platform::Promise DragonHouseLoadModule::ProtectedRun() {
   DragonHouseManager::Init();
+  DragonHouseManager::InitMenu();
   return platform::Promise::Resolved();
 }
 

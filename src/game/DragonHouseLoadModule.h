@@ -7,8 +7,8 @@
 
 namespace ashvale {
 
-// Module 53: the dragon house imports its configuration from the experiment data. Without one the
-// feature stays off and the load goes on. The house menu comes with the house's screens.
+// Module 53: the dragon house imports its configuration from the experiment data, then the house
+// menu's model loads its lists. Without a configuration the feature stays off and the load goes on.
 class DragonHouseLoadModule final : public APromiseScriptLoadModule {
  public:
   explicit DragonHouseLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}

@@ -158,6 +158,41 @@ std::vector<std::string> GameCustomCallServices::RiggedItemDusts() const {
   return config ? config->RiggedItemDusts : std::vector<std::string>{};
 }
 
+namespace {
+
+GachaTier ToGachaTier(const DragonHouseGachaTierR0& tier) {
+  GachaTier out;
+  out.PrefabName = tier.PrefabName;
+  out.MinRewards = tier.MinRewards;
+  out.MaxRewards = tier.MaxRewards;
+  for (const DragonHouseGachaEntryR0& entry : tier.Items) out.Items.push_back({entry.RewardId, entry.Weight, entry.Quantity});
+  return out;
+}
+
+}  // namespace
+
+std::optional<GachaTier> GameCustomCallServices::FindGachaTier(std::string_view prefabName) const {
+  const DragonHouseGachaR0* gacha = DragonHouseManager::GachaData();
+  const DragonHouseGachaTierR0* tier = gacha ? gacha->TryGet(prefabName) : nullptr;
+  if (!tier) return std::nullopt;
+  return ToGachaTier(*tier);
+}
+
+std::optional<GachaTier> GameCustomCallServices::RiggedGachaTier() const {
+  const DragonHouseConfig* config = DragonHouseManager::Config();
+  if (!config || !config->Tutorial || !config->Tutorial->RiggedGachaData) return std::nullopt;
+  return ToGachaTier(*config->Tutorial->RiggedGachaData);
+}
+
+std::vector<std::string> GameCustomCallServices::GenerateGachaLoot(const GachaTier& tier) {
+  DragonHouseGachaTierR0 house;
+  house.PrefabName = tier.PrefabName;
+  house.MinRewards = tier.MinRewards;
+  house.MaxRewards = tier.MaxRewards;
+  for (const GachaEntry& entry : tier.Items) house.Items.push_back({entry.RewardId, entry.Weight, entry.Quantity, 0});
+  return DragonHouseManager::GenerateGachaLoot(house).items;
+}
+
 void GameCustomCallServices::AddBunnyForced(DrawnObject& item, std::string_view bunny) {
   DustBunnySpawnHandler::CreateIfNotExist();
   if (DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance()) spawner->AddBunnyForced(item, bunny, false);

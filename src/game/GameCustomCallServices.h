@@ -62,6 +62,11 @@ class GameCustomCallServices : public CustomCallServices {
   DragonHouseTutorialRecord* DragonHouseTutorial() override;
   std::vector<std::string> RiggedItemDusts() const override;
   void AddBunnyForced(DrawnObject& item, std::string_view bunny) override;
+  // The house gacha: the tier selling the template (any mood points), the tutorial's rigged tier,
+  // and the house's roll of a tier.
+  std::optional<GachaTier> FindGachaTier(std::string_view prefabName) const override;
+  std::optional<GachaTier> RiggedGachaTier() const override;
+  std::vector<std::string> GenerateGachaLoot(const GachaTier& tier) override;
   // The shop: the catalogue item of a template (the last tag list holding it; none once its
   // purchase limit is reached), the permanent increase of a purchase and the purchase count.
   std::optional<BoonShopItem> FindShopItem(std::string_view prefabName) const override;

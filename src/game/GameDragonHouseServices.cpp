@@ -18,10 +18,13 @@
 #include "economy/WeightedLootTableManager.h"
 #include "economy/shop/TimedShopManager.h"
 #include "save/facade/QVSaveLoad.h"
+#include "save/records/SaveData_PlayerData.h"
 #include "economy/Currencies.h"
 #include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
+#include "game/InnerMetrics.h"
+#include "game/LevelData.h"
 #include "game/GamePlacementServices.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
@@ -61,11 +64,6 @@ void GameDragonHouseServices::Install(GameRoot& root) {
 
 namespace {
 
-std::shared_ptr<const MatchObjectDefinition> DefinitionNamed(const std::string& name) {
-  if (name.empty() || !MatchObjectDefinition::Definitions.ContainsKey(name)) return nullptr;
-  return MatchObjectDefinition::Definitions[name];
-}
-
 bool s_preloading = false;
 
 // The house's wandering dragons by the guid of the owned dragon each shows.
@@ -83,31 +81,7 @@ QVDestination WanderDestination(std::int32_t zoneId) {
 }  // namespace
 
 void GameDragonHouseServices::LoadDailyDealDefinitions(bool dragonHouseLoaded) {
-  std::vector<std::shared_ptr<TimedShopMenu_ItemDefinition>> deals;
-  const DragonHouseConfig* config = DragonHouseManager::Config();
-  if (dragonHouseLoaded && config && config->DailyDeals && config->DailyDeals->Items) {
-    for (const DragonHouseDailyDealEntryR0& entry : *config->DailyDeals->Items) {
-      if (entry.Tag != TimedShopManager::DragonHouseShopTag) continue;
-      auto deal = std::make_shared<TimedShopMenu_ItemDefinition>();
-      deal->TimedShopId = entry.TimedShopId;
-      deal->LootOrPrefabId = entry.LootOrPrefabId;
-      if (LootTable::LootTables.contains(entry.LootOrPrefabId)) {
-        deal->LootId = entry.LootOrPrefabId;
-      } else {
-        deal->PrefabId = entry.LootOrPrefabId;
-        deal->ObjectDef = DefinitionNamed(entry.LootOrPrefabId);
-      }
-      deal->Slot = static_cast<TimedShopPriceTier>(entry.PriceTierID());
-      deal->Weight = entry.Weight;
-      deal->BaseCost = entry.BaseCost;
-      deal->CurrencyType = entry.CurrencyID();
-      deal->SaleLimitRange = RangeI(entry.SaleLimitRangeMin, entry.SaleLimitRangeMax);
-      deal->Tags = {entry.Tag};
-      if (entry.RequiredDiscovery) deal->RequireDiscoveryOf = deal->ObjectDef;
-      deals.push_back(std::move(deal));
-    }
-  }
-  (void)TimedShopManager::Init_DH_LoadDefinitions(dragonHouseLoaded, deals);
+  DragonHouseManager::RegisterDailyDealDefinitions(dragonHouseLoaded);
 }
 
 void GameDragonHouseServices::PreloadHouseBundle() {
@@ -170,6 +144,32 @@ void GameDragonHouseServices::SpawnDragonsIntoZones() {
 
 bool GameDragonHouseServices::AddBringHomeReward(const std::string& levelId, const SaveData_DrawnObject& object) {
   return GamePlacementServices::AddRecordToSavedBringHomeRewards(levelId, object).has_value();
+}
+
+ShopV2Manager* GameDragonHouseServices::ShopV2() const {
+  GameRoot* game = m_root.Get();
+  return game ? game->ShopV2Manager() : nullptr;
+}
+
+bool GameDragonHouseServices::IsPayerUser() const {
+  const auto metrics = InnerMetrics::GetSaveDataObject();
+  return metrics && (metrics->GemsPurchased > 0 || metrics->NumPurchasesMade > 0);
+}
+
+std::int32_t GameDragonHouseServices::MenuOpenContext() const {
+  const GamePlace place(m_root.Get());
+  const LevelData* level = place.CurrentLevelData();
+  if (!level) return 3;
+  if (Level::IsHomeLevel(place.CurrentLevelId())) return 0;
+  return level->IsEventLevel() ? 1 : 2;
+}
+
+void GameDragonHouseServices::SavePlayerData() {
+  if (QVSaveLoad::SAVE_DISABLED()) return;
+  SaveSet set;
+  set.Add(QVSaveLoad::kPlayerDataFile,
+          std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr)));
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
 }
 
 void GameDragonHouseServices::SaveLevel() {

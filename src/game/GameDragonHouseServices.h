@@ -62,6 +62,11 @@ class GameDragonHouseServices : public DragonHouseServices {
   void RequestLoadHome() override;
   void ListenForExperimentRegen(std::function<void()> onRegen) override;
   void SaveLevel() override;
+  void SavePlayerData() override;
+  // The root's tabbed shop; a payer bought gems or made a purchase; the place the menu opens from.
+  ShopV2Manager* ShopV2() const override;
+  bool IsPayerUser() const override;
+  std::int32_t MenuOpenContext() const override;
   // One owned camp dragon, not carrying anything and not yet in the house, per unfogged room.
   void SpawnDragonsIntoZones() override;
   // Into the level's saved bring-home file, as the camp's rewards given elsewhere go.

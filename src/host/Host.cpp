@@ -116,7 +116,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::DragonMissionsFeature::Install();
   ashvale::DragonMissionsFeature::RegisterTemplates(engine);
   ashvale::CloudIsleFeature::Install();
-  // The dragon house's beacon and its unlock and entry dialogs.
+  // The dragon house's beacon and its unlock and entry dialogs, and its menu's model.
+  ashvale::DragonHouseFeature::Install();
   ashvale::DragonHouseFeature::RegisterTemplates(engine);
   // The cloud isle's beacon and dialogs.
   ashvale::CloudIsleFeature::RegisterTemplates(engine);

@@ -8,6 +8,10 @@
 // A document that does not read, on a data folder without the house's cached answer: the start
 // imports what the store serves, logs why it does not read and leaves the house off; the saved
 // house record (with a seeded basket) stays as it was.
+//
+// The house's daily deals on the program's clock: entering the house draws and saves four deals and
+// logs them; an entry an hour later keeps them, one a day later draws them anew. A gacha box in the
+// basket is flushed onto the house's board holding the loot its tier rolled.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +20,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ContentCopy.h"
 #include "KvStoreServer.h"
@@ -89,6 +95,15 @@ class DragonHouseHost : public ::testing::Test {
         nlohmann::ordered_json::parse(host_test::SavedFileText(m_dir / "data", m_dir, "_playerData"), nullptr, false);
     ASSERT_TRUE(player.is_object()) << "the first start saved the player data";
     player[k_housePart][k_basket] = nlohmann::ordered_json{{"Cushion_1", 2}};
+    ASSERT_TRUE(Seed("_playerData", player.dump()));
+  }
+
+  // The saved basket holds these items instead (the same way as above).
+  void SeedTheBasket(const nlohmann::ordered_json& items) {
+    nlohmann::ordered_json player =
+        nlohmann::ordered_json::parse(host_test::SavedFileText(m_dir / "data", m_dir, "_playerData"), nullptr, false);
+    ASSERT_TRUE(player.is_object()) << "the first start saved the player data";
+    player[k_housePart][k_basket] = items;
     ASSERT_TRUE(Seed("_playerData", player.dump()));
   }
 
@@ -169,6 +184,91 @@ TEST_F(DragonHouseHost, AnUnreadableDocumentLogsWhyLeavesTheHouseOffAndTheSavedR
   EXPECT_EQ(Count(served, "Failed to deserialize dragon house experiment data: "), 1u) << served;
   EXPECT_EQ(UnexpectedErrors(served), 1u) << "only the document's error: " << served;
   EXPECT_EQ(SavedHouseRecord(), before) << "the saved house record is unchanged";
+}
+
+// The saved daily deals: the four slots' entries (timed-shop id, template, sale limit, purchases)
+// and the refresh time, as the house record's part 3 keeps them.
+struct SavedDeals {
+  std::vector<std::string> ids;
+  std::int64_t refreshTime = 0;
+};
+
+TEST_F(DragonHouseHost, EnteringTheHouseDrawsFourDailyDealsThatADayLaterAreDrawnAnew) {
+  constexpr std::int64_t kStart = 1'900'000'000;
+  const auto clock = [](std::int64_t at) { return " --utc-start " + std::to_string(at); };
+  {
+    host_test::KvStoreServer store(m_content);
+    ASSERT_EQ(Start("camp", "Level_Home", 600, store.Argument() + clock(kStart)), 0) << Log("camp");
+  }
+  const auto saved = [this] {
+    SavedDeals deals;
+    const nlohmann::json record = SavedHouseRecord();
+    if (!record.is_object() || !record.contains("3")) return deals;
+    const nlohmann::json& part = record["3"];
+    for (const char* slot : {"0", "1", "2", "3"})
+      if (part.contains(slot)) deals.ids.push_back(part[slot].value("0", "") + ":" + part[slot].value("1", ""));
+    if (part.contains("5")) deals.refreshTime = std::stoll(part["5"].get<std::string>());
+    return deals;
+  };
+  const auto enter = [&](const std::string& name, std::int64_t at) {
+    host_test::KvStoreServer store(m_content);
+    EXPECT_EQ(Start(name, "Level_MonsterHouse_1", 300, store.Argument() + clock(at)), 0) << Log(name);
+    const std::string log = Log(name);
+    EXPECT_EQ(UnexpectedErrors(log), 0u) << log;
+    return log;
+  };
+
+  // The first entry draws one deal per slot from the sample's "dh" candidates and saves them.
+  const std::string first = enter("first", kStart + 100);
+  EXPECT_EQ(Count(first, "Dragon house daily deals drawn: One=dh_deal_stone (Stone_2, 0/"), 1u) << first;
+  EXPECT_EQ(Count(first, " Two=dh_deal_stone_big (Stone_3, 0/"), 1u) << first;
+  EXPECT_EQ(Count(first, " Three=dh_deal_gacha (Gacha_Small, 0/1) Mystery=dh_deal_mystery (Stone_2, 0/1)"), 1u)
+      << first;
+  const SavedDeals drawn = saved();
+  EXPECT_EQ(drawn.ids, (std::vector<std::string>{"dh_deal_stone:Stone_2", "dh_deal_stone_big:Stone_3",
+                                                 "dh_deal_gacha:Gacha_Small", "dh_deal_mystery:Stone_2"}));
+  EXPECT_GE(drawn.refreshTime, kStart + 100);
+  EXPECT_LT(drawn.refreshTime, kStart + 100 + 120);
+
+  // An hour later the same deals are shown.
+  const std::string hour = enter("hour", kStart + 3700);
+  EXPECT_EQ(Count(hour, "Dragon house daily deals drawn:"), 0u) << hour;
+  EXPECT_EQ(Count(hour, "Dragon house daily deals kept: One=dh_deal_stone"), 1u) << hour;
+  EXPECT_EQ(saved().refreshTime, drawn.refreshTime);
+
+  // A day later they are drawn anew, and the new period starts then.
+  const std::string day = enter("day", kStart + 86400 + 200);
+  EXPECT_EQ(Count(day, "Dragon house daily deals drawn: One=dh_deal_stone"), 1u) << day;
+  const SavedDeals redrawn = saved();
+  EXPECT_EQ(redrawn.ids.size(), 4u);
+  EXPECT_GE(redrawn.refreshTime, kStart + 86400 + 200);
+}
+
+TEST_F(DragonHouseHost, AGachaBoxFromTheBasketOpensOntoTheHousesBoardWithItsTiersLoot) {
+  FirstStartInTheCamp();
+  SeedTheBasket(nlohmann::ordered_json{{"Gacha_Small", 1}});
+  {
+    host_test::KvStoreServer store(m_content);
+    ASSERT_EQ(Start("house", "Level_MonsterHouse_1", 300, store.Argument()), 0) << Log("house");
+  }
+  const std::string house = Log("house");
+  EXPECT_EQ(Count(house, "Dragon house gacha data is null"), 0u) << house;
+  EXPECT_EQ(Count(house, "No gacha reward is created"), 0u) << house;
+  EXPECT_EQ(UnexpectedErrors(house), 0u) << house;
+  // The sample's gacha tier gives one or two stones: the saved box carries them as its loot.
+  const nlohmann::json level = SavedFile("Level_MonsterHouse_1");
+  ASSERT_TRUE(level.is_object() && level.contains("2")) << level.dump();
+  int boxes = 0;
+  for (const auto& [guid, object] : level["2"].items()) {
+    if (object.value("1", "") != "Gacha_Small") continue;
+    ++boxes;
+    ASSERT_TRUE(object.contains("11") && object["11"].contains("0")) << object.dump();
+    const nlohmann::json& loot = object["11"]["0"];
+    EXPECT_GE(loot.size(), 1u) << object.dump();
+    EXPECT_LE(loot.size(), 2u) << object.dump();
+    for (const auto& name : loot) EXPECT_EQ(name, "Stone_2") << object.dump();
+  }
+  EXPECT_EQ(boxes, 1);
 }
 
 }  // namespace

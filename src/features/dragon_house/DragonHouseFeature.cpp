@@ -1,9 +1,28 @@
 #include "features/dragon_house/DragonHouseFeature.h"
 
+#include <string>
+#include <utility>
+
 #include "features/dragon_house/DragonHouseBeacon.h"
+#include "features/dragon_house/DragonHouseDailyDeals.h"
 #include "features/dragon_house/Modal_DragonHouseEntry.h"
+#include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
+#include "game/creatures/DragonHouseManager.h"
 
 namespace ashvale {
+
+void DragonHouseFeature::Install() {
+  using Tab = DragonHouseMenu_Manager::TabType;
+  DragonHouseManager::FeatureHooks hooks;
+  hooks.initMenu = [] { DragonHouseMenu_Manager::Init(); };
+  hooks.openMenu = [](std::int32_t tab) {
+    DragonHouseMenu_Manager::OpenMenu(static_cast<Tab>(tab), false, std::string());
+  };
+  hooks.closeMenu = [] { DragonHouseMenu_Manager::CloseMenu(); };
+  hooks.registerDailyDeals = [](bool loaded) { DragonHouseDailyDeals::RegisterTimedShopDefinitions(loaded); };
+  hooks.checkDailyDeals = [] { DragonHouseDailyDeals::CheckRefreshItems(); };
+  DragonHouseManager::InstallFeatureHooks(std::move(hooks));
+}
 
 void DragonHouseFeature::RegisterTemplates(platform::Engine& engine) {
   RegisterDragonHouseBeaconTemplates(engine);

@@ -98,6 +98,15 @@ void DragonHouseManager::SetConfig(std::shared_ptr<const DragonHouseConfig> conf
 
 const DragonHouseConfig* DragonHouseManager::Config() { return Shared().config.get(); }
 
+void DragonHouseManager::ReplaceGachaTierItems(std::size_t tierIndex, std::vector<DragonHouseGachaEntryR0> items) {
+  const DragonHouseConfig* config = Config();
+  if (!config || !config->GachaData || tierIndex >= config->GachaData->GachaTierMap.size()) return;
+  // The configuration is shared read-only: the tier changes in a copy that takes its place.
+  auto changed = std::make_shared<DragonHouseConfig>(*config);
+  changed->GachaData->GachaTierMap[tierIndex].Items = std::move(items);
+  Shared().config = std::move(changed);
+}
+
 bool DragonHouseManager::IsLoaded() {
   const DragonHouseConfig* config = Config();
   return config && config->Active && config->HasDailyDealItems && config->HasGachaTiers &&
@@ -114,6 +123,39 @@ const std::string& DragonHouseManager::GetDefaultHouseLevelId() {
 void DragonHouseManager::ReportDataProblem() { Services().ReportDataProblem(); }
 
 void DragonHouseManager::ShowGenericErrorPopup() { Services().ShowGenericErrorPopup(); }
+
+void DragonHouseManager::Save() { Services().SavePlayerData(); }
+
+namespace {
+
+DragonHouseManager::FeatureHooks& Hooks() {
+  static DragonHouseManager::FeatureHooks hooks;
+  return hooks;
+}
+
+}  // namespace
+
+void DragonHouseManager::InstallFeatureHooks(FeatureHooks hooks) { Hooks() = std::move(hooks); }
+
+void DragonHouseManager::InitMenu() {
+  if (Hooks().initMenu) Hooks().initMenu();
+}
+
+void DragonHouseManager::OpenMenu() {
+  if (Hooks().openMenu) Hooks().openMenu(5);
+}
+
+void DragonHouseManager::CloseInventoryUI() {
+  if (Hooks().closeMenu) Hooks().closeMenu();
+}
+
+void DragonHouseManager::RegisterDailyDealDefinitions(bool dragonHouseLoaded) {
+  if (Hooks().registerDailyDeals) Hooks().registerDailyDeals(dragonHouseLoaded);
+}
+
+void DragonHouseManager::CheckDailyDeals() {
+  if (Hooks().checkDailyDeals) Hooks().checkDailyDeals();
+}
 
 SaveData_DragonHouse& DragonHouseManager::SaveData() { return Shared().saveData; }
 

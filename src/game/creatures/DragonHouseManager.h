@@ -98,6 +98,27 @@ class DragonHouseManager {
   static bool IsBeaconUnlocked() { return SaveData().BeaconUnlocked; }
   // The generic error dialog of a house that cannot open.
   static void ShowGenericErrorPopup();
+  // Saves the whole player data, this record with it.
+  static void Save();
+
+  // --- The house menu and the daily deals ---
+
+  // Both live in the feature above the game, which installs these: the menu's start-up step,
+  // opening it on a tab (5: none chosen) and closing it; the daily deals' offers registered with
+  // the timed shop, and their check on every entry into the house. Unset: nothing happens.
+  struct FeatureHooks {
+    std::function<void()> initMenu;
+    std::function<void(std::int32_t tab)> openMenu;
+    std::function<void()> closeMenu;
+    std::function<void(bool dragonHouseLoaded)> registerDailyDeals;
+    std::function<void()> checkDailyDeals;
+  };
+  static void InstallFeatureHooks(FeatureHooks hooks);
+  static void InitMenu();
+  static void OpenMenu();
+  static void CloseInventoryUI();
+  static void RegisterDailyDealDefinitions(bool dragonHouseLoaded);
+  static void CheckDailyDeals();
 
   // --- Levels ---
 
@@ -165,6 +186,28 @@ class DragonHouseManager {
   static DropLootResult FlushBasket();
   // The order FlushBasket places the names in.
   static std::vector<std::string> FlushOrder(std::vector<std::string> names);
+
+  // --- Gacha ---
+
+  // The templates a gacha object is filled with, one entry per object.
+  struct DragonHouseGachaResult {
+    std::vector<std::string> items;
+  };
+  // The configuration's gacha record; none without it.
+  static const DragonHouseGachaR0* GachaData();
+  // The first tier of the name (or selling the template) whose range label is that of the range
+  // holding the active mood points; none when no range holds them.
+  static const DragonHouseGachaTierR0* GetGachaData(std::string_view gachaName);
+  static const DragonHouseGachaTierR0* GetGachaDataByPrefab(std::string_view prefabName);
+  // MinRewards to MaxRewards draws (both included), each adding its template Quantity times.
+  static DragonHouseGachaResult GenerateGachaLoot(const DragonHouseGachaTierR0& tier);
+  // One weighted draw: a target in [0, total) and the first entry whose running sum passes it; an
+  // empty name and 0 when nothing can be drawn.
+  static void GetRewardsFromGachaEntries(const std::vector<DragonHouseGachaEntryR0>& entries, std::string& rewardId,
+                                         std::int32_t& quantity);
+  // The house menu stores its checked entries back into the configuration's tiers (by position in
+  // GachaTierMap), so later rolls see them too.
+  static void ReplaceGachaTierItems(std::size_t tierIndex, std::vector<DragonHouseGachaEntryR0> items);
 
   // --- Dust bunnies ---
 

@@ -17,6 +17,8 @@ class GameObject;
 
 namespace ashvale {
 
+class ShopV2Manager;
+
 class Board;
 
 class DrawnObject;
@@ -103,6 +105,13 @@ class DragonHouseServices {
   virtual std::string RoomNameAt(const platform::Vector3& /*position*/) const { return {}; }
   // Saves the level being played, with remote sync.
   virtual void SaveLevel() {}
+  // The whole player data, the house's record with it (DragonHouseManager::Save).
+  virtual void SavePlayerData() {}
+  // The house menu: the tabbed shop (its gem packs and seen set; none), whether the player has ever
+  // paid, and where the menu opens (0 the camp, 1 an event level, 2 another level, 3 no level).
+  virtual ShopV2Manager* ShopV2() const { return nullptr; }
+  virtual bool IsPayerUser() const { return false; }
+  virtual std::int32_t MenuOpenContext() const { return 3; }
   // Adds a saved object to the bring-home rewards of a level; false when nothing could be stored.
   virtual bool AddBringHomeReward(const std::string& /*levelId*/, const SaveData_DrawnObject& /*object*/) {
     return false;

@@ -25,6 +25,7 @@ void DustBunnySetup::InitInHouse() {
   DragonHouseManager::NotifyAllMoodPoints();
   if (services.InADragonHouseArea()) {
     services.SpawnDragonsIntoZones();
+    DragonHouseManager::CheckDailyDeals();
     (void)DragonHouseManager::FlushBasket();
   }
 }

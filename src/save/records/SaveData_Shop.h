@@ -30,6 +30,15 @@ class StringSet {
       if (member == text) return true;
     return false;
   }
+  // False when the text is not a member.
+  bool Remove(const std::string& text) {
+    for (auto it = m_members.begin(); it != m_members.end(); ++it)
+      if (*it == text) {
+        m_members.erase(it);
+        return true;
+      }
+    return false;
+  }
   std::size_t Count() const { return m_members.size(); }
   void Clear() { m_members.clear(); }
   const std::vector<std::string>& Members() const { return m_members; }

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/SystemEventType.h"
+#include "economy/shop/TimedShopMenu_ItemDefinition.h"
+#include "features/dragon_house/DragonHouseDailyDeals.h"
+#include "features/dragon_house/menu/DragonHouseMenu_ItemData.h"
+#include "game/DragonHouseEntryDefinition.h"
+#include "game/creatures/DragonHouseConfig.h"
+#include "net/SystemEventManager.h"
+
+namespace ashvale {
+
+class QVScrollViewElementData;
+class SaveData_TimedShopEntry;
+class ShopV2Manager;
+class ShopV2_PremiumCurrencyItemData;
+
+// Where the house menu was opened from.
+enum class DragonHouseMenuContext : std::int32_t { Camp = 0, Event = 1, Level = 2, WorldMap = 3 };
+
+// The house menu's dialog definition: the context, the tab asked for (NUM_BEHAVIORS: none), whether
+// a failed purchase opened it and the analytics breadcrumb. Until the menu's own dialog arrives it
+// shows the house's entry dialog, which leads into the house.
+class DragonHouseMenuDefinition final : public DragonHouseEntryDefinition {
+ public:
+  DragonHouseMenuDefinition(DragonHouseMenuContext context, std::int32_t tab, bool fromCannotAfford,
+                            std::string breadcrumb)
+      : DragonHouseEntryDefinition(0, std::string()),
+        Context(context),
+        Tab(tab),
+        FromCannotAfford(fromCannotAfford),
+        Breadcrumb(std::move(breadcrumb)) {}
+
+  DragonHouseMenuContext Context;
+  std::int32_t Tab;
+  bool FromCannotAfford;
+  std::string Breadcrumb;
+};
+
+// The model behind the dragon-house menu: per tab the list of item data it shows, which items are
+// visible, every tab's badge count, the seen state of items, the camp-connection rewards claimed,
+// and the opening and closing of the menu dialog. Static; lives for the process; main thread only.
+// Seen and claimed state is written into the house record (saved with the player data).
+class DragonHouseMenu_Manager {
+ public:
+  enum class TabType : std::int32_t { Inventory = 0, Gacha = 1, DailyDeals = 2, Shop = 3, IAP = 4, NUM_BEHAVIORS = 5 };
+  using Context = DragonHouseMenuContext;
+  using ItemList = std::vector<QVScrollViewElementData*>;
+
+  struct InventoryFilter {
+    std::string SelectedSetId;
+    std::string SelectedChainId;
+    static constexpr const char* ChainSetTag = "dh";
+  };
+
+  DragonHouseMenu_Manager() = delete;
+
+  // Back to the start of a process (tests): lists, flags, counts, cache, listeners.
+  static void Reset();
+
+  // --- Start-up and lists ---
+  static void Init();
+  static void LoadItems();
+  static void Subscribe();
+  static void UnSubscribe();
+  // The tab's visible items after its update, in list order; nothing for no list.
+  static void GetVisibleItems(TabType tab, ItemList* result);
+  static void GetAnchoredItem(TabType tab, QVScrollViewElementData*& item);
+  static bool HasVisibleItems(TabType tab);
+  static void TryUpdateInventoryItems();
+  static void TryUpdateGachaItems();
+  static void TryUpdateDailyDealsItems();
+  static void TryUpdateShopItems();
+  static void TryUpdateIAPItems();
+  static void ResetDailyDealItems() { LoadDailyDealsItems(); }
+  static void RefreshInventoryItemData();
+  static void RefreshGachaItemData();
+  static void RefreshDailyDealsItemData();
+  static void RefreshShopItemData();
+
+  // --- Badges ---
+  static void RecalculateBadgeCountForTab(TabType tab, bool refresh);
+  static std::int32_t GetBadgeCountForTab(TabType tab);
+  static std::int32_t GetTotalBadgeCount();
+
+  // --- Seen state ---
+  static void MarkTabSeen(TabType tab);
+  static bool HasSeenShopItem(const std::string& saveId);
+  static void MarkShopItemSeen(const std::string& saveId);
+  static void MarkShopItemNotSeen(const std::string& saveId);
+  static bool HasSeenDailyDealItems();
+  static void MarkDailyDealItemsSeen(bool seen);
+  static bool HasSeenInventoryItem(const DragonHouseMenu_InventoryItemData* item);
+  static void MarkInventoryItemSeen(DragonHouseMenu_InventoryItemData* item);
+  static void MarkInventoryItemNotSeen(DragonHouseMenu_InventoryItemData* item);
+
+  // --- Camp-connection rewards ---
+  using CCReward = DragonHouseCCRewardsEntryR0;
+  static bool HasClaimedCCReward(const std::string& rewardId);
+  static void MarkCCRewardClaimed(const std::string& rewardId);
+  static void ListenForCCRewardsChanged(const std::function<void()>& callback, const void* owner);
+  static void StopListeningForCCRewardsChanged(const void* owner);
+  static void GetAllCCRewardsForMP(std::int32_t moodPoints, std::vector<CCReward>& out);
+  static void GetAllCCRewards(std::vector<CCReward>& out);
+  static void GetUnclaimedCCRewards(std::int32_t moodPoints, std::vector<CCReward>& out);
+  static void GetClaimedCCRewards(std::vector<CCReward>& out);
+  static std::int32_t GetClaimedCount();
+  static std::int32_t GetClaimedTier(const CCReward& entry);
+  static void MarkAllRewardsAsUnclaimed();
+
+  // --- Dialog ---
+  static void OpenMenu(TabType tab, bool fromCannotAfford, std::string breadcrumb);
+  static void CloseMenu();
+  static Context OpenContext();
+
+  // --- Other ---
+  static int DefaultShopItemSort(const DragonHouseMenu_ShopItemData& a, const DragonHouseMenu_ShopItemData& b);
+  static bool TryGetDailyDealsAnalyticsItem(TimedShopPriceTier tier,
+                                            const std::optional<SaveData_TimedShopEntry>& entry,
+                                            DragonHouseShopItem& record);
+  static std::array<DragonHouseShopItem, 4> GetShopItemsForAnalytics();
+  static void LogTrace(const std::string& message);
+  static void LogException(const std::exception& exception, std::map<std::string, std::string>* payload);
+
+  // The lists as the tabs get them (tests and tools read them).
+  static const std::vector<std::unique_ptr<DragonHouseMenu_InventoryItemData>>& InventoryItems();
+  static const std::vector<std::unique_ptr<DragonHouseMenu_GachaItemData>>& GachaItems();
+  static const std::vector<std::unique_ptr<DragonHouseMenu_DailyDealsItemData>>& DailyDealsItems();
+  static const std::vector<std::unique_ptr<DragonHouseMenu_ShopItemData>>& ShopItems();
+  static const std::vector<std::unique_ptr<ShopV2_PremiumCurrencyItemData>>& IAPItems();
+  static bool IsPayer();
+  static bool HasDirtyShopItems();
+  static bool HasDirtyIAPItems();
+
+  static void LoadInventoryItems();
+  static void LoadGachaItems();
+  static void LoadDailyDealsItems();
+  static void LoadIAPItems();
+
+ private:
+  using Bus = SystemEventManager<SystemEventType>;
+  static void OnLevelLoaded(Bus::SystemEvent event);
+  static void OnVireqUpdated(Bus::SystemEvent event);
+  static void OnDailyDealsUpdated(Bus::SystemEvent event);
+  static void OnDailyDealsItemPurchased(Bus::SystemEvent event);
+  static void OnMoodPointsChanged(Bus::SystemEvent event);
+  static void OnItemDiscovered(Bus::SystemEvent event);
+  static void OnHardCoinPurchaseMade(Bus::SystemEvent event);
+  static void OnDailyDealsExpired(Bus::SystemEvent event);
+  static void OnGemsPurchased(Bus::SystemEvent event);
+  static void OnPurchaseCompleted(Bus::SystemEvent event);
+  static void CheckPayer();
+  static std::vector<std::shared_ptr<ShopMenu_ItemDefinition>> GetCandidateShopItemDefinitions();
+};
+
+}  // namespace ashvale
