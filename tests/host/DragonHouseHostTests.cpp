@@ -187,7 +187,7 @@ TEST_F(DragonHouseHost, AnUnreadableDocumentLogsWhyLeavesTheHouseOffAndTheSavedR
 }
 
 // The saved daily deals: the four slots' entries (timed-shop id, template, sale limit, purchases)
-// and the refresh time, as the house record's part 3 keeps them.
+// and the refresh time, as the house record keeps them.
 struct SavedDeals {
   std::vector<std::string> ids;
   std::int64_t refreshTime = 0;
