@@ -721,7 +721,8 @@ void RegisterEventPortalTemplates(platform::Engine& engine) {
     portal->Rewards_ProgressBarText = &points->Text.Get()->gameObject();
     portal->Rewards_DividerParent = &EngineChild(rewards, "Rewards_Dividers", 100.0f, 220.0f, 600.0f, 40.0f);
     portal->Rewards_CurrentLevelText = Text(rewards, "Rewards_CurrentLevelText", -500.0f, 150.0f, 200.0f);
-    platform::GameObject& view = EngineChild(rewards, "Rewards_ScrollView", 0.0f, 80.0f, 1150.0f, 140.0f);
+    // The row is wider than its view: ten slots scroll.
+    platform::GameObject& view = EngineChild(rewards, "Rewards_ScrollView", 0.0f, 80.0f, 800.0f, 140.0f);
     auto* scroll = view.AddComponent<platform::ScrollRect>();
     platform::GameObject& current = Row(view, "Rewards_CurrentLevelContainer", 0.0f);
     scroll->content = current.GetComponent<platform::RectTransform>();
