@@ -64,10 +64,12 @@ class EventEntryDialog : public ::testing::Test {
     QVEventManager::Services services;
     services.campDragonPower = [this] { return dragonPower; };
     services.totalDragonPower = [this] { return dragonPower; };
+    services.currentLevelIsHomeArea = [this] { return inCamp; };
     QVEventManager::InstallServices(services);
     EventScreenServices screens;
     screens.toggleDensPanel = [this] { densToggledAtFrame = frame; };
     screens.openStorePage = [this] { ++storeOpenings; };
+    screens.openEggShop = [this] { ++eggShopOpenings; };
     EventScreenServices::Install(screens);
   }
   void TearDown() override {
@@ -117,6 +119,8 @@ class EventEntryDialog : public ::testing::Test {
   int frame = 0;
   int densToggledAtFrame = -1;
   int storeOpenings = 0;
+  int eggShopOpenings = 0;
+  bool inCamp = false;
 };
 
 TEST_F(EventEntryDialog, TheTeaserPictureIsCutFromALargeTextureAndShownWholeFromASmallerOne) {
@@ -218,7 +222,7 @@ TEST_F(EventEntryDialog, ACampEventTurningLiveKeepsItsTeaserWithTheEndTimeAndPla
   Frames(70, 1.0 / 30.0);
   EXPECT_EQ(testing_support::ShownDialogName(), "ModalEventEntry");
   EXPECT_TRUE(Shows(Line("TimePrefix"), "Ends in")) << Dump();
-  EXPECT_TRUE(Shows(Line("Label"), "Play")) << Dump();
+  EXPECT_EQ(testing_support::ShownDialog<Modal_EventEntry>()->ButtonLabel.Get()->text(), "Play") << Dump();
   EXPECT_TRUE(Shows(Line("EventDescription"), HudText("Script/ComingSoonToCamp"))) << "the description is set once";
 }
 
@@ -232,11 +236,25 @@ TEST_F(EventEntryDialog, WithAnUpdateNeededTheButtonOpensTheStorePage) {
   EXPECT_FALSE(dialog->IsShowing());
 }
 
+TEST_F(EventEntryDialog, LockedInTheCampTheButtonGetsDragonsFromTheEggTabBeforeTheUpdate) {
+  inCamp = true;
+  dragonPower = 10;
+  FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
+  Load(Record(3600), QVEventManager::EventFetchStatus::ClientNeedsUpdate);
+  Modal_EventEntry* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->ButtonLabel.Get()->text(), HudText("Script/Button_GetDragons"));
+  dialog->OnAffirmativeButtonClick();
+  EXPECT_EQ(eggShopOpenings, 1);
+  EXPECT_EQ(storeOpenings, 0) << "the egg tab takes precedence over the update";
+}
+
 TEST_F(EventEntryDialog, TheDenFormOutsideADenLeadsToTheDensPanelTwoFramesAfterItCloses) {
   Load(Record(3600))->SetEventTeaserTexture(Picture(2048, 1024));
   auto* dialog = Open<Modal_EventEntry_DenEvent>(Modal_EventEntry_DenEvent::kTemplate);
   ASSERT_NE(dialog, nullptr) << testing_support::ShownDialogName();
   EXPECT_TRUE(Shows(Line("Label"), HudText("Script/Den_UnlockDialog_Why1"))) << Dump();
+  EXPECT_EQ(dialog->ButtonLabel.Get()->text(), HudText("Script/Den_UnlockDialog_Why1")) << "on the affirmative button";
   const std::string teaser = Line("TeaserImage");
   EXPECT_NE(teaser.find("texture=teaser_2048"), std::string::npos) << teaser;
   EXPECT_EQ(teaser.find("cut="), std::string::npos) << "the den form shows the whole picture";

@@ -27,6 +27,7 @@
 #include "platform/ui/UIDump.h"
 #include "save/PersistencyService.h"
 #include "save/records/SaveData_FeatureFlags.h"
+#include "ui/widgets/tooltips/TooltipManager.h"
 #include "support/DialogScene.h"
 
 namespace ashvale::liveevents_test {
@@ -74,6 +75,7 @@ class EventPortal : public ::testing::Test {
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
     PlainDialogTemplates::Register(engine);
     LiveEventScreens::RegisterTemplates(engine);
+    engine.CreateGameObject("Tooltips")->AddComponent<TooltipManager>();
     QVEventManager::Services services;
     services.campDragonPower = [this] { return dragonPower; };
     services.totalDragonPower = [this] { return dragonPower; };
@@ -262,6 +264,31 @@ TEST_F(EventPortal, AtTheLastBeaconLevelTheMaxLevelBannerReplacesThePreviewAndBo
   EXPECT_FALSE(portal->Rewards_ScrollUpArrowButton.Get()->interactable());
   EXPECT_FALSE(portal->Rewards_ScrollDownArrowButton.Get()->interactable());
   EXPECT_NE(Line("Beacon_MissionsButton"), "");
+}
+
+TEST_F(EventPortal, ASlotsInfoOpensTheTooltipWithTheDragonsLevelDescriptionInRichTextAndPower) {
+  std::shared_ptr<MatchObjectDefinition> dragon;
+  ASSERT_TRUE(MatchObjectDefinition::Definitions.TryGetValue(Template(0, 0), dragon));
+  dragon->Type = MatchObjectDefinitionTypeID::Monster;
+  dragon->VisibleLevel = 3;
+  dragon->DragonPower = 12;
+  dragon->m_locKey_Name = "Sprout Dragon";
+  dragon->m_locKey_Description = "[ff0000]Fast[-] grower";
+  Load(Record(4), 0);
+  Portal* portal = Open();
+  ASSERT_NE(portal, nullptr);
+  auto* slot = portal->Rewards_CurrentLevelContainer.Get()->transform().children().front()->gameObject()
+                   .GetComponent<ModalEventEntryPortalReward>();
+  ASSERT_NE(slot, nullptr);
+  slot->ShowInfoForItem();
+  auto* tooltip = TooltipManager::GetTooltip(ModalEventEntryPortalRewardPopup::kTemplate);
+  ASSERT_NE(tooltip, nullptr);
+  ASSERT_TRUE(tooltip->gameObject().activeSelf());
+  auto* popup = tooltip->gameObject().GetComponent<ModalEventEntryPortalRewardPopup>();
+  EXPECT_EQ(popup->NameLabel.Get()->text(), "Sprout Dragon");
+  EXPECT_EQ(popup->DescriptionLabel.Get()->text(), "Level 3\n<color=#ff0000>Fast</color> grower\nDragon Power: 12");
+  EXPECT_FALSE(popup->ContainerAmount.Get()->activeSelf()) << "one of it";
+  EXPECT_FALSE(popup->ContainerRequiredLevel.Get()->activeSelf()) << "a current-row slot";
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "core/TextFormat.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/EventScreenServices.h"
-#include "game/Game.h"
 #include "game/hud/HudText.h"
 #include "game/widgets/TemplatePieces.h"
 #include "net/UiAnalytics.h"
@@ -43,6 +42,12 @@ bool IsCampEvent(const QVEventDefinition& event) {
 bool UpdateNeeded() { return QVEventManager::Status() == QVEventManager::EventFetchStatus::ClientNeedsUpdate; }
 
 bool Unlocked(const QVEventDefinition& event) { return QVEventManager::AreEventsUnlockedForPlayer(event.GetEventType()); }
+
+// In the camp (or another home area); the manager's answer of the level being played.
+bool InAHomeArea() {
+  const auto& home = QVEventManager::GetServices().currentLevelIsHomeArea;
+  return home && home();
+}
 
 std::int32_t CampDragonPower() {
   const auto& power = QVEventManager::GetServices().campDragonPower;
@@ -203,12 +208,12 @@ void Modal_EventEntry::UpdateTimer() {
     case State::Pending:
       break;
   }
-  if (!Unlocked(event) && Game::InAHomeArea()) SetText(ButtonLabel, HudText("Script/Button_GetDragons"));
+  if (!Unlocked(event) && InAHomeArea()) SetText(ButtonLabel, HudText("Script/Button_GetDragons"));
 }
 
 void Modal_EventEntry::OnAffirmativeButtonClick() {
   const auto& event = QVEventManager::GetCurrentEvent();
-  if (event && !Unlocked(*event) && Game::InAHomeArea()) {
+  if (event && !Unlocked(*event) && InAHomeArea()) {
     SendTeaserEvent("get_dragons");
     EventScreenServices::OpenEggShop();
   } else if (UpdateNeeded()) {
