@@ -198,7 +198,8 @@ void Modal_EventEntry::UpdateTimer() {
         SetText(TimePrefix, HudText("Script/EndsIn"));
         SetText(TimeLabel, QVEventDefinition::FormatTimeSpan(event.GetTimeUntilEventEnds()));
         SetText(ButtonLabel, HudText("Script/Level_Play"));
-      } else {
+      } else if (IsShowing()) {
+        // Once: a teaser already closing has handed over.
         QVEventManager::ShowLiveEventPopup(PopupAdditionMode::REPLACE);
       }
       break;
@@ -282,7 +283,7 @@ void Modal_EventEntry_DenEvent::UpdateTimer() {
       break;
     case State::Live:
       if (!IsCampEvent(event) && !UpdateNeeded()) {
-        QVEventManager::ShowLiveEventPopup(PopupAdditionMode::REPLACE);
+        if (IsShowing()) QVEventManager::ShowLiveEventPopup(PopupAdditionMode::REPLACE);
       } else {
         SetText(TimePrefix, HudText("Script/EndsIn"));
         SetText(TimeLabel, QVEventDefinition::FormatTimeSpan(event.GetTimeUntilEventEnds()));
