@@ -81,10 +81,8 @@ struct LiveEventHooks {
 
   // The event dialogs' templates, registered as generic popups until their own screens exist.
   static constexpr const char* kDialogTemplates[] = {
-      "ModalEventEntry", "ModalEventEntry_DenEvent", "ModalEventPortal_UGUI", "ModalDialog_LiveEvent_DenEvent",
-      "ModalEventEntry_Beacon", "ModalQuickEventEntry_Beacon",
-      "ModalDialog_LiveEvent_DenEventInfo", "ModalDialog_LiveEvent_Upsell", "ModalDialog_LiveEvent_DoubleItems",
-      "ModalDialog_LiveEvent_EndOfEvent"};
+      "ModalDialog_LiveEvent_DenEvent", "ModalDialog_LiveEvent_DenEventInfo", "ModalDialog_LiveEvent_Upsell",
+      "ModalDialog_LiveEvent_DoubleItems", "ModalDialog_LiveEvent_EndOfEvent"};
 
   static LiveEventHooks Defaults();
   static const LiveEventHooks& Current();

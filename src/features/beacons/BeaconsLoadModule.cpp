@@ -39,6 +39,8 @@
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/FeatureBeacon.h"
 #include "features/liveevents/QVEventBeaconRewards.h"
+#include "features/liveevents/ui/EventScreenServices.h"
+#include "ui/dialogs/PopupManager.h"
 #include "game/FeatureBeaconHooks.h"
 #include "game/GameBoardContext.h"
 #include "game/Level.h"
@@ -187,6 +189,15 @@ void BeaconsLoadModule::Install() {
   }
   QVEventBeaconRewards::SetBeaconLevelSource(
       [](FeatureBeaconType beacon) { return BeaconMissionManager::Instance().GetProgress(beacon).Level; });
+  // The event screens read the beacons' data, levels and missions, and open the upgrade dialog.
+  EventScreenServices screens = EventScreenServices::Current();
+  screens.beaconData = [](FeatureBeaconType type) { return BeaconMissionManager::GetBeaconDataByType(type); };
+  screens.beaconProgress = [](FeatureBeaconType type) { return BeaconMissionManager::Instance().GetProgress(type); };
+  screens.missionsLoaded = [] { return BeaconMissionManager::Instance().MissionsLoaded(); };
+  screens.showBeaconUpgrade = [](FeatureBeaconType type, const FeatureBeaconExperiment& data, PopupAdditionMode mode) {
+    PopupManager::Show(std::make_shared<BeaconUpgradeDefinition>(type, data), mode);
+  };
+  EventScreenServices::Install(std::move(screens));
 }
 
 void BeaconsLoadModule::RegisterTemplates(platform::Engine& engine) {

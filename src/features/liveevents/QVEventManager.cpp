@@ -211,15 +211,21 @@ void QVEventManager::GetImage(const std::string& url, ImageDownloader::SuccessCa
 void QVEventManager::FetchEventTeaserAndButtonAssets(const std::shared_ptr<QVEventDefinition>& definition) {
   if (!definition) return;
   std::weak_ptr<QVEventDefinition> weak = definition;
-  auto setter = [weak](void (QVEventDefinition::*set)(QVEventDefinition::Texture)) {
-    return [weak, set](ImageDownloader::Texture texture) {
+  // Each picture is named after the file it came from, so the screens showing it can tell them apart.
+  auto setter = [weak](void (QVEventDefinition::*set)(QVEventDefinition::Texture), const std::string& url) {
+    const std::string file = url.substr(url.find_last_of('/') + 1);
+    return [weak, set, file](ImageDownloader::Texture texture) {
+      if (texture && texture->name.empty()) texture->name = file;
       if (auto target = weak.lock()) ((*target).*set)(std::move(texture));
     };
   };
-  GetImage(definition->GetEventTeaserPath(), setter(&QVEventDefinition::SetEventTeaserTexture), nullptr);
-  GetImage(definition->GetEventWideTeaserPath(), setter(&QVEventDefinition::SetEventWideTeaserTexture), nullptr);
-  GetImage(definition->GetEventButtonIconPath(), setter(&QVEventDefinition::SetEventButtonIconTexture), nullptr);
-  GetImage(definition->GetEventCountdownIconPath(), setter(&QVEventDefinition::SetEventCountdownIconTexture), nullptr);
+  const auto get = [&setter](const std::string& url, void (QVEventDefinition::*set)(QVEventDefinition::Texture)) {
+    GetImage(url, setter(set, url), nullptr);
+  };
+  get(definition->GetEventTeaserPath(), &QVEventDefinition::SetEventTeaserTexture);
+  get(definition->GetEventWideTeaserPath(), &QVEventDefinition::SetEventWideTeaserTexture);
+  get(definition->GetEventButtonIconPath(), &QVEventDefinition::SetEventButtonIconTexture);
+  get(definition->GetEventCountdownIconPath(), &QVEventDefinition::SetEventCountdownIconTexture);
 }
 
 void QVEventManager::LoadAllRequiredAssetBundlesForEvent(

@@ -13,6 +13,9 @@
 #include "core/ITimerService.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventPopupDefinitions.h"
+#include "features/liveevents/ui/ModalEventEntryPortal.h"
+#include "features/liveevents/ui/Modal_EventEntry.h"
+#include "features/liveevents/ui/Modal_LiveEvent_Beacon.h"
 #include "game/GameRoot.h"
 #include "platform/engine/EngineLog.h"
 #include "save/records/SaveData_FeatureFlags.h"
@@ -308,10 +311,10 @@ void QVEventManager::RemoveAllPopupsFromQueue() {
 
 std::optional<std::string> QVEventManager::GetCurrentTeaserPopupName() {
   if (!s_eventDefinition) return std::nullopt;
-  if (s_eventDefinition->HasCompetition()) return "ModalEventEntry_DenEvent";
+  if (s_eventDefinition->HasCompetition()) return Modal_EventEntry_DenEvent::kTemplate;
   if (s_eventDefinition->GetEventType() == QVEventType::Grinding && IsEventPortalUXRevampEnabled())
-    return "ModalEventPortal_UGUI";
-  return "ModalEventEntry";
+    return ModalEventEntryPortal::kTemplate;
+  return Modal_EventEntry::kTemplate;
 }
 
 std::optional<std::string> QVEventManager::GetCurrentLiveEventPopupName() {
@@ -321,9 +324,10 @@ std::optional<std::string> QVEventManager::GetCurrentLiveEventPopupName() {
   const bool hasLevels =
       s_services.beaconHasLevels && s_services.beaconHasLevels(QVEventDefinition::GetBeaconType(event.GetEventType()));
   if (hasLevels && event.IsMultiReward()) {
-    if (CheckIfUsingQuickEvent()) return "ModalQuickEventEntry_Beacon";
-    if (event.GetEventType() == QVEventType::Grinding && IsEventPortalUXRevampEnabled()) return "ModalEventPortal_UGUI";
-    return "ModalEventEntry_Beacon";
+    if (CheckIfUsingQuickEvent()) return Modal_LiveQuickEvent_Beacon::kQuickTemplate;
+    if (event.GetEventType() == QVEventType::Grinding && IsEventPortalUXRevampEnabled())
+      return ModalEventEntryPortal::kTemplate;
+    return Modal_LiveEvent_Beacon::kTemplate;
   }
   return "ModalDialog_LiveEvent";
 }

@@ -45,6 +45,15 @@ std::string RectText(const Rect& rect) {
          std::to_string(Whole(rect.width)) + "x" + std::to_string(Whole(rect.height));
 }
 
+// The part of a texture a picture shows, in texture pixels; nothing when it shows the whole texture.
+std::string CutText(const Rect& part, const Texture2D& texture) {
+  if (Whole(part.x) == 0 && Whole(part.y) == 0 && Whole(part.width) == texture.width() &&
+      Whole(part.height) == texture.height())
+    return {};
+  return " cut=" + std::to_string(Whole(part.x)) + "," + std::to_string(Whole(part.y)) + "," +
+         std::to_string(Whole(part.width)) + "x" + std::to_string(Whole(part.height));
+}
+
 std::string AlphaText(float alpha) {
   char text[32];
   std::snprintf(text, sizeof text, "alpha=%.2f", static_cast<double>(alpha));
@@ -102,7 +111,10 @@ std::string EngineLine(const UIVisit& visit, const std::string& name) {
   if (canvas && visit.level == 0) line += " order=" + std::to_string(canvas->sortingOrder());
   else if (canvas && canvas->overrideSorting()) line += " order=" + std::to_string(canvas->sortingOrder());
   if (const TextLabel* label = Enabled<TextLabel>(object)) line += " " + Quoted(label->text());
-  if (const Image* image = Enabled<Image>(object); image && !image->sprite().empty()) line += " sprite=" + image->sprite();
+  if (const Image* image = Enabled<Image>(object); image && !image->sprite().empty()) {
+    line += " sprite=" + image->sprite();
+    if (const auto& cut = image->spriteObject(); cut && cut->texture()) line += CutText(cut->rect(), *cut->texture());
+  }
   if (const RawImage* raw = Enabled<RawImage>(object); raw && !raw->textureName().empty())
     line += " texture=" + raw->textureName();
   if (graphic)
@@ -146,7 +158,13 @@ std::string ToolkitLine(const UIVisit& visit, const std::string& name) {
   if (label) line += " " + Quoted(label->text());
   if (text && !label) line += " " + Quoted(text->text());
   if (sprite && !sprite->spriteName().empty()) line += " sprite=" + sprite->spriteName();
-  if (texture && !texture->textureName().empty()) line += " texture=" + texture->textureName();
+  if (texture && !texture->textureName().empty()) {
+    line += " texture=" + texture->textureName();
+    const Rect& uv = texture->uvRect();
+    const float width = static_cast<float>(texture->mainTexture()->width());
+    const float height = static_cast<float>(texture->mainTexture()->height());
+    line += CutText({uv.x * width, uv.y * height, uv.width * width, uv.height * height}, *texture->mainTexture());
+  }
   if (widget || panel) line += " " + AlphaText(visit.alpha);
   if (button) line += button->isEnabled() ? " interactable" : " not-interactable";
   else if (slider) line += slider->isEnabled() ? " interactable" : " not-interactable";

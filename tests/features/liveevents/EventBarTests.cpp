@@ -14,10 +14,12 @@
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_NGUI_EventBar.h"
 #include "features/liveevents/ui/LiveEventScreens.h"
+#include "features/liveevents/ui/Modal_EventRewardDialog.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/TweenRecorder.h"
 #include "platform/ui/LocalizationRuntime.h"
+#include "services/experiments/QVExperimentState.h"
 #include "support/DialogScene.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 
@@ -223,12 +225,26 @@ TEST_F(EventBar, TheRewardDialogNamesOneObjectInTheSingularAndMoreInThePlural) {
   fruit->m_locKey_NamePlural = "Fruits";
   MatchObjectDefinition::Definitions.Set("Test_Fruit", fruit);
   Start(Record({{50, "Chest_Red_1"}}), 0);
+  // With the camp's portal switch on, the engine-UI reward dialog; off, the older one-button form.
+  const QVExperimentConfig kept = QVExperimentState::Data();
+  ASSERT_TRUE(QVEventManager::IsEventPortalUXRevampEnabled());
+  bar->ShowRewardReceived(0, "Test_Fruit", 2);
+  const auto* reward = testing_support::SettledDialog<Modal_EventRewardDialog>();
+  ASSERT_NE(reward, nullptr) << testing_support::ShownDialogName();
+  const auto definition = testing_support::DefinitionOf<Modal_EventRewardDefinition>(reward);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->RewardCount, 2);
+  CloseDialog();
+  QVExperimentConfig off = kept;
+  off.BasicCampExperimentData->EventPortalUXRevampEnabled_AVRG14326 = false;
+  QVExperimentState::ReplaceData(off);
   bar->ShowRewardReceived(0, "Test_Fruit", 1);
   EXPECT_EQ(RewardDialogBody(), "You earned 1 Fruit!");
   CloseDialog();
   bar->ShowRewardReceived(0, "Test_Fruit", 2);
   EXPECT_EQ(RewardDialogBody(), "You earned 2 Fruits!");
   CloseDialog();
+  QVExperimentState::ReplaceData(kept);
   MatchObjectDefinition::Definitions.Remove("Test_Fruit");
 }
 

@@ -12,6 +12,7 @@
 #include "core/TextFormat.h"
 #include "features/liveevents/QVEventBeaconRewards.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/ui/Modal_EventRewardDialog.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/hud/HudText.h"
@@ -311,6 +312,11 @@ void Component_NGUI_EventBar::ShowRewardReceived(std::int32_t index, const std::
   };
   platform::EngineLog::Log("[EventBar] Reward " + std::to_string(index + 1) + " reached: " + rewardTemplate + " x" +
                            std::to_string(count));
+  if (QVEventManager::IsEventPortalUXRevampEnabled() && definition) {
+    PopupManager::Show(std::make_shared<Modal_EventRewardDefinition>(definition, count, std::move(resume)),
+                       PopupAdditionMode::STACK);
+    return;
+  }
   PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
                          HudText("Script/Event_Reward_Title"), body, HudText("Script/Button_Okay"), true, definition,
                          true, std::move(resume), nullptr),

@@ -5,6 +5,11 @@
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_NGUI_EventBar.h"
 #include "features/liveevents/ui/Component_NGUI_ModalLiveEvent.h"
+#include "features/liveevents/ui/Modal_EventEntry.h"
+#include "features/liveevents/ui/Modal_EventRewardDialog.h"
+#include "features/liveevents/ui/Modal_FinalEventMissionReward.h"
+#include "features/liveevents/ui/Modal_LiveEvent_Beacon.h"
+#include "features/liveevents/ui/ModalEventEntryPortal.h"
 #include "game/LiveEventHooks.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
@@ -97,6 +102,11 @@ void BuildEventBar(platform::GameObject& go) {
 
 void LiveEventScreens::RegisterTemplates(platform::Engine& engine) {
   Component_NGUI_ModalLiveEvent::RegisterTemplates(engine);
+  RegisterEventRewardDialogTemplates(engine);
+  RegisterEventEntryTemplates(engine);
+  RegisterBeaconEventDialogTemplates(engine);
+  RegisterEventPortalTemplates(engine);
+  RegisterFinalEventMissionRewardTemplates(engine);
   engine.RegisterTemplate(Component_NGUI_EventBar::kTemplateName, BuildEventBar);
 }
 
