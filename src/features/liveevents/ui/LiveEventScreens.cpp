@@ -4,6 +4,8 @@
 
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_NGUI_EventBar.h"
+#include "features/liveevents/ui/Component_NGUI_Gacha.h"
+#include "features/liveevents/ui/Component_NGUI_ModalDialogCompetitionTimeout.h"
 #include "features/liveevents/ui/Component_NGUI_ModalLiveEvent.h"
 #include "game/LiveEventHooks.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
@@ -97,6 +99,8 @@ void BuildEventBar(platform::GameObject& go) {
 
 void LiveEventScreens::RegisterTemplates(platform::Engine& engine) {
   Component_NGUI_ModalLiveEvent::RegisterTemplates(engine);
+  Component_NGUI_Gacha::RegisterTemplates(engine);
+  Component_NGUI_ModalDialogCompetitionTimeout::RegisterTemplate(engine);
   engine.RegisterTemplate(Component_NGUI_EventBar::kTemplateName, BuildEventBar);
 }
 
