@@ -19,6 +19,7 @@
 #include "economy/WalletServices.h"
 #include "features/liveevents/QVEventManager.h"
 #include "net/Logger.h"
+#include "platform/engine/Engine.h"
 #include "save/records/SaveData_Event.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
@@ -60,6 +61,8 @@ void QVGachaManager::Reset() {
   _onPurchaseComplete = nullptr;
   _onTryCompletePurchase = nullptr;
   _purchaseInProgress = false;
+  s_limitRequest = 0;
+  s_limitRequestedAt = 0.0;
 }
 
 UtcDateTime QVGachaManager::Now() {
@@ -131,13 +134,36 @@ IPurchaseLimitService* QVGachaManager::PurchaseLimits() {
   return s_services.purchaseLimits ? s_services.purchaseLimits() : nullptr;
 }
 
+double QVGachaManager::RealNow() {
+  if (s_services.realNow) return s_services.realNow();
+  const platform::Engine* engine = platform::Engine::Current();
+  return engine ? engine->clock().realtimeSinceStartup() : 0.0;
+}
+
+std::uint64_t QVGachaManager::AwaitLimitAnswer() {
+  s_limitRequest = ++s_limitSerial;
+  s_limitRequestedAt = RealNow();
+  return s_limitRequest;
+}
+
+void QVGachaManager::ExpireStaleLimitRequest() {
+  if (!_purchaseInProgress || s_limitRequest == 0) return;
+  if (RealNow() - s_limitRequestedAt < kLimitAnswerTimeoutSeconds) return;
+  Log().Info("The purchase limit did not answer within {0} s; the spin is given up",
+             static_cast<int>(kLimitAnswerTimeoutSeconds));
+  s_limitRequest = 0;
+  _purchaseInProgress = false;
+}
+
 void QVGachaManager::Finish(bool rewarded) {
+  s_limitRequest = 0;
   _purchaseInProgress = false;
   if (const auto done = _onPurchaseComplete) done(rewarded);
 }
 
 void QVGachaManager::TryPurchaseGacha(GachaLevel level, std::function<void()> onTryCompletePurchase,
                                       std::function<void(bool)> onComplete) {
+  ExpireStaleLimitRequest();
   if (!gachaDefinition || _purchaseInProgress) return;
   _currentGachaLevel = level;
   _onTryCompletePurchase = std::move(onTryCompletePurchase);
@@ -174,8 +200,10 @@ void QVGachaManager::TryPurchaseGacha(GachaLevel level, std::function<void()> on
     return;
   }
   const std::string name = *category;
-  const auto answer = [name, level](int count, int limit, const std::string& status) {
-    if (!_purchaseInProgress || _currentGachaLevel != level) return;
+  const std::uint64_t serial = AwaitLimitAnswer();
+  const auto answer = [name, level, serial](int count, int limit, const std::string& status) {
+    if (!IsAwaited(serial) || _currentGachaLevel != level) return;
+    s_limitRequest = 0;
     bool free = false;
     const LiveEventGachaTierRO* asked = GetGachaTier(level, free);
     if (!asked) {
@@ -237,7 +265,10 @@ void QVGachaManager::CompletePurchase() {
     return;
   }
   const std::string name = *category;
-  const auto answer = [name](int count, int limit, const std::string& status) {
+  const std::uint64_t serial = AwaitLimitAnswer();
+  const auto answer = [name, serial](int count, int limit, const std::string& status) {
+    if (!IsAwaited(serial)) return;
+    s_limitRequest = 0;
     _purchaseInProgress = false;
     QVAnalyticsHelper::SendPurchaseLimitEvent(name, limit - count, status);
     if (status == IPurchaseLimitService::k_statusOk) {

@@ -39,6 +39,9 @@ class QVGachaManager {
   // The paid flow's test kill points: after the charge (or the free spin's time), after the save set.
   static constexpr const char* kChargedKillPoint = "event_gacha.charged";
   static constexpr const char* kSavedKillPoint = "event_gacha.saved";
+  // A purchase-limit answer that has not come after this many real seconds is given up: the next
+  // tap starts a new spin, and the late answer is ignored.
+  static constexpr double kLimitAnswerTimeoutSeconds = 15.0;
 
   // The container a spin put on the board.
   struct PlacedContainer {
@@ -48,13 +51,16 @@ class QVGachaManager {
   };
 
   // What the gacha asks of the game, filled by the gacha's install (and by tests). A member left
-  // empty answers as follows: syncedNow the event clock (QVEventDefinition::SyncedNow);
+  // empty answers as follows: syncedNow the event clock (QVEventDefinition::SyncedNow); realNow
+  // the engine's real time;
   // randomValue and randomInt the shared generator; purchaseLimits none (every counter request
   // answers 0, 0, "unknown"); playerId empty; restrictedCategory none; showNotEnoughGems the
   // wallet's flow; showConfirmation the popup queue (stacked); placeContainer none (nothing is
   // placed, the spin is not rewarded); saveSpin nothing.
   struct Services {
     std::function<UtcDateTime()> syncedNow;
+    // The engine's real seconds since start-up (none: the current engine's, else 0).
+    std::function<double()> realNow;
     // A value in [0, 1] and an integer of the inclusive range.
     std::function<float()> randomValue;
     std::function<std::int32_t(std::int32_t min, std::int32_t max)> randomInt;
@@ -128,6 +134,11 @@ class QVGachaManager {
   static std::optional<std::string> RestrictedCategoryOf(const LiveEventGachaTierRO& tier);
   static IPurchaseLimitService* PurchaseLimits();
   static void Finish(bool rewarded);
+  static double RealNow();
+  // Starts waiting for a limit answer; the serial the answer must carry.
+  static std::uint64_t AwaitLimitAnswer();
+  static bool IsAwaited(std::uint64_t serial) { return _purchaseInProgress && serial == s_limitRequest; }
+  static void ExpireStaleLimitRequest();
 
   static inline Services s_services;
   static inline std::optional<LiveEventGachaRO> gachaDefinition;
@@ -136,6 +147,10 @@ class QVGachaManager {
   static inline std::function<void(bool)> _onPurchaseComplete;
   static inline std::function<void()> _onTryCompletePurchase;
   static inline bool _purchaseInProgress = false;
+  // The limit request the spin waits for (0: none) and since when.
+  static inline std::uint64_t s_limitRequest = 0;
+  static inline std::uint64_t s_limitSerial = 0;
+  static inline double s_limitRequestedAt = 0.0;
 };
 
 }  // namespace ashvale

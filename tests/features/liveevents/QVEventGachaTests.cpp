@@ -45,6 +45,10 @@ class ScriptedLimits final : public IPurchaseLimitService {
   bool IsBusy() const override { return busy; }
   void GetPurchaseCount(const std::string& player, const std::string& key, PurchaseCountCallback callback) override {
     asked.push_back("get " + player + " " + key);
+    if (silent) {
+      pending = std::move(callback);
+      return;
+    }
     callback(count, limit, status);
   }
   void IncPurchaseCount(const std::string& player, const std::string& key, PurchaseCountCallback callback) override {
@@ -52,6 +56,9 @@ class ScriptedLimits final : public IPurchaseLimitService {
     callback(count + 1, limit, incrementStatus);
   }
   bool busy = false;
+  // Silent: the count request is never answered (its callback is kept).
+  bool silent = false;
+  PurchaseCountCallback pending;
   int count = 3;
   int limit = 0;
   std::string status = "ok";
@@ -98,6 +105,7 @@ class EventGacha : public ::testing::Test {
   void InstallGachaServices() {
     QVGachaManager::Services services;
     services.syncedNow = [this] { return now; };
+    services.realNow = [this] { return realNow; };
     services.randomValue = [this] { return nextValue; };
     services.randomInt = [](std::int32_t min, std::int32_t) { return min; };
     services.purchaseLimits = [this]() -> IPurchaseLimitService* { return &limits; };
@@ -166,6 +174,7 @@ class EventGacha : public ::testing::Test {
 
   std::shared_ptr<QVEventDefinition> event;
   UtcDateTime now{};
+  double realNow = 100.0;
   float nextValue = 0.0f;
   ScriptedLimits limits;
   std::optional<std::string> category;
@@ -385,6 +394,28 @@ TEST_F(EventGacha, PreviewsFallBackToTheContainersTapLootAndPutDragonsFirst) {
   EXPECT_EQ(QVGachaManager::GetRewardPrefabNames(tier, 2), (std::vector<std::string>{"T_Dragon", "T_Nest"}));
   tier.Items = std::vector<LiveEventGachaEntryRO>{{"T_Gem", 1, 1}, {"T_Fruit", 1, 1}, {"T_Egg", 1, 1}};
   EXPECT_EQ(QVGachaManager::GetRewardPrefabNames(tier, 2), (std::vector<std::string>{"T_Gem", "T_Fruit"}));
+}
+
+TEST_F(EventGacha, ALimitAnswerThatNeverComesIsGivenUpAfterItsTimeOutAndALateOneIsIgnored) {
+  LoadDefault();
+  Record()->m_timeOfLastFreeGacha = FileTime(now);
+  category = "Misc";
+  limits.silent = true;
+  Spin(Level::Medium);
+  ASSERT_TRUE(limits.pending);
+  auto late = std::move(limits.pending);
+  realNow += QVGachaManager::kLimitAnswerTimeoutSeconds - 1.0;
+  Spin(Level::Large);
+  EXPECT_EQ(limits.asked.size(), 1u) << "the spin under way still waits";
+  realNow += 1.0;
+  Spin(Level::Large);
+  EXPECT_EQ(limits.asked.size(), 2u) << "given up, the next tap starts a new spin";
+  ASSERT_TRUE(limits.pending);
+  late(0, 50, "ok");
+  EXPECT_TRUE(confirmations.empty()) << "the answer to the given-up request is ignored";
+  limits.pending(1, 50, "ok");
+  ASSERT_EQ(confirmations.size(), 1u);
+  EXPECT_EQ(dynamic_cast<const ModalConfirmPurchaseDefinition&>(*confirmations[0]).Cost, 50);
 }
 
 }  // namespace
