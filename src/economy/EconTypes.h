@@ -57,6 +57,7 @@ enum class EnumEconSpendType : std::int32_t {
   DM_SPEND_ENERGY = 43,
   CLOUD_ISLE_RESET = 46,
   BUY_WISHINGWELL = 29,
+  BUY_GACHA = 10,
 };
 
 // The season pass's boosts that the wallet applies.

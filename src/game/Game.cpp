@@ -504,6 +504,7 @@ void Game::UpdateState() {
     case GameStateID::InLevel:
       if (m_currentLevel) {
         m_currentLevel->Update();
+        LiveEventHooks::Current().levelFrame();
       } else {
         ErrorReporting::RecordException("GameStateInLevelException",
                                         "Something has gone horribly wrong: GameState == InLevel but CurrentLevel == "
@@ -748,6 +749,7 @@ void Game::Update_FinishLevelLoad() {
 void Game::Request_LoadWorldMap(bool saveState) {
   platform::EngineLog::Log(std::string("Game: loading the world map") +
                            (saveState ? "" : " (the open level's state is not saved)"));
+  LiveEventHooks::Current().worldMapRequested();
   PreSceneChange(saveState);
   SetGameState(GameStateID::LoadingWorldMap);
   FlushAndLoadScene(SceneID::Scene_WorldMap, "Script/Load_FlyingToWorldMap");

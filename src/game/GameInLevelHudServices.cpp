@@ -209,7 +209,17 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     info.BackdropSprite = event->BackdropSprite;
     info.BackdropShade = event->BackdropShade;
     info.ClientNeedsUpdate = events.clientNeedsUpdate && events.clientNeedsUpdate();
+    info.HasGacha = event->HasGacha;
+    info.GachaUnlockThreshold = event->GachaUnlockThreshold;
+    info.GachaProgressUnlockThreshold = event->GachaProgressUnlockThreshold;
     return info;
+  };
+  s.eventSave = [root]() -> std::optional<HudEventSave> {
+    const LiveEventHooks& events = EventsOf(root.Get());
+    const std::optional<LiveEventSaveInfo> saved = events.currentEventSave ? events.currentEventSave() : std::nullopt;
+    if (!saved) return std::nullopt;
+    return HudEventSave{saved->eventProgress, saved->timeOfEventEnd, saved->seenUpSellPopup, saved->seenDoubleOffer,
+                        saved->mainEventUnlocked};
   };
   s.eventPlayableHere = [root, level] {
     const LiveEventHooks& events = EventsOf(root.Get());

@@ -37,6 +37,7 @@
 #include "game/hud/InLevelInfoDialogs.h"
 #include "game/hud/InLevelSmallDialogs.h"
 #include "game/widgets/Component_CurrencyBar.h"
+#include "game/widgets/TemplatePieces.h"
 #include "game/hud/HudSound.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -353,7 +354,16 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
     handler->EventProgressBar = Child(engine, "EventProgressBar", *hud, false);
   }
   handler->CountdownClock = Child(engine, "CountdownClock", *hud, false);
-  handler->GachaButton = Child(engine, "GachaButton", *hud, false);
+  // The event gacha's button: shown in the event level once the gacha unlocks; opens its screen.
+  platform::GameObject& gacha = template_pieces::ToolkitChild(*hud, "GachaButton", 300.0f, -200.0f);
+  gacha.AddComponent<platform::UISprite>()->SetDepth(20);
+  gacha.GetComponent<platform::UISprite>()->SetDimensions(120, 120);
+  platform::UIToolkit::AddWidgetCollider(gacha);
+  gacha.AddComponent<platform::UIButton>()->onClick().AddListener(
+      template_pieces::Bound<&Component_UIButtonEventHandler::GachaButton_Pressed>(
+          hud->GetComponent<Component_UIButtonEventHandler>()));
+  gacha.SetActive(false);
+  handler->GachaButton = &gacha;
   handler->Egg_Bank = EggBankScreens::BuildHudButton(engine, *hud);
   handler->BoonBannerRoot = hud;
   // The bars of the dead land's heal meters.
@@ -399,7 +409,7 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
   // Dialogs whose screens are not in the build yet stand as generic two-callback dialogs: those the
   // board's taps stack (the dens' lock and the cloud dungeon's
   // locked fog).
-  // The in-level HUD's own dialogs of screens not in the build stand the same way: the gacha shop, the event offers and the competition time-out. The hype dialog and the
+  // The in-level HUD's own dialogs of screens not in the build stand the same way: the event offers. The hype dialog and the
   // challenge's dialogs are their own.
   Modal_Hype::RegisterTemplates(engine);
   EggBankScreens::RegisterTemplates(engine);
@@ -407,8 +417,8 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
   Component_NGUI_ChallengeVictory::RegisterTemplate(engine);
   Component_UGUI_ModalChallengeVictory::RegisterTemplate(engine);
   for (const char* id :
-       {k_densUnlockDialog, k_cloudLockInfoDialog, InLevel_UIEventHandler::k_gachaShopDialog, InLevel_UIEventHandler::k_eventOfferDialog,
-        InLevel_UIEventHandler::k_eventDoubleOfferDialog, InLevel_UIEventHandler::k_competitionTimeoutDialog})
+       {k_densUnlockDialog, k_cloudLockInfoDialog, InLevel_UIEventHandler::k_eventOfferDialog,
+        InLevel_UIEventHandler::k_eventDoubleOfferDialog})
     NGUI_GenericPopupDialog::RegisterTemplate(engine, id);
   for (const char* id : LiveEventHooks::kDialogTemplates)
     if (!engine.HasTemplate(id)) NGUI_GenericPopupDialog::RegisterTemplate(engine, id);

@@ -45,6 +45,9 @@ LiveEventHooks LiveEventHooks::Defaults() {
   hooks.receiveEventCurrency = [](const EventCurrencyPayload&) {};
   hooks.activateRewardValue = [](const MatchObjectDefinition&) -> std::optional<std::int32_t> { return std::nullopt; };
   hooks.refreshEventUI = [] {};
+  hooks.currentEventSave = []() -> std::optional<LiveEventSaveInfo> { return std::nullopt; };
+  hooks.levelFrame = [] {};
+  hooks.worldMapRequested = [] {};
   return hooks;
 }
 
@@ -78,6 +81,9 @@ void LiveEventHooks::Install(LiveEventHooks hooks) {
   KeepOrDefault(hooks.currentEventCurrency, defaults.currentEventCurrency);
   KeepOrDefault(hooks.receiveEventCurrency, defaults.receiveEventCurrency);
   KeepOrDefault(hooks.mergeComboEventLive, defaults.mergeComboEventLive);
+  KeepOrDefault(hooks.currentEventSave, defaults.currentEventSave);
+  KeepOrDefault(hooks.levelFrame, defaults.levelFrame);
+  KeepOrDefault(hooks.worldMapRequested, defaults.worldMapRequested);
   KeepOrDefault(hooks.activateRewardValue, defaults.activateRewardValue);
   KeepOrDefault(hooks.refreshEventUI, defaults.refreshEventUI);
   Slot() = std::move(hooks);

@@ -25,6 +25,20 @@ struct LiveEventInfo {
   // colour text); either may be empty.
   std::string BackdropSprite;
   std::string BackdropShade;
+  // The event's gacha, and the healed cells and the event points past which it unlocks (0: no
+  // threshold).
+  bool HasGacha = false;
+  std::int32_t GachaUnlockThreshold = 0;
+  std::int32_t GachaProgressUnlockThreshold = 0;
+};
+
+// The current event's save record, as the HUD reads it.
+struct LiveEventSaveInfo {
+  std::int32_t eventProgress = 0;
+  std::int64_t timeOfEventEnd = 0;
+  bool seenUpSellPopup = false;
+  bool seenDoubleOffer = false;
+  bool mainEventUnlocked = false;
 };
 
 // What the game asks of live events, which live in a feature library above the game. Each member
@@ -78,6 +92,11 @@ struct LiveEventHooks {
   std::function<std::optional<std::int32_t>(const MatchObjectDefinition& definition)> activateRewardValue;
   // The level HUD's event bar takes the event's currency icon and the saved points (nothing without).
   std::function<void()> refreshEventUI;
+  // The current event's save record (none without); the running level's per-frame step and the
+  // request of the world map (nothing without).
+  std::function<std::optional<LiveEventSaveInfo>()> currentEventSave;
+  std::function<void()> levelFrame;
+  std::function<void()> worldMapRequested;
 
   // The event dialogs' templates, registered as generic popups until their own screens exist.
   static constexpr const char* kDialogTemplates[] = {

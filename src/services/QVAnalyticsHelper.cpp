@@ -24,6 +24,7 @@ struct HelperState {
   std::string sessionInstance;
   std::string currentScreenId;
   std::map<MayhemFtueStep, MayhemFtueType> mayhemFtueStep;
+  std::optional<std::int32_t> eventLevelPointsLeft;
 };
 
 HelperState& State() {
@@ -562,10 +563,21 @@ void QVAnalyticsHelper::ClearSentEvents() {
   State().sent.clear();
 }
 
+void QVAnalyticsHelper::SendEventCompetitionServerError(const std::string& type) {
+  Send(AnalyticsEvent{"den_event_server_error", {{"type", type}}});
+}
+
+void QVAnalyticsHelper::SetEventLevelPointsLeft(std::optional<std::int32_t> points) {
+  std::lock_guard lock(State().mutex);
+  State().eventLevelPointsLeft = points;
+}
+
 void QVAnalyticsHelper::Send(AnalyticsEvent event) {
   Sender sender;
   {
     std::lock_guard lock(State().mutex);
+    if (State().eventLevelPointsLeft)
+      event.data.try_emplace("event_level_points_left", std::to_string(*State().eventLevelPointsLeft));
     if (!State().sender) {
       State().sent.push_back(std::move(event));
       if (State().sent.size() > kSentEventLimit) State().sent.pop_front();

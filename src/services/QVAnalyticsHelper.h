@@ -267,6 +267,11 @@ class QVAnalyticsHelper {
 
   // Where events go from now on; nullptr keeps them here again.
   static void SetSender(Sender sender);
+  // While set, every event carries "event_level_points_left" with the value (the event points
+  // still lying on the board of a grinding event's level); none removes it.
+  static void SetEventLevelPointsLeft(std::optional<std::int32_t> points);
+  // "den_event_server_error" with "type": the error ("timeout").
+  static void SendEventCompetitionServerError(const std::string& type);
   static std::vector<AnalyticsEvent> SentEvents();
   static void ClearSentEvents();
   // "royal_egg_bank": "step", "level" and the item fields of the egg ("item", "item_level",

@@ -15,8 +15,11 @@
 #include "core/LoadedXmlData.h"
 #include "core/QVTaskExtensions.h"
 #include "core/SystemEventType.h"
+#include "features/liveevents/QVEventGacha.h"
+#include "features/liveevents/QVEventGachaInstall.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventRewardSave.h"
+#include "features/liveevents/QVGrindingEventPointTracker.h"
 #include "features/liveevents/QVLiveEventResponse.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
@@ -204,12 +207,23 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
                                             level ? std::optional<std::string>(level->ID()) : std::nullopt);
   };
   QVEventManager::InstallServices(std::move(services));
+  QVEventGachaInstall::Install();
 
   LiveEventHooks hooks;
   hooks.init = StartManager;
   hooks.tryLoadEvent = [] { QVEventManager::TryLoadEvent(); };
   hooks.reloadFromSave = [] { QVEventManager::ReloadFromSave(); };
-  hooks.levelStarted = [] { QVEventManager::InitLevelLoaded(); };
+  hooks.levelStarted = [] {
+    QVEventManager::InitLevelLoaded();
+    // The points left on the board are tracked in a grinding event's own level only.
+    const auto& event = QVEventManager::GetCurrentEvent();
+    if (event && event->GetEventType() == QVEventType::Grinding && QVEventManager::IsPlayerInEventLevelAndEventIsPlayable())
+      QVGrindingEventPointTracker::StartTracking();
+    else
+      QVGrindingEventPointTracker::EndTracking();
+  };
+  hooks.levelFrame = &QVGrindingEventPointTracker::TryUpdate;
+  hooks.worldMapRequested = &QVGrindingEventPointTracker::EndTracking;
   hooks.fetchStatus = [] { return static_cast<int>(QVEventManager::Status()); };
   hooks.currentEvent = []() -> std::optional<LiveEventInfo> {
     const auto& event = QVEventManager::GetCurrentEvent();
@@ -221,7 +235,16 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
     info.State = StateOf(event->GetEventState());
     info.BackdropSprite = event->GetEventBackdropSpriteName();
     info.BackdropShade = event->GetEventBackdropShade().value_or("");
+    info.HasGacha = QVGachaManager::GetGachaDefinition().has_value();
+    info.GachaUnlockThreshold = event->GetGachaUnlockThreshold();
+    info.GachaProgressUnlockThreshold = event->GetGachaProgressUnlockThreshold();
     return info;
+  };
+  hooks.currentEventSave = []() -> std::optional<LiveEventSaveInfo> {
+    const SaveData_Event* record = QVEventManager::GetCurrentEvent() ? QVEventManager::GetEventSaveDataForCurrentEvent() : nullptr;
+    if (!record) return std::nullopt;
+    return LiveEventSaveInfo{record->m_eventProgress, record->m_timeOfEventEnd, record->m_hasUserSeenEventUpSellPopup,
+                             record->m_hasUserSeenDoubleOffer, record->m_mainEventUnlocked};
   };
   hooks.clientNeedsUpdate = [] {
     return QVEventManager::Status() == QVEventManager::EventFetchStatus::ClientNeedsUpdate;

@@ -10,6 +10,7 @@
 #include "core/ErrorReporting.h"
 #include "core/EventTimeSpanFormat.h"
 #include "core/ITimerService.h"
+#include "features/liveevents/QVEventGacha.h"
 #include "core/QVDate.h"
 #include "core/TermTable.h"
 #include "core/TextFormat.h"
@@ -46,7 +47,7 @@ QVEventDefinition::QVEventDefinition(std::shared_ptr<QVLiveEventResponse> respon
   eventStart = QVDate::FromUnixTime(record.StartDateTimestamp);
   eventEnd = QVDate::FromUnixTime(record.EndDateTimestamp);
   // Shared state: the definition built last sets the gacha and the shop order override.
-  QVGachaManager::SetUnlockPeriod(gachaUnlockPeriod);
+  QVGachaManager::SetGachaUnlockPeriod(gachaUnlockPeriod);
   std::int32_t previous = 0;
   for (std::size_t i = 0; i < tiers.size(); ++i) {
     const auto& tier = tiers[i];

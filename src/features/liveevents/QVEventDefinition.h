@@ -38,23 +38,9 @@ struct QVEventProgress {
   float relativeProgressInCurrentTier() const;
 };
 
-// The event gacha's shared state that every definition sets when it is built: the free-spin
-// interval and the gacha data. The definition built last wins.
-class QVGachaManager {
- public:
-  static void SetUnlockPeriod(TimeSpan period) { s_unlockPeriod = period; }
-  static TimeSpan GetUnlockPeriod() { return s_unlockPeriod; }
-  static void SetGachaDefinition(std::optional<LiveEventGachaRO> gacha) { s_gacha = std::move(gacha); }
-  static const std::optional<LiveEventGachaRO>& GetGachaDefinition() { return s_gacha; }
-
- private:
-  static inline TimeSpan s_unlockPeriod{};
-  static inline std::optional<LiveEventGachaRO> s_gacha;
-};
-
 // The run-time form of one live event: its times, reward tiers, texts, thresholds, progress, state
 // and downloaded pictures. Building one also sets the gacha's shared state and hands the event's
-// shop order override to the shop (see QVGachaManager). Main thread only.
+// shop order override to the shop (see QVGachaManager in QVEventGacha.h). Main thread only.
 class QVEventDefinition : public std::enable_shared_from_this<QVEventDefinition> {
  public:
   enum class EventState : std::int32_t { Pending = 0, Countdown = 1, Live = 2, Finished = 3 };

@@ -102,6 +102,10 @@ struct SavedState {
   std::map<std::string, int> rewards;
   // The end-mission events saved, each with whether its final reward is marked as given.
   std::map<std::string, bool> endMissionGiven;
+  // The saved gems (-1 without a player file) and the gacha containers saved, with their loot sizes.
+  long long gems = -1;
+  long long containers = 0;
+  std::vector<std::size_t> containerLoot;
 };
 
 SavedState Inspect(const fs::path& dbFile) {
@@ -127,6 +131,7 @@ SavedState Inspect(const fs::path& dbFile) {
 
   if (files.contains("_playerData")) {
     const SaveData_PlayerData player{QVSyncObject(files["_playerData"])};
+    state.gems = player.ToSavedWallet().premium;
     for (const QVSyncObject& saved : player.eventsData) {
       const SaveData_Event record(saved);
       const std::string id = record.m_eventId.value_or("");
@@ -137,8 +142,14 @@ SavedState Inspect(const fs::path& dbFile) {
   if (files.contains("_BringHome")) {
     const SaveData_BringHome carried{QVSyncObject(files["_BringHome"])};
     for (const SaveData_DrawnObject& orb : carried.m_drawnObjectsData.value_or(std::vector<SaveData_DrawnObject>{}))
-      if (orb.m_customLootData && orb.m_customLootData->m_lootPrefabNames)
+      if (orb.m_prefabName == std::optional<std::string>(event_kill::kGachaContainer)) {
+        ++state.containers;
+        state.containerLoot.push_back(orb.m_customLootData && orb.m_customLootData->m_lootPrefabNames
+                                          ? orb.m_customLootData->m_lootPrefabNames->size()
+                                          : 0);
+      } else if (orb.m_customLootData && orb.m_customLootData->m_lootPrefabNames) {
         for (const std::string& name : *orb.m_customLootData->m_lootPrefabNames) ++state.rewards[name];
+      }
   }
   return state;
 }
@@ -167,6 +178,16 @@ TEST_P(EventTierKill, KilledAtRandomPointsNoTierIsPaidTwiceOrLost) {
     ASSERT_TRUE(run.ready) << "the child did not start";
     const SavedState state = Inspect(dir / "av_db.db");
     ASSERT_EQ(state.integrity, "ok");
+    if (GetParam().grant == event_kill::Grant::PaidGachaSpin) {
+      // Exactly the spins whose containers are saved are paid for, each with its loot.
+      const long long spent = state.gems < 0 ? 0 : event_kill::kGachaStartGems - state.gems;
+      ASSERT_EQ(spent, state.containers * event_kill::kGachaCost) << "gems " << state.gems;
+      for (const std::size_t loot : state.containerLoot) ASSERT_GE(loot, 2u) << "points and an item";
+      ASSERT_GE(state.containers, run.points) << "a save that answered true was lost";
+      ASSERT_GE(state.containers, last.containers) << "the database went back";
+      last = state;
+      continue;
+    }
     if (GetParam().grant == event_kill::Grant::EndMissionReward) {
       // Each event's final reward is waiting exactly once when it is marked as given, else not at all.
       int given = 0;
@@ -196,6 +217,13 @@ TEST_P(EventTierKill, KilledAtRandomPointsNoTierIsPaidTwiceOrLost) {
   }
   std::printf("[event tier kill test] %s: kills=%d points=%lld rewards_paid=%zu\n", GetParam().name, kKills,
               last.points, last.rewards.size());
+  if (GetParam().grant == event_kill::Grant::PaidGachaSpin) {
+    std::printf("[event tier kill test] %s: containers=%lld gems=%lld\n", GetParam().name, last.containers, last.gems);
+    EXPECT_GE(last.containers, static_cast<long long>(kKills)) << "every run spun";
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return;
+  }
   if (GetParam().grant == event_kill::Grant::EndMissionReward) {
     // Some runs were killed before their reward and some after.
     EXPECT_GT(last.rewards.size(), static_cast<std::size_t>(kKills) / 2);
@@ -213,7 +241,8 @@ TEST_P(EventTierKill, KilledAtRandomPointsNoTierIsPaidTwiceOrLost) {
 
 INSTANTIATE_TEST_SUITE_P(Grants, EventTierKill,
                          ::testing::Values(GrantCase{"CarriedHomeTiers", event_kill::Grant::CarriedHomeTiers},
-                                           GrantCase{"EndMissionReward", event_kill::Grant::EndMissionReward}),
+                                           GrantCase{"EndMissionReward", event_kill::Grant::EndMissionReward},
+                                           GrantCase{"PaidGachaSpin", event_kill::Grant::PaidGachaSpin}),
                          [](const ::testing::TestParamInfo<GrantCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/EventTimeSpanFormat.h"
 #include "economy/shop/QVShopOrderOverrideManager.h"
 #include "features/liveevents/QVEventDefinition.h"
+#include "features/liveevents/QVEventGacha.h"
 #include "services/experiments/QVExperimentState.h"
 
 namespace ashvale::liveevents_test {
@@ -256,7 +257,7 @@ TEST(QVEventDefinition, LastBuiltDefinitionSetsTheSharedState) {
   const QVEventDefinition b(second);
   ASSERT_TRUE(QVGachaManager::GetGachaDefinition().has_value());
   EXPECT_EQ(QVGachaManager::GetGachaDefinition()->GachaTierMap.count("large"), 1u);
-  EXPECT_EQ(QVGachaManager::GetUnlockPeriod(), TimeSpan(3h));
+  EXPECT_EQ(QVGachaManager::GetGachaUnlockPeriod(), TimeSpan(3h));
   ASSERT_EQ(QVShopOrderOverrideManager::GetOrderOverrideData().size(), 1u);
   EXPECT_EQ(QVShopOrderOverrideManager::GetOrderOverrideData()[0].priorityIndex, 4);
   // The definition keeps the record itself.

@@ -4,6 +4,8 @@
 
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_NGUI_EventBar.h"
+#include "features/liveevents/ui/Component_NGUI_Gacha.h"
+#include "features/liveevents/ui/Component_NGUI_ModalDialogCompetitionTimeout.h"
 #include "features/liveevents/ui/Component_NGUI_ModalLiveEvent.h"
 #include "features/liveevents/ui/Modal_EventEntry.h"
 #include "features/liveevents/ui/Modal_EventRewardDialog.h"
@@ -107,6 +109,8 @@ void LiveEventScreens::RegisterTemplates(platform::Engine& engine) {
   RegisterBeaconEventDialogTemplates(engine);
   RegisterEventPortalTemplates(engine);
   RegisterFinalEventMissionRewardTemplates(engine);
+  Component_NGUI_Gacha::RegisterTemplates(engine);
+  Component_NGUI_ModalDialogCompetitionTimeout::RegisterTemplate(engine);
   engine.RegisterTemplate(Component_NGUI_EventBar::kTemplateName, BuildEventBar);
 }
 

@@ -2,8 +2,11 @@
 // event's saved points and the tiers' rewards carried home are written by the event manager's own
 // receipt, through the save set that holds both; between crossings the player file is saved now and
 // then, as the game's other saves do. In the end-mission row each run gives a new event's final
-// mission reward once, then saves the player file again and again. Prints "ready" once the database is loaded, then "<points>"
-// after every save that answered true. Arguments: <data folder> <seed> <grant>.
+// mission reward once, then saves the player file again and again. In the gacha row each run spins
+// the paid medium tier again and again (the gems, the event's record and the container with its
+// loot saved together), with the player file saved now and then between spins. Prints "ready" once
+// the database is loaded, then "<points>" (the gacha row: the containers saved) after every save
+// that answered true. Arguments: <data folder> <seed> <grant>.
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +20,12 @@
 #include <vector>
 
 #include "app/AshvaleAppConfig.h"
+#include "board/data/SaveData_BringHome.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "board/data/SaveData_LootBundle.h"
+#include "core/Globals.h"
+#include "economy/Currencies.h"
+#include "features/liveevents/QVEventGacha.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventRewardSave.h"
 #include "features/liveevents/QVLiveEventResponse.h"
@@ -31,6 +38,7 @@
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "save/sync/QVSyncManager.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 
 namespace {
 
@@ -50,7 +58,13 @@ std::shared_ptr<QVEventDefinition> KillEvent(event_kill::Grant grant, unsigned s
   std::ifstream in(std::string(ASHVALE_CONTENT_DIR) + "/LiveEvents/Event_Harvest_1.json");
   Json record = Json::parse(in);
   record["ID"] = event_kill::kEventId;
-  if (grant == event_kill::Grant::CarriedHomeTiers) {
+  if (grant == event_kill::Grant::PaidGachaSpin) {
+    const Json tier{{"PrefabName", event_kill::kGachaContainer}, {"Cost", event_kill::kGachaCost}, {"MinResource", 3},
+                    {"MaxResource", 9}, {"MinRewards", 1}, {"MaxRewards", 2},
+                    {"Items", Json::array({Json{{"RewardId", "Kill_Gacha_Item"}, {"Weight", 1}, {"Quantity", 1}}})}};
+    record["CurrencyToPrefabNameDict"] = Json{{"1", "Kill_Token_1"}, {"5", "Kill_Token_5"}};
+    record["GachaData"] = Json{{"GachaTierMap", {{"small", tier}, {"medium", tier}, {"large", tier}, {"extra_large", tier}}}};
+  } else if (grant == event_kill::Grant::CarriedHomeTiers) {
     Json tiers = Json::array();
     for (std::int32_t i = 0; i < event_kill::kTierCount; ++i)
       tiers.push_back(Json{{"Tier", (i + 1) * event_kill::kTierStep}, {"RewardObjectID", event_kill::TierReward(i)}});
@@ -72,7 +86,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = argv[1];
   const unsigned seed = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
   const auto grant = static_cast<event_kill::Grant>(std::atoi(argv[3]));
-  if (grant != event_kill::Grant::CarriedHomeTiers && grant != event_kill::Grant::EndMissionReward) return 2;
+  if (grant != event_kill::Grant::CarriedHomeTiers && grant != event_kill::Grant::EndMissionReward &&
+      grant != event_kill::Grant::PaidGachaSpin)
+    return 2;
   std::mt19937 random(seed);
   platform::EngineLog::SetConsoleEcho(false);
   platform::Engine engine(platform::EngineOptions{.dataDir = dir, .contentDir = {}});
@@ -87,15 +103,26 @@ int main(int argc, char** argv) {
   QVSaveLoad::GameRecompiled_SAVE_DISABLED = false;
 
   PlayerDataHooks::Install(PlayerDataPart::LiveEvents, std::make_shared<EventsHook>());
-  if (auto saved = QVSaveLoad::Load<SaveData_PlayerData>(std::string(QVSaveLoad::kPlayerDataFile)))
+  // The wallet: its saved gems, or the row's start amount in a new database.
+  Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 2 * event_kill::kGachaStartGems);
+  Currencies::Init();
+  Currencies::SetCurrencyAmount(CurrencyID::Premium, event_kill::kGachaStartGems, true);
+  if (auto saved = QVSaveLoad::Load<SaveData_PlayerData>(std::string(QVSaveLoad::kPlayerDataFile))) {
     QVEventManager::OnLoad(*saved);
+    SavedWallet wallet = saved->ToSavedWallet();
+    if (grant == event_kill::Grant::PaidGachaSpin) Currencies::ApplySaveData(wallet);
+  }
 
   // Every save waits until the database has it, then tells the parent.
-  const auto save = [&engine](SaveSet set) {
+  std::size_t containersSaved = 0;
+  const auto save = [&engine, &grant, &containersSaved](SaveSet set) {
     platform::Task<bool> saved = QVSaveLoad::TrySaveAsync(std::move(set), true);
     while (!saved.IsCompleted()) engine.RunFrames(1, 0.016);
     if (!saved.Result()) std::exit(4);
-    std::printf("%d\n", QVEventManager::GetCurrentEventCurrency());
+    if (grant == event_kill::Grant::PaidGachaSpin)
+      std::printf("%zu\n", containersSaved);
+    else
+      std::printf("%d\n", QVEventManager::GetCurrentEventCurrency());
     std::fflush(stdout);
   };
   const auto playerFile = [] {
@@ -131,6 +158,43 @@ int main(int argc, char** argv) {
 
   std::printf("ready\n");
   std::fflush(stdout);
+  if (grant == event_kill::Grant::PaidGachaSpin) {
+    // The containers wait in the camp's carried-home file, which the spin's save set writes with
+    // the player file.
+    if (auto carried = QVSaveLoad::Load<SaveData_BringHome>(QVSaveLoad::GetBringItemsFilename(QVEventManager::kHomeLevelId)))
+      containersSaved = carried->m_drawnObjectsData ? carried->m_drawnObjectsData->size() : 0;
+    std::vector<SaveData_DrawnObject> placed;
+    QVGachaManager::Services gacha;
+    gacha.randomValue = [&random] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(random); };
+    gacha.randomInt = [&random](std::int32_t min, std::int32_t max) {
+      return std::uniform_int_distribution<std::int32_t>(min, max)(random);
+    };
+    gacha.showConfirmation = [](std::shared_ptr<ModalDialogDefinition> dialog) { dialog->ConfirmCallback(); };
+    gacha.placeContainer = [&placed](const std::string& prefab, const std::vector<std::string>& loot) {
+      SaveData_DrawnObject container;
+      container.m_prefabName = prefab;
+      container.m_exists_customLootBundle = true;
+      container.m_customLootData.emplace();
+      container.m_customLootData->m_lootPrefabNames = loot;
+      placed.push_back(container);
+      return std::optional<QVGachaManager::PlacedContainer>({prefab, prefab, 1});
+    };
+    gacha.saveSpin = [&] {
+      std::vector<SaveData_DrawnObject> containers = std::move(placed);
+      placed.clear();
+      containersSaved += containers.size();
+      save(QVEventRewardSave::WithCarriedHome(playerFile(), QVEventManager::kHomeLevelId, std::move(containers)));
+    };
+    QVGachaManager::InstallServices(gacha);
+    SaveData_Event* spinRecord = QVEventManager::GetEventSaveDataForCurrentEvent();
+    spinRecord->m_timeOfLastFreeGacha = 0;
+    std::bernoulli_distribution otherSave(0.3);
+    for (;;) {
+      QVGachaManager::TryPurchaseGacha(QVGachaManager::GachaLevel::Medium, nullptr, nullptr);
+      if (QVGachaManager::PurchaseInProgress()) return 7;
+      if (otherSave(random)) QVEventManager::GetServices().savePlayerFile();
+    }
+  }
   if (grant == event_kill::Grant::EndMissionReward) {
     // A few saves first, so that the kill lands before, during or after the reward's save.
     for (int before = std::uniform_int_distribution<int>(0, 2)(random); before > 0; --before)

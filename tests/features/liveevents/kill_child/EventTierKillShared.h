@@ -20,7 +20,13 @@ enum class Grant : int {
   CarriedHomeTiers = 0,
   // The final mission reward of a new event each run (its two objects carried home in one orb).
   EndMissionReward = 1,
+  // Paid gacha spins of the medium tier: the charge and the container with its loot in one save.
+  PaidGachaSpin = 2,
 };
+
+constexpr const char* kGachaContainer = "Kill_Gacha_Basket";
+constexpr std::int32_t kGachaCost = 7;
+constexpr std::int64_t kGachaStartGems = 1000000;
 
 constexpr const char* kEndEventPrefix = "evt_kill_end_";
 inline std::string FinalReward(const std::string& eventId, char which) {

@@ -1,0 +1,114 @@
+#include "features/liveevents/QVGrindingEventPointTracker.h"
+
+#include <cmath>
+#include <string>
+
+#include "board/BoardRegistries.h"
+#include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
+#include "core/QVDate.h"
+#include "features/liveevents/QVEventManager.h"
+#include "game/GameActionHandler.h"
+#include "game/GameBoardContext.h"
+#include "net/Logger.h"
+#include "services/QVAnalyticsHelper.h"
+
+namespace ashvale {
+namespace {
+
+Logger& Log() {
+  static Logger& logger = Logger::Factory::Create<QVGrindingEventPointTracker>();
+  return logger;
+}
+
+GameActionHandler::ActionDelegate Listener() {
+  return GameActionHandler::ActionDelegate::FromFunction(&QVGrindingEventPointTracker::OnGameAction);
+}
+
+std::vector<QVGrindingEventPointTracker::TalliedObject> BoardObjects() {
+  std::vector<QVGrindingEventPointTracker::TalliedObject> objects;
+  for (const auto& handle : GameBoardContext::CurrentRegistries().GetAllDrawnObjects())
+    if (const DrawnObject* object = handle.Get(); object && object->Definition())
+      objects.push_back({object->Definition(), object->OnAnyDeadCell()});
+  return objects;
+}
+
+}  // namespace
+
+void QVGrindingEventPointTracker::StartTracking() {
+  s_trackEventPoints = true;
+  s_mapChanged = true;
+  nextUpdateTimestamp = 0;
+  // Added once, however often a level load starts tracking again.
+  GameActionHandler::OnAction.RemoveListener(Listener());
+  GameActionHandler::OnAction.AddListener(Listener());
+  QVAnalyticsHelper::SetEventLevelPointsLeft(s_eventPointsSum);
+}
+
+void QVGrindingEventPointTracker::EndTracking() {
+  s_trackEventPoints = false;
+  GameActionHandler::OnAction.RemoveListener(Listener());
+  QVAnalyticsHelper::SetEventLevelPointsLeft(std::nullopt);
+}
+
+void QVGrindingEventPointTracker::TryUpdate() {
+  if (!s_trackEventPoints || !s_mapChanged) return;
+  const std::int64_t now = s_clock ? s_clock() : QVDate::CurrentUnixTimeInS_Synced();
+  if (now < nextUpdateTimestamp) return;
+  nextUpdateTimestamp = now + updateInterval;
+  s_mapChanged = false;
+  TallyPointValues();
+}
+
+std::int32_t QVGrindingEventPointTracker::PointsOf(const MatchObjectDefinition& definition, bool onDeadCell) {
+  if (onDeadCell || definition.Strength <= 0.0f) return 0;
+  if (!definition.TapBehavior || !definition.TapBehavior->IsEventCurrencyTapBehaviour()) return 0;
+  const std::int32_t score = QVEventManager::GetActionRewardValue(GameActionTypeID::Activate, &definition, 1).score;
+  if (score >= 1) return score;
+  // The default rounding mode rounds half to even: 2.5 gives 2, 3.5 gives 4.
+  return static_cast<std::int32_t>(std::nearbyint(definition.Strength));
+}
+
+void QVGrindingEventPointTracker::TallyPointValues() {
+  s_eventPointsSum = 0;
+  for (const TalliedObject& object : s_objects ? s_objects() : BoardObjects())
+    if (object.definition) s_eventPointsSum += PointsOf(*object.definition, object.onDeadCell);
+  if (s_trackEventPoints) QVAnalyticsHelper::SetEventLevelPointsLeft(s_eventPointsSum);
+  LogAdhoc("Event points left on the board: " + std::to_string(s_eventPointsSum));
+}
+
+bool QVGrindingEventPointTracker::MarksMapChanged(GameActionTypeID actionId) {
+  switch (actionId) {
+    case GameActionTypeID::Create:
+    case GameActionTypeID::Match:
+    case GameActionTypeID::Match5Plus:
+    case GameActionTypeID::HealLandCell:
+    case GameActionTypeID::HarvestFrom:
+    case GameActionTypeID::HealDeadLandWithMatch:
+    case GameActionTypeID::MatchOnDeadLand:
+    case GameActionTypeID::CloudDungeon:
+    case GameActionTypeID::Match5Groups:
+    case GameActionTypeID::DupeJarOpened:
+    case GameActionTypeID::FogUnloked:
+    case GameActionTypeID::Match3: return true;
+    default: return false;
+  }
+}
+
+void QVGrindingEventPointTracker::OnGameAction(GameActionTypeID actionId, DrawnObject*, std::int32_t) {
+  if (MarksMapChanged(actionId)) s_mapChanged = true;
+}
+
+void QVGrindingEventPointTracker::LogAdhoc(std::string_view text) { Log().Debug(text); }
+
+void QVGrindingEventPointTracker::Reset() {
+  EndTracking();
+  s_eventPointsSum = 0;
+  s_mapChanged = false;
+  nextUpdateTimestamp = 0;
+  s_objects = nullptr;
+  s_clock = nullptr;
+}
+
+}  // namespace ashvale

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "game/GameActionTypeID.h"
+
+namespace ashvale {
+
+class DrawnObject;
+class MatchObjectDefinition;
+
+// In a grinding event's level: a running estimate of the event points still lying on the board as
+// event-currency objects, recounted at most every updateInterval seconds and only after a board
+// action that can change it. While tracking, every analytics event carries the sum as
+// "event_level_points_left". Static; main thread only; nothing is saved.
+class QVGrindingEventPointTracker {
+ public:
+  static constexpr std::int64_t updateInterval = 10;
+
+  // One board object as the tally reads it.
+  struct TalliedObject {
+    const MatchObjectDefinition* definition = nullptr;
+    bool onDeadCell = false;
+  };
+  using ObjectSource = std::function<std::vector<TalliedObject>()>;
+  using Clock = std::function<std::int64_t()>;
+
+  static std::int32_t EventPointsSum() { return s_eventPointsSum; }
+  static bool TrackEventPoints() { return s_trackEventPoints; }
+  static bool MapChanged() { return s_mapChanged; }
+
+  // On and dirty: the next TryUpdate tallies at once. Listens to the board's actions.
+  static void StartTracking();
+  // Off; the last sum stays readable but is no longer reported.
+  static void EndTracking();
+  // The level's per-frame step: a tally when tracking, dirty and the next time has come.
+  static void TryUpdate();
+  static void TallyPointValues();
+  static void OnGameAction(GameActionTypeID actionId, DrawnObject* target, std::int32_t actionCount);
+  // Whether the action can change the event points on the board.
+  static bool MarksMapChanged(GameActionTypeID actionId);
+  // The points of one object: none on a dead cell, without strength or without an event-currency
+  // tap; else its Activate points when at least 1, else its strength rounded half to even.
+  static std::int32_t PointsOf(const MatchObjectDefinition& definition, bool onDeadCell);
+  static void LogAdhoc(std::string_view text);
+
+  // The board's objects (none: the current board's) and the synced Unix seconds (none:
+  // QVDate::CurrentUnixTimeInS_Synced); tests set their own.
+  static void SetObjectSource(ObjectSource source) { s_objects = std::move(source); }
+  static void SetClock(Clock clock) { s_clock = std::move(clock); }
+  // Off, sum 0, default sources.
+  static void Reset();
+
+ private:
+  static inline std::int32_t s_eventPointsSum = 0;
+  static inline bool s_trackEventPoints = false;
+  static inline bool s_mapChanged = false;
+  static inline std::int64_t nextUpdateTimestamp = 0;
+  static inline ObjectSource s_objects;
+  static inline Clock s_clock;
+};
+
+}  // namespace ashvale
