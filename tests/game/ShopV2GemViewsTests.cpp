@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TermTable.h"
+#include "economy/shop/Component_UGUI_ModalShopV2.h"
 #include "economy/shop/ShopSaveManager.h"
 #include "economy/shop/ShopV2ItemData.h"
+#include "economy/shop/ShopV2TabViews.h"
 #include "economy/shop/ShopV2TestSupport.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "game/shopv2/PremiumCurrencyMenu.h"
@@ -73,7 +76,7 @@ class ShopV2GemViewsTest : public testing::Test {
 
   // A view of the template over the pack's item data, rendered.
   template <class View = ShopV2_GemItemView>
-  View* ViewOf(const std::shared_ptr<PremiumCurrencyPackDefinition>& pack, const char* name = ShopV2_GemItemView::k_itemTemplate) {
+  View* ViewOf(const std::shared_ptr<PremiumCurrencyPackDefinition>& pack, const char* name = ShopV2_GemTabContentView::k_itemTemplate) {
     if (!shop.manager) shop.Start();
     items.push_back(std::make_shared<ShopV2_PremiumCurrencyItemData>(*shop.manager, pack));
     platform::GameObject* object = engine.InstantiateTemplate(name, nullptr);
@@ -171,7 +174,7 @@ TEST_F(ShopV2GemViewsTest, AOneOffPackRemainsUntilBoughtAndTappedTwiceStartsOneP
 TEST_F(ShopV2GemViewsTest, ASubscriptionShowsItsPayoutAndDaysAndOpensTheDailyPassConfirmation) {
   auto pass = shop.AddPack("pass", 2.99f, false, 30);
   pass->NumberOfGems = 20;
-  auto* view = ViewOf<ShopV2_GemItemView_Subscription>(pass, ShopV2_GemItemView::k_subscriptionItemTemplate);
+  auto* view = ViewOf<ShopV2_GemItemView_Subscription>(pass, ShopV2_GemTabContentView::k_subscriptionItemTemplate);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->SubscriptionStateSwitch->State(), "subscription");
   EXPECT_EQ(view->GemAmountLabel->text(), "Dialogs/ShopV2_SubscriptionPayout_Label");
@@ -207,6 +210,72 @@ TEST_F(ShopV2GemViewsTest, OnlyABoardObjectOrDragonBonusShowsInformation) {
   view->OnBonusItemPressed(1);
   shop.Pump();
   EXPECT_EQ(infos, 1);
+}
+
+TEST_F(ShopV2GemViewsTest, TheGemTabAnchorsTheSubscriptionFadesInItsBannerAndRebuildsAfterAOneOffPurchase) {
+  shop.AddPack("once", 4.99f, true);
+  shop.AddPack("plain", 1.99f);
+  shop.AddPack("pass", 2.99f, false, 30);
+  const ExcelTextDataObject tabs = shop_test::Sheet({{"Tab_Gems", "Gems", "Camp,Level", "gems"}});
+  shop.Start(&tabs);
+  Component_UGUI_ModalShopV2::Hooks hooks;
+  hooks.manager = [this] { return shop.manager.get(); };
+  hooks.currentLevelId = [this] { return shop.place ? shop.place->levelId : std::string(); };
+  hooks.inCamp = [] { return true; };
+  Component_UGUI_ModalShopV2::InstallHooks(std::move(hooks));
+  auto definition = std::make_shared<Component_UGUI_ModalShopV2::ModalDefinition>(
+      ShopV2_Context::Camp, ShopV2_Tab_Behavior::Gems, true, std::nullopt, nullptr);
+  PopupManager::Show(definition, PopupAdditionMode::STACK);
+  const auto frames = [this](int count) {
+    for (int i = 0; i < count; ++i) {
+      shop.Pump();
+      engine.Advance(1.0 / 60.0);
+    }
+  };
+  frames(2);
+  ShopV2_GemTabContentView* tab = nullptr;
+  for (auto* view : engine.FindObjectsOfType<ShopV2_GemTabContentView>())
+    if (view->gameObject().activeInHierarchy()) tab = view;
+  ASSERT_NE(tab, nullptr) << "the gem tab opened with the store ready";
+  const auto listed = [tab] {
+    std::vector<std::string> ids;
+    for (BaseShopItemData* item : tab->VisibleItems())
+      if (auto* pack = dynamic_cast<ShopV2_PremiumCurrencyItemData*>(item)) ids.push_back(pack->ItemDefinition->UnityID);
+    return ids;
+  };
+  const std::vector<std::string> before = listed();
+  EXPECT_EQ(std::count(before.begin(), before.end(), "pass"), 0) << "the subscription is anchored, not listed";
+  EXPECT_EQ(std::count(before.begin(), before.end(), "once"), 1);
+  bool anchored = false;
+  for (auto* view : engine.FindObjectsOfType<ShopV2_GemItemView_Subscription>())
+    anchored |= view->gameObject().activeInHierarchy() && view->ItemData() &&
+                view->ItemData()->ItemDefinition->UnityID == "pass";
+  EXPECT_TRUE(anchored);
+
+  // Opened because a gem price could not be paid: the banner, and the content fading in after 0.5 s.
+  ASSERT_NE(tab->RedirectPopupContainer.Get(), nullptr);
+  EXPECT_TRUE(tab->RedirectPopupContainer->activeSelf());
+  EXPECT_LT(tab->CanvasGroup->alpha(), 0.1f);
+  frames(60);
+  EXPECT_FLOAT_EQ(tab->CanvasGroup->alpha(), 1.0f);
+  frames(180);
+  EXPECT_FALSE(tab->RedirectPopupContainer->activeSelf()) << "the banner goes after its time";
+  EXPECT_FALSE(definition->ShowCannotAffordRedirect) << "and does not come back with the shop";
+
+  // The one-off pack is bought: the manager's update rebuilds the tab without it.
+  ShopV2_GemItemView* onceView = nullptr;
+  for (auto* view : engine.FindObjectsOfType<ShopV2_GemItemView>())
+    if (view->gameObject().activeInHierarchy() && view->ItemData() && view->ItemData()->ItemDefinition->UnityID == "once")
+      onceView = view;
+  ASSERT_NE(onceView, nullptr);
+  onceView->BT_Tap();
+  EXPECT_EQ(store->purchases, (std::vector<std::string>{"once"}));
+  store->Succeed(&shop.bus);
+  frames(3);
+  const std::vector<std::string> after = listed();
+  EXPECT_EQ(std::count(after.begin(), after.end(), "once"), 0);
+  EXPECT_EQ(std::count(after.begin(), after.end(), "plain"), 1);
+  Component_UGUI_ModalShopV2::InstallHooks({});
 }
 
 }  // namespace

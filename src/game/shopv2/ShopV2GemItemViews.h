@@ -16,10 +16,6 @@ class ShopV2_PremiumCurrencyItemData;
 // confirmation); the store's GemsPurchased drives the shop's celebration and the tab's rebuild.
 class ShopV2_GemItemView : public BaseShopV2ScrollViewElement {
  public:
-  // The element templates of a plain, a subscription and a seasonal-offer pack.
-  static constexpr const char* k_itemTemplate = "ShopV2_GemItem";
-  static constexpr const char* k_subscriptionItemTemplate = "ShopV2_GemItem_Subscription";
-  static constexpr const char* k_seasonalItemTemplate = "ShopV2_GemItem_SeasonalOffer";
   static constexpr std::size_t k_bonusSlots = 5;
 
   struct BonusObject {

@@ -162,10 +162,10 @@ void RegisterItemTemplates(platform::Engine& engine) {
     for (const char* name : {"Check_0", "Check_1", "Check_2"})
       view->MysteryItemSoldChecks.push_back(Switch(checks, name, {"Locked", "Unlocked"}));
   });
-  Once(engine, ShopV2_GemItemView::k_itemTemplate, [](platform::GameObject& root) { GemElement<ShopV2_GemItemView>(root); });
-  Once(engine, ShopV2_GemItemView::k_subscriptionItemTemplate,
+  Once(engine, ShopV2_GemTabContentView::k_itemTemplate, [](platform::GameObject& root) { GemElement<ShopV2_GemItemView>(root); });
+  Once(engine, ShopV2_GemTabContentView::k_subscriptionItemTemplate,
        [](platform::GameObject& root) { GemElement<ShopV2_GemItemView_Subscription>(root); });
-  Once(engine, ShopV2_GemItemView::k_seasonalItemTemplate, [](platform::GameObject& root) {
+  Once(engine, ShopV2_GemTabContentView::k_seasonalItemTemplate, [](platform::GameObject& root) {
     SeasonalWidgets(GemElement<ShopV2_GemItemView_SeasonalOffer>(root)->Seasonal, root);
   });
   // The icon that flies from the list into the basket.
@@ -258,6 +258,23 @@ BaseShopV2TabContentView* VavuContent(platform::GameObject& content) {
   return view;
 }
 
+// The gem packs in a grid, the subscription anchored above them, the cannot-afford banner and the
+// fade group of the content.
+BaseShopV2TabContentView* GemContent(platform::GameObject& content) {
+  QVScrollView* list = List(content, false);
+  auto* view = content.AddComponent<ShopV2_GemTabContentView>();
+  view->ScrollView = list;
+  view->PaddingBehavior = BaseShopV2TabContentView::SafeAreaPaddingBehavior::AddSafeAreaPadding;
+  view->AnchoredElementContainer = &EngineChild(content, "AnchoredElementContainer", 0.0f, 420.0f, 300.0f, 360.0f);
+  view->CanvasGroup = content.AddComponent<platform::CanvasGroup>();
+  platform::GameObject& banner = EngineChild(content, "RedirectPopupContainer", 0.0f, 520.0f, 800.0f, 120.0f);
+  banner.SetActive(false);
+  view->RedirectPopupContainer = &banner;
+  Label(banner, "RedirectPopupText", 0.0f, 0.0f)->SetText("");
+  Button(banner, "Dismiss", 0.0f, 0.0f, 800.0f, 120.0f, Bound<&ShopV2_GemTabContentView::BT_OnRedirectPopupDismissed>(view));
+  return view;
+}
+
 }  // namespace
 
 void ShopV2Templates::RegisterEggTreasureItem(platform::Engine& engine, const std::string& name, bool withIcon) {
@@ -277,12 +294,13 @@ void ShopV2Templates::Register(platform::Engine& engine) {
     platform::GameObject& bar = EngineChild(root, "Tabs", 0.0f, 700.0f, 1000.0f, 120.0f);
     dialog->TabCloudSwitch = Switch(bar, "TabCloudSwitch", {"3-", "4+"});
     platform::GameObject& contents = EngineChild(root, "Contents", 0.0f, -40.0f, 1000.0f, 1200.0f);
-    // The gem tab waits for the store; the boutique's shows only while a boutique runs.
+    // The boutique's tab shows only while a boutique runs; the gem tab opens only with the store ready.
     dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Vavu", -420.0f, VavuContent));
     dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Eggs", -250.0f, [](platform::GameObject& c) { return EggTreasureContent(c, true); }));
     dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Treasure", -80.0f, [](platform::GameObject& c) { return EggTreasureContent(c, false); }));
     dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Build", 90.0f, BuildContent));
     dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Boutique", 260.0f, BoutiqueContent));
+    dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Gems", 430.0f, GemContent));
     // The basket: widgets of one, two and three slots; the one whose size fits the count shows.
     platform::GameObject& baskets = EngineChild(root, "Baskets", -380.0f, -820.0f, 300.0f, 120.0f);
     dialog->BasketTweenRoot = &baskets;
