@@ -1,7 +1,8 @@
 // The older gem shop and the premium land dialog over a fake store: the rows' orders for a paying
 // and a non-paying player, the listing rule and the sold-out look of a list already built, the bundle
 // counts, the taps (store not ready, busy, a one-off pack tapped twice, a subscription), the shop
-// closing at once without a store, and the premium lands' look by id and variant.
+// closing at once without a store, the premium lands' look by id and variant and their purchase
+// while purchases are barred, and the HUD gem button's choice of gem shop.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,9 @@
 #include "economy/shop/PremiumCurrencyPackDefinition.h"
 #include "economy/shop/ShopHooks.h"
 #include "economy/shop/ShopSaveManager.h"
+#include "economy/WalletServices.h"
 #include "game/dialogs/PlainDialogTemplates.h"
+#include "game/hud/Component_NGUI_PremiumPurchaseButton.h"
 #include "game/shopv2/PremiumCurrencyMenu.h"
 #include "game/shopv2/PremiumLandDialog.h"
 #include "platform/engine/Engine.h"
@@ -321,6 +324,63 @@ TEST_F(GemShopTest, APremiumLandOfAnUnknownIdIsLoggedAndBuysNothing) {
   EXPECT_TRUE(store->purchases.empty());
   for (int i = 0; i < 60; ++i) engine.Advance(1.0 / 60.0);
   EXPECT_EQ(testing_support::ShownDialog(), nullptr) << "the empty dialog leaves the queue";
+}
+
+TEST_F(GemShopTest, APremiumLandBoughtWhilePurchasesAreBarredShowsTheNoticeAndBuysNothing) {
+  Add(MakePack("premium_land", 10.0f))->IsCurrencyPack = false;
+  const WalletServices previous = Currencies::Services();
+  WalletServices wallet = previous;
+  wallet.canMakePurchase = [] { return false; };
+  Currencies::InstallServices(std::move(wallet));
+  PopupManager::Show(std::make_shared<PremiumLandPopupDefinition>(true, "premium_land"), PopupAdditionMode::STACK);
+  auto* land = testing_support::SettledDialog<Component_NGUI_PremiumLand>();
+  ASSERT_NE(land, nullptr);
+  land->Event_PurchaseButtonPressed();
+  EXPECT_TRUE(store->purchases.empty());
+  for (int i = 0; i < 60; ++i) engine.Advance(1.0 / 60.0);
+  EXPECT_EQ(testing_support::ShownDialogName(), std::string(ModalGeneric1ButtonDefinition::kPrefabName));
+  Currencies::InstallServices(previous);
+}
+
+TEST_F(GemShopTest, TheHudGemButtonOpensTheGemShopOfThePlaceOrTheNoticeWhileBarredWithItsLockIcon) {
+  const WalletServices previous = Currencies::Services();
+  const struct {
+    const char* name;
+    bool barred, arcadia, house, tabbed;
+    const char* opened;
+  } cases[] = {
+      {"barred", true, true, true, true, "notice"},
+      {"arcadia", false, true, true, true, "arcadia"},
+      {"dragon house", false, false, true, true, "house"},
+      {"tabbed shop", false, false, false, true, "tabbed"},
+      {"older gem shop", false, false, false, false, Menu::k_dialogName},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string opened;
+    const std::size_t queued = PopupManager::Queue().size();
+    WalletServices wallet = previous;
+    wallet.canMakePurchase = [&c] { return !c.barred; };
+    wallet.inArcadiaLevel = [&c] { return c.arcadia; };
+    wallet.inADragonHouseArea = [&c] { return c.house; };
+    wallet.shopV2Enabled = [&c] { return c.tabbed; };
+    wallet.openArcadiaGemShop = [&opened] { opened = "arcadia"; };
+    wallet.openDragonHouseGemShop = [&opened] { opened = "house"; };
+    wallet.openShopV2Gems = [&opened] { opened = "tabbed"; };
+    Currencies::InstallServices(std::move(wallet));
+    platform::GameObject* object = engine.CreateGameObject("Bar_Premium");
+    platform::GameObject* lock = engine.CreateGameObject("PurchaseLockIcon", &object->transform());
+    auto* button = object->AddComponent<Component_NGUI_PremiumPurchaseButton>();
+    button->m_purchaseLockIcon = lock;
+    button->UpdateStatusForCurrentNoPurchaseMode();
+    EXPECT_EQ(lock->activeSelf(), c.barred);
+    button->Event_Tapped();
+    if (opened.empty() && PopupManager::Queue().size() == queued + 1)
+      opened = PopupManager::IsInQueue(std::string_view(Menu::k_dialogName)) ? Menu::k_dialogName : "notice";
+    EXPECT_EQ(opened, c.opened);
+    engine.Destroy(object);
+  }
+  Currencies::InstallServices(previous);
 }
 
 }  // namespace
