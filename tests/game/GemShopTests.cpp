@@ -34,6 +34,7 @@
 #include "support/TermsForTests.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/widgets/StateSwitch.h"
 
 namespace ashvale {
 namespace {
@@ -62,7 +63,7 @@ class GemShopTest : public testing::Test {
         {"Script/Dialog_Purchase_Fail_Title", "Script/Dialog_Purchase_Fail_Body", "Script/Days", "Script/ValueMultiple",
          "Script/PremiumLand_Description", "Script/PremiumLand_Description_Locked", "Script/Button_Okay",
          "Script/Dialog_PurchaseFail_NoPurchaseMode_Title", "Script/Dialog_PurchaseFail_NoPurchaseMode_Body",
-         "Script/DragonPower", "Sizzle_Best"}));
+         "Script/DragonPower", "Sizzle_Best", "Dialogs/Seasonal_Offers_Time_Left_Label"}));
     PremiumCurrencyPackDefinition::Definitions().clear();
     ShopSaveManager::HardCoinIDsPurchased.clear();
     QVAnalyticsHelper::ClearSentEvents();
@@ -80,7 +81,7 @@ class GemShopTest : public testing::Test {
         if (tag == runningTag) return SeasonalOffer{0, 7200, 0};
       return std::nullopt;
     };
-    services.seasonal.secondsLeft = [](const SeasonalOffer&) { return std::int64_t{5400}; };
+    services.seasonal.secondsLeft = [this](const SeasonalOffer&) { return secondsLeft; };
     PremiumShopServices::Install(std::move(services));
     ShopHooks hooks;
     hooks.isSeasonalOffer = [](const std::vector<std::string>& tags) {
@@ -143,6 +144,7 @@ class GemShopTest : public testing::Test {
   bool passRunning = false;
   std::string runningTag = "winter";
   int land2State = 2;
+  std::int64_t secondsLeft = 5400;
   std::vector<std::string> confirmed;
 };
 
@@ -156,22 +158,42 @@ TEST_F(GemShopTest, ANonPayerSeesTheSeasonalPacksFirstAndAfterTheFirstPurchaseTh
   pass->SubscriptionDays = 30;
   Pack winter = Add(MakePack("winter_pack", 2.0f));
   winter->Tags = std::vector<std::string>{"winter"};
-  Pack ended = Add(MakePack("autumn_pack", 2.0f));
-  ended->Tags = std::vector<std::string>{"winter"};
+  Pack second = Add(MakePack("autumn_pack", 2.0f));
+  second->Tags = std::vector<std::string>{"winter"};
   Menu* menu = Open();
   ASSERT_NE(menu, nullptr);
   // Every other pair compares equal for a non-payer: the catalogue's order behind the offer.
   EXPECT_EQ(RowIds(*menu), (std::vector<std::string>{"winter_pack", "autumn_pack", "small", "big", "once", "mid", "pass"}));
   EXPECT_FALSE(menu->payerOrdered);
 
-  // The offer of the second winter pack ends, the player pays: the next opening rebuilds the rows.
-  ended->Tags = std::vector<std::string>{"autumn", "winter"};
+  // The season pauses: a reopening keeps the rows but drops the seasonal ones from its list.
+  runningTag = "none";
+  menu->InitFromDefinition(menu->Definition());
+  EXPECT_EQ(RowIds(*menu), (std::vector<std::string>{"small", "big", "once", "mid", "pass"}));
+  // It runs again and the player has paid: the next opening rebuilds the rows in the payer order.
   runningTag = "winter";
   payer = true;
   menu->InitFromDefinition(menu->Definition());
   EXPECT_TRUE(menu->payerOrdered);
   EXPECT_EQ(RowIds(*menu), (std::vector<std::string>{"winter_pack", "autumn_pack", "pass", "big", "mid", "once", "small"}))
       << "subscriptions first, then by price; among equal prices the one-off pack last";
+}
+
+TEST_F(GemShopTest, ASeasonalRowShowsItsLookAndCountsDownTurningRedInTheLastHour) {
+  Pack winter = Add(MakePack("winter_pack", 2.0f));
+  winter->Tags = std::vector<std::string>{"winter"};
+  Menu* menu = Open();
+  ASSERT_NE(menu, nullptr);
+  Row* row = RowOf(*menu, "winter_pack");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->SeasonalOfferGemsStateSwitch->State(), "Seasonal");
+  EXPECT_EQ(row->SeasonalOfferGemLabel->text(), "+200");
+  EXPECT_EQ(row->m_buttonTint->color(), Row::k_colorSeasonalOfferTint);
+  EXPECT_NE(row->SeasonalOfferTimerLabel->text().find("Dialogs/Seasonal_Offers_Time_Left_Label"), std::string::npos);
+  EXPECT_NE(row->SeasonalOfferTimerLabel->color(), Row::k_colorRed) << "an hour and a half left";
+  secondsLeft = 40 * 60;
+  for (int i = 0; i < 70; ++i) engine.Advance(1.0 / 60.0);
+  EXPECT_EQ(row->SeasonalOfferTimerLabel->color(), Row::k_colorRed) << "the once-a-second tick reached the last hour";
 }
 
 TEST_F(GemShopTest, TheListingRuleAtBuildAndTheSoldOutLookOfAListAlreadyBuilt) {

@@ -44,6 +44,7 @@ class ShopV2GemViewsTest : public testing::Test {
     platform::LocalizationRuntime::MarkInitialized();
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
         {"Dialogs/ShopV2_SubscriptionPayout_Label", "Script/ValueMultiple", "Script/Smart_Timed_Shop_Quantity_Left",
+         "Dialogs/Seasonal_Offers_IAP_Header", "Dialogs/Seasonal_Offers_IAP_Badge", "Dialogs/Seasonal_Offers_Time_Left_Label",
          "Script/Days", "Script/DragonPower", "Script/Button_Okay"}));
     dialogs = std::make_unique<testing_support::DialogScene>(engine);
     PlainDialogTemplates::Register(engine);
@@ -210,6 +211,22 @@ TEST_F(ShopV2GemViewsTest, OnlyABoardObjectOrDragonBonusShowsInformation) {
   view->OnBonusItemPressed(1);
   shop.Pump();
   EXPECT_EQ(infos, 1);
+}
+
+TEST_F(ShopV2GemViewsTest, ASeasonalPackShowsTheOffersHeaderBadgeAndCountdownButNoDiscount) {
+  auto pack = shop.AddPack("winter_gems", 4.99f);
+  pack->Tags = std::vector<std::string>{"Seasonal_Offer", "winter"};
+  shop.seasonalEnabled = true;
+  shop.runningOfferTag = "winter";
+  auto* view = ViewOf<ShopV2_GemItemView_SeasonalOffer>(pack, ShopV2_GemTabContentView::k_seasonalItemTemplate);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(items.back()->IsSeasonalOffer);
+  EXPECT_TRUE(view->SeasonalOfferContainer->activeSelf());
+  EXPECT_TRUE(view->NameSubheader->gameObject().activeSelf());
+  EXPECT_EQ(view->NameSubheader->text(), "Dialogs/Seasonal_Offers_IAP_Header");
+  EXPECT_EQ(view->ItemCount->GetComponent<platform::TextLabel>()->text(), "Dialogs/Seasonal_Offers_IAP_Badge");
+  EXPECT_EQ(view->Seasonal.SeasonalOfferTimerLabel->text().find("Dialogs/Seasonal_Offers_Time_Left_Label"), 0u);
+  EXPECT_FALSE(view->Seasonal.SeasonalOfferBadgeContainer->activeSelf()) << "gem packs carry no discount badge";
 }
 
 TEST_F(ShopV2GemViewsTest, TheGemTabAnchorsTheSubscriptionFadesInItsBannerAndRebuildsAfterAOneOffPurchase) {

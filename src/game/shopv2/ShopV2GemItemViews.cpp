@@ -152,6 +152,8 @@ void ShopV2_GemItemView_SeasonalOffer::Render() {
   ShopV2_GemItemView::Render();
   const ShopV2_PremiumCurrencyItemData* data = ItemData();
   UIUtils::SafeSetActive(SeasonalOfferContainer, data && data->IsSeasonalOffer);
+  // Gem packs carry no discount badge, whatever the layout shows.
+  UIUtils::SafeSetActive(Seasonal.SeasonalOfferBadgeContainer, false);
   UIUtils::SafeSetText(NameSubheader.Get(), ScriptLocalization::Get("Dialogs/Seasonal_Offers_IAP_Header"));
   if (platform::GameObject* count = ItemCount.Get())
     UIUtils::SafeSetText(count->GetComponent<platform::TextLabel>(), ScriptLocalization::Get("Dialogs/Seasonal_Offers_IAP_Badge"));
