@@ -24,7 +24,9 @@ void Component_NGUI_PremiumPurchaseButton::UpdateStatusForCurrentNoPurchaseMode(
   UIUtils::SafeSetActive(m_purchaseLockIcon, !Currencies::CanMakePurchase());
 }
 
-void Component_NGUI_PremiumPurchaseButton::Event_Tapped() {
+void Component_NGUI_PremiumPurchaseButton::Event_Tapped() { OpenGemShopOfPlace(); }
+
+void Component_NGUI_PremiumPurchaseButton::OpenGemShopOfPlace() {
   const WalletServices& wallet = Currencies::Services();
   UiAnalytics::SendUIEvent("PremiumCurrencyMenu", "Purchase");
   QVAnalyticsHelper::SendStoreFunnelIAPEvent("iap", "storeOpen", WalletServices::Ask(wallet.inWorld) ? "map" : "in_game");

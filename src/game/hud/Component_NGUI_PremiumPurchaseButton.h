@@ -27,6 +27,9 @@ class Component_NGUI_PremiumPurchaseButton final : public Singleton<Component_NG
 
   // The one-button notice that purchases are barred, stacked.
   static void ShowNoPurchaseModeDialog();
+  // What a tap on a HUD gem button does, in either UI: the analytics, then the notice while
+  // purchases are barred, else the gem shop of the place.
+  static void OpenGemShopOfPlace();
 
  protected:
   void OnEnable() override { UpdateStatusForCurrentNoPurchaseMode(); }
