@@ -2,7 +2,8 @@
 // HUD's gem button: with no store in this build the gem shop closes at once and leaves the
 // purchase-failed notice, and no purchase is started. On the world map the gem shortcut is hidden
 // with 29 stars earned in levels and shown with 30 (the stars are the save's, written by an earlier
-// run of the program and edited in its database).
+// run of the program and edited in its database). A touch on the camp's premium land opens its
+// dialog, locked.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,17 @@
 #include <filesystem>
 #include <string>
 
+#include "board/Board.h"
+#include "board/Component_FogArea.h"
+#include "board/DrawnObject.h"
+#include "board/FogMap.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "host/Host.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/ui/UIDump.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_LevelStats.h"
@@ -76,6 +83,56 @@ TEST(GemShopHost, WithoutAStoreTheHudGemButtonLeavesThePurchaseFailedNoticeAndSt
     EXPECT_TRUE(Has(*view, "ModalDialogGeneric1Button")) << *view;
     EXPECT_TRUE(Has(*view, "\"出错了\"")) << "the purchase-failed title\n" << *view;
   }
+}
+
+// The camp's premium land (fog D, whose goal is far from met) is touched where its area is drawn:
+// the premium land dialog opens locked, its purchase button off.
+TEST(GemShopHost, ATouchOnTheCampsPremiumLandOpensItsLockedDialog) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-premium-land");
+  std::string dump;
+  {
+    testing_support::LogCapture log;
+    ashvale::host::HostOptions options;
+    options.dt = 0.05;
+    options.frames = 200;
+    options.seed = 7;
+    options.dataDir = dir / "data";
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.echoLog = false;
+    options.level = kHome;
+    int playing = 0;
+    options.beforeFrame = [&](int) {
+      if (!CampPlaying()) return;
+      ++playing;
+      platform::Input& input = platform::Engine::Current()->input();
+      if (playing == 20) {
+        const ashvale::Level* level = ashvale::Game::Instance()->CurrentLevel();
+        const ashvale::FogMap* fog = level && level->GetBoard() ? level->GetBoard()->GetFogMap() : nullptr;
+        ASSERT_NE(fog, nullptr);
+        auto* area = dynamic_cast<ashvale::Component_FogArea*>(fog->GetPremiumFogArea());
+        ASSERT_NE(area, nullptr) << "the camp has its premium land";
+        ASSERT_NE(area->AreaObject(), nullptr);
+        const platform::Vector2 at = area->AreaObject()->DrawnObjectPosition().XY();
+        const platform::Camera* camera = platform::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        const platform::Vector3 screen = camera->WorldToScreenPoint({at.x, at.y, 0.0f});
+        input.PressAt(0, {screen.x, screen.y});
+      }
+      if (playing == 21) input.Release(0);
+      if (playing == 50) dump = platform::UIDump::Text(*platform::Engine::Current());
+    };
+    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    EXPECT_TRUE(log.Contains("UI: dialog shown ModalPremiumLand"));
+    for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
+  }
+  std::filesystem::remove_all(dir);
+
+  ASSERT_FALSE(dump.empty());
+  EXPECT_TRUE(Has(dump, "ModalPremiumLand(Clone)")) << dump;
+  // The locked description with the land's 33 spaces, the discount, and no purchase.
+  EXPECT_TRUE(Has(dump, "完成这片土地的目标，为营地开启33个新空间。")) << dump;
+  EXPECT_TRUE(Has(dump, "\"-58%\"")) << dump;
+  EXPECT_TRUE(Has(dump, "PurchaseButton UISprite+UIButton alpha=1.00 not-interactable")) << dump;
 }
 
 // The world map of a player whose save holds that many stars of the first level.
