@@ -292,6 +292,17 @@ TEST_F(GemShopTest, TapsGoToTheStoreOnlyWhenReadyAndIdleAndAOneOffPackTappedTwic
                                                 "itemClicked", "itemClicked", "itemClicked", "itemClicked"}));
 }
 
+TEST_F(GemShopTest, TheBackKeyClosesTheGemShopWithTheStoresCloseStep) {
+  Add(MakePack("small", 1.0f));
+  ASSERT_NE(Open(), nullptr);
+  engine.Advance(1.0 / 60.0);
+  QVAnalyticsHelper::ClearSentEvents();
+  dialogs->PressBack();
+  for (int i = 0; i < 30; ++i) engine.Advance(1.0 / 60.0);
+  EXPECT_EQ(testing_support::ShownDialog(), nullptr);
+  EXPECT_EQ(Funnel(), (std::vector<std::string>{"storeClose"}));
+}
+
 TEST_F(GemShopTest, WithoutAStoreTheShopQueuesTheFailureAndClosesAtOnce) {
   testing_support::FakeBillingStore::Detach();
   Add(MakePack("small", 1.0f));
