@@ -1,6 +1,7 @@
 #include "game/GameFogServices.h"
 
 #include "assets/audio/AudioManager.h"
+#include "economy/shop/PremiumCurrencyPackDefinition.h"
 #include "economy/shop/ShopSaveManager.h"
 #include "game/GameRoot.h"
 #include "game/GoalManager.h"
@@ -43,6 +44,11 @@ bool GameFogServices::DidPurchasePremiumLand(std::int32_t tier) const {
     default:
       return false;
   }
+}
+
+void GameFogServices::OpenPremiumLandDialog(bool goalComplete, std::string_view storeType) {
+  PopupManager::Show(std::make_shared<PremiumLandPopupDefinition>(goalComplete, std::string(storeType)),
+                     PopupAdditionMode::STACK);
 }
 
 bool GameFogServices::TomeTipViewed(std::string_view tipId) const {

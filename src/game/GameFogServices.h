@@ -8,9 +8,8 @@
 namespace ashvale {
 
 // The fog's view of the game: the current level's fog goals, the fog's sounds and the tutorial
-// switch and help arrows, and the premium lands bought (the shop records). The premium land dialog and the fog
-// analytics keep the defaults (no dialog, no event) until the shop's screens and
-// the in-level dialogs answer them.
+// switch and help arrows, the premium lands bought (the shop records) and the premium land dialog.
+// The fog analytics keep the defaults (no event) until the in-level dialogs answer them.
 class GameFogServices : public FogServices {
  public:
   std::vector<std::shared_ptr<FogGoal>> FogGoals() const override;
@@ -24,6 +23,8 @@ class GameFogServices : public FogServices {
   bool TomeTipEverShown(std::string_view tipId) const override;
   // Tier 1, 2 or 3; false for any other tier.
   bool DidPurchasePremiumLand(std::int32_t tier) const override;
+  // The premium land dialog of the store type, stacked.
+  void OpenPremiumLandDialog(bool goalComplete, std::string_view storeType) override;
   // The area's fog goal panel, stacked.
   void OpenFogGoalInfoPanel(BaseFogArea& area) override;
   void TryShowMoodPointsInfoPanel(BaseFogArea* area) override;

@@ -47,6 +47,7 @@
 #include "game/hud/Component_NGUI_UberShop.h"
 #include "game/hud/ShopSmallDialogs.h"
 #include "game/shopv2/BaseShopScrollViewElement.h"
+#include "game/shopv2/PremiumCurrencyMenu.h"
 #include "game/widgets/LootInfo.h"
 #include "app/IAuthenticationService.h"
 #include "app/IPurchaseLimitService.h"
@@ -491,6 +492,22 @@ void InstallUberShopHooks(const GameRootLink& root) {
 
 }  // namespace
 
+// The older gem shop's view of the game: the payer test, the seasonal offers, the world map and the
+// daily pass's confirmation (a plain dialog while the daily features are not in the build).
+PremiumShopServices GemShopServices(const GameRootLink& link) {
+  PremiumShopServices services;
+  services.isPayer = [] {
+    const auto metrics = InnerMetrics::GetSaveDataObject();
+    return metrics && (metrics->GemsPurchased >= 1 || metrics->NumPurchasesMade > 0);
+  };
+  services.inWorld = [] { return GameRoot::GameState() == GameStateID::WorldMap; };
+  services.seasonal = SeasonalSeams(link);
+  services.confirmSubscription = [](const std::shared_ptr<const PremiumCurrencyPackDefinition>&) {
+    PopupManager::Show(ModalDialogDefinition::Create("ModalConfirmDailyPass_UGUI"), PopupAdditionMode::STACK);
+  };
+  return services;
+}
+
 void GameShopHooks::ResetRecords() {
   ShopSaveManager::Reset();
   PermaCostIncManager::Reset();
@@ -549,6 +566,7 @@ void GameShopHooks::Install(GameRoot& root) {
     Currencies::InstallServices(std::move(wallet));
   }
   BaseShopScrollViewElement::InstallServices(ShopElementServicesOf(root.Link()));
+  PremiumShopServices::Install(GemShopServices(root.Link()));
   Component_UGUI_ModalShopV2::InstallHooks(TabbedShopDialogHooks(root.Link()));
   Component_NGUI_TimedShopMenu::Reset();
   Component_NGUI_TimedShopMenu::InstallServices(TimedShopServices(root.Link()));

@@ -25,6 +25,7 @@
 #include "game/hud/Component_NGUI_ManualTimedOffer.h"
 #include "game/shopv2/ShopV2Templates.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
+#include "game/hud/Component_NGUI_PremiumPurchaseButton.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HUD_Button_Discovery.h"
 #include "game/hud/Component_ObjectInfoBar.h"
@@ -187,6 +188,23 @@ void AddCurrencyButton(platform::GameObject& bar, int slot) {
           static_cast<HUD_CurrencyButton*>(currency)));
 }
 
+// The gem bar's tap: the gem shop of the place, with the lock icon of the no-purchase mode. It takes
+// the rest of the top strip, right of the four currency buttons.
+void AddGemButton(platform::Engine& engine, platform::GameObject& bar) {
+  auto* gems = bar.AddComponent<Component_NGUI_PremiumPurchaseButton>();
+  gems->m_purchaseLockIcon = Child(engine, "PurchaseLockIcon", bar, false);
+  auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(bar, 15);
+  platform::GameObject& button = sprite->gameObject();
+  button.SetName("Button");
+  AnchorToScreen(*sprite, 950.0f, 1070.0f, false, -90.0f, -20.0f, true);
+  platform::UIToolkit::AddWidgetCollider(button);
+  auto* uiButton = button.AddComponent<platform::UIButton>();
+  uiButton->onClick().AddListener(
+      platform::SerialEvent<>::Listener::Bind<&Component_NGUI_PremiumPurchaseButton::Event_Tapped>(gems));
+  gems->m_button = uiButton;
+  gems->UpdateStatusForCurrentNoPurchaseMode();
+}
+
 // A place on the HUD that makes its template's instance when the scene starts.
 void AddContainer(platform::Engine& engine, const std::string& name, const char* hudTemplate,
                   platform::GameObject& parent) {
@@ -320,6 +338,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   AddCurrencyButton<Component_NGUI_Button_Stones>(*handler->Obj_Bar_Stone.Get(), 1);
   AddCurrencyButton<Component_NGUI_Button_Energy>(chalices->gameObject(), 2);
   AddCurrencyButton<Component_NGUI_Button_Dust>(dust->gameObject(), 3);
+  AddGemButton(engine, *handler->Obj_Bar_Premium.Get());
   // The points area with the score, the headlines (hidden until shown), the dragon house's inventory
   // button and the event HUD (shown during a playable event).
   platform::GameObject* points = Child(engine, "Obj_PointsArea", *hud);

@@ -4,7 +4,6 @@
 
 #include "assets/RenderSnapshot.h"
 #include "board/DirectUpgradeObject.h"
-#include "economy/Currencies.h"
 #include "economy/rewards/Component_UGUI_ModalDialogW2EOrPurchase.h"
 #include "game/AppLoader.h"
 #include "game/GameLoader.h"
@@ -14,6 +13,8 @@
 #include "game/WorldMapHooks.h"
 #include "game/dialogs/Component_VictoryPopup_UGUI.h"
 #include "game/dialogs/PlainDialogTemplates.h"
+#include "game/shopv2/PremiumCurrencyMenu.h"
+#include "game/shopv2/PremiumLandDialog.h"
 #include "game/tips/TomeTipTemplates.h"
 #include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "game/widgets/VideoBooth.h"
@@ -21,7 +22,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "ui/Modal_ForceUpdate.h"
-#include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/shell/UILoadingScreen.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
@@ -87,9 +87,9 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   // The temples' upgrade button and confirmation.
   Component_NGUI_DirectUpgrade::RegisterTemplate(engine);
   Component_NGUI_ModalUpgradeConfirm::RegisterTemplate(engine);
-  // The gem shop's dialog stands as a plain dialog until the shops are in the build.
-  if (!engine.HasTemplate(Currencies::k_premiumShopDialog))
-    NGUI_GenericPopupDialog::RegisterTemplate(engine, Currencies::k_premiumShopDialog);
+  // The older gem shop and the premium land dialog.
+  Component_NGUI_PremiumCurrencyMenu::RegisterTemplates(engine);
+  Component_NGUI_PremiumLand::RegisterTemplate(engine);
 }
 
 void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::Boot& boot) {

@@ -181,6 +181,16 @@ void QVAnalyticsHelper::SendStoreFunnelIAPEvent(const std::string& storeType, co
   Send(std::move(event));
 }
 
+void QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent(const std::string& storeType, const std::string& eventType,
+                                                        const std::string& item, const std::string& screen,
+                                                        const std::string& details, const std::string& location) {
+  AnalyticsEvent event{"store_funnel", {{"store_type", storeType}, {"type", eventType}, {"screen", screen}}};
+  if (!item.empty()) event.data["item"] = item;
+  if (!details.empty()) event.data["details"] = details;
+  if (!location.empty()) event.data["location"] = location;
+  Send(std::move(event));
+}
+
 void QVAnalyticsHelper::SendMemoryStatsEvent(const std::string& type, bool before) {
   Send(AnalyticsEvent{"memory_stats", {{"type", type}, {"step", before ? "before" : "after"}}});
 }

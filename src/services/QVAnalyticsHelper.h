@@ -248,6 +248,11 @@ class QVAnalyticsHelper {
   // "store_funnel" of a real-money store: the step on a screen, with "details" when not empty.
   static void SendStoreFunnelIAPEvent(const std::string& storeType, const std::string& eventType,
                                       const std::string& screen, const std::string& details = {});
+  // The same for a gem pack ("item", left out when empty) and the shop's spend "location" (when not
+  // empty).
+  static void SendStoreFunnelIAPPurchaseEvent(const std::string& storeType, const std::string& eventType,
+                                              const std::string& item, const std::string& screen,
+                                              const std::string& details, const std::string& location);
   // "memory_stats": an event type ("shop_opened") with the step "before" or "after".
   static void SendMemoryStatsEvent(const std::string& type, bool before);
   // "showcase": the legendary showcase was shown.

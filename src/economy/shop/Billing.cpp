@@ -1,5 +1,10 @@
 #include "economy/shop/Billing.h"
 
+#include <set>
+#include <utility>
+
+#include "economy/shop/PremiumCurrencyPackDefinition.h"
+#include "economy/shop/ShopSaveManager.h"
 #include "platform/engine/EngineLog.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
@@ -7,12 +12,60 @@
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
+namespace {
+
+struct BillingState {
+  std::shared_ptr<IBillingStore> store;
+  // The one-off packs (by save id) whose purchase started and has not ended.
+  std::set<std::string> pendingOneOff;
+};
+
+BillingState& State() {
+  static BillingState state;
+  return state;
+}
+
+}  // namespace
+
+void Billing::SetStore(std::shared_ptr<IBillingStore> store) {
+  State().store = std::move(store);
+  State().pendingOneOff.clear();
+}
+
+bool Billing::HasStore() { return State().store != nullptr; }
+
+bool Billing::Ready() {
+  const auto& store = State().store;
+  return store && store->Ready();
+}
+
+bool Billing::TransactionInProgress() {
+  const auto& store = State().store;
+  return store && store->TransactionInProgress();
+}
+
+bool Billing::IsPurchasePending(const PremiumCurrencyPackDefinition& pack) {
+  return State().pendingOneOff.contains(pack.SaveID);
+}
 
 bool Billing::TryMakePurchase(const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack) {
   if (!pack) return false;
-  platform::EngineLog::LogWarning("Billing: no store is attached; the purchase was not started");
-  return false;
+  BillingState& state = State();
+  if (!state.store) {
+    platform::EngineLog::LogWarning("Billing: no store is attached; the purchase was not started");
+    return false;
+  }
+  if (pack->LimitToOne && (IsPurchasePending(*pack) || ShopSaveManager::HardCoinEverPurchased(*pack))) {
+    platform::EngineLog::LogWarning("Billing: the one-off pack " + pack->SaveID +
+                                    " is bought or being bought; the purchase was not started");
+    return false;
+  }
+  if (!state.store->TryMakePurchase(pack)) return false;
+  if (pack->LimitToOne) state.pendingOneOff.insert(pack->SaveID);
+  return true;
 }
+
+void Billing::PurchaseSettled(const PremiumCurrencyPackDefinition& pack) { State().pendingOneOff.erase(pack.SaveID); }
 
 void Billing::HandleFailBillingNotReady(PopupAdditionMode mode, const std::string& screen) {
   QVAnalyticsHelper::SendStoreFunnelIAPEvent("iap", "fail", screen, k_notReadyDetails);

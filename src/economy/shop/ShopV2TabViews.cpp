@@ -10,6 +10,8 @@
 #include "economy/shop/Component_UGUI_ModalShopV2.h"
 #include "economy/shop/ShopV2ItemData.h"
 #include "economy/shop/ShopV2Manager.h"
+#include "net/UiAnalytics.h"
+#include "platform/tween/Tweening.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/LayoutGroup.h"
@@ -212,6 +214,7 @@ void BaseShopV2TabContentView::InitList() {
   }
   OnInit();
   Subscribe();
+  SubscribeMore();
   _isInit = true;
 }
 
@@ -316,6 +319,95 @@ void ShopV2_BoutiqueTabContentView::TimerStep() {
   UIUtils::SafeSetText(BoutiqueTimerText.Get(),
                        TextFormat::Format(ScriptLocalization::Get("Script/Boutique_Closes_In"),
                                           {"\n" + UberShop::FormatTime(std::chrono::duration_cast<TimeSpan>(std::chrono::seconds(_timeRemaining)))}));
+}
+
+// --- Gems
+
+std::string ShopV2_GemTabContentView::GetScrollViewElement(const QVScrollViewElementData& item) {
+  const auto* data = dynamic_cast<const ShopV2_PremiumCurrencyItemData*>(&item);
+  if (!data) return GemItemPrefab;
+  if (data->IsSeasonalOffer) return GemSeasonalOfferItemPrefab;
+  return data->IsSubscription ? GemSubscriptionItemPrefab : GemItemPrefab;
+}
+
+void ShopV2_GemTabContentView::SubscribeMore() {
+  if (m_itemsSubscribed) return;
+  if (Events* events = EventBusOf(Manager())) {
+    events->Subscribe(SystemEventType::ShopV2PremiumItemsUpdated,
+                      Events::SystemEventListener::Bind<&ShopV2_GemTabContentView::OnPremiumItemsUpdated>(this));
+    m_itemsSubscribed = true;
+  }
+}
+
+void ShopV2_GemTabContentView::OnDestroy() {
+  CancelTweens();
+  if (m_itemsSubscribed)
+    if (Events* events = EventBusOf(Manager()))
+      events->Unsubscribe(SystemEventType::ShopV2PremiumItemsUpdated,
+                          Events::SystemEventListener::Bind<&ShopV2_GemTabContentView::OnPremiumItemsUpdated>(this));
+  m_itemsSubscribed = false;
+  BaseShopV2TabContentView::OnDestroy();
+}
+
+void ShopV2_GemTabContentView::OnPremiumItemsUpdated(Events::SystemEvent event) {
+  (void)event;
+  Component_UGUI_ModalShopV2* dialog = _modalShopV2.Get();
+  ShopV2Manager* manager = Manager();
+  if (!dialog || !_tabData || !manager) return;
+  ShopV2TabData tab;
+  if (!manager->TabConfigs().TryGetValue(_tabData->Id, tab)) return;
+  // The packs changed (one was bought): the list is built again from the manager's entry.
+  ForgetInit();
+  Init(*dialog, tab, nullptr);
+}
+
+void ShopV2_GemTabContentView::OnRefresh() {
+  Component_UGUI_ModalShopV2* dialog = _modalShopV2.Get();
+  const auto* definition = dialog ? dialog->_modalDefinition() : nullptr;
+  const bool banner = definition && definition->ShowCannotAffordRedirect;
+  UIUtils::SafeSetActive(RedirectPopupContainer, banner);
+  if (banner) {
+    PlayOpeningFade();
+  } else if (platform::CanvasGroup* group = CanvasGroup.Get()) {
+    group->SetAlpha(1.0f);
+  }
+  UiAnalytics::SendUIEvent("PremiumCurrencyMenu", "Visible");
+}
+
+void ShopV2_GemTabContentView::OnDisable() { UiAnalytics::SendUIEvent("PremiumCurrencyMenu", "Hidden"); }
+
+void ShopV2_GemTabContentView::CancelTweens() {
+  if (_tweenOpen) platform::Tweening::Cancel(*_tweenOpen);
+  if (_tweenHide) platform::Tweening::Cancel(*_tweenHide);
+  _tweenOpen.reset();
+  _tweenHide.reset();
+}
+
+void ShopV2_GemTabContentView::PlayOpeningFade() {
+  CancelTweens();
+  platform::CanvasGroup* group = CanvasGroup.Get();
+  if (!group) return;
+  group->SetAlpha(0.0f);
+  // A fade of 0.35 s after a delay of 0.5 s, as one tween over the whole 0.85 s.
+  constexpr float kDelay = 0.5f;
+  constexpr float kFade = 0.35f;
+  const platform::Handle<platform::CanvasGroup> target(group);
+  _tweenOpen = platform::Tweening::Value(gameObject(), 0.0f, kDelay + kFade, kDelay + kFade, platform::Ease::Linear,
+                                         [target](float at) {
+                                           if (platform::CanvasGroup* fading = target.Get())
+                                             fading->SetAlpha(std::clamp((at - kDelay) / kFade, 0.0f, 1.0f));
+                                         });
+  const platform::Handle<ShopV2_GemTabContentView> self(this);
+  _tweenHide = platform::Tweening::Value(gameObject(), 0.0f, 1.0f, PopRemainTimeSeconds + kDelay + kFade,
+                                         platform::Ease::Linear, [](float) {}, [self] {
+                                           if (ShopV2_GemTabContentView* view = self.Get()) view->BT_OnRedirectPopupDismissed();
+                                         });
+}
+
+void ShopV2_GemTabContentView::BT_OnRedirectPopupDismissed() {
+  UIUtils::SafeSetActive(RedirectPopupContainer, false);
+  if (Component_UGUI_ModalShopV2* dialog = _modalShopV2.Get())
+    if (auto* definition = dialog->_modalDefinition()) definition->ShowCannotAffordRedirect = false;
 }
 
 // --- Timed shop

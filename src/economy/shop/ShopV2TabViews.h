@@ -14,6 +14,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/scroll/IQVScrollViewDelegate.h"
@@ -108,12 +109,16 @@ class BaseShopV2TabContentView : public platform::Component, public IQVScrollVie
   void OnDestroy() override;
   virtual void OnInit() {}
   virtual void OnRefresh() {}
+  // Further subscriptions of a tab, made once at the end of the first Init.
+  virtual void SubscribeMore() {}
   ShopV2Manager* Manager() const;
   void ApplySafeAreaPadding();
   platform::LayoutGroup* ListLayoutGroup() const;
 
   std::optional<ShopV2TabData> _tabData;
   platform::Handle<Component_UGUI_ModalShopV2> _modalShopV2;
+  // The next Init builds the list again.
+  void ForgetInit() { _isInit = false; }
 
  private:
   using Events = SystemEventManager<SystemEventType>;
@@ -227,6 +232,42 @@ class ShopV2_VavuTabContentView final : public BaseShopV2TabContentView {
   void TimerStep();
   std::int64_t _timeRemaining = 0;  // seconds
   std::int64_t _lastUpdate = -1;
+};
+
+// The gem tab: the gem packs, a subscription anchored beside the list, and the banner that says the
+// shop was opened because the player could not pay a gem price, with the content's fade-in.
+class ShopV2_GemTabContentView final : public BaseShopV2TabContentView {
+ public:
+  static constexpr const char* k_itemTemplate = "ShopV2_GemItem";
+  static constexpr const char* k_subscriptionItemTemplate = "ShopV2_GemItem_Subscription";
+  static constexpr const char* k_seasonalItemTemplate = "ShopV2_GemItem_SeasonalOffer";
+
+  std::string GemItemPrefab = k_itemTemplate;
+  std::string GemSubscriptionItemPrefab = k_subscriptionItemTemplate;
+  std::string GemSeasonalOfferItemPrefab = k_seasonalItemTemplate;
+  platform::Handle<platform::GameObject> RedirectPopupContainer;
+  platform::Handle<platform::CanvasGroup> CanvasGroup;
+  float PopRemainTimeSeconds = 3.0f;
+
+  std::string GetStoreType() const override { return "iap"; }
+  std::string GetScrollViewElement(const QVScrollViewElementData& item) override;
+  // Hides the banner for good: the definition forgets that the shop was opened for it.
+  void BT_OnRedirectPopupDismissed();
+
+ protected:
+  void OnRefresh() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void SubscribeMore() override;
+
+ private:
+  using Events = SystemEventManager<SystemEventType>;
+  void OnPremiumItemsUpdated(Events::SystemEvent event);
+  void PlayOpeningFade();
+  void CancelTweens();
+  std::optional<int> _tweenOpen;
+  std::optional<int> _tweenHide;
+  bool m_itemsSubscribed = false;
 };
 
 }  // namespace ashvale

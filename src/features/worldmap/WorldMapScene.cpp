@@ -27,6 +27,7 @@
 #include "game/WorldMapHooks.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/widgets/Component_CurrencyBar.h"
+#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "net/Component_NGUI_ModalRateApp.h"
 #include "save/cloud/CloudSaveHud.h"
 #include "save/cloud/QVCloudSaveManager.h"
@@ -529,7 +530,10 @@ void WorldMapScene::Build(platform::Engine& engine, const GameRootLink& root) {
   end->AddComponent<Component_NGUI_WorldMapEnd>()->HideIfModified = Child(engine, "EndPlaceholder", *end);
   platform::GameObject* shortcut = Child(engine, "PremiumShortcut", *map, {left + 1.0f, bottom + 1.0f, 0.0f});
   shortcut->AddComponent<platform::CircleCollider2D>();
-  shortcut->AddComponent<Worldv2_PremiumShortcut>();
+  auto* premium = shortcut->AddComponent<Worldv2_PremiumShortcut>();
+  // Its icon is drawn by the toolkit in the map's space.
+  shortcut->AddComponent<platform::UIPanel>();
+  premium->m_mainIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(*Child(engine, "MainIcon", *shortcut), 1.0f, 1);
 
   platform::GameObject* hud = BuildHud(engine, root);
   std::vector<QVCinematicController::TargetSpot> targets;

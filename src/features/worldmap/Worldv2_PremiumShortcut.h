@@ -2,23 +2,31 @@
 
 #include "game/IGameObjectInputListener.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 namespace ashvale {
 
+class Component_NGUI_DrawnObjectIcon;
+
 // A tappable spot on the map that opens the gem shop, shown once the player has earned enough stars
-// in levels (camp stars do not count).
+// in levels (camp stars do not count). It shows the large gem pack.
 class Worldv2_PremiumShortcut final : public platform::Component, public IGameObjectInputListener {
  public:
   static constexpr int k_LEVEL_STARS_TO_UNLOCK = 30;
+  static constexpr const char* k_iconTemplate = "PremiumPack_Large";
+
+  platform::Handle<Component_NGUI_DrawnObjectIcon> m_mainIcon;
 
   Worldv2_PremiumShortcut() : platform::Component(platform::Ticks::None) {}
 
   void On_GameObject_Tapped() override { Event_Tapped(); }
-  // The tabbed shop's gem tab when it is enabled, else the gem-shop dialog.
+  // With purchases allowed, the tabbed shop's gem tab when it is enabled, else the gem-shop dialog;
+  // with purchases barred, the no-purchase-mode notice.
   void Event_Tapped();
 
  protected:
   void Awake() override;
+  void Start() override;
 };
 
 }  // namespace ashvale

@@ -8,6 +8,7 @@
 #include "core/Timer.h"
 #include "economy/Currencies.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
+#include "game/hud/Component_NGUI_PremiumPurchaseButton.h"
 #include "game/hud/HudText.h"
 #include "net/Logger.h"
 #include "net/UiAnalytics.h"
@@ -159,25 +160,7 @@ void UGUI_CurrencyWidget::PlayParticles() {
   Tween::PunchScale(*target, "Punch " + CurrencyIDName(Type), 1.0f, 0.25f);
 }
 
-void UGUI_CurrencyWidget::BT_OnGemWidgetTapped() {
-  const WalletServices& wallet = Currencies::Services();
-  if (!wallet.CanMakePurchase()) {
-    PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
-                           HudText("Script/Dialog_PurchaseFail_NoPurchaseMode_Title"),
-                           HudText("Script/Dialog_PurchaseFail_NoPurchaseMode_Body")),
-                       PopupAdditionMode::STACK);
-    return;
-  }
-  if (WalletServices::Ask(wallet.inArcadiaLevel) && wallet.openArcadiaGemShop) {
-    wallet.openArcadiaGemShop();
-  } else if (WalletServices::Ask(wallet.inADragonHouseArea) && wallet.openDragonHouseGemShop) {
-    wallet.openDragonHouseGemShop();
-  } else if (WalletServices::Ask(wallet.shopV2Enabled) && wallet.openShopV2Gems) {
-    wallet.openShopV2Gems();
-  } else if (!PopupManager::IsInQueue(Currencies::k_premiumShopDialog)) {
-    PopupManager::Show(ModalDialogDefinition::Create(Currencies::k_premiumShopDialog), PopupAdditionMode::STACK);
-  }
-}
+void UGUI_CurrencyWidget::BT_OnGemWidgetTapped() { Component_NGUI_PremiumPurchaseButton::OpenGemShopOfPlace(); }
 
 void UGUI_CurrencyWidget::BT_OnDragonMissionEnergyWidgetTapped() {
   UiAnalytics::SendUIEvent(QVAnalyticsHelper::GetCurrentScreenId(), "energy_info");

@@ -6,6 +6,7 @@
 
 #include "economy/shop/Component_UGUI_ModalShopV2.h"
 #include "economy/shop/ShopV2TabViews.h"
+#include "game/shopv2/ShopV2GemItemViews.h"
 #include "game/shopv2/ShopV2ItemInfoView.h"
 #include "game/shopv2/ShopV2ItemViews.h"
 #include "game/widgets/QVDoober.h"
@@ -97,6 +98,41 @@ void SeasonalWidgets(ShopV2SeasonalOfferWidgets& widgets, platform::GameObject& 
   widgets.SeasonalOfferTimerLabel = Label(container, "SeasonalOfferTimerLabel", 0.0f, 0.0f);
 }
 
+// A gem pack: the item element without its world icon's cost switch, with the pack's labels, the
+// subscription switch, two description texts, the value badge and five bonus slots.
+template <class View>
+View* GemElement(platform::GameObject& root) {
+  auto* view = ItemElement<View>(root);
+  view->NameSubheader = Label(root, "NameSubheader", 0.0f, 170.0f);
+  view->GemAmountLabel = Label(root, "GemAmountLabel", 0.0f, -60.0f);
+  platform::GameObject& buy = root.transform().Find(ShopV2Templates::kBuyButton)->gameObject();
+  view->PriceLabel = Label(buy, "PriceLabel", 0.0f, 0.0f);
+  view->SubscriptionStateSwitch = Switch(root, "SubscriptionStateSwitch", {"subscription", "oneTime"});
+  for (const char* name : {"Description_0", "Description_1"}) view->Description.emplace_back(Label(root, name, 0.0f, 60.0f));
+  platform::GameObject& badge = EngineChild(root, "ValueMultiplierBadgeContainer", 110.0f, 150.0f, 60.0f, 60.0f);
+  badge.SetActive(false);
+  view->ValueMultiplierBadgeContainer = &badge;
+  view->ValueMultiplierBadgeLabel = Label(badge, "ValueMultiplierBadgeLabel", 0.0f, 0.0f);
+  platform::GameObject& bonus = EngineChild(root, "BonusObjects", 0.0f, -100.0f, 280.0f, 60.0f);
+  const platform::SerialEvent<>::Listener presses[ShopV2_GemItemView::k_bonusSlots] = {
+      Bound<&View::BT_BonusItemInfoPressed_1>(view), Bound<&View::BT_BonusItemInfoPressed_2>(view),
+      Bound<&View::BT_BonusItemInfoPressed_3>(view), Bound<&View::BT_BonusItemInfoPressed_4>(view),
+      Bound<&View::BT_BonusItemInfoPressed_5>(view)};
+  const char* names[ShopV2_GemItemView::k_bonusSlots] = {"Bonus_0", "Bonus_1", "Bonus_2", "Bonus_3", "Bonus_4"};
+  for (std::size_t i = 0; i < ShopV2_GemItemView::k_bonusSlots; ++i) {
+    platform::GameObject& slot = EngineChild(bonus, names[i], -120.0f + 60.0f * static_cast<float>(i), 0.0f, 56.0f, 56.0f);
+    slot.AddComponent<platform::Image>();
+    slot.AddComponent<platform::Button>()->onClick().AddListener(presses[i]);
+    platform::GameObject& icon = EngineChild(slot, "Icon", 0.0f, 0.0f, 56.0f, 56.0f);
+    icon.SetActive(false);
+    ShopV2_GemItemView::BonusObject object;
+    object.Icon = icon.AddComponent<Component_UGUI_DrawnObjectIcon>();
+    object.Quantity = Label(slot, "Quantity", 20.0f, -20.0f);
+    view->BonusObjects.push_back(object);
+  }
+  return view;
+}
+
 void Once(platform::Engine& engine, const char* name, std::function<void(platform::GameObject&)> build) {
   if (!engine.HasTemplate(name)) engine.RegisterTemplate(name, std::move(build));
 }
@@ -125,6 +161,12 @@ void RegisterItemTemplates(platform::Engine& engine) {
     platform::GameObject& checks = EngineChild(root, "MysteryItemSoldChecks", 0.0f, -60.0f, 200.0f, 40.0f);
     for (const char* name : {"Check_0", "Check_1", "Check_2"})
       view->MysteryItemSoldChecks.push_back(Switch(checks, name, {"Locked", "Unlocked"}));
+  });
+  Once(engine, ShopV2_GemTabContentView::k_itemTemplate, [](platform::GameObject& root) { GemElement<ShopV2_GemItemView>(root); });
+  Once(engine, ShopV2_GemTabContentView::k_subscriptionItemTemplate,
+       [](platform::GameObject& root) { GemElement<ShopV2_GemItemView_Subscription>(root); });
+  Once(engine, ShopV2_GemTabContentView::k_seasonalItemTemplate, [](platform::GameObject& root) {
+    SeasonalWidgets(GemElement<ShopV2_GemItemView_SeasonalOffer>(root)->Seasonal, root);
   });
   // The icon that flies from the list into the basket.
   Once(engine, ShopV2Templates::kPurchaseDooberTemplate, [](platform::GameObject& root) {
@@ -216,6 +258,23 @@ BaseShopV2TabContentView* VavuContent(platform::GameObject& content) {
   return view;
 }
 
+// The gem packs in a grid, the subscription anchored above them, the cannot-afford banner and the
+// fade group of the content.
+BaseShopV2TabContentView* GemContent(platform::GameObject& content) {
+  QVScrollView* list = List(content, false);
+  auto* view = content.AddComponent<ShopV2_GemTabContentView>();
+  view->ScrollView = list;
+  view->PaddingBehavior = BaseShopV2TabContentView::SafeAreaPaddingBehavior::AddSafeAreaPadding;
+  view->AnchoredElementContainer = &EngineChild(content, "AnchoredElementContainer", 0.0f, 420.0f, 300.0f, 360.0f);
+  view->CanvasGroup = content.AddComponent<platform::CanvasGroup>();
+  platform::GameObject& banner = EngineChild(content, "RedirectPopupContainer", 0.0f, 520.0f, 800.0f, 120.0f);
+  banner.SetActive(false);
+  view->RedirectPopupContainer = &banner;
+  Label(banner, "RedirectPopupText", 0.0f, 0.0f)->SetText("");
+  Button(banner, "Dismiss", 0.0f, 0.0f, 800.0f, 120.0f, Bound<&ShopV2_GemTabContentView::BT_OnRedirectPopupDismissed>(view));
+  return view;
+}
+
 }  // namespace
 
 void ShopV2Templates::RegisterEggTreasureItem(platform::Engine& engine, const std::string& name, bool withIcon) {
@@ -235,12 +294,13 @@ void ShopV2Templates::Register(platform::Engine& engine) {
     platform::GameObject& bar = EngineChild(root, "Tabs", 0.0f, 700.0f, 1000.0f, 120.0f);
     dialog->TabCloudSwitch = Switch(bar, "TabCloudSwitch", {"3-", "4+"});
     platform::GameObject& contents = EngineChild(root, "Contents", 0.0f, -40.0f, 1000.0f, 1200.0f);
-    // The gem tab waits for the store; the boutique's shows only while a boutique runs.
+    // The boutique's tab shows only while a boutique runs; the gem tab opens only with the store ready.
     dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Vavu", -420.0f, VavuContent));
     dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Eggs", -250.0f, [](platform::GameObject& c) { return EggTreasureContent(c, true); }));
     dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Treasure", -80.0f, [](platform::GameObject& c) { return EggTreasureContent(c, false); }));
     dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Build", 90.0f, BuildContent));
     dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Boutique", 260.0f, BoutiqueContent));
+    dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Gems", 430.0f, GemContent));
     // The basket: widgets of one, two and three slots; the one whose size fits the count shows.
     platform::GameObject& baskets = EngineChild(root, "Baskets", -380.0f, -820.0f, 300.0f, 120.0f);
     dialog->BasketTweenRoot = &baskets;
