@@ -1,8 +1,7 @@
 #include "board/TapServices.h"
 
-#include "app/IAuthenticationService.h"
+#include "app/RegisteredServices.h"
 #include "app/IPurchaseLimitService.h"
-#include "app/ServiceLocator.h"
 #include "board/BoardContext.h"
 #include "board/LootTableDrop.h"
 #include "board/TapsLeft_Visualizer.h"
@@ -28,14 +27,11 @@ std::string TapServices::FormatTimeSpan(double seconds) const {
 }
 
 IPurchaseLimitService* TapServices::PurchaseLimitService() const {
-  ServiceLocator& locator = ServiceLocator::Instance();
-  return locator.HasService<IPurchaseLimitService>() ? &locator.GetService<IPurchaseLimitService>() : nullptr;
+  return RegisteredPurchaseLimitService();
 }
 
 std::string TapServices::SignedInPlayerId() const {
-  ServiceLocator& locator = ServiceLocator::Instance();
-  return locator.HasService<IAuthenticationService>() ? locator.GetService<IAuthenticationService>().PlayerId()
-                                                      : std::string();
+  return ashvale::SignedInPlayerId();
 }
 
 // The context's tap services, the defaults when it was given none.

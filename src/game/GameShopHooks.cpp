@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/RegisteredServices.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/IABTestService.h"
 #include "app/QVServices.h"
@@ -49,7 +50,6 @@
 #include "game/shopv2/BaseShopScrollViewElement.h"
 #include "game/shopv2/PremiumCurrencyMenu.h"
 #include "game/widgets/LootInfo.h"
-#include "app/IAuthenticationService.h"
 #include "app/IPurchaseLimitService.h"
 #include "core/Globals.h"
 #include "core/GlobalsSceneUtils.h"
@@ -301,15 +301,8 @@ ShopElementServices ShopElementServicesOf(const GameRootLink& link) {
     GameRoot* root = link.Get();
     if (ISeasonalOffersManager* offers = root ? root->SeasonalOffers() : nullptr) offers->OnItemPurchased(saveId);
   };
-  services.purchaseLimits = []() -> IPurchaseLimitService* {
-    ServiceLocator& locator = ServiceLocator::Instance();
-    return locator.HasService<IPurchaseLimitService>() ? &locator.GetService<IPurchaseLimitService>() : nullptr;
-  };
-  services.playerId = [] {
-    ServiceLocator& locator = ServiceLocator::Instance();
-    return locator.HasService<IAuthenticationService>() ? locator.GetService<IAuthenticationService>().PlayerId()
-                                                       : std::string();
-  };
+  services.purchaseLimits = &RegisteredPurchaseLimitService;
+  services.playerId = &SignedInPlayerId;
   services.restrictedCategory = [](const MatchObjectDefinition& definition) {
     std::vector<std::string_view> names;
     if (const auto& categories = definition.TryGetAllCategories())

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/IAuthenticationService.h"
+#include "app/RegisteredServices.h"
 #include "app/IPersistencyService.h"
 #include "app/IPurchaseLimitService.h"
 #include "app/QVServices.h"
@@ -84,15 +84,8 @@ void GameVictoryChestHooks::Install(GameRoot& game, platform::Engine& engine) {
     GameRoot* root = link.Get();
     return root ? &root->W2E() : nullptr;
   };
-  services.purchaseLimits = []() -> IPurchaseLimitService* {
-    ServiceLocator& locator = ServiceLocator::Instance();
-    return locator.HasService<IPurchaseLimitService>() ? &locator.GetService<IPurchaseLimitService>() : nullptr;
-  };
-  services.signedInPlayerId = [] {
-    ServiceLocator& locator = ServiceLocator::Instance();
-    return locator.HasService<IAuthenticationService>() ? locator.GetService<IAuthenticationService>().PlayerId()
-                                                       : std::string();
-  };
+  services.purchaseLimits = &RegisteredPurchaseLimitService;
+  services.signedInPlayerId = &SignedInPlayerId;
   services.sendRewardChestEvent = &QVAnalyticsHelper::SendRewardChestEvent;
   services.sendPurchaseLimitEvent = &QVAnalyticsHelper::SendPurchaseLimitEvent;
   services.showLevelLootButtonIfHidden = [] { Component_NGUI_LevelLootWorldButton::ShowIfHidden(); };

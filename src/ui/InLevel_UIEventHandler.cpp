@@ -5,8 +5,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "app/RegisteredServices.h"
 #include "app/ICRMUserSegmentationService.h"
-#include "app/IAuthenticationService.h"
 #include "app/IPurchaseLimitService.h"
 #include "app/ServiceLocator.h"
 #include "core/ITimerService.h"
@@ -349,9 +349,7 @@ void InLevel_UIEventHandler::SetUpBringHomeMenuState() {
 
 void InLevel_UIEventHandler::OpenBringHomeMenu() {
   if (m_bringHomeMenuOpened || m_awaitingLimitAnswer) return;
-  ServiceLocator& locator = ServiceLocator::Instance();
-  IPurchaseLimitService* limits =
-      locator.HasService<IPurchaseLimitService>() ? &locator.GetService<IPurchaseLimitService>() : nullptr;
+  IPurchaseLimitService* limits = RegisteredPurchaseLimitService();
   const auto open = [self = platform::Handle<InLevel_UIEventHandler>(this)](int count, int limit) {
     InLevel_UIEventHandler* hud = self.Get();
     if (!hud || hud->m_bringHomeMenuOpened) return;
@@ -370,8 +368,7 @@ void InLevel_UIEventHandler::OpenBringHomeMenu() {
     open(0, 0);
     return;
   }
-  std::string playerId;
-  if (locator.HasService<IAuthenticationService>()) playerId = locator.GetService<IAuthenticationService>().PlayerId();
+  const std::string playerId = SignedInPlayerId();
   m_awaitingLimitAnswer = true;
   limits->GetPurchaseCount(playerId, k_victoryChestsLimitKey,
                            [open](int count, int limit, const std::string& status) {

@@ -4,9 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/IAuthenticationService.h"
+#include "app/RegisteredServices.h"
 #include "app/IPurchaseLimitService.h"
-#include "app/ServiceLocator.h"
 #include "assets/audio/AudioManager.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
@@ -76,15 +75,8 @@ void SaveSpin() {
 
 void QVEventGachaInstall::Install() {
   QVGachaManager::Services services;
-  services.purchaseLimits = []() -> IPurchaseLimitService* {
-    ServiceLocator& locator = ServiceLocator::Instance();
-    return locator.HasService<IPurchaseLimitService>() ? &locator.GetService<IPurchaseLimitService>() : nullptr;
-  };
-  services.playerId = [] {
-    ServiceLocator& locator = ServiceLocator::Instance();
-    return locator.HasService<IAuthenticationService>() ? locator.GetService<IAuthenticationService>().PlayerId()
-                                                       : std::string();
-  };
+  services.purchaseLimits = &RegisteredPurchaseLimitService;
+  services.playerId = &SignedInPlayerId;
   services.restrictedCategory = [](const MatchObjectDefinition& definition) {
     std::vector<std::string_view> names;
     if (const auto& categories = definition.TryGetAllCategories())

@@ -4,9 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "app/IAuthenticationService.h"
+#include "app/RegisteredServices.h"
 #include "app/IPurchaseLimitService.h"
-#include "app/ServiceLocator.h"
 #include "assets/audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
@@ -496,11 +495,10 @@ std::optional<BringHomeSelection> Component_NGUI_BringHomeMenu::GetSaveDataObjec
 }
 
 void Component_NGUI_BringHomeMenu::ReportPaidChest() {
-  ServiceLocator& locator = ServiceLocator::Instance();
-  if (!locator.HasService<IPurchaseLimitService>()) return;
-  IPurchaseLimitService& limits = locator.GetService<IPurchaseLimitService>();
-  const std::string playerId =
-      locator.HasService<IAuthenticationService>() ? locator.GetService<IAuthenticationService>().PlayerId() : std::string();
+  IPurchaseLimitService* registered = RegisteredPurchaseLimitService();
+  if (!registered) return;
+  IPurchaseLimitService& limits = *registered;
+  const std::string playerId = SignedInPlayerId();
   for (const Component_NGUI_BringHomeMenuItem* item : GetSelectedItems()) {
     const BringHomeOffer& offer = item->Offer();
     if (!offer.Definition || !offer.Definition->HasCategory(CategoryID::TimedChests) || OnTapGemCost(*offer.Definition) <= 0)

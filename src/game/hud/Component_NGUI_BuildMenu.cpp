@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/IAuthenticationService.h"
+#include "app/RegisteredServices.h"
 #include "app/IPurchaseLimitService.h"
-#include "app/ServiceLocator.h"
 #include "assets/audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/Component_Constructible.h"
@@ -98,16 +97,6 @@ void ShowOneButton(const char* title, const char* body) {
                          ScriptLocalization::Get(title), ScriptLocalization::Get(body),
                          ScriptLocalization::Get("Script/Button_Okay"), true),
                      PopupAdditionMode::STACK);
-}
-
-IPurchaseLimitService* Limits() {
-  ServiceLocator& locator = ServiceLocator::Instance();
-  return locator.HasService<IPurchaseLimitService>() ? &locator.GetService<IPurchaseLimitService>() : nullptr;
-}
-
-std::string PlayerId() {
-  ServiceLocator& locator = ServiceLocator::Instance();
-  return locator.HasService<IAuthenticationService>() ? locator.GetService<IAuthenticationService>().PlayerId() : std::string();
 }
 
 platform::UILabel* Label(platform::GameObject& parent, const char* name, float x, float y) {
@@ -446,13 +435,13 @@ void Component_NGUI_BuildMenu_Scroll_Item::Event_Pressed() {
     TryConfirmPurchase(0, 0);
     return;
   }
-  IPurchaseLimitService* limits = Limits();
+  IPurchaseLimitService* limits = RegisteredPurchaseLimitService();
   if (!limits || limits->IsBusy()) {
     _purchaseInProgress = false;
     return;
   }
   const std::int32_t localLimit = Globals::PURCHASE_LIMITS[*category];
-  limits->GetPurchaseCount(PlayerId(), *category,
+  limits->GetPurchaseCount(SignedInPlayerId(), *category,
                            [self = platform::Handle<Component_NGUI_BuildMenu_Scroll_Item>(this), localLimit](
                                int count, int limit, const std::string& /*status*/) {
                              if (Component_NGUI_BuildMenu_Scroll_Item* row = self.Get())
@@ -490,7 +479,7 @@ void Component_NGUI_BuildMenu_Scroll_Item::CompletePurchase() {
     TryRewardPurchasedItem();
     return;
   }
-  IPurchaseLimitService* limits = Limits();
+  IPurchaseLimitService* limits = RegisteredPurchaseLimitService();
   if (!limits || limits->IsBusy()) {
     _purchaseInProgress = false;
     return;
@@ -503,7 +492,7 @@ void Component_NGUI_BuildMenu_Scroll_Item::CompletePurchase() {
     return;
   }
   const std::string key = *category;
-  limits->IncPurchaseCount(PlayerId(), key,
+  limits->IncPurchaseCount(SignedInPlayerId(), key,
                            [self = platform::Handle<Component_NGUI_BuildMenu_Scroll_Item>(this), key](
                                int value, int limit, const std::string& status) {
                              Component_NGUI_BuildMenu_Scroll_Item* row = self.Get();
