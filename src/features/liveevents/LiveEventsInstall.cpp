@@ -18,6 +18,7 @@
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventRewardSave.h"
 #include "features/liveevents/QVLiveEventResponse.h"
+#include "features/liveevents/WishingWellInstall.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlacementServices.h"
@@ -302,6 +303,7 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
     current.state = static_cast<int>(event->GetEventState());
     return current;
   });
+  WishingWellInstall::Install();
   QVSaveLoad::SetLiveEventLevel([] { return QVEventManager::GetCurrentEventLevelID(); });
   LoadedXmlData::SetCurrentEventLevelSource([]() -> std::optional<LiveEventLevelIds> {
     const auto& event = QVEventManager::GetCurrentEvent();
