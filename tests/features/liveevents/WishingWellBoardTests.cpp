@@ -215,6 +215,18 @@ TEST_F(WishingWellBoard, RejectedThrowsAndTheRetryOfAPaidWish) {
   EXPECT_TRUE(logs.Contains("Try throw rejected: no active score"));
 }
 
+TEST_F(WishingWellBoard, AWishAnsweredWithAnErrorLeavesTheWaitingStateAtTheNextRefresh) {
+  testing_support::LogCapture logs;
+  Place("Coin", 1);
+  well->Refresh(true);
+  well->ActivateWishingWell(25, 0, std::nullopt, false);  // the wallet holds no gems: an error
+  EXPECT_EQ(well->State(), State::WAITING_FOR_TRANSACTION);
+  Step(1.5);
+  EXPECT_EQ(well->State(), State::THROW);
+  EXPECT_FALSE(Record()->m_denEventCustomString.has_value());
+  EXPECT_TRUE(well->TryThrowItemIntoWishingWell(nullptr));
+}
+
 TEST_F(WishingWellBoard, TheBoonPointsBannerShowsOnceWhenTheBoonEnds) {
   Record()->m_denEventCustomString = "g1";
   Record()->m_denEventCustomLong = Now() + 2;

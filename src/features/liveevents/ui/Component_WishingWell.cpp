@@ -124,7 +124,8 @@ void Component_WishingWell::Update() {
   const double now = engine().clock().time();
   if (now - _lastUpdateTime <= 1.0) return;
   _lastUpdateTime = now;
-  if (wwState == WWState::WAITING_FOR_TRANSACTION) return;
+  // Only a wish still out keeps the well waiting: one answered with an error is left here.
+  if (wwState == WWState::WAITING_FOR_TRANSACTION && _wishOut) return;
   SetActive(_loadingIcon, false);
   _payGemsInteractable = true;
   if (_activeWish && _activeScore) {
@@ -400,12 +401,14 @@ void Component_WishingWell::ActivateWishingWell(std::int32_t gemsPaid, std::int3
   Funnel(gemsPaid > 0 ? "pay_gems" : !chosen ? "pay_coin" : "pay_frog");
   SetWWState(WWState::WAITING_FOR_TRANSACTION);
   SetActive(_loadingIcon, true);
+  _wishOut = true;
   platform::Handle<Component_WishingWell> self(this);
   QVEventWishingWell::ActivateWishingWell(
       coinsThrown, chooseGoalId, isRetry,
       [self](const Request& answer) {
         Component_WishingWell* well = self.Get();
         if (!well) return;
+        well->_wishOut = false;
         const Scene& scene = Hooks();
         if (!(scene.playableWishingWellLevel && scene.playableWishingWellLevel())) return;
         if (answer.response == Request::Response::Success) {

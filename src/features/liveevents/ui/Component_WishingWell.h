@@ -145,6 +145,8 @@ class Component_WishingWell : public platform::Component {
   bool _isTutorialPlaying = false;
   bool _giveInteractable = false;
   bool _payGemsInteractable = false;
+  // A wish is sent and not answered yet.
+  bool _wishOut = false;
 };
 
 }  // namespace ashvale
