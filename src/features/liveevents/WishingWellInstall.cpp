@@ -5,7 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "assets/audio/NamedSound.h"
 #include "board/BoardRegistries.h"
+#include "board/Component_BoonPlinth.h"
+#include "platform/engine/Engine.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/SystemEventType.h"
@@ -14,6 +17,10 @@
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventWishingWell.h"
 #include "features/liveevents/ui/Component_WishingWell.h"
+#include "features/liveevents/ui/WishingWellScreens.h"
+#include "board/data/ItemSource.h"
+#include "game/GameRoot.h"
+#include "game/GameStateID.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/Level.h"
@@ -123,9 +130,29 @@ void WishingWellInstall::Install() {
     return current && Game::IsSimulationPaused();
   };
   scene.localize = Localize;
+  scene.playSound = [](const std::string& sound) { NamedSound::Play(sound); };
+  // The scene's boon plinth sells the goal's item while the boon runs.
+  scene.setPlinthActive = [](const QVEventWishingWell::GoalConfig* goal,
+                             const std::optional<LeaderboardRecordMetadata>& record) {
+    platform::Engine* engine = platform::Engine::Current();
+    Component_BoonPlinth* plinth = engine ? engine->FindObjectOfType<Component_BoonPlinth>() : nullptr;
+    if (plinth) plinth->SetActive(BoonWish{goal ? goal->ShoppableItem : std::string(), record.has_value()});
+  };
+  scene.setPlinthInactive = [] {
+    platform::Engine* engine = platform::Engine::Current();
+    if (Component_BoonPlinth* plinth = engine ? engine->FindObjectOfType<Component_BoonPlinth>() : nullptr)
+      plinth->SetInactive();
+  };
   scene.stopWindLoot = [] {
     if (Level* level = CurrentLevel()) level->StopWindLoot();
   };
+
+  // The chooser given back by the goal chooser's cancel button glides to a free cell.
+  Component_MergeGoals_Modal::ReturnChooser() = [](const std::string& name, const platform::Vector3& at) {
+    DrawnObject::CreateAtPointAndSwoopToFreeCell(GameBoardContext::CurrentSite(), name, platform::Vector2(at.x, at.y),
+                                                 ItemSource::FromRedeem());
+  };
+  Component_WishingWell_Anchor::InLevel() = [] { return GameRoot::GameState() == GameStateID::InLevel; };
 
   WishingWellHooks hooks;
   hooks.canThrow = [](DrawnObject& occupant, DrawnObject& item) {
