@@ -2,7 +2,8 @@
 // event's saved points and the tiers' rewards carried home are written by the event manager's own
 // receipt, through the save set that holds both; between crossings the player file is saved now and
 // then, as the game's other saves do. In the end-mission row each run gives a new event's final
-// mission reward once, then saves the player file again and again. Prints "ready" once the database is loaded, then "<points>"
+// mission reward once, then saves the player file again and again. In the gem wish row it makes
+// wishes at the wishing well bought with gems, each charged and saved with its goal. Prints "ready" once the database is loaded, then "<points>"
 // after every save that answered true. Arguments: <data folder> <seed> <grant>.
 
 #include <cstdio>
@@ -17,6 +18,10 @@
 #include <vector>
 
 #include "app/AshvaleAppConfig.h"
+#include "core/Globals.h"
+#include "economy/Currencies.h"
+#include "economy/WalletServices.h"
+#include "features/liveevents/QVEventWishingWell.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "board/data/SaveData_LootBundle.h"
 #include "features/liveevents/QVEventManager.h"
@@ -50,7 +55,18 @@ std::shared_ptr<QVEventDefinition> KillEvent(event_kill::Grant grant, unsigned s
   std::ifstream in(std::string(ASHVALE_CONTENT_DIR) + "/LiveEvents/Event_Harvest_1.json");
   Json record = Json::parse(in);
   record["ID"] = event_kill::kEventId;
-  if (grant == event_kill::Grant::CarriedHomeTiers) {
+  if (grant == event_kill::Grant::GemWish) {
+    // A den competition below its leaderboard threshold: the wishes are made on the device.
+    record["CustomParameters"]["eventType"] = 4;
+    record["CustomParameters"]["competition"] = Json{{"pt", 3}, {"rwl", 1000000}, {"rwu", 0}};
+    record["CustomParameters"]["wishingWell"] =
+        Json{{"WishCostGems", event_kill::kWishGems},
+             {"WishCostItemId", "Coin"},
+             {"WishCostItemCount", 5},
+             {"PointsLookupTable", Json::array({Json::array({1, 2, 3, 4})})},
+             {"Goals", Json::array({Json{{"GoalId", "a"}, {"Weight", 1}, {"MaxEventPoints", 1000}, {"Duration", 60}},
+                                    Json{{"GoalId", "b"}, {"Weight", 1}, {"MaxEventPoints", 1000}, {"Duration", 60}}})}};
+  } else if (grant == event_kill::Grant::CarriedHomeTiers) {
     Json tiers = Json::array();
     for (std::int32_t i = 0; i < event_kill::kTierCount; ++i)
       tiers.push_back(Json{{"Tier", (i + 1) * event_kill::kTierStep}, {"RewardObjectID", event_kill::TierReward(i)}});
@@ -72,7 +88,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = argv[1];
   const unsigned seed = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
   const auto grant = static_cast<event_kill::Grant>(std::atoi(argv[3]));
-  if (grant != event_kill::Grant::CarriedHomeTiers && grant != event_kill::Grant::EndMissionReward) return 2;
+  if (grant != event_kill::Grant::CarriedHomeTiers && grant != event_kill::Grant::EndMissionReward &&
+      grant != event_kill::Grant::GemWish)
+    return 2;
   std::mt19937 random(seed);
   platform::EngineLog::SetConsoleEcho(false);
   platform::Engine engine(platform::EngineOptions{.dataDir = dir, .contentDir = {}});
@@ -87,15 +105,29 @@ int main(int argc, char** argv) {
   QVSaveLoad::GameRecompiled_SAVE_DISABLED = false;
 
   PlayerDataHooks::Install(PlayerDataPart::LiveEvents, std::make_shared<EventsHook>());
-  if (auto saved = QVSaveLoad::Load<SaveData_PlayerData>(std::string(QVSaveLoad::kPlayerDataFile)))
+  // The wallet travels in the player file.
+  Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 1000000);
+  Currencies::InstallServices(WalletServices{});
+  Currencies::Init();
+  Currencies::InstallPlayerDataOwner();
+  Currencies::SetCurrencyAmount(CurrencyID::Premium, event_kill::kInitialGems, true);
+  if (auto saved = QVSaveLoad::Load<SaveData_PlayerData>(std::string(QVSaveLoad::kPlayerDataFile))) {
     QVEventManager::OnLoad(*saved);
+    SavedWallet wallet = saved->ToSavedWallet();
+    PlayerDataHooks::ApplyWallet(wallet);
+  }
 
   // Every save waits until the database has it, then tells the parent.
   const auto save = [&engine](SaveSet set) {
     platform::Task<bool> saved = QVSaveLoad::TrySaveAsync(std::move(set), true);
     while (!saved.IsCompleted()) engine.RunFrames(1, 0.016);
     if (!saved.Result()) std::exit(4);
-    std::printf("%d\n", QVEventManager::GetCurrentEventCurrency());
+    // The gem row reports the wishes saved, the others the points.
+    const SaveData_Event* record = QVEventManager::GetEventSaveDataForCurrentEvent();
+    std::printf("%d\n", record && record->m_eventId == std::optional<std::string>(event_kill::kEventId) &&
+                               QVEventManager::GetCurrentEvent()->HasWishingWell()
+                           ? record->m_denEventSubscore
+                           : QVEventManager::GetCurrentEventCurrency());
     std::fflush(stdout);
   };
   const auto playerFile = [] {
@@ -131,6 +163,18 @@ int main(int argc, char** argv) {
 
   std::printf("ready\n");
   std::fflush(stdout);
+  if (grant == event_kill::Grant::GemWish) {
+    QVEventWishingWell::Install();
+    for (;;) {
+      bool answered = false;
+      QVEventWishingWell::ActivateWishingWell(
+          0, std::nullopt, false, [&answered](const QVEventManager::EventCurrencyRequest&) { answered = true; },
+          event_kill::kWishGems);
+      while (!answered) engine.RunFrames(1, 0.016);
+      // The game's other saves go on between wishes.
+      if (std::bernoulli_distribution(0.3)(random)) QVEventManager::GetServices().savePlayerFile();
+    }
+  }
   if (grant == event_kill::Grant::EndMissionReward) {
     // A few saves first, so that the kill lands before, during or after the reward's save.
     for (int before = std::uniform_int_distribution<int>(0, 2)(random); before > 0; --before)

@@ -20,7 +20,13 @@ enum class Grant : int {
   CarriedHomeTiers = 0,
   // The final mission reward of a new event each run (its two objects carried home in one orb).
   EndMissionReward = 1,
+  // Wishes at the wishing well bought with gems: each charge is saved with the goal it buys.
+  GemWish = 2,
 };
+
+// The gem wish row: the wallet's gems at the first run and the cost of one wish.
+constexpr std::int64_t kInitialGems = 100000;
+constexpr std::int32_t kWishGems = 10;
 
 constexpr const char* kEndEventPrefix = "evt_kill_end_";
 inline std::string FinalReward(const std::string& eventId, char which) {
