@@ -9,6 +9,7 @@
 #include "economy/Currencies.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/QVLiveEventResponse.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/Random.h"
 #include "save/records/SaveData_Event.h"
 #include "services/QVAnalyticsHelper.h"
@@ -476,6 +477,10 @@ void QVEventWishingWell::HandleClientWish(Request& request) {
     record->m_denEventCustomLong = NowSeconds(QVEventDefinition::SyncedNow()) + goal->Duration;
     if (paid) record->m_denEventCustomInt = 0;
   }
+  platform::EngineLog::Log("[EventManager] Wish: " + std::to_string(record->m_denEventCustomInt) + " of " +
+                           std::to_string(config->WishCostItemCount) + " coins paid, goal " +
+                           record->m_denEventCustomString.value_or("none") + " until " +
+                           std::to_string(record->m_denEventCustomLong));
   // The coins, the goal and the gems that paid for it go out in one save of the player file.
   if (QVEventManager::GetServices().savePlayerFile) QVEventManager::GetServices().savePlayerFile();
   request.response = Request::Response::Success;

@@ -107,6 +107,7 @@ void Component_WishingWell::Start() {
   const Scene& scene = Hooks();
   const auto& event = QVEventManager::GetCurrentEvent();
   if (!(scene.playableWishingWellLevel && scene.playableWishingWellLevel()) || !event || !event->HasWishingWell()) {
+    platform::EngineLog::Log("[WishingWell] off: not in the playable level of an event with a wishing well");
     SetPanelState(PanelBehavior::NONE);
     SetTicks(platform::Ticks::None);
     return;
@@ -208,7 +209,22 @@ void Component_WishingWell::VisualRefresh() {
   SetActive(_exclamationSymbol, DoShowExclamationSymbol());
 }
 
+const char* WWStateName(Component_WishingWell::WWState state) {
+  switch (state) {
+    case Component_WishingWell::WWState::OFF: return "OFF";
+    case Component_WishingWell::WWState::THROW: return "THROW";
+    case Component_WishingWell::WWState::NO_COIN: return "NO_COIN";
+    case Component_WishingWell::WWState::WAITING_FOR_TRANSACTION: return "WAITING_FOR_TRANSACTION";
+    case Component_WishingWell::WWState::ANIMATING: return "ANIMATING";
+    case Component_WishingWell::WWState::GOAL_ACTIVE: return "GOAL_ACTIVE";
+  }
+  return "OFF";
+}
+
 void Component_WishingWell::SetWWState(WWState state) {
+  if (state != wwState)
+    platform::EngineLog::Log(std::string("[WishingWell] ") + WWStateName(state) +
+                             (_activeWish ? " (goal " + _activeWish->GoalId + ")" : std::string()));
   wwState = state;
   for (const auto& listener : std::vector(OnWWStateChange())) listener(state, _activeWish);
 }

@@ -10,6 +10,9 @@
 #include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/QVEventManager.h"
 #include "game/widgets/TemplatePieces.h"
+#include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -322,7 +325,47 @@ const WishingWellVFXDataAsset::WWRangeData* WishingWellVFXDataAsset::GetData(std
 // ---------------------------------------------------------------------------------------------
 // Templates
 
+namespace {
+
+platform::Handle<platform::GameObject> Part(platform::GameObject& parent, const char* name, bool active = true) {
+  platform::GameObject* child = parent.engine().CreateGameObject(name, &parent.transform());
+  child->SetActive(active);
+  return child;
+}
+
+platform::TextLabel* PartLabel(platform::GameObject& parent, const char* name) {
+  return parent.engine().CreateGameObject(name, &parent.transform())->AddComponent<platform::TextLabel>();
+}
+
+// The well's board object: its drawn object, a hit box, and the panels and markers the well
+// switches.
+void BuildWell(platform::GameObject& go) {
+  auto* drawn = go.AddComponent<DrawnObject>();
+  if (const auto* definition = MatchObjectDefinition::Definitions.Find(Component_WishingWell::kPrefabName);
+      definition && *definition)
+    drawn->SetDefinition(*definition);
+  go.AddComponent<platform::BoxCollider2D>();
+  auto* well = go.AddComponent<Component_WishingWell>();
+  well->_owner = platform::Handle<platform::GameObject>(&go);
+  well->_wwSpriteRenderer = Part(go, "IdleWell");
+  well->_activeWellObject = Part(go, "LitWell", false);
+  well->_loadingIcon = Part(go, "LoadingIcon", false);
+  well->_exclamationSymbol = Part(go, "ExclamationSymbol", false);
+  well->_tutorialAnimation = Part(go, "TutorialAnimation", false);
+  well->_coinFxTarget = Part(go, "CoinFxTarget");
+  well->_coinFxTarget.Get()->transform().SetLocalPosition({0.0f, 0.6f, 0.0f});
+  well->_parentActiveWish = Part(go, "ActiveWish", false);
+  well->_parentInactiveWish = Part(go, "InactiveWish", false);
+  well->_textTimer = PartLabel(*well->_parentActiveWish.Get(), "Timer");
+  well->_textGoalInfo = PartLabel(*well->_parentActiveWish.Get(), "GoalInfo");
+  well->_textCostProgress = PartLabel(*well->_parentInactiveWish.Get(), "CostProgress");
+  well->_playUnlockAnimation = true;
+}
+
+}  // namespace
+
 void WishingWellScreens::RegisterTemplates(platform::Engine& engine) {
+  if (!engine.HasTemplate(Component_WishingWell::kPrefabName)) engine.RegisterTemplate(Component_WishingWell::kPrefabName, BuildWell);
   if (!engine.HasTemplate("ModalDialog_WishingWell")) {
     engine.RegisterTemplate("ModalDialog_WishingWell", [](platform::GameObject& root) {
       root.AddComponent<platform::RectTransform>()->SetSizeDelta({900.0f, 1200.0f});
