@@ -15,6 +15,7 @@
 #include "features/liveevents/QVEventWishingWell.h"
 #include "features/liveevents/ui/Component_WishingWell.h"
 #include "features/liveevents/ui/WishingWellScreens.h"
+#include "game/LevelHudScene.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -198,6 +199,24 @@ TEST_F(WishingWellScreens, TheHudPieceFollowsTheWellsState) {
   for (const auto& listener : Component_WishingWell::OnWWStateChange()) listener(State::GOAL_ACTIVE, &config->Goals[0]);
   EXPECT_EQ(hud->_textGoal.Get()->text(), "Okay");
   EXPECT_EQ(hud->_iconGoal.Get()->text(), "");  // no small icon in this goal
+}
+
+TEST_F(WishingWellScreens, TheAnchorMakesTheHudPieceOnceInTheLevelOfAnEventWithAWell) {
+  Load(Json::array({Goal("cur", 0)}), 10);
+  bool inLevel = false;
+  Component_WishingWell_Anchor::InLevel() = [&inLevel] { return inLevel; };
+  platform::GameObject* anchor = engine.InstantiateTemplate(LevelHudScene::k_wishingWellAnchorTemplate);
+  ASSERT_NE(anchor, nullptr);
+  engine.Advance(0.01);
+  EXPECT_EQ(anchor->transform().childCount(), 0);  // not in a level yet
+  EXPECT_NE(anchor->GetComponent<Component_WishingWell_Anchor>(), nullptr);
+  inLevel = true;
+  engine.Advance(0.01);
+  engine.Advance(0.01);
+  ASSERT_EQ(anchor->transform().childCount(), 1);
+  EXPECT_NE(anchor->transform().GetChild(0)->gameObject().GetComponent<Component_WishingWell_HUD>(), nullptr);
+  EXPECT_EQ(anchor->GetComponent<Component_WishingWell_Anchor>(), nullptr);  // it acts once
+  Component_WishingWell_Anchor::InLevel() = nullptr;
 }
 
 TEST(WishingWellVFXData, FirstMatchingRangeElseTheFirstEntryAndNoneWhenEmpty) {

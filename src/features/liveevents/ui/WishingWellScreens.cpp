@@ -9,6 +9,7 @@
 #include "core/TermTable.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/QVEventManager.h"
+#include "game/LevelHudScene.h"
 #include "game/widgets/TemplatePieces.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -425,6 +426,12 @@ void WishingWellScreens::RegisterTemplates(platform::Engine& engine) {
       cancel.AddComponent<platform::Image>();
       cancel.AddComponent<platform::Button>()->onClick().AddListener(
           Bound<&Component_MergeGoals_Modal::OnClick_CancelButton>(dialog));
+    });
+  }
+  if (!engine.HasTemplate(LevelHudScene::k_wishingWellAnchorTemplate)) {
+    engine.RegisterTemplate(LevelHudScene::k_wishingWellAnchorTemplate, [](platform::GameObject& root) {
+      root.AddComponent<platform::RectTransform>()->SetAnchoredPosition({-380.0f, 300.0f});
+      root.AddComponent<Component_WishingWell_Anchor>();
     });
   }
   if (!engine.HasTemplate(Component_WishingWell_HUD::kResourceName)) {
