@@ -94,6 +94,7 @@
 #include "ui/shell/GuiManager.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/widgets/BouncingArrow.h"
+#include "game/WishingWellHooks.h"
 
 namespace ashvale {
 namespace {
@@ -1019,6 +1020,7 @@ void Game::SceneExitCleanup() {
   PopupManager::CloseAll();
   GameBoardHooks::OnSceneExit();
   BouncingArrow::SceneExitCleanup();
+  if (const auto& wellCleanup = WishingWellHooks::Current().sceneExitCleanup) wellCleanup();
 }
 
 void Game::SetScene(SceneID scene) {

@@ -63,6 +63,7 @@
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/GuiManager.h"
+#include "game/WishingWellHooks.h"
 
 namespace ashvale {
 namespace {
@@ -158,6 +159,11 @@ void GameBoardHooks::Install(GameRoot& root) {
   FXServices::Installed().eventBar = []() -> platform::GameObject* {
     const InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
     return hud ? hud->EventProgressBar.Get() : nullptr;
+  };
+  // Effects aimed at the wishing well fly to the board's well.
+  FXServices::Installed().wishingWell = []() -> platform::GameObject* {
+    const auto& well = WishingWellHooks::Current().wellObject;
+    return well ? well() : nullptr;
   };
   // Wind loot holds still while the level does, and waits long in a camp whose dragons all sleep.
   WindLoot::Hooks().isSimulationPaused = [link] { return GamePlace(link.Get()).IsSimulationPaused(); };

@@ -48,6 +48,7 @@
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/PopupManager.h"
+#include "game/WishingWellHooks.h"
 
 namespace ashvale {
 
@@ -375,6 +376,29 @@ void GameCustomCallServices::ShowDecisionEggDialog(DecisionEggKind kind, DrawnOb
       },
       nullptr);
   PopupManager::Show(definition, PopupAdditionMode::STACK);
+}
+
+void GameCustomCallServices::WishingWellTapped() {
+  if (const auto& tapped = WishingWellHooks::Current().wellTapped) tapped();
+}
+
+bool GameCustomCallServices::EventHasWishingWell() const {
+  const auto& has = WishingWellHooks::Current().eventHasWishingWell;
+  return has && has();
+}
+
+bool GameCustomCallServices::IsWishExpired(const BoonWish& wish) const {
+  const auto& expired = WishingWellHooks::Current().isWishExpired;
+  return !expired || expired(wish);
+}
+
+bool GameCustomCallServices::IsEventItemShopUnlocked() const {
+  const auto& unlocked = WishingWellHooks::Current().isEventItemShopUnlocked;
+  return unlocked && unlocked();
+}
+
+void GameCustomCallServices::ShowBoonPurchaseConfirmation(BoonPurchaseConfirmation confirmation) {
+  if (const auto& show = WishingWellHooks::Current().showBoonPurchaseConfirmation) show(std::move(confirmation));
 }
 
 }  // namespace ashvale

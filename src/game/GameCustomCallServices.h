@@ -70,6 +70,13 @@ class GameCustomCallServices : public CustomCallServices {
   // The shop: the catalogue item of a template (the last tag list holding it; none once its
   // purchase limit is reached), the permanent increase of a purchase and the purchase count.
   std::optional<BoonShopItem> FindShopItem(std::string_view prefabName) const override;
+  // The live event's wishing well: its tap, whether the event has one, a wish's expiry, the event's
+  // item shop unlock and the plinth's purchase confirmation.
+  void WishingWellTapped() override;
+  bool EventHasWishingWell() const override;
+  bool IsWishExpired(const BoonWish& wish) const override;
+  bool IsEventItemShopUnlocked() const override;
+  void ShowBoonPurchaseConfirmation(BoonPurchaseConfirmation confirmation) override;
   void ItemPurchasedWithIncrementTag(std::string_view tag, float increment) override;
   void IncPurchaseCount(std::string_view name) override;
   // The root's fly-by shops: whether they exist, and an offer's switch and state.

@@ -37,6 +37,7 @@
 #include "ui/effects/FloatingTextManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/tips/TomeTipManager.h"
+#include "game/WishingWellHooks.h"
 
 namespace ashvale {
 namespace {
@@ -312,6 +313,16 @@ bool GameLevelBoardServices::IsFlyByEligible(const MatchObjectDefinition& defini
   GameRoot* root = Root();
   const IFlyByShopsManager* shops = root ? root->FlyByShops() : nullptr;
   return shops && shops->IsFlyByEligible(definition);
+}
+
+bool GameLevelBoardServices::CanThrowIntoOccupantsWishingWell(DrawnObject& occupant, DrawnObject& item) {
+  const auto& canThrow = WishingWellHooks::Current().canThrow;
+  return canThrow && canThrow(occupant, item);
+}
+
+bool GameLevelBoardServices::TryThrowIntoOccupantsWishingWell(DrawnObject& occupant, DrawnObject& item) {
+  const auto& tryThrow = WishingWellHooks::Current().tryThrow;
+  return tryThrow && tryThrow(occupant, item);
 }
 
 }  // namespace ashvale

@@ -56,6 +56,9 @@ class GameLevelBoardServices : public BoardServices {
   // In the playable event level, the event's "hideMergePoints" and "nerfSellValues".
   bool EventHidesMergePoints() const override;
   bool EventReducesSellValues() const override;
+  // The wishing well of the occupant, through the live event's well.
+  bool CanThrowIntoOccupantsWishingWell(DrawnObject& occupant, DrawnObject& item) override;
+  bool TryThrowIntoOccupantsWishingWell(DrawnObject& occupant, DrawnObject& item) override;
   void CheckForLevelCompletion(const std::vector<platform::Handle<DrawnObject>>& objects) override;
   // The camera: a selected object stops the camera following, and the screen's world size.
   void ClearCameraFollowTarget() override;

@@ -21,6 +21,7 @@
 #include "platform/engine/Transform.h"
 #include "ui/effects/FloatingText.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "game/WishingWellHooks.h"
 
 namespace ashvale {
 
@@ -106,5 +107,10 @@ void GameMergeServices::CinematicZoom(float zoom, float transitionSeconds, float
 }
 
 bool GameMergeServices::DragonHouseMergeRequiresOverlap() const { return DragonHouseManager::MergeRequiresOverlap(); }
+
+bool GameMergeServices::IsInWishingWellEventLevel() const {
+  const auto& inLevel = WishingWellHooks::Current().inWishingWellEventLevel;
+  return inLevel && inLevel();
+}
 
 }  // namespace ashvale

@@ -23,6 +23,7 @@ class GameMergeServices : public MergeServices {
   void IncrementComboCount() override;
   void PlaySound(std::string_view clip) override;
   bool IsMergeComboEventLive() const override;
+  bool IsInWishingWellEventLevel() const override;
   void PlaySoundAt(std::string_view clip, const platform::Vector3& position) override;
   void PlaySoundBundleByItemLevelAt(std::string_view bundle, int itemLevel, const platform::Vector3& position) override;
   void CreateChainText(std::string_view term, int chainCount, const platform::Vector3& position) override;

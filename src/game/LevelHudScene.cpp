@@ -399,6 +399,8 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
     engine.InstantiateTemplate(k_boutiqueButtonTemplate, &hud->transform());
   if (engine.HasTemplate(k_dragonMissionsButtonTemplate))
     engine.InstantiateTemplate(k_dragonMissionsButtonTemplate, &hud->transform());
+  if (engine.HasTemplate(k_wishingWellAnchorTemplate))
+    engine.InstantiateTemplate(k_wishingWellAnchorTemplate, &hud->transform());
   // The exit, win-goal and screen-drag lock buttons, the shared spot's ad button and the camp's
   // dragon pause.
   RegisterHudLevelButtonTemplates(engine, root);

@@ -490,6 +490,15 @@ void QVAnalyticsHelper::SendEventWishingWellCoin(const std::string& eventName, c
   Send(AnalyticsEvent{"ww_coin", {{"event_name", eventName}, {"type", type}, {"item_id", itemId}}});
 }
 
+void QVAnalyticsHelper::SendEventWishingWell(const std::string& eventName, const std::string& type, std::int32_t score,
+                                             float duration) {
+  Send(AnalyticsEvent{"ww_funnel",
+                      {{"event_name", eventName},
+                       {"type", type},
+                       {"score", std::to_string(score)},
+                       {"duration", TextFormat::Format("{0}", duration)}}});
+}
+
 void QVAnalyticsHelper::SendHypeEvent(const std::string& type, const std::string& step) {
   Send(AnalyticsEvent{"vorod_hype", {{"type", type}, {"step", step}}});
 }

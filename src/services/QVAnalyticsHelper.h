@@ -183,6 +183,9 @@ class QVAnalyticsHelper {
                                    const std::optional<std::string>& levelId);
   // "ww_coin": a wishing-well coin made or merged (the action's name).
   static void SendEventWishingWellCoin(const std::string& eventName, const std::string& itemId, const std::string& type);
+  // "ww_funnel": a wish paid (pay_coin, pay_gems, pay_frog), a boon started or expired.
+  static void SendEventWishingWell(const std::string& eventName, const std::string& type, std::int32_t score,
+                                   float duration);
   // "vorod_hype": the hype dialog's steps ("type", "step").
   static void SendHypeEvent(const std::string& type, const std::string& step);
   // "challenge_funnel": the level, the step, the seconds left and whether challenge levels are

@@ -21,6 +21,7 @@
 #include "features/liveevents/QVEventRewardSave.h"
 #include "features/liveevents/QVGrindingEventPointTracker.h"
 #include "features/liveevents/QVLiveEventResponse.h"
+#include "features/liveevents/WishingWellInstall.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlacementServices.h"
@@ -325,6 +326,7 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
     current.state = static_cast<int>(event->GetEventState());
     return current;
   });
+  WishingWellInstall::Install();
   QVSaveLoad::SetLiveEventLevel([] { return QVEventManager::GetCurrentEventLevelID(); });
   LoadedXmlData::SetCurrentEventLevelSource([]() -> std::optional<LiveEventLevelIds> {
     const auto& event = QVEventManager::GetCurrentEvent();

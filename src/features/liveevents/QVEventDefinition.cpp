@@ -1,5 +1,7 @@
 #include "features/liveevents/QVEventDefinition.h"
 
+#include "core/JsonRecord.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -107,7 +109,13 @@ bool QVEventDefinition::HasItemOverrides() const {
 }
 bool QVEventDefinition::HasWishingWell() const {
   const auto& well = Custom().wishingWell;
-  return HasCompetition() && well && well->is_object() && !well->empty();
+  if (!HasCompetition() || !well || !well->is_object()) return false;
+  // The well has data with goals and a points table.
+  const auto nonEmptyList = [&](const char* key) {
+    const nlohmann::json* list = FindMemberIgnoringCase(*well, key);
+    return list && list->is_array() && !list->empty();
+  };
+  return nonEmptyList("Goals") && nonEmptyList("PointsLookupTable");
 }
 bool QVEventDefinition::IsMultiReward() const {
   return std::any_of(rewardTiers.begin(), rewardTiers.end(),

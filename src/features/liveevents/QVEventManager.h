@@ -359,6 +359,8 @@ class QVEventManager {
     std::uint64_t syncUid = 0;
     std::int32_t healedLandCount = 0;
     std::optional<std::string> chooseGoalId;
+    // For a wish bought with gems: the gems, charged when the wish is answered.
+    std::int32_t wishGems = 0;
   };
 
   struct EventCurrencyRequest : EventCurrencyPayload {
@@ -399,6 +401,10 @@ class QVEventManager {
   static std::int32_t GetCurrentDenEventSubscore();
   // The wishing well read by the rules; none: the empty one.
   static void SetWishingWell(std::shared_ptr<IQVEventWishingWell> well) { s_wishingWell = std::move(well); }
+  // The device's side of a wish below the leaderboard threshold: sets the request's response. None:
+  // every such wish is answered with an error.
+  using ClientWishHandler = void (*)(EventCurrencyRequest& request);
+  static void SetClientWishHandler(ClientWishHandler handler) { s_clientWishHandler = handler; }
 
   static void TryReceiveEventCurrency(const EventCurrencyPayload& payload,
                                       const EventCurrencyRequest::ResponseDelegate& handler = nullptr);
@@ -489,6 +495,7 @@ class QVEventManager {
   static inline TextAssetSource s_textAssets;
 
   static inline std::shared_ptr<IQVEventWishingWell> s_wishingWell;
+  static inline ClientWishHandler s_clientWishHandler = nullptr;
   static inline std::uint64_t s_syncUid = 0;
   static inline std::map<std::uint64_t, SynchronizedPointsFx> s_syncPointsFx;
   static inline std::vector<std::function<void()>> s_requiresHighlight;

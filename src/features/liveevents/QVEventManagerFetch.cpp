@@ -12,6 +12,7 @@
 #include "core/QVDate.h"
 #include "features/liveevents/EventDataHandler.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/QVEventWishingWell.h"
 
 #include "game/GameActionHandler.h"
 #include "features/liveevents/QVEventNarrativeManager.h"
@@ -483,7 +484,7 @@ void QVEventManager::InitLevelLoaded() {
       if (!loaded) LogError("Failed to load FX Config: " + OneLine(name));
     });
   }
-  // The event's wishing well is set up for the level with the wishing well.
+  if (s_eventDefinition->HasWishingWell()) QVEventWishingWell::InitLevelLoaded();
 }
 
 bool QVEventManager::EnterEvent() {

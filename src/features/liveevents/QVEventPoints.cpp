@@ -295,10 +295,20 @@ void QVEventManager::TryReceiveEventCurrency(const EventCurrencyPayload& payload
 void QVEventManager::TryReceiveEventCurrencyFromServer(EventCurrencyRequest& request,
                                                        const EventCurrencyRequest::ResponseDelegate& handler) {
   if (request.actionId == GameActionTypeID::ActivateWishingWell) {
-    request.scoreMeta = LeaderboardRecordMetadata{request.scoreValue, request.chooseGoalId};
+    LeaderboardRecordMetadata meta;
+    meta.WishingWellItemsPaid = request.scoreValue;
+    meta.WishingWellChooseGoalId = request.chooseGoalId;
+    request.scoreMeta = std::move(meta);
     request.scoreValue = 0;
     request.scoreSub = 0;
     request.responseHandlers.emplace_back([handler](const EventCurrencyRequest& answer) {
+      // A wish bought with gems is charged once the server has made it.
+      if (answer.response == EventCurrencyRequest::Response::Success && answer.wishGems > 0) {
+        const auto charged =
+            Currencies::Charge(CurrencyID::Premium, answer.wishGems, EnumEconSpendType::BUY_WISHINGWELL, nullptr);
+        if (!charged.charged) LogError("The wish's " + std::to_string(answer.wishGems) + " gems could not be charged");
+        SavePlayerFile();
+      }
       if (handler) handler(answer);
     });
   } else {
@@ -327,10 +337,11 @@ void QVEventManager::TryReceiveEventCurrencyFromServer(EventCurrencyRequest& req
 void QVEventManager::TryReceiveEventCurrencyFromClient(EventCurrencyRequest& request,
                                                        const EventCurrencyRequest::ResponseDelegate& handler) {
   if (request.actionId == GameActionTypeID::ActivateWishingWell) {
-    // Wishes on the client belong to the wishing well, which is not part of this build: without
-    // its model the wish cannot be made and is answered with an error.
+    // The wishing well records the wish on the event's save record; without it the wish is
+    // answered with an error.
     request.customHandler = [](EventCurrencyRequest copy, std::function<void(EventCurrencyRequest)> done) {
       copy.response = EventCurrencyRequest::Response::Error;
+      if (s_clientWishHandler) s_clientWishHandler(copy);
       done(copy);
     };
     request.responseHandlers.emplace_back([handler](const EventCurrencyRequest& answer) {
@@ -682,6 +693,7 @@ void QVEventManager::ResetPoints() {
   s_timeoutStatus = TimeoutState::Idle;
   s_syncUid = 0;
   s_wishingWell.reset();
+  s_clientWishHandler = nullptr;
 }
 
 }  // namespace ashvale

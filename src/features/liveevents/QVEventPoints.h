@@ -15,10 +15,15 @@ namespace ashvale {
 
 class MatchObjectDefinition;
 
-// The record metadata a wish sends with its server score.
+// The metadata of the player's record in the event competition; a wish sends the coins and the
+// chosen goal with its server score.
 struct LeaderboardRecordMetadata {
   std::int32_t WishingWellItemsPaid = 0;
   std::optional<std::string> WishingWellChooseGoalId;
+  std::optional<std::string> GroupId;
+  std::int32_t HealedLandCount = 0;
+  std::optional<std::string> WishingWellGoalId;
+  std::int64_t WishingWellGoalEndTimestamp = 0;  // Unix seconds; 0: none
 };
 
 // What the points rules read of the wishing well: its points table and the active goal. The well

@@ -2,7 +2,9 @@
 // grants points against one save database until it is killed; after every kill the saved points
 // and the saved rewards must agree, each tier the saved points complete paid exactly once and no
 // tier past them paid; an event's final mission reward is waiting once exactly when its record marks
-// it given. One row per grant kind.
+// it given; the gems of paid gacha spins and of wishes at the wishing well are saved exactly with
+// the containers and wishes they bought.
+// One row per grant kind.
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,9 @@ struct SavedState {
   long long gems = -1;
   long long containers = 0;
   std::vector<std::size_t> containerLoot;
+  // The gem wish row: the wishes saved, and whether the last one set its goal.
+  long long wishes = 0;
+  bool hasGoal = false;
 };
 
 SavedState Inspect(const fs::path& dbFile) {
@@ -135,7 +140,11 @@ SavedState Inspect(const fs::path& dbFile) {
     for (const QVSyncObject& saved : player.eventsData) {
       const SaveData_Event record(saved);
       const std::string id = record.m_eventId.value_or("");
-      if (id == event_kill::kEventId) state.points = record.m_eventProgress;
+      if (id == event_kill::kEventId) {
+        state.points = record.m_eventProgress;
+        state.wishes = record.m_denEventSubscore;
+        state.hasGoal = record.m_denEventCustomString.has_value() && record.m_denEventCustomLong > 0;
+      }
       if (id.starts_with(event_kill::kEndEventPrefix)) state.endMissionGiven[id] = record.m_userReceivedFinalMissionReward;
     }
   }
@@ -188,6 +197,17 @@ TEST_P(EventTierKill, KilledAtRandomPointsNoTierIsPaidTwiceOrLost) {
       last = state;
       continue;
     }
+    if (GetParam().grant == event_kill::Grant::GemWish) {
+      // Every wish saved was paid for exactly once, and every charge saved bought a wish.
+      if (state.wishes > 0 || state.gems > 0)
+        ASSERT_EQ(state.gems + event_kill::kWishGems * state.wishes, event_kill::kInitialGems)
+            << state.wishes << " wishes, " << state.gems << " gems";
+      ASSERT_EQ(state.hasGoal, state.wishes > 0);
+      ASSERT_GE(state.wishes, run.points) << "a save that answered true was lost";
+      ASSERT_GE(state.wishes, last.wishes) << "the database went back";
+      last = state;
+      continue;
+    }
     if (GetParam().grant == event_kill::Grant::EndMissionReward) {
       // Each event's final reward is waiting exactly once when it is marked as given, else not at all.
       int given = 0;
@@ -214,6 +234,13 @@ TEST_P(EventTierKill, KilledAtRandomPointsNoTierIsPaidTwiceOrLost) {
     ASSERT_GE(state.points, run.points) << "a save that answered true was lost";
     ASSERT_GE(state.points, last.points) << "the database went back";
     last = state;
+  }
+  if (GetParam().grant == event_kill::Grant::GemWish) {
+    std::printf("[event tier kill test] GemWish: kills=%d wishes=%lld gems=%lld\n", kKills, last.wishes, last.gems);
+    EXPECT_GE(last.wishes, kKills) << "every run made wishes";
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return;
   }
   std::printf("[event tier kill test] %s: kills=%d points=%lld rewards_paid=%zu\n", GetParam().name, kKills,
               last.points, last.rewards.size());
@@ -242,7 +269,8 @@ TEST_P(EventTierKill, KilledAtRandomPointsNoTierIsPaidTwiceOrLost) {
 INSTANTIATE_TEST_SUITE_P(Grants, EventTierKill,
                          ::testing::Values(GrantCase{"CarriedHomeTiers", event_kill::Grant::CarriedHomeTiers},
                                            GrantCase{"EndMissionReward", event_kill::Grant::EndMissionReward},
-                                           GrantCase{"PaidGachaSpin", event_kill::Grant::PaidGachaSpin}),
+                                           GrantCase{"PaidGachaSpin", event_kill::Grant::PaidGachaSpin},
+                                           GrantCase{"GemWish", event_kill::Grant::GemWish}),
                          [](const ::testing::TestParamInfo<GrantCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

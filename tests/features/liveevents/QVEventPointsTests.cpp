@@ -191,7 +191,9 @@ class FakeWell : public IQVEventWishingWell {
 TEST_F(QVEventPoints, WishingWellRuleScoresMergesByTheTableAndTheActiveGoal) {
   Json record = Rewards(Json::array({Json{{"Action", 1}, {"Multipliers", Json::array({Json{{"CurrencyMultiplier", 9}}})}}}));
   record["CustomParameters"]["eventType"] = 4;
-  record["CustomParameters"]["wishingWell"] = Json{{"WishCostItemCount", 5}};
+  record["CustomParameters"]["wishingWell"] = Json{{"WishCostItemCount", 5},
+                                                   {"Goals", Json::array({Json{{"GoalId", "g"}}})},
+                                                   {"PointsLookupTable", Json::array({Json::array({1})})}};
   record["CustomParameters"]["competition"] = Json{{"pt", 3}, {"rwl", 0}, {"rwu", 0}};
   Load(record);
   auto well = std::make_shared<FakeWell>();

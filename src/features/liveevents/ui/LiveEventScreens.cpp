@@ -1,4 +1,5 @@
 #include "features/liveevents/ui/LiveEventScreens.h"
+#include "features/liveevents/ui/WishingWellScreens.h"
 
 #include <utility>
 
@@ -125,6 +126,7 @@ void LiveEventScreens::ShowPoints(std::int32_t points) {
 
 void LiveEventScreens::Install(platform::Engine& engine) {
   RegisterTemplates(engine);
+  WishingWellScreens::Install(engine);
   QVEventManager::Services services = QVEventManager::GetServices();
   services.animateEventBar = [] {
     if (Component_NGUI_EventBar* bar = Component_NGUI_EventBar::TryGetInstance()) bar->AnimateIncrease();

@@ -4,9 +4,11 @@
 // then, as the game's other saves do. In the end-mission row each run gives a new event's final
 // mission reward once, then saves the player file again and again. In the gacha row each run spins
 // the paid medium tier again and again (the gems, the event's record and the container with its
-// loot saved together), with the player file saved now and then between spins. Prints "ready" once
-// the database is loaded, then "<points>" (the gacha row: the containers saved) after every save
-// that answered true. Arguments: <data folder> <seed> <grant>.
+// loot saved together), with the player file saved now and then between spins. In the gem wish row
+// it makes wishes at the wishing well bought with gems, each charged and saved with its goal. Prints
+// "ready" once the database is loaded, then "<points>" (the gacha row: the containers saved; the
+// gem wish row: the wishes saved) after every save that answered true. Arguments: <data folder>
+// <seed> <grant>.
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,8 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "board/data/SaveData_BringHome.h"
+#include "economy/WalletServices.h"
+#include "features/liveevents/QVEventWishingWell.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "board/data/SaveData_LootBundle.h"
 #include "core/Globals.h"
@@ -64,6 +68,17 @@ std::shared_ptr<QVEventDefinition> KillEvent(event_kill::Grant grant, unsigned s
                     {"Items", Json::array({Json{{"RewardId", "Kill_Gacha_Item"}, {"Weight", 1}, {"Quantity", 1}}})}};
     record["CurrencyToPrefabNameDict"] = Json{{"1", "Kill_Token_1"}, {"5", "Kill_Token_5"}};
     record["GachaData"] = Json{{"GachaTierMap", {{"small", tier}, {"medium", tier}, {"large", tier}, {"extra_large", tier}}}};
+  } else if (grant == event_kill::Grant::GemWish) {
+    // A den competition below its leaderboard threshold: the wishes are made on the device.
+    record["CustomParameters"]["eventType"] = 4;
+    record["CustomParameters"]["competition"] = Json{{"pt", 3}, {"rwl", 1000000}, {"rwu", 0}};
+    record["CustomParameters"]["wishingWell"] =
+        Json{{"WishCostGems", event_kill::kWishGems},
+             {"WishCostItemId", "Coin"},
+             {"WishCostItemCount", 5},
+             {"PointsLookupTable", Json::array({Json::array({1, 2, 3, 4})})},
+             {"Goals", Json::array({Json{{"GoalId", "a"}, {"Weight", 1}, {"MaxEventPoints", 1000}, {"Duration", 60}},
+                                    Json{{"GoalId", "b"}, {"Weight", 1}, {"MaxEventPoints", 1000}, {"Duration", 60}}})}};
   } else if (grant == event_kill::Grant::CarriedHomeTiers) {
     Json tiers = Json::array();
     for (std::int32_t i = 0; i < event_kill::kTierCount; ++i)
@@ -87,7 +102,7 @@ int main(int argc, char** argv) {
   const unsigned seed = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
   const auto grant = static_cast<event_kill::Grant>(std::atoi(argv[3]));
   if (grant != event_kill::Grant::CarriedHomeTiers && grant != event_kill::Grant::EndMissionReward &&
-      grant != event_kill::Grant::PaidGachaSpin)
+      grant != event_kill::Grant::PaidGachaSpin && grant != event_kill::Grant::GemWish)
     return 2;
   std::mt19937 random(seed);
   platform::EngineLog::SetConsoleEcho(false);
@@ -103,14 +118,18 @@ int main(int argc, char** argv) {
   QVSaveLoad::GameRecompiled_SAVE_DISABLED = false;
 
   PlayerDataHooks::Install(PlayerDataPart::LiveEvents, std::make_shared<EventsHook>());
-  // The wallet: its saved gems, or the row's start amount in a new database.
+  // The wallet travels in the player file: its saved gems, or the row's start amount in a new database.
   Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 2 * event_kill::kGachaStartGems);
+  Currencies::InstallServices(WalletServices{});
   Currencies::Init();
-  Currencies::SetCurrencyAmount(CurrencyID::Premium, event_kill::kGachaStartGems, true);
+  Currencies::InstallPlayerDataOwner();
+  Currencies::SetCurrencyAmount(
+      CurrencyID::Premium,
+      grant == event_kill::Grant::PaidGachaSpin ? event_kill::kGachaStartGems : event_kill::kInitialGems, true);
   if (auto saved = QVSaveLoad::Load<SaveData_PlayerData>(std::string(QVSaveLoad::kPlayerDataFile))) {
     QVEventManager::OnLoad(*saved);
     SavedWallet wallet = saved->ToSavedWallet();
-    if (grant == event_kill::Grant::PaidGachaSpin) Currencies::ApplySaveData(wallet);
+    PlayerDataHooks::ApplyWallet(wallet);
   }
 
   // Every save waits until the database has it, then tells the parent.
@@ -119,10 +138,16 @@ int main(int argc, char** argv) {
     platform::Task<bool> saved = QVSaveLoad::TrySaveAsync(std::move(set), true);
     while (!saved.IsCompleted()) engine.RunFrames(1, 0.016);
     if (!saved.Result()) std::exit(4);
-    if (grant == event_kill::Grant::PaidGachaSpin)
+    if (grant == event_kill::Grant::PaidGachaSpin) {
       std::printf("%zu\n", containersSaved);
-    else
-      std::printf("%d\n", QVEventManager::GetCurrentEventCurrency());
+    } else {
+      // The gem row reports the wishes saved, the others the points.
+      const SaveData_Event* record = QVEventManager::GetEventSaveDataForCurrentEvent();
+      std::printf("%d\n", record && record->m_eventId == std::optional<std::string>(event_kill::kEventId) &&
+                                 QVEventManager::GetCurrentEvent()->HasWishingWell()
+                             ? record->m_denEventSubscore
+                             : QVEventManager::GetCurrentEventCurrency());
+    }
     std::fflush(stdout);
   };
   const auto playerFile = [] {
@@ -193,6 +218,18 @@ int main(int argc, char** argv) {
       QVGachaManager::TryPurchaseGacha(QVGachaManager::GachaLevel::Medium, nullptr, nullptr);
       if (QVGachaManager::PurchaseInProgress()) return 7;
       if (otherSave(random)) QVEventManager::GetServices().savePlayerFile();
+    }
+  }
+  if (grant == event_kill::Grant::GemWish) {
+    QVEventWishingWell::Install();
+    for (;;) {
+      bool answered = false;
+      QVEventWishingWell::ActivateWishingWell(
+          0, std::nullopt, false, [&answered](const QVEventManager::EventCurrencyRequest&) { answered = true; },
+          event_kill::kWishGems);
+      while (!answered) engine.RunFrames(1, 0.016);
+      // The game's other saves go on between wishes.
+      if (std::bernoulli_distribution(0.3)(random)) QVEventManager::GetServices().savePlayerFile();
     }
   }
   if (grant == event_kill::Grant::EndMissionReward) {

@@ -1,0 +1,157 @@
+// The wishing well in a played game: against the event service on this machine serving a
+// wishing-well event below its leaderboard threshold, the event level of a content copy holds the
+// well and two wish coins. The touch script drags both coins onto the well; the second makes the
+// wish, whose goal and end are saved with the event's record. A second start of the program on
+// the same data folder finds the boon still running.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+
+#include "ContentCopy.h"
+#include "EventServiceModule.h"
+#include "SavedFiles.h"
+#include "support/FileText.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using loopback::EventServiceModule;
+using Json = nlohmann::json;
+
+std::string EventSecretOfTheContent() {
+  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "rest.json");
+  return Json::parse(in).at("chinaEvent").at("sharedSecret").get<std::string>();
+}
+
+// The content's sample event turned into a wishing-well event of a den competition whose
+// leaderboard lies far above its points: wishes are made on the device. Two coins make a wish.
+Json WishingWellEvent() {
+  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "LiveEvents" / "Event_Harvest_1.json");
+  Json record = Json::parse(in);
+  record["ID"] = "evt_well_host";
+  // Seconds from the service's start: live from an hour before it for a day.
+  record["TeaserStartDateTimestamp"] = -7200;
+  record["StartDateTimestamp"] = -3600;
+  record["EndDateTimestamp"] = 86400;
+  record["CustomParameters"]["eventType"] = 4;
+  // Open to the new player of the test (shipped events wait for more dragon power).
+  record["CustomParameters"]["dragonPowerThreshold"] = 0;
+  record["CustomParameters"]["teaserDragonPowerThreshold"] = 0;
+  record["CustomParameters"]["competition"] = Json{{"pt", 3}, {"rwl", 1000000}, {"rwu", 0}};
+  record["CustomParameters"]["wishingWell"] = Json{
+      {"WishCostGems", 20},
+      {"WishCostItemId", "Event_WW_Coin_5"},
+      {"WishChooseItemId", "Event_WW_Frog"},
+      {"WishCostItemCount", 2},
+      {"PointsLookupTable", Json::array({Json::array({5, 10, 50, 100}), Json::array({5, 10, 50, 100})})},
+      {"Goals", Json::array({Json{{"GoalId", "g_flowers"},
+                                  {"Weight", 1},
+                                  {"MaxEventPoints", 100000},
+                                  {"Duration", 3600},
+                                  {"ActionParams", Json{{"Chain", "Chain/Dreamflower"}}}}})}};
+  return record;
+}
+
+// The well and the coin as board objects of the content copy: a tile each in the object tileset
+// (ids 36 and 37, gids 53 and 54 in the level map) and a row each in the object sheet.
+void AddWellObjects(const std::filesystem::path& content) {
+  const std::filesystem::path tiles = content / "Levels" / "Objects.xml";
+  std::string text = testing_support::ReadFileText(tiles);
+  const std::string extra =
+      " <tile id=\"36\">\n  <properties>\n   <property name=\"prefab\" value=\"Event_WishingWell\"/>\n  </properties>\n </tile>\n"
+      " <tile id=\"37\">\n  <properties>\n   <property name=\"prefab\" value=\"Event_WW_Coin_5\"/>\n  </properties>\n </tile>\n";
+  text.insert(text.rfind("</tileset>"), extra);
+  host_test::WriteText(tiles, text);
+
+  const std::filesystem::path sheet = content / "Data" / "_Data_Object_Definitions.txt";
+  std::string rows = testing_support::ReadFileText(sheet);
+  if (!rows.empty() && rows.back() != '\n') rows += "\n";
+  // The well: a fixed object on its cell, kept in the level's save, whose tap opens its
+  // information dialog.
+  rows += "ROW:94\ne:2\nd:1\nd:Event_WishingWell\ne:2\nd:-1\ne:5\nd:x\ne:2\nd:x\ne:12\nd:0\nd:0\nd:0\ne:4\nd:0\ne:3\nd:0\ne:36\n"
+          "d:CustomCall_WishingWellTapped\ne:47\n";
+  // The coin: a draggable object of its own chain.
+  rows += "ROW:95\nd:1\nd:x\nd:1\nd:Event_WW_Coin_5\ne:2\nd:1\ne:5\nd:x\nd:x\ne:1\nd:x\ne:5\nd:x\ne:6\nd:101\nd:5\nd:1\n"
+          "e:4\nd:1\ne:3\nd:0\ne:64\nd:WishingCoins\ne:2\nd:Names/Dreamflower_1\ne:1\nd:Desc/Dreamflower_1\ne:1\n"
+          "d:Chain/WishCoin\ne:4\nd:0\ne:7\n";
+  host_test::WriteText(sheet, rows);
+}
+
+class WishingWellHost : public ::testing::Test {
+ protected:
+  WishingWellHost() { std::filesystem::create_directories(m_dir); }
+  ~WishingWellHost() override { std::filesystem::remove_all(m_dir); }
+
+  // One start of the program in the event level with the touch script, as its own process; its log.
+  std::string Run(const std::string& name, const std::string& script) {
+    const std::filesystem::path scriptFile = m_dir / (name + ".touch");
+    std::ofstream(scriptFile) << script;
+    const std::filesystem::path logFile = m_dir / (name + ".log");
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
+                                "' --content '" + m_content.string() + "' --packaged '" + (m_dir / "packaged").string() +
+                                "' --frames 260 --dt 0.05" +
+                                " --level Level_Event_Harvest_1 --script '" + scriptFile.string() + "'" +
+                                " --event-server " + m_server.BaseUrl() +
+                                " --time-endpoint " + m_server.TimeUrl() + " > '" + logFile.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+    return testing_support::ReadFileText(logFile);
+  }
+
+  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-host-wishing-well");
+  const std::filesystem::path m_data = m_dir / "data";
+  std::filesystem::path m_content;
+  EventServiceModule m_server{{std::filesystem::path(ASHVALE_CONTENT_DIR) / "LiveEvents", EventSecretOfTheContent()}};
+};
+
+TEST_F(WishingWellHost, CoinsDraggedOntoTheWellMakeAWishWhoseBoonOutlivesARestart) {
+  m_content = host_test::CopyContent(m_dir);
+  AddWellObjects(m_content);
+  // The well at the board's top-left cell (0,5), the coins below it at (0,4) and (0,3).
+  const std::filesystem::path map = m_content / "Levels" / "Level_Event_Harvest_1.xml";
+  ASSERT_TRUE(host_test::PutOnEntityCell(map, 53, 0));
+  ASSERT_TRUE(host_test::PutOnEntityCell(map, 54, 7));
+  ASSERT_TRUE(host_test::PutOnEntityCell(map, 54, 14));
+  ASSERT_TRUE(host_test::PackContent(m_dir, m_content));
+  m_server.SetRecords({WishingWellEvent()});
+  ASSERT_TRUE(m_server.Start("127.0.0.1", 0));
+
+  const std::int64_t before = m_server.Now();
+  const std::string first = Run("first",
+                                "1.00 await InLevel_UI/EventProgressBar\n"
+                                "3.00 press 0 0 4\n3.10 move 0 0 5\n3.20 move 0 0 5\n3.40 release 0\n"
+                                "5.00 press 0 0 3\n5.10 move 0 0 4\n5.20 move 0 0 5\n5.30 move 0 0 5\n5.50 release 0\n");
+  // The well waits for coins, takes one, then the second makes the wish.
+  EXPECT_NE(first.find("[WishingWell] THROW"), std::string::npos) << first;
+  const std::size_t one = first.find("[EventManager] Wish: 1 of 2 coins paid, goal none until 0");
+  ASSERT_NE(one, std::string::npos) << first;
+  const std::regex made(R"(\[EventManager\] Wish: 0 of 2 coins paid, goal g_flowers until (\d+))");
+  std::smatch wish;
+  ASSERT_TRUE(std::regex_search(first, wish, made)) << first;
+  const long long end = std::stoll(wish[1].str());
+  // The goal's hour from the moment of the wish.
+  EXPECT_GE(end, before + 3600);
+  EXPECT_LE(end, before + 3600 + 60);  // the program's clock runs with its frames
+  EXPECT_NE(first.find("[WishingWell] GOAL_ACTIVE (goal g_flowers)"), std::string::npos) << first;
+  EXPECT_EQ(first.find("[Error]"), std::string::npos) << first;
+  // Saved with the event's record: the goal and its end.
+  const std::string saved = host_test::SavedFileText(m_data, m_dir, "_playerData");
+  EXPECT_NE(saved.find("\"g_flowers\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find(std::to_string(end)), std::string::npos) << saved;
+
+  // The second start: the boon still runs.
+  const std::string second = Run("second", "1.00 await InLevel_UI/EventProgressBar\n");
+  EXPECT_NE(second.find("[WishingWell] GOAL_ACTIVE (goal g_flowers)"), std::string::npos) << second;
+  EXPECT_EQ(second.find("[WishingWell] THROW"), std::string::npos) << second;
+  EXPECT_EQ(second.find("[Error]"), std::string::npos) << second;
+  m_server.Stop();
+}
+
+}  // namespace
