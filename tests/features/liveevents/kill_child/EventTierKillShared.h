@@ -22,13 +22,14 @@ enum class Grant : int {
   EndMissionReward = 1,
   // Paid gacha spins of the medium tier: the charge and the container with its loot in one save.
   PaidGachaSpin = 2,
-
-constexpr const char* kGachaContainer = "Kill_Gacha_Basket";
-constexpr std::int32_t kGachaCost = 7;
-constexpr std::int64_t kGachaStartGems = 1000000;
   // Wishes at the wishing well bought with gems: each charge is saved with the goal it buys.
   GemWish = 3,
 };
+
+// The gacha row: the container, the medium tier's cost and the wallet's gems at the first run.
+constexpr const char* kGachaContainer = "Kill_Gacha_Basket";
+constexpr std::int32_t kGachaCost = 7;
+constexpr std::int64_t kGachaStartGems = 1000000;
 
 // The gem wish row: the wallet's gems at the first run and the cost of one wish.
 constexpr std::int64_t kInitialGems = 100000;
