@@ -1,5 +1,7 @@
 #include "game/GameLevelBoardServices.h"
 
+#include "economy/shop/ShopSaveManager.h"
+
 #include "game/CloudIsleHooks.h"
 
 #include "game/FlyByShopsHooks.h"
@@ -312,6 +314,12 @@ bool GameLevelBoardServices::IsFlyByEligible(const MatchObjectDefinition& defini
   GameRoot* root = Root();
   const IFlyByShopsManager* shops = root ? root->FlyByShops() : nullptr;
   return shops && shops->IsFlyByEligible(definition);
+}
+
+bool GameLevelBoardServices::DidPurchaseStarterPack() const { return ShopSaveManager::DidPurchaseStarterPack; }
+
+bool GameLevelBoardServices::IsTimedBundleChestPurchased(std::string_view lowerCaseName) const {
+  return ShopSaveManager::HasPurchasedTimedBundleChest(std::string(lowerCaseName));
 }
 
 }  // namespace ashvale

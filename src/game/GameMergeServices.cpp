@@ -14,6 +14,7 @@
 #include "game/PopupFactory.h"
 #include "assets/audio/NamedSound.h"
 #include "game/LevelUtils.h"
+#include "game/offers/QVProgressionDupeController.h"
 #include "game/QVCinematicController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
@@ -23,6 +24,10 @@
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
+
+bool GameMergeServices::AreDupesAllowed() const { return QVProgressionDupeController::AreDupesAllowed(); }
+
+void GameMergeServices::CreateDupeCase(DrawnObject& output) { QVProgressionDupeController::Instance().CreateCase(output); }
 
 void GameMergeServices::IncrementMergeCount() {
   LevelStats& stats = LevelUtils::Stats();

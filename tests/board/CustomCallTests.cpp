@@ -367,8 +367,8 @@ TEST_F(CustomCallTest, ABoughtTimedBundleOpensCreditsItsCurrenciesAndIsSavedAtOn
   DefineItem("Egg");
   DefineItem("Nest");
   calls->bundles["timed_chest_a"] = BundleData{
-      "timed_chest_a",
-      {{"Egg", BundleItemType::IN_GAME_ITEM, 1}, {"Nest", BundleItemType::IN_GAME_ITEM, 1},
+      .ID = "timed_chest_a",
+      .BundleItems = {{"Egg", BundleItemType::IN_GAME_ITEM, 1}, {"Nest", BundleItemType::IN_GAME_ITEM, 1},
        {"", BundleItemType::GEM, 30}, {"", BundleItemType::COIN, 20}}};
   struct Case {
     bool bought;
