@@ -622,7 +622,7 @@ void Component_OnTapBehavior::OpenDialogForTimedBundleOrStarterPack(const std::s
       offerType = "starter_pack";
       id = "starter_pack";
     }
-    calls.StackTimedBundleDialog(bundle.value_or(BundleData{bundleId, {}}));
+    calls.StackTimedBundleDialog(bundle.value_or(BundleData{.ID = bundleId}));
     calls.SendTimedBundleEvent(offerType, "click", id, timer->RemainingTime);
     return;
   }

@@ -2,6 +2,9 @@
 #include "game/GameBoardContext.h"
 #include "game/GameBoardHooks.h"
 
+#include "game/offers/Modal_TimedBonus.h"
+#include "services/QVAnalyticsHelper.h"
+
 #include "economy/shop/ShopMenu_ItemDefinition.h"
 #include "game/FlyByShopsHooks.h"
 
@@ -183,6 +186,10 @@ void GameBoardHooks::InstallAlarmClockHooks(const GameRootLink& root) {
   };
   // A purchase or a merge is saved with what it gave, through the game's save path.
   hooks.saveAfterChange = [root] { GameCustomCallServices::SaveNow(root.Get(), "an alarm-clock change"); };
+  hooks.sendAlarmFunnelEvent = [](std::string_view type, std::string_view alarmId, std::string_view guid) {
+    QVAnalyticsHelper::SendAlarmFunnelEvent(std::string(type), std::string(alarmId), std::string(guid));
+  };
+  hooks.showPurchaseSuccess = &Modal_TimedBonus::Event_PurchaseSuccess;
   AlarmClockHooks::Install(std::move(hooks));
   QVAlarmClockManager::InstallPlayerDataHook();
 }

@@ -1,5 +1,8 @@
 #include "game/GameCustomCallServices.h"
 
+#include "game/offers/Modal_TimedBundle.h"
+#include "game/offers/QVProgressionDupeController.h"
+
 #include "assets/PrefabDB.h"
 #include "board/Component_ProgressMeter.h"
 #include "board/CustomCalls.h"
@@ -47,6 +50,7 @@
 #include "platform/ui/TextLabel.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalDialogCounter.h"
+#include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/PopupManager.h"
 #include "game/WishingWellHooks.h"
 
@@ -309,6 +313,31 @@ bool GameCustomCallServices::IsFlyByOfferEnabled(FlyByOfferID offer) const {
   GameRoot* root = Root();
   const IFlyByShopsManager* shops = root ? root->FlyByShops() : nullptr;
   return shops && shops->IsFlyByOfferEnabled(offer);
+}
+
+void GameCustomCallServices::StackTimedBundleDialog(const BundleData& bundle) {
+  PopupManager::Show(std::make_shared<ModalTimedBundleDefinition_UGUI>(bundle), PopupAdditionMode::STACK);
+}
+
+void GameCustomCallServices::SendTimedBundleEvent(std::string_view offerType, std::string_view step,
+                                                  std::string_view id, double remainingSeconds) {
+  QVAnalyticsHelper::SendTimedBundleEvent(std::string(offerType), std::string(step), std::string(id), remainingSeconds);
+}
+
+void GameCustomCallServices::ProgressionDupeCaseCreated(DrawnObject& object) {
+  QVProgressionDupeController::Instance().OnProgressionDupeCaseCreation(object);
+}
+
+void GameCustomCallServices::ProgressionDupeCasePurchasedCreated(DrawnObject& object) {
+  QVProgressionDupeController::Instance().OnProgressionDupeCasePurchasedCreation(object);
+}
+
+void GameCustomCallServices::ProgressionDupeDialogOpen(DrawnObject& object) {
+  QVProgressionDupeController::Instance().CustomCall_ProgressionDupeDialogOpen(object);
+}
+
+void GameCustomCallServices::ProgressionDupePurchasedTap(DrawnObject& object) {
+  QVProgressionDupeController::Instance().CustomCall_ProgressionDupePurchasedTap(object);
 }
 
 void GameCustomCallServices::EnqueueFlyByOfferDialog(FlyByOfferID offer) {

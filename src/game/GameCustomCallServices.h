@@ -84,6 +84,15 @@ class GameCustomCallServices : public CustomCallServices {
   bool IsFlyByOfferEnabled(FlyByOfferID offer) const override;
   bool IsFlyByOfferActive(FlyByOfferID offer) const override;
   void EnqueueFlyByOfferDialog(FlyByOfferID offer) override;
+  // Timed bundles: the engine-UI dialog of the bundle, stacked; the "offers" analytics event.
+  void StackTimedBundleDialog(const BundleData& bundle) override;
+  void SendTimedBundleEvent(std::string_view offerType, std::string_view step, std::string_view id,
+                            double remainingSeconds) override;
+  // Progression duplicates: the case's creation, its dialog, the release of a bought case.
+  void ProgressionDupeCaseCreated(DrawnObject& object) override;
+  void ProgressionDupeCasePurchasedCreated(DrawnObject& object) override;
+  void ProgressionDupeDialogOpen(DrawnObject& object) override;
+  void ProgressionDupePurchasedTap(DrawnObject& object) override;
   // A tome object was tapped: its tip opens, tutorials on or off.
   void TomeTipObjectTapped(DrawnObject& object) override;
   // The beacon on the object opens its feature (through the beacons' hook).

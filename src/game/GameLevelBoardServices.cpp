@@ -1,5 +1,7 @@
 #include "game/GameLevelBoardServices.h"
 
+#include "economy/shop/ShopSaveManager.h"
+
 #include "game/CloudIsleHooks.h"
 
 #include "game/FlyByShopsHooks.h"
@@ -323,6 +325,12 @@ bool GameLevelBoardServices::CanThrowIntoOccupantsWishingWell(DrawnObject& occup
 bool GameLevelBoardServices::TryThrowIntoOccupantsWishingWell(DrawnObject& occupant, DrawnObject& item) {
   const auto& tryThrow = WishingWellHooks::Current().tryThrow;
   return tryThrow && tryThrow(occupant, item);
+}
+
+bool GameLevelBoardServices::DidPurchaseStarterPack() const { return ShopSaveManager::DidPurchaseStarterPack; }
+
+bool GameLevelBoardServices::IsTimedBundleChestPurchased(std::string_view lowerCaseName) const {
+  return ShopSaveManager::HasPurchasedTimedBundleChest(std::string(lowerCaseName));
 }
 
 }  // namespace ashvale

@@ -100,6 +100,9 @@ class GameLevelBoardServices : public BoardServices {
   // The root's fly-by shops: any of them on, and a definition a fly-by offer may sell.
   bool AnyFlyByShopEnabled() const override;
   bool IsFlyByEligible(const MatchObjectDefinition& definition) const override;
+  // The shop record: the starter pack, and the timed bundle chest of the lower-cased name, bought.
+  bool DidPurchaseStarterPack() const override;
+  bool IsTimedBundleChestPurchased(std::string_view lowerCaseName) const override;
   void ShowDeathHealedPointsText(int points, const platform::Vector3& position) override;
   void ShowPointsTextAt(int points, const platform::Vector3& position) override;
   void NudgeHue(DrawnObject& object, float step) override;

@@ -14,6 +14,7 @@
 #include "game/PopupFactory.h"
 #include "assets/audio/NamedSound.h"
 #include "game/LevelUtils.h"
+#include "game/offers/QVProgressionDupeController.h"
 #include "game/QVCinematicController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
@@ -24,6 +25,10 @@
 #include "game/WishingWellHooks.h"
 
 namespace ashvale {
+
+bool GameMergeServices::AreDupesAllowed() const { return QVProgressionDupeController::AreDupesAllowed(); }
+
+void GameMergeServices::CreateDupeCase(DrawnObject& output) { QVProgressionDupeController::Instance().CreateCase(output); }
 
 void GameMergeServices::IncrementMergeCount() {
   LevelStats& stats = LevelUtils::Stats();

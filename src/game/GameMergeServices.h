@@ -36,6 +36,10 @@ class GameMergeServices : public MergeServices {
   void Specific_ThrowDragonPowerFloatingText(DrawnObject* dragonPowerOwnerToShowOver, int deltaToShow,
                                              std::string_view templateName) const;
   bool CanCelebrate() const override;
+  // Progression duplicates: in an event level, a home area or the dragon house, a merge's new
+  // object may drop a duplicate case.
+  bool AreDupesAllowed() const override;
+  void CreateDupeCase(DrawnObject& output) override;
   // The player's house merge setting.
   bool DragonHouseMergeRequiresOverlap() const override;
   void ShowVictoryAnimation(std::string_view term) override;

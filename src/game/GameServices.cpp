@@ -28,6 +28,7 @@
 #include "backend/UserService.h"
 #include "core/ErrorReporting.h"
 #include "economy/BundleService.h"
+#include "game/offers/TimedBundleOffers.h"
 #include "game/LoadFunnelEvents.h"
 #include "net/TimerService.h"
 #include "platform/engine/Engine.h"
@@ -253,7 +254,7 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
       .Add<ICRMUserSegmentationService>(std::make_shared<MockCRMUserSegmentationService>())
       .Add<IKVStoreService>(std::make_shared<KVStoreService>(partner, m_kvStoreSettings))
       .Add<IGameStatsService>(std::make_shared<GameStatsService>())
-      .Add<IBundleService>(std::make_shared<BundleService>())
+      .Add<IBundleService>(std::make_shared<BundleService>(TimedBundleOffers::ServiceHooks()))
       .Add<ITimerService>(std::make_shared<TimerService>(m_timerSettings))
       .Add<ISocialModuleFriendService>(std::make_shared<QVNakamaFriendService>(session))
       .Add<ICloudService>(std::make_shared<QVNakamaCloudService>(session))

@@ -1,5 +1,7 @@
 #include "game/GameUIHooks.h"
 
+#include "game/offers/TimedBundleOffers.h"
+
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
@@ -78,6 +80,8 @@ void GameUIHooks::Install(const GameRootLink& link, FromTheGame fromTheGame) {
   });
   // The challenge dialogs describe the level being played.
   ChallengeLevelDialogs::Install(link);
+  // The timed bundles and progression duplicates play in the root's level.
+  TimedBundleOffers::Install(link);
   // The icons of both UI generations make their objects where the game plays.
   DrawnObjectIconSite::Install([] { return GameBoardContext::CurrentSite(); });
   // The core's time and number texts read their terms through the accessors too.

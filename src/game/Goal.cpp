@@ -190,6 +190,9 @@ void Goal::TryComplete_StarGoal() {
   m_completed = true;
   CompleteGoalInUI(k_completionFeedbackDelay);
   QVAlarmClockManager::OnStarCountUpdated();
+  if (m_hooks != nullptr && m_hooks->currentLevelIsHomeArea && m_hooks->currentLevelIsHomeArea() &&
+      m_hooks->homeStarGoalDone)
+    m_hooks->homeStarGoalDone();
 }
 
 void Goal::SetGoalAsComplete() {
@@ -215,8 +218,10 @@ void Goal::Skip(bool /*wasW2E*/) {
   UpdateCountText();
   CompleteGoalInUI(0.0f);
   // Only the camp's stars move its alarm clocks.
-  if (m_hooks != nullptr && m_hooks->currentLevelIsHomeArea && m_hooks->currentLevelIsHomeArea())
+  if (m_hooks != nullptr && m_hooks->currentLevelIsHomeArea && m_hooks->currentLevelIsHomeArea()) {
     QVAlarmClockManager::OnStarCountUpdated();
+    if (m_hooks->homeStarGoalDone) m_hooks->homeStarGoalDone();
+  }
 }
 
 void Goal::CompleteGoalInUI(float delay) {

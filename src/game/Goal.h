@@ -37,6 +37,9 @@ struct GoalHooks {
   std::function<std::optional<std::int32_t>(const Goal&)> starGoalIndex;
   // Queues the event on the game's event bus.
   std::function<void(SystemEventType, BoxedValue)> raiseSystemEvent;
+  // A star goal of a camp completed or was skipped: the camp's completed goals of all chains go to
+  // the game statistic "hometotalstar".
+  std::function<void()> homeStarGoalDone;
 };
 
 // The goal chains of camps and event levels; NONE for a goal outside any chain.

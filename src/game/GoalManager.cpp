@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/IGameStatsService.h"
+#include "app/ServiceLocator.h"
 #include "assets/PrefabDB.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
@@ -53,6 +55,14 @@ const GoalHooks& HubGoalHooks() {
       },
       .raiseSystemEvent = [](SystemEventType type,
                              BoxedValue data) { GoalManager::RaiseSystemEvent(type, std::move(data)); },
+      .homeStarGoalDone =
+          [] {
+            const LevelData* level = GoalManager::CurrentLevelData();
+            ServiceLocator& locator = ServiceLocator::Instance();
+            if (level == nullptr || !locator.HasService<IGameStatsService>()) return;
+            locator.GetService<IGameStatsService>().Update("hometotalstar",
+                                                           static_cast<std::int32_t>(level->GoalsCompleteInAllChains()));
+          },
   };
   return s_goalHooks;
 }

@@ -1,5 +1,8 @@
 #include "game/LevelHudScene.h"
 
+#include "game/offers/Modal_ProgressionDupeOffer.h"
+#include "game/offers/Modal_TimedBundle.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -435,6 +438,8 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
   Modal_Hype::RegisterTemplates(engine);
   EggBankScreens::RegisterTemplates(engine);
   ChallengeLevelDialogs::RegisterTemplates(engine);
+  TimedBundleDialogs::RegisterTemplates(engine);
+  Modal_ProgressionDupeOffer::RegisterTemplate(engine);
   Component_NGUI_ChallengeVictory::RegisterTemplate(engine);
   Component_UGUI_ModalChallengeVictory::RegisterTemplate(engine);
   for (const char* id :

@@ -308,6 +308,24 @@ void QVAnalyticsHelper::SendFlyByShopsFunnelEvent(const std::map<std::string, st
   Send(AnalyticsEvent{"flyby_shop_funnel", fields});
 }
 
+void QVAnalyticsHelper::SendTimedBundleEvent(const std::string& offerType, const std::string& step,
+                                             const std::string& chestId, double cooldown) {
+  Send(AnalyticsEvent{"offers",
+                      {{"offer_type", offerType},
+                       {"step", step},
+                       {"chest_id", chestId},
+                       {"cooldown", std::to_string(static_cast<std::int64_t>(cooldown))}}});
+}
+
+void QVAnalyticsHelper::SendProgressionDupeEvent(const std::map<std::string, std::string>& fields) {
+  Send(AnalyticsEvent{"progression_dupe_funnel", fields});
+}
+
+void QVAnalyticsHelper::SendAlarmFunnelEvent(const std::string& type, const std::string& alarmId,
+                                             const std::string& alarmIndex) {
+  Send(AnalyticsEvent{"alarm_funnel", {{"type", type}, {"alarm_id", alarmId}, {"alarm_index", alarmIndex}}});
+}
+
 void QVAnalyticsHelper::SendEggBankEvent(const std::map<std::string, std::string>& fields) {
   Send(AnalyticsEvent{"royal_egg_bank", fields});
 }

@@ -151,6 +151,13 @@ class QVAnalyticsHelper {
   static void SendDMMissionFunnelEvent(const DMMissionFunnel& funnel);
   // "flyby_shop_funnel": the offer's fields (type, step, level and the ones it has).
   static void SendFlyByShopsFunnelEvent(const std::map<std::string, std::string>& fields);
+  // "offers": "offer_type", "step", "chest_id" and "cooldown" (seconds left) of a bundle offer.
+  static void SendTimedBundleEvent(const std::string& offerType, const std::string& step, const std::string& chestId,
+                                   double cooldown);
+  // "progression_dupe_funnel": "step", "cooldown", "level", "amount" and the item's fields.
+  static void SendProgressionDupeEvent(const std::map<std::string, std::string>& fields);
+  // "alarm_funnel": "type", "alarm_id" and "alarm_index".
+  static void SendAlarmFunnelEvent(const std::string& type, const std::string& alarmId, const std::string& alarmIndex);
   // "seasonal_offers": "offer_type", "step" and "timer" (seconds left) of a seasonal offer.
   static void SendSeasonalOfferFunnelEvent(const std::map<std::string, std::string>& fields);
   // "cloud_isle_funnel": "type", "target_item_id", "matched_item_id", "rewards" (JSON), "lock_name",

@@ -99,6 +99,9 @@ class ReadinessProbe final : public Journaled<IGameStatsService> {
   void Start() override {
     journal.events.push_back(std::string("probe started, ready ") + (QVServices::isReady() ? "true" : "false"));
   }
+  void TrackStat(const std::string&, GameStatListener) override {}
+  void Update(const std::string&, std::int32_t) override {}
+  void Increment(const std::string&, std::int32_t) override {}
 };
 class FailingAds final : public Journaled<IAdsService> {
  public:

@@ -19,6 +19,7 @@
 #include "board/ObjectTemplateComponents.h"
 #include "board/PickupComponents.h"
 #include "board/data/CustomCallTable.h"
+#include "economy/BundleService.h"
 #include "board/data/SaveData_DrawnObject.h"
 
 namespace ashvale::board_test {
@@ -367,8 +368,8 @@ TEST_F(CustomCallTest, ABoughtTimedBundleOpensCreditsItsCurrenciesAndIsSavedAtOn
   DefineItem("Egg");
   DefineItem("Nest");
   calls->bundles["timed_chest_a"] = BundleData{
-      "timed_chest_a",
-      {{"Egg", BundleItemType::IN_GAME_ITEM, 1}, {"Nest", BundleItemType::IN_GAME_ITEM, 1},
+      .ID = "timed_chest_a",
+      .BundleItems = {{"Egg", BundleItemType::IN_GAME_ITEM, 1}, {"Nest", BundleItemType::IN_GAME_ITEM, 1},
        {"", BundleItemType::GEM, 30}, {"", BundleItemType::COIN, 20}}};
   struct Case {
     bool bought;
@@ -398,6 +399,27 @@ TEST_F(CustomCallTest, ABoughtTimedBundleOpensCreditsItsCurrenciesAndIsSavedAtOn
       if (DrawnObject* orbObject = orb->Object()) orbObject->DestroyDrawnObject_Immediate(DeathReasonID::CheatUsed);
     Frames(1);
   }
+}
+
+TEST_F(CustomCallTest, TheStarterPacksChestHoldsItsSixObjectsAndLeavesTheGemsToTheWallet) {
+  BundleService service(BundleServiceHooks{.preferences = [] { return nullptr; },
+                                           .timers = [] { return nullptr; },
+                                           .stats = [] { return nullptr; },
+                                           .starterPackExpirationTime = [] { return 600; },
+                                           .starterPackGemAmount = [] { return 250; }});
+  service.Awake();
+  service.Start();
+  const std::optional<BundleData> pack = service.GetBundle("starter_pack_bundle");
+  ASSERT_TRUE(pack);
+  BuildFullBoard(4, 4);
+  DrawnObject* chest = PutAt(DefineItem("Gold_Vault_1"), 1, 1);
+  chest->CustomLootBundle().AddLoot("Earlier", ItemSource::Untracked);
+  CustomCalls::CreateLootContentsFromBundle(*pack, *chest);
+  EXPECT_EQ(chest->AssignedBundleID, "starter_pack_bundle");
+  EXPECT_EQ(chest->CustomLootBundle().PrefabLoot,
+            (std::vector<std::string>{"Dragon_Crimson_Nest", "Dragon_Crimson_Nest", "GoldStorage_5", "Dragon_Pegasus_Nest",
+                                      "Dragon_Pegasus_Nest", "Dragon_Pegasus_Nest"}))
+      << "the earlier loot is cleared and the 250 gems stay out";
 }
 
 TEST_F(CustomCallTest, ATimedBundleChestMadeAfterItsOfferWasBoughtGetsNoMeter) {

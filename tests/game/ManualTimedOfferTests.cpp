@@ -48,7 +48,7 @@ TEST(BundleServiceTest, ABundleIsPurchasableWhileOfferedOrBoughtFewerThanFiveTim
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.state) + "/" + std::to_string(c.purchases));
     preferences.ints = {{"spring_bundle", c.state}, {"spring_bundle_purchasecount", c.purchases}};
-    EXPECT_EQ(service.IsBundlePurchasable(BundleData{"Spring_Bundle", {}}), c.purchasable)
+    EXPECT_EQ(service.IsBundlePurchasable(BundleData{.ID = "Spring_Bundle"}), c.purchasable)
         << "the state is read under the lower-cased id";
   }
 }
@@ -113,7 +113,7 @@ TEST_F(ManualTimedOfferTest, WithoutABundleTheElementStaysHiddenAndItsButtonDoes
 }
 
 TEST_F(ManualTimedOfferTest, AnActiveBundleShowsWhilePurchasableOpensItsDialogAndEndsWhenItsTimerExpires) {
-  offer->currentBundle = BundleData{"spring_bundle", {}};
+  offer->currentBundle = BundleData{.ID = "spring_bundle"};
   offer->_bundleActive = true;
   offer->Init(*host);
   Seconds(0.1);
@@ -122,7 +122,7 @@ TEST_F(ManualTimedOfferTest, AnActiveBundleShowsWhilePurchasableOpensItsDialogAn
   ASSERT_EQ(PopupManager::QueuedCount(), 1u);
   const auto* dialog = dynamic_cast<const ModalTimedBundleDefinition*>(PopupManager::Queue().front().get());
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->Bundle.ID, "spring_bundle");
+  EXPECT_EQ(dialog->bundleData.ID, "spring_bundle");
 
   offer->TimerListener("timer", 7200.0, 3725.0, 1);
   EXPECT_EQ(offer->CountdownLabel.Get()->text(),
@@ -134,7 +134,7 @@ TEST_F(ManualTimedOfferTest, AnActiveBundleShowsWhilePurchasableOpensItsDialogAn
 }
 
 TEST_F(ManualTimedOfferTest, TheToggleCheckHidesAnUnpurchasableBundleAndStopsUntilTheNextLevel) {
-  offer->currentBundle = BundleData{"spring_bundle", {}};
+  offer->currentBundle = BundleData{.ID = "spring_bundle"};
   offer->_bundleActive = true;
   offer->Init(*host);
   Seconds(0.1);

@@ -9,6 +9,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/ui/UILabel.h"
+#include "game/offers/Modal_TimedBundle.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 
 namespace platform {
@@ -16,14 +17,6 @@ class GameObject;
 }  // namespace platform
 
 namespace ashvale {
-
-// The timed-bundle dialog of a bundle.
-class ModalTimedBundleDefinition final : public ModalDialogDefinition {
- public:
-  static constexpr const char* kPrefabName = "ModalDialog_TimedBundle";
-  explicit ModalTimedBundleDefinition(BundleData bundle) : ModalDialogDefinition(kPrefabName), Bundle(std::move(bundle)) {}
-  BundleData Bundle;
-};
 
 // The level HUD's element of a manually placed timed-bundle offer: it shows while the bundle service
 // says its bundle can be bought, counts the bundle's time down, and opens the bundle's dialog when
