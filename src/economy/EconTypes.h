@@ -58,6 +58,8 @@ enum class EnumEconSpendType : std::int32_t {
   CLOUD_ISLE_RESET = 46,
   BUY_WISHINGWELL = 29,
   BUY_GACHA = 10,
+  BUY_BUNDLE = 22,
+  DUPLICATE = 13,
 };
 
 // The season pass's boosts that the wallet applies.

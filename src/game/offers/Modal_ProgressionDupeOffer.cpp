@@ -112,7 +112,7 @@ void Modal_ProgressionDupeOffer::OnPurchase() {
     return;
   }
   CurrencySource source{_definition->Item, -1, _definition->Item};
-  if (!Currencies::Charge(CurrencyID::Premium, cost, k_spendDuplicate, &source, _definition->Item).charged)
+  if (!Currencies::Charge(CurrencyID::Premium, cost, EnumEconSpendType::DUPLICATE, &source, _definition->Item).charged)
     return;
   ITimerService* timers = Timers();
   const std::optional<TimerData> countdown = timers ? timers->GetTimer(timerId) : std::nullopt;

@@ -195,7 +195,7 @@ TimedBundleOffers::PurchaseOutcome TimedBundleOffers::Purchase(const BundleData*
   const std::int32_t price = GetPremiumCostForTimedBundle(*bundle);
   if (Currencies::CanAfford(CurrencyID::Premium, price)) {
     const CurrencySource source{bundle->Config.InGameItemID, -1, std::nullopt};
-    if (!Currencies::Charge(CurrencyID::Premium, price, k_spendBuyBundle, &source,
+    if (!Currencies::Charge(CurrencyID::Premium, price, EnumEconSpendType::BUY_BUNDLE, &source,
                             bundle->Config.InGameItemID, {}, CurrentLevelId())
              .charged)
       return PurchaseOutcome::CantAfford;

@@ -17,10 +17,6 @@ namespace ashvale {
 
 class PremiumCurrencyPackDefinition;
 
-// The economy spend types of a bundle and a duplicate bought with gems, by their analytics numbers.
-inline constexpr EnumEconSpendType k_spendBuyBundle = static_cast<EnumEconSpendType>(22);
-inline constexpr EnumEconSpendType k_spendDuplicate = static_cast<EnumEconSpendType>(13);
-
 // The game's side of the offer bundles: the chest that falls into the camp, the timed bundle's gem
 // price, its store pack, the purchase of the timed bundle dialogs and what a purchase grants.
 class TimedBundleOffers {
