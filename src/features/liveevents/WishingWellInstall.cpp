@@ -112,6 +112,9 @@ void WishingWellInstall::Install() {
     const InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
     return hud && hud->IsGachaUnlocked();
   };
+  scene.openGacha = [] {
+    if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->OpenGacha();
+  };
   scene.showBoonPointsBanner = [](std::int32_t points) {
     if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->ShowBoonPointsBanner(points);
   };

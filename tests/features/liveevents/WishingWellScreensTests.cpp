@@ -16,6 +16,7 @@
 #include "features/liveevents/ui/Component_WishingWell.h"
 #include "features/liveevents/ui/WishingWellScreens.h"
 #include "game/LevelHudScene.h"
+#include "ui/shell/FullscreenController.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -199,6 +200,22 @@ TEST_F(WishingWellScreens, TheHudPieceFollowsTheWellsState) {
   for (const auto& listener : Component_WishingWell::OnWWStateChange()) listener(State::GOAL_ACTIVE, &config->Goals[0]);
   EXPECT_EQ(hud->_textGoal.Get()->text(), "Okay");
   EXPECT_EQ(hud->_iconGoal.Get()->text(), "");  // no small icon in this goal
+
+  // A full-screen dialog hides the piece; when it closes the piece shows again, unless it is off.
+  platform::GameObject* root = hud->_root.Get();
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(root->activeSelf());
+  platform::GameObject* dialog = engine.CreateGameObject("FullScreenDialog");
+  dialog->AddComponent<RequireFullScreen>();
+  EXPECT_FALSE(root->activeSelf());
+  for (const auto& listener : Component_WishingWell::OnWWStateChange()) listener(State::NO_COIN, nullptr);
+  EXPECT_FALSE(root->activeSelf()) << "a state change under the dialog keeps the piece hidden";
+  dialog->SetActive(false);
+  EXPECT_TRUE(root->activeSelf());
+  dialog->SetActive(true);
+  for (const auto& listener : Component_WishingWell::OnWWStateChange()) listener(State::OFF, nullptr);
+  dialog->SetActive(false);
+  EXPECT_FALSE(root->activeSelf());
 }
 
 TEST_F(WishingWellScreens, TheAnchorMakesTheHudPieceOnceInTheLevelOfAnEventWithAWell) {

@@ -22,6 +22,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/shell/FullscreenController.h"
 
 namespace ashvale {
 namespace {
@@ -29,6 +30,7 @@ namespace {
 using template_pieces::Bound;
 using template_pieces::EngineChild;
 using GoalConfig = QVEventWishingWell::GoalConfig;
+using FullscreenHandler = FullscreenController::Handler;
 
 constexpr std::int32_t kCarouselPages = 3;
 
@@ -239,7 +241,21 @@ void Component_MergeGoals_Modal::OnClick_CancelButton() {
 // ---------------------------------------------------------------------------------------------
 // HUD piece and its anchor
 
-void Component_WishingWell_HUD::Awake() { SetState("Off"); }
+void Component_WishingWell_HUD::Awake() {
+  SetState("Off");
+  FullscreenController::ListenForFullscreen(FullscreenHandler::Bind<&Component_WishingWell_HUD::OnFullscreenEnabled>(this),
+                                            FullscreenHandler::Bind<&Component_WishingWell_HUD::OnFullscreenDisabled>(this));
+}
+
+void Component_WishingWell_HUD::OnDestroy() {
+  FullscreenController::StopListeningForFullscreen(
+      FullscreenHandler::Bind<&Component_WishingWell_HUD::OnFullscreenEnabled>(this),
+      FullscreenHandler::Bind<&Component_WishingWell_HUD::OnFullscreenDisabled>(this));
+}
+
+void Component_WishingWell_HUD::OnFullscreenEnabled() { SetActive(_root, false); }
+
+void Component_WishingWell_HUD::OnFullscreenDisabled() { SetActive(_root, _state != "Off"); }
 
 void Component_WishingWell_HUD::OnEnable() {
   if (_listening) return;
@@ -294,7 +310,7 @@ void Component_WishingWell_HUD::SetState(const std::string& state) {
   if (platform::GameObject* root = _root.Get())
     for (const char* name : {"Off", "NoCoin", "Loading", "MergeGoal"})
       if (platform::GameObject* piece = Child(*root, name)) piece->SetActive(state == name);
-  SetActive(_root, state != "Off");
+  SetActive(_root, state != "Off" && !FullscreenController::IsFullscreenEnabled());
 }
 
 std::function<bool()>& Component_WishingWell_Anchor::InLevel() {

@@ -119,7 +119,8 @@ class Component_MergeGoals_Modal final : public UGUI_UpgradedModalDialog {
   std::function<void()> _callback;
 };
 
-// The event level's HUD piece of the well: its state and the current goal.
+// The event level's HUD piece of the well: its state and the current goal; hidden while a
+// full-screen dialog is open.
 class Component_WishingWell_HUD final : public platform::Component {
  public:
   static constexpr const char* kResourceName = "HUDWishingWell";
@@ -137,8 +138,11 @@ class Component_WishingWell_HUD final : public platform::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
+  void OnFullscreenEnabled();
+  void OnFullscreenDisabled();
   void ShowInfo(const std::string& iconTemplate, const std::string& term, bool localizeGoal,
                 const QVEventWishingWell::GoalConfig* goal);
   void SetState(const std::string& state);
