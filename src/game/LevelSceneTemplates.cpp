@@ -85,8 +85,8 @@ constexpr const char* k_burstEffectTemplates[] = {
     "ParticleRoot_UserDirectedAction",
     // A dragon's harvest and build strokes on the object it works.
     "ParticleRoot_HarvestActivity", "ParticleRoot_BuildActivity",
-    // An object given to a beacon lands on it.
-    "ItemHitFX",
+    // An object given to a beacon lands on it; a coin or chooser lands in the wishing well.
+    "ItemHitFX", "ItemHit_WW_FX",
 };
 constexpr float k_burstSeconds = 1.0f;
 
@@ -96,8 +96,8 @@ constexpr const char* k_loopedEffectTemplates[] = {
     "ParticleRoot_KeyholePendingMatch",
     "ParticleRoot_TileDeadeningInProgress",
     "ParticleRoot_LevelIsDying",
-    // The trail of an object flying to a beacon (it goes with the object).
-    "ItemTrailFX",
+    // The trail of an object flying to a beacon or the wishing well (it goes with the object).
+    "ItemTrailFX", "ItemTrail_WW_FX",
 };
 
 constexpr std::string_view k_tomeTipTapCall = "CustomCall_TomeTipTapped";

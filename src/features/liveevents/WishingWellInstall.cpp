@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "assets/audio/NamedSound.h"
+#include "board/BoardPrefabs.h"
 #include "board/BoardRegistries.h"
 #include "board/Component_BoonPlinth.h"
 #include "platform/engine/Engine.h"
@@ -22,12 +23,16 @@
 #include "game/GameRoot.h"
 #include "game/GameStateID.h"
 #include "game/Game.h"
+#include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
 #include "game/Level.h"
+#include "game/PopupFactory.h"
+#include "game/QVCinematicController.h"
 #include "game/WindLoot.h"
 #include "game/WishingWellHooks.h"
 #include "platform/engine/GameObject.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/effects/FloatingText.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 
@@ -111,6 +116,18 @@ void WishingWellInstall::Install() {
   scene.isGachaUnlocked = [] {
     const InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
     return hud && hud->IsGachaUnlocked();
+  };
+  scene.swoopCamera = [](float x, float y) {
+    if (CameraManager* camera = CameraManager::Instance()) camera->SwoopTo(x, y);
+  };
+  scene.cinematicZoom = [](float zoom) {
+    // In over 1 s; the cinematic ends after 1.5 s and keeps the zoom.
+    if (QVCinematicController::TryStartCinematicZoom({}, 1.0f, zoom)) QVCinematicController::EndCinematic(1.5f, false, {});
+  };
+  scene.showVictoryAnimation = [](const std::string& text) { PopupFactory::ShowVictoryAnimation(text, nullptr); };
+  scene.showCelebrationText = [](const platform::Vector3& at) { FloatingText::CreateCelebrationText(at); };
+  scene.createEffect = [](const std::string& effect, const platform::Vector3& at) {
+    (void)BoardPrefabs::CreateFromPrefabAt(effect, at);
   };
   scene.openGacha = [] {
     if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->OpenGacha();

@@ -244,5 +244,47 @@ TEST_F(WishingWellBoard, TheBoonPointsBannerShowsOnceWhenTheBoonEnds) {
   EXPECT_EQ(well->State(), State::NO_COIN);
 }
 
+TEST_F(WishingWellBoard, TheUnlockCelebrationWaitsForTheSimulationThenSwoopsZoomsAndCelebratesInItsOrder) {
+  // What the celebration asks of the scene, with the well's clock at each call.
+  std::vector<std::string> steps;
+  bool paused = true;
+  double clock = 0.0;
+  const auto at = [&clock](const std::string& step) {
+    return step + "@" + std::to_string(static_cast<int>(clock * 10.0 + 0.5));
+  };
+  Well::Scene& scene = Well::Hooks();
+  scene.isSimulationPaused = [&paused] { return paused; };
+  scene.swoopCamera = [&](float x, float y) { steps.push_back(at("swoop " + std::to_string(x) + "," + std::to_string(y))); };
+  scene.cinematicZoom = [&](float zoom) { steps.push_back(at("zoom " + std::to_string(zoom))); };
+  scene.showVictoryAnimation = [&](const std::string& text) { steps.push_back(at("victory " + text)); };
+  scene.showCelebrationText = [&](const platform::Vector3&) { steps.push_back(at("text")); };
+  scene.createEffect = [&](const std::string& effect, const platform::Vector3& where) {
+    steps.push_back(at(effect + " z" + std::to_string(where.z)));
+  };
+  well->_owner.Get()->transform().SetPosition({2.0f, 3.0f, 0.0f});
+
+  well->OnUnlockRewards("someone-else", "player-1");  // another player's unlock: nothing
+  well->OnUnlockRewards("player-1", "player-1");      // not asked to play it: nothing
+  well->_playUnlockAnimation = true;
+  well->OnUnlockRewards("player-1", "player-1");
+  for (; clock < 1.0; clock += 0.05) engine.Advance(0.05);
+  EXPECT_TRUE(steps.empty()) << "waits while the simulation is paused";
+  paused = false;
+  clock = 0.0;
+  for (; clock < 7.0; clock += 0.05) engine.Advance(0.05);
+  ASSERT_EQ(steps.size(), 6u);
+  EXPECT_EQ(steps[0].substr(0, 5), "swoop");
+  EXPECT_NE(steps[0].find("2.000000,3.400000"), std::string::npos) << steps[0];
+  EXPECT_EQ(steps[1].substr(0, 13), "zoom 4.500000");
+  const auto time = [](const std::string& step) { return std::stoi(step.substr(step.rfind('@') + 1)); };
+  EXPECT_EQ(steps[2].rfind("victory Dialogs/Den_Event_Den_Rewards_Unlocked_Celebration@", 0), 0u) << steps[2];
+  EXPECT_NEAR(time(steps[2]) - time(steps[0]), 10, 1);
+  EXPECT_EQ(steps[3].substr(0, 4), "text");
+  EXPECT_NEAR(time(steps[3]) - time(steps[0]), 40, 1);
+  EXPECT_EQ(steps[4].substr(0, 4), "text");
+  EXPECT_NEAR(time(steps[4]) - time(steps[0]), 55, 1);
+  EXPECT_EQ(steps[5].rfind("ParticleRoot_ShopBuyImpact z1.500000@", 0), 0u) << steps[5];
+}
+
 }  // namespace
 }  // namespace ashvale::liveevents_test

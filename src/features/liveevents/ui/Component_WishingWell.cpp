@@ -457,11 +457,19 @@ void Component_WishingWell::OnUnlockRewards(const std::string& userId, const std
   StartRoutine(Celebrate(Hooks().localize ? Hooks().localize(term) : term, 4.5f));
 }
 
-platform::Routine Component_WishingWell::Celebrate(std::string text, float /*zoom*/) {
+platform::Routine Component_WishingWell::Celebrate(std::string text, float zoom) {
   while (Hooks().isSimulationPaused && Hooks().isSimulationPaused()) co_await platform::NextFrame{};
   platform::EngineLog::Log("[WishingWell] Celebration: " + text);
-  co_await platform::WaitForSeconds{5.5};
-  if (Hooks().createEffect) Hooks().createEffect("ParticleRoot_ShopBuyImpact", gameObject().transform().position());
+  const platform::Vector3 at = gameObject().transform().position();
+  if (Hooks().swoopCamera) Hooks().swoopCamera(at.x, at.y + 0.4f);
+  if (Hooks().cinematicZoom) Hooks().cinematicZoom(zoom);
+  co_await platform::WaitForSeconds{1.0};
+  if (Hooks().showVictoryAnimation) Hooks().showVictoryAnimation(text);
+  co_await platform::WaitForSeconds{3.0};
+  if (Hooks().showCelebrationText) Hooks().showCelebrationText(at);
+  co_await platform::WaitForSeconds{1.5};
+  if (Hooks().showCelebrationText) Hooks().showCelebrationText(at);
+  if (Hooks().createEffect) Hooks().createEffect("ParticleRoot_ShopBuyImpact", {at.x, at.y, 1.5f});
 }
 
 }  // namespace ashvale

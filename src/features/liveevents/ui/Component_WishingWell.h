@@ -56,6 +56,12 @@ class Component_WishingWell : public platform::Component {
     std::function<void(const GoalConfig* goal, const std::optional<LeaderboardRecordMetadata>& record)> setPlinthActive;
     std::function<void()> setPlinthInactive;
     std::function<void()> stopWindLoot;
+    // The celebration: the camera swooped to a world point, a cinematic zoom (in over 1 s, ended
+    // after 1.5 s keeping the zoom), the victory animation with a text, the floating celebration text.
+    std::function<void(float worldX, float worldY)> swoopCamera;
+    std::function<void(float zoom)> cinematicZoom;
+    std::function<void(const std::string& text)> showVictoryAnimation;
+    std::function<void(const platform::Vector3& at)> showCelebrationText;
   };
   static Scene& Hooks();
 
