@@ -9,6 +9,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "core/QVDate.h"
 #include "features/seasonal_offers/SeasonalOfferDialogs.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
@@ -69,10 +71,11 @@ class SeasonalOffersHost : public ::testing::Test {
     m_timeThread = std::thread([this] { m_time.listen_after_bind(); });
     std::filesystem::create_directories(m_dir);
     host_test::WriteText(m_dir / "idle.touch", "");
-    host_test::WriteText(m_dir / "claim.touch", std::string("2.00 tap 0 ") + kIntroPath + "/ClaimButton\n");
+    // The intro opens once the server's time has come; the tap leaves it a few seconds.
+    host_test::WriteText(m_dir / "claim.touch", std::string("6.00 tap 0 ") + kIntroPath + "/ClaimButton\n");
     // The flower at 8,6 dragged next to the flowers at 6,6 and 7,7: the three merge.
     host_test::WriteText(m_dir / "merge.touch",
-                         "0.50 press 0 8 6\n0.60 move 0 8 6\n0.70 move 0 7 6\n0.80 move 0 7 6\n1.00 release 0\n");
+                         "2.00 press 0 8 6\n2.10 move 0 8 6\n2.20 move 0 7 6\n2.30 move 0 7 6\n2.50 release 0\n");
   }
 
   std::string TimeUrl() const { return "http://127.0.0.1:" + std::to_string(m_timePort) + "/time"; }
@@ -110,7 +113,9 @@ class SeasonalOffersHost : public ::testing::Test {
     options.touchScript = m_dir / "merge.touch";
     options.echoLog = false;
     std::string dump;
-    options.beforeFrame = [&](int) {
+    options.beforeFrame = [&](int frame) {
+      // Until the server's time is known no offer runs: give its answer real time before the merge.
+      if (frame < 20 && !ashvale::QVDate::IsSynced()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
       platform::Engine* engine = platform::Engine::Current();
       if (!engine || !dump.empty()) return;
       const auto* promo = engine->FindObjectOfType<ashvale::Component_UGUI_ModalSeasonalOffer_Promo>();
@@ -135,7 +140,7 @@ class SeasonalOffersHost : public ::testing::Test {
 };
 
 TEST_F(SeasonalOffersHost, TheIntroOpensOnceAndDropsItsGiftAndACampMergeQueuesThePromoWithItsCountdown) {
-  ASSERT_EQ(Start("intro", "claim.touch", 200), 0) << Log("intro");
+  ASSERT_EQ(Start("intro", "claim.touch", 300), 0) << Log("intro");
   const std::string intro = Log("intro");
   EXPECT_EQ(Count(intro, "SeasonalOffers: the intro dialog is queued with its free Chest_Red_1"), 1u) << intro;
   EXPECT_EQ(Count(intro, "SeasonalOffers: the intro's free item is in an orb"), 1u) << intro;
@@ -176,7 +181,7 @@ TEST_F(SeasonalOffersHost, ADeviceClockSetForwardOpensNothingAndTheOffersFollowT
   // Without the server's time nothing opens, though the device clock is inside the season.
   ASSERT_EQ(Start("offline", "idle.touch", 120, "http://127.0.0.1:9/time"), 0) << Log("offline");
   EXPECT_EQ(Count(Log("offline"), "SeasonalOffers: the intro dialog is queued"), 0u) << Log("offline");
-  ASSERT_EQ(Start("intro", "claim.touch", 200), 0) << Log("intro");
+  ASSERT_EQ(Start("intro", "claim.touch", 300), 0) << Log("intro");
   ASSERT_EQ(Count(Log("intro"), "SeasonalOffers: the intro's free item is in an orb"), 1u) << Log("intro");
   const std::vector<std::string> known = Saved().KnownActiveOffers;
   ASSERT_EQ(known.size(), 2u);
