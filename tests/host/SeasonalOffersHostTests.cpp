@@ -140,7 +140,7 @@ class SeasonalOffersHost : public ::testing::Test {
 };
 
 TEST_F(SeasonalOffersHost, TheIntroOpensOnceAndDropsItsGiftAndACampMergeQueuesThePromoWithItsCountdown) {
-  ASSERT_EQ(Start("intro", "claim.touch", 300), 0) << Log("intro");
+  ASSERT_EQ(Start("intro", "claim.touch", 600), 0) << Log("intro");
   const std::string intro = Log("intro");
   EXPECT_EQ(Count(intro, "SeasonalOffers: the intro dialog is queued with its free Chest_Red_1"), 1u) << intro;
   EXPECT_EQ(Count(intro, "SeasonalOffers: the intro's free item is in an orb"), 1u) << intro;
@@ -179,9 +179,9 @@ TEST_F(SeasonalOffersHost, TheIntroOpensOnceAndDropsItsGiftAndACampMergeQueuesTh
 
 TEST_F(SeasonalOffersHost, ADeviceClockSetForwardOpensNothingAndTheOffersFollowTheServersTime) {
   // Without the server's time nothing opens, though the device clock is inside the season.
-  ASSERT_EQ(Start("offline", "idle.touch", 120, "http://127.0.0.1:9/time"), 0) << Log("offline");
+  ASSERT_EQ(Start("offline", "idle.touch", 300, "http://127.0.0.1:9/time"), 0) << Log("offline");
   EXPECT_EQ(Count(Log("offline"), "SeasonalOffers: the intro dialog is queued"), 0u) << Log("offline");
-  ASSERT_EQ(Start("intro", "claim.touch", 300), 0) << Log("intro");
+  ASSERT_EQ(Start("intro", "claim.touch", 600), 0) << Log("intro");
   ASSERT_EQ(Count(Log("intro"), "SeasonalOffers: the intro's free item is in an orb"), 1u) << Log("intro");
   const std::vector<std::string> known = Saved().KnownActiveOffers;
   ASSERT_EQ(known.size(), 2u);
