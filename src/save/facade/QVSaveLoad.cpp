@@ -1,5 +1,7 @@
 #include "save/facade/QVSaveLoad.h"
 
+#include "save/facade/CallUnderWay.h"
+
 #include <utility>
 
 #include "core/CryptoExtensions.h"
@@ -122,6 +124,7 @@ bool QVSaveLoad::IsCoreFile(std::string_view fileId) {
 // --- Save pipeline ---
 
 platform::Task<bool> QVSaveLoad::SaveTransaction(SaveSet saveSet, std::vector<std::string> clears, bool triggerCloud) {
+  const CallUnderWay underWay(s_savesUnderWay);
   IQVSyncManager* manager = Manager();
   if (manager == nullptr || !manager->IsEnabled()) co_return false;
 

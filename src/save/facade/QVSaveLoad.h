@@ -274,6 +274,8 @@ class QVSaveLoad {
   // resumes on a later frame): whoever steps frames until this is false (the quitting host) leaves
   // no upload half-resumed.
   static bool HasCloudSaveUnderWay() { return s_cloudCallsUnderWay.load() > 0; }
+  // Whether a save set's transaction (a save of any caller) has not ended yet, counted the same way.
+  static bool HasSaveUnderWay() { return s_savesUnderWay.load() > 0; }
   // The next batch of pending files; none when nothing is pending. A file whose cloud form cannot be
   // made fails the whole batch (the task faults) rather than uploading nothing in its place.
   static platform::Task<CloudBatch> GetCloudPendingData(bool applyCompression);
@@ -315,6 +317,7 @@ class QVSaveLoad {
   static inline RecordGetter s_arcadiaGetter;
   static inline std::shared_ptr<IQVCloudSaveManager> s_cloudManager;
   static inline std::atomic<int> s_cloudCallsUnderWay{0};
+  static inline std::atomic<int> s_savesUnderWay{0};
   static inline LevelKindLookup s_levelKindLookup;
   static inline LiveEventLevel s_liveEventLevel;
   static std::map<std::string, BinaryRecordReader, std::less<>>& BinaryReaders();

@@ -19,6 +19,8 @@
 #include "platform/async/ThreadPool.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
+
+#include "save/facade/CallUnderWay.h"
 #include "save/records/QVSaveLoad_Generated.h"
 #include "save/sync/QVSyncManagerSQLite.h"
 
@@ -86,22 +88,10 @@ std::string CompressOrThrow(std::string_view text) {
 
 namespace {
 
-// Counts a cloud call of the facade for as long as its coroutine frame lives.
-class CloudCallUnderWay {
- public:
-  explicit CloudCallUnderWay(std::atomic<int>& count) : m_count(count) { ++m_count; }
-  ~CloudCallUnderWay() { --m_count; }
-  CloudCallUnderWay(const CloudCallUnderWay&) = delete;
-  CloudCallUnderWay& operator=(const CloudCallUnderWay&) = delete;
-
- private:
-  std::atomic<int>& m_count;
-};
-
 }  // namespace
 
 platform::Task<CloudSaveResult> QVSaveLoad::CloudSave(std::vector<std::string> fileIds) {
-  const CloudCallUnderWay underWay(s_cloudCallsUnderWay);
+  const CallUnderWay underWay(s_cloudCallsUnderWay);
   const std::shared_ptr<IQVCloudSaveManager> cloud = s_cloudManager;
   if (!cloud || !cloud->CanSave()) co_return CloudSaveResult::ErrorCantSave;
   std::erase_if(fileIds, [](const std::string& id) { return NeverUploaded(id); });
@@ -111,7 +101,7 @@ platform::Task<CloudSaveResult> QVSaveLoad::CloudSave(std::vector<std::string> f
 }
 
 platform::Task<CloudSaveResult> QVSaveLoad::CloudSavePendingAsync() {
-  const CloudCallUnderWay underWay(s_cloudCallsUnderWay);
+  const CallUnderWay underWay(s_cloudCallsUnderWay);
   const std::shared_ptr<IQVCloudSaveManager> cloud = s_cloudManager;
   if (!cloud) co_return CloudSaveResult::ErrorCantSave;
   co_return co_await cloud->SavePendingFilesAsync(
@@ -119,7 +109,7 @@ platform::Task<CloudSaveResult> QVSaveLoad::CloudSavePendingAsync() {
 }
 
 platform::Task<CloudSaveResult> QVSaveLoad::CloudSaveAll() {
-  const CloudCallUnderWay underWay(s_cloudCallsUnderWay);
+  const CallUnderWay underWay(s_cloudCallsUnderWay);
   const std::shared_ptr<IQVCloudSaveManager> cloud = s_cloudManager;
   if (!cloud) co_return CloudSaveResult::ErrorCantSave;
   co_return co_await cloud->SaveAllFilesAsync();
