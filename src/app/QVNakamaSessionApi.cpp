@@ -7,6 +7,7 @@
 
 #include "app/IUserService.h"
 #include "app/ServiceLocator.h"
+#include "core/CallUnderWay.h"
 #include "core/ErrorReporting.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -148,6 +149,7 @@ platform::Task<RpcResponseCode> QVNakamaSessionApi::AuthenticateSessionAsync(
 
 platform::Task<RpcResponseCode> QVNakamaSessionApi::AttemptAsync(std::shared_ptr<QVNakamaSessionApi> keep) {
   (void)keep;  // holds the object for the attempt's life when it is shared
+  const CallUnderWay underWay(s_attemptsUnderWay);
   platform::Preferences* preferences = Preferences();
 
   // The stored token. One that cannot be read is given up, so the device signs in afresh.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +64,9 @@ class QVNakamaSessionApi : public std::enable_shared_from_this<QVNakamaSessionAp
   // One sign-in attempt, shared by every caller while it runs.
   platform::Task<RpcResponseCode> Authenticate();
   static platform::Task<RpcResponseCode> AuthenticateSessionAsync(std::shared_ptr<QVNakamaSessionApi> sessionApi);
+  // Whether a sign-in attempt of any session has not ended yet, until its coroutine is gone. An
+  // attempt keeps its session alive: cut off mid-answer at exit, both would stay suspended for good.
+  static bool HasAttemptUnderWay() { return s_attemptsUnderWay.load() > 0; }
   // Registers the in-house user id with the server; true when it answered status 1.
   platform::Task<bool> SetNimbrelId(std::string nimbrelId);
   platform::Task<bool> FetchAccount();
@@ -89,6 +93,7 @@ class QVNakamaSessionApi : public std::enable_shared_from_this<QVNakamaSessionAp
 
  private:
   platform::Task<RpcResponseCode> AttemptAsync(std::shared_ptr<QVNakamaSessionApi> keep);
+  static inline std::atomic<int> s_attemptsUnderWay{0};
   // The registration without its own sign-in: within an attempt, waiting for a sign-in would wait
   // for the attempt itself.
   platform::Task<bool> RegisterNimbrelId(std::string nimbrelId);

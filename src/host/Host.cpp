@@ -11,6 +11,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/QVNakamaSessionApi.h"
 #include "app/QVServices.h"
 #include "backend/ChinaAuthenticationService.h"
 #include "core/Globals.h"
@@ -328,15 +329,16 @@ bool SaveAndQuit(platform::Engine& engine, double dt, RealTime realTime) {
     if (realTime == RealTime::Yes) std::this_thread::sleep_for(frameTime);
     engine.Advance(dt);
   }
-  // A cloud link or upload under way, and any other save still being written, is let finish too,
-  // for at most 10 s of real time (it waits on the network or the database, not on frames): cut
-  // off, its calls would end mid-answer and their coroutines stay suspended for good. It has finished once the
-  // save engine's cloud call that started it has ended as well: that call resumes a frame after the
-  // manager's own work, and a program that stopped in between would leave it suspended for good.
+  // A cloud link or upload under way, any other save still being written and a game-server sign-in
+  // under way are let finish too, for at most 10 s of real time (they wait on the network or the
+  // database, not on frames): cut off, their calls would end mid-answer and their coroutines stay
+  // suspended for good. A cloud upload has finished once the save engine's cloud call that started
+  // it has ended as well: that call resumes a frame after the manager's own work, and a program that
+  // stopped in between would leave it suspended for good.
   const auto cloudBusy = [] {
     const ashvale::QVCloudSaveManager* cloud = ashvale::GameCloudSave::Manager();
     return (cloud && cloud->HasWorkUnderWay()) || ashvale::QVSaveLoad::HasCloudSaveUnderWay() ||
-           ashvale::QVSaveLoad::HasSaveUnderWay();
+           ashvale::QVSaveLoad::HasSaveUnderWay() || ashvale::QVNakamaSessionApi::HasAttemptUnderWay();
   };
   const auto cloudDeadline =
       std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -1,6 +1,6 @@
 #include "save/facade/QVSaveLoad.h"
 
-#include "save/facade/CallUnderWay.h"
+#include "core/CallUnderWay.h"
 
 #include <utility>
 

@@ -20,7 +20,7 @@
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 
-#include "save/facade/CallUnderWay.h"
+#include "core/CallUnderWay.h"
 #include "save/records/QVSaveLoad_Generated.h"
 #include "save/sync/QVSyncManagerSQLite.h"
 

@@ -4,7 +4,8 @@
 
 namespace ashvale {
 
-// Counts a call of the save facade for as long as its coroutine frame lives.
+// Counts a call for as long as its coroutine frame lives: whoever steps frames until the count is
+// 0 (the quitting host) leaves no such call suspended for good.
 class CallUnderWay {
  public:
   explicit CallUnderWay(std::atomic<int>& count) : m_count(count) { ++m_count; }
