@@ -44,6 +44,22 @@ std::vector<BundleItem> Items(std::initializer_list<std::pair<const char*, int>>
   return items;
 }
 
+// A catalogue bundle enabled by a rule: its lowered id, price, store pack, chest and countdown, and
+// its items; the caller sets how it is enabled.
+BundleData OfferBundle(const std::string& id, double seconds, std::vector<BundleItem> items,
+                       BundlePurchaseType purchaseType, std::int32_t gemCost) {
+  BundleData bundle;
+  bundle.ID = Lower(id);
+  bundle.Type = BundleType::ENABLE_BY_RULE;
+  bundle.Config.PurchaseType = purchaseType;
+  bundle.Config.GemCost = gemCost;
+  bundle.Config.PremiumPackID = Lower(id);
+  bundle.Config.InGameItemID = id;
+  bundle.Config.ExpireSeconds = seconds;
+  for (BundleItem& item : items) bundle.AddBundleItem(std::move(item));
+  return bundle;
+}
+
 }  // namespace
 
 BundleService::BundleService(BundleServiceHooks hooks) : m_hooks(std::move(hooks)) {}
@@ -121,36 +137,20 @@ void BundleService::RefreshBundleData() {
 void BundleService::AddTimedBundle(const std::string& id, double seconds, std::int32_t campStars,
                                    std::vector<BundleItem> items, BundlePurchaseType purchaseType,
                                    std::int32_t gemCost) {
-  BundleData bundle;
-  bundle.ID = Lower(id);
-  bundle.Type = BundleType::ENABLE_BY_RULE;
-  bundle.Config.PurchaseType = purchaseType;
-  bundle.Config.GemCost = gemCost;
-  bundle.Config.PremiumPackID = Lower(id);
-  bundle.Config.InGameItemID = id;
-  bundle.Config.ExpireSeconds = seconds;
+  BundleData bundle = OfferBundle(id, seconds, std::move(items), purchaseType, gemCost);
   bundle.EnableConfig.EnableAction = BundleEnableAction::FALL_FROM_SKY;
   bundle.EnableConfig.EnableRuleType = BundleEnableRuleType::CAMP_STARS;
   bundle.EnableConfig.StatKey = k_statKey;
   bundle.EnableConfig.StatValue = campStars;
-  for (BundleItem& item : items) bundle.AddBundleItem(std::move(item));
   AddBundle(bundle);
 }
 
 void BundleService::AddManuallyTriggeredBundle(const std::string& id, double seconds, std::vector<BundleItem> items,
                                                BundlePurchaseType purchaseType, std::int32_t gemCost) {
-  BundleData bundle;
-  bundle.ID = Lower(id);
-  bundle.Type = BundleType::ENABLE_BY_RULE;
-  bundle.Config.PurchaseType = purchaseType;
-  bundle.Config.GemCost = gemCost;
-  bundle.Config.PremiumPackID = Lower(id);
-  bundle.Config.InGameItemID = id;
-  bundle.Config.ExpireSeconds = seconds;
+  BundleData bundle = OfferBundle(id, seconds, std::move(items), purchaseType, gemCost);
   bundle.EnableConfig.EnableAction = BundleEnableAction::STATIC_ON_MAP;
   bundle.EnableConfig.EnableRuleType = BundleEnableRuleType::MANUALLY_TRIGGERED;
   bundle.EnableConfig.StatValue = 0;
-  for (BundleItem& item : items) bundle.AddBundleItem(std::move(item));
   AddBundle(bundle);
 }
 

@@ -7,6 +7,7 @@
 
 #include "features/dragon_missions/DragonMissionsBeacon.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
+#include "features/dragon_missions/ui/MeterPieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/Tweening.h"
 #include "platform/ui/RectTransform.h"
@@ -19,21 +20,8 @@ namespace {
 using ScrollState = ModalDragonMissions_MasteryMeterScroll::ScrollState;
 using Listener = SystemEventManager<SystemEventType>::SystemEventListener;
 
-platform::GameObject& Part(platform::GameObject& parent, const char* name, platform::Vector2 at,
-                           platform::Vector2 size) {
-  platform::GameObject* child = parent.engine().CreateGameObject(name, &parent.transform());
-  auto* rect = child->AddComponent<platform::RectTransform>();
-  rect->SetAnchoredPosition(at);
-  rect->SetSizeDelta(size);
-  return *child;
-}
-
-platform::Image& Picture(platform::GameObject& parent, const char* name, platform::Vector2 at, platform::Vector2 size,
-                         const char* sprite) {
-  auto* image = Part(parent, name, at, size).AddComponent<platform::Image>();
-  image->SetSprite(std::string(sprite));
-  return *image;
-}
+using meter_pieces::Part;
+using meter_pieces::Picture;
 
 DragonMissionsManager* Manager() {
   const auto& services = DragonMissionsBeacon::Services();

@@ -6,6 +6,7 @@
 #include "assets/PrefabDB.h"
 #include "assets/audio/AudioManager.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
+#include "features/dragon_missions/ui/MeterPieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/Tweening.h"
 #include "platform/ui/RectTransform.h"
@@ -20,21 +21,8 @@ namespace {
 
 constexpr int kPips = 3;
 
-platform::GameObject& Part(platform::GameObject& parent, const char* name, platform::Vector2 at,
-                           platform::Vector2 size) {
-  platform::GameObject* child = parent.engine().CreateGameObject(name, &parent.transform());
-  auto* rect = child->AddComponent<platform::RectTransform>();
-  rect->SetAnchoredPosition(at);
-  rect->SetSizeDelta(size);
-  return *child;
-}
-
-platform::Image& Picture(platform::GameObject& parent, const char* name, platform::Vector2 at, platform::Vector2 size,
-                         const char* sprite) {
-  auto* image = Part(parent, name, at, size).AddComponent<platform::Image>();
-  image->SetSprite(std::string(sprite));
-  return *image;
-}
+using meter_pieces::Part;
+using meter_pieces::Picture;
 
 platform::Image& Bar(platform::GameObject& parent, const char* name, const char* sprite, platform::Color color) {
   platform::Image& bar = Picture(parent, name, {0.0f, 0.0f}, {520.0f, 40.0f}, sprite);
