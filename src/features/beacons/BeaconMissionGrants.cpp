@@ -26,10 +26,18 @@ BeaconGrantServices& Installed() {
     defaults.bringHome = [](std::vector<SaveData_DrawnObject>, const std::string&, FeatureBeaconType) {};
     defaults.canAffordGems = [](std::int32_t) { return false; };
     defaults.chargeGems = [](std::int32_t) { return false; };
+    defaults.chargeGemsToComplete = [](std::int32_t) { return false; };
     defaults.notEnoughGems = [] {};
+    defaults.w2eAvailable = [](W2EFeature, std::int32_t) { return false; };
+    defaults.playW2E = [](W2EFeature, std::int32_t, std::function<void()>) { return false; };
     defaults.localise = [](std::string_view term) { return std::string(term); };
     defaults.saveCurrentEventRewards = [] { return false; };
     defaults.savePlayerData = [] {};
+    defaults.setRewardTutorialFinished = [](FeatureBeaconType) {};
+    defaults.setUpgradeTutorialFinished = [](FeatureBeaconType) {};
+    defaults.setUnlockTutorialFinished = [](FeatureBeaconType) {};
+    defaults.updateClaimArrow = [](platform::GameObject*) {};
+    defaults.updateUpgradeArrow = [](platform::GameObject*) {};
     return defaults;
   }();
   return services;
@@ -64,10 +72,18 @@ void BeaconMissionGrants::InstallServices(BeaconGrantServices services) {
   Take(installed.bringHome, std::move(services.bringHome));
   Take(installed.canAffordGems, std::move(services.canAffordGems));
   Take(installed.chargeGems, std::move(services.chargeGems));
+  Take(installed.chargeGemsToComplete, std::move(services.chargeGemsToComplete));
   Take(installed.notEnoughGems, std::move(services.notEnoughGems));
+  Take(installed.w2eAvailable, std::move(services.w2eAvailable));
+  Take(installed.playW2E, std::move(services.playW2E));
   Take(installed.localise, std::move(services.localise));
   Take(installed.saveCurrentEventRewards, std::move(services.saveCurrentEventRewards));
   Take(installed.savePlayerData, std::move(services.savePlayerData));
+  Take(installed.setRewardTutorialFinished, std::move(services.setRewardTutorialFinished));
+  Take(installed.setUpgradeTutorialFinished, std::move(services.setUpgradeTutorialFinished));
+  Take(installed.setUnlockTutorialFinished, std::move(services.setUnlockTutorialFinished));
+  Take(installed.updateClaimArrow, std::move(services.updateClaimArrow));
+  Take(installed.updateUpgradeArrow, std::move(services.updateUpgradeArrow));
 }
 
 const BeaconGrantServices& BeaconMissionGrants::Services() {
@@ -84,30 +100,40 @@ BeaconLevelFigures BeaconMissionGrants::FiguresOf(BeaconMissionManager& missions
 BeaconMissionGrants::Outcome BeaconMissionGrants::GiveMissionReward(BeaconMissionManager& missions,
                                                                     FeatureBeaconType type,
                                                                     const FeatureBeaconExperiment& data) {
+  return GiveMissionReward(missions, type, data, RewardGrantOptions{});
+}
+
+BeaconMissionGrants::Outcome BeaconMissionGrants::GiveMissionReward(BeaconMissionManager& missions,
+                                                                    FeatureBeaconType type,
+                                                                    const FeatureBeaconExperiment& data,
+                                                                    const RewardGrantOptions& options) {
   BeaconMission* current = missions.HasMission(type) ? missions.GetMission(type) : nullptr;
-  if (current == nullptr || !BeaconMissionRules::Completed(*current)) {
+  if (current == nullptr || (options.requireComplete && !BeaconMissionRules::Completed(*current))) {
     platform::EngineLog::LogError("!mission.Completed");
     return Outcome::Refused;
   }
   const BeaconMission mission = *current;
   const BeaconLevelFigures figures = FiguresOf(missions, type, data);
+  if (options.completedEventBefore) missions.SendMissionEvent(type, "completed", mission, figures.entry, 0);
   const BeaconReward reward = BeaconUpgradeRules::CappedReward(mission, missions.RewardsClaimed(), figures);
   missions.SetRewardsClaimed(missions.RewardsClaimed() + 1);
 
   std::vector<SaveData_DrawnObject> records = RecordsOf(reward.prefab, reward.amount);
   const std::size_t made = records.size();
   const bool home = Installed().inAHomeArea();
+  const FeatureBeaconType orbSource = options.orbSource == FeatureBeaconType::None ? type : options.orbSource;
   if (home) {
-    Installed().dropOrb(std::move(records), kMissionOrbLabel, type, true);
+    Installed().dropOrb(std::move(records), kMissionOrbLabel, orbSource, true);
   } else {
-    Installed().bringHome(std::move(records), Installed().localise(kRewardLabel), type);
+    Installed().bringHome(std::move(records), Installed().localise(kRewardLabel), orbSource);
   }
   TestKillPoint::Reach(kClaimGrantedKillPoint);
 
   missions.ResetMission(type);
   const BeaconLevelProgress before = missions.GetProgress(type);
   if (std::max(before.MissionProgressInLevel, 0) < figures.missionsNeeded) missions.IncMissionProgress(type);
-  missions.SaveWithPlayerFile([] { TestKillPoint::Reach(kClaimSavedKillPoint); });
+  missions.SaveWithPlayerFile([killPoint = std::string(options.savedKillPoint)] { TestKillPoint::Reach(killPoint); });
+  if (options.setsRewardTutorial) Installed().setRewardTutorialFinished(type);
   missions.SendMissionEvent(type, "completed", mission, figures.entry, 0);
   const BeaconLevelProgress after = missions.GetProgress(type);
   platform::EngineLog::Log("Beacons: " + Name(type) + " mission claimed: " + std::to_string(made) + " x " +
@@ -117,9 +143,120 @@ BeaconMissionGrants::Outcome BeaconMissionGrants::GiveMissionReward(BeaconMissio
   return Outcome::Done;
 }
 
+BeaconMissionGrants::Outcome BeaconMissionGrants::CompleteForGems(BeaconMissionManager& missions,
+                                                                  FeatureBeaconType type,
+                                                                  const FeatureBeaconExperiment& data,
+                                                                  FinishStyle style, RewardGrantOptions options) {
+  BeaconMission* current = missions.HasMission(type) ? missions.GetMission(type) : nullptr;
+  if (current == nullptr) return Outcome::Refused;
+  if (BeaconMissionRules::Completed(*current)) {
+    platform::EngineLog::LogError("mission completed");
+    return Outcome::Refused;
+  }
+  const BeaconMission mission = *current;
+  const std::int32_t price = BeaconUpgradeRules::CompletePrice(mission);
+  if (!Installed().canAffordGems(price)) {
+    Installed().notEnoughGems();
+    return Outcome::NotEnoughGems;
+  }
+  const BeaconLevelFigures figures = FiguresOf(missions, type, data);
+  missions.SendMissionEvent(type, "gem_complete", mission, figures.entry, price);
+  if (price > 0 && !Installed().chargeGemsToComplete(price)) {
+    platform::EngineLog::LogError("Beacons: the finish of " + std::to_string(price) + " gems could not be charged");
+    return Outcome::NotEnoughGems;
+  }
+  platform::EngineLog::Log("Beacons: " + Name(type) + " mission finished for " + std::to_string(price) + " gems");
+  TestKillPoint::Reach(kFinishChargedKillPoint);
+  if (style == FinishStyle::MarkComplete) missions.CompleteMission(type);
+  // The charge is in the wallet only: the claim's one save set writes it with the mission.
+  options.requireComplete = style == FinishStyle::MarkComplete;
+  options.savedKillPoint = kFinishSavedKillPoint;
+  return GiveMissionReward(missions, type, data, options);
+}
+
+void BeaconMissionGrants::ChooseDiscard(BeaconMissionManager& missions, FeatureBeaconType type,
+                                        const FeatureBeaconExperiment& data) {
+  BeaconMission* current = missions.HasMission(type) ? missions.GetMission(type) : nullptr;
+  if (current != nullptr) missions.SendMissionEvent(type, "skip", *current, FiguresOf(missions, type, data).entry, 0);
+  missions.SkippingGrindingBeaconMission = true;
+  missions.SetMissionBeaconDiscardUseTimer(type);
+  missions.Save();
+  platform::EngineLog::Log("Beacons: " + Name(type) + " skip chosen, the mission is discarded in " +
+                           std::to_string(BeaconMissionManager::WAIT_FOR_SKIP_TO_PROCESS_SECONDS) + " s");
+}
+
+std::int32_t BeaconMissionGrants::HurryPrice(const BeaconMissionManager& missions) {
+  return BeaconUpgradeRules::DiscardHurryPrice(missions.LastTimeDiscardChosen, missions.NowSeconds());
+}
+
+BeaconMissionGrants::Outcome BeaconMissionGrants::HurryDiscard(BeaconMissionManager& missions, FeatureBeaconType type,
+                                                               const FeatureBeaconExperiment& data) {
+  return HurryDiscard(missions, type, data, HurryPrice(missions));
+}
+
+BeaconMissionGrants::Outcome BeaconMissionGrants::HurryDiscard(BeaconMissionManager& missions, FeatureBeaconType type,
+                                                               const FeatureBeaconExperiment& data,
+                                                               std::int32_t price) {
+  price = std::max(price, 0);
+  if (!Installed().canAffordGems(price)) {
+    Installed().notEnoughGems();
+    return Outcome::NotEnoughGems;
+  }
+  if (price > 0 && !Installed().chargeGems(price)) {
+    platform::EngineLog::LogError("Beacons: the hurry of " + std::to_string(price) + " gems could not be charged");
+    return Outcome::NotEnoughGems;
+  }
+  platform::EngineLog::Log("Beacons: " + Name(type) + " skip hurried for " + std::to_string(price) + " gems");
+  TestKillPoint::Reach(kHurryChargedKillPoint);
+  ProcessDiscard(missions, type, data, DiscardSource::Gems);
+  return Outcome::Done;
+}
+
+void BeaconMissionGrants::ProcessDiscard(BeaconMissionManager& missions, FeatureBeaconType type,
+                                         const FeatureBeaconExperiment& data, DiscardSource source) {
+  const char* how = "";
+  switch (source) {
+    case DiscardSource::W2e: {
+      how = "a watched video";
+      BeaconMission* current = missions.HasMission(type) ? missions.GetMission(type) : nullptr;
+      if (current != nullptr)
+        missions.SendMissionEvent(type, "skip_rewarded_video", *current, FiguresOf(missions, type, data).entry, 0);
+      break;
+    }
+    case DiscardSource::Gems:
+      how = "gems";
+      break;
+    case DiscardSource::Waited:
+      how = "the wait";
+      break;
+    default:
+      ErrorReporting::RecordException("ArgumentOutOfRangeException",
+                                      "Unknown discard source " + std::to_string(static_cast<int>(source)));
+      return;
+  }
+  missions.SetMissionBeaconDiscardUsedAndProcessedTimer(type);
+  missions.ResetMission(type);
+  missions.SkippingGrindingBeaconMission = false;
+  // The gem path's charge is in the wallet: it is written with the discard.
+  if (source == DiscardSource::Gems)
+    missions.SaveWithPlayerFile([] { TestKillPoint::Reach(kHurrySavedKillPoint); });
+  else
+    missions.Save();
+  platform::EngineLog::Log("Beacons: " + Name(type) + " skip processed after " + how +
+                           "; the daily skip is locked for " +
+                           std::to_string(BeaconMissionManager::WAIT_SKIP_REGEN_SECONDS) + " s");
+}
+
 BeaconMissionGrants::Outcome BeaconMissionGrants::Upgrade(BeaconMissionManager& missions, FeatureBeaconType type,
                                                           const FeatureBeaconExperiment& data) {
-  UiAnalytics::SendUIEvent("BeaconUI", "upgrade_confirm");
+  return Upgrade(missions, type, data, UpgradeOptions{});
+}
+
+BeaconMissionGrants::Outcome BeaconMissionGrants::Upgrade(BeaconMissionManager& missions, FeatureBeaconType type,
+                                                          const FeatureBeaconExperiment& data,
+                                                          const UpgradeOptions& options) {
+  UiAnalytics::SendUIEvent(options.uiScreen, "upgrade_confirm");
+  if (options.setsUpgradeTutorial) Installed().setUpgradeTutorialFinished(type);
   const BeaconLevelProgress progress = missions.GetProgress(type);
   if (!data.Levels || progress.Level < 0 || progress.Level >= static_cast<std::int32_t>(data.Levels->size()))
     return Outcome::Refused;
@@ -137,15 +274,17 @@ BeaconMissionGrants::Outcome BeaconMissionGrants::Upgrade(BeaconMissionManager& 
     const char* beacon = type == FeatureBeaconType::GrindingEvent ? "live_event"
                          : type == FeatureBeaconType::Season      ? "season_beacon"
                                                                   : "camp_event";
-    QVAnalyticsHelper::SendBeaconFunnelEvent(beacon, "upgrade", level.Level, entry.RewardPrefab, "");
+    QVAnalyticsHelper::SendBeaconFunnelEvent(beacon, "upgrade", level.Level,
+                                             options.funnelReward ? entry.RewardPrefab : std::string(), "");
   }
   std::vector<SaveData_DrawnObject> records = RecordsOf(entry.RewardPrefab, 1);
   const std::string label = Installed().localise(kRewardLabel);
+  const FeatureBeaconType orbSource = options.orbSource == FeatureBeaconType::None ? type : options.orbSource;
   bool savePlayer = false;
   if (Installed().inAHomeArea()) {
-    Installed().dropOrb(std::move(records), label, type, false);
+    Installed().dropOrb(std::move(records), label, orbSource, false);
   } else {
-    Installed().bringHome(std::move(records), label, type);
+    Installed().bringHome(std::move(records), label, orbSource);
     savePlayer = true;
   }
   missions.SaveWithPlayerFile();

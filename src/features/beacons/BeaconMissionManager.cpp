@@ -501,6 +501,10 @@ bool BeaconMissionManager::IsWaitingForGrindingMissionSkipToProcess() const {
   return m_services.nowSeconds() < LastTimeDiscardChosen + WAIT_FOR_SKIP_TO_PROCESS_SECONDS;
 }
 
+bool BeaconMissionManager::IsDailySkipInUse() const {
+  return m_services.nowSeconds() < LastTimeDiscardFollowedThrough + WAIT_SKIP_REGEN_SECONDS;
+}
+
 bool BeaconMissionManager::IsNewGrindingBeaconMissionReadyAfterWait(FeatureBeaconType beaconType) const {
   return beaconType == FeatureBeaconType::GrindingEvent && SkippingGrindingBeaconMission &&
          !IsWaitingForGrindingMissionSkipToProcess();

@@ -144,6 +144,10 @@ class BeaconMissionManager {
   void SetMissionBeaconDiscardUsedAndProcessedTimer(FeatureBeaconType type);
   bool IsWaitingForGrindingMissionSkipToProcess() const;
   bool IsNewGrindingBeaconMissionReadyAfterWait(FeatureBeaconType beaconType) const;
+  // The daily skip is in use while twelve hours have not passed since a skip went through.
+  bool IsDailySkipInUse() const;
+  // Unix seconds of the synchronised clock the discard timers count on.
+  std::int64_t NowSeconds() const { return m_services.nowSeconds(); }
 
   const std::map<FeatureBeaconType, BeaconMission>& CurrentMissions() const { return *_currentMissions; }
   const std::map<FeatureBeaconType, BeaconLevelProgress>& BeaconLevels() const { return *_beaconLevels; }

@@ -15,7 +15,10 @@
 #include "platform/engine/Transform.h"
 #include "platform/tween/Tweening.h"
 #include "core/ErrorReporting.h"
+#include "features/beacons/BeaconDialogPieces.h"
 #include "features/beacons/BeaconMissionGrants.h"
+#include "features/beacons/ModalBeaconUpgradeVariant_ProgressOptions.h"
+#include "features/beacons/ModalEventUpgrade.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconMissionRules.h"
 #include "features/beacons/BeaconUpgradeRules.h"
@@ -32,42 +35,7 @@
 namespace ashvale {
 namespace {
 
-constexpr const char* kGemSprite = "<sprite name=DensIconGem>{0}";
-
-std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
-}
-
-std::string Localise(std::string_view term) {
-  return GrindingEventBeacon::Services().localise(term);
-}
-
-void SetShown(const platform::Handle<platform::GameObject>& object, bool shown) {
-  if (platform::GameObject* go = object.Get()) go->SetActive(shown);
-}
-
-void SetText(const platform::Handle<platform::TextLabel>& label, std::string text) {
-  if (platform::TextLabel* widget = label.Get()) widget->SetText(std::move(text));
-}
-
-void SetFill(const platform::Handle<platform::Image>& image, float fill) {
-  if (platform::Image* widget = image.Get()) widget->SetFillAmount(fill);
-}
-
-BeaconMissionManager& Missions() {
-  return FeatureBeacon::Services().missions();
-}
-
-std::int32_t CampPower() {
-  return FeatureBeacon::Services().campDragonPower();
-}
-
-std::string DisplayName(const std::string& prefab) {
-  const std::shared_ptr<MatchObjectDefinition>* definition = MatchObjectDefinition::Definitions.Find(prefab);
-  return definition && *definition ? (*definition)->Name() : prefab;
-}
+using namespace beacon_dialog;  // NOLINT(google-build-using-namespace): the dialogs' shared pieces
 
 }  // namespace
 
@@ -131,6 +99,7 @@ void Modal_BeaconUpgradeTask::Refresh(const BeaconMissionTask& task) {
   SetFill(ProgressSlider, task.Amount > 0 ? static_cast<float>(task.Progress) / static_cast<float>(task.Amount) : 1.0f);
   SetShown(GiveBtnContainer, task.Type == BeaconTaskType::Give && !BeaconMissionRules::Complete(task));
   UpdateGiveButton();
+  OnRefreshed();
 }
 
 namespace {
@@ -204,7 +173,7 @@ void Modal_BeaconUpgradeTask::CollectAvailableItemsFromCamp() {
 }
 
 platform::Routine Modal_BeaconUpgradeTask::GiveAfterDelay() {
-  co_await platform::WaitForSeconds{0.5f};
+  if (const float delay = GiveDelaySeconds(); delay > 0.0f) co_await platform::WaitForSeconds{delay};
   m_giveScheduled = false;
   BeaconMissionManager& missions = Missions();
   BeaconMission* mission = missions.HasMission(_type) ? missions.GetMission(_type) : nullptr;
@@ -232,8 +201,10 @@ platform::Routine Modal_BeaconUpgradeTask::GiveAfterDelay() {
       trail->transform().SetParent(&root.transform());
     platform::Tweening::MoveTo(root, _beaconLocation, 1.0f)
         ->SetEase(platform::Ease::InOutCubic)
-        .SetOnComplete([type = _type, index = _taskIndex, target, handle, at = _beaconLocation] {
+        .SetOnComplete([type = _type, index = _taskIndex, target, handle, at = _beaconLocation,
+                        row = platform::Handle<Modal_BeaconUpgradeTask>(this)] {
           Landed(type, index, target, handle, at);
+          if (Modal_BeaconUpgradeTask* shown = row.Get()) shown->OnGiven();
         });
   }
   UpdateGiveButton();
@@ -270,20 +241,15 @@ void ModalBeaconUpgradeVariant_Holdout::Protected_Initialise() {
   UpdateMission();
 }
 
-void ModalBeaconUpgradeVariant_Holdout::UpdateMission() {
-  if (!Definition) return;
+std::string AModalBeaconUpgradeVariantBase::RenderMission(const BeaconMission& mission, bool isNew) {
   const FeatureBeaconType type = Definition->Type;
   BeaconMissionManager& missions = Missions();
-  const bool isNew = !missions.HasMission(type);
-  BeaconMission* mission = missions.GetMission(type);
-  if (mission == nullptr) return;
-  const std::size_t taskCount = mission->Tasks ? mission->Tasks->size() : 0;
-  SetShown(And, mission->All && taskCount > 1);
-  SetShown(Or, !mission->All && taskCount > 1);
+  const std::size_t taskCount = mission.Tasks ? mission.Tasks->size() : 0;
+  SetShown(And, mission.All && taskCount > 1);
+  SetShown(Or, !mission.All && taskCount > 1);
 
   const BeaconLevelFigures figures = BeaconMissionGrants::FiguresOf(missions, type, Definition->Data);
-  const std::int32_t claimed = missions.RewardsClaimed();
-  const BeaconReward reward = BeaconUpgradeRules::CappedReward(*mission, claimed, figures);
+  const BeaconReward reward = BeaconUpgradeRules::CappedReward(mission, missions.RewardsClaimed(), figures);
   SetText(RewardName, DisplayName(reward.prefab));
   SetText(CounterValue, std::to_string(reward.amount));
   SetShown(Counter, reward.amount > 1);
@@ -294,16 +260,22 @@ void ModalBeaconUpgradeVariant_Holdout::UpdateMission() {
     if (!row) continue;
     row->gameObject().SetActive(i < taskCount);
     if (i < taskCount) {
-      const BeaconMissionTask& task = (*mission->Tasks)[i];
+      const BeaconMissionTask& task = (*mission.Tasks)[i];
       row->Bind(type, i);
       row->SetData(task, Definition->Data);
       tasks += (tasks.empty() ? "" : ", ") + task.Target.value_or("") + " " +
                BeaconUpgradeRules::Fraction(task.Progress, task.Amount);
     }
   }
-  if (isNew) missions.SendMissionEvent(type, "receive", *mission, figures.entry, 0);
+  if (isNew) missions.SendMissionEvent(type, "receive", mission, figures.entry, 0);
+  return tasks + " for " + std::to_string(reward.amount) + " x " + reward.prefab;
+}
 
-  const bool belowCap = claimed < figures.entry.MaxRewardsPerDay;
+void AModalBeaconUpgradeVariantBase::RenderLevelArea() {
+  const FeatureBeaconType type = Definition->Type;
+  BeaconMissionManager& missions = Missions();
+  const BeaconLevelFigures figures = BeaconMissionGrants::FiguresOf(missions, type, Definition->Data);
+  const bool belowCap = missions.RewardsClaimed() < figures.entry.MaxRewardsPerDay;
   SetText(Title, Localise(!belowCap                   ? "Dialogs/MissionNPC_Star"
                           : !figures.lastLevelReached ? "Dialogs/Grinding_Beacon_Mission_Subtitle"
                                                       : "Dialogs/MissionNPC_UpgradeMax"));
@@ -318,9 +290,21 @@ void ModalBeaconUpgradeVariant_Holdout::UpdateMission() {
     SetText(DPProgressLabel, BeaconUpgradeRules::Fraction(CampPower(), figures.entry.DpThreshold));
     SetFill(DPProgressSlider, figures.dragonPowerFill);
     SetShown(UpgradeButton, figures.upgradeReady);
+    if (figures.upgradeReady) BeaconMissionGrants::Services().updateUpgradeArrow(UpgradeArrow.Get());
   }
-  platform::EngineLog::Log("Beacons: the mission screen shows " + tasks + " for " + std::to_string(reward.amount) +
-                           " x " + reward.prefab);
+}
+
+void ModalBeaconUpgradeVariant_Holdout::UpdateMission() {
+  if (!Definition) return;
+  const FeatureBeaconType type = Definition->Type;
+  BeaconMissionManager& missions = Missions();
+  const bool isNew = !missions.HasMission(type);
+  BeaconMission* mission = missions.GetMission(type);
+  if (mission == nullptr) return;
+  const std::string shown = RenderMission(*mission, isNew);
+  RenderLevelArea();
+  BeaconMissionGrants::Services().setUnlockTutorialFinished(type);
+  platform::EngineLog::Log("Beacons: the mission screen shows " + shown);
   StopAllRoutines();
   StartRoutine(CheckCompletion());
 }
@@ -333,8 +317,9 @@ platform::Routine ModalBeaconUpgradeVariant_Holdout::CheckCompletion() {
     if (mission != nullptr) {
       const bool complete = BeaconMissionRules::Completed(*mission);
       SetShown(SkipContainer, mission->SkipPrice >= 1 && !complete);
-      SetText(SkipLabel, ReplaceAll(kGemSprite, "{0}", std::to_string(mission->SkipPrice)));
+      SetText(SkipLabel, GemText(mission->SkipPrice));
       SetShown(CompleteContainer, complete);
+      if (complete) BeaconMissionGrants::Services().updateClaimArrow(ClaimArrow.Get());
       if (mission->Tasks) {
         for (std::size_t i = 0; i < Tasks.size() && i < mission->Tasks->size(); ++i)
           if (Modal_BeaconUpgradeTask* row = Tasks[i].Get()) row->Refresh((*mission->Tasks)[i]);
@@ -355,7 +340,7 @@ void ModalBeaconUpgradeVariant_Holdout::OnSkipFree() {
   }
   SetShown(MainContainer, false);
   SetShown(ConfirmModal, true);
-  SetText(ConfirmModalText, ReplaceAll(kGemSprite, "{0}", std::to_string(mission->SkipPrice)));
+  SetText(ConfirmModalText, GemText(mission->SkipPrice));
   m_confirm = [this] {
     HideConfirmModal();
     SkipConfirmed();
@@ -424,9 +409,7 @@ void Modal_BeaconUpgrade::SelectActiveVariant() {
     variant->gameObject().SetActive(on);
     if (!on) continue;
     active.push_back(variant);
-    names += (names.empty() ? "" : " ") + std::string(dynamic_cast<ModalBeaconUpgradeVariant_Holdout*>(variant)
-                                                          ? "ModalBeaconUpgradeVariant_Holdout"
-                                                          : "ModalBeaconUpgradeVariant_ProgressOptions");
+    names += (names.empty() ? "" : " ") + std::string(variant->VariantName());
   }
   if (active.size() == 1) {
     _variant = active.front();
@@ -470,7 +453,7 @@ void Modal_BeaconMissionSkipConfirm::InitFromDefinition(const std::shared_ptr<Mo
   UGUI_ModalDialog::InitFromDefinition(definition);
   const auto* skip = dynamic_cast<const BeaconMissionSkipConfirmDefinition*>(definition.get());
   if (skip == nullptr) return;
-  SetText(SkipLabel, ReplaceAll(kGemSprite, "{0}", std::to_string(skip->Mission.SkipPrice)));
+  SetText(SkipLabel, GemText(skip->Mission.SkipPrice));
 }
 
 void Modal_BeaconMissionSkipConfirm::OnSkip() {
@@ -482,32 +465,6 @@ void Modal_BeaconMissionSkipConfirm::OnSkip() {
 // --- Templates
 
 namespace {
-
-using template_pieces::Bound;
-using template_pieces::EngineChild;
-
-platform::TextLabel* Label(platform::GameObject& parent, const char* name, float x, float y, std::string text = {}) {
-  auto* label = EngineChild(parent, name, x, y, 400.0f, 50.0f).AddComponent<platform::TextLabel>();
-  if (!text.empty()) label->SetText(std::move(text));
-  return label;
-}
-
-platform::Image* Fill(platform::GameObject& parent, const char* name, float x, float y) {
-  return EngineChild(parent, name, x, y, 300.0f, 30.0f).AddComponent<platform::Image>();
-}
-
-platform::GameObject& Group(platform::GameObject& parent, const char* name, float x, float y) {
-  return EngineChild(parent, name, x, y, 600.0f, 200.0f);
-}
-
-template <auto Handler, class D>
-platform::Button* ButtonOf(platform::GameObject& parent, const char* name, float x, float y, D* dialog) {
-  platform::GameObject& child = EngineChild(parent, name, x, y, 200.0f, 80.0f);
-  child.AddComponent<platform::Image>();
-  auto* button = child.AddComponent<platform::Button>();
-  button->onClick().AddListener(Bound<Handler>(dialog));
-  return button;
-}
 
 void UnlockTemplate(platform::Engine& engine, const char* name, const char* description) {
   if (engine.HasTemplate(name)) return;
@@ -577,11 +534,13 @@ void HoldoutVariant(platform::GameObject& parent) {
 }  // namespace
 
 void RegisterBeaconDialogTemplates(platform::Engine& engine) {
+  RegisterEventUpgradeTemplates(engine);
   if (!engine.HasTemplate(BeaconUpgradeDefinition::kTemplate)) {
     engine.RegisterTemplate(BeaconUpgradeDefinition::kTemplate, [](platform::GameObject& root) {
       root.AddComponent<platform::RectTransform>()->SetSizeDelta({900.0f, 1200.0f});
       auto* dialog = root.AddComponent<Modal_BeaconUpgrade>();
       HoldoutVariant(root);
+      ProgressOptionsVariant(root);
       (void)ButtonOf<&Modal_BeaconUpgrade::Hide>(root, "CloseBox", 420.0f, 580.0f, dialog);
     });
   }

@@ -40,7 +40,7 @@ class Modal_UnlockDPFeature : public UGUI_ModalDialog {
 };
 
 // One task of the shown mission: the action, the target, the progress.
-class Modal_BeaconUpgradeTask final : public platform::Component {
+class Modal_BeaconUpgradeTask : public platform::Component {
  public:
   Modal_BeaconUpgradeTask() : platform::Component(platform::Ticks::None) {}
   platform::Handle<platform::TextLabel> Type;
@@ -70,9 +70,17 @@ class Modal_BeaconUpgradeTask final : public platform::Component {
   void CollectAvailableItemsFromCamp();
   bool Giving() const;
 
+ protected:
+  // The wait between the give tap and the flight.
+  virtual float GiveDelaySeconds() const { return 0.5f; }
+  // After each redraw of the row and after each given object landed.
+  virtual void OnRefreshed() {}
+  virtual void OnGiven() {}
+  void UpdateGiveButton();
+  const std::shared_ptr<const MatchObjectDefinition>& TargetDefinition() const { return _targetDefinition; }
+
  private:
   platform::Routine GiveAfterDelay();
-  void UpdateGiveButton();
 
   BeaconMissionTask _task;
   FeatureBeaconType _type = FeatureBeaconType::GrindingEvent;
@@ -109,16 +117,24 @@ class AModalBeaconUpgradeVariantBase : public platform::Component {
   platform::Handle<platform::Button> ConfirmModalBackButton;
   platform::Handle<platform::Button> ConfirmModalConfirmButton;
   platform::Handle<platform::GameObject> MainContainer;
+  platform::Handle<platform::GameObject> ClaimArrow;
+  platform::Handle<platform::GameObject> UpgradeArrow;
   std::shared_ptr<BeaconUpgradeDefinition> Definition;
   std::function<void()> Hide;
 
   virtual void Protected_Initialise() = 0;
   virtual bool IsActive() = 0;
   virtual void UpdateState(float deltaTime) = 0;
+  virtual const char* VariantName() const = 0;
   void Initialise(std::shared_ptr<BeaconUpgradeDefinition> definition, std::function<void()> hide);
 
  protected:
   AModalBeaconUpgradeVariantBase() : platform::Component(platform::Ticks::None) {}
+  // The mission's joiners, its reward after the daily cap with the counter, and its rows; the
+  // "receive" event when it is new. Answers what it shows, for the log.
+  std::string RenderMission(const BeaconMission& mission, bool isNew);
+  // The title by the daily cap and the level, and the level area (or the last level's).
+  void RenderLevelArea();
 };
 
 // The variant whose skip is paid at once: the mission, its reward after the daily cap, the level
@@ -128,6 +144,7 @@ class ModalBeaconUpgradeVariant_Holdout final : public AModalBeaconUpgradeVarian
   void Protected_Initialise() override;
   bool IsActive() override;
   void UpdateState(float) override {}
+  const char* VariantName() const override { return "ModalBeaconUpgradeVariant_Holdout"; }
 
   void UpdateMission();
   void OnSkipFree();

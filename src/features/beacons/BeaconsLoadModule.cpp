@@ -23,6 +23,7 @@
 #include "core/Globals.h"
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
+#include "economy/rewards/W2EManager.h"
 #include "features/beacons/BeaconMissionGrants.h"
 #include "features/beacons/BeaconUpgradeDialog.h"
 #include "features/beacons/DragonPowerUnlockWidgets.h"
@@ -162,7 +163,23 @@ void BeaconsLoadModule::Install() {
   grants.chargeGems = [](std::int32_t gems) {
     return Currencies::Charge(CurrencyID::Premium, gems, EnumEconSpendType::SKIP_BEACON_MISSION, nullptr).charged;
   };
+  grants.chargeGemsToComplete = [](std::int32_t gems) {
+    return Currencies::Charge(CurrencyID::Premium, gems, EnumEconSpendType::COMPLETE_LIVE_EVENT_BEACON_MISSION, nullptr)
+        .charged;
+  };
   grants.notEnoughGems = [] { Currencies::ShowNotEnoughPremiumCurrency(false); };
+  grants.w2eAvailable = [](W2EFeature feature, std::int32_t gems) {
+    Game* game = Game::Instance();
+    return game != nullptr && game->W2E().IsW2EAvailable(feature, gems);
+  };
+  grants.playW2E = [](W2EFeature feature, std::int32_t gems, std::function<void()> onSuccess) {
+    Game* game = Game::Instance();
+    return game != nullptr &&
+           game->W2E().TryPlayW2EVideo(feature, gems, BoxedValue(),
+                                       [onSuccess = std::move(onSuccess)](const std::string&, const BoxedValue&) {
+                                         if (onSuccess) onSuccess();
+                                       });
+  };
   grants.localise = [](std::string_view term) { return ScriptLocalization::Get(term); };
   grants.saveCurrentEventRewards = [] { return QVEventManager::SaveCurrentEventRewards(); };
   grants.savePlayerData = SavePlayerData;

@@ -14,6 +14,7 @@
 #include "features/beacons/BeaconMissionRules.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/ui/ModalEventEntryPortal.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -83,7 +84,10 @@ EventBeaconServices& Installed() {
       const auto& camp = QVExperimentState::Data().BasicCampExperimentData;
       return camp ? camp->ProgressOptionsEnabled_AVRG13115 : false;
     };
-    defaults.openEventPortal = [] {};
+    defaults.openEventPortal = [] {
+      PopupManager::Show(std::make_shared<ModalDialogDefinition>(ModalEventEntryPortal::kTemplate),
+                         PopupAdditionMode::STACK);
+    };
     return defaults;
   }();
   return services;

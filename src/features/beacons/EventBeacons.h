@@ -40,7 +40,7 @@ struct EventBeaconServices {
   std::function<bool()> portalEnabled;
   // The camp experiment's progress-options switch (default: the experiment's, off without one).
   std::function<bool()> progressOptionsEnabled;
-  // The live-event portal screen (not in this build; default nothing).
+  // The live-event portal screen (default: "ModalEventPortal_UGUI" stacked).
   std::function<void()> openEventPortal;
 };
 

@@ -144,10 +144,21 @@ TEST_F(BeaconDialogFixture, TheHoldoutVariantShowsTheMissionAndSkipsForItsPrice)
   EXPECT_EQ(missions->GetProgress(FeatureBeaconType::GrindingEvent).MissionProgressInLevel, 1);
 }
 
-TEST_F(BeaconDialogFixture, WithNoActiveVariantTheDialogStaysEmptyAndReportsIt) {
+TEST_F(BeaconDialogFixture, TheProgressOptionsSwitchChoosesTheVariantAndWithoutOneTheDialogStaysEmpty) {
   progressOptions = true;
   auto* dialog =
       Open<Modal_BeaconUpgrade>(std::make_shared<BeaconUpgradeDefinition>(FeatureBeaconType::GrindingEvent, record));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(dialog->Variant(), nullptr);
+  EXPECT_STREQ(dialog->Variant()->VariantName(), "ModalBeaconUpgradeVariant_ProgressOptions");
+  EXPECT_FALSE(dialog->gameObject().transform().Find("ModalBeaconUpgradeVariant_Holdout")->gameObject().activeSelf());
+
+  // A template with no variant under it reports it and shows nothing.
+  engine.RegisterTemplate("ModalDialog_BeaconUpgrade_Empty",
+                          [](platform::GameObject& root) { root.AddComponent<Modal_BeaconUpgrade>(); });
+  auto empty = std::make_shared<BeaconUpgradeDefinition>(FeatureBeaconType::GrindingEvent, record);
+  empty->PrefabName = "ModalDialog_BeaconUpgrade_Empty";
+  dialog = Open<Modal_BeaconUpgrade>(empty);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->Variant(), nullptr);
   EXPECT_EQ(log.Count("No variants active"), 1);
