@@ -266,6 +266,37 @@ TEST_F(BeaconProgressOptionsHost, KilledBetweenPayingAndGrantingTheFinishForGems
   EXPECT_EQ(Count(after, "Dreamflower_1 0/5 for x1"), 0u) << after;
   EXPECT_EQ(Gems(), gems - 20);
   EXPECT_EQ(Chests(), chests + 1) << "one orb, once";
+
+  // The skip of the next mission, chosen in a run of its own, then hurried for gems: killed after the
+  // charge the restart shows the gems whole and the skip still waiting; killed once the set is
+  // written, the 40 gems of the first 1500 s spent and the skip gone through.
+  const std::string next = SavedMission();
+  ASSERT_FALSE(next.empty());
+  ASSERT_GE(gems - 20, 40) << "the wallet pays the hurry";
+  ASSERT_EQ(Start("skip", kUtcStart + 300, kFrames, "camp_beacon_event_skip.touch"), 0) << Log("skip");
+  EXPECT_EQ(Count(Log("skip"), "Beacons: GrindingEvent skip chosen"), 1u) << Log("skip");
+  EXPECT_EQ(Count(Log("skip"), "Beacons: the event upgrade dialog shows SkipWithGems, the skip waits "), 1u)
+      << "no video in the sample: the gem panel" << Log("skip");
+  ASSERT_TRUE(Saved());
+  ASSERT_TRUE(Saved()->SkippingGrindingBeaconMission);
+  status = Start("hurry_charged", kUtcStart + 360, kFrames, "camp_beacon_hurry_pending.touch", "beacon_hurry.charged");
+  ASSERT_TRUE(Killed(status)) << status << Log("hurry_charged");
+  EXPECT_EQ(Count(Log("hurry_charged"), "Beacons: GrindingEvent skip hurried for 40 gems"), 1u) << Log("hurry_charged");
+  EXPECT_EQ(Gems(), gems - 20) << "no gems spent";
+  ASSERT_TRUE(Saved());
+  EXPECT_TRUE(Saved()->SkippingGrindingBeaconMission) << "the skip still waits";
+  EXPECT_EQ(Saved()->LastTimeDiscardFollowedThrough, 0);
+  EXPECT_EQ(SavedMission(), next);
+
+  status = Start("hurry_saved", kUtcStart + 420, kFrames, "camp_beacon_hurry_pending.touch", "beacon_hurry.saved");
+  ASSERT_TRUE(Killed(status)) << status << Log("hurry_saved");
+  EXPECT_EQ(Count(Log("hurry_saved"), "Beacons: the event upgrade dialog shows SkipWithGems, the skip waits "), 1u)
+      << Log("hurry_saved");
+  EXPECT_EQ(Gems(), gems - 60) << "the hurry's gems spent";
+  ASSERT_TRUE(Saved());
+  EXPECT_FALSE(Saved()->SkippingGrindingBeaconMission) << "with the skip gone through";
+  EXPECT_GE(Saved()->LastTimeDiscardFollowedThrough, kUtcStart + 420);
+  EXPECT_EQ(Saved()->LastTimeDiscardChosen, 0);
 }
 
 }  // namespace
