@@ -19,7 +19,11 @@
 #include "features/beacons/ModalBeaconUpgradeVariant_ProgressOptions.h"
 #include "features/beacons/ModalEventUpgrade.h"
 #include "features/liveevents/ui/Modal_FinalEventMissionReward.h"
+#include "board/BoardRegistries.h"
+#include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "game/GameActionHandler.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "services/QVAnalyticsHelper.h"
@@ -519,6 +523,46 @@ TEST_F(ProgressOptionsFixture, TheEventDialogHasNoUpgradeButtonAtTheLastLevelAnd
   dialog->OnEventRewardsButtonPressed();
   EXPECT_EQ(stacked, (std::vector<std::string>{"Modal_HowToPlayInfo", "ModalEventPortal_UGUI"}));
   EXPECT_FALSE(dialog->IsShowing());
+}
+
+// The event row's give button names how many objects can go (three on the board, two missing), sends
+// them at once, and each arrival re-renders the dialog's mission; a category target has no button.
+TEST_F(ProgressOptionsFixture, TheEventRowsGiveButtonNamesItsCountSendsAtOnceAndEachArrivalReRendersTheMission) {
+  auto stone = std::make_shared<MatchObjectDefinition>();
+  stone->PrefabName = "Stone_1";
+  MatchObjectDefinition::Definitions.Set("Stone_1", stone);
+  BoardRegistries& registries = GameBoardContext::CurrentRegistries();
+  BoardRegistries::ObjectList listed;
+  for (int i = 0; i < 3; ++i) {
+    auto* object = engine.CreateGameObject("Stone_1")->AddComponent<DrawnObject>();
+    object->SetDefinition(stone);
+    listed.push_back(object);
+  }
+  registries.drawnObjectLists.Set(stone, listed);
+  BeaconMission give = Mission("Stone_1", 1);
+  give.Tasks = std::vector<BeaconMissionTask>{{BeaconTaskType::Give, 0, "Stone_1", 2, 0, "Stone_1"},
+                                              {BeaconTaskType::Give, 0, "Rocks", 2, 0, "Rock_1"}};
+  pool = std::vector<BeaconMission>{give};
+  ModalEventUpgrade* dialog = OpenEvent();
+  ASSERT_NE(dialog, nullptr);
+  ModalEventUpgradeTask& row = *dialog->Panel_MissionTasks[0].Get();
+  EXPECT_TRUE(Shown(row.GiveBtnContainer));
+  EXPECT_EQ(Text(row.GiveButtonNumber), "2");
+  EXPECT_TRUE(Shown(row.ProgressContainer));
+  EXPECT_FALSE(Shown(row.CompleteContainer));
+  EXPECT_FALSE(Shown(dialog->Panel_MissionTasks[1].Get()->GiveBtnContainer)) << "a category has nothing to collect";
+
+  const int renders = log.Count("Beacons: the event upgrade dialog shows the mission");
+  row.GiveBtn.Get()->onClick().Invoke();
+  engine.Advance(0.01);
+  EXPECT_EQ(log.Count("Beacons: 2 x Stone_1 fly to the beacon"), 1) << "at once, no wait";
+  for (int i = 0; i < 12; ++i) engine.Advance(0.1);
+  EXPECT_EQ((*Current().Tasks)[0].Progress, 2);
+  EXPECT_EQ(log.Count("Beacons: the event upgrade dialog shows the mission"), renders + 2) << "once per arrival";
+  EXPECT_TRUE(Shown(dialog->Panel_MissionTasks[0].Get()->CompleteContainer));
+  EXPECT_FALSE(Shown(dialog->Panel_MissionTasks[0].Get()->GiveBtnContainer));
+  MatchObjectDefinition::Definitions.Remove("Stone_1");
+  registries.drawnObjectLists.Remove(stone);
 }
 
 TEST_F(ProgressOptionsFixture, TheEventDialogsUpgradeGrantsTheLevelWithoutAFunnelRewardThenMarksTheTutorial) {
