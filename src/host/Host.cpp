@@ -35,6 +35,7 @@
 #include "game/GameServices.h"
 #include "game/Level.h"
 #include "platform/engine/TouchScript.h"
+#include "platform/async/ThreadPool.h"
 #include "game/StartupScenes.h"
 #include "host/HostContent.h"
 #include "host/HostSession.h"
@@ -64,12 +65,16 @@ constexpr double kQuitSaveSeconds = 10.0;
 constexpr auto kTransferHold = std::chrono::seconds(5);
 
 // A fixed-step run waits before each frame for the network transfers handed over in the last few
-// seconds: their answers then come after as many frames on a loaded machine as on an idle one, so a
-// scripted or auto-played run plays the same. A transfer that takes longer (a server that never
-// answers) stops holding the frames once it is that old.
+// seconds and for the work of the shared thread pool (a cloud save's compression): their answers
+// then come after as many frames on a loaded machine as on an idle one, so a scripted or auto-played
+// run plays the same. A transfer that takes longer (a server that never answers) stops holding the
+// frames once it is that old, and no frame waits longer than that for the pool.
 void HoldForTransfers() {
   const platform::WebWorker& worker = platform::WebWorker::Get();
-  while (worker.HasTransferSubmittedSince(std::chrono::steady_clock::now() - kTransferHold))
+  const platform::ThreadPool& pool = platform::ThreadPool::Shared();
+  const auto start = std::chrono::steady_clock::now();
+  while (worker.HasTransferSubmittedSince(std::chrono::steady_clock::now() - kTransferHold) ||
+         (pool.Busy() && std::chrono::steady_clock::now() - start < kTransferHold))
     std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
