@@ -35,6 +35,7 @@
 #include "game/GameServices.h"
 #include "game/Level.h"
 #include "platform/engine/TouchScript.h"
+#include "platform/async/ThreadPool.h"
 #include "game/StartupScenes.h"
 #include "host/HostContent.h"
 #include "host/HostSession.h"
@@ -43,6 +44,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Random.h"
 #include "platform/ui/UIDump.h"
+#include "platform/web/WebTransfer.h"
 #include "save/QVSyncObject_TestBehaviour.h"
 #include "game/tips/QVZuduHud.h"
 #include "ui/Component_UGUI_ModalHowToPlayPages.h"
@@ -59,6 +61,22 @@ std::atomic<bool> s_stopRequested{false};
 HostSession* s_session = nullptr;
 // Seconds of frames the save before quitting may take to be written.
 constexpr double kQuitSaveSeconds = 10.0;
+// Real time a network transfer may hold the frames of a fixed-step run.
+constexpr auto kTransferHold = std::chrono::seconds(5);
+
+// A fixed-step run waits before each frame for the network transfers handed over in the last few
+// seconds and for the work of the shared thread pool (a cloud save's compression): their answers
+// then come after as many frames on a loaded machine as on an idle one, so a scripted or auto-played
+// run plays the same. A transfer that takes longer (a server that never answers) stops holding the
+// frames once it is that old, and no frame waits longer than that for the pool.
+void HoldForTransfers() {
+  const platform::WebWorker& worker = platform::WebWorker::Get();
+  const platform::ThreadPool& pool = platform::ThreadPool::Shared();
+  const auto start = std::chrono::steady_clock::now();
+  while (worker.HasTransferSubmittedSince(std::chrono::steady_clock::now() - kTransferHold) ||
+         (pool.Busy() && std::chrono::steady_clock::now() - start < kTransferHold))
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
 
 void OnSignal(int) {
   s_stopRequested = true;
@@ -278,6 +296,7 @@ int RunHost(const HostOptions& options) {
     double delta = 0.0;
     if (options.dt) {
       delta = *options.dt;
+      HoldForTransfers();
     } else {
       // Real time: pace frames at the game's target rate and step by the time that really passed.
       const int rate = engine.application().targetFrameRate;

@@ -103,8 +103,13 @@ TEST_F(AssetBundleServiceTest, ADependencyTheMapDoesNotListFailsTheRequestWithou
 
 TEST_F(AssetBundleServiceTest, ABundleReleasedWhileItLoadsIsUnloadedOnArrival) {
   LoadResult result;
+  // Held by the server, the answer cannot come before the release (on a loaded machine it could
+  // otherwise arrive within the request's first step).
+  m_server.HoldAnswers();
   service().LoadAssetBundlesAsync({"C"}, nullptr, result.Callback(), BundlePriority::Medium);
   service().ReleaseAssetBundle("C", UnloadAssets::No);
+  EXPECT_EQ(result.calls, 0);
+  m_server.ReleaseHeldAnswers();
   ASSERT_TRUE(m_run->StepUntil([&] { return result.calls > 0; }));
   EXPECT_FALSE(result.error.has_value());
   EXPECT_EQ(result.bundles.count("C"), 0u);

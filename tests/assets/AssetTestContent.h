@@ -67,11 +67,13 @@ class ContentServer {
       std::string body;
       bool found = false;
       bool stall = false;
+      bool hold = false;
       {
         std::lock_guard lock(m_mutex);
         m_hits[path] += 1;
         m_order.push_back(path);
         stall = m_stall;
+        hold = m_holdAnswers;
         if (const auto it = m_files.find(path); it != m_files.end()) {
           body = it->second;
           found = true;
@@ -82,6 +84,7 @@ class ContentServer {
         response.status = 503;
         return;
       }
+      if (hold) m_server.Hold(std::chrono::seconds(20));
       if (!found) {
         response.status = 404;
         return;
@@ -105,6 +108,12 @@ class ContentServer {
     std::lock_guard lock(m_mutex);
     m_stall = true;
   }
+  // Answers wait (at most 20 s) until ReleaseHeldAnswers, so a request is surely still in flight.
+  void HoldAnswers() {
+    std::lock_guard lock(m_mutex);
+    m_holdAnswers = true;
+  }
+  void ReleaseHeldAnswers() { m_server.Release(); }
   int Hits(const std::string& path) const {
     std::lock_guard lock(m_mutex);
     const auto it = m_hits.find(path);
@@ -126,6 +135,7 @@ class ContentServer {
   std::map<std::string, int> m_hits;
   std::vector<std::string> m_order;
   bool m_stall = false;
+  bool m_holdAnswers = false;
 };
 
 // One run of the app: an engine on the data folder with a built-in map, the asset-bundle settings

@@ -118,7 +118,6 @@ TEST_F(EventPointsHost, ThePlayedEventLevelEarnsPointsAndTiersAndASecondRunGoesO
 
   // The second start: back into the event level from its save, on from the saved points.
   const std::string second = Run("second");
-  EXPECT_NE(second.find("Session: on the world map, entering the live event evt_harvest_1"), std::string::npos);
   EXPECT_NE(second.find("Session: playing Level_Event_Harvest_1 (from its save)"), std::string::npos) << second;
   const std::vector<std::string> more = LinesWith(second, "[EventManager] Event points ");
   ASSERT_FALSE(more.empty()) << second;

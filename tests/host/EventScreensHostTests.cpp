@@ -88,6 +88,7 @@ TEST_F(EventScreensHost, TheTeaserShowsItsDownloadedPictureAndAfterTheStartARest
     testing_support::LogCapture log;
     ashvale::host::HostOptions options;
     options.frames = 600;
+    options.dt = 1.0 / 30;
     options.level = "Level_Home";
     options.utcStart = static_cast<double>(kFirstStart);
     options.dataDir = m_dir / "data";
@@ -119,7 +120,7 @@ TEST_F(EventScreensHost, TheTeaserShowsItsDownloadedPictureAndAfterTheStartARest
   ServeEventAt(kFirstStart + 3 * kHour);
   const std::filesystem::path logFile = m_dir / "live.log";
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + (m_dir / "data").string() +
-                              "' --content '" + ASHVALE_CONTENT_DIR + "' --level Level_Home --frames 450" +
+                              "' --content '" + ASHVALE_CONTENT_DIR + "' --level Level_Home --frames 450 --dt 0.0333" +
                               " --ab-test-server " + m_ab.BaseUrl() + " --event-server " + m_events.BaseUrl() +
                               " --time-endpoint " + m_events.TimeUrl() + " --utc-start " +
                               std::to_string(kFirstStart + 3 * kHour) + " > '" + logFile.string() + "' 2>&1";

@@ -63,10 +63,10 @@ class LiveEventFetchHost : public ::testing::Test {
   LiveEventFetchHost() { std::filesystem::create_directories(m_dir); }
   ~LiveEventFetchHost() override { std::filesystem::remove_all(m_dir); }
 
-  // One start of the program, in real time, against the service; its exit code.
+  // One start of the program, 20 s of play in fixed steps, against the service; its exit code.
   int RunProgram(std::int64_t utcStart, const std::filesystem::path& logFile) {
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
-                                "' --content '" + ASHVALE_CONTENT_DIR + "' --frames 600 --event-server " +
+                                "' --content '" + ASHVALE_CONTENT_DIR + "' --frames 600 --dt 0.0333 --event-server " +
                                 m_server.BaseUrl() + " --time-endpoint " + m_server.TimeUrl() + " --utc-start " +
                                 std::to_string(utcStart) + " > '" + logFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());

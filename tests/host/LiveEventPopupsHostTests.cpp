@@ -98,7 +98,7 @@ class LiveEventPopupsHost : public ::testing::Test {
   LiveEventPopupsHost() { std::filesystem::create_directories(m_dir); }
   ~LiveEventPopupsHost() override { std::filesystem::remove_all(m_dir); }
 
-  // One start of the program in the camp, in real time; its log.
+  // One start of the program in the camp, 30 s of play in fixed steps; its log.
   std::string Run(const std::string& name, std::int64_t utcStart, bool timeServer = true,
                   const std::string& script = "") {
     m_server.SetClock(utcStart);
@@ -109,7 +109,7 @@ class LiveEventPopupsHost : public ::testing::Test {
     m_server.QueueAnswer(EventServiceModule::ScriptedAnswer::WithData(event));
     const std::filesystem::path logFile = m_dir / (name + ".log");
     std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() + "' --content '" +
-                          ASHVALE_CONTENT_DIR + "' --level Level_Home --frames 900 --event-server " +
+                          ASHVALE_CONTENT_DIR + "' --level Level_Home --frames 900 --dt 0.0333 --event-server " +
                           m_server.BaseUrl() + " --utc-start " + std::to_string(utcStart);
     // Without the time service the synced time stays dirty.
     command += " --time-endpoint " + (timeServer ? m_server.TimeUrl() : std::string("http://127.0.0.1:9/time"));

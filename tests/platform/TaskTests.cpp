@@ -17,6 +17,7 @@
 #include "platform/async/MainThread.h"
 #include "platform/async/Task.h"
 #include "platform/async/TaskCompletionSource.h"
+#include "platform/async/ThreadPool.h"
 
 namespace {
 
@@ -444,6 +445,28 @@ TEST_F(TaskTest, AwaitingACanceledTaskThrowsTaskCanceled) {
   Task<void> task = probe();
   EXPECT_TRUE(caught);
   EXPECT_TRUE(task.IsCompletedSuccessfully());
+}
+
+}  // namespace
+
+namespace {
+
+// A pool counts as busy from the moment an item is queued until it has run, so a caller that waits
+// for it (a fixed-step run before its next frame) sees the item's result.
+TEST(ThreadPoolBusy, FromQueuedUntilTheItemHasRun) {
+  platform::ThreadPool pool(1);
+  EXPECT_FALSE(pool.Busy());
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> ran{false};
+  pool.Post([released] { released.wait(); });
+  pool.Post([&ran] { ran = true; });
+  EXPECT_TRUE(pool.Busy());
+  release.set_value();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (pool.Busy() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  EXPECT_FALSE(pool.Busy());
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace

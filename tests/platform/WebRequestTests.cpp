@@ -174,6 +174,21 @@ TEST_F(WebRequestTest, DestroyingARequestInFlightAbortsIt) {
   server.Release();
 }
 
+// A fixed-step run holds its frames for the transfers handed over since a moment: a slow answer
+// counts until it ends, and one handed over before that moment does not.
+TEST_F(WebRequestTest, ATransferCountsAsSubmittedSinceAMomentOnlyWhileItIsInFlight) {
+  const platform::WebWorker& worker = platform::WebWorker::Get();
+  const auto before = std::chrono::steady_clock::now();
+  auto request = WebRequest::Get(server.Url("/slow"));
+  request->SendWebRequest();
+  ASSERT_TRUE(PollUntil([] { return platform::WebWorker::Get().InFlightCount() == 1; }));
+  EXPECT_TRUE(worker.HasTransferSubmittedSince(before));
+  EXPECT_FALSE(worker.HasTransferSubmittedSince(std::chrono::steady_clock::now()));
+  server.Release();
+  ASSERT_TRUE(PollUntil([&] { return request->isDone(); }, std::chrono::milliseconds(2000)));
+  EXPECT_TRUE(PollUntil([&] { return !worker.HasTransferSubmittedSince(before); }, std::chrono::milliseconds(2000)));
+}
+
 TEST(WebRequestSetup, HeaderLinesCannotBeInjectedAndSentRequestsAreFixed) {
   WebRequest request("http://127.0.0.1:9/", "GET");
   EXPECT_THROW(request.SetRequestHeader("X-A", "v\r\nX-Injected: 1"), std::invalid_argument);

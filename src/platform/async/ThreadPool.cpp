@@ -49,13 +49,23 @@ void ThreadPool::WorkerLoop() {
       if (m_stopping) return;
       work = std::move(m_queue.front());
       m_queue.pop_front();
+      ++m_running;
     }
     try {
       work();
     } catch (...) {
       // Task bodies catch their own failures; anything else has nowhere to go.
     }
+    // The item's captures go before it stops counting as running.
+    work = nullptr;
+    std::lock_guard lock(m_mutex);
+    --m_running;
   }
+}
+
+bool ThreadPool::Busy() const {
+  std::lock_guard lock(m_mutex);
+  return m_running > 0 || !m_queue.empty();
 }
 
 }  // namespace platform

@@ -25,13 +25,16 @@ class ThreadPool {
   void Post(std::function<void()> work);
 
   std::size_t ThreadCount() const { return m_threads.size(); }
+  // Whether a work item is queued or running.
+  bool Busy() const;
 
  private:
   void WorkerLoop();
 
-  std::mutex m_mutex;
+  mutable std::mutex m_mutex;
   std::condition_variable m_wake;
   std::deque<std::function<void()>> m_queue;
+  std::size_t m_running = 0;
   bool m_stopping = false;
   std::vector<std::thread> m_threads;
 };

@@ -131,6 +131,7 @@ struct WebWorker::Impl {
   bool aborting = false;                              // some transfer asked to be aborted
   bool stopping = false;
   std::size_t inFlight = 0;
+  std::chrono::steady_clock::time_point newestInFlight{};  // the latest submission still in flight
 
   std::unordered_map<CURL*, std::unique_ptr<Active>> active;  // worker thread only
 
@@ -302,6 +303,10 @@ void WebWorker::Impl::Run() {
     {
       std::lock_guard lock(mutex);
       inFlight = pending.size() + active.size();
+      newestInFlight = {};
+      for (const auto& transfer : pending) newestInFlight = std::max(newestInFlight, transfer->submittedAt());
+      for (const auto& [easy, entry] : active)
+        newestInFlight = std::max(newestInFlight, entry->transfer->submittedAt());
     }
     curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
@@ -351,6 +356,9 @@ void WebWorker::Submit(std::shared_ptr<WebTransfer> transfer) {
       transfer->Complete(std::move(aborted));
       return;
     }
+    const auto now = std::chrono::steady_clock::now();
+    transfer->SetSubmittedAt(now);
+    m_impl->newestInFlight = std::max(m_impl->newestInFlight, now);
     m_impl->pending.push_back(std::move(transfer));
     ++m_impl->inFlight;
   }
@@ -370,6 +378,11 @@ void WebWorker::Abort(const std::shared_ptr<WebTransfer>& transfer) {
 std::size_t WebWorker::InFlightCount() const {
   std::lock_guard lock(m_impl->mutex);
   return m_impl->inFlight;
+}
+
+bool WebWorker::HasTransferSubmittedSince(std::chrono::steady_clock::time_point since) const {
+  std::lock_guard lock(m_impl->mutex);
+  return m_impl->inFlight > 0 && m_impl->newestInFlight >= since;
 }
 
 }  // namespace platform

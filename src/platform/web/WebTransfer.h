@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,6 +48,9 @@ class WebTransfer {
   explicit WebTransfer(TransferSpec spec) : m_spec(std::move(spec)) {}
 
   const TransferSpec& spec() const { return m_spec; }
+  // When the worker was handed the transfer (set by Submit).
+  std::chrono::steady_clock::time_point submittedAt() const { return m_submittedAt; }
+  void SetSubmittedAt(std::chrono::steady_clock::time_point at) { m_submittedAt = at; }
   bool done() const { return m_done.load(std::memory_order_acquire); }
   // Only valid once done() is true.
   const TransferResult& result() const { return m_result; }
@@ -61,6 +65,7 @@ class WebTransfer {
 
  private:
   TransferSpec m_spec;
+  std::chrono::steady_clock::time_point m_submittedAt{};
   TransferResult m_result;
   std::atomic<bool> m_done{false};
   std::atomic<bool> m_abort{false};
@@ -76,6 +81,8 @@ class WebWorker {
   // Ends a transfer in flight; it completes as a connection error "Request aborted".
   void Abort(const std::shared_ptr<WebTransfer>& transfer);
   std::size_t InFlightCount() const;
+  // Whether a transfer handed over at `since` or later is still in flight.
+  bool HasTransferSubmittedSince(std::chrono::steady_clock::time_point since) const;
 
   WebWorker(const WebWorker&) = delete;
   WebWorker& operator=(const WebWorker&) = delete;

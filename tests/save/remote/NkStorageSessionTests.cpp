@@ -210,10 +210,18 @@ TEST_F(StorageSession, InvalidateKeepsTheCacheAndPauseActsOncePerChange) {
   }
   EXPECT_FALSE(session->Invalid);
   EXPECT_TRUE(session->Paused());
+  const std::weak_ptr<ashvale::INkConnection> closing = session->ConnectionInstance;
   session->Invalidate("no context");
   session->AppPause(true);
   for (int i = 0; i < 20; ++i) Frame();
   EXPECT_TRUE(session->Invalid);
+  // The closed socket's disconnect ends on a later frame (its close takes real time): the test
+  // steps frames until it has, so no disconnect is left suspended when the engine goes.
+  for (int i = 0; i < 5000 && !closing.expired(); ++i) {
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(closing.expired());
 }
 
 TEST(StorageSessionText, DiagnosticTexts) {
