@@ -190,6 +190,12 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
   s.renderMissionsButton = [] {
     if (const auto& render = DragonMissionsHooks::Current().renderHudButton) render();
   };
+  // The house's inventory button by its own rules; without the house's HUD, the plain button.
+  s.showDragonHouseInventory = [](bool show) {
+    if (DragonHouseManager::ShowInventoryHud(show)) return;
+    const InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
+    if (platform::GameObject* button = hud ? hud->DragonHouseInventoryButton.Get() : nullptr) button->SetActive(show);
+  };
   // The bunny mayhem's camp intro runs on the level HUD (the camp-connection intro is not built).
   s.startDragonHouseIntro = [] {
     InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();

@@ -357,7 +357,13 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
     return level->Points;
   };
   counter->PlayBonusTick = [] { HudSound::Play(SoundClipId::SFX_Points_MeterTickUp_Bonus); };
-  handler->DragonHouseInventoryButton = Child(engine, "DragonHouseInventoryButton", *hud, false);
+  if (engine.HasTemplate(k_dragonHouseHudTemplate)) {
+    platform::GameObject* house = engine.InstantiateTemplate(k_dragonHouseHudTemplate, &hud->transform());
+    platform::Transform* button = house->transform().Find("InventoryHUD/DragonHouseInventoryButton");
+    handler->DragonHouseInventoryButton = button ? &button->gameObject() : nullptr;
+  } else {
+    handler->DragonHouseInventoryButton = Child(engine, "DragonHouseInventoryButton", *hud, false);
+  }
   handler->crmOfferButton = Child(engine, "CRMOfferButton", *hud, false)->AddComponent<Component_NGUI_CRMOfferButton>();
   platform::GameObject* generic = Child(engine, "HeadlineGeneric", *hud, false);
   handler->HeadlineGeneric_Label = Label(engine, "HeadlineGeneric_Label", *generic);

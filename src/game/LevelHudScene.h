@@ -30,6 +30,8 @@ class LevelHudScene {
   static constexpr const char* k_boutiqueButtonTemplate = "HUD_BoutiquePromoButton";
   // The dragon missions' button, registered by the missions above the game when the host has them.
   static constexpr const char* k_dragonMissionsButtonTemplate = "DragonMissionHudButton";
+  // The dragon house's basket and inventory buttons and its inventory browser, when the host has them.
+  static constexpr const char* k_dragonHouseHudTemplate = "DragonHouseHUD";
   // The anchor of the wishing well's HUD piece, registered by the live events when the host has them.
   static constexpr const char* k_wishingWellAnchorTemplate = "WishingWellAnchor";
   // The dialogs the board's taps stack by name (the dens' lock, the cloud dungeon's locked fog).

@@ -181,6 +181,21 @@ void QVAnalyticsHelper::SendStoreFunnelIAPEvent(const std::string& storeType, co
   Send(std::move(event));
 }
 
+void QVAnalyticsHelper::SendStoreFunnelDragonHouseEvent(std::int32_t tabType, const std::string& type,
+                                                        const std::string& details) {
+  static constexpr const char* kStoreTypes[] = {"dh_gacha", "dh_dailydeals", "dh_shop", "dh_iap"};
+  if (tabType < 1 || tabType > 4) return;
+  SendStoreFunnelIAPEvent(kStoreTypes[tabType - 1], type, "in_dh", details);
+}
+
+void QVAnalyticsHelper::SendDragonHouseGachaEvent(const std::vector<std::string>& items) {
+  Send(AnalyticsEvent{"dh_mood_point_gain", {{"source", "purchase_gacha"}, {"item_list", nlohmann::json(items).dump()}}});
+}
+
+void QVAnalyticsHelper::SendDragonHouseDailyDealsEvent(const std::string& type, const std::string& shopItemsInfo) {
+  Send(AnalyticsEvent{"dh_dailydeals", {{"type", type}, {"shop_items_info", shopItemsInfo}}});
+}
+
 void QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent(const std::string& storeType, const std::string& eventType,
                                                         const std::string& item, const std::string& screen,
                                                         const std::string& details, const std::string& location) {

@@ -294,6 +294,15 @@ class QVAnalyticsHelper {
   static void SendEggBankEvent(const std::map<std::string, std::string>& fields);
   // "econ_spend" of the egg bank's purchase: "type" "buy_royal_egg", the amount and currency's name.
   static void SendEggBankEconSpendEvent(std::int32_t amount, const std::string& currency);
+  // "store_funnel" of a dragon-house menu tab (1 "dh_gacha", 2 "dh_dailydeals", 3 "dh_shop", 4
+  // "dh_iap") on the screen "in_dh", with "details" when not empty; other tabs send nothing.
+  static void SendStoreFunnelDragonHouseEvent(std::int32_t tabType, const std::string& type,
+                                              const std::string& details = {});
+  // "dh_mood_point_gain" with the source "purchase_gacha" and the bought gacha templates ("item_list",
+  // a JSON array).
+  static void SendDragonHouseGachaEvent(const std::vector<std::string>& items);
+  // "dh_dailydeals": the type's name and the four deals as JSON ("shop_items_info").
+  static void SendDragonHouseDailyDealsEvent(const std::string& type, const std::string& shopItemsInfo);
 
  private:
   static void Send(AnalyticsEvent event);

@@ -129,6 +129,9 @@ struct InLevelHudServices {
   std::function<void(bool inLevel)> showChestHud;
   // The dragon house's bunny-mayhem and camp-connection intros; whether one started. Unset: no.
   std::function<bool()> startDragonHouseIntro;
+  // The dragon house's inventory button shown by its own rules, or hidden. Unset: the handler shows
+  // its button object in the house and hides it elsewhere.
+  std::function<void(bool show)> showDragonHouseInventory;
   // The camp name of the player's profile when the social module is on and a profile is set.
   // Unset: none.
   std::function<std::optional<std::string>()> campName;

@@ -168,7 +168,10 @@ void InLevel_UIEventHandler::TryShowHypeDialog(const HudLevelInfo& level) {
 
 void InLevel_UIEventHandler::ShowArea(const HudLevelInfo& level) {
   const bool dragonHouse = level.IsDragonHouseArea;
-  SetActive(DragonHouseInventoryButton, dragonHouse);
+  if (Services.showDragonHouseInventory)
+    Services.showDragonHouseInventory(dragonHouse);
+  else
+    SetActive(DragonHouseInventoryButton, dragonHouse);
   SetActive(Obj_Bar_Coins, !dragonHouse);
   SetActive(Obj_Bar_Stone, !dragonHouse);
   SetActive(Obj_ChalicesEnergy, !dragonHouse);
@@ -202,7 +205,10 @@ void InLevel_UIEventHandler::TomeTipFinishedShowing(const std::string& tomeTipId
         Call(live->Services.askNotificationPermission, std::string("AllDragonsAsleep"));
     }(platform::Handle<InLevel_UIEventHandler>(hud)));
   } else if (tomeTipId == "SD_HomeDustBunnies") {
-    SetActive(hud->DragonHouseInventoryButton, true);
+    if (hud->Services.showDragonHouseInventory)
+      hud->Services.showDragonHouseInventory(true);
+    else
+      SetActive(hud->DragonHouseInventoryButton, true);
   }
 }
 

@@ -32,6 +32,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIDump.h"
 #include "platform/ui/UILabel.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -308,7 +309,8 @@ TEST_F(HudDialogTest, TheMoodPointsPanelShowsTheHousePointsAgainstTheAreasTarget
   fog.TryShowMoodPointsInfoPanel(area);
   auto* panel = testing_support::SettledDialog<Component_UGUI_ModalDragonHouse_MoodPoints>();
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->_moodPoints.Get()->text(), "7/" + std::to_string(area->Goal()->FogGoalTotal()));
+  const std::string title = ScriptLocalization::Get("Goals/Title/DragonHouseFog");
+  EXPECT_EQ(panel->_moodPoints.Get()->text(), title + " 7/" + std::to_string(area->Goal()->FogGoalTotal()));
   EXPECT_FALSE(PopupManager::CurrentDefinition()->CloseWithExternalTap);
   panel->OnGoClicked();
   Frames(30);
@@ -317,7 +319,7 @@ TEST_F(HudDialogTest, TheMoodPointsPanelShowsTheHousePointsAgainstTheAreasTarget
   fog.TryShowMoodPointsInfoPanel(nullptr);
   panel = testing_support::SettledDialog<Component_UGUI_ModalDragonHouse_MoodPoints>();
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->_moodPoints.Get()->text(), "7/0") << "no area, no target";
+  EXPECT_EQ(panel->_moodPoints.Get()->text(), title + " 7/0") << "no area, no target";
   panel->OnCloseClicked();
   Frames(30);
   DragonHouseManager::SetActiveMoodPoints(points);

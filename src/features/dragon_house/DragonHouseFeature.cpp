@@ -5,7 +5,9 @@
 
 #include "features/dragon_house/DragonHouseBeacon.h"
 #include "features/dragon_house/DragonHouseDailyDeals.h"
+#include "features/dragon_house/DragonHouseHud.h"
 #include "features/dragon_house/Modal_DragonHouseEntry.h"
+#include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse.h"
 #include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
 #include "game/creatures/DragonHouseManager.h"
 
@@ -21,12 +23,22 @@ void DragonHouseFeature::Install() {
   hooks.closeMenu = [] { DragonHouseMenu_Manager::CloseMenu(); };
   hooks.registerDailyDeals = [](bool loaded) { DragonHouseDailyDeals::RegisterTimedShopDefinitions(loaded); };
   hooks.checkDailyDeals = [] { DragonHouseDailyDeals::CheckRefreshItems(); };
+  hooks.showInventoryHud = [](bool show) {
+    DragonHouseInventoryHUD* hud = DragonHouseInventoryHUD::Instance();
+    if (!hud) return;
+    if (show)
+      hud->Show();
+    else
+      hud->Hide();
+  };
   DragonHouseManager::InstallFeatureHooks(std::move(hooks));
 }
 
 void DragonHouseFeature::RegisterTemplates(platform::Engine& engine) {
   RegisterDragonHouseBeaconTemplates(engine);
   RegisterDragonHouseEntryTemplate(engine);
+  RegisterDragonHouseMenuTemplates(engine);
+  RegisterDragonHouseHudTemplates(engine);
 }
 
 }  // namespace ashvale

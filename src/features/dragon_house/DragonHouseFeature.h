@@ -6,8 +6,9 @@ class Engine;
 
 namespace ashvale {
 
-// The dragon house's camp side: the house beacon and its unlock dialog, and the entry dialog; and
-// the house menu's model, which Install joins to the house's start-up, opening and closing.
+// The dragon house's camp side: the house beacon and its unlock dialog, and the entry dialog; the
+// house menu (its model and dialog), which Install joins to the house's start-up, opening and
+// closing; and the in-house HUD (basket, inventory button, inventory browser).
 class DragonHouseFeature {
  public:
   static void Install();

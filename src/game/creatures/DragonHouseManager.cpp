@@ -149,6 +149,12 @@ void DragonHouseManager::CloseInventoryUI() {
   if (Hooks().closeMenu) Hooks().closeMenu();
 }
 
+bool DragonHouseManager::ShowInventoryHud(bool show) {
+  if (!Hooks().showInventoryHud) return false;
+  Hooks().showInventoryHud(show);
+  return true;
+}
+
 void DragonHouseManager::RegisterDailyDealDefinitions(bool dragonHouseLoaded) {
   if (Hooks().registerDailyDeals) Hooks().registerDailyDeals(dragonHouseLoaded);
 }

@@ -112,11 +112,15 @@ class DragonHouseManager {
     std::function<void()> closeMenu;
     std::function<void(bool dragonHouseLoaded)> registerDailyDeals;
     std::function<void()> checkDailyDeals;
+    // The in-house HUD's inventory button shown (by its rules) or hidden.
+    std::function<void(bool show)> showInventoryHud;
   };
   static void InstallFeatureHooks(FeatureHooks hooks);
   static void InitMenu();
   static void OpenMenu();
   static void CloseInventoryUI();
+  // False when no in-house HUD takes it (the feature is not installed).
+  static bool ShowInventoryHud(bool show);
   static void RegisterDailyDealDefinitions(bool dragonHouseLoaded);
   static void CheckDailyDeals();
 

@@ -1,5 +1,6 @@
 #include "game/hud/InLevelSmallDialogs.h"
 
+#include "assets/audio/AudioManager.h"
 #include "board/BaseFogArea.h"
 #include "core/TextFormat.h"
 #include "game/Goal.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIToolkit.h"
+#include "ui/localisation/ScriptLocalization.h"
 #include "ui/widgets/UIUtils.h"
 
 namespace ashvale {
@@ -94,7 +96,9 @@ void Component_UGUI_ModalDragonHouse_MoodPoints::InitFromDefinition(const std::s
   const auto own = std::dynamic_pointer_cast<ModalDefinition>(definition);
   if (!own) return;
   if (platform::TextLabel* points = _moodPoints.Get())
-    points->SetText(std::to_string(own->moodPointCur) + "/" + std::to_string(own->moodPointsTarget));
+    points->SetText(TextFormat::Format("{0} {1}/{2}", {ScriptLocalization::Get("Goals/Title/DragonHouseFog"),
+                                                       own->moodPointCur, own->moodPointsTarget}));
+  AudioManager::Play(SoundClipId::SFX_OpenTomeTip);
 }
 
 // ---------------------------------------------------------------------------------------------

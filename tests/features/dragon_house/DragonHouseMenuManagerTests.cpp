@@ -13,6 +13,7 @@
 #include "economy/shop/ShopMenu_ItemDefinition.h"
 #include "economy/shop/TimedShopManager.h"
 #include "features/dragon_house/DragonHouseDailyDeals.h"
+#include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse.h"
 #include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
 #include "game/creatures/DragonHouseConfig.h"
 #include "game/creatures/DragonHouseManager.h"
@@ -277,12 +278,13 @@ TEST_F(MenuTest, OpeningTheMenuReplacesOneAlreadyQueued) {
   house->context = 0;
   DragonHouseMenu_Manager::OpenMenu(Tab::IAP, true, "gems");
   ASSERT_EQ(PopupManager::QueuedCount(), 1u);
-  const auto* menu = dynamic_cast<const DragonHouseMenuDefinition*>(PopupManager::Queue()[0].get());
+  const auto* menu = dynamic_cast<const Component_UGUI_ModalDragonHouse::ModalDefinition*>(PopupManager::Queue()[0].get());
   ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->PrefabName, "ModalDragonHouseMenu");
   EXPECT_EQ(menu->Context, DragonHouseMenuContext::Camp);
-  EXPECT_EQ(menu->Tab, static_cast<std::int32_t>(Tab::IAP));
-  EXPECT_TRUE(menu->FromCannotAfford);
-  EXPECT_EQ(menu->Breadcrumb, "gems");
+  EXPECT_EQ(menu->OverrideTab, Tab::IAP);
+  EXPECT_TRUE(menu->ShowCannotAffordRedirect);
+  EXPECT_EQ(menu->AnalyticsBreadcrumb, "gems");
   house->context = 3;
   EXPECT_EQ(DragonHouseMenu_Manager::OpenContext(), DragonHouseMenuContext::WorldMap);
   DragonHouseManager::CloseInventoryUI();

@@ -13,6 +13,7 @@
 #include "economy/shop/ShopV2ItemData.h"
 #include "economy/shop/ShopV2Manager.h"
 #include "economy/shop/TimedShopManager.h"
+#include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
 #include "net/Logger.h"
@@ -591,13 +592,14 @@ DragonHouseMenuContext DragonHouseMenu_Manager::OpenContext() {
 void DragonHouseMenu_Manager::OpenMenu(TabType tab, bool fromCannotAfford, std::string breadcrumb) {
   const Context context = OpenContext();
   CloseMenu();
-  PopupManager::Show(std::make_shared<DragonHouseMenuDefinition>(context, static_cast<std::int32_t>(tab),
-                                                                 fromCannotAfford, std::move(breadcrumb)),
+  PopupManager::Show(std::make_shared<Component_UGUI_ModalDragonHouse::ModalDefinition>(context, tab, fromCannotAfford,
+                                                                                      std::move(breadcrumb)),
                      PopupAdditionMode::STACK);
 }
 
 void DragonHouseMenu_Manager::CloseMenu() {
-  if (PopupManager::IsInQueue<DragonHouseMenuDefinition>()) PopupManager::RemoveFromQueue<DragonHouseMenuDefinition>();
+  using Definition = Component_UGUI_ModalDragonHouse::ModalDefinition;
+  if (PopupManager::IsInQueue<Definition>()) PopupManager::RemoveFromQueue<Definition>();
 }
 
 // --- Other ---

@@ -13,7 +13,6 @@
 #include "economy/shop/TimedShopMenu_ItemDefinition.h"
 #include "features/dragon_house/DragonHouseDailyDeals.h"
 #include "features/dragon_house/menu/DragonHouseMenu_ItemData.h"
-#include "game/DragonHouseEntryDefinition.h"
 #include "game/creatures/DragonHouseConfig.h"
 #include "net/SystemEventManager.h"
 
@@ -26,25 +25,6 @@ class ShopV2_PremiumCurrencyItemData;
 
 // Where the house menu was opened from.
 enum class DragonHouseMenuContext : std::int32_t { Camp = 0, Event = 1, Level = 2, WorldMap = 3 };
-
-// The house menu's dialog definition: the context, the tab asked for (NUM_BEHAVIORS: none), whether
-// a failed purchase opened it and the analytics breadcrumb. Until the menu's own dialog arrives it
-// shows the house's entry dialog, which leads into the house.
-class DragonHouseMenuDefinition final : public DragonHouseEntryDefinition {
- public:
-  DragonHouseMenuDefinition(DragonHouseMenuContext context, std::int32_t tab, bool fromCannotAfford,
-                            std::string breadcrumb)
-      : DragonHouseEntryDefinition(0, std::string()),
-        Context(context),
-        Tab(tab),
-        FromCannotAfford(fromCannotAfford),
-        Breadcrumb(std::move(breadcrumb)) {}
-
-  DragonHouseMenuContext Context;
-  std::int32_t Tab;
-  bool FromCannotAfford;
-  std::string Breadcrumb;
-};
 
 // The model behind the dragon-house menu: per tab the list of item data it shows, which items are
 // visible, every tab's badge count, the seen state of items, the camp-connection rewards claimed,
