@@ -24,7 +24,12 @@
 #include "economy/shop/ShopSaveManager.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventOfferManager.h"
+#include "features/liveevents/ui/EventOfferDialogs.h"
+#include "game/dialogs/PlainDialogTemplates.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/LocalizationRuntime.h"
+#include "platform/ui/UIDump.h"
+#include "support/DialogScene.h"
 #include "save/PersistencyService.h"
 #include "support/LogCapture.h"
 
@@ -327,6 +332,78 @@ TEST_F(EventOffers, AStoreWithoutConfirmationLeavesThePurchasePending) {
   EXPECT_EQ(Gems(), 100);
   EXPECT_EQ(saves, 0);
   EXPECT_EQ(QVEventOfferManager::PendingWaits(), 0);
+}
+
+// The two dialogs on screen: the single offer's rewards, price and default discount; the several
+// offers' items, each with its pack number and a buy button that a bought offer disables.
+class EventOfferDialogs : public EventOffers {
+ protected:
+  void SetUp() override {
+    EventOffers::SetUp();
+    LoadContentTerms();
+    platform::LocalizationRuntime::MarkInitialized();
+    PlainDialogTemplates::Register(engine);
+    RegisterEventOfferDialogTemplates(engine);
+    PremiumCurrencyPackDefinition::GetDefinitionById("event_offer_a")->LocalizedCost = "$4.99";
+    PremiumCurrencyPackDefinition::GetDefinitionById("event_offer_b")->LocalizedCost = "$9.99";
+  }
+  void TearDown() override {
+    platform::LocalizationRuntime::Reset();
+    EventOffers::TearDown();
+  }
+  std::string Dump() const { return platform::UIDump::Text(engine); }
+  std::string Line(const std::string& name, std::size_t from = 0) const {
+    const std::string dump = Dump();
+    const std::size_t at = dump.find(" " + name + " ", from);
+    return at == std::string::npos ? std::string() : dump.substr(at + 1, dump.find('\n', at) - at - 1);
+  }
+  std::size_t At(const std::string& name) const { return Dump().find(" " + name + " "); }
+
+  mutable platform::Engine engine;
+  testing_support::DialogScene scene{engine};
+};
+
+TEST_F(EventOfferDialogs, TheSingleOfferShowsItsRewardsPriceAndTheDefaultDiscountAndMarksItselfShown) {
+  Json offer = Offer("event_offer_a", 30, Json::array({Item("T_Egg", 2, false, true), Item("T_Chest", 1, true, false)}));
+  Load(Json::array({offer}));
+  PopupManager::Show(QVEventOfferManager::kSingleOfferDialog, PopupAdditionMode::STACK);
+  auto* dialog = testing_support::SettledDialog<Component_NGUI_ModalSingleEventOffer>();
+  ASSERT_NE(dialog, nullptr) << Dump();
+  engine.RunFrames(3, 0.1);
+  EXPECT_NE(Line("DiscountLabel").find("\"45% off\""), std::string::npos) << Dump();
+  EXPECT_NE(Line("PriceLabel").find("\"$4.99\""), std::string::npos) << Dump();
+  EXPECT_NE(At("Reward_0"), std::string::npos) << Dump();
+  EXPECT_NE(At("Reward_1"), std::string::npos) << Dump();
+  EXPECT_NE(Line("TimeLeft").find("23h"), std::string::npos) << Line("TimeLeft");
+  EXPECT_TRUE(QVEventOfferManager::CurrentOfferShown());
+  EXPECT_TRUE(preferences->GetBool("EVENT_OFFER_SHOWN_FOR_evt_offers_name", false));
+}
+
+TEST_F(EventOfferDialogs, TheSeveralOffersDialogDisablesTheBuyButtonOfTheBoughtOffer) {
+  const Json egg = Json::array({Item("T_Egg", 1, false, true), Item("T_Chest", 1, true, false)});
+  Json labelled = Offer("event_offer_b", 60, egg);
+  labelled["DiscountLabel"] = "60%";
+  const auto event = Load(Json::array({Offer("event_offer_a", 30, egg), labelled}));
+  ShopSaveManager::EventTimedOfferPurchased(QVEventOfferManager::GetUniqueEventIdForTimedOffer(*event, "event_offer_a"));
+  PopupManager::Show(QVEventOfferManager::kDoubleOfferDialog, PopupAdditionMode::STACK);
+  auto* dialog = testing_support::SettledDialog<Component_NGUI_ModalDoubleEventOffer>();
+  ASSERT_NE(dialog, nullptr) << Dump();
+  engine.RunFrames(2, 0.1);
+  const std::size_t first = At("Offer_0");
+  const std::size_t second = At("Offer_1");
+  ASSERT_NE(first, std::string::npos) << Dump();
+  ASSERT_NE(second, std::string::npos) << Dump();
+  EXPECT_NE(Line("PackLabel", first).find("\"Pack 1\""), std::string::npos) << Dump();
+  EXPECT_NE(Line("PackLabel", second).find("\"Pack 2\""), std::string::npos) << Dump();
+  EXPECT_NE(Line("DiscountLabel", first).find("\"45% off\""), std::string::npos) << Dump();
+  EXPECT_NE(Line("DiscountLabel", second).find("\"60% off\""), std::string::npos) << Dump();
+  const auto items = dialog->OfferContainer.Get()->gameObject().transform().children();
+  ASSERT_EQ(items.size(), 2u);
+  auto* bought = items[0]->gameObject().GetComponent<Component_EventOffer_Item>();
+  auto* open = items[1]->gameObject().GetComponent<Component_EventOffer_Item>();
+  EXPECT_FALSE(bought->BuyButton.Get()->isEnabled());
+  EXPECT_TRUE(open->BuyButton.Get()->isEnabled());
+  EXPECT_FALSE(open->CampRewards[0].Get() == nullptr);
 }
 
 }  // namespace
