@@ -39,6 +39,36 @@ const Level* CurrentLevel() {
   return game ? game->CurrentLevel() : nullptr;
 }
 
+EventHudPlace GamePlaceAnswers() {
+  EventHudPlace place;
+  place.levelId = []() -> std::optional<std::string> {
+    const Level* level = CurrentLevel();
+    if (!level || level->ID().empty()) return std::nullopt;
+    return level->ID();
+  };
+  place.levelComplete = [] {
+    const Level* level = CurrentLevel();
+    return level && level->State() == LevelStateID::Complete;
+  };
+  place.inHomeCampArea = &Game::InHomeCampArea;
+  place.inHomeArea = &Game::InAHomeArea;
+  place.inEventArea = &Game::InAnEventArea;
+  place.goals = []() -> std::optional<std::pair<std::int32_t, std::int32_t>> {
+    const Level* level = CurrentLevel();
+    const LevelData* data = level ? level->Data() : nullptr;
+    if (!data) return std::nullopt;
+    return std::make_pair(data->GoalsCompleteInAllChains(), data->GoalChainTotalCount());
+  };
+  return place;
+}
+
+EventHudPlace& PlaceSlot() {
+  static EventHudPlace place = GamePlaceAnswers();
+  return place;
+}
+
+const EventHudPlace& Place() { return PlaceSlot(); }
+
 void SetActive(const platform::Handle<platform::GameObject>& object, bool active) {
   if (platform::GameObject* live = object.Get()) live->SetActive(active);
 }
@@ -56,18 +86,32 @@ void StackDialog(const char* name) {
 
 }  // namespace
 
+void EventHudPlace::Install(EventHudPlace place) {
+  const EventHudPlace game = GamePlaceAnswers();
+  for (auto [member, fallback] : {std::pair{&place.levelComplete, game.levelComplete},
+                                  std::pair{&place.inHomeCampArea, game.inHomeCampArea},
+                                  std::pair{&place.inHomeArea, game.inHomeArea},
+                                  std::pair{&place.inEventArea, game.inEventArea}})
+    if (!*member) *member = fallback;
+  if (!place.levelId) place.levelId = game.levelId;
+  if (!place.goals) place.goals = game.goals;
+  PlaceSlot() = std::move(place);
+}
+
+const EventHudPlace& EventHudPlace::Current() { return Place(); }
+
 // --- Side button
 
 void HUD_EventButton::UpdateState() {
   const auto& event = QVEventManager::GetCurrentEvent();
-  const Level* level = CurrentLevel();
+  const std::optional<std::string> levelId = Place().levelId();
   bool visible = QVEventManager::IsEventLoaded() && event != nullptr;
   if (visible) {
     const EventState state = event->GetEventState();
     const bool teaserMissing =
         !event->GetEventTeaserTexture() && !event->GetEventTeaserPath().empty() && state == EventState::Countdown;
-    const bool inArcadia = level && level->ID() == Board::k_arcadiaLevelId;
-    visible = !(level && level->State() == LevelStateID::Complete) && !teaserMissing && state != EventState::Pending &&
+    const bool inArcadia = levelId == std::optional<std::string>(Board::k_arcadiaLevelId);
+    visible = !Place().levelComplete() && !teaserMissing && state != EventState::Pending &&
               state != EventState::Finished && QVEventManager::CanSeeEventPopup() &&
               !QVEventManager::IsPlayerInEventLevelAndEventIsPlayable() &&
               !(event->GetEventType() == QVEventType::CampAndChill && inArcadia);
@@ -165,14 +209,12 @@ platform::Routine HUD_EventMissionProgressBar::Progress() {
   for (;;) {
     if (!loadedIcon) CheckLoadIcon();
     platform::UISlider* bar = ProgressBar.Get();
-    const Level* level = CurrentLevel();
-    const LevelData* data = level ? level->Data() : nullptr;
-    if (!Game::InAnEventArea() || !data) {
+    const auto goals = Place().goals();
+    if (!Place().inEventArea() || !goals) {
       if (bar) bar->gameObject().SetActive(false);
       co_return;
     }
-    const std::int32_t done = data->GoalsCompleteInAllChains();
-    const std::int32_t total = data->GoalChainTotalCount();
+    const auto [done, total] = *goals;
     if (bar) {
       bar->gameObject().SetActive(true);
       bar->SetValue(total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 0.0f);
@@ -218,14 +260,13 @@ void HUD_EventOfferButton::SetActiveState(bool active) {
 bool HUD_EventOfferButton::ShouldAppear() {
   const auto& offers = QVEventOfferManager::GetOffers();
   if (GameRoot::NoPurchaseModeOn || !offers) return false;
-  const Level* level = CurrentLevel();
+  const std::optional<std::string> levelId = Place().levelId();
   const auto& event = QVEventManager::GetCurrentEvent();
-  if (!level || level->ID().empty() || !QVEventManager::AreEventsUnlockedForPlayer() || !QVEventManager::IsEventLoaded() ||
-      !event)
+  if (!levelId || !QVEventManager::AreEventsUnlockedForPlayer() || !QVEventManager::IsEventLoaded() || !event)
     return false;
   if (event->GetEventState() != EventState::Live) return false;
-  const bool inEventLevel = event->GetLevelId() == std::optional<std::string>(level->ID());
-  if (!inEventLevel && !(Game::InHomeCampArea() && QVEventManager::HasEventBeenStarted(event.get()))) return false;
+  const bool inEventLevel = event->GetLevelId() == levelId;
+  if (!inEventLevel && !(Place().inHomeCampArea() && QVEventManager::HasEventBeenStarted(event.get()))) return false;
   for (const QVEventOffer& offer : *offers)
     if (offer.Key && !QVEventOfferManager::IsBought(*event, *offer.Key)) return true;
   return false;
@@ -266,7 +307,7 @@ void HUD_EventOfferButton::UpdateTime() {
 
 void HUD_EventOfferButton::OnClick() {
   QVAnalyticsHelper::SendUIEvent_Revised("EventOffer");
-  QVAnalyticsHelper::SendStoreFunnelEvent("event_offer", "storeOpen", -1, Game::InAHomeArea() ? "camp" : "event");
+  QVAnalyticsHelper::SendStoreFunnelEvent("event_offer", "storeOpen", -1, Place().inHomeArea() ? "camp" : "event");
   StackDialog(QVEventOfferManager::DialogTemplateName());
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "game/hud/HUD_ButtonBase.h"
 #include "platform/engine/Component.h"
@@ -18,6 +22,21 @@ class Texture2D;
 }
 
 namespace ashvale {
+
+// Where the player is, as the event HUD pieces read it: the game's current level unless a test
+// installs its own answers.
+struct EventHudPlace {
+  std::function<std::optional<std::string>()> levelId;
+  std::function<bool()> levelComplete;
+  std::function<bool()> inHomeCampArea;
+  std::function<bool()> inHomeArea;
+  std::function<bool()> inEventArea;
+  // The current level's goal chains: completed and total.
+  std::function<std::optional<std::pair<std::int32_t, std::int32_t>>()> goals;
+
+  static void Install(EventHudPlace place);
+  static const EventHudPlace& Current();
+};
 
 // The live event's side button in the camp and away levels: the event's icon and its timer (the
 // offline text while the server's time is unknown away from the camp). Hidden in the playable event
