@@ -1,6 +1,6 @@
 // The event HUD pieces stepped second by second: the offer button with one of two offers bought and
-// then both, and the mission bar counting goals up to the final mission reward, whose dialog shows
-// once when progress grows and once when the last goal completes.
+// then both, the mission bar counting goals up to the final mission reward, whose dialog shows once
+// when progress grows and once when the last goal completes, and the camp event's countdown badge.
 
 #include <gtest/gtest.h>
 
@@ -209,6 +209,32 @@ TEST_F(EventOfferHud, TheMissionBarCountsGoalsAndShowsTheFinalRewardDialogOnGrow
   Seconds(3.0);
   EXPECT_FALSE(shownAndClosed());
   EXPECT_EQ(finalRewards.size(), 1u);
+}
+
+TEST_F(EventOfferHud, TheCountdownBadgeShowsTheTimeLeftOnlyInACampEvent) {
+  platform::GameObject* root = engine.InstantiateTemplate(HUD_EventCountdown::kTemplate);
+  auto* countdown = root->GetComponentInChildren<HUD_EventCountdown>();
+  ASSERT_NE(countdown, nullptr);
+  Seconds(1.5);
+  EXPECT_FALSE(countdown->Badge.Get()->activeSelf()) << "the event's level is not the camp";
+  EXPECT_EQ(countdown->Label.Get()->text().find("Ends in"), 0u) << countdown->Label.Get()->text();
+
+  // A camp event, played in the camp.
+  Json record = Json::parse(ReadFile(std::string(ASHVALE_CONTENT_DIR) + "/LiveEvents/Event_Harvest_1.json"));
+  const std::int64_t now = DateTimeExtensions::ToEpochSeconds(QVEventDefinition::SyncedNow());
+  record["ID"] = "evt_camp";
+  record["StartDateTimestamp"] = now - 3600;
+  record["EndDateTimestamp"] = now + 1800;
+  record["CustomParameters"]["levelName"] = "Level_Home";
+  auto camp = std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
+  QVEventManager::SetCurrentEventForTests(camp);
+  level = "Level_Home";
+  Seconds(1.0);
+  EXPECT_TRUE(countdown->Badge.Get()->activeSelf()) << Dump();
+  const std::string first = countdown->Label.Get()->text();
+  EXPECT_EQ(first.find("Ends in"), 0u) << first;
+  Seconds(1.0);
+  EXPECT_NE(countdown->Label.Get()->text(), first) << "refreshed each second";
 }
 
 }  // namespace
