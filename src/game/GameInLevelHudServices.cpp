@@ -234,6 +234,18 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     return current && event && event->State == LiveEventState::Live && !event->LevelId.empty() &&
            event->LevelId == current->ID();
   };
+  s.eventOfferCount = [root] {
+    const auto& count = EventsOf(root.Get()).eventOfferCount;
+    return count ? count() : 0;
+  };
+  s.currentEventOfferShown = [root] {
+    const auto& shown = EventsOf(root.Get()).currentEventOfferShown;
+    return shown && shown();
+  };
+  s.eventOfferThresholdReached = [root](std::int32_t gained) {
+    const auto& reached = EventsOf(root.Get()).eventOfferThresholdReached;
+    return reached && reached(gained);
+  };
   s.refreshEventBar = [root] {
     const LiveEventHooks& events = EventsOf(root.Get());
     if (events.refreshEventUI) events.refreshEventUI();

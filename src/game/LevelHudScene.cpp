@@ -410,6 +410,8 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
     engine.InstantiateTemplate(k_dragonMissionsButtonTemplate, &hud->transform());
   if (engine.HasTemplate(k_wishingWellAnchorTemplate))
     engine.InstantiateTemplate(k_wishingWellAnchorTemplate, &hud->transform());
+  for (const char* piece : k_eventHudTemplates)
+    if (engine.HasTemplate(piece)) engine.InstantiateTemplate(piece, &hud->transform());
   // The exit, win-goal and screen-drag lock buttons, the shared spot's ad button and the camp's
   // dragon pause.
   RegisterHudLevelButtonTemplates(engine, root);

@@ -34,6 +34,10 @@ class LevelHudScene {
   static constexpr const char* k_dragonHouseHudTemplate = "DragonHouseHUD";
   // The anchor of the wishing well's HUD piece, registered by the live events when the host has them.
   static constexpr const char* k_wishingWellAnchorTemplate = "WishingWellAnchor";
+  // The live event's HUD pieces (side button, countdown, mission bar, offer button), registered by
+  // the live events when the host has them.
+  static constexpr const char* k_eventHudTemplates[] = {"HUD_EventButton", "HUD_EventCountdown",
+                                                        "HUD_EventMissionProgressBar", "HUD_EventOfferButton"};
   // The dialogs the board's taps stack by name (the dens' lock, the cloud dungeon's locked fog).
   static constexpr const char* k_densUnlockDialog = "Canvas-DensUnlock";
   static constexpr const char* k_cloudLockInfoDialog = "ModalDialog_CloudLock_InfoPanel";

@@ -97,6 +97,11 @@ struct LiveEventHooks {
   std::function<std::optional<LiveEventSaveInfo>()> currentEventSave;
   std::function<void()> levelFrame;
   std::function<void()> worldMapRequested;
+  // The event offers: their number, whether the current event's popup was shown, whether a threshold
+  // is reached by that many healed cells. Unset: none.
+  std::function<int()> eventOfferCount;
+  std::function<bool()> currentEventOfferShown;
+  std::function<bool(std::int32_t healedCellsGained)> eventOfferThresholdReached;
 
   // The event dialogs' templates, registered as generic popups until their own screens exist.
   static constexpr const char* kDialogTemplates[] = {

@@ -357,6 +357,45 @@ TEST_F(InLevelHudTest, AGachaUnlockedDuringPlayOpensItsShopOnceButNotOneUnlocked
   }
 }
 
+TEST_F(InLevelHudTest, TheEventOfferOpensAtItsHealedCellThresholdUntilItWasShown) {
+  struct Case {
+    int offers;
+    const char* dialog;
+  };
+  for (const Case c : {Case{1, Hud::k_eventOfferDialog}, Case{2, Hud::k_eventDoubleOfferDialog}}) {
+    SCOPED_TRACE(c.dialog);
+    PopupManager::CloseAll();
+    services = {};
+    Make(ResourceLevel());
+    services.event = Event(HudEventState::Live, "Level_Event_1");
+    services.playable = true;
+    services.healed = 5;
+    bool shown = false;
+    std::vector<std::int32_t> asked;
+    hud->Services.initialHealedCellCount = [] { return 5; };
+    hud->Services.eventOfferCount = [&c] { return c.offers; };
+    hud->Services.currentEventOfferShown = [&shown] { return shown; };
+    hud->Services.eventOfferThresholdReached = [&asked](std::int32_t gained) {
+      asked.push_back(gained);
+      return gained >= 30;
+    };
+    hud->EventStatusChecker();
+    services.healed = 34;
+    Seconds(1.25);
+    EXPECT_TRUE(testing_support::SettledDialogName().empty()) << "29 cells healed in this level";
+    services.healed = 35;
+    Seconds(1.0);
+    EXPECT_EQ(testing_support::SettledDialogName(), c.dialog);
+    EXPECT_EQ(asked.back(), 30) << "counted from the cells healed when the level started";
+    // The dialog marks the offer shown; it does not open again.
+    shown = true;
+    PopupManager::CloseAll();
+    Seconds(2.0);
+    EXPECT_TRUE(testing_support::SettledDialogName().empty());
+    engine.DestroyImmediate(&hud->gameObject());
+  }
+}
+
 TEST_F(InLevelHudTest, ResumingInAnEventLevelReportsLeaveOneFrameLaterAndMarksTheClockDirty) {
   Make(ResourceLevel());
   int fetches = 0;

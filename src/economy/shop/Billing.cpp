@@ -27,6 +27,10 @@ BillingState& State() {
 
 }  // namespace
 
+bool IBillingStore::TryConfirmPendingPurchase(const std::shared_ptr<const PremiumCurrencyPackDefinition>&) {
+  throw NotImplementedException("The store does not confirm pending purchases");
+}
+
 void Billing::SetStore(std::shared_ptr<IBillingStore> store) {
   State().store = std::move(store);
   State().pendingOneOff.clear();
@@ -63,6 +67,12 @@ bool Billing::TryMakePurchase(const std::shared_ptr<const PremiumCurrencyPackDef
   if (!state.store->TryMakePurchase(pack)) return false;
   if (pack->LimitToOne) state.pendingOneOff.insert(pack->SaveID);
   return true;
+}
+
+bool Billing::TryConfirmPendingPurchase(const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack) {
+  const auto& store = State().store;
+  if (!store) throw NotImplementedException("No store is attached to confirm a pending purchase");
+  return store->TryConfirmPendingPurchase(pack);
 }
 
 void Billing::PurchaseSettled(const PremiumCurrencyPackDefinition& pack) { State().pendingOneOff.erase(pack.SaveID); }

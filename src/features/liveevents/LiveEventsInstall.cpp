@@ -18,6 +18,7 @@
 #include "features/liveevents/QVEventGacha.h"
 #include "features/liveevents/QVEventGachaInstall.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/QVEventOfferInstall.h"
 #include "features/liveevents/QVEventRewardSave.h"
 #include "features/liveevents/QVGrindingEventPointTracker.h"
 #include "features/liveevents/QVLiveEventResponse.h"
@@ -308,6 +309,7 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
     return QVItemOverrides::GetLootOverride(name.empty() ? std::nullopt : std::optional<std::string>(name));
   };
   LiveEventHooks::Install(std::move(hooks));
+  QVEventOfferInstall::Install();
 
   QVItemOverrides::Install(&QVEventManager::IsPlayerInEventLevelAndEventIsPlayable, []() -> const ItemOverrideData* {
     const auto& event = QVEventManager::GetCurrentEvent();

@@ -12,6 +12,7 @@
 #include "core/QVDate.h"
 #include "features/liveevents/EventDataHandler.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/QVEventOfferManager.h"
 #include "features/liveevents/QVEventWishingWell.h"
 
 #include "game/GameActionHandler.h"
@@ -384,7 +385,8 @@ void QVEventManager::HandleEventResponse(std::shared_ptr<QVLiveEventResponse> re
       s_mainEventResponse = record;
       s_eventDefinition = s_quickEventDefinition;
     }
-    // The event's timed offers and its narrative are set up by the event offers and the reruns.
+    QVEventOfferManager::LoadTimedOffer(s_eventDefinition.get());
+    // The event's narrative is set up by the reruns.
     if (const auto& overrides = s_eventDefinition->GetShoutsOverrides())
       for (const CategoryShoutOverrides& entry : *overrides)
         for (const CategoryShout& category : entry.CategoryShouts.value_or(std::vector<CategoryShout>()))

@@ -3,7 +3,8 @@
 // and the saved rewards must agree, each tier the saved points complete paid exactly once and no
 // tier past them paid; an event's final mission reward is waiting once exactly when its record marks
 // it given; the gems of paid gacha spins and of wishes at the wishing well are saved exactly with
-// the containers and wishes they bought.
+// the containers and wishes they bought; a bought event offer's gems are saved exactly with its id
+// and its carried-home object, once however often its grant is delivered.
 // One row per grant kind.
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "save/QVSyncObject.h"
 #include "save/records/SaveData_Event.h"
 #include "save/records/SaveData_PlayerData.h"
+#include "save/records/SaveData_Shop.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -111,6 +113,8 @@ struct SavedState {
   // The gem wish row: the wishes saved, and whether the last one set its goal.
   long long wishes = 0;
   bool hasGoal = false;
+  // The event offer row: the offers' ids saved as bought.
+  std::vector<std::string> offersBought;
 };
 
 SavedState Inspect(const fs::path& dbFile) {
@@ -137,6 +141,7 @@ SavedState Inspect(const fs::path& dbFile) {
   if (files.contains("_playerData")) {
     const SaveData_PlayerData player{QVSyncObject(files["_playerData"])};
     state.gems = player.ToSavedWallet().premium;
+    if (player.m_shopSaveData) state.offersBought = SaveData_Shop(*player.m_shopSaveData).EventTimedOffersPurchased;
     for (const QVSyncObject& saved : player.eventsData) {
       const SaveData_Event record(saved);
       const std::string id = record.m_eventId.value_or("");
@@ -208,6 +213,21 @@ TEST_P(EventTierKill, KilledAtRandomPointsNoTierIsPaidTwiceOrLost) {
       last = state;
       continue;
     }
+    if (GetParam().grant == event_kill::Grant::EventOfferAward) {
+      // Each offer saved as bought has its gems once and its object waiting once; nothing else is given.
+      const long long gems = state.gems < 0 ? event_kill::kInitialGems : state.gems;
+      ASSERT_EQ(gems, event_kill::kInitialGems + event_kill::kOfferGems * static_cast<long long>(state.offersBought.size()));
+      for (const std::string& id : state.offersBought) {
+        const std::string eventId = id.substr(std::string("event_timed_offer_").size(),
+                                              id.size() - std::string("event_timed_offer_").size() -
+                                                  std::string(event_kill::kOfferPack).size() - 1);
+        const auto found = state.rewards.find(event_kill::OfferReward(eventId));
+        ASSERT_EQ(found == state.rewards.end() ? 0 : found->second, 1) << id;
+      }
+      ASSERT_EQ(state.rewards.size(), state.offersBought.size()) << "an object without its offer's id";
+      last = state;
+      continue;
+    }
     if (GetParam().grant == event_kill::Grant::EndMissionReward) {
       // Each event's final reward is waiting exactly once when it is marked as given, else not at all.
       int given = 0;
@@ -251,6 +271,16 @@ TEST_P(EventTierKill, KilledAtRandomPointsNoTierIsPaidTwiceOrLost) {
     fs::remove_all(dir, ignored);
     return;
   }
+  if (GetParam().grant == event_kill::Grant::EventOfferAward) {
+    std::printf("[event tier kill test] %s: kills=%d offers=%zu gems=%lld\n", GetParam().name, kKills,
+                last.offersBought.size(), last.gems);
+    // A run whose first save is the award's keeps it; others were killed before theirs.
+    EXPECT_GT(last.offersBought.size(), 0u);
+    EXPECT_LT(last.offersBought.size(), static_cast<std::size_t>(kKills));
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return;
+  }
   if (GetParam().grant == event_kill::Grant::EndMissionReward) {
     // Some runs were killed before their reward and some after.
     EXPECT_GT(last.rewards.size(), static_cast<std::size_t>(kKills) / 2);
@@ -270,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(Grants, EventTierKill,
                          ::testing::Values(GrantCase{"CarriedHomeTiers", event_kill::Grant::CarriedHomeTiers},
                                            GrantCase{"EndMissionReward", event_kill::Grant::EndMissionReward},
                                            GrantCase{"PaidGachaSpin", event_kill::Grant::PaidGachaSpin},
-                                           GrantCase{"GemWish", event_kill::Grant::GemWish}),
+                                           GrantCase{"GemWish", event_kill::Grant::GemWish},
+                                           GrantCase{"EventOfferAward", event_kill::Grant::EventOfferAward}),
                          [](const ::testing::TestParamInfo<GrantCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

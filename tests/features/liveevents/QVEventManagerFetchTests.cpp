@@ -21,6 +21,8 @@
 #include "core/ExcelTextDataObject.h"
 #include "features/liveevents/EventDataHandler.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/QVEventOfferManager.h"
+#include "economy/shop/PremiumCurrencyPackDefinition.h"
 #include "game/LevelDataManager.h"
 #include "platform/engine/Engine.h"
 #include "save/records/SaveData_FeatureFlags.h"
@@ -85,6 +87,8 @@ class QVEventManagerFetch : public ::testing::Test {
     ASSERT_NE(sheet, nullptr);
     LevelDataManager::Clear();
     ASSERT_TRUE(LevelDataManager::LoadSheet(sheet.get(), "").Ok());
+    // The sample event's offer is sold as a gem pack of the content's catalogue.
+    ASSERT_TRUE(PremiumCurrencyPackDefinition::LoadDefinitions().sheetFound);
     LoadContentTerms();
     ServiceBatch batch;
     batch.Add<IChinaEventService>(std::make_shared<LoopbackEventService>(server.BaseUrl()));
@@ -103,6 +107,9 @@ class QVEventManagerFetch : public ::testing::Test {
   }
   void TearDown() override {
     QVEventManager::Reset();
+    QVEventOfferManager::Reset();
+    PremiumCurrencyPackDefinition::Definitions().clear();
+    PremiumCurrencyPackDefinition::DefinitionMap().Clear();
     LevelDataManager::Clear();
     ServiceLocator::Instance().Destroy();
     server.Stop();

@@ -8,6 +8,7 @@
 #include "features/liveevents/ui/Component_NGUI_Gacha.h"
 #include "features/liveevents/ui/Component_NGUI_ModalDialogCompetitionTimeout.h"
 #include "features/liveevents/ui/Component_NGUI_ModalLiveEvent.h"
+#include "features/liveevents/ui/EventOfferHud.h"
 #include "features/liveevents/ui/Modal_EventEntry.h"
 #include "features/liveevents/ui/Modal_EventRewardDialog.h"
 #include "features/liveevents/ui/Modal_FinalEventMissionReward.h"
@@ -112,6 +113,7 @@ void LiveEventScreens::RegisterTemplates(platform::Engine& engine) {
   RegisterFinalEventMissionRewardTemplates(engine);
   Component_NGUI_Gacha::RegisterTemplates(engine);
   Component_NGUI_ModalDialogCompetitionTimeout::RegisterTemplate(engine);
+  RegisterEventOfferHudTemplates(engine);
   engine.RegisterTemplate(Component_NGUI_EventBar::kTemplateName, BuildEventBar);
 }
 

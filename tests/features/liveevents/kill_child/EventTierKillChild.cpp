@@ -31,6 +31,10 @@
 #include "economy/Currencies.h"
 #include "features/liveevents/QVEventGacha.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/QVEventOfferManager.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "economy/shop/PremiumCurrencyPackDefinition.h"
+#include "economy/shop/ShopSaveManager.h"
 #include "features/liveevents/QVEventRewardSave.h"
 #include "features/liveevents/QVLiveEventResponse.h"
 #include "features/liveevents/kill_child/EventTierKillShared.h"
@@ -79,6 +83,14 @@ std::shared_ptr<QVEventDefinition> KillEvent(event_kill::Grant grant, unsigned s
              {"PointsLookupTable", Json::array({Json::array({1, 2, 3, 4})})},
              {"Goals", Json::array({Json{{"GoalId", "a"}, {"Weight", 1}, {"MaxEventPoints", 1000}, {"Duration", 60}},
                                     Json{{"GoalId", "b"}, {"Weight", 1}, {"MaxEventPoints", 1000}, {"Duration", 60}}})}};
+  } else if (grant == event_kill::Grant::EventOfferAward) {
+    const std::string id = event_kill::kOfferEventPrefix + std::to_string(seed);
+    record["ID"] = id;
+    record["CustomParameters"]["eventOffers"] = Json::array(
+        {Json{{"Key", event_kill::kOfferPack},
+              {"NotificationThreshold", 10},
+              {"Items", Json::array({Json{{"PrefabName", "PremiumCurrency"}, {"Amount", event_kill::kOfferGems}},
+                                     Json{{"PrefabName", event_kill::OfferReward(id)}, {"isInCamp", true}}})}}});
   } else if (grant == event_kill::Grant::CarriedHomeTiers) {
     Json tiers = Json::array();
     for (std::int32_t i = 0; i < event_kill::kTierCount; ++i)
@@ -102,7 +114,8 @@ int main(int argc, char** argv) {
   const unsigned seed = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
   const auto grant = static_cast<event_kill::Grant>(std::atoi(argv[3]));
   if (grant != event_kill::Grant::CarriedHomeTiers && grant != event_kill::Grant::EndMissionReward &&
-      grant != event_kill::Grant::PaidGachaSpin && grant != event_kill::Grant::GemWish)
+      grant != event_kill::Grant::PaidGachaSpin && grant != event_kill::Grant::GemWish &&
+      grant != event_kill::Grant::EventOfferAward)
     return 2;
   std::mt19937 random(seed);
   platform::EngineLog::SetConsoleEcho(false);
@@ -118,6 +131,7 @@ int main(int argc, char** argv) {
   QVSaveLoad::GameRecompiled_SAVE_DISABLED = false;
 
   PlayerDataHooks::Install(PlayerDataPart::LiveEvents, std::make_shared<EventsHook>());
+  ShopSaveManager::InstallPlayerDataHook();
   // The wallet travels in the player file: its saved gems, or the row's start amount in a new database.
   Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 2 * event_kill::kGachaStartGems);
   Currencies::InstallServices(WalletServices{});
@@ -128,6 +142,7 @@ int main(int argc, char** argv) {
       grant == event_kill::Grant::PaidGachaSpin ? event_kill::kGachaStartGems : event_kill::kInitialGems, true);
   if (auto saved = QVSaveLoad::Load<SaveData_PlayerData>(std::string(QVSaveLoad::kPlayerDataFile))) {
     QVEventManager::OnLoad(*saved);
+    PlayerDataHooks::Get(PlayerDataPart::ShopSaveManager).OnLoad(*saved);
     SavedWallet wallet = saved->ToSavedWallet();
     PlayerDataHooks::ApplyWallet(wallet);
   }
@@ -231,6 +246,45 @@ int main(int argc, char** argv) {
       // The game's other saves go on between wishes.
       if (std::bernoulli_distribution(0.3)(random)) QVEventManager::GetServices().savePlayerFile();
     }
+  }
+  if (grant == event_kill::Grant::EventOfferAward) {
+    auto pack = std::make_shared<PremiumCurrencyPackDefinition>();
+    pack->SaveID = pack->UnityID = event_kill::kOfferPack;
+    PremiumCurrencyPackDefinition::DefinitionMap().Set(event_kill::kOfferPack, pack);
+    auto reward = std::make_shared<MatchObjectDefinition>();
+    reward->PrefabName = event_kill::OfferReward(event->GetID());
+    MatchObjectDefinition::Definitions.Set(reward->PrefabName, reward);
+    QVEventOfferManager::LoadTimedOffer(event.get());
+    QVEventOfferManager::Services offers;
+    offers.currentLevelId = [] { return std::optional<std::string>("Level_Away"); };
+    offers.makeRecords = [](const std::string& name, std::int32_t count, const std::string&) {
+      std::vector<SaveData_DrawnObject> records(static_cast<std::size_t>(count));
+      for (SaveData_DrawnObject& made : records) made.m_prefabName = name;
+      return std::optional<std::vector<SaveData_DrawnObject>>(records);
+    };
+    offers.makeCarriedHomeOrb = [](std::vector<SaveData_DrawnObject> records) {
+      SaveData_DrawnObject orb;
+      orb.m_prefabName = "Loot_Orb_1_Root";
+      orb.m_exists_customLootBundle = true;
+      orb.m_customLootData.emplace();
+      orb.m_customLootData->m_lootPrefabNames.emplace();
+      for (const auto& made : records) orb.m_customLootData->m_lootPrefabNames->push_back(*made.m_prefabName);
+      orb.m_lootOrbSource = LootOrbSourceID::EventOffer;
+      return std::optional<SaveData_DrawnObject>(orb);
+    };
+    offers.saveAward = [&](QVEventOfferManager::CarriedHome home) {
+      SaveSet set = playerFile();
+      for (auto& [level, orbs] : home) set = QVEventRewardSave::WithCarriedHome(std::move(set), level, std::move(orbs));
+      save(std::move(set));
+    };
+    QVEventOfferManager::InstallServices(offers);
+    for (int before = std::uniform_int_distribution<int>(0, 2)(random); before > 0; --before)
+      QVEventManager::GetServices().savePlayerFile();
+    // The store's grant, then the same grant again.
+    const QVEventOfferManager::Pack bought = PremiumCurrencyPackDefinition::GetDefinitionById(event_kill::kOfferPack);
+    if (!QVEventOfferManager::TryCompleteEventOfferPurchase(event.get(), bought)) return 6;
+    if (!QVEventOfferManager::TryCompleteEventOfferPurchase(event.get(), bought)) return 6;
+    for (;;) QVEventManager::GetServices().savePlayerFile();
   }
   if (grant == event_kill::Grant::EndMissionReward) {
     // A few saves first, so that the kill lands before, during or after the reward's save.

@@ -24,7 +24,18 @@ enum class Grant : int {
   PaidGachaSpin = 2,
   // Wishes at the wishing well bought with gems: each charge is saved with the goal it buys.
   GemWish = 3,
+  // A bought event offer of a new event each run, its grant delivered twice: the bought id, the
+  // gems and the carried-home orb in one save set.
+  EventOfferAward = 4,
 };
+
+// The event offer row: the offer's pack, its gems and the object it carries home.
+constexpr const char* kOfferPack = "event_offer_kill";
+constexpr std::int32_t kOfferGems = 500;
+constexpr const char* kOfferEventPrefix = "evt_kill_offer_";
+inline std::string OfferReward(const std::string& eventId) {
+  return "Offer_" + eventId.substr(std::string(kOfferEventPrefix).size());
+}
 
 // The gacha row: the container, the medium tier's cost and the wallet's gems at the first run.
 constexpr const char* kGachaContainer = "Kill_Gacha_Basket";

@@ -1,0 +1,118 @@
+#include "features/liveevents/QVEventOfferInstall.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assets/audio/AudioManager.h"
+#include "board/DrawnObject.h"
+#include "board/data/ItemSource.h"
+#include "board/data/LootOrbSourceID.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "core/QVTaskExtensions.h"
+#include "economy/Currencies.h"
+#include "economy/shop/Billing.h"
+#include "economy/shop/PremiumCurrencyPackDefinition.h"
+#include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/QVEventOfferManager.h"
+#include "features/liveevents/QVEventRewardSave.h"
+#include "game/Game.h"
+#include "game/GameBoardContext.h"
+#include "game/GamePlacementServices.h"
+#include "game/Level.h"
+#include "game/LevelSaveSet.h"
+#include "game/LiveEventHooks.h"
+#include "platform/engine/EngineLog.h"
+#include "save/facade/QVSaveLoad.h"
+#include "ui/dialogs/PopupManager.h"
+
+namespace ashvale {
+namespace {
+
+// The orb an award dropped this frame, waiting for the award's save set.
+PendingLevelObjects& DroppedOrbs() {
+  static PendingLevelObjects orbs;
+  return orbs;
+}
+
+const Level* CurrentLevel() {
+  const Game* game = Game::Instance();
+  return game ? game->CurrentLevel() : nullptr;
+}
+
+std::optional<std::vector<SaveData_DrawnObject>> MakeRecords(const std::string& name, std::int32_t count,
+                                                             const std::string& eventId) {
+  const std::shared_ptr<MatchObjectDefinition>* definition = MatchObjectDefinition::Definitions.Find(name);
+  if (!definition || !*definition || !GameBoardContext::CurrentBoard()) return std::nullopt;
+  std::vector<SaveData_DrawnObject> records;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::optional<SaveData_DrawnObject> record =
+        DrawnObject::Create_SaveData(GameBoardContext::CurrentSite(), *definition, ItemSource::FromLiveEvent(eventId));
+    if (record) records.push_back(std::move(*record));
+  }
+  if (records.empty()) return std::nullopt;
+  return records;
+}
+
+bool DropRewardsInsideOrb(std::vector<SaveData_DrawnObject> records) {
+  DrawnObject* orb =
+      Level::CreateLevelLootOrb(records, QVEventOfferManager::kBoardOrbLabel, LootOrbSourceID::EventOffer);
+  if (!orb) return false;
+  Level::DropLevelLootOrb(*orb);
+  DroppedOrbs().Add(*orb);
+  platform::EngineLog::Log("[TimedEventOffer] An orb of " + std::to_string(records.size()) + " objects dropped");
+  return true;
+}
+
+std::optional<SaveData_DrawnObject> MakeCarriedHomeOrb(std::vector<SaveData_DrawnObject> records) {
+  DrawnObject* orb =
+      Level::CreateLevelLootOrb(records, QVEventOfferManager::kCarriedHomeOrbLabel, LootOrbSourceID::EventOffer);
+  if (!orb) return std::nullopt;
+  SaveData_DrawnObject record = orb->GetSaveDataObject();
+  GamePlacementServices::ProcessRewardObjectForSave(record);
+  orb->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
+  return record;
+}
+
+// The player file (the bought id and the gems), the current board with the dropped orb and the
+// carried-home orbs, in one transaction.
+void SaveAward(QVEventOfferManager::CarriedHome carriedHome) {
+  if (QVSaveLoad::SAVE_DISABLED()) {
+    (void)DroppedOrbs().Take();
+    return;
+  }
+  SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
+  for (auto& [level, orbs] : carriedHome) set = QVEventRewardSave::WithCarriedHome(std::move(set), level, std::move(orbs));
+  DroppedOrbs().AddLevelFilesTo(set, CurrentLevel());
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+}
+
+}  // namespace
+
+void QVEventOfferInstall::Install() {
+  QVEventOfferManager::Services services;
+  services.makeRecords = MakeRecords;
+  services.dropRewardsInsideOrb = DropRewardsInsideOrb;
+  services.makeCarriedHomeOrb = MakeCarriedHomeOrb;
+  services.creditGems = [](std::int64_t gems, const QVEventOfferManager::Pack& pack) {
+    Currencies::Credit(CurrencyID::Premium, gems, EnumEconEarnType::EVENT_OFFER, nullptr, pack ? pack->UnityID : "");
+  };
+  services.saveAward = SaveAward;
+  services.afterAward = [] {
+    AudioManager::Play(SoundClipId::SFX_BuyFromShop);
+    PopupManager::RemoveFromQueue(QVEventOfferManager::kSingleOfferDialog);
+    PopupManager::RemoveFromQueue(QVEventOfferManager::kDoubleOfferDialog);
+  };
+  QVEventOfferManager::InstallServices(std::move(services));
+
+  LiveEventHooks hooks = LiveEventHooks::Current();
+  hooks.eventOfferCount = [] {
+    const auto& offers = QVEventOfferManager::GetOffers();
+    return offers ? static_cast<int>(offers->size()) : 0;
+  };
+  hooks.currentEventOfferShown = &QVEventOfferManager::CurrentOfferShown;
+  hooks.eventOfferThresholdReached = &QVEventOfferManager::NotificationThresholdReached;
+  LiveEventHooks::Install(std::move(hooks));
+}
+
+}  // namespace ashvale
