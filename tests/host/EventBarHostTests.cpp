@@ -93,8 +93,8 @@ TEST(EventBarHost, TheMapsEventButtonOpensTheDialogWhosePlayButtonEntersTheLevel
 
   // The player: the map's event button, the dialog's play button, then merges in the level.
   const std::filesystem::path script = dir / "event_bar.touch";
-  std::ofstream(script) << "1.00 await WorldMapHUD/EventButton\n"
-                        << "1.50 tap 0 WorldMapHUD/EventButton\n"
+  std::ofstream(script) << "1.00 await WorldMapHUD/HUD_EventButton(Clone)/EventButton\n"
+                        << "1.50 tap 0 WorldMapHUD/HUD_EventButton(Clone)/EventButton\n"
                         << "1.60 await " << kDialog << "/PlayButton\n"
                         << "2.10 tap 0 " << kDialog << "/PlayButton\n"
                         << "2.20 await " << kBarLabel << "\n"
@@ -118,10 +118,12 @@ TEST(EventBarHost, TheMapsEventButtonOpensTheDialogWhosePlayButtonEntersTheLevel
   std::string dialogDump;
   std::string levelDialogDump;
   std::vector<std::string> barLabels;
+  std::string mapButtonLabel;
   options.beforeFrame = [&](int) {
     platform::Engine* engine = platform::Engine::Current();
     if (!engine) return;
     const std::string dump = platform::UIDump::Text(*engine);
+    if (mapButtonLabel.empty()) mapButtonLabel = LabelText(dump, "WorldMapHUD/HUD_EventButton(Clone)/EventButton/Label");
     if (dialogDump.empty() && dump.find("ModalDialog_LiveEvent(Clone)") != std::string::npos &&
         dump.find("PlayButton") != std::string::npos)
       dialogDump = dump;
@@ -136,6 +138,8 @@ TEST(EventBarHost, TheMapsEventButtonOpensTheDialogWhosePlayButtonEntersTheLevel
   std::string lines;
   for (const auto& entry : log.Entries()) lines += entry.message + "\n";
 
+  // The map's side button is the live events' one, with the event's time left.
+  EXPECT_FALSE(mapButtonLabel.empty()) << lines;
   // The dialog in the edition's language: the event's title, its first tier's points, play.
   ASSERT_FALSE(dialogDump.empty()) << lines;
   const Json titles = HarvestEvent("")["Localizations"]["title"];

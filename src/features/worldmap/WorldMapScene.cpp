@@ -221,18 +221,30 @@ void BuildCloudButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObj
   looks->Container_SyncFailed = look("Container_SyncFailed");
 }
 
-// The live event's button in the screen's upper right corner: it opens the event's dialog.
+// The live event's side button, shared with the level HUD when the live events register it (the
+// event's icon and timer, hidden while there is no event to show); else a plain button in the
+// screen's upper right corner. Either opens the event's dialog.
 void BuildEventButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObject) {
-  auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(hudObject, kHudButtonDepth);
-  platform::GameObject& button = sprite->gameObject();
-  button.SetName("EventButton");
-  sprite->SetSpriteName("HUD_Event");
-  sprite->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 1.0f, -160.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 1.0f, -20.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -300.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -160.0f);
-  platform::UIToolkit::AddWidgetCollider(button);
-  button.AddComponent<platform::UIButton>()->onClick().AddListener(
+  static constexpr const char* kSideButtonTemplate = "HUD_EventButton";
+  platform::Engine& engine = hudObject.engine();
+  platform::GameObject* button = nullptr;
+  if (engine.HasTemplate(kSideButtonTemplate)) {
+    platform::GameObject* piece = engine.InstantiateTemplate(kSideButtonTemplate, &hudObject.transform());
+    platform::Transform* found = piece ? piece->transform().Find("EventButton") : nullptr;
+    button = found ? &found->gameObject() : nullptr;
+  }
+  if (!button) {
+    auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(hudObject, kHudButtonDepth);
+    button = &sprite->gameObject();
+    button->SetName("EventButton");
+    sprite->SetSpriteName("HUD_Event");
+    sprite->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 1.0f, -160.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 1.0f, -20.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -300.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -160.0f);
+  }
+  platform::UIToolkit::AddWidgetCollider(*button);
+  button->AddComponent<platform::UIButton>()->onClick().AddListener(
       platform::SerialEvent<>::Listener::Bind<&WorldMap_UIEventHandler::EventButtonClicked>(&hud));
 }
 
