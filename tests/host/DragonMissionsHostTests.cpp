@@ -539,7 +539,8 @@ TEST_F(DragonMissionsHost, TheCampPlacesTheMissionsBeaconWhoseTimerCountsDownAnd
 
 // The player's tap on the missions beacon in the camp (the missions map is not in this build, so its
 // request opens the hub of the first unlocked world): the hub of "World_01" shows its one mission,
-// whose seeded run counts down on its card from frame to frame. The offer is the content's own with
+// whose seeded run counts down on its card from frame to frame, until the player's tap on the card's
+// skip button pays the skip and the card turns ready. The offer is the content's own with
 // the beacon at world 3,9 (over cell 7,11) and no threshold, the camp's other beacons left out; the
 // tap waits for the HUD's missions button, which shows once the A/B answer has turned the missions on.
 TEST_F(DragonMissionsHost, ATapOnTheBeaconOpensTheHubOfTheFirstWorldWhoseRunningCardCountsDown) {
@@ -577,12 +578,18 @@ TEST_F(DragonMissionsHost, ATapOnTheBeaconOpensTheHubOfTheFirstWorldWhoseRunning
   ASSERT_TRUE(Seed("DragonMissions", record.Export().WriteToJson()));
 
   const std::filesystem::path script = m_dir / "tap_beacon_hub.touch";
-  std::ofstream(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n";
+  // The card's skip button once the hub shows it, tapped 8 s later (the countdown's frames before it).
+  const std::string skip =
+      "UIPanelManager/UI Canvas/UGUI_DragonMissions/ModalDragonMissions/StateSwitch/Missions/MissionsScrollView/"
+      "Content/ModalDragonMissions_MissionCard(Clone)/StatusStateSwitch/InProgress/BT_SkipMission";
+  std::ofstream(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n0.70 await "
+                        << skip << "\n8.00 tap 0 " << skip << "\n";
   testing_support::LogCapture log;
   options.frames = 600;
   options.utcStart = static_cast<double>(kStart + 60);
   options.touchScript = script;
   int hubFrames = 0;
+  std::int64_t gemsAtHub = -1, gemsAtEnd = -1, skipPrice = -1;
   std::string world;
   std::vector<std::string> timers;
   std::string status;
@@ -597,7 +604,12 @@ TEST_F(DragonMissionsHost, ATapOnTheBeaconOpensTheHubOfTheFirstWorldWhoseRunning
     for (platform::Transform* child : root ? root->transform().children() : std::vector<platform::Transform*>{})
       if (auto* found = child->gameObject().GetComponent<ashvale::Component_UGUI_ModalDragonMissions>()) hub = found;
     if (!hub) return;
-    ++hubFrames;
+    ashvale::DragonMissionsManager* missions = ashvale::DragonMissionsFeature::Of(Game::Instance());
+    if (++hubFrames == 1 && missions) {
+      gemsAtHub = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
+      skipPrice = missions->GetGemCostForMissionTimerSkip(missions->GetActiveMission("Mission_01"));
+    }
+    gemsAtEnd = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
     world = hub->WorldID();
     // The card as the list shows it, a frame after it was laid out and then every 20 frames (2 s).
     if (hubFrames < 2 || (hubFrames - 2) % 20 != 0 || timers.size() >= 3) return;
@@ -620,6 +632,11 @@ TEST_F(DragonMissionsHost, ATapOnTheBeaconOpensTheHubOfTheFirstWorldWhoseRunning
   EXPECT_FALSE(timers[0].empty());
   EXPECT_NE(timers[0], timers[1]) << "the card's time left follows the clock";
   EXPECT_NE(timers[1], timers[2]);
+  // The tap on the card's skip button: charged once, and the card turns ready.
+  EXPECT_EQ(log.Count("DragonMissions: the card of Mission_01 is Ready"), 1);
+  ASSERT_GT(skipPrice, 0);
+  EXPECT_GE(gemsAtHub - gemsAtEnd, skipPrice - 1) << "the price as the hub opened, less a started minute";
+  EXPECT_LE(gemsAtHub - gemsAtEnd, skipPrice);
   const auto errors = OtherErrors(log);
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }

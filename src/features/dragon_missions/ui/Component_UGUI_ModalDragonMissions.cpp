@@ -43,6 +43,7 @@ DragonMissionsManager* Hub::Manager() {
 void Hub::Show(const std::string& worldId, std::function<void()> closeCallback) {
   _worldId = worldId;
   _closeCallback = std::move(closeCallback);
+  gameObject().SetName(k_objectName);
   if (QVScrollView* list = MissionsScrollView.Get(); list && !list->IsInitialized())
     list->Initialize(MissionCardPrefab);
   DragonMissionsManager* manager = Manager();

@@ -39,6 +39,8 @@ struct DragonMissionWorld;
 class Component_UGUI_ModalDragonMissions final : public platform::Component, public IDragonMissionsHubScreen {
  public:
   static constexpr const char* k_templateName = PopupFactory::kDragonMissionsPrefab;
+  // The shown hub's object name: a UI path cannot name the template's (it holds a "/").
+  static constexpr const char* k_objectName = "ModalDragonMissions";
   static constexpr float k_tweenSeconds = 0.35f;
   static constexpr float k_fadeOutDelayExtraSeconds = 0.85f;
   // The frames the celebration waits for its card to be laid out in the list.
