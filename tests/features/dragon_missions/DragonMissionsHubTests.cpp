@@ -17,6 +17,7 @@
 #include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_ActiveMissionCard.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_MissionCard.h"
+#include "game/dialogs/Component_UGUI_ModalDialog1ButtonPlain.h"
 #include "game/widgets/DragonAttributeView.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -395,6 +396,22 @@ TEST_F(DragonMissionsHubTest, ASkipFromTheHubsActiveCardChargesOnceThroughTheMan
   // The claim from the ready card hides the hub and asks the manager for the complete screen.
   card->BT_OnClaimMissionTapped();
   EXPECT_EQ(hubClosed, 1);
+}
+
+TEST_F(DragonMissionsHubTest, ACardsSkipWhileGemsCannotBeSpentShowsTheHubsOwnMessageAndChargesNothing) {
+  services.canMakePurchase = [] { return false; };
+  manager = Unlocked();
+  manager->SaveData()->FTUEState.FTUEState = FTUE::FTUEComplete;
+  Run("M_A", 600);
+  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+  Hub* hub = OpenHub();
+  hub->TrySkipMission("M_A");
+  Component_UGUI_ModalDialog1ButtonPlain* message = hub->ModalGeneric1Button.Get();
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(message->gameObject().activeSelf());
+  EXPECT_EQ(TextOf(message->HeaderText), "Script/Dialog_CannotSpendGemsChild_Title");
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 100);
+  EXPECT_GT(manager->GetSecondsRemaining(manager->GetActiveMission("M_A")), 0);
 }
 
 TEST_F(DragonMissionsHubTest, ClosingTheHubOrTheInfoDialogTurnsThePage) {

@@ -12,11 +12,15 @@
 #include "features/dragon_missions/ui/HubPieces.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_ActiveMissionCard.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_MissionCard.h"
+#include "game/dialogs/Component_UGUI_ModalDialog1ButtonPlain.h"
+#include "game/dialogs/PlainDialogTemplates.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/tween/Tweening.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/dialogs/ModalDialog1ButtonDefinition_UGUI.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/scroll/QVScrollView.h"
 #include "ui/widgets/StateSwitch.h"
 #include "ui/widgets/UIUtils.h"
@@ -329,8 +333,18 @@ void Hub::onSkipMissionFromActiveMissionCards(SaveData_DragonMissionInstance* in
 
 void Hub::TrySkipMission(const std::string& missionId) {
   DragonMissionsManager* manager = Manager();
-  if (SaveData_DragonMissionInstance* instance = manager ? manager->GetActiveMission(missionId) : nullptr)
-    manager->TrySkipMissionTimer(instance, nullptr);
+  SaveData_DragonMissionInstance* instance = manager ? manager->GetActiveMission(missionId) : nullptr;
+  if (!instance) return;
+  DragonMissionsManager::ShowInDialog inHub;
+  if (ModalGeneric1Button.Get()) {
+    inHub = [dialog = ModalGeneric1Button](const std::string& title, const std::string& body) {
+      Component_UGUI_ModalDialog1ButtonPlain* shown = dialog.Get();
+      if (!shown) return;
+      shown->InitFromDefinition(ModalGeneric1ButtonDefinition::Presets::Simple1Button_UGUI(title, body));
+      shown->Show();
+    };
+  }
+  manager->TrySkipMissionTimer(instance, nullptr, inHub);
 }
 
 void Hub::TryClaimMission(const std::string& missionId) {
@@ -346,6 +360,7 @@ void Hub::RegisterTemplate(platform::Engine& engine) {
   ModalDragonMissions_MissionCard::RegisterTemplate(engine);
   ModalDragonMissions_ActiveMissionCard::RegisterTemplate(engine);
   DragonMissionsEnvironmentBackground::RegisterTemplates(engine);
+  PlainDialogTemplates::Register(engine);
   if (engine.HasTemplate(k_templateName)) return;
   engine.RegisterTemplate(k_templateName, [&engine](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->Stretch();
@@ -401,6 +416,10 @@ void Hub::RegisterTemplate(platform::Engine& engine) {
     ButtonOn<&Hub::BT_OnMaxActiveMissionsPopupDismissed>(popup, "BT_Dismiss", {0.0f, -80.0f}, {240.0f, 70.0f}, hub);
     popup.SetActive(false);
     hub->MaxActiveMissionsPopupContainer = &popup;
+    platform::GameObject* message =
+        engine.InstantiateTemplate(ModalDialog1ButtonDefinition_UGUI::kPrefabName, &root.transform());
+    message->SetActive(false);
+    hub->ModalGeneric1Button = message->GetComponent<Component_UGUI_ModalDialog1ButtonPlain>();
   });
 }
 

@@ -22,6 +22,7 @@ class Engine;
 
 namespace ashvale {
 
+class Component_UGUI_ModalDialog1ButtonPlain;
 class DragonMissionsEnvironmentBackground;
 class DragonMissionsManager;
 class ModalDragonMissions_ActiveMissionCard;
@@ -63,6 +64,8 @@ class Component_UGUI_ModalDragonMissions final : public platform::Component, pub
   platform::Handle<platform::TextLabel> MaxActiveMissionsPopupText;
   std::vector<platform::Handle<platform::GameObject>> ActiveMissionsContainers;
   std::vector<platform::Handle<ModalDragonMissions_ActiveMissionCard>> ActiveMissions;
+  // The hub's own one-button dialog, for the refusal of a paid skip while gems cannot be spent.
+  platform::Handle<Component_UGUI_ModalDialog1ButtonPlain> ModalGeneric1Button;
   float PopupRemainTimeSeconds = 3.0f;
   float ActiveMissionsContainerOffScreenX = -620.0f;
   float ActiveMissionsContainerOnScreenX = -90.0f;
