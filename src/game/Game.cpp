@@ -826,6 +826,10 @@ void Game::Request_LoadDragonMissionsWorldMap() {
     platform::EngineLog::Log("Game: the dragon missions' bundles are not loaded; the missions map is not entered");
     return;
   }
+  if (const auto& openMap = DragonMissionsHooks::Current().openMap) {
+    openMap(*this);
+    return;
+  }
   platform::EngineLog::Log("Game: the dragon missions map is not in this build; it is not entered");
 }
 

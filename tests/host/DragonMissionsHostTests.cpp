@@ -29,8 +29,10 @@
 #include "features/dragon_missions/Component_UGUI_DragonMissionHudButton.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
+#include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissions.h"
 #include "features/dragon_missions/ui/DragonMissionsEnvironmentBackground.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_MasteryMeter.h"
+#include "features/dragon_missions/ui/ModalDragonMissions_MissionCard.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_SuccessMeter.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/dragonbook/ModalDragonBook_UGUI.h"
@@ -53,10 +55,14 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/scroll/QVScrollView.h"
+#include "ui/widgets/StateSwitch.h"
 
 namespace {
 
 using ashvale::Game;
+
+// The HUD's missions button, shown while the missions are unlocked and their first-time flow is over.
+constexpr const char* kHudButtonPath = "InLevel_UI/DragonMissionHudButton(Clone)/Content";
 
 ashvale::Level* PlayingCamp() {
   Game* game = Game::Instance();
@@ -519,7 +525,7 @@ TEST_F(DragonMissionsHost, TheCampPlacesTheMissionsBeaconWhoseTimerCountsDownAnd
   EXPECT_NE(shown.front(), shown.back());
 
   EXPECT_EQ(log.Count("DragonMissions: the beacon is tapped; the missions map is asked for"), 1);
-  EXPECT_EQ(log.Count("Game: the dragon missions map is not in this build; it is not entered") +
+  EXPECT_EQ(log.Count("Game: the dragon missions map is not in this build") +
                 log.Count("Game: the dragon missions' bundles are not loaded; the missions map is not entered"),
             1);
   std::vector<std::string> funnel;
@@ -527,6 +533,110 @@ TEST_F(DragonMissionsHost, TheCampPlacesTheMissionsBeaconWhoseTimerCountsDownAnd
     if (event.name == "dm_beacon_funnel") funnel.push_back(event.data.at("type"));
   EXPECT_NE(std::find(funnel.begin(), funnel.end(), "click"), funnel.end()) << ::testing::PrintToString(funnel);
   EXPECT_EQ(std::count(funnel.begin(), funnel.end(), "pre_enter"), 0);
+  const auto errors = OtherErrors(log);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+// The player's tap on the missions beacon in the camp (the missions map is not in this build, so its
+// request opens the hub of the first unlocked world): the hub of "World_01" shows its one mission,
+// whose seeded run counts down on its card from frame to frame, until the player's tap on the card's
+// skip button pays the skip and the card turns ready. The offer is the content's own with
+// the beacon at world 3,9 (over cell 7,11) and no threshold, the camp's other beacons left out; the
+// tap waits for the HUD's missions button, which shows once the A/B answer has turned the missions on.
+TEST_F(DragonMissionsHost, ATapOnTheBeaconOpensTheHubOfTheFirstWorldWhoseRunningCardCountsDown) {
+  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "abtest" / "shop-v2.json");
+  nlohmann::json offerJson = nlohmann::json::parse(in);
+  nlohmann::json& variant = offerJson["variantData"];
+  variant["av_basic_camp"]["Beacons"] = nlohmann::json::array();
+  nlohmann::json& beacon = variant["av_dragon_missions"]["BeaconConfig"];
+  beacon["InitialPosition"] = beacon["UnlockedPosition"] = {{"x", 3}, {"y", 9}, {"z", 0}};
+  beacon["DpThreshold"] = 0;
+  beacon["VisibilityThreshold"] = 0;
+  std::filesystem::create_directories(m_dir);
+  const std::filesystem::path offerFile = m_dir / "offer.json";
+  std::ofstream(offerFile) << offerJson.dump(2);
+  std::string problem;
+  auto offer = loopback::ABTestModule::ReadOffer(offerFile, problem);
+  ASSERT_TRUE(offer) << problem;
+  server.SetOffer(offer);
+
+  std::vector<std::uint64_t> guids;
+  std::string prefab;
+  ASSERT_NO_FATAL_FAILURE(PlayTheCampOnce(guids, prefab));
+  constexpr std::int64_t kStart = 1'900'000'000;
+  ashvale::SaveData_DragonMissions record;
+  record.DidUnlockDP = true;
+  record.DidReceiveBoosterGrant = true;
+  record.FTUEState.FTUEState = ashvale::SaveData_DragonMissionFTUE::DragonMissionFTUEState::FTUEComplete;
+  ashvale::SaveData_DragonMissionInstance running;
+  running.MissionId = "Mission_01";
+  running.MasteryLevelConfig = "Mastery_01_2";  // one hour
+  running.InstanceId = "bx_1900000000";
+  running.StartTimeSeconds = kStart;
+  running.AssignedDragons = {std::to_string(guids[0])};
+  record.ActiveMissions.push_back(running);
+  ASSERT_TRUE(Seed("DragonMissions", record.Export().WriteToJson()));
+
+  const std::filesystem::path script = m_dir / "tap_beacon_hub.touch";
+  // The card's skip button once the hub shows it, tapped 8 s later (the countdown's frames before it).
+  const std::string skip =
+      "UIPanelManager/UI Canvas/UGUI_DragonMissions/ModalDragonMissions/StateSwitch/Missions/MissionsScrollView/"
+      "Content/ModalDragonMissions_MissionCard(Clone)/StatusStateSwitch/InProgress/BT_SkipMission";
+  std::ofstream(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n0.70 await "
+                        << skip << "\n8.00 tap 0 " << skip << "\n";
+  testing_support::LogCapture log;
+  options.frames = 600;
+  options.utcStart = static_cast<double>(kStart + 60);
+  options.touchScript = script;
+  int hubFrames = 0;
+  std::int64_t gemsAtHub = -1, gemsAtEnd = -1, skipPrice = -1;
+  std::string world;
+  std::vector<std::string> timers;
+  std::string status;
+  options.beforeFrame = [&](int) {
+    if (!PlayingCamp()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return;
+    }
+    platform::Engine& engine = *platform::Engine::Current();
+    platform::GameObject* root = platform::UIDump::FindObject(engine, "UIPanelManager/UI Canvas/UGUI_DragonMissions");
+    ashvale::Component_UGUI_ModalDragonMissions* hub = nullptr;
+    for (platform::Transform* child : root ? root->transform().children() : std::vector<platform::Transform*>{})
+      if (auto* found = child->gameObject().GetComponent<ashvale::Component_UGUI_ModalDragonMissions>()) hub = found;
+    if (!hub) return;
+    ashvale::DragonMissionsManager* missions = ashvale::DragonMissionsFeature::Of(Game::Instance());
+    if (++hubFrames == 1 && missions) {
+      gemsAtHub = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
+      skipPrice = missions->GetGemCostForMissionTimerSkip(missions->GetActiveMission("Mission_01"));
+    }
+    gemsAtEnd = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
+    world = hub->WorldID();
+    // The card as the list shows it, a frame after it was laid out and then every 20 frames (2 s).
+    if (hubFrames < 2 || (hubFrames - 2) % 20 != 0 || timers.size() >= 3) return;
+    for (ashvale::QVScrollViewElement* element : hub->MissionsScrollView->GetVisibleElements()) {
+      auto* card = dynamic_cast<ashvale::ModalDragonMissions_MissionCard*>(element);
+      if (!card) continue;
+      status = card->StatusStateSwitch.Get() ? card->StatusStateSwitch.Get()->State() : "";
+      timers.push_back(card->InProgressDurationLabel.Get() ? card->InProgressDurationLabel.Get()->text() : "");
+    }
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(log.Count("DragonMissions: the beacon is tapped; the missions map is asked for"), 1);
+  EXPECT_EQ(log.Count("Game: the dragon missions map is not in this build; the hub of World_01 opens"), 1);
+  EXPECT_EQ(log.Count("DragonMissions: the hub of World_01 shows 1 missions"), 1);
+  EXPECT_EQ(log.Count("DragonMissions: the card of Mission_01 is InProgress, "), 1);
+  ASSERT_GT(hubFrames, 60) << "the hub stays up";
+  EXPECT_EQ(world, "World_01");
+  EXPECT_EQ(status, "InProgress");
+  ASSERT_EQ(timers.size(), 3u);
+  EXPECT_FALSE(timers[0].empty());
+  EXPECT_NE(timers[0], timers[1]) << "the card's time left follows the clock";
+  EXPECT_NE(timers[1], timers[2]);
+  // The tap on the card's skip button: charged once, and the card turns ready.
+  EXPECT_EQ(log.Count("DragonMissions: the card of Mission_01 is Ready"), 1);
+  ASSERT_GT(skipPrice, 0);
+  EXPECT_GE(gemsAtHub - gemsAtEnd, skipPrice - 1) << "the price as the hub opened, less a started minute";
+  EXPECT_LE(gemsAtHub - gemsAtEnd, skipPrice);
   const auto errors = OtherErrors(log);
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }

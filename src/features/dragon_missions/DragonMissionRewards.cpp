@@ -271,6 +271,11 @@ LootTable::Pairs DragonMissionsManager::GetUncommonOrBetterRewards(const LootTab
   return better;
 }
 
+std::size_t DragonMissionsManager::GetGrindableRewardEntryCount(const DragonMission* mission) const {
+  const std::shared_ptr<LootTable> table = mission ? GetLoot(mission->GrindableRewardLootTable) : nullptr;
+  return table ? table->GetAllLoots().size() : 0;
+}
+
 std::string DragonMissionsManager::GetGrindableRewardToShow(const DragonMission* mission) {
   const std::shared_ptr<LootTable> table = mission ? GetLoot(mission->GrindableRewardLootTable) : nullptr;
   if (!table) return {};

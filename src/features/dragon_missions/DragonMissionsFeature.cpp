@@ -24,7 +24,12 @@
 #include "features/dragon_missions/Component_UGUI_DragonMissionHudButton.h"
 #include "features/dragon_missions/DragonMissionsBeacon.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
+#include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissions.h"
+#include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissionsInfo.h"
+#include "features/dragon_missions/ui/DragonMissionRewardView.h"
+#include "features/dragon_missions/ui/DragonMissionsDragonSlotView.h"
 #include "features/dragon_missions/ui/DragonMissionsEnvironmentBackground.h"
+#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_MasteryMeter.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_SuccessMeter.h"
 #include "features/dragonbook/DragonBook.h"
@@ -250,6 +255,15 @@ void DragonMissionsFeature::RegisterTemplates(platform::Engine& engine) {
   ModalDragonMissions_MasteryMeter::RegisterTemplate(engine);
   DragonMissions_MasteryBadgesWidget::RegisterTemplate(engine);
   DragonMissionsEnvironmentBackground::RegisterTemplates(engine);
+  // The hub with its mission cards and running-mission cards.
+  Component_UGUI_ModalDragonMissions::RegisterTemplate(engine);
+  Component_UGUI_ModalDragonMissionsInfo::RegisterTemplate(engine);
+  // The prep dialog's slots and dragon cards, the complete screen's reward tiles.
+  DragonMissionsDragonSlotView::RegisterTemplate(engine);
+  DragonMissionsDragonCard::RegisterTemplate(engine);
+  DragonMissionsDragonForHireCard::RegisterTemplate(engine);
+  DragonMissionRewardView::RegisterTemplate(engine);
+  DragonMissionRemainingLootView::RegisterTemplate(engine);
 }
 
 void DragonMissionsFeature::Install() {
@@ -289,6 +303,19 @@ void DragonMissionsFeature::Install() {
     return manager;
   };
   hooks.renderHudButton = [] { Component_UGUI_DragonMissionHudButton::RenderHUD(); };
+  // The missions map is not in this build: its request opens the hub of the first unlocked world.
+  hooks.openMap = [](GameRoot& root) {
+    DragonMissionsManager* missions = Of(&root);
+    if (!missions) return;
+    for (const std::string& worldId : missions->GetAllWorldIds()) {
+      if (!missions->IsWorldUnlocked(worldId)) continue;
+      platform::EngineLog::Log("Game: the dragon missions map is not in this build; the hub of " + worldId +
+                               " opens");
+      DragonMissionsUIServices::Current().openHub(worldId, nullptr);
+      return;
+    }
+    platform::EngineLog::Log("Game: no dragon missions world is unlocked; the hub does not open");
+  };
   DragonMissionsHooks::Install(std::move(hooks));
 }
 

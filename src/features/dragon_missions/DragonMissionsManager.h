@@ -305,6 +305,8 @@ class DragonMissionsManager final : public IDragonMissionsManager {
   std::int32_t GetUnmodifiedLootAmount(const std::string& prefab, std::int32_t modifiedQuantity,
                                        const DragonMission* mission) const;
   std::string GetGrindableRewardToShow(const DragonMission* mission);
+  // How many entries the mission's repeatable loot table holds (0 without a table).
+  std::size_t GetGrindableRewardEntryCount(const DragonMission* mission) const;
   float GetPremiumChestChance(const SaveData_DragonMissionInstance* instance) const;
   std::int32_t GetGemCostForBonusReward(std::int32_t alreadyPurchasedRewardsCount) const;
   // The roll of a start: the chest chance and the reward lists of the new instance.

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/Object.h"
+#include "platform/ui/TextLabel.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace ashvale {
+
+// The small dialog that explains the dragon missions; its button turns the page and closes it.
+class Component_UGUI_ModalDragonMissionsInfo final : public UGUI_ModalDialog {
+ public:
+  static constexpr const char* k_templateName = "DragonMissions/ModalDragonMissionsInfo";
+
+  // The info dialog's definition: the screen behind it is not obscured.
+  class ModalDefinition final : public ModalDialogDefinition {
+   public:
+    ModalDefinition() : ModalDialogDefinition(k_templateName) { ObscureScreen = false; }
+  };
+
+  Component_UGUI_ModalDragonMissionsInfo() = default;
+
+  static void RegisterTemplate(platform::Engine& engine);
+  static std::shared_ptr<ModalDialogDefinition> Definition() { return std::make_shared<ModalDefinition>(); }
+
+  platform::Handle<platform::TextLabel> TitleLabel, BodyLabel;
+
+  // Shows the explanation's texts (the missions' own terms) and the dialog.
+  void Show() override;
+  void BT_Okay();
+};
+
+}  // namespace ashvale

@@ -1,0 +1,82 @@
+#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
+
+#include <utility>
+
+#include "assets/audio/AudioManager.h"
+#include "economy/Currencies.h"
+#include "economy/EconTypes.h"
+#include "economy/rewards/RenewableCurrencyManager.h"
+#include "features/dragon_missions/DragonMissionsBeacon.h"
+#include "features/dragon_missions/DragonMissionsManager.h"
+#include "game/Game.h"
+#include "game/PopupFactory.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "services/QVAnalyticsHelper.h"
+#include "ui/tips/TomeTipManager.h"
+
+namespace ashvale {
+namespace {
+
+DragonMissionsUIServices& Installed() {
+  static DragonMissionsUIServices services = [] {
+    DragonMissionsUIServices d;
+    d.anyTutorialShowing = [] { return TomeTipManager::AnyTutorialShowing(); };
+    d.showEnergyRefill = [](std::function<void(std::int32_t)> onPurchase) {
+      if (Game* game = Game::Instance())
+        game->Renewables().ShowRefillCurrencyPopup(CurrencyID::DragonMission_Energy, nullptr, std::move(onPurchase));
+    };
+    d.sendRefillSpend = [](std::int32_t gems) {
+      const WalletServices& wallet = Currencies::Services();
+      if (!wallet.sendEconSpendEvent) return;
+      EconSpendEvent event;
+      event.currency = CurrencyID::Premium;
+      event.spendType = EnumEconSpendType::DM_REFILL_ENERGY;
+      event.levelId = wallet.CurrentLevelId();
+      event.amount = gems;
+      event.location = DragonMissionsManager::kSpendLocation;
+      wallet.sendEconSpendEvent(event);
+    };
+    d.openPrep = [](const std::string& missionId, std::function<void()> onClosed) {
+      platform::Engine* engine = platform::Engine::Current();
+      if (engine && engine->HasTemplate(PopupFactory::kDragonMissionPrepPrefab)) {
+        PopupFactory::ShowDragonMissionsPrep(missionId, std::move(onClosed));
+        return;
+      }
+      platform::EngineLog::Log("DragonMissions: the mission prep screen for " + missionId +
+                               " is not in this build; it is not opened");
+      if (onClosed) onClosed();
+    };
+    d.openHub = [](const std::string& worldId, std::function<void()> onClosed) {
+      PopupFactory::ShowDragonMissions(worldId, std::move(onClosed));
+    };
+    d.playSound = [](SoundClipId id) { AudioManager::Play(id); };
+    d.playSoundBundle = [](SoundBundleId id) { AudioManager::Play(id, SoundBundleMode::Random); };
+    d.sendUIEvent = [](const std::string& button) {
+      const DragonMissionsManager* manager = DragonMissionsBeacon::Services().manager();
+      QVAnalyticsHelper::SendUIEvent_Revised(button, manager ? manager->GetActiveDMScreen() : std::string("dm_hub"));
+    };
+    return d;
+  }();
+  return services;
+}
+
+}  // namespace
+
+void DragonMissionsUIServices::Install(DragonMissionsUIServices services) {
+  DragonMissionsUIServices& s = Installed();
+  if (services.anyTutorialShowing) s.anyTutorialShowing = std::move(services.anyTutorialShowing);
+  if (services.showEnergyRefill) s.showEnergyRefill = std::move(services.showEnergyRefill);
+  if (services.sendRefillSpend) s.sendRefillSpend = std::move(services.sendRefillSpend);
+  if (services.openPrep) s.openPrep = std::move(services.openPrep);
+  if (services.openHub) s.openHub = std::move(services.openHub);
+  if (services.playSound) s.playSound = std::move(services.playSound);
+  if (services.playSoundBundle) s.playSoundBundle = std::move(services.playSoundBundle);
+  if (services.sendUIEvent) s.sendUIEvent = std::move(services.sendUIEvent);
+}
+
+const DragonMissionsUIServices& DragonMissionsUIServices::Current() {
+  return Installed();
+}
+
+}  // namespace ashvale

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "assets/audio/SoundIds.h"
+
+namespace ashvale {
+
+// What the dragon missions' screens ask of the game besides the manager (which comes from the entry
+// services). The missions' installer leaves the defaults; a test installs its own. An empty member
+// given to Install keeps the one installed.
+struct DragonMissionsUIServices {
+  // A tutorial tip is in the dialog queue (default TomeTipManager::AnyTutorialShowing).
+  std::function<bool()> anyTutorialShowing;
+  // The refill offer of the missions' energy; onPurchase receives the gems paid (default: the game
+  // root's renewable currencies).
+  std::function<void(std::function<void(std::int32_t gems)> onPurchase)> showEnergyRefill;
+  // The econ spend event of a refill bought from the hub (default: the wallet's analytics).
+  std::function<void(std::int32_t gems)> sendRefillSpend;
+  // Opens the mission prep dialog (default: the popup factory's opener while its template exists;
+  // without it a log line, and the close action runs at once).
+  std::function<void(const std::string& missionId, std::function<void()> onClosed)> openPrep;
+  // Opens the hub of a world (default PopupFactory::ShowDragonMissions).
+  std::function<void(const std::string& worldId, std::function<void()> onClosed)> openHub;
+  std::function<void(SoundClipId)> playSound;                  // default AudioManager::Play
+  std::function<void(SoundBundleId)> playSoundBundle;          // default AudioManager::Play, random mode
+  std::function<void(const std::string& button)> sendUIEvent;  // default: on the missions' active screen
+
+  static void Install(DragonMissionsUIServices services);
+  static const DragonMissionsUIServices& Current();
+};
+
+}  // namespace ashvale
