@@ -2,7 +2,8 @@
 // in the camp, its record then holds four of its six tiers, and the device clock moves past the end
 // across a restart. The camp shows the upsell; the player closes it (and confirms) and the doubler
 // follows; a spin charges its gems and is saved with them. After another restart the doubler comes
-// back with that spin, charging nothing, and collecting puts the doubled rewards on the camp board.
+// back with that spin, charging nothing, and collecting puts the doubled rewards on the camp board,
+// saved with it.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentCopy.h"
 #include "EventServiceModule.h"
 #include "SavedFiles.h"
 #include "host/Host.h"
@@ -181,6 +183,16 @@ TEST_F(EndOfEventHost, TheUpsellThenTheDoublerWhoseSpinIsChargedOnceAcrossAResta
   EXPECT_EQ(doubled.size(), 3u) << spun.dump();
   EXPECT_EQ(spun["10"], true) << "the upsell is decided";
 
+  // The reached tiers' rewards on the camp board before collecting (one object each).
+  const std::vector<std::string> tierRewards{"Magic_Coin_1_Root", "Dreamflower_3", "Magic_Coin_2_Root", "Chest_Red_1"};
+  const auto onBoard = [this, &tierRewards] {
+    const std::string board = host_test::SavedFileText(m_data, m_dir, "Level_Home");
+    std::size_t count = 0;
+    for (const std::string& name : tierRewards) count += host_test::Count(board, "\"" + name + "\"");
+    return count;
+  };
+  const std::size_t before = onBoard();
+
   // Restarted, in this process: the doubler comes back with its spin (the next one's price, the
   // collect button) and charges nothing; collecting places the doubled rewards in the camp.
   const std::filesystem::path again = m_dir / "again.touch";
@@ -221,6 +233,7 @@ TEST_F(EndOfEventHost, TheUpsellThenTheDoublerWhoseSpinIsChargedOnceAcrossAResta
   const Json collected = Record();
   EXPECT_FALSE(collected.contains("34")) << collected.dump();
   EXPECT_EQ(collected["11"], true) << "the doubler is decided";
+  EXPECT_EQ(onBoard(), before + 3) << "the three doubled tiers' rewards are in the camp";
 }
 
 }  // namespace
