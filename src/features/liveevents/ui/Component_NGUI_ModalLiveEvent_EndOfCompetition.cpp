@@ -10,6 +10,7 @@
 #include "features/liveevents/QVEventPopupDefinitions.h"
 #include "features/liveevents/ui/EndOfEventOffers.h"
 #include "game/hud/HudText.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/PopupManager.h"
@@ -108,6 +109,11 @@ void Component_NGUI_ModalLiveEvent_EndOfCompetition::InitFromDefinition(
           QVEventManager::GetCurrentLevelPlayedDuration(save.m_eventLevelId.value_or("")), "den", 1);
       std::shared_ptr<MatchObjectDefinition> object;
       if (!MatchObjectDefinition::Definitions.TryGetValue(reward, object) || !object) continue;
+      // The claimed-object dialog is the season pass's; without its template the reward is only logged.
+      if (!engine().HasTemplate(CampObjectClaimedDefinition::kTemplate)) {
+        platform::EngineLog::Log("[EndOfEvent] Competition reward claimed: " + reward);
+        continue;
+      }
       PopupManager::Show(
           std::make_shared<CampObjectClaimedDefinition>(
               object->Name(), object->Rarity ? HudText(object->Rarity->m_locKey_Name) : std::string(),
