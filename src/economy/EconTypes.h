@@ -62,6 +62,9 @@ enum class EnumEconSpendType : std::int32_t {
   BUY_GACHA = 10,
   BUY_BUNDLE = 22,
   DUPLICATE = 13,
+  SPIN = 14,
+  RESPIN = 15,
+  EVENT_FINAL_ITEM = 16,
 };
 
 // The season pass's boosts that the wallet applies.

@@ -54,7 +54,6 @@
 #include "ui/HUD_UpdatePoints.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/Modal_Hype.h"
-#include "game/LiveEventHooks.h"
 #include "game/PopupFactory.h"
 #include "ui/ProgressBarPool.h"
 #include "ui/widgets/BouncingArrow.h"
@@ -454,8 +453,6 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
        {k_densUnlockDialog, k_cloudLockInfoDialog, InLevel_UIEventHandler::k_eventOfferDialog,
         InLevel_UIEventHandler::k_eventDoubleOfferDialog})
     NGUI_GenericPopupDialog::RegisterTemplate(engine, id);
-  for (const char* id : LiveEventHooks::kDialogTemplates)
-    if (!engine.HasTemplate(id)) NGUI_GenericPopupDialog::RegisterTemplate(engine, id);
   // The currency dialogs of the HUD's bars, the wake offer, the fog goal panel and the boon banner.
   RegisterCurrencyInfoDialogTemplates(engine);
   RegisterSmallDialogTemplates(engine);

@@ -103,11 +103,6 @@ struct LiveEventHooks {
   std::function<bool()> currentEventOfferShown;
   std::function<bool(std::int32_t healedCellsGained)> eventOfferThresholdReached;
 
-  // The event dialogs' templates, registered as generic popups until their own screens exist.
-  static constexpr const char* kDialogTemplates[] = {
-      "ModalDialog_LiveEvent_DenEvent", "ModalDialog_LiveEvent_DenEventInfo", "ModalDialog_LiveEvent_Upsell",
-      "ModalDialog_LiveEvent_DoubleItems", "ModalDialog_LiveEvent_EndOfEvent"};
-
   static LiveEventHooks Defaults();
   static const LiveEventHooks& Current();
   // A member left empty keeps its default.

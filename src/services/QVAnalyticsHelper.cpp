@@ -480,6 +480,39 @@ void QVAnalyticsHelper::SendEventFunnelEvent(const std::string& eventName, const
   Send(AnalyticsEvent{"event_funnel", {{"event_name", eventName}, {"step", step}}});
 }
 
+void QVAnalyticsHelper::SendEventOverDoubleEvent(const std::string& step, const std::vector<std::int32_t>& objectIndices,
+                                                 std::int32_t totalObjects, std::int32_t spinNumber,
+                                                 const std::string& gemAmount) {
+  std::string indices;
+  for (const std::int32_t index : objectIndices) indices += (indices.empty() ? "" : ",") + std::to_string(index);
+  Send(AnalyticsEvent{"event_double_popup",
+                      {{"step", step},
+                       {"object_indices", indices},
+                       {"total_objects", std::to_string(totalObjects)},
+                       {"spin_number", std::to_string(spinNumber)},
+                       {"gem_amount", gemAmount}}});
+}
+
+void QVAnalyticsHelper::SendEventOverPopupEvent(const std::string& taken, const std::string& itemId,
+                                                std::int64_t objectId, const std::string& fractionOfTier,
+                                                const std::string& gemAmount) {
+  Send(AnalyticsEvent{"event_over_popup",
+                      {{"taken", taken},
+                       {"item_id", itemId},
+                       {"object_id", std::to_string(objectId)},
+                       {"fraction_of_tier_complete", fractionOfTier},
+                       {"gem_amount", gemAmount}}});
+}
+
+void QVAnalyticsHelper::SendEventLeaderboard(const std::string& eventName, const std::string& type, std::int32_t rank,
+                                             std::int32_t groupCount) {
+  Send(AnalyticsEvent{"event_leaderboard",
+                      {{"event_name", eventName},
+                       {"type", type},
+                       {"rank", std::to_string(rank)},
+                       {"group_count", std::to_string(groupCount)}}});
+}
+
 void QVAnalyticsHelper::SendEventScoreEvent(const std::string& eventName, const std::string& type,
                                             const std::string& itemId, std::int32_t amount, std::int32_t score,
                                             std::int32_t multiplier, float duration) {

@@ -175,6 +175,16 @@ class QVAnalyticsHelper {
   static void SendBeaconFunnelEvent(const std::string& beacon, const std::string& step, std::int32_t level,
                                     const std::string& reward, const std::string& funnelType);
   static void SendEventFunnelEvent(const std::string& eventName, const std::string& step);
+  // "event_double_popup": a step of the ended event's reward doubler (spin, respin, collect, reject),
+  // the doubled tiers' indices, the reached tiers, the spin number and the gem price as text.
+  static void SendEventOverDoubleEvent(const std::string& step, const std::vector<std::int32_t>& objectIndices,
+                                       std::int32_t totalObjects, std::int32_t spinNumber, const std::string& gemAmount);
+  // "event_over_popup": the ended event's upsell closed, taken or not, with its reward.
+  static void SendEventOverPopupEvent(const std::string& taken, const std::string& itemId, std::int64_t objectId,
+                                      const std::string& fractionOfTier, const std::string& gemAmount);
+  // "event_leaderboard": a competition's standing ("end" once it is over).
+  static void SendEventLeaderboard(const std::string& eventName, const std::string& type, std::int32_t rank,
+                                   std::int32_t groupCount);
   // "event_score": points received (the action's name, the acting object's template, the points,
   // the new total, the multiplier and the event level's play time in whole seconds).
   static void SendEventScoreEvent(const std::string& eventName, const std::string& type, const std::string& itemId,

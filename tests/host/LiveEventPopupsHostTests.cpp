@@ -158,9 +158,12 @@ TEST_F(LiveEventPopupsHost, TheTeaserThePromotionAndAfterTheEndTheUpsellThenTheD
   EXPECT_TRUE(EventDialogs(dirty).empty()) << dirty;
   EXPECT_EQ(SavedEvents(m_data)["evt_harvest_1"]["10"], false) << "the upsell is not decided";
 
-  // With the server's time: the upsell; the player closes it and the doubler follows.
+  // With the server's time: the upsell; the player closes it (and confirms) and the doubler follows.
   const std::filesystem::path script = m_dir / "close_upsell.touch";
-  std::ofstream(script) << "6.00 tap 0 UIPanelManager/UI Root/NGUI_Modal/ModalDialog_LiveEvent_Upsell(Clone)/CancelButton\n";
+  std::ofstream(script) << "1.00 await UIPanelManager/UI Root/NGUI_Modal/ModalDialog_LiveEvent_Upsell(Clone)/CancelButton\n"
+                        << "1.50 tap 0 UIPanelManager/UI Root/NGUI_Modal/ModalDialog_LiveEvent_Upsell(Clone)/CancelButton\n"
+                        << "1.60 await UIPanelManager/UI Root/NGUI_Modal/ModalDialogGeneric2Button(Clone)/ConfirmButton\n"
+                        << "2.10 tap 0 UIPanelManager/UI Root/NGUI_Modal/ModalDialogGeneric2Button(Clone)/ConfirmButton\n";
   const std::string ended = Run("ended", kFirstStart + 2 * kDay, true, script.string());
   EXPECT_EQ(EventDialogs(ended), (std::vector<std::string>{"ModalDialog_LiveEvent_Upsell (ENQUEUE)",
                                                            "ModalDialog_LiveEvent_DoubleItems (ENQUEUE)"}))

@@ -59,14 +59,6 @@ void Queue(std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode 
   PopupManager::Show(std::move(definition), mode);
 }
 
-// The saved record of the event id, to mark once its dialog closes (the records may have been
-// replaced meanwhile, so the record is found again).
-SaveData_Event* RecordById(const std::optional<std::string>& eventId) {
-  for (SaveData_Event& record : QVEventManager::MutableEventRecords())
-    if (record.m_eventId == eventId) return &record;
-  return nullptr;
-}
-
 }  // namespace
 
 void QVEventManager::SetCurrentEventForTests(std::shared_ptr<QVEventDefinition> definition, EventFetchStatus status,
@@ -196,7 +188,10 @@ SaveData_Event* QVEventManager::ShouldShowUpSellPopup() {
 SaveData_Event* QVEventManager::ShouldShowEventDoublePopup() {
   if (SyncedTimeDirty()) return nullptr;
   for (SaveData_Event& record : s_userEventData) {
-    if (!record.m_rewardMap || record.m_hasUserSeenDoubleOffer || !record.IsEventOver()) continue;
+    // Paid spins not yet collected bring the doubler back, whatever was seen.
+    const bool spunNotCollected = record.m_doubleSpinCount > 0;
+    if (!record.m_rewardMap || (record.m_hasUserSeenDoubleOffer && !spunNotCollected) || !record.IsEventOver())
+      continue;
     if (!record.m_rewardProgressThresholds.empty() && ReachedTiers(record) >= kDoublerMinimumTiers) return &record;
     record.m_hasUserSeenDoubleOffer = true;
     SavePlayerFile();
@@ -233,31 +228,14 @@ SaveData_Event* QVEventManager::ShouldShowEndOfCompetitionPopup(
 bool QVEventManager::TryEnqueueEndEventRewardUpsellPopup() {
   SaveData_Event* record = ShouldShowUpSellPopup();
   if (!record) return false;
-  auto definition = std::make_shared<EventUpsellPopupDefinition>(*record);
-  // Until the upsell screen exists, closing the stand-in decides the upsell.
-  definition->CloseCallback = [id = record->m_eventId] {
-    if (SaveData_Event* saved = RecordById(id)) {
-      saved->m_hasUserSeenEventUpSellPopup = true;
-      SavePlayerFile();
-    }
-  };
-  definition->ConfirmCallback = definition->CloseCallback;
-  Queue(std::move(definition), PopupAdditionMode::ENQUEUE);
+  Queue(std::make_shared<EventUpsellPopupDefinition>(*record), PopupAdditionMode::ENQUEUE);
   return true;
 }
 
 bool QVEventManager::TryEnqueueEndEventRewardDoublerPopup() {
   SaveData_Event* record = ShouldShowEventDoublePopup();
   if (!record) return false;
-  auto definition = std::make_shared<Event_DoubleItemsPopupDefinition>(*record);
-  definition->CloseCallback = [id = record->m_eventId] {
-    if (SaveData_Event* saved = RecordById(id)) {
-      saved->m_hasUserSeenDoubleOffer = true;
-      SavePlayerFile();
-    }
-  };
-  definition->ConfirmCallback = definition->CloseCallback;
-  Queue(std::move(definition), PopupAdditionMode::ENQUEUE);
+  Queue(std::make_shared<Event_DoubleItemsPopupDefinition>(*record), PopupAdditionMode::ENQUEUE);
   return true;
 }
 

@@ -51,7 +51,6 @@
 #include "ui/AndroidBackPathItem.h"
 #include "ui/Component_NGUI_LevelLootWorldButton.h"
 #include "ui/Component_NGUI_Modal_LevelLootInfo.h"
-#include "game/LiveEventHooks.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/settings/Modal_Battery.h"
 #include "ui/settings/Modal_Settings.h"
@@ -489,8 +488,6 @@ void WorldMapScene::Install(platform::Engine& engine) {
   // The reward dialog after a chalice video. The cloud settings dialog is cloud save's own.
   if (!engine.HasTemplate(WorldMap_UIEventHandler::k_gotChaliceDialog))
     NGUI_GenericPopupDialog::RegisterTemplate(engine, WorldMap_UIEventHandler::k_gotChaliceDialog);
-  for (const char* id : LiveEventHooks::kDialogTemplates)
-    if (!engine.HasTemplate(id)) NGUI_GenericPopupDialog::RegisterTemplate(engine, id);
   QVSaveLoad::RegisterBinaryRecordType("SaveData_Map_World", [](std::span<const std::uint8_t> bytes) {
     QVBinaryResult<SaveData_Map_World> read = ReadBinaryRecord<SaveData_Map_World>(bytes);
     return read ? std::optional<QVSyncObject>(read.Value().Export()) : std::nullopt;

@@ -1,5 +1,6 @@
 #include "save/records/SaveData_Event.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/ITimerService.h"
@@ -165,6 +166,12 @@ QVSyncObject SaveData_Event::Export() const {
   data.SetValue(EK::TimeOfEventStart, QVSyncValue(std::to_string(m_timeOfEventStart)));
   if (!m_pendingClientEventCurrency.empty())
     data.SetValue(EK::PendingClientEventCurrency, QVSyncUtils::SerializeArray(m_pendingClientEventCurrency));
+  if (m_doubleSpinCount > 0) data.SetValue(EK::DoubleSpinCount, QVSyncValue(m_doubleSpinCount));
+  if (!m_doublingVector.empty()) {
+    std::vector<std::int32_t> doubled;
+    for (const bool entry : m_doublingVector) doubled.push_back(entry ? 1 : 0);
+    data.SetValue(EK::DoublingVector, QVSyncUtils::SerializeArray(doubled));
+  }
   return data;
 }
 
@@ -217,6 +224,10 @@ void SaveData_Event::Import(const QVSyncObject& syncData) {
   m_timeOfEventStart = syncData.GetLong(EK::TimeOfEventStart);
   m_pendingClientEventCurrency =
       QVSyncUtils::TryDeserializeArray<std::int32_t>(&syncData, EK::PendingClientEventCurrency);
+  m_doubleSpinCount = std::max(0, syncData.GetInt(EK::DoubleSpinCount));
+  m_doublingVector.clear();
+  for (const std::int32_t entry : QVSyncUtils::TryDeserializeArray<std::int32_t>(&syncData, EK::DoublingVector))
+    m_doublingVector.push_back(entry != 0);
 }
 
 bool SaveData_Event::IsEventOver() const {

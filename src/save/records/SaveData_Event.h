@@ -89,6 +89,8 @@ class SyncData_Event : public QVSyncObject {
     EventProgressSinceLastChecked = 31,
     TimeOfEventStart = 32,
     PendingClientEventCurrency = 33,
+    DoubleSpinCount = 34,
+    DoublingVector = 35,
   };
 };
 
@@ -162,6 +164,12 @@ class SaveData_Event : public IBinarySerialization, public ISyncObject {
   // saved, in queue order; they are received at the next start. Only in the sync form (not written
   // while empty).
   std::vector<std::int32_t> m_pendingClientEventCurrency;
+  // The paid spins of the ended event's reward doubler not yet collected, and which reached tiers
+  // the last of them doubled (one entry per reached tier). Saved with each spin's charge, so a
+  // restart neither charges a spin again nor loses one; both empty again once collected. Only in
+  // the sync form (not written while 0 / empty); older records read without them.
+  std::int32_t m_doubleSpinCount = 0;
+  std::vector<bool> m_doublingVector;
 };
 
 class SyncData_EventChallange : public QVSyncObject {

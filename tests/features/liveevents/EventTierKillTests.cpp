@@ -4,7 +4,8 @@
 // tier past them paid; an event's final mission reward is waiting once exactly when its record marks
 // it given; the gems of paid gacha spins and of wishes at the wishing well are saved exactly with
 // the containers and wishes they bought; a bought event offer's gems are saved exactly with its id
-// and its carried-home object, once however often its grant is delivered.
+// and its carried-home object, once however often its grant is delivered; the offers after an
+// event ended (the upsell, a paid spin of the doubler and its collect) are saved exactly with their gems.
 // One row per grant kind.
 
 #include <gtest/gtest.h>
@@ -115,6 +116,8 @@ struct SavedState {
   bool hasGoal = false;
   // The event offer row: the offers' ids saved as bought.
   std::vector<std::string> offersBought;
+  // The end-of-event offers row: each ended event's saved points and paid spins not yet collected.
+  std::map<std::string, std::pair<long long, long long>> offers;
 };
 
 SavedState Inspect(const fs::path& dbFile) {
@@ -151,6 +154,7 @@ SavedState Inspect(const fs::path& dbFile) {
         state.hasGoal = record.m_denEventCustomString.has_value() && record.m_denEventCustomLong > 0;
       }
       if (id.starts_with(event_kill::kEndEventPrefix)) state.endMissionGiven[id] = record.m_userReceivedFinalMissionReward;
+      if (id.starts_with(event_kill::kEndOffersEventPrefix)) state.offers[id] = {record.m_eventProgress, record.m_doubleSpinCount};
     }
   }
   if (files.contains("_BringHome")) {
@@ -228,6 +232,41 @@ TEST_P(EventTierKill, KilledAtRandomPointsNoTierIsPaidTwiceOrLost) {
       last = state;
       continue;
     }
+    if (GetParam().grant == event_kill::Grant::EndOfEventOffers) {
+      // Each event's upsell is bought with its points and its reward, or not at all; its paid spin is
+      // waiting to be collected or its doubled rewards (three tiers) are carried home; the saved gems
+      // are exactly what those cost.
+      long long spent = 0;
+      for (const auto& [id, saved] : state.offers) {
+        SCOPED_TRACE(id);
+        const auto count = [&state, &id](std::int32_t tier) {
+          const auto found = state.rewards.find(event_kill::EndOfferReward(id, tier));
+          return found == state.rewards.end() ? 0 : found->second;
+        };
+        const bool bought = saved.first == event_kill::kOfferPointsBought;
+        ASSERT_TRUE(bought || saved.first == event_kill::kOfferPoints) << saved.first;
+        // The upsell's tier is reached once bought, so the doubler may double it too.
+        const int upsold = bought ? event_kill::kOfferRewardCount : 0;
+        ASSERT_TRUE(count(4) == upsold || (bought && count(4) == upsold + event_kill::kOfferRewardCount))
+            << "the upsell's reward: " << count(4);
+        int doubled = 0;
+        for (std::int32_t tier = 0; tier < 5; ++tier) {
+          const int times = count(tier) - (tier == 4 ? upsold : 0);
+          ASSERT_TRUE(times == 0 || times == event_kill::kOfferRewardCount) << "tier " << tier;
+          doubled += times;
+        }
+        const bool collected = doubled > 0;
+        ASSERT_EQ(doubled, collected ? 3 * event_kill::kOfferRewardCount : 0) << "three tiers doubled";
+        ASSERT_TRUE(saved.second == 0 || (saved.second == 1 && !collected)) << saved.second << " spins";
+        ASSERT_EQ(count(5), 0);
+        spent += (bought ? event_kill::kOfferUpsellGems : 0) + (collected || saved.second == 1 ? event_kill::kOfferSpinGems : 0);
+      }
+      ASSERT_EQ(state.gems < 0 ? 0 : event_kill::kInitialGems - state.gems, spent);
+      ASSERT_GE(spent, run.points) << "a save that answered true was lost";
+      ASSERT_GE(spent, last.gems < 0 ? 0 : event_kill::kInitialGems - last.gems) << "the database went back";
+      last = state;
+      continue;
+    }
     if (GetParam().grant == event_kill::Grant::EndMissionReward) {
       // Each event's final reward is waiting exactly once when it is marked as given, else not at all.
       int given = 0;
@@ -254,6 +293,14 @@ TEST_P(EventTierKill, KilledAtRandomPointsNoTierIsPaidTwiceOrLost) {
     ASSERT_GE(state.points, run.points) << "a save that answered true was lost";
     ASSERT_GE(state.points, last.points) << "the database went back";
     last = state;
+  }
+  if (GetParam().grant == event_kill::Grant::EndOfEventOffers) {
+    std::printf("[event tier kill test] EndOfEventOffers: kills=%d events=%zu gems=%lld\n", kKills, last.offers.size(),
+                last.gems);
+    EXPECT_GE(last.offers.size(), static_cast<std::size_t>(kKills)) << "every run made an ended event";
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return;
   }
   if (GetParam().grant == event_kill::Grant::GemWish) {
     std::printf("[event tier kill test] GemWish: kills=%d wishes=%lld gems=%lld\n", kKills, last.wishes, last.gems);
@@ -301,7 +348,8 @@ INSTANTIATE_TEST_SUITE_P(Grants, EventTierKill,
                                            GrantCase{"EndMissionReward", event_kill::Grant::EndMissionReward},
                                            GrantCase{"PaidGachaSpin", event_kill::Grant::PaidGachaSpin},
                                            GrantCase{"GemWish", event_kill::Grant::GemWish},
-                                           GrantCase{"EventOfferAward", event_kill::Grant::EventOfferAward}),
+                                           GrantCase{"EventOfferAward", event_kill::Grant::EventOfferAward},
+                                           GrantCase{"EndOfEventOffers", event_kill::Grant::EndOfEventOffers}),
                          [](const ::testing::TestParamInfo<GrantCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -241,7 +241,8 @@ TEST_F(QVEventPopups, EndedEventsGetTheUpsellFromFourTiersAndTheDoublerFromFour)
   for (const Row& row : {Row{60, false, true}, Row{40, true, true}, Row{59, true, true}, Row{30, false, false}}) {
     PopupManager::Reset();
     QVEventManager::SetEventRecordsForTests({Ended("evt_end", row.points)});
-    // The once-a-second order: the upsell first, then the doubler; each dialog's close decides it.
+    // The once-a-second order: the upsell first, then the doubler; each dialog marks its record
+    // seen once it is filled.
     std::vector<std::string> shown;
     for (int round = 0; round < 3; ++round) {
       if (!QVEventManager::TryEnqueueEndEventRewardUpsellPopup() && !QVEventManager::TryEnqueueEndEventRewardDoublerPopup())
@@ -251,7 +252,11 @@ TEST_F(QVEventPopups, EndedEventsGetTheUpsellFromFourTiersAndTheDoublerFromFour)
       EXPECT_FALSE(definition->CloseWithExternalTap);
       shown.push_back(definition->PrefabName);
       PopupManager::Reset();
-      definition->CloseCallback();
+      SaveData_Event& live = QVEventManager::MutableEventRecords()[0];
+      if (definition->PrefabName == EventUpsellPopupDefinition::kTemplate)
+        live.m_hasUserSeenEventUpSellPopup = true;
+      else
+        live.m_hasUserSeenDoubleOffer = true;
     }
     std::vector<std::string> expected;
     if (row.upsell) expected.push_back(EventUpsellPopupDefinition::kTemplate);
@@ -261,6 +266,22 @@ TEST_F(QVEventPopups, EndedEventsGetTheUpsellFromFourTiersAndTheDoublerFromFour)
     EXPECT_TRUE(record.m_hasUserSeenEventUpSellPopup) << row.points;
     EXPECT_TRUE(record.m_hasUserSeenDoubleOffer) << row.points;
   }
+}
+
+TEST_F(QVEventPopups, PaidSpinsNotCollectedBringTheDoublerBackWithThem) {
+  SaveData_Event spun = Ended("evt_spun", 45);
+  spun.m_hasUserSeenDoubleOffer = true;
+  spun.m_doubleSpinCount = 2;
+  spun.m_doublingVector = {true, false, true, true};
+  SaveData_Event collected = Ended("evt_collected", 45);
+  collected.m_hasUserSeenDoubleOffer = true;
+  QVEventManager::SetEventRecordsForTests({collected, spun});
+  ASSERT_TRUE(QVEventManager::TryEnqueueEndEventRewardDoublerPopup());
+  const auto definition = std::dynamic_pointer_cast<Event_DoubleItemsPopupDefinition>(PopupManager::Queue().at(0));
+  ASSERT_TRUE(definition);
+  EXPECT_EQ(definition->EventSave.m_eventId, std::optional<std::string>("evt_spun"));
+  EXPECT_EQ(definition->SpinCount, 2);
+  EXPECT_EQ(definition->DoublingVector, (std::vector<bool>{true, false, true, true}));
 }
 
 TEST_F(QVEventPopups, NothingIsDecidedWhileTheSyncedTimeIsDirtyOrBeforeTheEnd) {

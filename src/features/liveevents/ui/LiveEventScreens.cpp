@@ -8,6 +8,10 @@
 #include "features/liveevents/ui/Component_NGUI_Gacha.h"
 #include "features/liveevents/ui/Component_NGUI_ModalDialogCompetitionTimeout.h"
 #include "features/liveevents/ui/Component_NGUI_ModalLiveEvent.h"
+#include "features/liveevents/ui/Component_UGUI_ModalLiveEvent.h"
+#include "features/liveevents/ui/Component_UGUI_ModalLiveEvent_DenEvent.h"
+#include "features/liveevents/ui/EndOfEventDialogTemplates.h"
+#include "features/liveevents/ui/EndOfEventOffersInstall.h"
 #include "features/liveevents/ui/EventOfferHud.h"
 #include "features/liveevents/ui/Modal_EventEntry.h"
 #include "features/liveevents/ui/Modal_EventRewardDialog.h"
@@ -111,6 +115,9 @@ void LiveEventScreens::RegisterTemplates(platform::Engine& engine) {
   RegisterBeaconEventDialogTemplates(engine);
   RegisterEventPortalTemplates(engine);
   RegisterFinalEventMissionRewardTemplates(engine);
+  RegisterEndOfEventDialogTemplates(engine);
+  RegisterDenEventDialogTemplates(engine);
+  RegisterUGUILiveEventTemplates(engine);
   Component_NGUI_Gacha::RegisterTemplates(engine);
   Component_NGUI_ModalDialogCompetitionTimeout::RegisterTemplate(engine);
   RegisterEventOfferHudTemplates(engine);
@@ -129,6 +136,7 @@ void LiveEventScreens::ShowPoints(std::int32_t points) {
 void LiveEventScreens::Install(platform::Engine& engine) {
   RegisterTemplates(engine);
   WishingWellScreens::Install(engine);
+  InstallEndOfEventOffers();
   QVEventManager::Services services = QVEventManager::GetServices();
   services.animateEventBar = [] {
     if (Component_NGUI_EventBar* bar = Component_NGUI_EventBar::TryGetInstance()) bar->AnimateIncrease();

@@ -7,8 +7,9 @@
 // loot saved together), with the player file saved now and then between spins. In the gem wish row
 // it makes wishes at the wishing well bought with gems, each charged and saved with its goal. Prints
 // "ready" once the database is loaded, then "<points>" (the gacha row: the containers saved; the
-// gem wish row: the wishes saved) after every save that answered true. Arguments: <data folder>
-// <seed> <grant>.
+// gem wish row: the wishes saved) after every save that answered true. In the end-of-event offers
+// row each round adds a new ended event, buys its upsell, spins its doubler once and collects,
+// through the dialogs themselves; it reports the gems spent. Arguments: <data folder> <seed> <grant>.
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +37,15 @@
 #include "economy/shop/PremiumCurrencyPackDefinition.h"
 #include "economy/shop/ShopSaveManager.h"
 #include "features/liveevents/QVEventRewardSave.h"
+#include "features/liveevents/QVEventPopupDefinitions.h"
 #include "features/liveevents/QVLiveEventResponse.h"
+#include "features/liveevents/ui/Component_NGUI_ModalLiveEvent_DoubleItems.h"
+#include "features/liveevents/ui/Component_NGUI_ModalLiveEvent_Upsell.h"
+#include "features/liveevents/ui/EndOfEventOffers.h"
+#include "features/liveevents/ui/LiveEventScreens.h"
+#include "game/dialogs/PlainDialogTemplates.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/shell/UISceneBuilder.h"
 #include "features/liveevents/kill_child/EventTierKillShared.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
@@ -115,7 +124,7 @@ int main(int argc, char** argv) {
   const auto grant = static_cast<event_kill::Grant>(std::atoi(argv[3]));
   if (grant != event_kill::Grant::CarriedHomeTiers && grant != event_kill::Grant::EndMissionReward &&
       grant != event_kill::Grant::PaidGachaSpin && grant != event_kill::Grant::GemWish &&
-      grant != event_kill::Grant::EventOfferAward)
+      grant != event_kill::Grant::EventOfferAward && grant != event_kill::Grant::EndOfEventOffers)
     return 2;
   std::mt19937 random(seed);
   platform::EngineLog::SetConsoleEcho(false);
@@ -153,7 +162,10 @@ int main(int argc, char** argv) {
     platform::Task<bool> saved = QVSaveLoad::TrySaveAsync(std::move(set), true);
     while (!saved.IsCompleted()) engine.RunFrames(1, 0.016);
     if (!saved.Result()) std::exit(4);
-    if (grant == event_kill::Grant::PaidGachaSpin) {
+    if (grant == event_kill::Grant::EndOfEventOffers) {
+      std::printf("%lld\n", static_cast<long long>(event_kill::kInitialGems -
+                                                     Currencies::GetCurrencyAmount(CurrencyID::Premium)));
+    } else if (grant == event_kill::Grant::PaidGachaSpin) {
       std::printf("%zu\n", containersSaved);
     } else {
       // The gem row reports the wishes saved, the others the points.
@@ -233,6 +245,72 @@ int main(int argc, char** argv) {
       QVGachaManager::TryPurchaseGacha(QVGachaManager::GachaLevel::Medium, nullptr, nullptr);
       if (QVGachaManager::PurchaseInProgress()) return 7;
       if (otherSave(random)) QVEventManager::GetServices().savePlayerFile();
+    }
+  }
+  if (grant == event_kill::Grant::EndOfEventOffers) {
+    UISceneBuilder::Build(engine);
+    PopupManager::EnsureInstance();
+    PlainDialogTemplates::Register(engine);
+    LiveEventScreens::RegisterTemplates(engine);
+    EndOfEventOffers::Services offers;
+    offers.makeObjects = [](const std::vector<std::string>& names, const std::string&) {
+      std::vector<SaveData_DrawnObject> objects;
+      for (const std::string& name : names) {
+        objects.emplace_back();
+        objects.back().m_prefabName = name;
+      }
+      return objects;
+    };
+    // Away from the camp: one orb of the objects carried home, in the save set of the player file.
+    offers.saveGrant = [&](std::vector<SaveData_DrawnObject> objects, LootOrbSourceID) {
+      std::vector<SaveData_DrawnObject> carriedHome;
+      if (!objects.empty()) {
+        std::vector<std::string> names;
+        for (const auto& object : objects) names.push_back(object.m_prefabName.value_or(""));
+        carriedHome.push_back(*QVEventManager::GetServices().makeCarriedHomeOrb(names, QVEventManager::kOrbRewardsLabel));
+      }
+      save(QVEventRewardSave::WithCarriedHome(playerFile(), QVEventManager::kHomeLevelId, std::move(carriedHome)));
+    };
+    EndOfEventOffers::InstallServices(offers);
+    // The player-file saves of closing dialogs run inside the frame that closes them: not waited for.
+    QVEventManager::Services quiet = QVEventManager::GetServices();
+    quiet.savePlayerFile = [&playerFile] {
+      platform::Task<bool> ignored = QVSaveLoad::TrySaveAsync(playerFile(), true);
+      (void)ignored;
+    };
+    QVEventManager::InstallServices(std::move(quiet));
+    const auto frames = [&engine](int count) { engine.RunFrames(count, 0.05); };
+    for (int round = 0;; ++round) {
+      SaveData_Event ended;
+      ended.m_eventId = event_kill::kEndOffersEventPrefix + std::to_string(seed) + "_" + std::to_string(round);
+      ended.m_eventProgress = event_kill::kOfferPoints;
+      ended.m_timeOfEventEnd = 1;
+      ended.m_eventLevelId = "Level_Event_Kill";
+      ended.m_rewardProgressThresholds = {10, 20, 30, 40, 50, 60};
+      ended.m_DoubleSpinCosts = std::vector<std::int32_t>{event_kill::kOfferSpinGems};
+      EventRewardList rewards;
+      for (std::int32_t t = 0; t < 6; ++t)
+        rewards.emplace_back(event_kill::EndOfferReward(*ended.m_eventId, t), event_kill::kOfferRewardCount);
+      ended.m_rewardMap = rewards;
+      QVEventManager::MutableEventRecords().push_back(ended);
+      if (!QVEventManager::TryEnqueueEndEventRewardUpsellPopup()) return 8;
+      frames(2);
+      auto* upsell = dynamic_cast<Component_NGUI_ModalLiveEvent_Upsell*>(PopupManager::CurrentDialog());
+      if (!upsell) return 9;
+      upsell->OnPurchaseClicked();
+      PopupManager::CloseAll();
+      frames(2);
+      if (!QVEventManager::TryEnqueueEndEventRewardDoublerPopup()) return 10;
+      frames(2);
+      auto* doubler = dynamic_cast<Component_NGUI_ModalLiveEvent_DoubleItems*>(PopupManager::CurrentDialog());
+      if (!doubler) return 11;
+      // A doubler reopened with its paid spin (killed before its collect) is collected as it is.
+      if (doubler->DialogDefinition()->SpinCount == 0) doubler->OnPurchaseClicked();
+      while (doubler->AreSlotsSpinning()) frames(1);
+      doubler->OnCollectClicked();
+      PopupManager::CloseAll();
+      frames(2);
+      if (std::bernoulli_distribution(0.3)(random)) QVEventManager::GetServices().savePlayerFile();
     }
   }
   if (grant == event_kill::Grant::GemWish) {

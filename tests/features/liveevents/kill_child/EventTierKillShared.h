@@ -27,6 +27,9 @@ enum class Grant : int {
   // A bought event offer of a new event each run, its grant delivered twice: the bought id, the
   // gems and the carried-home orb in one save set.
   EventOfferAward = 4,
+  // The offers after an event ended, a new ended event each round: the upsell bought, one paid
+  // spin of the doubler and its collect, each charge saved with what it bought.
+  EndOfEventOffers = 5,
 };
 
 // The event offer row: the offer's pack, its gems and the object it carries home.
@@ -45,6 +48,19 @@ constexpr std::int64_t kGachaStartGems = 1000000;
 // The gem wish row: the wallet's gems at the first run and the cost of one wish.
 constexpr std::int64_t kInitialGems = 100000;
 constexpr std::int32_t kWishGems = 10;
+
+// The end-of-event offers row: six tiers of 10 points, four reached at 40 points; the upsell's 10
+// missing points cost 2 gems and move the points to 51; a spin costs kOfferSpinGems; each tier pays
+// two objects of its own.
+constexpr const char* kEndOffersEventPrefix = "evt_kill_endoffers_";
+constexpr std::int32_t kOfferPoints = 40;
+constexpr std::int32_t kOfferPointsBought = 51;
+constexpr std::int32_t kOfferUpsellGems = 2;
+constexpr std::int32_t kOfferSpinGems = 3;
+constexpr std::int32_t kOfferRewardCount = 2;
+inline std::string EndOfferReward(const std::string& eventId, std::int32_t tier) {
+  return "EndOffer_" + eventId.substr(std::string(kEndOffersEventPrefix).size()) + "_" + std::to_string(tier);
+}
 
 constexpr const char* kEndEventPrefix = "evt_kill_end_";
 inline std::string FinalReward(const std::string& eventId, char which) {

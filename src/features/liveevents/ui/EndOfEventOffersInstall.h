@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ashvale {
+
+// The game's side of the end-of-event offers' grants: the camp board, the carried-home rewards and
+// their one save set. Called by the live event screens' install.
+void InstallEndOfEventOffers();
+
+}  // namespace ashvale
