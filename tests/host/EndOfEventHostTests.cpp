@@ -19,6 +19,7 @@
 
 #include "ContentCopy.h"
 #include "EventServiceModule.h"
+#include "SampleEvent.h"
 #include "SavedFiles.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
@@ -45,18 +46,11 @@ constexpr const char* kQuestion = "ModalDialogGeneric2Button(Clone)";
 constexpr int kFirstSpin = 4;
 constexpr int kSecondSpin = 6;
 
-std::string EventSecretOfTheContent() {
-  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "rest.json");
-  return Json::parse(in).at("chinaEvent").at("sharedSecret").get<std::string>();
-}
+using host_test::EventSecretOfTheContent;
 
 // The sample event: live from an hour before the first start, for a day.
 Json HarvestEvent() {
-  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "LiveEvents" / "Event_Harvest_1.json");
-  Json record = Json::parse(in);
-  record["TeaserStartDateTimestamp"] = kFirstStart - 2 * kHour;
-  record["StartDateTimestamp"] = kFirstStart - kHour;
-  record["EndDateTimestamp"] = kFirstStart + kDay;
+  Json record = host_test::SampleEventAt(kFirstStart - 2 * kHour, kFirstStart - kHour, kFirstStart + kDay);
   record["CustomParameters"]["doubleSpinCosts"] = Json::array({kFirstSpin, kSecondSpin});
   return record;
 }

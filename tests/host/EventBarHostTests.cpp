@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "EventServiceModule.h"
+#include "SampleEvent.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIDump.h"
@@ -29,18 +30,11 @@ constexpr std::int64_t kStart = 1'900'000'000;
 constexpr const char* kDialog = "UIPanelManager/UI Root/NGUI_Modal/ModalDialog_LiveEvent(Clone)";
 constexpr const char* kBarLabel = "InLevel_UI/EventProgressBar/ProgressLabel";
 
-std::string EventSecretOfTheContent() {
-  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "rest.json");
-  return Json::parse(in).at("chinaEvent").at("sharedSecret").get<std::string>();
-}
+using host_test::EventSecretOfTheContent;
 
 // The content's sample event, live from an hour before the start for a day.
 Json HarvestEvent(const std::string& pictures) {
-  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "LiveEvents" / "Event_Harvest_1.json");
-  Json record = Json::parse(in);
-  record["TeaserStartDateTimestamp"] = kStart - 7200;
-  record["StartDateTimestamp"] = kStart - 3600;
-  record["EndDateTimestamp"] = kStart + 86400;
+  Json record = host_test::SampleEventAt(kStart - 7200, kStart - 3600, kStart + 86400);
   record["CustomParameters"]["productionServerUrl"] = pictures;
   record["CustomParameters"]["sandboxServerUrl"] = pictures;
   return record;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "EventServiceModule.h"
+#include "SampleEvent.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIDump.h"
@@ -32,18 +33,11 @@ constexpr const char* kOfferButton = "InLevel_UI/HUD_EventOfferButton(Clone)/Eve
 constexpr const char* kMissionBar = "InLevel_UI/HUD_EventMissionProgressBar(Clone)/MissionBar/ProgressBar";
 constexpr const char* kDialog = "UIPanelManager/UI Root/NGUI_Modal/ModalEventOffer(Clone)";
 
-std::string EventSecretOfTheContent() {
-  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "rest.json");
-  return Json::parse(in).at("chinaEvent").at("sharedSecret").get<std::string>();
-}
+using host_test::EventSecretOfTheContent;
 
 // The content's sample event, live for half an hour more: the time left shows its seconds.
 Json HarvestEvent(const std::string& pictures) {
-  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "LiveEvents" / "Event_Harvest_1.json");
-  Json record = Json::parse(in);
-  record["TeaserStartDateTimestamp"] = kStart - 7200;
-  record["StartDateTimestamp"] = kStart - 3600;
-  record["EndDateTimestamp"] = kStart + 1800;
+  Json record = host_test::SampleEventAt(kStart - 7200, kStart - 3600, kStart + 1800);
   record["CustomParameters"]["productionServerUrl"] = pictures;
   record["CustomParameters"]["sandboxServerUrl"] = pictures;
   return record;

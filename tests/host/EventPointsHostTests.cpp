@@ -17,6 +17,7 @@
 
 #include "ContentCopy.h"
 #include "EventServiceModule.h"
+#include "SampleEvent.h"
 #include "SavedFiles.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
@@ -26,10 +27,7 @@ namespace {
 using loopback::EventServiceModule;
 using Json = nlohmann::json;
 
-std::string EventSecretOfTheContent() {
-  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "rest.json");
-  return Json::parse(in).at("chinaEvent").at("sharedSecret").get<std::string>();
-}
+using host_test::EventSecretOfTheContent;
 
 // The lines of a log that hold `mark`, in order.
 std::vector<std::string> LinesWith(const std::string& log, const std::string& mark) {

@@ -16,6 +16,7 @@
 
 #include "ABTestModule.h"
 #include "EventServiceModule.h"
+#include "SampleEvent.h"
 #include "features/liveevents/ui/Modal_EventEntry.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
@@ -32,10 +33,7 @@ constexpr std::int64_t kFirstStart = 1'900'000'000;
 constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kDay = 86400;
 
-std::string EventSecretOfTheContent() {
-  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "rest.json");
-  return Json::parse(in).at("chinaEvent").at("sharedSecret").get<std::string>();
-}
+using host_test::EventSecretOfTheContent;
 
 class EventScreensHost : public ::testing::Test {
  protected:

@@ -16,6 +16,7 @@
 
 #include "ContentCopy.h"
 #include "EventServiceModule.h"
+#include "SampleEvent.h"
 #include "SavedFiles.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
@@ -32,10 +33,7 @@ using Json = nlohmann::json;
 constexpr const char* kScreen = "UIPanelManager/UI Root/NGUI_Modal/ModalGachaShop(Clone)";
 constexpr const char* kGachaButton = "InLevel_UI/GachaButton";
 
-std::string EventSecretOfTheContent() {
-  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "rest.json");
-  return Json::parse(in).at("chinaEvent").at("sharedSecret").get<std::string>();
-}
+using host_test::EventSecretOfTheContent;
 
 // The text of the first label named `name` below the line of `parent` in the dump ("" when not shown).
 std::string LabelBelow(const std::string& dump, const std::string& parent, const std::string& name) {

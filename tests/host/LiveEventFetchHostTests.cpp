@@ -14,6 +14,7 @@
 #include <string>
 
 #include "EventServiceModule.h"
+#include "SampleEvent.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
@@ -25,19 +26,12 @@ using Json = nlohmann::json;
 constexpr std::int64_t kFirstStart = 1'900'000'000;  // both clocks at the first start
 constexpr std::int64_t kDay = 86400;
 
-std::string EventSecretOfTheContent() {
-  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "rest.json");
-  return Json::parse(in).at("chinaEvent").at("sharedSecret").get<std::string>();
-}
+using host_test::EventSecretOfTheContent;
 
 // The content's sample event with absolute times: live from an hour before the first start for
 // half a day.
 Json HarvestEvent() {
-  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "LiveEvents" / "Event_Harvest_1.json");
-  Json record = Json::parse(in);
-  record["TeaserStartDateTimestamp"] = kFirstStart - 7200;
-  record["StartDateTimestamp"] = kFirstStart - 3600;
-  record["EndDateTimestamp"] = kFirstStart + kDay / 2;
+  Json record = host_test::SampleEventAt(kFirstStart - 7200, kFirstStart - 3600, kFirstStart + kDay / 2);
   return record;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "EventServiceModule.h"
+#include "SampleEvent.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
@@ -29,19 +30,12 @@ constexpr std::int64_t kFirstStart = 1'900'000'000;
 constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kDay = 86400;
 
-std::string EventSecretOfTheContent() {
-  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "rest.json");
-  return Json::parse(in).at("chinaEvent").at("sharedSecret").get<std::string>();
-}
+using host_test::EventSecretOfTheContent;
 
 // The content's sample event: teased from an hour before the first start, live two hours after it
 // for a day.
 Json HarvestEvent() {
-  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "LiveEvents" / "Event_Harvest_1.json");
-  Json record = Json::parse(in);
-  record["TeaserStartDateTimestamp"] = kFirstStart - kHour;
-  record["StartDateTimestamp"] = kFirstStart + 2 * kHour;
-  record["EndDateTimestamp"] = kFirstStart + kDay;
+  Json record = host_test::SampleEventAt(kFirstStart - kHour, kFirstStart + 2 * kHour, kFirstStart + kDay);
   return record;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "EventServiceModule.h"
+#include "SampleEvent.h"
 #include "app/QVServices.h"
 #include "host/Host.h"
 #include "support/FileText.h"
@@ -23,10 +24,7 @@ using loopback::EventServiceModule;
 constexpr std::int64_t kDeviceStart = 1'900'000'000;  // the device clock at start-up
 constexpr std::int64_t kDay = 86400;
 
-std::string EventSecretOfTheContent() {
-  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "rest.json");
-  return nlohmann::json::parse(in).at("chinaEvent").at("sharedSecret").get<std::string>();
-}
+using host_test::EventSecretOfTheContent;
 
 // The player record's save time in the data folder's save database; 0 without one.
 std::int64_t SavedAt(const std::filesystem::path& data) {

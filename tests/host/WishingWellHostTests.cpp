@@ -16,6 +16,7 @@
 
 #include "ContentCopy.h"
 #include "EventServiceModule.h"
+#include "SampleEvent.h"
 #include "SavedFiles.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
@@ -25,10 +26,7 @@ namespace {
 using loopback::EventServiceModule;
 using Json = nlohmann::json;
 
-std::string EventSecretOfTheContent() {
-  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "rest.json");
-  return Json::parse(in).at("chinaEvent").at("sharedSecret").get<std::string>();
-}
+using host_test::EventSecretOfTheContent;
 
 // The content's sample event turned into a wishing-well event of a den competition whose
 // leaderboard lies far above its points: wishes are made on the device. Two coins make a wish.
