@@ -28,29 +28,9 @@ namespace {
 using template_pieces::Bound;
 using template_pieces::EngineChild;
 
-platform::TextLabel* Label(platform::GameObject& parent, const char* name, float x, float y) {
-  return EngineChild(parent, name, x, y, 260.0f, 50.0f).AddComponent<platform::TextLabel>();
-}
-
-platform::GameObject& Button(platform::GameObject& parent, const char* name, float x, float y, float width,
-                             float height, platform::SerialEvent<>::Listener onClick) {
-  platform::GameObject& child = EngineChild(parent, name, x, y, width, height);
-  child.AddComponent<platform::Image>();
-  child.AddComponent<platform::Button>()->onClick().AddListener(onClick);
-  return child;
-}
-
-// A state switch over one child object per state, named after the state.
-StateSwitch* Switch(platform::GameObject& parent, const char* name, std::initializer_list<const char*> states) {
-  platform::GameObject& holder = EngineChild(parent, name, 0.0f, 0.0f, 0.0f, 0.0f);
-  auto* stateSwitch = holder.AddComponent<StateSwitch>();
-  for (const char* state : states) {
-    platform::GameObject& object = EngineChild(holder, state, 0.0f, 0.0f, 0.0f, 0.0f);
-    object.SetActive(false);
-    stateSwitch->States.push_back(StateSwitch::StateContainer{state, {&object}});
-  }
-  return stateSwitch;
-}
+constexpr auto Label = &template_pieces::EngineLabel;
+constexpr auto Button = &template_pieces::EngineButton;
+constexpr auto Switch = &template_pieces::EngineStateSwitch;
 
 // The parts every item element has: labels, switches, count, rays, the icon and the buy button.
 template <class View>

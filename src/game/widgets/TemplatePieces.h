@@ -1,14 +1,21 @@
 #pragma once
 
 // The pieces the built-in dialog templates are made of, in both UI generations: a named child at a
-// place in its parent, and a button listener bound to a dialog's handler.
+// place in its parent, engine-UI labels, buttons and state switches, and a button listener bound to
+// a dialog's handler.
+
+#include <initializer_list>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SerialEvent.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UIToolkit.h"
+#include "ui/widgets/StateSwitch.h"
 
 namespace ashvale::template_pieces {
 
@@ -33,6 +40,33 @@ inline platform::GameObject& EngineChild(platform::GameObject& parent, const cha
   rect->SetAnchoredPosition({x, y});
   rect->SetSizeDelta({width, height});
   return *child;
+}
+
+// An engine-UI text label of the parent at (x, y), 260 by 50.
+inline platform::TextLabel* EngineLabel(platform::GameObject& parent, const char* name, float x, float y) {
+  return EngineChild(parent, name, x, y, 260.0f, 50.0f).AddComponent<platform::TextLabel>();
+}
+
+// An engine-UI button of the parent: an image that calls onClick when pressed.
+inline platform::GameObject& EngineButton(platform::GameObject& parent, const char* name, float x, float y, float width,
+                                          float height, platform::SerialEvent<>::Listener onClick) {
+  platform::GameObject& child = EngineChild(parent, name, x, y, width, height);
+  child.AddComponent<platform::Image>();
+  child.AddComponent<platform::Button>()->onClick().AddListener(onClick);
+  return child;
+}
+
+// A state switch over one engine-UI child object per state, named after the state.
+inline StateSwitch* EngineStateSwitch(platform::GameObject& parent, const char* name,
+                                      std::initializer_list<const char*> states) {
+  platform::GameObject& holder = EngineChild(parent, name, 0.0f, 0.0f, 0.0f, 0.0f);
+  auto* stateSwitch = holder.AddComponent<StateSwitch>();
+  for (const char* state : states) {
+    platform::GameObject& object = EngineChild(holder, state, 0.0f, 0.0f, 0.0f, 0.0f);
+    object.SetActive(false);
+    stateSwitch->States.push_back(StateSwitch::StateContainer{state, {&object}});
+  }
+  return stateSwitch;
 }
 
 }  // namespace ashvale::template_pieces
