@@ -99,6 +99,18 @@ unsigned long long GuidCounter(const Rows& rows) {
   return counter.is_string() ? std::stoull(counter.get<std::string>()) : counter.get<unsigned long long>();
 }
 
+// How often a level was won and lost by its saved stats ("<level>_stats"); 0 without them.
+long long TimesEnded(const Rows& rows, const std::string& level) {
+  const auto found = rows.find(level + "_stats");
+  if (found == rows.end()) return 0;
+  const nlohmann::json stats = nlohmann::json::parse(found->second, nullptr, false);
+  if (!stats.is_object()) return 0;
+  long long ended = 0;
+  for (const char* key : {"0", "1"})
+    if (stats.contains(key) && stats[key].is_number_integer()) ended += stats[key].get<long long>();
+  return ended;
+}
+
 // The GUIDs of a saved level's objects.
 std::set<std::string> Guids(const Rows& rows, const std::string& level) {
   std::set<std::string> guids;
@@ -344,10 +356,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 // The program killed with SIGKILL at random moments of auto-play on one data folder. After every
-// kill the database is whole, no row it held before is gone, and the saved progress (the object
-// counter, which every object made raises) never goes back. ASHVALE_HOST_KILLS sets the number of
-// kills (default 8 in the test run) and ASHVALE_HOST_KILL_EXECUTABLE the program (for example a
-// release build); ASHVALE_HOST_KILL_MAX_MS the longest wait before a kill once the level plays.
+// kill the database is whole, no row it held before is gone (but the board of a level ended since),
+// and the saved progress (the object counter, which every object made raises) never goes back.
+// ASHVALE_HOST_KILLS sets the number of kills (default 8 in the test run) and
+// ASHVALE_HOST_KILL_EXECUTABLE the program (for example a release build); ASHVALE_HOST_KILL_MAX_MS
+// the longest wait before a kill once the level plays.
 int EnvInt(const char* name, int fallback) {
   const char* value = std::getenv(name);
   return value && *value ? std::atoi(value) : fallback;
@@ -387,7 +400,10 @@ TEST(HostKillTest, KilledAtRandomMomentsOfAutoPlayTheSaveIsWholeAndNeverGoesBack
 
     const Stored now = Read(DbFile(data));
     ASSERT_EQ(now.integrity, "ok");
-    for (const auto& [file, text] : last.rows) EXPECT_TRUE(now.rows.contains(file)) << file << " is gone";
+    // A level's board goes once the level has ended (won or lost since), as a finished level does.
+    for (const auto& [file, text] : last.rows)
+      EXPECT_TRUE(now.rows.contains(file) || TimesEnded(now.rows, file) > TimesEnded(last.rows, file))
+          << file << " is gone";
     EXPECT_GE(GuidCounter(now.rows), GuidCounter(last.rows)) << "the saved progress went back";
     EXPECT_EQ(Read(LastGoodCopy(data)).integrity, "ok");
     if (kill == 0) firstCounter = GuidCounter(now.rows);

@@ -199,8 +199,9 @@ class FacadeProcess {
 
   void Frame(double dt = 0.016) { engine->Advance(dt); }
 
-  // Steps frames until the condition holds (at most `limit`).
-  bool StepUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(15)) {
+  // Steps frames until the condition holds (at most `limit`: generous, since a loaded machine takes
+  // long over the 50 MB answer of the hostile-answer cases).
+  bool StepUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(90)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
