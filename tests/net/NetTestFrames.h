@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/web/WebTransfer.h"
 
 namespace net_test {
 
@@ -19,6 +20,12 @@ inline bool RunFramesUntil(platform::Engine& engine, const std::function<bool()>
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A request handed over in the last two seconds is answered before game time moves on, so a
+    // loaded machine does not time it out in frames; one that takes longer (a stalled server) lets
+    // the frames go on.
+    while (platform::WebWorker::Get().HasTransferSubmittedSince(std::chrono::steady_clock::now() -
+                                                                 std::chrono::seconds(2)))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     engine.Advance(frameDelta);
   }
   return true;
