@@ -184,6 +184,10 @@ struct Socket::Impl {
   std::shared_ptr<beast::flat_buffer> buffer;
   std::deque<std::string> outbox;
   bool writing = false;
+  // A close asked for while a write is under way waits for it: the stream takes one write (a close
+  // included) at a time.
+  bool closeWanted = false;
+  std::weak_ptr<Link> closeStartedOn;
   std::map<std::string, Answer> pending;
   std::uint64_t nextCid = 1;
   std::vector<TaskCompletionSource<void>> closing;
@@ -208,6 +212,7 @@ struct Socket::Impl {
   void Connect(const TaskCompletionSource<void>& done, const std::string& target, std::chrono::milliseconds timeout);
   void Read(const std::shared_ptr<Link>& stream);
   void Write();
+  void Close();
   void Send(std::string text);
   void Dispatch(const std::string& text);
   void Ended(const std::string& reason);
@@ -228,6 +233,7 @@ void Socket::Impl::Connect(const TaskCompletionSource<void>& done, const std::st
     stream = std::make_shared<PlainLink>(ioc);
   }
   ws = stream;
+  closeWanted = false;
   const auto fail = [this, stream, done](std::exception_ptr error) {
     if (ws == stream) ws.reset();
     connecting = false;
@@ -299,7 +305,7 @@ void Socket::Impl::Send(std::string text) {
 }
 
 void Socket::Impl::Write() {
-  if (outbox.empty() || !ws) {
+  if (outbox.empty() || !ws || closeStartedOn.lock() == ws) {
     writing = false;
     return;
   }
@@ -309,11 +315,34 @@ void Socket::Impl::Write() {
   outbox.pop_front();
   stream->WriteText(asio::buffer(*text), [this, stream, text](beast::error_code error, std::size_t) {
     writing = false;
-    if (error || stream != ws) {
+    if (stream != ws) return;
+    if (error || closeWanted) {
       outbox.clear();
+      if (closeWanted) Close();
       return;
     }
     Write();
+  });
+}
+
+void Socket::Impl::Close() {
+  if (!ws || closeStartedOn.lock() == ws) return;
+  if (!connected) {
+    // Still connecting (no handshake has finished): the connection is cut, its pending steps fail.
+    beast::error_code ignored;
+    ws->Tcp().socket().close(ignored);
+    Ended("closed by the client");
+    return;
+  }
+  if (writing) {
+    closeWanted = true;
+    return;
+  }
+  closeWanted = false;
+  auto stream = ws;
+  closeStartedOn = stream;
+  stream->Close([this, stream](beast::error_code error) {
+    if (error && stream == ws) Ended("closed by the client");
   });
 }
 
@@ -484,10 +513,7 @@ Task<void> Socket::CloseAsync() {
       return;
     }
     impl->closing.push_back(done);
-    auto stream = impl->ws;
-    stream->Close([impl, stream](beast::error_code error) {
-      if (error && stream == impl->ws) impl->Ended("closed by the client");
-    });
+    impl->Close();
   });
   return done.GetTask();
 }
