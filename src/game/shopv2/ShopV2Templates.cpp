@@ -284,20 +284,7 @@ void ShopV2Templates::Register(platform::Engine& engine) {
     // The basket: widgets of one, two and three slots; the one whose size fits the count shows.
     platform::GameObject& baskets = EngineChild(root, "Baskets", -380.0f, -820.0f, 300.0f, 120.0f);
     dialog->BasketTweenRoot = &baskets;
-    for (int slots = 1; slots <= 3; ++slots) {
-      const std::string name = "Basket_" + std::to_string(slots);
-      platform::GameObject& widget = EngineChild(baskets, name.c_str(), 0.0f, 0.0f, 300.0f, 120.0f);
-      widget.SetActive(false);
-      Component_UGUI_ModalShopV2::ShopV2Basket basket;
-      basket.Container = &widget;
-      for (int slot = 0; slot < slots; ++slot) {
-        const std::string slotName = "Slot_" + std::to_string(slot);
-        basket.ItemIcons.push_back(
-            EngineChild(widget, slotName.c_str(), -100.0f + 100.0f * static_cast<float>(slot), 0.0f, 90.0f, 90.0f)
-                .AddComponent<platform::Image>());
-      }
-      dialog->Baskets.push_back(std::move(basket));
-    }
+    dialog->Baskets = template_pieces::EngineBasketWidgets<Component_UGUI_ModalShopV2::ShopV2Basket>(baskets, "Slot_");
     Button(baskets, "BasketButton", 0.0f, 0.0f, 300.0f, 120.0f, Bound<&Component_UGUI_ModalShopV2::BT_BasketTap>(dialog));
     platform::GameObject& tooltip = EngineChild(root, "BasketTooltipContainer", -300.0f, -660.0f, 400.0f, 160.0f);
     tooltip.SetActive(false);

@@ -5,6 +5,9 @@
 // a dialog's handler.
 
 #include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -67,6 +70,28 @@ inline StateSwitch* EngineStateSwitch(platform::GameObject& parent, const char* 
     stateSwitch->States.push_back(StateSwitch::StateContainer{state, {&object}});
   }
   return stateSwitch;
+}
+
+// A basket's widgets of one, two and three icons under the parent, each hidden until chosen: its
+// container "Basket_<n>" and its icons named iconPrefix + index. Basket has Container and ItemIcons.
+template <class Basket>
+std::vector<Basket> EngineBasketWidgets(platform::GameObject& parent, const char* iconPrefix) {
+  std::vector<Basket> baskets;
+  for (int icons = 1; icons <= 3; ++icons) {
+    const std::string name = "Basket_" + std::to_string(icons);
+    platform::GameObject& widget = EngineChild(parent, name.c_str(), 0.0f, 0.0f, 300.0f, 120.0f);
+    widget.SetActive(false);
+    Basket basket;
+    basket.Container = &widget;
+    for (int icon = 0; icon < icons; ++icon) {
+      const std::string iconName = iconPrefix + std::to_string(icon);
+      basket.ItemIcons.push_back(
+          EngineChild(widget, iconName.c_str(), -100.0f + 100.0f * static_cast<float>(icon), 0.0f, 90.0f, 90.0f)
+              .AddComponent<platform::Image>());
+    }
+    baskets.push_back(std::move(basket));
+  }
+  return baskets;
 }
 
 }  // namespace ashvale::template_pieces

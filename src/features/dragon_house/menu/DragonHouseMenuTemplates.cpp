@@ -130,20 +130,7 @@ void RegisterDragonHouseMenuTemplates(platform::Engine& engine) {
         platform::GameObject& baskets = EngineChild(root, "Basket", -380.0f, -820.0f, 300.0f, 120.0f);
         dialog->BasketTweenRoot = &baskets;
         auto* basket = baskets.AddComponent<DragonHouse_Component_Basket>();
-        for (int icons = 1; icons <= 3; ++icons) {
-          const std::string name = "Basket_" + std::to_string(icons);
-          platform::GameObject& widget = EngineChild(baskets, name.c_str(), 0.0f, 0.0f, 300.0f, 120.0f);
-          widget.SetActive(false);
-          DragonHouse_Component_Basket::BasketRef ref;
-          ref.Container = &widget;
-          for (int icon = 0; icon < icons; ++icon) {
-            const std::string iconName = "Icon_" + std::to_string(icon);
-            ref.ItemIcons.push_back(
-                EngineChild(widget, iconName.c_str(), -100.0f + 100.0f * static_cast<float>(icon), 0.0f, 90.0f, 90.0f)
-                    .AddComponent<platform::Image>());
-          }
-          basket->Baskets.push_back(std::move(ref));
-        }
+        basket->Baskets = template_pieces::EngineBasketWidgets<DragonHouse_Component_Basket::BasketRef>(baskets, "Icon_");
         basket->AmountText = Label(baskets, "AmountText", 120.0f, 40.0f);
         dialog->Basket = basket;
         Button(baskets, "BasketButton", 0.0f, 0.0f, 300.0f, 120.0f,
