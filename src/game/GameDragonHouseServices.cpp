@@ -28,6 +28,8 @@
 #include "game/GamePlacementServices.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
+#include "game/LevelSaveSet.h"
+#include "board/data/SaveData_BringHome.h"
 #include "game/LevelDataManager.h"
 #include "game/QVCinematicController.h"
 #include "game/creatures/DragonHouseManager.h"
@@ -40,6 +42,7 @@
 #include "platform/engine/TextNesting.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/tips/TomeTip.h"
 #include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/BouncingArrow.h"
 #include "game/DragonHouseEntryDefinition.h"
@@ -144,6 +147,44 @@ void GameDragonHouseServices::SpawnDragonsIntoZones() {
 
 bool GameDragonHouseServices::AddBringHomeReward(const std::string& levelId, const SaveData_DrawnObject& object) {
   return GamePlacementServices::AddRecordToSavedBringHomeRewards(levelId, object).has_value();
+}
+
+void GameDragonHouseServices::DeliverCampConnectionOrbs(std::vector<SaveData_DrawnObject> orbs) {
+  if (orbs.empty()) return;
+  GameRoot* game = m_root.Get();
+  Level* level = game ? game->CurrentLevel() : nullptr;
+  const LevelData* data = level ? level->Data() : nullptr;
+  const bool inCamp = level && level->GetBoard() && level->IsAHomeArea() && data && data->Saves;
+  std::vector<const DrawnObject*> dropped;
+  std::vector<SaveData_DrawnObject> homeBound;
+  for (SaveData_DrawnObject& record : orbs) {
+    DrawnObject* orb = inCamp ? DrawnObject::LoadFromSave_Entity(GameBoardContext::CurrentSite(), &record,
+                                                                 DrawnObject::FromInstanceLoot::No)
+                              : nullptr;
+    if (!orb) {
+      GamePlacementServices::ProcessRewardObjectForSave(record);
+      homeBound.push_back(std::move(record));
+      continue;
+    }
+    Level::DropLevelLootOrb(*orb);
+    dropped.push_back(orb);
+  }
+  if (!dropped.empty())
+    platform::EngineLog::Log("Dragon house: " + std::to_string(dropped.size()) + " camp-connection orbs land in the camp");
+  if (QVSaveLoad::SAVE_DISABLED()) return;
+  SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
+  if (!dropped.empty()) AddLevelFilesWithNewObjects(set, *level, dropped);
+  if (!homeBound.empty()) {
+    const std::string file = QVSaveLoad::GetBringItemsFilename(QVSaveLoad::kHomeLevel);
+    std::shared_ptr<SaveData_BringHome> bringHome = QVSaveLoad::Load<SaveData_BringHome>(file);
+    if (!bringHome) bringHome = std::make_shared<SaveData_BringHome>();
+    if (!bringHome->m_drawnObjectsData) bringHome->m_drawnObjectsData.emplace();
+    for (SaveData_DrawnObject& record : homeBound) bringHome->m_drawnObjectsData->push_back(std::move(record));
+    platform::EngineLog::Log("Dragon house: " + std::to_string(homeBound.size()) +
+                             " camp-connection orbs wait in the bring-home rewards of " + std::string(QVSaveLoad::kHomeLevel));
+    set.Add(file, std::move(bringHome));
+  }
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
 }
 
 ShopV2Manager* GameDragonHouseServices::ShopV2() const {
@@ -282,6 +323,14 @@ bool GameDragonHouseServices::ShowGameTip(std::string_view tip) { return TomeTip
 platform::GameObject* GameDragonHouseServices::HouseBeacon() const { return DustBunny::s_beaconInstance.Get(); }
 
 bool GameDragonHouseServices::AnyTutorialShowing() const { return TomeTipManager::AnyTutorialShowing(); }
+
+bool GameDragonHouseServices::TipEverShown(std::string_view tip) const { return TomeTipManager::EverShown(tip); }
+
+std::string GameDragonHouseServices::FinishedTipId(const SystemEventManager<SystemEventType>::SystemEvent& event) const {
+  if (event.EventType != SystemEventType::TomeTipFinishedShowing) return {};
+  const auto* tip = event.Data.As<std::shared_ptr<TomeTip>>();
+  return tip && *tip ? (*tip)->ID : std::string();
+}
 
 void GameDragonHouseServices::ShowBanner(std::string_view text) {
   if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->ShowBanner(std::string(text));

@@ -44,6 +44,8 @@ class GameDragonHouseServices : public DragonHouseServices {
   // A tutorial tip by id; true when it shows.
   bool ShowGameTip(std::string_view tip) override;
   bool AnyTutorialShowing() const override;
+  bool TipEverShown(std::string_view tip) const override;
+  std::string FinishedTipId(const SystemEventManager<SystemEventType>::SystemEvent& event) const override;
   void ShowBanner(std::string_view text) override;
   // Stacked on the popup queue.
   void QueueDragonHouseEntryDialog(std::int32_t stamps, const std::string& rewardId) override;
@@ -71,6 +73,7 @@ class GameDragonHouseServices : public DragonHouseServices {
   void SpawnDragonsIntoZones() override;
   // Into the level's saved bring-home file, as the camp's rewards given elsewhere go.
   bool AddBringHomeReward(const std::string& levelId, const SaveData_DrawnObject& object) override;
+  void DeliverCampConnectionOrbs(std::vector<SaveData_DrawnObject> orbs) override;
 
  private:
   GameRootLink m_root;

@@ -196,10 +196,12 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     const InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
     if (platform::GameObject* button = hud ? hud->DragonHouseInventoryButton.Get() : nullptr) button->SetActive(show);
   };
-  // The bunny mayhem's camp intro runs on the level HUD (the camp-connection intro is not built).
+  // The bunny mayhem's camp intro runs on the level HUD; when it does not start, the camp-connection
+  // rewards' intro may.
   s.startDragonHouseIntro = [] {
     InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
-    return hud != nullptr && DragonHouseManager::TryPlayMayhemIntroSequence(*hud);
+    return hud != nullptr && (DragonHouseManager::TryPlayMayhemIntroSequence(*hud) ||
+                              DragonHouseManager::TryCampConnectionIntroSequence(*hud));
   };
 
   // Live events, through the root's live-event hooks.

@@ -7,6 +7,7 @@
 #include "features/dragon_house/DragonHouseDailyDeals.h"
 #include "features/dragon_house/DragonHouseHud.h"
 #include "features/dragon_house/Modal_DragonHouseEntry.h"
+#include "features/dragon_house/menu/CampConnectionRewards.h"
 #include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse.h"
 #include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
 #include "game/creatures/DragonHouseManager.h"
@@ -32,6 +33,7 @@ void DragonHouseFeature::Install() {
       hud->Hide();
   };
   DragonHouseManager::InstallFeatureHooks(std::move(hooks));
+  InstallCampConnectionHooks();
 }
 
 void DragonHouseFeature::RegisterTemplates(platform::Engine& engine) {
@@ -39,6 +41,7 @@ void DragonHouseFeature::RegisterTemplates(platform::Engine& engine) {
   RegisterDragonHouseEntryTemplate(engine);
   RegisterDragonHouseMenuTemplates(engine);
   RegisterDragonHouseHudTemplates(engine);
+  RegisterCampConnectionTemplates(engine);
 }
 
 }  // namespace ashvale

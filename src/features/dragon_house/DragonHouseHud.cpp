@@ -1,5 +1,8 @@
 #include "features/dragon_house/DragonHouseHud.h"
 
+#include "features/dragon_house/Component_MoodPointsBar.h"
+#include "game/hud/HUD_CurrencyButtons.h"
+
 #include <string>
 
 #include "board/CustomCallServices.h"
@@ -274,6 +277,23 @@ void RegisterRowTemplates(platform::Engine& engine) {
     });
 }
 
+void BuildMoodPointsHud(platform::GameObject& root) {
+  platform::GameObject& moodHud = ToolkitChild(root, "MoodPointsHUD", 0.0f, 0.0f);
+  auto* visibility = moodHud.AddComponent<DragonHouseMoodPointsHUD>();
+  platform::GameObject& container = ToolkitChild(moodHud, "Container", 380.0f, 520.0f);
+  container.SetActive(false);
+  visibility->Container = &container;
+  auto* moodButton = container.AddComponent<Component_NGUI_Button_MoodPoints>();
+  ToolkitButton(container, "MoodPointsButton", 0.0f, 0.0f, 200, 90,
+                Bound<&Component_NGUI_Button_MoodPoints::Event_ButtonPressed>(moodButton));
+  auto* bar = container.AddComponent<Component_MoodPointsBar_UGUI>();
+  bar->m_valueLabel = Label(container, "MoodPointsValue");
+  bar->m_iconSprite = &ToolkitChild(container, "MoodPointsIcon", -70.0f, 0.0f);
+  platform::GameObject& notification = ToolkitChild(container, "Notification", 80.0f, 30.0f);
+  notification.SetActive(false);
+  bar->_notificationObj.emplace_back(&notification);
+}
+
 }  // namespace
 
 void RegisterDragonHouseHudTemplates(platform::Engine& engine) {
@@ -326,6 +346,10 @@ void RegisterDragonHouseHudTemplates(platform::Engine& engine) {
     arrow.SetActive(false);
     inventory->_tutorialArrow = &arrow;
 
+    // The mood points: the counter with its icon and the notification of waiting camp rewards; a tap
+    // opens the camp-connection gauge (or the plain mood-point dialog).
+    BuildMoodPointsHud(root);
+
     // The inventory browser: a header with the set or chain and the back button, the rows below.
     platform::GameObject& browserRoot = ToolkitChild(root, "InventoryBrowser", 0.0f, 0.0f);
     auto* browser = browserRoot.AddComponent<DragonHouseInventoryUI>();
@@ -342,6 +366,19 @@ void RegisterDragonHouseHudTemplates(platform::Engine& engine) {
     platform::GameObject& rows = ToolkitChild(browserContainer, "ScrollViewRoot", 0.0f, 300.0f);
     browser->ScrollViewRoot = &rows;
   });
+}
+
+}  // namespace ashvale
+
+namespace ashvale {
+
+// --- DragonHouseMoodPointsHUD
+
+void DragonHouseMoodPointsHUD::Update() {
+  const bool show = DragonHouseManager::IsLoaded() &&
+                    (DragonHouseManager::Services().InADragonHouseArea() || DragonHouseManager::IsBeaconUnlocked());
+  platform::GameObject* container = Container.Get();
+  if (container && container->activeSelf() != show) container->SetActive(show);
 }
 
 }  // namespace ashvale

@@ -97,8 +97,20 @@ class DragonHouseInventoryHUD final : public platform::Component {
   Events* m_bus = nullptr;
 };
 
+// The HUD's mood points, shown while the house is loaded and the player is in it or has unlocked
+// its beacon.
+class DragonHouseMoodPointsHUD final : public platform::Component {
+ public:
+  DragonHouseMoodPointsHUD() : platform::Component(platform::Ticks::Update) {}
+
+  platform::Handle<platform::GameObject> Container;
+
+ protected:
+  void Update() override;
+};
+
 // "DragonHouseHUD": the basket button with the browser's opener, the inventory button with its
-// arrow, and the inventory browser, on a HUD root of their own.
+// arrow, the mood points and the inventory browser, on a HUD root of their own.
 void RegisterDragonHouseHudTemplates(platform::Engine& engine);
 
 }  // namespace ashvale

@@ -10,6 +10,7 @@
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/creatures/Component_MonsterHome.h"
+#include "game/creatures/DragonHouse_TapsLeft_Visualizer.h"
 #include "game/creatures/DustBunny.h"
 #include "game/creatures/EnemySceneTemplates.h"
 #include "game/creatures/Monster.h"
@@ -69,6 +70,7 @@ void CreatureSceneTemplates::RegisterFor(platform::Engine& engine) {
     engine.RegisterTemplate(std::string(DustBunny::k_trailEffect),
                             [](platform::GameObject& go) { go.AddComponent<Component_VFX>(); });
   EnemySceneTemplates::RegisterFor(engine);
+  DragonHouse_TapsLeft_Visualizer::RegisterTemplate(engine);
   // Each kind of dragon's visual: the template named by its definition, loaded under the dragon.
   for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
     if (!definition || !definition->IsAMonsterDef() || engine.HasTemplate(name)) continue;

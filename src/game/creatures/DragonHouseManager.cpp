@@ -201,6 +201,7 @@ void DragonHouseManager::Reset() {
   s_roomMoodPoints.clear();
   s_moodPointsChanged.RemoveAllListeners();
   s_beaconDirty = false;
+  s_listeningForCCTutorial = false;
 }
 
 // --- Levels ---

@@ -12,6 +12,8 @@
 
 #include "board/LootTableDrop.h"
 #include "core/QuorEvent.h"
+#include "core/SystemEventType.h"
+#include "net/SystemEventManager.h"
 #include "platform/engine/Routine.h"
 #include "game/creatures/DragonHouseConfig.h"
 #include "save/records/SaveData_DragonHouse.h"
@@ -279,6 +281,26 @@ class DragonHouseManager {
   // the beacon's help arrow.
   static platform::Routine DoBunnyMayhemIntroSequence();
 
+  // --- Camp-connection rewards ---
+
+  // The house is loaded and its configuration's camp-connection rewards are enabled.
+  static bool IsCCRewardsActive();
+  // Active, and the highest mood points reached unlock at least one reward.
+  static bool CanShowRewardsTutorial();
+  // The in-house tip of the rewards, when they can be shown (the tip system shows it at most as
+  // often as it allows).
+  static void StartCampConnectionTutorial();
+  // The in-camp or the in-house tip of the rewards has ever been shown.
+  static bool HasSeenCCTutorial();
+  // The camp intro of the rewards once the camp is ready (when the mayhem intro did not start):
+  // true when it runs on the handler, which then shows no level headline of its own.
+  static bool TryCampConnectionIntroSequence(platform::Component& handler);
+  // A camera visit to the house beacon once it stands, then the in-camp tip.
+  static platform::Routine DoCampConnectionIntroSequence();
+  // The in-camp tip finished: the entry dialog follows; other tips leave the subscription alone.
+  static void OnCCTutorialFinish(const SystemEventManager<SystemEventType>::SystemEvent& event);
+  static bool IsListeningForCCTutorial() { return s_listeningForCCTutorial; }
+
   static std::int64_t Now();
 
   // Every room, then the house, hears its points once the house has set itself up (DustBunnySetup).
@@ -291,6 +313,7 @@ class DragonHouseManager {
   static inline bool s_beaconDirty = false;
   static inline bool s_listeningForRegen = false;
   static inline bool s_playingLoadedHouse = false;
+  static inline bool s_listeningForCCTutorial = false;
   static inline std::int32_t s_activeMoodPoints = 0;
   static inline std::map<std::int32_t, std::int32_t> s_roomMoodPoints;
   static inline QuorEvent<std::int32_t, std::int32_t, std::int32_t> s_moodPointsChanged;

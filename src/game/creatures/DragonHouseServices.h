@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "board/data/SaveData_DrawnObject.h"
 #include "core/SystemEventType.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Math.h"
@@ -22,7 +24,6 @@ class ShopV2Manager;
 class Board;
 
 class DrawnObject;
-class SaveData_DrawnObject;
 
 // What the dragon house and its dust bunnies ask of the game around them: where the player is, the
 // event bus, the level HUD, the camera and cinematics, dialogs, tips and arrows, dust credits and
@@ -72,6 +73,12 @@ class DragonHouseServices {
   // A game tip by its name; whether it showed. The bouncing help arrow by its name.
   virtual bool ShowGameTip(std::string_view /*tip*/) { return false; }
   virtual void EnableHelpArrow(std::string_view /*arrow*/) {}
+  // The tip of that name has ever been shown.
+  virtual bool TipEverShown(std::string_view /*tip*/) const { return false; }
+  // The id of the tip a TomeTipFinishedShowing event announces (empty for anything else).
+  virtual std::string FinishedTipId(const SystemEventManager<SystemEventType>::SystemEvent& /*event*/) const {
+    return {};
+  }
   // A tutorial tip is queued or showing.
   virtual bool AnyTutorialShowing() const { return false; }
   // The one-button error dialog, replacing the dialog shown.
@@ -117,6 +124,10 @@ class DragonHouseServices {
     return false;
   }
 
+  // Claimed camp-connection orbs for the camp, saved in ONE set with the player data (the claimed
+  // set): onto the camp's board while the camp is played (its next save would clear bring-home
+  // rewards it has not delivered), else into the camp's bring-home rewards. Nothing by default.
+  virtual void DeliverCampConnectionOrbs(std::vector<SaveData_DrawnObject> /*orbs*/) {}
   // The open mood-point goals of the level take the house's total.
   virtual void GoalsMoodPointsChanged(std::int32_t /*total*/) {}
 };

@@ -303,10 +303,8 @@ bool DustBunnySpawnHandler::AddBunny(const SaveData_DustBunnyItem& item) {
     platform::Engine* engine = platform::Engine::Current();
     if (engine == nullptr) return false;
     platform::Transform& parent = object->Root().transform();
-    platform::GameObject* marker =
-        engine->HasTemplate(DragonHouse_TapsLeft_Visualizer::k_markerTemplate)
-            ? engine->InstantiateTemplate(DragonHouse_TapsLeft_Visualizer::k_markerTemplate, &parent)
-            : engine->CreateGameObject(std::string(DragonHouse_TapsLeft_Visualizer::k_markerTemplate));
+    DragonHouse_TapsLeft_Visualizer::RegisterTemplate(*engine);
+    platform::GameObject* marker = engine->InstantiateTemplate(DragonHouse_TapsLeft_Visualizer::k_markerTemplate, &parent);
     if (marker == nullptr) return false;
     if (marker->transform().parent() != &parent) marker->transform().SetParent(&parent);
     marker->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});

@@ -514,7 +514,8 @@ TEST_F(MenuDialogTest, TheBackKeyOfTheFirstFrameIsIgnoredAndClosingFromTheInvent
   scene.PressBack();
   engine.RunFrames(1, 0.05);
   EXPECT_FALSE(Dialog::IsOpen());
-  EXPECT_EQ(house->inventoryEvents, std::vector<std::string>{"close"});
+  EXPECT_EQ(house->inventoryEvents, (std::vector<std::string>{"open", "close"}))
+      << "the inventory tab reports its opening, the dialog its closing";
   bool gachaReported = false;
   for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
     if (event.name == "dh_mood_point_gain" && event.data.at("item_list") == R"(["Box"])") gachaReported = true;

@@ -658,3 +658,74 @@ TEST(DragonHouseConfigTest, ReadsKeysWithoutRegardToCaseKeepsTheRangeOrderAndRef
 
 }  // namespace
 }  // namespace ashvale::game_test
+
+namespace ashvale::game_test {
+namespace {
+
+// The marker's icons follow the visible bunnies of its holder, one per spot at most: five bunnies on
+// three spots show three, and as the record loses bunnies the icons drop to two, one and none; a
+// later spawn shows an icon again, reusing the ones already made.
+TEST_F(DustBunnyTest, TheTapsLeftIconsFollowTheVisibleBunniesUpToTheSpots) {
+  std::vector<DrawnObject*> chairs = Chairs(1);
+  DustBunnySpawnHandler& spawner = SetUpHouse();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(spawner.AddBunnyForced(*chairs[0], "DustBunny_Small", false));
+  ASSERT_TRUE(spawner.AddBunnyForced(*chairs[0], "DustBunny_Small", true)) << "a hidden one shows no icon";
+  auto* marker = chairs[0]->Root().GetComponentInChildren<DragonHouse_TapsLeft_Visualizer>();
+  ASSERT_NE(marker, nullptr);
+  ASSERT_EQ(marker->SlotCount, 3);
+  EXPECT_EQ(marker->IconTemplate(), "House_Dust_Object_VFX");
+  EXPECT_EQ(marker->GetNumActiveIcons(), 3);
+  std::vector<const DrawnObject*> made;
+  for (const auto& icon : marker->CurrentIcons) made.push_back(icon.Get());
+  for (const DrawnObject* icon : made) ASSERT_NE(icon, nullptr);
+
+  const auto dropOneVisible = [&] {
+    auto& items = Items();
+    const auto found = std::find_if(items.begin(), items.end(), [](const SaveData_DustBunnyItem& item) {
+      return !item.isHidden;
+    });
+    ASSERT_NE(found, items.end());
+    items.erase(found);
+    marker->TapAmountChanged();
+    Frames(1);
+  };
+  for (const int expected : {3, 3, 2, 1, 0}) {
+    dropOneVisible();
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(marker->GetNumActiveIcons(), expected);
+    int activeRoots = 0;
+    for (const auto& icon : marker->CurrentIcons)
+      if (icon.Get() && icon.Get()->Root().activeSelf()) ++activeRoots;
+    EXPECT_EQ(activeRoots, expected) << "a hidden icon's root is switched off";
+  }
+
+  ASSERT_TRUE(spawner.AddBunnyForced(*chairs[0], "DustBunny_Small", false));
+  EXPECT_EQ(marker->GetNumActiveIcons(), 1) << "a later spawn shows an icon again";
+  for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(marker->CurrentIcons[i].Get(), made[i]) << "icons are reused";
+}
+
+// A marker without spot children removes itself; a spot without a box collider is reported and
+// takes the default size.
+TEST_F(DustBunnyTest, AMarkerWithoutSpotsRemovesItselfAndASpotWithoutABoxIsReported) {
+  std::vector<DrawnObject*> chairs = Chairs(1);
+  platform::GameObject* bare = engine.CreateGameObject("Bare", &chairs[0]->Root().transform());
+  auto* lonely = bare->AddComponent<DragonHouse_TapsLeft_Visualizer>();
+  lonely->m_drawnObject = chairs[0];
+  lonely->Init();
+  Frames(1);
+  EXPECT_EQ(bare->GetComponent<DragonHouse_TapsLeft_Visualizer>(), nullptr);
+
+  platform::GameObject* spots = engine.CreateGameObject("Spots", &chairs[0]->Root().transform());
+  engine.CreateGameObject("NoBox", &spots->transform());
+  auto* visualizer = spots->AddComponent<DragonHouse_TapsLeft_Visualizer>();
+  visualizer->m_drawnObject = chairs[0];
+  visualizer->Init();
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("DH item has a Locator without a BoxCollider2D: Spots"), std::string::npos);
+  log.Clear();
+  ASSERT_EQ(visualizer->SlotCount, 1);
+  EXPECT_FLOAT_EQ(visualizer->LocatorSize[0], 0.5f);
+}
+
+}  // namespace
+}  // namespace ashvale::game_test

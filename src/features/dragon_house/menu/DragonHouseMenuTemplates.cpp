@@ -4,6 +4,7 @@
 
 #include "features/dragon_house/DragonHouse_Component_Basket.h"
 #include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse.h"
+#include "features/dragon_house/menu/DragonHouseMenu_InventoryTab.h"
 #include "features/dragon_house/menu/DragonHouseMenu_ItemViews.h"
 #include "features/dragon_house/menu/DragonHouseMenu_TabViews.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
@@ -120,7 +121,7 @@ void RegisterDragonHouseMenuTemplates(platform::Engine& engine) {
         platform::GameObject& bar = EngineChild(root, "Tabs", 0.0f, 700.0f, 1000.0f, 120.0f);
         dialog->TabCloudSwitch = Switch(bar, "TabCloudSwitch", {"3-", "4+"});
         platform::GameObject& contents = EngineChild(root, "Contents", 0.0f, -40.0f, 1000.0f, 1200.0f);
-        dialog->ShopTabs.push_back(Tab(bar, contents, TabType::Inventory, -400.0f, false, false));
+        dialog->ShopTabs.push_back(DragonHouseMenu_InventoryTab(Tab(bar, contents, TabType::Inventory, -400.0f, false, false)));
         dialog->ShopTabs.push_back(Tab(bar, contents, TabType::Gacha, -200.0f, false, false));
         dialog->ShopTabs.push_back(Tab(bar, contents, TabType::DailyDeals, 0.0f, true, true));
         dialog->ShopTabs.push_back(Tab(bar, contents, TabType::Shop, 200.0f, false, false));

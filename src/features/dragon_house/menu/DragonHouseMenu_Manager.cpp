@@ -697,7 +697,7 @@ void DragonHouseMenu_Manager::OnMoodPointsChanged(Bus::SystemEvent) {
   RecalculateBadgeCountForTab(TabType::Gacha, true);
   RecalculateBadgeCountForTab(TabType::DailyDeals, true);
   RecalculateBadgeCountForTab(TabType::Shop, true);
-  // The in-house camp-connection tutorial comes with the camp-connection rewards' dialogs.
+  DragonHouseManager::StartCampConnectionTutorial();
 }
 
 void DragonHouseMenu_Manager::OnItemDiscovered(Bus::SystemEvent) {
