@@ -16,7 +16,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -112,6 +114,25 @@ class CampConnectionHost : public ::testing::Test {
     return text;
   }
 
+  // The contents of the loot orbs saved on the camp's board that carry camp-connection stones.
+  std::vector<std::string> SavedCampOrbs(const std::string& data) {
+    const nlohmann::json camp = host_test::SavedFile(m_dir / data, m_dir, "Level_Home");
+    std::vector<std::string> orbs;
+    if (!camp.is_object() || !camp.contains("2")) return orbs;
+    for (const auto& [guid, object] : camp["2"].items()) {
+      if (object.value("1", std::string()).rfind("Loot_Orb", 0) != 0 || !object.contains("11") ||
+          !object["11"].contains("1"))
+        continue;
+      std::string inside;
+      for (const auto& [index, item] : object["11"]["1"].items())
+        inside += (inside.empty() ? "" : " ") + item.value("1", std::string("?"));
+      if (inside.find("Stone_2") != std::string::npos || inside.find("Stone_3") != std::string::npos)
+        orbs.push_back(inside);
+    }
+    std::sort(orbs.begin(), orbs.end());
+    return orbs;
+  }
+
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-dh-camp-connection");
   std::filesystem::path m_content;
 };
@@ -149,6 +170,37 @@ TEST_F(CampConnectionHost, TheCampIntroLeadsToTheClaimWhoseOrbsTheNextCampLoadDe
   EXPECT_EQ(UnexpectedErrors(camp), 0u) << camp;
   EXPECT_EQ(SavedBringHome("data"), "") << "delivered";
   EXPECT_EQ(SavedClaims("data"), (std::vector<std::string>{"dh_cc_1", "dh_cc_2"}));
+}
+
+// Claimed while the camp is played, the orbs land on the camp's board at once and are saved with
+// it (a camp save clears bring-home rewards the camp has not delivered): the next camp load shows
+// them on the board, and nothing waits in the bring-home rewards.
+TEST_F(CampConnectionHost, AClaimInTheCampPutsTheOrbsOnTheCampBoard) {
+  const std::string modal = "UIPanelManager/UI Canvas/UGUI_Modal/";
+  const std::string tip = "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton";
+  const std::string close = modal + "Canvas-DragonHouse_Beacon_Enter(Clone)/CloseBox";
+  const std::string mood = "InLevel_UI/DragonHouseHUD(Clone)/MoodPointsHUD/Container/MoodPointsButton";
+  const std::string claim = modal + "ModalDialog_CampConnectionRewards_UGUI(Clone)/ClaimButton";
+  const std::string send = modal + "Modal_CampConnectionRewardsClaim_UGUI(Clone)/SendButton";
+  const std::filesystem::path script = m_dir / "camp.touch";
+  std::ofstream(script) << "1.00 await " << tip << "\n2.00 tap 0 " << tip << "\n"
+                        << "2.10 await " << close << "\n3.00 tap 0 " << close << "\n"
+                        << "3.10 await " << mood << "\n4.00 tap 0 " << mood << "\n"
+                        << "4.10 await " << claim << "\n5.00 tap 0 " << claim << "\n"
+                        << "5.10 await " << send << "\n6.00 tap 0 " << send << "\n";
+  ASSERT_EQ(Start("claim", "data", 700, "--script '" + script.string() + "'"), 0) << Log("claim");
+  const std::string claimLog = Log("claim");
+  EXPECT_EQ(Count(claimLog, "Dragon house: camp-connection reward dh_cc_1 claimed (Stone_2 x2)"), 1u) << claimLog;
+  EXPECT_EQ(Count(claimLog, "Dragon house: 2 camp-connection orbs land in the camp"), 1u) << claimLog;
+  EXPECT_EQ(UnexpectedErrors(claimLog), 0u) << claimLog;
+  EXPECT_EQ(SavedClaims("data"), (std::vector<std::string>{"dh_cc_1", "dh_cc_2"}));
+
+  ASSERT_EQ(Start("camp", "data", 300), 0) << Log("camp");
+  const std::string camp = Log("camp");
+  EXPECT_EQ(Count(camp, "Dragon house: the camp-connection intro starts"), 0u) << "the camp tip was seen";
+  EXPECT_EQ(UnexpectedErrors(camp), 0u) << camp;
+  EXPECT_EQ(SavedCampOrbs("data"), (std::vector<std::string>{"Stone_2 Stone_2", "Stone_3"})) << "on the camp's board";
+  EXPECT_EQ(SavedBringHome("data"), "");
 }
 
 }  // namespace
