@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +27,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "services/QVAnalyticsHelper.h"
+#include "core/AbstractService.h"
+#include "app/ServiceLocator.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/PreferenceStoreDouble.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
@@ -75,6 +80,21 @@ class CampServices final : public DragonHouseServices {
   void QueueDragonHouseEntryDialog(std::int32_t stamps, const std::string& reward) override {
     steps.push_back("entry " + std::to_string(stamps) + " '" + reward + "'");
   }
+};
+
+// Booleans kept in memory, with how the last one was written.
+class BoolPreferences final : public AbstractService, public testing_support::PreferenceStoreDouble {
+ public:
+  bool GetBool(std::string_view key, bool d) const override {
+    const auto it = bools.find(std::string(key));
+    return it == bools.end() ? d : it->second;
+  }
+  void SetBool(std::string_view key, bool value, PreferenceFlush flush) override {
+    bools[std::string(key)] = value;
+    lastFlush = flush;
+  }
+  std::map<std::string, bool> bools;
+  std::optional<PreferenceFlush> lastFlush;
 };
 
 // Six rewards at 10 to 60 mood points, each one object of A, the fourth of a template no definition
@@ -195,6 +215,37 @@ TEST_F(CampConnectionTest, TheGaugeShowsTheUnlockedRewardsTheNextLockedOneAndAtL
     gauge->Hide();
     Frames(1);
   }
+}
+
+// The explanatory box and the maxed box show by default and remember being closed; the maxed box
+// only toggles once everything is unlocked.
+TEST_F(CampConnectionTest, TheGaugesBoxesRememberBeingClosed) {
+  auto preferences = std::make_shared<BoolPreferences>();
+  ServiceBatch batch;
+  batch.Add<IPersistencyService>(preferences);
+  ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
+  DragonHouseManager::SetMaximumMoodPoints(20);
+  Gauge* gauge = Show<Gauge>(Gauge::k_templateName);
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_TRUE(gauge->dustBunnyTextBox.Get()->activeSelf());
+  gauge->ToggleDustWindow();
+  EXPECT_FALSE(gauge->dustBunnyTextBox.Get()->activeSelf());
+  EXPECT_EQ(preferences->bools, (std::map<std::string, bool>{{"DH_RewardsTextBox", false}}));
+  EXPECT_EQ(preferences->lastFlush, PreferenceFlush::Now);
+  gauge->ToggleMaxedWindow();
+  EXPECT_FALSE(preferences->bools.contains("DH_MaxedTextBox")) << "not while rewards remain locked";
+  gauge->Hide();
+  Frames(1);
+
+  DragonHouseManager::SetMaximumMoodPoints(60);
+  gauge = Show<Gauge>(Gauge::k_templateName);
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_FALSE(gauge->dustBunnyTextBox.Get()->activeSelf()) << "the stored choice";
+  EXPECT_TRUE(gauge->maxedObject.Get()->activeSelf());
+  gauge->ToggleMaxedWindow();
+  EXPECT_FALSE(gauge->maxedObject.Get()->activeSelf());
+  EXPECT_FALSE(preferences->bools.at("DH_MaxedTextBox"));
+  ServiceLocator::Instance().Destroy();
 }
 
 // Opening the claim dialog claims every unlocked reward not yet claimed, even when the player then
