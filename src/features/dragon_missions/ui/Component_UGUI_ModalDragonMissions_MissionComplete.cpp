@@ -623,6 +623,7 @@ platform::Routine Screen::FlyHead() {
   const DragonMissionsUIServices& ui = DragonMissionsUIServices::Current();
   if (ui.playSound) ui.playSound(SoundClipId::SFX_ReviveDeadLand);
   co_await platform::WaitForSeconds{k_flightWaitSeconds};
+  if (_dooberQueue.empty()) co_return;
   DragonMissionRewardView* view = _dooberQueue.front().RewardView.Get();
   QVDoober* doober = view ? view->MasteryPointDoober.Get() : nullptr;
   if (doober) {
@@ -636,6 +637,7 @@ platform::Routine Screen::FlyHead() {
     }};
   }
   co_await IncrementMeter();
+  if (_dooberQueue.empty()) co_return;
   if (DragonMissionRewardView* landed = _dooberQueue.front().RewardView.Get())
     if (QVDoober* shown = landed->MasteryPointDoober.Get()) shown->gameObject().SetActive(false);
   _dooberQueue.erase(_dooberQueue.begin());
