@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DragonMissionsTestSupport.h"
+#include "economy/LootTable.h"
 #include "features/dragon_missions/DragonMissionsBeacon.h"
 #include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissions_MissionComplete.h"
 #include "features/dragon_missions/ui/DragonMissionRewardView.h"
@@ -53,17 +54,29 @@ class MissionCompleteTest : public DragonMissionsFixture {
     Row mission = MissionRow("M_A", "5", "L_0,L_5,L_9", "10,20,30");
     mission[5] = "Stone";
     mission[6] = "1";
+    mission[7] = "Loot_Replay";  // the repeatable reward's table: two templates
+    mission[9] = "2";            // its points once mastered
     sheets[DragonMissionsData::k_MissionsDataFileName] =
         SheetOf(DragonMissionsData::k_MissionsDataFileName, kMissionHeaders, {mission});
     sheets[DragonMissionsData::k_WorldsDataFileName] =
         SheetOf(DragonMissionsData::k_WorldsDataFileName, kWorldHeaders,
                 {{"World_01", "M_A", "0", "DM_World_01", "DM/World_01", "Env_01"}});
-    for (const char* name : {"Wood", "Gem_Pile"}) {
+    for (const char* name : {"Wood", "Gem_Pile", "Egg_Fire"}) {
       auto definition = std::make_shared<MatchObjectDefinition>();
       definition->PrefabName = name;
+      definition->IsEgg = std::string(name) == "Egg_Fire";
+      definition->m_locKey_Chain = definition->IsEgg ? "Chain/Fire" : "";
       MatchObjectDefinition::Definitions.Set(name, definition);
       m_plain.push_back(name);
     }
+    services.lootTable = [](const std::string& name) -> std::shared_ptr<LootTable> {
+      if (name != "Loot_Replay") return nullptr;
+      auto table = std::make_shared<LootTable>();
+      table->m_name = name;
+      table->m_lootTable = LootTable::Pairs{std::make_shared<LootItemChancePair>("Egg_Fire", 1.0f, 1),
+                                            std::make_shared<LootItemChancePair>("Wood", 1.0f, 1)};
+      return table;
+    };
     services.showNotEnoughGems = [this] { ++notEnoughGems; };
     services.canMakePurchase = [this] { return purchasesAllowed; };
     services.showOneButtonDialog = [this](const std::string& title, const std::string&) { dialogs.push_back(title); };
@@ -434,6 +447,56 @@ TEST_F(MissionCompleteTest, DuringTheCompleteMissionStepTheCardsLockAndASupercha
   screen->BT_OnClaimRewardsButtonClicked();
   EXPECT_EQ(Running(), nullptr);
   EXPECT_EQ(manager->GetActiveFTUEStep(), FTUE::SelectWorld) << "the step is over";
+}
+
+TEST_F(MissionCompleteTest, InTheMasteryPointStepTheFirstPointShowsItsTipAndTheNextTapWaitsForIt) {
+  manager->SaveData()->FTUEState.FTUEState = FTUE::MasteryPointFound;
+  Finished({R(kMasteryPoint, 1), R("Stone", 1)}, {});
+  Screen* screen = Open();
+  Tap(*screen, 0);
+  Tap(*screen, 1);
+  EXPECT_EQ(screen->RevealedRewardsCount(), 1) << "no reveal while the point waits for its flight";
+  Frames(2.5);
+  ASSERT_EQ(screen->QueuedFlights(), 0u);
+  EXPECT_EQ(tips, (std::vector<GameTipTypeID>{GameTipTypeID::Tip_DragonMissions_MissionComplete_MasteryPointFound}));
+  events.RaiseEvent(SystemEventType::TomeTipFinishedShowing);
+  events.ProcessSystemEvents();  // a raised event is delivered by the pass after the next
+  events.ProcessSystemEvents();
+  EXPECT_EQ(manager->GetActiveFTUEStep(), FTUE::CompleteMission) << "the tip's close ends the step";
+  EXPECT_EQ(screen->RenderedMasteryPoints(), 1);
+  Tap(*screen, 1);
+  EXPECT_EQ(screen->RevealedRewardsCount(), 2);
+  EXPECT_TRUE(screen->ClaimTapArrow->activeSelf());
+}
+
+TEST_F(MissionCompleteTest, AMasteredMissionShowsItsRepeatableRewardAndItsPointsCelebrateTheReplay) {
+  SaveData_DragonMissionProgression& progression = manager->GetOrCreateMissionProgression("M_A");
+  progression.DidGrantFinalMasteryReward = true;
+  progression.MasteryScore = 1;
+  Finished({R(kMasteryPoint, 1), R("Stone", 1)}, {});
+  Running()->GrindableRewards = {R("Wood", 1)};
+  Screen* screen = Open();
+  EXPECT_EQ(StateOf(screen->RewardStateSwitch), "Grindable") << "a repeatable table of two templates";
+  EXPECT_EQ(screen->RewardLabel->text(), "Dialogs/DragonMissions_Mission_ReplayReward_Egg") << "its egg";
+  Tap(*screen, 0);
+  Tap(*screen, 1);
+  Frames(2.5);
+  ASSERT_EQ(screen->QueuedFlights(), 0u) << "the point flew to the mastered target";
+  EXPECT_FALSE(screen->MasteryBadgeEarnedContainer->activeSelf()) << "no badge once mastered";
+  EXPECT_EQ(screen->RenderedMasteryPoints(), 0) << "the repeatable cycle starts again";
+  EXPECT_TRUE(Running()->InProgressRewardScreen.ShouldRevealGrandPrize);
+  screen->BT_OnClaimRewardsButtonClicked();
+  Component_UGUI_ModalChallengeVictory* victory = screen->ModalChallengeVictory.Get();
+  ASSERT_TRUE(victory->gameObject().activeSelf());
+  EXPECT_EQ(victory->HeaderLabel->text(), "Dialogs/Title/DragonMissions_Mission_Celebration_Replay");
+  EXPECT_EQ(victory->RewardNameLabel->text(), MatchObjectDefinition::Definitions["Wood"]->Name());
+  EXPECT_EQ(std::count(analytics.begin(), analytics.end(), "dm_mission_funnel:mastered:"), 0);
+  victory->BT_OnContinueClicked();
+  EXPECT_EQ(Running(), nullptr);
+  std::vector<std::string> given;
+  for (const auto& orb : orbs) given.insert(given.end(), orb.begin(), orb.end());
+  std::sort(given.begin(), given.end());
+  EXPECT_EQ(given, (std::vector<std::string>{"Stone", "Wood"})) << "the repeatable reward and the free one";
 }
 
 }  // namespace
