@@ -399,6 +399,22 @@ void QVAnalyticsHelper::SendDMMissionReward(const std::string& missionId, const 
                        {"quantity", std::to_string(quantity)}}});
 }
 
+void QVAnalyticsHelper::SendDMBonusChest(const std::string& missionId, const std::string& missionInstance,
+                                         const std::string& itemId, std::int32_t quantity, std::int32_t gemCost,
+                                         std::int32_t position, std::int32_t freeLoot, std::int32_t paidLoot,
+                                         std::int32_t remainingLoot) {
+  Send(AnalyticsEvent{"dm_bonus_chest",
+                      {{"mission_id", missionId},
+                       {"mission_instance", missionInstance},
+                       {"item_id", itemId},
+                       {"quantity", std::to_string(quantity)},
+                       {"amount", std::to_string(gemCost)},
+                       {"position", std::to_string(position)},
+                       {"free_loot", std::to_string(freeLoot)},
+                       {"paid_loot", std::to_string(paidLoot)},
+                       {"remaining_loot", std::to_string(remainingLoot)}}});
+}
+
 void QVAnalyticsHelper::SendDMMissionFunnelEvent(const DMMissionFunnel& f) {
   const auto number = [](std::int32_t value) { return std::to_string(value); };
   const auto decimal = [](float value) { return TextFormat::Format("{0}", value); };

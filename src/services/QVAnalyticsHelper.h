@@ -137,6 +137,11 @@ class QVAnalyticsHelper {
   // "dm_mission_reward": a mission's reward of a type ("mastery_reward", "claim_rewards", ...).
   static void SendDMMissionReward(const std::string& missionId, const std::string& missionInstance,
                                   const std::string& type, const std::string& itemId, std::int32_t quantity);
+  // "dm_bonus_chest": a reward revealed or bought on the mission complete screen ("amount" the gems).
+  static void SendDMBonusChest(const std::string& missionId, const std::string& missionInstance,
+                               const std::string& itemId, std::int32_t quantity, std::int32_t gemCost,
+                               std::int32_t position, std::int32_t freeLoot, std::int32_t paidLoot,
+                               std::int32_t remainingLoot);
   // "dm_mission_funnel": a step of a mission from its choice to its claim, its fields as the
   // missions put them together.
   struct DMMissionFunnel {

@@ -344,9 +344,9 @@ TEST_F(DragonMissionsHost, AStartInTheCampHidesItsDragonChargesTheHireAndSavesTh
 
 // A seeded one-hour mission on the same data in two runs of the program, the device clock set an hour
 // apart: in the first the camp's entry logs it running with its time left and skip price, in the
-// second ready to claim; the completion there (called as the complete screen calls it; that screen
-// is not in this build) brings the dragon back, puts the rewards into an orb on the camp's board and
-// saves the missions without the instance together with the camp.
+// second ready to claim; the completion there (called as the complete screen's claim calls it)
+// brings the dragon back, puts the rewards into an orb on the camp's board and saves the missions
+// without the instance together with the camp.
 TEST_F(DragonMissionsHost, AOneHourMissionRunsInTheFirstRunAndIsReadyAndPaidAnHourLater) {
   std::vector<std::uint64_t> guids;
   std::string prefab;

@@ -134,4 +134,35 @@ void DragonMissionsManager::SendMasteryPointsStat() {
                        {{"total_mastery", std::to_string(GetNumBadges())}, {"island_mastery", MasteryStatsText()}});
 }
 
+void DragonMissionsManager::SendDMBonusChest(const SaveData_DragonMissionInstance& instance,
+                                             const SaveData_DragonMissionReward& reward, std::int32_t gemCost,
+                                             std::int32_t position) {
+  if (!m_services.analytics) return;
+  const SaveData_DragonMissionRewardScreenProgress& progress = instance.InProgressRewardScreen;
+  const std::int32_t paid = progress.NumRevealedPremiumRewards;
+  const std::int32_t free = static_cast<std::int32_t>(progress.RevealedSlots.size()) - paid;
+  const std::int32_t remaining =
+      static_cast<std::int32_t>(instance.PremiumRewards.size() + instance.FreeRewards.size()) - free - paid;
+  m_services.analytics("dm_bonus_chest", {{"mission_id", instance.MissionId.value_or("")},
+                                          {"mission_instance", instance.InstanceId.value_or("")},
+                                          {"item_id", reward.PrefabName.value_or("")},
+                                          {"quantity", std::to_string(reward.Quantity)},
+                                          {"amount", std::to_string(gemCost)},
+                                          {"position", std::to_string(position)},
+                                          {"free_loot", std::to_string(free)},
+                                          {"paid_loot", std::to_string(paid)},
+                                          {"remaining_loot", std::to_string(remaining)}});
+}
+
+void DragonMissionsManager::SendDMMissionReward(const SaveData_DragonMissionInstance& instance,
+                                                const std::string& type, const std::string& itemId,
+                                                std::int32_t quantity) {
+  if (!m_services.analytics) return;
+  m_services.analytics("dm_mission_reward", {{"mission_id", instance.MissionId.value_or("")},
+                                             {"mission_instance", instance.InstanceId.value_or("")},
+                                             {"type", type},
+                                             {"item_id", itemId},
+                                             {"quantity", std::to_string(quantity)}});
+}
+
 }  // namespace ashvale

@@ -26,6 +26,7 @@
 #include "features/dragon_missions/DragonMissionsManager.h"
 #include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissions.h"
 #include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissionsInfo.h"
+#include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissions_MissionComplete.h"
 #include "features/dragon_missions/ui/DragonMissionRewardView.h"
 #include "features/dragon_missions/ui/DragonMissionsDragonSlotView.h"
 #include "features/dragon_missions/ui/DragonMissionsEnvironmentBackground.h"
@@ -43,10 +44,12 @@
 #include "game/LevelData.h"
 #include "game/LevelSaveSet.h"
 #include "game/LevelUtils.h"
+#include "game/PopupFactory.h"
 #include "game/SaveData_Level.h"
 #include "game/creatures/OwnedMonsterManager.h"
 #include "game/hud/UGUI_CurrencyWidget.h"
 #include "game/widgets/DragonAttributeViewSet.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/facade/SaveSet.h"
@@ -184,6 +187,10 @@ DragonMissionsServices GameServices(GameRoot& root) {
       QVAnalyticsHelper::SendDMWorldFunnelEvent(field("step"), field("world"), number("required"), number("progress"));
     if (name == "dm_mastery_stats")
       QVAnalyticsHelper::SendDMMasteryStats(number("total_mastery"), field("island_mastery"));
+    if (name == "dm_bonus_chest")
+      QVAnalyticsHelper::SendDMBonusChest(field("mission_id"), field("mission_instance"), field("item_id"),
+                                          number("quantity"), number("amount"), number("position"), number("free_loot"),
+                                          number("paid_loot"), number("remaining_loot"));
     if (name == "dm_mission_reward")
       QVAnalyticsHelper::SendDMMissionReward(field("mission_id"), field("mission_instance"), field("type"),
                                              field("item_id"), number("quantity"));
@@ -229,6 +236,18 @@ DragonMissionsServices GameServices(GameRoot& root) {
     PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button_UGUI(title, body),
                        PopupAdditionMode::STACK);
   };
+  services.completeScreenVisible = [] { return Component_UGUI_ModalDragonMissions_MissionComplete::IsVisible; };
+  services.showMissionComplete = [link](const std::string& missionId, std::function<void()> onClosed) {
+    DragonMissionsManager* missions = DragonMissionsFeature::Of(link.Get());
+    const SaveData_DragonMissionInstance* instance = missions ? missions->GetActiveMission(missionId) : nullptr;
+    platform::Engine* engine = platform::Engine::Current();
+    if (!instance || !engine || !engine->HasTemplate(PopupFactory::kDragonMissionCompletePrefab)) {
+      platform::EngineLog::Log("DragonMissions: the mission complete screen of " + missionId + " cannot open");
+      if (onClosed) onClosed();
+      return;
+    }
+    PopupFactory::ShowDragonMissionsComplete(*instance, std::move(onClosed));
+  };
   return services;
 }
 
@@ -264,6 +283,7 @@ void DragonMissionsFeature::RegisterTemplates(platform::Engine& engine) {
   DragonMissionsDragonForHireCard::RegisterTemplate(engine);
   DragonMissionRewardView::RegisterTemplate(engine);
   DragonMissionRemainingLootView::RegisterTemplate(engine);
+  Component_UGUI_ModalDragonMissions_MissionComplete::RegisterTemplate(engine);
 }
 
 void DragonMissionsFeature::Install() {

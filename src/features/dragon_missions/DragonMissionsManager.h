@@ -326,6 +326,13 @@ class DragonMissionsManager final : public IDragonMissionsManager {
   bool TryCompleteDragonMission(const SaveData_DragonMissionInstance* instance,
                                 const std::vector<SaveData_DragonMissionReward>* bonusRewardsToPurchase);
   void RollForBonusChest(std::vector<SaveData_DrawnObject>& rewards, const SaveData_DragonMissionInstance& instance);
+  // A premium reward of a finished instance bought on its complete screen: the gems charged and the
+  // purchase recorded in the instance's screen progress, written with the player file in one save
+  // set. Refused (nothing charged) for an index outside the premium rewards, while purchases are
+  // barred (the one-button notice) or without the gems (the not-enough-gems flow).
+  enum class BonusRewardPurchase { OutOfRange, Barred, CannotAfford, NotCharged, Bought };
+  BonusRewardPurchase TryPurchaseBonusReward(SaveData_DragonMissionInstance& instance, int premiumIndex, int card,
+                                             const CurrencyCountDown& currencyWidget = {});
 
   // --- Mastery, badges and worlds
   DragonMissionMasteryLevelConfig* GetNextMasteryMissionConfig(const std::string& missionId,
@@ -366,6 +373,14 @@ class DragonMissionsManager final : public IDragonMissionsManager {
   // reached out of its levels ("{M1:2/4, M2:3/3}").
   void SendMasteryPointsStat();
   std::string MasteryStatsText();
+  // "dm_bonus_chest": a reward shown on the complete screen (a free reveal at gem cost 0, or a
+  // purchase), with the instance's reveal counts as they stand.
+  void SendDMBonusChest(const SaveData_DragonMissionInstance& instance, const SaveData_DragonMissionReward& reward,
+                        std::int32_t gemCost, std::int32_t position);
+  // "dm_mission_reward" of a running instance: the type ("regular_reward", "bonus_reward",
+  // "claim_rewards"), the template and quantity.
+  void SendDMMissionReward(const SaveData_DragonMissionInstance& instance, const std::string& type,
+                           const std::string& itemId, std::int32_t quantity);
 
   // --- Dragons on the board
   void SendDragonsOnMission(const SaveData_DragonMissionInstance& instance);

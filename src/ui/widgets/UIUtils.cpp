@@ -182,11 +182,17 @@ void UIUtils::SafeSetSpriteFromGameObjectAsync(std::string_view prefabName, plat
   if (!image || prefabName.empty()) return;
   ServiceLocator& services = ServiceLocator::Instance();
   if (!services.HasService<IAssetBundleService>()) return;
-  const std::shared_ptr<const BundleAsset> asset =
-      QVServices::GetAssetBundleService().GetAsset(prefabName, BundleAssetType::Template);
+  IAssetBundleService& bundles = QVServices::GetAssetBundleService();
+  // A template the asset map does not list is a built-in one of that name.
+  std::string templateName(prefabName);
+  if (bundles.IsAssetBundled(prefabName)) {
+    const std::shared_ptr<const BundleAsset> asset = bundles.GetAsset(prefabName, BundleAssetType::Template);
+    if (!asset || asset->type != BundleAssetType::Template) return;
+    templateName = asset->data;
+  }
   platform::Engine* engine = platform::Engine::Current();
-  if (!asset || asset->type != BundleAssetType::Template || !engine || !engine->HasTemplate(asset->data)) return;
-  platform::GameObject* instance = engine->InstantiateTemplate(asset->data);
+  if (!engine || !engine->HasTemplate(templateName)) return;
+  platform::GameObject* instance = engine->InstantiateTemplate(templateName);
   if (!instance) return;
   std::shared_ptr<platform::Sprite> sprite;
   if (const auto* renderer = instance->GetComponent<platform::SpriteRenderer>()) sprite = renderer->spriteObject();

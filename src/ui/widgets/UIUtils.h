@@ -152,8 +152,9 @@ class UIUtils {
   // The larger horizontal inset of the screen's safe area, in whole pixels; 0 without an engine.
   static int NotchOffset();
 
-  // Shows on the image the sprite of the named template object from the asset bundles (the
-  // sprite renderer on its root). The image stays as it was when it is missing, the name is empty,
+  // Shows on the image the sprite of the named template object from the asset bundles, or the
+  // built-in template of that name when the asset map does not list it (the sprite renderer on its
+  // root). The image stays as it was when it is missing, the name is empty,
   // no bundle service runs, the asset is not found or it has no sprite. Completes before it returns.
   static void SafeSetSpriteFromGameObjectAsync(std::string_view prefabName, platform::Image* image);
   static void SafeSetSpriteFromGameObjectAsync(std::string_view prefabName, const platform::Handle<platform::Image>& image) {

@@ -29,7 +29,7 @@ class TemplateBundles final : public AbstractService, public IAssetBundleService
   bool IsAssetBundleLoaded(std::string_view) const override { return true; }
   std::shared_ptr<AssetBundle> TryGetLoadedAssetBundle(std::string_view) const override { return nullptr; }
   void CacheLoadedAssetBundle(const std::string&, std::shared_ptr<AssetBundle>) override {}
-  bool IsAssetBundled(std::string_view) const override { return true; }
+  bool IsAssetBundled(std::string_view name) const override { return held.contains(std::string(name)); }
   std::shared_ptr<const AssetMapBundle> GetBundleInfoForAsset(std::string_view) const override { return nullptr; }
   void LoadAssetBundleAsync(const std::string&, AssetBundleProgressEvent, AssetBundlesLoadedEvent,
                             BundlePriority) override {}
@@ -61,6 +61,9 @@ class TemplateSpriteTest : public testing::Test {
     });
     engine.RegisterTemplate("Icon_Blank", [](platform::GameObject& root) { root.AddComponent<platform::SpriteRenderer>(); });
     engine.RegisterTemplate("Icon_NoRenderer", [](platform::GameObject&) {});
+    engine.RegisterTemplate("Icon_BuiltIn", [](platform::GameObject& root) {
+      root.AddComponent<platform::SpriteRenderer>()->SetSprite("Moon");
+    });
     bundles = std::make_shared<TemplateBundles>();
     bundles->held = {"Icon_Star", "Icon_Blank", "Icon_NoRenderer", "Icon_Unbuilt"};
     ServiceBatch batch;
@@ -83,7 +86,8 @@ TEST_F(TemplateSpriteTest, TheTemplatesSpriteIsShownAndAnythingElseLeavesTheImag
       {"Icon_Blank", "Old"},       // a renderer without a sprite
       {"Icon_NoRenderer", "Old"},  // no sprite renderer
       {"Icon_Unbuilt", "Old"},     // an asset whose template the engine lacks
-      {"Icon_Missing", "Old"},     // not in the bundles
+      {"Icon_Missing", "Old"},     // neither bundled nor built in
+      {"Icon_BuiltIn", "Moon"},    // not bundled: the built-in template of that name
       {"", "Old"},
   };
   for (const Case& c : cases) {
@@ -93,9 +97,9 @@ TEST_F(TemplateSpriteTest, TheTemplatesSpriteIsShownAndAnythingElseLeavesTheImag
     UIUtils::SafeSetSpriteFromGameObjectAsync(c.name, image);
     EXPECT_EQ(image->sprite(), c.sprite);
   }
-  // The empty name is not asked for; the objects built to read a sprite are gone after the frame.
-  EXPECT_EQ(bundles->asked,
-            (std::vector<std::string>{"Icon_Star", "Icon_Blank", "Icon_NoRenderer", "Icon_Unbuilt", "Icon_Missing"}));
+  // Only what the map lists is asked of the bundles; the objects built to read a sprite are gone
+  // after the frame.
+  EXPECT_EQ(bundles->asked, (std::vector<std::string>{"Icon_Star", "Icon_Blank", "Icon_NoRenderer", "Icon_Unbuilt"}));
   engine.Advance(0.0);
   EXPECT_TRUE(engine.FindObjectsOfType<platform::SpriteRenderer>(platform::IncludeInactive::Yes).empty());
 }

@@ -151,8 +151,11 @@ void Tile::RegisterTemplate(platform::Engine& engine) {
     tile->PremiumCostLabel = Label(premium, "PremiumCostLabel", {0.0f, 0.0f}, {160.0f, 40.0f});
     Picture(*LookOf(*states, "Locked"), "Lock", {0.0f, 0.0f}, {80.0f, 80.0f}, "DM_Reward_Lock");
     tile->VideoBooth = &Part(root, "VideoBooth", {0.0f, 0.0f}, kSize);
+    // The icon and quantity lie over the buttons without taking their taps.
     tile->Icon = &Picture(root, "Icon", {0.0f, 10.0f}, {150.0f, 150.0f}, "");
+    tile->Icon->SetRaycastTarget(false);
     tile->QuantityLabel.emplace_back(Label(root, "QuantityLabel", {50.0f, -70.0f}, {100.0f, 40.0f}));
+    tile->QuantityLabel.back()->SetRaycastTarget(false);
     platform::GameObject& pickMe = Part(root, "PickMeAnimation", {0.0f, 0.0f}, kSize);
     tile->PickMeAnimation = pickMe.AddComponent<platform::Animation>();
   });
