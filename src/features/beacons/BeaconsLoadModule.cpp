@@ -274,6 +274,8 @@ void BeaconsLoadModule::Install() {
   };
   hooks.reloadFromSave = [] { BeaconMissionManager::Instance().ReloadFromSave(); };
   hooks.attach = [](GameRoot& root) {
+    // A new root starts before its save is read: updates wait for its camp again.
+    SaveReadable() = false;
     root.SystemEventManager().Subscribe(SystemEventType::VireqUpdated, [](auto event) {
       if (const auto* data = event.Data.template As<VireqManager::VireqUpdateEventData>()) OnExperimentsUpdated(*data);
     });
