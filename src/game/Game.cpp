@@ -309,6 +309,7 @@ void Game::Awake() {
     m_steps.flyByShopsManager = [this](float dt) { m_flyByShops->Update(dt); };
   }
   if (const auto& attachBoutique = BoutiqueHooks::Current().attach) attachBoutique(*this);
+  if (const auto& attachBeacons = FeatureBeaconHooks::Current().attach) attachBeacons(*this);
   if (const auto& createSeasonalOffers = SeasonalOffersHooks::Current().create) {
     m_seasonalOffers = createSeasonalOffers(*this);
     m_steps.seasonalOffersManager = [this](float dt) { m_seasonalOffers->Update(dt); };

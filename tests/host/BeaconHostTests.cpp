@@ -20,6 +20,7 @@
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "platform/engine/Preferences.h"
 #include "save/records/SaveData_BeaconMission.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
@@ -148,6 +149,19 @@ class BeaconHost : public ::testing::Test {
     return Seed("BeaconMission", seeded.Export().WriteToJson());
   }
 
+  // A player who has been through the beacon tutorial: its steps frame no camera and show no tip
+  // over the scripted taps of these tests.
+  void FinishBeaconTutorial() {
+    platform::Preferences stored(m_dir / "data" / "preferences.json");
+    std::string keys = stored.GetString("database_bool_Keys");
+    for (const char* key : {"BeaconClaimTutorialFinished", "BeaconUpgradeTutorialFinished"}) {
+      stored.SetInt(key, 1);
+      keys += (keys.empty() ? "" : "||") + std::string(key);
+    }
+    stored.SetString("database_bool_Keys", keys);
+    ASSERT_TRUE(stored.Save());
+  }
+
   std::string Script(const char* name) const {
     return "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/" + name + "'";
   }
@@ -160,6 +174,7 @@ TEST_F(BeaconHost, CampMergesCountIntoTheCurrentMissionAndTheNextStartReadsThemB
   // A first start makes the save database and takes the A/B test's camp experiment.
   // Frame counts leave room for a slow load on a busy machine (the loads finish on worker threads).
   ASSERT_EQ(Start("first", 1200), 0) << Log("first");
+  FinishBeaconTutorial();
   const std::string first = Log("first");
   EXPECT_EQ(Count(first, "Beacons: Grinding_Event_Beacon is placed"), 1u) << first;
   EXPECT_EQ(Count(first, "Beacons: Camp_Event_Beacon is not placed"), 1u) << "below its visibility threshold";
@@ -201,6 +216,7 @@ TEST_F(BeaconHost, CampMergesCountIntoTheCurrentMissionAndTheNextStartReadsThemB
 
 TEST_F(BeaconHost, ATapOnTheBeaconOpensItsMissionAndTheClaimDropsTheRewardOnTheBoard) {
   ASSERT_EQ(Start("first", 1200), 0) << Log("first");
+  FinishBeaconTutorial();
 
   // The current mission of the live-event beacon: one merge of the camp's first flowers.
   ashvale::BeaconMissionTask task;
@@ -251,6 +267,7 @@ namespace {
 // the claim, its count and its orb are; a claim is never granted twice.
 TEST_F(BeaconHost, KilledBetweenPayingAndGrantingTheSkipAndTheClaimAreSavedWholeOrNotAtAll) {
   ASSERT_EQ(Start("first", 1200), 0) << Log("first");
+  FinishBeaconTutorial();
 
   ASSERT_TRUE(SeedMission(5, 0, 20));
   const Held start = Read();
@@ -310,6 +327,7 @@ namespace {
 // goal may drop a chest of its own, so the orb is counted rather than the chests).
 TEST_F(BeaconHost, TheBadgeOpensTheMissionAndItsGiveButtonSendsTheCampsFlowersToTheBeacon) {
   ASSERT_EQ(Start("first", 1200), 0) << Log("first");
+  FinishBeaconTutorial();
   ASSERT_TRUE(SeedMission(2, 0, 20, true));
   const auto camp = [this](const char* name) {
     return Count(host_test::SavedFileText(m_dir / "data", m_dir, "Level_Home"), std::string("\"") + name + "\"");

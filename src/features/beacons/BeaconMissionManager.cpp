@@ -9,8 +9,10 @@
 #include "core/DateTimeUtils.h"
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
+#include "features/beacons/BeaconMissionMigrator.h"
 #include "features/beacons/BeaconMissionRules.h"
 #include "features/liveevents/QVEventDefinition.h"
+#include "features/liveevents/QVEventManager.h"
 #include "game/GameActionHandler.h"
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
@@ -72,6 +74,8 @@ BeaconMissionServices Completed(BeaconMissionServices services) {
   }
   if (!services.seasonMissions) services.seasonMissions = [] { return std::optional<std::vector<BeaconMission>>(); };
   if (!services.beaconsData) services.beaconsData = [] { return BeaconMissionManager::GetBeaconsData(); };
+  if (!services.grindingEventsUnlocked)
+    services.grindingEventsUnlocked = [] { return QVEventManager::AreEventsUnlockedForPlayer(QVEventType::Grinding); };
   return services;
 }
 
@@ -149,8 +153,14 @@ BeaconMissionManager::BeaconMissionManager(BeaconMissionServices services)
       _skippedCompletedSeasonMissions(std::make_shared<StringSet>()) {}
 
 BeaconMissionManager::~BeaconMissionManager() {
-  if (m_subscribed)
+  if (m_subscribed) {
     GameActionHandler::OnAction.RemoveListener(GameActionHandler::ActionDelegate::Bind<&BeaconMissionManager::OnGameAction>(this));
+    using Listener = platform::SerialEvent<>::Listener;
+    BeaconMissionMigrator::V3V4Migrator::OnMigrate.RemoveListener(
+        Listener::Bind<&BeaconMissionManager::OnV3V4Migration>(this));
+    BeaconMissionMigrator::V3V4Migrator::OnMarkedMigrated.RemoveListener(
+        Listener::Bind<&BeaconMissionManager::OnV3V4MarkedMigrated>(this));
+  }
 }
 
 void BeaconMissionManager::Init() {
@@ -158,8 +168,42 @@ void BeaconMissionManager::Init() {
   if (!m_subscribed) {
     GameActionHandler::OnAction.AddListener(
         GameActionHandler::ActionDelegate::Bind<&BeaconMissionManager::OnGameAction>(this));
+    using Listener = platform::SerialEvent<>::Listener;
+    BeaconMissionMigrator::V3V4Migrator::OnMigrate.AddListener(
+        Listener::Bind<&BeaconMissionManager::OnV3V4Migration>(this));
+    BeaconMissionMigrator::V3V4Migrator::OnMarkedMigrated.AddListener(
+        Listener::Bind<&BeaconMissionManager::OnV3V4MarkedMigrated>(this));
     m_subscribed = true;
   }
+}
+
+void BeaconMissionManager::OnV3V4Migration() {
+  ReloadFromSave();
+}
+
+void BeaconMissionManager::OnV3V4MarkedMigrated() {
+  _didMigrateGrindingEventV4FromV3 = true;
+}
+
+bool BeaconMissionManager::TryMigrateGrindingEventBeaconData() {
+  if (_didMigrateGrindingEventV4FromControl) return false;
+  constexpr FeatureBeaconType kType = FeatureBeaconType::GrindingEvent;
+  const auto found = _beaconLevels->find(kType);
+  if (found == _beaconLevels->end() || found->second.Level < 1) {
+    // The camp experiment decides; without its live-event missions the migration waits.
+    const std::optional<std::vector<BeaconMission>> missions = m_services.missions();
+    if (!missions || missions->empty()) return false;
+    const std::optional<FeatureBeaconExperiment> record = GetBeaconDataByTypeFrom(kType);
+    if (record && record->MigrateIfControl && m_services.grindingEventsUnlocked() && record->DefaultMigrationLevel > 0) {
+      const auto [entry, created] = _beaconLevels->try_emplace(kType);
+      if (created) entry->second.MissionProgressInLevel = 0;
+      entry->second.Level = record->DefaultMigrationLevel;
+      platform::EngineLog::Log("Beacons: the live-event beacon migrated from the control group to level " +
+                               std::to_string(record->DefaultMigrationLevel));
+    }
+  }
+  _didMigrateGrindingEventV4FromControl = true;
+  return true;
 }
 
 void BeaconMissionManager::ReloadFromSave() {

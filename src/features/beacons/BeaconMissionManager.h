@@ -53,6 +53,8 @@ struct BeaconMissionServices {
   std::function<std::optional<std::vector<BeaconMission>>()> seasonMissions;
   // The joined beacon records; default: BeaconMissionManager::GetBeaconsData.
   std::function<std::vector<FeatureBeaconExperiment>()> beaconsData;
+  // The saved feature flag of grinding events (default QVEventManager::AreEventsUnlockedForPlayer).
+  std::function<bool()> grindingEventsUnlocked;
 };
 
 // The missions, levels, daily claims and discard timers of every beacon type, saved in
@@ -124,7 +126,12 @@ class BeaconMissionManager {
 
   // Creates (and saves) the entry when missing.
   BeaconLevelProgress& GetProgress(FeatureBeaconType type);
-  bool TryMigrateGrindingEventBeaconData() { return false; }
+  // The live-event beacon's level for players of the control group, once per save: waits (false)
+  // while the camp experiment has no live-event missions; true when the manager changed (the
+  // caller saves it).
+  bool TryMigrateGrindingEventBeaconData();
+  bool DidMigrateGrindingEventV4FromControl() const { return _didMigrateGrindingEventV4FromControl; }
+  bool DidMigrateGrindingEventV4FromV3() const { return _didMigrateGrindingEventV4FromV3; }
 
   // The tier's reward at the beacon's level plus the offset: template -> amount.
   std::vector<std::pair<std::string, std::int32_t>> GetFeatureRewards(const QVEventRewardTier& rewardDef,
@@ -158,6 +165,9 @@ class BeaconMissionManager {
 
  private:
   static Logger& Log();
+  // The V3 level migration wrote the file: read it again, or take its flag.
+  void OnV3V4Migration();
+  void OnV3V4MarkedMigrated();
   std::shared_ptr<SaveData_BeaconMissionProgress> SaveRecord() const;
   std::optional<FeatureBeaconExperiment> GetBeaconDataByTypeFrom(FeatureBeaconType type) const;
   // Fills the in-level counts of entries loaded without one; true when something changed.

@@ -510,6 +510,9 @@ void HoldoutVariant(platform::GameObject& parent) {
   platform::GameObject& complete = Group(main, "CompleteContainer", 200.0f, -150.0f);
   variant->CompleteContainer = &complete;
   (void)ButtonOf<&ModalBeaconUpgradeVariant_Holdout::OnComplete>(complete, "CompleteButton", 0.0f, 0.0f, variant);
+  // The tutorial's arrows over the claim and upgrade buttons, hidden until the tutorial points them.
+  variant->ClaimArrow = &Group(complete, "ClaimArrow", 0.0f, 80.0f);
+  variant->ClaimArrow.Get()->SetActive(false);
   platform::GameObject& upgrade = Group(main, "UpgradeContainer", 0.0f, -350.0f);
   variant->UpgradeContainer = &upgrade;
   variant->MissionProgressLabel = Label(upgrade, "MissionProgressLabel", -200.0f, 40.0f);
@@ -520,6 +523,8 @@ void HoldoutVariant(platform::GameObject& parent) {
   variant->UpgradeButton =
       &ButtonOf<&ModalBeaconUpgradeVariant_Holdout::OnUpgrade>(upgrade, "UpgradeButton", 0.0f, -80.0f, variant)
            ->gameObject();
+  variant->UpgradeArrow = &Group(upgrade, "UpgradeArrow", 0.0f, -10.0f);
+  variant->UpgradeArrow.Get()->SetActive(false);
   variant->MaxLevelContainer = &Group(main, "MaxLevelContainer", 0.0f, -350.0f);
   (void)ButtonOf<&ModalBeaconUpgradeVariant_Holdout::OnInfo>(main, "InfoButton", 380.0f, 520.0f, variant);
   platform::GameObject& confirm = Group(root, "ConfirmModal", 0.0f, 0.0f);

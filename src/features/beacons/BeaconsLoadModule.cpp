@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@
 #include "economy/Currencies.h"
 #include "economy/rewards/W2EManager.h"
 #include "features/beacons/BeaconMissionGrants.h"
+#include "features/beacons/BeaconMissionMigrator.h"
+#include "features/beacons/BeaconTutorialManager.h"
 #include "features/beacons/BeaconUpgradeDialog.h"
 #include "features/beacons/DragonPowerUnlockWidgets.h"
 #include "features/beacons/EventBeacons.h"
@@ -44,6 +48,7 @@
 #include "ui/dialogs/PopupManager.h"
 #include "game/FeatureBeaconHooks.h"
 #include "game/GameBoardContext.h"
+#include "game/GameRoot.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelSaveSet.h"
@@ -143,6 +148,62 @@ void BringHome(std::vector<SaveData_DrawnObject> records, const std::string& lab
   SavePlayerData();
 }
 
+// An experiment update that came before the save could be read (the start-up's A/B answer and
+// cache): the migration waits for the camp. The data is none for an update that carried no state.
+struct HeldUpdate {
+  bool held = false;
+  std::optional<VireqManager::VireqUpdateEventData> data;
+};
+HeldUpdate& Held() {
+  static HeldUpdate s_held;
+  return s_held;
+}
+bool& SaveReadable() {
+  static bool s_readable = false;
+  return s_readable;
+}
+
+// The experiment state saved before this update. The assignment state does not change in this
+// edition (its fetch sends nothing), so it is the file's.
+SaveData_ExperimentState SavedExperimentState() {
+  auto loaded = QVSaveLoad::LoadExperimentData(nullptr);
+  return loaded.record ? std::move(*loaded.record) : SaveData_ExperimentState();
+}
+
+// A player of the earlier camp experiment may get the live-event beacon's starting level.
+void MigrateBeaconLevel(const std::optional<VireqManager::VireqUpdateEventData>& data) {
+  if (!SaveReadable()) {
+    Held() = {true, data};
+    return;
+  }
+  if (data) {
+    (void)BeaconMissionMigrator::V3V4Migrator().TryMigrate(*data);
+    return;
+  }
+  const SaveData_ExperimentState state = SavedExperimentState();
+  (void)BeaconMissionMigrator::V3V4Migrator().TryMigrate(VireqManager::VireqUpdateEventData{state, state});
+}
+
+// The camp has loaded, so the save reads: a held update is applied now.
+void OnCampLoaded() {
+  SaveReadable() = true;
+  HeldUpdate held = std::exchange(Held(), HeldUpdate{});
+  if (held.held) MigrateBeaconLevel(held.data);
+}
+
+// The camp's beacon records are rebuilt (the season's provider holds no records in this build),
+// then the level migration runs.
+void OnExperimentsUpdated(const VireqManager::VireqUpdateEventData& data) {
+  BeaconMissionManager::BeaconDataProviderOfCamp().OnDataRegen();
+  MigrateBeaconLevel(data);
+}
+
+// The configuration rebuilt from the A/B test or its cache.
+void OnExperimentDataRegenerated() {
+  BeaconMissionManager::BeaconDataProviderOfCamp().OnDataRegen();
+  MigrateBeaconLevel(std::nullopt);
+}
+
 }  // namespace
 
 void BeaconsLoadModule::Install() {
@@ -183,7 +244,22 @@ void BeaconsLoadModule::Install() {
   grants.localise = [](std::string_view term) { return ScriptLocalization::Get(term); };
   grants.saveCurrentEventRewards = [] { return QVEventManager::SaveCurrentEventRewards(); };
   grants.savePlayerData = SavePlayerData;
+  // The tutorial's steps finish on the mission screens, which also point its arrows.
+  grants.setRewardTutorialFinished = [](FeatureBeaconType type) {
+    BeaconTutorialManager::Instance().SetRewardTutorialFinished(type);
+  };
+  grants.setUpgradeTutorialFinished = [](FeatureBeaconType type) {
+    BeaconTutorialManager::Instance().SetUpgradeTutorialFinished(type);
+  };
+  grants.setUnlockTutorialFinished = [](FeatureBeaconType type) {
+    BeaconTutorialManager::Instance().SetUnlockTutorialFinished(type);
+  };
+  grants.updateClaimArrow = [](platform::GameObject* arrow) { BeaconTutorialManager::Instance().UpdateRewardArrow(arrow); };
+  grants.updateUpgradeArrow = [](platform::GameObject* arrow) {
+    BeaconTutorialManager::Instance().UpdateUpgradeArrow(arrow);
+  };
   BeaconMissionGrants::InstallServices(std::move(grants));
+  BeaconTutorialManager::InstallServices({});
 
   FeatureBeaconHooks hooks;
   hooks.campLoaded = [](Level& camp) {
@@ -191,17 +267,25 @@ void BeaconsLoadModule::Install() {
       const BoardSite site(*board);
       (void)PlaceBeacons(site, BeaconMissionManager::GetBeaconsData(), site.Context().Registries().TotalDragonPower);
     }
+    OnCampLoaded();
   };
   hooks.tapped = [](DrawnObject& object) {
     if (FeatureBeacon* beacon = object.gameObject().GetComponent<FeatureBeacon>()) beacon->OnTap();
   };
   hooks.reloadFromSave = [] { BeaconMissionManager::Instance().ReloadFromSave(); };
+  hooks.attach = [](GameRoot& root) {
+    // A new root starts before its save is read: updates wait for its camp again.
+    SaveReadable() = false;
+    root.SystemEventManager().Subscribe(SystemEventType::VireqUpdated, [](auto event) {
+      if (const auto* data = event.Data.template As<VireqManager::VireqUpdateEventData>()) OnExperimentsUpdated(*data);
+    });
+  };
   FeatureBeaconHooks::Install(std::move(hooks));
 
   static bool s_listening = false;
   if (!s_listening) {
     // A new experiment configuration may bring new camp beacon records.
-    QVExperimentState::DataRegenerated().AddListener([] { BeaconMissionManager::BeaconDataProviderOfCamp().OnDataRegen(); });
+    QVExperimentState::DataRegenerated().AddListener(OnExperimentDataRegenerated);
     s_listening = true;
   }
   QVEventBeaconRewards::SetBeaconLevelSource(
@@ -211,6 +295,7 @@ void BeaconsLoadModule::Install() {
   screens.beaconData = [](FeatureBeaconType type) { return BeaconMissionManager::GetBeaconDataByType(type); };
   screens.beaconProgress = [](FeatureBeaconType type) { return BeaconMissionManager::Instance().GetProgress(type); };
   screens.missionsLoaded = [] { return BeaconMissionManager::Instance().MissionsLoaded(); };
+  screens.updateTeaserArrow = [](platform::GameObject& arrow) { BeaconTutorialManager::Instance().UpdateTeaserArrow(&arrow); };
   screens.showBeaconUpgrade = [](FeatureBeaconType type, const FeatureBeaconExperiment& data, PopupAdditionMode mode) {
     PopupManager::Show(std::make_shared<BeaconUpgradeDefinition>(type, data), mode);
   };

@@ -12,6 +12,7 @@
 #include "features/beacons/BeaconDialogDefinitions.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconMissionRules.h"
+#include "features/beacons/BeaconTutorialManager.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/ModalEventEntryPortal.h"
@@ -23,6 +24,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "services/experiments/QVExperimentState.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/widgets/BouncingArrow.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -152,8 +154,14 @@ const EventBeaconServices& GrindingEventBeacon::Services() {
 }
 
 void GrindingEventBeacon::SetData(const FeatureBeaconExperiment& data) {
+  // A player of the control group gets the beacon's starting level before it is first shown.
+  BeaconMissionManager& missions = FeatureBeacon::Services().missions();
+  if (missions.TryMigrateGrindingEventBeaconData()) missions.Save();
   FeatureBeacon::SetData(data);
-  // The beacon tutorial's reward and upgrade waits and arrow are not in this build.
+  BeaconTutorialManager& tutorial = BeaconTutorialManager::Instance();
+  StartRoutine(tutorial.WaitForRewardTutorial(FeatureBeaconType::GrindingEvent));
+  StartRoutine(tutorial.WaitForUpgradeTutorial(FeatureBeaconType::GrindingEvent));
+  tutorial.UpdateBeaconArrow(FeatureBeaconType::GrindingEvent);
   MainBeaconTutorialAction = [this] { PlayMainBeaconIntroTutorial(); };
   if (_indicator.Get()) {
     if (auto* badge = _indicator.Get()->GetComponent<BeaconMissionIndicator>()) badge->SetBeaconType(GetBeaconType());
@@ -222,6 +230,10 @@ bool GrindingEventBeacon::MainEventUnlocked() {
     return CampDragonPower() >= Installed().mainEventThreshold();
   }
   return CampDragonPower() >= MainFeatureDpThreshold();
+}
+
+void GrindingEventBeacon::PlayMainBeaconIntroTutorial() {
+  StartRoutine(BeaconTutorialManager::Instance().PlayBeaconIntroTutorial(FeatureBeaconType::GrindingEvent));
 }
 
 void GrindingEventBeacon::SetMainBeaconActive() {
@@ -389,6 +401,7 @@ namespace {
 
 constexpr platform::Vector3 kBadgeOffset{1.4f, 0.2f, -0.5f};
 constexpr platform::Vector2 kBadgeSize{1.0f, 0.8f};
+constexpr platform::Vector3 kHelpArrowOffset{0.0f, 2.0f, -0.5f};
 
 platform::Handle<platform::GameObject> Part(platform::GameObject& parent, const char* name) {
   platform::GameObject* child = parent.engine().CreateGameObject(name, &parent.transform());
@@ -419,6 +432,11 @@ void RegisterEventBeaconTemplates(platform::Engine& engine) {
       beacon.QuickEventBeacon = Part(go, "QuickEventBeacon");
       beacon.QuickEventLocked = Part(*beacon.QuickEventBeacon.Get(), "QuickEventLocked");
       beacon.QuickEventUnlocked = Part(*beacon.QuickEventBeacon.Get(), "QuickEventUnlocked");
+      // The tutorial's arrow above the beacon, registered by its kind and hidden until a step shows it.
+      beacon.HelpArrow = Part(go, "HelpArrow");
+      beacon.HelpArrow.Get()->transform().SetLocalPosition(kHelpArrowOffset);
+      go.AddComponent<BouncingArrow>(HelpArrowTypeID::GrindingBeacon, beacon.HelpArrow.Get());
+      beacon.HelpArrow.Get()->SetActive(false);
       platform::Handle<platform::GameObject> badge = Part(*beacon._unlockedParent.Get(), "MissionIndicator");
       // Beside the beacon and in front of it, with a hit box of its own (the board's hit test takes
       // the nearest box, so a tap there reaches the badge and not the beacon).

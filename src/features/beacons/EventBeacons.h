@@ -61,6 +61,7 @@ class GrindingEventBeacon final : public FeatureBeacon {
   platform::Handle<platform::GameObject> QuickEventBeacon;
   platform::Handle<platform::GameObject> QuickEventLocked;
   platform::Handle<platform::GameObject> QuickEventUnlocked;
+  platform::Handle<platform::GameObject> HelpArrow;  // the tutorial's bouncing arrow, hidden at first
   std::function<void()> MainBeaconReplaceAction;
   std::function<void()> MainBeaconTutorialAction;
 
@@ -78,7 +79,8 @@ class GrindingEventBeacon final : public FeatureBeacon {
   std::int32_t MainFeatureDpThreshold();
   std::string MainUnlockString();
   void SetMainBeaconActive();
-  void PlayMainBeaconIntroTutorial() {}  // the beacon tutorial is not in this build
+  // The beacon tutorial's intro, run on this beacon.
+  void PlayMainBeaconIntroTutorial();
   void ShowMissionsPopup();
   platform::Routine CheckMainUnlockProgress();
 

@@ -362,6 +362,8 @@ void ProgressOptionsVariant(platform::GameObject& parent) {
   platform::GameObject& complete = Group(active, "CompleteContainer", 0.0f, -220.0f);
   variant->CompleteContainer = &complete;
   (void)ButtonOf<&V::OnComplete>(complete, "CompleteButton", 0.0f, 0.0f, variant);
+  variant->ClaimArrow = &Group(complete, "ClaimArrow", 0.0f, 80.0f);
+  variant->ClaimArrow.Get()->SetActive(false);
 
   platform::GameObject& waiting = Group(main, "WaitingForActiveQuestContainer", 0.0f, 100.0f);
   variant->WaitingForActiveQuestContainer = &waiting;
@@ -385,6 +387,8 @@ void ProgressOptionsVariant(platform::GameObject& parent) {
   variant->DPProgressSlider = Fill(upgrade, "DPProgressSlider", 200.0f, 0.0f);
   variant->NewMissionIcon = &Group(upgrade, "NewMissionIcon", -300.0f, 60.0f);
   variant->UpgradeButton = &ButtonOf<&V::OnUpgrade>(upgrade, "UpgradeButton", 0.0f, -80.0f, variant)->gameObject();
+  variant->UpgradeArrow = &Group(upgrade, "UpgradeArrow", 0.0f, -10.0f);
+  variant->UpgradeArrow.Get()->SetActive(false);
   variant->MaxLevelContainer = &Group(main, "MaxLevelContainer", 0.0f, -400.0f);
 
   platform::GameObject& confirm = Group(root, "ConfirmModal", 0.0f, 0.0f);

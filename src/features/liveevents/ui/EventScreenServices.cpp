@@ -3,9 +3,6 @@
 #include <utility>
 
 #include "app/AVConsts.h"
-#include "app/IPersistencyService.h"
-#include "app/QVServices.h"
-#include "app/ServiceLocator.h"
 #include "features/liveevents/QVEventManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineLog.h"
@@ -18,10 +15,6 @@ namespace {
 EventScreenServices& Installed() {
   static EventScreenServices services;
   return services;
-}
-
-IPersistencyService* Preferences() {
-  return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
 }
 
 }  // namespace
@@ -54,16 +47,7 @@ void EventScreenServices::UpdateTeaserArrow(platform::GameObject* arrow) {
     Current().updateTeaserArrow(*arrow);
     return;
   }
-  // Shown while the claim-reward or the upgrade tutorial of the beacons is started and not finished.
   arrow->SetActive(false);
-  const IPersistencyService* preferences = Preferences();
-  if (!preferences) return;
-  const auto running = [preferences](const char* started, const char* finished) {
-    return preferences->GetBool(started, false) && !preferences->GetBool(finished, false);
-  };
-  if (running("BeaconClaimRewardTutorialStarted", "BeaconClaimTutorialFinished") ||
-      running("BeaconUpgradeTutorialStarted", "BeaconUpgradeTutorialFinished"))
-    arrow->SetActive(true);
 }
 
 bool EventScreenServices::HasArcadiaRewardForIndex(std::int32_t index) {
