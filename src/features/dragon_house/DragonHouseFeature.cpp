@@ -3,12 +3,14 @@
 #include <string>
 #include <utility>
 
+#include "economy/Currencies.h"
 #include "features/dragon_house/DragonHouseBeacon.h"
 #include "features/dragon_house/DragonHouseDailyDeals.h"
 #include "features/dragon_house/DragonHouseHud.h"
 #include "features/dragon_house/Modal_DragonHouseEntry.h"
 #include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse.h"
 #include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
+#include "features/dragon_house/menu/DragonHouseMenu_ShopTabs.h"
 #include "game/creatures/DragonHouseManager.h"
 
 namespace ashvale {
@@ -32,6 +34,10 @@ void DragonHouseFeature::Install() {
       hud->Hide();
   };
   DragonHouseManager::InstallFeatureHooks(std::move(hooks));
+  // Inside the house a refused gem price opens the house menu's gem tab with its notice.
+  WalletServices wallet = Currencies::Services();
+  wallet.openDragonHouseGemShop = [] { OpenDragonHouseGemShop(); };
+  Currencies::InstallServices(std::move(wallet));
 }
 
 void DragonHouseFeature::RegisterTemplates(platform::Engine& engine) {
