@@ -1,5 +1,5 @@
 // The house menu's selling tabs, each element made from its own template over the manager's item
-// data in a bare scene: the gacha tier's odds rows, reward count and prize icons, its purchase arrow
+// data on the dialogs' canvas of a bare scene and read back from the UI dump: the gacha tier's odds rows, reward count and prize icons, its purchase arrow
 // and its purchase (charged once, one box in the basket, saved once, the two events in order); the
 // daily deals from locked to sold out with the mystery deal behind them; the shop's mood-point
 // unlock, its limit and a refused dust price; the gem pack's bonus slots, the gem tab's redirect
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LocalizationRuntime.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIDump.h"
 #include "save/records/SaveData_Shop.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
@@ -131,18 +134,59 @@ class ShopTabsTest : public ::testing::Test {
   static void SetDust(Currencies::Amount amount) { Currencies::CurrencyAmounts.Set(CurrencyID::Dust, amount); }
   static Currencies::Amount Dust() { return Currencies::CurrencyAmounts[CurrencyID::Dust]; }
 
-  // An element of the template over the item, rendered in the viewport.
+  // An element of the template over the item on the dialogs' canvas (named Element_<n> there),
+  // rendered in the viewport.
   template <class View>
   View* Element(const char* templateName, const std::shared_ptr<QVScrollViewElementData>& item) {
-    platform::GameObject* object = engine.InstantiateTemplate(templateName, nullptr);
+    platform::GameObject* canvas = platform::UIDump::FindObject(engine, "UIPanelManager/UI Canvas/UGUI_Modal");
+    platform::GameObject* object = engine.InstantiateTemplate(templateName, canvas ? &canvas->transform() : nullptr);
     auto* view = object ? object->GetComponent<View>() : nullptr;
     if (!view) return nullptr;
+    object->SetName("Element_" + std::to_string(++elements));
     view->SetData(item);
     view->SetVisibilityState(Visibility::InViewport);
     view->OnViewportVisibilityChanged();
     view->Render();
     return view;
   }
+  // What the UI dump shows of the element's subtree: one line per active object below it, indented
+  // two spaces a level, as "<name>" or "<name> \"<text>\"" (kinds, rectangles and alpha left out).
+  std::vector<std::string> Shown(const platform::GameObject& root) {
+    std::istringstream dump(platform::UIDump::Text(engine));
+    const std::string& name = root.Name();
+    std::vector<std::string> lines;
+    std::size_t base = std::string::npos;
+    for (std::string line; std::getline(dump, line);) {
+      const std::size_t indent = line.find_first_not_of(' ');
+      if (indent == std::string::npos) continue;
+      const std::string content = line.substr(indent);
+      if (base == std::string::npos) {
+        if (content.rfind(name + " ", 0) == 0) base = indent;
+        continue;
+      }
+      if (indent <= base) break;
+      std::string shown = content.substr(0, content.find(' '));
+      if (const std::size_t quote = content.find(" \""); quote != std::string::npos)
+        shown += content.substr(quote, content.find('"', quote + 2) - quote + 1);
+      lines.push_back(std::string(indent - base - 2, ' ') + shown);
+    }
+    return lines;
+  }
+  // The shown line of the first object of that name in the element, with its first shown child when
+  // it has one (the state a switch shows: "LockedSwitch:Locked"); "(hidden)" when it is not shown.
+  std::string Line(const platform::Component& in, const std::string& object) {
+    const std::vector<std::string> lines = Shown(in.gameObject());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::size_t indent = lines[i].find_first_not_of(' ');
+      const std::string content = lines[i].substr(indent);
+      if (content != object && content.rfind(object + " ", 0) != 0) continue;
+      if (i + 1 < lines.size() && lines[i + 1].find_first_not_of(' ') > indent)
+        return content + ":" + lines[i + 1].substr(lines[i + 1].find_first_not_of(' '));
+      return content;
+    }
+    return object + " (hidden)";
+  }
+
   // The manager owns its items; the elements only refer to them.
   static std::shared_ptr<QVScrollViewElementData> Refer(QVScrollViewElementData* item) {
     return std::shared_ptr<QVScrollViewElementData>(item, [](QVScrollViewElementData*) {});
@@ -175,12 +219,15 @@ class ShopTabsTest : public ::testing::Test {
   std::vector<std::shared_ptr<MatchObjectDefinition>> definitions;
   Currencies::Amount savedDust = 0;
   bool hadDust = false;
+  int elements = 0;
 };
 
 // --- Gacha
 
 TEST_F(ShopTabsTest, TheOddsTooltipListsTheChanceOfEachRewardInAnAverageOpening) {
-  platform::GameObject* content = engine.CreateGameObject("Content_Gacha");
+  platform::GameObject* content = engine.CreateGameObject(
+      "Content_Gacha", &platform::UIDump::FindObject(engine, "UIPanelManager/UI Canvas/UGUI_Modal")->transform());
+  content->AddComponent<platform::RectTransform>();
   auto* view = dynamic_cast<DragonHouseMenu_GachaTabContentView*>(AddDragonHouseShopTabContent(*content, Tab::Gacha));
   ASSERT_NE(view, nullptr);
   DragonHouseMenu_Manager::LoadGachaItems();
@@ -193,15 +240,24 @@ TEST_F(ShopTabsTest, TheOddsTooltipListsTheChanceOfEachRewardInAnAverageOpening)
   element->BT_ItemInfoPressed();
   Component_UGUI_DHOddsTooltip* tooltip = view->_oddsTooltip.Get();
   ASSERT_TRUE(tooltip->gameObject().activeSelf());
-  std::vector<std::string> rows;
-  for (const auto& row : tooltip->items) {
-    const platform::GameObject* object = row.Get();
-    ASSERT_NE(object, nullptr);
-    rows.push_back(object->transform().Find("Probability")->gameObject().GetComponent<platform::TextLabel>()->text());
-  }
-  // Weights 50, 30, 20 over a mean of two draws: 1 - (1 - w)^2.
-  EXPECT_EQ(rows, (std::vector<std::string>{"75.0%", "51.0%", "36.0%"}));
-  EXPECT_EQ(tooltip->ItemsLabel.Get()->text(), OddsTooltipRows::ItemCountText("1-3"));
+  // Weights 50, 30, 20 over a mean of two draws: 1 - (1 - w)^2, highest first; the count of
+  // rewards an opening gives in the header.
+  const std::vector<std::string> shown = Shown(tooltip->gameObject());
+  const std::vector<std::string> expected = {
+      "ItemsLabel \"" + OddsTooltipRows::ItemCountText("1-3") + "\"",
+      "GuaranteedReward \"\"",
+      "ItemContainer",
+      "  Row_0",
+      "    Probability \"75.0%\"",
+      "    Label \"" + OddsTooltipRows::RewardText(MatchObjectDefinition::Definitions["A"].get()) + "\"",
+      "  Row_1",
+      "    Probability \"51.0%\"",
+      "    Label \"" + OddsTooltipRows::RewardText(MatchObjectDefinition::Definitions["B"].get()) + "\"",
+      "  Row_2",
+      "    Probability \"36.0%\"",
+      "    Label \"" + OddsTooltipRows::RewardText(MatchObjectDefinition::Definitions["C"].get()) + "\"",
+      "BackButton"};
+  EXPECT_EQ(shown, expected);
 
   // A second showing replaces the rows rather than adding to them.
   element->BT_ItemInfoPressed();
@@ -232,8 +288,12 @@ TEST_F(ShopTabsTest, PrizeIconsShowTheHighestDisplayWeightsFirstTheEarlierOnATie
     std::vector<std::pair<const char*, std::int32_t>> entries;  // reward, display weight
     std::vector<std::string> shown;
   } cases[] = {
-      {"five entries", {{"A", 5}, {"B", 9}, {"C", 9}, {"D", 1}, {"E", 7}}, {"B", "C", "E", "A"}},
-      {"two entries", {{"A", 1}, {"B", 2}}, {"B", "A"}},
+      {"five entries",
+       {{"A", 5}, {"B", 9}, {"C", 9}, {"D", 1}, {"E", 7}},
+       {"Prize_0:Name \"B\"", "Prize_1:Name \"C\"", "Prize_2:Name \"E\"", "Prize_3:Name \"A\""}},
+      {"two entries",
+       {{"A", 1}, {"B", 2}},
+       {"Prize_0:Name \"B\"", "Prize_1:Name \"A\"", "Prize_2 (hidden)", "Prize_3 (hidden)"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,13 +306,7 @@ TEST_F(ShopTabsTest, PrizeIconsShowTheHighestDisplayWeightsFirstTheEarlierOnATie
     auto* element = Element<DragonHouseMenu_GachaItemView>("DragonHouseMenu_GachaItem_Small", item);
     ASSERT_NE(element, nullptr);
     std::vector<std::string> shown;
-    for (std::size_t i = 0; i < element->PrizesIcons.size(); ++i) {
-      const Component_UGUI_DrawnObjectIcon* icon = element->PrizesIcons[i].Get();
-      const platform::TextLabel* text = element->PrizesTexts[i].Get();
-      EXPECT_EQ(icon->gameObject().activeSelf(), i < c.shown.size());
-      EXPECT_EQ(text->gameObject().activeSelf(), i < c.shown.size());
-      if (icon->gameObject().activeSelf()) shown.push_back(text->text());
-    }
+    for (const char* slot : {"Prize_0", "Prize_1", "Prize_2", "Prize_3"}) shown.push_back(Line(*element, slot));
     EXPECT_EQ(shown, c.shown);
     // Out of the viewport every prize is unloaded and hidden.
     element->SetVisibilityState(Visibility::NotInViewport);
@@ -321,32 +375,34 @@ TEST_F(ShopTabsTest, DealsGoFromLockedThroughRevealToSoldOutAndThenTheMysteryDea
     return a->DailyDealsItemData()->Slot < b->DailyDealsItemData()->Slot;
   });
   DragonHouseMenu_DailyDealsItemView& first = *paid[0];
-  const auto show = [](DragonHouseMenu_DailyDealsItemView& element) {
+  // What the deal shows: its locked state with the mood points over the threshold, and whether its
+  // quantity shows what remains or that it sold out.
+  const auto show = [this](DragonHouseMenu_DailyDealsItemView& element) {
     element.Render();
-    return std::string(BaseShopScrollViewElement::ItemStateName(element.State())) + " " +
-           element.LockedStarCount.Get()->text() + " " + element.SoldOutSwitch.Get()->State() +
-           (element.SoldOutSwitch.Get()->gameObject().activeSelf() ? "" : "(hidden)");
+    return Line(element, "LockedSwitch") + " " + Line(element, "LockedStarCount") + " " +
+           Line(element, "SoldOutSwitch");
   };
   const auto checks = [&] {
     std::string text;
-    for (const auto& check : mystery->MysteryItemSoldChecks) text += check.Get()->State() == "Unlocked" ? "x" : "-";
+    for (const char* check : {"SoldCheck_0", "SoldCheck_1", "SoldCheck_2"})
+      text += Line(*mystery, check) == std::string(check) + ":Unlocked" ? "x" : "-";
     return text;
   };
   SetDust(100);
   const int drawnSaves = house->saves;
   DragonHouseManager::SetActiveMoodPoints(5);
-  EXPECT_EQ(show(first), "Locked 5/10 remaining(hidden)");
+  EXPECT_EQ(show(first), "LockedSwitch:Locked LockedStarCount \"5/10\" SoldOutSwitch (hidden)");
   first.BT_Tap();
   EXPECT_EQ(Dust(), 100) << "a locked deal ignores taps";
 
   DragonHouseManager::SetActiveMoodPoints(40);
   first.DailyDealsItemData()->RefreshDynamicProperties();
-  EXPECT_EQ(show(first), "TapToUnlock 40/10 remaining(hidden)");
+  EXPECT_EQ(show(first), "LockedSwitch:TapToUnlock LockedStarCount \"40/10\" SoldOutSwitch (hidden)");
   DragonHouseMenu_Manager::MarkTabSeen(Tab::DailyDeals);
   DragonHouseMenu_Manager::RecalculateBadgeCountForTab(Tab::DailyDeals, true);
   EXPECT_EQ(DragonHouseMenu_Manager::GetBadgeCountForTab(Tab::DailyDeals), 3);
   first.BT_Tap();
-  EXPECT_EQ(show(first), "Unlocked 40/10 remaining");
+  EXPECT_EQ(show(first), "LockedSwitch:Unlocked LockedStarCount \"40/10\" SoldOutSwitch:remaining");
   EXPECT_EQ(DragonHouseMenu_Manager::GetBadgeCountForTab(Tab::DailyDeals), 2) << "revealed, it stops badging";
   EXPECT_EQ(Dust(), 100) << "the reveal costs nothing";
 
@@ -355,12 +411,12 @@ TEST_F(ShopTabsTest, DealsGoFromLockedThroughRevealToSoldOutAndThenTheMysteryDea
   first.BT_Tap();
   EXPECT_EQ(Dust(), 80);
   EXPECT_EQ(house->saves, drawnSaves + 2);
-  EXPECT_EQ(show(first), "Unlocked 40/10 soldout");
+  EXPECT_EQ(show(first), "LockedSwitch:Unlocked LockedStarCount \"40/10\" SoldOutSwitch:soldout");
   first.BT_Tap();
   first.BT_ItemInfoPressed();
   EXPECT_EQ(Dust(), 80);
   EXPECT_TRUE(Delivered({SystemEventType::DragonHouseItemInfoPressed}).empty());
-  EXPECT_EQ(show(*mystery), "Locked 40/100 remaining(hidden)") << "the mystery deal waits for every paid deal";
+  EXPECT_EQ(show(*mystery), "LockedSwitch:Locked LockedStarCount \"40/100\" SoldOutSwitch (hidden)") << "the mystery deal waits for every paid deal";
   EXPECT_EQ(checks(), "x--");
 
   for (DragonHouseMenu_DailyDealsItemView* deal : {paid[1], paid[2]}) {
@@ -371,13 +427,13 @@ TEST_F(ShopTabsTest, DealsGoFromLockedThroughRevealToSoldOutAndThenTheMysteryDea
     deal->BT_Tap();  // buy
   }
   EXPECT_EQ(Dust(), 60);
-  EXPECT_EQ(show(*mystery), "TapToUnlock 40/100 remaining(hidden)");
+  EXPECT_EQ(show(*mystery), "LockedSwitch:TapToUnlock LockedStarCount \"40/100\" SoldOutSwitch (hidden)");
   EXPECT_EQ(checks(), "xxx");
   mystery->BT_Tap();
   mystery->BT_Tap();
   EXPECT_EQ(Dust(), 60) << "the mystery deal is free";
   EXPECT_EQ(PopupManager::QueuedCount(), 0u) << "no confirmation";
-  EXPECT_EQ(show(*mystery), "Unlocked 40/100 soldout");
+  EXPECT_EQ(show(*mystery), "LockedSwitch:Unlocked LockedStarCount \"40/100\" SoldOutSwitch:soldout");
   EXPECT_TRUE(DragonHouseDailyDeals::HasPurchasedAll());
   EXPECT_EQ(DragonHouseManager::SaveData().Basket.GetItemAmount("A"), 3);
   EXPECT_EQ(DragonHouseManager::SaveData().Basket.GetItemAmount("C"), 2);
@@ -445,24 +501,25 @@ TEST_F(ShopTabsTest, AShopItemUnlocksByOneTapAtItsMoodPointsAndSellsUpToItsLimit
   const auto show = [&] {
     item->RefreshDynamicProperties();
     element->Render();
-    return std::string(BaseShopScrollViewElement::ItemStateName(element->State())) + " " +
-           element->LockedStarCount.Get()->text() + (item->ShouldBadge() ? " badged" : "");
+    return Line(*element, "LockedSwitch") + " " + Line(*element, "LockedStarCount") +
+           (item->ShouldBadge() ? " badged" : "");
   };
   const struct {
     std::int32_t moodPoints;
     const char* shown;
-  } cases[] = {{49, "Locked 49/50"}, {50, "TapToUnlock 50/50 badged"}};
+  } cases[] = {{49, "LockedSwitch:Locked LockedStarCount \"49/50\""},
+               {50, "LockedSwitch:TapToUnlock LockedStarCount \"50/50\" badged"}};
   for (const auto& c : cases) {
     DragonHouseManager::SetActiveMoodPoints(c.moodPoints);
     EXPECT_EQ(show(), c.shown);
   }
   SetDust(12);
   element->BT_Tap();
-  EXPECT_EQ(show(), "Unlocked 50/50");
+  EXPECT_EQ(show(), "LockedSwitch:Unlocked LockedStarCount \"50/50\"");
   EXPECT_EQ(Dust(), 12) << "the unlock tap buys nothing";
   EXPECT_TRUE(ShopSaveManager::DidPlayerActivateUnlock("s_a"));
   DragonHouseManager::SetActiveMoodPoints(10);
-  EXPECT_EQ(show(), "Unlocked 10/50") << "kept when the mood points drop";
+  EXPECT_EQ(show(), "LockedSwitch:Unlocked LockedStarCount \"10/50\"") << "kept when the mood points drop";
 
   element->BT_Tap();
   element->BT_Tap();
@@ -470,7 +527,7 @@ TEST_F(ShopTabsTest, AShopItemUnlocksByOneTapAtItsMoodPointsAndSellsUpToItsLimit
   EXPECT_EQ(house->saves, 2);
   EXPECT_EQ(DragonHouseManager::SaveData().Basket.GetItemAmount("A"), 2);
   show();
-  EXPECT_EQ(element->SoldOutSwitch.Get()->State(), "soldout");
+  EXPECT_EQ(Line(*element, "SoldOutSwitch"), "SoldOutSwitch:soldout");
   SetDust(100);
   element->BT_Tap();
   element->BT_ItemInfoPressed();
@@ -510,12 +567,22 @@ TEST_F(ShopTabsTest, AGemPackShowsItsBonusItemsOnTheFirstSlotsAndTheNoticeFadesI
   auto* element = Element<DragonHouseMenu_GemItemView>("DragonHouseMenu_GemItem", item);
   ASSERT_NE(element, nullptr);
   ASSERT_EQ(element->BonusObjects.size(), 5u);
-  std::string slots;
-  for (const auto& bonus : element->BonusObjects)
-    slots += std::string(bonus.Icon.Get()->gameObject().activeSelf() ? "icon" : "none") +
-             (bonus.Quantity.Get()->gameObject().activeSelf() ? ":" + bonus.Quantity.Get()->text() : "") + " ";
-  EXPECT_EQ(slots, "icon icon:x3 icon:x2 none none ");
-  EXPECT_EQ(element->GemAmountLabel.Get()->text(), "+300");
+  // Three bundle items on five slots: three icons, amounts other than 1 under them.
+  std::vector<std::string> slots;
+  for (const char* slot : {"BonusObject_0", "BonusObject_1", "BonusObject_2", "BonusObject_3", "BonusObject_4"}) {
+    std::vector<std::string> shown;
+    for (const std::string& line : Shown(element->gameObject().transform().Find(slot)->gameObject()))
+      if (line.find_first_not_of(' ') == 0) shown.push_back(line);
+    slots.push_back(std::string(slot) + ": " + [&] {
+      std::string joined;
+      for (const auto& line : shown) joined += (joined.empty() ? "" : " ") + line;
+      return joined;
+    }());
+  }
+  EXPECT_EQ(slots, (std::vector<std::string>{"BonusObject_0: Icon", "BonusObject_1: Icon Quantity \"x3\"",
+                                             "BonusObject_2: Icon Quantity \"x2\"", "BonusObject_3: ",
+                                             "BonusObject_4: "}));
+  EXPECT_EQ(Line(*element, "GemAmountLabel"), "GemAmountLabel \"+300\"");
 
   // Opened from a lack of gems: the content fades in after 0.5 s; the notice goes 3.85 s after the
   // refresh with the default settings.
