@@ -5,8 +5,9 @@
 // box waiting in the basket; closing the menu places the box on the house board, its creation rolls
 // its contents, and the quit saves the box with its loot and the wallet with the dust paid.
 //
-// The same purchase in a separate process killed right after the charge leaves the saved player
-// data as it was (the dust and an empty basket); killed after the save, both are there.
+// Each of the menu's dust purchases (gacha, daily deal, shop) in a separate process killed right
+// after the charge leaves the saved player data as it was (the dust and an empty basket); killed
+// after the save, both are there.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ constexpr const char* k_housePart = "68";
 constexpr const char* k_basket = "2";
 constexpr const char* k_dust = "67";
 constexpr const char* k_tutorial = "10";
+constexpr const char* k_seenShopItems = "5";
 
 class DragonHouseShopHost : public ::testing::Test {
  protected:
@@ -101,14 +103,14 @@ class DragonHouseShopHost : public ::testing::Test {
     return written;
   }
 
-  // The saved dust and the saved basket's gacha boxes.
-  std::pair<long long, int> SavedDustAndBoxes() {
+  // The saved dust and how many of the item the saved basket holds.
+  std::pair<long long, int> SavedDustAndItems(const std::string& item) {
     const nlohmann::json player = SavedFile("_playerData");
     if (!player.is_object()) return {-1, -1};
-    int boxes = 0;
+    int count = 0;
     if (player.contains(k_housePart) && player[k_housePart].contains(k_basket))
-      boxes = player[k_housePart][k_basket].value("Gacha_Small", 0);
-    return {player.value(k_dust, -1LL), boxes};
+      count = player[k_housePart][k_basket].value(item, 0);
+    return {player.value(k_dust, -1LL), count};
   }
 
   // The gacha boxes the house's saved board holds, in saved order.
@@ -189,45 +191,70 @@ TEST_F(DragonHouseShopHost, AGachaBoxBoughtInTheMenuIsChargedOnceAndOpensOntoThe
 
 }  // namespace
 
-// The purchase, killed right after the charge and again right after the save: the first leaves the
-// saved dust and the empty basket as they were, the second saves the dust paid and the box together.
-TEST_F(DragonHouseShopHost, AGachaPurchaseKilledAfterTheChargeSavesNeitherTheDustNorTheBox) {
+// Each of the menu's dust purchases, killed right after the charge and again right after the save:
+// the first leaves the saved dust and the empty basket as they were, the second saves the dust paid
+// and the item together. The gacha's Small tier costs 20, the first daily deal (Stone_2, revealed
+// before) 10, the shop's stone 8.
+TEST_F(DragonHouseShopHost, APurchaseKilledAfterTheChargeSavesNeitherTheDustNorTheItem) {
   {
     host_test::KvStoreServer store(m_content);
     ASSERT_EQ(Start("first", 300, store.Argument()), 0) << Log("first");
   }
-  // A player past the house's gacha tutorial (the inventory button shows) with 50 dust and an
-  // empty basket, the rest of the player data as the first start saved it.
-  nlohmann::ordered_json player =
+  const nlohmann::ordered_json first =
       nlohmann::ordered_json::parse(host_test::SavedFileText(m_dir / "data", m_dir, "_playerData"), nullptr, false);
-  ASSERT_TRUE(player.is_object()) << "the first start saved the player data";
-  player[k_dust] = 50;
-  player[k_housePart][k_basket] = nlohmann::ordered_json::object();
-  player[k_housePart][k_tutorial] = nlohmann::ordered_json{{"0", true}, {"1", true}};
-  ASSERT_TRUE(Seed("_playerData", player.dump()));
-  ASSERT_EQ(SavedDustAndBoxes(), (std::pair<long long, int>{50, 0}));
+  ASSERT_TRUE(first.is_object()) << "the first start saved the player data";
 
-  const std::filesystem::path script = m_dir / "buy.touch";
-  const std::string inventory = std::string(kHud) + "/InventoryHUD/DragonHouseInventoryButton";
-  const std::string gachaTab = std::string(kMenu) + "/Tabs/Tab_Gacha";
-  std::ofstream(script) << "1.00 await " << inventory << "\n"
-                        << "2.00 tap 0 " << inventory << "\n"
-                        << "2.10 await " << gachaTab << "\n"
-                        << "3.00 tap 0 " << gachaTab << "\n"
-                        << "3.10 await " << kBuy << "\n"
-                        << "4.00 tap 0 " << kBuy << "\n";
-  const std::string extra = " --script '" + script.string() + "'";
-  {
-    host_test::KvStoreServer store(m_content);
-    const int status = Start("charged", 1500, store.Argument() + extra, "dh_gacha.charged");
-    ASSERT_TRUE(Killed(status)) << status << Log("charged");
+  const std::string contents = std::string(kMenu) + "/Contents/";
+  const struct {
+    const char* flow;
+    const char* tab;
+    std::string buy;
+    const char* item;
+    long long cost;
+    const char* logged;
+  } flows[] = {
+      {"dh_gacha", "Tab_Gacha", kBuy, "Gacha_Small", 20, "Dragon house: the gacha tab charged 20 Dust for Gacha_Small"},
+      {"dh_dailydeals", "Tab_DailyDeals", contents + "Content_DailyDeals/Content/DragonHouseMenu_DailyDealItem(Clone)/BuyButton",
+       "Stone_2", 10, "Dragon house: the daily deal dh_deal_stone sold Stone_2 for 10 Dust"},
+      {"dh_shop", "Tab_Shop", contents + "Content_Shop/Content/DragonHouseMenu_ShopItem(Clone)/BuyButton", "Stone_2", 8,
+       "Dragon house: the shop sold Stone_2 for 8 Dust"},
+  };
+  for (const auto& f : flows) {
+    SCOPED_TRACE(f.flow);
+    // A player past the house's gacha tutorial (the inventory button shows) with 50 dust, an empty
+    // basket and the first deal revealed, the rest of the player data as the first start saved it.
+    nlohmann::ordered_json player = first;
+    player[k_dust] = 50;
+    player[k_housePart][k_basket] = nlohmann::ordered_json::object();
+    player[k_housePart][k_tutorial] = nlohmann::ordered_json{{"0", true}, {"1", true}};
+    player[k_housePart][k_seenShopItems] = nlohmann::ordered_json{{"0", "dh_deal_stone"}};
+    ASSERT_TRUE(Seed("_playerData", player.dump()));
+    ASSERT_EQ(SavedDustAndItems(f.item), (std::pair<long long, int>{50, 0}));
+
+    const std::filesystem::path script = m_dir / (std::string(f.flow) + ".touch");
+    const std::string inventory = std::string(kHud) + "/InventoryHUD/DragonHouseInventoryButton";
+    const std::string tab = std::string(kMenu) + "/Tabs/" + f.tab;
+    std::ofstream(script) << "1.00 await " << inventory << "\n"
+                          << "2.00 tap 0 " << inventory << "\n"
+                          << "2.10 await " << tab << "\n"
+                          << "3.00 tap 0 " << tab << "\n"
+                          << "3.10 await " << f.buy << "\n"
+                          << "4.00 tap 0 " << f.buy << "\n";
+    const std::string extra = " --script '" + script.string() + "'";
+    const std::string charged = std::string(f.flow) + "_charged";
+    const std::string saved = std::string(f.flow) + "_saved";
+    {
+      host_test::KvStoreServer store(m_content);
+      const int status = Start(charged, 1500, store.Argument() + extra, std::string(f.flow) + ".charged");
+      ASSERT_TRUE(Killed(status)) << status << Log(charged);
+    }
+    EXPECT_EQ(SavedDustAndItems(f.item), (std::pair<long long, int>{50, 0})) << "neither the charge nor the item";
+    {
+      host_test::KvStoreServer store(m_content);
+      const int status = Start(saved, 1500, store.Argument() + extra, std::string(f.flow) + ".saved");
+      ASSERT_TRUE(Killed(status)) << status << Log(saved);
+    }
+    EXPECT_EQ(SavedDustAndItems(f.item), (std::pair<long long, int>{50 - f.cost, 1})) << "the charge and the item";
+    EXPECT_EQ(Count(Log(saved), f.logged), 1u) << Log(saved);
   }
-  EXPECT_EQ(SavedDustAndBoxes(), (std::pair<long long, int>{50, 0})) << "neither the charge nor the box";
-  {
-    host_test::KvStoreServer store(m_content);
-    const int status = Start("saved", 1500, store.Argument() + extra, "dh_gacha.saved");
-    ASSERT_TRUE(Killed(status)) << status << Log("saved");
-  }
-  EXPECT_EQ(SavedDustAndBoxes(), (std::pair<long long, int>{30, 1})) << "the charge and the box together";
-  EXPECT_EQ(Count(Log("saved"), "Dragon house: the gacha tab charged 20 Dust for Gacha_Small"), 1u) << Log("saved");
 }

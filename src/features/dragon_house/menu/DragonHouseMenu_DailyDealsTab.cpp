@@ -242,6 +242,7 @@ void DragonHouseMenu_DailyDealsItemView::ExecutePurchase() {
   DragonHouseMenu_Manager::RecalculateBadgeCountForTab(Tab::DailyDeals, false);
   // The charge, the deal's count and the basket entry go to the save together.
   DragonHouseManager::Save();
+  TestKillPoint::Reach(k_savedKillPoint);
   if (auto* bus = DragonHouseManager::Services().EventBus())
     bus->RaiseEvent(SystemEventType::DragonHouseDailyDealsItemPurchased, definition);
 }

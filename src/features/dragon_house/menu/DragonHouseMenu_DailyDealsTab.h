@@ -22,6 +22,7 @@ class DragonHouseMenu_DailyDealsItemData;
 class DragonHouseMenu_DailyDealsItemView final : public DragonHouseMenu_BaseItemView {
  public:
   static constexpr const char* k_chargedKillPoint = "dh_dailydeals.charged";
+  static constexpr const char* k_savedKillPoint = "dh_dailydeals.saved";
 
   // One check per paid slot on the mystery deal's template.
   std::vector<platform::Handle<StateSwitch>> MysteryItemSoldChecks;

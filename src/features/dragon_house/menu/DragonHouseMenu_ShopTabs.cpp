@@ -221,6 +221,7 @@ void DragonHouseMenu_ShopItemView::ExecuteShopItemPurchase(DragonHouseMenu_ShopI
   ResetPurchaseInProgress();
   // The charge, the limit record and the basket entry go to the save together.
   DragonHouseManager::Save();
+  TestKillPoint::Reach(k_savedKillPoint);
   if (auto* bus = DragonHouseManager::Services().EventBus())
     bus->RaiseEvent(SystemEventType::DragonHouseBasketItemPurchased, object);
 }

@@ -30,6 +30,7 @@ struct BundleItem;
 class DragonHouseMenu_ShopItemView final : public DragonHouseMenu_BaseItemView {
  public:
   static constexpr const char* k_chargedKillPoint = "dh_shop.charged";
+  static constexpr const char* k_savedKillPoint = "dh_shop.saved";
 
   DragonHouseMenu_ShopItemData* ItemData() const;
   std::int32_t QuantityRemaining() const;
