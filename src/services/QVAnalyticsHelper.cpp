@@ -196,6 +196,17 @@ void QVAnalyticsHelper::SendDragonHouseDailyDealsEvent(const std::string& type, 
   Send(AnalyticsEvent{"dh_dailydeals", {{"type", type}, {"shop_items_info", shopItemsInfo}}});
 }
 
+void QVAnalyticsHelper::SendDragonHouseDailyDealsEvent(const std::string& type, const std::string& shopItemsInfo,
+                                                       const std::string& itemBought, std::int32_t itemPrice,
+                                                       const std::string& currency) {
+  Send(AnalyticsEvent{"dh_dailydeals",
+                      {{"type", type},
+                       {"shop_items_info", shopItemsInfo},
+                       {"item_bought", itemBought},
+                       {"item_price", std::to_string(itemPrice)},
+                       {"currency", currency}}});
+}
+
 void QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent(const std::string& storeType, const std::string& eventType,
                                                         const std::string& item, const std::string& screen,
                                                         const std::string& details, const std::string& location) {

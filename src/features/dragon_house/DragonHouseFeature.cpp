@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "economy/Currencies.h"
 #include "features/dragon_house/DragonHouseBeacon.h"
 #include "features/dragon_house/DragonHouseDailyDeals.h"
 #include "features/dragon_house/DragonHouseHud.h"
@@ -10,6 +11,7 @@
 #include "features/dragon_house/menu/CampConnectionRewards.h"
 #include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse.h"
 #include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
+#include "features/dragon_house/menu/DragonHouseMenu_ShopTabs.h"
 #include "game/creatures/DragonHouseManager.h"
 
 namespace ashvale {
@@ -34,6 +36,10 @@ void DragonHouseFeature::Install() {
   };
   DragonHouseManager::InstallFeatureHooks(std::move(hooks));
   InstallCampConnectionHooks();
+  // Inside the house a refused gem price opens the house menu's gem tab with its notice.
+  WalletServices wallet = Currencies::Services();
+  wallet.openDragonHouseGemShop = [] { OpenDragonHouseGemShop(); };
+  Currencies::InstallServices(std::move(wallet));
 }
 
 void DragonHouseFeature::RegisterTemplates(platform::Engine& engine) {

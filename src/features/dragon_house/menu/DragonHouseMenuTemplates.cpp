@@ -6,6 +6,7 @@
 #include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse.h"
 #include "features/dragon_house/menu/DragonHouseMenu_InventoryTab.h"
 #include "features/dragon_house/menu/DragonHouseMenu_ItemViews.h"
+#include "features/dragon_house/menu/DragonHouseMenu_ShopTabTemplates.h"
 #include "features/dragon_house/menu/DragonHouseMenu_TabViews.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/QVDoober.h"
@@ -73,7 +74,8 @@ Component_UGUI_ModalDragonHouse::TabViewRef Tab(platform::GameObject& bar, platf
   const std::string contentName = std::string("Content_") + DragonHouseMenuTabName(id);
   platform::GameObject& content = EngineChild(contents, contentName.c_str(), 0.0f, 0.0f, 1000.0f, 1200.0f);
   QVScrollView* list = List(content, row);
-  auto* view = content.AddComponent<DragonHouseMenu_TabContentView>();
+  DragonHouseMenu_BaseTabContentView* view = AddDragonHouseShopTabContent(content, id);
+  if (!view) view = content.AddComponent<DragonHouseMenu_TabContentView>();
   view->ScrollView = list;
   view->InitScrollView();
   view->PaddingBehavior = DragonHouseMenu_BaseTabContentView::SafeAreaPaddingBehavior::AddSafeAreaPadding;
@@ -106,6 +108,7 @@ void RegisterItemTemplate(platform::Engine& engine) {
 
 void RegisterDragonHouseMenuTemplates(platform::Engine& engine) {
   RegisterItemTemplate(engine);
+  RegisterDragonHouseShopTabTemplates(engine);
   if (engine.HasTemplate(Component_UGUI_ModalDragonHouse::ModalDefinition::k_templateName)) return;
   engine.RegisterTemplate(
       Component_UGUI_ModalDragonHouse::ModalDefinition::k_templateName, [](platform::GameObject& root) {

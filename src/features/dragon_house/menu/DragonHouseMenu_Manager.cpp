@@ -43,6 +43,9 @@ struct State {
   std::vector<std::unique_ptr<DragonHouseMenu_DailyDealsItemData>> dailyDeals;
   std::vector<std::unique_ptr<DragonHouseMenu_ShopItemData>> shop;
   std::vector<std::unique_ptr<ShopV2_PremiumCurrencyItemData>> iap;
+  // Items a list rebuild dropped: an open tab's elements may still refer to them until the tab
+  // rebuilds, so they live until the next reset.
+  std::vector<std::unique_ptr<BaseShopItemData>> retired;
   bool dirtyShop = true;
   bool dirtyIAP = true;
   std::array<bool, 5> hasVisible{};
@@ -259,14 +262,29 @@ void DragonHouseMenu_Manager::TryUpdateShopItems() {
   State& s = S();
   if (!s.dirtyShop) return;
   Visible(TabType::Shop) = false;
+  // An item of a save id already listed is refreshed in place: the open shop tab refers to it.
+  std::vector<std::unique_ptr<DragonHouseMenu_ShopItemData>> previous = std::move(s.shop);
   s.shop.clear();
-  if (!DragonHouseManager::IsLoaded()) return;
+  if (!DragonHouseManager::IsLoaded()) {
+    for (auto& item : previous) s.retired.push_back(std::move(item));
+    return;
+  }
   for (auto& definition : GetCandidateShopItemDefinitions()) {
-    auto item = std::make_unique<DragonHouseMenu_ShopItemData>(std::move(definition));
+    std::unique_ptr<DragonHouseMenu_ShopItemData> item;
+    for (auto& old : previous)
+      if (old && old->SaveId() == definition->SaveID) {
+        item = std::move(old);
+        item->ShopItemDefinition = std::move(definition);
+        item->InitStaticProperties();
+        break;
+      }
+    if (!item) item = std::make_unique<DragonHouseMenu_ShopItemData>(std::move(definition));
     item->RefreshDynamicProperties();
     if (item->Visible()) Visible(TabType::Shop) = true;
     s.shop.push_back(std::move(item));
   }
+  for (auto& item : previous)
+    if (item) s.retired.push_back(std::move(item));
   std::stable_sort(s.shop.begin(), s.shop.end(),
                    [](const auto& a, const auto& b) { return DefaultShopItemSort(*a, *b) < 0; });
   RecalculateBadgeCountForTab(TabType::Shop, false);
@@ -361,6 +379,7 @@ void DragonHouseMenu_Manager::LoadGachaItems() {
 
 void DragonHouseMenu_Manager::LoadDailyDealsItems() {
   State& s = S();
+  for (auto& item : s.dailyDeals) s.retired.push_back(std::move(item));
   s.dailyDeals.clear();
   for (TimedShopPriceTier slot :
        {TimedShopPriceTier::Mystery, TimedShopPriceTier::One, TimedShopPriceTier::Two, TimedShopPriceTier::Three}) {

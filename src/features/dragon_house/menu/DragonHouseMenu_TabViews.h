@@ -102,6 +102,9 @@ class DragonHouseMenu_BaseTabContentView : public platform::Component, public IQ
   void InitScrollView();
 
   bool IsInit() const { return _isInit; }
+  // The next Init takes the tab's items again and rebuilds the list.
+  void ClearInit() { _isInit = false; }
+  Component_UGUI_ModalDragonHouse* Dialog() const { return _modalDragonHouse.Get(); }
   bool IsDirty() const { return _isDirty; }
   TabType GetTabType() const { return _tabType; }
   const std::vector<QVScrollViewElementData*>& VisibleItems() const { return _visibleItems; }
