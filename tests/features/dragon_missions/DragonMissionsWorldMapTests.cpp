@@ -433,6 +433,13 @@ TEST_F(DragonMissionsWorldMapTest, TheIconScalesFollowTheDragonsLevelUnderTheSca
     EXPECT_FLOAT_EQ(map->CalculateDragonDrawnObjectScale(&definition), c.board);
   }
   EXPECT_FLOAT_EQ(map->CalculateDrawnObjectIconScale(&definition), map->IconScaleFactor());
+  // The screens' scale functions ask the open map, and give 1 once it is gone.
+  definition.VisibleLevel = 3;
+  EXPECT_FLOAT_EQ(Map::DragonIconScale()(definition), 0.85f);
+  EXPECT_FLOAT_EQ(Map::DragonDrawnObjectScale()(definition), 0.9f);
+  EXPECT_FLOAT_EQ(Map::DrawnObjectIconScale()(definition), 1.0f);
+  CloseMap();
+  EXPECT_FLOAT_EQ(Map::DragonIconScale()(definition), 1.0f);
   // The factor of a screen scaler, kept within 0.75 and 1.
   EXPECT_FLOAT_EQ(Map::IconScaleFactorOf(0.5f, 1080.0f, 1920.0f, 1080.0f, 1920.0f), 1.0f);
   EXPECT_FLOAT_EQ(Map::IconScaleFactorOf(0.5f, 1080.0f, 1920.0f, 1080.0f, 2160.0f), 0.9375f);
@@ -519,7 +526,7 @@ TEST_F(DragonMissionsWorldMapTest, TheHudsButtonsGoBackToTheCampAndKeepInfoAndGe
   hud->BT_GemWidgetTapped();
   hud->BT_Back();
   EXPECT_EQ(ui.opened, (std::vector<std::string>{"info", "gems", "home"}));
-  EXPECT_EQ(ui.uiEvents, (std::vector<std::string>{"info", "back"}));
+  EXPECT_EQ(ui.uiEvents, (std::vector<std::string>{"info", "gems", "back"}));
 }
 
 TEST_F(DragonMissionsWorldMapTest, AClaimFromTheHudOpensTheMissionsHubOnCloseExceptDuringSelectWorld) {
@@ -545,6 +552,29 @@ TEST_F(DragonMissionsWorldMapTest, AClaimFromTheHudOpensTheMissionsHubOnCloseExc
     EXPECT_EQ(ui.opened, selectWorld ? std::vector<std::string>{} : std::vector<std::string>{"hub:World_02"});
     CloseMap();
   }
+}
+
+TEST_F(DragonMissionsWorldMapTest, DuringSelectWorldTheUnlockedIslandsPointAtTheirTapWhichMovesTheFlowOn) {
+  manager->SaveData()->FTUEState.FTUEState = FTUE::SelectWorld;
+  Map* map = OpenMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(ui.tips, std::vector<GameTipTypeID>{GameTipTypeID::Tip_DragonMissions_WorldMap_SelectWorld});
+  EXPECT_TRUE(Shown(IslandOf(*map, "World_01")->TapArrow));
+  EXPECT_TRUE(Shown(IslandOf(*map, "World_03")->TapArrow));
+  EXPECT_FALSE(Shown(IslandOf(*map, "World_04")->TapArrow)) << "locked";
+  const std::string dump = Dump();
+  EXPECT_NE(dump.find("TapArrow Image sprite=UI_TapArrow"), std::string::npos) << dump;
+  analytics.clear();
+  IslandOf(*map, "World_01")->BT_OnTapIsland();
+  EXPECT_EQ(manager->GetActiveFTUEStep(), FTUE::SelectMission);
+  EXPECT_EQ(analytics, (std::vector<std::string>{"dm_ftue:choose_world:success", "dm_ftue:choose_mission:start",
+                                                 "dm_world_funnel:unlock:World_01"}));
+  EXPECT_EQ(ui.opened, std::vector<std::string>{"hub:World_01"});
+  // The tip's end re-renders the arrows: none once the step is over.
+  events.RaiseEvent(SystemEventType::TomeTipFinishedShowing);
+  events.Update();
+  events.Update();
+  EXPECT_FALSE(Shown(IslandOf(*map, "World_03")->TapArrow));
 }
 
 }  // namespace

@@ -145,6 +145,8 @@ void Hud::BT_Back() {
 void Hud::BT_GemWidgetTapped() {
   const DragonMissionsManager* manager = Manager();
   if (manager && manager->IsFTUEActive()) return;
+  // The gem counter's own tap, which names the missions' screen while the map is open.
+  DragonMissionsUIServices::Current().sendUIEvent("gems");
   if (const auto& open = DragonMissionsMapServices::Current().openGemShop) open();
 }
 

@@ -166,6 +166,27 @@ float Map::CalculateDragonIconScale(const MatchObjectDefinition* definition) con
   return std::min(LevelScale(definition, 0.7f, 0.85f, 1.0f, 0.6f), _iconScaleFactor);
 }
 
+Map::ScaleFunction Map::DrawnObjectIconScale() {
+  return [](const MatchObjectDefinition& definition) {
+    const Map* map = TryGetInstance();
+    return map ? map->CalculateDrawnObjectIconScale(&definition) : 1.0f;
+  };
+}
+
+Map::ScaleFunction Map::DragonDrawnObjectScale() {
+  return [](const MatchObjectDefinition& definition) {
+    const Map* map = TryGetInstance();
+    return map ? map->CalculateDragonDrawnObjectScale(&definition) : 1.0f;
+  };
+}
+
+Map::ScaleFunction Map::DragonIconScale() {
+  return [](const MatchObjectDefinition& definition) {
+    const Map* map = TryGetInstance();
+    return map ? map->CalculateDragonIconScale(&definition) : 1.0f;
+  };
+}
+
 float Map::IconScaleFactorOf(float match, float referenceWidth, float referenceHeight, float displayWidth,
                              float displayHeight) {
   if (referenceWidth <= 0.0f || referenceHeight <= 0.0f) return kMaxIconScaleFactor;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -69,6 +70,11 @@ class DragonMissionsWorldMapManager final : public Singleton<DragonMissionsWorld
   float CalculateDragonDrawnObjectScale(const MatchObjectDefinition* definition) const;
   float CalculateDragonIconScale(const MatchObjectDefinition* definition) const;
   float IconScaleFactor() const { return _iconScaleFactor; }
+  // The three as the scale functions of the missions' object icons: the open map's, 1 without one.
+  using ScaleFunction = std::function<float(const MatchObjectDefinition&)>;
+  static ScaleFunction DrawnObjectIconScale();
+  static ScaleFunction DragonDrawnObjectScale();
+  static ScaleFunction DragonIconScale();
   // The icon scale factor of a screen scaler: 1 - (1 - match) * (height share - width share), kept
   // within 0.75 and 1.
   static float IconScaleFactorOf(float match, float referenceWidth, float referenceHeight, float displayWidth,
