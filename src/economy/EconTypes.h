@@ -57,6 +57,7 @@ enum class EnumEconSpendType : std::int32_t {
   DM_SKIP_TIMER = 38,
   DM_ADDITIONAL_REWARD = 39,
   DM_REFILL_ENERGY = 40,
+  DM_BOOSTER = 41,
   DM_HIRE_DRAGON = 42,
   DM_SPEND_ENERGY = 43,
   CLOUD_ISLE_RESET = 46,

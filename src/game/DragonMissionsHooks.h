@@ -25,9 +25,6 @@ struct DragonMissionsHooks {
   std::function<std::unique_ptr<IDragonMissionsManager>(GameRoot& root)> create;
   // Renders the missions' HUD button again (called by the HUD when a level is ready); unset: nothing.
   std::function<void()> renderHudButton;
-  // Opens the missions map once its bundles are in (called by the game root's map request); unset:
-  // the request only logs.
-  std::function<void(GameRoot& root)> openMap;
 
   static const DragonMissionsHooks& Current();
   static void Install(DragonMissionsHooks hooks);

@@ -503,6 +503,9 @@ void Game::UpdateState() {
     case GameStateID::LoadingFriendCamp:
       Update_FinishLoadingFriendCamp();
       break;
+    case GameStateID::LoadingDragonMissionsWorldMap:
+      Update_FinishLoadingDragonMissionsWorldMap();
+      break;
     case GameStateID::InLevel:
       if (m_currentLevel) {
         m_currentLevel->Update();
@@ -515,7 +518,6 @@ void Game::UpdateState() {
       }
       break;
     default:
-      // The dragon-missions map is entered once its feature exists.
       break;
   }
 }
@@ -822,16 +824,31 @@ void Game::Update_FinishLoadingFriendCamp() {
 }
 
 void Game::Request_LoadDragonMissionsWorldMap() {
-  // The map opens only once the missions' bundles are in; the missions map is not in this build.
+  if (s_gameState == GameStateID::LoadingDragonMissionsWorldMap ||
+      s_gameState == GameStateID::InDragonMissionsWorldMap)
+    return;
+  // The map opens only once the missions' environments bundle is in.
   if (!m_dragonMissions || !m_dragonMissions->AreAssetBundlesLoaded()) {
     platform::EngineLog::Log("Game: the dragon missions' bundles are not loaded; the missions map is not entered");
     return;
   }
-  if (const auto& openMap = DragonMissionsHooks::Current().openMap) {
-    openMap(*this);
-    return;
-  }
-  platform::EngineLog::Log("Game: the dragon missions map is not in this build; it is not entered");
+  platform::EngineLog::Log("Game: loading the dragon missions world map");
+  PreSceneChange(true);
+  SetGameState(GameStateID::LoadingDragonMissionsWorldMap);
+  FlushAndLoadScene(SceneID::Scene_DragonMissions_WorldMap, "Script/Load_FlyingToDragonMissionsWorldMap");
+}
+
+void Game::Update_FinishLoadingDragonMissionsWorldMap() {
+  if (m_currentScene == SceneID::SCENE_SWITCH || _isWaitingForFlushToLoadScene) return;
+  if (!UIPanelManager::UpdateSceneTransition(UIPanelManager::State::InDragonMissions)) return;
+  SetLevel(nullptr);
+  SceneChangeCleanup();
+  platform::EngineLog::Log("*Dragon Missions World Map Load Complete.*");
+  SetGameState(GameStateID::InDragonMissionsWorldMap);
+  InputManager::allowDrag = true;
+  if (CameraManager* camera = CameraManager::Instance()) camera->SetUpForWorldMap();
+  MusicManager::StopTrack();
+  MusicManager::StartTrack();
 }
 
 void Game::ReloadFromSave() {

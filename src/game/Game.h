@@ -171,8 +171,8 @@ class Game final : public platform::Component, public GameRoot {
   // Leaves the current place for a visit of that player's camp: the place left behind is saved,
   // the camp scene is loaded and its camp component builds the camp from the visit's data.
   void LoadFriendCamp(std::shared_ptr<QVUserModel> user, std::shared_ptr<QVFriendCamp> campData);
-  // The dragon-missions map: entered only once the missions' bundles are in; the map itself is not
-  // in this build, so the request is logged and nothing changes.
+  // The dragon-missions map: entered only once the missions' bundles are in; the place left is saved
+  // and its scene is replaced by the missions' map scene.
   void Request_LoadDragonMissionsWorldMap();
   // After the save was replaced (a cloud restore, a deletion of all saves): every manager reads its
   // state from the save again, then the world map is loaded without saving over it.
@@ -296,6 +296,7 @@ class Game final : public platform::Component, public GameRoot {
   void Update_FinishLoadingWorldMap();
   void Update_FinishLoadingTreasureTower();
   void Update_FinishLoadingFriendCamp();
+  void Update_FinishLoadingDragonMissionsWorldMap();
   platform::Routine LoadFriendCampScene(std::shared_ptr<QVUserModel> user, std::shared_ptr<QVFriendCamp> campData);
   // Loads the level's bundles before its scene opens (every level but the camp) and answers whether
   // they loaded.

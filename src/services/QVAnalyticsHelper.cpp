@@ -455,6 +455,34 @@ void QVAnalyticsHelper::SendDMMissionFunnelEvent(const DMMissionFunnel& f) {
                        {"remaining_loot", number(f.remainingLoot)}}});
 }
 
+void QVAnalyticsHelper::SendDMDragonFunnel(const DMDragonFunnel& f) {
+  Send(AnalyticsEvent{"dm_dragon_funnel",
+                      {{"type", f.type},
+                       {"mission_id", f.missionId},
+                       {"mission_instance", f.missionInstance},
+                       {"item_id", f.itemId},
+                       {"item_fid", f.itemFid},
+                       {"level", std::to_string(f.level)},
+                       {"cost", std::to_string(f.cost)},
+                       {"autofill", f.autoFill ? "1" : "0"},
+                       {"total_required_dp", std::to_string(f.totalRequiredDp)},
+                       {"sleeping", f.sleeping ? "1" : "0"},
+                       {"position", std::to_string(f.position)},
+                       {"d_power_contr", std::to_string(f.dPower)}}});
+}
+
+void QVAnalyticsHelper::SendDMBoost(const std::string& missionId, const std::string& missionInstance,
+                                    const std::string& boostId, const std::string& step, std::int32_t amount,
+                                    std::int32_t slotNumber) {
+  Send(AnalyticsEvent{"dm_boost",
+                      {{"mission_id", missionId},
+                       {"mission_instance", missionInstance},
+                       {"boost_id", boostId},
+                       {"step", step},
+                       {"amount", std::to_string(amount)},
+                       {"slot_number", std::to_string(slotNumber)}}});
+}
+
 void QVAnalyticsHelper::SendItemListEvent(const std::map<std::string, std::int32_t>& freeItems,
                                           const std::map<std::string, std::int32_t>& bubbledItems,
                                           std::int32_t openTileCount, std::int32_t emptyTileCount,

@@ -154,6 +154,19 @@ class QVAnalyticsHelper {
     std::int32_t startPrice = 0, skipPrice = 0, freeLoot = 0, paidLoot = 0, remainingLoot = 0;
   };
   static void SendDMMissionFunnelEvent(const DMMissionFunnel& funnel);
+  // "dm_dragon_funnel": a dragon put into or taken out of a mission slot, hired or autofilled.
+  struct DMDragonFunnel {
+    std::string type, missionId, missionInstance, itemId, itemFid;
+    std::int32_t level = 0, cost = 0, dPower = 0;
+    bool autoFill = false;
+    std::int32_t totalRequiredDp = 0;
+    bool sleeping = false;
+    std::int32_t position = 0;
+  };
+  static void SendDMDragonFunnel(const DMDragonFunnel& funnel);
+  // "dm_boost": a booster's step ("buy", "use" ...) in a mission slot.
+  static void SendDMBoost(const std::string& missionId, const std::string& missionInstance, const std::string& boostId,
+                          const std::string& step, std::int32_t amount, std::int32_t slotNumber);
   // "flyby_shop_funnel": the offer's fields (type, step, level and the ones it has).
   static void SendFlyByShopsFunnelEvent(const std::map<std::string, std::string>& fields);
   // "offers": "offer_type", "step", "chest_id" and "cooldown" (seconds left) of a bundle offer.

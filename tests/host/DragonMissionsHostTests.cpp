@@ -525,7 +525,7 @@ TEST_F(DragonMissionsHost, TheCampPlacesTheMissionsBeaconWhoseTimerCountsDownAnd
   EXPECT_NE(shown.front(), shown.back());
 
   EXPECT_EQ(log.Count("DragonMissions: the beacon is tapped; the missions map is asked for"), 1);
-  EXPECT_EQ(log.Count("Game: the dragon missions map is not in this build") +
+  EXPECT_EQ(log.Count("Game: loading the dragon missions world map") +
                 log.Count("Game: the dragon missions' bundles are not loaded; the missions map is not entered"),
             1);
   std::vector<std::string> funnel;
@@ -537,13 +537,13 @@ TEST_F(DragonMissionsHost, TheCampPlacesTheMissionsBeaconWhoseTimerCountsDownAnd
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }
 
-// The player's tap on the missions beacon in the camp (the missions map is not in this build, so its
-// request opens the hub of the first unlocked world): the hub of "World_01" shows its one mission,
-// whose seeded run counts down on its card from frame to frame, until the player's tap on the card's
-// skip button pays the skip and the card turns ready. The offer is the content's own with
-// the beacon at world 3,9 (over cell 7,11) and no threshold, the camp's other beacons left out; the
-// tap waits for the HUD's missions button, which shows once the A/B answer has turned the missions on.
-TEST_F(DragonMissionsHost, ATapOnTheBeaconOpensTheHubOfTheFirstWorldWhoseRunningCardCountsDown) {
+// The player's way from the camp to a world's missions and back, all by taps of a touch script: the
+// missions beacon loads the missions map, whose island of "World_01" opens that world's hub; there the
+// seeded run counts down on its card from frame to frame until the tap on the card's skip button pays
+// the skip and the card turns ready; the hub's close button leaves the map, whose back button loads the
+// camp again. The offer is the content's own with the beacon at world 3,9 (over cell 7,11) and no
+// threshold, the camp's other beacons left out; each tap waits for what it taps to show.
+TEST_F(DragonMissionsHost, TheBeaconLeadsToTheMapWhoseIslandOpensTheHubAndTheMapsBackButtonToTheCamp) {
   std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "abtest" / "shop-v2.json");
   nlohmann::json offerJson = nlohmann::json::parse(in);
   nlohmann::json& variant = offerJson["variantData"];
@@ -577,43 +577,54 @@ TEST_F(DragonMissionsHost, ATapOnTheBeaconOpensTheHubOfTheFirstWorldWhoseRunning
   record.ActiveMissions.push_back(running);
   ASSERT_TRUE(Seed("DragonMissions", record.Export().WriteToJson()));
 
-  const std::filesystem::path script = m_dir / "tap_beacon_hub.touch";
+  const std::filesystem::path script = m_dir / "beacon_map_hub.touch";
+  const std::string island = "DragonMissionsCanvas/IslandsScrollRect/Content/Island_World_01/Content/IslandButton";
+  const std::string hub = "UIPanelManager/UI Canvas/UGUI_DragonMissions/ModalDragonMissions/StateSwitch/Missions/";
   // The card's skip button once the hub shows it, tapped 8 s later (the countdown's frames before it).
   const std::string skip =
-      "UIPanelManager/UI Canvas/UGUI_DragonMissions/ModalDragonMissions/StateSwitch/Missions/MissionsScrollView/"
-      "Content/ModalDragonMissions_MissionCard(Clone)/StatusStateSwitch/InProgress/BT_SkipMission";
+      hub + "MissionsScrollView/Content/ModalDragonMissions_MissionCard(Clone)/StatusStateSwitch/InProgress/BT_SkipMission";
+  const std::string ready =
+      hub + "MissionsScrollView/Content/ModalDragonMissions_MissionCard(Clone)/StatusStateSwitch/Ready";
+  const std::string back = "DragonMissionsWorldMapHUD/BT_Back";
   std::ofstream(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n0.70 await "
-                        << skip << "\n8.00 tap 0 " << skip << "\n";
+                        << island << "\n1.50 tap 0 " << island << "\n1.60 await " << skip << "\n8.00 tap 0 " << skip
+                        << "\n8.10 await " << ready << "\n9.00 tap 0 " << hub << "BT_Close\n9.10 await " << back
+                        << "\n10.00 tap 0 " << back << "\n";
   testing_support::LogCapture log;
-  options.frames = 600;
+  ashvale::QVAnalyticsHelper::ClearSentEvents();
+  options.frames = 900;
   options.utcStart = static_cast<double>(kStart + 60);
   options.touchScript = script;
-  int hubFrames = 0;
+  int hubFrames = 0, mapFrames = 0, campFramesAfterMap = 0;
   std::int64_t gemsAtHub = -1, gemsAtEnd = -1, skipPrice = -1;
-  std::string world;
+  std::string world, mapDump;
   std::vector<std::string> timers;
   std::string status;
   options.beforeFrame = [&](int) {
-    if (!PlayingCamp()) {
+    const bool onMap = Game::GameState() == ashvale::GameStateID::InDragonMissionsWorldMap;
+    if (PlayingCamp() && mapFrames > 0) ++campFramesAfterMap;
+    if (!PlayingCamp() && !onMap) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       return;
     }
     platform::Engine& engine = *platform::Engine::Current();
+    // The map as the player sees it a few frames in, before the hub opens over it.
+    if (onMap && ++mapFrames == 5) mapDump = platform::UIDump::Text(engine);
     platform::GameObject* root = platform::UIDump::FindObject(engine, "UIPanelManager/UI Canvas/UGUI_DragonMissions");
-    ashvale::Component_UGUI_ModalDragonMissions* hub = nullptr;
+    ashvale::Component_UGUI_ModalDragonMissions* shown = nullptr;
     for (platform::Transform* child : root ? root->transform().children() : std::vector<platform::Transform*>{})
-      if (auto* found = child->gameObject().GetComponent<ashvale::Component_UGUI_ModalDragonMissions>()) hub = found;
-    if (!hub) return;
+      if (auto* found = child->gameObject().GetComponent<ashvale::Component_UGUI_ModalDragonMissions>()) shown = found;
+    if (!shown) return;
     ashvale::DragonMissionsManager* missions = ashvale::DragonMissionsFeature::Of(Game::Instance());
     if (++hubFrames == 1 && missions) {
       gemsAtHub = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
       skipPrice = missions->GetGemCostForMissionTimerSkip(missions->GetActiveMission("Mission_01"));
     }
     gemsAtEnd = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
-    world = hub->WorldID();
+    world = shown->WorldID();
     // The card as the list shows it, a frame after it was laid out and then every 20 frames (2 s).
     if (hubFrames < 2 || (hubFrames - 2) % 20 != 0 || timers.size() >= 3) return;
-    for (ashvale::QVScrollViewElement* element : hub->MissionsScrollView->GetVisibleElements()) {
+    for (ashvale::QVScrollViewElement* element : shown->MissionsScrollView->GetVisibleElements()) {
       auto* card = dynamic_cast<ashvale::ModalDragonMissions_MissionCard*>(element);
       if (!card) continue;
       status = card->StatusStateSwitch.Get() ? card->StatusStateSwitch.Get()->State() : "";
@@ -621,10 +632,36 @@ TEST_F(DragonMissionsHost, ATapOnTheBeaconOpensTheHubOfTheFirstWorldWhoseRunning
     }
   };
   ASSERT_EQ(ashvale::host::RunHost(options), 0);
-  EXPECT_EQ(log.Count("DragonMissions: the beacon is tapped; the missions map is asked for"), 1);
-  EXPECT_EQ(log.Count("Game: the dragon missions map is not in this build; the hub of World_01 opens"), 1);
-  EXPECT_EQ(log.Count("DragonMissions: the hub of World_01 shows 1 missions"), 1);
-  EXPECT_EQ(log.Count("DragonMissions: the card of Mission_01 is InProgress, "), 1);
+  // Each step in the log, in the player's order.
+  const std::vector<std::string> steps = {
+      "DragonMissions: the beacon is tapped; the missions map is asked for",
+      "Game: loading the dragon missions world map",
+      "DragonMissions: the missions map shows 1 islands of 1 worlds",
+      "*Dragon Missions World Map Load Complete.*",
+      "DragonMissions: the island of World_01 is tapped; its hub opens",
+      "DragonMissions: the hub of World_01 shows 1 missions",
+      "DragonMissions: the card of Mission_01 is Ready",
+      "DragonMissions: the map's back button loads the camp",
+  };
+  std::size_t at = 0;
+  for (const std::string& step : steps) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(log.Count(step), 1);
+    std::size_t found = at;
+    const auto& entries = log.Entries();
+    while (found < entries.size() && entries[found].message.find(step) == std::string::npos) ++found;
+    EXPECT_LT(found, entries.size()) << "after the step before it";
+    if (found < entries.size()) at = found;
+  }
+  EXPECT_EQ(log.Count("Game: the level Level_Home is built"), 2) << "the camp, and the camp again after the map";
+  EXPECT_GT(campFramesAfterMap, 10) << "the camp plays again";
+  // The map's island and HUD on the UI dump.
+  EXPECT_NE(mapDump.find("Island_World_01"), std::string::npos) << mapDump;
+  EXPECT_NE(mapDump.find("WorldNameLabel TextLabel \""), std::string::npos) << mapDump;
+  EXPECT_EQ(mapDump.find("DragonMissions/World_01_Name"), std::string::npos) << "the world's name is localised";
+  EXPECT_NE(mapDump.find("BT_FindAMission"), std::string::npos) << mapDump;
+  EXPECT_NE(mapDump.find("ActiveMission0"), std::string::npos) << mapDump;
+  // The hub over the map: its running card counts down, and the skip is charged once.
   ASSERT_GT(hubFrames, 60) << "the hub stays up";
   EXPECT_EQ(world, "World_01");
   EXPECT_EQ(status, "InProgress");
@@ -632,11 +669,17 @@ TEST_F(DragonMissionsHost, ATapOnTheBeaconOpensTheHubOfTheFirstWorldWhoseRunning
   EXPECT_FALSE(timers[0].empty());
   EXPECT_NE(timers[0], timers[1]) << "the card's time left follows the clock";
   EXPECT_NE(timers[1], timers[2]);
-  // The tap on the card's skip button: charged once, and the card turns ready.
-  EXPECT_EQ(log.Count("DragonMissions: the card of Mission_01 is Ready"), 1);
   ASSERT_GT(skipPrice, 0);
   EXPECT_GE(gemsAtHub - gemsAtEnd, skipPrice - 1) << "the price as the hub opened, less a started minute";
   EXPECT_LE(gemsAtHub - gemsAtEnd, skipPrice);
+  // The map's analytics: the beacon's "success" on arrival, the island's click and the way back.
+  std::vector<std::string> sent;
+  for (const ashvale::AnalyticsEvent& event : ashvale::QVAnalyticsHelper::SentEvents()) {
+    if (event.name == "dm_beacon_funnel") sent.push_back("beacon:" + event.data.at("type"));
+    if (event.name == "dm_world_funnel") sent.push_back("world:" + event.data.at("step") + ":" + event.data.at("location_id"));
+  }
+  for (const char* expected : {"beacon:click", "beacon:success", "world:click:World_01"})
+    EXPECT_NE(std::find(sent.begin(), sent.end(), expected), sent.end()) << expected << " " << ::testing::PrintToString(sent);
   const auto errors = OtherErrors(log);
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }

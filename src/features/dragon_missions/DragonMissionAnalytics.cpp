@@ -1,6 +1,5 @@
 // What the dragon missions report to analytics of their own: the mission funnel and the mastery
 // statistics. The events' delivery is the analytics helper's, reached through the services.
-#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -89,7 +88,7 @@ void DragonMissionsManager::SendMissionFunnelEvent(const std::string& step, Drag
       {"charge", std::to_string(charge)},
       {"charge_required", std::to_string(meter.empty() ? 0 : meter.front())},
       {"charge_status", charge >= GetSuperchargeMinDP(mission, level) ? "supercharge" : "charged"},
-      {"total_badges", std::to_string(std::max(levels - 1, 0))},
+      {"total_badges", std::to_string(levels - 1)},
       {"dragons", dragons},
       {"stone_1", boosters[0]},
       {"stone_2", boosters[1]},

@@ -30,7 +30,7 @@
 #include "features/dragon_missions/ui/DragonMissionRewardView.h"
 #include "features/dragon_missions/ui/DragonMissionsDragonSlotView.h"
 #include "features/dragon_missions/ui/DragonMissionsEnvironmentBackground.h"
-#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
+#include "features/dragon_missions/ui/DragonMissionsWorldMapScene.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_MasteryMeter.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_SuccessMeter.h"
 #include "features/dragonbook/DragonBook.h"
@@ -194,6 +194,30 @@ DragonMissionsServices GameServices(GameRoot& root) {
     if (name == "dm_mission_reward")
       QVAnalyticsHelper::SendDMMissionReward(field("mission_id"), field("mission_instance"), field("type"),
                                              field("item_id"), number("quantity"));
+    // The prep screen's and the complete screen's events, under the keys they are sent with.
+    if (name == "dm_bonus_chest")
+      QVAnalyticsHelper::SendDMBonusChest(field("mission_id"), field("mission_instance"), field("item_id"),
+                                          number("quantity"), number("amount"), number("position"),
+                                          number("free_loot"), number("paid_loot"), number("remaining_loot"));
+    if (name == "dm_boost")
+      QVAnalyticsHelper::SendDMBoost(field("mission_id"), field("mission_instance"), field("boost_id"), field("step"),
+                                     number("amount"), number("slot_number"));
+    if (name == "dm_dragon_funnel") {
+      QVAnalyticsHelper::DMDragonFunnel funnel;
+      funnel.type = field("type");
+      funnel.missionId = field("mission_id");
+      funnel.missionInstance = field("mission_instance");
+      funnel.itemId = field("item_id");
+      funnel.itemFid = field("item_fid");
+      funnel.level = number("level");
+      funnel.cost = number("cost");
+      funnel.dPower = number("d_power_contr");
+      funnel.autoFill = field("autofill") == "1";
+      funnel.totalRequiredDp = number("total_required_dp");
+      funnel.sleeping = field("sleeping") == "1";
+      funnel.position = number("position");
+      QVAnalyticsHelper::SendDMDragonFunnel(funnel);
+    }
     if (name == "dm_mission_funnel") {
       QVAnalyticsHelper::DMMissionFunnel funnel;
       funnel.step = field("step");
@@ -284,6 +308,8 @@ void DragonMissionsFeature::RegisterTemplates(platform::Engine& engine) {
   DragonMissionRewardView::RegisterTemplate(engine);
   DragonMissionRemainingLootView::RegisterTemplate(engine);
   Component_UGUI_ModalDragonMissions_MissionComplete::RegisterTemplate(engine);
+  // The missions' world map scene with its islands and HUD.
+  DragonMissionsWorldMapScene::Install(engine);
 }
 
 void DragonMissionsFeature::Install() {
@@ -323,19 +349,6 @@ void DragonMissionsFeature::Install() {
     return manager;
   };
   hooks.renderHudButton = [] { Component_UGUI_DragonMissionHudButton::RenderHUD(); };
-  // The missions map is not in this build: its request opens the hub of the first unlocked world.
-  hooks.openMap = [](GameRoot& root) {
-    DragonMissionsManager* missions = Of(&root);
-    if (!missions) return;
-    for (const std::string& worldId : missions->GetAllWorldIds()) {
-      if (!missions->IsWorldUnlocked(worldId)) continue;
-      platform::EngineLog::Log("Game: the dragon missions map is not in this build; the hub of " + worldId +
-                               " opens");
-      DragonMissionsUIServices::Current().openHub(worldId, nullptr);
-      return;
-    }
-    platform::EngineLog::Log("Game: no dragon missions world is unlocked; the hub does not open");
-  };
   DragonMissionsHooks::Install(std::move(hooks));
 }
 

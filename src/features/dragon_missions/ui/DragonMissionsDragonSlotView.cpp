@@ -6,6 +6,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_Monster.h"
 #include "features/dragon_missions/DragonMissionsBeacon.h"
+#include "features/dragon_missions/ui/DragonMissionsWorldMapManager.h"
 #include "features/dragon_missions/ui/HubPieces.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/DragonAttributeView.h"
@@ -59,6 +60,7 @@ void RenderCardIcon(const platform::Handle<Component_UGUI_DrawnObjectIcon>& boot
   options.tweens = Component_UGUI_DrawnObjectIcon::Tweens::Kill;
   options.particleSystems = Component_UGUI_DrawnObjectIcon::ParticleSystems::Remove;
   options.applyMask = true;
+  options.scale = DragonMissionsWorldMapManager::DragonIconScale();
   icon->CreateLayeredObject(prefab, options);
 }
 
@@ -168,6 +170,7 @@ void Slot::RenderDragonIcon(const platform::Handle<Component_UGUI_DrawnObjectIco
   options.removeShadows = true;
   options.sortingLayer = "HUD";
   options.sortingOrder = 1;
+  options.scale = DragonMissionsWorldMapManager::DragonDrawnObjectScale();
   icon->CreateLayeredObject(prefabName, options);
   icon->SetAlpha(alpha);
 }

@@ -10,6 +10,7 @@
 #include "features/dragon_missions/DragonMissionsBeacon.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
 #include "features/dragon_missions/ui/DragonMissionsUIServices.h"
+#include "features/dragon_missions/ui/DragonMissionsWorldMapManager.h"
 #include "features/dragon_missions/ui/HubPieces.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_MasteryMeter.h"
 #include "game/creatures/DragonBreed.h"
@@ -158,6 +159,7 @@ void ModalDragonMissions_MissionCard::RenderReward() {
   if (Component_UGUI_DrawnObjectIcon* icon = GrandPrizeIcon.Get()) {
     Component_UGUI_DrawnObjectIcon::LayerOptions options;
     options.sortingLayer = "Screen UI";
+    options.scale = DragonMissionsWorldMapManager::DrawnObjectIconScale();
     icon->CreateLayeredObject(reward, options);
   }
   if (!definition) CardLog().Error("{0}", "Found invalid reward prefab " + reward + "!");
