@@ -54,6 +54,7 @@ enum class EnumEconSpendType : std::int32_t {
   FLY_BY_SHOP_ITEM_OFFER = 37,
   DM_SKIP_TIMER = 38,
   DM_REFILL_ENERGY = 40,
+  DM_BOOSTER = 41,
   DM_HIRE_DRAGON = 42,
   DM_SPEND_ENERGY = 43,
   CLOUD_ISLE_RESET = 46,

@@ -428,6 +428,39 @@ void QVAnalyticsHelper::SendDMMissionFunnelEvent(const DMMissionFunnel& f) {
                        {"remaining_loot", number(f.remainingLoot)}}});
 }
 
+void QVAnalyticsHelper::SendDMDragonFunnel(const std::string& type, const std::string& missionId,
+                                           const std::string& missionInstance, const std::string& itemId,
+                                           const std::string& itemFid, std::int32_t level, std::int32_t cost,
+                                           std::int32_t dPower, bool autoFill, std::int32_t totalReqDp, bool sleeping,
+                                           std::int32_t position) {
+  const auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
+  Send(AnalyticsEvent{"dm_dragon_funnel",
+                      {{"type", type},
+                       {"mission_id", missionId},
+                       {"mission_instance", missionInstance},
+                       {"item_id", itemId},
+                       {"item_fid", itemFid},
+                       {"level", std::to_string(level)},
+                       {"cost", std::to_string(cost)},
+                       {"autofill", flag(autoFill)},
+                       {"total_required_dp", std::to_string(totalReqDp)},
+                       {"sleeping", flag(sleeping)},
+                       {"position", std::to_string(position)},
+                       {"d_power_contr", std::to_string(dPower)}}});
+}
+
+void QVAnalyticsHelper::SendDMBoost(const std::string& missionId, const std::string& missionInstance,
+                                    const std::string& boostId, const std::string& step, std::int32_t amount,
+                                    std::int32_t slotNumber) {
+  Send(AnalyticsEvent{"dm_boost",
+                      {{"mission_id", missionId},
+                       {"mission_instance", missionInstance},
+                       {"boost_id", boostId},
+                       {"step", step},
+                       {"amount", std::to_string(amount)},
+                       {"slot_number", std::to_string(slotNumber)}}});
+}
+
 void QVAnalyticsHelper::SendItemListEvent(const std::map<std::string, std::int32_t>& freeItems,
                                           const std::map<std::string, std::int32_t>& bubbledItems,
                                           std::int32_t openTileCount, std::int32_t emptyTileCount,

@@ -26,6 +26,7 @@
 #include "features/dragon_missions/DragonMissionsManager.h"
 #include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissions.h"
 #include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissionsInfo.h"
+#include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissions_MissionPrep.h"
 #include "features/dragon_missions/ui/DragonMissionRewardView.h"
 #include "features/dragon_missions/ui/DragonMissionsDragonSlotView.h"
 #include "features/dragon_missions/ui/DragonMissionsEnvironmentBackground.h"
@@ -173,6 +174,7 @@ DragonMissionsServices GameServices(GameRoot& root) {
   services.breeds = []() -> const std::vector<DragonBreed>* { return &GameData::breeds; };
   services.randomInt = [](std::int32_t min, std::int32_t max) { return Globals::RandomInt(min, max); };
   services.localize = [](const std::string& term) { return ScriptLocalization::Get(term); };
+  services.prepScreenVisible = [] { return Component_UGUI_ModalDragonMissions_MissionPrep::IsVisible; };
   services.analytics = [](const std::string& name, const std::map<std::string, std::string>& data) {
     const auto field = [&data](const char* key) {
       const auto found = data.find(key);
@@ -214,6 +216,15 @@ DragonMissionsServices GameServices(GameRoot& root) {
       funnel.remainingLoot = number("remaining_loot");
       QVAnalyticsHelper::SendDMMissionFunnelEvent(funnel);
     }
+    if (name == "dm_dragon_funnel")
+      QVAnalyticsHelper::SendDMDragonFunnel(field("type"), field("mission_id"), field("mission_instance"),
+                                            field("item_id"), field("item_fid"), number("level"), number("cost"),
+                                            number("d_power_contr"), field("autofill") == "true",
+                                            number("total_required_dp"), field("sleeping") == "true",
+                                            number("position"));
+    if (name == "dm_boost")
+      QVAnalyticsHelper::SendDMBoost(field("mission_id"), field("mission_instance"), field("boost_id"), field("step"),
+                                     number("amount"), number("slot_number"));
   };
   services.makeRewardObject = [](const std::shared_ptr<MatchObjectDefinition>& definition) {
     return DrawnObject::Create_SaveData(GameBoardContext::CurrentSite(), definition,
@@ -264,6 +275,7 @@ void DragonMissionsFeature::RegisterTemplates(platform::Engine& engine) {
   DragonMissionsDragonForHireCard::RegisterTemplate(engine);
   DragonMissionRewardView::RegisterTemplate(engine);
   DragonMissionRemainingLootView::RegisterTemplate(engine);
+  Component_UGUI_ModalDragonMissions_MissionPrep::RegisterTemplate(engine);
 }
 
 void DragonMissionsFeature::Install() {
