@@ -388,6 +388,34 @@ TEST_F(DragonMissionPrepTest, AHireTheWalletCannotPayStopsTheStartWithTheGemsOff
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 100 - Hire("FirePlant_12").GetPremiumCost());
 }
 
+TEST_F(DragonMissionPrepTest, TheFunnelEventsNameEachSlotsDragonAndTheAutofillMark) {
+  Own(1, "Fire_Dragon");
+  Own(3, "Plant_Dragon");
+  auto model = Open("M_FA3");
+  Commit(*model, 0, Dragon(1));  // slot 1 opens next
+  model->BT_OnTapOutsideDragonBoosterSelectClicked();
+  Commit(*model, 2, Dragon(3));
+  model->BT_OnTapOutsideDragonBoosterSelectClicked();
+  EXPECT_EQ(model->DragonsSelectedText(),
+            "{\"dragon1\":\"Fire_Dragon:Fire\",\"dragon2\":\"NULL:Any\",\"dragon3\":\"Plant_Dragon:Any\"");
+  model->SendDragonMissionFunnelEvent("cancel");
+  ASSERT_FALSE(analyticsData.empty());
+  EXPECT_EQ(analyticsData.back().at("dragons"),
+            "{\"dragon1\":\"Fire_Dragon:Fire\",\"dragon2\":\"NULL:Any\",\"dragon3\":\"Plant_Dragon:Any\"}");
+  EXPECT_EQ(analyticsData.back().at("charge"), "130");
+  // Autofill commits carry the mark; a later withdrawal of such a dragon reports it too.
+  analyticsData.clear();
+  model->BT_OnAutofillClicked();
+  model->OnDragonSlotTapped(0);
+  model->OnDragonCardTapped(Dragon(1));
+  std::vector<std::string> funnel;
+  for (const auto& data : analyticsData)
+    if (data.count("item_fid") != 0) funnel.push_back(data.at("type") + ":" + data.at("autofill") + ":" + data.at("position"));
+  EXPECT_EQ(funnel, (std::vector<std::string>{"free:true:0", "free:true:1", "remove:true:0"}));
+  EXPECT_EQ(analyticsData.back().at("total_required_dp"), "10");
+  EXPECT_EQ(analyticsData.back().at("sleeping"), "true") << "the dragon is at home";
+}
+
 // --- Kept choices
 
 TEST_F(DragonMissionPrepTest, TheGemCounterKeepsTheChoicesForTheSameMissionOnlyAndBackForgetsThem) {
@@ -727,6 +755,44 @@ TEST_F(DragonMissionPrepDialogTest, AnUnownedBoosterIsConfirmedInTheDialogsOwnCo
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 95);
   EXPECT_EQ(StateOf(prep->BoosterSlots[0]->StatusStateSwitch), "Assigned");
   EXPECT_EQ(StateOf(prep->DetailsPaneStateSwitch), "MissionInfo");
+  for (int frame = 0; frame < 10; ++frame) engine.Advance(0.1);
+  EXPECT_NE(Dump().find("GemLabel TextLabel \"95\""), std::string::npos) << "the gem counter counted down\n" << Dump();
+}
+
+TEST_F(DragonMissionPrepDialogTest, AfterTheGemShopTheSameMissionsDialogShowsTheKeptChoicesAndAnotherShowsNone) {
+  Own(1, "Fire_Dragon");
+  Own(5, "Fire_10");
+  Prep* first = OpenDialog("M_FA");
+  ASSERT_NE(first, nullptr);
+  first->DragonSlots[0]->BT_OnAddDragonTapped();
+  first->OnDragonCardTapped(Dragon(1));
+  first->BT_OnAddDragonClicked();  // committed; slot 1 opens
+  first->OnDragonCardTapped(Dragon(5));
+  engine.Advance(0.1);
+  first->BT_GemHudTap();
+  EXPECT_EQ(rec.opened, (std::vector<std::string>{"gemshop"}));
+  first->Hide();  // gone without Back, as when the shop took the screen
+  engine.Advance(0.1);
+  struct Case {
+    const char* name;
+    std::string mission;
+    std::string pane, slot0, slot1;
+  };
+  const std::vector<Case> cases = {
+      {"the same mission: slot 1 open with its pending dragon", "M_FA", "DragonSelect", "Assigned", "Selected"},
+      {"another mission: nothing of it", "M_FA3", "MissionInfo", "Empty", "Empty"},
+      {"and the first again: the kept choices were dropped", "M_FA", "MissionInfo", "Empty", "Empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prep* prep = OpenDialog(c.mission);
+    ASSERT_NE(prep, nullptr);
+    EXPECT_EQ(StateOf(prep->DetailsPaneStateSwitch), c.pane);
+    EXPECT_EQ(StateOf(prep->DragonSlots[0]->SlotStateSwitch), c.slot0);
+    EXPECT_EQ(StateOf(prep->DragonSlots[1]->SlotStateSwitch), c.slot1);
+    prep->Hide();
+    engine.Advance(0.1);
+  }
 }
 
 TEST_F(DragonMissionPrepDialogTest, WithoutASuccessBoosterTheBoosterListHasNoRow) {

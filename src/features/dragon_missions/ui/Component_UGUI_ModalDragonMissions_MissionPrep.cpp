@@ -551,6 +551,7 @@ void Prep::RenderBoosterSelect() {
 void Prep::Refresh(bool playSound) {
   if (!m_model) return;
   UIUtils::SafeSetInteractable(DragonMissionHUD, true);
+  if (UGUI_CurrencyWidget* gems = PremiumCurrencyWidget.Get(); gems && !gems->Tweening()) gems->SetToCurrentAmount();
   RefreshSuccessMeter(playSound);
   UIUtils::SafeSetState(AutofillButtonStateSwitch, m_model->AutofillButtonState());
   UIUtils::SafeSetState(AddBoosterButtonStateSwitch, m_model->AddBoosterButtonState());
@@ -603,7 +604,12 @@ void Prep::RegisterTemplate(platform::Engine& engine) {
     ButtonOn<&Prep::BT_InfoHudTap>(root, "BT_Info", {470.0f, 880.0f}, {90.0f, 90.0f}, prep, "UI_Button_Info");
     platform::GameObject& gems = ButtonOn<&Prep::BT_GemHudTap>(root, "BT_GemHud", {250.0f, 880.0f}, {240.0f, 80.0f},
                                                               prep, "UI_GemCounter");
-    Label(gems, "GemLabel", {0.0f, 0.0f}, {200.0f, 60.0f})->SetRaycastTarget(false);
+    platform::TextLabel* gemLabel = Label(gems, "GemLabel", {0.0f, 0.0f}, {200.0f, 60.0f});
+    gemLabel->SetRaycastTarget(false);
+    auto* gemWidget = gems.AddComponent<UGUI_CurrencyWidget>();
+    gemWidget->Type = CurrencyID::Premium;
+    gemWidget->Amount = gemLabel;
+    prep->PremiumCurrencyWidget = gemWidget;
 
     // The dragon slots: three above, two below, each row laid out by its group.
     platform::GameObject& slots = Part(root, "DragonSlots", {0.0f, 420.0f}, {1000.0f, 560.0f});
