@@ -795,6 +795,45 @@ TEST_F(DragonMissionPrepDialogTest, AfterTheGemShopTheSameMissionsDialogShowsThe
   }
 }
 
+TEST_F(DragonMissionPrepDialogTest, TheCardsStartButtonShowsTheHireCostAndStaysDisabledBelowOneTier) {
+  Own(7, "Fire_3");
+  Own(8, "Fire_3");
+  const DragonForHire hired = Hire("FirePlant_12");
+  struct Case {
+    const char* name;
+    bool hireSecond;
+    std::string state;
+    std::string cost;  // the active premium button's label
+  };
+  const std::vector<Case> cases = {
+      {"two weak own dragons: below the first tier", false, "Disabled", ""},
+      {"a hired dragon in the second slot: premium with its cost", true, "Premium", std::to_string(hired.GetPremiumCost())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prep* prep = OpenDialog("M_FA");
+    ASSERT_NE(prep, nullptr);
+    prep->DragonSlots[0]->BT_OnAddDragonTapped();
+    prep->OnDragonCardTapped(Dragon(7));
+    prep->BT_OnAddDragonClicked();  // slot 1 opens
+    if (c.hireSecond) {
+      prep->BT_ToggleDragonForHireSelect();
+      EXPECT_EQ(StateOf(prep->DetailsPaneStateSwitch), "DragonForHire");
+      prep->OnDragonForHireCardTapped(hired);
+    } else {
+      prep->OnDragonCardTapped(Dragon(8));
+    }
+    prep->BT_OnAddDragonClicked();
+    engine.Advance(0.1);
+    EXPECT_EQ(StateOf(prep->DetailsPaneStateSwitch), "MissionInfo");
+    EXPECT_EQ(StateOf(prep->DragonSlots[1]->SlotStateSwitch), "Assigned");
+    EXPECT_EQ(StateOf(prep->MissionInfoCard->StartButtonStateSwitch), c.state);
+    if (!c.cost.empty()) EXPECT_EQ(prep->MissionInfoCard->StartButtonGemCostLabelActive->text(), c.cost);
+    prep->Hide();
+    engine.Advance(0.1);
+  }
+}
+
 TEST_F(DragonMissionPrepDialogTest, WithoutASuccessBoosterTheBoosterListHasNoRow) {
   sheets[DragonMissionsData::k_BoostersDataFileName] =
       SheetOf(DragonMissionsData::k_BoostersDataFileName, kBoosterHeaders,
