@@ -455,20 +455,25 @@ void QVAnalyticsHelper::SendDMMissionFunnelEvent(const DMMissionFunnel& f) {
                        {"remaining_loot", number(f.remainingLoot)}}});
 }
 
-void QVAnalyticsHelper::SendDMDragonFunnel(const DMDragonFunnel& f) {
+void QVAnalyticsHelper::SendDMDragonFunnel(const std::string& type, const std::string& missionId,
+                                           const std::string& missionInstance, const std::string& itemId,
+                                           const std::string& itemFid, std::int32_t level, std::int32_t cost,
+                                           std::int32_t dPower, bool autoFill, std::int32_t totalReqDp, bool sleeping,
+                                           std::int32_t position) {
+  const auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
   Send(AnalyticsEvent{"dm_dragon_funnel",
-                      {{"type", f.type},
-                       {"mission_id", f.missionId},
-                       {"mission_instance", f.missionInstance},
-                       {"item_id", f.itemId},
-                       {"item_fid", f.itemFid},
-                       {"level", std::to_string(f.level)},
-                       {"cost", std::to_string(f.cost)},
-                       {"autofill", f.autoFill ? "1" : "0"},
-                       {"total_required_dp", std::to_string(f.totalRequiredDp)},
-                       {"sleeping", f.sleeping ? "1" : "0"},
-                       {"position", std::to_string(f.position)},
-                       {"d_power_contr", std::to_string(f.dPower)}}});
+                      {{"type", type},
+                       {"mission_id", missionId},
+                       {"mission_instance", missionInstance},
+                       {"item_id", itemId},
+                       {"item_fid", itemFid},
+                       {"level", std::to_string(level)},
+                       {"cost", std::to_string(cost)},
+                       {"autofill", flag(autoFill)},
+                       {"total_required_dp", std::to_string(totalReqDp)},
+                       {"sleeping", flag(sleeping)},
+                       {"position", std::to_string(position)},
+                       {"d_power_contr", std::to_string(dPower)}}});
 }
 
 void QVAnalyticsHelper::SendDMBoost(const std::string& missionId, const std::string& missionInstance,

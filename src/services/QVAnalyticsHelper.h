@@ -154,17 +154,12 @@ class QVAnalyticsHelper {
     std::int32_t startPrice = 0, skipPrice = 0, freeLoot = 0, paidLoot = 0, remainingLoot = 0;
   };
   static void SendDMMissionFunnelEvent(const DMMissionFunnel& funnel);
-  // "dm_dragon_funnel": a dragon put into or taken out of a mission slot, hired or autofilled.
-  struct DMDragonFunnel {
-    std::string type, missionId, missionInstance, itemId, itemFid;
-    std::int32_t level = 0, cost = 0, dPower = 0;
-    bool autoFill = false;
-    std::int32_t totalRequiredDp = 0;
-    bool sleeping = false;
-    std::int32_t position = 0;
-  };
-  static void SendDMDragonFunnel(const DMDragonFunnel& funnel);
-  // "dm_boost": a booster's step ("buy", "use" ...) in a mission slot.
+  // "dm_dragon_funnel": a dragon chosen, committed or withdrawn in a mission prep slot.
+  static void SendDMDragonFunnel(const std::string& type, const std::string& missionId,
+                                 const std::string& missionInstance, const std::string& itemId,
+                                 const std::string& itemFid, std::int32_t level, std::int32_t cost, std::int32_t dPower,
+                                 bool autoFill, std::int32_t totalReqDp, bool sleeping, std::int32_t position);
+  // "dm_boost": a booster chosen, bought or removed from its prep slot.
   static void SendDMBoost(const std::string& missionId, const std::string& missionInstance, const std::string& boostId,
                           const std::string& step, std::int32_t amount, std::int32_t slotNumber);
   // "flyby_shop_funnel": the offer's fields (type, step, level and the ones it has).

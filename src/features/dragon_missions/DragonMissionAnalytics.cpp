@@ -165,3 +165,36 @@ void DragonMissionsManager::SendDMMissionReward(const SaveData_DragonMissionInst
 }
 
 }  // namespace ashvale
+
+namespace ashvale {
+
+void DragonMissionsManager::SendDragonFunnelEvent(DragonMission* mission, const DragonFunnel& dragon) {
+  if (!mission || !m_services.analytics) return;
+  const std::int32_t required = mission->SuccessMeterTierValues.empty() ? 0 : mission->SuccessMeterTierValues.front();
+  const auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
+  m_services.analytics("dm_dragon_funnel", {{"type", dragon.type},
+                                            {"mission_id", mission->MissionId},
+                                            {"mission_instance", GetOrMakeInstanceId(*mission)},
+                                            {"item_id", dragon.itemId},
+                                            {"item_fid", dragon.chainName},
+                                            {"level", std::to_string(dragon.level)},
+                                            {"cost", std::to_string(dragon.cost)},
+                                            {"d_power_contr", std::to_string(dragon.dragonPower)},
+                                            {"autofill", flag(dragon.autoFill)},
+                                            {"total_required_dp", std::to_string(required)},
+                                            {"sleeping", flag(dragon.sleeping)},
+                                            {"position", std::to_string(dragon.position)}});
+}
+
+void DragonMissionsManager::SendBoostEvent(DragonMission* mission, const std::string& boosterId,
+                                           const std::string& step, std::int32_t amount, std::int32_t slotNumber) {
+  if (!mission || !m_services.analytics) return;
+  m_services.analytics("dm_boost", {{"mission_id", mission->MissionId},
+                                    {"mission_instance", GetOrMakeInstanceId(*mission)},
+                                    {"boost_id", boosterId},
+                                    {"step", step},
+                                    {"amount", std::to_string(amount)},
+                                    {"slot_number", std::to_string(slotNumber)}});
+}
+
+}  // namespace ashvale

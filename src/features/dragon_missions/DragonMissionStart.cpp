@@ -260,6 +260,11 @@ bool DragonMissionsManager::TryStartDragonMission(const DragonMissionParams& par
   }
   // The hire is priced and tested before anything changes, so a start the wallet cannot pay for
   // leaves the save as it was.
+  // The boosters the start uses must all be in the inventory: none is taken below 0.
+  for (const auto& [boosterId, count] : params.BoosterCounts) {
+    if (count < 0 || count > GetBoosterInventoryCount(boosterId))
+      return refuse("booster " + boosterId + " x" + std::to_string(count) + " is not in the inventory");
+  }
   Currencies::Amount hirePrice = 0;
   for (const auto& [slot, hired] : params.HiredDragons) hirePrice += hired.GetPremiumCost();
   if (!params.HiredDragons.empty() && !Currencies::CanAfford(CurrencyID::Premium, hirePrice)) return false;
@@ -295,6 +300,8 @@ bool DragonMissionsManager::TryStartDragonMission(const DragonMissionParams& par
       Currencies::Charge(CurrencyID::DragonMission_Energy, mission->EnergyCost, EnumEconSpendType::DM_SPEND_ENERGY,
                          nullptr, {}, {}, kSpendLocation);
   (void)energy;
+  for (const auto& [boosterId, count] : params.BoosterCounts)
+    if (count > 0) GetOrCreateBoosterInventory(boosterId).InventoryCount -= count;
   TestKillPoint::Reach(kStartKillPoint);
   MarkFTUEStateComplete(FTUEState::MissionPrep);
   m_saveData->ActiveMissions.push_back(std::move(instance));
@@ -307,7 +314,8 @@ bool DragonMissionsManager::TryStartDragonMission(const DragonMissionParams& par
   for (const std::string& guid : started.AssignedDragons) dragons += (dragons.empty() ? "" : ", ") + guid;
   platform::EngineLog::Log("DragonMissions: the mission " + params.MissionId + " started (" + *started.InstanceId +
                            ") with dragons [" + dragons + "] and " + std::to_string(started.HiredDragons.size()) +
-                           " hired");
+                           " hired; " + std::to_string(mission->EnergyCost) + " energy spent, " +
+                           std::to_string(Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy)) + " left");
   if (m_services.inAHomeArea && m_services.inAHomeArea()) {
     SendDragonsOnMission(started);
     OnUpdateDragonStates();

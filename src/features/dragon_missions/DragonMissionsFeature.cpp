@@ -27,6 +27,7 @@
 #include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissions.h"
 #include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissionsInfo.h"
 #include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissions_MissionComplete.h"
+#include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissions_MissionPrep.h"
 #include "features/dragon_missions/ui/DragonMissionRewardView.h"
 #include "features/dragon_missions/ui/DragonMissionsDragonSlotView.h"
 #include "features/dragon_missions/ui/DragonMissionsEnvironmentBackground.h"
@@ -176,6 +177,7 @@ DragonMissionsServices GameServices(GameRoot& root) {
   services.breeds = []() -> const std::vector<DragonBreed>* { return &GameData::breeds; };
   services.randomInt = [](std::int32_t min, std::int32_t max) { return Globals::RandomInt(min, max); };
   services.localize = [](const std::string& term) { return ScriptLocalization::Get(term); };
+  services.prepScreenVisible = [] { return Component_UGUI_ModalDragonMissions_MissionPrep::IsVisible; };
   services.analytics = [](const std::string& name, const std::map<std::string, std::string>& data) {
     const auto field = [&data](const char* key) {
       const auto found = data.find(key);
@@ -194,30 +196,6 @@ DragonMissionsServices GameServices(GameRoot& root) {
     if (name == "dm_mission_reward")
       QVAnalyticsHelper::SendDMMissionReward(field("mission_id"), field("mission_instance"), field("type"),
                                              field("item_id"), number("quantity"));
-    // The prep screen's and the complete screen's events, under the keys they are sent with.
-    if (name == "dm_bonus_chest")
-      QVAnalyticsHelper::SendDMBonusChest(field("mission_id"), field("mission_instance"), field("item_id"),
-                                          number("quantity"), number("amount"), number("position"),
-                                          number("free_loot"), number("paid_loot"), number("remaining_loot"));
-    if (name == "dm_boost")
-      QVAnalyticsHelper::SendDMBoost(field("mission_id"), field("mission_instance"), field("boost_id"), field("step"),
-                                     number("amount"), number("slot_number"));
-    if (name == "dm_dragon_funnel") {
-      QVAnalyticsHelper::DMDragonFunnel funnel;
-      funnel.type = field("type");
-      funnel.missionId = field("mission_id");
-      funnel.missionInstance = field("mission_instance");
-      funnel.itemId = field("item_id");
-      funnel.itemFid = field("item_fid");
-      funnel.level = number("level");
-      funnel.cost = number("cost");
-      funnel.dPower = number("d_power_contr");
-      funnel.autoFill = field("autofill") == "1";
-      funnel.totalRequiredDp = number("total_required_dp");
-      funnel.sleeping = field("sleeping") == "1";
-      funnel.position = number("position");
-      QVAnalyticsHelper::SendDMDragonFunnel(funnel);
-    }
     if (name == "dm_mission_funnel") {
       QVAnalyticsHelper::DMMissionFunnel funnel;
       funnel.step = field("step");
@@ -245,6 +223,15 @@ DragonMissionsServices GameServices(GameRoot& root) {
       funnel.remainingLoot = number("remaining_loot");
       QVAnalyticsHelper::SendDMMissionFunnelEvent(funnel);
     }
+    if (name == "dm_dragon_funnel")
+      QVAnalyticsHelper::SendDMDragonFunnel(field("type"), field("mission_id"), field("mission_instance"),
+                                            field("item_id"), field("item_fid"), number("level"), number("cost"),
+                                            number("d_power_contr"), field("autofill") == "true",
+                                            number("total_required_dp"), field("sleeping") == "true",
+                                            number("position"));
+    if (name == "dm_boost")
+      QVAnalyticsHelper::SendDMBoost(field("mission_id"), field("mission_instance"), field("boost_id"), field("step"),
+                                     number("amount"), number("slot_number"));
   };
   services.makeRewardObject = [](const std::shared_ptr<MatchObjectDefinition>& definition) {
     return DrawnObject::Create_SaveData(GameBoardContext::CurrentSite(), definition,
@@ -310,6 +297,7 @@ void DragonMissionsFeature::RegisterTemplates(platform::Engine& engine) {
   Component_UGUI_ModalDragonMissions_MissionComplete::RegisterTemplate(engine);
   // The missions' world map scene with its islands and HUD.
   DragonMissionsWorldMapScene::Install(engine);
+  Component_UGUI_ModalDragonMissions_MissionPrep::RegisterTemplate(engine);
 }
 
 void DragonMissionsFeature::Install() {

@@ -118,6 +118,8 @@ struct DragonMissionParams {
   bool DidSupercharge = false;
   std::map<std::int32_t, DragonForHire> HiredDragons;  // slot index -> hired dragon
   std::vector<std::string> BoostersUsed;
+  // The boosters the start takes from the inventory (id -> count), in the start's own save set.
+  std::map<std::string, std::int32_t> BoosterCounts;
 };
 
 // The single owner of the dragon missions: the seven sheets, the experiment record, the save file
@@ -198,6 +200,8 @@ class DragonMissionsManager final : public IDragonMissionsManager {
   BeaconDataProvider& GetBeaconDataProvider() { return _beaconDataProvider; }
   // The game's event bus the missions raise their events on; none without one.
   SystemEventManager<SystemEventType>* EventBus() const { return m_services.eventBus ? m_services.eventBus() : nullptr; }
+  // The player's owned dragons; none without them.
+  OwnedMonsterManager* OwnedMonsters() const { return m_services.ownedMonsters ? m_services.ownedMonsters() : nullptr; }
 
   // --- Lookups (none for an unknown key)
   DragonMission* GetMissionById(const std::string& missionId) const;
@@ -229,6 +233,9 @@ class DragonMissionsManager final : public IDragonMissionsManager {
   // Adds delta to the count and saves; a use of more boosters than owned is refused (false, nothing
   // changes), so the count never goes below 0.
   bool UpdateBoosterInventory(const std::string& boosterId, std::int32_t delta);
+  // Charges the booster's gem price and adds one to its inventory, both in one save set with the
+  // player file. False (nothing changes) for an unknown booster or a price the wallet cannot pay.
+  bool BuyBoosterForGems(const std::string& boosterId);
   void GrantFreeBooster();
   void SetCurrentMissionToClaimRewards(const std::string& missionId);
   const SaveData_DragonMissionInstance* CurrentMissionClaimingRewards() const;
@@ -381,6 +388,17 @@ class DragonMissionsManager final : public IDragonMissionsManager {
   // "claim_rewards"), the template and quantity.
   void SendDMMissionReward(const SaveData_DragonMissionInstance& instance, const std::string& type,
                            const std::string& itemId, std::int32_t quantity);
+  // "dm_dragon_funnel": a dragon chosen, committed or withdrawn in a prep slot (type "free", "hire",
+  // "remove"), with the mission's next run's instance id.
+  struct DragonFunnel {
+    std::string type, itemId, chainName;
+    std::int32_t level = 0, cost = 0, dragonPower = 0, position = 0;
+    bool autoFill = false, sleeping = false;
+  };
+  void SendDragonFunnelEvent(DragonMission* mission, const DragonFunnel& dragon);
+  // "dm_boost": a booster chosen ("add"), bought ("buy") or taken out ("remove") of a prep slot.
+  void SendBoostEvent(DragonMission* mission, const std::string& boosterId, const std::string& step,
+                      std::int32_t amount, std::int32_t slotNumber);
 
   // --- Dragons on the board
   void SendDragonsOnMission(const SaveData_DragonMissionInstance& instance);

@@ -242,7 +242,10 @@ void Slot::RegisterTemplate(platform::Engine& engine) {
                                           "UI_Clear");
     platform::GameObject& badge = Part(root, "AttributeView", {0.0f, 110.0f}, {60.0f, 60.0f});
     slot->AttributeView = DragonAttributeView::AddTo(badge, AttributeBadgeToolkit::EngineUI);
-    platform::GameObject& glow = Picture(root, "AttributeGlowVFX", {0.0f, 0.0f}, kSize, "DM_Slot_Glow").gameObject();
+    // The glow over the slot lets the taps through to its buttons.
+    platform::Image& glowImage = Picture(root, "AttributeGlowVFX", {0.0f, 0.0f}, kSize, "DM_Slot_Glow");
+    glowImage.SetRaycastTarget(false);
+    platform::GameObject& glow = glowImage.gameObject();
     glow.SetActive(false);
     slot->AttributeGlowVFX = &glow;
     platform::GameObject& arrow = Picture(root, "TapArrow", {0.0f, 160.0f}, {60.0f, 60.0f}, "UI_TapArrow").gameObject();

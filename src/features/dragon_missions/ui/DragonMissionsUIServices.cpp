@@ -38,14 +38,7 @@ DragonMissionsUIServices& Installed() {
       wallet.sendEconSpendEvent(event);
     };
     d.openPrep = [](const std::string& missionId, std::function<void()> onClosed) {
-      platform::Engine* engine = platform::Engine::Current();
-      if (engine && engine->HasTemplate(PopupFactory::kDragonMissionPrepPrefab)) {
-        PopupFactory::ShowDragonMissionsPrep(missionId, std::move(onClosed));
-        return;
-      }
-      platform::EngineLog::Log("DragonMissions: the mission prep screen for " + missionId +
-                               " is not in this build; it is not opened");
-      if (onClosed) onClosed();
+      PopupFactory::ShowDragonMissionsPrep(missionId, std::move(onClosed));
     };
     d.openHub = [](const std::string& worldId, std::function<void()> onClosed) {
       PopupFactory::ShowDragonMissions(worldId, std::move(onClosed));

@@ -19,8 +19,7 @@ struct DragonMissionsUIServices {
   std::function<void(std::function<void(std::int32_t gems)> onPurchase)> showEnergyRefill;
   // The econ spend event of a refill bought from the hub (default: the wallet's analytics).
   std::function<void(std::int32_t gems)> sendRefillSpend;
-  // Opens the mission prep dialog (default: the popup factory's opener while its template exists;
-  // without it a log line, and the close action runs at once).
+  // Opens the mission prep dialog (default PopupFactory::ShowDragonMissionsPrep).
   std::function<void(const std::string& missionId, std::function<void()> onClosed)> openPrep;
   // Opens the hub of a world (default PopupFactory::ShowDragonMissions).
   std::function<void(const std::string& worldId, std::function<void()> onClosed)> openHub;

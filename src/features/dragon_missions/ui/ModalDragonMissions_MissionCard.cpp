@@ -297,6 +297,11 @@ platform::Routine ModalDragonMissions_MissionCard::MasteryAnimationRoutine(float
 }
 
 void ModalDragonMissions_MissionCard::BT_OnSelectMission() {
+  // The prep dialog's card has no opener: its active button starts the mission.
+  if (_data && !_data->OnOpenMissionCallback && _data->OnStartMissionCallback) {
+    _data->OnStartMissionCallback();
+    return;
+  }
   if (!_data || !_data->OnOpenMissionCallback) return;
   DragonMissionsUIServices::Current().sendUIEvent("mission_select");
   if (DragonMissionsManager* manager = Manager())
