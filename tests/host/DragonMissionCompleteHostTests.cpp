@@ -50,6 +50,8 @@ using Screen = ashvale::Component_UGUI_ModalDragonMissions_MissionComplete;
 
 constexpr std::int64_t kStart = 1'900'000'000;
 constexpr const char* kHud = "InLevel_UI/DragonMissionHudButton(Clone)/Content";
+constexpr const char* kMapBack = "DragonMissionsWorldMapHUD/BT_Back";
+constexpr const char* kIsland = "DragonMissionsCanvas/IslandsScrollRect/Content/Island_World_01/Content/IslandButton";
 constexpr const char* kHubClaim =
     "UIPanelManager/UI Canvas/UGUI_DragonMissions/ModalDragonMissions/StateSwitch/Missions/MissionsScrollView/"
     "Content/ModalDragonMissions_MissionCard(Clone)/StatusStateSwitch/Ready/BT_ClaimMission";
@@ -63,10 +65,12 @@ std::string OfferedCard(int card) {
 }
 const std::string kClaim = kScreen + "/ClaimButton/Claim/BT_Claim";
 
-// The taps that open the hub by the beacon and claim the ready mission there.
+// The taps that open the missions map by the beacon, the hub by the first world's island, and claim
+// the ready mission there.
 std::string OpenTheScreen() {
-  return std::string("0.00 await ") + kHud + "\n0.50 press 0 7 11\n0.60 release 0\n0.70 await " + kHubClaim +
-         "\n1.50 tap 0 " + kHubClaim + "\n";
+  return std::string("0.00 await ") + kHud + "\n0.50 press 0 7 11\n0.60 release 0\n0.62 await " + kIsland +
+         "\n1.50 tap 0 " + kIsland + "\n1.60 await " + kHubClaim +
+         "\n2.40 tap 0 " + kHubClaim + "\n";
 }
 
 // Error lines other than the settings reader's about the test's experiment members.
@@ -199,10 +203,10 @@ TEST_F(DragonMissionCompleteHost, AClaimFromTheHubRevealsBuysOnceResumesAfterARe
   ASSERT_GE(gems, 10);
 
   // Two cards tapped out of order, then the first premium offer (on the first card left, card 1).
-  const std::string reveal = OpenTheScreen() + "1.60 await " + HiddenCard(3) + "\n2.50 tap 0 " + HiddenCard(3) +
-                             "\n3.00 tap 0 " + HiddenCard(0) + "\n3.10 await " + OfferedCard(1) +
+  const std::string reveal = OpenTheScreen() + "2.60 await " + HiddenCard(3) + "\n3.50 tap 0 " + HiddenCard(3) +
+                             "\n4.00 tap 0 " + HiddenCard(0) + "\n4.10 await " + OfferedCard(1) +
                              // the purchase once the mastery point's flight is over (2 s)
-                             "\n6.00 tap 0 " + OfferedCard(1) + "\n";
+                             "\n7.00 tap 0 " + OfferedCard(1) + "\n";
 
   // Killed right after the charge: the restart holds neither the gems spent nor the purchase.
   int status = Start("killed", 900, reveal, "DragonMissionBonusReward_Charged");
@@ -251,7 +255,10 @@ TEST_F(DragonMissionCompleteHost, AClaimFromTheHubRevealsBuysOnceResumesAfterARe
   options.utcStart = static_cast<double>(kStart + 60);
   options.frames = 900;
   const std::filesystem::path script = m_dir / "claim.touch";
-  std::ofstream(script) << OpenTheScreen() << "1.60 await " << kClaim << "\n3.00 tap 0 " << kClaim << "\n";
+  std::ofstream(script) << OpenTheScreen() << "2.60 await " << kClaim << "\n4.00 tap 0 " << kClaim << "\n"
+                        // the claim closes the screen onto the missions map; back to the camp, where the
+                        // orb is delivered
+                        << "4.10 await " << kMapBack << "\n4.90 tap 0 " << kMapBack << "\n";
   options.touchScript = script;
   std::vector<std::string> layout;
   std::string price, picks, claimState;

@@ -1,7 +1,8 @@
 // The mission prep through the host's own start-up, against the loopback A/B server offering the
 // content's test with the missions beacon at world 3,9 (over cell 7,11) and no threshold: the camp
 // played once by the program (its dragon saved as the player's own), then a start in which the
-// player's taps go beacon -> hub -> the card of "Mission_01" -> its prep dialog -> autofill -> start.
+// player's taps go beacon -> missions map -> island -> hub -> the card of "Mission_01" -> its prep
+// dialog -> autofill -> start, and back to the camp.
 // The content copy (packed as the build packs it) gives the mission's first level one fire slot,
 // which the camp's one dragon fills.
 
@@ -39,10 +40,13 @@ using ashvale::Game;
 namespace fs = std::filesystem;
 
 constexpr const char* kHudButtonPath = "InLevel_UI/DragonMissionHudButton(Clone)/Content";
+// The missions beacon leads to the missions map, whose island of the first world opens its hub.
+constexpr const char* kIsland = "DragonMissionsCanvas/IslandsScrollRect/Content/Island_World_01/Content/IslandButton";
 constexpr const char* kRoot = "UIPanelManager/UI Canvas/UGUI_DragonMissions/";
 constexpr const char* kHubCardSelect =
     "ModalDragonMissions/StateSwitch/Missions/MissionsScrollView/Content/ModalDragonMissions_MissionCard(Clone)/"
     "StatusStateSwitch/Available/StartButtonStateSwitch/Active/BT_SelectMission";
+constexpr const char* kMapBack = "DragonMissionsWorldMapHUD/BT_Back";
 constexpr const char* kPrep = "ModalDragonMissionPrep";
 constexpr const char* kAutofill = "ModalDragonMissionPrep/BT_Autofill";
 constexpr const char* kFirstSlotAssigned = "ModalDragonMissionPrep/DragonSlots/TopRow/DragonSlot0/SlotStateSwitch/Assigned";
@@ -54,10 +58,11 @@ std::string Path(const char* below) {
   return std::string(kRoot) + below;
 }
 
-bool InCamp() {
+bool InCampOrMissionsMap() {
   Game* game = Game::Instance();
   ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return level && level->ID() == "Level_Home" && level->State() == ashvale::LevelStateID::Playing;
+  return (level && level->ID() == "Level_Home" && level->State() == ashvale::LevelStateID::Playing) ||
+         Game::GameState() == ashvale::GameStateID::InDragonMissionsWorldMap;
 }
 
 // Replaces the first occurrence; false when the text has none.
@@ -164,9 +169,13 @@ TEST_F(DragonMissionPrepHost, TheHubsCardOpensThePrepWhoseAutofillAndStartSendTh
   // Each tap waits for its button to show; the taps come 0.8 s after it did.
   const fs::path script = m_dir / "prep.touch";
   std::ofstream(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n"
-                        << "0.70 await " << Path(kHubCardSelect) << "\n1.50 tap 0 " << Path(kHubCardSelect) << "\n"
-                        << "1.60 await " << Path(kAutofill) << "\n2.40 tap 0 " << Path(kAutofill) << "\n"
-                        << "2.50 await " << Path(kStart) << "\n3.30 tap 0 " << Path(kStart) << "\n";
+                        << "0.62 await " << kIsland << "\n1.50 tap 0 " << kIsland << "\n"
+                        << "1.70 await " << Path(kHubCardSelect) << "\n2.50 tap 0 " << Path(kHubCardSelect) << "\n"
+                        << "2.60 await " << Path(kAutofill) << "\n3.40 tap 0 " << Path(kAutofill) << "\n"
+                        << "3.50 await " << Path(kStart) << "\n4.30 tap 0 " << Path(kStart) << "\n"
+                        // the start closes the dialog onto the map; back to the camp, where the dragon on
+                        // the mission leaves the board
+                        << "4.40 await " << kMapBack << "\n5.20 tap 0 " << kMapBack << "\n";
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
   options.dt = 0.1;
@@ -183,7 +192,7 @@ TEST_F(DragonMissionPrepHost, TheHubsCardOpensThePrepWhoseAutofillAndStartSendTh
   bool filledShown = false;
   std::int64_t energyAtPrep = -1, energyAtEnd = -1;
   options.beforeFrame = [&](int) {
-    if (!InCamp()) {
+    if (!InCampOrMissionsMap()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       return;
     }
@@ -221,8 +230,8 @@ TEST_F(DragonMissionPrepHost, TheHubsCardOpensThePrepWhoseAutofillAndStartSendTh
 }
 
 // A booster bought in the prep dialog for gems, in runs of the program of their own: the player's taps
-// go beacon -> hub -> card -> prep -> booster slot -> the unowned booster -> add -> the dialog's
-// confirmation. Killed between the charge and the save, the run leaves the saved gems and boosters as
+// go beacon -> map -> island -> hub -> card -> prep -> booster slot -> the unowned booster -> add ->
+// the dialog's confirmation. Killed between the charge and the save, the run leaves the saved gems and boosters as
 // they were; the next run buys it once, the gems and the booster saved together.
 TEST_F(DragonMissionPrepHost, ABoosterBoughtForGemsIsSavedWithTheWalletAndAKillInBetweenKeepsNeither) {
   ASSERT_EQ(RunProgram("first", 400), 0) << RunLog("first");
@@ -246,11 +255,12 @@ TEST_F(DragonMissionPrepHost, ABoosterBoughtForGemsIsSavedWithTheWalletAndAKillI
   const std::string add = Path("ModalDragonMissionPrep/DetailsPaneStateSwitch/BoosterSelect/BT_AddBooster");
   const std::string confirm = Path("ModalDragonMissionPrep/ModalConfirmPurchase/ConfirmButton");
   std::ofstream(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n"
-                        << "0.70 await " << Path(kHubCardSelect) << "\n1.50 tap 0 " << Path(kHubCardSelect) << "\n"
-                        << "1.60 await " << slot << "\n2.40 tap 0 " << slot << "\n"
-                        << "2.50 await " << card << "\n3.30 tap 0 " << card << "\n"
-                        << "3.40 await " << add << "\n4.20 tap 0 " << add << "\n"
-                        << "4.30 await " << confirm << "\n5.10 tap 0 " << confirm << "\n";
+                        << "0.62 await " << kIsland << "\n1.50 tap 0 " << kIsland << "\n"
+                        << "1.70 await " << Path(kHubCardSelect) << "\n2.50 tap 0 " << Path(kHubCardSelect) << "\n"
+                        << "2.60 await " << slot << "\n3.40 tap 0 " << slot << "\n"
+                        << "3.50 await " << card << "\n4.30 tap 0 " << card << "\n"
+                        << "4.40 await " << add << "\n5.20 tap 0 " << add << "\n"
+                        << "5.30 await " << confirm << "\n6.10 tap 0 " << confirm << "\n";
 
   EXPECT_NE(RunProgram("killed", 700, script, "DragonMissionBooster_Paid"), 0) << RunLog("killed");
   EXPECT_NE(RunLog("killed").find("DragonMissions: the prep of Mission_01 shows"), std::string::npos)
