@@ -199,6 +199,47 @@ TEST_P(NakamaSocketTest, AStaleTokenIsRefusedWith401AndAHandshakeThatHangsTimesO
   EXPECT_THAT(FailureText(hung), testing::HasSubstr("timed out"));
 }
 
+// A connection cut before its handshake ends fails its connect, whichever step it was at (the host
+// still being resolved, the handshake held by the server) and whether it was closed or the socket
+// went away; it never turns into a connection afterwards.
+TEST_P(NakamaSocketTest, AConnectCutBeforeItsHandshakeFailsAndNeverConnects) {
+  struct Case {
+    const char* name;
+    bool holdHandshake;
+    bool destroy;  // the socket goes away instead of closing
+  };
+  for (const Case c : {Case{"closed at once", false, false}, Case{"closed in the handshake", true, false},
+                       Case{"destroyed at once", false, true}, Case{"destroyed in the handshake", true, true}}) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    const int handshakes = server.Record().Count("/ws");
+    if (c.holdHandshake) server.InjectFault("ws", GameServerModule::Delay(std::chrono::milliseconds(3000)));
+    auto connect = socket->ConnectAsync(session, true, std::chrono::seconds(20));
+    // The server has taken the held handshake.
+    if (c.holdHandshake) ASSERT_TRUE(Step([&] { return server.Record().Count("/ws") > handshakes; }));
+    if (c.destroy) {
+      socket.reset();
+    } else {
+      auto close = socket->CloseAsync();
+      ASSERT_TRUE(Finish(close));
+    }
+    EXPECT_THAT(FailureText(connect), testing::HasSubstr("closed"));
+    EXPECT_FALSE(log.Has("connected"));
+    if (c.destroy) {
+      socket = std::make_unique<Socket>(*client, GetParam());
+      socket->SetConnected([this] { log.Add("connected"); });
+      socket->SetClosed([this](const std::string&) { log.Add("closed"); });
+    } else {
+      EXPECT_FALSE(socket->IsConnecting());
+      EXPECT_FALSE(socket->IsConnected());
+    }
+    Connect();  // the next connect is the only connection
+    auto close = socket->CloseAsync();
+    ASSERT_TRUE(Finish(close));
+    ASSERT_TRUE(Step([&] { return server.OpenSocketCount() == 0; }));
+  }
+}
+
 TEST_P(NakamaSocketTest, EventsRunOnTheChosenThread) {
   Connect();
   std::lock_guard lock(log.mutex);

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "platform/async/MainThread.h"
 #include "platform/async/TaskCompletionSource.h"
@@ -191,6 +192,8 @@ struct Socket::Impl {
   std::map<std::string, Answer> pending;
   std::uint64_t nextCid = 1;
   std::vector<TaskCompletionSource<void>> closing;
+  // The connect under way: it fails when its connection is cut before the handshake ends.
+  std::optional<TaskCompletionSource<void>> connectDone;
   tcp::resolver resolver{ioc};
 
   // Runs an event handler on the chosen thread; the handler is copied, so it may be replaced.
@@ -216,6 +219,8 @@ struct Socket::Impl {
   void Send(std::string text);
   void Dispatch(const std::string& text);
   void Ended(const std::string& reason);
+  // The socket goes away: whatever still waits on it fails (or, a close, completes); no event.
+  void Abandon();
   void Request(Json body, Answer answer);
 };
 
@@ -234,9 +239,13 @@ void Socket::Impl::Connect(const TaskCompletionSource<void>& done, const std::st
   }
   ws = stream;
   closeWanted = false;
+  connectDone = done;
   const auto fail = [this, stream, done](std::exception_ptr error) {
-    if (ws == stream) ws.reset();
-    connecting = false;
+    if (ws == stream) {
+      ws.reset();
+      connecting = false;
+      connectDone.reset();
+    }
     TaskCompletionSource<void>(done).TrySetException(std::move(error));
   };
   const auto failed = [fail](const char* step, beast::error_code error) {
@@ -245,39 +254,50 @@ void Socket::Impl::Connect(const TaskCompletionSource<void>& done, const std::st
                                        : "Nakama socket: " + std::string(step) + " (" + error.message() + ")",
         0)));
   };
+  // A step that ends after the connection was closed goes no further: the connection stays cut.
+  const auto cut = [this, stream] { return ws != stream; };
+  const auto failCut = [fail] {
+    fail(std::make_exception_ptr(NakamaException("Nakama socket: closed before it connected", 0)));
+  };
   // The time-out covers the connection and both handshakes.
   stream->Tcp().expires_after(timeout);
   resolver.async_resolve(
       host, std::to_string(port),
-      [this, stream, done, target, fail, failed](beast::error_code error, tcp::resolver::results_type endpoints) {
+      [this, stream, done, target, fail, failed, cut, failCut](beast::error_code error,
+                                                               tcp::resolver::results_type endpoints) {
+        if (cut()) return failCut();
         if (error) return fail(std::make_exception_ptr(NakamaException("Nakama socket: cannot resolve the host", 0)));
-        stream->Tcp().async_connect(endpoints, [this, stream, done, target, fail, failed](
+        stream->Tcp().async_connect(endpoints, [this, stream, done, target, fail, failed, cut, failCut](
                                                    beast::error_code connectError, const tcp::endpoint&) {
+          if (cut()) return failCut();
           if (connectError) return failed("cannot connect", connectError);
-          stream->Secure(host, [this, stream, done, target, fail, failed](beast::error_code tlsError) {
+          stream->Secure(host, [this, stream, done, target, fail, failed, cut, failCut](beast::error_code tlsError) {
+            if (cut()) return failCut();
             if (tlsError) return failed("the secure connection failed", tlsError);
             auto response = std::make_shared<websocket::response_type>();
-            stream->Handshake(*response, host + ":" + std::to_string(port), target,
-                              [this, stream, done, fail, failed, response](beast::error_code handshakeError) {
-                                if (handshakeError) {
-                                  const unsigned status = response->result_int();
-                                  if (handshakeError == websocket::error::upgrade_declined) {
-                                    const HandshakeError refused(
-                                        std::to_string(status) + " " + std::string(response->reason()), status,
-                                        ApiError::GrpcStatusOfHttp(status), {});
-                                    Raise(onError, refused);
-                                    return fail(std::make_exception_ptr(refused));
-                                  }
-                                  return failed("the handshake failed", handshakeError);
-                                }
-                                stream->Ready(kMaxMessageBytes);
-                                buffer = std::make_shared<beast::flat_buffer>();
-                                connected = true;
-                                connecting = false;
-                                Raise(onConnected);
-                                Read(stream);
-                                TaskCompletionSource<void>(done).TrySetResult();
-                              });
+            stream->Handshake(
+                *response, host + ":" + std::to_string(port), target,
+                [this, stream, done, fail, failed, response, cut, failCut](beast::error_code handshakeError) {
+                  if (cut()) return failCut();
+                  if (handshakeError) {
+                    const unsigned status = response->result_int();
+                    if (handshakeError == websocket::error::upgrade_declined) {
+                      const HandshakeError refused(std::to_string(status) + " " + std::string(response->reason()),
+                                                   status, ApiError::GrpcStatusOfHttp(status), {});
+                      Raise(onError, refused);
+                      return fail(std::make_exception_ptr(refused));
+                    }
+                    return failed("the handshake failed", handshakeError);
+                  }
+                  stream->Ready(kMaxMessageBytes);
+                  buffer = std::make_shared<beast::flat_buffer>();
+                  connected = true;
+                  connecting = false;
+                  connectDone.reset();
+                  Raise(onConnected);
+                  Read(stream);
+                  TaskCompletionSource<void>(done).TrySetResult();
+                });
           });
         });
       });
@@ -387,6 +407,9 @@ void Socket::Impl::Ended(const std::string& reason) {
   const bool wasConnected = connected.exchange(false);
   connecting = false;
   ws.reset();
+  if (std::optional<TaskCompletionSource<void>> cutConnect = std::exchange(connectDone, std::nullopt))
+    cutConnect->TrySetException(
+        std::make_exception_ptr(NakamaException("Nakama socket: closed before it connected", 0)));
   outbox.clear();
   std::map<std::string, Answer> failed;
   failed.swap(pending);
@@ -394,6 +417,27 @@ void Socket::Impl::Ended(const std::string& reason) {
     answer(nullptr, std::make_exception_ptr(NakamaException("Nakama socket: the connection ended", 0)));
   }
   if (wasConnected) Raise(onClosed, reason);
+  for (TaskCompletionSource<void>& done : closing) done.TrySetResult();
+  closing.clear();
+}
+
+void Socket::Impl::Abandon() {
+  connected = false;
+  connecting = false;
+  if (ws) {
+    beast::error_code ignored;
+    ws->Tcp().socket().close(ignored);
+    ws.reset();
+  }
+  outbox.clear();
+  if (std::optional<TaskCompletionSource<void>> cutConnect = std::exchange(connectDone, std::nullopt))
+    cutConnect->TrySetException(
+        std::make_exception_ptr(NakamaException("Nakama socket: closed before it connected", 0)));
+  std::map<std::string, Answer> failed;
+  failed.swap(pending);
+  for (auto& [cid, answer] : failed) {
+    answer(nullptr, std::make_exception_ptr(NakamaException("Nakama socket: the connection ended", 0)));
+  }
   for (TaskCompletionSource<void>& done : closing) done.TrySetResult();
   closing.clear();
 }
@@ -440,11 +484,8 @@ Socket::Socket(const Client& client, SocketEventThread eventThread, SocketTlsSet
 Socket::~Socket() {
   Impl* impl = m_impl.get();
   asio::post(impl->ioc, [impl] {
-    if (impl->ws) {
-      beast::error_code ignored;
-      impl->ws->Tcp().socket().close(ignored);
-    }
-    impl->connected = false;
+    // The steps still queued never run once the thread stops: what waits on them ends here.
+    impl->Abandon();
     impl->ioc.stop();
   });
   impl->work.reset();

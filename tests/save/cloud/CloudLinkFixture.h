@@ -125,7 +125,10 @@ class CloudLinkTest : public ::testing::Test {
   }
   ~CloudLinkTest() override {
     if (manager && manager->IsBusy()) manager->Deactivate("test_end");
-    if (manager) RunUntil([this] { return !manager->HasWorkUnderWay(); }, 60.0);
+    // What the test started ends before the test does (a link step still waiting on the network
+    // would outlive it); the bound only stops a test whose work never ends.
+    if (manager)
+      EXPECT_TRUE(RunUntil([this] { return !manager->HasWorkUnderWay(); }, 600.0)) << "link work still under way";
     RunFor(0.5);
     // A socket closed by the deactivation ends its close on the main thread: frames run until the
     // server has seen it go, so no close is still under way when the test ends.

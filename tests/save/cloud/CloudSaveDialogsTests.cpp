@@ -175,8 +175,8 @@ TEST_F(CloudDialogsTest, ARetrievalThatEndsWithoutTheSaveTakesItsLoadScreenAway)
   EXPECT_TRUE(UILoadingScreen::Instance()->IsShowing()) << "the install's load screen";
   // The player signs out while the choice is on its way.
   manager->Deactivate("logout");
-  RunFor(2.0);
-  EXPECT_FALSE(UILoadingScreen::Instance()->IsShowing()) << FunnelDetails("deactivate");
+  // The ownership call under way ends first (its answer comes when the server gives it).
+  EXPECT_TRUE(RunUntil([] { return !UILoadingScreen::Instance()->IsShowing(); }, 60.0)) << FunnelDetails("deactivate");
   EXPECT_EQ(LocalRows(), localBefore);
 }
 

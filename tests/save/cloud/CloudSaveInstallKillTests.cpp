@@ -127,6 +127,7 @@ std::string Which(const Stored& stored) {
 
 TEST(CloudInstallKillTest, ARestoreKilledAtRandomPointsLeavesTheWholeOldSaveOrTheWholeNewOne) {
   constexpr int kKills = 40;
+  constexpr int kMaxKills = 120;
   constexpr unsigned kSeed = 20261229;
   const fs::path root = testing_support::UniqueTempPath("cloud-install-kill");
 
@@ -142,9 +143,15 @@ TEST(CloudInstallKillTest, ARestoreKilledAtRandomPointsLeavesTheWholeOldSaveOrTh
     ASSERT_EQ(Which(ReadDatabase(dir / "av_db.db")), "remote");
   }
   std::mt19937 random(kSeed);
-  std::uniform_int_distribution<int> killAfter(0, static_cast<int>(wholeInstall * 1.3e6));
+  // The kills spread over an install's length, which the machine's load changes from run to run:
+  // while one outcome is still missing after the planned kills, the range doubles (no install ended
+  // before its kill) or halves (every install ended first) every ten more kills.
+  double range = wholeInstall * 1.3e6;
   std::map<std::string, int> outcomes;
-  for (int kill = 0; kill < kKills; ++kill) {
+  const auto bothSeen = [&] { return outcomes["local"] > 0 && outcomes["remote"] > 0; };
+  for (int kill = 0; kill < kKills || (!bothSeen() && kill < kMaxKills); ++kill) {
+    if (kill >= kKills && kill % 10 == 0) range = outcomes["remote"] == 0 ? range * 2 : range / 2;
+    std::uniform_int_distribution<int> killAfter(0, static_cast<int>(range));
     SCOPED_TRACE("kill " + std::to_string(kill));
     const fs::path dir = root / std::to_string(kill);
     fs::create_directories(dir);
@@ -162,8 +169,8 @@ TEST(CloudInstallKillTest, ARestoreKilledAtRandomPointsLeavesTheWholeOldSaveOrTh
     std::error_code ignored;
     fs::remove_all(dir, ignored);
   }
-  std::printf("[restore kill test] kills=%d whole_local_save=%d whole_remote_save=%d install_ms=%.1f\n", kKills,
-              outcomes["local"], outcomes["remote"], wholeInstall * 1000);
+  std::printf("[restore kill test] kills=%d whole_local_save=%d whole_remote_save=%d install_ms=%.1f\n",
+              outcomes["local"] + outcomes["remote"], outcomes["local"], outcomes["remote"], wholeInstall * 1000);
   EXPECT_GT(outcomes["local"], 0);
   EXPECT_GT(outcomes["remote"], 0);
   std::error_code ignored;
