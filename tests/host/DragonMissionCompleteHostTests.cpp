@@ -63,10 +63,12 @@ std::string OfferedCard(int card) {
 }
 const std::string kClaim = kScreen + "/ClaimButton/Claim/BT_Claim";
 
-// The taps that open the hub by the beacon and claim the ready mission there.
+// The taps that open the missions' map by the beacon, the hub by the map's island and claim the
+// ready mission there.
 std::string OpenTheScreen() {
-  return std::string("0.00 await ") + kHud + "\n0.50 press 0 7 11\n0.60 release 0\n0.70 await " + kHubClaim +
-         "\n1.50 tap 0 " + kHubClaim + "\n";
+  const std::string island = "DragonMissionsCanvas/IslandsScrollRect/Content/Island_World_01/Content/IslandButton";
+  return std::string("0.00 await ") + kHud + "\n0.50 press 0 7 11\n0.60 release 0\n0.70 await " + island +
+         "\n1.00 tap 0 " + island + "\n1.10 await " + kHubClaim + "\n1.50 tap 0 " + kHubClaim + "\n";
 }
 
 // Error lines other than the settings reader's about the test's experiment members.
@@ -251,7 +253,10 @@ TEST_F(DragonMissionCompleteHost, AClaimFromTheHubRevealsBuysOnceResumesAfterARe
   options.utcStart = static_cast<double>(kStart + 60);
   options.frames = 900;
   const std::filesystem::path script = m_dir / "claim.touch";
-  std::ofstream(script) << OpenTheScreen() << "1.60 await " << kClaim << "\n3.00 tap 0 " << kClaim << "\n";
+  // Back from the missions' map to the camp, where the orb lands.
+  const std::string mapBack = "DragonMissionsWorldMapHUD/BT_Back";
+  std::ofstream(script) << OpenTheScreen() << "1.60 await " << kClaim << "\n3.00 tap 0 " << kClaim << "\n3.10 await "
+                        << mapBack << "\n3.90 tap 0 " << mapBack << "\n";
   options.touchScript = script;
   std::vector<std::string> layout;
   std::string price, picks, claimState;

@@ -1,7 +1,8 @@
 // The mission prep through the host's own start-up, against the loopback A/B server offering the
 // content's test with the missions beacon at world 3,9 (over cell 7,11) and no threshold: the camp
 // played once by the program (its dragon saved as the player's own), then a start in which the
-// player's taps go beacon -> hub -> the card of "Mission_01" -> its prep dialog -> autofill -> start.
+// player's taps go beacon -> map -> island -> hub -> the card of "Mission_01" -> its prep dialog ->
+// autofill -> start, then back from the map to the camp, which the dragon has left.
 // The content copy (packed as the build packs it) gives the mission's first level one fire slot,
 // which the camp's one dragon fills.
 
@@ -32,6 +33,7 @@
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/shell/UIPanelManager.h"
 
 namespace {
 
@@ -40,9 +42,13 @@ namespace fs = std::filesystem;
 
 constexpr const char* kHudButtonPath = "InLevel_UI/DragonMissionHudButton(Clone)/Content";
 constexpr const char* kRoot = "UIPanelManager/UI Canvas/UGUI_DragonMissions/";
+// The beacon leads to the missions' map, whose island opens the hub.
+constexpr const char* kIsland = "DragonMissionsCanvas/IslandsScrollRect/Content/Island_World_01/Content/IslandButton";
 constexpr const char* kHubCardSelect =
     "ModalDragonMissions/StateSwitch/Missions/MissionsScrollView/Content/ModalDragonMissions_MissionCard(Clone)/"
     "StatusStateSwitch/Available/StartButtonStateSwitch/Active/BT_SelectMission";
+// The map's way back to the camp.
+constexpr const char* kMapBack = "DragonMissionsWorldMapHUD/BT_Back";
 constexpr const char* kPrep = "ModalDragonMissionPrep";
 constexpr const char* kAutofill = "ModalDragonMissionPrep/BT_Autofill";
 constexpr const char* kFirstSlotAssigned = "ModalDragonMissionPrep/DragonSlots/TopRow/DragonSlot0/SlotStateSwitch/Assigned";
@@ -58,6 +64,11 @@ bool InCamp() {
   Game* game = Game::Instance();
   ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
   return level && level->ID() == "Level_Home" && level->State() == ashvale::LevelStateID::Playing;
+}
+
+// The camp or the missions' map the beacon led to.
+bool InCampOrMissions() {
+  return InCamp() || ashvale::UIPanelManager::ActiveState() == ashvale::UIPanelManager::State::InDragonMissions;
 }
 
 // Replaces the first occurrence; false when the text has none.
@@ -164,9 +175,11 @@ TEST_F(DragonMissionPrepHost, TheHubsCardOpensThePrepWhoseAutofillAndStartSendTh
   // Each tap waits for its button to show; the taps come 0.8 s after it did.
   const fs::path script = m_dir / "prep.touch";
   std::ofstream(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n"
-                        << "0.70 await " << Path(kHubCardSelect) << "\n1.50 tap 0 " << Path(kHubCardSelect) << "\n"
-                        << "1.60 await " << Path(kAutofill) << "\n2.40 tap 0 " << Path(kAutofill) << "\n"
-                        << "2.50 await " << Path(kStart) << "\n3.30 tap 0 " << Path(kStart) << "\n";
+                        << "0.70 await " << kIsland << "\n1.50 tap 0 " << kIsland << "\n"
+                        << "1.60 await " << Path(kHubCardSelect) << "\n2.40 tap 0 " << Path(kHubCardSelect) << "\n"
+                        << "2.50 await " << Path(kAutofill) << "\n3.30 tap 0 " << Path(kAutofill) << "\n"
+                        << "3.40 await " << Path(kStart) << "\n4.20 tap 0 " << Path(kStart) << "\n"
+                        << "4.30 await " << kMapBack << "\n5.10 tap 0 " << kMapBack << "\n";
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
   options.dt = 0.1;
@@ -183,7 +196,7 @@ TEST_F(DragonMissionPrepHost, TheHubsCardOpensThePrepWhoseAutofillAndStartSendTh
   bool filledShown = false;
   std::int64_t energyAtPrep = -1, energyAtEnd = -1;
   options.beforeFrame = [&](int) {
-    if (!InCamp()) {
+    if (!InCampOrMissions()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       return;
     }
@@ -221,7 +234,7 @@ TEST_F(DragonMissionPrepHost, TheHubsCardOpensThePrepWhoseAutofillAndStartSendTh
 }
 
 // A booster bought in the prep dialog for gems, in runs of the program of their own: the player's taps
-// go beacon -> hub -> card -> prep -> booster slot -> the unowned booster -> add -> the dialog's
+// go beacon -> map -> island -> hub -> card -> prep -> booster slot -> the unowned booster -> add -> the dialog's
 // confirmation. Killed between the charge and the save, the run leaves the saved gems and boosters as
 // they were; the next run buys it once, the gems and the booster saved together.
 TEST_F(DragonMissionPrepHost, ABoosterBoughtForGemsIsSavedWithTheWalletAndAKillInBetweenKeepsNeither) {
@@ -246,11 +259,12 @@ TEST_F(DragonMissionPrepHost, ABoosterBoughtForGemsIsSavedWithTheWalletAndAKillI
   const std::string add = Path("ModalDragonMissionPrep/DetailsPaneStateSwitch/BoosterSelect/BT_AddBooster");
   const std::string confirm = Path("ModalDragonMissionPrep/ModalConfirmPurchase/ConfirmButton");
   std::ofstream(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n"
-                        << "0.70 await " << Path(kHubCardSelect) << "\n1.50 tap 0 " << Path(kHubCardSelect) << "\n"
-                        << "1.60 await " << slot << "\n2.40 tap 0 " << slot << "\n"
-                        << "2.50 await " << card << "\n3.30 tap 0 " << card << "\n"
-                        << "3.40 await " << add << "\n4.20 tap 0 " << add << "\n"
-                        << "4.30 await " << confirm << "\n5.10 tap 0 " << confirm << "\n";
+                        << "0.70 await " << kIsland << "\n1.50 tap 0 " << kIsland << "\n"
+                        << "1.60 await " << Path(kHubCardSelect) << "\n2.40 tap 0 " << Path(kHubCardSelect) << "\n"
+                        << "2.50 await " << slot << "\n3.30 tap 0 " << slot << "\n"
+                        << "3.40 await " << card << "\n4.20 tap 0 " << card << "\n"
+                        << "4.30 await " << add << "\n5.10 tap 0 " << add << "\n"
+                        << "5.20 await " << confirm << "\n6.00 tap 0 " << confirm << "\n";
 
   EXPECT_NE(RunProgram("killed", 700, script, "DragonMissionBooster_Paid"), 0) << RunLog("killed");
   EXPECT_NE(RunLog("killed").find("DragonMissions: the prep of Mission_01 shows"), std::string::npos)
@@ -272,6 +286,56 @@ TEST_F(DragonMissionPrepHost, ABoosterBoughtForGemsIsSavedWithTheWalletAndAKillI
   EXPECT_EQ(errors, 0u) << bought;
   EXPECT_EQ(premium(), gemsBefore - 5);
   EXPECT_EQ(boosters(), 1);
+}
+
+// A booster the player cannot pay, in a run of the program of its own: the wallet's not-enough-gems
+// flow (with the content's tabbed shop on: the shop on its gem tab) comes up over the prep dialog
+// through the popup queue, its close button takes the player's tap and the prep dialog is back,
+// with nothing charged or granted.
+TEST_F(DragonMissionPrepHost, TheGemShopOfTooFewGemsLiesOverThePrepAndTakesTheTapOnItsCloseButton) {
+  ASSERT_EQ(RunProgram("first", 400), 0) << RunLog("first");
+  ASSERT_NO_FATAL_FAILURE(SeedUnlockedMissions());
+  ashvale::SaveData_PlayerData player{ashvale::QVSyncObject(SavedText("_playerData"))};
+  player.m_premium = 2;
+  ASSERT_TRUE(Seed("_playerData", player.Export().WriteToJson()));
+
+  const fs::path script = m_dir / "nogems.touch";
+  const std::string slot = Path("ModalDragonMissionPrep/BoosterSlots/BoosterSlot0/BT_Booster");
+  const std::string card = Path(
+      "ModalDragonMissionPrep/DetailsPaneStateSwitch/BoosterSelect/BoosterListScrollView/Content/"
+      "BoosterRow_Success/BoosterCard0/BT_BoosterCard");
+  const std::string add = Path("ModalDragonMissionPrep/DetailsPaneStateSwitch/BoosterSelect/BT_AddBooster");
+  const std::string shopClose = "UIPanelManager/UI Canvas/UGUI_Modal/ModalShopV2(Clone)/CloseButton";
+  std::ofstream(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n"
+                        << "0.70 await " << kIsland << "\n1.50 tap 0 " << kIsland << "\n"
+                        << "1.60 await " << Path(kHubCardSelect) << "\n2.40 tap 0 " << Path(kHubCardSelect) << "\n"
+                        << "2.50 await " << slot << "\n3.30 tap 0 " << slot << "\n"
+                        << "3.40 await " << card << "\n4.20 tap 0 " << card << "\n"
+                        << "4.30 await " << add << "\n5.10 tap 0 " << add << "\n"
+                        << "5.20 await " << shopClose << "\n6.00 tap 0 " << shopClose << "\n"
+                        << "6.10 await " << card << "\n6.90 tap 0 " << card << "\n"
+                        << "7.00 await " << add << "\n7.80 tap 0 " << add << "\n";
+
+  ASSERT_EQ(RunProgram("nogems", 700, script), 0) << RunLog("nogems");
+  const std::string run = RunLog("nogems");
+  const std::size_t tooFew = run.find("DragonMissions: too few gems for the booster Booster_01");
+  ASSERT_NE(tooFew, std::string::npos) << run;
+  const std::size_t shown = run.find("UI: dialog shown ModalShopV2 (STACK)", tooFew);
+  ASSERT_NE(shown, std::string::npos) << run;
+  const std::size_t closed = run.find("UI: dialog closed ModalShopV2", shown);
+  EXPECT_NE(closed, std::string::npos) << "the tap on the shop's close button closed it\n" << run;
+  EXPECT_NE(run.find("DragonMissions: too few gems for the booster Booster_01", closed), std::string::npos)
+      << "the prep took the next taps\n" << run;
+  EXPECT_EQ(host_test::Count(run, "is bought for"), 0u);
+  std::size_t errors = 0;
+  for (std::size_t at = run.find("[Error]"); at != std::string::npos; at = run.find("[Error]", at + 1)) {
+    const std::string line = run.substr(at, run.find('\n', at) - at);
+    if (line.find("Unknown music track index") == std::string::npos &&
+        line.find("Unregistered feature ") == std::string::npos)
+      ++errors;
+  }
+  EXPECT_EQ(errors, 0u) << run;
+  EXPECT_EQ(ashvale::SaveData_PlayerData{ashvale::QVSyncObject(SavedText("_playerData"))}.m_premium, 2);
 }
 
 }  // namespace
