@@ -284,4 +284,54 @@ TEST_F(DragonMissionPrepHost, ABoosterBoughtForGemsIsSavedWithTheWalletAndAKillI
   EXPECT_EQ(boosters(), 1);
 }
 
+// A booster the player cannot pay, in a run of the program of its own: the wallet's not-enough-gems
+// flow (with the content's tabbed shop on: the shop on its gem tab) comes up over the prep dialog
+// through the popup queue, its close button takes the player's tap and the prep dialog is back,
+// with nothing charged or granted.
+TEST_F(DragonMissionPrepHost, TheGemShopOfTooFewGemsLiesOverThePrepAndTakesTheTapOnItsCloseButton) {
+  ASSERT_EQ(RunProgram("first", 400), 0) << RunLog("first");
+  ASSERT_NO_FATAL_FAILURE(SeedUnlockedMissions());
+  ashvale::SaveData_PlayerData player{ashvale::QVSyncObject(SavedText("_playerData"))};
+  player.m_premium = 2;
+  ASSERT_TRUE(Seed("_playerData", player.Export().WriteToJson()));
+
+  const fs::path script = m_dir / "nogems.touch";
+  const std::string slot = Path("ModalDragonMissionPrep/BoosterSlots/BoosterSlot0/BT_Booster");
+  const std::string card = Path(
+      "ModalDragonMissionPrep/DetailsPaneStateSwitch/BoosterSelect/BoosterListScrollView/Content/"
+      "BoosterRow_Success/BoosterCard0/BT_BoosterCard");
+  const std::string add = Path("ModalDragonMissionPrep/DetailsPaneStateSwitch/BoosterSelect/BT_AddBooster");
+  const std::string shopClose = "UIPanelManager/UI Canvas/UGUI_Modal/ModalShopV2(Clone)/CloseButton";
+  std::ofstream(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n"
+                        << "0.70 await " << kIsland << "\n1.50 tap 0 " << kIsland << "\n"
+                        << "1.60 await " << Path(kHubCardSelect) << "\n2.40 tap 0 " << Path(kHubCardSelect) << "\n"
+                        << "2.50 await " << slot << "\n3.30 tap 0 " << slot << "\n"
+                        << "3.40 await " << card << "\n4.20 tap 0 " << card << "\n"
+                        << "4.30 await " << add << "\n5.10 tap 0 " << add << "\n"
+                        << "5.20 await " << shopClose << "\n6.00 tap 0 " << shopClose << "\n"
+                        << "6.10 await " << card << "\n6.90 tap 0 " << card << "\n"
+                        << "7.00 await " << add << "\n7.80 tap 0 " << add << "\n";
+
+  ASSERT_EQ(RunProgram("nogems", 700, script), 0) << RunLog("nogems");
+  const std::string run = RunLog("nogems");
+  const std::size_t tooFew = run.find("DragonMissions: too few gems for the booster Booster_01");
+  ASSERT_NE(tooFew, std::string::npos) << run;
+  const std::size_t shown = run.find("UI: dialog shown ModalShopV2 (STACK)", tooFew);
+  ASSERT_NE(shown, std::string::npos) << run;
+  const std::size_t closed = run.find("UI: dialog closed ModalShopV2", shown);
+  EXPECT_NE(closed, std::string::npos) << "the tap on the shop's close button closed it\n" << run;
+  EXPECT_NE(run.find("DragonMissions: too few gems for the booster Booster_01", closed), std::string::npos)
+      << "the prep took the next taps\n" << run;
+  EXPECT_EQ(host_test::Count(run, "is bought for"), 0u);
+  std::size_t errors = 0;
+  for (std::size_t at = run.find("[Error]"); at != std::string::npos; at = run.find("[Error]", at + 1)) {
+    const std::string line = run.substr(at, run.find('\n', at) - at);
+    if (line.find("Unknown music track index") == std::string::npos &&
+        line.find("Unregistered feature ") == std::string::npos)
+      ++errors;
+  }
+  EXPECT_EQ(errors, 0u) << run;
+  EXPECT_EQ(ashvale::SaveData_PlayerData{ashvale::QVSyncObject(SavedText("_playerData"))}.m_premium, 2);
+}
+
 }  // namespace

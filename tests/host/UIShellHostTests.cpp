@@ -99,12 +99,12 @@ TEST_F(UIShellHost, TheMapShowsTheTenRootsWithItsLayoutAndTheCampItsOwn) {
   EXPECT_EQ(ShellPart(mapDump),
             "UIPanelManager/UI Canvas Canvas order=0 rect=0,0,1080x1920\n"
             "  UGUI_HUD RectTransform rect=0,0,1080x1920\n"
+            "  UGUI_DragonMissions RectTransform rect=0,0,1080x1920\n"
             "  UGUI_Modal RectTransform rect=0,0,1080x1920\n"
             "  UGUI_UpgradedModal RectTransform rect=0,0,1080x1920\n"
             "  UGUI_Canvas RectTransform rect=0,0,1080x1920\n"
             "  UGUI_Tooltip RectTransform rect=0,0,1080x1920\n"
             "  UGUI_Tometip_DensUI RectTransform rect=0,0,1080x1920\n"
-            "  UGUI_DragonMissions RectTransform rect=0,0,1080x1920\n"
             "UIPanelManager/UI Root UIRoot\n"
             "  UICamera -\n"
             "  NGUI_HUD UIPanel depth=0 alpha=1.00\n"

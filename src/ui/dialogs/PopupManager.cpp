@@ -165,6 +165,7 @@ void PopupManager::CloseAll() {
   s_modalDialogs.clear();
   UIPanelManager::ShowDarkenator(false);
   UIPanelManager::ShowFreezeFrame(false);
+  UIPanelManager::ReleaseScreensFromDialog();
   if (s_hasCurrentDialog) {
     if (IModalDialog* dialog = CurrentDialog()) dialog->Destroy();
     s_currentDialog = nullptr;
@@ -264,6 +265,7 @@ void PopupManager::ShowNext() {
     return;
   }
   DialogShown.Invoke(*head, AddedBy(*head));
+  if (IModalDialog* shown = CurrentDialog()) UIPanelManager::PlaceScreensUnderDialog(shown->PanelType());
   UIPanelManager::ShowDarkenator(head->ObscureScreen);
   UIPanelManager::ShowFreezeFrame(!head->EnableGameRendering);
   TooltipManager::HideAllTooltips();
@@ -286,6 +288,7 @@ void PopupManager::Update() {
     }
     UIPanelManager::ShowDarkenator(false);
     UIPanelManager::ShowFreezeFrame(false);
+    UIPanelManager::ReleaseScreensFromDialog();
     s_currentDialog = nullptr;
     s_hasCurrentDialog = false;
     RaiseClosed();

@@ -21,7 +21,8 @@ class ModalDialogDefinition;
 // The popup queue: shows the game's modal dialogs one at a time. Features hand it definitions; once
 // per frame it checks whether the dialog on screen has closed, disposes of it (a persisted one is
 // kept hidden for reuse), and brings up the head of the queue under its panel root, darkening the
-// screen as the definition asks, hiding every tooltip and playing the opening sound. A dialog that
+// screen as the definition asks, placing the dragon-missions screens under it (UIPanelManager::
+// PlaceScreensUnderDialog), hiding every tooltip and playing the opening sound. A dialog that
 // closes in a frame is followed in that frame by the next one; when the queue runs empty the game
 // hears AllPopupsClosed. Listeners hear each dialog that comes on screen (with the mode its definition
 // was added by) and each one the queue disposes of or closes with CloseAll. The queue, the dialog on

@@ -259,6 +259,41 @@ void UIPanelManager::ShowDarkenator(bool show) {
   if (s_instance) UIUtils::SafeSetActive(s_instance->Darkenator.Get(), show);
 }
 
+namespace {
+
+// The group of the shell's dragon-missions root (made, switched off, when the scene gave it none);
+// none without that root. It is on only while the screens give way to a dialog.
+platform::CanvasGroup* DragonMissionsGroup(const UIPanelManager& shell) {
+  for (const UIPanelManager::RootTransform& entry : shell.RootTransforms) {
+    if (entry.PanelType != UIPanelType::UGUI_DragonMissions) continue;
+    platform::GameObject* root = entry.Root.Get();
+    if (!root) return nullptr;
+    platform::CanvasGroup* group = root->GetComponent<platform::CanvasGroup>();
+    if (group) return group;
+    group = root->AddComponent<platform::CanvasGroup>();
+    group->SetEnabled(false);
+    return group;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void UIPanelManager::PlaceScreensUnderDialog(UIPanelType dialogPanel) {
+  platform::CanvasGroup* group = s_instance ? DragonMissionsGroup(*s_instance) : nullptr;
+  if (!group) return;
+  // An engine-UI dialog's root draws over theirs already: the group stays off.
+  const bool givesWay = IsToolkitPanel(dialogPanel);
+  group->SetAlpha(0.0f);
+  group->SetBlocksRaycasts(false);
+  group->SetEnabled(givesWay);
+}
+
+void UIPanelManager::ReleaseScreensFromDialog() {
+  platform::CanvasGroup* group = s_instance ? DragonMissionsGroup(*s_instance) : nullptr;
+  if (group) group->SetEnabled(false);
+}
+
 platform::Camera* UIPanelManager::GetUiCamera() {
   return s_instance ? s_instance->UiCamera.Get() : nullptr;
 }

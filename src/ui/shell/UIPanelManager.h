@@ -104,6 +104,13 @@ class UIPanelManager final : public platform::Component {
   // Both HUD roots are active (false without a shell).
   static bool IsHUDShown();
   static void ShowDarkenator(bool show);
+  // The popup queue's dialog on screen, of that panel kind, over the dragon-missions screens. An
+  // engine-UI dialog's root draws over theirs; under a dialog of the older toolkit, which the engine
+  // UI would cover and whose taps it would take, they give way (not drawn, taps pass) as a stacked
+  // dialog hides the one it covers. ReleaseScreensFromDialog brings them back once the queue has no
+  // dialog on screen.
+  static void PlaceScreensUnderDialog(UIPanelType dialogPanel);
+  static void ReleaseScreensFromDialog();
   // The freeze frame is not the shell's to show: no effect.
   static void ShowFreezeFrame(bool /*show*/) {}
   static platform::Camera* GetUiCamera();

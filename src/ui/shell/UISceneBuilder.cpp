@@ -129,17 +129,23 @@ UIPanelManager* UISceneBuilder::Build(platform::Engine& engine) {
   canvasObject->AddComponent<platform::GraphicRaycaster>();
   platform::Transform& canvasRoot = canvasObject->transform();
 
+  // The canvas draws its roots in child order. The dragon-missions screens lie over the HUD and
+  // under the popup queue's dialogs, the tooltips and the tips, which they open over themselves.
+  platform::GameObject* engineHud = EngineRoot(engine, "UGUI_HUD", canvasRoot);
+  platform::GameObject* dragonMissions = EngineRoot(engine, "UGUI_DragonMissions", canvasRoot);
+  // Its group is on only while the screens give way to a dialog of the popup queue.
+  dragonMissions->AddComponent<platform::CanvasGroup>()->SetEnabled(false);
   shell->RootTransforms = {
       {UIPanelType::NGUI_HUD, hud},
       {UIPanelType::NGUI_Modal, modal},
       {UIPanelType::NGUI_Panel, panel},
-      {UIPanelType::UGUI_HUD, EngineRoot(engine, "UGUI_HUD", canvasRoot)},
+      {UIPanelType::UGUI_HUD, engineHud},
       {UIPanelType::UGUI_Modal, EngineRoot(engine, "UGUI_Modal", canvasRoot)},
       {UIPanelType::UGUI_UpgradedModal, EngineRoot(engine, "UGUI_UpgradedModal", canvasRoot)},
       {UIPanelType::UGUI_Canvas, EngineRoot(engine, "UGUI_Canvas", canvasRoot)},
       {UIPanelType::UGUI_Tooltip, EngineRoot(engine, "UGUI_Tooltip", canvasRoot)},
       {UIPanelType::UGUI_Tometip_DensUI, EngineRoot(engine, "UGUI_Tometip_DensUI", canvasRoot)},
-      {UIPanelType::UGUI_DragonMissions, EngineRoot(engine, "UGUI_DragonMissions", canvasRoot)},
+      {UIPanelType::UGUI_DragonMissions, dragonMissions},
   };
 
   // The layouts, one config per state that shows a screen.
