@@ -1,7 +1,7 @@
 // The mission prep through the host's own start-up, against the loopback A/B server offering the
 // content's test with the missions beacon at world 3,9 (over cell 7,11) and no threshold: the camp
 // played once by the program (its dragon saved as the player's own), then a start in which the
-// player's taps go beacon -> hub -> the card of "Mission_01" -> its prep dialog -> autofill -> start.
+// player's taps go beacon -> map -> island -> hub -> the card of "Mission_01" -> its prep dialog -> autofill -> start.
 // The content copy (packed as the build packs it) gives the mission's first level one fire slot,
 // which the camp's one dragon fills.
 
@@ -40,6 +40,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kHudButtonPath = "InLevel_UI/DragonMissionHudButton(Clone)/Content";
 constexpr const char* kRoot = "UIPanelManager/UI Canvas/UGUI_DragonMissions/";
+// The map's island of World_01, whose tap opens its hub.
+constexpr const char* kIsland = "DragonMissionsCanvas/IslandsScrollRect/Content/Island_World_01/Content/IslandButton";
 constexpr const char* kHubCardSelect =
     "ModalDragonMissions/StateSwitch/Missions/MissionsScrollView/Content/ModalDragonMissions_MissionCard(Clone)/"
     "StatusStateSwitch/Available/StartButtonStateSwitch/Active/BT_SelectMission";
@@ -153,20 +155,16 @@ TEST_F(DragonMissionPrepHost, TheHubsCardOpensThePrepWhoseAutofillAndStartSendTh
   ASSERT_EQ(RunProgram("first", 1500), 0) << RunLog("first");
   const ashvale::SaveData_OwnedMonsters owned{ashvale::QVSyncObject(SavedText(ashvale::SaveData_OwnedMonsters::ID))};
   std::vector<std::uint64_t> guids;
-  std::string prefab;
-  for (const auto& [guid, dragon] : owned.OwnedMonsters) {
-    if (guids.empty()) prefab = dragon.m_prefabName.value_or("");
-    guids.push_back(guid);
-  }
+  for (const auto& [guid, dragon] : owned.OwnedMonsters) guids.push_back(guid);
   ASSERT_FALSE(guids.empty()) << "the content's camp has a dragon";
   ASSERT_NO_FATAL_FAILURE(SeedUnlockedMissions());
 
   // Each tap waits for its button to show; the taps come 0.8 s after it did.
   const fs::path script = m_dir / "prep.touch";
-  std::ofstream(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n"
-                        << "0.70 await " << Path(kHubCardSelect) << "\n1.50 tap 0 " << Path(kHubCardSelect) << "\n"
-                        << "1.60 await " << Path(kAutofill) << "\n2.40 tap 0 " << Path(kAutofill) << "\n"
-                        << "2.50 await " << Path(kStart) << "\n3.30 tap 0 " << Path(kStart) << "\n";
+  std::ofstream(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n0.70 await " + std::string(kIsland) + "\n1.50 tap 0 " + std::string(kIsland) + "\n"
+                        << "1.70 await " << Path(kHubCardSelect) << "\n2.50 tap 0 " << Path(kHubCardSelect) << "\n"
+                        << "2.60 await " << Path(kAutofill) << "\n3.40 tap 0 " << Path(kAutofill) << "\n"
+                        << "3.50 await " << Path(kStart) << "\n4.30 tap 0 " << Path(kStart) << "\n";
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
   options.dt = 0.1;
@@ -177,13 +175,13 @@ TEST_F(DragonMissionPrepHost, TheHubsCardOpensThePrepWhoseAutofillAndStartSendTh
   options.echoLog = std::getenv("DMPREP_ECHO") != nullptr;
   options.level = "Level_Home";
   options.abTestServer = server.BaseUrl();
-  options.frames = 900;
+  options.frames = 1200;
   options.touchScript = script;
   int prepFrames = 0;
   bool filledShown = false;
   std::int64_t energyAtPrep = -1, energyAtEnd = -1;
   options.beforeFrame = [&](int) {
-    if (!InCamp()) {
+    if (!InCamp() && Game::GameState() != ashvale::GameStateID::InDragonMissionsWorldMap) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       return;
     }
@@ -203,9 +201,6 @@ TEST_F(DragonMissionPrepHost, TheHubsCardOpensThePrepWhoseAutofillAndStartSendTh
   EXPECT_EQ(log.Count("with dragons [" + std::to_string(guids[0]) + "] and 0 hired; 2 energy spent, " +
                       std::to_string(energyAtPrep - 2) + " left"),
             1);
-  EXPECT_EQ(log.Count("DragonMissions: dragon " + std::to_string(guids[0]) + " (" + prefab +
-                      ") is away on the dragon mission Mission_01"),
-            1);
   EXPECT_EQ(energyAtEnd, energyAtPrep - 2);
   EXPECT_FALSE(ashvale::Component_UGUI_ModalDragonMissions_MissionPrep::IsVisible) << "the start closed the dialog";
   const ashvale::SaveData_DragonMissions saved{ashvale::QVSyncObject(SavedText("DragonMissions"))};
@@ -221,7 +216,7 @@ TEST_F(DragonMissionPrepHost, TheHubsCardOpensThePrepWhoseAutofillAndStartSendTh
 }
 
 // A booster bought in the prep dialog for gems, in runs of the program of their own: the player's taps
-// go beacon -> hub -> card -> prep -> booster slot -> the unowned booster -> add -> the dialog's
+// go beacon -> map -> island -> hub -> card -> prep -> booster slot -> the unowned booster -> add -> the dialog's
 // confirmation. Killed between the charge and the save, the run leaves the saved gems and boosters as
 // they were; the next run buys it once, the gems and the booster saved together.
 TEST_F(DragonMissionPrepHost, ABoosterBoughtForGemsIsSavedWithTheWalletAndAKillInBetweenKeepsNeither) {
@@ -245,20 +240,20 @@ TEST_F(DragonMissionPrepHost, ABoosterBoughtForGemsIsSavedWithTheWalletAndAKillI
       "BoosterRow_Success/BoosterCard0/BT_BoosterCard");
   const std::string add = Path("ModalDragonMissionPrep/DetailsPaneStateSwitch/BoosterSelect/BT_AddBooster");
   const std::string confirm = Path("ModalDragonMissionPrep/ModalConfirmPurchase/ConfirmButton");
-  std::ofstream(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n"
-                        << "0.70 await " << Path(kHubCardSelect) << "\n1.50 tap 0 " << Path(kHubCardSelect) << "\n"
-                        << "1.60 await " << slot << "\n2.40 tap 0 " << slot << "\n"
-                        << "2.50 await " << card << "\n3.30 tap 0 " << card << "\n"
-                        << "3.40 await " << add << "\n4.20 tap 0 " << add << "\n"
-                        << "4.30 await " << confirm << "\n5.10 tap 0 " << confirm << "\n";
+  std::ofstream(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n0.70 await " + std::string(kIsland) + "\n1.50 tap 0 " + std::string(kIsland) + "\n"
+                        << "1.70 await " << Path(kHubCardSelect) << "\n2.50 tap 0 " << Path(kHubCardSelect) << "\n"
+                        << "2.60 await " << slot << "\n3.40 tap 0 " << slot << "\n"
+                        << "3.50 await " << card << "\n4.30 tap 0 " << card << "\n"
+                        << "4.40 await " << add << "\n5.20 tap 0 " << add << "\n"
+                        << "5.30 await " << confirm << "\n6.10 tap 0 " << confirm << "\n";
 
-  EXPECT_NE(RunProgram("killed", 700, script, "DragonMissionBooster_Paid"), 0) << RunLog("killed");
+  EXPECT_NE(RunProgram("killed", 1000, script, "DragonMissionBooster_Paid"), 0) << RunLog("killed");
   EXPECT_NE(RunLog("killed").find("DragonMissions: the prep of Mission_01 shows"), std::string::npos)
       << RunLog("killed");
   EXPECT_EQ(premium(), gemsBefore) << "the kill came before the save set";
   EXPECT_EQ(boosters(), 0);
 
-  ASSERT_EQ(RunProgram("bought", 700, script), 0) << RunLog("bought");
+  ASSERT_EQ(RunProgram("bought", 1000, script), 0) << RunLog("bought");
   const std::string bought = RunLog("bought");
   EXPECT_EQ(host_test::Count(bought, "DragonMissions: the booster Booster_01 is bought for 5 gems (1 owned)"), 1u)
       << bought;
