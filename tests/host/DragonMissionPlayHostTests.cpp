@@ -8,7 +8,6 @@
 // button loads the camp, which drops the mission's orb on its board.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,9 +28,9 @@
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIDump.h"
-#include "services/QVAnalyticsHelper.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_DragonMissions.h"
+#include "services/QVAnalyticsHelper.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -45,9 +45,10 @@ constexpr const char* kHudButton = "InLevel_UI/DragonMissionHudButton(Clone)/Con
 constexpr const char* kIsland = "DragonMissionsCanvas/IslandsScrollRect/Content/Island_World_01/Content/IslandButton";
 const std::string kRoot = "UIPanelManager/UI Canvas/UGUI_DragonMissions/";
 const std::string kHub = kRoot + "ModalDragonMissions/StateSwitch/Missions/";
-const std::string kHubCardSelect = kHub +
-                                   "MissionsScrollView/Content/ModalDragonMissions_MissionCard(Clone)/StatusStateSwitch/"
-                                   "Available/StartButtonStateSwitch/Active/BT_SelectMission";
+const std::string kHubCardSelect =
+    kHub +
+    "MissionsScrollView/Content/ModalDragonMissions_MissionCard(Clone)/StatusStateSwitch/"
+    "Available/StartButtonStateSwitch/Active/BT_SelectMission";
 const std::string kAutofill = kRoot + "ModalDragonMissionPrep/BT_Autofill";
 const std::string kPrepStart = kRoot +
                                "ModalDragonMissionPrep/DetailsPaneStateSwitch/MissionInfo/MissionInfoCard/"
@@ -187,20 +188,21 @@ TEST_F(DragonMissionPlayHost, AMissionStartedFromTheCampIsClaimedOnTheMapAnHourL
 
   // The start: each tap waits for its button to show, and comes 0.8 s after it did.
   const std::string start = std::string("0.00 await ") + kHudButton + "\n0.50 press 0 7 11\n0.60 release 0\n" +
-                            "0.70 await " + kIsland + "\n1.50 tap 0 " + kIsland + "\n" +       //
-                            "1.60 await " + kHubCardSelect + "\n2.40 tap 0 " + kHubCardSelect + "\n" +
-                            "2.50 await " + kAutofill + "\n3.30 tap 0 " + kAutofill + "\n" +  //
+                            "0.70 await " + kIsland + "\n1.50 tap 0 " + kIsland + "\n" +  //
+                            "1.60 await " + kHubCardSelect + "\n2.40 tap 0 " + kHubCardSelect + "\n" + "2.50 await " +
+                            kAutofill + "\n3.30 tap 0 " + kAutofill + "\n" +  //
                             "3.40 await " + kPrepStart + "\n4.20 tap 0 " + kPrepStart + "\n";
   ASSERT_EQ(Run("start", 1200, kStart, start), 0) << Log("start");
   const std::string started = Log("start");
-  EXPECT_TRUE(InOrder(started, {
-                                   "DragonMissions: the beacon is tapped; the missions map is asked for",
-                                   "DragonMissions: the missions map shows 1 islands of 1 worlds",
-                                   "DragonMissions: the island of World_01 is tapped; its hub opens",
-                                   "DragonMissions: the hub of World_01 shows 1 missions",
-                                   "DragonMissions: the prep of Mission_01 shows 1 dragon slots (MissionInfo)",
-                                   "DragonMissions: the mission Mission_01 started",
-                               }))
+  EXPECT_TRUE(InOrder(started,
+                      {
+                          "DragonMissions: the beacon is tapped; the missions map is asked for",
+                          "DragonMissions: the missions map shows 1 islands of 1 worlds",
+                          "DragonMissions: the island of World_01 is tapped; its hub opens",
+                          "DragonMissions: the hub of World_01 shows 1 missions",
+                          "DragonMissions: the prep of Mission_01 shows 1 dragon slots (MissionInfo)",
+                          "DragonMissions: the mission Mission_01 started",
+                      }))
       << started;
   EXPECT_EQ(Count(started, "with dragons [" + std::to_string(dragon) + "] and 0 hired; 2 energy spent"), 1u) << started;
   EXPECT_EQ(Count(started, "the prep walk"), 0u) << "the first-time flow is over";
@@ -277,21 +279,22 @@ TEST_F(DragonMissionPlayHost, AMissionStartedFromTheCampIsClaimedOnTheMapAnHourL
   // The map's card of the finished mission, with its claim button.
   EXPECT_NE(mapDump.find("ActiveMission0"), std::string::npos) << mapDump;
   EXPECT_NE(mapDump.find("BT_Claim"), std::string::npos) << mapDump;
-  EXPECT_TRUE(InOrder(claimed, {
-                                   "DragonMissions: the beacon is tapped; the missions map is asked for",
-                                   "DragonMissions: the missions map shows 1 islands of 1 worlds",
-                                   "DragonMissions: the map's card claims Mission_01",
-                                   "DragonMissions: the mission complete screen of Mission_01 shows " +
-                                       std::to_string(freeRewards) + " free",
-                                   "DragonMissions: card " + std::to_string(freeRewards - 1) + " of Mission_01 reveals free reward " +
-                                       std::to_string(freeRewards) + ": ",
-                                   " rewards wait in the bring-home rewards of Level_Home",
-                                   "DragonMissions: the mission Mission_01 completed: 1 orbs of ",
-                                   "DragonMissions: Mission_01 claimed with the rewards [",
-                                   "DragonMissions: the hub of World_01 shows 1 missions",
-                                   "DragonMissions: the map's back button loads the camp",
-                                   "Level Level_Home: dropping ",
-                               }))
+  EXPECT_TRUE(InOrder(
+      claimed,
+      {
+          "DragonMissions: the beacon is tapped; the missions map is asked for",
+          "DragonMissions: the missions map shows 1 islands of 1 worlds",
+          "DragonMissions: the map's card claims Mission_01",
+          "DragonMissions: the mission complete screen of Mission_01 shows " + std::to_string(freeRewards) + " free",
+          "DragonMissions: card " + std::to_string(freeRewards - 1) + " of Mission_01 reveals free reward " +
+              std::to_string(freeRewards) + ": ",
+          " rewards wait in the bring-home rewards of Level_Home",
+          "DragonMissions: the mission Mission_01 completed: 1 orbs of ",
+          "DragonMissions: Mission_01 claimed with the rewards [",
+          "DragonMissions: the hub of World_01 shows 1 missions",
+          "DragonMissions: the map's back button loads the camp",
+          "Level Level_Home: dropping ",
+      }))
       << claimed;
   for (int card = 0; card < freeRewards; ++card)
     EXPECT_EQ(Count(claimed, "DragonMissions: card " + std::to_string(card) + " of Mission_01 reveals free reward " +
@@ -302,7 +305,8 @@ TEST_F(DragonMissionPlayHost, AMissionStartedFromTheCampIsClaimedOnTheMapAnHourL
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
   saved = ashvale::SaveData_DragonMissions{ashvale::QVSyncObject(SavedText("DragonMissions"))};
   EXPECT_TRUE(saved.ActiveMissions.empty()) << "the mission is done";
-  if (!reward.empty()) EXPECT_GT(inCamp(reward), rewardsBefore) << "the orb with " << reward << " is on the camp's board";
+  if (!reward.empty())
+    EXPECT_GT(inCamp(reward), rewardsBefore) << "the orb with " << reward << " is on the camp's board";
 }
 
 // The first mission's prep in the first-time flow, as the running program reaches it: the missions'
