@@ -400,6 +400,9 @@ class DragonMissionsManager final : public IDragonMissionsManager {
   void SendBoostEvent(DragonMission* mission, const std::string& boosterId, const std::string& step,
                       std::int32_t amount, std::int32_t slotNumber);
 
+  // "dm_ftue" of a step of a screen's own first-time walk (nothing for an empty step).
+  void SendFtueEvent(const std::string& step, const std::string& type) const { SendDMFtue(step, type); }
+
   // --- Dragons on the board
   void SendDragonsOnMission(const SaveData_DragonMissionInstance& instance);
   void SendDragonsOnAllMissions();

@@ -23,6 +23,7 @@
 #include "features/dragon_missions/ui/DragonMissionsDragonSlotView.h"
 #include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 #include "game/dialogs/Component_UGUI_ModalConfirmPurchase.h"
+#include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_MissionCard.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_SuccessMeter.h"
 #include "platform/engine/Engine.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/UIDump.h"
 #include "ui/scroll/QVScrollView.h"
 #include "support/TempDir.h"
+#include "ui/tips/TomeTip.h"
 #include "ui/widgets/StateSwitch.h"
 
 namespace ashvale::dragon_missions_test {
@@ -94,7 +96,7 @@ class DragonMissionPrepTest : public DragonMissionsFixture {
     DragonMissionsEntryServices entry;
     entry.manager = [this] { return manager.get(); };
     entry.localise = [](std::string_view term) { return std::string(term); };
-    entry.showTip = [](GameTipTypeID) {};
+    entry.showTip = [this](GameTipTypeID tip) { tips.push_back(tip); };
     DragonMissionsBeacon::InstallServices(std::move(entry));
     DragonMissionsUIServices hooks;
     hooks.anyTutorialShowing = [this] { return tutorialShowing; };
@@ -191,6 +193,14 @@ class DragonMissionPrepTest : public DragonMissionsFixture {
   std::unique_ptr<DragonMissionsManager> manager;
   PrepRecord rec;
   bool tutorialShowing = false;
+  std::vector<GameTipTypeID> tips;
+  // The "dm_ftue" events sent, as "step:type".
+  std::vector<std::string> Ftue() const {
+    std::vector<std::string> sent;
+    for (const std::string& event : analytics)
+      if (event.rfind("dm_ftue:", 0) == 0) sent.push_back(event.substr(8));
+    return sent;
+  }
 };
 
 // --- Autofill
@@ -845,6 +855,194 @@ TEST_F(DragonMissionPrepDialogTest, WithoutASuccessBoosterTheBoosterListHasNoRow
   engine.Advance(0.1);
   EXPECT_EQ(StateOf(prep->DetailsPaneStateSwitch), "BoosterSelect");
   EXPECT_EQ(prep->BoosterListScrollView->ElementDataCount(), 0);
+}
+
+// --- The first-time walk
+
+// The first mission's prep while the missions' first-time step is the prep: the intro tip and the
+// first slot's arrow, the slot tap, the dragon arrow, the meter's tip and arrow, the add arrow, the
+// fill step passed at once (one slot), the start arrow, and the start ending the manager's step; each
+// step as the UI dump shows it, with the "dm_ftue" events in order.
+TEST_F(DragonMissionPrepDialogTest, TheFirstMissionsPrepWalksItsEightStepsWithArrowsTipsAndEvents) {
+  Own(5, "Fire_10");
+  manager->SaveData()->FTUEState.FTUEState = FTUE::MissionPrep;
+  const std::string root = "Screen/ModalDragonMissionPrep/";
+  const std::vector<std::string> arrows = {"DragonSlots/TopRow/DragonSlot0/TapArrow", "DragonTapArrow",
+                                           "SuccessMeter/TapArrow", "AddDragonButtonTapArrow", "StartMissionTapArrow"};
+  const auto shownArrows = [&] {
+    std::vector<std::string> shown;
+    for (const std::string& arrow : arrows) {
+      platform::GameObject* object = platform::UIDump::FindObject(engine, root + arrow);
+      if (object && object->activeInHierarchy()) shown.push_back(arrow);
+    }
+    return shown;
+  };
+  const auto tipClosed = [&] {
+    tutorialShowing = false;
+    events.RaiseEvent(SystemEventType::TomeTipFinishedShowing,
+                      std::make_shared<TomeTip>("Tip", TomeTipSettings{}, "", "", HelpArrowTypeID::NONE, "", ""));
+    events.Update();
+    events.Update();
+    engine.Advance(0.1);
+  };
+  Prep* prep = OpenDialog("M_F");
+  ASSERT_NE(prep, nullptr);
+  Model* model = prep->PrepModel();
+  ASSERT_NE(model, nullptr);
+  struct Step {
+    Model::FTUEState state;
+    std::vector<std::string> arrows;
+    std::vector<GameTipTypeID> tips;
+    std::vector<std::string> ftue;
+  };
+  const auto check = [&](const Step& step, const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(model->CurrentFTUEState(), step.state);
+    EXPECT_EQ(shownArrows(), step.arrows) << Dump();
+    EXPECT_EQ(tips, step.tips);
+    EXPECT_EQ(Ftue(), step.ftue);
+    EXPECT_EQ(StateOf(prep->AutofillButtonStateSwitch), "Disabled") << "the walk fills the slot by hand";
+    // The dump lists only what shows: the step's own arrows, by name, and none of the others.
+    const std::string dump = Dump();
+    for (const char* name : {"DragonTapArrow", "AddDragonButtonTapArrow", "StartMissionTapArrow"}) {
+      const bool expected = std::find(step.arrows.begin(), step.arrows.end(), std::string(name)) != step.arrows.end();
+      EXPECT_EQ(dump.find(std::string(name) + " Image sprite=UI_TapArrow") != std::string::npos, expected)
+          << name << "\n" << dump;
+    }
+    tips.clear();
+    analytics.clear();
+  };
+  check({Model::FTUEState::Intro, {arrows[0]}, {GameTipTypeID::Tip_DragonMissions_MissionPrep_Intro}, {"dialog:start"}},
+        "the opening");
+  // Taps wait while the tip shows; the hire toggle and the tap outside do nothing during the walk.
+  tutorialShowing = true;
+  prep->DragonSlots[0]->BT_OnAddDragonTapped();
+  engine.Advance(0.1);
+  EXPECT_FALSE(model->OpenDragonSlot());
+  tipClosed();
+  check({Model::FTUEState::TapSlot, {arrows[0]}, {}, {"dialog:success", "tap_altar:start"}}, "the intro tip");
+  prep->DragonSlots[0]->BT_OnAddDragonTapped();
+  engine.Advance(0.1);
+  check({Model::FTUEState::SelectDragon, {arrows[1]}, {}, {"tap_altar:success", "choose_dragon:start"}}, "the slot tap");
+  prep->BT_ToggleDragonForHireSelect();
+  prep->BT_OnTapOutsideDragonBoosterSelectClicked();
+  prep->BT_OnAutofillClicked();
+  engine.Advance(0.1);
+  EXPECT_EQ(model->CurrentState(), Model::State::DragonSelect) << "no toggle, no tap outside, no autofill";
+  EXPECT_EQ(model->OpenDragonSlot(), 0);
+  EXPECT_FALSE(model->DragonSlots()[0].IsFilled());
+  ASSERT_EQ(prep->DragonListScrollView->ElementDataCount(), 1);
+  prep->OnDragonCardTapped(Dragon(5));
+  engine.Advance(0.1);
+  check({Model::FTUEState::SuccessMeter,
+         {arrows[2]},
+         {GameTipTypeID::Tip_DragonMissions_MissionPrep_SuccessMeter},
+         {"choose_dragon:success", "success_meter:start"}},
+        "the dragon card");
+  EXPECT_FALSE(prep->DragonSlots[0]->SelectedDragonIcon->gameObject().activeSelf()) << "hidden beneath the tip";
+  tipClosed();
+  check({Model::FTUEState::AddDragon, {arrows[3]}, {}, {"success_meter:success", "add_dragon:start"}},
+        "the meter's tip");
+  EXPECT_TRUE(prep->DragonSlots[0]->SelectedDragonIcon->gameObject().activeSelf()) << "shown again";
+  prep->BT_OnAddDragonClicked();
+  engine.Advance(0.1);
+  check({Model::FTUEState::StartMission,
+         {arrows[4]},
+         {},
+         {"add_dragon:success", "fill_slots:start", "fill_slots:success"}},
+        "the add button: the one slot filled passes the fill step");
+  EXPECT_EQ(StateOf(prep->MissionInfoCard->StartButtonStateSwitch), "Active");
+  prep->MissionInfoCard->BT_OnSelectMission();
+  engine.Advance(0.1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(manager->GetActiveFTUEStep(), FTUE::SkipMissionTimer);
+  EXPECT_EQ(Ftue(), (std::vector<std::string>{"start_first_mission:success", "skip_mission_timer:start"}));
+}
+
+// Outside the first-time step the prep sends no first-time event and shows no arrow; with the step
+// active but no dragon for the first slot, the dragon step points at nothing; with two slots the fill
+// step waits for the second.
+TEST_F(DragonMissionPrepDialogTest, TheWalkRunsOnlyInThePrepStepPointsAtNoMissingDragonAndWaitsForEverySlot) {
+  const std::string root = "Screen/ModalDragonMissionPrep/";
+  const auto anyArrow = [&] {
+    for (const char* arrow : {"DragonSlots/TopRow/DragonSlot0/TapArrow", "DragonTapArrow", "SuccessMeter/TapArrow",
+                              "AddDragonButtonTapArrow", "StartMissionTapArrow"}) {
+      platform::GameObject* object = platform::UIDump::FindObject(engine, root + arrow);
+      if (object && object->activeInHierarchy()) return std::string(arrow);
+    }
+    return std::string();
+  };
+  Own(5, "Fire_10");
+  struct Case {
+    const char* name;
+    FTUE managerStep;
+    bool tutorialOn;
+    // In a later step of the missions' flow the opening leaves the autofill button disabled until
+    // the next refresh.
+    const char* autofill;
+  };
+  for (const Case& c : std::vector<Case>{{"complete", FTUE::FTUEComplete, true, "Active"},
+                                         {"a later step", FTUE::SkipMissionTimer, true, "Disabled"},
+                                         {"tutorials off", FTUE::MissionPrep, false, "Active"}}) {
+    SCOPED_TRACE(c.name);
+    manager->SaveData()->FTUEState.FTUEState = c.managerStep;
+    tutorialOn = c.tutorialOn;
+    analytics.clear();
+    Prep* prep = OpenDialog("M_F");
+    ASSERT_NE(prep, nullptr);
+    EXPECT_EQ(prep->PrepModel()->CurrentFTUEState(), Model::FTUEState::FTUEComplete);
+    EXPECT_TRUE(Ftue().empty()) << ::testing::PrintToString(Ftue());
+    EXPECT_TRUE(tips.empty());
+    EXPECT_EQ(anyArrow(), "");
+    EXPECT_EQ(StateOf(prep->AutofillButtonStateSwitch), c.autofill);
+    prep->Refresh(false);
+    EXPECT_EQ(StateOf(prep->AutofillButtonStateSwitch), "Active") << "set again by a refresh";
+    prep->BT_Back();
+    engine.Advance(0.1);
+  }
+  tutorialOn = true;
+
+  // No fire dragon: the slot tap reaches the dragon step, which shows no arrow.
+  manager->SaveData()->FTUEState.FTUEState = FTUE::MissionPrep;
+  ResetDragons();
+  Prep* prep = OpenDialog("M_F");
+  ASSERT_NE(prep, nullptr);
+  prep->PrepModel()->AdvanceFTUEState();  // the intro tip's end
+  engine.Advance(0.1);
+  prep->DragonSlots[0]->BT_OnAddDragonTapped();
+  engine.Advance(0.1);
+  EXPECT_EQ(prep->PrepModel()->CurrentFTUEState(), Model::FTUEState::SelectDragon);
+  EXPECT_EQ(anyArrow(), "");
+  prep->BT_Back();
+  engine.Advance(0.1);
+
+  // Two fire slots: after the first dragon the fill step waits for the second slot.
+  Own(5, "Fire_10");
+  Own(6, "Fire_3");
+  analytics.clear();
+  prep = OpenDialog("M_FF");
+  ASSERT_NE(prep, nullptr);
+  Model* model = prep->PrepModel();
+  model->AdvanceFTUEState();
+  prep->DragonSlots[0]->BT_OnAddDragonTapped();
+  prep->OnDragonCardTapped(Dragon(5));
+  model->OnTutorialTipClosed();
+  prep->BT_OnAddDragonClicked();
+  engine.Advance(0.1);
+  EXPECT_EQ(model->CurrentFTUEState(), Model::FTUEState::FillSlots);
+  EXPECT_EQ(model->OpenDragonSlot(), 1) << "the next empty slot opened";
+  EXPECT_EQ(anyArrow(), "");
+  prep->OnDragonCardTapped(Dragon(6));
+  prep->BT_OnAddDragonClicked();
+  engine.Advance(0.1);
+  EXPECT_EQ(model->CurrentFTUEState(), Model::FTUEState::StartMission);
+  EXPECT_EQ(anyArrow(), "StartMissionTapArrow");
+  const std::vector<std::string> sent = Ftue();
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(sent.end() - 2, sent.end()),
+            (std::vector<std::string>{"fill_slots:start", "fill_slots:success"}))
+      << "and no start for the start step";
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "fill_slots:start"), 1);
 }
 
 }  // namespace

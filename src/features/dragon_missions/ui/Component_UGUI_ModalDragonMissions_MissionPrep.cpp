@@ -12,6 +12,7 @@
 #include "features/dragon_missions/ui/DragonMissionsDragonSlotView.h"
 #include "features/dragon_missions/ui/DragonMissionsEnvironmentBackground.h"
 #include "features/dragon_missions/ui/DragonMissionsUIServices.h"
+#include "features/dragon_missions/ui/DragonMissionsWorldMapHUD.h"
 #include "features/dragon_missions/ui/HubPieces.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_MissionCard.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_SuccessMeter.h"
@@ -23,6 +24,7 @@
 #include "platform/tween/Tweening.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/scroll/QVScrollView.h"
+#include "ui/tips/TomeTip.h"
 #include "ui/widgets/StateSwitch.h"
 #include "ui/widgets/UIUtils.h"
 
@@ -100,6 +102,9 @@ void Prep::Show(const std::string& missionId, std::function<void()> closeCallbac
     list->Initialize(DragonForHireCardPrefab);
   DragonMissionsManager* manager = Manager();
   if (!manager) return;
+  // The map's overlay below this dialog, held back while the first-time walk runs.
+  if (DragonMissionsWorldMapHUD* hud = engine().FindObjectOfType<DragonMissionsWorldMapHUD>())
+    DragonMissionHUD = hud->CanvasGroup;
   m_model = std::make_unique<Model>(*manager, static_cast<int>(DragonSlots.size()),
                                     static_cast<int>(BoosterSlots.size()));
   const platform::Handle<Prep> self(this);
@@ -249,8 +254,69 @@ void Prep::Unsubscribe() {
   m_events = nullptr;
 }
 
-void Prep::OnTomeTipFinishedShowing(SystemEventManager<SystemEventType>::SystemEvent) {
+void Prep::OnTomeTipFinishedShowing(SystemEventManager<SystemEventType>::SystemEvent event) {
+  if (!m_model || !event.Data.Is<std::shared_ptr<TomeTip>>()) return;
+  for (std::size_t i = 0; i < DragonSlots.size() && i < m_model->DragonSlots().size(); ++i)
+    if (DragonMissionsDragonSlotView* view = DragonSlots[i].Get()) view->ShowDragons();
   RenderSlots();
+  m_model->OnTutorialTipClosed();
+  Apply();
+}
+
+// --- The first-time walk
+
+void Prep::ShowTomeTip(GameTipTypeID tip) {
+  if (const auto& show = DragonMissionsBeacon::Services().showTip) show(tip);
+  for (std::size_t i = 0; m_model && i < DragonSlots.size() && i < m_model->DragonSlots().size(); ++i)
+    if (DragonMissionsDragonSlotView* view = DragonSlots[i].Get()) view->HideDragons();
+}
+
+void Prep::RenderFTUEState() {
+  if (!m_model) return;
+  UIUtils::SafeSetActive(DragonTapArrow, false);
+  UIUtils::SafeSetActive(AddDragonButtonTapArrow, false);
+  UIUtils::SafeSetActive(StartMissionTapArrow, false);
+  DragonMissionsDragonSlotView* firstSlot = DragonSlots.empty() ? nullptr : DragonSlots[0].Get();
+  if (firstSlot) firstSlot->SetTapArrowVisible(false);
+  ModalDragonMissions_SuccessMeter* meter = SuccessMeter.Get();
+  if (meter) meter->RenderTapArrow(false);
+  UIUtils::SafeSetInteractable(DragonMissionHUD, true);
+  DragonMissionsManager* manager = Manager();
+  if (!manager || !manager->IsFTUEActive()) return;
+  const Model::FTUEState state = m_model->CurrentFTUEState();
+  // Without a dragon for the first slot there is nothing to point at.
+  if (state == Model::FTUEState::SelectDragon &&
+      (m_model->EligibleDragons().empty() || m_model->EligibleDragons()[0].empty()))
+    return;
+  switch (state) {
+    case Model::FTUEState::Intro:
+      ShowTomeTip(GameTipTypeID::Tip_DragonMissions_MissionPrep_Intro);
+      if (firstSlot) firstSlot->SetTapArrowVisible(true);
+      break;
+    case Model::FTUEState::TapSlot:
+      if (firstSlot) firstSlot->SetTapArrowVisible(true);
+      break;
+    case Model::FTUEState::SelectDragon:
+      UIUtils::SafeSetActive(DragonTapArrow, true);
+      break;
+    case Model::FTUEState::SuccessMeter:
+      ShowTomeTip(GameTipTypeID::Tip_DragonMissions_MissionPrep_SuccessMeter);
+      if (meter) meter->RenderTapArrow(true);
+      break;
+    case Model::FTUEState::AddDragon:
+      UIUtils::SafeSetActive(AddDragonButtonTapArrow, true);
+      break;
+    case Model::FTUEState::FillSlots:
+      Refresh(false);
+      break;
+    case Model::FTUEState::StartMission:
+      UIUtils::SafeSetActive(StartMissionTapArrow, true);
+      break;
+    case Model::FTUEState::FTUEComplete:
+      break;
+  }
+  UIUtils::SafeSetState(AutofillButtonStateSwitch, "Disabled");
+  UIUtils::SafeSetInteractable(DragonMissionHUD, false);
 }
 
 // --- Taps
@@ -258,6 +324,8 @@ void Prep::OnTomeTipFinishedShowing(SystemEventManager<SystemEventType>::SystemE
 void Prep::Apply() {
   if (!m_model) return;
   if (const std::optional<Model::RenderRequest> render = m_model->TakeRender()) Render(render->fade, render->sound);
+  // A step's rendering may move the walk on again (the fill step once the mission can start).
+  while (m_model && m_model->TakeFTUERender()) RenderFTUEState();
 }
 
 void Prep::OnDragonSlotTapped(DragonMissionsDragonSlotView& slot) {
@@ -557,6 +625,7 @@ void Prep::Refresh(bool playSound) {
   UIUtils::SafeSetState(AddBoosterButtonStateSwitch, m_model->AddBoosterButtonState());
   const Model::StartButton start = m_model->StartButtonState();
   if (ModalDragonMissions_MissionCard* card = MissionInfoCard.Get()) card->SetStartButtonState(start.state, start.gemCost);
+  m_model->OnRefreshed();
 }
 
 void Prep::RefreshSuccessMeter(bool playSound) {
@@ -593,7 +662,6 @@ void Prep::RegisterTemplate(platform::Engine& engine) {
   engine.RegisterTemplate(k_templateName, [&engine](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->Stretch();
     auto* prep = root.AddComponent<Prep>();
-    prep->DragonMissionHUD = root.AddComponent<platform::CanvasGroup>();
     platform::GameObject* background =
         engine.InstantiateTemplate(DragonMissionsEnvironmentBackground::k_templateName, &root.transform());
     prep->EnvironmentBackground = background->GetComponent<DragonMissionsEnvironmentBackground>();

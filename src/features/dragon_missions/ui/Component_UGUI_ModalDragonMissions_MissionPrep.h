@@ -16,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/TextLabel.h"
+#include "ui/tips/GameTipTypeID.h"
 
 namespace platform {
 class Engine;
@@ -116,6 +117,8 @@ class Component_UGUI_ModalDragonMissions_MissionPrep final : public platform::Co
 
   void Render(bool fade, bool playSound);
   void Refresh(bool playSound);
+  // The first-time walk's arrows and tips of its current step.
+  void RenderFTUEState();
 
   DragonMissionPrepModel* PrepModel() { return m_model.get(); }
   const std::string& MissionId() const { return m_missionId; }
@@ -141,6 +144,8 @@ class Component_UGUI_ModalDragonMissions_MissionPrep final : public platform::Co
   void Subscribe();
   void Unsubscribe();
   void OnTomeTipFinishedShowing(SystemEventManager<SystemEventType>::SystemEvent event);
+  // Shows a missions tip and hides the slots' dragons beneath it.
+  void ShowTomeTip(GameTipTypeID tip);
 
   std::unique_ptr<DragonMissionPrepModel> m_model;
   std::shared_ptr<ModalDragonMissions_MissionCardData> m_cardData;

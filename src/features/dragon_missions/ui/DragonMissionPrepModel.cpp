@@ -108,10 +108,13 @@ bool Model::Open(const std::string& missionId) {
   _addBoosterButtonState = "DisabledAddBooster";
   _state = State::MissionInfo;
   RestoreMissionPrepState();
-  // The screen's own first-time walk is not part of this build: every opening is past it (the
-  // manager's prep step still holds the boosters back while it is active).
-  _ftueState = FTUEState::FTUEComplete;
   Request(false, false);
+  _ftueState = MissionPrepStepActive() ? FTUEState::Intro : FTUEState::FTUEComplete;
+  _ftueRenderPending = true;
+  if (_ftueState == FTUEState::Intro) {
+    platform::EngineLog::Log("DragonMissions: the prep walk of " + missionId + " starts");
+    m_manager.SendFtueEvent(GetFtueStateStat(_ftueState), "start");
+  }
   return true;
 }
 
@@ -233,6 +236,7 @@ void Model::OnDragonSlotTapped(int slot) {
     SetSelectedDragon(slot, own ? &*own : nullptr);
   }
   Request(fade, false);
+  if (_ftueState == FTUEState::TapSlot) AdvanceFTUEState();
 }
 
 void Model::OnDragonCardTapped(const Record& dragon) {
@@ -249,6 +253,7 @@ void Model::OnDragonCardTapped(const Record& dragon) {
   }
   SetSelectedDragon(slot, choice);
   Request(false, true);
+  if (_ftueState == FTUEState::SelectDragon) AdvanceFTUEState();
 }
 
 void Model::OnDragonForHireCardTapped(const DragonForHire& dragon) {
@@ -307,6 +312,7 @@ void Model::BT_OnAddDragonClicked() {
     Request(false, false);
     SendDragonMissionFunnelEvent("fill_dragons");
   }
+  if (_ftueState == FTUEState::AddDragon) AdvanceFTUEState();
 }
 
 void Model::BT_ToggleDragonForHireSelect() {
@@ -413,6 +419,8 @@ void Model::CalculateAutofilledDragons() {
 }
 
 void Model::BT_OnAutofillClicked() {
+  // The walk fills the slots by hand; its autofill button shows disabled.
+  if (TutorialRunning()) return;
   UIEvent("autofill");
   Sound(SoundClipId::SFX_Vavu_ItemHitsShip);
   if (!_autofilledDragons) CalculateAutofilledDragons();
@@ -432,7 +440,7 @@ void Model::BT_OnAutofillClicked() {
 }
 
 std::string Model::AutofillButtonState() const {
-  if (!_hasAvailableDragons) return "Disabled";
+  if (TutorialRunning() || !_hasAvailableDragons) return "Disabled";
   if (!_autofilledDragons) return "Active";
   for (std::size_t i = 0; i < _autofilledDragons->size() && i < _slots.size(); ++i) {
     const std::optional<Record>& suggested = (*_autofilledDragons)[i];
@@ -898,6 +906,58 @@ void Model::RestoreMissionPrepState() {
   }
   if (saved.DidAutofill) CalculateAutofilledDragons();
   platform::EngineLog::Log("DragonMissions: the prep choices of " + _missionId + " are restored");
+}
+
+// --- The first-time walk
+
+std::string Model::GetFtueStateStat(FTUEState state) {
+  switch (state) {
+    case FTUEState::Intro:
+      return "dialog";
+    case FTUEState::TapSlot:
+      return "tap_altar";
+    case FTUEState::SelectDragon:
+      return "choose_dragon";
+    case FTUEState::SuccessMeter:
+      return "success_meter";
+    case FTUEState::AddDragon:
+      return "add_dragon";
+    case FTUEState::FillSlots:
+      return "fill_slots";
+    case FTUEState::StartMission:
+    case FTUEState::FTUEComplete:
+      break;
+  }
+  return {};
+}
+
+bool Model::TutorialRunning() const {
+  return _ftueState != FTUEState::FTUEComplete && m_manager.IsFTUEActive();
+}
+
+void Model::AdvanceFTUEState() {
+  if (_ftueState >= FTUEState::FTUEComplete) return;
+  m_manager.SendFtueEvent(GetFtueStateStat(_ftueState), "success");
+  _ftueState = static_cast<FTUEState>(static_cast<int>(_ftueState) + 1);
+  platform::EngineLog::Log("DragonMissions: the prep walk moves to step " +
+                           std::to_string(static_cast<int>(_ftueState)));
+  // The entered step's start goes out before its rendering, which may move the fill step on at once.
+  m_manager.SendFtueEvent(GetFtueStateStat(_ftueState), "start");
+  _ftueRenderPending = true;
+}
+
+void Model::OnTutorialTipClosed() {
+  if (_ftueState == FTUEState::Intro || _ftueState == FTUEState::SuccessMeter) AdvanceFTUEState();
+}
+
+void Model::OnRefreshed() {
+  if (_ftueState == FTUEState::FillSlots && CanStartMission()) AdvanceFTUEState();
+}
+
+bool Model::TakeFTUERender() {
+  const bool pending = _ftueRenderPending;
+  _ftueRenderPending = false;
+  return pending;
 }
 
 // --- Analytics

@@ -170,6 +170,21 @@ class DragonMissionPrepModel {
   static bool ReachedSupercharge() { return s_reachedSupercharge; }
   static void ClearSavedState();
 
+  // --- The first-time walk: it runs only when the manager's prep step is active at the opening.
+  // A step's analytics name ("dialog", "tap_altar", ...); empty for the start and the end.
+  static std::string GetFtueStateStat(FTUEState state);
+  // The walk is under way with the manager's first-time experience active: the autofill button keeps
+  // the walk's look and does nothing.
+  bool TutorialRunning() const;
+  // One step on: "success" for the step left, "start" for the step entered.
+  void AdvanceFTUEState();
+  // A tip has closed: the intro and the success-meter steps move on.
+  void OnTutorialTipClosed();
+  // Called after every refresh of the screen: the fill step moves on once the mission can start.
+  void OnRefreshed();
+  // True once after the opening and after each step: the screen renders the step's arrows and tips.
+  bool TakeFTUERender();
+
   // --- Analytics
   void SendDragonMissionFunnelEvent(const std::string& step);
   std::string DragonsSelectedText() const;
@@ -206,6 +221,7 @@ class DragonMissionPrepModel {
   const DragonMissionMasteryLevelConfig* _selectedMissionConfig = nullptr;
   State _state = State::MissionInfo;
   FTUEState _ftueState = FTUEState::Intro;
+  bool _ftueRenderPending = false;
   std::vector<DragonSlot> _slots;
   std::vector<BoosterSlot> _boosterSlots;
   std::optional<int> _selectedDragonSlot, _selectedBoosterSlot;

@@ -67,7 +67,8 @@ void Map::Init() {
   PreloadUndiscoveredRewards();
   if (manager->IsFTUEStepActive(FTUE::MissionPrep) && manager->IsWorldUnlocked(kFtueWorldId)) {
     manager->MarkWorldSeen(kFtueWorldId);
-    DragonMissionsUIServices::Current().openPrep(kFtueMissionId, nullptr);
+    _firstPrepPending = true;
+    OpenFirstPrepOnceArrived();
   }
   const DragonMissionsMapServices& services = DragonMissionsMapServices::Current();
   if (services.setDensOverlayShown) services.setDensOverlayShown(false);
@@ -248,7 +249,16 @@ std::vector<DragonMissionsWorldMap_Island*> Map::Islands() const {
   return islands;
 }
 
+// The interface shell empties the missions' root as the scene change ends: the first mission's prep
+// opens only after that.
+void Map::OpenFirstPrepOnceArrived() {
+  if (!_firstPrepPending || UIPanelManager::IsTransitionRunning()) return;
+  _firstPrepPending = false;
+  DragonMissionsUIServices::Current().openPrep(kFtueMissionId, nullptr);
+}
+
 void Map::Update() {
+  OpenFirstPrepOnceArrived();
   const float dt = static_cast<float>(engine().clock().deltaTime());
   _timeOnMap += dt;
   DragonMissionsManager* manager = Manager();

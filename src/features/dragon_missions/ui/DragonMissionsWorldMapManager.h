@@ -102,6 +102,7 @@ class DragonMissionsWorldMapManager final : public Singleton<DragonMissionsWorld
  private:
   static DragonMissionsManager* Manager();
   void Init();
+  void OpenFirstPrepOnceArrived();
   void BuildMap();
   void PreloadUndiscoveredRewards();
   void Subscribe();
@@ -120,6 +121,7 @@ class DragonMissionsWorldMapManager final : public Singleton<DragonMissionsWorld
   std::mt19937 _random{kRandomSeed};
   bool _isMissionSelectionOpen = false;
   bool _started = false;
+  bool _firstPrepPending = false;
   SystemEventManager<SystemEventType>* m_events = nullptr;
 };
 

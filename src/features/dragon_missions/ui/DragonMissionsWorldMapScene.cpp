@@ -98,6 +98,8 @@ void BuildHud(platform::Engine& engine) {
   cardsCanvas->SetOverrideSorting(true);
   cardsCanvas->SetSortingOrder(kHudCanvasOrder);
   cardsCanvas->SetSortingLayerName(Hud::kScreenSortingLayer);
+  // A canvas sorted on its own takes taps only through a raycaster of its own.
+  cards.AddComponent<platform::GraphicRaycaster>();
   hud->ActiveMissionsCanvas = cardsCanvas;
   for (int i = 0; i < 3; ++i) {
     platform::GameObject* card =
