@@ -1,6 +1,6 @@
 // The mission complete screen through the program itself, on one data folder against the loopback A/B
 // server offering the content's test (the missions on, their beacon at world 3,9 over cell 7,11 with
-// no threshold): a saved finished mission is claimed from the hub that the beacon's tap opens, its
+// no threshold): a saved finished mission is claimed from the hub that the map's Find a mission opens, its
 // cards are tapped out of order and show the free rewards in list order, a premium reward is bought;
 // a run killed right after the gems are charged keeps neither the charge nor the purchase; a run that
 // buys keeps both; the next start reopens the screen with the same cards, price and picks, and the
@@ -50,12 +50,13 @@ using Screen = ashvale::Component_UGUI_ModalDragonMissions_MissionComplete;
 
 constexpr std::int64_t kStart = 1'900'000'000;
 constexpr const char* kHud = "InLevel_UI/DragonMissionHudButton(Clone)/Content";
-constexpr const char* kMapBack = "DragonMissionsWorldMapHUD/BT_Back";
-constexpr const char* kIsland = "DragonMissionsCanvas/IslandsScrollRect/Content/Island_World_01/Content/IslandButton";
 constexpr const char* kHubClaim =
     "UIPanelManager/UI Canvas/UGUI_DragonMissions/ModalDragonMissions/StateSwitch/Missions/MissionsScrollView/"
     "Content/ModalDragonMissions_MissionCard(Clone)/StatusStateSwitch/Ready/BT_ClaimMission";
 const std::string kScreen = "UIPanelManager/UI Canvas/UGUI_DragonMissions/ModalDragonMissionComplete";
+// The map's button that opens the hub of the world with a mission to play (World_01): the map's
+// strip may stand scrolled away from an island seen before.
+constexpr const char* kIsland = "DragonMissionsWorldMapHUD/BT_FindAMission";
 
 std::string HiddenCard(int card) {
   return kScreen + "/Cards/Card" + std::to_string(card) + "/StateSwitch/Hidden/BT_TapToReveal";
@@ -65,12 +66,10 @@ std::string OfferedCard(int card) {
 }
 const std::string kClaim = kScreen + "/ClaimButton/Claim/BT_Claim";
 
-// The taps that open the missions map by the beacon, the hub by the first world's island, and claim
-// the ready mission there.
+// The taps that open the hub by the beacon and the map's Find a mission and claim the ready mission there.
 std::string OpenTheScreen() {
-  return std::string("0.00 await ") + kHud + "\n0.50 press 0 7 11\n0.60 release 0\n0.62 await " + kIsland +
-         "\n1.50 tap 0 " + kIsland + "\n1.60 await " + kHubClaim +
-         "\n2.40 tap 0 " + kHubClaim + "\n";
+  return std::string("0.00 await ") + kHud + "\n0.50 press 0 7 11\n0.60 release 0\n0.70 await " + std::string(kIsland) + "\n1.50 tap 0 " + std::string(kIsland) + "\n1.70 await " + kHubClaim +
+         "\n2.50 tap 0 " + kHubClaim + "\n";
 }
 
 // Error lines other than the settings reader's about the test's experiment members.
@@ -209,7 +208,7 @@ TEST_F(DragonMissionCompleteHost, AClaimFromTheHubRevealsBuysOnceResumesAfterARe
                              "\n7.00 tap 0 " + OfferedCard(1) + "\n";
 
   // Killed right after the charge: the restart holds neither the gems spent nor the purchase.
-  int status = Start("killed", 900, reveal, "DragonMissionBonusReward_Charged");
+  int status = Start("killed", 1200, reveal, "DragonMissionBonusReward_Charged");
   ASSERT_TRUE(Killed(status)) << status << Log("killed");
   EXPECT_EQ(
       Count(Log("killed"), "DragonMissions: the mission complete screen of Mission_01 shows 2 free and 2 premium"), 1u)
@@ -222,7 +221,7 @@ TEST_F(DragonMissionCompleteHost, AClaimFromTheHubRevealsBuysOnceResumesAfterARe
 
   // The same play again from the screen's start: the reveals in list order and the purchase, kept.
   ASSERT_TRUE(SeedFinishedMission(dragon));
-  ASSERT_EQ(Start("bought", 900, reveal), 0) << Log("bought");
+  ASSERT_EQ(Start("bought", 1200, reveal), 0) << Log("bought");
   const std::string bought = Log("bought");
   EXPECT_EQ(Count(bought, "DragonMissions: card 3 of Mission_01 reveals free reward 1: Stone_1 x2"), 1u) << bought;
   EXPECT_EQ(Count(bought, "DragonMissions: card 0 of Mission_01 reveals free reward 2: DragonMission_Mastery_Point x1"),
@@ -249,16 +248,13 @@ TEST_F(DragonMissionCompleteHost, AClaimFromTheHubRevealsBuysOnceResumesAfterARe
   options.seed = 11;
   options.dataDir = m_dir / "data";
   options.contentDir = ASHVALE_CONTENT_DIR;
-  options.echoLog = false;
+  options.echoLog = std::getenv("DMDONE_ECHO") != nullptr;
   options.level = "Level_Home";
   options.abTestServer = server.BaseUrl();
   options.utcStart = static_cast<double>(kStart + 60);
-  options.frames = 900;
+  options.frames = 3000;
   const std::filesystem::path script = m_dir / "claim.touch";
-  std::ofstream(script) << OpenTheScreen() << "2.60 await " << kClaim << "\n4.00 tap 0 " << kClaim << "\n"
-                        // the claim closes the screen onto the missions map; back to the camp, where the
-                        // orb is delivered
-                        << "4.10 await " << kMapBack << "\n4.90 tap 0 " << kMapBack << "\n";
+  std::ofstream(script) << OpenTheScreen() << "2.60 await " << kClaim << "\n4.00 tap 0 " << kClaim << "\n";
   options.touchScript = script;
   std::vector<std::string> layout;
   std::string price, picks, claimState;
@@ -310,15 +306,20 @@ TEST_F(DragonMissionCompleteHost, AClaimFromTheHubRevealsBuysOnceResumesAfterARe
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
   EXPECT_FALSE(SavedRun().has_value()) << "the mission is done";
   EXPECT_EQ(SavedGems(), afterPurchase) << "no second charge";
+  // Claimed over the map: the orb's objects wait in the camp's bring-home rewards.
+  const std::string waiting = SavedText(ashvale::QVSaveLoad::GetBringItemsFilename("Level_Home"));
+  EXPECT_GE(Count(waiting, "Chest_Red_1"), 1u) << "the orb holds the bonus chest";
+  EXPECT_EQ(Count(waiting, "Dreamflower_2"), 1u) << "and the bought flower, once";
+
+  // A later start: nothing to claim, nothing granted again.
+  ASSERT_EQ(Start("after", 900, OpenTheScreen()), 0) << Log("after");
+  const std::string after = Log("after");
+  EXPECT_EQ(Count(after, "claimed with the rewards"), 0u) << after;
+  // The camp of that start drops them on its board.
+  EXPECT_EQ(Count(after, "Level Level_Home: dropping "), 1u) << after;
   const std::string camp = SavedText(ashvale::QVSaveLoad::GetLevelFileName("Level_Home"));
   EXPECT_GT(Count(camp, "Chest_Red_1"), chestsBefore) << "the orb in the camp holds the bonus chest";
   EXPECT_EQ(Count(camp, "Dreamflower_2"), flowersBefore + 1) << "and the bought flower, once";
-
-  // A later start: nothing to claim, nothing granted again.
-  ASSERT_EQ(Start("after", 600, OpenTheScreen()), 0) << Log("after");
-  const std::string after = Log("after");
-  EXPECT_EQ(Count(after, "claimed with the rewards"), 0u) << after;
-  EXPECT_EQ(Count(SavedText(ashvale::QVSaveLoad::GetLevelFileName("Level_Home")), "Dreamflower_2"), flowersBefore + 1);
   EXPECT_EQ(UnexpectedErrors(after), 0u) << after;
 }
 
