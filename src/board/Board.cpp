@@ -13,6 +13,7 @@
 #include "board/Component_FilledWithDeath.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
+#include "board/ObjectTween.h"
 #include "board/TiledTile.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
@@ -89,7 +90,15 @@ BoardRegistries& Board::Registries() const {
   return Context().Registries();
 }
 
+TweenBatch* Board::PreviewTweens() {
+  if (!m_previewTweens && !m_tearingDown) m_previewTweens = std::make_unique<TweenBatch>(engine());
+  return m_previewTweens.get();
+}
+
 void Board::OnDestroy() {
+  // The previews still running go back to their objects' own tweens.
+  m_tearingDown = true;
+  m_previewTweens.reset();
   // Cells that outlive the board (not under its scene object) must not keep links into its grid.
   for (Cell* cell : m_cells) {
     if (!cell) continue;

@@ -32,6 +32,7 @@ class MapData;
 class MatchObjectDefinition;
 class MetaCell;
 class TiledTile;
+class TweenBatch;
 
 // Whether a bounds test also fails on grid positions without a cell, and on decoration cells.
 enum class NullCellCheck { Skip, Check };
@@ -411,6 +412,11 @@ class Board : public platform::Component {
 
   // --- Match detection ---
 
+  // The looping tweens of the match previews of the board's objects, run as one pass (made on first
+  // use; none after the board's teardown began).
+  TweenBatch* PreviewTweens();
+  const TweenBatch* PreviewTweensIfAny() const { return m_previewTweens.get(); }
+
   // --- Selection, dragging and dropping ---
 
   // --- Saving and loading ---
@@ -426,6 +432,8 @@ class Board : public platform::Component {
 
  private:
   std::shared_ptr<const BoardContext> m_context;
+  std::unique_ptr<TweenBatch> m_previewTweens;
+  bool m_tearingDown = false;
   // "(x, y)", as board log lines write a grid position.
   static std::string PositionText(std::int32_t x, std::int32_t y);
   friend class Cell;

@@ -16,6 +16,7 @@
 #include "board/IMonsterHomeComponent.h"
 #include "board/MatchStateID.h"
 #include "board/MetaCell.h"
+#include "board/TweenBatchRef.h"
 #include "board/data/CategoryID.h"
 #include "board/data/ItemSource.h"
 #include "board/data/LootOrbSourceID.h"
@@ -121,6 +122,10 @@ class DrawnObject : public platform::Component {
   // search asks every partner for its preview (ObjectTween::Of checks they are still those).
   mutable platform::Handle<ObjectTween> m_tweensSeen;
   mutable platform::Handle<ObjectTween> m_animTargetTweensSeen;
+  // The tweens of the object's match preview as the board's batch runs them (the anim target's lean,
+  // the object's scale): a search that finds the object again reads them there.
+  TweenBatchRef m_previewLean;
+  TweenBatchRef m_previewScale;
 
  public:
   // The object's root scene object; when unset the object this component sits on stands in.
@@ -397,6 +402,8 @@ class DrawnObject : public platform::Component {
   // Remembered look-ups of the tweens on the object's scene object and on its anim target.
   platform::Handle<ObjectTween>& TweensSeen() const { return m_tweensSeen; }
   platform::Handle<ObjectTween>& AnimTargetTweensSeen() const { return m_animTargetTweensSeen; }
+  TweenBatchRef& PreviewLeanTween() { return m_previewLean; }
+  TweenBatchRef& PreviewScaleTween() { return m_previewScale; }
   bool AtOriginalLocalTransform() const;
   float X() const;
   float Y() const;

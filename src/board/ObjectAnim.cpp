@@ -77,11 +77,28 @@ void ObjectAnim::PlayPotentialMatch(DrawnObject& object, DrawnObject& partner, c
   StopBaseAnims(partner);
   partner.RestoreLocalRotation();
   const platform::Vector2 lean = PotentialMatchLean(PotentialMatchPoint(object, target), partner);
-  if (platform::GameObject* animTarget = AnimTarget(partner))
-    ObjectTween::MoveBy(*animTarget, kPotentialMatch, kPotentialMatchSeconds, lean.x, lean.y,
-                        ObjectTween::LoopType::PingPong);
-  ObjectTween::ScaleBy(partner.gameObject(), kPotentialMatch, kPotentialMatchSeconds, kPotentialMatchScale,
-                       ObjectTween::LoopType::PingPong);
+  // On a board the previews run in its batch, so that a search over many partners and the frames
+  // after it touch one list instead of two tween components each.
+  Board* board = partner.GetBoard();
+  TweenBatch* batch = board ? board->PreviewTweens() : nullptr;
+  partner.PreviewLeanTween() = {};
+  partner.PreviewScaleTween() = {};
+  if (platform::GameObject* animTarget = AnimTarget(partner)) {
+    if (batch) {
+      partner.PreviewLeanTween() = ObjectTween::MoveBy(*animTarget, kPotentialMatch, kPotentialMatchSeconds, lean.x,
+                                                       lean.y, ObjectTween::LoopType::PingPong, *batch);
+    } else {
+      ObjectTween::MoveBy(*animTarget, kPotentialMatch, kPotentialMatchSeconds, lean.x, lean.y,
+                          ObjectTween::LoopType::PingPong);
+    }
+  }
+  if (batch) {
+    partner.PreviewScaleTween() = ObjectTween::ScaleBy(partner.gameObject(), kPotentialMatch, kPotentialMatchSeconds,
+                                                       kPotentialMatchScale, ObjectTween::LoopType::PingPong, *batch);
+  } else {
+    ObjectTween::ScaleBy(partner.gameObject(), kPotentialMatch, kPotentialMatchSeconds, kPotentialMatchScale,
+                         ObjectTween::LoopType::PingPong);
+  }
 }
 
 platform::Vector2 ObjectAnim::PotentialMatchPoint(const DrawnObject& object, const MetaCell* target) {
@@ -90,6 +107,28 @@ platform::Vector2 ObjectAnim::PotentialMatchPoint(const DrawnObject& object, con
 
 void ObjectAnim::KeepOrPlayPotentialMatch(DrawnObject& object, DrawnObject& partner, const MetaCell* target,
                                           const platform::Vector2& mergePoint) {
+  constexpr float kSame = 1e-4f;
+  const auto leansSo = [&](const platform::Vector3& from, const platform::Vector3& to) {
+    const platform::Vector2 lean = PotentialMatchLean(mergePoint, partner);
+    return std::fabs(to.x - from.x - lean.x) < kSame && std::fabs(to.y - from.y - lean.y) < kSame;
+  };
+  // A preview the board's batch still runs answers from there: while its entries are live, the
+  // tweens are those the object and its anim target hold under the preview's name.
+  const Board* board = partner.GetBoard();
+  if (const TweenBatch* batch = board ? board->PreviewTweensIfAny() : nullptr) {
+    const TweenBatch::Entry* scale = batch->Live(partner.PreviewScaleTween());
+    if (scale && scale->transform == &partner.transform()) {
+      platform::GameObject* animTarget = AnimTarget(partner);
+      if (!animTarget) return;
+      const TweenBatch::Entry* move = batch->Live(partner.PreviewLeanTween());
+      if (move && move->transform == &animTarget->transform()) {
+        if (leansSo(move->from, move->to)) return;
+        StopPotentialMatch(partner);
+        PlayPotentialMatch(object, partner, target);
+        return;
+      }
+    }
+  }
   // A partner that no longer scales plays anew whichever way it leans.
   const ObjectTween* own = ObjectTween::Of(partner.gameObject(), partner.TweensSeen());
   bool keep = own && own->FindTween(kPotentialMatch);
@@ -97,10 +136,7 @@ void ObjectAnim::KeepOrPlayPotentialMatch(DrawnObject& object, DrawnObject& part
     if (platform::GameObject* animTarget = AnimTarget(partner)) {
       const ObjectTween* onTarget = ObjectTween::Of(*animTarget, partner.AnimTargetTweensSeen());
       const ObjectTween::Tween* move = onTarget ? onTarget->FindTween(kPotentialMatch) : nullptr;
-      const platform::Vector2 lean = PotentialMatchLean(mergePoint, partner);
-      constexpr float kSame = 1e-4f;
-      keep = move && std::fabs(move->to.x - move->from.x - lean.x) < kSame &&
-             std::fabs(move->to.y - move->from.y - lean.y) < kSame;
+      keep = move && leansSo(move->from, move->to);
     }
   }
   if (keep) return;

@@ -70,6 +70,16 @@ float WholePeriodsRemainder(float t, float period) {
   return std::copysign(t - whole * period, t);
 }
 
+// A looping tween's place in its leg: a loop starts each pass anew, a ping-pong goes back and forth.
+float LoopedTime(ObjectTween::LoopType loop, float t) {
+  if (loop == ObjectTween::LoopType::Loop) return WholePeriodsRemainder(t, 1.0f);
+  if (loop == ObjectTween::LoopType::PingPong) {
+    const float cycle = WholePeriodsRemainder(t, 2.0f);
+    return cycle <= 1.0f ? cycle : 2.0f - cycle;
+  }
+  return t;
+}
+
 // A punch: out and back a few times, dying away, 0 at both ends.
 float Punch(float t) {
   return std::sin(t * 4.0f * std::numbers::pi_v<float>) * (1.0f - t);
@@ -155,23 +165,60 @@ void RecordNamed(const platform::GameObject& target, const ObjectTween::Tween& t
 
 }  // namespace
 
-void ObjectTween::Add(platform::GameObject& target, Tween tween) {
+TweenBatchRef ObjectTween::Add(platform::GameObject& target, Tween tween, TweenBatch* batch) {
   RecordNamed(target, tween, platform::TweenRecorder::Event::Started);
   ObjectTween& tweens = On(target);
   // A new tween of a name replaces the running one; a replaced shake takes its offset back.
-  std::erase_if(tweens.m_tweens, [&tween, &target](const Tween& t) {
+  std::erase_if(tweens.m_tweens, [&tween, &target, &tweens](const Tween& t) {
     if (t.name != tween.name) return false;
+    if (tweens.IsBatched(t)) tweens.DropBatched();
     TakeBackShake(target, t);
     // A punch punched again mid-way keeps the point it comes back to, so that repeated punches
     // never leave the object off its rest.
     if (t.kind == tween.kind && (t.kind == Kind::PunchScale || t.kind == Kind::PunchPosition)) tween.from = t.from;
     return true;
   });
+  // The batched tween is the last of the list: one after it takes it back to this component.
+  const bool batched = batch && !tweens.m_batch && TweenBatch::Takes(tween);
+  if (!batched) tweens.Unbatch();
   tweens.m_tweens.push_back(std::move(tween));
   // The room for a frame's completions is made with the tweens, not in the frame they finish. While
   // the completions run, their list holds the room and is kept afterwards.
   if (!tweens.m_runningCompletions && tweens.m_completed.capacity() < tweens.m_tweens.size())
     tweens.m_completed.reserve(tweens.m_tweens.size());
+  if (!batched) return {};
+  const TweenBatchRef ref = batch->Add(tweens, tweens.m_tweens.back());
+  tweens.m_batch = batch;
+  tweens.m_batchSlot = ref.slot;
+  tweens.m_batchedName = tweens.m_tweens.back().name;
+  return ref;
+}
+
+ObjectTween::~ObjectTween() {
+  // Normally let go in OnDestroy; a component torn down without one moves nothing more.
+  if (m_batch) m_batch->Release(m_batchSlot, TweenBatch::SettleFirst::No);
+}
+
+void ObjectTween::OnDestroy() {
+  DropBatched();
+}
+
+void ObjectTween::Unbatch() {
+  if (!m_batch) return;
+  const float elapsed = m_batch->Release(m_batchSlot, TweenBatch::SettleFirst::Yes);
+  for (Tween& tween : m_tweens)
+    if (tween.name == m_batchedName) tween.elapsed = elapsed;
+  m_batch = nullptr;
+  m_batchSlot = TweenBatchRef::kNone;
+  m_batchedName = {};
+}
+
+void ObjectTween::DropBatched() {
+  if (!m_batch) return;
+  m_batch->Release(m_batchSlot, TweenBatch::SettleFirst::Yes);
+  m_batch = nullptr;
+  m_batchSlot = TweenBatchRef::kNone;
+  m_batchedName = {};
 }
 
 void ObjectTween::MoveBy(platform::GameObject& target, TweenName name, float duration, float dx, float dy,
@@ -219,6 +266,23 @@ void ObjectTween::ScaleBy(platform::GameObject& target, TweenName name, float du
                           LoopType loop) {
   const platform::Vector3 from = target.transform().localScale();
   ScaleTo(target, name, duration, from.x * factor, from.y * factor, 0.0f, loop);
+}
+
+TweenBatchRef ObjectTween::MoveBy(platform::GameObject& target, TweenName name, float duration, float dx, float dy,
+                                  LoopType loop, TweenBatch& batch) {
+  const platform::Vector3 from = target.transform().localPosition();
+  return Add(target,
+             Tween{name, Kind::MoveLocal, loop, duration, 0.0f, 0.0f, from, {from.x + dx, from.y + dy, from.z}, {}, {}},
+             &batch);
+}
+
+TweenBatchRef ObjectTween::ScaleBy(platform::GameObject& target, TweenName name, float duration, float factor,
+                                   LoopType loop, TweenBatch& batch) {
+  const platform::Vector3 from = target.transform().localScale();
+  return Add(target,
+             Tween{name, Kind::ScaleLocal, loop, duration, 0.0f, 0.0f, from,
+                   {from.x * factor, from.y * factor, from.z}, {}, {}},
+             &batch);
 }
 
 void ObjectTween::PunchScale(platform::GameObject& target, TweenName name, float duration, float xGrowth,
@@ -280,8 +344,9 @@ void ObjectTween::Play(platform::GameObject& target, Tween tween) {
 void ObjectTween::StopKind(platform::GameObject& target, Kind kind) {
   ObjectTween* tweens = target.GetComponent<ObjectTween>();
   if (!tweens) return;
-  std::erase_if(tweens->m_tweens, [kind, &target](const Tween& t) {
+  std::erase_if(tweens->m_tweens, [kind, &target, tweens](const Tween& t) {
     if (t.kind != kind) return false;
+    if (tweens->IsBatched(t)) tweens->DropBatched();
     TakeBackShake(target, t);
     return true;
   });
@@ -296,8 +361,9 @@ bool ObjectTween::HasKindPlaying(const platform::GameObject& target, Kind kind) 
 void ObjectTween::Stop(platform::GameObject& target, TweenName name) {
   ObjectTween* tweens = target.GetComponent<ObjectTween>();
   if (!tweens) return;
-  std::erase_if(tweens->m_tweens, [name, &target](const Tween& t) {
+  std::erase_if(tweens->m_tweens, [name, &target, tweens](const Tween& t) {
     if (!name.empty() && t.name != name) return false;
+    if (tweens->IsBatched(t)) tweens->DropBatched();
     TakeBackShake(target, t);
     return true;
   });
@@ -306,6 +372,7 @@ void ObjectTween::Stop(platform::GameObject& target, TweenName name) {
 void ObjectTween::SetEase(platform::GameObject& target, TweenName name, Ease ease) {
   ObjectTween* tweens = target.GetComponent<ObjectTween>();
   if (!tweens) return;
+  if (tweens->m_batch && tweens->m_batchedName == name) tweens->Unbatch();
   for (Tween& tween : tweens->m_tweens)
     if (tween.name == name) tween.ease = ease;
 }
@@ -313,6 +380,7 @@ void ObjectTween::SetEase(platform::GameObject& target, TweenName name, Ease eas
 void ObjectTween::SetLoops(platform::GameObject& target, TweenName name, LoopType loop, int legs) {
   ObjectTween* tweens = target.GetComponent<ObjectTween>();
   if (!tweens) return;
+  if (tweens->m_batch && tweens->m_batchedName == name) tweens->Unbatch();
   for (Tween& tween : tweens->m_tweens) {
     if (!(tween.name == name)) continue;
     tween.loop = loop;
@@ -393,6 +461,11 @@ void ObjectTween::Apply(Tween& tween, float t) {
 }
 
 void ObjectTween::Update() {
+  // The batched tween moves in its batch's pass, this frame because this component ran.
+  if (m_batch) {
+    m_batch->Ran(m_batchSlot);
+    if (m_tweens.size() == 1) return;
+  }
   const float dt = engine().clock().deltaTime();
   // The frame's completions are gathered in a list the component keeps for its room, taken out
   // while they run (a completion may remove this component).
@@ -400,6 +473,10 @@ void ObjectTween::Update() {
   completed.clear();
   for (auto it = m_tweens.begin(); it != m_tweens.end();) {
     Tween& tween = *it;
+    if (IsBatched(tween)) {
+      ++it;
+      continue;
+    }
     if (tween.delay > 0.0f) {
       tween.delay -= dt;
       ++it;
@@ -426,13 +503,7 @@ void ObjectTween::Update() {
       tween.legsReported = static_cast<int>(t);
       completed.push_back(tween.onLeg);
     }
-    if (tween.loop == LoopType::Loop) {
-      t = WholePeriodsRemainder(t, 1.0f);
-    } else if (tween.loop == LoopType::PingPong) {
-      const float cycle = WholePeriodsRemainder(t, 2.0f);
-      t = cycle <= 1.0f ? cycle : 2.0f - cycle;
-    }
-    Apply(tween, t);
+    Apply(tween, LoopedTime(tween.loop, t));
     ++it;
   }
   if (completed.empty()) {
@@ -448,6 +519,105 @@ void ObjectTween::Update() {
     if (live->m_completed.capacity() < completed.capacity()) live->m_completed = std::move(completed);
     if (live->m_completed.capacity() < live->m_tweens.size()) live->m_completed.reserve(live->m_tweens.size());
   }
+}
+
+}  // namespace ashvale
+
+namespace ashvale {
+
+TweenBatch::TweenBatch(platform::Engine& engine) : m_engine(engine) {
+  m_passId = engine.AddAfterUpdatePass([this] { RunPass(); });
+}
+
+TweenBatch::~TweenBatch() {
+  m_engine.RemoveAfterUpdatePass(m_passId);
+  // What is still running goes back to its component's own pass.
+  for (std::size_t slot = 0; slot < m_entries.size(); ++slot)
+    if (ObjectTween* owner = m_entries[slot].owner) owner->Unbatch();
+}
+
+bool TweenBatch::Takes(const ObjectTween::Tween& tween) {
+  return (tween.kind == ObjectTween::Kind::MoveLocal || tween.kind == ObjectTween::Kind::ScaleLocal) &&
+         tween.loop != ObjectTween::LoopType::Once && tween.legs == 0 && !(tween.delay > 0.0f) &&
+         !tween.onComplete && !tween.onLeg;
+}
+
+TweenBatchRef TweenBatch::Add(ObjectTween& owner, const ObjectTween::Tween& tween) {
+  std::uint32_t slot;
+  if (!m_free.empty()) {
+    slot = m_free.back();
+    m_free.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(m_entries.size());
+    m_entries.emplace_back();
+  }
+  Entry& entry = m_entries[slot];
+  entry.owner = &owner;
+  entry.transform = &owner.transform();
+  entry.from = tween.from;
+  entry.to = tween.to;
+  entry.duration = tween.duration;
+  entry.elapsed = tween.elapsed;
+  entry.ranInPass = 0;
+  entry.kind = tween.kind;
+  entry.loop = tween.loop;
+  entry.ease = tween.ease;
+  entry.useCurve = tween.useCurve;
+  entry.curve = tween.curve;
+  ++m_running;
+  return {slot, entry.generation};
+}
+
+void TweenBatch::Settle(std::uint32_t slot) {
+  Entry& entry = m_entries[slot];
+  if (!entry.owner || entry.ranInPass != m_pass) return;
+  entry.ranInPass = 0;
+  Step(entry, m_engine.clock().deltaTime());
+}
+
+float TweenBatch::Release(std::uint32_t slot, SettleFirst settle) {
+  if (settle == SettleFirst::Yes) Settle(slot);
+  Entry& entry = m_entries[slot];
+  const float elapsed = entry.elapsed;
+  entry.owner = nullptr;
+  entry.transform = nullptr;
+  entry.ranInPass = 0;
+  ++entry.generation;
+  m_free.push_back(slot);
+  --m_running;
+  return elapsed;
+}
+
+// The steps of ObjectTween::Update for a looping tween without legs, in the same order.
+void TweenBatch::Step(Entry& entry, float dt) {
+  entry.elapsed += dt;
+  const float duration = std::max(entry.duration, 1e-6f);
+  const float t = LoopedTime(entry.loop, entry.elapsed / duration);
+  const float eased = entry.useCurve ? platform::Evaluate(entry.curve, t) : Eased(entry.ease, t);
+  const platform::Vector3 value = Lerp(entry.from, entry.to, eased);
+  if (entry.kind == ObjectTween::Kind::ScaleLocal) {
+    entry.transform->SetLocalScale(value);
+  } else {
+    entry.transform->SetLocalPosition(value);
+  }
+}
+
+void TweenBatch::RunPass() {
+  if (m_running > 0) {
+    const float dt = m_engine.clock().deltaTime();
+    // The entries lie in order, the transforms they move do not: those some entries ahead are asked
+    // for meanwhile (a free entry's null too: a prefetch never faults).
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = m_entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + kAhead < count) __builtin_prefetch(m_entries[i + kAhead].transform, 1);
+      Entry& entry = m_entries[i];
+      if (entry.ranInPass != m_pass) continue;
+      entry.ranInPass = 0;
+      Step(entry, dt);
+    }
+  }
+  if (++m_pass == 0) m_pass = 1;
 }
 
 }  // namespace ashvale

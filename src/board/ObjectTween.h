@@ -5,13 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "board/TweenBatchRef.h"
 #include "core/InlineFunction.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/tween/Ease.h"
 
 namespace platform {
+class Engine;
 class GameObject;
+class Transform;
 }
 
 namespace ashvale {
@@ -35,6 +38,8 @@ class TweenName {
  private:
   std::uint32_t m_id = 0;
 };
+
+class TweenBatch;
 
 // Named tweens of scene objects, the small set the board's object animations need: local moves,
 // local scales, punches of the local scale or position, and world moves. A tween runs in the
@@ -77,6 +82,7 @@ class ObjectTween final : public platform::Component {
   };
 
   ObjectTween() : Component(platform::Ticks::Update) {}
+  ~ObjectTween() override;
 
   static void MoveBy(platform::GameObject& target, TweenName name, float duration, float dx, float dy,
                      LoopType loop = LoopType::Once);
@@ -106,6 +112,13 @@ class ObjectTween final : public platform::Component {
   static void RotateBy(platform::GameObject& target, TweenName name, float duration, float degrees, LoopType loop,
                        Callback onLeg);
 
+  // As MoveBy and ScaleBy, the tween run by the batch's pass instead of this component's own (see
+  // TweenBatch): the answer names its entry there, none when it runs here after all.
+  static TweenBatchRef MoveBy(platform::GameObject& target, TweenName name, float duration, float dx, float dy,
+                              LoopType loop, TweenBatch& batch);
+  static TweenBatchRef ScaleBy(platform::GameObject& target, TweenName name, float duration, float factor,
+                               LoopType loop, TweenBatch& batch);
+
   // Gives the running tween of that name another easing (nothing without one).
   static void SetEase(platform::GameObject& target, TweenName name, Ease ease);
   // Makes the running tween of that name loop, ending after the given number of legs (each way of a
@@ -134,15 +147,90 @@ class ObjectTween final : public platform::Component {
 
  protected:
   void Update() override;
+  void OnDestroy() override;
 
  private:
+  friend class TweenBatch;
+
   static ObjectTween& On(platform::GameObject& target);
-  static void Add(platform::GameObject& target, Tween tween);
+  static TweenBatchRef Add(platform::GameObject& target, Tween tween, TweenBatch* batch = nullptr);
   void Apply(Tween& tween, float t);
+  // The batched tween goes back to this component's own pass (where the batch has taken it), or
+  // leaves the list as well.
+  void Unbatch();
+  void DropBatched();
+  bool IsBatched(const Tween& tween) const { return m_batch && tween.name == m_batchedName; }
 
   std::vector<Tween> m_tweens;
   std::vector<Callback> m_completed;  // room for a frame's completions
   bool m_runningCompletions = false;  // the frame's completions are running, with the room in their list
+  // The one tween of the list that a batch runs (its name), and its entry there.
+  TweenBatch* m_batch = nullptr;
+  std::uint32_t m_batchSlot = TweenBatchRef::kNone;
+  TweenName m_batchedName;
+};
+
+// Looping local moves and scales of many scene objects run as one pass over a contiguous list, after
+// the frame's Update pass: the board's match previews, which run on every partner of a search. A
+// batched tween stays in its component's list, so that it is found, answered for, stopped and
+// replaced as any other; its component's own Update only notes that it ran this frame, and the pass
+// then moves the tweens whose components did, with the same steps and values the component would
+// have used. A component holds at most one batched tween, the last of its list: one started after it
+// there takes it back first, so the order in which a component's tweens are applied never changes.
+// Main thread only.
+class TweenBatch {
+ public:
+  explicit TweenBatch(platform::Engine& engine);
+  ~TweenBatch();
+  TweenBatch(const TweenBatch&) = delete;
+  TweenBatch& operator=(const TweenBatch&) = delete;
+
+  struct Entry {
+    ObjectTween* owner = nullptr;  // none: a free entry
+    platform::Transform* transform = nullptr;
+    platform::Vector3 from;
+    platform::Vector3 to;
+    float duration = 0.0f;
+    float elapsed = 0.0f;
+    std::uint32_t generation = 0;
+    std::uint32_t ranInPass = 0;  // the pass in which its component ran and it has yet to move
+    ObjectTween::Kind kind = ObjectTween::Kind::MoveLocal;
+    ObjectTween::LoopType loop = ObjectTween::LoopType::PingPong;
+    ObjectTween::Ease ease = ObjectTween::Ease::OutQuad;
+    bool useCurve = false;
+    platform::Ease curve = platform::Ease::OutQuad;
+  };
+
+  // The running entry the reference names, or none.
+  const Entry* Live(const TweenBatchRef& ref) const {
+    if (ref.slot >= m_entries.size()) return nullptr;
+    const Entry& entry = m_entries[ref.slot];
+    return entry.owner && entry.generation == ref.generation ? &entry : nullptr;
+  }
+  std::size_t RunningCount() const { return m_running; }
+
+  // Whether the batch can run a tween so: a looping local move or scale without a delay, legs or calls.
+  static bool Takes(const ObjectTween::Tween& tween);
+
+ private:
+  friend class ObjectTween;
+
+  TweenBatchRef Add(ObjectTween& owner, const ObjectTween::Tween& tween);
+  void Ran(std::uint32_t slot) { m_entries[slot].ranInPass = m_pass; }
+  // The tween moves now if its component ran this frame and the pass has not moved it yet.
+  void Settle(std::uint32_t slot);
+  // Frees the entry (settled first); the owner's tween keeps the time it has run.
+  enum class SettleFirst { No, Yes };
+  float Release(std::uint32_t slot, SettleFirst settle);
+  void RunPass();
+  void Step(Entry& entry, float dt);
+
+  platform::Engine& m_engine;
+  int m_passId = 0;
+  std::uint32_t m_pass = 1;
+  std::vector<Entry> m_entries;
+  std::vector<std::uint32_t> m_free;
+  std::size_t m_running = 0;
 };
 
 }  // namespace ashvale

@@ -103,6 +103,7 @@ void Engine::Advance(double realDelta) {
   RunStarts();
   m_phase = FramePhase::Update;
   RunTickPhase(Ticks::Update);
+  if (!m_afterUpdatePasses.empty()) RunAfterUpdatePasses();
   m_phase = FramePhase::Routines;
   RunRoutines();
   m_phase = FramePhase::LateUpdate;
@@ -696,6 +697,41 @@ int Engine::AddSceneLoadedListener(std::function<void(const std::string&)> liste
 
 void Engine::RemoveSceneLoadedListener(int id) {
   std::erase_if(m_sceneLoadedListeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+int Engine::AddAfterUpdatePass(std::function<void()> pass) {
+  const int id = m_nextListenerId++;
+  m_afterUpdatePasses.emplace_back(id, std::move(pass));
+  return id;
+}
+
+void Engine::RemoveAfterUpdatePass(int id) {
+  for (auto& entry : m_afterUpdatePasses) {
+    if (entry.first != id) continue;
+    entry.first = 0;
+    entry.second = nullptr;
+  }
+  if (!m_runningAfterUpdatePasses)
+    std::erase_if(m_afterUpdatePasses, [](const auto& entry) { return entry.first == 0; });
+}
+
+void Engine::RunAfterUpdatePasses() {
+  // A pass may add or remove passes: each step reads the list anew, and removed ones go afterwards.
+  m_runningAfterUpdatePasses = true;
+  for (std::size_t i = 0; i < m_afterUpdatePasses.size(); ++i) {
+    if (m_afterUpdatePasses[i].first == 0) continue;
+    // A copy: an added pass may move the list (a capture of a pointer or two is kept in place).
+    const std::function<void()> pass = m_afterUpdatePasses[i].second;
+    try {
+      pass();
+    } catch (const std::exception& error) {
+      EngineLog::LogException(error);
+    } catch (...) {
+      EngineLog::LogException("unknown", "non-standard exception in an after-update pass");
+    }
+  }
+  m_runningAfterUpdatePasses = false;
+  std::erase_if(m_afterUpdatePasses, [](const auto& entry) { return entry.first == 0; });
 }
 
 namespace {

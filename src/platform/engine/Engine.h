@@ -131,6 +131,10 @@ class Engine {
   bool IsSceneLoadPending() const { return m_pendingScene.has_value(); }
   int AddSceneLoadedListener(std::function<void(const std::string&)> listener);
   void RemoveSceneLoadedListener(int id);
+  // Work run in every frame right after the Update pass (before routines and the late pass), in the
+  // order added: one pass over what many components would otherwise each do in their own Update.
+  int AddAfterUpdatePass(std::function<void()> pass);
+  void RemoveAfterUpdatePass(int id);
 
   // Application notifications, delivered to every active component in creation order.
   void SetApplicationPaused(bool paused);
@@ -271,6 +275,9 @@ class Engine {
   std::string m_activeScene;
   std::vector<std::pair<int, std::function<void(const std::string&)>>> m_sceneLoadedListeners;
   int m_nextListenerId = 1;
+  std::vector<std::pair<int, std::function<void()>>> m_afterUpdatePasses;  // a removed one keeps its place, id 0
+  bool m_runningAfterUpdatePasses = false;
+  void RunAfterUpdatePasses();
 
   std::mutex m_queueMutex;
   std::vector<std::function<void()>> m_mainThreadQueue;
