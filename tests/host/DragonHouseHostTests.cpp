@@ -69,23 +69,7 @@ class DragonHouseHost : public ::testing::Test {
 
   // Writes the file as the save database stores it (the record's JSON form).
   bool Seed(const std::string& fileId, const std::string& text) {
-    const std::filesystem::path db = m_dir / "data" / "files" / "av_db.db";
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-      sqlite3_close(handle);
-      return false;
-    }
-    bool written = sqlite3_exec(handle, ("DELETE FROM storage WHERE file = '" + fileId + "';").c_str(), nullptr,
-                                nullptr, nullptr) == SQLITE_OK;
-    sqlite3_stmt* statement = nullptr;
-    written = written && sqlite3_prepare_v2(handle, "INSERT INTO storage (file, data) VALUES (?, ?);", -1, &statement,
-                                            nullptr) == SQLITE_OK;
-    written = written && sqlite3_bind_text(statement, 1, fileId.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
-              sqlite3_bind_text(statement, 2, text.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
-              sqlite3_step(statement) == SQLITE_DONE;
-    sqlite3_finalize(statement);
-    sqlite3_close(handle);
-    return written;
+    return host_test::SeedSavedFile(m_dir / "data", fileId, text);
   }
 
   // Two cushions in the saved basket, the rest of the player data as the last start saved it (in its

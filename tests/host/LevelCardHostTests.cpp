@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SavedFiles.h"
 #include "board/data/SaveData_BringHome.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
@@ -67,27 +68,7 @@ class LevelCardHost : public ::testing::Test {
 
   // Writes the file into the save database as it stores it (the record's JSON form).
   bool Seed(const std::string& fileId, const std::string& text) {
-    const std::filesystem::path db = options.dataDir / "files" / "av_db.db";
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-      sqlite3_close(handle);
-      return false;
-    }
-    sqlite3_stmt* statement = nullptr;
-    bool written =
-        sqlite3_prepare_v2(handle, "DELETE FROM storage WHERE file = ?;", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_bind_text(statement, 1, fileId.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_DONE;
-    sqlite3_finalize(statement);
-    statement = nullptr;
-    written = written && sqlite3_prepare_v2(handle, "INSERT INTO storage (file, data) VALUES (?, ?);", -1, &statement,
-                                            nullptr) == SQLITE_OK;
-    written = written && sqlite3_bind_text(statement, 1, fileId.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
-              sqlite3_bind_text(statement, 2, text.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
-              sqlite3_step(statement) == SQLITE_DONE;
-    sqlite3_finalize(statement);
-    sqlite3_close(handle);
-    return written;
+    return host_test::SeedSavedFile(options.dataDir, fileId, text);
   }
 
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-level-card-host");

@@ -1,7 +1,7 @@
 #pragma once
 
 // A file of a data folder's save database as stored, read through the save tool (ashvale-save rows)
-// from another process than the one that wrote it.
+// from another process than the one that wrote it; and a file written into it between runs.
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "support/FileText.h"
 
@@ -34,6 +35,32 @@ inline nlohmann::json SavedFile(const std::filesystem::path& dataDir, const std:
                                 const std::string& fileId) {
   const std::string text = SavedFileText(dataDir, scratch, fileId);
   return text.empty() ? nlohmann::json() : nlohmann::json::parse(text);
+}
+
+// Writes the file's text into the data folder's save database in place of what it held, as a saved
+// game between two runs would have it; false when the database cannot be opened or written.
+inline bool SeedSavedFile(const std::filesystem::path& dataDir, const std::string& fileId, const std::string& text) {
+  const std::filesystem::path db = dataDir / "files" / "av_db.db";
+  sqlite3* handle = nullptr;
+  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(handle);
+    return false;
+  }
+  sqlite3_stmt* statement = nullptr;
+  bool written =
+      sqlite3_prepare_v2(handle, "DELETE FROM storage WHERE file = ?;", -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_bind_text(statement, 1, fileId.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_DONE;
+  sqlite3_finalize(statement);
+  statement = nullptr;
+  written = written && sqlite3_prepare_v2(handle, "INSERT INTO storage (file, data) VALUES (?, ?);", -1, &statement,
+                                          nullptr) == SQLITE_OK;
+  written = written && sqlite3_bind_text(statement, 1, fileId.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+            sqlite3_bind_text(statement, 2, text.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_DONE;
+  sqlite3_finalize(statement);
+  sqlite3_close(handle);
+  return written;
 }
 
 }  // namespace host_test
