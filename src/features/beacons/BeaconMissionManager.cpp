@@ -47,19 +47,8 @@ BeaconMissionServices Completed(BeaconMissionServices services) {
   if (!services.nowSeconds) services.nowSeconds = [] { return QVDate::CurrentUnixTimeInS_Synced(); };
   if (!services.localDate) services.localDate = LocalDateOfDevice;
   if (!services.randomIndex) services.randomIndex = [](std::int32_t count) { return platform::Random::Range(0, count); };
-  if (!services.load) {
-    services.load = [] {
-      auto loaded = QVSaveLoad::LoadBeaconMissionProgress();
-      BeaconMissionLoad read(std::move(loaded.record));
-      read.unreadable = loaded.unreadable.has_value();
-      return read;
-    };
-  }
-  if (!services.save) {
-    services.save = [](std::shared_ptr<SaveData_BeaconMissionProgress> record) {
-      (void)QVSaveLoad::SaveBeaconMissionProgress(std::move(record));
-    };
-  }
+  if (!services.load) services.load = BeaconMissionLoad::FromSave;
+  if (!services.save) services.save = BeaconMissionLoad::Save;
   if (!services.saveWithPlayerFile)
     services.saveWithPlayerFile = [save = services.save](std::shared_ptr<SaveData_BeaconMissionProgress> record,
                                                          const std::function<void()>& ended) {
@@ -99,6 +88,17 @@ Registry& TheRegistry() {
 }
 
 }  // namespace
+
+BeaconMissionLoad BeaconMissionLoad::FromSave() {
+  auto loaded = QVSaveLoad::LoadBeaconMissionProgress();
+  BeaconMissionLoad read(std::move(loaded.record));
+  read.unreadable = loaded.unreadable.has_value();
+  return read;
+}
+
+void BeaconMissionLoad::Save(std::shared_ptr<SaveData_BeaconMissionProgress> record) {
+  (void)QVSaveLoad::SaveBeaconMissionProgress(std::move(record));
+}
 
 Logger& BeaconMissionManager::Log() {
   static Logger& logger = Logger::Factory::Create<BeaconMissionManager>();

@@ -29,6 +29,11 @@ struct BeaconMissionLoad {
   BeaconMissionLoad(std::shared_ptr<SaveData_BeaconMissionProgress> loaded) : record(std::move(loaded)) {}  // NOLINT
   std::shared_ptr<SaveData_BeaconMissionProgress> record;
   bool unreadable = false;
+
+  // The saved "BeaconMission" file as the save engine reads it (the process default of the load and
+  // save services), and its write.
+  static BeaconMissionLoad FromSave();
+  static void Save(std::shared_ptr<SaveData_BeaconMissionProgress> record);
 };
 
 // What the beacon missions ask of the game: the camp's dragon power, the clocks, the random

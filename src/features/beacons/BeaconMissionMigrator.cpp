@@ -13,19 +13,8 @@ namespace ashvale {
 namespace {
 
 BeaconMigrationServices Completed(BeaconMigrationServices services) {
-  if (!services.load) {
-    services.load = [] {
-      auto loaded = QVSaveLoad::LoadBeaconMissionProgress();
-      BeaconMissionLoad read(std::move(loaded.record));
-      read.unreadable = loaded.unreadable.has_value();
-      return read;
-    };
-  }
-  if (!services.save) {
-    services.save = [](std::shared_ptr<SaveData_BeaconMissionProgress> record) {
-      (void)QVSaveLoad::SaveBeaconMissionProgress(std::move(record));
-    };
-  }
+  if (!services.load) services.load = BeaconMissionLoad::FromSave;
+  if (!services.save) services.save = BeaconMissionLoad::Save;
   if (!services.grindingBeaconData)
     services.grindingBeaconData = [] { return BeaconMissionManager::GetBeaconDataByType(FeatureBeaconType::GrindingEvent); };
   if (!services.savedHomeDragonPower) {
