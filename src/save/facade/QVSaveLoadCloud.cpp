@@ -93,8 +93,15 @@ namespace {
 platform::Task<CloudSaveResult> QVSaveLoad::CloudSave(std::vector<std::string> fileIds) {
   const CallUnderWay underWay(s_cloudCallsUnderWay);
   const std::shared_ptr<IQVCloudSaveManager> cloud = s_cloudManager;
-  if (!cloud || !cloud->CanSave()) co_return CloudSaveResult::ErrorCantSave;
+  if (!cloud) co_return CloudSaveResult::ErrorCantSave;
   std::erase_if(fileIds, [](const std::string& id) { return NeverUploaded(id); });
+  if (!cloud->CanSave()) {
+    // A save made while a link or an upload pass runs is still marked (cloud save ignores it without
+    // an active link): the running pass, the next one or the pass at quitting uploads it, where
+    // dropping it would leave the cloud copy without it until the next launch's relink.
+    if (!fileIds.empty()) co_await cloud->SetPendingAsync(std::move(fileIds));
+    co_return CloudSaveResult::ErrorCantSave;
+  }
   if (fileIds.empty()) co_return CloudSaveResult::Success;
   co_await cloud->SetPendingAsync(std::move(fileIds));
   co_return co_await CloudSavePendingAsync();

@@ -364,6 +364,41 @@ TEST_F(CloudLinkTest, PausingDuringAnUploadMarksTheLastSyncFailedUntilTheBatchEn
   EXPECT_FALSE(manager->didLastSyncFail()) << "the batch's own outcome is the last one";
 }
 
+// A save made while a pass is uploading (here waiting to retry a failed write) cannot start a pass
+// of its own; its file is still marked, and the running pass uploads it before the metadata.
+TEST_F(CloudLinkTest, AFileSavedWhileAPassRunsIsUploadedByThatPassBeforeTheMetadata) {
+  StoreRow("_playerData", R"({"0":7})");
+  login.playerId = "player-A";
+  Launch();
+  ASSERT_TRUE(WaitForGeneration()) << FunnelDetails("deactivate");
+  RunFor(0.5);
+  const std::size_t before = Writes().size();
+  store.ScriptCall("ST_WriteCollection", loopback::StorageModule::Script{12000011, std::nullopt, {}, 1});
+  SaveSet first;
+  first.Add("Level_3", facade_test::FacadeFixture::Number("Level_3", 3));
+  const auto firstSave = QVSaveLoad::TrySaveAsync(std::move(first), true);
+  ASSERT_TRUE(RunUntil([&] { return manager->IsSyncing() && manager->didLastSyncFail(); }, 10.0));
+
+  SaveSet second;
+  second.Add("TreasureTower", facade_test::FacadeFixture::Number("TreasureTower", 9));
+  const auto secondSave = QVSaveLoad::TrySaveAsync(std::move(second), true);
+  ASSERT_TRUE(RunUntil([&] { return secondSave.IsCompleted(); }, 10.0));
+  EXPECT_FALSE(secondSave.Result()) << "its own upload could not start";
+  EXPECT_TRUE(manager->IsPendingFile("TreasureTower"));
+
+  ASSERT_TRUE(RunUntil([&] { return firstSave.IsCompleted() && !manager->HasWorkUnderWay(); }, 30.0));
+  EXPECT_TRUE(firstSave.Result());
+  EXPECT_FALSE(manager->HasPending());
+  const auto remote = Remote();
+  ASSERT_TRUE(remote.contains("TreasureTower"));
+  EXPECT_EQ(remote.at("TreasureTower").Hash, QVSaveLoad::GetFileMd5("TreasureTower"));
+  const auto writes = Writes();
+  ASSERT_GT(writes.size(), before);
+  EXPECT_EQ(writes.back(), std::set<std::string>{"save_metadata"});
+  const Json metadata = Json::parse(remote.at("save_metadata").Value);
+  EXPECT_EQ(metadata["files"]["TreasureTower"], QVSaveLoad::GetFileMd5("TreasureTower"));
+}
+
 // A kill during the first link (the stored state says active) starts the first link again at the
 // next launch, with its check for a remote save; it is never taken for a relink.
 TEST_F(CloudLinkTest, ARelaunchAfterAnUnfinishedFirstLinkLinksAgainInsteadOfRelinking) {

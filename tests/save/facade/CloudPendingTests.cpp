@@ -111,7 +111,7 @@ TEST_F(CloudPendingTest, TheLiveEventsLevelIsKeptAndOnlyWhileEventLevelsAreUploa
   EXPECT_EQ(cloud->pending, Ids{"Level_3"}) << "the old event level left the pending set for good";
 }
 
-TEST_F(CloudPendingTest, NothingPendingGivesNoBatchAndAnUploadThatCannotRunLeavesThePendingSet) {
+TEST_F(CloudPendingTest, NothingPendingGivesNoBatchAndAnUploadThatCannotRunOnlyMarksItsFiles) {
   const auto none = fixture.Await(QVSaveLoad::GetCloudPendingData(false));
   EXPECT_FALSE(none.has_value());
 
@@ -119,10 +119,11 @@ TEST_F(CloudPendingTest, NothingPendingGivesNoBatchAndAnUploadThatCannotRunLeave
   EXPECT_EQ(fixture.Await(QVSaveLoad::CloudSave({"CloudState"})), CloudSaveResult::Success);
   EXPECT_TRUE(cloud->marked.empty());
 
+  // A file saved while no upload can start is still marked, for the pass under way or the next.
   cloud->canSave = false;
   cloud->pending = {"_playerData"};
-  EXPECT_EQ(fixture.Await(QVSaveLoad::CloudSave({"Level_3"})), CloudSaveResult::ErrorCantSave);
-  EXPECT_EQ(cloud->pending, Ids{"_playerData"});
+  EXPECT_EQ(fixture.Await(QVSaveLoad::CloudSave({"Level_3", "CloudState"})), CloudSaveResult::ErrorCantSave);
+  EXPECT_EQ(cloud->pending, (Ids{"_playerData", "Level_3"}));
   QVSaveLoad::SetCloudSaveManager(nullptr);
   EXPECT_EQ(fixture.Await(QVSaveLoad::CloudSave({"Level_3"})), CloudSaveResult::ErrorCantSave) << "no cloud save";
 }
