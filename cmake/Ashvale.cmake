@@ -11,6 +11,35 @@ if(ASHVALE_WERROR)
   endif()
 endif()
 
+# ashvale_precompiled_headers()
+# With ASHVALE_PCH: two headers precompiled once per tree, cmake/pch/Library.h for the libraries and
+# benchmarks and cmake/pch/Test.h for the tests (whose units build unoptimised, which a header must
+# match), reused by every target of their kind. The header is built without a timestamp so the
+# compiler cache can hold it and the units that use it.
+function(ashvale_precompiled_headers)
+  if(NOT ASHVALE_PCH)
+    return()
+  endif()
+  set(anchor "${PROJECT_SOURCE_DIR}/cmake/pch/Anchor.cpp")
+  add_library(ashvale_pch_library OBJECT "${anchor}")
+  target_compile_options(ashvale_pch_library PRIVATE ${ASHVALE_WARNINGS} -Xclang -fno-pch-timestamp)
+  target_link_libraries(ashvale_pch_library PRIVATE nlohmann_json::nlohmann_json)
+  target_precompile_headers(ashvale_pch_library PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Library.h")
+  if(ASHVALE_BUILD_TESTS)
+    add_library(ashvale_pch_test OBJECT "${anchor}")
+    target_compile_options(ashvale_pch_test PRIVATE ${ASHVALE_WARNINGS} $<$<CONFIG:Debug>:-O0> -Xclang -fno-pch-timestamp)
+    target_link_libraries(ashvale_pch_test PRIVATE nlohmann_json::nlohmann_json GTest::gtest GTest::gmock)
+    target_precompile_headers(ashvale_pch_test PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Test.h")
+  endif()
+endfunction()
+
+# ashvale_use_pch(<target> <library|test>): the target's units start from that precompiled header.
+function(ashvale_use_pch target kind)
+  if(ASHVALE_PCH)
+    target_precompile_headers(${target} REUSE_FROM ashvale_pch_${kind})
+  endif()
+endfunction()
+
 # ashvale_library_folders(<out> <folder>)
 # The folder and, recursively, those of its sub-folders without a CMakeLists.txt: they belong to the
 # library of the folder.
@@ -51,6 +80,7 @@ function(ashvale_library target)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_compile_options(${target} PRIVATE ${ASHVALE_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  ashvale_use_pch(${target} library)
 endfunction()
 
 # ashvale_test_paths(<target> <NAME> <value> [<NAME> <value>...])
@@ -99,6 +129,7 @@ function(ashvale_tests name)
   # macro-made cases, compile in half the time unoptimised and run as fast as it matters.
   target_compile_options(${target} PRIVATE ${ASHVALE_WARNINGS} $<$<CONFIG:Debug>:-O0>)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  ashvale_use_pch(${target} test)
   ashvale_test_paths(${target} ASHVALE_CONTENT_DIR "${ASHVALE_CONTENT_DIR}"
                      ASHVALE_FIXTURES_DIR "${PROJECT_SOURCE_DIR}/tests/fixtures" ${ARG_PATHS})
   # One label per suite: "tsan" marks the suites that also run under ThreadSanitizer.
@@ -122,4 +153,5 @@ function(ashvale_bench name)
   target_compile_options(bench_${name} PRIVATE ${ASHVALE_WARNINGS})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   target_compile_definitions(bench_${name} PRIVATE ASHVALE_CONTENT_DIR="${ASHVALE_CONTENT_DIR}")
+  ashvale_use_pch(bench_${name} library)
 endfunction()

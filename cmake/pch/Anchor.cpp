@@ -1,0 +1,1 @@
+// The unit the precompiled-header targets compile; the headers are the point.
