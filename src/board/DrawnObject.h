@@ -126,10 +126,18 @@ class DrawnObject : public platform::Component {
   // the object's scale): a search that finds the object again reads them there.
   TweenBatchRef m_previewLean;
   TweenBatchRef m_previewScale;
+  // Read by every frame of a moving object (its context, and whether its depth must follow it),
+  // so kept beside the fields above rather than with the rest of their kind.
+  // The board that made or adopted the object and the context kept from it (see Context).
+  platform::Handle<Board> m_board;
+  std::shared_ptr<const BoardContext> m_boardContext;
+  bool m_selected = false;
 
  public:
   // The object's root scene object; when unset the object this component sits on stands in.
   platform::Handle<platform::GameObject> m_root;
+  // The object's own world position at the last late pass (its depth follows a move of the root).
+  platform::Vector3 LastPosition;
   platform::GameObject& RootObject() const {
     platform::GameObject* root = m_root.Get();
     return root ? *root : gameObject();
@@ -530,7 +538,6 @@ class DrawnObject : public platform::Component {
   int HeightCell = 0;
   int instantiationFrame = 0;
   int initializationFrame = 0;
-  platform::Vector3 LastPosition;
 
   // --- Creation ---
 
@@ -1193,15 +1200,11 @@ class DrawnObject : public platform::Component {
   bool m_dragonPowerTalliedThisLoad = false;
   bool m_destroyedProperly = false;
   bool m_onDestroyCalled = false;
-  // The board that made or adopted the object and the context kept from it (see Context).
-  platform::Handle<Board> m_board;
-  std::shared_ptr<const BoardContext> m_boardContext;
   // The components of the object's scene object that list themselves in its registries hear of it.
   void ListComponentsInRegistries();
   bool m_destroyedImmediately = false;
   bool didDestroyComponent = false;
   bool m_instakillOverride = false;
-  bool m_selected = false;
   bool m_cloudIsleTarget = false;
   bool m_isDragEnabled = true;
   bool _requiresCellPlacement = true;

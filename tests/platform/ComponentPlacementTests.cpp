@@ -15,6 +15,7 @@ using platform::Component;
 using platform::Engine;
 using platform::GameObject;
 using platform::SlabPools;
+using platform::SlabPool;
 
 // A component of a size no other component in these tests has, so its pool holds only these.
 class Payload : public Component {
@@ -64,6 +65,24 @@ TEST(ComponentPlacement, ComponentsOfOneKindLieTogetherAndReuseReleasedPlaces) {
   engine.DestroyImmediate(&second->gameObject());
   EXPECT_EQ(engine.CreateGameObject("q")->AddComponent<Payload>(7), second);
   EXPECT_EQ(SlabPools::PoolFor(sizeof(Payload)).SlotsInUse(), 4u);
+}
+
+TEST(ComponentPlacement, SceneObjectsLieInTheirSlabAndGiveTheirPlaceBack) {
+  if (!SlabPools::kEnabled) GTEST_SKIP() << "scene objects come from the global heap in this build";
+  Engine engine;
+  const SlabPool& pool = SlabPools::PoolFor(sizeof(GameObject));
+  const std::size_t before = pool.SlotsInUse();
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 3; ++i) made.push_back(engine.CreateGameObject("o"));
+  EXPECT_EQ(pool.SlotsInUse(), before + 3);
+  GameObject* middle = made[1];
+  engine.DestroyImmediate(middle);
+  EXPECT_EQ(pool.SlotsInUse(), before + 2);
+  EXPECT_EQ(engine.CreateGameObject("again"), middle) << "the freed place is taken by the next object";
+  engine.DestroyImmediate(made[0]);
+  engine.DestroyImmediate(made[2]);
+  engine.DestroyImmediate(middle);
+  EXPECT_EQ(pool.SlotsInUse(), before);
 }
 
 TEST(ComponentPlacement, OverAlignedComponentsKeepTheirAlignment) {

@@ -234,11 +234,19 @@ void Engine::RunTickPass(TickList& list) {
   // The first lines of a component some entries ahead (the engine's fields and those a small
   // component reads every frame) are asked for meanwhile. A hole's null is asked for too: a
   // prefetch never faults, and the test would cost more than the request.
+  // Half as far ahead, where the component's first line has arrived, its scene object's transform
+  // is asked for as well (most per-frame work reads or moves it).
   std::size_t i = 0;
   for (; i + kTickPrefetchDistance < count; ++i) {
     const auto ahead = reinterpret_cast<std::uintptr_t>(list.items[i + kTickPrefetchDistance]);
     for (std::uintptr_t line = 0; line < kTickPrefetchLines; ++line)
       __builtin_prefetch(reinterpret_cast<const void*>(ahead + line * kCacheLine));
+    const Component* nearer = list.items[i + kTickPrefetchDistance / 2];
+    if (const GameObject* owner = nearer ? nearer->m_gameObject : nullptr) {
+      const auto transform = reinterpret_cast<std::uintptr_t>(&owner->transform());
+      __builtin_prefetch(reinterpret_cast<const void*>(transform));
+      __builtin_prefetch(reinterpret_cast<const void*>(transform + sizeof(Transform) - 1));
+    }
     step(i);
   }
   for (; i < count; ++i) step(i);

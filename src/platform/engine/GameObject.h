@@ -9,6 +9,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/SlabPool.h"
 #include "platform/engine/Transform.h"
 
 namespace platform {
@@ -20,6 +21,12 @@ enum class IncludeInactive { No, Yes };
 class GameObject final : public Object {
  public:
   ~GameObject() override;
+
+  // Scene objects are placed in slabs like components (SlabPools): objects made one after another
+  // (a board's pieces) lie next to each other, so a pass over their transforms reads memory in order
+  // instead of missing the cache on each one.
+  static void* operator new(std::size_t size) { return SlabPools::Allocate(size); }
+  static void operator delete(void* object, std::size_t size) noexcept { SlabPools::Free(object, size); }
 
   const std::string& Name() const override { return m_name; }
   void SetName(std::string name) { m_name = std::move(name); }

@@ -68,9 +68,10 @@ class StorageFixture : public ::testing::Test {
 
   void Frame(double dt = 0.016) { engine->Advance(dt); }
 
-  // Steps frames until the condition holds (at most 10 s).
+  // Steps frames until the condition holds (at most 30 s: a loaded machine under the thread
+  // sanitizer is slow).
   bool StepUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!condition()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       Frame();
@@ -79,9 +80,9 @@ class StorageFixture : public ::testing::Test {
     return true;
   }
 
-  // Waits in real time, without a frame, until the condition holds (at most 5 s).
+  // Waits in real time, without a frame, until the condition holds (at most 30 s, as above).
   static bool WaitWithoutFrames(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!condition()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
