@@ -71,10 +71,12 @@ class BeaconTutorialHost : public ::testing::Test {
     ASSERT_TRUE(server.Start("127.0.0.1", 0, &problem)) << problem;
   }
 
+  // Seeded: the camp's dragons wander at random, and one may drop its harvest where a touch script
+  // drags a flower.
   int Start(const std::string& name, int frames, const std::string& extra = {}) {
     std::filesystem::create_directories(m_dir);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
-                                " --dt 0.1 --level Level_Home --data-dir '" + (m_dir / "data").string() +
+                                " --dt 0.1 --seed 11 --level Level_Home --data-dir '" + (m_dir / "data").string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" + server.BaseUrl() +
                                 "' " + extra + " > '" + (m_dir / (name + ".log")).string() + "' 2>&1";
     return std::system(command.c_str());
