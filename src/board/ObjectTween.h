@@ -208,10 +208,6 @@ class TweenBatch {
     return entry.owner && entry.generation == ref.generation ? &entry : nullptr;
   }
   std::size_t RunningCount() const { return m_running; }
-  // Asks for the entry's memory ahead of a Live look-up (a pass over many partners).
-  void Prefetch(const TweenBatchRef& ref) const {
-    if (ref.slot < m_entries.size()) __builtin_prefetch(&m_entries[ref.slot]);
-  }
 
   // Whether the batch can run a tween so: a looping local move or scale without a delay, legs or calls.
   static bool Takes(const ObjectTween::Tween& tween);

@@ -15,7 +15,6 @@
 #include "app/QVServices.h"
 #include "backend/ChinaAuthenticationService.h"
 #include "core/Globals.h"
-#include "core/QVTaskExtensions.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconsLoadModule.h"
 #include "features/cloud_isle/CloudIsleFeature.h"
@@ -363,19 +362,7 @@ bool SaveAndQuit(platform::Engine& engine, double dt, RealTime realTime) {
   const auto cloudDeadline =
       std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                              std::chrono::duration<double>(kQuitSaveSeconds));
-  // Files saved while an upload pass ran stay pending once it has ended: a pass is started for
-  // them (a few times at most, should saves go on meanwhile), so the cloud copy holds what the
-  // quit leaves on disk rather than waiting for the next launch's relink.
-  int finalPasses = 0;
-  const auto uploadWhatIsPending = [&finalPasses] {
-    const ashvale::QVCloudSaveManager* cloud = ashvale::GameCloudSave::Manager();
-    if (finalPasses >= 3 || !cloud || !cloud->HasPending() || !cloud->CanSave() ||
-        ashvale::QVSaveLoad::HasCloudSaveUnderWay())
-      return;
-    ++finalPasses;
-    ashvale::QVTaskExtensions::DoNotAwait(ashvale::QVSaveLoad::CloudSavePendingAsync());
-  };
-  while ((uploadWhatIsPending(), cloudBusy()) && std::chrono::steady_clock::now() < cloudDeadline) {
+  while (cloudBusy() && std::chrono::steady_clock::now() < cloudDeadline) {
     std::this_thread::sleep_for(realTime == RealTime::Yes ? frameTime : std::chrono::duration<double>(0.001));
     engine.Advance(dt);
   }

@@ -26,7 +26,6 @@
 #include "board/MergeServices.h"
 #include "board/MetaCell.h"
 #include "board/ObjectAnim.h"
-#include "board/ObjectTween.h"
 #include "board/data/MatchGameContext.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
@@ -529,28 +528,8 @@ void MatchDetection::CheckForMatchPartners(DrawnObject& self) {
   }
   const MetaCell* target = self.m_targetMetaCell ? &*self.m_targetMetaCell : nullptr;
   const platform::Vector2 mergePoint = ObjectAnim::PotentialMatchPoint(self, target);
-  // The pass reads each partner's root transform and preview entries, scattered over the board's
-  // memory: a partner some places ahead is asked for meanwhile, its own fields first, then (once they
-  // have arrived) what they point to.
-  const Board* board = self.GetBoard();
-  const TweenBatch* previews = board ? board->PreviewTweensIfAny() : nullptr;
-  constexpr std::size_t kFieldsAhead = 16;
-  constexpr std::size_t kTargetsAhead = 8;
-  const std::size_t count = self.m_matchPartners.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kFieldsAhead < count) {
-      if (const DrawnObject* ahead = self.m_matchPartners[i + kFieldsAhead].Get()) __builtin_prefetch(&ahead->m_root);
-    }
-    if (i + kTargetsAhead < count) {
-      if (DrawnObject* ahead = self.m_matchPartners[i + kTargetsAhead].Get()) {
-        __builtin_prefetch(&ahead->Root().transform());
-        if (previews) {
-          previews->Prefetch(ahead->PreviewScaleTween());
-          previews->Prefetch(ahead->PreviewLeanTween());
-        }
-      }
-    }
-    DrawnObject* partner = self.m_matchPartners[i].Get();
+  for (const auto& handle : self.m_matchPartners) {
+    DrawnObject* partner = handle.Get();
     if (!partner) continue;
     if (wasPartner(partner)) {
       if (!partner->Highlight()) partner->HighlightGreen();

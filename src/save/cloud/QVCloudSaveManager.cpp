@@ -1120,43 +1120,50 @@ platform::Task<CloudSaveResult> QVCloudSaveManager::SavePendingFilesAsync(DataHa
   } done{m_uploadsUnderWay};
   bool retriedFailed = false;
   CloudSaveResult result = CloudSaveResult::Success;
-  while (true) {
-    if (!CanSave()) co_return CloudSaveResult::ErrorCantSave;
-    const int pendingBefore = GetPendingCount();
-    result = co_await SaveAsync(provider, true);
-    if (!retriedFailed && !HasPending()) {
-      retriedFailed = true;
-      SetFailedFilesPending();
+  // Files saved while the metadata was being written are marked meanwhile: the pass goes on with
+  // them (and writes the metadata again), a few rounds at most should saves keep coming.
+  constexpr int kRounds = 3;
+  for (int round = 0; round < kRounds; ++round) {
+    while (true) {
+      if (!CanSave()) co_return CloudSaveResult::ErrorCantSave;
+      const int pendingBefore = GetPendingCount();
+      result = co_await SaveAsync(provider, true);
+      if (!retriedFailed && !HasPending()) {
+        retriedFailed = true;
+        SetFailedFilesPending();
+      }
+      if (!HasPending()) break;
+      if (result == CloudSaveResult::Success && !m_lastBatchHadIds && GetPendingCount() >= pendingBefore) {
+        // The provider gave nothing while files wait: asking again would give nothing again.
+        L::LogWarning(
+            TextFormat::Format("The upload provider gave no file while {0} files are pending", GetPendingCount()));
+        break;
+      }
+      if (result == CloudSaveResult::ErrorNotOwner || result == CloudSaveResult::ErrorDeactivatedDevice || !IsActive())
+        co_return result;
     }
-    if (!HasPending()) break;
-    if (result == CloudSaveResult::Success && !m_lastBatchHadIds && GetPendingCount() >= pendingBefore) {
-      // The provider gave nothing while files wait: asking again would give nothing again.
-      L::LogWarning(
-          TextFormat::Format("The upload provider gave no file while {0} files are pending", GetPendingCount()));
-      break;
-    }
-    if (result == CloudSaveResult::ErrorNotOwner || result == CloudSaveResult::ErrorDeactivatedDevice || !IsActive())
-      co_return result;
-  }
-  // The pass emptied the pending set: the remote save is one whole generation now, and the metadata
-  // that names it is written last.
-  if (!HasPending() && IsActive()) {
-    if (const auto nakama = std::dynamic_pointer_cast<NakamaCloudStorage>(StorageAdapter);
-        nakama && nakama->MetadataOwed() && !_isSyncing) {
-      _isSyncing = true;
-      CloudSaveResult committed = CloudSaveResult::ErrorUnknown;
-      try {
-        committed = co_await nakama->CommitGenerationAsync();
-      } catch (...) {
+    // The pass emptied the pending set: the remote save is one whole generation now, and the metadata
+    // that names it is written last.
+    if (!HasPending() && IsActive()) {
+      if (const auto nakama = std::dynamic_pointer_cast<NakamaCloudStorage>(StorageAdapter);
+          nakama && nakama->MetadataOwed() && !_isSyncing) {
+        _isSyncing = true;
+        CloudSaveResult committed = CloudSaveResult::ErrorUnknown;
+        try {
+          committed = co_await nakama->CommitGenerationAsync();
+        } catch (...) {
+          _isSyncing = false;
+          throw;
+        }
         _isSyncing = false;
-        throw;
-      }
-      _isSyncing = false;
-      if (committed != CloudSaveResult::Success) {
-        lastSyncInfo = SyncInfo{std::chrono::system_clock::now(), true};
-        co_return committed;
+        if (committed != CloudSaveResult::Success) {
+          lastSyncInfo = SyncInfo{std::chrono::system_clock::now(), true};
+          co_return committed;
+        }
+        if (HasPending() && IsActive()) continue;
       }
     }
+    break;
   }
   co_return result;
 }

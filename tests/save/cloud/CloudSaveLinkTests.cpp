@@ -5,6 +5,7 @@
 // answer that does not match, and the loss of ownership.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "CloudLinkFixture.h"
@@ -395,6 +396,47 @@ TEST_F(CloudLinkTest, AFileSavedWhileAPassRunsIsUploadedByThatPassBeforeTheMetad
   const auto writes = Writes();
   ASSERT_GT(writes.size(), before);
   EXPECT_EQ(writes.back(), std::set<std::string>{"save_metadata"});
+  const Json metadata = Json::parse(remote.at("save_metadata").Value);
+  EXPECT_EQ(metadata["files"]["TreasureTower"], QVSaveLoad::GetFileMd5("TreasureTower"));
+}
+
+// A save made as the pass ends (its metadata answered half a second late, which is many frames of
+// the engine's clock) cannot start a pass of its own: the pass under way uploads it and ends with
+// the metadata, which names it.
+TEST_F(CloudLinkTest, AFileSavedAsThePassEndsIsUploadedBeforeItsLastMetadata) {
+  StoreRow("_playerData", R"({"0":7})");
+  login.playerId = "player-A";
+  Launch();
+  ASSERT_TRUE(WaitForGeneration()) << FunnelDetails("deactivate");
+  RunFor(0.5);
+  const std::size_t before = Writes().size();
+  store.ScriptCall("ST_WriteCollection", loopback::StorageModule::Script{std::nullopt, std::nullopt, {}, 1});
+  store.ScriptCall("ST_WriteCollection",
+                   loopback::StorageModule::Script{std::nullopt, std::nullopt, std::chrono::milliseconds(500), 1});
+  SaveSet first;
+  first.Add("Level_3", facade_test::FacadeFixture::Number("Level_3", 3));
+  const auto firstSave = QVSaveLoad::TrySaveAsync(std::move(first), true);
+  ASSERT_TRUE(RunUntil([&] { return manager->IsSyncing() && !manager->HasPending() && Writes().size() > before; }, 600.0));
+
+  SaveSet second;
+  second.Add("TreasureTower", facade_test::FacadeFixture::Number("TreasureTower", 9));
+  const auto secondSave = QVSaveLoad::TrySaveAsync(std::move(second), true);
+  ASSERT_TRUE(RunUntil([&] { return secondSave.IsCompleted(); }, 600.0));
+  EXPECT_FALSE(secondSave.Result()) << "its own upload could not start";
+
+  ASSERT_TRUE(RunUntil([&] { return firstSave.IsCompleted() && !manager->HasWorkUnderWay(); }, 600.0));
+  EXPECT_TRUE(firstSave.Result());
+  EXPECT_FALSE(manager->HasPending());
+  const auto writes = Writes();
+  ASSERT_GT(writes.size(), before);
+  const std::vector<std::set<std::string>> after(writes.begin() + static_cast<std::ptrdiff_t>(before), writes.end());
+  ASSERT_GE(after.size(), 3u);
+  EXPECT_EQ(after.front(), std::set<std::string>{"Level_3"});
+  EXPECT_EQ(after.back(), std::set<std::string>{"save_metadata"});
+  EXPECT_TRUE(std::any_of(after.begin(), after.end() - 1, [](const auto& write) { return write.contains("TreasureTower"); }))
+      << "uploaded by the same pass, before its last metadata";
+  const auto remote = Remote();
+  ASSERT_TRUE(remote.contains("TreasureTower"));
   const Json metadata = Json::parse(remote.at("save_metadata").Value);
   EXPECT_EQ(metadata["files"]["TreasureTower"], QVSaveLoad::GetFileMd5("TreasureTower"));
 }
