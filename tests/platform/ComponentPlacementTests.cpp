@@ -70,11 +70,13 @@ TEST(ComponentPlacement, ComponentsOfOneKindLieTogetherAndReuseReleasedPlaces) {
 TEST(ComponentPlacement, SceneObjectsLieInTheirSlabAndGiveTheirPlaceBack) {
   if (!SlabPools::kEnabled) GTEST_SKIP() << "scene objects come from the global heap in this build";
   Engine engine;
-  const SlabPool& pool = SlabPools::PoolFor(sizeof(GameObject));
+  // Each takes whole cache lines and starts on one.
+  const SlabPool& pool = SlabPools::PoolFor(SlabPools::LineSlotSize(sizeof(GameObject)));
   const std::size_t before = pool.SlotsInUse();
   std::vector<GameObject*> made;
   for (int i = 0; i < 3; ++i) made.push_back(engine.CreateGameObject("o"));
   EXPECT_EQ(pool.SlotsInUse(), before + 3);
+  for (const GameObject* object : made) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(object) % 64, 0u);
   GameObject* middle = made[1];
   engine.DestroyImmediate(middle);
   EXPECT_EQ(pool.SlotsInUse(), before + 2);

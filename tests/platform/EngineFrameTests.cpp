@@ -117,6 +117,61 @@ TEST(EngineFrame, StartRunsBeforeFirstUpdateAndNewComponentsWaitForNextFrame) {
                                                      "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
+// Components made in great number during a pass (the lists grow many times over) wait for the next
+// frame, while the rest of the pass runs every component it had, once each.
+TEST(EngineFrame, ManyComponentsMadeDuringAPassWaitForTheNextFrame) {
+  struct Counter : Component {
+    int* updates = nullptr;
+    int* lates = nullptr;
+    void Update() override { ++*updates; }
+    void LateUpdate() override { ++*lates; }
+  };
+  struct Maker : Component {
+    int made = 0;
+    int* updates = nullptr;
+    int* lates = nullptr;
+    bool inLate = false;
+    void Make() {
+      for (int i = 0; i < 2000; ++i) {
+        auto* counter = engine().CreateGameObject("made")->AddComponent<Counter>();
+        counter->updates = updates;
+        counter->lates = lates;
+      }
+      made += 2000;
+    }
+    void Update() override {
+      if (made == 0 && !inLate) Make();
+    }
+    void LateUpdate() override {
+      if (made == 2000 && inLate) Make();
+    }
+  };
+  Engine engine;
+  int updates = 0;
+  int lates = 0;
+  auto* maker = engine.CreateGameObject("maker")->AddComponent<Maker>();
+  maker->updates = &updates;
+  maker->lates = &lates;
+  std::vector<Counter*> before;
+  for (int i = 0; i < 3; ++i) {
+    before.push_back(engine.CreateGameObject("before")->AddComponent<Counter>());
+    before.back()->updates = &updates;
+    before.back()->lates = &lates;
+  }
+  engine.Advance(0.1);  // the maker makes 2,000 in its Update: only the three made before run
+  EXPECT_EQ(updates, 3);
+  EXPECT_EQ(lates, 3);
+  updates = lates = 0;
+  maker->inLate = true;
+  engine.Advance(0.1);  // the 2,000 start and run; the maker makes 2,000 more in its late pass
+  EXPECT_EQ(updates, 2003);
+  EXPECT_EQ(lates, 2003);
+  updates = lates = 0;
+  engine.Advance(0.1);
+  EXPECT_EQ(updates, 4003);
+  EXPECT_EQ(lates, 4003);
+}
+
 // A destroyed object's life is reused by objects made later: a handle to the old object must stay
 // empty through every reuse, and a routine's owner check with it. Objects made and destroyed on
 // another thread follow the same rule.

@@ -43,6 +43,9 @@ class Component : public Object {
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const;
   bool HasStarted() const { return m_started; }
+  // Whether its per-frame callbacks run where it is listed for them: started, enabled and not being
+  // destroyed, on an active object that is not being destroyed.
+  bool CanTick() const { return m_canTick; }
 
   // Routines run on this component; they stop when it is destroyed or its object deactivated.
   RoutineHandle StartRoutine(Routine routine);
@@ -57,6 +60,7 @@ class Component : public Object {
   void SetTicks(Ticks ticks) {
     if (ticks != m_ticks) ChangeTicks(ticks);
   }
+  Ticks ticks() const { return m_ticks; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -19,11 +19,6 @@ bool Has(Ticks set, Ticks which) {
   return (static_cast<unsigned>(set) & static_cast<unsigned>(which)) != 0;
 }
 
-// How far ahead a tick pass asks for components, and how many of their first cache lines.
-constexpr std::size_t kTickPrefetchDistance = 16;
-constexpr std::uintptr_t kTickPrefetchLines = 2;
-constexpr std::uintptr_t kCacheLine = 64;
-
 // Queues drained once a frame hand their entries to a batch that takes the room of a buffer kept
 // from the last drain, and the drained batch's room is kept again, so that a queue filled and
 // drained every frame allocates only while it grows. A drain inside a drain finds no kept room and
@@ -214,11 +209,16 @@ template <Ticks which>
 void Engine::RunTickPass(TickList& list) {
   list.Merge(m_sequences);
   const std::size_t count = list.items.size();  // components added during the pass wait for their Start
-  // Callbacks may add entries (the arrays may move) or change the state of later ones, so each step
-  // reads the arrays anew.
-  const auto step = [&](std::size_t i) {
-    if (!list.canTick[i]) return;
-    Component* component = list.items[i];
+  // Callbacks change entries only in place while the pass runs (a component registered meanwhile is
+  // queued, one that goes leaves a hole), so the arrays stay where they are; a callback may still
+  // change the state of later entries, which each step reads anew. The components lie in creation
+  // order in their slabs, which the hardware's own prefetch follows.
+  Component* const* items = list.items.data();
+  const std::uint8_t* canTick = list.canTick.data();
+  m_inTickPass = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!canTick[i]) continue;
+    Component* component = items[i];
     m_ticking = component;  // no callback runs between two steps: cleared once, after the pass
     // The callback is called directly; a failure is reported out of line.
     try {
@@ -230,26 +230,8 @@ void Engine::RunTickPass(TickList& list) {
     } catch (...) {
       ReportCallbackFailure(*component, which == Ticks::Update ? "Update" : "LateUpdate");
     }
-  };
-  // The first lines of a component some entries ahead (the engine's fields and those a small
-  // component reads every frame) are asked for meanwhile. A hole's null is asked for too: a
-  // prefetch never faults, and the test would cost more than the request.
-  // Half as far ahead, where the component's first line has arrived, its scene object's transform
-  // is asked for as well (most per-frame work reads or moves it).
-  std::size_t i = 0;
-  for (; i + kTickPrefetchDistance < count; ++i) {
-    const auto ahead = reinterpret_cast<std::uintptr_t>(list.items[i + kTickPrefetchDistance]);
-    for (std::uintptr_t line = 0; line < kTickPrefetchLines; ++line)
-      __builtin_prefetch(reinterpret_cast<const void*>(ahead + line * kCacheLine));
-    const Component* nearer = list.items[i + kTickPrefetchDistance / 2];
-    if (const GameObject* owner = nearer ? nearer->m_gameObject : nullptr) {
-      const auto transform = reinterpret_cast<std::uintptr_t>(&owner->transform());
-      __builtin_prefetch(reinterpret_cast<const void*>(transform));
-      __builtin_prefetch(reinterpret_cast<const void*>(transform + sizeof(Transform) - 1));
-    }
-    step(i);
   }
-  for (; i < count; ++i) step(i);
+  m_inTickPass = false;
   m_ticking = nullptr;
 }
 
@@ -412,8 +394,15 @@ void Engine::RegisterComponent(Component& component) {
   // Every registered component has its place in both lists' tables.
   for (TickList* list : {&m_updateList, &m_lateUpdateList})
     if (list->where.size() < m_nextTicket) list->where.resize(m_nextTicket, Component::kNoIndex);
-  if (Has(component.m_ticks, Ticks::Update)) m_updateList.Add(component);
-  if (Has(component.m_ticks, Ticks::LateUpdate)) m_lateUpdateList.Add(component);
+  // During a tick pass the lists' arrays must not move: the component joins at the next merge.
+  for (auto [list, ticks] : {std::pair{&m_updateList, Ticks::Update}, std::pair{&m_lateUpdateList, Ticks::LateUpdate}}) {
+    if (!Has(component.m_ticks, ticks)) continue;
+    if (m_inTickPass) {
+      list->Queue(component);
+    } else {
+      list->Add(component);
+    }
+  }
 }
 
 void Engine::UpdateTicks(Component& component) {

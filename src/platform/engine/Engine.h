@@ -253,6 +253,7 @@ class Engine {
   // The component whose callback a tick pass is running: a change of its own per-frame work applies
   // at once (its entry is behind the pass, and removing it only leaves a hole).
   Component* m_ticking = nullptr;
+  bool m_inTickPass = false;  // a tick pass's loop runs: the lists' arrays stay where they are
   TickList m_lateUpdateList{1};
   // Tickets of components whose teardown has begun, for the next registered components.
   std::vector<std::uint32_t> m_freeTickets;

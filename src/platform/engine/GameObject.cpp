@@ -5,7 +5,7 @@
 namespace platform {
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : m_name(std::move(name)), m_engine(engine), m_transform(*this) {}
+    : m_transform(*this), m_name(std::move(name)), m_engine(engine) {}
 
 GameObject::~GameObject() = default;
 

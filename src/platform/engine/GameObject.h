@@ -25,8 +25,11 @@ class GameObject final : public Object {
   // Scene objects are placed in slabs like components (SlabPools): objects made one after another
   // (a board's pieces) lie next to each other, so a pass over their transforms reads memory in order
   // instead of missing the cache on each one.
-  static void* operator new(std::size_t size) { return SlabPools::Allocate(size); }
-  static void operator delete(void* object, std::size_t size) noexcept { SlabPools::Free(object, size); }
+  // Each takes whole cache lines (its slot starts on one).
+  static void* operator new(std::size_t size) { return SlabPools::Allocate(SlabPools::LineSlotSize(size)); }
+  static void operator delete(void* object, std::size_t size) noexcept {
+    SlabPools::Free(object, SlabPools::LineSlotSize(size));
+  }
 
   const std::string& Name() const override { return m_name; }
   void SetName(std::string name) { m_name = std::move(name); }
@@ -134,16 +137,19 @@ class GameObject final : public Object {
       child->gameObject().CollectInChildren<T>(inactive, out);
   }
 
-  std::string m_name;  // first: its components read it while they are torn down
-  Engine& m_engine;
-  Transform m_transform;
-  std::vector<std::unique_ptr<Component>> m_components;
-  std::vector<const std::type_info*> m_componentTypes;  // the dynamic type of each, in the same order
+  // The flags fill the end of Object's layout and the transform's hot fields follow, so that with
+  // the object's slot on a cache line (operator new) a frame's reads and moves of its placement and
+  // its active check touch the object's first line only.
   bool m_activeSelf = true;
   bool m_activeInHierarchy = true;
   bool m_survivesSceneLoad = false;
   bool m_staging = false;  // being built: inactive until complete, whatever activeSelf says
+  Transform m_transform;
   int m_layer = 0;
+  std::string m_name;  // before the components: they read it while they are torn down
+  Engine& m_engine;
+  std::vector<std::unique_ptr<Component>> m_components;
+  std::vector<const std::type_info*> m_componentTypes;  // the dynamic type of each, in the same order
   std::string m_tag = "Untagged";
 };
 

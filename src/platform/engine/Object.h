@@ -70,6 +70,9 @@ class Handle {
       : Handle(other.Get()) {}
 
   T* Get() const { return m_life.Alive() ? m_object : nullptr; }
+  // Where the object was, alive or not, for asking for its memory ahead of use only (a prefetch
+  // never faults); never read through it.
+  const void* Address() const { return m_object; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }

@@ -74,6 +74,12 @@ class SlabPools {
     return Pooled(size) ? (size + SlabPool::kAlignment - 1) / SlabPool::kAlignment * SlabPool::kAlignment : size;
   }
 
+  // A size rounded up to whole cache lines: pooled slots of such a size start on a line (chunks do).
+  static constexpr std::size_t kCacheLine = 64;
+  static constexpr std::size_t LineSlotSize(std::size_t size) {
+    return (size + kCacheLine - 1) / kCacheLine * kCacheLine;
+  }
+
   static void* Allocate(std::size_t size);
   // `size` is the size given to Allocate.
   static void Free(void* object, std::size_t size) noexcept;

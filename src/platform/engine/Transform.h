@@ -55,12 +55,13 @@ class Transform {
   Vector3 ComposedPosition() const;
   Vector3 ComposedScale() const;
 
-  GameObject& m_owner;
+  // What composing and moving read first, together (one cache line where the owner places it so).
   Transform* m_parent = nullptr;
-  std::vector<Transform*> m_children;
   Vector3 m_localPosition;
   Vector3 m_localScale = Vector3::One();
   float m_localRotationZ = 0.0f;
+  GameObject& m_owner;
+  std::vector<Transform*> m_children;
 };
 
 }  // namespace platform
