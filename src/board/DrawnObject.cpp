@@ -5,7 +5,11 @@
 #include "board/DrawnObject.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -71,10 +75,6 @@ BoardSite BoardSiteOf(const platform::Component& component) {
 // ---------------------------------------------------------------------------------------------
 // Board
 
-Board* DrawnObject::GetBoard() const {
-  return m_board.Get();
-}
-
 const BoardContext& DrawnObject::Context() const {
   if (const Board* board = m_board.Get()) return board->Context();
   return m_boardContext ? *m_boardContext : BoardContext::Defaults();
@@ -117,7 +117,10 @@ void DrawnObject::ListComponentsInRegistries() {
 // ---------------------------------------------------------------------------------------------
 // Identity
 
-DrawnObject::DrawnObject() : Component(platform::Ticks::Both) {}
+DrawnObject::DrawnObject() : Component(platform::Ticks::Both) {
+  assert(reinterpret_cast<const char*>(&LastPosition + 1) - reinterpret_cast<const char*>(this) <=
+         static_cast<std::ptrdiff_t>(kSearchedBytes));
+}
 
 DrawnObject::~DrawnObject() {
   // The cells holding this object stop pointing at it as it goes (as a checked handle would read).
@@ -471,12 +474,19 @@ float DrawnObject::ProperZDepthAt(const platform::Vector3& rootPosition) const {
 
 void DrawnObject::UpdateZ(ForceUpdate force) {
   // The root's world position is composed once: it runs for every moving object every frame.
-  const platform::Vector3 position = Root().transform().position();
+  platform::Transform& root = Root().transform();
+  const platform::Vector3 position = root.position();
   if (force == ForceUpdate::No && !ForceUpdateZ) {
     if (position.x == LastPosition.x && position.y == LastPosition.y) return;
     if (_matchState == MatchStateID::Idle && !m_selected && !IsABeing()) return;
   }
-  SetRootPosition(position.x, position.y, ProperZDepthAt(position));
+  const platform::Vector3 placed =
+      Globals::InfinityAndNaNCheck(platform::Vector3{position.x, position.y, ProperZDepthAt(position)});
+  // An object that leans or bobs in place (a match partner's preview) comes here every frame with
+  // its root where it already stands: setting it there again would change nothing.
+  if (std::bit_cast<std::array<std::uint32_t, 3>>(placed) == std::bit_cast<std::array<std::uint32_t, 3>>(position))
+    return;
+  root.SetPosition(placed);
 }
 
 void DrawnObject::SetRenderer(platform::Renderer* renderer) {

@@ -113,15 +113,10 @@ class DrawnObject : public platform::Component {
   std::optional<Timer> m_harvestTimeoutTimer;
   std::optional<Timer> m_autoTapTimer;
   std::optional<Timer> m_tapRechargeTimer;
-  std::optional<MetaCell> m_metaCell;
   std::optional<Timer> m_meterTimeout;
   // Read for every partner of a match search (its highlight, and the target of its preview's lean).
   platform::Handle<platform::GameObject> m_highlight;
   platform::Handle<platform::GameObject> m_localPositionAnimTarget;
-  // The tweens of the object's scene object and of its anim target as last found there: a match
-  // search asks every partner for its preview (ObjectTween::Of checks they are still those).
-  mutable platform::Handle<ObjectTween> m_tweensSeen;
-  mutable platform::Handle<ObjectTween> m_animTargetTweensSeen;
   // The tweens of the object's match preview as the board's batch runs them (the anim target's lean,
   // the object's scale): a search that finds the object again reads them there.
   TweenBatchRef m_previewLean;
@@ -134,10 +129,23 @@ class DrawnObject : public platform::Component {
   bool m_selected = false;
 
  public:
+  // Set to have the depth follow the root in the next late pass even where it has not moved.
+  bool ForceUpdateZ = false;
   // The object's root scene object; when unset the object this component sits on stands in.
   platform::Handle<platform::GameObject> m_root;
   // The object's own world position at the last late pass (its depth follows a move of the root).
   platform::Vector3 LastPosition;
+
+ private:
+  // Read where the fields above are not: a flood around an object of more than one cell, and a
+  // preview the board's batch does not run.
+  std::optional<MetaCell> m_metaCell;
+  // The tweens of the object's scene object and of its anim target as last found there: a match
+  // search asks every partner for its preview (ObjectTween::Of checks they are still those).
+  mutable platform::Handle<ObjectTween> m_tweensSeen;
+  mutable platform::Handle<ObjectTween> m_animTargetTweensSeen;
+
+ public:
   platform::GameObject& RootObject() const {
     platform::GameObject* root = m_root.Get();
     return root ? *root : gameObject();
@@ -200,12 +208,20 @@ class DrawnObject : public platform::Component {
 
   DrawnObject();
   ~DrawnObject() override;
+  // Each object (and each kind of object made from it) takes whole cache lines, its slot starting on
+  // one, so that the fields a frame and a match search read lie in as few lines as they fill.
+  static void* operator new(std::size_t size) {
+    return platform::SlabPools::Allocate(platform::SlabPools::LineSlotSize(size));
+  }
+  static void operator delete(void* object, std::size_t size) noexcept {
+    platform::SlabPools::Free(object, platform::SlabPools::LineSlotSize(size));
+  }
 
   // --- Board ---
 
   // The board that made or adopted the object; none for an object off any board (icons, records made
   // outside play) and once the board is gone.
-  Board* GetBoard() const;
+  Board* GetBoard() const { return m_board.Get(); }
   // The object's context: its board's, else the one it kept (the engine may destroy the board before
   // the objects on it, and their destruction still asks the game), else the defaults.
   const BoardContext& Context() const;
@@ -327,6 +343,13 @@ class DrawnObject : public platform::Component {
   void SetMatchState(MatchStateID state) {
     _matchState = state;
     if (m_ownClaimsAndWakeUps) {
+      if (ticks() == platform::Ticks::LateUpdate && Reserved(state)) {
+        // Claimed again while it rests (the next search of a drag): it goes on resting, as no timer
+        // has started since (each start wakes it in full).
+        m_stayAwakeOnIdle = false;
+        m_awake = true;
+        return;
+      }
       DrawnObject::WakeUp(StayAwake::No);
     } else {
       WakeUp(StayAwake::No);
@@ -335,8 +358,19 @@ class DrawnObject : public platform::Component {
   // Per-frame work on; Sleep turns it (and the late pass) off.
   virtual void WakeUp(StayAwake stayAwakeOnIdle) {
     m_stayAwakeOnIdle = stayAwakeOnIdle == StayAwake::Yes;
-    SetTicks(platform::Ticks::Both);
+    SetTicks(UpdateHasNothingToDo() ? platform::Ticks::LateUpdate : platform::Ticks::Both);
     m_awake = true;
+  }
+  // A plain object claimed as a match partner, without timers and not a placeholder, finds nothing
+  // to do in its Update until its state changes (its late pass still keeps its depth): it takes the
+  // late pass only, so that the frames of a search over many partners do not call each one. Every
+  // change of state wakes it anew, and so does each timer started on it.
+  static bool Reserved(MatchStateID state) {
+    return state == MatchStateID::ReservedForMatch || state == MatchStateID::ReservedForMatchRecheck;
+  }
+  bool UpdateHasNothingToDo() const {
+    return m_ownClaimsAndWakeUps && Reserved(_matchState) && !m_isPlaceholder && !m_deathTimer &&
+           !m_harvestTimeoutTimer && !m_autoTapTimer && !m_tapRechargeTimer && !m_meterTimeout;
   }
   virtual void Sleep();
   // The object does per-frame work now.
@@ -516,7 +550,6 @@ class DrawnObject : public platform::Component {
   bool MakeImmuneToDeathOnCreation = false;
   bool HasBeenTapped = false;
   bool isOriginalObjectInitialized = false;
-  bool ForceUpdateZ = false;
   bool MasterCreatedByMatch = false;
   bool IsLeftoverFromMatch = false;
   std::uint64_t MatchChainOriginatorGuid = k_NO_GUID;
@@ -880,6 +913,15 @@ class DrawnObject : public platform::Component {
 
   void RemoveGreenArrow();
   platform::GameObject* Highlight() const { return m_highlight.Get(); }
+  // Ask for the lines of the object at `address` that a match search reads of a partner (up to
+  // LastPosition: its state, highlight, preview, board and root handle), and for its root's first
+  // line. A search over many partners calls them some partners ahead.
+  static constexpr std::size_t kSearchedBytes = 384;  // checked by the constructor
+  static void PrefetchSearchedFields(const void* address) {
+    const auto* bytes = static_cast<const char*>(address);
+    for (std::size_t at = 0; at < kSearchedBytes; at += 64) __builtin_prefetch(bytes + at);
+  }
+  void PrefetchRoot() const { __builtin_prefetch(m_root.Address()); }
 
   // The cloud-isle beacon marks the object it would take; taking it clears the push preview.
   void MarkCloudIsleObject(bool willDestroy) { m_cloudIsleTarget = willDestroy; }

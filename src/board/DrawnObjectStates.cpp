@@ -141,7 +141,7 @@ void DrawnObject::LateUpdate() {
   }
   if (_matchState == MatchStateID::Icon || _matchState == MatchStateID::DrawOnly) return;
   UpdateZ(ForceUpdate::No);
-  LastPosition = transform().position();
+  LastPosition = gameObject().transform().position();
 }
 
 bool DrawnObject::HasActiveTimers() const {

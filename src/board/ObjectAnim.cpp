@@ -117,7 +117,7 @@ void ObjectAnim::KeepOrPlayPotentialMatch(DrawnObject& object, DrawnObject& part
   const Board* board = partner.GetBoard();
   if (const TweenBatch* batch = board ? board->PreviewTweensIfAny() : nullptr) {
     const TweenBatch::Entry* scale = batch->Live(partner.PreviewScaleTween());
-    if (scale && scale->transform == &partner.transform()) {
+    if (scale && scale->transform == &partner.gameObject().transform()) {
       platform::GameObject* animTarget = AnimTarget(partner);
       if (!animTarget) return;
       const TweenBatch::Entry* move = batch->Live(partner.PreviewLeanTween());

@@ -186,17 +186,25 @@ TweenBatchRef ObjectTween::Add(platform::GameObject& target, Tween tween, TweenB
   // the completions run, their list holds the room and is kept afterwards.
   if (!tweens.m_runningCompletions && tweens.m_completed.capacity() < tweens.m_tweens.size())
     tweens.m_completed.reserve(tweens.m_tweens.size());
-  if (!batched) return {};
+  if (!batched) {
+    tweens.RefreshTicks();
+    return {};
+  }
   const TweenBatchRef ref = batch->Add(tweens, tweens.m_tweens.back());
   tweens.m_batch = batch;
   tweens.m_batchSlot = ref.slot;
   tweens.m_batchedName = tweens.m_tweens.back().name;
+  tweens.RefreshTicks();
   return ref;
 }
 
 ObjectTween::~ObjectTween() {
   // Normally let go in OnDestroy; a component torn down without one moves nothing more.
   if (m_batch) m_batch->Release(m_batchSlot, TweenBatch::SettleFirst::No);
+}
+
+void ObjectTween::OnDisable() {
+  if (m_batch) m_batch->SettleStopped(m_batchSlot);
 }
 
 void ObjectTween::OnDestroy() {
@@ -211,6 +219,13 @@ void ObjectTween::Unbatch() {
   m_batch = nullptr;
   m_batchSlot = TweenBatchRef::kNone;
   m_batchedName = {};
+  RefreshTicks();  // the tween runs here again
+}
+
+void ObjectTween::RefreshTicks() {
+  const bool sleeps = m_batch && m_tweens.size() == 1;
+  SetTicks(sleeps ? platform::Ticks::None : platform::Ticks::Update);
+  if (m_batch) m_batch->SetOwnerSleeps(m_batchSlot, sleeps);
 }
 
 void ObjectTween::DropBatched() {
@@ -350,6 +365,7 @@ void ObjectTween::StopKind(platform::GameObject& target, Kind kind) {
     TakeBackShake(target, t);
     return true;
   });
+  tweens->RefreshTicks();
 }
 
 bool ObjectTween::HasKindPlaying(const platform::GameObject& target, Kind kind) {
@@ -367,6 +383,7 @@ void ObjectTween::Stop(platform::GameObject& target, TweenName name) {
     TakeBackShake(target, t);
     return true;
   });
+  tweens->RefreshTicks();
 }
 
 void ObjectTween::SetEase(platform::GameObject& target, TweenName name, Ease ease) {
@@ -464,7 +481,10 @@ void ObjectTween::Update() {
   // The batched tween moves in its batch's pass, this frame because this component ran.
   if (m_batch) {
     m_batch->Ran(m_batchSlot);
-    if (m_tweens.size() == 1) return;
+    if (m_tweens.size() == 1) {
+      RefreshTicks();  // nothing of its own left to run
+      return;
+    }
   }
   const float dt = engine().clock().deltaTime();
   // The frame's completions are gathered in a list the component keeps for its room, taken out
@@ -506,6 +526,7 @@ void ObjectTween::Update() {
     Apply(tween, LoopedTime(tween.loop, t));
     ++it;
   }
+  if (m_batch && m_tweens.size() == 1) RefreshTicks();
   if (completed.empty()) {
     m_completed = std::move(completed);
     return;
@@ -558,20 +579,40 @@ TweenBatchRef TweenBatch::Add(ObjectTween& owner, const ObjectTween::Tween& twee
   entry.to = tween.to;
   entry.duration = tween.duration;
   entry.elapsed = tween.elapsed;
-  entry.ranInPass = 0;
-  entry.kind = tween.kind;
-  entry.loop = tween.loop;
-  entry.ease = tween.ease;
+  entry.passMark = 0;
+  entry.kind = static_cast<std::uint8_t>(tween.kind);
+  entry.loop = static_cast<std::uint8_t>(tween.loop);
+  entry.ease = static_cast<std::uint8_t>(tween.ease);
+  entry.curve = static_cast<std::uint8_t>(tween.curve);
   entry.useCurve = tween.useCurve;
-  entry.curve = tween.curve;
+  entry.ownerSleeps = false;  // its component says so once the tween is in its list
+  entry.waits = InUpdatePass();
   ++m_running;
   return {slot, entry.generation};
 }
 
+bool TweenBatch::InUpdatePass() const {
+  return m_engine.currentPhase() == platform::FramePhase::Update && m_ranInFrame != m_engine.clock().frameCount();
+}
+
+bool TweenBatch::Due(const Entry& entry) const {
+  if (entry.passMark == (m_pass | kMoved)) return false;
+  if (entry.passMark == m_pass) return true;
+  return entry.ownerSleeps && !entry.waits && InUpdatePass() && entry.owner->CanTick();
+}
+
+void TweenBatch::SettleStopped(std::uint32_t slot) {
+  Entry& entry = m_entries[slot];
+  if (!entry.owner || !entry.ownerSleeps || entry.waits || entry.passMark == (m_pass | kMoved)) return;
+  if (!InUpdatePass() || !entry.owner->HasStarted()) return;
+  entry.passMark = m_pass | kMoved;
+  Step(entry, m_engine.clock().deltaTime());
+}
+
 void TweenBatch::Settle(std::uint32_t slot) {
   Entry& entry = m_entries[slot];
-  if (!entry.owner || entry.ranInPass != m_pass) return;
-  entry.ranInPass = 0;
+  if (!entry.owner || !Due(entry)) return;
+  entry.passMark = m_pass | kMoved;
   Step(entry, m_engine.clock().deltaTime());
 }
 
@@ -581,7 +622,9 @@ float TweenBatch::Release(std::uint32_t slot, SettleFirst settle) {
   const float elapsed = entry.elapsed;
   entry.owner = nullptr;
   entry.transform = nullptr;
-  entry.ranInPass = 0;
+  entry.passMark = 0;
+  entry.ownerSleeps = false;
+  entry.waits = false;
   ++entry.generation;
   m_free.push_back(slot);
   --m_running;
@@ -592,10 +635,10 @@ float TweenBatch::Release(std::uint32_t slot, SettleFirst settle) {
 void TweenBatch::Step(Entry& entry, float dt) {
   entry.elapsed += dt;
   const float duration = std::max(entry.duration, 1e-6f);
-  const float t = LoopedTime(entry.loop, entry.elapsed / duration);
-  const float eased = entry.useCurve ? platform::Evaluate(entry.curve, t) : Eased(entry.ease, t);
+  const float t = LoopedTime(entry.Loop(), entry.elapsed / duration);
+  const float eased = entry.useCurve ? platform::Evaluate(entry.Curve(), t) : Eased(entry.EaseOf(), t);
   const platform::Vector3 value = Lerp(entry.from, entry.to, eased);
-  if (entry.kind == ObjectTween::Kind::ScaleLocal) {
+  if (entry.Kind() == ObjectTween::Kind::ScaleLocal) {
     entry.transform->SetLocalScale(value);
   } else {
     entry.transform->SetLocalPosition(value);
@@ -605,19 +648,26 @@ void TweenBatch::Step(Entry& entry, float dt) {
 void TweenBatch::RunPass() {
   if (m_running > 0) {
     const float dt = m_engine.clock().deltaTime();
-    // The entries lie in order, the transforms they move do not: those some entries ahead are asked
-    // for meanwhile (a free entry's null too: a prefetch never faults).
+    // The entries lie in order, the components and transforms they read do not: those some entries
+    // ahead are asked for meanwhile (a free entry's nulls too: a prefetch never faults).
     constexpr std::size_t kAhead = 8;
     const std::size_t count = m_entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-      if (i + kAhead < count) __builtin_prefetch(m_entries[i + kAhead].transform, 1);
+      if (i + kAhead < count) {
+        __builtin_prefetch(m_entries[i + kAhead].transform, 1);
+        __builtin_prefetch(m_entries[i + kAhead].owner);
+      }
       Entry& entry = m_entries[i];
-      if (entry.ranInPass != m_pass) continue;
-      entry.ranInPass = 0;
-      Step(entry, dt);
+      if (!entry.owner) continue;
+      // As Due, in the pass itself.
+      const bool due = entry.passMark == m_pass || (entry.passMark != (m_pass | kMoved) && entry.ownerSleeps &&
+                                                    !entry.waits && entry.owner->CanTick());
+      if (entry.waits) entry.waits = false;
+      if (due) Step(entry, dt);
     }
   }
-  if (++m_pass == 0) m_pass = 1;
+  m_ranInFrame = m_engine.clock().frameCount();
+  if (++m_pass >= kMoved) m_pass = 1;
 }
 
 }  // namespace ashvale

@@ -147,6 +147,7 @@ class ObjectTween final : public platform::Component {
 
  protected:
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -159,6 +160,9 @@ class ObjectTween final : public platform::Component {
   // leaves the list as well.
   void Unbatch();
   void DropBatched();
+  // A component whose only tween is the batched one takes no per-frame call: the batch runs it as
+  // if the component ran first in the pass. Any other tween wakes it.
+  void RefreshTicks();
   bool IsBatched(const Tween& tween) const { return m_batch && tween.name == m_batchedName; }
 
   std::vector<Tween> m_tweens;
@@ -173,11 +177,13 @@ class ObjectTween final : public platform::Component {
 // Looping local moves and scales of many scene objects run as one pass over a contiguous list, after
 // the frame's Update pass: the board's match previews, which run on every partner of a search. A
 // batched tween stays in its component's list, so that it is found, answered for, stopped and
-// replaced as any other; its component's own Update only notes that it ran this frame, and the pass
-// then moves the tweens whose components did, with the same steps and values the component would
-// have used. A component holds at most one batched tween, the last of its list: one started after it
-// there takes it back first, so the order in which a component's tweens are applied never changes.
-// Main thread only.
+// replaced as any other, and the pass moves it with the same steps and values the component would
+// have used, in the frames the component runs. A component with other tweens runs them in its own
+// Update, which notes that it ran this frame; one whose only tween is batched takes no per-frame call
+// and counts as having run at the start of the Update pass whenever it can run (started, enabled, on
+// an active object): a tween batched after that start moves from the next frame on. A component
+// holds at most one batched tween, the last of its list: one started after it there takes it back
+// first, so the order in which a component's tweens are applied never changes. Main thread only.
 class TweenBatch {
  public:
   explicit TweenBatch(platform::Engine& engine);
@@ -185,7 +191,8 @@ class TweenBatch {
   TweenBatch(const TweenBatch&) = delete;
   TweenBatch& operator=(const TweenBatch&) = delete;
 
-  struct Entry {
+  // One cache line each: the pass reads an entry, its component's first line and the transform.
+  struct alignas(64) Entry {
     ObjectTween* owner = nullptr;  // none: a free entry
     platform::Transform* transform = nullptr;
     platform::Vector3 from;
@@ -193,12 +200,20 @@ class TweenBatch {
     float duration = 0.0f;
     float elapsed = 0.0f;
     std::uint32_t generation = 0;
-    std::uint32_t ranInPass = 0;  // the pass in which its component ran and it has yet to move
-    ObjectTween::Kind kind = ObjectTween::Kind::MoveLocal;
-    ObjectTween::LoopType loop = ObjectTween::LoopType::PingPong;
-    ObjectTween::Ease ease = ObjectTween::Ease::OutQuad;
+    // The pass in which its awake component ran (it moves in that pass), or that pass with kMoved
+    // once it has moved there.
+    std::uint32_t passMark = 0;
+    ObjectTween::Kind Kind() const { return static_cast<ObjectTween::Kind>(kind); }
+    ObjectTween::LoopType Loop() const { return static_cast<ObjectTween::LoopType>(loop); }
+    ObjectTween::Ease EaseOf() const { return static_cast<ObjectTween::Ease>(ease); }
+    platform::Ease Curve() const { return static_cast<platform::Ease>(curve); }
+    std::uint8_t kind = 0;
+    std::uint8_t loop = 0;
+    std::uint8_t ease = 0;
+    std::uint8_t curve = 0;
     bool useCurve = false;
-    platform::Ease curve = platform::Ease::OutQuad;
+    bool ownerSleeps = false;  // its component takes no per-frame call (its only tween is this one)
+    bool waits = false;        // batched in the Update pass after its start: moves from the next pass
   };
 
   // The running entry the reference names, or none.
@@ -216,18 +231,29 @@ class TweenBatch {
   friend class ObjectTween;
 
   TweenBatchRef Add(ObjectTween& owner, const ObjectTween::Tween& tween);
-  void Ran(std::uint32_t slot) { m_entries[slot].ranInPass = m_pass; }
-  // The tween moves now if its component ran this frame and the pass has not moved it yet.
+  void Ran(std::uint32_t slot) { m_entries[slot].passMark = m_pass; }
+  void SetOwnerSleeps(std::uint32_t slot, bool sleeps) { m_entries[slot].ownerSleeps = sleeps; }
+  // Between the start of the frame's Update pass and this batch's pass.
+  bool InUpdatePass() const;
+  // Whether the entry moves in this frame's pass (or now, before it): its component ran, or sleeps
+  // and can run, and it has not moved in this pass yet.
+  bool Due(const Entry& entry) const;
+  // The tween moves now if it is due this frame and the pass has not moved it yet.
   void Settle(std::uint32_t slot);
+  // Its sleeping component stops being able to run (disabled, deactivated or torn down) after the
+  // start of the Update pass, where it counted as having run: the tween moves now if it has not.
+  void SettleStopped(std::uint32_t slot);
   // Frees the entry (settled first); the owner's tween keeps the time it has run.
   enum class SettleFirst { No, Yes };
   float Release(std::uint32_t slot, SettleFirst settle);
   void RunPass();
   void Step(Entry& entry, float dt);
 
+  static constexpr std::uint32_t kMoved = 0x8000'0000u;
   platform::Engine& m_engine;
   int m_passId = 0;
-  std::uint32_t m_pass = 1;
+  std::uint32_t m_pass = 1;  // below kMoved
+  int m_ranInFrame = -1;     // the frame whose pass has run
   std::vector<Entry> m_entries;
   std::vector<std::uint32_t> m_free;
   std::size_t m_running = 0;

@@ -96,10 +96,6 @@ void SetLayerDepthFirst(Transform& transform, int layer) {
   for (Transform* child : transform.children()) SetLayerDepthFirst(*child, layer);
 }
 
-float Clean(float value) {
-  return std::isfinite(value) ? value : 0.0f;
-}
-
 platform::Routine WaitSecondsRoutine(float seconds, std::function<void()> action,
                                      GlobalsSceneUtils::AbortIfSceneChanges abort) {
   const std::string scene = CurrentScene();
@@ -386,14 +382,6 @@ Vector3 GlobalsSceneUtils::GetScreenCenter_Screenpace() {
 }
 
 // --- Position sanity ---
-
-Vector3 GlobalsSceneUtils::InfinityAndNaNCheck(const Vector3& vector) {
-  return {Clean(vector.x), Clean(vector.y), Clean(vector.z)};
-}
-
-Vector2 GlobalsSceneUtils::InfinityAndNaNCheck(const Vector2& vector) {
-  return {Clean(vector.x), Clean(vector.y)};
-}
 
 // --- Waiting and fireworks ---
 

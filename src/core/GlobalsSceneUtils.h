@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -134,9 +135,16 @@ class GlobalsSceneUtils {
 
   // --- Position sanity ---
 
+  // The value, or 0 for one that is not a number or infinite.
+  static float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
   // Every component that is not a number or infinite becomes 0.
-  static platform::Vector3 InfinityAndNaNCheck(const platform::Vector3& vector);
-  static platform::Vector2 InfinityAndNaNCheck(const platform::Vector2& vector);
+  // Inline: every frame of a moving object places its root through it.
+  static platform::Vector3 InfinityAndNaNCheck(const platform::Vector3& vector) {
+    return {Finite(vector.x), Finite(vector.y), Finite(vector.z)};
+  }
+  static platform::Vector2 InfinityAndNaNCheck(const platform::Vector2& vector) {
+    return {Finite(vector.x), Finite(vector.y)};
+  }
 
   // --- Waiting and fireworks (routines on the scene host) ---
 

@@ -159,6 +159,35 @@ TEST_F(DrawnObjectFrameTest, AnIdleObjectSleepsAfterItsFirstIdleFrameAndWakesOnA
   EXPECT_FALSE(rock->IsAwake());
 }
 
+TEST_F(DrawnObjectFrameTest, AReservedPartnerKeepsItsDepthAndTheTimersStartedOnIt) {
+  BuildFullBoard(2, 1);
+  DrawnObject* rock = RestingRock(0, 0);
+  Frames(2, kFrame);
+  ASSERT_FALSE(rock->IsAwake());
+
+  // Claimed for a match, it has nothing to do in its update, but its depth still follows its root.
+  rock->SetMatchState(MatchStateID::ReservedForMatch);
+  EXPECT_TRUE(rock->IsAwake());
+  rock->SetRootPosition(At(1, 0).X(), At(1, 0).Y() + 0.25f);
+  Frames(1, kFrame);
+  EXPECT_FLOAT_EQ(rock->Z(), rock->Y());
+
+  // A timer started on it while it is reserved runs out as on any awake object.
+  rock->StartHarvestTimeout(0.5f);
+  EXPECT_FALSE(rock->HarvestTimeoutDone());
+  Frames(29, kFrame);
+  EXPECT_FALSE(rock->HarvestTimeoutDone());
+  Frames(2, kFrame);
+  EXPECT_TRUE(rock->HarvestTimeoutDone());
+
+  // Released and kept awake on idle, its update runs again: it fixes its depth.
+  rock->SetRootPosition(At(0, 0).X(), At(0, 0).Y() + 0.5f);
+  rock->SetMatchState(MatchStateID::Idle);
+  rock->WakeUp(StayAwake::Yes);
+  Frames(1, kFrame);
+  EXPECT_FLOAT_EQ(rock->Z(), rock->Y());
+}
+
 TEST_F(DrawnObjectFrameTest, ALifetimeRunsOnlyWhileTheObjectIsAwakeAndTheGameRuns) {
   BuildFullBoard(2, 1);
   auto mushroom = Define("Mushroom");

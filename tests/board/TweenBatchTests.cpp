@@ -128,6 +128,23 @@ TEST_F(TweenBatchTest, ABatchedTweenRunsAndAnswersAsItsComponentWould) {
       {"given another easing",
        [](TweenBatchTest&, platform::GameObject& o) { ObjectTween::SetEase(o, kPreview, ObjectTween::Ease::Linear); }},
       {"its object paused a while", [](TweenBatchTest&, platform::GameObject& o) { o.SetActive(false); }},
+      {"its object paused in the frame", [](TweenBatchTest&, platform::GameObject& o) { o.SetActive(false); }, true},
+      {"its tweens disabled a while",
+       [](TweenBatchTest&, platform::GameObject& o) { o.GetComponent<ObjectTween>()->SetEnabled(false); }},
+      {"its tweens disabled in the frame",
+       [](TweenBatchTest&, platform::GameObject& o) { o.GetComponent<ObjectTween>()->SetEnabled(false); }, true},
+      // Stopped after its component ran and started again at once: the new one moves from the next
+      // frame on, in the batch as on its own.
+      {"started anew in the frame",
+       [](TweenBatchTest& t, platform::GameObject& o) {
+         ObjectTween::Stop(o, kPreview);
+         if (o.Name() == "Batched") {
+           ObjectTween::MoveBy(o, kPreview, 0.4f, -0.1f, 0.2f, ObjectTween::LoopType::PingPong, *t.batch);
+         } else {
+           ObjectTween::MoveBy(o, kPreview, 0.4f, -0.1f, 0.2f, ObjectTween::LoopType::PingPong);
+         }
+       },
+       true},
       {"its tweens destroyed in the frame",
        [](TweenBatchTest& t, platform::GameObject& o) { t.engine.DestroyImmediate(o.GetComponent<ObjectTween>()); },
        true},
@@ -157,6 +174,11 @@ TEST_F(TweenBatchTest, ABatchedTweenRunsAndAnswersAsItsComponentWould) {
       if (frame == 20 && !pair.batched->activeSelf()) {
         pair.batched->SetActive(true);
         pair.own->SetActive(true);
+      }
+      if (frame == 20) {
+        for (platform::GameObject* object : {pair.batched, pair.own})
+          if (auto* tweens = object->GetComponent<ObjectTween>(); tweens && !tweens->enabled())
+            tweens->SetEnabled(true);
       }
     }
     for (platform::GameObject* object : {pair.batched, pair.own, &pair.later->gameObject()})

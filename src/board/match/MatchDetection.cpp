@@ -528,8 +528,18 @@ void MatchDetection::CheckForMatchPartners(DrawnObject& self) {
   }
   const MetaCell* target = self.m_targetMetaCell ? &*self.m_targetMetaCell : nullptr;
   const platform::Vector2 mergePoint = ObjectAnim::PotentialMatchPoint(self, target);
-  for (const auto& handle : self.m_matchPartners) {
-    DrawnObject* partner = handle.Get();
+  // Each partner's visit reads several of its lines and its root's: they are asked for some partners
+  // ahead (the root once the partner's own lines are there), so that the visits do not wait on them
+  // one after another.
+  const auto& partners = self.m_matchPartners;
+  constexpr std::size_t kLinesAhead = 8;
+  constexpr std::size_t kRootAhead = 4;
+  for (std::size_t i = 0; i < partners.size(); ++i) {
+    if (i + kLinesAhead < partners.size()) DrawnObject::PrefetchSearchedFields(partners[i + kLinesAhead].Address());
+    if (i + kRootAhead < partners.size()) {
+      if (const DrawnObject* ahead = partners[i + kRootAhead].Get()) ahead->PrefetchRoot();
+    }
+    DrawnObject* partner = partners[i].Get();
     if (!partner) continue;
     if (wasPartner(partner)) {
       if (!partner->Highlight()) partner->HighlightGreen();
