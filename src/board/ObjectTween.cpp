@@ -144,8 +144,11 @@ const char* KindName(ObjectTween::Kind kind) {
   return "";
 }
 
-void RecordNamed(const platform::GameObject& target, const ObjectTween::Tween& tween, platform::TweenRecorder::Event event) {
-  platform::TweenRecorder::Entry entry;
+// Recorded from views of the texts: a tween started every few seconds (an idle hint's) allocates
+// nothing for its record.
+void RecordNamed(const platform::GameObject& target, const ObjectTween::Tween& tween,
+                 platform::TweenRecorder::Event event) {
+  platform::TweenRecorder::Fields entry;
   entry.usage = platform::TweenRecorder::Usage::Named;
   entry.event = event;
   entry.name = tween.name.Text();
@@ -160,7 +163,7 @@ void RecordNamed(const platform::GameObject& target, const ObjectTween::Tween& t
     entry.x = entry.y = 0.0f;
     entry.z = (tween.to.z - tween.from.z) / 360.0f;
   }
-  platform::TweenRecorder::Record(std::move(entry));
+  platform::TweenRecorder::Record(entry);
 }
 
 }  // namespace

@@ -1,37 +1,94 @@
 #include "platform/tween/TweenRecorder.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
 namespace {
 
+// The kept entries as a ring: until the window is full they are appended; then `oldest` names the
+// entry the next one is written over.
 struct Store {
-  std::deque<TweenRecorder::Entry> entries;
+  std::vector<TweenRecorder::Entry> entries;
+  std::size_t oldest = 0;
+  // Rooms made with the window, their texts with room for a tween's usual names, taken while it
+  // fills: so that recording allocates on the first record only, not in the frames after it.
+  std::vector<TweenRecorder::Entry> spare;
   std::map<std::string, int, std::less<>> started;
 };
+
+constexpr std::size_t kTextRoom = 47;
 
 Store& TheStore() {
   static Store store;
   return store;
 }
 
+void CountStart(Store& store, TweenRecorder::Event event, std::string_view name) {
+  if (event != TweenRecorder::Event::Started || name.empty()) return;
+  auto it = store.started.find(name);
+  if (it == store.started.end()) {
+    store.started.emplace(std::string(name), 1);
+  } else {
+    ++it->second;
+  }
+}
+
+// The room for the next entry: a new one while the window fills, then the oldest.
+TweenRecorder::Entry& NextRoom(Store& store) {
+  if (store.entries.size() < TweenRecorder::k_kept) {
+    if (store.entries.capacity() == 0) {
+      store.entries.reserve(TweenRecorder::k_kept);
+      store.spare.resize(TweenRecorder::k_kept);
+      for (TweenRecorder::Entry& room : store.spare) {
+        room.name.reserve(kTextRoom);
+        room.target.reserve(kTextRoom);
+        room.kind.reserve(kTextRoom);
+      }
+    }
+    if (store.spare.empty()) return store.entries.emplace_back();
+    store.entries.push_back(std::move(store.spare.back()));
+    store.spare.pop_back();
+    return store.entries.back();
+  }
+  TweenRecorder::Entry& room = store.entries[store.oldest];
+  store.oldest = (store.oldest + 1) % TweenRecorder::k_kept;
+  return room;
+}
+
 }  // namespace
+
+void TweenRecorder::Record(const Fields& fields) {
+  Store& store = TheStore();
+  CountStart(store, fields.event, fields.name);
+  Entry& room = NextRoom(store);
+  room.usage = fields.usage;
+  room.event = fields.event;
+  room.name.assign(fields.name);
+  room.target.assign(fields.target);
+  room.kind.assign(fields.kind);
+  room.duration = fields.duration;
+  room.x = fields.x;
+  room.y = fields.y;
+  room.z = fields.z;
+}
 
 void TweenRecorder::Record(Entry entry) {
   Store& store = TheStore();
-  if (entry.event == Event::Started && !entry.name.empty()) {
-    auto it = store.started.find(entry.name);
-    if (it == store.started.end()) {
-      store.started.emplace(entry.name, 1);
-    } else {
-      ++it->second;
-    }
-  }
-  if (store.entries.size() >= k_kept) store.entries.pop_front();
-  store.entries.push_back(std::move(entry));
+  CountStart(store, entry.event, entry.name);
+  NextRoom(store) = std::move(entry);
 }
 
-const std::deque<TweenRecorder::Entry>& TweenRecorder::Entries() { return TheStore().entries; }
+const std::vector<TweenRecorder::Entry>& TweenRecorder::Entries() {
+  Store& store = TheStore();
+  // Oldest first again (moving the entries, not copying their texts).
+  if (store.oldest != 0) {
+    std::rotate(store.entries.begin(), store.entries.begin() + static_cast<std::ptrdiff_t>(store.oldest),
+                store.entries.end());
+    store.oldest = 0;
+  }
+  return store.entries;
+}
 
 int TweenRecorder::StartedCount(std::string_view name) {
   const Store& store = TheStore();
@@ -41,14 +98,16 @@ int TweenRecorder::StartedCount(std::string_view name) {
 
 std::vector<TweenRecorder::Entry> TweenRecorder::WithNamePrefix(std::string_view prefix) {
   std::vector<Entry> found;
-  for (const Entry& entry : TheStore().entries)
+  for (const Entry& entry : Entries())
     if (std::string_view(entry.name).starts_with(prefix)) found.push_back(entry);
   return found;
 }
 
 void TweenRecorder::Clear() {
-  TheStore().entries.clear();
-  TheStore().started.clear();
+  Store& store = TheStore();
+  store.entries.clear();
+  store.oldest = 0;
+  store.started.clear();
 }
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,7 +11,9 @@ namespace platform {
 // What the tweening library was asked to do, for tests to read after stepping time: every tween
 // started through one of its four kinds of use (sequences and their tweens, tweens known by an int
 // id, the older toolkit's scale tween, the named per-object tweens), and each completion and kill.
-// The latest entries are kept in order; the starts are also counted by name for the whole run.
+// The latest entries are kept in order; the starts are also counted by name for the whole run. Once
+// the window is full, an entry is written into the room of the oldest, so recording a tween from
+// texts allocates nothing where they fit the room the entry had.
 class TweenRecorder {
  public:
   enum class Usage { Sequence, IdTween, ToolkitScale, Named };
@@ -30,9 +31,21 @@ class TweenRecorder {
 
   static constexpr std::size_t k_kept = 4096;
 
+  // What an entry says, its texts as views (copied in).
+  struct Fields {
+    Usage usage = Usage::Named;
+    Event event = Event::Started;
+    std::string_view name;
+    std::string_view target;
+    std::string_view kind;
+    float duration = 0.0f;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+  };
+
+  static void Record(const Fields& fields);
   static void Record(Entry entry);
   // The kept entries, oldest first.
-  static const std::deque<Entry>& Entries();
+  static const std::vector<Entry>& Entries();
   // Starts of tweens with that name since the run began (or the last Clear).
   static int StartedCount(std::string_view name);
   // Kept entries whose name begins with the prefix.

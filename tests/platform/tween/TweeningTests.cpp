@@ -233,4 +233,39 @@ TEST_F(TweeningTest, TheRecorderKeepsStartsCompletionsAndKillsOfEveryUse) {
   EXPECT_EQ(TweenRecorder::WithNamePrefix("Grow").size(), 1u) << "the sequence's completion, by its name";
 }
 
+// The recorder keeps the latest entries, oldest first, however often its window has rolled over and
+// whenever it is read; the starts are counted for the whole run.
+TEST_F(TweeningTest, TheRecordersWindowKeepsTheLatestEntriesInOrderAcrossItsRollOver) {
+  const auto record = [](int i) {
+    const std::string name = "tween_" + std::to_string(i);
+    TweenRecorder::Fields fields;
+    fields.name = name;
+    fields.target = "object";
+    fields.kind = "MoveTo";
+    fields.duration = static_cast<float>(i);
+    TweenRecorder::Record(fields);
+  };
+  const int kept = static_cast<int>(TweenRecorder::k_kept);
+  for (int i = 0; i < kept + 10; ++i) record(i);
+  ASSERT_EQ(TweenRecorder::Entries().size(), TweenRecorder::k_kept);
+  EXPECT_EQ(TweenRecorder::Entries().front().name, "tween_10");
+  EXPECT_EQ(TweenRecorder::Entries().back().name, "tween_" + std::to_string(kept + 9));
+  EXPECT_EQ(TweenRecorder::StartedCount("tween_0"), 1) << "counted though it left the window";
+  // Read in the middle of a roll-over and recorded on: still in order, each entry its own.
+  for (int i = kept + 10; i < 2 * kept + 3; ++i) record(i);
+  const auto& entries = TweenRecorder::Entries();
+  ASSERT_EQ(entries.size(), TweenRecorder::k_kept);
+  for (std::size_t at = 0; at < entries.size(); ++at) {
+    const int i = kept + 3 + static_cast<int>(at);
+    ASSERT_EQ(entries[at].name, "tween_" + std::to_string(i)) << at;
+    EXPECT_EQ(entries[at].duration, static_cast<float>(i));
+    EXPECT_EQ(entries[at].target, "object");
+  }
+  TweenRecorder::Clear();
+  EXPECT_TRUE(TweenRecorder::Entries().empty());
+  record(1);
+  EXPECT_EQ(TweenRecorder::Entries().size(), 1u);
+  EXPECT_EQ(TweenRecorder::StartedCount("tween_0"), 0);
+}
+
 }  // namespace
