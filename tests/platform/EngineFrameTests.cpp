@@ -426,6 +426,31 @@ TEST(EngineFrame, HierarchySearchesAndWorldPositions) {
   EXPECT_EQ(child->transform().position(), (platform::Vector3{12, 2, 0}));
 }
 
+// A chain two levels deep (a board piece under its anim target and root) composes its world position
+// and scale with the same operations, in the same order, as a deeper chain walked level by level:
+// under a neutral parent the values are the same to the bit.
+TEST(EngineFrame, WorldPositionsComposeAlikeAtEveryDepth) {
+  Engine engine;
+  GameObject* root = engine.CreateGameObject("root");
+  root->transform().SetLocalPosition({3.7f, -1.3f, 0.25f});
+  root->transform().SetLocalScale({1.3f, 0.7f, 1.0f});
+  GameObject* animTarget = engine.CreateGameObject("anim", &root->transform());
+  animTarget->transform().SetLocalPosition({0.11f, 0.37f, -0.2f});
+  animTarget->transform().SetLocalScale({1.15f, 1.15f, 1.0f});
+  GameObject* piece = engine.CreateGameObject("piece", &animTarget->transform());
+  piece->transform().SetLocalPosition({-0.05f, 0.4f, 0.1f});
+  piece->transform().SetLocalScale({0.9f, 1.1f, 1.0f});
+  const platform::Vector3 position = piece->transform().position();
+  const platform::Vector3 scale = piece->transform().lossyScale();
+
+  GameObject* neutral = engine.CreateGameObject("neutral");
+  root->transform().SetParent(&neutral->transform(), platform::Transform::Keep::LocalPosition);
+  EXPECT_EQ(piece->transform().position(), position);
+  EXPECT_EQ(piece->transform().lossyScale(), scale);
+  EXPECT_NEAR(position.x, 3.7f + 0.11f * 1.3f + -0.05f * 1.15f * 1.3f, 1e-5f);
+  EXPECT_NEAR(position.y, -1.3f + 0.37f * 0.7f + 0.4f * 1.15f * 0.7f, 1e-5f);
+}
+
 TEST(EngineFrame, PauseNotificationsReachActiveComponents) {
   Journal journal;  // outlives the engine, whose teardown still reports
   Engine engine;

@@ -86,6 +86,18 @@ void Transform::World(Vector3& position, Vector3& scale) const {
   // From the top down, each level's world position is its parent's plus its offset scaled by the
   // parent's world scale, and its world scale its own times the parent's: the same operations in the
   // same order as composing them parent by parent, in one walk.
+  // Two levels above, as a board piece stands under its anim target and root: without the walk.
+  if (const Transform* parent = m_parent) {
+    if (const Transform* top = parent->m_parent; top && !top->m_parent) {
+      position = top->m_localPosition;
+      scale = top->m_localScale;
+      position = position + parent->m_localPosition.Scaled(scale);
+      scale = parent->m_localScale.Scaled(scale);
+      position = position + m_localPosition.Scaled(scale);
+      scale = m_localScale.Scaled(scale);
+      return;
+    }
+  }
   constexpr int kChain = 32;
   const Transform* chain[kChain];
   int depth = 0;
