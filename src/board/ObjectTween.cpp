@@ -598,10 +598,10 @@ bool TweenBatch::InUpdatePass() const {
   return m_engine.currentPhase() == platform::FramePhase::Update && m_ranInFrame != m_engine.clock().frameCount();
 }
 
-bool TweenBatch::Due(const Entry& entry) const {
+bool TweenBatch::Due(const Entry& entry, bool inUpdatePass) const {
   if (entry.passMark == (m_pass | kMoved)) return false;
   if (entry.passMark == m_pass) return true;
-  return entry.ownerSleeps && !entry.waits && InUpdatePass() && entry.owner->CanTick();
+  return inUpdatePass && entry.ownerSleeps && !entry.waits && entry.owner->CanTick();
 }
 
 void TweenBatch::SettleStopped(std::uint32_t slot) {
@@ -614,7 +614,7 @@ void TweenBatch::SettleStopped(std::uint32_t slot) {
 
 void TweenBatch::Settle(std::uint32_t slot) {
   Entry& entry = m_entries[slot];
-  if (!entry.owner || !Due(entry)) return;
+  if (!entry.owner || !Due(entry, InUpdatePass())) return;
   entry.passMark = m_pass | kMoved;
   Step(entry, m_engine.clock().deltaTime());
 }
@@ -662,9 +662,7 @@ void TweenBatch::RunPass() {
       }
       Entry& entry = m_entries[i];
       if (!entry.owner) continue;
-      // As Due, in the pass itself.
-      const bool due = entry.passMark == m_pass || (entry.passMark != (m_pass | kMoved) && entry.ownerSleeps &&
-                                                    !entry.waits && entry.owner->CanTick());
+      const bool due = Due(entry, true);
       if (entry.waits) entry.waits = false;
       if (due) Step(entry, dt);
     }

@@ -236,8 +236,8 @@ class TweenBatch {
   // Between the start of the frame's Update pass and this batch's pass.
   bool InUpdatePass() const;
   // Whether the entry moves in this frame's pass (or now, before it): its component ran, or sleeps
-  // and can run, and it has not moved in this pass yet.
-  bool Due(const Entry& entry) const;
+  // and can run while the Update pass is under way, and it has not moved in this pass yet.
+  bool Due(const Entry& entry, bool inUpdatePass) const;
   // The tween moves now if it is due this frame and the pass has not moved it yet.
   void Settle(std::uint32_t slot);
   // Its sleeping component stops being able to run (disabled, deactivated or torn down) after the

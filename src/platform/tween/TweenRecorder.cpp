@@ -1,6 +1,7 @@
 #include "platform/tween/TweenRecorder.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -40,10 +41,10 @@ TweenRecorder::Entry& NextRoom(Store& store) {
     if (store.entries.capacity() == 0) {
       store.entries.reserve(TweenRecorder::k_kept);
       store.spare.resize(TweenRecorder::k_kept);
+      // A kind is a short word, which a string holds without allocating.
       for (TweenRecorder::Entry& room : store.spare) {
         room.name.reserve(kTextRoom);
         room.target.reserve(kTextRoom);
-        room.kind.reserve(kTextRoom);
       }
     }
     if (store.spare.empty()) return store.entries.emplace_back();
@@ -71,12 +72,6 @@ void TweenRecorder::Record(const Fields& fields) {
   room.x = fields.x;
   room.y = fields.y;
   room.z = fields.z;
-}
-
-void TweenRecorder::Record(Entry entry) {
-  Store& store = TheStore();
-  CountStart(store, entry.event, entry.name);
-  NextRoom(store) = std::move(entry);
 }
 
 const std::vector<TweenRecorder::Entry>& TweenRecorder::Entries() {

@@ -43,7 +43,6 @@ class TweenRecorder {
   };
 
   static void Record(const Fields& fields);
-  static void Record(Entry entry);
   // The kept entries, oldest first.
   static const std::vector<Entry>& Entries();
   // Starts of tweens with that name since the run began (or the last Clear).

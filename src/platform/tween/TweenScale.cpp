@@ -34,7 +34,7 @@ TweenScale* TweenScale::Begin(GameObject& target, float duration, const Vector3&
   tween->duration = std::isfinite(duration) && duration > 0.0f ? duration : 0.0f;
   tween->m_factor = 0.0f;
   tween->SetEnabled(true);
-  TweenRecorder::Entry entry;
+  TweenRecorder::Fields entry;
   entry.usage = TweenRecorder::Usage::ToolkitScale;
   entry.kind = "TweenScale";
   entry.target = target.Name();
@@ -42,7 +42,7 @@ TweenScale* TweenScale::Begin(GameObject& target, float duration, const Vector3&
   entry.x = scale.x;
   entry.y = scale.y;
   entry.z = scale.z;
-  TweenRecorder::Record(std::move(entry));
+  TweenRecorder::Record(entry);
   if (tween->duration <= 0.0f) {
     tween->Sample(1.0f);
     tween->SetEnabled(false);
@@ -65,12 +65,12 @@ void TweenScale::Update() {
   Sample(m_factor + step);
   if (m_factor < 1.0f) return;
   SetEnabled(false);
-  TweenRecorder::Entry entry;
+  TweenRecorder::Fields entry;
   entry.usage = TweenRecorder::Usage::ToolkitScale;
   entry.event = TweenRecorder::Event::Completed;
   entry.kind = "TweenScale";
   entry.target = gameObject().Name();
-  TweenRecorder::Record(std::move(entry));
+  TweenRecorder::Record(entry);
 }
 
 }  // namespace platform

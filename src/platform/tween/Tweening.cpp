@@ -66,13 +66,13 @@ int& NextId() {
 }
 
 void RecordEnd(const Tween& tween, TweenRecorder::Event event) {
-  TweenRecorder::Entry entry;
+  TweenRecorder::Fields entry;
   entry.usage = TweenRunnerAccess::ById(tween) ? TweenRecorder::Usage::IdTween : TweenRecorder::Usage::Sequence;
   entry.event = event;
   entry.name = tween.Name();
   if (const GameObject* target = tween.Target()) entry.target = target->Name();
   entry.duration = tween.Duration();
-  TweenRecorder::Record(std::move(entry));
+  TweenRecorder::Record(entry);
 }
 
 const char* KindOf(Tweener::Property property) {
@@ -89,7 +89,7 @@ const char* KindOf(Tweener::Property property) {
 std::shared_ptr<Tweener> Make(Tweener::Property property, GameObject& target, Tweener::Value to, float seconds,
                               TweenRecorder::Usage usage = TweenRecorder::Usage::Sequence) {
   auto tween = std::make_shared<Tweener>(property, target, to, seconds);
-  TweenRecorder::Entry entry;
+  TweenRecorder::Fields entry;
   entry.usage = usage;
   entry.kind = KindOf(property);
   entry.target = target.Name();
@@ -97,7 +97,7 @@ std::shared_ptr<Tweener> Make(Tweener::Property property, GameObject& target, Tw
   entry.x = to[0];
   entry.y = to[1];
   entry.z = to[2];
-  TweenRecorder::Record(std::move(entry));
+  TweenRecorder::Record(entry);
   return tween;
 }
 
@@ -213,14 +213,14 @@ int Tweening::Value(GameObject& owner, float from, float to, float seconds, Ease
                     std::function<void(float)> onUpdate, std::function<void()> onComplete) {
   auto tween = std::make_shared<ValueTween>(owner, from, to, seconds, ease, std::move(onUpdate));
   if (onComplete) tween->SetOnComplete(std::move(onComplete));
-  TweenRecorder::Entry entry;
+  TweenRecorder::Fields entry;
   entry.usage = TweenRecorder::Usage::IdTween;
   entry.kind = "Value";
   entry.target = owner.Name();
   entry.duration = tween->Duration();
   entry.x = from;
   entry.y = to;
-  TweenRecorder::Record(std::move(entry));
+  TweenRecorder::Record(entry);
   TweenRunnerAccess::MarkById(*tween);
   Play(tween);
   return tween->Id();

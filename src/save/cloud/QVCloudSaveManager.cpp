@@ -1123,7 +1123,7 @@ platform::Task<CloudSaveResult> QVCloudSaveManager::SavePendingFilesAsync(DataHa
   // Files saved while the metadata was being written are marked meanwhile: the pass goes on with
   // them (and writes the metadata again), a few rounds at most should saves keep coming.
   constexpr int kRounds = 3;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 1;; ++round) {
     while (true) {
       if (!CanSave()) co_return CloudSaveResult::ErrorCantSave;
       const int pendingBefore = GetPendingCount();
@@ -1144,26 +1144,23 @@ platform::Task<CloudSaveResult> QVCloudSaveManager::SavePendingFilesAsync(DataHa
     }
     // The pass emptied the pending set: the remote save is one whole generation now, and the metadata
     // that names it is written last.
-    if (!HasPending() && IsActive()) {
-      if (const auto nakama = std::dynamic_pointer_cast<NakamaCloudStorage>(StorageAdapter);
-          nakama && nakama->MetadataOwed() && !_isSyncing) {
-        _isSyncing = true;
-        CloudSaveResult committed = CloudSaveResult::ErrorUnknown;
-        try {
-          committed = co_await nakama->CommitGenerationAsync();
-        } catch (...) {
-          _isSyncing = false;
-          throw;
-        }
-        _isSyncing = false;
-        if (committed != CloudSaveResult::Success) {
-          lastSyncInfo = SyncInfo{std::chrono::system_clock::now(), true};
-          co_return committed;
-        }
-        if (HasPending() && IsActive()) continue;
-      }
+    if (HasPending() || !IsActive()) break;
+    const auto nakama = std::dynamic_pointer_cast<NakamaCloudStorage>(StorageAdapter);
+    if (!nakama || !nakama->MetadataOwed() || _isSyncing) break;
+    _isSyncing = true;
+    CloudSaveResult committed = CloudSaveResult::ErrorUnknown;
+    try {
+      committed = co_await nakama->CommitGenerationAsync();
+    } catch (...) {
+      _isSyncing = false;
+      throw;
     }
-    break;
+    _isSyncing = false;
+    if (committed != CloudSaveResult::Success) {
+      lastSyncInfo = SyncInfo{std::chrono::system_clock::now(), true};
+      co_return committed;
+    }
+    if (!HasPending() || !IsActive() || round == kRounds) break;
   }
   co_return result;
 }

@@ -93,8 +93,8 @@ platform::Task<CloudSaveResult> QVSaveLoad::CloudSave(std::vector<std::string> f
   std::erase_if(fileIds, [](const std::string& id) { return NeverUploaded(id); });
   if (!cloud->CanSave()) {
     // A save made while a link or an upload pass runs is still marked (cloud save ignores it without
-    // an active link): the running pass (which goes on while files are pending) or the next one uploads it, where
-    // dropping it would leave the cloud copy without it until the next launch's relink.
+    // an active link): the running pass (which goes on while files are pending) or the next one
+    // uploads it, where dropping it would leave the cloud copy without it until the next relink.
     if (!fileIds.empty()) co_await cloud->SetPendingAsync(std::move(fileIds));
     co_return CloudSaveResult::ErrorCantSave;
   }
