@@ -1,25 +1,35 @@
 // The whole game-data load over the built-in content as the game runs it: the host's start-up scenes
 // make the game root and boot the services, and the load is timed from its start to the end of the
-// frame in which the game reports its data loaded (frames as a counter; "cpu_ms" is the process's CPU
-// time in that span and "kernel_ms" the part of it spent in the kernel, most of it writing the new
-// player's first save and preferences to the disk with their syncs; the rest of the span is waiting,
-// mostly for those writes to reach the disk).
+// frame in which the game reports its data loaded (frames as a counter). "cpu_ms" is the process's
+// CPU time in that span and "wall_ms" the span on the clock; "syncs" counts the span's durable-write
+// syncs (the new player's first save, its last good copy and the preferences the load stores at
+// once) and "sync_ms" is the CPU time spent inside them, most of it the kernel's, which depends on
+// the disk. The bench's time is the CPU time outside those syncs: the load's own work. "faults" is
+// the pages the span touched first. The rest of the span on the clock is waiting, mostly for the
+// writes to reach the disk.
 // Once per program, as the game loads it (the load registers process-wide state a second load would
-// find). Against reading the same packaged bundles from disk, and against reading and parsing them
-// with the libraries the load uses (the bundle reader, the sheet import for the data sheets, the XML
-// reader for the tileset, the JSON library for the JSON documents): the load reads each of them.
-// What it adds on top of that is building its records, writing the save and stepping its modules.
+// find), so its code and data start cold, where the loops it is set against run warm.
+// Against reading the content the load reads from disk (the packaged bundles and the loose JSON
+// documents it takes from the content folder), and against reading and parsing it with the
+// libraries the load uses (the bundle reader, the sheet import for the data sheets, the XML reader
+// for the tileset, the JSON library for the JSON documents). What the load adds on top of that is
+// building its records, writing the save and stepping its modules.
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +38,7 @@
 #include "BenchRatio.h"
 #include "HostBench.h"
 #include "HostBoot.h"
+#include "SyncMeter.h"
 #include "assets/AssetBundle.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelTextDataObject.h"
@@ -45,6 +56,15 @@ namespace {
 // assets the load parses the data sheets, the JSON documents and the land tileset.
 const std::vector<std::string> kJsonAssets = {"DragonHomes", "WeightedLootTables"};
 const std::vector<std::string> kXmlAssets = {"Land"};
+// The JSON documents the load reads from the content folder rather than from a bundle: the term
+// table and the audio tables.
+const std::vector<std::string> kLooseJsonFiles = {"Localization/terms.json", "Audio/AudioTables.json"};
+
+std::vector<std::filesystem::path> LooseJsonFiles() {
+  std::vector<std::filesystem::path> files;
+  for (const std::string& name : kLooseJsonFiles) files.push_back(std::filesystem::path(ASHVALE_CONTENT_DIR) / name);
+  return files;
+}
 
 std::vector<std::filesystem::path> PackagedBundleFiles() {
   std::vector<std::filesystem::path> files;
@@ -64,10 +84,11 @@ std::string ReadFile(const std::filesystem::path& path) {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kBootFrames = 1800;  // the start-up scenes load the game data in a few hundred
 
-double ProcessKernelSeconds() {
+
+long PageFaults() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) * 1e-6;
+  return usage.ru_minflt + usage.ru_majflt;
 }
 
 double ProcessCpuSeconds() {
@@ -88,12 +109,15 @@ void BM_GameDataLoad(benchmark::State& state) {
     for (auto _ : state) {
       std::optional<std::chrono::steady_clock::time_point> started;
       double cpuAtStart = 0.0;
-      double kernelAtStart = 0.0;
+      bench_support::SyncTotals syncsAtStart;
+      long faultsAtStart = 0;
       ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(folder.options().contentDir);
-      boot.startDataLoad = [&started, &cpuAtStart, &kernelAtStart](const ashvale::LoadGameDataParameters& parameters) {
+      boot.startDataLoad = [&started, &cpuAtStart, &syncsAtStart,
+                            &faultsAtStart](const ashvale::LoadGameDataParameters& parameters) {
         started = std::chrono::steady_clock::now();
         cpuAtStart = ProcessCpuSeconds();
-        kernelAtStart = ProcessKernelSeconds();
+        syncsAtStart = bench_support::SyncsSoFar();
+        faultsAtStart = PageFaults();
         return ashvale::GameDataLoad::Start(parameters);
       };
       bench_support::StartHost(engine, std::move(boot));
@@ -104,15 +128,22 @@ void BM_GameDataLoad(benchmark::State& state) {
       }
       const auto loaded = std::chrono::steady_clock::now();
       const double cpu = ProcessCpuSeconds() - cpuAtStart;
-      const double kernel = ProcessKernelSeconds() - kernelAtStart;
+      const bench_support::SyncTotals syncsAtEnd = bench_support::SyncsSoFar();
+      const double syncCpu = syncsAtEnd.cpuSeconds - syncsAtStart.cpuSeconds;
+      const long faults = PageFaults() - faultsAtStart;
       if (!started || !ashvale::Game::IsLoaded()) {
         state.SkipWithError(started ? "the game data did not load" : "the game-data load did not start");
         break;
       }
-      state.SetIterationTime(std::chrono::duration<double>(loaded - *started).count());
+      // The span's CPU time outside its syncs is what the ratios compare (the loops they compare it
+      // with run on one thread without waiting, so their time is their CPU time).
+      state.SetIterationTime(cpu - syncCpu);
+      state.counters["wall_ms"] = std::chrono::duration<double>(loaded - *started).count() * 1e3;
       state.counters["frames"] = frames;
       state.counters["cpu_ms"] = cpu * 1e3;
-      state.counters["kernel_ms"] = kernel * 1e3;
+      state.counters["syncs"] = static_cast<double>(syncsAtEnd.calls - syncsAtStart.calls);
+      state.counters["sync_ms"] = syncCpu * 1e3;
+      state.counters["faults"] = static_cast<double>(faults);
       state.counters["definitions"] = static_cast<double>(ashvale::MatchObjectDefinition::Definitions.Count());
     }
     engine.Quit();
@@ -123,7 +154,8 @@ void BM_GameDataLoad(benchmark::State& state) {
 BENCHMARK(BM_GameDataLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReadContentFiles(benchmark::State& state) {
-  const std::vector<std::filesystem::path> files = PackagedBundleFiles();
+  std::vector<std::filesystem::path> files = PackagedBundleFiles();
+  for (auto& loose : LooseJsonFiles()) files.push_back(std::move(loose));
   for (auto _ : state) {
     std::size_t bytes = 0;
     for (const auto& path : files) bytes += ReadFile(path).size();
@@ -136,51 +168,141 @@ void BM_ReadContentFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadContentFiles)->Unit(benchmark::kMillisecond);
 
-// The bundles read and opened with the bundle reader, their sheets parsed by the sheet import, their
-// JSON documents by the JSON library and the tileset by the XML reader.
-void BM_ReadAndParseContentFiles(benchmark::State& state) {
-  const std::vector<std::filesystem::path> files = PackagedBundleFiles();
+// The content read and parsed once: the bundles read and opened with the bundle reader, their sheets
+// parsed by the sheet import, their JSON documents by the JSON library and the tileset by the XML
+// reader; the loose JSON documents read and parsed by the JSON library. The count of parts read, or
+// none with the reason in `error`.
+std::optional<std::size_t> ReadAndParseContent(const std::vector<std::filesystem::path>& files,
+                                               const std::vector<std::filesystem::path>& looseFiles,
+                                               std::string& error) {
   const auto contains = [](const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
   };
-  for (auto _ : state) {
-    std::size_t parts = 0;
-    for (const auto& path : files) {
-      std::string error;
-      const auto bundle = ashvale::AssetBundle::LoadFromFile(path.filename().string(), path, error);
-      if (!bundle) {
-        state.SkipWithError(("a bundle did not read: " + error).c_str());
-        break;
-      }
-      for (const std::string& name : bundle->GetAllAssetNames()) {
-        const auto asset = bundle->LoadAsset(name, ashvale::BundleAssetType::Any);
-        if (name.starts_with("_Data_")) {
-          const platform::TextAsset text{name, asset->data};
-          const platform::TextAsset* texts[] = {&text};
-          ashvale::ExcelTextDataObject sheet;
-          if (!sheet.LoadFromTextAssets(name, texts)) state.SkipWithError(("a sheet did not parse: " + name).c_str());
-          parts += sheet.Rows.size();
-        } else if (contains(kJsonAssets, name)) {
-          const auto json = nlohmann::json::parse(asset->data, nullptr, /*allow_exceptions=*/false);
-          if (json.is_discarded()) state.SkipWithError(("a JSON document did not parse: " + name).c_str());
-          parts += json.size();
-        } else if (contains(kXmlAssets, name)) {
-          ashvale::XmlDataItem root;
-          if (!ashvale::LoadedXmlData::BuildLoadedXmlData(asset->data, root))
-            state.SkipWithError(("a tileset did not parse: " + name).c_str());
-          ++parts;
-        }
+  std::size_t parts = 0;
+  for (const auto& path : files) {
+    const auto bundle = ashvale::AssetBundle::LoadFromFile(path.filename().string(), path, error);
+    if (!bundle) {
+      error = "a bundle did not read: " + error;
+      return std::nullopt;
+    }
+    for (const std::string& name : bundle->GetAllAssetNames()) {
+      const auto asset = bundle->LoadAsset(name, ashvale::BundleAssetType::Any);
+      if (name.starts_with("_Data_")) {
+        const platform::TextAsset text{name, asset->data};
+        const platform::TextAsset* texts[] = {&text};
+        ashvale::ExcelTextDataObject sheet;
+        if (!sheet.LoadFromTextAssets(name, texts)) error = "a sheet did not parse: " + name;
+        parts += sheet.Rows.size();
+      } else if (contains(kJsonAssets, name)) {
+        const auto json = nlohmann::json::parse(asset->data, nullptr, /*allow_exceptions=*/false);
+        if (json.is_discarded()) error = "a JSON document did not parse: " + name;
+        parts += json.size();
+      } else if (contains(kXmlAssets, name)) {
+        ashvale::XmlDataItem root;
+        if (!ashvale::LoadedXmlData::BuildLoadedXmlData(asset->data, root)) error = "a tileset did not parse: " + name;
+        ++parts;
       }
     }
-    benchmark::DoNotOptimize(parts);
+  }
+  for (const auto& path : looseFiles) {
+    const auto json = nlohmann::json::parse(ReadFile(path), nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded()) error = "a JSON document did not parse: " + path.string();
+    parts += json.size();
+  }
+  if (!error.empty()) return std::nullopt;
+  return parts;
+}
+
+void BM_ReadAndParseContentFiles(benchmark::State& state) {
+  const std::vector<std::filesystem::path> files = PackagedBundleFiles();
+  const std::vector<std::filesystem::path> looseFiles = LooseJsonFiles();
+  for (auto _ : state) {
+    std::string error;
+    const auto parts = ReadAndParseContent(files, looseFiles, error);
+    if (!parts) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(*parts);
   }
 }
 BENCHMARK(BM_ReadAndParseContentFiles)->Unit(benchmark::kMillisecond);
 
+// The argument that makes the program read and parse the content once, as the first thing it does,
+// and print the CPU time that took in milliseconds.
+constexpr std::string_view kFirstReadArgument = "--first-read-and-parse";
+
+int FirstReadAndParse() {
+  const std::vector<std::filesystem::path> files = PackagedBundleFiles();
+  const std::vector<std::filesystem::path> looseFiles = LooseJsonFiles();
+  const double cpuAtStart = ProcessCpuSeconds();
+  std::string error;
+  const auto parts = ReadAndParseContent(files, looseFiles, error);
+  const double cpu = ProcessCpuSeconds() - cpuAtStart;
+  if (!parts) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%.6f\n", cpu * 1e3);
+  return 0;
+}
+
+// Starts this program again to read and parse once (no shell in between); its CPU milliseconds, or a
+// negative number when it did not run.
+double RunFirstReadAndParse() {
+  std::error_code ec;
+  std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  int pipeEnds[2];
+  if (ec || ::pipe(pipeEnds) != 0) return -1.0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  std::string argument(kFirstReadArgument);
+  char* arguments[] = {program.data(), argument.data(), nullptr};
+  pid_t child = 0;
+  const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeEnds[1]);
+  std::string output;
+  char buffer[64];
+  for (ssize_t got = 0; spawned == 0 && (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, got);
+  ::close(pipeEnds[0]);
+  int status = 0;
+  if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+  try {
+    return std::stod(output);
+  } catch (const std::exception&) {
+    return -1.0;
+  }
+}
+
+// The same reading and parsing as the first work of a new process, as the load is: its code and
+// data start cold as the load's do, where the loop above runs warm. Each run is this program started
+// again with kFirstReadArgument; the time is the fastest of the runs' CPU times.
+void BM_FirstReadAndParseContentFiles(benchmark::State& state) {
+  constexpr int kRuns = 5;
+  for (auto _ : state) {
+    double fastest = 0.0;
+    for (int run = 0; run < kRuns; ++run) {
+      const double cpuMs = RunFirstReadAndParse();
+      if (cpuMs < 0.0) {
+        state.SkipWithError("the first reading in a new process did not run");
+        return;
+      }
+      if (run == 0 || cpuMs < fastest) fastest = cpuMs;
+    }
+    state.SetIterationTime(fastest * 1e-3);
+  }
+}
+BENCHMARK(BM_FirstReadAndParseContentFiles)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && argv[1] == kFirstReadArgument) return FirstReadAndParse();
   return bench_support::RunWithRatios(argc, argv,
                                       {{"BM_GameDataLoad", "BM_ReadContentFiles"},
-                                       {"BM_GameDataLoad", "BM_ReadAndParseContentFiles"}});
+                                       {"BM_GameDataLoad", "BM_ReadAndParseContentFiles"},
+                                       {"BM_GameDataLoad", "BM_FirstReadAndParseContentFiles"}});
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "core/TermTable.h"
 #include "core/TimeFormatUtils.h"
@@ -167,19 +168,68 @@ TEST_F(TimeTextTest, TermsFollowTheCurrentLanguageAndFallBack) {
 TEST_F(TimeTextTest, ABrokenTermTableLeavesTheLoadedOneInPlace) {
   ASSERT_EQ(TermTable::Get("Script/Time_Abbreviation_Minutes"), "m");
   testing_support::LogCapture capture;
-  const char* broken[] = {
-      "not json",
-      R"({"languages":[],"terms":{}})",
-      R"({"languages":["en"],"terms":{"a":"flat"}})",
-      R"({"languages":["en"],"terms":{"a":{"en":5}}})",
-      R"({"languages":[""],"terms":{}})",
+  const std::string tooDeep = R"({"languages":["en"],"terms":{},"x":)" + std::string(300, '[') +
+                              std::string(300, ']') + "}";
+  struct Case {
+    std::string text;
+    const char* reason;  // what the error line says
   };
-  for (const char* text : broken) {
-    SCOPED_TRACE(text);
-    EXPECT_FALSE(TermTable::LoadFromJson(text, "broken"));
+  const Case broken[] = {
+      {"not json", "are not valid JSON"},
+      {R"({"languages":["en"],"terms":{}} and more)", "are not valid JSON"},
+      {R"({"languages":[5],"terms":{"a":{"en":5}})", "are not valid JSON"},  // cut short after its faults
+      {tooDeep, "nested deeper than"},
+      {R"([{"languages":["en"],"terms":{}}])", "need a non-empty \"languages\" list"},
+      {R"({"languages":[],"terms":{}})", "need a non-empty \"languages\" list"},
+      {R"({"languages":{"en":"English"},"terms":{}})", "need a non-empty \"languages\" list"},
+      {R"({"languages":["en"]})", "need a non-empty \"languages\" list"},
+      {R"({"languages":[5],"terms":[]})", "need a non-empty \"languages\" list"},
+      {R"({"languages":["en"],"terms":{},"languages":"en"})", "need a non-empty \"languages\" list"},
+      {R"({"languages":[""],"terms":{}})", "every language is a non-empty code"},
+      {R"({"languages":[{"name":"English"}],"terms":{}})", "every language is a non-empty code"},
+      {R"({"languages":[{"name":"English","code":["en"]}],"terms":{}})", "every language is a non-empty code"},
+      {R"({"languages":["en",["de"]],"terms":{"a":"flat"}})", "every language is a non-empty code"},
+      {R"({"languages":["en"],"terms":{"a":"flat"}})", "term \"a\" is not an object of texts by language"},
+      {R"({"languages":["en"],"terms":{"a":["x"]}})", "term \"a\" is not an object of texts by language"},
+      {R"({"languages":["en"],"terms":{"a":{"en":5}}})", "term \"a\", language \"en\" is not a text"},
+      {R"({"languages":["en"],"terms":{"ok":{"en":"x"},"b":{"en":{"t":"x"}},"c":1}})",
+       "term \"b\", language \"en\" is not a text"},
+  };
+  for (const Case& c : broken) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    const std::size_t before = capture.Errors().size();
+    EXPECT_FALSE(TermTable::LoadFromJson(c.text, "broken"));
+    const std::vector<std::string> errors = capture.Errors();
+    ASSERT_EQ(errors.size(), before + 1);
+    EXPECT_NE(errors.back().find(c.reason), std::string::npos) << errors.back();
+    EXPECT_NE(errors.back().find("Localisation terms \"broken\""), std::string::npos) << errors.back();
   }
-  EXPECT_EQ(capture.Errors().size(), std::size(broken));
   EXPECT_EQ(TermTable::Get("Script/Time_Abbreviation_Minutes"), "m");
+}
+
+// A table reads as its text says, whatever else the text holds beside it: keys the table does not
+// use (with values of any shape) are passed over, and a key given twice keeps its last value (a
+// term given twice keeps its last texts only).
+TEST_F(TimeTextTest, ATermTableReadsWhatItsTextSaysAndPassesOverTheRest) {
+  ASSERT_TRUE(TermTable::LoadFromJson(R"json({
+    "version": {"made": [1, {"by": ["x"]}], "on": null},
+    "languages": ["en", {"code": "zh-CN", "note": {"a": [1]}, "name": "Chinese (PRC)"}],
+    "terms": {
+      "Script/Twice": {"en": "first", "zh-CN": "\u9f99 first"},
+      "Script/Plain": {"en": "plain \"quoted\"", "en": "plain, last"},
+      "Script/Twice": {"en": "second"},
+      "Script/Empty": {}
+    },
+    "trailer": [true, false, 1.5e3]
+  })json", "mixed"));
+  EXPECT_EQ(TermTable::Get("Script/Plain"), "plain, last");
+  EXPECT_EQ(TermTable::Get("Script/Twice"), "second");
+  EXPECT_TRUE(TermTable::Has("Script/Empty"));
+  EXPECT_FALSE(TermTable::TryGet("Script/Empty"));
+  ASSERT_TRUE(TermTable::SetLanguage("zh-CN"));
+  EXPECT_FALSE(TermTable::SetLanguage("Chinese (PRC)")) << "languages are set by their codes";
+  EXPECT_EQ(TermTable::Get("Script/Twice"), "second") << "the first term's texts are gone, the default reads";
+  EXPECT_EQ(TermTable::CurrentLanguage(), "zh-CN");
 }
 
 }  // namespace

@@ -103,6 +103,42 @@ TEST(Preferences, TextsThatAreNotUtf8AreSavedWithReplacementCharacters) {
   }
 }
 
+// Every save is a synced write of the whole file: one that would write what the file already holds
+// (a value set to what it was, changes that came back) writes nothing. The file is taken away after
+// each save here, so a write shows as the file being back.
+TEST(Preferences, ASaveWritesTheFileOnlyWhenItsTextChanges) {
+  TempDir dir;
+  platform::Engine engine(InDir(dir.path));
+  auto& prefs = engine.preferences();
+  const fs::path file = dir.path / "preferences.json";
+  const auto saveWrote = [&] {
+    EXPECT_TRUE(prefs.Save());
+    const bool wrote = fs::exists(file);
+    fs::remove(file);
+    return wrote;
+  };
+  prefs.SetInt("count", 1);
+  prefs.SetFloat("volume", 0.5f);
+  prefs.SetString("name", "a");
+  EXPECT_TRUE(saveWrote());
+  prefs.SetInt("count", 1);
+  prefs.SetFloat("volume", 0.5f);
+  prefs.SetString("name", "a");
+  EXPECT_FALSE(saveWrote()) << "the same values";
+  prefs.SetInt("count", 2);
+  prefs.SetInt("count", 1);
+  prefs.SetString("extra", "x");
+  prefs.DeleteKey("extra");
+  EXPECT_FALSE(saveWrote()) << "changes that came back";
+  prefs.SetFloat("count", 1.0f);
+  EXPECT_TRUE(saveWrote()) << "the same number as another type";
+  prefs.SetString("name", "b");
+  ASSERT_TRUE(prefs.Save());
+  const platform::Preferences reread(file);
+  EXPECT_EQ(reread.GetString("name"), "b");
+  EXPECT_FLOAT_EQ(reread.GetFloat("count"), 1.0f);
+}
+
 TEST(Preferences, CorruptFileIsKeptAsideAndReported) {
   TempDir dir;
   std::ofstream(dir.path / "preferences.json") << "{not json";

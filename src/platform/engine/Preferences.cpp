@@ -61,8 +61,7 @@ void Preferences::Load() {
 
 void Preferences::SetInt(std::string_view key, int value) {
   std::lock_guard lock(m_mutex);
-  m_values[std::string(key)] = value;
-  m_dirty = true;
+  Store(key, Value(value));
 }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const {
@@ -75,8 +74,7 @@ int Preferences::GetInt(std::string_view key, int defaultValue) const {
 
 void Preferences::SetFloat(std::string_view key, float value) {
   std::lock_guard lock(m_mutex);
-  m_values[std::string(key)] = value;
-  m_dirty = true;
+  Store(key, Value(value));
 }
 
 float Preferences::GetFloat(std::string_view key, float defaultValue) const {
@@ -89,8 +87,7 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) const {
 
 void Preferences::SetString(std::string_view key, std::string value) {
   std::lock_guard lock(m_mutex);
-  m_values[std::string(key)] = std::move(value);
-  m_dirty = true;
+  Store(key, Value(std::move(value)));
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -120,6 +117,18 @@ std::vector<std::pair<std::string, std::string>> Preferences::Entries() const {
     entries.emplace_back(key, std::move(text));
   }
   return entries;
+}
+
+void Preferences::Store(std::string_view key, Value value) {
+  // Setting a value a key already holds changes nothing to write.
+  const auto it = m_values.find(key);
+  if (it != m_values.end()) {
+    if (it->second == value) return;
+    it->second = std::move(value);
+  } else {
+    m_values.emplace(std::string(key), std::move(value));
+  }
+  m_dirty = true;
 }
 
 bool Preferences::HasKey(std::string_view key) const {
@@ -165,6 +174,8 @@ bool Preferences::Save() {
       return false;
     }
     m_dirty = false;
+    // Changes that came back to what was written last need no write.
+    if (text == m_written) return true;
   }
   if (!WriteFileAtomically(m_file, text)) {
     std::lock_guard lock(m_mutex);
@@ -172,6 +183,8 @@ bool Preferences::Save() {
     EngineLog::LogError("Preferences could not be saved to " + m_file.string());
     return false;
   }
+  std::lock_guard lock(m_mutex);
+  m_written = std::move(text);
   return true;
 }
 

@@ -39,11 +39,14 @@ class Preferences {
  private:
   using Value = std::variant<int, float, std::string>;
   void Load();
+  // Sets the key's value (the lock held); marks the store changed only when the value differs.
+  void Store(std::string_view key, Value value);
 
   std::filesystem::path m_file;
   mutable std::mutex m_mutex;
   std::map<std::string, Value, std::less<>> m_values;
   bool m_dirty = false;
+  std::string m_written;  // the text of the last write, which a save of the same text does not repeat
 };
 
 // Atomically replaces a file: writes a temporary file beside it, syncs it and renames it over.
