@@ -47,10 +47,9 @@ void MetaCell::AlignToCells(std::int32_t boardX, std::int32_t boardY, std::int32
   m_heightInCells = height;
   m_xCellIndexLowerLeft = boardX;
   m_yCellIndexLowerLeft = boardY;
-  m_cells.clear();
-  m_cells.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  m_cells.Reset(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (std::int32_t i = 0; i < width; ++i)
-    for (std::int32_t j = 0; j < height; ++j) m_cells.emplace_back(board->GetCell(boardX + i, boardY + j));
+    for (std::int32_t j = 0; j < height; ++j) m_cells.Append(board->GetCell(boardX + i, boardY + j));
   m_center = Board::MapGridToWorld(static_cast<float>(boardX) + static_cast<float>(width) * 0.5f,
                                    static_cast<float>(boardY) + static_cast<float>(height) * 0.5f);
   m_aligned = true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/BoardSearchTypes.h"
+#include "board/CellHandles.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -130,7 +131,7 @@ class MetaCell {
   void ForEachCell(F&& visit) const;
 
   platform::Handle<const Board> m_board;
-  std::vector<platform::Handle<Cell>> m_cells;  // [i][j], i-major
+  CellHandles m_cells;  // [i][j], i-major
   std::int32_t m_widthInCells = -1;
   std::int32_t m_heightInCells = -1;
   std::int32_t m_xCellIndexLowerLeft = -1;

@@ -7,12 +7,20 @@
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/ObjectAnim.h"
+#include "board/ObjectTween.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Transform.h"
 
 namespace ashvale {
+namespace {
+
+// The tweens a drop starts on the carried object's root (its move down, and room for one more).
+constexpr std::size_t kDropTweens = 2;
+
+}  // namespace
 
 void ObjectCarry::DetachProgressBar(DrawnObject& self) {
   if (!self.m_meter) return;
@@ -23,6 +31,12 @@ void ObjectCarry::DetachProgressBar(DrawnObject& self) {
 void ObjectCarry::YouAreBeingCarried(DrawnObject& self, DrawnObject& carrier) {
   self.SetMatchState(MatchStateID::BeingCarried);
   self.WakeUp(StayAwake::No);
+  // What the drop takes is made now, with the pick-up (for a harvest, in the frame the object is
+  // made): the root's tween component for the drop's move and the list of the cells it lands on.
+  ObjectTween::MakeRoom(self.Root(), kDropTweens);
+  if (const MatchObjectDefinition* definition = self.Definition(); definition && definition->RequiresCellPlacement)
+    self.m_cellsHoldingThis.reserve(static_cast<std::size_t>(std::max(1, definition->WidthInTiles)) *
+                                    static_cast<std::size_t>(std::max(1, definition->HeightInTiles)));
 
   // The larger side of the drawing becomes k_CarryObjectSize; a drawing without size gets scale 1.
   platform::Transform& drawing = self.gameObject().transform();

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/TextArena.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/TweenRecorder.h"
 
@@ -85,15 +87,29 @@ float Punch(float t) {
   return std::sin(t * 4.0f * std::numbers::pi_v<float>) * (1.0f - t);
 }
 
-// The interned names: their texts by id (0 is the empty name) and the ids by text.
+// The interned names: their texts by id (0 is the empty name) and the ids by text, sorted. The texts
+// are kept in an arena and the lists made with room for many names, so a name first used while a game
+// plays (a camp dragon's first drop) allocates nothing.
 struct TweenNames {
-  std::vector<std::string> texts{std::string()};
-  std::vector<bool> scales{false};
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> ids;
+  static constexpr std::size_t kRoom = 512;
+  TweenNames() {
+    texts.reserve(kRoom);
+    scales.reserve(kRoom);
+    ids.reserve(kRoom);
+    texts.emplace_back();
+    scales.push_back(false);
+  }
+  platform::TextArena arena;
+  std::vector<std::string_view> texts;
+  std::vector<bool> scales;
+  std::vector<std::pair<std::string_view, std::uint32_t>> ids;
+
+  std::vector<std::pair<std::string_view, std::uint32_t>>::iterator Find(std::string_view text) {
+    return std::lower_bound(ids.begin(), ids.end(), text,
+                            [](const std::pair<std::string_view, std::uint32_t>& entry, std::string_view key) {
+                              return entry.first < key;
+                            });
+  }
 
   static TweenNames& Instance() {
     static TweenNames names;
@@ -106,17 +122,19 @@ struct TweenNames {
 TweenName::TweenName(std::string_view text) {
   if (text.empty()) return;
   TweenNames& names = TweenNames::Instance();
-  if (auto it = names.ids.find(text); it != names.ids.end()) {
+  const auto it = names.Find(text);
+  if (it != names.ids.end() && it->first == text) {
     m_id = it->second;
     return;
   }
   m_id = static_cast<std::uint32_t>(names.texts.size());
-  names.texts.emplace_back(text);
+  const std::string_view kept = names.arena.Keep(text);
+  names.texts.push_back(kept);
   names.scales.push_back(text.find("Scale") != std::string_view::npos);
-  names.ids.emplace(std::string(text), m_id);
+  names.ids.emplace(it, kept, m_id);
 }
 
-const std::string& TweenName::Text() const {
+std::string_view TweenName::Text() const {
   return TweenNames::Instance().texts[m_id];
 }
 
@@ -127,6 +145,12 @@ bool TweenName::NamesAScale() const {
 ObjectTween& ObjectTween::On(platform::GameObject& target) {
   if (ObjectTween* existing = target.GetComponent<ObjectTween>()) return *existing;
   return *target.AddComponent<ObjectTween>();
+}
+
+void ObjectTween::MakeRoom(platform::GameObject& target, std::size_t tweens) {
+  ObjectTween& component = On(target);
+  if (component.m_tweens.capacity() < tweens) component.m_tweens.reserve(tweens);
+  if (!component.m_runningCompletions && component.m_completed.capacity() < tweens) component.m_completed.reserve(tweens);
 }
 
 namespace {

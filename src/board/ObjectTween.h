@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ class TweenName {
   TweenName(const std::string& text) : TweenName(std::string_view(text)) {}  // NOLINT(google-explicit-constructor)
 
   bool empty() const { return m_id == 0; }
-  const std::string& Text() const;
+  std::string_view Text() const;
   // The name contains "Scale" (the tweens that change an object's scale are named so).
   bool NamesAScale() const;
   bool operator==(const TweenName& other) const { return m_id == other.m_id; }
@@ -83,6 +84,10 @@ class ObjectTween final : public platform::Component {
 
   ObjectTween() : Component(platform::Ticks::Update) {}
   ~ObjectTween() override;
+
+  // Makes the object's tween component now, with room for that many tweens and their completions,
+  // so that starting them later allocates nothing (a carried object is readied for its drop).
+  static void MakeRoom(platform::GameObject& target, std::size_t tweens);
 
   static void MoveBy(platform::GameObject& target, TweenName name, float duration, float dx, float dy,
                      LoopType loop = LoopType::Once);

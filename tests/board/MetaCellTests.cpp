@@ -58,6 +58,40 @@ TEST_F(MetaCellTest, AlignmentCoversTheCellsOrNothing) {
   EXPECT_EQ(moving.WidthInCells(), 2);
 }
 
+// A one-cell rectangle holds its cell inline and a larger one on the heap: copies, assignments
+// between sizes, moves and re-alignments each cover exactly their own cells.
+TEST_F(MetaCellTest, CopiesAssignmentsAndReAlignmentsCoverTheirOwnCells) {
+  BuildFullBoard(5, 5);
+  const auto covers = [this](const MetaCell& rectangle, int x, int y, int w, int h) {
+    if (rectangle.WidthInCells() != w || rectangle.HeightInCells() != h) return false;
+    for (int i = 0; i < w; ++i)
+      for (int j = 0; j < h; ++j)
+        if (rectangle.CellAt(i, j) != &At(x + i, y + j)) return false;
+    return true;
+  };
+  const MetaCell one(*board, 1, 1, 1, 1);
+  const MetaCell big(*board, 2, 1, 2, 3);
+  MetaCell copy = one;
+  EXPECT_TRUE(covers(copy, 1, 1, 1, 1)) << "a copy of one cell";
+  copy = big;
+  EXPECT_TRUE(covers(copy, 2, 1, 2, 3)) << "a larger one assigned over it";
+  copy = one;
+  EXPECT_TRUE(covers(copy, 1, 1, 1, 1)) << "a smaller one assigned over the larger";
+  copy.AlignToCells(0, 0, 3, 1);
+  EXPECT_TRUE(covers(copy, 0, 0, 3, 1)) << "re-aligned larger";
+  copy.AlignToCells(4, 4, 1, 1);
+  EXPECT_TRUE(covers(copy, 4, 4, 1, 1)) << "re-aligned to one cell in the room it had";
+  MetaCell moved = std::move(copy);
+  EXPECT_TRUE(covers(moved, 4, 4, 1, 1)) << "moved";
+  MetaCell movedBig(big);
+  MetaCell target = std::move(movedBig);
+  EXPECT_TRUE(covers(target, 2, 1, 2, 3)) << "a larger one moved";
+  target = MetaCell(*board, 0, 3, 2, 2);
+  EXPECT_TRUE(covers(target, 0, 3, 2, 2)) << "a larger one moved over a larger one";
+  EXPECT_TRUE(covers(one, 1, 1, 1, 1));
+  EXPECT_TRUE(covers(big, 2, 1, 2, 3)) << "the originals are untouched";
+}
+
 TEST_F(MetaCellTest, AnUnalignedRectangleRefusesEveryoneButIsTriviallyFull) {
   BuildFullBoard(4, 4);
   DrawnObject* bush = MakeObject("Bush", 2, 2);

@@ -3,9 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SerialEvent.h"
+#include "platform/engine/TextArena.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -147,6 +152,22 @@ TEST(Preferences, CorruptFileIsKeptAsideAndReported) {
   EXPECT_FALSE(engine.preferences().HasKey("anything"));
   EXPECT_TRUE(fs::exists(dir.path / "preferences.json.corrupt"));
   EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+// Kept texts stay as they were however many come after them, across blocks, with texts longer than
+// a block between them, and the arena keeps texts again after it is cleared.
+TEST(TextArena, KeptTextsStayWhileMoreAreKept) {
+  platform::TextArena arena(16);
+  std::vector<std::pair<std::string, std::string_view>> kept;
+  for (int i = 0; i < 200; ++i) {
+    const std::string text = i % 17 == 0 ? std::string(40 + i, static_cast<char>('a' + i % 26))
+                                         : "name_" + std::to_string(i);
+    kept.emplace_back(text, arena.Keep(text));
+  }
+  for (const auto& [text, view] : kept) EXPECT_EQ(view, text);
+  EXPECT_TRUE(arena.Keep("").empty());
+  arena.Clear();
+  EXPECT_EQ(arena.Keep("again"), "again");
 }
 
 TEST(Resources, LoadsByKeyWithOrWithoutExtensionAndRefusesEscapes) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/TextArena.h"
+
 namespace platform {
 namespace {
 
@@ -15,8 +17,13 @@ struct Store {
   // Rooms made with the window, their texts with room for a tween's usual names, taken while it
   // fills: so that recording allocates on the first record only, not in the frames after it.
   std::vector<TweenRecorder::Entry> spare;
-  std::map<std::string, int, std::less<>> started;
+  // The starts by name, sorted by name; the names are kept in the arena and the list made with room
+  // for many, so a name started for the first time allocates nothing in the frames after the first.
+  std::vector<std::pair<std::string_view, int>> started;
+  TextArena startedNames;
 };
+
+constexpr std::size_t kStartedRoom = 512;
 
 constexpr std::size_t kTextRoom = 47;
 
@@ -25,14 +32,22 @@ Store& TheStore() {
   return store;
 }
 
+std::vector<std::pair<std::string_view, int>>::iterator StartedAt(Store& store, std::string_view name) {
+  return std::lower_bound(store.started.begin(), store.started.end(), name,
+                          [](const std::pair<std::string_view, int>& entry, std::string_view key) {
+                            return entry.first < key;
+                          });
+}
+
 void CountStart(Store& store, TweenRecorder::Event event, std::string_view name) {
   if (event != TweenRecorder::Event::Started || name.empty()) return;
-  auto it = store.started.find(name);
-  if (it == store.started.end()) {
-    store.started.emplace(std::string(name), 1);
-  } else {
+  if (store.started.capacity() == 0) store.started.reserve(kStartedRoom);
+  const auto it = StartedAt(store, name);
+  if (it != store.started.end() && it->first == name) {
     ++it->second;
+    return;
   }
+  store.started.emplace(it, store.startedNames.Keep(name), 1);
 }
 
 // The room for the next entry: a new one while the window fills, then the oldest.
@@ -86,9 +101,9 @@ const std::vector<TweenRecorder::Entry>& TweenRecorder::Entries() {
 }
 
 int TweenRecorder::StartedCount(std::string_view name) {
-  const Store& store = TheStore();
-  const auto it = store.started.find(name);
-  return it == store.started.end() ? 0 : it->second;
+  Store& store = TheStore();
+  const auto it = StartedAt(store, name);
+  return it != store.started.end() && it->first == name ? it->second : 0;
 }
 
 std::vector<TweenRecorder::Entry> TweenRecorder::WithNamePrefix(std::string_view prefix) {
@@ -103,6 +118,7 @@ void TweenRecorder::Clear() {
   store.entries.clear();
   store.oldest = 0;
   store.started.clear();
+  store.startedNames.Clear();
 }
 
 }  // namespace platform

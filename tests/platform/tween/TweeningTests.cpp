@@ -261,6 +261,12 @@ TEST_F(TweeningTest, TheRecordersWindowKeepsTheLatestEntriesInOrderAcrossItsRoll
     EXPECT_EQ(entries[at].duration, static_cast<float>(i));
     EXPECT_EQ(entries[at].target, "object");
   }
+  // Every name's starts, counted apart from every other's (the names are kept sorted).
+  record(7);
+  record(7);
+  for (const int i : {1, 7, 100, kept - 1, kept + 9, 2 * kept + 2})
+    EXPECT_EQ(TweenRecorder::StartedCount("tween_" + std::to_string(i)), i == 7 ? 3 : 1) << i;
+  EXPECT_EQ(TweenRecorder::StartedCount("tween_"), 0) << "a name's start is not another's";
   TweenRecorder::Clear();
   EXPECT_TRUE(TweenRecorder::Entries().empty());
   record(1);
