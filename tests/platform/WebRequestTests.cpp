@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <memory>
 #include <ostream>
@@ -128,6 +130,41 @@ TEST_F(WebRequestTest, TimeOutEndsAsNetworkErrorWithinItsLimit) {
   EXPECT_EQ(request->error(), "Request timeout");
   EXPECT_EQ(request->responseCode(), 0);
   EXPECT_LT(elapsed, std::chrono::milliseconds(3000));
+}
+
+// A proxy named by the environment (as on a machine behind one) serves the hosts away from this
+// machine, while servers on this machine are asked directly: the loopback services a run starts
+// beside the game stayed out of reach through such a proxy. The "proxy" here is a second loopback
+// server that answers every request it is handed with what it was asked for.
+TEST_F(WebRequestTest, AProxyInTheEnvironmentServesOtherHostsButNeverThisMachinesOwn) {
+  LoopbackServer proxy;
+  proxy.server().Get(".*", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content("proxied " + req.target, "text/plain");
+  });
+  const std::string proxyUrl = proxy.Url("");
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "ALL_PROXY"}) ::setenv(name, proxyUrl.c_str(), 1);
+  ::unsetenv("no_proxy");
+  ::unsetenv("NO_PROXY");
+  struct Case {
+    std::string url;
+    bool proxied;
+  };
+  const std::string port = std::to_string(server.port());
+  const Case cases[] = {
+      {server.Url("/echo"), false},
+      {"http://localhost:" + port + "/echo", false},
+      {"http://far.example/echo", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto request = WebRequest::Get(c.url);
+    request->SendWebRequest();
+    WaitFor(*request);
+    EXPECT_FALSE(request->isNetworkError()) << request->error();
+    EXPECT_EQ(request->downloadText().starts_with("proxied "), c.proxied) << request->downloadText();
+    if (!c.proxied) EXPECT_EQ(request->GetResponseHeaders().at("X-Method"), "GET");
+  }
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "ALL_PROXY"}) ::unsetenv(name);
 }
 
 TEST(WebRequestFailures, UnreachableOrUnsupportedTargetsAreNetworkErrors) {

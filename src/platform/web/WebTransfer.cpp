@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -57,6 +58,18 @@ std::string Trim(std::string_view text) {
     --end;
   }
   return std::string(text.substr(begin, end - begin));
+}
+
+// The hosts no proxy is used for: those the environment names (no_proxy, as libcurl reads it), and
+// always this machine's own (the loopback services a run starts beside the game), which no proxy
+// can reach. Naming the list replaces the environment's, so it is kept in it.
+std::string NoProxyHosts() {
+  const char* named = std::getenv("no_proxy");
+  if (named == nullptr || *named == '\0') named = std::getenv("NO_PROXY");
+  const std::string environment = Trim(named != nullptr ? named : "");
+  if (environment == "*") return environment;
+  const std::string loopback = "localhost,127.0.0.0/8,::1";
+  return environment.empty() ? loopback : environment + "," + loopback;
 }
 
 // Everything the worker keeps for one easy handle.
@@ -165,6 +178,8 @@ void WebWorker::Impl::Start(std::shared_ptr<WebTransfer> transfer) {
   CURL* easy = entry->easy;
   curl_easy_setopt(easy, CURLOPT_URL, spec.url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // A proxy the environment names serves the hosts away from this machine (libcurl copies the list).
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, NoProxyHosts().c_str());
   // A transfer removed while its host name is still being looked up leaves the lookup thread to
   // finish on its own instead of waiting for it: an abort, or the worker stopping at exit, would
   // otherwise wait out the resolver (seconds for a name that does not resolve).
