@@ -140,6 +140,10 @@ void DrawnObject::LateUpdate() {
     }
   }
   if (_matchState == MatchStateID::Icon || _matchState == MatchStateID::DrawOnly) return;
+  // The object's world position below composes its anim target's transform (the first line of that
+  // scene object): asked for now, it arrives while the depth is updated (7 % of a match search with
+  // its frame, where every partner leans under its anim target).
+  __builtin_prefetch(m_localPositionAnimTarget.Address());
   UpdateZ(ForceUpdate::No);
   LastPosition = gameObject().transform().position();
 }
