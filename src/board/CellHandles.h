@@ -39,7 +39,7 @@ class CellHandles {
       m_capacity = count;
     }
   }
-  // Appends within the room made by Reset.
+  // Appends within the room made by Reset (defined with the meta cell, where a cell is known).
   void Append(Cell* cell);
 
   std::size_t size() const { return m_size; }

@@ -22,6 +22,10 @@ std::uint32_t FloatHash(float value) {
 
 }  // namespace
 
+void CellHandles::Append(Cell* cell) {
+  Data()[m_size++] = Item(cell);
+}
+
 MetaCell::MetaCell(const Board& board, std::int32_t boardX, std::int32_t boardY, std::int32_t width,
                    std::int32_t height)
     : m_board(&board) {
