@@ -18,22 +18,21 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "BenchRatio.h"
 #include "HostBench.h"
@@ -83,7 +82,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kBootFrames = 1800;  // the start-up scenes load the game data in a few hundred
-
 
 long PageFaults() {
   rusage usage{};
@@ -266,10 +264,12 @@ double RunFirstReadAndParse() {
   ::close(pipeEnds[1]);
   std::string output;
   char buffer[64];
-  for (ssize_t got = 0; spawned == 0 && (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, got);
+  for (ssize_t got = 0; spawned == 0 && (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    output.append(buffer, got);
   ::close(pipeEnds[0]);
   int status = 0;
-  if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+  if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1.0;
   try {
     return std::stod(output);
   } catch (const std::exception&) {

@@ -20,7 +20,9 @@ std::int64_t ThreadCpuNanoseconds() {
 using SyncCall = int (*)(int);
 
 // The C library's call of that name (the next definition after this program's own).
-SyncCall Next(const char* name) { return reinterpret_cast<SyncCall>(dlsym(RTLD_NEXT, name)); }
+SyncCall Next(const char* name) {
+  return reinterpret_cast<SyncCall>(dlsym(RTLD_NEXT, name));
+}
 
 int Metered(SyncCall call, int fd) {
   const std::int64_t start = ThreadCpuNanoseconds();

@@ -150,7 +150,8 @@ ObjectTween& ObjectTween::On(platform::GameObject& target) {
 void ObjectTween::MakeRoom(platform::GameObject& target, std::size_t tweens) {
   ObjectTween& component = On(target);
   if (component.m_tweens.capacity() < tweens) component.m_tweens.reserve(tweens);
-  if (!component.m_runningCompletions && component.m_completed.capacity() < tweens) component.m_completed.reserve(tweens);
+  if (!component.m_runningCompletions && component.m_completed.capacity() < tweens)
+    component.m_completed.reserve(tweens);
 }
 
 namespace {

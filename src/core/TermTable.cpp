@@ -259,8 +259,8 @@ bool TermTable::LoadFromJson(std::string_view jsonText, std::string_view origin)
   const std::string where = "Localisation terms \"" + std::string(origin) + "\"";
   TermTableReader reader(where);
   if (const auto at = platform::FindJsonNestingPastLimit(jsonText)) {
-    reader.parse_error(*at + 1, {}, nlohmann::json::parse_error::create(101, *at + 1, platform::JsonTooDeepMessage(),
-                                                                        nullptr));
+    reader.parse_error(*at + 1, {},
+                       nlohmann::json::parse_error::create(101, *at + 1, platform::JsonTooDeepMessage(), nullptr));
   } else {
     nlohmann::json::sax_parse(jsonText, &reader);
   }

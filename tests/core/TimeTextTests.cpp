@@ -168,8 +168,8 @@ TEST_F(TimeTextTest, TermsFollowTheCurrentLanguageAndFallBack) {
 TEST_F(TimeTextTest, ABrokenTermTableLeavesTheLoadedOneInPlace) {
   ASSERT_EQ(TermTable::Get("Script/Time_Abbreviation_Minutes"), "m");
   testing_support::LogCapture capture;
-  const std::string tooDeep = R"({"languages":["en"],"terms":{},"x":)" + std::string(300, '[') +
-                              std::string(300, ']') + "}";
+  const std::string tooDeep =
+      R"({"languages":["en"],"terms":{},"x":)" + std::string(300, '[') + std::string(300, ']') + "}";
   struct Case {
     std::string text;
     const char* reason;  // what the error line says
@@ -211,7 +211,7 @@ TEST_F(TimeTextTest, ABrokenTermTableLeavesTheLoadedOneInPlace) {
 // use (with values of any shape) are passed over, and a key given twice keeps its last value (a
 // term given twice keeps its last texts only).
 TEST_F(TimeTextTest, ATermTableReadsWhatItsTextSaysAndPassesOverTheRest) {
-  ASSERT_TRUE(TermTable::LoadFromJson(R"json({
+  const char* table = R"json({
     "version": {"made": [1, {"by": ["x"]}], "on": null},
     "languages": ["en", {"code": "zh-CN", "note": {"a": [1]}, "name": "Chinese (PRC)"}],
     "terms": {
@@ -221,7 +221,8 @@ TEST_F(TimeTextTest, ATermTableReadsWhatItsTextSaysAndPassesOverTheRest) {
       "Script/Empty": {}
     },
     "trailer": [true, false, 1.5e3]
-  })json", "mixed"));
+  })json";
+  ASSERT_TRUE(TermTable::LoadFromJson(table, "mixed"));
   EXPECT_EQ(TermTable::Get("Script/Plain"), "plain, last");
   EXPECT_EQ(TermTable::Get("Script/Twice"), "second");
   EXPECT_TRUE(TermTable::Has("Script/Empty"));

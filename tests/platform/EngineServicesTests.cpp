@@ -160,8 +160,8 @@ TEST(TextArena, KeptTextsStayWhileMoreAreKept) {
   platform::TextArena arena(16);
   std::vector<std::pair<std::string, std::string_view>> kept;
   for (int i = 0; i < 200; ++i) {
-    const std::string text = i % 17 == 0 ? std::string(40 + i, static_cast<char>('a' + i % 26))
-                                         : "name_" + std::to_string(i);
+    const std::string text =
+        i % 17 == 0 ? std::string(40 + i, static_cast<char>('a' + i % 26)) : "name_" + std::to_string(i);
     kept.emplace_back(text, arena.Keep(text));
   }
   for (const auto& [text, view] : kept) EXPECT_EQ(view, text);

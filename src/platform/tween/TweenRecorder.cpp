@@ -33,10 +33,9 @@ Store& TheStore() {
 }
 
 std::vector<std::pair<std::string_view, int>>::iterator StartedAt(Store& store, std::string_view name) {
-  return std::lower_bound(store.started.begin(), store.started.end(), name,
-                          [](const std::pair<std::string_view, int>& entry, std::string_view key) {
-                            return entry.first < key;
-                          });
+  return std::lower_bound(
+      store.started.begin(), store.started.end(), name,
+      [](const std::pair<std::string_view, int>& entry, std::string_view key) { return entry.first < key; });
 }
 
 void CountStart(Store& store, TweenRecorder::Event event, std::string_view name) {
