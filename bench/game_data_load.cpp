@@ -6,9 +6,11 @@
 // once) and "sync_ms" is the CPU time spent inside them, most of it the kernel's, which depends on
 // the disk. The bench's time is the CPU time outside those syncs: the load's own work. "faults" is
 // the pages the span touched first. The rest of the span on the clock is waiting, mostly for the
-// writes to reach the disk.
+// writes to reach the disk; where the disk is slow to sync, the waits also slow the work after them,
+// which the same load with its syncs skipped (in a new process) shows apart.
 // Once per program, as the game loads it (the load registers process-wide state a second load would
-// find), so its code and data start cold, where the loops it is set against run warm.
+// find), so its code and data start cold, where the loops it is set against run warm; the same
+// reading and parsing as the first work of a new process is the baseline as cold as the load.
 // Against reading the content the load reads from disk (the packaged bundles and the loose JSON
 // documents it takes from the content folder), and against reading and parsing it with the
 // libraries the load uses (the bundle reader, the sheet import for the data sheets, the XML reader
@@ -95,56 +97,78 @@ double ProcessCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The game root's hooks (rewards, dragon house, save) are in place when its boot starts the load: the
-// watch-to-earn and renewable-currency sheets and the dragon homes are read only through them. The
-// span holds the frames' other work, as the game's own load does.
-void BM_GameDataLoad(benchmark::State& state) {
-  if (!bench_support::FirstHostBootOfProcess(state)) return;
+// What one load measured.
+struct LoadMeasure {
+  std::string error;  // empty when the data loaded
+  int frames = 0;
+  double wallSeconds = 0.0;
+  double cpuSeconds = 0.0;
+  double syncCpuSeconds = 0.0;
+  long syncs = 0;
+  long faults = 0;
+};
+
+// The host boots in a folder of its own and the game data loads once, timed from the load's start
+// to the end of the frame in which the game reports its data loaded. The game root's hooks (rewards,
+// dragon house, save) are in place when its boot starts the load: the watch-to-earn and
+// renewable-currency sheets and the dragon homes are read only through them. The span holds the
+// frames' other work, as the game's own load does.
+LoadMeasure MeasureLoad() {
+  LoadMeasure measure;
   platform::EngineLog::SetConsoleEcho(false);
   const bench_support::HostBenchFolder folder("bench-game-data-load");
-  {
-    platform::Engine engine(folder.options());
-    for (auto _ : state) {
-      std::optional<std::chrono::steady_clock::time_point> started;
-      double cpuAtStart = 0.0;
-      bench_support::SyncTotals syncsAtStart;
-      long faultsAtStart = 0;
-      ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(folder.options().contentDir);
-      boot.startDataLoad = [&started, &cpuAtStart, &syncsAtStart,
-                            &faultsAtStart](const ashvale::LoadGameDataParameters& parameters) {
-        started = std::chrono::steady_clock::now();
-        cpuAtStart = ProcessCpuSeconds();
-        syncsAtStart = bench_support::SyncsSoFar();
-        faultsAtStart = PageFaults();
-        return ashvale::GameDataLoad::Start(parameters);
-      };
-      bench_support::StartHost(engine, std::move(boot));
-      int frames = 0;
-      for (int frame = 0; frame < kBootFrames && !ashvale::Game::IsLoaded(); ++frame) {
-        engine.Advance(kFrame);
-        if (started) ++frames;
-      }
-      const auto loaded = std::chrono::steady_clock::now();
-      const double cpu = ProcessCpuSeconds() - cpuAtStart;
-      const bench_support::SyncTotals syncsAtEnd = bench_support::SyncsSoFar();
-      const double syncCpu = syncsAtEnd.cpuSeconds - syncsAtStart.cpuSeconds;
-      const long faults = PageFaults() - faultsAtStart;
-      if (!started || !ashvale::Game::IsLoaded()) {
-        state.SkipWithError(started ? "the game data did not load" : "the game-data load did not start");
-        break;
-      }
-      // The span's CPU time outside its syncs is what the ratios compare (the loops they compare it
-      // with run on one thread without waiting, so their time is their CPU time).
-      state.SetIterationTime(cpu - syncCpu);
-      state.counters["wall_ms"] = std::chrono::duration<double>(loaded - *started).count() * 1e3;
-      state.counters["frames"] = frames;
-      state.counters["cpu_ms"] = cpu * 1e3;
-      state.counters["syncs"] = static_cast<double>(syncsAtEnd.calls - syncsAtStart.calls);
-      state.counters["sync_ms"] = syncCpu * 1e3;
-      state.counters["faults"] = static_cast<double>(faults);
-      state.counters["definitions"] = static_cast<double>(ashvale::MatchObjectDefinition::Definitions.Count());
+  platform::Engine engine(folder.options());
+  std::optional<std::chrono::steady_clock::time_point> started;
+  double cpuAtStart = 0.0;
+  bench_support::SyncTotals syncsAtStart;
+  long faultsAtStart = 0;
+  ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(folder.options().contentDir);
+  boot.startDataLoad = [&started, &cpuAtStart, &syncsAtStart,
+                        &faultsAtStart](const ashvale::LoadGameDataParameters& parameters) {
+    started = std::chrono::steady_clock::now();
+    cpuAtStart = ProcessCpuSeconds();
+    syncsAtStart = bench_support::SyncsSoFar();
+    faultsAtStart = PageFaults();
+    return ashvale::GameDataLoad::Start(parameters);
+  };
+  bench_support::StartHost(engine, std::move(boot));
+  for (int frame = 0; frame < kBootFrames && !ashvale::Game::IsLoaded(); ++frame) {
+    engine.Advance(kFrame);
+    if (started) ++measure.frames;
+  }
+  const auto loaded = std::chrono::steady_clock::now();
+  measure.cpuSeconds = ProcessCpuSeconds() - cpuAtStart;
+  const bench_support::SyncTotals syncsAtEnd = bench_support::SyncsSoFar();
+  measure.syncCpuSeconds = syncsAtEnd.cpuSeconds - syncsAtStart.cpuSeconds;
+  measure.syncs = syncsAtEnd.calls - syncsAtStart.calls;
+  measure.faults = PageFaults() - faultsAtStart;
+  if (!started || !ashvale::Game::IsLoaded()) {
+    measure.error = started ? "the game data did not load" : "the game-data load did not start";
+  } else {
+    measure.wallSeconds = std::chrono::duration<double>(loaded - *started).count();
+  }
+  engine.Quit();
+  return measure;
+}
+
+void BM_GameDataLoad(benchmark::State& state) {
+  if (!bench_support::FirstHostBootOfProcess(state)) return;
+  for (auto _ : state) {
+    const LoadMeasure measure = MeasureLoad();
+    if (!measure.error.empty()) {
+      state.SkipWithError(measure.error.c_str());
+      break;
     }
-    engine.Quit();
+    // The span's CPU time outside its syncs is what the ratios compare (the loops they compare it
+    // with run on one thread without waiting, so their time is their CPU time).
+    state.SetIterationTime(measure.cpuSeconds - measure.syncCpuSeconds);
+    state.counters["wall_ms"] = measure.wallSeconds * 1e3;
+    state.counters["frames"] = measure.frames;
+    state.counters["cpu_ms"] = measure.cpuSeconds * 1e3;
+    state.counters["syncs"] = static_cast<double>(measure.syncs);
+    state.counters["sync_ms"] = measure.syncCpuSeconds * 1e3;
+    state.counters["faults"] = static_cast<double>(measure.faults);
+    state.counters["definitions"] = static_cast<double>(ashvale::MatchObjectDefinition::Definitions.Count());
   }
 }
 // One load per program, as the game loads it: the load registers process-wide state a second load
@@ -226,9 +250,11 @@ void BM_ReadAndParseContentFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndParseContentFiles)->Unit(benchmark::kMillisecond);
 
-// The argument that makes the program read and parse the content once, as the first thing it does,
-// and print the CPU time that took in milliseconds.
+// The arguments that make the program do one thing as the first work of a new process and print
+// the CPU milliseconds it took: read and parse the content once, or load the game data (the CPU
+// outside its syncs).
 constexpr std::string_view kFirstReadArgument = "--first-read-and-parse";
+constexpr std::string_view kLoadWithoutSyncWaitsArgument = "--load-without-sync-waits";
 
 int FirstReadAndParse() {
   const std::vector<std::filesystem::path> files = PackagedBundleFiles();
@@ -245,21 +271,36 @@ int FirstReadAndParse() {
   return 0;
 }
 
-// Starts this program again to read and parse once (no shell in between); its CPU milliseconds, or a
-// negative number when it did not run.
-double RunFirstReadAndParse() {
+int LoadWithoutSyncWaits() {
+  const LoadMeasure measure = MeasureLoad();
+  if (!measure.error.empty()) {
+    std::fprintf(stderr, "%s\n", measure.error.c_str());
+    return 1;
+  }
+  std::printf("%.6f\n", (measure.cpuSeconds - measure.syncCpuSeconds) * 1e3);
+  return 0;
+}
+
+// Starts this program again with the argument (no shell in between), the extra environment entry
+// given; the milliseconds it printed, or a negative number when it did not run.
+double RunSelf(std::string_view argumentText, const char* extraEnvironment) {
   std::error_code ec;
   std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
   int pipeEnds[2];
   if (ec || ::pipe(pipeEnds) != 0) return -1.0;
+  std::vector<char*> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
+  std::string extra = extraEnvironment != nullptr ? extraEnvironment : "";
+  if (!extra.empty()) environment.push_back(extra.data());
+  environment.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  std::string argument(kFirstReadArgument);
+  std::string argument(argumentText);
   char* arguments[] = {program.data(), argument.data(), nullptr};
   pid_t child = 0;
-  const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ);
+  const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeEnds[1]);
   std::string output;
@@ -277,32 +318,58 @@ double RunFirstReadAndParse() {
   }
 }
 
+// The fastest of `runs` runs of this program with the argument, in seconds; negative when one did
+// not run.
+double FastestRunOfSelf(int runs, std::string_view argument, const char* extraEnvironment = nullptr) {
+  double fastest = -1.0;
+  for (int run = 0; run < runs; ++run) {
+    const double ms = RunSelf(argument, extraEnvironment);
+    if (ms < 0.0) return -1.0;
+    if (fastest < 0.0 || ms < fastest) fastest = ms;
+  }
+  return fastest * 1e-3;
+}
+
 // The same reading and parsing as the first work of a new process, as the load is: its code and
 // data start cold as the load's do, where the loop above runs warm. Each run is this program started
 // again with kFirstReadArgument; the time is the fastest of the runs' CPU times.
 void BM_FirstReadAndParseContentFiles(benchmark::State& state) {
-  constexpr int kRuns = 5;
   for (auto _ : state) {
-    double fastest = 0.0;
-    for (int run = 0; run < kRuns; ++run) {
-      const double cpuMs = RunFirstReadAndParse();
-      if (cpuMs < 0.0) {
-        state.SkipWithError("the first reading in a new process did not run");
-        return;
-      }
-      if (run == 0 || cpuMs < fastest) fastest = cpuMs;
+    const double fastest = FastestRunOfSelf(5, kFirstReadArgument);
+    if (fastest < 0.0) {
+      state.SkipWithError("the first reading in a new process did not run");
+      return;
     }
-    state.SetIterationTime(fastest * 1e-3);
+    state.SetIterationTime(fastest);
   }
 }
 BENCHMARK(BM_FirstReadAndParseContentFiles)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The load's own work without what waiting on the disk adds to it: the same load in a new process
+// whose durable-write syncs return at once (the sync meter's skip mode). Where the disk is slow to
+// sync, the CPU time of the load's own work grows with its waits (the core it waited on comes back
+// slower and colder); this is the load's CPU without them. Fastest of three.
+void BM_GameDataLoadWithoutSyncWaits(benchmark::State& state) {
+  for (auto _ : state) {
+    const double fastest = FastestRunOfSelf(3, kLoadWithoutSyncWaitsArgument, "ASHVALE_BENCH_SYNCS=skip");
+    if (fastest < 0.0) {
+      state.SkipWithError("the load in a new process did not run");
+      return;
+    }
+    state.SetIterationTime(fastest);
+  }
+}
+BENCHMARK(BM_GameDataLoadWithoutSyncWaits)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && argv[1] == kFirstReadArgument) return FirstReadAndParse();
+  if (argc == 2 && argv[1] == kLoadWithoutSyncWaitsArgument) return LoadWithoutSyncWaits();
   return bench_support::RunWithRatios(argc, argv,
                                       {{"BM_GameDataLoad", "BM_ReadContentFiles"},
                                        {"BM_GameDataLoad", "BM_ReadAndParseContentFiles"},
-                                       {"BM_GameDataLoad", "BM_FirstReadAndParseContentFiles"}});
+                                       {"BM_GameDataLoad", "BM_FirstReadAndParseContentFiles"},
+                                       {"BM_GameDataLoadWithoutSyncWaits", "BM_ReadAndParseContentFiles"},
+                                       {"BM_GameDataLoadWithoutSyncWaits", "BM_FirstReadAndParseContentFiles"}});
 }

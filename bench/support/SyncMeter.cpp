@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -24,9 +26,19 @@ SyncCall Next(const char* name) {
   return reinterpret_cast<SyncCall>(dlsym(RTLD_NEXT, name));
 }
 
+// ASHVALE_BENCH_SYNCS=skip makes every sync return at once (still counted): what a span costs
+// without waiting on the disk.
+bool SkipSyncs() {
+  static const bool skip = [] {
+    const char* mode = std::getenv("ASHVALE_BENCH_SYNCS");
+    return mode != nullptr && std::string_view(mode) == "skip";
+  }();
+  return skip;
+}
+
 int Metered(SyncCall call, int fd) {
   const std::int64_t start = ThreadCpuNanoseconds();
-  const int result = call(fd);
+  const int result = SkipSyncs() ? 0 : call(fd);
   g_cpuNanoseconds.fetch_add(ThreadCpuNanoseconds() - start, std::memory_order_relaxed);
   g_calls.fetch_add(1, std::memory_order_relaxed);
   return result;
