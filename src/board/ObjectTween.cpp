@@ -11,7 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
-#include "platform/engine/TextArena.h"
+#include "platform/engine/NameTable.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/TweenRecorder.h"
 
@@ -87,29 +87,16 @@ float Punch(float t) {
   return std::sin(t * 4.0f * std::numbers::pi_v<float>) * (1.0f - t);
 }
 
-// The interned names: their texts by id (0 is the empty name) and the ids by text, sorted. The texts
-// are kept in an arena and the lists made with room for many names, so a name first used while a game
-// plays (a camp dragon's first drop) allocates nothing.
+// The interned names, and whether each names a scale (by id). Made with room for many names, so a
+// name first used while a game plays (a camp dragon's first drop) allocates nothing.
 struct TweenNames {
-  static constexpr std::size_t kRoom = 512;
   TweenNames() {
-    texts.reserve(kRoom);
     scales.reserve(kRoom);
-    ids.reserve(kRoom);
-    texts.emplace_back();
     scales.push_back(false);
   }
-  platform::TextArena arena;
-  std::vector<std::string_view> texts;
+  static constexpr std::size_t kRoom = 512;
+  platform::NameTable names{kRoom};
   std::vector<bool> scales;
-  std::vector<std::pair<std::string_view, std::uint32_t>> ids;
-
-  std::vector<std::pair<std::string_view, std::uint32_t>>::iterator Find(std::string_view text) {
-    return std::lower_bound(ids.begin(), ids.end(), text,
-                            [](const std::pair<std::string_view, std::uint32_t>& entry, std::string_view key) {
-                              return entry.first < key;
-                            });
-  }
 
   static TweenNames& Instance() {
     static TweenNames names;
@@ -120,22 +107,13 @@ struct TweenNames {
 }  // namespace
 
 TweenName::TweenName(std::string_view text) {
-  if (text.empty()) return;
-  TweenNames& names = TweenNames::Instance();
-  const auto it = names.Find(text);
-  if (it != names.ids.end() && it->first == text) {
-    m_id = it->second;
-    return;
-  }
-  m_id = static_cast<std::uint32_t>(names.texts.size());
-  const std::string_view kept = names.arena.Keep(text);
-  names.texts.push_back(kept);
-  names.scales.push_back(text.find("Scale") != std::string_view::npos);
-  names.ids.emplace(it, kept, m_id);
+  TweenNames& table = TweenNames::Instance();
+  m_id = table.names.Intern(text);
+  if (m_id == table.scales.size()) table.scales.push_back(text.find("Scale") != std::string_view::npos);
 }
 
 std::string_view TweenName::Text() const {
-  return TweenNames::Instance().texts[m_id];
+  return TweenNames::Instance().names.Text(m_id);
 }
 
 bool TweenName::NamesAScale() const {
@@ -152,6 +130,7 @@ void ObjectTween::MakeRoom(platform::GameObject& target, std::size_t tweens) {
   if (component.m_tweens.capacity() < tweens) component.m_tweens.reserve(tweens);
   if (!component.m_runningCompletions && component.m_completed.capacity() < tweens)
     component.m_completed.reserve(tweens);
+  component.RefreshTicks();  // it waits for its first tween without a per-frame call
 }
 
 namespace {
@@ -251,7 +230,8 @@ void ObjectTween::Unbatch() {
 }
 
 void ObjectTween::RefreshTicks() {
-  const bool sleeps = m_batch && m_tweens.size() == 1;
+  // Nothing of its own to run: no tweens, or only the batched one.
+  const bool sleeps = m_tweens.empty() || (m_batch && m_tweens.size() == 1);
   SetTicks(sleeps ? platform::Ticks::None : platform::Ticks::Update);
   if (m_batch) m_batch->SetOwnerSleeps(m_batchSlot, sleeps);
 }
@@ -554,7 +534,7 @@ void ObjectTween::Update() {
     Apply(tween, LoopedTime(tween.loop, t));
     ++it;
   }
-  if (m_batch && m_tweens.size() == 1) RefreshTicks();
+  if (m_tweens.empty() || (m_batch && m_tweens.size() == 1)) RefreshTicks();
   if (completed.empty()) {
     m_completed = std::move(completed);
     return;

@@ -165,8 +165,8 @@ class ObjectTween final : public platform::Component {
   // leaves the list as well.
   void Unbatch();
   void DropBatched();
-  // A component whose only tween is the batched one takes no per-frame call: the batch runs it as
-  // if the component ran first in the pass. Any other tween wakes it.
+  // A component without tweens, or whose only tween is the batched one, takes no per-frame call
+  // (the batch runs that tween as if the component ran first in the pass). Any other tween wakes it.
   void RefreshTicks();
   bool IsBatched(const Tween& tween) const { return m_batch && tween.name == m_batchedName; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/NameTable.h"
 #include "platform/engine/SerialEvent.h"
 #include "platform/engine/TextArena.h"
 #include "support/LogCapture.h"
@@ -168,6 +170,25 @@ TEST(TextArena, KeptTextsStayWhileMoreAreKept) {
   EXPECT_TRUE(arena.Keep("").empty());
   arena.Clear();
   EXPECT_EQ(arena.Keep("again"), "again");
+}
+
+// A name keeps its id while the table lives, however many come after it (past the room made too);
+// the empty name is id 0, and a name never interned is not found.
+TEST(NameTable, ANameKeepsItsIdAndItsText) {
+  platform::NameTable table(4);
+  std::vector<std::uint32_t> ids;
+  for (int i = 0; i < 40; ++i) ids.push_back(table.Intern("name_" + std::to_string(i % 20)));
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(ids[i], ids[i % 20]) << i;
+    EXPECT_EQ(table.Text(ids[i]), "name_" + std::to_string(i % 20));
+    EXPECT_EQ(table.Find("name_" + std::to_string(i % 20)), ids[i]);
+  }
+  EXPECT_EQ(table.size(), 21u);
+  EXPECT_EQ(table.Intern(""), platform::NameTable::kEmpty);
+  EXPECT_EQ(table.Find("name_"), platform::NameTable::kEmpty);
+  table.Clear();
+  EXPECT_EQ(table.Find("name_3"), platform::NameTable::kEmpty);
+  EXPECT_EQ(table.Intern("again"), 1u);
 }
 
 TEST(Resources, LoadsByKeyWithOrWithoutExtensionAndRefusesEscapes) {

@@ -1,13 +1,16 @@
 #include "platform/tween/TweenRecorder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
-#include "platform/engine/TextArena.h"
+#include "platform/engine/NameTable.h"
 
 namespace platform {
 namespace {
+
+constexpr std::size_t kStartedRoom = 512;
 
 // The kept entries as a ring: until the window is full they are appended; then `oldest` names the
 // entry the next one is written over.
@@ -17,13 +20,11 @@ struct Store {
   // Rooms made with the window, their texts with room for a tween's usual names, taken while it
   // fills: so that recording allocates on the first record only, not in the frames after it.
   std::vector<TweenRecorder::Entry> spare;
-  // The starts by name, sorted by name; the names are kept in the arena and the list made with room
-  // for many, so a name started for the first time allocates nothing in the frames after the first.
-  std::vector<std::pair<std::string_view, int>> started;
-  TextArena startedNames;
+  // The starts by name id, made with room for many names, so a name started for the first time
+  // allocates nothing in the frames after the first.
+  NameTable startedNames{kStartedRoom};
+  std::vector<int> started = std::vector<int>(kStartedRoom);
 };
-
-constexpr std::size_t kStartedRoom = 512;
 
 constexpr std::size_t kTextRoom = 47;
 
@@ -32,21 +33,11 @@ Store& TheStore() {
   return store;
 }
 
-std::vector<std::pair<std::string_view, int>>::iterator StartedAt(Store& store, std::string_view name) {
-  return std::lower_bound(
-      store.started.begin(), store.started.end(), name,
-      [](const std::pair<std::string_view, int>& entry, std::string_view key) { return entry.first < key; });
-}
-
 void CountStart(Store& store, TweenRecorder::Event event, std::string_view name) {
   if (event != TweenRecorder::Event::Started || name.empty()) return;
-  if (store.started.capacity() == 0) store.started.reserve(kStartedRoom);
-  const auto it = StartedAt(store, name);
-  if (it != store.started.end() && it->first == name) {
-    ++it->second;
-    return;
-  }
-  store.started.emplace(it, store.startedNames.Keep(name), 1);
+  const std::uint32_t id = store.startedNames.Intern(name);
+  if (id >= store.started.size()) store.started.resize(store.startedNames.size());
+  ++store.started[id];
 }
 
 // The room for the next entry: a new one while the window fills, then the oldest.
@@ -100,9 +91,9 @@ const std::vector<TweenRecorder::Entry>& TweenRecorder::Entries() {
 }
 
 int TweenRecorder::StartedCount(std::string_view name) {
-  Store& store = TheStore();
-  const auto it = StartedAt(store, name);
-  return it != store.started.end() && it->first == name ? it->second : 0;
+  const Store& store = TheStore();
+  const std::uint32_t id = store.startedNames.Find(name);
+  return id == NameTable::kEmpty ? 0 : store.started[id];
 }
 
 std::vector<TweenRecorder::Entry> TweenRecorder::WithNamePrefix(std::string_view prefix) {
@@ -116,7 +107,7 @@ void TweenRecorder::Clear() {
   Store& store = TheStore();
   store.entries.clear();
   store.oldest = 0;
-  store.started.clear();
+  std::fill(store.started.begin(), store.started.end(), 0);
   store.startedNames.Clear();
 }
 
