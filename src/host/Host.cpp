@@ -278,7 +278,7 @@ int RunHost(const HostOptions& options) {
                                    [&engine](bool focused) { engine.SetApplicationFocus(focused); });
   }
 
-  HostSession session(options.autoPlay);
+  HostSession session(options.autoPlay, options.dataDir / HostSession::kRouteFileName);
   s_session = &session;
   s_stopRequested = false;
   auto previousInt = std::signal(SIGINT, OnSignal);

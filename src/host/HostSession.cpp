@@ -12,10 +12,12 @@
 #include "features/liveevents/ui/Component_NGUI_EventBar.h"
 #include "features/liveevents/ui/Component_NGUI_ModalLiveEvent.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
+#include "features/worldmap/LevelEntry.h"
 #include "features/worldmap/WorldMapLocation.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "game/AutoMergeUtility.h"
+#include "game/ChallengeLevelDialogs.h"
 #include "game/Game.h"
 #include "game/GameActionHandler.h"
 #include "game/GameBoardContext.h"
@@ -25,12 +27,15 @@
 #include "game/LevelDataManager.h"
 #include "game/LevelWinSequence.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
+#include "game/hud/Component_NGUI_ModalLevelOptions.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/UIDump.h"
+#include "platform/ui/UIToolkit.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/ModalDialogCounter.h"
@@ -64,6 +69,32 @@ using ActionListener = decltype(GameActionHandler::OnAction)::Listener;
 
 // The finger of the session's own taps; the touch scripts use small finger numbers.
 constexpr int kSessionFinger = 9;
+
+// The level HUD's exit button, as the UI dump names it.
+constexpr std::string_view kExitButtonPath = "InLevel_UI/ExitLevelContainer/HUD_Button_ExitLevel(Clone)/ExitButton";
+
+double Now() {
+  platform::Engine* engine = platform::Engine::Current();
+  return engine ? engine->clock().unscaledTime() : 0.0;
+}
+
+platform::GameObject* FindChild(platform::Transform& parent, std::string_view name) {
+  for (int i = 0; i < parent.childCount(); ++i) {
+    platform::Transform* child = parent.GetChild(i);
+    if (!child) continue;
+    if (child->gameObject().Name() == name) return &child->gameObject();
+    if (platform::GameObject* deeper = FindChild(*child, name)) return deeper;
+  }
+  return nullptr;
+}
+
+bool ChainDone(const LevelData::GoalList* chain) {
+  return !chain || LevelData::CountCompleteGoalsInList(chain) >= static_cast<std::int32_t>(chain->size());
+}
+
+std::string Seconds(double seconds) {
+  return std::to_string(static_cast<int>(seconds)) + " s";
+}
 
 }  // namespace
 
@@ -105,7 +136,9 @@ std::string WalletText() {
   return text;
 }
 
-HostSession::HostSession(bool autoPlay) : m_autoPlay(autoPlay) {
+HostSession::HostSession(bool autoPlay, std::optional<std::filesystem::path> routeFile)
+    : m_autoPlay(autoPlay), m_route(std::move(routeFile)) {
+  if (m_autoPlay) m_route.Load();
   GameActionHandler::OnAction.AddListener(ActionListener::Bind<&HostSession::OnGameAction>(this));
 }
 
@@ -121,6 +154,7 @@ void HostSession::BeforeFrame() {
   Game* game = Game::Instance();
   if (!game) return;
   Level* level = game->CurrentLevel();
+  if (m_level && level != m_level) VisitEnded();
   if (level != m_level) {
     m_level = nullptr;
     // Told once its objects are on the board: from the first frame of play, once every object made
@@ -162,6 +196,9 @@ void HostSession::BeforeFrame() {
     if (level->State() == LevelStateID::Complete && m_wonLevel != level) {
       m_wonLevel = level;
       m_levelsWon.push_back(m_levelId);
+      if (!m_visits.empty()) m_visits.back().outcome = Visit::Outcome::Won;
+      m_leaving = false;
+      if (m_autoPlay) m_route.Won(m_levelId);
       const auto [done, all] = GoalCount(*level);
       Say("won " + m_levelId + " after " + std::to_string(static_cast<int>(level->PlayerTime())) +
           " s of play: " + std::to_string(level->Points) + " points, goals " + std::to_string(done) + "/" +
@@ -171,11 +208,17 @@ void HostSession::BeforeFrame() {
       TapTheWinScreen(*level);
       TakeTheFreeRewardsHome();
     }
+    if (m_autoPlay && level->State() == LevelStateID::Playing) {
+      if (m_leaving)
+        StepLeaving();
+      else
+        WatchProgress(*level);
+    }
   }
   // The auto-play starts with the first frame of play, before the level's report: a dialog that
   // holds the level from its start (a challenge's intro) is answered by the auto-play, and until
   // then the play time the report waits for does not move.
-  if (m_autoPlay && level && level == m_seenLevel && m_autoPlayStartedIn != level &&
+  if (m_autoPlay && !m_leaving && level && level == m_seenLevel && m_autoPlayStartedIn != level &&
       level->State() == LevelStateID::Playing && !AutoMergeUtility::IsPlaying()) {
     m_autoPlayStartedIn = level;
     AutoMergeUtility::AutoPlayLevel();
@@ -247,6 +290,11 @@ void HostSession::OnLevelPlaying(Level& level) {
   m_lastAutoSaveElapsed = level.autoSaveElapsed;
   m_wallet = WalletNow();
   m_levelsPlayed.push_back(m_levelId);
+  m_visits.push_back(Visit{m_levelId, level.HasSaveFile(), Visit::Outcome::Playing, {}});
+  m_leaving = false;
+  m_goalMark = GoalMark(level);
+  m_progressMark = m_merges + m_goalMark;
+  m_progressAt = m_goalAt = m_visitStartedAt = Now();
   m_goalsDone.clear();
   if (const LevelData* data = level.Data()) {
     for (const LevelData::GoalPtr& goal : data->ActiveStarGoals)
@@ -277,27 +325,31 @@ bool HostSession::WaitingForTheEventFetch() {
   return ++m_eventFetchWaitFrames <= kEventFetchWaitFrames;
 }
 
-bool HostSession::TryEnterTheLiveEvent() {
-  // Once a run, once the first level has been won (in this run or an earlier one).
-  if (m_enteredEvent) return false;
+std::optional<std::string> HostSession::LiveEventToPlay() const {
+  // Once the first level has been won (in this run or an earlier one).
   const LevelData* first = LevelDataManager::Item(WorldMapManager::kFirstLevelId);
-  if (!first || !first->EverCompleted()) return false;
+  if (!first || !first->EverCompleted()) return std::nullopt;
   const auto& event = QVEventManager::GetCurrentEvent();
   if (!event || !QVEventManager::IsEventLoaded() ||
       QVEventManager::Status() == QVEventManager::EventFetchStatus::ClientNeedsUpdate ||
       event->GetEventState() != QVEventDefinition::EventState::Live || !QVEventManager::AreEventsUnlockedForPlayer())
-    return false;
+    return std::nullopt;
+  if (m_route.IsFinished(QVEventManager::GetEventID(event.get()))) return std::nullopt;
   const std::optional<std::string> level = QVEventManager::GetCurrentEventLevelID();
-  if (!level || level->empty() || *level == Level::k_homeLevelId) return false;
-  WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance();
-  if (!hud) return false;
+  if (!level || level->empty() || *level == Level::k_homeLevelId) return std::nullopt;
+  if (!WorldMap_UIEventHandler::TryGetInstance()) return std::nullopt;
+  return level;
+}
+
+void HostSession::EnterTheLiveEvent(const std::string& level) {
+  const auto& event = QVEventManager::GetCurrentEvent();
   m_enteredEvent = true;
-  Say("on the world map, entering the live event " + QVEventManager::GetEventID(event.get()) + " (" + *level + ")");
+  Say("on the world map, entering the live event " + QVEventManager::GetEventID(event.get()) + " (" + level + ")" +
+      (m_route.WasLeft(level) ? " again, left before: " + m_route.ReasonLeft(level) : std::string()));
   // The player taps the map's event button, and then the play button of the dialog it opens.
   m_awaitingEventDialog = true;
   m_eventDialogWaitFrames = 0;
-  hud->EventButtonClicked();
-  return true;
+  WorldMap_UIEventHandler::TryGetInstance()->EventButtonClicked();
 }
 
 void HostSession::PressTheEventDialogsPlayButton() {
@@ -315,16 +367,45 @@ void HostSession::PressTheEventDialogsPlayButton() {
   Say("the live event's dialog did not open");
 }
 
+std::vector<AutoPlayRoute::Place> HostSession::PlacesOnTheMap(const WorldMapManager& map) {
+  std::vector<std::pair<float, AutoPlayRoute::Place>> found;
+  for (const platform::Handle<WorldMapLocation>& handle : map.worldMapLocations) {
+    const WorldMapLocation* location = handle.Get();
+    if (!location || !location->gameObject().activeInHierarchy() || !location->IsUnlocked()) continue;
+    const std::string& id = location->ActiveLevelID();
+    const LevelData* data = LevelDataManager::Item(id);
+    // Event levels are entered through their event; test and secret levels are not the player's.
+    if (!data || data->IsEventLevel() || data->IsDragonHouseLevel() || data->IsTest || data->IsSecret) continue;
+    AutoPlayRoute::Place place;
+    place.levelId = id;
+    place.camp = Level::IsHomeLevel(id);
+    place.won = data->EverCompleted();
+    const std::int64_t cost = LevelEntry::EnergyCost(*data, data->EnergyCost > 0 && Level::LevelSaveFileExists(id));
+    place.affordable = cost <= 0 || Currencies::CanAfford(CurrencyID::Energy, cost);
+    found.emplace_back(location->transform().position().x, std::move(place));
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<AutoPlayRoute::Place> places;
+  for (auto& [x, place] : found) places.push_back(std::move(place));
+  return places;
+}
+
 void HostSession::TryEnterLevelFromTheMap(WorldMapManager& map) {
   m_mapEnteredFrom = &map;
-  if (TryEnterTheLiveEvent()) return;
-  const WorldMapLocation* location = map.GetHighestUnlockedLevel();
-  if (!location) {
-    Say("on the world map, no level is unlocked");
+  std::vector<AutoPlayRoute::Place> places = PlacesOnTheMap(map);
+  // The live event, while it is on and not played to its end, comes before the map's levels.
+  const std::optional<std::string> event = LiveEventToPlay();
+  if (event) places.insert(places.begin(), AutoPlayRoute::Place{*event, false, true, false});
+  const std::optional<std::string> choice = m_route.Choose(places);
+  if (!choice) {
+    Say(places.empty() ? "on the world map, no level is unlocked"
+                       : "on the world map, no level can be entered (too few chalices)");
     return;
   }
-  const std::string id = location->ActiveLevelID();
-  Say("on the world map, entering " + id);
+  if (event && *choice == *event) return EnterTheLiveEvent(*event);
+  const std::string& id = *choice;
+  Say("on the world map, entering " + id +
+      (m_route.WasLeft(id) ? " again, left before: " + m_route.ReasonLeft(id) : std::string()));
   // A panel the map shows already for the level (it shows the level a first win revealed) has its
   // play button pressed. Otherwise the first tap shows the level's panel and the second one (within
   // the double-tap time) plays it.
@@ -334,6 +415,146 @@ void HostSession::TryEnterLevelFromTheMap(WorldMapManager& map) {
   }
   map.LevelClicked(id);
   map.LevelClicked(id);
+}
+
+std::int64_t HostSession::GoalMark(const Level& level) {
+  std::int64_t mark = 0;
+  if (const LevelData* data = level.Data(); data && data->AllGoalsIDMap) {
+    for (const LevelData::GoalPtr& goal : data->AllGoalsIDMap->Values())
+      if (goal) mark += goal->TimesDoneSoFar + (goal->Complete() ? 1 : 0);
+  }
+  return mark;
+}
+
+std::string HostSession::EventLevelFinished(const Level& level) {
+  const LevelData* data = level.Data();
+  if (!data || !data->IsEventLevel()) return {};
+  const auto& event = QVEventManager::GetCurrentEvent();
+  const std::optional<std::string> eventLevel = QVEventManager::GetCurrentEventLevelID();
+  if (!event || !eventLevel || *eventLevel != level.ID()) return {};
+  if (data->HasAnyGoalChains() && ChainDone(data->GoalChainA()) && ChainDone(data->GoalChainB()) &&
+      ChainDone(data->GoalChainC()))
+    return "its goals are done";
+  // The top tier counts once its reward has been handed out (its dialog read and closed).
+  const Component_NGUI_EventBar* bar = Component_NGUI_EventBar::TryGetInstance();
+  const auto progress = event->GetEventProgress(QVEventManager::GetCurrentEventCurrency());
+  if (progress && event->GetMaxLevel() > 0 && progress->level >= event->GetMaxLevel() &&
+      !(bar && bar->RewardDialogOpen()) && !ModalDialogCounter::AreAnyPopupsShowing())
+    return "its top tier is reached";
+  return {};
+}
+
+void HostSession::WatchProgress(const Level& level) {
+  if (m_wonLevel == &level) return;
+  const double now = Now();
+  const std::int64_t goals = GoalMark(level);
+  if (goals != m_goalMark) {
+    m_goalMark = goals;
+    m_goalAt = now;
+  }
+  if (const std::int64_t mark = m_merges + goals; mark != m_progressMark) {
+    m_progressMark = mark;
+    m_progressAt = now;
+  }
+  if (level.IsHomeLevel()) {
+    if (now - m_visitStartedAt >= kCampVisitSeconds)
+      StartLeaving(level, "the visit is over after " + Seconds(kCampVisitSeconds) + " of play");
+    return;
+  }
+  if (const std::string finished = EventLevelFinished(level); !finished.empty()) return StartLeaving(level, finished);
+  if (now - m_progressAt >= kNoProgressSeconds)
+    return StartLeaving(level, "no merge and no goal step for " + Seconds(kNoProgressSeconds) + " of play");
+  // Merges that lead nowhere: no goal moves on however long the level is played.
+  if (now - m_goalAt >= kNoGoalStepSeconds)
+    StartLeaving(level, "no goal step for " + Seconds(kNoGoalStepSeconds) + " of play");
+}
+
+void HostSession::StartLeaving(const Level& level, const std::string& reason) {
+  m_leaving = true;
+  m_leaveReason = reason;
+  m_leaveWaitFrames = 0;
+  m_leaveSteps = 0;
+  AutoMergeUtility::StopAutoPlay();
+  Say("leaving " + level.ID() + ": " + reason);
+}
+
+bool HostSession::TapUIObject(platform::GameObject& object) {
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine) return false;
+  platform::Input& input = engine->input();
+  if (input.PendingSteps() > 0 || input.touchCount() > 0) return false;
+  const std::optional<platform::Rect> rect = platform::UIDump::ScreenRectOf(object);
+  if (!rect) return false;
+  // A press and its release, read by the next two frames, at the centre of the object.
+  input.PressAt(kSessionFinger, {rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f});
+  input.Release(kSessionFinger);
+  return true;
+}
+
+bool HostSession::TapUIPath(std::string_view path) {
+  platform::Engine* engine = platform::Engine::Current();
+  platform::GameObject* object = engine ? platform::UIDump::FindObject(*engine, path) : nullptr;
+  return object && TapUIObject(*object);
+}
+
+void HostSession::StepLeaving() {
+  if (m_leaveWaitFrames > 0) {
+    --m_leaveWaitFrames;
+    return;
+  }
+  m_leaveWaitFrames = kLeaveStepFrames;
+  if (++m_leaveSteps > kLeaveMaxSteps) {
+    // Something keeps the HUD from answering: the auto-play plays on and tries again later.
+    Say("could not leave " + m_levelId + "; playing on");
+    m_leaving = false;
+    m_progressAt = m_goalAt = Now();
+    return;
+  }
+  if (IModalDialog* dialog = PopupManager::CurrentDialog(); dialog && dialog->IsShowing()) {
+    auto* component = dynamic_cast<platform::Component*>(dialog);
+    if (auto* options = dynamic_cast<Component_NGUI_ModalLevelOptions*>(dialog)) {
+      if (platform::UIButton* world = options->ButtonWorld.Get()) {
+        if (TapUIObject(world->gameObject())) Say("tapped the world button of the level options");
+      }
+      return;
+    }
+    if (dynamic_cast<Modal_ChallengeExit*>(dialog) && component) {
+      if (platform::GameObject* exit = FindChild(component->transform(), Modal_ChallengeExit::kExitButton)) {
+        if (TapUIObject(*exit)) Say("tapped the exit button of the challenge's exit choice");
+      }
+      return;
+    }
+    // A dialog in the way is tapped away first.
+    dialog->Hide();
+    Say("closed a dialog in " + m_levelId);
+    return;
+  }
+  if (PopupManager::QueuedCount() > 0 || ModalDialogCounter::AreAnyPopupsShowing()) return;
+  if (TapUIPath(kExitButtonPath)) Say("tapped the exit button of " + m_levelId);
+}
+
+void HostSession::VisitEnded() {
+  if (m_visits.empty() || m_visits.back().outcome != Visit::Outcome::Playing) {
+    m_leaving = false;
+    return;
+  }
+  Visit& visit = m_visits.back();
+  if (!m_leaving) return;
+  m_leaving = false;
+  visit.reason = m_leaveReason;
+  const auto& event = QVEventManager::GetCurrentEvent();
+  const std::optional<std::string> eventLevel = QVEventManager::GetCurrentEventLevelID();
+  if (event && eventLevel && *eventLevel == visit.levelId &&
+      (m_leaveReason == "its goals are done" || m_leaveReason == "its top tier is reached")) {
+    visit.outcome = Visit::Outcome::Finished;
+    m_route.Finished(QVEventManager::GetEventID(event.get()));
+    m_route.Won(visit.levelId);
+    Say("left " + visit.levelId + ", finished: " + m_leaveReason);
+    return;
+  }
+  visit.outcome = Visit::Outcome::Left;
+  m_route.Left(visit.levelId, m_leaveReason);
+  Say("left " + visit.levelId + " unfinished: " + m_leaveReason);
 }
 
 void HostSession::StopPlaying() {
@@ -353,6 +574,25 @@ void HostSession::LogSummary(bool saveFailed) const {
   std::string won;
   for (const std::string& id : m_levelsWon) won += (won.empty() ? "" : ", ") + id;
   Say("levels won: " + (won.empty() ? std::string("none") : won));
+  for (const Visit& visit : m_visits) {
+    std::string outcome;
+    switch (visit.outcome) {
+      case Visit::Outcome::Won:
+        outcome = "won";
+        break;
+      case Visit::Outcome::Finished:
+        outcome = "finished (" + visit.reason + ")";
+        break;
+      case Visit::Outcome::Left:
+        outcome = "left unfinished (" + visit.reason + ")";
+        break;
+      case Visit::Outcome::Playing:
+        outcome = "still played when the run ended";
+        break;
+    }
+    Say("level " + visit.levelId + ": played " + (visit.fromSave ? "from its save" : "fresh from its map") + ", " +
+        outcome);
+  }
   std::string goals = std::to_string(m_goalsCompleted) + " goals completed";
   const Game* game = Game::Instance();
   if (const Level* level = game ? game->CurrentLevel() : nullptr) {

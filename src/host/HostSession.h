@@ -2,13 +2,21 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/GameActionTypeID.h"
+#include "host/AutoPlayRoute.h"
 #include "host/HostUILog.h"
 #include "platform/engine/Object.h"
+
+namespace platform {
+class GameObject;
+}
 
 namespace ashvale {
 class DrawnObject;
@@ -19,22 +27,50 @@ class WorldMapManager;
 namespace ashvale::host {
 
 // What one run of the host plays and tells. With auto-play on, the session plays as a player does:
-// it enters a level from the world map (a double tap on the highest unlocked location: its panel,
-// then play, which goes through level entry) once the map has revealed what a first win unlocked
-// and no dialog is open (it closes open dialogs as a player taps them away), starts the auto-play in
-// every level it plays (once a run, after the first level has been won, its first choice on the map
-// is the live event, when it is Live and open), and taps the win screen when the win sequence waits for that tap, so a won
-// level goes back to the map. Whatever drives the game, the session writes a few readable log lines:
+// it enters a level from the world map (a double tap on its location: its panel, then play, which
+// goes through level entry) once the map has revealed what a first win unlocked and no dialog is
+// open (it closes open dialogs as a player taps them away), starts the auto-play in every level it
+// plays, and taps the win screen when the win sequence waits for that tap, so a won level goes back
+// to the map. Its choice on the map (AutoPlayRoute): the live event once the first level has been
+// won, while it is Live, open and not finished; else the highest open level it can pay for that is
+// neither won nor left; else the camp; else the place it left longest ago. A level in which no
+// merge and no goal step has happened for kNoProgressSeconds, the camp after kCampVisitSeconds,
+// and the event level once its goals are done or its top tier is paid, are left by the HUD's exit
+// button (and the level options' world button); so is a level whose goals have not moved for
+// kNoGoalStepSeconds however much it merges as a player leaves them; the level's save is kept,
+// and the places left are remembered across runs in the data folder (kRouteFileName).
+// Whatever drives the game, the session writes a few readable log lines:
 // each level played (fresh or from its save, its objects, goals and the wallet), the wallet whenever
 // play changes it, goals completed, levels won, auto-saves, the save on quitting, what the player
-// sees (the "UI: ..." lines of HostUILog), and a summary at the end of the run (with the live
-// event's points and tier). Main thread only.
+// sees (the "UI: ..." lines of HostUILog), and a summary at the end of the run (each level played:
+// won, left unfinished and why, or still played at the end; the live event's points and tier).
+// Main thread only.
 class HostSession {
  public:
   // The amounts of the currencies the log shows, in the order it shows them.
   using Wallet = std::array<std::int64_t, 5>;
 
-  explicit HostSession(bool autoPlay);
+  // The file in the data folder that keeps the auto-play's places left across runs.
+  static constexpr const char* kRouteFileName = "autoplay.json";
+  // Seconds of play without a merge or a goal step after which the auto-play leaves a level.
+  static constexpr double kNoProgressSeconds = 60.0;
+  // Seconds of play without a goal step (merges or not) after which it leaves a level.
+  static constexpr double kNoGoalStepSeconds = 240.0;
+  // Seconds of a visit to the camp, after which the auto-play goes back to the map.
+  static constexpr double kCampVisitSeconds = 120.0;
+
+  // One level played in the run, and how its visit ended.
+  struct Visit {
+    // Finished: an event level left once its goals are done or its top tier is paid.
+    enum class Outcome { Playing, Won, Left, Finished };
+    std::string levelId;
+    bool fromSave = false;
+    Outcome outcome = Outcome::Playing;
+    std::string reason;  // why it was left
+  };
+
+  // routeFile: where the auto-play's memory of the places it left is kept; none: this run only.
+  explicit HostSession(bool autoPlay, std::optional<std::filesystem::path> routeFile = std::nullopt);
   ~HostSession();
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;
@@ -53,16 +89,38 @@ class HostSession {
   const HostUILog& UILog() const { return m_uiLog; }
   const std::vector<std::string>& LevelsPlayed() const { return m_levelsPlayed; }
   const std::vector<std::string>& LevelsWon() const { return m_levelsWon; }
+  const std::vector<Visit>& Visits() const { return m_visits; }
 
  private:
   void OnGameAction(GameActionTypeID action, DrawnObject* target, std::int32_t count);
   void OnLevelPlaying(Level& level);
   void TrackGoals(const Level& level);
   void TryEnterLevelFromTheMap(WorldMapManager& map);
-  // The live event, when it is Live and open to the player and its level is its own, entered as
-  // its dialog's play button does; once a run, after the first level has been won. True when
-  // entered.
-  bool TryEnterTheLiveEvent();
+  // The places of the map the route chooses from, highest first.
+  static std::vector<AutoPlayRoute::Place> PlacesOnTheMap(const WorldMapManager& map);
+  // While the auto-play plays the level: whether it has stopped making progress, is done with the
+  // camp, or has finished the event level; if so the leaving starts.
+  void WatchProgress(const Level& level);
+  // Why the event level is finished (its goals done, its top tier reached); empty while it is not.
+  static std::string EventLevelFinished(const Level& level);
+  // The goal steps so far (each goal's count and its completion): a change is a goal step.
+  static std::int64_t GoalMark(const Level& level);
+  void StartLeaving(const Level& level, const std::string& reason);
+  // One step of leaving, a frame at a time: a dialog in the way is tapped away, then the HUD's exit
+  // button, then the level options' world button (a challenge's exit choice first).
+  void StepLeaving();
+  // The visit of the level that has just gone from the screen ended.
+  void VisitEnded();
+  // A tap on the object's screen rectangle through the touch input; false when it has none or
+  // a touch is still down.
+  static bool TapUIObject(platform::GameObject& object);
+  static bool TapUIPath(std::string_view path);
+  // The level of the live event when the auto-play may choose it: once the first level has been
+  // won, while the event is Live and open to the player, its level is its own and the auto-play
+  // has not played it to its end.
+  std::optional<std::string> LiveEventToPlay() const;
+  // Entered as a player does: the map's event button, then its dialog's play button.
+  void EnterTheLiveEvent(const std::string& level);
   void PressTheEventDialogsPlayButton();
   // The live event's fetch is under way: the choice on the map waits for its answer (a few hundred
   // frames at most), as the event may be the choice.
@@ -78,7 +136,24 @@ class HostSession {
   static bool AtRest(const WorldMapManager& map);
 
   bool m_autoPlay = false;
+  AutoPlayRoute m_route;
   HostUILog m_uiLog;
+  std::vector<Visit> m_visits;
+  // The progress watch of the level played: the mark last seen and when it last changed (the
+  // engine's unscaled clock), and when the visit started.
+  std::int64_t m_progressMark = -1;
+  double m_progressAt = 0.0;
+  std::int64_t m_goalMark = -1;
+  double m_goalAt = 0.0;
+  double m_visitStartedAt = 0.0;
+  // Leaving the level: why, and the frames to wait before the next tap (a tap takes two frames and
+  // a dialog a few to open).
+  bool m_leaving = false;
+  std::string m_leaveReason;
+  int m_leaveWaitFrames = 0;
+  int m_leaveSteps = 0;
+  static constexpr int kLeaveStepFrames = 10;
+  static constexpr int kLeaveMaxSteps = 60;
   const Level* m_level = nullptr;
   // The level last seen playing before it is reported, and its play time then: a level restored
   // from its save starts with the saved play time, so the report waits for the time to move.

@@ -1,0 +1,115 @@
+#include "host/AutoPlayRoute.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/Preferences.h"
+
+namespace ashvale::host {
+
+AutoPlayRoute::AutoPlayRoute(std::optional<std::filesystem::path> file) : m_file(std::move(file)) {}
+
+void AutoPlayRoute::Load() {
+  m_leftOrder.clear();
+  m_reasons.clear();
+  m_finished.clear();
+  if (!m_file) return;
+  std::ifstream in(*m_file, std::ios::binary);
+  if (!in) return;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+  const auto unreadable = [&](const std::string& why) {
+    platform::EngineLog::LogWarning("Session: the auto-play's memory " + m_file->string() + " is not read (" + why +
+                                    "); it starts empty");
+    m_leftOrder.clear();
+    m_reasons.clear();
+    m_finished.clear();
+  };
+  if (document.is_discarded() || !document.is_object()) return unreadable("not a JSON object");
+  if (const auto finished = document.find("finished"); finished != document.end()) {
+    if (!finished->is_array()) return unreadable("\"finished\" is not a list");
+    for (const nlohmann::json& id : *finished) {
+      if (!id.is_string()) return unreadable("an entry of \"finished\" is not a text");
+      m_finished.push_back(id.get<std::string>());
+    }
+  }
+  const auto left = document.find("left");
+  if (left == document.end()) return;
+  if (!left->is_array()) return unreadable("\"left\" is not a list");
+  for (const nlohmann::json& entry : *left) {
+    const auto level = entry.is_object() ? entry.find("level") : entry.end();
+    if (!entry.is_object() || level == entry.end() || !level->is_string() || level->get<std::string>().empty())
+      return unreadable("an entry of \"left\" names no level");
+    const auto reason = entry.find("reason");
+    const std::string id = level->get<std::string>();
+    if (WasLeft(id)) continue;
+    m_leftOrder.push_back(id);
+    m_reasons.push_back(reason != entry.end() && reason->is_string() ? reason->get<std::string>() : std::string());
+  }
+}
+
+void AutoPlayRoute::Save() const {
+  if (!m_file) return;
+  nlohmann::json left = nlohmann::json::array();
+  for (std::size_t i = 0; i < m_leftOrder.size(); ++i)
+    left.push_back({{"level", m_leftOrder[i]}, {"reason", m_reasons[i]}});
+  const nlohmann::json document = {{"left", std::move(left)}, {"finished", m_finished}};
+  if (!platform::WriteFileAtomically(*m_file, document.dump(2) + "\n"))
+    platform::EngineLog::LogWarning("Session: the auto-play's memory " + m_file->string() + " could not be written");
+}
+
+void AutoPlayRoute::Left(const std::string& levelId, const std::string& reason) {
+  const auto at = std::find(m_leftOrder.begin(), m_leftOrder.end(), levelId);
+  if (at != m_leftOrder.end()) {
+    m_reasons.erase(m_reasons.begin() + (at - m_leftOrder.begin()));
+    m_leftOrder.erase(at);
+  }
+  m_leftOrder.push_back(levelId);
+  m_reasons.push_back(reason);
+  Save();
+}
+
+void AutoPlayRoute::Won(const std::string& levelId) {
+  const auto at = std::find(m_leftOrder.begin(), m_leftOrder.end(), levelId);
+  if (at == m_leftOrder.end()) return;
+  m_reasons.erase(m_reasons.begin() + (at - m_leftOrder.begin()));
+  m_leftOrder.erase(at);
+  Save();
+}
+
+void AutoPlayRoute::Finished(const std::string& eventId) {
+  if (IsFinished(eventId)) return;
+  m_finished.push_back(eventId);
+  Save();
+}
+
+bool AutoPlayRoute::IsFinished(const std::string& eventId) const {
+  return std::find(m_finished.begin(), m_finished.end(), eventId) != m_finished.end();
+}
+
+bool AutoPlayRoute::WasLeft(const std::string& levelId) const {
+  return std::find(m_leftOrder.begin(), m_leftOrder.end(), levelId) != m_leftOrder.end();
+}
+
+std::string AutoPlayRoute::ReasonLeft(const std::string& levelId) const {
+  const auto at = std::find(m_leftOrder.begin(), m_leftOrder.end(), levelId);
+  return at == m_leftOrder.end() ? std::string() : m_reasons[static_cast<std::size_t>(at - m_leftOrder.begin())];
+}
+
+std::optional<std::string> AutoPlayRoute::Choose(const std::vector<Place>& places) const {
+  for (const Place& place : places)
+    if (!place.camp && !place.won && place.affordable && !WasLeft(place.levelId)) return place.levelId;
+  for (const Place& place : places)
+    if (place.camp && place.affordable && !WasLeft(place.levelId)) return place.levelId;
+  for (const std::string& id : m_leftOrder) {
+    const auto offered = std::find_if(places.begin(), places.end(), [&](const Place& p) { return p.levelId == id; });
+    if (offered != places.end() && offered->affordable) return id;
+  }
+  return std::nullopt;
+}
+
+}  // namespace ashvale::host

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ashvale::host {
+
+// Where the auto-play goes next from the world map, and its memory of the places it left
+// unfinished. The memory outlives the run (a small file in the data folder), so that a later run
+// does not go back first to a level the run before gave up on: a level never left (and not won
+// yet) comes first, then the places left, the one left longest ago first. Main thread only.
+class AutoPlayRoute {
+ public:
+  // A place the map offers: a level or the camp, with what the player knows of it.
+  struct Place {
+    std::string levelId;
+    bool won = false;        // won at least once
+    bool affordable = true;  // its entry cost can be paid now
+    bool camp = false;
+  };
+
+  // The memory file; none: nothing is remembered across runs.
+  explicit AutoPlayRoute(std::optional<std::filesystem::path> file = std::nullopt);
+
+  // Reads the memory file. A missing file is an empty memory; one that does not read is logged and
+  // replaced at the next change.
+  void Load();
+
+  // The place was left unfinished: it goes to the end of the places left (and the file).
+  void Left(const std::string& levelId, const std::string& reason);
+  // The level was won: it is no longer a place left.
+  void Won(const std::string& levelId);
+
+  // The live event was played to its end (its goals done or its top tier paid): it is not entered
+  // again.
+  void Finished(const std::string& eventId);
+  bool IsFinished(const std::string& eventId) const;
+
+  bool WasLeft(const std::string& levelId) const;
+  // Why the place was last left; empty when it was not.
+  std::string ReasonLeft(const std::string& levelId) const;
+  const std::vector<std::string>& PlacesLeft() const { return m_leftOrder; }
+
+  // The place to enter, of those offered (in the order the player would take them): the first
+  // affordable level neither won nor left; else the camp when it was never left; else the
+  // affordable place left longest ago. None when nothing offered can be entered.
+  std::optional<std::string> Choose(const std::vector<Place>& places) const;
+
+ private:
+  void Save() const;
+
+  std::optional<std::filesystem::path> m_file;
+  std::vector<std::string> m_leftOrder;  // oldest first
+  std::vector<std::string> m_reasons;    // beside m_leftOrder
+  std::vector<std::string> m_finished;   // live events played to their end
+};
+
+}  // namespace ashvale::host

@@ -1,0 +1,121 @@
+// The auto-play's choice of the next place on the world map and its memory of the places it left,
+// kept across runs in a file of the data folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/AutoPlayRoute.h"
+#include "support/FileText.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using ashvale::host::AutoPlayRoute;
+using Place = AutoPlayRoute::Place;
+
+Place Level(std::string id, bool won = false, bool affordable = true) {
+  return Place{std::move(id), won, affordable, false};
+}
+Place Camp(bool affordable = true) {
+  return Place{"Level_Home", false, affordable, true};
+}
+
+TEST(AutoPlayRoute, ChoosesAFreshLevelFirstThenTheCampThenThePlaceLeftLongestAgo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> leftBefore;  // oldest first
+    std::vector<Place> places;            // as the map offers them, highest first
+    std::optional<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"the highest level neither won nor left", {}, {Level("C"), Level("B"), Camp()}, "C"},
+      {"a won level is passed over", {}, {Level("C", true), Level("B"), Camp()}, "B"},
+      {"a level left is passed over while another is fresh", {"C"}, {Level("C"), Level("B"), Camp()}, "B"},
+      {"a level the chalices cannot pay is passed over", {}, {Level("C", false, false), Level("B"), Camp()}, "B"},
+      {"the camp once every level is won or left", {"C"}, {Level("C"), Level("B", true), Camp()}, "Level_Home"},
+      {"then the place left longest ago", {"C", "Level_Home", "B"}, {Level("C"), Level("B"), Camp()}, "C"},
+      {"the camp counts among the places left", {"Level_Home", "C"}, {Level("C"), Camp()}, "Level_Home"},
+      {"a place left that cannot be paid waits", {"C", "B"}, {Level("C", false, false), Level("B")}, "B"},
+      {"a place left that the map no longer offers is passed over", {"X", "B"}, {Level("B")}, "B"},
+      {"nothing can be entered", {}, {Level("C", false, false)}, std::nullopt},
+      {"nothing offered", {"C"}, {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AutoPlayRoute route;
+    for (const std::string& id : c.leftBefore) route.Left(id, "no progress");
+    EXPECT_EQ(route.Choose(c.places), c.expected);
+  }
+}
+
+TEST(AutoPlayRoute, APlaceLeftAgainGoesLastAndAWinForgetsIt) {
+  AutoPlayRoute route;
+  route.Left("A", "first");
+  route.Left("B", "second");
+  route.Left("A", "again");
+  EXPECT_EQ(route.PlacesLeft(), (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(route.ReasonLeft("A"), "again");
+  route.Won("B");
+  EXPECT_FALSE(route.WasLeft("B"));
+  EXPECT_EQ(route.ReasonLeft("B"), "");
+  EXPECT_EQ(route.PlacesLeft(), (std::vector<std::string>{"A"}));
+}
+
+TEST(AutoPlayRoute, TheMemoryOutlivesTheRunAndAnUnreadableFileStartsEmpty) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-route");
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "autoplay.json";
+  {
+    AutoPlayRoute first(file);
+    first.Load();  // no file yet: an empty memory
+    EXPECT_TRUE(first.PlacesLeft().empty());
+    first.Left("Level_Grasslands_2", "no merge and no goal step for 60 s of play");
+    first.Left("Level_Home", "the visit is over");
+    first.Finished("evt_harvest_1");
+  }
+  AutoPlayRoute next(file);
+  next.Load();
+  EXPECT_EQ(next.PlacesLeft(), (std::vector<std::string>{"Level_Grasslands_2", "Level_Home"}));
+  EXPECT_EQ(next.ReasonLeft("Level_Grasslands_2"), "no merge and no goal step for 60 s of play");
+  EXPECT_TRUE(next.IsFinished("evt_harvest_1"));
+  EXPECT_FALSE(next.IsFinished("evt_other"));
+
+  const std::vector<std::string> broken = {
+      "not json",
+      "[1,2]",
+      R"({"left": {}})",
+      R"({"left": [{"reason": "x"}]})",
+      R"({"left": [{"level": ""}]})",
+      R"({"finished": "evt"})",
+      R"({"finished": [3]})",
+  };
+  for (const std::string& text : broken) {
+    SCOPED_TRACE(text);
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out << text;
+    }
+    testing_support::LogCapture log;
+    AutoPlayRoute route(file);
+    route.Load();
+    EXPECT_TRUE(route.PlacesLeft().empty());
+    EXPECT_FALSE(route.IsFinished("evt"));
+    EXPECT_TRUE(log.Contains("the auto-play's memory")) << "the unreadable file is named in the log";
+  }
+  // The next change writes a readable file again.
+  AutoPlayRoute route(file);
+  route.Load();
+  route.Left("Level_Start_1", "why");
+  AutoPlayRoute reread(file);
+  reread.Load();
+  EXPECT_EQ(reread.PlacesLeft(), (std::vector<std::string>{"Level_Start_1"}));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
