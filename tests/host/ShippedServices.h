@@ -1,0 +1,75 @@
+#pragma once
+
+// The loopback services as scripts/run starts them for a data folder: every module of
+// ashvale-services (game server, A/B test server, live-event service with its time endpoint,
+// key-value experiment store) on the shipped configuration, their state in <data>/services and
+// their output in <data>/services/services.out; and the game's arguments that point a run of the
+// host at them, as scripts/run passes them. A host test that plays the shipped game starts these.
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "support/ChildProcess.h"
+#include "support/FileText.h"
+
+namespace host_test {
+
+class ShippedServices {
+ public:
+  explicit ShippedServices(const std::filesystem::path& dataDir) : m_out(dataDir / "services" / "services.out") {
+    const std::filesystem::path content(ASHVALE_CONTENT_DIR);
+    std::filesystem::create_directories(dataDir / "services");
+    const std::string command =
+        "exec '" + std::string(ASHVALE_SERVICES_EXECUTABLE) + "' --state-dir '" + (dataDir / "services").string() +
+        "' --settings '" + (content / "config" / "settings.json").string() + "' --ab-test '" +
+        (content / "config" / "abtest" / "shop-v2.json").string() + "' --events '" + (content / "LiveEvents").string() +
+        "' --rest '" + (content / "config" / "rest.json").string() + "' --kv-store '" +
+        (content / "config" / "kvstore.json").string() + "' > '" + m_out.string() + "' 2>&1";
+    m_process = std::make_unique<testing_support::ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command});
+    // The game server's address comes last, once every module listens; a loaded machine may take a
+    // while to start them.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline && Address("game-server").empty())
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~ShippedServices() {
+    if (m_process) m_process->Signal(SIGTERM);
+  }
+  ShippedServices(const ShippedServices&) = delete;
+  ShippedServices& operator=(const ShippedServices&) = delete;
+
+  bool Started() const { return !Address("game-server").empty(); }
+  // What the services printed (their addresses, then their log).
+  std::string Output() const { return testing_support::ReadFileText(m_out); }
+
+  // The game's arguments for these services, as scripts/run passes them.
+  std::string GameArguments() const {
+    return " --game-server " + Address("game-server") + " --ab-test-server " + Address("abtest") + " --event-server " +
+           Address("events") + " --time-endpoint " + Address("events") + "/time" + " --kv-store-server " +
+           Address("kvstore");
+  }
+
+ private:
+  // The address a module printed on its own line ("<name> <url>"); empty until it has.
+  std::string Address(const std::string& name) const {
+    const std::string text = testing_support::ReadFileText(m_out);
+    const std::string mark = name + " ";
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find('\n', at);
+      if (end == std::string::npos) break;  // a line still being written
+      if (text.compare(at, mark.size(), mark) == 0) return text.substr(at + mark.size(), end - at - mark.size());
+      at = end + 1;
+    }
+    return {};
+  }
+
+  std::filesystem::path m_out;
+  std::unique_ptr<testing_support::ChildProcess> m_process;
+};
+
+}  // namespace host_test
