@@ -3,6 +3,7 @@
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
@@ -34,6 +35,7 @@ UILoadingScreen* UILoadingScreen::Build(platform::Engine& engine) {
   auto* canvas = object->AddComponent<platform::Canvas>();
   canvas->SetSortingOrder(1000);  // over every screen of the game
   canvas->SetSortingLayerName("Screen UI");
+  object->AddComponent<platform::CanvasScaler>();
   platform::GameObject* container = engine.CreateGameObject("Container", &object->transform());
   container->AddComponent<platform::RectTransform>()->Stretch();
   container->AddComponent<platform::Image>()->SetSprite("LoadingScreen_Background");

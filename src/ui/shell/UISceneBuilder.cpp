@@ -6,6 +6,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -121,11 +122,14 @@ UIPanelManager* UISceneBuilder::Build(platform::Engine& engine) {
   shell->FreezeFrame = freezeFrame;
   BuildTransitionScreen(engine, toolkit->transform(), *shell);
 
-  // The engine UI: one screen canvas holding its panel roots, each filling the screen.
+  // The engine UI: one screen canvas holding its panel roots, each filling the screen. Its screens
+  // are laid out on a canvas of 1080 x 1920 units, which the scaler fits into every screen (the
+  // longer side of a screen of another shape gets more units).
   platform::GameObject* canvasObject = engine.CreateGameObject(k_canvasName, &root->transform());
   canvasObject->AddComponent<platform::RectTransform>();
   auto* canvas = canvasObject->AddComponent<platform::Canvas>();
   canvas->SetSortingLayerName(UIPanelManager::UGUISortingLayer);
+  canvasObject->AddComponent<platform::CanvasScaler>();
   canvasObject->AddComponent<platform::GraphicRaycaster>();
   platform::Transform& canvasRoot = canvasObject->transform();
 

@@ -10,6 +10,7 @@
 #include "UITestScene.h"
 #include "platform/engine/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
@@ -119,6 +120,40 @@ TEST(RectTransformGeometry, WorldCornersAndScreenPointsFollowTheCanvasKind) {
   const platform::Vector3 lowerLeft = camera->WorldToScreenPoint(sign[0]);
   ExpectRect(inWorld->GetComponent<RectTransform>()->ScreenRect(),
              {lowerLeft.x, lowerLeft.y, 2.0f / (5.0f * 1080 / 1920) * 540, 1.0f / 5.0f * 960}, 0.05f);
+}
+
+// A screen laid out on the 1080 x 1920 reference shows whole on every phone: the scaler gives the
+// canvas the smaller of the screen's two shares of the reference, so the other axis gets more units.
+TEST(CanvasScalerGeometry, TheReferenceFitsEveryScreenAndTheLongerSideGetsTheRoomToSpare) {
+  struct Case {
+    int width;
+    int height;
+    float scale;
+    Vector2 canvasUnits;
+  };
+  const Case cases[] = {
+      {1080, 1920, 1.0f, {1080, 1920}},
+      {1440, 2960, 1440.0f / 1080.0f, {1080, 2220}},  // taller: the width decides
+      {750, 1334, 750.0f / 1080.0f, {1080, 1921}},  // a hair taller than the reference: the width decides
+      {1536, 2048, 2048.0f / 1920.0f, {1440, 1920}},   // a squarer tablet: the height decides
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    UIScene scene;
+    scene.engine.application().screenWidth = c.width;
+    scene.engine.application().screenHeight = c.height;
+    platform::GameObject* canvas = scene.Canvas("C");
+    canvas->AddComponent<platform::CanvasScaler>();
+    RectTransform* corner = scene.Rect("Corner", *canvas, {1, 1}, {1, 1}, {0, 0}, {100, 100}, {1, 1});
+    scene.Frames();
+    EXPECT_NEAR(canvas->GetComponent<platform::Canvas>()->scaleFactor(), c.scale, 1e-4f);
+    const Rect area = platform::UISpace::PlacementOf(*canvas)->localRect;
+    EXPECT_NEAR(area.width, c.canvasUnits.x, 0.5f);
+    EXPECT_NEAR(area.height, c.canvasUnits.y, 0.5f);
+    // What the reference puts in a corner stays in that corner of the screen, scaled.
+    ExpectRect(platform::UISpace::PlacementOf(corner->gameObject())->ScreenRect(),
+               {c.width - 100 * c.scale, c.height - 100 * c.scale, 100 * c.scale, 100 * c.scale}, 0.05f);
+  }
 }
 
 TEST(LayoutGroups, ARowSharesItsRoomByPreferredAndFlexibleSizes) {
