@@ -238,6 +238,10 @@ int RunHost(const HostOptions& options) {
   }
   platform::Engine engine(engineOptions);
   platform::FillFromHost(engine.application());
+  if (options.screenSize) {
+    engine.application().screenWidth = options.screenSize->width;
+    engine.application().screenHeight = options.screenSize->height;
+  }
   if (options.safeArea) engine.application().safeArea = options.safeArea;
   if (!InstallPackagedContent(options.packagedDir)) return 1;
   AllowContentNetwork(options.contentNetwork);

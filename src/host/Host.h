@@ -57,6 +57,12 @@ struct HostOptions {
   // The China login of this run: a player id bound to an account, as the partner's login would give
   // it (cloud save links it). Empty: nobody is signed in.
   std::string chinaLogin;
+  // The device's screen in pixels (width, height); none: the engine's default, 1080 x 1920.
+  struct ScreenSize {
+    int width = 1080;
+    int height = 1920;
+  };
+  std::optional<ScreenSize> screenSize;
   // The device's safe area (screen pixels, origin lower left); none: the whole screen.
   std::optional<platform::Rect> safeArea;
   // Called before every frame with the frame's number (a test steps the running game with it).

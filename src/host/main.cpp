@@ -56,6 +56,10 @@ int main(int argc, char** argv) {
                              ->check(CLI::NonNegativeNumber);
   cli.add_option("--china-login", options.chinaLogin,
                  "Sign in with this China player id for the run (an account login, not a guest); cloud save links it");
+  std::vector<int> screenSize;
+  cli.add_option("--screen-size", screenSize, "The device's screen in pixels: width height (default: 1080 1920)")
+      ->expected(2)
+      ->check(CLI::PositiveNumber);
   std::vector<float> safeArea;
   cli.add_option("--safe-area", safeArea,
                  "The device's safe area in screen pixels from the lower left: x y width height (default: the "
@@ -75,6 +79,7 @@ int main(int argc, char** argv) {
   options.packagedDir = packagedDir;
   options.echoLog = !quiet;
   options.touchScript = touchScript;
+  if (screenSize.size() == 2) options.screenSize = ashvale::host::HostOptions::ScreenSize{screenSize[0], screenSize[1]};
   if (safeArea.size() == 4) options.safeArea = platform::Rect{safeArea[0], safeArea[1], safeArea[2], safeArea[3]};
   return ashvale::host::RunHost(options);
 }
