@@ -20,12 +20,24 @@ using settings_pieces::ToolkitLabel;
 using settings_pieces::ToolkitToggle;
 using settings_pieces::TurnOnPress;
 
+// The dialog is laid out in the older toolkit's units: the screen shows 720 of them on its height and
+// at least 350 on its width (the narrowest phone, 1440 x 2960), so the window keeps inside 330 x 640
+// and clear of a notch over the top. Its settings sit two to a row.
 constexpr int kPanelDepth = 100;
 constexpr int kRowDepth = 2;
-constexpr int kRowWidth = 900;
-constexpr int kRowHeight = 70;
-constexpr int kIdsRowHeight = 300;
-constexpr float kControlX = 300.0f;
+constexpr int kWindowWidth = 330;
+constexpr int kWindowHeight = 624;
+constexpr int kRowWidth = 314;
+constexpr int kRowHeight = 40;
+constexpr int kIdsRowHeight = 84;
+constexpr int kControlWidth = 148;
+constexpr int kControlHeight = 36;
+constexpr float kLeftCell = -78.0f;
+constexpr float kRightCell = 78.0f;
+// The rows begin below the window's top bar, which holds the Done button; the first row's top lies
+// 8 above the content panel's origin.
+constexpr float kTopBar = 52.0f;
+constexpr float kContentTop = kWindowHeight * 0.5f - kTopBar;
 
 template <auto Handler>
 Listener On(Modal_Settings* dialog) {
@@ -42,18 +54,29 @@ platform::GameObject& Row(platform::GameObject& content, const char* name, int h
   return row;
 }
 
-ToggleButton* ToggleRow(platform::GameObject& content, const char* row, const char* toggle, TurnOnPress turn,
-                        Listener onToggled, platform::GameObject** rowObject = nullptr) {
-  platform::GameObject& object = Row(content, row);
-  if (rowObject) *rowObject = &object;
-  return ToolkitToggle(object, toggle, kControlX, 0.0f, kRowDepth + 1, turn, onToggled);
+// A control's size and its label's.
+template <class Control>
+Control* Sized(Control* control, platform::UILabel* label = nullptr) {
+  platform::GameObject& object = control->gameObject();
+  object.template GetComponent<platform::UISprite>()->SetDimensions(kControlWidth, kControlHeight);
+  if (!label) {
+    platform::Transform* found = object.transform().Find("Label");
+    label = found ? found->gameObject().template GetComponent<platform::UILabel>() : nullptr;
+  }
+  if (label) label->SetDimensions(kControlWidth - 12, kControlHeight - 8);
+  return control;
 }
 
-void ButtonRow(platform::GameObject& content, const char* row, const char* button, Listener onClick,
-               platform::GameObject** rowObject = nullptr, platform::UILabel** label = nullptr) {
-  platform::GameObject& object = Row(content, row);
-  if (rowObject) *rowObject = &object;
-  ToolkitButton(object, button, kControlX, 0.0f, kRowDepth + 1, onClick, label);
+ToggleButton* Toggle(platform::GameObject& row, const char* toggle, float x, TurnOnPress turn, Listener onToggled) {
+  return Sized(ToolkitToggle(row, toggle, x, 0.0f, kRowDepth + 1, turn, onToggled));
+}
+
+platform::UIButton* Button(platform::GameObject& row, const char* button, float x, Listener onClick,
+                           platform::UILabel** label = nullptr) {
+  platform::UILabel* text = nullptr;
+  platform::UIButton* made = Sized(ToolkitButton(row, button, x, 0.0f, kRowDepth + 1, onClick, &text), text);
+  if (label) *label = text;
+  return made;
 }
 
 }  // namespace
@@ -78,68 +101,70 @@ void Modal_Settings::RegisterTemplates(platform::Engine& engine) {
     auto* window = platform::UIToolkit::AddWidget<platform::UISprite>(root, 1);
     window->gameObject().SetName("Window");
     window->SetSpriteName("Dialog_Frame");
-    window->SetDimensions(960, 1700);
+    window->SetDimensions(kWindowWidth, kWindowHeight);
 
-    platform::GameObject& contentObject = ToolkitChild(root, "m_ContentPanel", 0.0f, 0.0f);
+    platform::GameObject& contentObject = ToolkitChild(root, "m_ContentPanel", 0.0f, kContentTop - 8.0f);
     auto* content = contentObject.AddComponent<platform::UIPanel>();
     content->SetDepth(kPanelDepth + 1);
-    content->SetViewSize({920.0f, 1500.0f});
+    content->SetViewSize({static_cast<float>(kRowWidth), kContentTop + kWindowHeight * 0.5f});
     dialog->m_ContentPanel = content;
 
-    dialog->m_soundToggle =
-        ToggleRow(contentObject, "SoundRow", "SoundToggle", TurnOnPress::Yes, On<&Modal_Settings::Event_SoundToggled>(dialog));
-    dialog->m_musicToggle =
-        ToggleRow(contentObject, "MusicRow", "MusicToggle", TurnOnPress::Yes, On<&Modal_Settings::Event_MusicToggled>(dialog));
-    platform::GameObject* row = nullptr;
-    dialog->m_dataToggle = ToggleRow(contentObject, "DataRow", "DataToggle", TurnOnPress::No,
-                                     On<&Modal_Settings::Event_DataButtonPressed>(dialog), &row);
-    dialog->dataToggleContainer = row;
-    dialog->m_notificationsToggle = ToggleRow(contentObject, "NotificationsRow", "NotificationsToggle", TurnOnPress::No,
-                                              On<&Modal_Settings::Event_NotificationsTogglePressed>(dialog), &row);
-    dialog->notificationsToggleContainer = row;
-    dialog->m_tutorialToggle = ToggleRow(contentObject, "TutorialRow", "TutorialToggle", TurnOnPress::Yes,
-                                         On<&Modal_Settings::Event_TutorialToggled>(dialog));
-    dialog->m_noPurchaseModeToggle = ToggleRow(contentObject, "ChildModeRow", "ChildModeToggle", TurnOnPress::No,
-                                               On<&Modal_Settings::Event_NoPurchaseModeToggled>(dialog));
-    dialog->m_tapConfirmToggle = ToggleRow(contentObject, "TapConfirmRow", "TapConfirmToggle", TurnOnPress::Yes,
-                                           On<&Modal_Settings::Event_TapConfirmToggled>(dialog));
-    dialog->m_campMergeRequiresOverlapToggle =
-        ToggleRow(contentObject, "CampMergeOverlapRow", "CampMergeOverlapToggle", TurnOnPress::Yes,
-                  On<&Modal_Settings::Event_CampMergeOverlapToggled>(dialog));
+    platform::GameObject& sound = Row(contentObject, "SoundRow");
+    dialog->m_soundToggle = Toggle(sound, "SoundToggle", kLeftCell, TurnOnPress::Yes, On<&Modal_Settings::Event_SoundToggled>(dialog));
+    dialog->m_musicToggle = Toggle(sound, "MusicToggle", kRightCell, TurnOnPress::Yes, On<&Modal_Settings::Event_MusicToggled>(dialog));
+    // Data sharing and notifications take turns in one place: the data switch shows only while the
+    // notifications feature is off, the notifications switch only while it is on.
+    platform::GameObject& sharing = Row(contentObject, "DataRow");
+    dialog->m_dataToggle =
+        Toggle(sharing, "DataToggle", kLeftCell, TurnOnPress::No, On<&Modal_Settings::Event_DataButtonPressed>(dialog));
+    dialog->dataToggleContainer = &dialog->m_dataToggle.Get()->gameObject();
+    dialog->m_notificationsToggle = Toggle(sharing, "NotificationsToggle", kLeftCell, TurnOnPress::No,
+                                           On<&Modal_Settings::Event_NotificationsTogglePressed>(dialog));
+    dialog->notificationsToggleContainer = &dialog->m_notificationsToggle.Get()->gameObject();
+    dialog->m_noPurchaseModeToggle = Toggle(sharing, "ChildModeToggle", kRightCell, TurnOnPress::No,
+                                            On<&Modal_Settings::Event_NoPurchaseModeToggled>(dialog));
+    platform::GameObject& tutorial = Row(contentObject, "TutorialRow");
+    dialog->m_tutorialToggle =
+        Toggle(tutorial, "TutorialToggle", kLeftCell, TurnOnPress::Yes, On<&Modal_Settings::Event_TutorialToggled>(dialog));
+    dialog->m_tapConfirmToggle = Toggle(tutorial, "TapConfirmToggle", kRightCell, TurnOnPress::Yes,
+                                        On<&Modal_Settings::Event_TapConfirmToggled>(dialog));
+    platform::GameObject& campMerge = Row(contentObject, "CampMergeRow");
+    dialog->m_campMergeRequiresOverlapToggle = Toggle(campMerge, "CampMergeOverlapToggle", kLeftCell, TurnOnPress::Yes,
+                                                      On<&Modal_Settings::Event_CampMergeOverlapToggled>(dialog));
     dialog->m_campAllowChainReactionsToggle =
-        ToggleRow(contentObject, "CampChainReactionsRow", "CampAllowChainReactionsToggle", TurnOnPress::Yes,
-                  On<&Modal_Settings::Event_CampAllowChainReactionsToggled>(dialog));
-    dialog->m_preferMerge5 = ToggleRow(contentObject, "PreferMerge5Row", "PreferMerge5Toggle", TurnOnPress::Yes,
-                                       On<&Modal_Settings::Event_PreferMerge5Toggled>(dialog));
+        Toggle(campMerge, "CampAllowChainReactionsToggle", kRightCell, TurnOnPress::Yes,
+               On<&Modal_Settings::Event_CampAllowChainReactionsToggled>(dialog));
+    platform::GameObject& merge5 = Row(contentObject, "PreferMerge5Row");
+    dialog->m_preferMerge5 =
+        Toggle(merge5, "PreferMerge5Toggle", kLeftCell, TurnOnPress::Yes, On<&Modal_Settings::Event_PreferMerge5Toggled>(dialog));
     dialog->m_dragonHouseMergeRequiresOverlapToggle =
-        ToggleRow(contentObject, "DragonHouseRow", "DragonHouseMergeOverlapToggle", TurnOnPress::Yes,
-                  On<&Modal_Settings::Event_DragonHomeMergeOverlapToggled>(dialog), &row);
-    dialog->dragonHouseConfigsContainer = row;
-    dialog->m_batteryMode = ToggleRow(contentObject, "BatteryRow", "BatteryButton", TurnOnPress::No,
-                                      On<&Modal_Settings::Event_BatterySettingsTapped>(dialog));
+        Toggle(merge5, "DragonHouseMergeOverlapToggle", kRightCell, TurnOnPress::Yes,
+               On<&Modal_Settings::Event_DragonHomeMergeOverlapToggled>(dialog));
+    dialog->dragonHouseConfigsContainer = &dialog->m_dragonHouseMergeRequiresOverlapToggle.Get()->gameObject();
+    platform::GameObject& battery = Row(contentObject, "BatteryRow");
+    dialog->m_batteryMode =
+        Toggle(battery, "BatteryButton", kLeftCell, TurnOnPress::No, On<&Modal_Settings::Event_BatterySettingsTapped>(dialog));
     platform::UILabel* language = nullptr;
-    ButtonRow(contentObject, "LanguageRow", "LanguageButton", On<&Modal_Settings::Event_LanguageTapped>(dialog), nullptr,
-              &language);
+    Button(battery, "LanguageButton", kRightCell, On<&Modal_Settings::Event_LanguageTapped>(dialog), &language);
     dialog->m_languageButtonLabel = language;
-    ButtonRow(contentObject, "ResetTutorialRow", "ResetTutorialButton",
-              On<&Modal_Settings::Event_ResetTutorialTapped>(dialog));
-    ButtonRow(contentObject, "ContactUsRow", "ContactUsButton", On<&Modal_Settings::Event_ContactUsTapped>(dialog));
-    ButtonRow(contentObject, "EmailDeveloperRow", "EmailDeveloperButton",
-              On<&Modal_Settings::Event_EmailDeveloperTapped>(dialog));
-    ButtonRow(contentObject, "HintsRow", "OpenHintsButton", On<&Modal_Settings::Event_OpenHintsPageTapped>(dialog));
+    platform::GameObject& reset = Row(contentObject, "ResetTutorialRow");
+    Button(reset, "ResetTutorialButton", kLeftCell, On<&Modal_Settings::Event_ResetTutorialTapped>(dialog));
+    Button(reset, "RedeemCodeButton", kRightCell, On<&Modal_Settings::OnClick_CRMRedeemCode>(dialog));
+    platform::GameObject& contact = Row(contentObject, "ContactUsRow");
+    Button(contact, "ContactUsButton", kLeftCell, On<&Modal_Settings::Event_ContactUsTapped>(dialog));
+    Button(contact, "EmailDeveloperButton", kRightCell, On<&Modal_Settings::Event_EmailDeveloperTapped>(dialog));
+    platform::GameObject& hints = Row(contentObject, "HintsRow");
+    Button(hints, "OpenHintsButton", kLeftCell, On<&Modal_Settings::Event_OpenHintsPageTapped>(dialog));
+    dialog->EditProfileContainer =
+        &Button(hints, "EditProfileButton", kRightCell, On<&Modal_Settings::OnShowEditProfileClicked>(dialog))->gameObject();
     platform::GameObject& privacy = Row(contentObject, "PrivacyPolicyRow");
-    ToolkitButton(privacy, "PrivacyPolicyButton", -kControlX, 0.0f, kRowDepth + 1,
-                  On<&Modal_Settings::OnPrivacyPolicyClick>(dialog));
-    ToolkitButton(privacy, "PrivacySettingsButton", kControlX, 0.0f, kRowDepth + 1,
-                  On<&Modal_Settings::OnClick_GDRPPrivacyPolicyButton>(dialog));
+    Button(privacy, "PrivacyPolicyButton", kLeftCell, On<&Modal_Settings::OnPrivacyPolicyClick>(dialog));
+    Button(privacy, "PrivacySettingsButton", kRightCell, On<&Modal_Settings::OnClick_GDRPPrivacyPolicyButton>(dialog));
     dialog->PrivacyPolicyContainer = &privacy;
-    ButtonRow(contentObject, "RedeemCodeRow", "RedeemCodeButton", On<&Modal_Settings::OnClick_CRMRedeemCode>(dialog));
-    ButtonRow(contentObject, "EditProfileRow", "EditProfileButton", On<&Modal_Settings::OnShowEditProfileClicked>(dialog),
-              &row);
-    dialog->EditProfileContainer = row;
     dialog->m_RestorePurchaseContainer = &Row(contentObject, "RestorePurchaseRow");
-    ButtonRow(contentObject, "LogoutRow", "LogoutButton", On<&Modal_Settings::Event_LogoutButtonPressed>(dialog), &row);
-    dialog->LogoutButton = row;
+    platform::GameObject& logout = Row(contentObject, "LogoutRow");
+    Button(logout, "LogoutButton", kLeftCell, On<&Modal_Settings::Event_LogoutButtonPressed>(dialog));
+    dialog->LogoutButton = &logout;
 
     // The build and the ids; a tap copies them.
     platform::GameObject& ids = Row(contentObject, "IdsRow", kIdsRowHeight);
@@ -147,15 +172,22 @@ void Modal_Settings::RegisterTemplates(platform::Engine& engine) {
     auto* copier = ids.AddComponent<QVIdClipboardCopier>();
     ids.AddComponent<platform::UIButton>()->onClick().AddListener(Listener::Bind<&QVIdClipboardCopier::OnTap>(copier));
     constexpr int kLabelDepth = kRowDepth + 1;
-    dialog->m_versionLabel = ToolkitLabel(ids, "VersionLabel", 0.0f, 110.0f, kLabelDepth, 800);
-    dialog->m_userID = ToolkitLabel(ids, "UserIdLabel", 0.0f, 55.0f, kLabelDepth, 800);
-    dialog->m_NakamaId = ToolkitLabel(ids, "NakamaIdLabel", 0.0f, 0.0f, kLabelDepth, 800);
-    dialog->m_Bxid = ToolkitLabel(ids, "BxidLabel", 0.0f, -55.0f, kLabelDepth, 800);
-    dialog->m_abtest_variant = ToolkitLabel(ids, "AbTestVariantLabel", -200.0f, -110.0f, kLabelDepth);
-    dialog->m_abtest_key = ToolkitLabel(ids, "AbTestKeyLabel", 200.0f, -110.0f, kLabelDepth);
+    constexpr int kLineWidth = kRowWidth - 14;
+    const auto line = [&ids](const char* name, float x, float y, int width) {
+      platform::UILabel* label = ToolkitLabel(ids, name, x, y, kLabelDepth, width);
+      label->SetHeight(14);
+      return label;
+    };
+    dialog->m_versionLabel = line("VersionLabel", 0.0f, 32.0f, kLineWidth);
+    dialog->m_userID = line("UserIdLabel", 0.0f, 16.0f, kLineWidth);
+    dialog->m_NakamaId = line("NakamaIdLabel", 0.0f, 0.0f, kLineWidth);
+    dialog->m_Bxid = line("BxidLabel", 0.0f, -16.0f, kLineWidth);
+    dialog->m_abtest_variant = line("AbTestVariantLabel", -kLineWidth * 0.25f, -32.0f, kLineWidth / 2);
+    dialog->m_abtest_key = line("AbTestKeyLabel", kLineWidth * 0.25f, -32.0f, kLineWidth / 2);
 
-    // Above the content panel's rows, in the window's upper right corner.
-    ToolkitButton(root, "DoneButton", 360.0f, 880.0f, 3, On<&Modal_Settings::Event_Done>(dialog));
+    // In the window's top bar, at its right.
+    Sized(ToolkitButton(root, "DoneButton", kWindowWidth * 0.5f - 16.0f - kControlWidth * 0.5f,
+                        kWindowHeight * 0.5f - kTopBar * 0.5f, 3, On<&Modal_Settings::Event_Done>(dialog)));
   });
 }
 

@@ -233,7 +233,7 @@ TEST_F(SettingsDialogTest, EveryCloseSavesTheSettingsAndTheChildModeToggleOnlyOp
   testing_support::LogCapture log;
   Modal_Settings* dialog = Open();
   ASSERT_NE(dialog, nullptr);
-  Click(*dialog, "m_ContentPanel/TapConfirmRow/TapConfirmToggle");
+  Click(*dialog, "m_ContentPanel/TutorialRow/TapConfirmToggle");
   EXPECT_TRUE(SettingsServices::Get(SettingsServices::Current().tapConfirm, false)) << "written back at once";
   EXPECT_EQ(saves, 0);
   Click(*dialog, "DoneButton");
@@ -244,7 +244,7 @@ TEST_F(SettingsDialogTest, EveryCloseSavesTheSettingsAndTheChildModeToggleOnlyOp
   dialog = Open();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->m_noPurchaseModeToggle.Get()->isOn()) << "purchases allowed";
-  Click(*dialog, "m_ContentPanel/ChildModeRow/ChildModeToggle");
+  Click(*dialog, "m_ContentPanel/DataRow/ChildModeToggle");
   EXPECT_TRUE(dialog->m_noPurchaseModeToggle.Get()->isOn());
   EXPECT_TRUE(PopupManager::IsInQueue(Modal_Settings::kChildModeDialog));
   Frames(30);
