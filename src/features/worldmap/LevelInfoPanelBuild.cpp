@@ -21,8 +21,12 @@ using template_pieces::Bound;
 using template_pieces::ToolkitChild;
 
 constexpr int kCardDepth = 20;
-// The card sits at the bottom of the screen, clear of the map's locations.
+// The card sits at the bottom of the screen, clear of the map's locations, and keeps inside the
+// narrowest phone's 350 toolkit pixels of width.
 constexpr float kCardY = -250.0f;
+constexpr int kHalfButtonWidth = 150;
+constexpr float kHalfButtonX = 80.0f;
+constexpr int kRowButtonWidth = 310;
 
 platform::UILabel* CardLabel(platform::GameObject& parent, const char* name, float x, float y) {
   auto* label = ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
@@ -102,21 +106,21 @@ Component_NGUI_LevelInfoPanel* Component_NGUI_LevelInfoPanel::Build(platform::En
     panel->EggRarityLabels[slot] = CardLabel(object, "RarityLabel", 0.0f, -25.0f);
   }
 
-  platform::GameObject& time = CardButton(standard, "TimeDragonPowerButton", -100.0f, 5.0f, 180, 26,
+  platform::GameObject& time = CardButton(standard, "TimeDragonPowerButton", -kHalfButtonX, 5.0f, kHalfButtonWidth, 26,
                                           Bound<&Component_NGUI_LevelInfoPanel::TimeDragonPowerClicked>(panel));
-  panel->ClockIconObj = &ToolkitChild(time, "ClockIconObj", -70.0f, 0.0f);
-  panel->DragonPowerIconObj = &ToolkitChild(time, "DragonPowerIconObj", -70.0f, 0.0f);
+  panel->ClockIconObj = &ToolkitChild(time, "ClockIconObj", -60.0f, 0.0f);
+  panel->DragonPowerIconObj = &ToolkitChild(time, "DragonPowerIconObj", -60.0f, 0.0f);
   panel->Label_BestTime = CardLabel(time, "Label_BestTime", 10.0f, 0.0f);
 
-  platform::GameObject& points = CardButton(standard, "PointsButton", 100.0f, 5.0f, 180, 26,
+  platform::GameObject& points = CardButton(standard, "PointsButton", kHalfButtonX, 5.0f, kHalfButtonWidth, 26,
                                             Bound<&Component_NGUI_LevelInfoPanel::PointsClicked>(panel));
   panel->Label_HighScore = CardLabel(points, "Label_HighScore", 10.0f, 0.0f);
 
-  platform::GameObject& third = CardButton(standard, "Slot3Container", 0.0f, -27.0f, 360, 26,
+  platform::GameObject& third = CardButton(standard, "Slot3Container", 0.0f, -27.0f, kRowButtonWidth, 26,
                                            Bound<&Component_NGUI_LevelInfoPanel::RewardHealProgressClicked>(panel));
   panel->Slot3Container = &third;
-  panel->DrawnIcon3 = CardIcon(third, "DrawnIcon3", -160.0f, 0.0f);
-  platform::GameObject& slider = ToolkitChild(third, "Slot3ProgressSlider", 60.0f, 0.0f);
+  panel->DrawnIcon3 = CardIcon(third, "DrawnIcon3", -135.0f, 0.0f);
+  platform::GameObject& slider = ToolkitChild(third, "Slot3ProgressSlider", 55.0f, 0.0f);
   panel->Slot3ProgressSlider = slider.AddComponent<platform::ProgressBar>();
   auto* fill = slider.AddComponent<platform::UISprite>();
   fill->SetDepth(kCardDepth + 2);
@@ -124,7 +128,7 @@ Component_NGUI_LevelInfoPanel* Component_NGUI_LevelInfoPanel::Build(platform::En
   panel->Slot3ProgressSliderWidget = fill;
   panel->Label_ItemsCollected = CardLabel(third, "Label_ItemsCollected", -60.0f, 0.0f);
 
-  panel->VictoryChestIcon = CardIcon(standard, "VictoryChestIcon", -160.0f, -57.0f);
+  panel->VictoryChestIcon = CardIcon(standard, "VictoryChestIcon", -140.0f, -57.0f);
   panel->Label_Guaranteed = CardLabel(standard, "Label_Guaranteed", -70.0f, -57.0f);
   panel->VictoryChestDescription = CardLabel(standard, "VictoryChestDescription", 70.0f, -57.0f);
 

@@ -43,13 +43,32 @@ using template_pieces::ToolkitChild;
 constexpr int kDialogDepth = 50;
 constexpr float kIconSize = 200.0f;
 
+// The older toolkit's dialogs are laid out in its units: the screen shows 720 of them on its height
+// and at least 350 on its width, so a dialog keeps inside 300 x 380 around the screen's centre.
+namespace toolkit {
+constexpr float kHeaderY = 150.0f;
+constexpr float kPictureY = 60.0f;
+constexpr float kIconSize = 90.0f;
+constexpr float kBodyY = -25.0f;
+constexpr float kBodyTallY = 20.0f;
+constexpr float kBodyShortY = -30.0f;
+constexpr float kBodyBottomY = -70.0f;
+constexpr float kButtonY = -130.0f;
+constexpr float kButtonApart = 68.0f;  // the two buttons' centres from the middle
+constexpr int kButtonWidth = 120;
+constexpr int kButtonHeight = 44;
+constexpr float kCloseBoxX = 128.0f;
+constexpr float kCloseBoxY = 160.0f;
+constexpr int kCloseBoxSize = 44;
+}  // namespace toolkit
+
 // --- The older toolkit's pieces: children of the dialog at a place in its panel.
 
 platform::UILabel* ToolkitLabel(platform::GameObject& parent, const char* name, float x, float y) {
   platform::GameObject& child = ToolkitChild(parent, name, x, y);
   auto* label = child.AddComponent<platform::UILabel>();
   label->SetDepth(kDialogDepth + 2);
-  label->SetDimensions(400, 60);
+  label->SetDimensions(280, 28);
   return label;
 }
 
@@ -59,14 +78,25 @@ platform::UIButton* ToolkitButton(platform::GameObject& parent, const char* name
   platform::GameObject& child = ToolkitChild(parent, name, x, y);
   auto* sprite = child.AddComponent<platform::UISprite>();
   sprite->SetDepth(kDialogDepth + 1);
-  sprite->SetDimensions(220, 80);
+  sprite->SetDimensions(toolkit::kButtonWidth, toolkit::kButtonHeight);
   platform::UIToolkit::AddWidgetCollider(child);
   auto* button = child.AddComponent<platform::UIButton>();
   button->onClick().AddListener(onClick);
   platform::UILabel* text = ToolkitLabel(child, "Label", 0.0f, 0.0f);
-  text->SetDimensions(200, 60);
+  text->SetDimensions(toolkit::kButtonWidth - 10, toolkit::kButtonHeight - 12);
   if (label) *label = text;
   return button;
+}
+
+// The close box in the dialog's upper right corner.
+platform::UIButton* ToolkitCloseBox(platform::GameObject& parent, platform::SerialEvent<>::Listener onClick) {
+  platform::UIButton* close =
+      ToolkitButton(parent, PlainDialogTemplates::kCloseBox, toolkit::kCloseBoxX, toolkit::kCloseBoxY, std::move(onClick));
+  platform::GameObject& box = close->gameObject();
+  box.GetComponent<platform::UISprite>()->SetDimensions(toolkit::kCloseBoxSize, toolkit::kCloseBoxSize);
+  if (platform::Transform* label = box.transform().Find("Label"))
+    label->gameObject().GetComponent<platform::UILabel>()->SetDimensions(toolkit::kCloseBoxSize - 8, toolkit::kCloseBoxSize - 12);
+  return close;
 }
 
 Component_NGUI_DrawnObjectIcon* ToolkitIcon(platform::GameObject& parent, const char* name, float x, float y,
@@ -120,13 +150,14 @@ template <class D>
 D* ToolkitMessage(platform::GameObject& root) {
   ToolkitDialogRoot(root);
   auto* dialog = root.AddComponent<D>();
-  dialog->Header = ToolkitLabel(root, "Header", 0.0f, 280.0f);
-  dialog->Body = ToolkitLabel(root, "Body", 0.0f, -60.0f);
-  dialog->SpinningRays = &ToolkitChild(root, "SpinningRays", 0.0f, 100.0f);
-  dialog->DrawnFocalObject = ToolkitIcon(root, PlainDialogTemplates::kFocalObject, 0.0f, 100.0f, kIconSize);
+  dialog->Header = ToolkitLabel(root, "Header", 0.0f, toolkit::kHeaderY);
+  dialog->Body = ToolkitLabel(root, "Body", 0.0f, toolkit::kBodyY);
+  dialog->Body.Get()->SetHeight(60);
+  dialog->SpinningRays = &ToolkitChild(root, "SpinningRays", 0.0f, toolkit::kPictureY);
+  dialog->DrawnFocalObject =
+      ToolkitIcon(root, PlainDialogTemplates::kFocalObject, 0.0f, toolkit::kPictureY, toolkit::kIconSize);
   auto* base = static_cast<Component_NGUI_ModalDialog1ButtonPlain*>(dialog);
-  platform::UIButton* close = ToolkitButton(root, PlainDialogTemplates::kCloseBox, 260.0f, 310.0f,
-                                            Bound<&Component_NGUI_ModalDialog1ButtonPlain::Event_CloseBoxPressed>(base));
+  platform::UIButton* close = ToolkitCloseBox(root, Bound<&Component_NGUI_ModalDialog1ButtonPlain::Event_CloseBoxPressed>(base));
   dialog->CloseButton = &close->gameObject();
   return dialog;
 }
@@ -137,16 +168,17 @@ template <class D>
 D* ToolkitPurchase(platform::GameObject& root) {
   ToolkitDialogRoot(root);
   auto* dialog = root.AddComponent<D>();
-  dialog->m_header = ToolkitLabel(root, "Header", 0.0f, 280.0f);
-  dialog->m_body_tall = ToolkitLabel(root, "BodyTall", 0.0f, 60.0f);
-  dialog->m_body_short = ToolkitLabel(root, "BodyShort", 0.0f, -80.0f);
-  dialog->m_spinningRays = &ToolkitChild(root, "SpinningRays", 0.0f, 100.0f);
-  dialog->m_drawnFocalObject = ToolkitIcon(root, PlainDialogTemplates::kFocalObject, 0.0f, 100.0f, kIconSize);
+  dialog->m_header = ToolkitLabel(root, "Header", 0.0f, toolkit::kHeaderY);
+  dialog->m_body_tall = ToolkitLabel(root, "BodyTall", 0.0f, toolkit::kBodyTallY);
+  dialog->m_body_short = ToolkitLabel(root, "BodyShort", 0.0f, toolkit::kBodyShortY);
+  dialog->m_spinningRays = &ToolkitChild(root, "SpinningRays", 0.0f, toolkit::kPictureY);
+  dialog->m_drawnFocalObject =
+      ToolkitIcon(root, PlainDialogTemplates::kFocalObject, 0.0f, toolkit::kPictureY, toolkit::kIconSize);
   platform::UILabel* cost = nullptr;
-  dialog->m_confirmButton = ToolkitButton(root, PlainDialogTemplates::kConfirmButton, 0.0f, -260.0f,
+  dialog->m_confirmButton = ToolkitButton(root, PlainDialogTemplates::kConfirmButton, 0.0f, toolkit::kButtonY,
                                           Bound<&D::ConfirmButtonPressed>(dialog), &cost);
   dialog->m_costLabel = cost;
-  ToolkitButton(root, PlainDialogTemplates::kCloseBox, 260.0f, 310.0f, Bound<&D::CloseBoxPressed>(dialog));
+  ToolkitCloseBox(root, Bound<&D::CloseBoxPressed>(dialog));
   return dialog;
 }
 
@@ -175,27 +207,30 @@ void PlainDialogTemplates::Register(platform::Engine& engine) {
     RegisterOnce(engine, name, [scrollable](platform::GameObject& root) {
       auto* dialog = ToolkitMessage<Component_NGUI_ModalDialog1ButtonPlain>(root);
       platform::UILabel* label = nullptr;
-      ToolkitButton(root, kConfirmButton, 0.0f, -260.0f,
+      ToolkitButton(root, kConfirmButton, 0.0f, toolkit::kButtonY,
                     Bound<&Component_NGUI_ModalDialog1ButtonPlain::MainButtonPressed>(dialog), &label);
       dialog->Button = label;
-      if (scrollable)
-        dialog->ScrollView = ToolkitChild(root, "ScrollView", 0.0f, -60.0f).AddComponent<platform::UIScrollView>();
+      if (scrollable) {
+        auto* scroll = ToolkitChild(root, "ScrollView", 0.0f, toolkit::kBodyY).AddComponent<platform::UIScrollView>();
+        scroll->clipSize = {280.0f, 120.0f};
+        dialog->ScrollView = scroll;
+      }
     });
   }
   RegisterOnce(engine, ModalGeneric2ButtonDefinition::kPrefabName, [](platform::GameObject& root) {
     auto* dialog = ToolkitMessage<Component_NGUI_ModalDialog2ButtonPlain>(root);
     // The inherited button label is the red decline button's; ButtonActionLabel the green one's.
     platform::UILabel* red = nullptr;
-    ToolkitButton(root, kRedButton, -130.0f, -260.0f,
+    ToolkitButton(root, kRedButton, -toolkit::kButtonApart, toolkit::kButtonY,
                   Bound<&Component_NGUI_ModalDialog2ButtonPlain::RedButtonPressed>(dialog), &red);
     dialog->Button = red;
     platform::UILabel* green = nullptr;
-    ToolkitButton(root, kConfirmButton, 130.0f, -260.0f,
+    ToolkitButton(root, kConfirmButton, toolkit::kButtonApart, toolkit::kButtonY,
                   Bound<&Component_NGUI_ModalDialog1ButtonPlain::MainButtonPressed>(
                       static_cast<Component_NGUI_ModalDialog1ButtonPlain*>(dialog)),
                   &green);
     dialog->ButtonActionLabel = green;
-    dialog->BodyBottom = ToolkitLabel(root, "BodyBottom", 0.0f, -140.0f);
+    dialog->BodyBottom = ToolkitLabel(root, "BodyBottom", 0.0f, toolkit::kBodyBottomY);
   });
 
   RegisterOnce(engine, Component_UGUI_ModalConfirmPurchase::kPrefabName, [](platform::GameObject& root) {
@@ -226,8 +261,8 @@ void PlainDialogTemplates::Register(platform::Engine& engine) {
   RegisterOnce(engine, ModalConfirmPurchaseDefinition::kPrefabName, [](platform::GameObject& root) {
     auto* dialog = ToolkitPurchase<Component_NGUI_ModalConfirmPurchase>(root);
     if (platform::UIButton* confirm = dialog->m_confirmButton.Get())
-      dialog->m_drawnCurrencyIcon = ToolkitIcon(confirm->gameObject(), kCurrencyIcon, -80.0f, 0.0f, 60.0f);
-    platform::GameObject& lootInfo = ToolkitChild(root, "LootInfoButton", 220.0f, 100.0f);
+      dialog->m_drawnCurrencyIcon = ToolkitIcon(confirm->gameObject(), kCurrencyIcon, -40.0f, 0.0f, 26.0f);
+    platform::GameObject& lootInfo = ToolkitChild(root, "LootInfoButton", 100.0f, toolkit::kPictureY + 30.0f);
     dialog->m_lootInfoButton = Component_NGUI_LootInfoButton::AddTo(lootInfo, LootInfoType::GENERIC, kDialogDepth + 2);
   });
 
@@ -242,10 +277,11 @@ void PlainDialogTemplates::Register(platform::Engine& engine) {
   RegisterOnce(engine, Component_NGUI_ModalDialogOfflineBlocker::kPrefabName, [](platform::GameObject& root) {
     ToolkitDialogRoot(root);
     auto* dialog = root.AddComponent<Component_NGUI_ModalDialogOfflineBlocker>();
-    dialog->Title = ToolkitLabel(root, "Title", 0.0f, 280.0f);
-    dialog->Description = ToolkitLabel(root, "Description", 0.0f, 40.0f);
+    dialog->Title = ToolkitLabel(root, "Title", 0.0f, toolkit::kHeaderY);
+    dialog->Description = ToolkitLabel(root, "Description", 0.0f, toolkit::kBodyTallY);
+    dialog->Description.Get()->SetHeight(80);
     platform::UILabel* label = nullptr;
-    ToolkitButton(root, kConfirmButton, 0.0f, -260.0f,
+    ToolkitButton(root, kConfirmButton, 0.0f, toolkit::kButtonY,
                   Bound<&Component_NGUI_ModalDialogOfflineBlocker::Confirm>(
                       static_cast<Component_NGUI_ModalDialogOfflineBlocker*>(dialog)),
                   &label);

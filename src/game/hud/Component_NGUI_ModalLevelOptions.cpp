@@ -112,19 +112,26 @@ namespace {
 
 constexpr int kDialogDepth = 50;
 
+// Laid out in the older toolkit's units: the screen shows 720 of them on its height and at least 350
+// on its width, so the options keep inside 300 x 300 around the screen's centre.
+constexpr int kOptionWidth = 240;
+constexpr int kOptionHeight = 60;
+constexpr int kCloseBoxSize = 44;
+
 platform::UIButton* OptionButton(platform::GameObject& root, const char* name, float x, float y,
-                                 platform::SerialEvent<>::Listener onClick, platform::UILabel** label = nullptr) {
+                                 platform::SerialEvent<>::Listener onClick, platform::UILabel** label = nullptr,
+                                 int width = kOptionWidth, int height = kOptionHeight) {
   platform::GameObject& child = template_pieces::ToolkitChild(root, name, x, y);
   auto* sprite = child.AddComponent<platform::UISprite>();
   sprite->SetDepth(kDialogDepth + 1);
-  sprite->SetDimensions(300, 90);
+  sprite->SetDimensions(width, height);
   platform::UIToolkit::AddWidgetCollider(child);
   auto* button = child.AddComponent<platform::UIButton>();
   button->onClick().AddListener(onClick);
   platform::GameObject& text = template_pieces::ToolkitChild(child, "Label", 0.0f, 0.0f);
   auto* textLabel = text.AddComponent<platform::UILabel>();
   textLabel->SetDepth(kDialogDepth + 2);
-  textLabel->SetDimensions(280, 60);
+  textLabel->SetDimensions(width - 20, height - 16);
   if (label) *label = textLabel;
   return button;
 }
@@ -140,24 +147,25 @@ void Component_NGUI_ModalLevelOptions::RegisterTemplate(platform::Engine& engine
     using template_pieces::Bound;
     platform::UILabel* label = nullptr;
     dialog->ButtonWorld =
-        OptionButton(go, "ButtonWorld", 0.0f, 160.0f,
+        OptionButton(go, "ButtonWorld", 0.0f, 80.0f,
                      Bound<&Component_NGUI_ModalLevelOptions::Event_WorldButtonPressed>(dialog), &label);
     label->SetText(HudText("Script/LevelExit_ReturnToMap"));
     dialog->ButtonLoadHome =
-        OptionButton(go, "ButtonLoadHome", 0.0f, 40.0f,
+        OptionButton(go, "ButtonLoadHome", 0.0f, 0.0f,
                      Bound<&Component_NGUI_ModalLevelOptions::Event_CampButtonPressed>(dialog), &label);
     dialog->ButtonLoadHomeLabel = label;
     label->SetText(HudText("Script/LevelExit_ReturnToCamp"));
     platform::GameObject& arrow = template_pieces::ToolkitChild(dialog->ButtonLoadHome.Get()->gameObject(),
-                                                                "ButtonLoadHomeArrowSprite", 130.0f, 0.0f);
+                                                                "ButtonLoadHomeArrowSprite", 100.0f, 0.0f);
     dialog->ButtonLoadHomeArrowSprite = arrow.AddComponent<platform::UISprite>();
     dialog->ButtonReset =
         OptionButton(go, "ButtonReset", 0.0f, -80.0f,
                      Bound<&Component_NGUI_ModalLevelOptions::Event_ResetLevelButtonPressed>(dialog), &label);
     dialog->ButtonResetLabel = label;
     label->SetText(HudText("Script/LevelExit_ResetLevel"));
-    dialog->ButtonClose = OptionButton(go, "CloseBox", 260.0f, 260.0f,
-                                       Bound<&Component_NGUI_ModalLevelOptions::Event_CloseBoxPressed>(dialog));
+    dialog->ButtonClose =
+        OptionButton(go, "CloseBox", 128.0f, 150.0f, Bound<&Component_NGUI_ModalLevelOptions::Event_CloseBoxPressed>(dialog),
+                     nullptr, kCloseBoxSize, kCloseBoxSize);
   });
 }
 

@@ -343,12 +343,21 @@ void ScrollItem_ItemDiscovered::TryPlayAudioCueForDiscovery() {
 namespace {
 
 constexpr int kDialogDepth = 60;
+// Laid out in the older toolkit's units: the screen shows 720 of them on its height and at least 350
+// on its width, so the menu keeps inside 320 x 460 around the screen's centre; its scroll view
+// shows two of the chain's cards at a time, the one it opens on in the middle.
+constexpr int kCardWidth = 140;
+constexpr int kCardHeight = 200;
+constexpr float kCardGap = 10.0f;
+constexpr platform::Vector2 kWindow{300.0f, 220.0f};
+constexpr float kHeaderY = 200.0f;
+constexpr int kCloseSize = 44;
 
-platform::UILabel* AddLabel(platform::GameObject& parent, const char* name, float x, float y, int width = 260) {
+platform::UILabel* AddLabel(platform::GameObject& parent, const char* name, float x, float y, int width = 130) {
   platform::GameObject& child = template_pieces::ToolkitChild(parent, name, x, y);
   auto* label = child.AddComponent<platform::UILabel>();
   label->SetDepth(kDialogDepth + 3);
-  label->SetDimensions(width, 40);
+  label->SetDimensions(width, 20);
   return label;
 }
 
@@ -360,55 +369,56 @@ platform::GameObject& AddPart(platform::GameObject& parent, const char* name, fl
 
 void BuildRow(platform::GameObject& go) {
   auto* row = go.AddComponent<ScrollItem_ItemDiscovered>();
-  // The row is the tap target.
+  // The card is the tap target.
   auto* frame = go.AddComponent<platform::UISprite>();
   frame->SetDepth(kDialogDepth + 1);
-  frame->SetDimensions(280, 420);
+  frame->SetDimensions(kCardWidth, kCardHeight);
   platform::UIToolkit::AddWidgetCollider(go);
   go.AddComponent<platform::UIButton>()->onClick().AddListener(
       template_pieces::Bound<&ScrollItem_ItemDiscovered::Event_Clicked>(row));
   platform::GameObject& locked = AddPart(go, "LockedState", 0.0f, 0.0f);
   row->m_lockedStateContainer = &locked;
-  row->m_questionMarks = AddLabel(locked, "QuestionMarks", 0.0f, 40.0f);
+  row->m_questionMarks = AddLabel(locked, "QuestionMarks", 0.0f, -10.0f);
   row->m_questionMarks.Get()->SetText("???");
-  row->m_tapToUnlock = &AddPart(locked, "TapToUnlock", 0.0f, -60.0f, false);
-  row->m_baubelIcon = &AddPart(locked, "BaubelIcon", 0.0f, 100.0f);
-  row->m_baubelPulser = &AddPart(locked, "BaubelPulser", 0.0f, 100.0f, false);
+  row->m_tapToUnlock = &AddPart(locked, "TapToUnlock", 0.0f, -50.0f, false);
+  row->m_baubelIcon = &AddPart(locked, "BaubelIcon", 0.0f, 40.0f);
+  row->m_baubelPulser = &AddPart(locked, "BaubelPulser", 0.0f, 40.0f, false);
   platform::GameObject& unlocked = AddPart(go, "UnlockedState", 0.0f, 0.0f, false);
   row->m_unlockedStateContainer = &unlocked;
-  row->m_labelName = AddLabel(unlocked, "LabelName", 0.0f, 40.0f);
-  row->m_labelRarity = AddLabel(go, "LabelRarity", 0.0f, 0.0f);
-  row->m_labelLevel = AddLabel(go, "LabelLevel", 0.0f, 180.0f);
-  row->m_itemDesc = AddLabel(go, "ItemDesc", 0.0f, -120.0f);
-  row->m_rays = &AddPart(go, "Rays", 0.0f, 100.0f, false);
-  platform::GameObject& locator = AddPart(go, "ParticleBurstLocator", 0.0f, 100.0f);
+  row->m_labelName = AddLabel(unlocked, "LabelName", 0.0f, -10.0f);
+  row->m_labelRarity = AddLabel(go, "LabelRarity", 0.0f, -30.0f);
+  row->m_labelLevel = AddLabel(go, "LabelLevel", 0.0f, 85.0f);
+  row->m_itemDesc = AddLabel(go, "ItemDesc", 0.0f, -75.0f);
+  row->m_itemDesc.Get()->SetHeight(36);
+  row->m_rays = &AddPart(go, "Rays", 0.0f, 40.0f, false);
+  platform::GameObject& locator = AddPart(go, "ParticleBurstLocator", 0.0f, 40.0f);
   row->m_particleBurstLocatorWidget = locator.AddComponent<platform::UIWidget>();
-  row->m_arrow = &AddPart(go, "Arrow", 150.0f, 100.0f);
-  row->m_drawnIcon_main = Component_NGUI_DrawnObjectIcon::AddWithFrame(AddPart(go, "DrawnIcon_Main", 0.0f, 100.0f),
-                                                                       160.0f, kDialogDepth + 2);
+  row->m_arrow = &AddPart(go, "Arrow", kCardWidth * 0.5f + kCardGap * 0.5f, 40.0f);
+  row->m_drawnIcon_main = Component_NGUI_DrawnObjectIcon::AddWithFrame(AddPart(go, "DrawnIcon_Main", 0.0f, 40.0f),
+                                                                       70.0f, kDialogDepth + 2);
   row->DragonAttributeViews =
-      DragonAttributeViewSet::AddTo(AddPart(go, "DragonAttributes", 0.0f, -60.0f), AttributeBadgeToolkit::Toolkit);
+      DragonAttributeViewSet::AddTo(AddPart(go, "DragonAttributes", 0.0f, -50.0f), AttributeBadgeToolkit::Toolkit);
 }
 
 void BuildMenu(platform::GameObject& go) {
   go.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
   auto* menu = go.AddComponent<Menu_ItemsDiscovered>();
-  menu->m_headerDiscovery = &AddPart(go, "HeaderDiscovery", 0.0f, 420.0f, false);
-  menu->m_headerChainInfo = &AddPart(go, "HeaderChainInfo", 0.0f, 420.0f, false);
-  menu->m_labelChain = AddLabel(go, "LabelChain", 0.0f, 340.0f, 600);
-  platform::GameObject& view = AddPart(go, "ScrollView", -300.0f, 0.0f);
+  menu->m_headerDiscovery = &AddPart(go, "HeaderDiscovery", 0.0f, kHeaderY, false);
+  menu->m_headerChainInfo = &AddPart(go, "HeaderChainInfo", 0.0f, kHeaderY, false);
+  menu->m_labelChain = AddLabel(go, "LabelChain", 0.0f, kHeaderY - 40.0f, 280);
+  platform::GameObject& view = AddPart(go, "ScrollView", 0.0f, 0.0f);
   auto* scroll = view.AddComponent<platform::UIScrollView>();
-  scroll->clipSize = {900.0f, 460.0f};
+  scroll->clipSize = kWindow;
   platform::GameObject& gridObject = AddPart(view, "Grid", 0.0f, 0.0f);
   auto* grid = gridObject.AddComponent<platform::UIGrid>();
-  grid->cellWidth = 300.0f;
-  grid->cellHeight = 440.0f;
+  grid->cellWidth = static_cast<float>(kCardWidth) + kCardGap;
+  grid->cellHeight = static_cast<float>(kCardHeight) + kCardGap;
   menu->m_grid = grid;
   menu->m_centerOnChild = gridObject.AddComponent<platform::UICenterOnChild>();
-  platform::GameObject& close = AddPart(go, "CloseButton", 420.0f, 420.0f);
+  platform::GameObject& close = AddPart(go, "CloseButton", 135.0f, kHeaderY);
   auto* closeSprite = close.AddComponent<platform::UISprite>();
   closeSprite->SetDepth(kDialogDepth + 1);
-  closeSprite->SetDimensions(90, 90);
+  closeSprite->SetDimensions(kCloseSize, kCloseSize);
   platform::UIToolkit::AddWidgetCollider(close);
   close.AddComponent<platform::UIButton>()->onClick().AddListener(
       template_pieces::Bound<&Menu_ItemsDiscovered::Event_CloseButton>(menu));

@@ -34,11 +34,28 @@ constexpr int kTipDepth = 60;
 constexpr float kIconSize = 180.0f;
 
 // --- The older toolkit
+//
+// Laid out in the toolkit's units: the screen shows 720 of them on its height and at least 350 on
+// its width (the narrowest phone), so the page keeps inside 320 x 300 around the screen's centre.
+namespace toolkit {
+constexpr int kPageWidth = 320;
+constexpr int kPageHeight = 300;
+constexpr float kIconSize = 80.0f;
+constexpr float kTopY = 125.0f;     // the header and the page count
+constexpr float kPictureY = 55.0f;  // the speaker and the focal object
+constexpr float kSpeakerX = -110.0f;
+constexpr float kFocalX = 110.0f;
+constexpr float kTextY = -45.0f;
+constexpr float kArrowX = 130.0f;  // the arrows' centres from the middle, in the lower corners
+constexpr float kArrowY = -125.0f;
+constexpr int kArrowSize = 44;
+}  // namespace toolkit
 
-platform::UILabel* ToolkitLabel(platform::GameObject& parent, const char* name, float x, float y) {
+platform::UILabel* ToolkitLabel(platform::GameObject& parent, const char* name, float x, float y, int width = 240,
+                                int height = 30) {
   auto* label = ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
   label->SetDepth(kTipDepth + 2);
-  label->SetDimensions(500, 80);
+  label->SetDimensions(width, height);
   return label;
 }
 
@@ -50,58 +67,66 @@ void ToolkitButton(platform::GameObject& child, int width, int height, platform:
   child.AddComponent<platform::UIButton>()->onClick().AddListener(onClick);
 }
 
+// The whole page takes the confirming tap; the back arrow, made after it, lies above it.
+void ToolkitPage(platform::GameObject& root, platform::SerialEvent<>::Listener onTap) {
+  ToolkitButton(ToolkitChild(root, TomeTipTemplates::kContinue, 0.0f, 0.0f), toolkit::kPageWidth, toolkit::kPageHeight,
+                std::move(onTap));
+}
+
+platform::GameObject& ToolkitPreviousArrow(platform::GameObject& parent, platform::SerialEvent<>::Listener onTap) {
+  platform::GameObject& previous =
+      ToolkitChild(parent, TomeTipTemplates::kPrevArrow, -toolkit::kArrowX, toolkit::kArrowY);
+  ToolkitButton(previous, toolkit::kArrowSize, toolkit::kArrowSize, std::move(onTap));
+  return previous;
+}
+
 void BuildToolkitTip(platform::GameObject& root) {
+  using namespace toolkit;
   root.AddComponent<platform::UIPanel>()->SetDepth(kTipDepth);
   auto* dialog = root.AddComponent<NGUI_TomeTip>();
-  // The whole page takes the confirming tap; the back arrow sits above it.
-  ToolkitButton(ToolkitChild(root, TomeTipTemplates::kContinue, 0.0f, 0.0f), 700, 460,
-                Bound<&NGUI_TomeTip::Tapped>(dialog));
-  dialog->DrawnSpeaker = Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(root, "Speaker", -260.0f, 0.0f),
-                                                                      kIconSize, kTipDepth + 3);
+  ToolkitPage(root, Bound<&NGUI_TomeTip::Tapped>(dialog));
+  dialog->DrawnSpeaker = Component_NGUI_DrawnObjectIcon::AddWithFrame(
+      ToolkitChild(root, "Speaker", kSpeakerX, kPictureY), toolkit::kIconSize, kTipDepth + 3);
   dialog->DrawnFocalObject = Component_NGUI_DrawnObjectIcon::AddWithFrame(
-      ToolkitChild(root, "FocalObject", 200.0f, 40.0f), kIconSize, kTipDepth + 3);
-  dialog->LabelFocusObject = ToolkitLabel(root, "FocalName", 200.0f, -80.0f);
-  platform::GameObject& wide = ToolkitChild(root, "TextWide", 40.0f, 0.0f);
+      ToolkitChild(root, "FocalObject", kFocalX, kPictureY), toolkit::kIconSize, kTipDepth + 3);
+  dialog->LabelFocusObject = ToolkitLabel(root, "FocalName", kFocalX, kPictureY - 55.0f, 120, 24);
+  platform::GameObject& wide = ToolkitChild(root, "TextWide", 0.0f, kTextY);
   dialog->TextWideContainer = &wide;
-  dialog->TextWideLabel = ToolkitLabel(wide, "Label", 0.0f, 0.0f);
-  platform::GameObject& narrow = ToolkitChild(root, "TextNarrow", -20.0f, 0.0f);
+  dialog->TextWideLabel = ToolkitLabel(wide, "Label", 0.0f, 0.0f, 290, 100);
+  platform::GameObject& narrow = ToolkitChild(root, "TextNarrow", -20.0f, kTextY);
   dialog->TextNarrowContainer = &narrow;
-  dialog->TextNarrowLabel = ToolkitLabel(narrow, "Label", 0.0f, 0.0f);
-  dialog->HeaderLabel = ToolkitLabel(root, "Header", 0.0f, 180.0f);
-  platform::GameObject& count = ToolkitChild(root, "PageCount", 280.0f, 180.0f);
+  dialog->TextNarrowLabel = ToolkitLabel(narrow, "Label", 0.0f, 0.0f, 240, 100);
+  dialog->HeaderLabel = ToolkitLabel(root, "Header", -20.0f, kTopY);
+  platform::GameObject& count = ToolkitChild(root, "PageCount", kArrowX, kTopY);
   dialog->PageCountContainer = &count;
-  dialog->PageCountLabel = ToolkitLabel(count, "Label", 0.0f, 0.0f);
-  dialog->NextArrow = &ToolkitChild(root, "NextArrow", 300.0f, -180.0f);
-  dialog->DoneCheckmark = &ToolkitChild(root, "DoneCheckmark", 300.0f, -180.0f);
-  platform::GameObject& previous = ToolkitChild(root, TomeTipTemplates::kPrevArrow, -300.0f, -180.0f);
-  ToolkitButton(previous, 80, 80, Bound<&NGUI_TomeTip::PreviousTapped>(dialog));
-  dialog->PrevArrow = &previous;
+  dialog->PageCountLabel = ToolkitLabel(count, "Label", 0.0f, 0.0f, 50, 24);
+  dialog->NextArrow = &ToolkitChild(root, "NextArrow", kArrowX, kArrowY);
+  dialog->DoneCheckmark = &ToolkitChild(root, "DoneCheckmark", kArrowX, kArrowY);
+  dialog->PrevArrow = &ToolkitPreviousArrow(root, Bound<&NGUI_TomeTip::PreviousTapped>(dialog));
 }
 
 void BuildNarrative(platform::GameObject& root) {
+  using namespace toolkit;
   root.AddComponent<platform::UIPanel>()->SetDepth(kTipDepth);
   auto* dialog = root.AddComponent<NGUI_Narrative>();
-  ToolkitButton(ToolkitChild(root, TomeTipTemplates::kContinue, 0.0f, 0.0f), 700, 460,
-                Bound<&NGUI_Narrative::Tapped>(dialog));
+  ToolkitPage(root, Bound<&NGUI_Narrative::Tapped>(dialog));
   for (int side = 0; side < 2; ++side)
-    dialog->Sides.emplace_back(&ToolkitChild(root, side == 0 ? "Side0" : "Side1", side == 0 ? -200.0f : 200.0f, 0.0f));
+    dialog->Sides.emplace_back(&ToolkitChild(root, side == 0 ? "Side0" : "Side1", side == 0 ? kSpeakerX : kFocalX, kPictureY));
   for (const char* name : {"Zudu", "Vavu"}) {
     platform::GameObject& character = ToolkitChild(root, name, 0.0f, 0.0f);
     CharacterControls controls;
     controls.Name = name;
     controls.Background = &ToolkitChild(character, "Background", 0.0f, 0.0f);
-    controls.CharacterBackground = &ToolkitChild(character, "CharacterBackground", 0.0f, 0.0f);
-    controls.CharacterBase = &ToolkitChild(character, "CharacterBase", 0.0f, 0.0f);
-    platform::GameObject& message = ToolkitChild(character, "Message", 0.0f, -60.0f);
-    ToolkitLabel(message, "Label", 0.0f, 0.0f);
+    controls.CharacterBackground = &ToolkitChild(character, "CharacterBackground", 0.0f, kPictureY);
+    controls.CharacterBase = &ToolkitChild(character, "CharacterBase", 0.0f, kPictureY);
+    platform::GameObject& message = ToolkitChild(character, "Message", 0.0f, kTextY);
+    ToolkitLabel(message, "Label", 0.0f, 0.0f, 290, 100);
     controls.Message = &message;
-    controls.NextArrow = &ToolkitChild(character, "NextArrow", 300.0f, -180.0f);
-    platform::GameObject& previous = ToolkitChild(character, TomeTipTemplates::kPrevArrow, -300.0f, -180.0f);
-    ToolkitButton(previous, 80, 80, Bound<&NGUI_Narrative::PreviousTapped>(dialog));
-    controls.PrevArrow = &previous;
+    controls.NextArrow = &ToolkitChild(character, "NextArrow", kArrowX, kArrowY);
+    controls.PrevArrow = &ToolkitPreviousArrow(character, Bound<&NGUI_Narrative::PreviousTapped>(dialog));
     dialog->Characters.push_back(std::move(controls));
   }
-  dialog->DoneCheckmark = &ToolkitChild(root, "DoneCheckmark", 300.0f, -180.0f);
+  dialog->DoneCheckmark = &ToolkitChild(root, "DoneCheckmark", kArrowX, kArrowY);
 }
 
 // --- The engine UI
