@@ -20,6 +20,7 @@
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "ui/widgets/BouncingArrow.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
@@ -48,17 +49,20 @@ void HUD_Button_DragonBook::RegisterTemplates(platform::Engine& engine) {
   ModalDragonBook_UGUI::RegisterTemplate(engine);
   engine.RegisterTemplate(kTemplateName, [&engine](platform::GameObject& root) {
     Widgets w;
-    // The button is a toolkit button of its own root in the screen's upper right corner, clear of
-    // the board.
-    root.AddComponent<platform::UIRoot>();
+    // The button is a toolkit button of its own panel (it goes under the HUD's root; a root of its
+    // own there would scale it down a second time) at the right edge of the safe area, below the
+    // top strip of the currency bars.
+    root.AddComponent<platform::UIPanel>();
+    platform::GameObject& safeArea = Component_NGUI_CanvasSafeArea::AddFrame(root)->gameObject();
     auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(root, kButtonDepth);
     platform::GameObject* button = &sprite->gameObject();
     button->SetName("Obj_DragonBookButton");
     sprite->SetSpriteName("HUD_DragonBook");
-    sprite->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 1.0f, -140.0f);
-    sprite->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 1.0f, -20.0f);
-    sprite->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -140.0f);
-    sprite->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -20.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, 1.0f, -130.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 1.0f, -20.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, 1.0f, -210.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, 1.0f, -100.0f);
+    safeArea.transform().SetAsLastSibling();
     platform::UIToolkit::AddWidgetCollider(*button);
     auto* click = button->AddComponent<platform::UIButton>();
     button->SetActive(false);

@@ -54,6 +54,7 @@
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/settings/Modal_Battery.h"
 #include "ui/settings/Modal_Settings.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 #include "ui/widgets/motion/ParallaxLayer.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HUD_LevelButtons.h"
@@ -178,31 +179,31 @@ void BuildScenery(platform::Engine& engine, const WorldMapSceneData& data, platf
   }
 }
 
-// The settings button: a toolkit button in the screen's upper left corner.
-void BuildSettingsButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObject) {
+// The settings button: a toolkit button in the upper left corner of the safe area.
+void BuildSettingsButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObject, platform::GameObject& safeArea) {
   auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(hudObject, kHudButtonDepth);
   platform::GameObject& button = sprite->gameObject();
   button.SetName(kSettingsButtonName);
   sprite->SetSpriteName("HUD_Settings");
-  sprite->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 0.0f, 20.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 0.0f, 140.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -140.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -20.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, 0.0f, 20.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 0.0f, 140.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, 1.0f, -140.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, 1.0f, -20.0f);
   platform::UIToolkit::AddWidgetCollider(button);
   button.AddComponent<platform::UIButton>()->onClick().AddListener(
       platform::SerialEvent<>::Listener::Bind<&WorldMap_UIEventHandler::SettingsButtonClicked>(&hud));
 }
 
 // The cloud-settings button, below the settings button: its four looks follow cloud save's state.
-void BuildCloudButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObject) {
+void BuildCloudButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObject, platform::GameObject& safeArea) {
   auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(hudObject, kHudButtonDepth);
   platform::GameObject& button = sprite->gameObject();
   button.SetName("CloudButton");
   sprite->SetSpriteName("HUD_Cloud");
-  sprite->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 0.0f, 20.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 0.0f, 140.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -280.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -160.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, 0.0f, 20.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 0.0f, 140.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, 1.0f, -280.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, 1.0f, -160.0f);
   platform::UIToolkit::AddWidgetCollider(button);
   button.AddComponent<platform::UIButton>()->onClick().AddListener(
       platform::SerialEvent<>::Listener::Bind<&WorldMap_UIEventHandler::CloudButtonClicked>(&hud));
@@ -222,8 +223,8 @@ void BuildCloudButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObj
 
 // The live event's side button, shared with the level HUD when the live events register it (the
 // event's icon and timer, hidden while there is no event to show); else a plain button in the
-// screen's upper right corner. Either opens the event's dialog.
-void BuildEventButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObject) {
+// safe area's upper right corner. Either opens the event's dialog.
+void BuildEventButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObject, platform::GameObject& safeArea) {
   static constexpr const char* kSideButtonTemplate = "HUD_EventButton";
   platform::Engine& engine = hudObject.engine();
   platform::GameObject* button = nullptr;
@@ -237,10 +238,10 @@ void BuildEventButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObj
     button = &sprite->gameObject();
     button->SetName("EventButton");
     sprite->SetSpriteName("HUD_Event");
-    sprite->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 1.0f, -160.0f);
-    sprite->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 1.0f, -20.0f);
-    sprite->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -300.0f);
-    sprite->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -160.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, 1.0f, -160.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 1.0f, -20.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, 1.0f, -300.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, 1.0f, -160.0f);
   }
   platform::UIToolkit::AddWidgetCollider(*button);
   button->AddComponent<platform::UIButton>()->onClick().AddListener(
@@ -257,9 +258,11 @@ platform::GameObject* BuildHud(platform::Engine& engine, const GameRootLink& roo
   hudObject->AddComponent<platform::UIRoot>();
   auto* hud = hudObject->AddComponent<WorldMap_UIEventHandler>();
   hud->Root = root;
-  BuildSettingsButton(*hud, *hudObject);
-  BuildCloudButton(*hud, *hudObject);
-  BuildEventButton(*hud, *hudObject);
+  // The corner buttons keep clear of a notch: they hold to the safe area's corners.
+  platform::GameObject& safeArea = Component_NGUI_CanvasSafeArea::AddFrame(*hudObject)->gameObject();
+  BuildSettingsButton(*hud, *hudObject, safeArea);
+  BuildCloudButton(*hud, *hudObject, safeArea);
+  BuildEventButton(*hud, *hudObject, safeArea);
   platform::GameObject* stars = Child(engine, "OldStarCountContainer", *hudObject);
   hud->OldStarCountContainer = stars;
   hud->Label_StarCount = Child(engine, "Label_StarCount", *stars)->AddComponent<platform::TextLabel>();
@@ -307,6 +310,7 @@ platform::GameObject* BuildHud(platform::Engine& engine, const GameRootLink& roo
   if (engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
     engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hudObject->transform());
   Component_NGUI_LevelLootWorldButton::Build(*hudObject);
+  safeArea.transform().SetAsLastSibling();  // out of the way of the dump's order of the HUD
   hudObject->SetActive(true);
   // The HUD's chalice icon is the target of the chalice purchase effect on the map.
   WalletServices wallet = Currencies::Services();

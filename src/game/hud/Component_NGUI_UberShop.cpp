@@ -30,6 +30,7 @@
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/widgets/UIUtils.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 
 namespace ashvale {
 namespace {
@@ -522,9 +523,19 @@ void Component_NGUI_UberShop::Build(platform::Engine& engine, platform::GameObje
   Component_NGUI_ShopMenu::RegisterTemplates(engine);
   RegisterShopSmallDialogTemplates(engine);
 
-  // The HUD's shop button.
+  // The HUD's shop button, in the lower left corner of the safe area, below the board (the lower right
+  // corner holds the scroll lock).
   platform::GameObject& container = template_pieces::ToolkitChild(hud, "UberShopContainer", 0.0f, 0.0f);
-  platform::GameObject& shopButton = Sprite(container, "HUD_Button_UberShop", 500.0f, -300.0f, 140, 140);
+  platform::GameObject& safeArea = Component_NGUI_CanvasSafeArea::AddFrame(container)->gameObject();
+  platform::GameObject& shopButton = Sprite(container, "HUD_Button_UberShop", 0.0f, 0.0f, 140, 140);
+  {
+    auto* sprite = shopButton.GetComponent<platform::UISprite>();
+    sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, 0.0f, 20.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 0.0f, 140.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, 0.0f, 20.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, 0.0f, 140.0f);
+  }
+  safeArea.transform().SetAsLastSibling();
   platform::UIToolkit::AddWidgetCollider(shopButton);
   auto* hudButton = shopButton.AddComponent<HUD_Button_UberShop>();
   hudButton->Root = root;

@@ -21,6 +21,7 @@
 #include "ui/tips/GameTipTypeID.h"
 #include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/BouncingArrow.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 
 namespace ashvale {
 namespace {
@@ -38,21 +39,24 @@ Level* CurrentLevel(const GameRootLink& root) {
   return game ? game->CurrentLevel() : nullptr;
 }
 
-// A toolkit button of the HUD at a corner offset: a sprite with its collider and click.
+// A toolkit button of the HUD at an offset from a corner of the safe area (the template's own frame
+// over the screen, kept clear of a notch): a sprite with its collider and click.
 platform::GameObject* HudButton(platform::GameObject& parent, const char* name, float left, float bottom,
                                 bool fromRight, bool fromTop, platform::SerialEvent<>::Listener onClick) {
+  platform::GameObject* safeArea = &Component_NGUI_CanvasSafeArea::AddFrame(parent)->gameObject();
   auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(parent, kButtonDepth);
   platform::GameObject* button = &sprite->gameObject();
   button->SetName(name);
   sprite->SetSpriteName(name);
   const float h = fromRight ? 1.0f : 0.0f;
   const float v = fromTop ? 1.0f : 0.0f;
-  sprite->SetAnchor(platform::UIWidget::Edge::Left, nullptr, h, left);
-  sprite->SetAnchor(platform::UIWidget::Edge::Right, nullptr, h, left + 120.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, v, bottom);
-  sprite->SetAnchor(platform::UIWidget::Edge::Top, nullptr, v, bottom + 120.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Left, safeArea, h, left);
+  sprite->SetAnchor(platform::UIWidget::Edge::Right, safeArea, h, left + 120.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, safeArea, v, bottom);
+  sprite->SetAnchor(platform::UIWidget::Edge::Top, safeArea, v, bottom + 120.0f);
   platform::UIToolkit::AddWidgetCollider(*button);
   button->AddComponent<platform::UIButton>()->onClick().AddListener(onClick);
+  safeArea->transform().SetAsLastSibling();
   return button;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "ui/widgets/UIUtils.h"
 
@@ -58,6 +59,14 @@ void Component_NGUI_CanvasSafeArea::ApplySafeAreaAdjustment() {
   move(Edge::Right, -insets.right * k);
   move(Edge::Bottom, insets.bottom * k);
   move(Edge::Top, -insets.top * k);
+}
+
+platform::UIWidget* Component_NGUI_CanvasSafeArea::AddFrame(platform::GameObject& parent, const char* name) {
+  auto* frame = platform::UIToolkit::AddWidget<platform::UIWidget>(parent, 0);
+  frame->gameObject().SetName(name);
+  frame->SetAnchor(nullptr, 0.0f, 0.0f, 0.0f, 0.0f);
+  frame->gameObject().AddComponent<Component_NGUI_CanvasSafeArea>();
+  return frame;
 }
 
 // --- Engine UI

@@ -53,6 +53,12 @@ class Component_NGUI_CanvasSafeArea final : public platform::Component {
   platform::Rect GetScreenSafeArea() const;
   void ApplySafeAreaAdjustment();
 
+  // A plain widget named `name`, added under the parent, whose edges are held to the parent's (for
+  // a HUD's root: the screen's) and kept inside the safe area by this component: the HUD's controls
+  // anchored to it keep clear of the device's cut-outs.
+  static platform::UIWidget* AddFrame(platform::GameObject& parent, const char* name = kFrameName);
+  static constexpr const char* kFrameName = "SafeArea";
+
  protected:
   void Start() override;
 
