@@ -35,6 +35,10 @@ namespace {
 
 using Menu = Component_NGUI_ShopMenu;
 constexpr int kRowDepth = 40;
+// A card of the shop window's grid, in the older toolkit's units (three to a line across the
+// narrowest phone's 350).
+constexpr int kRowWidth = 100;
+constexpr int kRowHeight = 140;
 constexpr std::int64_t kSecondsPerHour = 3600;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
@@ -60,6 +64,7 @@ platform::UILabel* Label(platform::GameObject& parent, const char* name, float x
   auto* label = platform::UIToolkit::AddWidget<platform::UILabel>(parent, kRowDepth + 2);
   label->gameObject().SetName(name);
   label->gameObject().transform().SetLocalPosition({x, y, 0.0f});
+  label->SetDimensions(kRowWidth - 8, 16);
   return label;
 }
 
@@ -100,7 +105,7 @@ void Component_NGUI_ShopMenu_Scroll_Item::BuildTemplate(platform::GameObject& ro
   auto* background = platform::UIToolkit::AddWidget<platform::UISprite>(root, kRowDepth);
   background->gameObject().SetName("BuyButton");
   background->SetSpriteName("ShopMenu_Row");
-  background->SetDimensions(220, 300);
+  background->SetDimensions(kRowWidth, kRowHeight);
   platform::GameObject& button = background->gameObject();
   platform::UIToolkit::AddWidgetCollider(button);
   auto* uiButton = button.AddComponent<platform::UIButton>();
@@ -111,25 +116,25 @@ void Component_NGUI_ShopMenu_Scroll_Item::BuildTemplate(platform::GameObject& ro
   row->m_lockScaler = Part(button, "LockScaler", false);
   row->m_drawnShopItemIcon = Part(button, "ItemIcon");
   row->m_rays = Part(button, "Rays", false);
-  row->m_itemName = Label(button, "ItemName", 0.0f, 110.0f);
-  row->m_itemLevel = Label(button, "ItemLevel", 0.0f, 80.0f);
-  row->m_itemDesc = Label(button, "ItemDesc", 0.0f, -60.0f);
+  row->m_itemName = Label(button, "ItemName", 0.0f, 52.0f);
+  row->m_itemLevel = Label(button, "ItemLevel", 0.0f, 36.0f);
+  row->m_itemDesc = Label(button, "ItemDesc", 0.0f, -22.0f);
   platform::GameObject* unlocked = Part(button, "UnlockedItems");
   row->m_container_unlockedItems = unlocked;
-  row->QuantityLeftLabel = Label(*unlocked, "QuantityLeft", 0.0f, -90.0f);
+  row->QuantityLeftLabel = Label(*unlocked, "QuantityLeft", 0.0f, -38.0f);
   row->m_drawnCurrencyIcon = Part(*unlocked, "CurrencyIcon");
-  row->m_cost = Label(*unlocked, "Cost", 20.0f, -125.0f);
+  row->m_cost = Label(*unlocked, "Cost", 10.0f, -56.0f);
   platform::GameObject* locked = Part(button, "LockedItems", false);
   row->m_container_lockedItems = locked;
-  row->m_unlockStarCount = Label(*locked, "UnlockStarCount", 0.0f, -100.0f);
-  row->m_unlockText = Label(*locked, "UnlockText", 0.0f, -125.0f);
+  row->m_unlockStarCount = Label(*locked, "UnlockStarCount", 0.0f, -40.0f);
+  row->m_unlockText = Label(*locked, "UnlockText", 0.0f, -56.0f);
   row->obj_tapToUnlock = Part(button, "TapToUnlock", false);
   row->SoldOutContainer = Part(button, "SoldOut", false);
   platform::GameObject* seasonal = Part(button, "SeasonalOffer", false);
   row->SeasonalOfferContainer = seasonal;
   platform::GameObject* badge = Part(*seasonal, "SeasonalOfferBadge", false);
   row->SeasonalOfferBadgeContainer = badge;
-  row->SeasonalOfferDiscountLabel = Label(*badge, "SeasonalOfferDiscount", 80.0f, 130.0f);
+  row->SeasonalOfferDiscountLabel = Label(*badge, "SeasonalOfferDiscount", 36.0f, 62.0f);
 }
 
 // --- Filling the row

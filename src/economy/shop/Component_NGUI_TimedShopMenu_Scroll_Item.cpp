@@ -27,6 +27,10 @@ namespace ashvale {
 namespace {
 
 constexpr int kRowDepth = 40;
+// A card of the shop window's grid, in the older toolkit's units (three to a line across the
+// narrowest phone's 350).
+constexpr int kRowWidth = 100;
+constexpr int kRowHeight = 140;
 
 void Show(const platform::Handle<platform::GameObject>& object, bool shown) {
   if (platform::GameObject* target = object.Get()) target->SetActive(shown);
@@ -40,6 +44,7 @@ platform::UILabel* Label(platform::GameObject& parent, const char* name, float x
   auto* label = platform::UIToolkit::AddWidget<platform::UILabel>(parent, kRowDepth + 2);
   label->gameObject().SetName(name);
   label->gameObject().transform().SetLocalPosition({x, y, 0.0f});
+  label->SetDimensions(kRowWidth - 8, 16);
   return label;
 }
 
@@ -69,7 +74,7 @@ void Component_NGUI_TimedShopMenu_Scroll_Item::BuildTemplate(platform::GameObjec
   auto* background = platform::UIToolkit::AddWidget<platform::UISprite>(root, kRowDepth);
   background->gameObject().SetName("BuyButton");
   background->SetSpriteName("TimedShop_Row");
-  background->SetDimensions(220, 300);
+  background->SetDimensions(kRowWidth, kRowHeight);
   platform::GameObject& button = background->gameObject();
   row->_buttonCollider = platform::UIToolkit::AddWidgetCollider(button);
   auto* uiButton = button.AddComponent<platform::UIButton>();
@@ -81,16 +86,16 @@ void Component_NGUI_TimedShopMenu_Scroll_Item::BuildTemplate(platform::GameObjec
   row->m_container_unlockedItems = unlocked;
   row->m_drawnShopItemIcon = Part(*unlocked, "ItemIcon");
   row->m_rays = Part(*unlocked, "Rays", false);
-  row->m_itemName = Label(*unlocked, "ItemName", 0.0f, 110.0f);
-  row->m_itemLevel = Label(*unlocked, "ItemLevel", 0.0f, 80.0f);
-  row->m_itemDesc = Label(*unlocked, "ItemDesc", 0.0f, -60.0f);
-  row->m_quantityLeft = Label(*unlocked, "QuantityLeft", 0.0f, -90.0f);
+  row->m_itemName = Label(*unlocked, "ItemName", 0.0f, 52.0f);
+  row->m_itemLevel = Label(*unlocked, "ItemLevel", 0.0f, 36.0f);
+  row->m_itemDesc = Label(*unlocked, "ItemDesc", 0.0f, -22.0f);
+  row->m_quantityLeft = Label(*unlocked, "QuantityLeft", 0.0f, -38.0f);
   row->m_drawnCurrencyIcon = Part(*unlocked, "CurrencyIcon");
-  row->m_cost = Label(*unlocked, "Cost", 20.0f, -125.0f);
+  row->m_cost = Label(*unlocked, "Cost", 10.0f, -56.0f);
   platform::GameObject* soldOut = Part(root, "SoldOut", false);
   row->m_container_soldOut = soldOut;
-  row->m_soldOutItemName = Label(*soldOut, "SoldOutItemName", 0.0f, 110.0f);
-  row->m_soldOutItemLevel = Label(*soldOut, "SoldOutItemLevel", 0.0f, 80.0f);
+  row->m_soldOutItemName = Label(*soldOut, "SoldOutItemName", 0.0f, 52.0f);
+  row->m_soldOutItemLevel = Label(*soldOut, "SoldOutItemLevel", 0.0f, 36.0f);
 }
 
 void Component_NGUI_TimedShopMenu_Scroll_Item::SetInfo(std::shared_ptr<TimedShopMenu_ItemDefinition> definition,
@@ -260,7 +265,7 @@ void Component_NGUI_TimedShopMenu_Mystery_Item::BuildTemplate(platform::GameObje
   auto* background = platform::UIToolkit::AddWidget<platform::UISprite>(root, kRowDepth);
   background->gameObject().SetName("MysteryBackground");
   background->SetSpriteName("TimedShop_Mystery");
-  background->SetDimensions(220, 300);
+  background->SetDimensions(kRowWidth, kRowHeight);
   for (std::size_t i = 0; i < panel->m_ticks.size(); ++i)
     panel->m_ticks[i] = Part(root, ("Tick" + std::to_string(i)).c_str(), false);
 }

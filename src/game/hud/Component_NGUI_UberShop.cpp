@@ -36,8 +36,22 @@ namespace ashvale {
 namespace {
 
 constexpr int kDepth = 40;
+// The window is a sheet over the lower half of the screen, in the older toolkit's units (720 on the
+// screen's height, at least 350 on its width): the tabs and the close button along its top, below
+// the HUD's right-hand buttons, and the menus in a grid of three cards to a line under them.
+constexpr int kSheetWidth = 330;
 // The height of the item menus' backgrounds in UI pixels: bought objects are placed above them.
-constexpr int kMenuBackgroundHeight = 360;
+constexpr int kMenuBackgroundHeight = 320;
+constexpr float kMenuY = -200.0f;  // the menus' centre: their backgrounds reach the screen's bottom
+constexpr float kCardPitchX = 105.0f;
+constexpr float kCardPitchY = 150.0f;
+constexpr float kFirstCardY = 80.0f;  // from the menu's centre
+constexpr float kTabsY = -10.0f;
+constexpr float kTabPitch = 54.0f;
+constexpr int kTabWidth = 50;
+constexpr int kTabHeight = 44;
+constexpr float kTopLineY = 36.0f;  // the close button, the lock and the countdowns
+constexpr int kCloseSize = 44;
 using ItemShop = Component_NGUI_ShopMenu;
 constexpr std::int32_t kTabCount = 6;
 constexpr const char* kTabNames[kTabCount] = {"Vavu", "Egg", "Chest", "Build", "Premium", "Boutique"};
@@ -69,14 +83,19 @@ platform::UILabel* Label(platform::GameObject& parent, const char* name, float x
   return label;
 }
 
-// The pip (hidden at zero) and the optional sash of a shop button.
-void AddPip(Component_NGUI_ShopButton& button, platform::GameObject& parent, bool withSash) {
-  platform::GameObject& pip = Sprite(parent, "Button_Pip", 50.0f, 50.0f, 40, 40);
+// The pip (hidden at zero) in the upper right corner of a shop button of that size, and the
+// optional sash below its middle.
+void AddPip(Component_NGUI_ShopButton& button, platform::GameObject& parent, int size, bool withSash) {
+  const float corner = static_cast<float>(size) * 0.36f;
+  const int pipSize = std::max(16, size * 2 / 7);
+  platform::GameObject& pip = Sprite(parent, "Button_Pip", corner, corner, pipSize, pipSize);
   button.Button_Pip = &pip;
-  button.Button_PipCount = Label(pip, "Button_PipCount", 0.0f, 0.0f);
+  platform::UILabel* count = Label(pip, "Button_PipCount", 0.0f, 0.0f);
+  count->SetDimensions(pipSize, pipSize);
+  button.Button_PipCount = count;
   pip.SetActive(false);
   if (withSash) {
-    platform::GameObject& sash = Sprite(parent, "NewItemSash", 0.0f, -50.0f, 100, 30);
+    platform::GameObject& sash = Sprite(parent, "NewItemSash", 0.0f, -corner, size * 5 / 7, size / 5);
     button.NewItemSash = &sash;
     sash.SetActive(false);
   }
@@ -541,18 +560,19 @@ void Component_NGUI_UberShop::Build(platform::Engine& engine, platform::GameObje
   hudButton->Root = root;
   shopButton.AddComponent<platform::UIButton>()->onClick().AddListener(
       template_pieces::Bound<&HUD_Button_UberShop::OnClick_OpenShop>(hudButton));
-  AddPip(*hudButton, shopButton, true);
+  AddPip(*hudButton, shopButton, 120, true);
   {
     auto* icons = shopButton.AddComponent<StateSwitch>();
-    platform::GameObject& iconNew = Sprite(shopButton, "Icon_New", 0.0f, 0.0f, 100, 100);
-    platform::GameObject& iconOld = Sprite(shopButton, "Icon_Old", 0.0f, 0.0f, 100, 100);
+    platform::GameObject& iconNew = Sprite(shopButton, "Icon_New", 0.0f, 0.0f, 86, 86);
+    platform::GameObject& iconOld = Sprite(shopButton, "Icon_Old", 0.0f, 0.0f, 86, 86);
     icons->States = {StateSwitch::StateContainer{"new", {&iconNew}}, StateSwitch::StateContainer{"old", {&iconOld}}};
     hudButton->ShopIconSwitch = icons;
   }
-  platform::GameObject& coins = Sprite(shopButton, "SpendCoinsBanner", -120.0f, 0.0f, 160, 50);
+  // The banners stand beside the button, towards the screen's middle.
+  platform::GameObject& coins = Sprite(shopButton, "SpendCoinsBanner", 130.0f, 0.0f, 140, 40);
   coins.SetActive(false);
   hudButton->SpendCoinsBanner = &coins;
-  platform::GameObject& bricks = Sprite(shopButton, "SpendBricksBanner", -120.0f, 40.0f, 160, 50);
+  platform::GameObject& bricks = Sprite(shopButton, "SpendBricksBanner", 130.0f, 40.0f, 140, 40);
   bricks.SetActive(false);
   hudButton->SpendBricksBanner = &bricks;
 
@@ -567,10 +587,12 @@ void Component_NGUI_UberShop::Build(platform::Engine& engine, platform::GameObje
   window.AddComponent<CloseWithBackButton>()->HideCallback = [link = platform::Handle<Component_NGUI_UberShop>(shop)] {
     if (Component_NGUI_UberShop* owner = link.Get()) owner->CloseShopClicked();
   };
-  Button(window, "CloseButton", 560.0f, 380.0f,
-         template_pieces::Bound<&Component_NGUI_UberShop::CloseShopClicked>(shop));
+  Button(window, "CloseButton", kSheetWidth * 0.5f - 10.0f - kCloseSize * 0.5f, kTopLineY,
+         template_pieces::Bound<&Component_NGUI_UberShop::CloseShopClicked>(shop))
+      .GetComponent<platform::UISprite>()
+      ->SetDimensions(kCloseSize, kCloseSize);
   const auto menu = [&window](const char* name) {
-    platform::GameObject& menuContainer = template_pieces::ToolkitChild(window, name, 0.0f, -60.0f);
+    platform::GameObject& menuContainer = template_pieces::ToolkitChild(window, name, 0.0f, kMenuY);
     menuContainer.SetActive(false);
     return &menuContainer;
   };
@@ -581,13 +603,14 @@ void Component_NGUI_UberShop::Build(platform::Engine& engine, platform::GameObje
                                 platform::Handle<platform::GameObject>& gridObject) {
     platform::GameObject* menuContainer = menu(name);
     container = menuContainer;
-    auto* sprite = Sprite(*menuContainer, background, 0.0f, 0.0f, 1200, kMenuBackgroundHeight)
+    auto* sprite = Sprite(*menuContainer, background, 0.0f, 0.0f, kSheetWidth, kMenuBackgroundHeight)
                        .GetComponent<platform::UISprite>();
     backgroundSprite = sprite;
-    platform::GameObject& itemGrid = template_pieces::ToolkitChild(*menuContainer, gridName, -480.0f, 0.0f);
+    platform::GameObject& itemGrid = template_pieces::ToolkitChild(*menuContainer, gridName, -kCardPitchX, kFirstCardY);
     auto* itemLayout = itemGrid.AddComponent<platform::UIGrid>();
-    itemLayout->cellWidth = 240.0f;
-    itemLayout->cellHeight = 320.0f;
+    itemLayout->cellWidth = kCardPitchX;
+    itemLayout->cellHeight = kCardPitchY;
+    itemLayout->maxPerLine = 3;
     gridObject = &itemGrid;
   };
   itemMenu("ShopMenu_Container", "ShopMenu_BG", "ShopMenu_Grid", shop->ShopMenu_Container, shop->ShopMenu_BG,
@@ -598,32 +621,35 @@ void Component_NGUI_UberShop::Build(platform::Engine& engine, platform::GameObje
            shop->BoutiqueMenu_BG, shop->BoutiqueMenu_Grid);
   platform::GameObject* timed = menu("TimedShopMenu_Container");
   shop->TimedShopMenu_Container = timed;
-  platform::GameObject& grid = template_pieces::ToolkitChild(*timed, "TimedShopMenu_Grid", -360.0f, 0.0f);
+  platform::GameObject& grid = template_pieces::ToolkitChild(*timed, "TimedShopMenu_Grid", -kCardPitchX, kFirstCardY);
   auto* layout = grid.AddComponent<platform::UIGrid>();
-  layout->cellWidth = 240.0f;
-  layout->cellHeight = 320.0f;
+  layout->cellWidth = kCardPitchX;
+  layout->cellHeight = kCardPitchY;
+  layout->maxPerLine = 3;
   shop->TimedShopMenu_Grid = &grid;
 
   // The two layouts, each with its six tabs.
   const auto layoutOf = [&](UberShopConfig& config, const char* name) {
     platform::GameObject& root = template_pieces::ToolkitChild(window, name, 0.0f, 0.0f);
     config.RootObjects.emplace_back(&root);
-    platform::GameObject& tabs = template_pieces::ToolkitChild(root, "TabButtons", -450.0f, 380.0f);
+    platform::GameObject& tabs =
+        template_pieces::ToolkitChild(root, "TabButtons", -kTabPitch * (kTabCount - 1) * 0.5f, kTabsY);
     for (std::int32_t index = 0; index < kTabCount; ++index) {
       const std::string tabName = std::string("Tab_") + kTabNames[index];
-      platform::GameObject& tabObject = Sprite(tabs, tabName.c_str(), 150.0f * static_cast<float>(index), 0.0f, 140, 100);
+      platform::GameObject& tabObject =
+          Sprite(tabs, tabName.c_str(), kTabPitch * static_cast<float>(index), 0.0f, kTabWidth, kTabHeight);
       platform::UIToolkit::AddWidgetCollider(tabObject);
       auto* tab = tabObject.AddComponent<Component_NGUI_UberShop_Tab>();
-      tab->SelectedSprite = &Sprite(tabObject, "SelectedSprite", 0.0f, 0.0f, 140, 100);
-      tab->Arrow = &Sprite(tabObject, "Arrow", 0.0f, -60.0f, 30, 20);
-      tab->LockedContainer = &Sprite(tabObject, "LockedContainer", 0.0f, 0.0f, 60, 60);
-      tab->Icon = &Sprite(tabObject, "Icon", 0.0f, 0.0f, 80, 80);
+      tab->SelectedSprite = &Sprite(tabObject, "SelectedSprite", 0.0f, 0.0f, kTabWidth, kTabHeight);
+      tab->Arrow = &Sprite(tabObject, "Arrow", 0.0f, -kTabHeight * 0.5f - 6.0f, 14, 10);
+      tab->LockedContainer = &Sprite(tabObject, "LockedContainer", 0.0f, 0.0f, 24, 24);
+      tab->Icon = &Sprite(tabObject, "Icon", 0.0f, 0.0f, 34, 34);
       if (index != static_cast<std::int32_t>(ShopTabType::Gem)) {
         auto* pip = tabObject.AddComponent<Component_NGUI_ShopButton>();
-        AddPip(*pip, tabObject, false);
+        AddPip(*pip, tabObject, kTabWidth, false);
         tab->Pip = pip;
-        tab->NewItemSashSelected = &Sprite(tabObject, "NewItemSashSelected", 0.0f, -40.0f, 100, 24);
-        tab->NewItemSashDeselected = &Sprite(tabObject, "NewItemSashDeselected", 0.0f, -40.0f, 100, 24);
+        tab->NewItemSashSelected = &Sprite(tabObject, "NewItemSashSelected", 0.0f, -kTabHeight * 0.4f, 40, 10);
+        tab->NewItemSashDeselected = &Sprite(tabObject, "NewItemSashDeselected", 0.0f, -kTabHeight * 0.4f, 40, 10);
       }
       tabObject.AddComponent<platform::UIButton>()->onClick().AddListener(
           [link = platform::Handle<Component_NGUI_UberShop>(shop), index] {
@@ -631,12 +657,17 @@ void Component_NGUI_UberShop::Build(platform::Engine& engine, platform::GameObje
           });
       config.TabButtons[index] = tab;
     }
-    platform::GameObject& lock = Sprite(root, "LockIcon", 560.0f, 300.0f, 60, 60);
+    platform::GameObject& lock = Sprite(root, "LockIcon", -kSheetWidth * 0.5f + 24.0f, kTopLineY, 24, 24);
     lock.SetActive(false);
     config.LockIcon = &lock;
-    config.VavuCountdownText = Label(root, "VavuCountdownText", 0.0f, 320.0f);
-    config.BoutiqueCountdownText = Label(root, "BoutiqueCountdownText", 0.0f, 320.0f);
-    config.BoutiqueSpeech1Text = Label(root, "BoutiqueSpeech1Text", 0.0f, 280.0f);
+    const auto line = [&root](const char* name, float y) {
+      platform::UILabel* label = Label(root, name, -20.0f, y);
+      label->SetDimensions(220, 18);
+      return label;
+    };
+    config.VavuCountdownText = line("VavuCountdownText", kTopLineY);
+    config.BoutiqueCountdownText = line("BoutiqueCountdownText", kTopLineY);
+    config.BoutiqueSpeech1Text = line("BoutiqueSpeech1Text", kTopLineY + 22.0f);
   };
   layoutOf(shop->AspectDefault, "AspectDefault");
   layoutOf(shop->Aspect4x3, "Aspect4x3");
