@@ -351,12 +351,22 @@ platform::Routine Component_NGUI_ModalLiveEvent::RefreshEverySecond() {
 namespace {
 
 constexpr int kDialogDepth = 60;
-constexpr int kTrackWidth = 626;
+// Laid out in the older toolkit's units: the screen shows 720 of them on its height and at least 350
+// on its width, so the dialog keeps inside 330 x 560 around the screen's centre.
+constexpr int kWindowWidth = 330;
+constexpr int kWindowHeight = 560;
+constexpr int kTrackWidth = 260;
+constexpr float kTrackY = 110.0f;
+constexpr int kButtonWidth = 140;
+constexpr int kButtonHeight = 44;
+constexpr int kCloseSize = 40;
+constexpr float kCloseX = kWindowWidth * 0.5f - 10.0f - kCloseSize * 0.5f;
+constexpr float kCloseY = kWindowHeight * 0.5f - 10.0f - kCloseSize * 0.5f;
 
 platform::UILabel* Label(platform::GameObject& parent, const char* name, float x, float y, int depth = kDialogDepth + 2) {
   auto* label = template_pieces::ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
   label->SetDepth(depth);
-  label->SetDimensions(560, 40);
+  label->SetDimensions(kWindowWidth - 30, 20);
   return label;
 }
 
@@ -369,14 +379,16 @@ platform::GameObject& Look(platform::GameObject& parent, const char* name, bool 
 
 template <auto Handler>
 platform::UILabel* Button(platform::GameObject& parent, Component_NGUI_ModalLiveEvent* dialog, const char* name,
-                          float x, float y) {
+                          float x, float y, int width = kButtonWidth, int height = kButtonHeight) {
   platform::GameObject& child = template_pieces::ToolkitChild(parent, name, x, y);
   auto* sprite = child.AddComponent<platform::UISprite>();
   sprite->SetDepth(kDialogDepth + 1);
-  sprite->SetDimensions(240, 90);
+  sprite->SetDimensions(width, height);
   platform::UIToolkit::AddWidgetCollider(child);
   child.AddComponent<platform::UIButton>()->onClick().AddListener(template_pieces::Bound<Handler>(dialog));
-  return Label(child, "Label", 0.0f, 0.0f, kDialogDepth + 3);
+  platform::UILabel* label = Label(child, "Label", 0.0f, 0.0f, kDialogDepth + 3);
+  label->SetDimensions(width - 10, height - 12);
+  return label;
 }
 
 }  // namespace
@@ -393,47 +405,51 @@ void Component_NGUI_ModalLiveEvent::RegisterTemplates(platform::Engine& engine) 
     auto* dialog = go.AddComponent<Component_NGUI_ModalLiveEvent>();
     auto* background = go.AddComponent<platform::UISprite>();
     background->SetDepth(kDialogDepth);
-    background->SetDimensions(720, 900);
-    dialog->titleLabel = Label(go, "TitleLabel", 0.0f, 400.0f);
-    dialog->timeLeftLabel = Label(go, "TimeLeftLabel", 0.0f, 350.0f);
-    dialog->howToPlayLabel = Label(go, "HowToPlayLabel", 0.0f, 290.0f);
-    dialog->EventInfoFloatingLabels.emplace_back(Label(go, "EventInfoLabel", 0.0f, 240.0f));
-    platform::GameObject& resource = template_pieces::ToolkitChild(go, "ResourceIcon", -300.0f, 120.0f);
+    background->SetDimensions(kWindowWidth, kWindowHeight);
+    dialog->titleLabel = Label(go, "TitleLabel", 0.0f, 248.0f);
+    dialog->timeLeftLabel = Label(go, "TimeLeftLabel", 0.0f, 224.0f);
+    dialog->howToPlayLabel = Label(go, "HowToPlayLabel", 0.0f, 196.0f);
+    dialog->EventInfoFloatingLabels.emplace_back(Label(go, "EventInfoLabel", 0.0f, 172.0f));
+    platform::GameObject& resource =
+        template_pieces::ToolkitChild(go, "ResourceIcon", -kTrackWidth * 0.5f - 16.0f, kTrackY);
     dialog->resourceIcon = resource.AddComponent<platform::UISprite>();
     dialog->resourceIcon.Get()->SetDepth(kDialogDepth + 2);
+    dialog->resourceIcon.Get()->SetDimensions(24, 24);
     // The track: its fill grows from the left edge; dividers, discs and the arrow sit along it.
-    platform::GameObject& track = template_pieces::ToolkitChild(go, "Track", 0.0f, 120.0f);
+    platform::GameObject& track = template_pieces::ToolkitChild(go, "Track", 0.0f, kTrackY);
     auto* trackWidget = track.AddComponent<platform::UISprite>();
     trackWidget->SetDepth(kDialogDepth + 1);
-    trackWidget->SetDimensions(kTrackWidth, 40);
+    trackWidget->SetDimensions(kTrackWidth, 16);
     dialog->progressContainer = trackWidget;
     dialog->progressFullWidth = kTrackWidth - kTrackMargin;
     auto* fill = template_pieces::ToolkitChild(track, "ProgressFill", 0.0f, 0.0f).AddComponent<platform::UISprite>();
     fill->SetDepth(kDialogDepth + 2);
-    fill->SetDimensions(2, 30);
+    fill->SetDimensions(2, 12);
     dialog->progressFillImage = fill;
-    dialog->progressLabel = Label(track, "ProgressLabel", 0.0f, -50.0f);
-    platform::GameObject& rewards = template_pieces::ToolkitChild(go, "Rewards", 0.0f, 120.0f);
-    rewards.AddComponent<platform::UIWidget>()->SetDimensions(kTrackWidth, 100);
+    dialog->progressLabel = Label(track, "ProgressLabel", 0.0f, -30.0f);
+    platform::GameObject& rewards = template_pieces::ToolkitChild(go, "Rewards", 0.0f, kTrackY);
+    rewards.AddComponent<platform::UIWidget>()->SetDimensions(kTrackWidth, 40);
     dialog->rewardsContainer = &rewards;
     dialog->arrowWidget = &Look(go, "Arrow", false, kDialogDepth + 7);
-    dialog->arrowWidget.Get()->transform().SetLocalPosition({0.0f, 190.0f, 0.0f});
-    platform::GameObject& collected = template_pieces::ToolkitChild(go, "RewardsCollectedContainer", 0.0f, 120.0f);
+    dialog->arrowWidget.Get()->transform().SetLocalPosition({0.0f, kTrackY + 30.0f, 0.0f});
+    dialog->arrowWidget.Get()->GetComponent<platform::UISprite>()->SetDimensions(16, 16);
+    platform::GameObject& collected = template_pieces::ToolkitChild(go, "RewardsCollectedContainer", 0.0f, kTrackY);
     Label(collected, "RewardsCollectedLabel", 0.0f, 0.0f)->SetText(HudText("Script/Event_AllRewardsCollected"));
     collected.SetActive(false);
     dialog->RewardsCollectedContainer = &collected;
     // The previewed reward.
     dialog->currentRewardImage = Component_NGUI_DrawnObjectIcon::AddWithFrame(
-        template_pieces::ToolkitChild(go, "CurrentRewardImage", 0.0f, -60.0f), 140.0f, kDialogDepth + 3);
-    dialog->currentRewardNameLabel = Label(go, "CurrentRewardNameLabel", 0.0f, -160.0f);
-    dialog->currentRewardDescLabel = Label(go, "CurrentRewardDescLabel", 0.0f, -200.0f);
-    platform::GameObject& requirement = template_pieces::ToolkitChild(go, "EntryRequirement", 0.0f, -260.0f);
+        template_pieces::ToolkitChild(go, "CurrentRewardImage", 0.0f, -5.0f), 70.0f, kDialogDepth + 3);
+    dialog->currentRewardNameLabel = Label(go, "CurrentRewardNameLabel", 0.0f, -60.0f);
+    dialog->currentRewardDescLabel = Label(go, "CurrentRewardDescLabel", 0.0f, -84.0f);
+    platform::GameObject& requirement = template_pieces::ToolkitChild(go, "EntryRequirement", 0.0f, -120.0f);
     dialog->entryRequirementLabel = Label(requirement, "EntryRequirementLabel", 0.0f, 0.0f);
     requirement.SetActive(false);
     dialog->entryRequirement = &requirement;
     dialog->buttonLabel = Button<&Component_NGUI_ModalLiveEvent::OnAffirmativeButtonClick>(go, dialog, "PlayButton",
-                                                                                           0.0f, -360.0f);
-    Button<&Component_NGUI_ModalLiveEvent::OnCancelButtonClick>(go, dialog, "CloseButton", 320.0f, 410.0f)
+                                                                                           0.0f, -210.0f);
+    Button<&Component_NGUI_ModalLiveEvent::OnCancelButtonClick>(go, dialog, "CloseButton", kCloseX, kCloseY, kCloseSize,
+                                                                kCloseSize)
         ->SetText("X");
   });
 }

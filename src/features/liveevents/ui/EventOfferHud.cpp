@@ -25,6 +25,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 
 namespace ashvale {
 namespace {
@@ -322,15 +323,24 @@ platform::UILabel* HudLabel(platform::GameObject& parent, const char* name, floa
   return label;
 }
 
-// A sprite at a place of the screen (anchors on the screen's edges).
-platform::UISprite* Anchored(platform::GameObject& root, const char* name, float left, float right, float bottom,
-                             float top, float horizontal, float vertical) {
-  auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(root, kDepth);
+// A HUD piece's own panel (it goes under the HUD's root; a root of its own there would scale it
+// down a second time) and its frame over the screen, which the safe area narrows.
+platform::GameObject& HudPiece(platform::GameObject& root) {
+  root.AddComponent<platform::UIPanel>();
+  return Component_NGUI_CanvasSafeArea::AddFrame(root)->gameObject();
+}
+
+// A sprite at a place of the safe area, in toolkit units from its edges: left and right from its
+// left edge (or, with horizontal 1, its right edge), bottom and top from its bottom edge (or, with
+// vertical 1, its top edge).
+platform::UISprite* Anchored(platform::GameObject& parent, platform::GameObject& safeArea, const char* name, float left,
+                             float right, float bottom, float top, float horizontal, float vertical) {
+  auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(parent, kDepth);
   sprite->gameObject().SetName(name);
-  sprite->SetAnchor(platform::UIWidget::Edge::Left, nullptr, horizontal, left);
-  sprite->SetAnchor(platform::UIWidget::Edge::Right, nullptr, horizontal, right);
-  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, vertical, bottom);
-  sprite->SetAnchor(platform::UIWidget::Edge::Top, nullptr, vertical, top);
+  sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, horizontal, left);
+  sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, horizontal, right);
+  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, vertical, bottom);
+  sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, vertical, top);
   return sprite;
 }
 
@@ -347,9 +357,13 @@ void RegisterEventOfferHudTemplates(platform::Engine& engine) {
     engine.RegisterTemplate(HUD_EventMissionProgressBar::kDefaultIcon, [](platform::GameObject& root) {
       platform::UIToolkit::AddWidget<platform::UISprite>(root, kDepth + 3)->SetSpriteName("EventMission_DefaultIcon");
     });
+  // The pieces take the HUDs' side columns: the event button and the countdown on the left below the
+  // exit (or the map's settings and cloud) buttons, the offer on the right below the dragon book's
+  // and the discovery buttons; the mission bar stands over the bottom's middle.
   engine.RegisterTemplate(HUD_EventButton::kTemplate, [](platform::GameObject& root) {
-    root.AddComponent<platform::UIRoot>();
-    platform::GameObject& button = Anchored(root, "EventButton", 20.0f, 160.0f, -620.0f, -480.0f, 0.0f, 1.0f)->gameObject();
+    platform::GameObject& safeArea = HudPiece(root);
+    platform::GameObject& button =
+        Anchored(root, safeArea, "EventButton", 20.0f, 140.0f, -380.0f, -290.0f, 0.0f, 1.0f)->gameObject();
     auto* hud = root.AddComponent<HUD_EventButton>();
     hud->Button = &button;
     hud->Label = root.engine().CreateGameObject("Label", &button.transform())->AddComponent<platform::TextLabel>();
@@ -357,65 +371,78 @@ void RegisterEventOfferHudTemplates(platform::Engine& engine) {
     rays.AddComponent<platform::UISprite>()->SetDepth(kDepth - 1);
     rays.SetActive(false);
     hud->Rays = &rays;
-    auto* timer = ToolkitChild(button, "TimerBackground", 0.0f, -60.0f).AddComponent<platform::UISprite>();
+    auto* timer = ToolkitChild(button, "TimerBackground", 0.0f, -36.0f).AddComponent<platform::UISprite>();
     timer->SetDepth(kDepth + 1);
     timer->SetSpriteName("LiveEventToolTip");
+    timer->SetDimensions(110, 20);
     hud->TimerBackground = timer;
     platform::GameObject& icon = ToolkitChild(button, "EventIcon", 0.0f, 0.0f);
-    icon.AddComponent<platform::UITexture>()->SetDepth(kDepth + 1);
+    auto* iconTexture = icon.AddComponent<platform::UITexture>();
+    iconTexture->SetDepth(kDepth + 1);
+    iconTexture->SetDimensions(70, 70);
     hud->EventIcon = &icon;
+    safeArea.transform().SetAsLastSibling();
   });
   engine.RegisterTemplate(HUD_EventCountdown::kTemplate, [](platform::GameObject& root) {
-    root.AddComponent<platform::UIRoot>();
-    platform::GameObject& badge = Anchored(root, "Countdown", 20.0f, 160.0f, -780.0f, -640.0f, 0.0f, 1.0f)->gameObject();
+    platform::GameObject& safeArea = HudPiece(root);
+    platform::GameObject& badge =
+        Anchored(root, safeArea, "Countdown", 20.0f, 140.0f, -480.0f, -390.0f, 0.0f, 1.0f)->gameObject();
     badge.SetActive(false);
     auto* countdown = root.AddComponent<HUD_EventCountdown>();
     countdown->Badge = &badge;
-    countdown->Label = HudLabel(badge, "Label", 0.0f, -60.0f);
+    countdown->Label = HudLabel(badge, "Label", 0.0f, -36.0f);
     auto* texture = ToolkitChild(badge, "Texture", 0.0f, 0.0f).AddComponent<platform::UITexture>();
     texture->SetDepth(kDepth + 1);
+    texture->SetDimensions(70, 70);
     countdown->Texture = texture;
     Clickable(badge, template_pieces::Bound<&HUD_EventCountdown::OnClick>(countdown));
+    safeArea.transform().SetAsLastSibling();
   });
   engine.RegisterTemplate(HUD_EventMissionProgressBar::kTemplate, [](platform::GameObject& root) {
-    root.AddComponent<platform::UIRoot>();
-    platform::GameObject& panel = ToolkitChild(root, "MissionBar", 0.0f, 500.0f);
+    root.AddComponent<platform::UIPanel>();
+    // Over the middle of the screen's bottom, above the event's progress bar.
+    platform::GameObject& panel = ToolkitChild(root, "MissionBar", 0.0f, -148.0f);
     panel.SetActive(false);
     auto* mission = panel.AddComponent<HUD_EventMissionProgressBar>();
     platform::GameObject& sliderObject = ToolkitChild(panel, "ProgressBar", 0.0f, 0.0f);
     auto* background = sliderObject.AddComponent<platform::UISprite>();
     background->SetDepth(kDepth + 1);
-    background->SetDimensions(300, 30);
+    background->SetDimensions(140, 22);
     auto* slider = sliderObject.AddComponent<platform::UISlider>();
     auto* fill = ToolkitChild(sliderObject, "Fill", 0.0f, 0.0f).AddComponent<platform::UISprite>();
     fill->SetDepth(kDepth + 2);
-    fill->SetDimensions(300, 30);
+    fill->SetDimensions(140, 22);
     fill->SetType(platform::UISprite::Type::Filled);
     slider->SetBackgroundWidget(background);
     slider->SetForegroundWidget(fill);
     mission->ProgressBar = slider;
     mission->Label = HudLabel(sliderObject, "Label", 0.0f, 0.0f);
-    platform::GameObject& chest = ToolkitChild(panel, "ChestIcon", 180.0f, 0.0f);
+    mission->Label.Get()->SetDimensions(130, 18);
+    platform::GameObject& chest = ToolkitChild(panel, "ChestIcon", 86.0f, 0.0f);
     chest.SetActive(false);
     mission->ChestIcon = &chest;
     mission->chestIconParent = &chest;
-    platform::GameObject& complete = ToolkitChild(panel, "CompleteIcon", 180.0f, 0.0f);
-    complete.AddComponent<platform::UISprite>()->SetDepth(kDepth + 3);
+    platform::GameObject& complete = ToolkitChild(panel, "CompleteIcon", 86.0f, 0.0f);
+    auto* completeSprite = complete.AddComponent<platform::UISprite>();
+    completeSprite->SetDepth(kDepth + 3);
+    completeSprite->SetDimensions(26, 26);
     complete.SetActive(false);
     mission->CompleteIcon = &complete;
     Clickable(sliderObject, template_pieces::Bound<&HUD_EventMissionProgressBar::OnClick>(mission));
     panel.SetActive(true);
   });
   engine.RegisterTemplate(HUD_EventOfferButton::kTemplate, [](platform::GameObject& root) {
-    root.AddComponent<platform::UIRoot>();
+    platform::GameObject& safeArea = HudPiece(root);
     platform::GameObject& holder = ToolkitChild(root, "EventOffer", 0.0f, 0.0f);
     holder.SetActive(false);
     auto* offer = holder.AddComponent<HUD_EventOfferButton>();
     platform::GameObject& button =
-        Anchored(holder, "OfferButton", -160.0f, -20.0f, -620.0f, -480.0f, 1.0f, 1.0f)->gameObject();
+        Anchored(holder, safeArea, "OfferButton", -140.0f, -20.0f, -400.0f, -310.0f, 1.0f, 1.0f)->gameObject();
     offer->Button = &button;
-    offer->TimeLabel = HudLabel(button, "TimeLabel", 0.0f, -60.0f);
+    offer->TimeLabel = HudLabel(button, "TimeLabel", 0.0f, -36.0f);
+    offer->TimeLabel.Get()->SetDimensions(110, 18);
     Clickable(button, template_pieces::Bound<&HUD_EventOfferButton::OnClick>(offer));
+    safeArea.transform().SetAsLastSibling();
     holder.SetActive(true);
   });
 }

@@ -30,6 +30,7 @@ namespace ashvale {
 namespace {
 
 constexpr int kBarDepth = 30;
+constexpr int kSliderWidth = 110;  // fits the bar on the narrowest phone (180 toolkit pixels)
 
 platform::GameObject& Piece(platform::GameObject& parent, const char* name, float x, float y, int depth,
                             bool active = true) {
@@ -41,11 +42,14 @@ platform::GameObject& Piece(platform::GameObject& parent, const char* name, floa
 
 Component_NGUI_EventBar::RewardsData Variant(platform::GameObject& bar, const char* name) {
   Component_NGUI_EventBar::RewardsData data;
-  platform::GameObject& main = template_pieces::ToolkitChild(bar, name, 0.0f, -40.0f);
-  main.AddComponent<platform::UIWidget>()->SetDimensions(400, 30);
+  // The tiers' marks along the slider.
+  platform::GameObject& main = template_pieces::ToolkitChild(bar, name, 0.0f, 0.0f);
+  main.AddComponent<platform::UIWidget>()->SetDimensions(kSliderWidth, 14);
+  constexpr float kMarkPitch = static_cast<float>(kSliderWidth) / LiveEventScreens::kIndicatorCount;
   for (int i = 0; i < LiveEventScreens::kIndicatorCount; ++i) {
     const std::string itemName = "Indicator_" + std::to_string(i);
-    platform::GameObject& object = template_pieces::ToolkitChild(main, itemName.c_str(), -175.0f + 50.0f * i, 0.0f);
+    platform::GameObject& object = template_pieces::ToolkitChild(
+        main, itemName.c_str(), -kSliderWidth * 0.5f + kMarkPitch * (static_cast<float>(i) + 0.5f), 0.0f);
     auto* item = object.AddComponent<Component_NGUI_EventBar_Item>();
     item->common = &Piece(object, "common", 0, 0, kBarDepth + 3, false);
     item->star = &Piece(object, "star", 0, 0, kBarDepth + 3, false);
@@ -62,39 +66,45 @@ Component_NGUI_EventBar::RewardsData Variant(platform::GameObject& bar, const ch
 void BuildEventBar(platform::GameObject& go) {
   // Built inactive: the bar wakes (and hides its variants) once its widgets are in place.
   go.SetActive(false);
+  // Along the screen's bottom (which a notch leaves alone), in toolkit units: above the corner
+  // buttons' row (the shop's on the left, the scroll lock's on the right), beside the left column of
+  // buttons, below the object info bar's toggle.
   auto* frame = go.AddComponent<platform::UISprite>();
   frame->SetDepth(kBarDepth);
-  frame->SetDimensions(480, 120);
-  frame->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -170.0f);
-  frame->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -290.0f);
-  frame->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 0.5f, -240.0f);
-  frame->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 0.5f, 240.0f);
+  frame->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 0.0f, 190.0f);
+  frame->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 0.0f, 145.0f);
+  frame->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 0.0f, 150.0f);
+  frame->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 1.0f, -20.0f);
   platform::UIToolkit::AddWidgetCollider(go);
   auto* bar = go.AddComponent<Component_NGUI_EventBar>();
-  bar->fullWidth = 400;
-  platform::GameObject& sliderObject = template_pieces::ToolkitChild(go, "Slider", 0.0f, 10.0f);
+  bar->fullWidth = kSliderWidth;
+  platform::GameObject& sliderObject = template_pieces::ToolkitChild(go, "Slider", 0.0f, 0.0f);
   auto* background = sliderObject.AddComponent<platform::UISprite>();
   background->SetDepth(kBarDepth + 1);
-  background->SetDimensions(400, 30);
+  background->SetDimensions(kSliderWidth, 14);
   auto* slider = sliderObject.AddComponent<platform::UISlider>();
   auto* foreground = template_pieces::ToolkitChild(sliderObject, "Fill", 0.0f, 0.0f).AddComponent<platform::UISprite>();
   foreground->SetDepth(kBarDepth + 2);
-  foreground->SetDimensions(400, 30);
+  foreground->SetDimensions(kSliderWidth, 14);
   foreground->SetType(platform::UISprite::Type::Filled);
   slider->SetBackgroundWidget(background);
   slider->SetForegroundWidget(foreground);
   slider->SetValue(0.0f);
   bar->uiSlider = slider;
-  auto* label = template_pieces::ToolkitChild(go, "ProgressLabel", 0.0f, 10.0f).AddComponent<platform::UILabel>();
+  auto* label = template_pieces::ToolkitChild(go, "ProgressLabel", 0.0f, 0.0f).AddComponent<platform::UILabel>();
   label->SetDepth(kBarDepth + 4);
-  label->SetDimensions(200, 30);
+  label->SetDimensions(kSliderWidth - 10, 14);
   bar->progressLabel = label;
-  bar->resourceIcon = Piece(go, "ResourceIcon", -220.0f, 10.0f, kBarDepth + 3).GetComponent<platform::UISprite>();
+  auto* resource = Piece(go, "ResourceIcon", -70.0f, 0.0f, kBarDepth + 3).GetComponent<platform::UISprite>();
+  resource->SetDimensions(24, 24);
+  bar->resourceIcon = resource;
   bar->nextReward = Component_NGUI_DrawnObjectIcon::AddWithFrame(
-      template_pieces::ToolkitChild(go, "NextReward", 220.0f, 10.0f), 70.0f, kBarDepth + 3);
-  bar->nextRewardWishing =
-      Piece(go, "NextRewardWishing", 220.0f, 10.0f, kBarDepth + 3, false).GetComponent<platform::UISprite>();
-  auto* count = template_pieces::ToolkitChild(go, "NextRewardCount", 250.0f, -20.0f).AddComponent<platform::UILabel>();
+      template_pieces::ToolkitChild(go, "NextReward", 74.0f, 0.0f), 34.0f, kBarDepth + 3);
+  auto* wishing = Piece(go, "NextRewardWishing", 74.0f, 0.0f, kBarDepth + 3, false).GetComponent<platform::UISprite>();
+  wishing->SetDimensions(34, 34);
+  bar->nextRewardWishing = wishing;
+  auto* count = template_pieces::ToolkitChild(go, "NextRewardCount", 86.0f, -12.0f).AddComponent<platform::UILabel>();
+  count->SetDimensions(24, 14);
   count->SetDepth(kBarDepth + 5);
   count->gameObject().SetActive(false);
   bar->nextRewardCount = count;

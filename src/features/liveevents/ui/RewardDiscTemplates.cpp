@@ -44,9 +44,9 @@ platform::GameObject& ToolkitLook(platform::GameObject& parent, const char* name
 void ToolkitWheel(platform::GameObject& go, RewardDiscWheel& wheel) {
   wheel.FrameGlow = &ToolkitLook(go, "FrameGlow", kDepth + 1);
   const auto strip = [&go](const char* name, const char* texture) {
-    auto* widget = ToolkitChild(go, name, 0.0f, -60.0f).AddComponent<platform::UITexture>();
+    auto* widget = ToolkitChild(go, name, 0.0f, -28.0f).AddComponent<platform::UITexture>();
     widget->SetDepth(kDepth + 7);
-    widget->SetDimensions(40, 50);
+    widget->SetDimensions(18, 22);
     widget->SetMainTexture(Strip(texture));
     return widget;
   };
@@ -59,15 +59,18 @@ template <class Disc>
 Disc* ToolkitDisc(platform::GameObject& go) {
   auto* frame = go.AddComponent<platform::UISprite>();
   frame->SetDepth(kDepth);
-  frame->SetDimensions(90, 90);
+  // A disc along a toolkit dialog's track of six tiers (in the toolkit's units: the discs stand
+  // about 40 apart).
+  frame->SetDimensions(36, 36);
   platform::UIToolkit::AddWidgetCollider(go);
   auto* disc = go.AddComponent<Disc>();
   disc->rewardIcon =
-      Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(go, "RewardIcon", 0.0f, 0.0f), 70.0f, kDepth + 2);
+      Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(go, "RewardIcon", 0.0f, 0.0f), 28.0f, kDepth + 2);
   disc->tickImage = &ToolkitLook(go, "Tick", kDepth + 4);
   disc->highlight = &ToolkitLook(go, "Highlight", kDepth - 1);
-  auto* count = ToolkitChild(go, "CountLabel", 30.0f, -30.0f).AddComponent<platform::UILabel>();
+  auto* count = ToolkitChild(go, "CountLabel", 12.0f, -12.0f).AddComponent<platform::UILabel>();
   count->SetDepth(kDepth + 5);
+  count->SetDimensions(20, 14);
   count->gameObject().SetActive(false);
   disc->countLabel = count;
   go.AddComponent<platform::UIButton>()->onClick().AddListener(
