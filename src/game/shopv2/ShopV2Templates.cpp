@@ -157,6 +157,14 @@ void RegisterItemTemplates(platform::Engine& engine) {
   });
 }
 
+// A tab's timer, just above its list (which starts at the content's top) and below the tabs; it
+// takes no taps, so the items' info buttons under its ends stay the player's.
+platform::TextLabel* TimerLabel(platform::GameObject& content, const char* name) {
+  platform::TextLabel* label = Label(content, name, 0.0f, 630.0f);
+  label->SetRaycastTarget(false);
+  return label;
+}
+
 // The list of a tab's content: a grid of three columns, vertical, or one horizontal row.
 QVScrollView* List(platform::GameObject& content, bool row) {
   platform::GameObject* holder = content.engine().CreateGameObject("Content", &content.transform());
@@ -223,7 +231,7 @@ BaseShopV2TabContentView* BoutiqueContent(platform::GameObject& content) {
   QVScrollView* list = List(content, false);
   auto* view = content.AddComponent<ShopV2_BoutiqueTabContentView>();
   view->ScrollView = list;
-  view->BoutiqueTimerText = Label(content, "BoutiqueTimerText", 0.0f, 560.0f);
+  view->BoutiqueTimerText = TimerLabel(content, "BoutiqueTimerText");
   return view;
 }
 
@@ -234,7 +242,7 @@ BaseShopV2TabContentView* VavuContent(platform::GameObject& content) {
   view->ScrollView = list;
   view->AnchoredElementContainer = &EngineChild(content, "AnchoredElementContainer", 0.0f, -400.0f, 300.0f, 360.0f);
   view->VavuWorldIcon = &EngineChild(content, "VavuWorldIcon", -380.0f, 520.0f, 160.0f, 160.0f);
-  view->VavuTimerText = Label(content, "VavuTimerText", 0.0f, 560.0f);
+  view->VavuTimerText = TimerLabel(content, "VavuTimerText");
   return view;
 }
 
