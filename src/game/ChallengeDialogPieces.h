@@ -1,7 +1,7 @@
 #pragma once
 
 // The older-toolkit pieces the challenge dialogs' templates share: a label and a button at a place
-// in the dialog, drawn over its window.
+// in the dialog, drawn over its window, in the toolkit's units (ToolkitDialogLayout.h).
 
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/GameObject.h"
@@ -10,6 +10,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 
 namespace ashvale::challenge_dialog_pieces {
 
@@ -18,16 +19,17 @@ inline constexpr int kDialogDepth = 60;
 inline platform::UILabel* ToolkitLabel(platform::GameObject& parent, const char* name, float x, float y) {
   auto* label = template_pieces::ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
   label->SetDepth(kDialogDepth + 2);
-  label->SetDimensions(400, 60);
+  label->SetDimensions(toolkit_dialog::kLabelWidth, toolkit_dialog::kLabelHeight);
   return label;
 }
 
 inline void ToolkitButton(platform::GameObject& parent, const char* name, float x, float y,
-                          platform::SerialEvent<>::Listener onClick) {
+                          platform::SerialEvent<>::Listener onClick, int width = toolkit_dialog::kButtonWidth,
+                          int height = toolkit_dialog::kButtonHeight) {
   platform::GameObject& child = template_pieces::ToolkitChild(parent, name, x, y);
   auto* sprite = child.AddComponent<platform::UISprite>();
   sprite->SetDepth(kDialogDepth + 1);
-  sprite->SetDimensions(220, 80);
+  sprite->SetDimensions(width, height);
   platform::UIToolkit::AddWidgetCollider(child);
   child.AddComponent<platform::UIButton>()->onClick().AddListener(onClick);
 }

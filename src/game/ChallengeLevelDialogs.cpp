@@ -19,6 +19,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 #include "ui/Component_NGUI_LevelTimer.h"
 #include "ui/dialogs/ChallengeExitDefinition.h"
 #include "ui/dialogs/CloseWithBackButton.h"
@@ -121,13 +122,15 @@ void ChallengeLevelDialogs::RegisterTemplates(platform::Engine& engine) {
   engine.RegisterTemplate(Component_NGUI_ModalChallengeIntro::kTemplateName, [](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
     auto* dialog = root.AddComponent<Component_NGUI_ModalChallengeIntro>();
-    dialog->Title = ToolkitLabel(root, "Title", 0.0f, 280.0f);
-    dialog->Make = ToolkitLabel(root, "Make", 0.0f, 200.0f);
-    dialog->ItemTarget = Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(root, "ItemTarget", 0.0f, 80.0f),
-                                                                      160.0f, kDialogDepth + 1);
-    dialog->ItemTargetCount = ToolkitLabel(root, "ItemTargetCount", 120.0f, 20.0f);
-    dialog->TimeLimit = ToolkitLabel(root, "TimeLimit", 0.0f, -80.0f);
-    ToolkitButton(root, Component_NGUI_ModalChallengeIntro::kStartButton, 0.0f, -240.0f,
+    using namespace toolkit_dialog;
+    dialog->Title = ToolkitLabel(root, "Title", 0.0f, kHeaderY);
+    dialog->Make = ToolkitLabel(root, "Make", 0.0f, kHeaderY - 35.0f);
+    dialog->ItemTarget = Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(root, "ItemTarget", 0.0f, 50.0f),
+                                                                      kIconSize, kDialogDepth + 1);
+    dialog->ItemTargetCount = ToolkitLabel(root, "ItemTargetCount", 70.0f, 20.0f);
+    dialog->ItemTargetCount.Get()->SetWidth(60);
+    dialog->TimeLimit = ToolkitLabel(root, "TimeLimit", 0.0f, -40.0f);
+    ToolkitButton(root, Component_NGUI_ModalChallengeIntro::kStartButton, 0.0f, kButtonY,
                   Bound<&Component_NGUI_ModalChallengeIntro::Hide>(dialog));
   });
   engine.RegisterTemplate(Component_NGUI_ModalChallengeCountdown::kTemplateName, [](platform::GameObject& root) {
@@ -138,26 +141,27 @@ void ChallengeLevelDialogs::RegisterTemplates(platform::Engine& engine) {
   engine.RegisterTemplate(ChallengeExitDefinition::kPrefabName, [](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
     auto* dialog = root.AddComponent<Modal_ChallengeExit>();
-    ToolkitButton(root, Modal_ChallengeExit::kShopButton, 0.0f, 120.0f,
-                  Bound<&Modal_ChallengeExit::OnShopClicked>(dialog));
+    using namespace toolkit_dialog;
+    ToolkitButton(root, Modal_ChallengeExit::kShopButton, 0.0f, 70.0f, Bound<&Modal_ChallengeExit::OnShopClicked>(dialog),
+                  200);
     ToolkitButton(root, Modal_ChallengeExit::kBuyTimeButton, 0.0f, 0.0f,
-                  Bound<&Modal_ChallengeExit::OnBuyTimeClicked>(dialog));
-    ToolkitButton(root, Modal_ChallengeExit::kExitButton, 0.0f, -120.0f,
-                  Bound<&Modal_ChallengeExit::OnExitAnywayClicked>(dialog));
-    ToolkitButton(root, Modal_ChallengeExit::kCancelButton, 260.0f, 310.0f,
-                  Bound<&Modal_ChallengeExit::OnCancelClicked>(dialog));
+                  Bound<&Modal_ChallengeExit::OnBuyTimeClicked>(dialog), 200);
+    ToolkitButton(root, Modal_ChallengeExit::kExitButton, 0.0f, -70.0f,
+                  Bound<&Modal_ChallengeExit::OnExitAnywayClicked>(dialog), 200);
+    ToolkitButton(root, Modal_ChallengeExit::kCancelButton, kCloseBoxX, kCloseBoxY,
+                  Bound<&Modal_ChallengeExit::OnCancelClicked>(dialog), kCloseBoxSize, kCloseBoxSize);
   });
   engine.RegisterTemplate(Modal_ChallengeShopTutorial::kTemplateName, [](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
     auto* dialog = root.AddComponent<Modal_ChallengeShopTutorial>();
-    auto* icons = ToolkitChild(root, "ShopIconSwitch", 0.0f, 80.0f).AddComponent<StateSwitch>();
+    auto* icons = ToolkitChild(root, "ShopIconSwitch", 0.0f, toolkit_dialog::kPictureY).AddComponent<StateSwitch>();
     for (std::size_t i = 0; i < 2; ++i) {
       const char* state = i == 0 ? "new" : "old";
       platform::GameObject& icon = ToolkitChild(icons->gameObject(), i == 0 ? "ShopIcon_New" : "ShopIcon_Old", 0.0f, 0.0f);
       icons->States[i] = StateSwitch::StateContainer{state, {platform::Handle<platform::GameObject>(&icon)}};
     }
     dialog->ShopIconSwitch = icons;
-    ToolkitButton(root, Modal_ChallengeShopTutorial::kShopButton, 0.0f, -200.0f,
+    ToolkitButton(root, Modal_ChallengeShopTutorial::kShopButton, 0.0f, toolkit_dialog::kButtonY,
                   Bound<&Modal_ChallengeShopTutorial::OnShopTutorialButtonPressed>(dialog));
   });
   engine.RegisterTemplate(Component_UGUI_ModalBuyTime::kTemplateName, [](platform::GameObject& root) {

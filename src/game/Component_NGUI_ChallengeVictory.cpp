@@ -34,6 +34,7 @@
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 #include "ui/Component_NGUI_LevelTimer.h"
 #include "ui/dialogs/CloseWithBackButton.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -104,19 +105,21 @@ void Component_NGUI_ChallengeVictory::RegisterTemplate(platform::Engine& engine)
   engine.RegisterTemplate(kTemplateName, [](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
     auto* dialog = root.AddComponent<Component_NGUI_ChallengeVictory>();
+    using namespace toolkit_dialog;
     dialog->DrawnObjectIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
-        ToolkitChild(root, "DrawnObjectIcon", 0.0f, 100.0f), 200.0f, kDialogDepth + 1);
-    platform::GameObject& doubled = ToolkitChild(root, "DoubledDrawnObjectIcon", 0.0f, 100.0f);
-    dialog->DoubledDrawnObjectIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(doubled, 200.0f, kDialogDepth + 1);
+        ToolkitChild(root, "DrawnObjectIcon", 0.0f, kPictureY), kIconSize, kDialogDepth + 1);
+    platform::GameObject& doubled = ToolkitChild(root, "DoubledDrawnObjectIcon", 0.0f, kPictureY);
+    dialog->DoubledDrawnObjectIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(doubled, kIconSize, kDialogDepth + 1);
     doubled.SetActive(false);
-    dialog->DoubleParticleLocator = &ToolkitChild(root, "DoubleParticleLocator", 0.0f, 100.0f);
-    dialog->RewardDescription = ToolkitLabel(root, "RewardDescription", 0.0f, -40.0f);
-    dialog->RewardSubdescription = ToolkitLabel(root, "RewardSubdescription", 0.0f, -90.0f);
-    dialog->TimeElapsedLabel = ToolkitLabel(root, "TimeElapsedLabel", 0.0f, 260.0f);
-    ToolkitButton(root, kOkButton, -130.0f, -240.0f, Bound<&Component_NGUI_ChallengeVictory::OnOKClicked>(dialog));
-    ToolkitButton(root, kDoubleButton, 130.0f, -240.0f,
+    dialog->DoubleParticleLocator = &ToolkitChild(root, "DoubleParticleLocator", 0.0f, kPictureY);
+    dialog->RewardDescription = ToolkitLabel(root, "RewardDescription", 0.0f, -20.0f);
+    dialog->RewardSubdescription = ToolkitLabel(root, "RewardSubdescription", 0.0f, -50.0f);
+    dialog->TimeElapsedLabel = ToolkitLabel(root, "TimeElapsedLabel", 0.0f, kHeaderY);
+    ToolkitButton(root, kOkButton, -kButtonApart, kButtonY, Bound<&Component_NGUI_ChallengeVictory::OnOKClicked>(dialog));
+    ToolkitButton(root, kDoubleButton, kButtonApart, kButtonY,
                   Bound<&Component_NGUI_ChallengeVictory::OnDoubleRewardsClicked>(dialog));
-    dialog->GemCost = ToolkitLabel(root, "GemCost", 130.0f, -290.0f);
+    dialog->GemCost = ToolkitLabel(root, "GemCost", kButtonApart, kButtonY - 34.0f);
+    dialog->GemCost.Get()->SetWidth(kButtonWidth);
   });
 }
 

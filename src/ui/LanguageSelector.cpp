@@ -14,6 +14,7 @@
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIToolkit.h"
 #include "ui/localisation/LanguageManager.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 
 namespace ashvale {
 namespace {
@@ -217,35 +218,44 @@ void Modal_LanguageSelector::RegisterTemplates(platform::Engine& engine) {
   engine.RegisterTemplate(kPrefabName, [&engine](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>();
     auto* dialog = root.AddComponent<Modal_LanguageSelector>();
+    // In the older toolkit's units: a list of the languages in a scroll view's window 300 x 400 above
+    // the two buttons, inside 300 x 500 around the screen's centre.
+    constexpr float kWindowY = 40.0f;
+    constexpr platform::Vector2 kWindow{300.0f, 400.0f};
     platform::GameObject* scroll = engine.CreateGameObject("ScrollView", &root.transform());
+    scroll->transform().SetLocalPosition({0.0f, kWindowY, 0.0f});
     scroll->AddComponent<platform::UIPanel>();
-    scroll->AddComponent<platform::UIScrollView>();
+    scroll->AddComponent<platform::UIScrollView>()->clipSize = kWindow;
     platform::GameObject* grid = engine.CreateGameObject("Grid", &scroll->transform());
+    // The first row at the window's top.
+    grid->transform().SetLocalPosition({0.0f, kWindow.y * 0.5f - LanguageSelectorItem::kRowHeight * 0.5f, 0.0f});
     auto* layout = grid->AddComponent<platform::UIGrid>();
     layout->arrangement = platform::UIGrid::Arrangement::Vertical;
-    layout->cellWidth = 600.0f;
-    layout->cellHeight = 90.0f;
+    layout->cellWidth = kWindow.x;
+    layout->cellHeight = LanguageSelectorItem::kRowHeight + 4.0f;
     dialog->m_grid = grid;
     const auto button = [&](const char* name, float x, Listener listener) {
       auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(root, 10);
       sprite->gameObject().SetName(name);
-      sprite->SetDimensions(240, 110);
-      sprite->gameObject().transform().SetLocalPosition({x, -700.0f, 0.0f});
+      sprite->SetDimensions(toolkit_dialog::kButtonWidth, toolkit_dialog::kButtonHeight);
+      sprite->gameObject().transform().SetLocalPosition({x, kWindowY - kWindow.y * 0.5f - 40.0f, 0.0f});
       platform::UIToolkit::AddWidgetCollider(sprite->gameObject());
       sprite->gameObject().AddComponent<platform::UIButton>()->onClick().AddListener(std::move(listener));
     };
-    button("SaveButton", 150.0f, Listener::Bind<&Modal_LanguageSelector::Event_SaveAndExit>(dialog));
-    button("CloseBox", -150.0f, Listener::Bind<&Modal_LanguageSelector::Event_CancelCloseBox>(dialog));
+    button("SaveButton", toolkit_dialog::kButtonApart, Listener::Bind<&Modal_LanguageSelector::Event_SaveAndExit>(dialog));
+    button("CloseBox", -toolkit_dialog::kButtonApart,
+           Listener::Bind<&Modal_LanguageSelector::Event_CancelCloseBox>(dialog));
   });
   engine.RegisterTemplate(LanguageSelectorItem::kPrefabName, [&engine](platform::GameObject& root) {
     auto* sprite = root.AddComponent<platform::UISprite>();
-    sprite->SetDimensions(600, 90);
+    sprite->SetDimensions(280, static_cast<int>(LanguageSelectorItem::kRowHeight));
     platform::UIToolkit::AddWidgetCollider(root);
     auto* item = root.AddComponent<LanguageSelectorItem>();
     root.AddComponent<platform::UIButton>()->onClick().AddListener(
         Listener::Bind<&LanguageSelectorItem::Event_Tapped>(item));
     platform::GameObject* label = engine.CreateGameObject("Label", &root.transform());
     item->label_languageName = label->AddComponent<platform::UILabel>();
+    item->label_languageName.Get()->SetDimensions(260, 24);
     platform::GameObject* highlight = engine.CreateGameObject("SelectionHighlight", &root.transform());
     highlight->SetActive(false);
     item->m_selectionHighlight = highlight;

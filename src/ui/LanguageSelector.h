@@ -49,6 +49,8 @@ class LanguageSelectorItem_UGUI final : public platform::Component {
 class LanguageSelectorItem final : public platform::Component {
  public:
   static constexpr const char* kPrefabName = "LanguageSelectorItem";
+  // A row's height in the toolkit's units.
+  static constexpr float kRowHeight = 40.0f;
 
   LanguageSelectorItem() : platform::Component(platform::Ticks::None) {}
 

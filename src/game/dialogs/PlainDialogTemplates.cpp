@@ -32,6 +32,7 @@
 #include "ui/dialogs/ModalDialog2ButtonDefinition_UGUI.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 
 namespace ashvale {
 namespace {
@@ -43,23 +44,12 @@ using template_pieces::ToolkitChild;
 constexpr int kDialogDepth = 50;
 constexpr float kIconSize = 200.0f;
 
-// The older toolkit's dialogs are laid out in its units: the screen shows 720 of them on its height
-// and at least 350 on its width, so a dialog keeps inside 300 x 380 around the screen's centre.
+// The older toolkit's dialogs are laid out in its units (ToolkitDialogLayout.h).
 namespace toolkit {
-constexpr float kHeaderY = 150.0f;
-constexpr float kPictureY = 60.0f;
-constexpr float kIconSize = 90.0f;
-constexpr float kBodyY = -25.0f;
+using namespace toolkit_dialog;
 constexpr float kBodyTallY = 20.0f;
 constexpr float kBodyShortY = -30.0f;
 constexpr float kBodyBottomY = -70.0f;
-constexpr float kButtonY = -130.0f;
-constexpr float kButtonApart = 68.0f;  // the two buttons' centres from the middle
-constexpr int kButtonWidth = 120;
-constexpr int kButtonHeight = 44;
-constexpr float kCloseBoxX = 128.0f;
-constexpr float kCloseBoxY = 160.0f;
-constexpr int kCloseBoxSize = 44;
 }  // namespace toolkit
 
 // --- The older toolkit's pieces: children of the dialog at a place in its panel.
@@ -68,7 +58,7 @@ platform::UILabel* ToolkitLabel(platform::GameObject& parent, const char* name, 
   platform::GameObject& child = ToolkitChild(parent, name, x, y);
   auto* label = child.AddComponent<platform::UILabel>();
   label->SetDepth(kDialogDepth + 2);
-  label->SetDimensions(280, 28);
+  label->SetDimensions(toolkit::kLabelWidth, toolkit::kLabelHeight);
   return label;
 }
 

@@ -35,6 +35,8 @@
 #include "platform/ui/UIWidget.h"
 #include "platform/ui/UIToolkit.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 #include "ui/effects/FloatingText.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
@@ -488,19 +490,27 @@ namespace {
 
 constexpr int kDialogDepth = 50;
 
-platform::UILabel* Label(platform::GameObject& parent, const char* name, float x, float y) {
+// The dialogs are laid out in the older toolkit's units (ToolkitDialogLayout.h): the bank's six eggs
+// and the decision egg's three tiles keep inside the narrowest phone's 350 of width.
+constexpr float kEggPitch = 52.0f;
+constexpr int kEggSize = 48;
+constexpr float kTilePitch = 100.0f;
+
+platform::UILabel* Label(platform::GameObject& parent, const char* name, float x, float y,
+                         int width = toolkit_dialog::kLabelWidth) {
   auto* label = template_pieces::ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
   label->SetDepth(kDialogDepth + 2);
-  label->SetDimensions(420, 60);
+  label->SetDimensions(width, toolkit_dialog::kLabelHeight);
   return label;
 }
 
 platform::UIButton* Button(platform::GameObject& parent, const char* name, float x, float y,
-                           platform::SerialEvent<>::Listener onClick) {
+                           platform::SerialEvent<>::Listener onClick, int width = toolkit_dialog::kButtonWidth,
+                           int height = toolkit_dialog::kButtonHeight) {
   platform::GameObject& child = template_pieces::ToolkitChild(parent, name, x, y);
   auto* sprite = child.AddComponent<platform::UISprite>();
   sprite->SetDepth(kDialogDepth + 1);
-  sprite->SetDimensions(120, 120);
+  sprite->SetDimensions(width, height);
   platform::UIToolkit::AddWidgetCollider(child);
   auto* button = child.AddComponent<platform::UIButton>();
   button->onClick().AddListener(onClick);
@@ -540,70 +550,76 @@ void EggBankScreens::RegisterTemplates(platform::Engine& engine) {
   using template_pieces::Bound;
   if (!engine.HasTemplate(Modal_EggBank::kPrefabName)) {
     engine.RegisterTemplate(Modal_EggBank::kPrefabName, [](platform::GameObject& root) {
+      using namespace toolkit_dialog;
       root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
       auto* dialog = root.AddComponent<Modal_EggBank>();
       for (std::size_t i = 0; i < QVEggBankManager::MaxEggs; ++i) {
-        const float x = -250.0f + 100.0f * static_cast<float>(i);
+        const float x = kEggPitch * (static_cast<float>(i) - (QVEggBankManager::MaxEggs - 1) * 0.5f);
         const std::string name = "Egg" + std::to_string(i);
-        platform::GameObject& slot = template_pieces::ToolkitChild(root, name.c_str(), x, 60.0f);
+        platform::GameObject& slot = template_pieces::ToolkitChild(root, name.c_str(), x, 10.0f);
         auto* item = slot.AddComponent<Component_EggBankItem>();
         auto* sprite = slot.AddComponent<platform::UISprite>();
         sprite->SetDepth(kDialogDepth + 1);
-        sprite->SetDimensions(90, 90);
+        sprite->SetDimensions(kEggSize, kEggSize);
         platform::UIToolkit::AddWidgetCollider(slot);
         slot.AddComponent<platform::UIButton>()->onClick().AddListener(Bound<&Component_EggBankItem::OnClick>(item));
         item->ItemIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
-            template_pieces::ToolkitChild(slot, "ItemIcon", 0.0f, 0.0f), 80.0f, kDialogDepth + 2);
-        platform::GameObject& tap = template_pieces::ToolkitChild(slot, "TapLabel", 0.0f, -50.0f);
-        tap.AddComponent<platform::UILabel>()->SetText("Tap!");
+            template_pieces::ToolkitChild(slot, "ItemIcon", 0.0f, 0.0f), 40.0f, kDialogDepth + 2);
+        platform::GameObject& tap = template_pieces::ToolkitChild(slot, "TapLabel", 0.0f, -32.0f);
+        auto* tapLabel = tap.AddComponent<platform::UILabel>();
+        tapLabel->SetText("Tap!");
+        tapLabel->SetDimensions(kEggSize, 16);
         item->TapLabel = &tap;
         dialog->EggList[i] = item;
         const std::string mark = "Mark" + std::to_string(i);
-        dialog->ProgressBarList[i] = &template_pieces::ToolkitChild(root, mark.c_str(), x, -20.0f);
+        dialog->ProgressBarList[i] = &template_pieces::ToolkitChild(root, mark.c_str(), x, -40.0f);
       }
-      platform::GameObject& container = template_pieces::ToolkitChild(root, "MysteryEggContainer", 0.0f, 180.0f);
+      platform::GameObject& container = template_pieces::ToolkitChild(root, "MysteryEggContainer", 0.0f, kPictureY + 40.0f);
       dialog->mysteryEggContainer = &container;
       dialog->MysteryEggIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
-          template_pieces::ToolkitChild(container, "MysteryEggIcon", 0.0f, 0.0f), 100.0f, kDialogDepth + 1);
+          template_pieces::ToolkitChild(container, "MysteryEggIcon", 0.0f, 0.0f), 60.0f, kDialogDepth + 1);
       platform::GameObject& fx = template_pieces::ToolkitChild(container, "EggBankMysteryActive_InBankFX", 0.0f, 0.0f);
       dialog->MysteryEggFx = &fx;
-      dialog->mysteryEggLabel = Label(root, "MysteryEggLabel", 0.0f, 120.0f);
-      dialog->openBankButton = Button(root, "OpenBankButton", 0.0f, -150.0f, Bound<&Modal_EggBank::OnOpenBank>(dialog));
-      dialog->openBankCostLabel = Label(dialog->openBankButton.Get()->gameObject(),
-                                        "OpenBankCostLabel", 0.0f, 0.0f);
-      Button(root, "CloseBox", 300.0f, 260.0f, Bound<&NGUI_ModalDialog::Hide>(static_cast<NGUI_ModalDialog*>(dialog)));
+      dialog->mysteryEggLabel = Label(root, "MysteryEggLabel", 0.0f, kPictureY - 5.0f);
+      dialog->openBankButton = Button(root, "OpenBankButton", 0.0f, kButtonY, Bound<&Modal_EggBank::OnOpenBank>(dialog));
+      dialog->openBankCostLabel = Label(dialog->openBankButton.Get()->gameObject(), "OpenBankCostLabel", 0.0f, 0.0f,
+                                        kButtonWidth - 10);
+      Button(root, "CloseBox", kCloseBoxX, kCloseBoxY, Bound<&NGUI_ModalDialog::Hide>(static_cast<NGUI_ModalDialog*>(dialog)),
+             kCloseBoxSize, kCloseBoxSize);
     });
   }
   if (!engine.HasTemplate(ModalDecisionEggDefinition::kPrefabName)) {
     engine.RegisterTemplate(ModalDecisionEggDefinition::kPrefabName, [](platform::GameObject& root) {
       root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth + 10);
       auto* dialog = root.AddComponent<Modal_DecisionEgg>();
+      using namespace toolkit_dialog;
       dialog->HeaderIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
-          template_pieces::ToolkitChild(root, "HeaderIcon", 0.0f, 220.0f), 100.0f, kDialogDepth + 11);
+          template_pieces::ToolkitChild(root, "HeaderIcon", 0.0f, kHeaderY - 10.0f), 60.0f, kDialogDepth + 11);
       const Slot slots[] = {Slot::Decision1, Slot::Decision2, Slot::Decision3};
       for (int i = 0; i < 3; ++i) {
         const std::string name = "Selection" + std::to_string(i + 1);
-        platform::GameObject& tile = template_pieces::ToolkitChild(root, name.c_str(), -200.0f + 200.0f * i, 40.0f);
+        platform::GameObject& tile =
+            template_pieces::ToolkitChild(root, name.c_str(), kTilePitch * static_cast<float>(i - 1), 10.0f);
         // The slot is set before the tile wakes, so its first draw is of its own slot.
         tile.SetActive(false);
         auto* selection = tile.AddComponent<Component_DecisionEggSelection>();
         selection->Slot = slots[i];
         auto* sprite = tile.AddComponent<platform::UISprite>();
         sprite->SetDepth(kDialogDepth + 11);
-        sprite->SetDimensions(180, 220);
+        sprite->SetDimensions(92, 150);
         platform::UIToolkit::AddWidgetCollider(tile);
         tile.AddComponent<platform::UIButton>()->onClick().AddListener(
             Bound<&Component_DecisionEggSelection::OnClick>(selection));
-        selection->Title = Label(tile, "Title", 0.0f, 80.0f);
-        selection->Rarity = Label(tile, "Rarity", 0.0f, -80.0f);
+        selection->Title = Label(tile, "Title", 0.0f, 55.0f, 86);
+        selection->Rarity = Label(tile, "Rarity", 0.0f, -55.0f, 86);
         selection->ItemIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
-            template_pieces::ToolkitChild(tile, "ItemIcon", 0.0f, 0.0f), 120.0f, kDialogDepth + 12);
+            template_pieces::ToolkitChild(tile, "ItemIcon", 0.0f, 0.0f), 60.0f, kDialogDepth + 12);
         selection->SelectionBackground = &template_pieces::ToolkitChild(tile, "SelectionBackground", 0.0f, 0.0f);
         selection->SpinningRays = &template_pieces::ToolkitChild(tile, "SpinningRays", 0.0f, 0.0f);
         tile.SetActive(true);
       }
       platform::UIButton* okay =
-          Button(root, "OkayButton", 0.0f, -200.0f, Bound<&Modal_DecisionEgg::OnConfirmClick>(dialog));
+          Button(root, "OkayButton", 0.0f, kButtonY, Bound<&Modal_DecisionEgg::OnConfirmClick>(dialog));
       dialog->OkayButton = &okay->gameObject();
     });
   }
@@ -643,17 +659,22 @@ void EggBankScreens::RegisterTemplates(platform::Engine& engine) {
 }
 
 platform::GameObject* EggBankScreens::BuildHudButton(platform::Engine& /*engine*/, platform::GameObject& hud) {
-  platform::GameObject& object = template_pieces::ToolkitChild(hud, "Egg_Bank", -300.0f, -200.0f);
+  // In the HUD's left column, above the shop's button in the lower left corner of the safe area.
+  platform::GameObject& safeArea = Component_NGUI_CanvasSafeArea::AddFrame(hud, "SafeArea_EggBank")->gameObject();
+  platform::GameObject& object = template_pieces::ToolkitChild(hud, "Egg_Bank", 0.0f, 0.0f);
   auto* sprite = object.AddComponent<platform::UISprite>();
   sprite->SetDepth(20);
-  sprite->SetDimensions(120, 120);
+  sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, 0.0f, 20.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 0.0f, 140.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, 0.0f, 150.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, 0.0f, 240.0f);
   platform::UIToolkit::AddWidgetCollider(object);
   auto* button = object.AddComponent<Component_NGUI_EggBankButton>();
   object.AddComponent<platform::UIButton>()->onClick().AddListener(
       template_pieces::Bound<&Component_NGUI_EggBankButton::OnPressed>(button));
-  auto* status = template_pieces::ToolkitChild(object, "StatusLabel", 0.0f, -60.0f).AddComponent<platform::UILabel>();
+  auto* status = template_pieces::ToolkitChild(object, "StatusLabel", 0.0f, -36.0f).AddComponent<platform::UILabel>();
   status->SetDepth(21);
-  status->SetDimensions(160, 40);
+  status->SetDimensions(110, 18);
   button->StatusLabel = status;
   button->UnopenedEggsIndicator = &template_pieces::ToolkitChild(object, "UnopenedEggsIndicator", 40.0f, 40.0f);
   button->BounceOffMarker = &template_pieces::ToolkitChild(object, "BounceOffMarker", 0.0f, 80.0f);

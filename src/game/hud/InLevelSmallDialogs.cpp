@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIToolkit.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/widgets/UIUtils.h"
 
@@ -150,11 +151,12 @@ platform::TextLabel* EngineLabel(platform::GameObject& parent, const char* name,
 }
 
 void ToolkitButton(platform::GameObject& parent, const char* name, float x, float y,
-                   platform::SerialEvent<>::Listener onClick) {
+                   platform::SerialEvent<>::Listener onClick, int width = toolkit_dialog::kButtonWidth,
+                   int height = toolkit_dialog::kButtonHeight) {
   platform::GameObject& child = template_pieces::ToolkitChild(parent, name, x, y);
   auto* sprite = child.AddComponent<platform::UISprite>();
   sprite->SetDepth(kDialogDepth + 1);
-  sprite->SetDimensions(220, 80);
+  sprite->SetDimensions(width, height);
   platform::UIToolkit::AddWidgetCollider(child);
   child.AddComponent<platform::UIButton>()->onClick().AddListener(onClick);
 }
@@ -167,15 +169,17 @@ void RegisterSmallDialogTemplates(platform::Engine& engine) {
     engine.RegisterTemplate(ModalWakeDragonDefinition::kPrefabName, [](platform::GameObject& root) {
       root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
       auto* dialog = root.AddComponent<Component_NGUI_ModalWakeDragon>();
-      platform::GameObject& label = template_pieces::ToolkitChild(root, "DragonDescriptionLabel", 0.0f, -40.0f);
+      using namespace toolkit_dialog;
+      platform::GameObject& label = template_pieces::ToolkitChild(root, "DragonDescriptionLabel", 0.0f, kBodyY);
       auto* text = label.AddComponent<platform::UILabel>();
       text->SetDepth(kDialogDepth + 2);
-      text->SetDimensions(420, 120);
+      text->SetDimensions(kLabelWidth, 60);
       dialog->DragonDescriptionLabel = text;
       dialog->DragonIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
-          template_pieces::ToolkitChild(root, "DragonIcon", 0.0f, 120.0f), 160.0f, kDialogDepth + 1);
-      ToolkitButton(root, "ConfirmButton", 130.0f, -220.0f, Bound<&Component_NGUI_ModalWakeDragon::OnConfirm>(dialog));
-      ToolkitButton(root, "CloseBox", 260.0f, 260.0f, Bound<&Component_NGUI_ModalWakeDragon::OnCancel>(dialog));
+          template_pieces::ToolkitChild(root, "DragonIcon", 0.0f, kPictureY), kIconSize, kDialogDepth + 1);
+      ToolkitButton(root, "ConfirmButton", kButtonApart, kButtonY, Bound<&Component_NGUI_ModalWakeDragon::OnConfirm>(dialog));
+      ToolkitButton(root, "CloseBox", kCloseBoxX, kCloseBoxY, Bound<&Component_NGUI_ModalWakeDragon::OnCancel>(dialog),
+                    kCloseBoxSize, kCloseBoxSize);
     });
   }
   if (!engine.HasTemplate(Component_UGUI_FogGoalInfoPanel::kPrefabName)) {

@@ -11,6 +11,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIWidget.h"
 #include "platform/ui/UIToolkit.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -19,10 +20,11 @@ namespace {
 constexpr int kDialogDepth = 50;
 
 void CloseButton(platform::GameObject& parent, platform::SerialEvent<>::Listener onClick) {
-  platform::GameObject& child = template_pieces::ToolkitChild(parent, "CloseButton", 260.0f, 260.0f);
+  using namespace toolkit_dialog;
+  platform::GameObject& child = template_pieces::ToolkitChild(parent, "CloseButton", kCloseBoxX, kCloseBoxY);
   auto* sprite = child.AddComponent<platform::UISprite>();
   sprite->SetDepth(kDialogDepth + 1);
-  sprite->SetDimensions(100, 100);
+  sprite->SetDimensions(kCloseBoxSize, kCloseBoxSize);
   platform::UIToolkit::AddWidgetCollider(child);
   child.AddComponent<platform::UIButton>()->onClick().AddListener(onClick);
 }
@@ -75,13 +77,17 @@ void RegisterShopSmallDialogTemplates(platform::Engine& engine) {
   engine.RegisterTemplate(BoughtGemsPopupDefinition::kPrefabName, [](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
     auto* dialog = root.AddComponent<Component_NGUI_ModalBoughtGems>();
-    auto* body = template_pieces::ToolkitChild(root, "BodyText", 0.0f, -60.0f).AddComponent<platform::UILabel>();
+    using namespace toolkit_dialog;
+    auto* body = template_pieces::ToolkitChild(root, "BodyText", 0.0f, kBodyY).AddComponent<platform::UILabel>();
     body->SetDepth(kDialogDepth + 2);
+    body->SetDimensions(kLabelWidth, 60);
     dialog->BodyText = body;
-    platform::GameObject& iconObject = template_pieces::ToolkitChild(root, "IconContainer", 0.0f, 100.0f);
-    dialog->IconContainer = Component_NGUI_DrawnObjectIcon::AddWithFrame(iconObject, 160.0f, kDialogDepth + 1);
-    auto* particlesOver = template_pieces::ToolkitChild(root, "ParticlesOver", 0.0f, 100.0f).AddComponent<platform::UISprite>();
+    platform::GameObject& iconObject = template_pieces::ToolkitChild(root, "IconContainer", 0.0f, kPictureY);
+    dialog->IconContainer = Component_NGUI_DrawnObjectIcon::AddWithFrame(iconObject, kIconSize, kDialogDepth + 1);
+    auto* particlesOver =
+        template_pieces::ToolkitChild(root, "ParticlesOver", 0.0f, kPictureY).AddComponent<platform::UISprite>();
     particlesOver->SetDepth(kDialogDepth + 3);
+    particlesOver->SetDimensions(static_cast<int>(kIconSize), static_cast<int>(kIconSize));
     dialog->WidgetToCreateParticlesOver = particlesOver;
     CloseButton(root, template_pieces::Bound<&Component_NGUI_ModalBoughtGems::Event_Hide>(dialog));
   });

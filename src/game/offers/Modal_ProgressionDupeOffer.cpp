@@ -29,6 +29,7 @@
 #include "platform/ui/UIToolkit.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/facade/SaveSet.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -171,22 +172,24 @@ void Modal_ProgressionDupeOffer::RegisterTemplate(platform::Engine& engine) {
   engine.RegisterTemplate(ModalProgressionDupeOffreDefinition::kPrefabName, [](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
     auto* dialog = root.AddComponent<Modal_ProgressionDupeOffer>();
-    dialog->drawnObjectIcon =
-        Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(root, "ItemIcon", 0.0f, 160.0f), 180.0f, kDialogDepth + 1);
-    dialog->itemName = ToolkitLabel(root, "ItemName", 0.0f, 40.0f);
-    dialog->description = ToolkitLabel(root, "Description", 0.0f, -20.0f);
-    dialog->timer = ToolkitLabel(root, "Timer", 0.0f, -90.0f);
-    platform::GameObject& bar = ToolkitChild(root, "Slider", 0.0f, -130.0f);
+    using namespace toolkit_dialog;
+    dialog->drawnObjectIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(root, "ItemIcon", 0.0f, 100.0f),
+                                                                           kIconSize, kDialogDepth + 1);
+    dialog->itemName = ToolkitLabel(root, "ItemName", 0.0f, 35.0f);
+    dialog->description = ToolkitLabel(root, "Description", 0.0f, 5.0f);
+    dialog->timer = ToolkitLabel(root, "Timer", 0.0f, -30.0f);
+    platform::GameObject& bar = ToolkitChild(root, "Slider", 0.0f, -65.0f);
     dialog->slider = bar.AddComponent<platform::UISlider>();
-    ToolkitButton(root, Modal_ProgressionDupeOffer::kPurchaseButton, -130.0f, -230.0f,
+    ToolkitButton(root, Modal_ProgressionDupeOffer::kPurchaseButton, -kButtonApart, kButtonY,
                   Bound<&Modal_ProgressionDupeOffer::OnPurchase>(dialog));
     dialog->purchaseButtonLabel = ToolkitLabel(root.transform().Find(Modal_ProgressionDupeOffer::kPurchaseButton)->gameObject(),
                                                "PurchaseButtonLabel", 0.0f, 0.0f);
-    ToolkitButton(root, Modal_ProgressionDupeOffer::kVideoButton, 130.0f, -230.0f,
+    ToolkitButton(root, Modal_ProgressionDupeOffer::kVideoButton, kButtonApart, kButtonY,
                   Bound<&Modal_ProgressionDupeOffer::OnW2E>(dialog));
     dialog->purchaseButtonLabel2 = ToolkitLabel(root.transform().Find(Modal_ProgressionDupeOffer::kVideoButton)->gameObject(),
                                                 "PurchaseButtonLabel2", 0.0f, 0.0f);
-    ToolkitButton(root, "CloseButton", 300.0f, 300.0f, Bound<&NGUI_ModalDialog::Hide>(static_cast<NGUI_ModalDialog*>(dialog)));
+    ToolkitButton(root, "CloseButton", kCloseBoxX, kCloseBoxY,
+                  Bound<&NGUI_ModalDialog::Hide>(static_cast<NGUI_ModalDialog*>(dialog)), kCloseBoxSize, kCloseBoxSize);
   });
 }
 

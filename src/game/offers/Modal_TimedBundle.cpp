@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIToolkit.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -183,26 +184,37 @@ void TimedBundleDialogs::RegisterTemplates(platform::Engine& engine) {
       auto* dialog = root.AddComponent<Modal_TimedBundle>();
       platform::GameObject& generic = ToolkitChild(root, "GenericOfferContainer", 0.0f, 0.0f);
       dialog->GenericOfferContainer = &generic;
+      using namespace toolkit_dialog;
+      // The offered objects side by side across the dialog.
+      constexpr float kSlotPitch = 72.0f;
       for (int i = 0; i < TimedBundleDialogs::k_itemSlots; ++i) {
-        const float x = -300.0f + 200.0f * static_cast<float>(i);
+        const float x = kSlotPitch * (static_cast<float>(i) - (TimedBundleDialogs::k_itemSlots - 1) * 0.5f);
         const std::string slot = "Item" + std::to_string(i);
         dialog->drawnObjectIcons.emplace_back(Component_NGUI_DrawnObjectIcon::AddWithFrame(
-            ToolkitChild(generic, (slot + "Icon").c_str(), x, 120.0f), 140.0f, kDialogDepth + 1));
-        dialog->names.emplace_back(ToolkitLabel(generic, (slot + "Name").c_str(), x, 20.0f));
+            ToolkitChild(generic, (slot + "Icon").c_str(), x, kPictureY), 60.0f, kDialogDepth + 1));
+        platform::UILabel* name = ToolkitLabel(generic, (slot + "Name").c_str(), x, kPictureY - 45.0f);
+        name->SetWidth(static_cast<int>(kSlotPitch) - 4);
+        dialog->names.emplace_back(name);
       }
-      dialog->timerLabel = ToolkitLabel(generic, "TimerLabel", -120.0f, -80.0f);
-      dialog->timer = ToolkitLabel(generic, "Timer", 120.0f, -80.0f);
-      dialog->Discount = ToolkitLabel(root, "Discount", 260.0f, 260.0f);
+      dialog->timerLabel = ToolkitLabel(generic, "TimerLabel", -70.0f, -40.0f);
+      dialog->timerLabel.Get()->SetWidth(130);
+      dialog->timer = ToolkitLabel(generic, "Timer", 70.0f, -40.0f);
+      dialog->timer.Get()->SetWidth(130);
+      dialog->Discount = ToolkitLabel(root, "Discount", -100.0f, kCloseBoxY);
+      dialog->Discount.Get()->SetWidth(90);
       platform::GameObject& custom = ToolkitChild(root, "CustomOfferContainer", 0.0f, 0.0f);
       dialog->CustomOfferContainer = &custom;
-      dialog->timerLabelCustom = ToolkitLabel(custom, "TimerLabelCustom", 0.0f, -80.0f);
-      ToolkitButton(root, "PurchaseButton", 0.0f, -220.0f, Bound<&Modal_TimedBundle::OnPurchase>(dialog));
+      dialog->timerLabelCustom = ToolkitLabel(custom, "TimerLabelCustom", 0.0f, -40.0f);
+      ToolkitButton(root, "PurchaseButton", 0.0f, kButtonY, Bound<&Modal_TimedBundle::OnPurchase>(dialog));
       platform::GameObject& button = root.transform().Find("PurchaseButton")->gameObject();
-      dialog->buttonLabel = ToolkitLabel(button, "ButtonLabel", 30.0f, 0.0f);
+      dialog->buttonLabel = ToolkitLabel(button, "ButtonLabel", 14.0f, 0.0f);
+      dialog->buttonLabel.Get()->SetWidth(80);
       dialog->m_drawnCurrencyIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
-          ToolkitChild(button, "CurrencyIcon", -70.0f, 0.0f), 50.0f, kDialogDepth + 3);
-      dialog->buttonLabelCustom = ToolkitLabel(custom, "ButtonLabelCustom", 30.0f, -220.0f);
-      ToolkitButton(root, "CloseButton", 330.0f, 300.0f, Bound<&NGUI_ModalDialog::Hide>(static_cast<NGUI_ModalDialog*>(dialog)));
+          ToolkitChild(button, "CurrencyIcon", -40.0f, 0.0f), 26.0f, kDialogDepth + 3);
+      dialog->buttonLabelCustom = ToolkitLabel(custom, "ButtonLabelCustom", 14.0f, kButtonY);
+      dialog->buttonLabelCustom.Get()->SetWidth(80);
+      ToolkitButton(root, "CloseButton", kCloseBoxX, kCloseBoxY,
+                    Bound<&NGUI_ModalDialog::Hide>(static_cast<NGUI_ModalDialog*>(dialog)), kCloseBoxSize, kCloseBoxSize);
     });
   }
   if (!engine.HasTemplate(ModalTimedBundleDefinition_UGUI::kPrefabName)) {

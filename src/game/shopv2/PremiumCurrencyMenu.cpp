@@ -30,6 +30,7 @@
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/widgets/StateSwitch.h"
 #include "ui/widgets/UIUtils.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 
 namespace ashvale {
 namespace {
@@ -51,9 +52,16 @@ std::string Replace(std::string text, std::string_view key, std::string_view val
 using template_pieces::Bound;
 using template_pieces::ToolkitChild;
 
+// In the older toolkit's units: the packs' cards three to a line across the narrowest phone's 350.
+constexpr int kCardWidth = 100;
+constexpr int kCardHeight = 140;
+constexpr float kCardPitchX = 105.0f;
+constexpr float kCardPitchY = 150.0f;
+
 platform::UILabel* Label(platform::GameObject& parent, const char* name, float x, float y) {
   auto* label = ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
   label->SetDepth(kDialogDepth + 3);
+  label->SetDimensions(kCardWidth - 8, 16);
   return label;
 }
 
@@ -249,34 +257,36 @@ void Component_NGUI_PremiumMenuScrollItem::PressBonus(std::size_t index) {
 void Component_NGUI_PremiumMenuScrollItem::BuildTemplate(platform::GameObject& root) {
   auto* row = root.AddComponent<Component_NGUI_PremiumMenuScrollItem>();
   platform::UISprite* background =
-      ButtonSprite(root, "Button", 0.0f, 0.0f, 220, 300, Bound<&Component_NGUI_PremiumMenuScrollItem::Event_Pressed>(row));
+      ButtonSprite(root, "Button", 0.0f, 0.0f, kCardWidth, kCardHeight,
+                   Bound<&Component_NGUI_PremiumMenuScrollItem::Event_Pressed>(row));
   platform::GameObject& button = background->gameObject();
   row->m_button = button.GetComponent<platform::UIButton>();
   row->m_buttonTint = background;
-  row->m_mainIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(button, "MainIcon", 0.0f, 40.0f), 120.0f,
+  row->m_mainIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(button, "MainIcon", 0.0f, 18.0f), 50.0f,
                                                                  kDialogDepth + 2);
-  row->m_productName = Label(button, "ProductName", 0.0f, 120.0f);
-  row->m_premiumCurrencyAmount = Label(button, "PremiumCurrencyAmount", 0.0f, -40.0f);
-  row->m_premiumCurrencyAmount_small = Label(button, "PremiumCurrencyAmount_Small", 0.0f, -40.0f);
-  row->m_cost = Label(button, "Cost", 0.0f, -120.0f);
+  row->m_productName = Label(button, "ProductName", 0.0f, 56.0f);
+  row->m_premiumCurrencyAmount = Label(button, "PremiumCurrencyAmount", 0.0f, -16.0f);
+  row->m_premiumCurrencyAmount_small = Label(button, "PremiumCurrencyAmount_Small", 0.0f, -16.0f);
+  row->m_cost = Label(button, "Cost", 0.0f, -56.0f);
   platform::GameObject* sizzle = Part(button, "Sizzle", false);
   row->m_sizzleLabelObj = sizzle;
-  row->m_sizzleLabel = Label(*sizzle, "SizzleLabel", 0.0f, 90.0f);
+  row->m_sizzleLabel = Label(*sizzle, "SizzleLabel", 0.0f, 42.0f);
   row->m_starEmblem = Part(button, "StarEmblem", false);
   row->m_soldOut = Part(button, "SoldOut", false);
   platform::GameObject* stamp = Part(button, "ValueStamp", false);
   row->m_valueStamp = stamp;
-  row->m_valueLabel = Label(*stamp, "ValueLabel", 80.0f, 120.0f);
+  row->m_valueLabel = Label(*stamp, "ValueLabel", 30.0f, 56.0f);
+  row->m_valueLabel.Get()->SetWidth(40);
   platform::GameObject* bonus = Part(button, "BonusContainer");
   row->BonusContainer = bonus;
   const char* slotNames[k_bundleSlots] = {"Bonus_1", "Bonus_2", "Bonus_3"};
   for (std::size_t i = 0; i < k_bundleSlots; ++i) {
-    const float x = -70.0f + 70.0f * static_cast<float>(i);
-    platform::GameObject& slot = ToolkitChild(*bonus, slotNames[i], x, -80.0f);
+    const float x = -32.0f + 32.0f * static_cast<float>(i);
+    platform::GameObject& slot = ToolkitChild(*bonus, slotNames[i], x, -36.0f);
     slot.SetActive(false);
     auto* sprite = slot.AddComponent<platform::UISprite>();
     sprite->SetDepth(kDialogDepth + 2);
-    sprite->SetDimensions(60, 60);
+    sprite->SetDimensions(28, 28);
     platform::UIToolkit::AddWidgetCollider(slot);
     platform::SerialEvent<>::Listener listener;
     if (i == 0) listener = Bound<&Component_NGUI_PremiumMenuScrollItem::Event_BonusItem_1_Pressed>(row);
@@ -284,8 +294,9 @@ void Component_NGUI_PremiumMenuScrollItem::BuildTemplate(platform::GameObject& r
     if (i == 2) listener = Bound<&Component_NGUI_PremiumMenuScrollItem::Event_BonusItem_3_Pressed>(row);
     slot.AddComponent<platform::UIButton>()->onClick().AddListener(listener);
     row->drawnObjectIcons[i] =
-        Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(slot, "Icon", 0.0f, 0.0f), 56.0f, kDialogDepth + 1);
-    row->names[i] = Label(slot, "Count", 20.0f, -25.0f);
+        Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(slot, "Icon", 0.0f, 0.0f), 26.0f, kDialogDepth + 1);
+    row->names[i] = Label(slot, "Count", 10.0f, -12.0f);
+    row->names[i].Get()->SetWidth(24);
   }
   platform::GameObject* seasonal = Part(button, "SeasonalOfferGemsStateSwitch");
   auto* state = seasonal->AddComponent<StateSwitch>();
@@ -295,8 +306,8 @@ void Component_NGUI_PremiumMenuScrollItem::BuildTemplate(platform::GameObject& r
   }
   row->SeasonalOfferGemsStateSwitch = state;
   platform::GameObject& seasonalHolder = seasonal->transform().Find("Seasonal")->gameObject();
-  row->SeasonalOfferGemLabel = Label(seasonalHolder, "SeasonalOfferGemLabel", 0.0f, -40.0f);
-  row->SeasonalOfferTimerLabel = Label(seasonalHolder, "SeasonalOfferTimerLabel", 0.0f, 140.0f);
+  row->SeasonalOfferGemLabel = Label(seasonalHolder, "SeasonalOfferGemLabel", 0.0f, -16.0f);
+  row->SeasonalOfferTimerLabel = Label(seasonalHolder, "SeasonalOfferTimerLabel", 0.0f, 64.0f);
 }
 
 // --- The gem shop
@@ -438,13 +449,14 @@ void Component_NGUI_PremiumCurrencyMenu::RegisterTemplates(platform::Engine& eng
   engine.RegisterTemplate(k_dialogName, [](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
     auto* dialog = root.AddComponent<Component_NGUI_PremiumCurrencyMenu>();
-    platform::GameObject& grid = ToolkitChild(root, "Grid", -240.0f, 0.0f);
+    platform::GameObject& grid = ToolkitChild(root, "Grid", -kCardPitchX, 80.0f);
     auto* layout = grid.AddComponent<platform::UIGrid>();
-    layout->cellWidth = 240.0f;
-    layout->cellHeight = 320.0f;
+    layout->cellWidth = kCardPitchX;
+    layout->cellHeight = kCardPitchY;
     layout->maxPerLine = 3;
     dialog->Grid = &grid;
-    ButtonSprite(root, "CloseButton", 360.0f, 300.0f, 100, 100, Bound<&Component_NGUI_PremiumCurrencyMenu::OnCloseButton>(dialog));
+    ButtonSprite(root, "CloseButton", toolkit_dialog::kCloseBoxX, 190.0f, toolkit_dialog::kCloseBoxSize,
+                 toolkit_dialog::kCloseBoxSize, Bound<&Component_NGUI_PremiumCurrencyMenu::OnCloseButton>(dialog));
   });
 }
 

@@ -19,6 +19,7 @@
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/widgets/UIUtils.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 
 namespace ashvale {
 namespace {
@@ -55,18 +56,22 @@ void ShowNoPurchaseMode() {
 using template_pieces::Bound;
 using template_pieces::ToolkitChild;
 
-platform::UILabel* Label(platform::GameObject& parent, const char* name, float x, float y) {
+// In the older toolkit's units (ToolkitDialogLayout.h).
+platform::UILabel* Label(platform::GameObject& parent, const char* name, float x, float y,
+                         int width = toolkit_dialog::kLabelWidth) {
   auto* label = ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
   label->SetDepth(kDialogDepth + 2);
+  label->SetDimensions(width, toolkit_dialog::kLabelHeight);
   return label;
 }
 
 platform::GameObject& Button(platform::GameObject& parent, const char* name, float x, float y,
-                             platform::SerialEvent<>::Listener onClick) {
+                             platform::SerialEvent<>::Listener onClick, int width = toolkit_dialog::kButtonWidth,
+                             int height = toolkit_dialog::kButtonHeight) {
   platform::GameObject& child = ToolkitChild(parent, name, x, y);
   auto* sprite = child.AddComponent<platform::UISprite>();
   sprite->SetDepth(kDialogDepth + 1);
-  sprite->SetDimensions(200, 80);
+  sprite->SetDimensions(width, height);
   platform::UIToolkit::AddWidgetCollider(child);
   child.AddComponent<platform::UIButton>()->onClick().AddListener(onClick);
   return child;
@@ -131,17 +136,20 @@ void Component_NGUI_PremiumLand::RegisterTemplate(platform::Engine& engine) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
     auto* dialog = root.AddComponent<Component_NGUI_PremiumLand>();
     platform::GameObject& purchase =
-        Button(root, "PurchaseButton", 0.0f, -220.0f, Bound<&Component_NGUI_PremiumLand::Event_PurchaseButtonPressed>(dialog));
+        Button(root, "PurchaseButton", 0.0f, toolkit_dialog::kButtonY,
+               Bound<&Component_NGUI_PremiumLand::Event_PurchaseButtonPressed>(dialog));
     dialog->PurchaseButton = purchase.GetComponent<platform::UIButton>();
-    dialog->PriceText = Label(purchase, "PriceText", 0.0f, 0.0f);
-    dialog->premiumLandIcon = &ToolkitChild(root, "PremiumLandIcon", -200.0f, 200.0f);
-    auto* preview = ToolkitChild(root, "LandPreview", 0.0f, 80.0f).AddComponent<platform::UISprite>();
+    dialog->PriceText = Label(purchase, "PriceText", 0.0f, 0.0f, toolkit_dialog::kButtonWidth - 10);
+    dialog->premiumLandIcon = &ToolkitChild(root, "PremiumLandIcon", -110.0f, toolkit_dialog::kHeaderY);
+    auto* preview = ToolkitChild(root, "LandPreview", 0.0f, 55.0f).AddComponent<platform::UISprite>();
     preview->SetDepth(kDialogDepth + 1);
-    preview->SetDimensions(400, 240);
+    preview->SetDimensions(240, 144);
     dialog->LandPreview = preview;
-    dialog->PremiumLandDescription = Label(root, "PremiumLandDescription", 0.0f, -100.0f);
-    dialog->DiscountPercentageLabel = Label(root, "DiscountPercentageLabel", 180.0f, 200.0f);
-    Button(root, "CloseButton", 260.0f, 260.0f, Bound<&Component_NGUI_PremiumLand::Event_HidePressed>(dialog));
+    dialog->PremiumLandDescription = Label(root, "PremiumLandDescription", 0.0f, -50.0f);
+    dialog->DiscountPercentageLabel = Label(root, "DiscountPercentageLabel", 60.0f, toolkit_dialog::kHeaderY, 100);
+    Button(root, "CloseButton", toolkit_dialog::kCloseBoxX, toolkit_dialog::kCloseBoxY,
+           Bound<&Component_NGUI_PremiumLand::Event_HidePressed>(dialog), toolkit_dialog::kCloseBoxSize,
+           toolkit_dialog::kCloseBoxSize);
   });
 }
 

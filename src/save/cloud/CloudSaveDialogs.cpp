@@ -36,6 +36,7 @@
 #include "ui/dialogs/PopupAdditionMode.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 
 namespace ashvale {
 namespace {
@@ -92,22 +93,33 @@ platform::GameObject& ToolkitChild(platform::GameObject& parent, const char* nam
   return *child;
 }
 
-platform::UILabel* ToolkitLabel(platform::GameObject& parent, const char* name, float x, float y) {
+// The toolkit's dialogs are laid out in its units (ToolkitDialogLayout.h): the cloud's column on the
+// left, the device's on the right.
+constexpr float kColumnX = 78.0f;
+constexpr int kColumnWidth = 140;
+
+platform::UILabel* ToolkitLabel(platform::GameObject& parent, const char* name, float x, float y,
+                                int width = toolkit_dialog::kLabelWidth) {
   auto* label = ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
   label->SetDepth(12);
-  label->SetDimensions(500, 50);
+  label->SetDimensions(width, 20);
   return label;
 }
 
 void ToolkitButton(platform::GameObject& parent, const char* name, float x, float y, const std::string& term,
-                   Listener onClick) {
+                   Listener onClick, int width = kColumnWidth, int height = toolkit_dialog::kButtonHeight) {
   platform::GameObject& child = ToolkitChild(parent, name, x, y);
   auto* sprite = child.AddComponent<platform::UISprite>();
   sprite->SetDepth(11);
-  sprite->SetDimensions(220, 70);
+  sprite->SetDimensions(width, height);
   platform::UIToolkit::AddWidgetCollider(child);
   child.AddComponent<platform::UIButton>()->onClick().AddListener(std::move(onClick));
-  ToolkitLabel(child, "Label", 0.0f, 0.0f)->SetText(Localized(term));
+  ToolkitLabel(child, "Label", 0.0f, 0.0f, width - 10)->SetText(Localized(term));
+}
+
+void ToolkitCloseBox(platform::GameObject& parent, Listener onClick) {
+  ToolkitButton(parent, "CloseButton", toolkit_dialog::kCloseBoxX, toolkit_dialog::kCloseBoxY, "X", std::move(onClick),
+                toolkit_dialog::kCloseBoxSize, toolkit_dialog::kCloseBoxSize);
 }
 
 platform::GameObject& EngineChild(platform::GameObject& parent, const char* name, float x, float y) {
@@ -125,8 +137,9 @@ platform::TextLabel* EngineLabel(platform::GameObject& parent, const char* name,
 }
 
 void EngineButton(platform::GameObject& parent, const char* name, float x, float y, const std::string& text,
-                  Listener onClick) {
+                  Listener onClick, platform::Vector2 size = {500.0f, 80.0f}) {
   platform::GameObject& child = EngineChild(parent, name, x, y);
+  child.GetComponent<platform::RectTransform>()->SetSizeDelta(size);
   child.AddComponent<platform::Image>();
   child.AddComponent<platform::Button>()->onClick().AddListener(std::move(onClick));
   EngineLabel(child, "Label", 0.0f, 0.0f)->SetText(text);
@@ -156,32 +169,33 @@ void CloudSaveDialogs::RegisterTemplates(platform::Engine& engine, CloudSaveMana
       root.AddComponent<platform::UIPanel>()->SetDepth(40);
       auto* dialog = root.AddComponent<Modal_CloudSaveFound>();
       dialog->Manager = manager;
-      platform::GameObject& normal = ToolkitChild(root, "SubHeader_Normal", 0.0f, 330.0f);
+      platform::GameObject& normal = ToolkitChild(root, "SubHeader_Normal", -20.0f, 150.0f);
       ToolkitLabel(normal, "Label", 0.0f, 0.0f)->SetText(Localized("Script/CloudSave_SaveFound_SubHeader"));
       dialog->m_subheader_normal = &normal;
-      platform::GameObject& incompatible = ToolkitChild(root, "SubHeader_Incompatible", 0.0f, 330.0f);
+      platform::GameObject& incompatible = ToolkitChild(root, "SubHeader_Incompatible", -20.0f, 150.0f);
       dialog->m_subheader_incompatible = &incompatible;
       dialog->m_subheader_incompatible_label = ToolkitLabel(incompatible, "Label", 0.0f, 0.0f);
       dialog->m_subheader_incompatible_label.Get()->SetText(Localized("Script/CloudSave_SaveFound_Incompatible"));
-      dialog->m_label_save_cloudHeader = ToolkitLabel(root, "Label_CloudHeader", -200.0f, 250.0f);
-      dialog->m_label_save_localHeader = ToolkitLabel(root, "Label_LocalHeader", 200.0f, 250.0f);
-      dialog->m_label_dateTime = ToolkitLabel(root, "Label_DateTime", -200.0f, 200.0f);
-      dialog->m_label_starProgress_cloud = ToolkitLabel(root, "Label_Stars_Cloud", -200.0f, 150.0f);
-      dialog->m_label_starProgress_local = ToolkitLabel(root, "Label_Stars_Local", 200.0f, 150.0f);
-      dialog->m_label_dragonPowerProgress_cloud = ToolkitLabel(root, "Label_DragonPower_Cloud", -200.0f, 100.0f);
-      dialog->m_label_dragonPowerProgress_local = ToolkitLabel(root, "Label_DragonPower_Local", 200.0f, 100.0f);
-      platform::GameObject& area = ToolkitChild(root, "CloudSaveArea_Normal", -200.0f, -100.0f);
+      dialog->m_label_save_cloudHeader = ToolkitLabel(root, "Label_CloudHeader", -kColumnX, 110.0f, kColumnWidth);
+      dialog->m_label_save_localHeader = ToolkitLabel(root, "Label_LocalHeader", kColumnX, 110.0f, kColumnWidth);
+      dialog->m_label_dateTime = ToolkitLabel(root, "Label_DateTime", -kColumnX, 80.0f, kColumnWidth);
+      dialog->m_label_starProgress_cloud = ToolkitLabel(root, "Label_Stars_Cloud", -kColumnX, 50.0f, kColumnWidth);
+      dialog->m_label_starProgress_local = ToolkitLabel(root, "Label_Stars_Local", kColumnX, 50.0f, kColumnWidth);
+      dialog->m_label_dragonPowerProgress_cloud =
+          ToolkitLabel(root, "Label_DragonPower_Cloud", -kColumnX, 20.0f, kColumnWidth);
+      dialog->m_label_dragonPowerProgress_local =
+          ToolkitLabel(root, "Label_DragonPower_Local", kColumnX, 20.0f, kColumnWidth);
+      platform::GameObject& area = ToolkitChild(root, "CloudSaveArea_Normal", -kColumnX, toolkit_dialog::kButtonY);
       ToolkitButton(area, "RetrieveButton", 0.0f, 0.0f, "Script/CloudSave_RetrieveCloudSave",
                     Listener::Bind<&Modal_CloudSaveFound::Event_ButtonPress_RetrieveCloudSave>(dialog));
       dialog->m_cloudSaveArea_normal = &area;
-      platform::GameObject& old = ToolkitChild(root, "CloudSaveArea_Incompatible", -200.0f, -100.0f);
+      platform::GameObject& old = ToolkitChild(root, "CloudSaveArea_Incompatible", -kColumnX, toolkit_dialog::kButtonY);
       ToolkitButton(old, "CheckForUpdatesButton", 0.0f, 0.0f, "Script/CloudSave_CheckForUpdates",
                     Listener::Bind<&Modal_CloudSaveFound::Event_ButtonPress_CheckForUpdates>(dialog));
       dialog->m_cloudSaveArea_incompatible = &old;
-      ToolkitButton(root, "KeepLocalButton", 200.0f, -100.0f, "Script/CloudSave_KeepCurrentGame",
+      ToolkitButton(root, "KeepLocalButton", kColumnX, toolkit_dialog::kButtonY, "Script/CloudSave_KeepCurrentGame",
                     Listener::Bind<&Modal_CloudSaveFound::Event_ButtonPress_KeepLocalSave>(dialog));
-      ToolkitButton(root, "CloseButton", 330.0f, 400.0f, "X",
-                    Listener::Bind<&Modal_CloudSaveFound::Event_ButtonPress_CloseX>(dialog));
+      ToolkitCloseBox(root, Listener::Bind<&Modal_CloudSaveFound::Event_ButtonPress_CloseX>(dialog));
     });
   }
   if (!engine.HasTemplate(CloudSaveMismatchPopupDefinition::kLocalChoiceTemplate)) {
@@ -190,15 +204,16 @@ void CloudSaveDialogs::RegisterTemplates(platform::Engine& engine, CloudSaveMana
                               root.AddComponent<platform::UIPanel>()->SetDepth(40);
                               auto* dialog = root.AddComponent<Modal_CloudSaveUploadChoice>();
                               dialog->Manager = manager;
-                              ToolkitLabel(root, "Label_Header", 0.0f, 300.0f)
+                              ToolkitLabel(root, "Label_Header", -20.0f, 150.0f, 240)
                                   ->SetText(Localized("Script/CloudSave_Upload_Header"));
-                              ToolkitButton(root, "UploadButton", -200.0f, -100.0f, "Script/CloudSave_Upload",
+                              ToolkitButton(root, "UploadButton", -kColumnX, toolkit_dialog::kButtonY,
+                                            "Script/CloudSave_Upload",
                                             Listener::Bind<&Modal_CloudSaveUploadChoice::Event_ButtonPress_Upload>(dialog));
                               ToolkitButton(
-                                  root, "KeepLocalButton", 200.0f, -100.0f, "Script/CloudSave_DontUpload",
+                                  root, "KeepLocalButton", kColumnX, toolkit_dialog::kButtonY, "Script/CloudSave_DontUpload",
                                   Listener::Bind<&Modal_CloudSaveUploadChoice::Event_ButtonPress_KeepLocal>(dialog));
-                              ToolkitButton(root, "CloseButton", 330.0f, 400.0f, "X",
-                                            Listener::Bind<&Modal_CloudSaveUploadChoice::Event_ButtonPress_CloseX>(dialog));
+                              ToolkitCloseBox(root,
+                                              Listener::Bind<&Modal_CloudSaveUploadChoice::Event_ButtonPress_CloseX>(dialog));
                             });
   }
   if (!engine.HasTemplate(Modal_CloudSaveSettings::kTemplate)) {
@@ -225,7 +240,7 @@ void CloudSaveDialogs::RegisterTemplates(platform::Engine& engine, CloudSaveMana
       EngineButton(root, "OkayButton", 0.0f, -330.0f, Localized("Script/Button_Okay"),
                    Listener::Bind<&Modal_CloudSaveSettings::Event_ButtonPress_Okay>(dialog));
       EngineButton(root, "CloseButton", 300.0f, 400.0f, "X",
-                   Listener::Bind<&Modal_CloudSaveSettings::Event_ButtonPress_CloseX>(dialog));
+                   Listener::Bind<&Modal_CloudSaveSettings::Event_ButtonPress_CloseX>(dialog), {80.0f, 80.0f});
     });
   }
   if (!engine.HasTemplate(Modal_OwnershipLostDefinition::kTemplate)) {
