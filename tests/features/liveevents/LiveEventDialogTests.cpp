@@ -132,12 +132,12 @@ TEST_F(LiveEventDialog, ShowsTheTrackAtTheCurrentTierAndThePlayButtonEntersTheEv
   EXPECT_EQ(Line("RewardsCollectedContainer"), "");
   EXPECT_NE(Line("Track"), "");
   EXPECT_EQ(dialog->ProgressDividers().size(), 2u);
-  EXPECT_EQ(dialog->ProgressFullWidth(), 600);
+  EXPECT_EQ(dialog->ProgressFullWidth(), 234) << "the track's 260 toolkit pixels less its margin";
   EXPECT_EQ(Completed(*dialog), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(Highlighted(*dialog), (std::vector<bool>{false, true, false}));
-  // Fill: floor(200 x 1 + 0.2 x 200) = 240 pixels from the track's left edge.
-  EXPECT_EQ(Dialog::FillWidth(dialog->DividerDistance(), 600, 1, 20, 100), 240);
-  EXPECT_EQ(dialog->progressFillImage.Get()->width(), 240);
+  // Fill: floor(78 x 1 + 0.2 x 78) = 93 pixels from the track's left edge (three tiers of 78).
+  EXPECT_EQ(Dialog::FillWidth(dialog->DividerDistance(), 234, 1, 20, 100), 93);
+  EXPECT_EQ(dialog->progressFillImage.Get()->width(), 93);
   EXPECT_EQ(dialog->GetTotalResourceUntilTier(2), 150);
   // The discs stand at the dividers and one spacing past the last.
   const auto x = [&](std::size_t i) { return dialog->RewardDiscs()[i].Get()->transform().position().x; };
@@ -183,9 +183,9 @@ TEST_F(LiveEventDialog, EventsOfOneOrTwoTiersLayTheirDiscsAlongTheTrack) {
     Dialog* dialog = Open(Record(tiers), 120);
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->RewardDiscs().size(), tiers.size());
-    // The rewards' container lies over the track: local x from -300 to 300.
+    // The rewards' container lies over the track: local x from -117 to 117.
     const float last = dialog->RewardDiscs().back().Get()->transform().localPosition().x;
-    EXPECT_NEAR(last, 300.0f, 0.01f) << "the last disc at the track's end";
+    EXPECT_NEAR(last, 117.0f, 0.01f) << "the last disc at the track's end";
     if (tiers.size() == 2) EXPECT_NEAR(dialog->RewardDiscs()[0].Get()->transform().localPosition().x, 0.0f, 0.01f);
     dialog->Hide();
     Frames(30);

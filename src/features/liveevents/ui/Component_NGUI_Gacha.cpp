@@ -178,7 +178,7 @@ constexpr float kIconSize = 110.0f;
 platform::UILabel* Label(platform::GameObject& parent, const char* name, float x, float y, int depth = kDepth + 2) {
   auto* label = template_pieces::ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
   label->SetDepth(depth);
-  label->SetDimensions(200, 40);
+  label->SetDimensions(90, 18);
   return label;
 }
 
@@ -198,28 +198,31 @@ Component_NGUI_DrawnObjectIcon* Icon(platform::GameObject& parent, const char* n
   return Component_NGUI_DrawnObjectIcon::AddWithFrame(template_pieces::ToolkitChild(parent, name, x, y), size, kDepth + 3);
 }
 
-// One spin size's button with its container, price, points and previews.
+// One spin size's button with its container, price, points and previews, in the older toolkit's
+// units: the four sizes stack down the screen, each across the narrowest phone's 350.
 template <auto Handler>
 void Tier(platform::GameObject& root, Component_NGUI_Gacha* screen, const char* name, float y,
           platform::Handle<Component_NGUI_DrawnObjectIcon>& container, platform::Handle<platform::UILabel>& cost,
           platform::Handle<platform::UILabel>& points, Component_NGUI_Gacha::IconRow& previews) {
-  platform::GameObject& button = Button<Handler>(root, screen, name, 0.0f, y, 640, 170);
-  container = Icon(button, "Container", -230.0f, 0.0f, kIconSize);
-  points = Label(button, "Points", -60.0f, 30.0f);
+  platform::GameObject& button = Button<Handler>(root, screen, name, 0.0f, y, 310, 110);
+  container = Icon(button, "Container", -115.0f, 0.0f, 60.0f);
+  points = Label(button, "Points", -10.0f, 22.0f);
   // The event currency's icon beside the points.
-  platform::GameObject& pointsIcon = template_pieces::ToolkitChild(button, "PointsIcon", -150.0f, 30.0f);
+  platform::GameObject& pointsIcon = template_pieces::ToolkitChild(button, "PointsIcon", -65.0f, 22.0f);
   auto* iconSprite = pointsIcon.AddComponent<platform::UISprite>();
   iconSprite->SetDepth(kDepth + 3);
-  iconSprite->SetDimensions(40, 40);
+  iconSprite->SetDimensions(20, 20);
   auto* currency = pointsIcon.AddComponent<Component_RenderEventCurrencySprite>();
   currency->SpriteRoot = &pointsIcon;
   currency->Sprite = iconSprite;
   for (int i = 0; i < Component_NGUI_Gacha::kPreviewIcons; ++i) {
     const std::string previewName = "Preview_" + std::to_string(i);
-    previews.emplace_back(Icon(button, previewName.c_str(), -100.0f + 80.0f * static_cast<float>(i), -40.0f, 60.0f));
+    previews.emplace_back(Icon(button, previewName.c_str(), -60.0f + 36.0f * static_cast<float>(i), -28.0f, 30.0f));
   }
-  platform::GameObject& price = template_pieces::ToolkitChild(button, "Price", 220.0f, 0.0f);
-  price.AddComponent<platform::UISprite>()->SetDepth(kDepth + 2);
+  platform::GameObject& price = template_pieces::ToolkitChild(button, "Price", 110.0f, 0.0f);
+  auto* priceSprite = price.AddComponent<platform::UISprite>();
+  priceSprite->SetDepth(kDepth + 2);
+  priceSprite->SetDimensions(70, 36);
   cost = Label(price, "Cost", 0.0f, 0.0f, kDepth + 3);
 }
 
@@ -241,31 +244,34 @@ void Component_NGUI_Gacha::RegisterTemplates(platform::Engine& engine) {
     auto* screen = go.AddComponent<Component_NGUI_Gacha>();
     auto* background = go.AddComponent<platform::UISprite>();
     background->SetDepth(kDepth);
-    background->SetDimensions(720, 1100);
-    screen->TitlePopup = Label(go, "TitlePopup", 0.0f, 500.0f);
-    Tier<&Component_NGUI_Gacha::OnSmallGachaClicked>(go, screen, "SmallGacha", 330.0f, screen->gachaItemIcon_Small,
+    background->SetDimensions(330, 620);
+    screen->TitlePopup = Label(go, "TitlePopup", 0.0f, 275.0f);
+    screen->TitlePopup.Get()->SetWidth(240);
+    Tier<&Component_NGUI_Gacha::OnSmallGachaClicked>(go, screen, "SmallGacha", 180.0f, screen->gachaItemIcon_Small,
                                                      screen->costLabel_Small, screen->resourceRewardCountLabel_Small,
                                                      screen->possibleRewardIcons_Small);
-    Tier<&Component_NGUI_Gacha::OnMediumGachaClicked>(go, screen, "MediumGacha", 140.0f, screen->gachaItemIcon_Medium,
+    Tier<&Component_NGUI_Gacha::OnMediumGachaClicked>(go, screen, "MediumGacha", 60.0f, screen->gachaItemIcon_Medium,
                                                       screen->costLabel_Medium, screen->resourceRewardCountLabel_Medium,
                                                       screen->possibleRewardIcons_Medium);
-    Tier<&Component_NGUI_Gacha::OnLargeGachaClicked>(go, screen, "LargeGacha", -50.0f, screen->gachaItemIcon_Large,
+    Tier<&Component_NGUI_Gacha::OnLargeGachaClicked>(go, screen, "LargeGacha", -60.0f, screen->gachaItemIcon_Large,
                                                      screen->costLabel_Large, screen->resourceRewardCountLabel_Large,
                                                      screen->possibleRewardIcons_Large);
-    Tier<&Component_NGUI_Gacha::OnExtraLargeGachaClicked>(go, screen, "ExtraLargeGacha", -240.0f,
+    Tier<&Component_NGUI_Gacha::OnExtraLargeGachaClicked>(go, screen, "ExtraLargeGacha", -180.0f,
                                                           screen->gachaItemIcon_ExtraLarge, screen->costLabel_ExtraLarge,
                                                           screen->resourceRewardCountLabel_ExtraLarge,
                                                           screen->possibleRewardIcons_ExtraLarge);
     // The chances badge over the extra-large spin.
-    platform::GameObject& badge = template_pieces::ToolkitChild(go, "ChancesBadge", 250.0f, -170.0f);
-    badge.AddComponent<platform::UISprite>()->SetDepth(kDepth + 4);
+    platform::GameObject& badge = template_pieces::ToolkitChild(go, "ChancesBadge", 125.0f, -140.0f);
+    auto* badgeSprite = badge.AddComponent<platform::UISprite>();
+    badgeSprite->SetDepth(kDepth + 4);
+    badgeSprite->SetDimensions(50, 24);
     screen->ChanceLabel = Label(badge, "ChanceLabel", 0.0f, 0.0f, kDepth + 5);
     // The free spin's countdown and marker beside the small spin.
     if (platform::GameObject* countdown = go.engine().InstantiateTemplate(kCountdownTemplate, &go.transform()))
-      countdown->transform().SetLocalPosition({-150.0f, 250.0f, 0.0f});
+      countdown->transform().SetLocalPosition({-60.0f, 215.0f, 0.0f});
     if (platform::GameObject* marker = go.engine().InstantiateTemplate(kFreeMarkerTemplate, &go.transform()))
-      marker->transform().SetLocalPosition({220.0f, 380.0f, 0.0f});
-    Button<&Component_NGUI_Gacha::OnCloseClicked>(go, screen, "CloseButton", 320.0f, 520.0f, 80, 80);
+      marker->transform().SetLocalPosition({110.0f, 215.0f, 0.0f});
+    Button<&Component_NGUI_Gacha::OnCloseClicked>(go, screen, "CloseButton", 135.0f, 280.0f, 40, 40);
   });
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/UIToolkit.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/shell/UIPanelManager.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 
 namespace ashvale {
 
@@ -57,24 +58,25 @@ void Component_NGUI_ModalDialogCompetitionTimeout::RegisterTemplate(platform::En
     auto* dialog = go.AddComponent<Component_NGUI_ModalDialogCompetitionTimeout>();
     auto* background = go.AddComponent<platform::UISprite>();
     background->SetDepth(kDepth);
-    background->SetDimensions(640, 640);
+    using namespace toolkit_dialog;
+    background->SetDimensions(kWidth, kHeight);
     const auto label = [](platform::GameObject& parent, const char* name, float y, const char* term) {
       auto* text = template_pieces::ToolkitChild(parent, name, 0.0f, y).AddComponent<platform::UILabel>();
       text->SetDepth(kDepth + 2);
-      text->SetDimensions(560, 60);
+      text->SetDimensions(kLabelWidth, 80);
       text->SetText(HudText(term));
     };
-    label(go, "Body", 60.0f, "Script/Event_Offline_Popup_Desc");
+    label(go, "Body", 30.0f, "Script/Event_Offline_Popup_Desc");
     const auto button = [&go](const char* name, float x, auto handler) {
-      platform::GameObject& child = template_pieces::ToolkitChild(go, name, x, -220.0f);
+      platform::GameObject& child = template_pieces::ToolkitChild(go, name, x, kButtonY);
       auto* sprite = child.AddComponent<platform::UISprite>();
       sprite->SetDepth(kDepth + 1);
-      sprite->SetDimensions(240, 90);
+      sprite->SetDimensions(kButtonWidth, kButtonHeight);
       platform::UIToolkit::AddWidgetCollider(child);
       child.AddComponent<platform::UIButton>()->onClick().AddListener(handler);
     };
-    button("CampButton", -140.0f, template_pieces::Bound<&Component_NGUI_ModalDialogCompetitionTimeout::OnClick_GoToCamp>(dialog));
-    button("WorldMapButton", 140.0f,
+    button("CampButton", -kButtonApart, template_pieces::Bound<&Component_NGUI_ModalDialogCompetitionTimeout::OnClick_GoToCamp>(dialog));
+    button("WorldMapButton", kButtonApart,
            template_pieces::Bound<&Component_NGUI_ModalDialogCompetitionTimeout::OnClick_GoToWorldmap>(dialog));
   });
 }

@@ -54,10 +54,17 @@ bool StartPurchase(const QVEventOffer& offer) {
   return Billing::TryMakePurchase(pack);
 }
 
-platform::UILabel* Label(platform::GameObject& parent, const char* name, float x, float y, int depth = kDepth + 2) {
+// The offers are laid out in the older toolkit's units: a dialog keeps inside 330 x 620 around the
+// screen's centre, and the several-offers dialog stacks its offers.
+constexpr int kOfferWidth = 300;
+constexpr float kOfferPitch = 270.0f;
+constexpr float kRewardPitch = 90.0f;
+
+platform::UILabel* Label(platform::GameObject& parent, const char* name, float x, float y, int depth = kDepth + 2,
+                         int width = 84) {
   auto* label = ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
   label->SetDepth(depth);
-  label->SetDimensions(300, 40);
+  label->SetDimensions(width, 18);
   return label;
 }
 
@@ -73,14 +80,15 @@ Modal_FinalEventMissionReward_Item* RewardView(platform::GameObject& parent, con
   platform::GameObject& slot = ToolkitChild(parent, name.c_str(), x, y);
   auto* item = slot.AddComponent<Modal_FinalEventMissionReward_Item>();
   item->DrawnObjectIcon =
-      Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(slot, "Icon", 0.0f, 30.0f), 120.0f, kDepth + 2);
-  item->SpriteIcon = ToolkitChild(slot, "SpriteIcon", 0.0f, 30.0f).AddComponent<platform::UISprite>();
-  platform::GameObject& level = ToolkitChild(slot, "LevelContainer", 0.0f, -50.0f);
+      Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(slot, "Icon", 0.0f, 12.0f), 44.0f, kDepth + 2);
+  item->SpriteIcon = ToolkitChild(slot, "SpriteIcon", 0.0f, 12.0f).AddComponent<platform::UISprite>();
+  item->SpriteIcon.Get()->SetDimensions(36, 36);
+  platform::GameObject& level = ToolkitChild(slot, "LevelContainer", 0.0f, -18.0f);
   item->Level = Label(level, "Level", 0.0f, 0.0f);
   level.SetActive(false);
   item->LevelContainer = &level;
-  item->ItemName = Label(slot, "ItemName", 0.0f, -80.0f);
-  item->ItemAmount = Label(slot, "ItemAmount", 50.0f, 80.0f);
+  item->ItemName = Label(slot, "ItemName", 0.0f, -32.0f);
+  item->ItemAmount = Label(slot, "ItemAmount", 24.0f, 34.0f, kDepth + 2, 40);
   item->UniqueBadge = &Marker(slot, "UniqueBadge");
   item->DoubleBadge = &Marker(slot, "DoubleBadge");
   item->CampBadge = &Marker(slot, "CampBadge");
@@ -88,11 +96,12 @@ Modal_FinalEventMissionReward_Item* RewardView(platform::GameObject& parent, con
   return item;
 }
 
-platform::UIButton* Button(platform::GameObject& parent, const char* name, float x, float y) {
+platform::UIButton* Button(platform::GameObject& parent, const char* name, float x, float y, int width = 140,
+                           int height = 44) {
   platform::GameObject& child = ToolkitChild(parent, name, x, y);
   auto* sprite = child.AddComponent<platform::UISprite>();
   sprite->SetDepth(kDepth + 1);
-  sprite->SetDimensions(260, 90);
+  sprite->SetDimensions(width, height);
   platform::UIToolkit::AddWidgetCollider(child);
   return child.AddComponent<platform::UIButton>();
 }
@@ -102,14 +111,15 @@ Component_EventOffer_Item* OfferItem(platform::GameObject& parent, int index) {
   const std::string name = "Offer_" + std::to_string(index);
   platform::GameObject& root = ToolkitChild(parent, name.c_str(), 0.0f, 0.0f);
   auto* item = root.AddComponent<Component_EventOffer_Item>();
-  item->PackLabel = Label(root, "PackLabel", 0.0f, 160.0f);
-  item->PriceLabel = Label(root, "PriceLabel", 0.0f, -200.0f, kDepth + 3);
-  item->DiscountLabel = Label(root, "DiscountLabel", 160.0f, 160.0f);
+  item->PackLabel = Label(root, "PackLabel", -30.0f, 105.0f, kDepth + 2, 200);
+  item->PriceLabel = Label(root, "PriceLabel", 0.0f, -95.0f, kDepth + 3, 120);
+  item->DiscountLabel = Label(root, "DiscountLabel", 110.0f, 105.0f, kDepth + 2, 70);
   for (int i = 0; i < kRewardViews; ++i) {
-    item->EventRewards.emplace_back(RewardView(root, "EventReward_" + std::to_string(i), -150.0f + 150.0f * i, 60.0f));
-    item->CampRewards.emplace_back(RewardView(root, "CampReward_" + std::to_string(i), -150.0f + 150.0f * i, -80.0f));
+    const float x = kRewardPitch * (static_cast<float>(i) - (kRewardViews - 1) * 0.5f);
+    item->EventRewards.emplace_back(RewardView(root, "EventReward_" + std::to_string(i), x, 50.0f));
+    item->CampRewards.emplace_back(RewardView(root, "CampReward_" + std::to_string(i), x, -30.0f));
   }
-  platform::UIButton* buy = Button(root, "BuyButton", 0.0f, -200.0f);
+  platform::UIButton* buy = Button(root, "BuyButton", 0.0f, -95.0f);
   buy->onClick().AddListener(template_pieces::Bound<&Component_EventOffer_Item::Purchase>(item));
   item->BuyButton = buy;
   return item;
@@ -221,17 +231,19 @@ void RegisterEventOfferDialogTemplates(platform::Engine& engine) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDepth);
     auto* background = root.AddComponent<platform::UISprite>();
     background->SetDepth(kDepth);
-    background->SetDimensions(900, 900);
+    background->SetDimensions(330, 460);
     auto* dialog = root.AddComponent<Component_NGUI_ModalSingleEventOffer>();
-    dialog->TimeLeft = Label(root, "TimeLeft", 0.0f, 380.0f);
-    auto* grid = ToolkitChild(root, "RewardContainer", -150.0f, 80.0f).AddComponent<platform::UIGrid>();
-    grid->cellWidth = 150.0f;
+    dialog->TimeLeft = Label(root, "TimeLeft", 0.0f, 200.0f, kDepth + 2, 200);
+    auto* grid = ToolkitChild(root, "RewardContainer", -kRewardPitch, 50.0f).AddComponent<platform::UIGrid>();
+    grid->cellWidth = kRewardPitch;
+    grid->cellHeight = 80.0f;
+    grid->maxPerLine = 3;
     dialog->RewardContainer = grid;
-    dialog->DiscountLabel = Label(root, "DiscountLabel", 300.0f, 300.0f);
-    platform::UIButton* buy = Button(root, "BuyButton", 0.0f, -300.0f);
+    dialog->DiscountLabel = Label(root, "DiscountLabel", -110.0f, 200.0f, kDepth + 2, 70);
+    platform::UIButton* buy = Button(root, "BuyButton", 0.0f, -150.0f);
     buy->onClick().AddListener(template_pieces::Bound<&Component_NGUI_ModalSingleEventOffer::Purchase>(dialog));
-    dialog->PriceLabel = Label(buy->gameObject(), "PriceLabel", 0.0f, 0.0f, kDepth + 3);
-    Button(root, "CloseButton", 400.0f, 400.0f)
+    dialog->PriceLabel = Label(buy->gameObject(), "PriceLabel", 0.0f, 0.0f, kDepth + 3, 120);
+    Button(root, "CloseButton", 135.0f, 200.0f, 40, 40)
         ->onClick()
         .AddListener(template_pieces::Bound<&NGUI_ModalDialog::Hide>(static_cast<NGUI_ModalDialog*>(dialog)));
   });
@@ -239,13 +251,16 @@ void RegisterEventOfferDialogTemplates(platform::Engine& engine) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDepth);
     auto* background = root.AddComponent<platform::UISprite>();
     background->SetDepth(kDepth);
-    background->SetDimensions(1200, 900);
+    background->SetDimensions(330, 620);
     auto* dialog = root.AddComponent<Component_NGUI_ModalDoubleEventOffer>();
-    dialog->TimeLeft = Label(root, "TimeLeft", 0.0f, 380.0f);
-    auto* grid = ToolkitChild(root, "OfferContainer", -280.0f, 0.0f).AddComponent<platform::UIGrid>();
-    grid->cellWidth = 560.0f;
+    dialog->TimeLeft = Label(root, "TimeLeft", 0.0f, 285.0f, kDepth + 2, 200);
+    // The offers one above the other.
+    auto* grid = ToolkitChild(root, "OfferContainer", 0.0f, kOfferPitch * 0.5f - 5.0f).AddComponent<platform::UIGrid>();
+    grid->arrangement = platform::UIGrid::Arrangement::Vertical;
+    grid->cellWidth = static_cast<float>(kOfferWidth);
+    grid->cellHeight = kOfferPitch;
     dialog->OfferContainer = grid;
-    Button(root, "CloseButton", 550.0f, 400.0f)
+    Button(root, "CloseButton", 135.0f, 285.0f, 40, 40)
         ->onClick()
         .AddListener(template_pieces::Bound<&NGUI_ModalDialog::Hide>(static_cast<NGUI_ModalDialog*>(dialog)));
   });

@@ -330,10 +330,12 @@ using template_pieces::ToolkitChild;
 
 constexpr int kDepth = 60;
 
+// The toolkit's dialog is laid out in its units, 330 x 560 around the screen's centre like the live
+// event's own dialog; the engine UI's in the canvas's 1080 x 1920.
 platform::UILabel* Label(platform::GameObject& parent, const char* name, float x, float y, bool active = true) {
   auto* label = ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
   label->SetDepth(kDepth + 2);
-  label->SetDimensions(560, 40);
+  label->SetDimensions(300, 20);
   label->gameObject().SetActive(active);
   return label;
 }
@@ -346,14 +348,17 @@ platform::GameObject& Look(platform::GameObject& parent, const char* name, float
 }
 
 template <auto Handler>
-platform::UILabel* Button(platform::GameObject& parent, Modal_EventEntry* dialog, const char* name, float x, float y) {
+platform::UILabel* Button(platform::GameObject& parent, Modal_EventEntry* dialog, const char* name, float x, float y,
+                          int width = 140, int height = 44) {
   platform::GameObject& child = ToolkitChild(parent, name, x, y);
   auto* sprite = child.AddComponent<platform::UISprite>();
   sprite->SetDepth(kDepth + 1);
-  sprite->SetDimensions(240, 90);
+  sprite->SetDimensions(width, height);
   platform::UIToolkit::AddWidgetCollider(child);
   child.AddComponent<platform::UIButton>()->onClick().AddListener(template_pieces::Bound<Handler>(dialog));
-  return Label(child, "Label", 0.0f, 0.0f);
+  platform::UILabel* label = Label(child, "Label", 0.0f, 0.0f);
+  label->SetDimensions(width - 10, height - 12);
+  return label;
 }
 
 template <auto Handler>
@@ -373,49 +378,54 @@ void RegisterEventEntryTemplates(platform::Engine& engine) {
     auto* dialog = go.AddComponent<Modal_EventEntry>();
     auto* background = go.AddComponent<platform::UISprite>();
     background->SetDepth(kDepth);
-    background->SetDimensions(720, 1000);
-    dialog->TitleLabel = Label(go, "TitleLabel", 0.0f, 450.0f);
-    auto* teaser = ToolkitChild(go, "TeaserImage", 0.0f, 300.0f).AddComponent<platform::UITexture>();
+    background->SetDimensions(330, 560);
+    dialog->TitleLabel = Label(go, "TitleLabel", 0.0f, 248.0f);
+    auto* teaser = ToolkitChild(go, "TeaserImage", 0.0f, 180.0f).AddComponent<platform::UITexture>();
     teaser->SetDepth(kDepth + 1);
-    teaser->SetDimensions(680, 176);
+    teaser->SetDimensions(300, 78);
     dialog->TeaserImage = teaser;
-    dialog->EventDescription = Label(go, "EventDescription", 0.0f, 170.0f);
-    dialog->EventDescriptionTwoLine = Label(go, "EventDescriptionTwoLine", 0.0f, 180.0f, false);
-    dialog->EventDescriptionSubtext = Label(go, "EventDescriptionSubtext", 0.0f, 140.0f, false);
+    dialog->EventDescription = Label(go, "EventDescription", 0.0f, 120.0f);
+    dialog->EventDescriptionTwoLine = Label(go, "EventDescriptionTwoLine", 0.0f, 125.0f, false);
+    dialog->EventDescriptionSubtext = Label(go, "EventDescriptionSubtext", 0.0f, 100.0f, false);
     for (int i = 0; i < 3; ++i) {
       const std::string name = "EventPopupActionInfoLabel_" + std::to_string(i);
-      dialog->EventPopupActionInfoLabels.emplace_back(Label(go, name.c_str(), 0.0f, 90.0f - 45.0f * i, false));
+      dialog->EventPopupActionInfoLabels.emplace_back(Label(go, name.c_str(), 0.0f, 70.0f - 24.0f * i, false));
     }
-    dialog->EventInfoFloatingLabels.emplace_back(Label(go, "EventInfoFloatingLabel", 0.0f, -50.0f, false));
-    dialog->TimePrefix = Label(go, "TimePrefix", -120.0f, -110.0f);
-    dialog->TimeLabel = Label(go, "TimeLabel", 120.0f, -110.0f);
-    platform::GameObject& requirement = ToolkitChild(go, "EntryRequirementContainer", 0.0f, -190.0f);
+    dialog->EventInfoFloatingLabels.emplace_back(Label(go, "EventInfoFloatingLabel", 0.0f, -10.0f, false));
+    dialog->TimePrefix = Label(go, "TimePrefix", -75.0f, -40.0f);
+    dialog->TimePrefix.Get()->SetWidth(140);
+    dialog->TimeLabel = Label(go, "TimeLabel", 75.0f, -40.0f);
+    dialog->TimeLabel.Get()->SetWidth(140);
+    platform::GameObject& requirement = ToolkitChild(go, "EntryRequirementContainer", 0.0f, -80.0f);
     requirement.SetActive(false);
     auto* track = requirement.AddComponent<platform::UISprite>();
     track->SetDepth(kDepth + 1);
-    track->SetDimensions(400, 30);
+    track->SetDimensions(240, 16);
     auto* slider = requirement.AddComponent<platform::UISlider>();
     auto* fill = ToolkitChild(requirement, "Fill", 0.0f, 0.0f).AddComponent<platform::UISprite>();
     fill->SetDepth(kDepth + 2);
-    fill->SetDimensions(400, 30);
+    fill->SetDimensions(240, 16);
     fill->SetType(platform::UISprite::Type::Filled);
     slider->SetBackgroundWidget(track);
     slider->SetForegroundWidget(fill);
     dialog->EntryRequirementContainer = &requirement;
     dialog->EntryRequirementProgress = slider;
     dialog->EntryRequirementLabel = Label(requirement, "EntryRequirementLabel", 0.0f, 0.0f);
-    dialog->ConnectionRequirement = &Look(go, "ConnectionRequirement", 0.0f, -190.0f, false);
-    platform::GameObject& guide = Look(go, "ZuduNPC", -250.0f, -300.0f, false);
+    dialog->ConnectionRequirement = &Look(go, "ConnectionRequirement", 0.0f, -80.0f, false);
+    // The guide beside the requirements, with its speech bubble and the beacons' button.
+    platform::GameObject& guide = Look(go, "ZuduNPC", -110.0f, -150.0f, false);
     dialog->ZuduNPC = &guide;
-    platform::GameObject& noPower = Look(guide, "ZuduNoDP", 150.0f, 60.0f, false);
-    Label(noPower, "Label", 0.0f, 0.0f)->SetText(HudText("Script/Event_Popup_Requirements_Not_Met"));
+    platform::GameObject& noPower = Look(guide, "ZuduNoDP", 150.0f, 20.0f, false);
+    platform::UILabel* noPowerLabel = Label(noPower, "Label", 0.0f, 0.0f);
+    noPowerLabel->SetText(HudText("Script/Event_Popup_Requirements_Not_Met"));
+    noPowerLabel->SetWidth(180);
     dialog->ZuduNoDP = &noPower;
-    platform::GameObject& upgrade = Look(guide, "ZuduUpgradeBeacon", 150.0f, 60.0f, false);
+    platform::GameObject& upgrade = Look(guide, "ZuduUpgradeBeacon", 150.0f, 20.0f, false);
     dialog->ZuduUpgradeBeacon = &upgrade;
-    dialog->ZuduButtonText = Button<&Modal_EventEntry::onBeaconsClick>(upgrade, dialog, "BeaconsButton", 0.0f, -60.0f);
+    dialog->ZuduButtonText = Button<&Modal_EventEntry::onBeaconsClick>(upgrade, dialog, "BeaconsButton", 0.0f, -20.0f);
     dialog->ButtonLabel =
-        Button<&Modal_EventEntry::OnAffirmativeButtonClick>(go, dialog, "AffirmativeButton", 0.0f, -420.0f);
-    Button<&Modal_EventEntry::OnCancelClick>(go, dialog, "CloseButton", 320.0f, 460.0f)->SetText("X");
+        Button<&Modal_EventEntry::OnAffirmativeButtonClick>(go, dialog, "AffirmativeButton", 0.0f, -225.0f);
+    Button<&Modal_EventEntry::OnCancelClick>(go, dialog, "CloseButton", 135.0f, 250.0f, 40, 40)->SetText("X");
   });
   engine.RegisterTemplate(Modal_EventEntry_DenEvent::kTemplate, [](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({800.0f, 1000.0f});

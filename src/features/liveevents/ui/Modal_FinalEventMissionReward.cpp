@@ -250,7 +250,7 @@ platform::GameObject& ToolkitMarker(platform::GameObject& parent, const char* na
 platform::UILabel* ToolkitLabel(platform::GameObject& parent, const char* name, float x, float y) {
   auto* label = ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
   label->SetDepth(kDepth + 2);
-  label->SetDimensions(300, 40);
+  label->SetDimensions(140, 18);
   return label;
 }
 
@@ -305,20 +305,21 @@ void RegisterFinalEventMissionRewardTemplates(platform::Engine& engine) {
     auto* dialog = root.AddComponent<Modal_FinalEventMissionReward>();
     auto* background = root.AddComponent<platform::UISprite>();
     background->SetDepth(kDepth);
-    background->SetDimensions(900, 900);
-    platform::GameObject& collected = ToolkitChild(root, "RewardsCollectedContainer", 0.0f, 280.0f);
+    // In the older toolkit's units: inside 330 x 460 around the screen's centre.
+    background->SetDimensions(330, 460);
+    platform::GameObject& collected = ToolkitChild(root, "RewardsCollectedContainer", 0.0f, 150.0f);
     ToolkitLabel(collected, "Label", 0.0f, 0.0f)->SetText(HudText("Script/Event_AllRewardsCollected"));
     collected.SetActive(false);
     dialog->RewardsCollectedContainer = &collected;
-    platform::GameObject& progress = ToolkitChild(root, "ProgressContainer", 0.0f, 280.0f);
+    platform::GameObject& progress = ToolkitChild(root, "ProgressContainer", 0.0f, 150.0f);
     auto* container = progress.AddComponent<platform::UISprite>();
     container->SetDepth(kDepth + 1);
-    container->SetDimensions(600, 40);
+    container->SetDimensions(260, 16);
     dialog->ProgressContainer = container;
     auto* slider = progress.AddComponent<platform::UISlider>();
     auto* fill = ToolkitChild(progress, "Fill", 0.0f, 0.0f).AddComponent<platform::UISprite>();
     fill->SetDepth(kDepth + 2);
-    fill->SetDimensions(600, 40);
+    fill->SetDimensions(260, 16);
     fill->SetType(platform::UISprite::Type::Filled);
     slider->SetBackgroundWidget(container);
     slider->SetForegroundWidget(fill);
@@ -327,26 +328,28 @@ void RegisterFinalEventMissionRewardTemplates(platform::Engine& engine) {
     dialog->rewardIcon = &ToolkitMarker(root, "RewardIcon");
     for (int i = 0; i < kItemCount; ++i) {
       const std::string name = "Item_" + std::to_string(i);
-      platform::GameObject& slot = ToolkitChild(root, name.c_str(), -300.0f + 200.0f * i, -80.0f);
+      platform::GameObject& slot = ToolkitChild(root, name.c_str(), 76.0f * (static_cast<float>(i) - 1.5f), 10.0f);
       auto* item = slot.AddComponent<Modal_FinalEventMissionReward_Item>();
       item->DrawnObjectIcon =
-          Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(slot, "Icon", 0.0f, 30.0f), 140.0f, kDepth + 2);
-      item->SpriteIcon = ToolkitChild(slot, "SpriteIcon", 0.0f, 30.0f).AddComponent<platform::UISprite>();
-      platform::GameObject& level = ToolkitChild(slot, "LevelContainer", 0.0f, -60.0f);
+          Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(slot, "Icon", 0.0f, 20.0f), 56.0f, kDepth + 2);
+      item->SpriteIcon = ToolkitChild(slot, "SpriteIcon", 0.0f, 20.0f).AddComponent<platform::UISprite>();
+      item->SpriteIcon.Get()->SetDimensions(40, 40);
+      platform::GameObject& level = ToolkitChild(slot, "LevelContainer", 0.0f, -25.0f);
       item->Level = ToolkitLabel(level, "Level", 0.0f, 0.0f);
       level.SetActive(false);
       item->LevelContainer = &level;
-      item->ItemName = ToolkitLabel(slot, "ItemName", 0.0f, -100.0f);
+      item->ItemName = ToolkitLabel(slot, "ItemName", 0.0f, -45.0f);
+      item->ItemName.Get()->SetWidth(72);
       item->UniqueBadge = &ToolkitMarker(slot, "UniqueBadge");
       item->DoubleBadge = &ToolkitMarker(slot, "DoubleBadge");
       item->CampBadge = &ToolkitMarker(slot, "CampBadge");
       item->EventLevelBadge = &ToolkitMarker(slot, "EventLevelBadge");
       dialog->items.emplace_back(item);
     }
-    platform::GameObject& okay = ToolkitChild(root, "OkayButton", 0.0f, -360.0f);
+    platform::GameObject& okay = ToolkitChild(root, "OkayButton", 0.0f, -170.0f);
     auto* sprite = okay.AddComponent<platform::UISprite>();
     sprite->SetDepth(kDepth + 1);
-    sprite->SetDimensions(300, 100);
+    sprite->SetDimensions(140, 44);
     platform::UIToolkit::AddWidgetCollider(okay);
     okay.AddComponent<platform::UIButton>()->onClick().AddListener(
         template_pieces::Bound<&NGUI_ModalDialog::Hide>(static_cast<NGUI_ModalDialog*>(dialog)));

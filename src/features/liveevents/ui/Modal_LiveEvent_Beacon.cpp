@@ -418,9 +418,15 @@ platform::GameObject& Piece(platform::GameObject& parent, const char* name, floa
   return child;
 }
 
+// The dialog is 1000 units wide, inside the canvas's 1080 on every phone.
+constexpr float kWidth = 1000.0f;
+constexpr float kRowWidth = 950.0f;
+constexpr float kBeaconX = 380.0f;
+
 template <auto Handler, class D>
-platform::GameObject& EngineButton(platform::GameObject& parent, D* dialog, const char* name, float x, float y) {
-  platform::GameObject& child = EngineChild(parent, name, x, y, 260.0f, 90.0f);
+platform::GameObject& EngineButton(platform::GameObject& parent, D* dialog, const char* name, float x, float y,
+                                   platform::Vector2 size = {260.0f, 90.0f}) {
+  platform::GameObject& child = EngineChild(parent, name, x, y, size.x, size.y);
   child.AddComponent<platform::Image>();
   child.AddComponent<platform::Button>()->onClick().AddListener(template_pieces::Bound<Handler>(dialog));
   return child;
@@ -434,11 +440,11 @@ platform::Image* Fill(platform::GameObject& parent, const char* name, float x, f
 
 // The parts both forms share.
 void Common(platform::GameObject& root, Modal_LiveEvent_Beacon* dialog) {
-  root.AddComponent<platform::RectTransform>()->SetSizeDelta({1200.0f, 1000.0f});
+  root.AddComponent<platform::RectTransform>()->SetSizeDelta({kWidth, 1000.0f});
   root.AddComponent<platform::Image>();
   dialog->titleLabel = Text(root, "TitleLabel", 0.0f, 440.0f);
   dialog->timeLeftLabel = Text(root, "TimeLeftLabel", 0.0f, 380.0f);
-  dialog->currentLevelRewardsContainer = &EngineChild(root, "CurrentLevelRewards", 0.0f, 150.0f, 1150.0f, 120.0f);
+  dialog->currentLevelRewardsContainer = &EngineChild(root, "CurrentLevelRewards", 0.0f, 150.0f, kRowWidth, 120.0f);
   dialog->progressFillImage = Fill(root, "ProgressFill", 0.0f, 60.0f);
   dialog->progressLabel = Text(root, "ProgressLabel", 0.0f, 60.0f);
   dialog->resourceIcon = EngineChild(root, "ResourceIcon", -340.0f, 60.0f, 60.0f, 60.0f).AddComponent<platform::Image>();
@@ -451,8 +457,9 @@ void Common(platform::GameObject& root, Modal_LiveEvent_Beacon* dialog) {
   platform::GameObject& affirmative =
       EngineButton<&Modal_LiveEvent_Beacon::OnAffirmativeButtonClick>(root, dialog, "AffirmativeButton", 0.0f, -420.0f);
   dialog->buttonLabel = Text(affirmative, "Label", 0.0f, 0.0f);
-  Text(EngineButton<&Modal_LiveEvent_Beacon::OnCancelButtonClick>(root, dialog, "CloseButton", 560.0f, 460.0f), "Label",
-       0.0f, 0.0f)
+  Text(EngineButton<&Modal_LiveEvent_Beacon::OnCancelButtonClick>(root, dialog, "CloseButton", kWidth * 0.5f - 60.0f,
+                                                                   440.0f, {80.0f, 80.0f}),
+       "Label", 0.0f, 0.0f)
       ->SetText("X");
 }
 
@@ -479,13 +486,13 @@ void RegisterBeaconEventDialogTemplates(platform::Engine& engine) {
   engine.RegisterTemplate(Modal_LiveEvent_Beacon::kTemplate, [](platform::GameObject& root) {
     auto* dialog = root.AddComponent<Modal_LiveEvent_Beacon>();
     Common(root, dialog);
-    platform::GameObject& next = EngineChild(root, "NextLevelRewardsGroup", 0.0f, -80.0f, 1150.0f, 160.0f);
+    platform::GameObject& next = EngineChild(root, "NextLevelRewardsGroup", 0.0f, -80.0f, kRowWidth, 160.0f);
     dialog->nextLevelRewardsGroup = &next;
-    dialog->nextLevelRewardsContainer = &EngineChild(next, "NextLevelRewards", 0.0f, 0.0f, 1150.0f, 120.0f);
+    dialog->nextLevelRewardsContainer = &EngineChild(next, "NextLevelRewards", 0.0f, 0.0f, kRowWidth, 120.0f);
     dialog->maxLevelGroup = &Piece(root, "MaxLevelGroup", 0.0f, -80.0f, false);
-    platform::GameObject& beacon = EngineChild(root, "CurrentBeacon", -480.0f, 300.0f, 120.0f, 120.0f);
+    platform::GameObject& beacon = EngineChild(root, "CurrentBeacon", -kBeaconX, 300.0f, 120.0f, 120.0f);
     dialog->currentBeaconLevelValue = Text(beacon, "CurrentBeaconLevelValue", 0.0f, -60.0f);
-    platform::GameObject& nextBeacon = EngineChild(root, "NextBeaconContainer", 480.0f, 300.0f, 120.0f, 120.0f);
+    platform::GameObject& nextBeacon = EngineChild(root, "NextBeaconContainer", kBeaconX, 300.0f, 120.0f, 120.0f);
     dialog->nextBeaconContainer = &nextBeacon;
     dialog->nextBeaconLevelBanner = &Piece(root, "NextBeaconLevelBanner", 0.0f, 0.0f, true);
     dialog->nextBeaconLevelValue = Text(nextBeacon, "NextBeaconLevelValue", 0.0f, -60.0f);
@@ -498,7 +505,7 @@ void RegisterBeaconEventDialogTemplates(platform::Engine& engine) {
     auto* levelUp = beacon.AddComponent<platform::Animation>();
     levelUp->playAutomatically = false;
     dialog->nextLevelAnim = levelUp;
-    EngineButton<&Modal_LiveEvent_Beacon::OnBeaconsClick>(root, dialog, "BeaconsButton", -480.0f, 200.0f);
+    EngineButton<&Modal_LiveEvent_Beacon::OnBeaconsClick>(root, dialog, "BeaconsButton", -kBeaconX, 200.0f);
   });
   engine.RegisterTemplate(Modal_LiveQuickEvent_Beacon::kQuickTemplate, [](platform::GameObject& root) {
     auto* dialog = root.AddComponent<Modal_LiveQuickEvent_Beacon>();
@@ -507,10 +514,10 @@ void RegisterBeaconEventDialogTemplates(platform::Engine& engine) {
     dialog->PlayButton = &Piece(root, "PlayButton", 0.0f, -330.0f, true);
     dialog->OkayButton = &Piece(root, "OkayButton", 0.0f, -330.0f, false);
     dialog->DescLabel = Text(root, "DescLabel", 0.0f, -20.0f);
-    platform::GameObject& grinding = EngineChild(root, "GrindingBeaconGroup", 0.0f, -120.0f, 1150.0f, 160.0f);
+    platform::GameObject& grinding = EngineChild(root, "GrindingBeaconGroup", 0.0f, -120.0f, kRowWidth, 160.0f);
     grinding.SetActive(false);
     dialog->GrindingBeaconGroup = &grinding;
-    dialog->mainLevelRewardsContainer = &EngineChild(grinding, "MainLevelRewards", 0.0f, 0.0f, 1150.0f, 120.0f);
+    dialog->mainLevelRewardsContainer = &EngineChild(grinding, "MainLevelRewards", 0.0f, 0.0f, kRowWidth, 120.0f);
     EngineButton<&Modal_LiveQuickEvent_Beacon::OnGetDragonsClick>(root, dialog, "GetDragonsButton", 300.0f, -330.0f);
   });
 }
