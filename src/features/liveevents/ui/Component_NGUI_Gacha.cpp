@@ -173,7 +173,6 @@ void Component_NGUI_GachaFree::Update() {
 namespace {
 
 constexpr int kDepth = 60;
-constexpr float kIconSize = 110.0f;
 
 platform::UILabel* Label(platform::GameObject& parent, const char* name, float x, float y, int depth = kDepth + 2) {
   auto* label = template_pieces::ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
