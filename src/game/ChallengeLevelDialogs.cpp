@@ -19,15 +19,15 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
-#include "ui/dialogs/ToolkitDialogLayout.h"
+#include "services/QVAnalyticsHelper.h"
 #include "ui/Component_NGUI_LevelTimer.h"
+#include "ui/UberShop.h"
 #include "ui/dialogs/ChallengeExitDefinition.h"
 #include "ui/dialogs/CloseWithBackButton.h"
 #include "ui/dialogs/CloseWithExternalTap.h"
-#include "ui/UberShop.h"
-#include "ui/widgets/StateSwitch.h"
-#include "services/QVAnalyticsHelper.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "ui/widgets/StateSwitch.h"
 
 namespace ashvale {
 namespace {
@@ -142,8 +142,8 @@ void ChallengeLevelDialogs::RegisterTemplates(platform::Engine& engine) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
     auto* dialog = root.AddComponent<Modal_ChallengeExit>();
     using namespace toolkit_dialog;
-    ToolkitButton(root, Modal_ChallengeExit::kShopButton, 0.0f, 70.0f, Bound<&Modal_ChallengeExit::OnShopClicked>(dialog),
-                  200);
+    ToolkitButton(root, Modal_ChallengeExit::kShopButton, 0.0f, 70.0f,
+                  Bound<&Modal_ChallengeExit::OnShopClicked>(dialog), 200);
     ToolkitButton(root, Modal_ChallengeExit::kBuyTimeButton, 0.0f, 0.0f,
                   Bound<&Modal_ChallengeExit::OnBuyTimeClicked>(dialog), 200);
     ToolkitButton(root, Modal_ChallengeExit::kExitButton, 0.0f, -70.0f,

@@ -19,8 +19,8 @@
 #include "core/SceneAttachment.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
-#include "game/ChallengeLevelDialogs.h"
 #include "game/ChallengeDialogPieces.h"
+#include "game/ChallengeLevelDialogs.h"
 #include "game/GameBoardContext.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -34,9 +34,9 @@
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/dialogs/ToolkitDialogLayout.h"
 #include "ui/Component_NGUI_LevelTimer.h"
 #include "ui/dialogs/CloseWithBackButton.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -115,7 +115,8 @@ void Component_NGUI_ChallengeVictory::RegisterTemplate(platform::Engine& engine)
     dialog->RewardDescription = ToolkitLabel(root, "RewardDescription", 0.0f, -20.0f);
     dialog->RewardSubdescription = ToolkitLabel(root, "RewardSubdescription", 0.0f, -50.0f);
     dialog->TimeElapsedLabel = ToolkitLabel(root, "TimeElapsedLabel", 0.0f, kHeaderY);
-    ToolkitButton(root, kOkButton, -kButtonApart, kButtonY, Bound<&Component_NGUI_ChallengeVictory::OnOKClicked>(dialog));
+    ToolkitButton(root, kOkButton, -kButtonApart, kButtonY,
+                  Bound<&Component_NGUI_ChallengeVictory::OnOKClicked>(dialog));
     ToolkitButton(root, kDoubleButton, kButtonApart, kButtonY,
                   Bound<&Component_NGUI_ChallengeVictory::OnDoubleRewardsClicked>(dialog));
     dialog->GemCost = ToolkitLabel(root, "GemCost", kButtonApart, kButtonY - 34.0f);

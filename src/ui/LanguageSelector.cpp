@@ -13,8 +13,8 @@
 #include "platform/ui/UIGrid.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIToolkit.h"
-#include "ui/localisation/LanguageManager.h"
 #include "ui/dialogs/ToolkitDialogLayout.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace ashvale {
 namespace {
@@ -242,7 +242,8 @@ void Modal_LanguageSelector::RegisterTemplates(platform::Engine& engine) {
       platform::UIToolkit::AddWidgetCollider(sprite->gameObject());
       sprite->gameObject().AddComponent<platform::UIButton>()->onClick().AddListener(std::move(listener));
     };
-    button("SaveButton", toolkit_dialog::kButtonApart, Listener::Bind<&Modal_LanguageSelector::Event_SaveAndExit>(dialog));
+    button("SaveButton", toolkit_dialog::kButtonApart,
+           Listener::Bind<&Modal_LanguageSelector::Event_SaveAndExit>(dialog));
     button("CloseBox", -toolkit_dialog::kButtonApart,
            Listener::Bind<&Modal_LanguageSelector::Event_CancelCloseBox>(dialog));
   });

@@ -17,9 +17,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDump.h"
@@ -108,8 +108,8 @@ inline std::optional<platform::Rect> ScrollWindowOf(const platform::GameObject& 
       const std::optional<platform::UIPlacement> placed = platform::UISpace::PlacementOf(above);
       if (!placed) return std::nullopt;
       const platform::Vector2 centre = view->clipOffset();
-      return placed->toScreen.ApplyToRect({centre.x - view->clipSize.x * 0.5f, centre.y - view->clipSize.y * 0.5f,
-                                           view->clipSize.x, view->clipSize.y});
+      return placed->toScreen.ApplyToRect(
+          {centre.x - view->clipSize.x * 0.5f, centre.y - view->clipSize.y * 0.5f, view->clipSize.x, view->clipSize.y});
     }
     if (const auto* scroll = above.GetComponent<platform::ScrollRect>(); scroll && scroll->enabled()) {
       const platform::RectTransform* viewport = scroll->viewport.Get();
@@ -165,7 +165,8 @@ inline std::vector<ShownControl> ShownControls(platform::Engine& engine, const p
     if (InWorld(*top)) continue;
     platform::UISpace::WalkToolkit(*top, [&](const platform::UIVisit& visit) {
       if (!ToolkitControl(visit.object) || !Under(visit.object, scope)) return;
-      if (const std::optional<platform::Rect> rect = platform::UIDump::ScreenRectOf(visit.object)) add(visit.object, *rect);
+      if (const std::optional<platform::Rect> rect = platform::UIDump::ScreenRectOf(visit.object))
+        add(visit.object, *rect);
     });
   }
   return controls;

@@ -169,54 +169,159 @@ struct Play {
 };
 
 const Play kPlays[] = {
-    {"WorldMapSettings", "worldmap_settings.touch", "", 1.0 / 30, 300, "",
+    {"WorldMapSettings",
+     "worldmap_settings.touch",
+     "",
+     1.0 / 30,
+     300,
+     "",
      {"ModalSettings-China(Clone)/DoneButton", "m_ContentPanel/BatteryRow/LanguageButton", "m_ContentPanel/IdsRow"}},
-    {"WorldMapSoundOff", "worldmap_sound_off.touch", "", 1.0 / 30, 300, "",
+    {"WorldMapSoundOff",
+     "worldmap_sound_off.touch",
+     "",
+     1.0 / 30,
+     300,
+     "",
      {"ModalSettings-China(Clone)/m_ContentPanel/SoundRow/SoundToggle"}},
-    {"WorldMapBattery", "worldmap_battery.touch", "", 1.0 / 30, 500, "",
+    {"WorldMapBattery",
+     "worldmap_battery.touch",
+     "",
+     1.0 / 30,
+     500,
+     "",
      {"ModalBattery(Clone)/OkayButton", "ModalBattery(Clone)/PerformanceToggle"}},
-    {"WorldMapLevelCardLoot", "worldmap_level_card_loot.touch", "", 1.0 / 30, 500, "",
+    {"WorldMapLevelCardLoot",
+     "worldmap_level_card_loot.touch",
+     "",
+     1.0 / 30,
+     500,
+     "",
      {"WorldMapHUD/LevelInfoPanel/StandardUI/PointsButton", "ModalDialogGeneric1ButtonFocalObj(Clone)/CloseBox"}},
     {"WorldMapDrag", "worldmap_drag.touch", "", 1.0 / 30, 300, "", {"WorldMapHUD/SettingsButton"}},
-    {"WorldMapEnterFirst", "worldmap_enter_first.touch", "", 1.0 / 30, 400, "",
+    {"WorldMapEnterFirst",
+     "worldmap_enter_first.touch",
+     "",
+     1.0 / 30,
+     400,
+     "",
      {"HUD_Button_ExitLevel(Clone)/ExitButton"}},
-    {"WorldMapEnterCamp", "worldmap_enter_camp.touch", "", 1.0 / 30, 400, "",
+    {"WorldMapEnterCamp",
+     "worldmap_enter_camp.touch",
+     "",
+     1.0 / 30,
+     400,
+     "",
      {"InLevel_UI/UberShopContainer/HUD_Button_UberShop"}},
-    {"LevelExitToMap", "level_exit_to_map.touch", "", 1.0 / 30, 600, "",
+    {"LevelExitToMap",
+     "level_exit_to_map.touch",
+     "",
+     1.0 / 30,
+     600,
+     "",
      {"ModalDialog_LevelOptions(Clone)/ButtonWorld", "ModalDialog_LevelOptions(Clone)/CloseBox"}},
-    {"GrasslandsStartTip", "grasslands_start_tip.touch", "Level_Grasslands_2", 1.0 / 30, 400, "",
+    {"GrasslandsStartTip",
+     "grasslands_start_tip.touch",
+     "Level_Grasslands_2",
+     1.0 / 30,
+     400,
+     "",
      {"TomeTipContainer(Clone)/ContinueButton", "TomeTipContainer(Clone)/PrevArrow"}},
-    {"GrasslandsTome", "grasslands_tome.touch", "Level_Grasslands_2", 1.0 / 30, 400, "grasslands_start_tip.touch",
+    {"GrasslandsTome",
+     "grasslands_tome.touch",
+     "Level_Grasslands_2",
+     1.0 / 30,
+     400,
+     "grasslands_start_tip.touch",
      {"TomeTipContainer(Clone)/ContinueButton"}},
-    {"ChallengeBuyTime", "challenge_buy_time.touch", "Level_Challenge_1", 0.25, 1300, "",
+    {"ChallengeBuyTime",
+     "challenge_buy_time.touch",
+     "Level_Challenge_1",
+     0.25,
+     1300,
+     "",
      {"ModalChallengeIntro(Clone)/StartButton", "ModalBuyTime(Clone)/CancelButton"}},
-    {"ChallengeExtraTime", "challenge_extra_time.touch", "Level_Challenge_1", 0.25, 1300, "",
+    {"ChallengeExtraTime",
+     "challenge_extra_time.touch",
+     "Level_Challenge_1",
+     0.25,
+     1300,
+     "",
      {"ModalBuyTime(Clone)/ConfirmButton"}},
-    {"CampDiscovery", "camp_discovery.touch", "Level_Home", 0.1, 400, "",
+    {"CampDiscovery",
+     "camp_discovery.touch",
+     "Level_Home",
+     0.1,
+     400,
+     "",
      {"HUD_Button_Discovery/DiscoveryButton", "ModalDiscovery(Clone)/CloseButton",
       "ModalDiscovery(Clone)/ScrollView/Grid/NGUI_ItemDiscovered_Scroll_Item(Clone)"}},
-    {"CampDragonBook", "camp_dragon_book.touch", "Level_Home", 0.1, 400, "",
+    {"CampDragonBook",
+     "camp_dragon_book.touch",
+     "Level_Home",
+     0.1,
+     400,
+     "",
      {"HUD_Button_DragonBook(Clone)/Obj_DragonBookButton"}},
-    {"CampGemButton", "camp_gem_button.touch", "Level_Home", 0.1, 400, "",
+    {"CampGemButton",
+     "camp_gem_button.touch",
+     "Level_Home",
+     0.1,
+     400,
+     "",
      {"ModalDialogGeneric1Button(Clone)/ConfirmButton"}},
-    {"CampGemChest", "camp_gem_chest.touch", "Level_Home", 0.1, 400, "",
+    {"CampGemChest",
+     "camp_gem_chest.touch",
+     "Level_Home",
+     0.1,
+     400,
+     "",
      {"ModalDialogConfirmPurchase(Clone)/ConfirmButton", "ModalDialogConfirmPurchase(Clone)/CloseBox"}},
-    {"CampItemShop", "camp_item_shop.touch", "Level_Home", 0.1, 500, "",
+    {"CampItemShop",
+     "camp_item_shop.touch",
+     "Level_Home",
+     0.1,
+     500,
+     "",
      {"ShopMenu_Grid/Item_shop_dreamflower/BuyButton", "EggMenu_Grid/Item_shop_egg_crimson/BuyButton",
       "UberShopWindow/Aspect4x3/TabButtons/Tab_Premium"}},
     {"CampShopWindow", "camp_shop_window.touch", "Level_Home", 0.1, 400, "", {"UberShopWindow/CloseButton"}},
-    {"CampTimedShop", "camp_timed_shop.touch", "Level_Home", 0.1, 500, "",
+    {"CampTimedShop",
+     "camp_timed_shop.touch",
+     "Level_Home",
+     0.1,
+     500,
+     "",
      {"TimedShopMenu_Grid/Slot_Three/BuyButton", "ModalDialogConfirmPurchase(Clone)/ConfirmButton"}},
-    {"CampTabbedShop", "camp_tabbed_shop.touch", "Level_Home", 0.1, 600, "",
+    {"CampTabbedShop",
+     "camp_tabbed_shop.touch",
+     "Level_Home",
+     0.1,
+     600,
+     "",
      {"ModalShopV2(Clone)/Tabs/Tab_Treasure", "ModalShopV2(Clone)/Baskets/BasketButton",
       "ModalDialog_LiveEvent(Clone)/PlayButton"},
      true},
-    {"CampTabbedShopTour", "camp_tabbed_shop_tour.touch", "Level_Home", 0.1, 600, "",
+    {"CampTabbedShopTour",
+     "camp_tabbed_shop_tour.touch",
+     "Level_Home",
+     0.1,
+     600,
+     "",
      {"Content_Tab_Vavu/Content/ShopV2_VavuItem(Clone)/InfoButton", "ModalShopV2(Clone)/CloseButton"},
      true},
-    {"AutoPlay", nullptr, "", 0.1, 3600, "",
+    {"AutoPlay",
+     nullptr,
+     "",
+     0.1,
+     3600,
+     "",
      {"ModalDialogGeneric1Button(Clone)/ConfirmButton", "ObjectInfoBar/ShowHideButton_Container/ShowHideButton"}},
-    {"AutoPlayWithServices", nullptr, "", 0.1, 3600, "",
+    {"AutoPlayWithServices",
+     nullptr,
+     "",
+     0.1,
+     3600,
+     "",
      {"InLevel_UI/EventProgressBar", "HUD_EventOfferButton(Clone)/EventOffer/OfferButton",
       "HUD_EventMissionProgressBar(Clone)/MissionBar/ProgressBar"},
      true},
@@ -280,8 +385,8 @@ class ScreenWatch {
   }
 
   void OnLog(const std::string& message) {
-    static const char* const kMoments[] = {"UI: dialog shown ", "UI: dialog closed ", "UI: tip shown ",
-                                           "UI: screen In", "UI: tooltip shown "};
+    static const char* const kMoments[] = {"UI: dialog shown ", "UI: dialog closed ", "UI: tip shown ", "UI: screen In",
+                                           "UI: tooltip shown "};
     bool moment = false;
     for (const char* prefix : kMoments) moment = moment || message.rfind(prefix, 0) == 0;
     moment = moment || (message.rfind("UI: tip ", 0) == 0 && message.find(" page ") != std::string::npos);
@@ -301,7 +406,8 @@ class ScreenWatch {
       resting += std::to_string(static_cast<int>(visit.alpha * 100.0f)) + ",";
     };
     for (platform::Canvas* root : platform::UISpace::RootCanvases(engine)) platform::UISpace::WalkCanvas(*root, alpha);
-    for (platform::GameObject* top : platform::UISpace::ToolkitTops(engine)) platform::UISpace::WalkToolkit(*top, alpha);
+    for (platform::GameObject* top : platform::UISpace::ToolkitTops(engine))
+      platform::UISpace::WalkToolkit(*top, alpha);
     return resting;
   }
 
@@ -347,8 +453,12 @@ class ScreenWatch {
   std::set<std::string> m_checked;
 };
 
-void PrintTo(const Play& play, std::ostream* out) { *out << play.name; }
-void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
+void PrintTo(const Play& play, std::ostream* out) {
+  *out << play.name;
+}
+void PrintTo(const Screen& screen, std::ostream* out) {
+  *out << screen.name;
+}
 
 // The value after the option in a program's arguments (" --name value ...").
 std::string ArgumentValue(const std::string& arguments, const std::string& name) {
@@ -369,8 +479,8 @@ std::string ScreenArguments(const Screen& screen) {
   std::string arguments = " --screen-size " + std::to_string(screen.width) + " " + std::to_string(screen.height);
   if (const auto& safe = screen.safeArea)
     arguments += " --safe-area " + std::to_string(static_cast<int>(safe->x)) + " " +
-                 std::to_string(static_cast<int>(safe->y)) + " " + std::to_string(static_cast<int>(safe->width)) +
-                 " " + std::to_string(static_cast<int>(safe->height));
+                 std::to_string(static_cast<int>(safe->y)) + " " + std::to_string(static_cast<int>(safe->width)) + " " +
+                 std::to_string(static_cast<int>(safe->height));
   return arguments;
 }
 
@@ -431,8 +541,9 @@ TEST_P(ScreenFitHost, EveryControlShownLiesOnTheScreenAndTakesATapAtItsCentre) {
 
   EXPECT_GT(watch.Looks(), 0);
   for (const std::string& wanted : play.checks) {
-    const bool checked = std::any_of(watch.Checked().begin(), watch.Checked().end(),
-                                     [&wanted](const std::string& path) { return path.find(wanted) != std::string::npos; });
+    const bool checked =
+        std::any_of(watch.Checked().begin(), watch.Checked().end(),
+                    [&wanted](const std::string& path) { return path.find(wanted) != std::string::npos; });
     EXPECT_TRUE(checked) << "no look met " << wanted << "; the looks checked:" << Joined(watch.Checked());
   }
   EXPECT_TRUE(watch.Found().empty()) << "controls the player cannot tap on " << screen.name << ":"

@@ -19,9 +19,9 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/widgets/BouncingArrow.h"
 #include "ui/widgets/fitting/CanvasSafeArea.h"
-#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 namespace {

@@ -7,6 +7,7 @@
 #include "app/IAdsService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "board/Tween.h"
 #include "core/ErrorReporting.h"
 #include "economy/Currencies.h"
 #include "features/worldmap/Component_MapStarSet.h"
@@ -26,11 +27,12 @@
 #include "game/QVCinematicController.h"
 #include "game/WorldMapHooks.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/hud/HUDButtonSpotManager.h"
+#include "game/hud/HUD_LevelButtons.h"
+#include "game/hud/InLevelSmallDialogs.h"
 #include "game/widgets/Component_CurrencyBar.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "net/Component_NGUI_ModalRateApp.h"
-#include "save/cloud/CloudSaveHud.h"
-#include "save/cloud/QVCloudSaveManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
@@ -45,9 +47,10 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
+#include "save/cloud/CloudSaveHud.h"
+#include "save/cloud/QVCloudSaveManager.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/QVPlayer.h"
-#include "board/Tween.h"
 #include "ui/AndroidBackPathItem.h"
 #include "ui/Component_NGUI_LevelLootWorldButton.h"
 #include "ui/Component_NGUI_Modal_LevelLootInfo.h"
@@ -56,9 +59,6 @@
 #include "ui/settings/Modal_Settings.h"
 #include "ui/widgets/fitting/CanvasSafeArea.h"
 #include "ui/widgets/motion/ParallaxLayer.h"
-#include "game/hud/HUDButtonSpotManager.h"
-#include "game/hud/HUD_LevelButtons.h"
-#include "game/hud/InLevelSmallDialogs.h"
 
 namespace ashvale {
 namespace {
@@ -180,7 +180,8 @@ void BuildScenery(platform::Engine& engine, const WorldMapSceneData& data, platf
 }
 
 // The settings button: a toolkit button in the upper left corner of the safe area.
-void BuildSettingsButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObject, platform::GameObject& safeArea) {
+void BuildSettingsButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObject,
+                         platform::GameObject& safeArea) {
   auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(hudObject, kHudButtonDepth);
   platform::GameObject& button = sprite->gameObject();
   button.SetName(kSettingsButtonName);

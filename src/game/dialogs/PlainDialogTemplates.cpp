@@ -80,12 +80,13 @@ platform::UIButton* ToolkitButton(platform::GameObject& parent, const char* name
 
 // The close box in the dialog's upper right corner.
 platform::UIButton* ToolkitCloseBox(platform::GameObject& parent, platform::SerialEvent<>::Listener onClick) {
-  platform::UIButton* close =
-      ToolkitButton(parent, PlainDialogTemplates::kCloseBox, toolkit::kCloseBoxX, toolkit::kCloseBoxY, std::move(onClick));
+  platform::UIButton* close = ToolkitButton(parent, PlainDialogTemplates::kCloseBox, toolkit::kCloseBoxX,
+                                            toolkit::kCloseBoxY, std::move(onClick));
   platform::GameObject& box = close->gameObject();
   box.GetComponent<platform::UISprite>()->SetDimensions(toolkit::kCloseBoxSize, toolkit::kCloseBoxSize);
   if (platform::Transform* label = box.transform().Find("Label"))
-    label->gameObject().GetComponent<platform::UILabel>()->SetDimensions(toolkit::kCloseBoxSize - 8, toolkit::kCloseBoxSize - 12);
+    label->gameObject().GetComponent<platform::UILabel>()->SetDimensions(toolkit::kCloseBoxSize - 8,
+                                                                         toolkit::kCloseBoxSize - 12);
   return close;
 }
 
@@ -147,7 +148,8 @@ D* ToolkitMessage(platform::GameObject& root) {
   dialog->DrawnFocalObject =
       ToolkitIcon(root, PlainDialogTemplates::kFocalObject, 0.0f, toolkit::kPictureY, toolkit::kIconSize);
   auto* base = static_cast<Component_NGUI_ModalDialog1ButtonPlain*>(dialog);
-  platform::UIButton* close = ToolkitCloseBox(root, Bound<&Component_NGUI_ModalDialog1ButtonPlain::Event_CloseBoxPressed>(base));
+  platform::UIButton* close =
+      ToolkitCloseBox(root, Bound<&Component_NGUI_ModalDialog1ButtonPlain::Event_CloseBoxPressed>(base));
   dialog->CloseButton = &close->gameObject();
   return dialog;
 }

@@ -163,9 +163,9 @@ void Component_NGUI_ModalLevelOptions::RegisterTemplate(platform::Engine& engine
                      Bound<&Component_NGUI_ModalLevelOptions::Event_ResetLevelButtonPressed>(dialog), &label);
     dialog->ButtonResetLabel = label;
     label->SetText(HudText("Script/LevelExit_ResetLevel"));
-    dialog->ButtonClose =
-        OptionButton(go, "CloseBox", 128.0f, 150.0f, Bound<&Component_NGUI_ModalLevelOptions::Event_CloseBoxPressed>(dialog),
-                     nullptr, kCloseBoxSize, kCloseBoxSize);
+    dialog->ButtonClose = OptionButton(go, "CloseBox", 128.0f, 150.0f,
+                                       Bound<&Component_NGUI_ModalLevelOptions::Event_CloseBoxPressed>(dialog), nullptr,
+                                       kCloseBoxSize, kCloseBoxSize);
   });
 }
 

@@ -8,6 +8,7 @@
 
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
+#include "board/Tween.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/GlobalsSceneUtils.h"
@@ -16,7 +17,6 @@
 #include "economy/Currencies.h"
 #include "economy/eggbank/QVDecisionEggManager.h"
 #include "economy/eggbank/QVEggBankItemDropManager.h"
-#include "board/Tween.h"
 #include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
 #include "game/QVCinematicController.h"
@@ -32,15 +32,15 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TextLabel.h"
-#include "platform/ui/UIWidget.h"
 #include "platform/ui/UIToolkit.h"
+#include "platform/ui/UIWidget.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/dialogs/ToolkitDialogLayout.h"
-#include "ui/widgets/fitting/CanvasSafeArea.h"
-#include "ui/effects/FloatingText.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
+#include "ui/effects/FloatingText.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 
 namespace ashvale {
 namespace {
@@ -574,18 +574,20 @@ void EggBankScreens::RegisterTemplates(platform::Engine& engine) {
         const std::string mark = "Mark" + std::to_string(i);
         dialog->ProgressBarList[i] = &template_pieces::ToolkitChild(root, mark.c_str(), x, -40.0f);
       }
-      platform::GameObject& container = template_pieces::ToolkitChild(root, "MysteryEggContainer", 0.0f, kPictureY + 40.0f);
+      platform::GameObject& container =
+          template_pieces::ToolkitChild(root, "MysteryEggContainer", 0.0f, kPictureY + 40.0f);
       dialog->mysteryEggContainer = &container;
       dialog->MysteryEggIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
           template_pieces::ToolkitChild(container, "MysteryEggIcon", 0.0f, 0.0f), 60.0f, kDialogDepth + 1);
       platform::GameObject& fx = template_pieces::ToolkitChild(container, "EggBankMysteryActive_InBankFX", 0.0f, 0.0f);
       dialog->MysteryEggFx = &fx;
       dialog->mysteryEggLabel = Label(root, "MysteryEggLabel", 0.0f, kPictureY - 5.0f);
-      dialog->openBankButton = Button(root, "OpenBankButton", 0.0f, kButtonY, Bound<&Modal_EggBank::OnOpenBank>(dialog));
-      dialog->openBankCostLabel = Label(dialog->openBankButton.Get()->gameObject(), "OpenBankCostLabel", 0.0f, 0.0f,
-                                        kButtonWidth - 10);
-      Button(root, "CloseBox", kCloseBoxX, kCloseBoxY, Bound<&NGUI_ModalDialog::Hide>(static_cast<NGUI_ModalDialog*>(dialog)),
-             kCloseBoxSize, kCloseBoxSize);
+      dialog->openBankButton =
+          Button(root, "OpenBankButton", 0.0f, kButtonY, Bound<&Modal_EggBank::OnOpenBank>(dialog));
+      dialog->openBankCostLabel =
+          Label(dialog->openBankButton.Get()->gameObject(), "OpenBankCostLabel", 0.0f, 0.0f, kButtonWidth - 10);
+      Button(root, "CloseBox", kCloseBoxX, kCloseBoxY,
+             Bound<&NGUI_ModalDialog::Hide>(static_cast<NGUI_ModalDialog*>(dialog)), kCloseBoxSize, kCloseBoxSize);
     });
   }
   if (!engine.HasTemplate(ModalDecisionEggDefinition::kPrefabName)) {

@@ -177,7 +177,8 @@ void RegisterSmallDialogTemplates(platform::Engine& engine) {
       dialog->DragonDescriptionLabel = text;
       dialog->DragonIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
           template_pieces::ToolkitChild(root, "DragonIcon", 0.0f, kPictureY), kIconSize, kDialogDepth + 1);
-      ToolkitButton(root, "ConfirmButton", kButtonApart, kButtonY, Bound<&Component_NGUI_ModalWakeDragon::OnConfirm>(dialog));
+      ToolkitButton(root, "ConfirmButton", kButtonApart, kButtonY,
+                    Bound<&Component_NGUI_ModalWakeDragon::OnConfirm>(dialog));
       ToolkitButton(root, "CloseBox", kCloseBoxX, kCloseBoxY, Bound<&Component_NGUI_ModalWakeDragon::OnCancel>(dialog),
                     kCloseBoxSize, kCloseBoxSize);
     });

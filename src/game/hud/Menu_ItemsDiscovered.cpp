@@ -394,8 +394,8 @@ void BuildRow(platform::GameObject& go) {
   platform::GameObject& locator = AddPart(go, "ParticleBurstLocator", 0.0f, 40.0f);
   row->m_particleBurstLocatorWidget = locator.AddComponent<platform::UIWidget>();
   row->m_arrow = &AddPart(go, "Arrow", kCardWidth * 0.5f + kCardGap * 0.5f, 40.0f);
-  row->m_drawnIcon_main = Component_NGUI_DrawnObjectIcon::AddWithFrame(AddPart(go, "DrawnIcon_Main", 0.0f, 40.0f),
-                                                                       70.0f, kDialogDepth + 2);
+  row->m_drawnIcon_main =
+      Component_NGUI_DrawnObjectIcon::AddWithFrame(AddPart(go, "DrawnIcon_Main", 0.0f, 40.0f), 70.0f, kDialogDepth + 2);
   row->DragonAttributeViews =
       DragonAttributeViewSet::AddTo(AddPart(go, "DragonAttributes", 0.0f, -50.0f), AttributeBadgeToolkit::Toolkit);
 }

@@ -9,8 +9,8 @@
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIWidget.h"
 #include "platform/ui/UIToolkit.h"
+#include "platform/ui/UIWidget.h"
 #include "ui/dialogs/ToolkitDialogLayout.h"
 #include "ui/localisation/ScriptLocalization.h"
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/ServiceLocator.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/GlobalsSceneUtils.h"
@@ -10,7 +11,6 @@
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "economy/shop/PremiumCurrencyPackDefinition.h"
-#include "app/ServiceLocator.h"
 #include "game/ChallengeDialogPieces.h"
 #include "game/offers/TimedBundleOffers.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
@@ -214,7 +214,8 @@ void TimedBundleDialogs::RegisterTemplates(platform::Engine& engine) {
       dialog->buttonLabelCustom = ToolkitLabel(custom, "ButtonLabelCustom", 14.0f, kButtonY);
       dialog->buttonLabelCustom.Get()->SetWidth(80);
       ToolkitButton(root, "CloseButton", kCloseBoxX, kCloseBoxY,
-                    Bound<&NGUI_ModalDialog::Hide>(static_cast<NGUI_ModalDialog*>(dialog)), kCloseBoxSize, kCloseBoxSize);
+                    Bound<&NGUI_ModalDialog::Hide>(static_cast<NGUI_ModalDialog*>(dialog)), kCloseBoxSize,
+                    kCloseBoxSize);
     });
   }
   if (!engine.HasTemplate(ModalTimedBundleDefinition_UGUI::kPrefabName)) {

@@ -27,10 +27,10 @@
 #include "ui/dialogs/CloseWithExternalTap.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/widgets/StateSwitch.h"
 #include "ui/widgets/UIUtils.h"
-#include "ui/dialogs/ToolkitDialogLayout.h"
 
 namespace ashvale {
 namespace {
@@ -256,9 +256,8 @@ void Component_NGUI_PremiumMenuScrollItem::PressBonus(std::size_t index) {
 
 void Component_NGUI_PremiumMenuScrollItem::BuildTemplate(platform::GameObject& root) {
   auto* row = root.AddComponent<Component_NGUI_PremiumMenuScrollItem>();
-  platform::UISprite* background =
-      ButtonSprite(root, "Button", 0.0f, 0.0f, kCardWidth, kCardHeight,
-                   Bound<&Component_NGUI_PremiumMenuScrollItem::Event_Pressed>(row));
+  platform::UISprite* background = ButtonSprite(root, "Button", 0.0f, 0.0f, kCardWidth, kCardHeight,
+                                                Bound<&Component_NGUI_PremiumMenuScrollItem::Event_Pressed>(row));
   platform::GameObject& button = background->gameObject();
   row->m_button = button.GetComponent<platform::UIButton>();
   row->m_buttonTint = background;

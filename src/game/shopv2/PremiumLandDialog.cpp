@@ -17,9 +17,9 @@
 #include "platform/ui/UIToolkit.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/ToolkitDialogLayout.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/widgets/UIUtils.h"
-#include "ui/dialogs/ToolkitDialogLayout.h"
 
 namespace ashvale {
 namespace {
@@ -135,9 +135,8 @@ void Component_NGUI_PremiumLand::RegisterTemplate(platform::Engine& engine) {
   engine.RegisterTemplate(PremiumLandPopupDefinition::k_prefabName, [](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
     auto* dialog = root.AddComponent<Component_NGUI_PremiumLand>();
-    platform::GameObject& purchase =
-        Button(root, "PurchaseButton", 0.0f, toolkit_dialog::kButtonY,
-               Bound<&Component_NGUI_PremiumLand::Event_PurchaseButtonPressed>(dialog));
+    platform::GameObject& purchase = Button(root, "PurchaseButton", 0.0f, toolkit_dialog::kButtonY,
+                                            Bound<&Component_NGUI_PremiumLand::Event_PurchaseButtonPressed>(dialog));
     dialog->PurchaseButton = purchase.GetComponent<platform::UIButton>();
     dialog->PriceText = Label(purchase, "PriceText", 0.0f, 0.0f, toolkit_dialog::kButtonWidth - 10);
     dialog->premiumLandIcon = &ToolkitChild(root, "PremiumLandIcon", -110.0f, toolkit_dialog::kHeaderY);

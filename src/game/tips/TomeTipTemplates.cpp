@@ -111,7 +111,8 @@ void BuildNarrative(platform::GameObject& root) {
   auto* dialog = root.AddComponent<NGUI_Narrative>();
   ToolkitPage(root, Bound<&NGUI_Narrative::Tapped>(dialog));
   for (int side = 0; side < 2; ++side)
-    dialog->Sides.emplace_back(&ToolkitChild(root, side == 0 ? "Side0" : "Side1", side == 0 ? kSpeakerX : kFocalX, kPictureY));
+    dialog->Sides.emplace_back(
+        &ToolkitChild(root, side == 0 ? "Side0" : "Side1", side == 0 ? kSpeakerX : kFocalX, kPictureY));
   for (const char* name : {"Zudu", "Vavu"}) {
     platform::GameObject& character = ToolkitChild(root, name, 0.0f, 0.0f);
     CharacterControls controls;

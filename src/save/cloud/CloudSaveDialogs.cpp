@@ -21,8 +21,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIWidget.h"
 #include "platform/ui/UIToolkit.h"
+#include "platform/ui/UIWidget.h"
 #include "save/cloud/CloudSaveMismatchPopupDefinition.h"
 #include "save/cloud/QVCloudSaveManager.h"
 #include "save/facade/QVSaveLoad.h"
@@ -35,8 +35,8 @@
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupAdditionMode.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/localisation/ScriptLocalization.h"
 #include "ui/dialogs/ToolkitDialogLayout.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
@@ -206,14 +206,15 @@ void CloudSaveDialogs::RegisterTemplates(platform::Engine& engine, CloudSaveMana
                               dialog->Manager = manager;
                               ToolkitLabel(root, "Label_Header", -20.0f, 150.0f, 240)
                                   ->SetText(Localized("Script/CloudSave_Upload_Header"));
-                              ToolkitButton(root, "UploadButton", -kColumnX, toolkit_dialog::kButtonY,
-                                            "Script/CloudSave_Upload",
-                                            Listener::Bind<&Modal_CloudSaveUploadChoice::Event_ButtonPress_Upload>(dialog));
                               ToolkitButton(
-                                  root, "KeepLocalButton", kColumnX, toolkit_dialog::kButtonY, "Script/CloudSave_DontUpload",
+                                  root, "UploadButton", -kColumnX, toolkit_dialog::kButtonY, "Script/CloudSave_Upload",
+                                  Listener::Bind<&Modal_CloudSaveUploadChoice::Event_ButtonPress_Upload>(dialog));
+                              ToolkitButton(
+                                  root, "KeepLocalButton", kColumnX, toolkit_dialog::kButtonY,
+                                  "Script/CloudSave_DontUpload",
                                   Listener::Bind<&Modal_CloudSaveUploadChoice::Event_ButtonPress_KeepLocal>(dialog));
-                              ToolkitCloseBox(root,
-                                              Listener::Bind<&Modal_CloudSaveUploadChoice::Event_ButtonPress_CloseX>(dialog));
+                              ToolkitCloseBox(
+                                  root, Listener::Bind<&Modal_CloudSaveUploadChoice::Event_ButtonPress_CloseX>(dialog));
                             });
   }
   if (!engine.HasTemplate(Modal_CloudSaveSettings::kTemplate)) {

@@ -110,8 +110,10 @@ void Modal_Settings::RegisterTemplates(platform::Engine& engine) {
     dialog->m_ContentPanel = content;
 
     platform::GameObject& sound = Row(contentObject, "SoundRow");
-    dialog->m_soundToggle = Toggle(sound, "SoundToggle", kLeftCell, TurnOnPress::Yes, On<&Modal_Settings::Event_SoundToggled>(dialog));
-    dialog->m_musicToggle = Toggle(sound, "MusicToggle", kRightCell, TurnOnPress::Yes, On<&Modal_Settings::Event_MusicToggled>(dialog));
+    dialog->m_soundToggle =
+        Toggle(sound, "SoundToggle", kLeftCell, TurnOnPress::Yes, On<&Modal_Settings::Event_SoundToggled>(dialog));
+    dialog->m_musicToggle =
+        Toggle(sound, "MusicToggle", kRightCell, TurnOnPress::Yes, On<&Modal_Settings::Event_MusicToggled>(dialog));
     // Data sharing and notifications take turns in one place: the data switch shows only while the
     // notifications feature is off, the notifications switch only while it is on.
     platform::GameObject& sharing = Row(contentObject, "DataRow");
@@ -124,8 +126,8 @@ void Modal_Settings::RegisterTemplates(platform::Engine& engine) {
     dialog->m_noPurchaseModeToggle = Toggle(sharing, "ChildModeToggle", kRightCell, TurnOnPress::No,
                                             On<&Modal_Settings::Event_NoPurchaseModeToggled>(dialog));
     platform::GameObject& tutorial = Row(contentObject, "TutorialRow");
-    dialog->m_tutorialToggle =
-        Toggle(tutorial, "TutorialToggle", kLeftCell, TurnOnPress::Yes, On<&Modal_Settings::Event_TutorialToggled>(dialog));
+    dialog->m_tutorialToggle = Toggle(tutorial, "TutorialToggle", kLeftCell, TurnOnPress::Yes,
+                                      On<&Modal_Settings::Event_TutorialToggled>(dialog));
     dialog->m_tapConfirmToggle = Toggle(tutorial, "TapConfirmToggle", kRightCell, TurnOnPress::Yes,
                                         On<&Modal_Settings::Event_TapConfirmToggled>(dialog));
     platform::GameObject& campMerge = Row(contentObject, "CampMergeRow");
@@ -135,15 +137,15 @@ void Modal_Settings::RegisterTemplates(platform::Engine& engine) {
         Toggle(campMerge, "CampAllowChainReactionsToggle", kRightCell, TurnOnPress::Yes,
                On<&Modal_Settings::Event_CampAllowChainReactionsToggled>(dialog));
     platform::GameObject& merge5 = Row(contentObject, "PreferMerge5Row");
-    dialog->m_preferMerge5 =
-        Toggle(merge5, "PreferMerge5Toggle", kLeftCell, TurnOnPress::Yes, On<&Modal_Settings::Event_PreferMerge5Toggled>(dialog));
+    dialog->m_preferMerge5 = Toggle(merge5, "PreferMerge5Toggle", kLeftCell, TurnOnPress::Yes,
+                                    On<&Modal_Settings::Event_PreferMerge5Toggled>(dialog));
     dialog->m_dragonHouseMergeRequiresOverlapToggle =
         Toggle(merge5, "DragonHouseMergeOverlapToggle", kRightCell, TurnOnPress::Yes,
                On<&Modal_Settings::Event_DragonHomeMergeOverlapToggled>(dialog));
     dialog->dragonHouseConfigsContainer = &dialog->m_dragonHouseMergeRequiresOverlapToggle.Get()->gameObject();
     platform::GameObject& battery = Row(contentObject, "BatteryRow");
-    dialog->m_batteryMode =
-        Toggle(battery, "BatteryButton", kLeftCell, TurnOnPress::No, On<&Modal_Settings::Event_BatterySettingsTapped>(dialog));
+    dialog->m_batteryMode = Toggle(battery, "BatteryButton", kLeftCell, TurnOnPress::No,
+                                   On<&Modal_Settings::Event_BatterySettingsTapped>(dialog));
     platform::UILabel* language = nullptr;
     Button(battery, "LanguageButton", kRightCell, On<&Modal_Settings::Event_LanguageTapped>(dialog), &language);
     dialog->m_languageButtonLabel = language;
@@ -156,7 +158,8 @@ void Modal_Settings::RegisterTemplates(platform::Engine& engine) {
     platform::GameObject& hints = Row(contentObject, "HintsRow");
     Button(hints, "OpenHintsButton", kLeftCell, On<&Modal_Settings::Event_OpenHintsPageTapped>(dialog));
     dialog->EditProfileContainer =
-        &Button(hints, "EditProfileButton", kRightCell, On<&Modal_Settings::OnShowEditProfileClicked>(dialog))->gameObject();
+        &Button(hints, "EditProfileButton", kRightCell, On<&Modal_Settings::OnShowEditProfileClicked>(dialog))
+             ->gameObject();
     platform::GameObject& privacy = Row(contentObject, "PrivacyPolicyRow");
     Button(privacy, "PrivacyPolicyButton", kLeftCell, On<&Modal_Settings::OnPrivacyPolicyClick>(dialog));
     Button(privacy, "PrivacySettingsButton", kRightCell, On<&Modal_Settings::OnClick_GDRPPrivacyPolicyButton>(dialog));

@@ -134,8 +134,8 @@ TEST(CanvasScalerGeometry, TheReferenceFitsEveryScreenAndTheLongerSideGetsTheRoo
   const Case cases[] = {
       {1080, 1920, 1.0f, {1080, 1920}},
       {1440, 2960, 1440.0f / 1080.0f, {1080, 2220}},  // taller: the width decides
-      {750, 1334, 750.0f / 1080.0f, {1080, 1921}},  // a hair taller than the reference: the width decides
-      {1536, 2048, 2048.0f / 1920.0f, {1440, 1920}},   // a squarer tablet: the height decides
+      {750, 1334, 750.0f / 1080.0f, {1080, 1921}},    // a hair taller than the reference: the width decides
+      {1536, 2048, 2048.0f / 1920.0f, {1440, 1920}},  // a squarer tablet: the height decides
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

@@ -255,10 +255,9 @@ void Component_NGUI_Gacha::RegisterTemplates(platform::Engine& engine) {
     Tier<&Component_NGUI_Gacha::OnLargeGachaClicked>(go, screen, "LargeGacha", -60.0f, screen->gachaItemIcon_Large,
                                                      screen->costLabel_Large, screen->resourceRewardCountLabel_Large,
                                                      screen->possibleRewardIcons_Large);
-    Tier<&Component_NGUI_Gacha::OnExtraLargeGachaClicked>(go, screen, "ExtraLargeGacha", -180.0f,
-                                                          screen->gachaItemIcon_ExtraLarge, screen->costLabel_ExtraLarge,
-                                                          screen->resourceRewardCountLabel_ExtraLarge,
-                                                          screen->possibleRewardIcons_ExtraLarge);
+    Tier<&Component_NGUI_Gacha::OnExtraLargeGachaClicked>(
+        go, screen, "ExtraLargeGacha", -180.0f, screen->gachaItemIcon_ExtraLarge, screen->costLabel_ExtraLarge,
+        screen->resourceRewardCountLabel_ExtraLarge, screen->possibleRewardIcons_ExtraLarge);
     // The chances badge over the extra-large spin.
     platform::GameObject& badge = template_pieces::ToolkitChild(go, "ChancesBadge", 125.0f, -140.0f);
     auto* badgeSprite = badge.AddComponent<platform::UISprite>();

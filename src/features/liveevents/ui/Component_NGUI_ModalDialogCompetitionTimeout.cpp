@@ -8,11 +8,11 @@
 #include "game/widgets/TemplatePieces.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
-#include "platform/ui/UIWidget.h"
 #include "platform/ui/UIToolkit.h"
+#include "platform/ui/UIWidget.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/shell/UIPanelManager.h"
 #include "ui/dialogs/ToolkitDialogLayout.h"
+#include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
 
@@ -75,7 +75,8 @@ void Component_NGUI_ModalDialogCompetitionTimeout::RegisterTemplate(platform::En
       platform::UIToolkit::AddWidgetCollider(child);
       child.AddComponent<platform::UIButton>()->onClick().AddListener(handler);
     };
-    button("CampButton", -kButtonApart, template_pieces::Bound<&Component_NGUI_ModalDialogCompetitionTimeout::OnClick_GoToCamp>(dialog));
+    button("CampButton", -kButtonApart,
+           template_pieces::Bound<&Component_NGUI_ModalDialogCompetitionTimeout::OnClick_GoToCamp>(dialog));
     button("WorldMapButton", kButtonApart,
            template_pieces::Bound<&Component_NGUI_ModalDialogCompetitionTimeout::OnClick_GoToWorldmap>(dialog));
   });

@@ -446,8 +446,8 @@ void Component_NGUI_ModalLiveEvent::RegisterTemplates(platform::Engine& engine) 
     dialog->entryRequirementLabel = Label(requirement, "EntryRequirementLabel", 0.0f, 0.0f);
     requirement.SetActive(false);
     dialog->entryRequirement = &requirement;
-    dialog->buttonLabel = Button<&Component_NGUI_ModalLiveEvent::OnAffirmativeButtonClick>(go, dialog, "PlayButton",
-                                                                                           0.0f, -210.0f);
+    dialog->buttonLabel =
+        Button<&Component_NGUI_ModalLiveEvent::OnAffirmativeButtonClick>(go, dialog, "PlayButton", 0.0f, -210.0f);
     Button<&Component_NGUI_ModalLiveEvent::OnCancelButtonClick>(go, dialog, "CloseButton", kCloseX, kCloseY, kCloseSize,
                                                                 kCloseSize)
         ->SetText("X");

@@ -458,7 +458,7 @@ void Common(platform::GameObject& root, Modal_LiveEvent_Beacon* dialog) {
       EngineButton<&Modal_LiveEvent_Beacon::OnAffirmativeButtonClick>(root, dialog, "AffirmativeButton", 0.0f, -420.0f);
   dialog->buttonLabel = Text(affirmative, "Label", 0.0f, 0.0f);
   Text(EngineButton<&Modal_LiveEvent_Beacon::OnCancelButtonClick>(root, dialog, "CloseButton", kWidth * 0.5f - 60.0f,
-                                                                   440.0f, {80.0f, 80.0f}),
+                                                                  440.0f, {80.0f, 80.0f}),
        "Label", 0.0f, 0.0f)
       ->SetText("X");
 }
