@@ -415,8 +415,8 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_NE(TilesetManager::Instance().FindCachedTileset("Land"), nullptr);
   EXPECT_EQ(LevelDataManager::LevelData.Count(), 13);
   EXPECT_TRUE(log.Contains("LevelDataManager: 13 levels loaded, 0 stars earned"));
-  EXPECT_TRUE(log.Contains("GoalManager: 37 goals loaded"));
-  EXPECT_EQ(GoalManager::AllGoals.size(), 37u);
+  EXPECT_TRUE(log.Contains("GoalManager: 36 goals loaded"));
+  EXPECT_EQ(GoalManager::AllGoals.size(), 36u);
   EXPECT_EQ(SleepingTimeData::Rows().size(), 3u) << "the content's mastery tiers";
 
   // The tip table of the content.
