@@ -5,6 +5,7 @@
 // and the level HUD's countdown to the next, and when that countdown ends the next chalice arrives.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "SavedFiles.h"
+#include "core/CurrencyID.h"
+#include "economy/Currencies.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "game/Game.h"
@@ -115,15 +118,21 @@ TEST_F(ChaliceRefillHost, ChalicesSpentOnLevelsComeBackOneAPeriodAtTheNextStartA
     {
       testing_support::LogCapture log;
       options.dt = 0.1;
-      options.frames = 5000;
+      // The run ends (as a stop signal ends it: with its save) once two levels have been paid for and
+      // the second has been played a while; the frame count only bounds it.
+      options.frames = 12000;
       options.autoPlay = true;
       options.utcStart = kFirstStart;
       std::string mapBar;
       std::string endLevel;
+      int framesInPaidLevel = 0;
       options.beforeFrame = [&](int) {
         const Game* game = Game::Instance();
         const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
         endLevel = level && level->State() == ashvale::LevelStateID::Playing ? level->ID() : std::string();
+        const bool twoPaid = ashvale::Currencies::SaveApplied &&
+                             ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy) <= kChaliceCap - 2;
+        if (twoPaid && !endLevel.empty() && !level->IsHomeLevel() && ++framesInPaidLevel == 100) ::raise(SIGTERM);
         platform::Engine* engine = platform::Engine::Current();
         if (!mapBar.empty() || !engine || !ashvale::WorldMap_UIEventHandler::TryGetInstance() ||
             !ashvale::WorldMapManager::ReadyForTouches())
