@@ -47,6 +47,8 @@ class DragonBookScreenTest : public DragonBookControllerTest {
     Frames(1);
     HUD_Button_DragonBook::UseNewDragonbook = nullptr;
     Game::PreferDragonMerge5 = false;
+    // The buttons made here registered their help arrows; the next test's buttons register their own.
+    BouncingArrow::SceneExitCleanup();
     DragonBookControllerTest::TearDown();
   }
 
