@@ -97,6 +97,7 @@ class InputSessionFixture : public ::testing::Test {
     services = std::make_shared<SessionServices>();
     DrawnObject::SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     savedCounter = DrawnObject::s_guidCounter;
+    savedHighestGuid = DrawnObject::s_highestGuidFound;
     Globals::SeedRandom(4242);
     // The shipped globals sheet's chalice period: the HUD's chalice countdown cashes in on it.
     Currencies::set_k_energyEveryNSeconds(300);
@@ -149,6 +150,7 @@ class InputSessionFixture : public ::testing::Test {
     DeadLevel::ClearDeadLevels();
     DrawnObject::SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     DrawnObject::s_guidCounter = savedCounter;
+    DrawnObject::s_highestGuidFound = savedHighestGuid;
     platform::LocalizationRuntime::Reset();
     // A game data load leaves the save database copying from its loaded copy; the next test's
     // database has none.
@@ -273,6 +275,7 @@ class InputSessionFixture : public ::testing::Test {
   bool ownsLevelTable = false;
   std::vector<std::string> ownDefinitions;
   std::uint64_t savedCounter = 1;
+  std::uint64_t savedHighestGuid = 0;
 };
 
 }  // namespace ashvale::game_test
