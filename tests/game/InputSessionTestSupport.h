@@ -27,6 +27,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/MatchRecipe.h"
 #include "core/Globals.h"
+#include "core/TermTable.h"
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/LoadedXmlData.h"
@@ -152,6 +153,8 @@ class InputSessionFixture : public ::testing::Test {
     DrawnObject::s_guidCounter = savedCounter;
     DrawnObject::s_highestGuidFound = savedHighestGuid;
     platform::LocalizationRuntime::Reset();
+    // The level's texts loaded the content's term table, and a language selection chose its language.
+    TermTable::Reset();
     // A game data load leaves the save database copying from its loaded copy; the next test's
     // database has none.
     ashvale::QVSyncManagerSQLite::SetCopyOnLoad(true);
