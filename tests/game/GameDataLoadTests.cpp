@@ -25,7 +25,11 @@
 #include "board/data/MatchDataSettings.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/MatchRecipe.h"
+#include "assets/QVAssetBundleServiceUtility.h"
+#include "board/BuildMenu_ItemDefinition.h"
+#include "board/DeadLevel.h"
 #include "board/TilesetManager.h"
+#include "core/LoadedXmlData.h"
 #include "core/EventDispatcher.h"
 #include "core/Globals.h"
 #include "core/QVDate.h"
@@ -48,6 +52,10 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/settings/Modal_Battery.h"
+#include "economy/shop/TimedShopManager.h"
+#include "platform/ui/LocalizationRuntime.h"
+#include "core/TermTable.h"
+#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {
@@ -239,12 +247,23 @@ class GameDataLoadTest : public testing::Test {
     PrefabDB::ClearCache();
     AssetMap::Unload();
     AssetBundleUtility::ResetState();
+    // The load's asset step makes the game's asset logger and points map reading at the bundles.
+    QVAssetBundleServiceUtility::Reset();
+    LoadedXmlData::ResetSources();
     TilesetManager::Instance().ClearCache();
+    // The land tileset's load registers the dead levels, the building step appends its catalogue.
+    DeadLevel::ClearDeadLevels();
+    BuildMenu_ItemDefinition::MenuItemDefinitions().clear();
     Currencies::ResetWallet();
     GoalManager::Shutdown();
     GoalManager::ClearAllGoals();
     LevelDataManager::Clear();
     APromiseScriptLoadModule::ResetTotalScriptProgress();
+    // The timed shop offers the load registered, and the language it chose.
+    TimedShopManager::Clear();
+    platform::LocalizationRuntime::Reset();
+    TermTable::Reset();
+    TomeTipManager::Reset();
   }
 
   // The game's parameters, with callbacks that record what the load reports.
@@ -413,14 +432,14 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_NE(QuorHandler::GetSystem<ThreadQueueSystem>(), nullptr);
   EXPECT_TRUE(m_hidden->activeSelf());
   EXPECT_NE(TilesetManager::Instance().FindCachedTileset("Land"), nullptr);
-  EXPECT_EQ(LevelDataManager::LevelData.Count(), 13);
-  EXPECT_TRUE(log.Contains("LevelDataManager: 13 levels loaded, 0 stars earned"));
-  EXPECT_TRUE(log.Contains("GoalManager: 37 goals loaded"));
-  EXPECT_EQ(GoalManager::AllGoals.size(), 37u);
+  EXPECT_EQ(LevelDataManager::LevelData.Count(), 14);
+  EXPECT_TRUE(log.Contains("LevelDataManager: 14 levels loaded, 0 stars earned"));
+  EXPECT_TRUE(log.Contains("GoalManager: 41 goals loaded"));
+  EXPECT_EQ(GoalManager::AllGoals.size(), 41u);
   EXPECT_EQ(SleepingTimeData::Rows().size(), 3u) << "the content's mastery tiers";
 
   // The tip table of the content.
-  EXPECT_TRUE(log.Contains("TomeTipManager: 16 tips with 2 further pages loaded"));
+  EXPECT_TRUE(log.Contains("TomeTipManager: 18 tips with 2 further pages loaded"));
   // The modules of features not in this build say so.
   // Pending modules, the daily-quest record of the player data, finalisation (the saved settings
   // record is read by the settings and audio steps now; the pending cloud upload is cloud save's, the
