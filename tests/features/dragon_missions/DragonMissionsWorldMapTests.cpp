@@ -554,6 +554,50 @@ TEST_F(DragonMissionsWorldMapTest, AClaimFromTheHudOpensTheMissionsHubOnCloseExc
   }
 }
 
+// The HUD follows the missions dialogs that close over the map: a mission the first mission's prep
+// started gets its card and the skip tip once the prep has gone; a claimed one loses its card as the
+// complete screen closes, and the flow's next step (choosing a world) shows its tip with empty cards.
+TEST_F(DragonMissionsWorldMapTest, TheHudShowsTheMissionsAsADialogOverTheMapLeavesThem) {
+  std::vector<std::function<void()>> completeClosers;
+  services.showMissionComplete = [&completeClosers](const std::string&, std::function<void()> onClosed) {
+    completeClosers.push_back(std::move(onClosed));
+  };
+  manager = Unlocked();
+  manager->SaveData()->WorldsSeenUnlock = {"World_01", "World_02", "World_03", "World_04"};
+  manager->SaveData()->FTUEState.FTUEState = FTUE::SkipMissionTimer;
+  ASSERT_NE(OpenMap(), nullptr);
+  Hud* hud = HudOf();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(hud->ActiveMissionsStateSwitch.Get()->State(), "NoActiveMissions");
+  ui.tips.clear();
+  // The prep started its mission and went.
+  Run("Mission_01", 600);
+  events.RaiseEvent(SystemEventType::DragonMissionHubIslandRefresh);
+  events.Update();
+  events.Update();
+  EXPECT_EQ(hud->ActiveMissionsStateSwitch.Get()->State(), "HasActiveMissions");
+  ModalDragonMissions_ActiveMissionCard* card = hud->ActiveMissions[0].Get();
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(card->Mission(), nullptr);
+  EXPECT_EQ(card->Mission()->MissionId, "Mission_01");
+  EXPECT_EQ(ui.tips, std::vector<GameTipTypeID>{GameTipTypeID::Tip_DragonMissions_WorldMap_SkipTimer});
+
+  // Its timer done, the card claims; the screen's claim ends the mission and moves the flow on.
+  manager->SaveData()->ActiveMissions[0].StartTimeSeconds = now - 3600;
+  manager->SaveData()->FTUEState.FTUEState = FTUE::OpenRewardsScreen;
+  engine.Advance(0.1);
+  hud->OnClaimMission(card->Mission());
+  ASSERT_EQ(completeClosers.size(), 1u);
+  manager->SaveData()->ActiveMissions.clear();
+  manager->SaveData()->FTUEState.FTUEState = FTUE::SelectWorld;
+  ui.tips.clear();
+  completeClosers.back()();
+  EXPECT_EQ(hud->ActiveMissionsStateSwitch.Get()->State(), "HasActiveMissions") << "empty cards while a world is chosen";
+  for (const auto& shown : hud->ActiveMissions) EXPECT_EQ(shown.Get()->Mission(), nullptr);
+  EXPECT_EQ(ui.tips, std::vector<GameTipTypeID>{GameTipTypeID::Tip_DragonMissions_WorldMap_SelectWorld});
+  EXPECT_TRUE(ui.opened.empty()) << "no hub while a world is chosen";
+}
+
 TEST_F(DragonMissionsWorldMapTest, DuringSelectWorldTheUnlockedIslandsPointAtTheirTapWhichMovesTheFlowOn) {
   manager->SaveData()->FTUEState.FTUEState = FTUE::SelectWorld;
   Map* map = OpenMap();
