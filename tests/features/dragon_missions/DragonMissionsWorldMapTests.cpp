@@ -21,6 +21,7 @@
 #include "features/dragon_missions/ui/ModalDragonMissions_ActiveMissionCard.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/TextLabel.h"
@@ -608,6 +609,16 @@ TEST_F(DragonMissionsWorldMapTest, DuringSelectWorldTheUnlockedIslandsPointAtThe
   EXPECT_FALSE(Shown(IslandOf(*map, "World_04")->TapArrow)) << "locked";
   const std::string dump = Dump();
   EXPECT_NE(dump.find("TapArrow Image sprite=UI_TapArrow"), std::string::npos) << dump;
+  // The first island lies clear of the HUD's (empty) cards: a finger on its middle reaches it.
+  platform::GameObject* button = platform::UIDump::FindObject(
+      engine, "DragonMissionsCanvas/IslandsScrollRect/Content/Island_World_01/Content/IslandButton");
+  ASSERT_NE(button, nullptr) << dump;
+  const std::optional<platform::Rect> rect = platform::UIDump::ScreenRectOf(*button);
+  ASSERT_TRUE(rect.has_value());
+  std::vector<platform::RaycastResult> hits;
+  platform::EventSystem::RaycastAll(engine, {rect->x + rect->width / 2, rect->y + rect->height / 2}, hits);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front().gameObject.Get(), button) << hits.front().gameObject.Get()->Name() << "\n" << dump;
   analytics.clear();
   IslandOf(*map, "World_01")->BT_OnTapIsland();
   EXPECT_EQ(manager->GetActiveFTUEStep(), FTUE::SelectMission);
