@@ -267,6 +267,11 @@ TEST_F(DragonMissionsHost, AStartInTheCampHidesItsDragonChargesTheHireAndSavesTh
   ASSERT_NO_FATAL_FAILURE(PlayTheCampOnce(guids, prefab));
   ashvale::SaveData_DragonMissions unlocked;
   unlocked.DidUnlockDP = true;
+  // Mission_01 mastered to its second level, whose two slots take a fire and a plant dragon.
+  ashvale::SaveData_DragonMissionProgression progression;
+  progression.MissionId = "Mission_01";
+  progression.MasteryScore = 5;
+  unlocked.MissionProgression.Set("Mission_01", progression);
   ASSERT_TRUE(Seed("DragonMissions", unlocked.Export().WriteToJson()));
 
   testing_support::LogCapture log;
@@ -668,7 +673,7 @@ TEST_F(DragonMissionsHost, TheBeaconLeadsToTheMapWhoseIslandOpensTheHubAndTheMap
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }
 
-// The camp dragon's card in the book shows its breed's attribute (the content's Dragon_Crimson: Fire)
+// The camp's dragon cards in the book show their breed's attribute (the content's Dragon_Crimson: Fire)
 // while the A/B test turns the missions on, and no badge at all while the test turns them off.
 TEST_F(DragonMissionsHost, TheBooksCardShowsItsBreedsBadgeWhileTheMissionsAreOn) {
   std::string dump;
@@ -677,7 +682,8 @@ TEST_F(DragonMissionsHost, TheBooksCardShowsItsBreedsBadgeWhileTheMissionsAreOn)
   ASSERT_NO_FATAL_FAILURE(OpenTheBook(true, dump, badges, active));
   ASSERT_TRUE(active) << "the A/B test turns the missions on";
   ASSERT_FALSE(dump.empty()) << "the tap opened the book";
-  EXPECT_EQ(badges, (std::vector<std::string>{"Fire"})) << dump;
+  // The camp's dragon and its three eggs: a card each.
+  EXPECT_EQ(badges, (std::vector<std::string>{"Fire", "Fire", "Fire", "Fire"})) << dump;
   EXPECT_NE(dump.find("dragonAttributeViews"), std::string::npos) << dump;
 }
 

@@ -1,8 +1,9 @@
 // The dragon house played by the program itself, as two processes on one data folder. The test's
-// copy of the content has two stones on the house floor and a waiting time of one second between
-// batches: the first start enters the house, the start-up step has imported the house document, the
-// first set-up starts the wait and a batch hides in the stones; the quit saves the level with its
-// bunnies. The second start puts the saved bunnies back into the same stones.
+// copy of the content has two stones on the house floor (beside its dusty cushion) and a waiting time
+// of one second between batches: the first start enters the house, the start-up step has imported the
+// house document, the first set-up starts the wait and a batch hides in the stones and the cushion;
+// the quit saves the level with its bunnies. The second start puts the saved bunnies back into the same
+// objects.
 
 #include <gtest/gtest.h>
 
@@ -68,11 +69,12 @@ TEST_F(DustBunnyHost, AHouseBatchHidesInTheStonesAndComesBackAfterARestart) {
   const nlohmann::json& bunnies = saved["14"]["1"];
   ASSERT_TRUE(bunnies.is_object() || bunnies.is_array()) << saved["14"].dump();
   ASSERT_FALSE(bunnies.empty()) << saved["14"].dump();
-  // Each bunny hides in one of the saved stones.
+  // Each bunny hides in one of the saved stones or in the house's own dusty cushion.
   for (const auto& [index, bunny] : bunnies.items()) {
     const std::string holder = bunny["0"].get<std::string>();
     ASSERT_TRUE(saved["2"].contains(holder)) << holder << " in " << saved["2"].dump();
-    EXPECT_EQ(saved["2"][holder].value("1", ""), "Stone_2");
+    const std::string prefab = saved["2"][holder].value("1", "");
+    EXPECT_TRUE(prefab == "Stone_2" || prefab == "Cushion_Dusty") << prefab;
     EXPECT_EQ(bunny.value("4", ""), "Level_MonsterHouse_1");
   }
 
