@@ -69,7 +69,7 @@ class DragonHouseHudHost : public ::testing::Test {
   std::filesystem::path m_content;
 };
 
-TEST_F(DragonHouseHudHost, TheBasketButtonAndTheInventoryBrowserPlaceTheirItemsOnTheHouseBoard) {
+TEST_F(DragonHouseHudHost, SeededState_TheBasketButtonAndTheInventoryBrowserPlaceTheirItemsOnTheHouseBoard) {
   const std::string hud = kHud;
   const std::string rows = hud + "/InventoryBrowser/ContainerRoot/ScrollViewRoot/";
   const std::filesystem::path script = m_dir / "house.touch";

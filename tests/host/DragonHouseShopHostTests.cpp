@@ -111,7 +111,7 @@ class DragonHouseShopHost : public ::testing::Test {
   std::filesystem::path m_content;
 };
 
-TEST_F(DragonHouseShopHost, AGachaBoxBoughtInTheMenuIsChargedOnceAndOpensOntoTheHouseBoard) {
+TEST_F(DragonHouseShopHost, SeededState_AGachaBoxBoughtInTheMenuIsChargedOnceAndOpensOntoTheHouseBoard) {
   const std::filesystem::path script = m_dir / "house.touch";
   const std::string tip = "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton";
   const std::string inventory = std::string(kHud) + "/InventoryHUD/DragonHouseInventoryButton";
@@ -182,7 +182,7 @@ TEST_F(DragonHouseShopHost, AGachaBoxBoughtInTheMenuIsChargedOnceAndOpensOntoThe
 // the first leaves the saved dust and the empty basket as they were, the second saves the dust paid
 // and the item together. The gacha's Small tier costs 20, the first daily deal (Stone_2, revealed
 // before) 10, the shop's stone 8.
-TEST_F(DragonHouseShopHost, APurchaseKilledAfterTheChargeSavesNeitherTheDustNorTheItem) {
+TEST_F(DragonHouseShopHost, SeededState_APurchaseKilledAfterTheChargeSavesNeitherTheDustNorTheItem) {
   {
     host_test::KvStoreServer store(m_content);
     ASSERT_EQ(Start("first", 300, store.Argument()), 0) << Log("first");

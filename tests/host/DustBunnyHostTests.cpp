@@ -57,7 +57,7 @@ class DustBunnyHost : public ::testing::Test {
   std::unique_ptr<host_test::KvStoreServer> m_kvStore;
 };
 
-TEST_F(DustBunnyHost, AHouseBatchHidesInTheStonesAndComesBackAfterARestart) {
+TEST_F(DustBunnyHost, ChangedContent_AHouseBatchHidesInTheStonesAndComesBackAfterARestart) {
   ASSERT_EQ(Start("first", 200), 0) << Log("first");
   const std::string first = Log("first");
   EXPECT_EQ(Count(first, "bunnies hidden in Level_MonsterHouse_1"), 1u) << first;

@@ -60,7 +60,7 @@ class MoodPointsHost : public ::testing::Test {
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-mood");
 };
 
-TEST_F(MoodPointsHost, HouseItemsCountOnTheirCellsThroughAMoveAndIntoTheInventory) {
+TEST_F(MoodPointsHost, ChangedContent_HouseItemsCountOnTheirCellsThroughAMoveAndIntoTheInventory) {
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
   options.dt = 0.1;
