@@ -113,8 +113,7 @@ class DragonHomeHost : public ::testing::Test {
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-homes");
 };
 
-TEST_F(DragonHomeHost,
-       ChangedContent_ATiredDragonSleepsInTheCampsHomeAndWakesOnTheSavedAppointmentAfterARestart) {
+TEST_F(DragonHomeHost, ChangedContent_ATiredDragonSleepsInTheCampsHomeAndWakesOnTheSavedAppointmentAfterARestart) {
   // Two harvests take about a minute of play: the first start quits while the dragon sleeps.
   ASSERT_EQ(Start("first", 900), 0) << Log("first");
   const std::string first = Log("first");

@@ -149,7 +149,8 @@ TEST_F(DragonHouseHost, SeededState_EnteringTheHouseImportsItsDocumentSendsDrago
   EXPECT_TRUE(!record.contains(k_basket) || record[k_basket].empty()) << record.dump();
 }
 
-TEST_F(DragonHouseHost, ChangedContentSeededState_AnUnreadableDocumentLogsWhyLeavesTheHouseOffAndTheSavedRecordAsItWas) {
+TEST_F(DragonHouseHost,
+       ChangedContentSeededState_AnUnreadableDocumentLogsWhyLeavesTheHouseOffAndTheSavedRecordAsItWas) {
   FirstStartInTheCamp();
   SeedTwoCushionsInTheBasket();
   const nlohmann::json before = SavedHouseRecord();

@@ -143,7 +143,8 @@ class DragonMissionPlayHost : public ::testing::Test {
   loopback::ABTestModule server;
 };
 
-TEST_F(DragonMissionPlayHost, ChangedContentSeededState_AMissionStartedFromTheCampIsClaimedOnTheMapAnHourLaterAndItsOrbLandsInTheCamp) {
+TEST_F(DragonMissionPlayHost,
+       ChangedContentSeededState_AMissionStartedFromTheCampIsClaimedOnTheMapAnHourLaterAndItsOrbLandsInTheCamp) {
   // The camp played once: its dragon is saved as the player's own.
   ASSERT_EQ(Run("first", 1500, kStart - 600), 0) << Log("first");
   const ashvale::SaveData_OwnedMonsters owned{ashvale::QVSyncObject(SavedText(ashvale::SaveData_OwnedMonsters::ID))};
@@ -284,7 +285,8 @@ TEST_F(DragonMissionPlayHost, ChangedContentSeededState_AMissionStartedFromTheCa
 // record at its prep step, the beacon's tap loads the map, which opens the prep of Mission_01 once the
 // scene change is over; the walk starts with the intro tip and the first slot's arrow, and the
 // autofill button shows disabled. The prep stays up (the scene change does not sweep it away).
-TEST_F(DragonMissionPlayHost, ChangedContentSeededState_TheMapOpensTheFirstMissionsPrepWhoseWalkStartsWithTheIntroTipAndTheSlotsArrow) {
+TEST_F(DragonMissionPlayHost,
+       ChangedContentSeededState_TheMapOpensTheFirstMissionsPrepWhoseWalkStartsWithTheIntroTipAndTheSlotsArrow) {
   ASSERT_EQ(Run("first", 1500, kStart - 600), 0) << Log("first");
   ashvale::SaveData_DragonMissions record;
   record.DidUnlockDP = true;

@@ -123,7 +123,8 @@ class DragonMissionPrepHost : public ::testing::Test {
   loopback::ABTestModule server;
 };
 
-TEST_F(DragonMissionPrepHost, ChangedContentSeededState_TheHubsCardOpensThePrepWhoseAutofillAndStartSendTheCampDragonOnTheMission) {
+TEST_F(DragonMissionPrepHost,
+       ChangedContentSeededState_TheHubsCardOpensThePrepWhoseAutofillAndStartSendTheCampDragonOnTheMission) {
   // The camp played once, as a program of its own: its dragon is saved as the player's.
   ASSERT_EQ(RunProgram("first", 1500), 0) << RunLog("first");
   const ashvale::SaveData_OwnedMonsters owned{ashvale::QVSyncObject(SavedText(ashvale::SaveData_OwnedMonsters::ID))};
@@ -203,7 +204,8 @@ TEST_F(DragonMissionPrepHost, ChangedContentSeededState_TheHubsCardOpensThePrepW
 // go beacon -> map -> island -> hub -> card -> prep -> booster slot -> the unowned booster -> add ->
 // the dialog's confirmation. Killed between the charge and the save, the run leaves the saved gems and boosters as
 // they were; the next run buys it once, the gems and the booster saved together.
-TEST_F(DragonMissionPrepHost, ChangedContentSeededState_ABoosterBoughtForGemsIsSavedWithTheWalletAndAKillInBetweenKeepsNeither) {
+TEST_F(DragonMissionPrepHost,
+       ChangedContentSeededState_ABoosterBoughtForGemsIsSavedWithTheWalletAndAKillInBetweenKeepsNeither) {
   ASSERT_EQ(RunProgram("first", 400), 0) << RunLog("first");
   ASSERT_NO_FATAL_FAILURE(SeedUnlockedMissions());
   const auto premium = [this] {
@@ -258,7 +260,8 @@ TEST_F(DragonMissionPrepHost, ChangedContentSeededState_ABoosterBoughtForGemsIsS
 // flow (with the content's tabbed shop on: the shop on its gem tab) comes up over the prep dialog
 // through the popup queue, its close button takes the player's tap and the prep dialog is back,
 // with nothing charged or granted.
-TEST_F(DragonMissionPrepHost, ChangedContentSeededState_TheGemShopOfTooFewGemsLiesOverThePrepAndTakesTheTapOnItsCloseButton) {
+TEST_F(DragonMissionPrepHost,
+       ChangedContentSeededState_TheGemShopOfTooFewGemsLiesOverThePrepAndTakesTheTapOnItsCloseButton) {
   ASSERT_EQ(RunProgram("first", 400), 0) << RunLog("first");
   ASSERT_NO_FATAL_FAILURE(SeedUnlockedMissions());
   ashvale::SaveData_PlayerData player{ashvale::QVSyncObject(SavedText("_playerData"))};

@@ -437,7 +437,8 @@ TEST_F(DragonMissionsHost, SeededState_AOneHourMissionRunsInTheFirstRunAndIsRead
 // missions map. The offer is the content's own with the beacon at the live-event beacon's world point
 // (3, 9: over cell 7,11 of the camp's slanted grid) and no threshold; the camp's other beacons are
 // left out so nothing else stands there.
-TEST_F(DragonMissionsHost, ChangedContentSeededState_TheCampPlacesTheMissionsBeaconWhoseTimerCountsDownAndWhoseTapAsksForTheMap) {
+TEST_F(DragonMissionsHost,
+       ChangedContentSeededState_TheCampPlacesTheMissionsBeaconWhoseTimerCountsDownAndWhoseTapAsksForTheMap) {
   std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "abtest" / "shop-v2.json");
   nlohmann::json offerJson = nlohmann::json::parse(in);
   nlohmann::json& variant = offerJson["variantData"];
@@ -532,7 +533,8 @@ TEST_F(DragonMissionsHost, ChangedContentSeededState_TheCampPlacesTheMissionsBea
 // the skip and the card turns ready; the hub's close button leaves the map, whose back button loads the
 // camp again. The offer is the content's own with the beacon at world 3,9 (over cell 7,11) and no
 // threshold, the camp's other beacons left out; each tap waits for what it taps to show.
-TEST_F(DragonMissionsHost, ChangedContentSeededState_TheBeaconLeadsToTheMapWhoseIslandOpensTheHubAndTheMapsBackButtonToTheCamp) {
+TEST_F(DragonMissionsHost,
+       ChangedContentSeededState_TheBeaconLeadsToTheMapWhoseIslandOpensTheHubAndTheMapsBackButtonToTheCamp) {
   std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "abtest" / "shop-v2.json");
   nlohmann::json offerJson = nlohmann::json::parse(in);
   nlohmann::json& variant = offerJson["variantData"];

@@ -41,8 +41,7 @@ constexpr std::uint32_t kSeed = 7;
 
 std::size_t Count(const std::string& text, const std::string& needle) {
   std::size_t count = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
-    ++count;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++count;
   return count;
 }
 
@@ -188,11 +187,11 @@ TEST_F(NewPlayerCampHost, AFreshCampsLiveEventBeaconGivesAFirstMissionItsFlowers
   ASSERT_TRUE(m_services.Started()) << m_services.Output();
   DumpWhenShown screen{kBeaconClaim};
   const std::string log = RunCampHere(700, kStart, "camp_first_beacon_mission", std::ref(screen));
-  EXPECT_TRUE(InOrder(log, {"Beacons: Grinding_Event_Beacon is placed",
-                            "Beacons: Camp_Event_Beacon is not placed (dragon power 5 below 1000000)",
-                            "Level Level_Home: Dreamflower_1 merged", "UI: tip shown BeaconUpgrades_Tut_BeaconUpgrades_2",
-                            "Beacons: the GrindingEvent mission screen opens",
-                            "Beacons: GrindingEvent mission claimed: "}))
+  EXPECT_TRUE(
+      InOrder(log, {"Beacons: Grinding_Event_Beacon is placed",
+                    "Beacons: Camp_Event_Beacon is not placed (dragon power 5 below 1000000)",
+                    "Level Level_Home: Dreamflower_1 merged", "UI: tip shown BeaconUpgrades_Tut_BeaconUpgrades_2",
+                    "Beacons: the GrindingEvent mission screen opens", "Beacons: GrindingEvent mission claimed: "}))
       << log;
   EXPECT_EQ(Count(log, "Beacons: GrindingEvent mission claimed: "), 1u) << log;
   EXPECT_EQ(Count(log, "[GrindingEventBeacon] IsEventLoaded"), 0u) << "the badge took the tap, not the beacon";
@@ -213,7 +212,8 @@ TEST_F(NewPlayerCampHost, AFreshCampsLiveEventBeaconGivesAFirstMissionItsFlowers
   ASSERT_TRUE(camp.is_object() && camp.contains("2"));
   int rewardOrbs = 0;
   for (const auto& [guid, object] : camp["2"].items())
-    if (object.value("1", std::string()).rfind("Loot_Orb", 0) == 0 && object.dump().find("Chest_Red_1") != std::string::npos)
+    if (object.value("1", std::string()).rfind("Loot_Orb", 0) == 0 &&
+        object.dump().find("Chest_Red_1") != std::string::npos)
       ++rewardOrbs;
   EXPECT_EQ(rewardOrbs, 1) << camp.dump();
 }
@@ -329,24 +329,20 @@ TEST_F(NewPlayerCampHost, ANewCampsMissionsBeaconLeadsThroughTheFirstMissionsFir
     running(engine);
     chooseWorld(engine);
   });
-  EXPECT_TRUE(InOrder(log, {"Level Level_Home: Dragon_Crimson_0 merged",
-                            "DragonMissions: the beacon is unlocked",
-                            "UI: tip shown Tip_DragonMissions_Unlocked",
-                            "DragonMissions: the beacon is tapped; the missions map is asked for",
-                            "DragonMissions: the prep walk of Mission_01 starts",
-                            "UI: tip shown Tip_DragonMissions_MissionPrep_Intro",
-                            "UI: tip shown Tip_DragonMissions_MissionPrep_SuccessMeter",
-                            "DragonMissions: the mission Mission_01 started",
-                            "UI: tip shown Tip_DragonMissions_WorldMap_SkipTimer",
-                            "DragonMissions: the timer of Mission_01 was skipped for free",
-                            "DragonMissions: the map's card claims Mission_01",
-                            "DragonMissions: Mission_01 claimed with the rewards [",
-                            "UI: tip shown Tip_DragonMissions_WorldMap_SelectWorld",
-                            "DragonMissions: the island of World_01 is tapped; its hub opens",
-                            "UI: tip shown Tip_DragonMissions_WorldMap_SelectMission",
-                            "DragonMissions: the prep of Mission_01 shows 1 dragon slots (MissionInfo)",
-                            "DragonMissions: the map's back button loads the camp",
-                            "Game: the level Level_Home is built"}))
+  EXPECT_TRUE(InOrder(
+      log, {"Level Level_Home: Dragon_Crimson_0 merged", "DragonMissions: the beacon is unlocked",
+            "UI: tip shown Tip_DragonMissions_Unlocked",
+            "DragonMissions: the beacon is tapped; the missions map is asked for",
+            "DragonMissions: the prep walk of Mission_01 starts", "UI: tip shown Tip_DragonMissions_MissionPrep_Intro",
+            "UI: tip shown Tip_DragonMissions_MissionPrep_SuccessMeter",
+            "DragonMissions: the mission Mission_01 started", "UI: tip shown Tip_DragonMissions_WorldMap_SkipTimer",
+            "DragonMissions: the timer of Mission_01 was skipped for free",
+            "DragonMissions: the map's card claims Mission_01", "DragonMissions: Mission_01 claimed with the rewards [",
+            "UI: tip shown Tip_DragonMissions_WorldMap_SelectWorld",
+            "DragonMissions: the island of World_01 is tapped; its hub opens",
+            "UI: tip shown Tip_DragonMissions_WorldMap_SelectMission",
+            "DragonMissions: the prep of Mission_01 shows 1 dragon slots (MissionInfo)",
+            "DragonMissions: the map's back button loads the camp", "Game: the level Level_Home is built"}))
       << log;
   EXPECT_EQ(Count(log, "the prep walk of Mission_01 starts"), 1u) << "the second prep has no walk";
   EXPECT_TRUE(UnexpectedErrors(log).empty()) << ::testing::PrintToString(UnexpectedErrors(log));

@@ -277,7 +277,8 @@ void BeaconsLoadModule::Install() {
 
   FeatureBeaconHooks hooks;
   hooks.campLoaded = [](Level& camp) {
-    if (Board* board = camp.GetBoard()) board->StartRoutine(PlaceBeaconsOnceTheCampCounts(platform::Handle<Board>(board)));
+    if (Board* board = camp.GetBoard())
+      board->StartRoutine(PlaceBeaconsOnceTheCampCounts(platform::Handle<Board>(board)));
     OnCampLoaded();
   };
   hooks.tapped = [](DrawnObject& object) {

@@ -428,10 +428,9 @@ void DragonMissionsManager::RollMissionRewards(SaveData_DragonMissionInstance& i
   // The first mission always finds a mastery point among its free rewards (its first-time flow shows
   // the point found): one is put there unless a free reward is one already. A point rolled last may
   // have gone to a paid reward, which the player may never buy.
-  const bool freePoint = std::any_of(instance.FreeRewards.begin(), instance.FreeRewards.end(),
-                                     [](const SaveData_DragonMissionReward& reward) {
-                                       return reward.PrefabName.value_or("") == kMasteryPointPrefab;
-                                     });
+  const bool freePoint = std::any_of(
+      instance.FreeRewards.begin(), instance.FreeRewards.end(),
+      [](const SaveData_DragonMissionReward& reward) { return reward.PrefabName.value_or("") == kMasteryPointPrefab; });
   if (!freePoint && IsFTUEStepActive(FTUEState::MissionPrep) && !instance.FreeRewards.empty() && masteryTable) {
     const DragonMissionsServices::LootRoll point = RollLoot(*masteryTable);
     if (point && point->first != kMasteryPointPrefab && !IsObjectDefinition(point->first)) {

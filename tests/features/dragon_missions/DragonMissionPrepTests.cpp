@@ -32,8 +32,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIDump.h"
-#include "ui/scroll/QVScrollView.h"
 #include "support/TempDir.h"
+#include "ui/scroll/QVScrollView.h"
 #include "ui/tips/TomeTip.h"
 #include "ui/widgets/StateSwitch.h"
 

@@ -593,7 +593,8 @@ TEST_F(DragonMissionsWorldMapTest, TheHudShowsTheMissionsAsADialogOverTheMapLeav
   manager->SaveData()->FTUEState.FTUEState = FTUE::SelectWorld;
   ui.tips.clear();
   completeClosers.back()();
-  EXPECT_EQ(hud->ActiveMissionsStateSwitch.Get()->State(), "HasActiveMissions") << "empty cards while a world is chosen";
+  EXPECT_EQ(hud->ActiveMissionsStateSwitch.Get()->State(), "HasActiveMissions")
+      << "empty cards while a world is chosen";
   for (const auto& shown : hud->ActiveMissions) EXPECT_EQ(shown.Get()->Mission(), nullptr);
   EXPECT_EQ(ui.tips, std::vector<GameTipTypeID>{GameTipTypeID::Tip_DragonMissions_WorldMap_SelectWorld});
   EXPECT_TRUE(ui.opened.empty()) << "no hub while a world is chosen";
