@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "SavedFiles.h"
@@ -159,6 +158,7 @@ class NewPlayerCampHost : public ::testing::Test {
 
 // A dump of the UI taken once, a few frames after the object at `path` first shows.
 struct DumpWhenShown {
+  explicit DumpWhenShown(std::string shown) : path(std::move(shown)) {}
   std::string path;
   int framesAfter = 5;
   int seen = 0;
