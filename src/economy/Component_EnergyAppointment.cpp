@@ -2,9 +2,17 @@
 
 #include "economy/Currencies.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/ui/TextLabel.h"
 
 namespace ashvale {
+
+Component_EnergyAppointment* Component_EnergyAppointment::AddWithLabel(platform::GameObject& holder) {
+  platform::GameObject* labelObject = holder.engine().CreateGameObject(k_labelName, &holder.transform());
+  auto* appointment = holder.AddComponent<Component_EnergyAppointment>();
+  appointment->m_labelTime = labelObject->AddComponent<platform::TextLabel>();
+  return appointment;
+}
 
 void Component_EnergyAppointment::CashIn() {
   Currencies::UpdateEnergyFromAppointment();

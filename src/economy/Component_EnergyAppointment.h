@@ -7,6 +7,7 @@
 #include "platform/engine/Object.h"
 
 namespace platform {
+class GameObject;
 class TextLabel;
 }
 
@@ -18,6 +19,13 @@ namespace ashvale {
 class Component_EnergyAppointment : public platform::Component {
  public:
   Component_EnergyAppointment() : Component(platform::Ticks::Update), m_secondTimer(1.0f) {}
+
+  // The label a HUD's chalice bar shows the countdown in.
+  static constexpr const char* k_labelName = "EnergyTimeLabel";
+
+  // Puts the countdown on a screen element: the component on it and its label, named k_labelName,
+  // under it.
+  static Component_EnergyAppointment* AddWithLabel(platform::GameObject& holder);
 
   // The label with the countdown (template field).
   platform::Handle<platform::TextLabel> m_labelTime;

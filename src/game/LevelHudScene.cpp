@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/EnumUtils.h"
+#include "economy/Component_EnergyAppointment.h"
 #include "economy/Currencies.h"
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 #include "game/Component_ToWinPanel.h"
@@ -329,6 +330,8 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   handler->Obj_Bar_Premium = &handler->Bar_Premium.Get()->gameObject();
   auto* chalices = BuildCurrencyBar(engine, CurrencyID::Energy, "Bar_Energy", *hud);
   handler->Bar_Energy = chalices;
+  // The chalice bar counts down to the next chalice and credits the chalices that fall due.
+  Component_EnergyAppointment::AddWithLabel(chalices->gameObject());
   handler->Obj_ChalicesEnergy = &chalices->gameObject();
   handler->Obj_ChaliceIcon = chalices->widgets().m_iconSprite;
   auto* dust = BuildCurrencyBar(engine, CurrencyID::Dust, "Bar_Dust", *hud);

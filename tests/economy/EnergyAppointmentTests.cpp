@@ -55,6 +55,27 @@ TEST_F(EnergyAppointmentTest, TheCountdownRunsOutIntoACashInAndANewCountdown) {
   EXPECT_GT(appointment->TimeToAppointment()->TimeLeft(), 55.0f);
 }
 
+TEST_F(EnergyAppointmentTest, ChalicesThatFellDueBeforeItStartsAreCreditedOnItsFirstFrame) {
+  // The screen comes up 130 s after the appointment: three cycles of 60 s have begun since.
+  Currencies::s_nextEnergyTime = TimeStamp::AtUnixSeconds(static_cast<std::int64_t>(kNow) - 130);
+  engine.RunFrames(1, 0.01);
+  EXPECT_EQ(Chalices(), 3);
+  ASSERT_TRUE(appointment->TimeToAppointment().has_value());
+  EXPECT_NEAR(appointment->TimeToAppointment()->TimeLeft(), 50.0f, 1.0f) << "the rest of the running cycle";
+  EXPECT_EQ(label->text(), Timer::GetDisplayString(50.0, LeadingZeros::No, 1, ZeroValues::Keep));
+  engine.RunFrames(10, 0.1);
+  EXPECT_EQ(Chalices(), 3) << "credited once";
+}
+
+TEST_F(EnergyAppointmentTest, WithoutAnAppointmentItMakesOneAPeriodAheadAndCreditsNothing) {
+  Currencies::s_nextEnergyTime.reset();
+  engine.RunFrames(1, 0.01);
+  EXPECT_EQ(Chalices(), 0);
+  ASSERT_TRUE(Currencies::s_nextEnergyTime.has_value());
+  EXPECT_EQ(Currencies::SecondsUntilNextEnergy(), 60);
+  EXPECT_NEAR(appointment->TimeToAppointment()->TimeLeft(), 60.0f, 1.0f);
+}
+
 TEST_F(EnergyAppointmentTest, ResumingCashesInOneFrameLater) {
   engine.RunFrames(1, 0.1);
   // While the application was away the stamp fell 130 s behind: two chalices and more are due.

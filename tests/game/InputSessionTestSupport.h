@@ -30,6 +30,7 @@
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/LoadedXmlData.h"
+#include "economy/Currencies.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/GameBoardHooks.h"
@@ -97,6 +98,8 @@ class InputSessionFixture : public ::testing::Test {
     DrawnObject::SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     savedCounter = DrawnObject::s_guidCounter;
     Globals::SeedRandom(4242);
+    // The shipped globals sheet's chalice period: the HUD's chalice countdown cashes in on it.
+    Currencies::set_k_energyEveryNSeconds(300);
     InputManager::ResetState();
     MasterObjectMover::Instance().SceneChangeCleanup();
     MasterObjectMover::AllowTapTapToSwapObjects = false;
@@ -127,6 +130,8 @@ class InputSessionFixture : public ::testing::Test {
 
   void TearDown() override {
     for (const auto& error : log.Errors()) ADD_FAILURE() << "unexpected error line: " << error;
+    Currencies::s_nextEnergyTime.reset();
+    Currencies::set_k_energyEveryNSeconds(0);
     ownedLevel.reset();
     currentLevel = nullptr;
     if (ownsLevelTable) LevelDataManager::Clear();

@@ -8,6 +8,7 @@
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "core/ErrorReporting.h"
+#include "economy/Component_EnergyAppointment.h"
 #include "economy/Currencies.h"
 #include "features/worldmap/Component_MapStarSet.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
@@ -275,6 +276,8 @@ platform::GameObject* BuildHud(platform::Engine& engine, const GameRootLink& roo
   widgets.m_goldPassObjects.emplace_back(tag);
   widgets.m_buffLabel = Child(engine, "BuffLabel", *tag)->AddComponent<platform::TextLabel>();
   hud->Bar_Energy = bar->AddComponent<Component_CurrencyBar>(CurrencyID::Energy, std::move(widgets));
+  // The chalice bar counts down to the next chalice and credits the chalices that fall due.
+  Component_EnergyAppointment::AddWithLabel(*bar);
   hud->ChaliceObj = icon;
   platform::GameObject* video = Child(engine, "RewardedVideoButton", *hudObject);
   video->SetActive(false);

@@ -64,6 +64,8 @@ class WorldMapFixture : public ::testing::Test {
     ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
     Currencies::CurrencyCaps.Set(CurrencyID::Energy, 10);
     Currencies::CurrencyAmounts.Set(CurrencyID::Energy, 10);
+    // The shipped globals sheet's chalice period: the HUD's chalice countdown cashes in on it.
+    Currencies::set_k_energyEveryNSeconds(300);
     WorldMapServices services;
     services.showNotEnoughEnergyDialog = [this](std::int64_t needed) { notEnoughEnergy.push_back(needed); };
     WorldMapServices::Install(services);
@@ -112,6 +114,8 @@ class WorldMapFixture : public ::testing::Test {
     DEBUG::UnlockAllLevels = false;
     Currencies::CurrencyCaps.Clear();
     Currencies::CurrencyAmounts.Clear();
+    Currencies::s_nextEnergyTime.reset();
+    Currencies::set_k_energyEveryNSeconds(0);
     LevelDataManager::Clear();
     QVSaveLoad::Reset();
     QVSyncManager::ResetInstance();
