@@ -155,6 +155,8 @@ void AshvaleAppConfig::SetExperimentSource(std::function<const ExperimentOverrid
 void AshvaleAppConfig::InitApplicationSettings() {
   ConfigState& state = State();
   state.settings = GameSettingsExperiment{};
+  // A new start of the settings reports each mismatching context value once again.
+  state.mismatchReported.clear();
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return;
   platform::Preferences& preferences = engine->preferences();

@@ -18,6 +18,12 @@ class QVAssetBundleServiceUtility {
   static const AssetBundleServiceConfig& Config() { return s_config; }
   // The game's logger (a fallback logger until Init).
   static AssetBundleLoggerWrapper& Logger();
+  // Undoes Init's logger and configuration, as before start-up (the level-map sources are
+  // LoadedXmlData's own to reset).
+  static void Reset() {
+    s_config = {};
+    _logger.reset();
+  }
 
   // Loads one bundle through the registered service; calls back true once it is loaded, false (and
   // reports "BundlePreloadException") when it does not load.

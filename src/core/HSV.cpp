@@ -11,15 +11,15 @@ constexpr const char* kHsvExceptionName = "HsvException";
 
 }  // namespace
 
-const std::shared_ptr<platform::Material>& HSV::HSV_Material() {
-  static std::shared_ptr<platform::Material> s_HSV_Material;
-  if (!s_HSV_Material) {
-    // Until the resource is there (no engine yet, or no such material) every read tries again.
-    if (platform::Engine* engine = platform::Engine::Current()) {
-      s_HSV_Material = engine->resources().LoadMaterial(k_HSV_MaterialName);
-    }
-  }
-  return s_HSV_Material;
+std::shared_ptr<platform::Material> HSV::HSV_Material() {
+  // Until the resource is there (no engine yet, or no such material) every read tries again.
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine) return nullptr;
+  platform::Resources& resources = engine->resources();
+  std::shared_ptr<platform::Material> material = resources.LoadMaterial(k_HSV_MaterialName);
+  // Kept in the engine's resources: a loaded file would be a new material at each read.
+  if (material) resources.AddMaterial(k_HSV_MaterialName, material);
+  return material;
 }
 
 HSV HSV::GetLerpSnapshot(const HSV& start, const HSV& end, float elapsed, float total) {

@@ -39,9 +39,10 @@ struct HSV {
 
   constexpr bool operator==(const HSV& other) const = default;
 
-  // The built-in HSV sprite material (properties "_Hue", "_Saturation", "_Value"), loaded from the
-  // built-in resources on first use and shared from then on; none while it cannot be loaded.
-  static const std::shared_ptr<platform::Material>& HSV_Material();
+  // The built-in HSV sprite material (properties "_Hue", "_Saturation", "_Value") of the current
+  // engine's resources, loaded on first use and kept there, so later reads share it; none without an
+  // engine or while it cannot be loaded. Each engine has its own.
+  static std::shared_ptr<platform::Material> HSV_Material();
 
   static HSV GetLerpSnapshot(const HSV& start, const HSV& end, float elapsed, float total);
   // Each channel start + (end - start) * fraction; not clamped, so fractions past 1 extrapolate.

@@ -21,6 +21,12 @@ class QVPerformance {
   static std::optional<std::string> MarkStop();
   static void MarkLaunchComplete();
   static void UploadMetrics() {}
+  // Forgets the active marker and the launch mark, as at a process's start (tests run many launches
+  // in one process).
+  static void Reset() {
+    _activeMarker.reset();
+    _isLaunchComplete = false;
+  }
 
   static const std::optional<std::string>& ActiveMarker() { return _activeMarker; }
 

@@ -94,6 +94,9 @@ class BoardFixture : public ::testing::Test {
     for (int level = 1; level <= 10; ++level) DeadLevel::AddDeadLevel(level, level * 4, 0.5f, 0.5f, level * 10);
     savedThreshold = Board::k_tilesLeftAtWhichToAddLevelDyingVFX;
     savedPullMultiplier = Cell::k_pointMultiplierForHealingDeadTileByPullingObjectFromIt;
+    // The objects' GUID counters are the process's: what a test numbers or loads moves them on.
+    savedGuidCounter = DrawnObject::s_guidCounter;
+    savedHighestGuid = DrawnObject::s_highestGuidFound;
 
     engine.RegisterTemplate("Land", [](platform::GameObject& go) { go.AddComponent<Cell>(); });
     engine.RegisterTemplate("Land_Walled", [this](platform::GameObject& go) {
@@ -136,6 +139,8 @@ class BoardFixture : public ::testing::Test {
     DeadLevel::ClearDeadLevels();
     Board::k_tilesLeftAtWhichToAddLevelDyingVFX = savedThreshold;
     Cell::k_pointMultiplierForHealingDeadTileByPullingObjectFromIt = savedPullMultiplier;
+    DrawnObject::s_guidCounter = savedGuidCounter;
+    DrawnObject::s_highestGuidFound = savedHighestGuid;
   }
 
   // Builds a W x H board from rows of text, top row first: '#' land, '.' no cell, 'd' decoration.
@@ -217,6 +222,8 @@ class BoardFixture : public ::testing::Test {
   std::map<std::string, std::shared_ptr<MatchObjectDefinition>> definitions;
   std::int32_t savedThreshold = -1;
   float savedPullMultiplier = 0.0f;
+  std::uint64_t savedGuidCounter = 1;
+  std::uint64_t savedHighestGuid = 0;
 };
 
 }  // namespace ashvale::board_test

@@ -21,6 +21,8 @@
 #include "board/data/MatchGameContext.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/MatchRecipe.h"
+#include "board/data/OnTapBehaviorDefinition.h"
+#include "board/data/SpawnBehaviorDefinition.h"
 #include "core/DebugSwitches.h"
 #include "core/ExcelTextDataObject.h"
 #include "platform/engine/Engine.h"
@@ -75,8 +77,15 @@ std::shared_ptr<ExcelTextDataObject> Sheet(const std::string& name, const std::v
 class MatchDataTest : public ::testing::Test {
  protected:
   MatchDataTest() { ResetAll(); }
-  ~MatchDataTest() override { ResetAll(); }
+  // The program's own sheet builders go back in for the suites after this one (a process starts
+  // with them installed).
+  ~MatchDataTest() override {
+    ResetAll();
+    OnTapBehaviorDefinition::InstallSheetBuilder();
+    SpawnBehaviorDefinition::InstallSheetBuilder();
+  }
 
+  // A test starts without the sheet builders of the tap and spawn behaviours: it installs the ones it reads.
   static void ResetAll() {
     MatchObjectDefinition::ClearAllDefinitions();
     MatchObjectDefinition::s_buildTapBehavior = nullptr;

@@ -23,7 +23,13 @@ std::string MessageOf(const std::function<void()>& action) {
   return "no exception";
 }
 
-TEST(QVErrorRepositoryTest, TheFirstLookupStartsTheRepositoryWithTheCoreTemplates) {
+// The repository is the process's: what a test registers is gone again after it.
+class QVErrorRepositoryTest : public ::testing::Test {
+ protected:
+  void TearDown() override { QVErrorRepository::Reset(); }
+};
+
+TEST_F(QVErrorRepositoryTest, TheFirstLookupStartsTheRepositoryWithTheCoreTemplates) {
   const auto message = QVErrorRepository::GetErrorMessage(QVCoreErrors::ServiceNotInitializedOrNotFound);
   EXPECT_TRUE(QVErrorRepository::IsStarted());
   ASSERT_TRUE(message.has_value());
@@ -35,7 +41,7 @@ TEST(QVErrorRepositoryTest, TheFirstLookupStartsTheRepositoryWithTheCoreTemplate
   EXPECT_EQ(QVCoreErrors::ErrorMessageMap().size(), 16u);
 }
 
-TEST(QVErrorRepositoryTest, RegisteringRefusesInvalidAndKnownCodes) {
+TEST_F(QVErrorRepositoryTest, RegisteringRefusesInvalidAndKnownCodes) {
   const std::string invalid = "60400014|[60400014] Cannot register error to repository. Reason: Invalid parameters...";
   const std::string known =
       "60400014|[60400014] Cannot register error to repository. Reason: Error code already registered...";

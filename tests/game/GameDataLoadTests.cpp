@@ -25,7 +25,11 @@
 #include "board/data/MatchDataSettings.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/MatchRecipe.h"
+#include "assets/QVAssetBundleServiceUtility.h"
+#include "board/BuildMenu_ItemDefinition.h"
+#include "board/DeadLevel.h"
 #include "board/TilesetManager.h"
+#include "core/LoadedXmlData.h"
 #include "core/EventDispatcher.h"
 #include "core/Globals.h"
 #include "core/QVDate.h"
@@ -48,6 +52,10 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/settings/Modal_Battery.h"
+#include "economy/shop/TimedShopManager.h"
+#include "platform/ui/LocalizationRuntime.h"
+#include "core/TermTable.h"
+#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {
@@ -239,12 +247,23 @@ class GameDataLoadTest : public testing::Test {
     PrefabDB::ClearCache();
     AssetMap::Unload();
     AssetBundleUtility::ResetState();
+    // The load's asset step makes the game's asset logger and points map reading at the bundles.
+    QVAssetBundleServiceUtility::Reset();
+    LoadedXmlData::ResetSources();
     TilesetManager::Instance().ClearCache();
+    // The land tileset's load registers the dead levels, the building step appends its catalogue.
+    DeadLevel::ClearDeadLevels();
+    BuildMenu_ItemDefinition::MenuItemDefinitions().clear();
     Currencies::ResetWallet();
     GoalManager::Shutdown();
     GoalManager::ClearAllGoals();
     LevelDataManager::Clear();
     APromiseScriptLoadModule::ResetTotalScriptProgress();
+    // The timed shop offers the load registered, and the language it chose.
+    TimedShopManager::Clear();
+    platform::LocalizationRuntime::Reset();
+    TermTable::Reset();
+    TomeTipManager::Reset();
   }
 
   // The game's parameters, with callbacks that record what the load reports.

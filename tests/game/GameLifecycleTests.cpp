@@ -20,6 +20,7 @@
 #include "platform/engine/GameObject.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceStoreDouble.h"
+#include "platform/ui/LocalizationRuntime.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -89,6 +90,8 @@ class GameLifecycleTest : public ::testing::Test {
     Game::_appToBackgroundCount = 0;
     engine.DestroyImmediate(&game->gameObject());
     ServiceLocator::Instance().Destroy();
+    // The root's data load took the language report, which a process sends once.
+    platform::LocalizationRuntime::Reset();
   }
 
   // Runs the consent step; answers the promise's state after a few frames.

@@ -134,6 +134,8 @@ class LoaderSceneTest : public testing::Test {
     TermTable::Reset();
     PopupManager::Reset();
     Game::m_gameDataLoaded = false;
+    // The loader scene chose the language and the root took its report: gone for the next test.
+    platform::LocalizationRuntime::Reset();
   }
 
   void Frame() { m_engine->Advance(m_dt); }

@@ -24,6 +24,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
 #include "ui/shell/UISceneBuilder.h"
+#include "platform/ui/LocalizationRuntime.h"
 
 namespace ashvale {
 namespace {
@@ -79,6 +80,8 @@ class GameRootTest : public testing::Test {
     engine.DestroyImmediate(&game->gameObject());
     Game::m_gameDataLoaded = false;
     Game::_isNakamaUploadPending = 0;
+    // The root's data load takes the language report, which a process sends once.
+    platform::LocalizationRuntime::Reset();
   }
 
   void Record(Game::FrameSteps& steps) {

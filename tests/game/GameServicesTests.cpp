@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "assets/QVAssetBundleServiceUtility.h"
+#include "core/LoadedXmlData.h"
 #include "app/Context.h"
 #include "app/QVApp.h"
 #include "app/QVServices.h"
@@ -88,6 +90,9 @@ class GameServicesTest : public testing::Test {
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
     EventDispatcher::Reset();
+    // The core services' start makes the game's asset logger and points map reading at the bundles.
+    QVAssetBundleServiceUtility::Reset();
+    LoadedXmlData::ResetSources();
   }
 
   // The keys of the "Service '<key>' is started!" lines, in order.

@@ -27,6 +27,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/MatchRecipe.h"
 #include "core/Globals.h"
+#include "core/TermTable.h"
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/LoadedXmlData.h"
@@ -97,6 +98,7 @@ class InputSessionFixture : public ::testing::Test {
     services = std::make_shared<SessionServices>();
     DrawnObject::SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     savedCounter = DrawnObject::s_guidCounter;
+    savedHighestGuid = DrawnObject::s_highestGuidFound;
     Globals::SeedRandom(4242);
     // The shipped globals sheet's chalice period: the HUD's chalice countdown cashes in on it.
     Currencies::set_k_energyEveryNSeconds(300);
@@ -149,7 +151,10 @@ class InputSessionFixture : public ::testing::Test {
     DeadLevel::ClearDeadLevels();
     DrawnObject::SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     DrawnObject::s_guidCounter = savedCounter;
+    DrawnObject::s_highestGuidFound = savedHighestGuid;
     platform::LocalizationRuntime::Reset();
+    // The level's texts loaded the content's term table, and a language selection chose its language.
+    TermTable::Reset();
     // A game data load leaves the save database copying from its loaded copy; the next test's
     // database has none.
     ashvale::QVSyncManagerSQLite::SetCopyOnLoad(true);
@@ -273,6 +278,7 @@ class InputSessionFixture : public ::testing::Test {
   bool ownsLevelTable = false;
   std::vector<std::string> ownDefinitions;
   std::uint64_t savedCounter = 1;
+  std::uint64_t savedHighestGuid = 0;
 };
 
 }  // namespace ashvale::game_test

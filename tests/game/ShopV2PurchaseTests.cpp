@@ -25,6 +25,7 @@
 #include "support/DialogScene.h"
 #include "support/TermsForTests.h"
 #include "ui/dialogs/PopupManager.h"
+#include "core/TermTable.h"
 
 namespace ashvale {
 namespace {
@@ -47,6 +48,7 @@ class ShopV2PurchaseTest : public wallet_test::WalletFixture {
   void TearDown() override {
     BaseShopScrollViewElement::InstallServices({});
     dialogs.reset();
+    TermTable::Reset();  // the test's own terms
     WalletFixture::TearDown();
   }
 

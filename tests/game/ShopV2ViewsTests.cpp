@@ -31,6 +31,7 @@
 #include "ui/scroll/QVGridLayoutGroup.h"
 #include "ui/scroll/QVScrollView.h"
 #include "ui/widgets/fitting/CanvasSafeArea.h"
+#include "core/TermTable.h"
 
 namespace ashvale {
 namespace {
@@ -76,6 +77,7 @@ class ShopV2ViewsTest : public wallet_test::WalletFixture {
     Menu::Reset();
     TimedShopManager::Clear();
     dialogs.reset();
+    TermTable::Reset();  // the test's own terms
     WalletFixture::TearDown();
   }
 

@@ -29,14 +29,25 @@ namespace {
 
 using std::chrono::seconds;
 
-void LoadUnitTerms() {
-  platform::LocalizationRuntime::MarkInitialized();
-  ASSERT_TRUE(TermTable::LoadFromJson(
-      R"({"languages": ["en"], "terms": {"Script/Time_Hour_Unit": {"en": "{0}h"}, "Script/Time_Minute_Unit": {"en": "{0}m"},)"
-      R"("Script/Time_Second_Unit": {"en": "{0}s"}, "Script/Daily_Quest _Giver_UI_TimeLeft": {"en": "Time left: {0}"},)"
-      R"("Script/Discount_Off": {"en": "{0} off"}}})",
-      "test terms"));
-}
+// The time and discount terms in English, for the life of the object: the table and the
+// localisation runtime are the process's, so they go back to empty when it ends.
+class UnitTerms {
+ public:
+  UnitTerms() {
+    platform::LocalizationRuntime::MarkInitialized();
+    EXPECT_TRUE(TermTable::LoadFromJson(
+        R"({"languages": ["en"], "terms": {"Script/Time_Hour_Unit": {"en": "{0}h"}, "Script/Time_Minute_Unit": {"en": "{0}m"},)"
+        R"("Script/Time_Second_Unit": {"en": "{0}s"}, "Script/Daily_Quest _Giver_UI_TimeLeft": {"en": "Time left: {0}"},)"
+        R"("Script/Discount_Off": {"en": "{0} off"}}})",
+        "test terms"));
+  }
+  ~UnitTerms() {
+    TermTable::Reset();
+    platform::LocalizationRuntime::Reset();
+  }
+  UnitTerms(const UnitTerms&) = delete;
+  UnitTerms& operator=(const UnitTerms&) = delete;
+};
 
 BundleData Bundle(const std::string& id) {
   BundleService service(BundleServiceHooks{.preferences = [] { return nullptr; },
@@ -63,7 +74,7 @@ TEST(TimedBundleOffersTest, TheGemPriceRisesByAHundredPerPremiumStateAndNeverFal
 }
 
 TEST(TimedBundleOffersTest, CountdownsShowHoursWhileAnHourRemainsAndMinutesAndSecondsBelow) {
-  LoadUnitTerms();
+  const UnitTerms terms;
   const struct {
     std::int64_t seconds;
     const char* text;
@@ -105,10 +116,15 @@ TEST(TimedBundleOffersTest, CaseTemplatesAreNamedByTheBoughtFlagAndTheItemsSize)
 class TimedBundleDialogTest : public testing::Test {
  protected:
   void SetUp() override {
-    LoadUnitTerms();
+    terms = std::make_unique<UnitTerms>();
     TimedBundleDialogs::RegisterTemplates(engine);
     dialogs = std::make_unique<testing_support::DialogScene>(engine);
   }
+  void TearDown() override {
+    dialogs.reset();
+    terms.reset();
+  }
+  std::unique_ptr<UnitTerms> terms;
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
 };

@@ -11,7 +11,13 @@
 namespace ashvale {
 namespace {
 
-TEST(QVPerformanceMarkers, StopStartAndSessions) {
+// The markers and the launch mark are the process's: a test leaves them as a start finds them.
+class QVPerformanceMarkers : public testing::Test {
+ protected:
+  void TearDown() override { QVPerformance::Reset(); }
+};
+
+TEST_F(QVPerformanceMarkers, StopStartAndSessions) {
   platform::Engine engine;
   engine.Advance(0.5);
   testing_support::LogCapture log;

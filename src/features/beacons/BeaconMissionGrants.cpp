@@ -14,32 +14,34 @@
 namespace ashvale {
 namespace {
 
+BeaconGrantServices DefaultServices() {
+  BeaconGrantServices defaults;
+  defaults.campDragonPower = [] { return 0; };
+  defaults.makeRecords = [](const std::string&, std::int32_t) {
+    return std::optional<std::vector<SaveData_DrawnObject>>();
+  };
+  defaults.inAHomeArea = [] { return false; };
+  defaults.dropOrb = [](std::vector<SaveData_DrawnObject>, const std::string&, FeatureBeaconType, bool) {};
+  defaults.bringHome = [](std::vector<SaveData_DrawnObject>, const std::string&, FeatureBeaconType) {};
+  defaults.canAffordGems = [](std::int32_t) { return false; };
+  defaults.chargeGems = [](std::int32_t) { return false; };
+  defaults.chargeGemsToComplete = [](std::int32_t) { return false; };
+  defaults.notEnoughGems = [] {};
+  defaults.w2eAvailable = [](W2EFeature, std::int32_t) { return false; };
+  defaults.playW2E = [](W2EFeature, std::int32_t, std::function<void()>) { return false; };
+  defaults.localise = [](std::string_view term) { return std::string(term); };
+  defaults.saveCurrentEventRewards = [] { return false; };
+  defaults.savePlayerData = [] {};
+  defaults.setRewardTutorialFinished = [](FeatureBeaconType) {};
+  defaults.setUpgradeTutorialFinished = [](FeatureBeaconType) {};
+  defaults.setUnlockTutorialFinished = [](FeatureBeaconType) {};
+  defaults.updateClaimArrow = [](platform::GameObject*) {};
+  defaults.updateUpgradeArrow = [](platform::GameObject*) {};
+  return defaults;
+}
+
 BeaconGrantServices& Installed() {
-  static BeaconGrantServices services = [] {
-    BeaconGrantServices defaults;
-    defaults.campDragonPower = [] { return 0; };
-    defaults.makeRecords = [](const std::string&, std::int32_t) {
-      return std::optional<std::vector<SaveData_DrawnObject>>();
-    };
-    defaults.inAHomeArea = [] { return false; };
-    defaults.dropOrb = [](std::vector<SaveData_DrawnObject>, const std::string&, FeatureBeaconType, bool) {};
-    defaults.bringHome = [](std::vector<SaveData_DrawnObject>, const std::string&, FeatureBeaconType) {};
-    defaults.canAffordGems = [](std::int32_t) { return false; };
-    defaults.chargeGems = [](std::int32_t) { return false; };
-    defaults.chargeGemsToComplete = [](std::int32_t) { return false; };
-    defaults.notEnoughGems = [] {};
-    defaults.w2eAvailable = [](W2EFeature, std::int32_t) { return false; };
-    defaults.playW2E = [](W2EFeature, std::int32_t, std::function<void()>) { return false; };
-    defaults.localise = [](std::string_view term) { return std::string(term); };
-    defaults.saveCurrentEventRewards = [] { return false; };
-    defaults.savePlayerData = [] {};
-    defaults.setRewardTutorialFinished = [](FeatureBeaconType) {};
-    defaults.setUpgradeTutorialFinished = [](FeatureBeaconType) {};
-    defaults.setUnlockTutorialFinished = [](FeatureBeaconType) {};
-    defaults.updateClaimArrow = [](platform::GameObject*) {};
-    defaults.updateUpgradeArrow = [](platform::GameObject*) {};
-    return defaults;
-  }();
+  static BeaconGrantServices services = DefaultServices();
   return services;
 }
 
@@ -88,6 +90,10 @@ void BeaconMissionGrants::InstallServices(BeaconGrantServices services) {
 
 const BeaconGrantServices& BeaconMissionGrants::Services() {
   return Installed();
+}
+
+void BeaconMissionGrants::ResetServices() {
+  Installed() = DefaultServices();
 }
 
 BeaconLevelFigures BeaconMissionGrants::FiguresOf(BeaconMissionManager& missions, FeatureBeaconType type,

@@ -81,6 +81,8 @@ class BeaconMissionGrants {
 
   static void InstallServices(BeaconGrantServices services);
   static const BeaconGrantServices& Services();
+  // Every member back to its default (a test's own services end with the test).
+  static void ResetServices();
 
   enum class Outcome { Done, Refused, NotEnoughGems };
   // How a discard chosen with a wait went through: a watched video, gems, or the wait itself.

@@ -40,58 +40,60 @@ const QVEventDefinition* Current() {
   return QVEventManager::GetCurrentEvent().get();
 }
 
+EventBeaconServices DefaultServices() {
+  EventBeaconServices defaults;
+  defaults.usingBeaconV5 = [] { return QVEventManager::UsingBeaconV5(); };
+  defaults.eventsUnlockedForPlayer = [](std::int32_t) { return false; };
+  defaults.eventLoaded = [] { return QVEventManager::IsEventLoaded(); };
+  defaults.currentEventType = [] {
+    const QVEventDefinition* event = Current();
+    return event ? static_cast<std::int32_t>(event->GetEventType()) : -1;
+  };
+  defaults.currentEventLiveOrCountdown = [] {
+    const QVEventDefinition* event = Current();
+    return event && event->GetEventState() != QVEventDefinition::EventState::Pending;
+  };
+  defaults.quickEventDefined = [] { return QVEventManager::GetCurrentQuickEvent() != nullptr; };
+  defaults.usingQuickEvent = [] { return QVEventManager::CheckIfUsingQuickEvent(); };
+  defaults.mainEventThreshold = [] {
+    const auto& main = QVEventManager::GetCurrentMainEvent();
+    return main ? main->qvEventCustomData().dragonPowerThreshold : 0;
+  };
+  defaults.currentEventThreshold = [] {
+    const QVEventDefinition* event = Current();
+    return event ? event->qvEventCustomData().dragonPowerThreshold : 0;
+  };
+  defaults.openLiveEvent = [] {
+    if (InLevel_UIEventHandler* handler = InLevel_UIEventHandler::Instance()) handler->EventButtonClicked();
+  };
+  defaults.getFlag = [](std::string_view key) {
+    const IPersistencyService* db = Preferences();
+    return db != nullptr && db->GetBool(key, false);
+  };
+  defaults.setFlag = [](std::string_view key) {
+    if (IPersistencyService* db = Preferences()) db->SetBool(key, true, PreferenceFlush::Now);
+  };
+  defaults.stack = [](std::shared_ptr<ModalDialogDefinition> definition) {
+    PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
+  };
+  defaults.localise = [](std::string_view term) { return ScriptLocalization::Get(term); };
+  defaults.portalEnabled = [] {
+    const auto& camp = QVExperimentState::Data().BasicCampExperimentData;
+    return camp ? camp->EventPortalUXRevampEnabled_AVRG14326 : BasicCampExperimentData().EventPortalUXRevampEnabled_AVRG14326;
+  };
+  defaults.progressOptionsEnabled = [] {
+    const auto& camp = QVExperimentState::Data().BasicCampExperimentData;
+    return camp ? camp->ProgressOptionsEnabled_AVRG13115 : false;
+  };
+  defaults.openEventPortal = [] {
+    PopupManager::Show(std::make_shared<ModalDialogDefinition>(ModalEventEntryPortal::kTemplate),
+                       PopupAdditionMode::STACK);
+  };
+  return defaults;
+}
+
 EventBeaconServices& Installed() {
-  static EventBeaconServices services = [] {
-    EventBeaconServices defaults;
-    defaults.usingBeaconV5 = [] { return QVEventManager::UsingBeaconV5(); };
-    defaults.eventsUnlockedForPlayer = [](std::int32_t) { return false; };
-    defaults.eventLoaded = [] { return QVEventManager::IsEventLoaded(); };
-    defaults.currentEventType = [] {
-      const QVEventDefinition* event = Current();
-      return event ? static_cast<std::int32_t>(event->GetEventType()) : -1;
-    };
-    defaults.currentEventLiveOrCountdown = [] {
-      const QVEventDefinition* event = Current();
-      return event && event->GetEventState() != QVEventDefinition::EventState::Pending;
-    };
-    defaults.quickEventDefined = [] { return QVEventManager::GetCurrentQuickEvent() != nullptr; };
-    defaults.usingQuickEvent = [] { return QVEventManager::CheckIfUsingQuickEvent(); };
-    defaults.mainEventThreshold = [] {
-      const auto& main = QVEventManager::GetCurrentMainEvent();
-      return main ? main->qvEventCustomData().dragonPowerThreshold : 0;
-    };
-    defaults.currentEventThreshold = [] {
-      const QVEventDefinition* event = Current();
-      return event ? event->qvEventCustomData().dragonPowerThreshold : 0;
-    };
-    defaults.openLiveEvent = [] {
-      if (InLevel_UIEventHandler* handler = InLevel_UIEventHandler::Instance()) handler->EventButtonClicked();
-    };
-    defaults.getFlag = [](std::string_view key) {
-      const IPersistencyService* db = Preferences();
-      return db != nullptr && db->GetBool(key, false);
-    };
-    defaults.setFlag = [](std::string_view key) {
-      if (IPersistencyService* db = Preferences()) db->SetBool(key, true, PreferenceFlush::Now);
-    };
-    defaults.stack = [](std::shared_ptr<ModalDialogDefinition> definition) {
-      PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
-    };
-    defaults.localise = [](std::string_view term) { return ScriptLocalization::Get(term); };
-    defaults.portalEnabled = [] {
-      const auto& camp = QVExperimentState::Data().BasicCampExperimentData;
-      return camp ? camp->EventPortalUXRevampEnabled_AVRG14326 : BasicCampExperimentData().EventPortalUXRevampEnabled_AVRG14326;
-    };
-    defaults.progressOptionsEnabled = [] {
-      const auto& camp = QVExperimentState::Data().BasicCampExperimentData;
-      return camp ? camp->ProgressOptionsEnabled_AVRG13115 : false;
-    };
-    defaults.openEventPortal = [] {
-      PopupManager::Show(std::make_shared<ModalDialogDefinition>(ModalEventEntryPortal::kTemplate),
-                         PopupAdditionMode::STACK);
-    };
-    return defaults;
-  }();
+  static EventBeaconServices services = DefaultServices();
   return services;
 }
 
@@ -151,6 +153,10 @@ void GrindingEventBeacon::InstallServices(EventBeaconServices services) {
 
 const EventBeaconServices& GrindingEventBeacon::Services() {
   return Installed();
+}
+
+void GrindingEventBeacon::ResetServices() {
+  Installed() = DefaultServices();
 }
 
 void GrindingEventBeacon::SetData(const FeatureBeaconExperiment& data) {

@@ -56,6 +56,8 @@ class GrindingEventBeacon final : public FeatureBeacon {
 
   static void InstallServices(EventBeaconServices services);
   static const EventBeaconServices& Services();
+  // Every member back to its default (a test's own services end with the test).
+  static void ResetServices();
 
   platform::Handle<platform::GameObject> MainEventBeacon;
   platform::Handle<platform::GameObject> QuickEventBeacon;

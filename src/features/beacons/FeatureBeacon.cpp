@@ -30,21 +30,23 @@
 namespace ashvale {
 namespace {
 
+FeatureBeaconServices DefaultServices() {
+  FeatureBeaconServices defaults;
+  defaults.campDragonPower = [] { return 0; };
+  defaults.missions = []() -> BeaconMissionManager& { return BeaconMissionManager::Instance(); };
+  defaults.simulationPausedOrCinematic = [] { return Game::IsSimulationPaused() || QVCinematicController::IsInCinematic(); };
+  defaults.cameraFollowsTarget = [] {
+    const CameraManager* camera = CameraManager::Instance();
+    return camera != nullptr && camera->IsFollowingTarget();
+  };
+  defaults.inLevelUIExists = [] { return InLevel_UIEventHandler::Instance() != nullptr; };
+  defaults.localise = [](std::string_view term) { return ScriptLocalization::Get(term); };
+  defaults.showVictory = [](const std::string& text) { PopupFactory::ShowVictoryAnimation(text, {}); };
+  return defaults;
+}
+
 FeatureBeaconServices& InstalledServices() {
-  static FeatureBeaconServices services = [] {
-    FeatureBeaconServices defaults;
-    defaults.campDragonPower = [] { return 0; };
-    defaults.missions = []() -> BeaconMissionManager& { return BeaconMissionManager::Instance(); };
-    defaults.simulationPausedOrCinematic = [] { return Game::IsSimulationPaused() || QVCinematicController::IsInCinematic(); };
-    defaults.cameraFollowsTarget = [] {
-      const CameraManager* camera = CameraManager::Instance();
-      return camera != nullptr && camera->IsFollowingTarget();
-    };
-    defaults.inLevelUIExists = [] { return InLevel_UIEventHandler::Instance() != nullptr; };
-    defaults.localise = [](std::string_view term) { return ScriptLocalization::Get(term); };
-    defaults.showVictory = [](const std::string& text) { PopupFactory::ShowVictoryAnimation(text, {}); };
-    return defaults;
-  }();
+  static FeatureBeaconServices services = DefaultServices();
   return services;
 }
 
@@ -77,6 +79,10 @@ void FeatureBeacon::InstallServices(FeatureBeaconServices services) {
 
 const FeatureBeaconServices& FeatureBeacon::Services() {
   return InstalledServices();
+}
+
+void FeatureBeacon::ResetServices() {
+  InstalledServices() = DefaultServices();
 }
 
 FeatureBeaconType FeatureBeacon::FeatureBeaconTypeFromPrefab(std::string_view templateName) {

@@ -48,6 +48,8 @@ class FeatureBeacon : public platform::Component {
 
   static void InstallServices(FeatureBeaconServices services);
   static const FeatureBeaconServices& Services();
+  // Every member back to its default (a test's own services end with the test).
+  static void ResetServices();
 
   static FeatureBeaconType FeatureBeaconTypeFromPrefab(std::string_view templateName);
   static bool IsFeatureBeaconTypeFromPrefabNameValid(std::string_view templateName);

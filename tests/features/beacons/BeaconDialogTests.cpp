@@ -15,6 +15,7 @@
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconUpgradeDialog.h"
 #include "features/beacons/DragonPowerUnlockWidgets.h"
+#include "features/beacons/BeaconTutorialManager.h"
 #include "features/beacons/EventBeacons.h"
 #include "game/GameActionHandler.h"
 #include "game/GameBoardContext.h"
@@ -64,7 +65,13 @@ class BeaconDialogFixture : public ::testing::Test {
     RegisterBeaconDialogTemplates(engine);
     RegisterDragonPowerUnlockTemplates(engine);
   }
-  void TearDown() override { GameActionHandler::OnAction.RemoveAllListeners(); }
+  void TearDown() override {
+    GameActionHandler::OnAction.RemoveAllListeners();
+    FeatureBeacon::ResetServices();
+    GrindingEventBeacon::ResetServices();
+    BeaconMissionGrants::ResetServices();
+    BeaconTutorialManager::ResetInstance();
+  }
 
   template <class Dialog>
   Dialog* Open(std::shared_ptr<ModalDialogDefinition> definition) {

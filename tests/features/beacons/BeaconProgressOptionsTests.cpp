@@ -15,6 +15,7 @@
 #include "features/beacons/BeaconMissionGrants.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconUpgradeDialog.h"
+#include "features/beacons/BeaconTutorialManager.h"
 #include "features/beacons/EventBeacons.h"
 #include "features/beacons/ModalBeaconUpgradeVariant_ProgressOptions.h"
 #include "features/beacons/ModalEventUpgrade.h"
@@ -103,13 +104,11 @@ class ProgressOptionsFixture : public ::testing::Test {
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    BeaconGrantServices none;
-    none.w2eAvailable = [](W2EFeature, std::int32_t) { return false; };
-    none.playW2E = [](W2EFeature, std::int32_t, std::function<void()>) { return false; };
-    none.chargeGemsToComplete = [](std::int32_t) { return false; };
-    none.setRewardTutorialFinished = [](FeatureBeaconType) {};
-    none.setUpgradeTutorialFinished = [](FeatureBeaconType) {};
-    BeaconMissionGrants::InstallServices(std::move(none));
+    FeatureBeacon::ResetServices();
+    GrindingEventBeacon::ResetServices();
+    // The services read this fixture's members: none may outlive it.
+    BeaconMissionGrants::ResetServices();
+    BeaconTutorialManager::ResetInstance();
   }
 
   Variant* OpenVariant() {

@@ -86,11 +86,9 @@ class BeaconTutorialFixture : public ::testing::Test {
     GameActionHandler::OnAction.RemoveAllListeners();
     BouncingArrow::SceneExitCleanup();
     Tutorial::ResetInstance();
-    BeaconGrantServices none;
-    none.updateClaimArrow = [](platform::GameObject*) {};
-    none.updateUpgradeArrow = [](platform::GameObject*) {};
-    none.setUnlockTutorialFinished = [](FeatureBeaconType) {};
-    BeaconMissionGrants::InstallServices(std::move(none));
+    FeatureBeacon::ResetServices();
+    GrindingEventBeacon::ResetServices();
+    BeaconMissionGrants::ResetServices();
   }
 
   GrindingEventBeacon* PlaceBeacon() {

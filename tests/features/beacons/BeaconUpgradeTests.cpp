@@ -131,9 +131,8 @@ class BeaconGrantFixture : public ::testing::Test {
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    BeaconGrantServices defaults;
-    defaults.inAHomeArea = [] { return false; };
-    BeaconMissionGrants::InstallServices(std::move(defaults));
+    // The grants' services read this fixture's members: none may outlive it.
+    BeaconMissionGrants::ResetServices();
   }
 
   // The current mission, finished.

@@ -12,6 +12,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "features/beacons/BeaconDialogDefinitions.h"
 #include "features/beacons/BeaconMissionManager.h"
+#include "features/beacons/BeaconTutorialManager.h"
 #include "features/beacons/EventBeacons.h"
 #include "game/GameActionHandler.h"
 #include "platform/engine/Engine.h"
@@ -69,6 +70,11 @@ class EventBeaconFixture : public ::testing::Test {
   void TearDown() override {
     FeatureBeaconReference::Clear();
     GameActionHandler::OnAction.RemoveAllListeners();
+    // The services read this fixture's members: none may outlive it.
+    FeatureBeacon::ResetServices();
+    GrindingEventBeacon::ResetServices();
+    // A grinding beacon made here made the process's tutorial manager, with the default services.
+    BeaconTutorialManager::ResetInstance();
   }
 
   template <class Beacon>

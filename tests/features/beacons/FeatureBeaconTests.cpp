@@ -65,6 +65,7 @@ class FeatureBeaconFixture : public ::testing::Test {
   void TearDown() override {
     FeatureBeaconReference::Clear();
     GameActionHandler::OnAction.RemoveAllListeners();
+    FeatureBeacon::ResetServices();
   }
 
   TestBeacon* MakeBeacon(int levelObjects = 3) {

@@ -108,6 +108,7 @@ class CloudIsleBeaconFixture : public game_test::InputSessionFixture {
     Frames(1);
     beacon = nullptr;
     manager.reset();
+    FeatureBeacon::ResetServices();
     s_fixture = nullptr;
     dialogs.reset();
     InputSessionFixture::TearDown();

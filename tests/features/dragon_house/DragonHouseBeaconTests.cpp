@@ -98,6 +98,7 @@ class DragonHouseBeaconFixture : public ::testing::Test {
     GameActionHandler::OnAction.RemoveAllListeners();
     DragonHouseManager::InstallServices(nullptr);
     DragonHouseManager::Reset();
+    FeatureBeacon::ResetServices();
   }
 
   DragonHouseBeacon* MakeBeacon(bool bind = true) {

@@ -61,6 +61,7 @@ class DragonMissionsBeaconTest : public DragonMissionsFixture {
   }
   ~DragonMissionsBeaconTest() override {
     FeatureBeaconReference::Clear();
+    FeatureBeacon::ResetServices();
     DragonMissionsEntryServices entry;
     entry.manager = [] { return static_cast<DragonMissionsManager*>(nullptr); };
     entry.openMap = [] {};

@@ -49,6 +49,8 @@ class DragonBookScreenTest : public DragonBookControllerTest {
     Frames(1);
     ScalableDragonsExperimentData::SetLiveSource(nullptr);
     Game::PreferDragonMerge5 = false;
+    // The buttons made here registered their help arrows; the next test's buttons register their own.
+    BouncingArrow::SceneExitCleanup();
     DragonBookControllerTest::TearDown();
   }
 

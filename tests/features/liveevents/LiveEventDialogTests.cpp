@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -24,12 +23,7 @@
 #include "save/records/SaveData_FeatureFlags.h"
 #include "support/DialogScene.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ASHVALE_COUNTS_ALLOCATIONS 1
-#include <sanitizer/allocator_interface.h>
-#endif
-#endif
+#include "support/AllocationCount.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -206,12 +200,6 @@ TEST_F(LiveEventDialog, ClosesItselfWithinASecondOnceTheEventIsOver) {
   EXPECT_EQ(testing_support::ShownDialog(), nullptr);
 }
 
-#ifdef ASHVALE_COUNTS_ALLOCATIONS
-std::atomic<int> s_allocations{0};
-void CountAllocation(const volatile void*, std::size_t) { s_allocations.fetch_add(1, std::memory_order_relaxed); }
-void IgnoreFree(const volatile void*) {}
-#endif
-
 TEST_F(LiveEventDialog, TheOnceASecondRefreshAllocatesNothing) {
 #ifndef ASHVALE_COUNTS_ALLOCATIONS
   GTEST_SKIP() << "allocations are counted by the sanitizer builds";
@@ -219,11 +207,10 @@ TEST_F(LiveEventDialog, TheOnceASecondRefreshAllocatesNothing) {
   Dialog* dialog = Open(Record({50, 150, 400}), 70);
   ASSERT_NE(dialog, nullptr);
   dialog->UpdatePopup();  // the first refresh keeps its strings
-  s_allocations = 0;
-  ASSERT_EQ(__sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree), 1);
+  ASSERT_TRUE(testing_support::AllocationCount::Installed());
+  testing_support::AllocationCount count;
   for (int i = 0; i < 50; ++i) dialog->UpdatePopup();
-  __sanitizer_install_malloc_and_free_hooks(nullptr, nullptr);
-  EXPECT_EQ(s_allocations.load(), 0);
+  EXPECT_EQ(count.Stop(), 0);
   EXPECT_NE(Line("TimeLeftLabel"), "");
 #endif
 }

@@ -331,7 +331,9 @@ TEST(QVItemOverrides, OnlyInsideThePlayableEventLevel) {
   static ItemOverrideData data;
   data.MergeOverrides = std::vector<OverrideItem>{{"Egg_1", "Egg_Event_1"}, {"Egg_1", "Egg_Other"}};
   data.LootOverrides = std::vector<OverrideItem>{{"Coin_1", "Coin_Event"}};
-  static bool playable = false;
+  // Static for the capture-less hooks, so set at every run (the test may run again in the process).
+  static bool playable;
+  playable = false;
   QVItemOverrides::Install([] { return playable; }, [] { return static_cast<const ItemOverrideData*>(&data); });
   std::optional<std::string> result;
   EXPECT_FALSE(QVItemOverrides::TryGetMergeOverride("Egg_1", result));

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,12 +8,7 @@
 #include "save/records/SaveData_PlayerData.h"
 #include "support/LogCapture.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ASHVALE_COUNTS_ALLOCATIONS 1
-#include <sanitizer/allocator_interface.h>
-#endif
-#endif
+#include "support/AllocationCount.h"
 
 namespace ashvale {
 namespace {
@@ -398,12 +392,6 @@ TEST(SeasonalOffersManager, ADeviceClockSetForwardOpensAndExpiresNothingUntilThe
   for (const std::string& step : f.Steps()) EXPECT_EQ(step.find("expired"), std::string::npos) << step;
 }
 
-#ifdef ASHVALE_COUNTS_ALLOCATIONS
-std::atomic<int> s_allocations{0};
-void CountAllocation(const volatile void*, std::size_t) { s_allocations.fetch_add(1, std::memory_order_relaxed); }
-void IgnoreFree(const volatile void*) {}
-#endif
-
 TEST(SeasonalOffersManager, TheFrameCheckAllocatesNothingOnceNoOfferIsLeft) {
 #ifndef ASHVALE_COUNTS_ALLOCATIONS
   GTEST_SKIP() << "allocations are counted by the sanitizer builds";
@@ -415,11 +403,10 @@ TEST(SeasonalOffersManager, TheFrameCheckAllocatesNothingOnceNoOfferIsLeft) {
   for (int i = 0; i < 3; ++i) f.manager.Update(10.0f);  // the offer runs out and leaves the cache
   ASSERT_TRUE(f.manager.CachedActiveOffers().empty());
   const std::size_t reports = f.funnel.size();
-  s_allocations = 0;
-  ASSERT_EQ(__sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree), 1);
+  ASSERT_TRUE(testing_support::AllocationCount::Installed());
+  testing_support::AllocationCount count;
   for (int i = 0; i < 1000; ++i) f.manager.Update(1.0f);
-  __sanitizer_install_malloc_and_free_hooks(nullptr, nullptr);
-  EXPECT_EQ(s_allocations.load(), 0);
+  EXPECT_EQ(count.Stop(), 0);
   EXPECT_EQ(f.funnel.size(), reports);
 #endif
 }

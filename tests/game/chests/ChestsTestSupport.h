@@ -116,6 +116,7 @@ class ChestFixture : public rewards_test::RewardsFixture {
     VictoryChestManager::ResetForTests();
     VictoryChestManager::UpdatedChests().Add([this] { ++updates; });
     savedGuidCounter = DrawnObject::s_guidCounter;
+    savedHighestGuid = DrawnObject::s_highestGuidFound;
   }
 
   void TearDown() override {
@@ -124,6 +125,7 @@ class ChestFixture : public rewards_test::RewardsFixture {
     VictoryChestManager::ResetServices();
     DrawnObject::SceneChangeCleanup(BoardContext::Defaults().Registries());
     DrawnObject::s_guidCounter = savedGuidCounter;
+    DrawnObject::s_highestGuidFound = savedHighestGuid;
     engine.reset();
     TermTable::Reset();
     RewardsFixture::TearDown();
@@ -170,6 +172,7 @@ class ChestFixture : public rewards_test::RewardsFixture {
   int updates = 0;
   std::vector<std::string> defined;
   std::uint64_t savedGuidCounter = 1;
+  std::uint64_t savedHighestGuid = 0;
 };
 
 }  // namespace ashvale::chests_test
