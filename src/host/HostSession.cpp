@@ -11,6 +11,7 @@
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_NGUI_EventBar.h"
 #include "features/liveevents/ui/Component_NGUI_ModalLiveEvent.h"
+#include "features/liveevents/ui/Modal_LiveEvent_Beacon.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/LevelEntry.h"
 #include "features/worldmap/WorldMapLocation.h"
@@ -361,9 +362,18 @@ void HostSession::PressTheEventDialogsPlayButton() {
     dialog->OnAffirmativeButtonClick();
     return;
   }
+  // A camp with a live-event beacon shows the event in the beacon's form of the dialog.
+  auto* beacon = dynamic_cast<Modal_LiveEvent_Beacon*>(PopupManager::CurrentDialog());
+  if (beacon && beacon->IsShowing()) {
+    m_awaitingEventDialog = false;
+    Say("pressed the play button of the live event's dialog");
+    beacon->OnAffirmativeButtonClick();
+    return;
+  }
   if (++m_eventDialogWaitFrames <= kEventDialogWaitFrames) return;
   // The dialog never came: the map's own choice goes on.
   m_awaitingEventDialog = false;
+  m_eventDialogMissedOn = m_mapEnteredFrom;
   m_mapEnteredFrom = platform::Handle<WorldMapManager>();
   Say("the live event's dialog did not open");
 }
@@ -395,7 +405,8 @@ void HostSession::TryEnterLevelFromTheMap(WorldMapManager& map) {
   m_mapEnteredFrom = &map;
   std::vector<AutoPlayRoute::Place> places = PlacesOnTheMap(map);
   // The live event, while it is on and not played to its end, comes before the map's levels.
-  const std::optional<std::string> event = LiveEventToPlay();
+  const std::optional<std::string> event =
+      m_eventDialogMissedOn.Get() == &map ? std::nullopt : LiveEventToPlay();
   if (event) places.insert(places.begin(), AutoPlayRoute::Place{*event, false, true, false});
   const std::optional<std::string> choice = m_route.Choose(places);
   if (!choice) {

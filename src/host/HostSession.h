@@ -177,6 +177,8 @@ class HostSession {
   bool m_enteredEvent = false;
   // The map's event button was pressed: its dialog's play button is pressed once it shows.
   bool m_awaitingEventDialog = false;
+  // The map whose event dialog never came: its visit chooses among the levels only.
+  platform::Handle<WorldMapManager> m_eventDialogMissedOn;
   int m_eventDialogWaitFrames = 0;
   static constexpr int kEventDialogWaitFrames = 300;
   static constexpr int kEventFetchWaitFrames = 600;

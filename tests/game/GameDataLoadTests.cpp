@@ -439,7 +439,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_EQ(SleepingTimeData::Rows().size(), 3u) << "the content's mastery tiers";
 
   // The tip table of the content.
-  EXPECT_TRUE(log.Contains("TomeTipManager: 18 tips with 2 further pages loaded"));
+  EXPECT_TRUE(log.Contains("TomeTipManager: 20 tips with 2 further pages loaded"));
   // The modules of features not in this build say so.
   // Pending modules, the daily-quest record of the player data, finalisation (the saved settings
   // record is read by the settings and audio steps now; the pending cloud upload is cloud save's, the

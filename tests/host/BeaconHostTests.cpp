@@ -154,7 +154,7 @@ class BeaconHost : public ::testing::Test {
   loopback::ABTestModule server;
 };
 
-TEST_F(BeaconHost, CampMergesCountIntoTheCurrentMissionAndTheNextStartReadsThemBack) {
+TEST_F(BeaconHost, SeededState_CampMergesCountIntoTheCurrentMissionAndTheNextStartReadsThemBack) {
   // A first start makes the save database and takes the A/B test's camp experiment.
   // Frame counts leave room for a slow load on a busy machine (the loads finish on worker threads).
   ASSERT_EQ(Start("first", 1200), 0) << Log("first");
@@ -198,7 +198,7 @@ TEST_F(BeaconHost, CampMergesCountIntoTheCurrentMissionAndTheNextStartReadsThemB
   EXPECT_EQ(SavedTaskProgress(), 1);
 }
 
-TEST_F(BeaconHost, ATapOnTheBeaconOpensItsMissionAndTheClaimDropsTheRewardOnTheBoard) {
+TEST_F(BeaconHost, SeededState_ATapOnTheBeaconOpensItsMissionAndTheClaimDropsTheRewardOnTheBoard) {
   ASSERT_EQ(Start("first", 1200), 0) << Log("first");
   FinishBeaconTutorial();
 
@@ -249,7 +249,7 @@ namespace {
 // shows neither the gems spent nor the mission skipped, killed once the save set is written it shows
 // both; killed after the reward is made nothing of the claim is saved, killed once its set is written
 // the claim, its count and its orb are; a claim is never granted twice.
-TEST_F(BeaconHost, KilledBetweenPayingAndGrantingTheSkipAndTheClaimAreSavedWholeOrNotAtAll) {
+TEST_F(BeaconHost, SeededState_KilledBetweenPayingAndGrantingTheSkipAndTheClaimAreSavedWholeOrNotAtAll) {
   ASSERT_EQ(Start("first", 1200), 0) << Log("first");
   FinishBeaconTutorial();
 
@@ -309,7 +309,7 @@ namespace {
 // flowers to the beacon, a second press while they fly sends none, each counts when it lands, and
 // the claim drops the reward; the camp's file has two flowers fewer and the reward's orb (the flowers'
 // goal may drop a chest of its own, so the orb is counted rather than the chests).
-TEST_F(BeaconHost, TheBadgeOpensTheMissionAndItsGiveButtonSendsTheCampsFlowersToTheBeacon) {
+TEST_F(BeaconHost, SeededState_TheBadgeOpensTheMissionAndItsGiveButtonSendsTheCampsFlowersToTheBeacon) {
   ASSERT_EQ(Start("first", 1200), 0) << Log("first");
   FinishBeaconTutorial();
   ASSERT_TRUE(SeedMission(2, 0, 20, true));

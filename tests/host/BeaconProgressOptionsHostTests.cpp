@@ -126,7 +126,7 @@ class BeaconProgressOptionsHost : public ::testing::Test {
 
 // Runs are long in frames (0.1 s each) so a slow start still reaches the scripted taps; the steps
 // themselves wait for what they tap.
-TEST_F(BeaconProgressOptionsHost, TheDailySkipWaitsThreeHoursAcrossRunsThenLocksTheSkipForTwelve) {
+TEST_F(BeaconProgressOptionsHost, SeededState_TheDailySkipWaitsThreeHoursAcrossRunsThenLocksTheSkipForTwelve) {
   Serve(false, true);
   ASSERT_EQ(Start("first", kUtcStart, kFrames), 0) << Log("first");
   ASSERT_EQ(Count(Log("first"), "Beacons: Grinding_Event_Beacon is placed"), 1u) << "the camp loaded" << Log("first");
@@ -199,7 +199,7 @@ TEST_F(BeaconProgressOptionsHost, TheDailySkipWaitsThreeHoursAcrossRunsThenLocks
 // ends the process at its kill points: killed after the charge or after the reward orb is made the
 // restart shows neither the gems spent nor the mission finished; killed once the save set is written
 // it shows both, with the orb in the camp's file, and a further run finishes nothing twice.
-TEST_F(BeaconProgressOptionsHost, KilledBetweenPayingAndGrantingTheFinishForGemsIsSavedWholeOrNotAtAll) {
+TEST_F(BeaconProgressOptionsHost, SeededState_KilledBetweenPayingAndGrantingTheFinishForGemsIsSavedWholeOrNotAtAll) {
   Serve(true, false);
   ASSERT_EQ(Start("first", kUtcStart, kFrames), 0) << Log("first");
   ASSERT_EQ(Count(Log("first"), "Beacons: Grinding_Event_Beacon is placed"), 1u) << "the camp loaded" << Log("first");

@@ -136,7 +136,7 @@ class BeaconTutorialHost : public ::testing::Test {
   loopback::ABTestModule server;
 };
 
-TEST_F(BeaconTutorialHost, AnOlderVariantPlayerIsMigratedOnceAndTheBeaconShowsTheLevel) {
+TEST_F(BeaconTutorialHost, SeededState_AnOlderVariantPlayerIsMigratedOnceAndTheBeaconShowsTheLevel) {
   ASSERT_EQ(Start("fresh", 1200), 0) << Log("fresh");
   ASSERT_TRUE(WriteFixture());
   {
@@ -198,7 +198,7 @@ TEST_F(BeaconTutorialHost, AnOlderVariantPlayerIsMigratedOnceAndTheBeaconShowsTh
   EXPECT_EQ(after.Progress->at(ashvale::FeatureBeaconType::GrindingEvent).Level, 2);
 }
 
-TEST_F(BeaconTutorialHost, TheFirstCompletedMissionBringsTheClaimTipOnceAndTheClaimFinishesTheStep) {
+TEST_F(BeaconTutorialHost, SeededState_TheFirstCompletedMissionBringsTheClaimTipOnceAndTheClaimFinishesTheStep) {
   ASSERT_EQ(Start("fresh", 1200), 0) << Log("fresh");
   ASSERT_TRUE(SeedMission());
 

@@ -147,14 +147,16 @@ TEST_F(BuildSiteHost, ADragonsBuildStoppedHalfwayIsFinishedAfterTheRestart) {
   EXPECT_FLOAT_EQ(build["1"].value("1", -1.0f), kBuildSeconds) << "the full time: " << build.dump();
   EXPECT_EQ(build.value("2", -1), 10);
 
+  // The camp's dragon is no builder: at each of its choices it takes up a build only by a chance, so
+  // the second start plays for a few minutes of camp time.
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE +
-                              "' --frames 1500 --dt 0.1 --seed 8 --level Level_Home --data-dir '" +
+                              "' --frames 4000 --dt 0.1 --seed 8 --level Level_Home --data-dir '" +
                               (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" +
                               (m_dir / "second.log").string() + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(m_dir / "second.log");
   const std::string second = testing_support::ReadFileText(m_dir / "second.log");
   EXPECT_EQ(Count(second, "[Error]"), 0u) << second;
-  EXPECT_TRUE(SavedObjects("BuildSite_1").empty()) << "the site was built after the restart";
+  EXPECT_TRUE(SavedObjects("BuildSite_1").empty()) << "the site was built after the restart: " << second;
   EXPECT_EQ(SavedObjects("Watchtower_1").size(), 1u) << SavedFile("Level_Home").dump();
 }
 

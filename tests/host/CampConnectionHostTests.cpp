@@ -137,7 +137,7 @@ class CampConnectionHost : public ::testing::Test {
   std::filesystem::path m_content;
 };
 
-TEST_F(CampConnectionHost, TheCampIntroLeadsToTheClaimWhoseOrbsTheNextCampLoadDelivers) {
+TEST_F(CampConnectionHost, ChangedContent_TheCampIntroLeadsToTheClaimWhoseOrbsTheNextCampLoadDelivers) {
   const std::string script = ClaimScript();
 
   int status = Start("claimed", "data_claimed", 900, script, "dh_cc_claimed");
@@ -175,7 +175,7 @@ TEST_F(CampConnectionHost, TheCampIntroLeadsToTheClaimWhoseOrbsTheNextCampLoadDe
 // Claimed while the camp is played, the orbs land on the camp's board at once and are saved with
 // it (a camp save clears bring-home rewards the camp has not delivered): the next camp load shows
 // them on the board, and nothing waits in the bring-home rewards.
-TEST_F(CampConnectionHost, AClaimInTheCampPutsTheOrbsOnTheCampBoard) {
+TEST_F(CampConnectionHost, ChangedContent_AClaimInTheCampPutsTheOrbsOnTheCampBoard) {
   const std::string modal = "UIPanelManager/UI Canvas/UGUI_Modal/";
   const std::string tip = "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton";
   const std::string close = modal + "Canvas-DragonHouse_Beacon_Enter(Clone)/CloseBox";

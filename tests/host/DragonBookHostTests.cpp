@@ -143,7 +143,7 @@ TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheOlderBookWi
   ASSERT_EQ(ashvale::host::RunHost(options), 0);
   ASSERT_EQ(step, Step::Older);
   EXPECT_EQ(shownAtBoot, powerAtBoot >= 5) << "shown after loading exactly at a camp power of 5 or more";
-  EXPECT_EQ(pip, "1") << "one kind with three alike dragons";
+  EXPECT_EQ(pip, "2") << "two kinds of three alike: the dragons made here and the camp's eggs";
   EXPECT_FALSE(switchOn) << "no experiment record: the older book";
   EXPECT_EQ(olderTabs, ashvale::GameData::breeds.size());
   EXPECT_FALSE(newerShown);
@@ -251,11 +251,11 @@ TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTh
                       "          ModalDragonBook_UGUI_Tab(Clone) RectTransform rect=40,1548,400x180\n"),
             std::string::npos)
       << dump;
-  // The camp's one dragon is the first breed's one card, in the grid's first line.
-  EXPECT_EQ(cards, 1u);
-  EXPECT_EQ(firstLineCards, 1);
+  // The camp's dragon and its three eggs are the first breed's four cards, three to the grid's line.
+  EXPECT_EQ(cards, 4u);
+  EXPECT_EQ(firstLineCards, 3);
   EXPECT_NE(dump.find("      itemQVScrollView RectTransform rect=40,288,1000x1210\n"
-                      "        Content RectTransform rect=40,1138,1000x360\n"
+                      "        Content RectTransform rect=40,758,1000x740\n"
                       "          ModalDragonBook_UGUI_Item(Clone) RectTransform rect=40,1138,300x360\n"),
             std::string::npos)
       << dump;

@@ -80,12 +80,8 @@ class DragonHomeHost : public ::testing::Test {
 
   void SetUp() override {
     const std::filesystem::path content = host_test::CopyContent(m_dir);
-    // The home's tile (an id of its own past the content's), and the camp's dragon an older one (no
-    // hatching bonus) with two actions.
+    // The camp's dragon an older one (no hatching bonus) with two actions; the home is the camp's own.
     std::string tiles = testing_support::ReadFileText(content / "Levels/Objects.xml");
-    Replace(tiles, "</tileset>",
-            " <tile id=\"40\">\n  <properties>\n   <property name=\"prefab\" value=\"MonsterHouse_1\"/>\n"
-            "  </properties>\n </tile>\n</tileset>");
     Replace(tiles, "value=\"Dragon_Crimson_1\"", "value=\"Dragon_Crimson_2\"");
     WriteText(content / "Levels/Objects.xml", tiles);
     std::string dragons = testing_support::ReadFileText(content / "Data/_Data_Monster_Definitions.txt");
@@ -96,8 +92,6 @@ class DragonHomeHost : public ::testing::Test {
     std::string objects = testing_support::ReadFileText(content / "Data/_Data_Object_Definitions.txt");
     SetSheetCell(objects, "Dreamflower_6", 98, "0");
     WriteText(content / "Data/_Data_Object_Definitions.txt", objects);
-    // The home on the free ground of the camp's entities layer: row 9, column 9 (its lower-left cell).
-    ASSERT_TRUE(host_test::PutOnEntityCell(content / "Levels/Level_Home.xml", 57, 9 * 14 + 9));
     ASSERT_TRUE(host_test::PackContent(m_dir, content));
   }
 
@@ -119,7 +113,7 @@ class DragonHomeHost : public ::testing::Test {
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-homes");
 };
 
-TEST_F(DragonHomeHost, ATiredDragonSleepsInTheCampsHomeAndWakesOnTheSavedAppointmentAfterARestart) {
+TEST_F(DragonHomeHost, ChangedContent_ATiredDragonSleepsInTheCampsHomeAndWakesOnTheSavedAppointmentAfterARestart) {
   // Two harvests take about a minute of play: the first start quits while the dragon sleeps.
   ASSERT_EQ(Start("first", 900), 0) << Log("first");
   const std::string first = Log("first");

@@ -62,7 +62,7 @@ class DragonHouseBeaconHost : public ::testing::Test {
   std::filesystem::path m_content;
 };
 
-TEST_F(DragonHouseBeaconHost, TheCampsHouseBeaconUnlocksAndItsEntryDialogTakesThePlayerIntoTheHouse) {
+TEST_F(DragonHouseBeaconHost, ChangedContent_TheCampsHouseBeaconUnlocksAndItsEntryDialogTakesThePlayerIntoTheHouse) {
   ASSERT_EQ(Start("first", 600), 0) << Log("first");
   const std::string first = Log("first");
   EXPECT_EQ(Count(first, "Beacons: DragonHome_Beacon is placed"), 1u) << first;

@@ -127,7 +127,7 @@ class DragonHouseHost : public ::testing::Test {
   std::filesystem::path m_content;
 };
 
-TEST_F(DragonHouseHost, EnteringTheHouseImportsItsDocumentSendsDragonsIntoItsRoomsAndEmptiesTheBasket) {
+TEST_F(DragonHouseHost, SeededState_EnteringTheHouseImportsItsDocumentSendsDragonsIntoItsRoomsAndEmptiesTheBasket) {
   FirstStartInTheCamp();
   SeedTwoCushionsInTheBasket();
 
@@ -149,7 +149,8 @@ TEST_F(DragonHouseHost, EnteringTheHouseImportsItsDocumentSendsDragonsIntoItsRoo
   EXPECT_TRUE(!record.contains(k_basket) || record[k_basket].empty()) << record.dump();
 }
 
-TEST_F(DragonHouseHost, AnUnreadableDocumentLogsWhyLeavesTheHouseOffAndTheSavedRecordAsItWas) {
+TEST_F(DragonHouseHost,
+       ChangedContentSeededState_AnUnreadableDocumentLogsWhyLeavesTheHouseOffAndTheSavedRecordAsItWas) {
   FirstStartInTheCamp();
   SeedTwoCushionsInTheBasket();
   const nlohmann::json before = SavedHouseRecord();
@@ -228,7 +229,7 @@ TEST_F(DragonHouseHost, EnteringTheHouseDrawsFourDailyDealsThatADayLaterAreDrawn
   EXPECT_GE(redrawn.refreshTime, kStart + 86400 + 200);
 }
 
-TEST_F(DragonHouseHost, AGachaBoxFromTheBasketOpensOntoTheHousesBoardWithItsTiersLoot) {
+TEST_F(DragonHouseHost, SeededState_AGachaBoxFromTheBasketOpensOntoTheHousesBoardWithItsTiersLoot) {
   FirstStartInTheCamp();
   SeedTheBasket(nlohmann::ordered_json{{"Gacha_Small", 1}});
   {

@@ -69,12 +69,16 @@ class DragonHouseHudHost : public ::testing::Test {
   std::filesystem::path m_content;
 };
 
-TEST_F(DragonHouseHudHost, TheBasketButtonAndTheInventoryBrowserPlaceTheirItemsOnTheHouseBoard) {
+TEST_F(DragonHouseHudHost, SeededState_TheBasketButtonAndTheInventoryBrowserPlaceTheirItemsOnTheHouseBoard) {
   const std::string hud = kHud;
   const std::string rows = hud + "/InventoryBrowser/ContainerRoot/ScrollViewRoot/";
   const std::filesystem::path script = m_dir / "house.touch";
-  // Each step waits for what it taps: the later steps count from when it shows.
-  std::ofstream(script) << "1.00 await " << hud << "/BasketHUD/BasketContainer/BasketButton\n"
+  // Each step waits for what it taps: the later steps count from when it shows. The camp-connection
+  // tip of the house's first mood points is read first.
+  const std::string tip = "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton";
+  std::ofstream(script) << "0.50 await " << tip << "\n"
+                        << "1.00 tap 0 " << tip << "\n"
+                        << "1.10 await " << hud << "/BasketHUD/BasketContainer/BasketButton\n"
                         << "2.00 tap 0 " << hud << "/BasketHUD/BasketContainer/BasketButton\n"
                         << "3.00 tap 0 " << hud << "/BasketHUD/BasketContainer/InventoryBrowserButton\n"
                         << "3.10 await " << rows << "Row_Set_Stone/SelectButton\n"

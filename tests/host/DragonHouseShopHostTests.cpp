@@ -111,17 +111,20 @@ class DragonHouseShopHost : public ::testing::Test {
   std::filesystem::path m_content;
 };
 
-TEST_F(DragonHouseShopHost, AGachaBoxBoughtInTheMenuIsChargedOnceAndOpensOntoTheHouseBoard) {
+TEST_F(DragonHouseShopHost, SeededState_AGachaBoxBoughtInTheMenuIsChargedOnceAndOpensOntoTheHouseBoard) {
   const std::filesystem::path script = m_dir / "house.touch";
   const std::string tip = "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton";
   const std::string inventory = std::string(kHud) + "/InventoryHUD/DragonHouseInventoryButton";
+  // The camp-connection tip of the house's first mood points, then the dust tip of the credit below.
   std::ofstream(script) << "1.00 await " << tip << "\n"
                         << "2.00 tap 0 " << tip << "\n"
-                        << "2.10 await " << inventory << "\n"
-                        << "3.00 tap 0 " << inventory << "\n"
-                        << "3.10 await " << kBuy << "\n"
-                        << "4.00 tap 0 " << kBuy << "\n"
-                        << "7.00 tap 0 " << kMenu << "/CloseButton\n";
+                        << "3.00 await " << tip << "\n"
+                        << "4.00 tap 0 " << tip << "\n"
+                        << "4.10 await " << inventory << "\n"
+                        << "5.00 tap 0 " << inventory << "\n"
+                        << "5.10 await " << kBuy << "\n"
+                        << "6.00 tap 0 " << kBuy << "\n"
+                        << "9.00 tap 0 " << kMenu << "/CloseButton\n";
 
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
@@ -179,7 +182,7 @@ TEST_F(DragonHouseShopHost, AGachaBoxBoughtInTheMenuIsChargedOnceAndOpensOntoThe
 // the first leaves the saved dust and the empty basket as they were, the second saves the dust paid
 // and the item together. The gacha's Small tier costs 20, the first daily deal (Stone_2, revealed
 // before) 10, the shop's stone 8.
-TEST_F(DragonHouseShopHost, APurchaseKilledAfterTheChargeSavesNeitherTheDustNorTheItem) {
+TEST_F(DragonHouseShopHost, SeededState_APurchaseKilledAfterTheChargeSavesNeitherTheDustNorTheItem) {
   {
     host_test::KvStoreServer store(m_content);
     ASSERT_EQ(Start("first", 300, store.Argument()), 0) << Log("first");
@@ -218,12 +221,16 @@ TEST_F(DragonHouseShopHost, APurchaseKilledAfterTheChargeSavesNeitherTheDustNorT
     const std::filesystem::path script = m_dir / (std::string(f.flow) + ".touch");
     const std::string inventory = std::string(kHud) + "/InventoryHUD/DragonHouseInventoryButton";
     const std::string tab = std::string(kMenu) + "/Tabs/" + f.tab;
-    std::ofstream(script) << "1.00 await " << inventory << "\n"
-                          << "2.00 tap 0 " << inventory << "\n"
-                          << "2.10 await " << tab << "\n"
-                          << "3.00 tap 0 " << tab << "\n"
-                          << "3.10 await " << f.buy << "\n"
-                          << "4.00 tap 0 " << f.buy << "\n";
+    // The camp-connection tip of the house's first mood points shows at each entry until it is read.
+    const std::string tip = "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton";
+    std::ofstream(script) << "1.00 await " << tip << "\n"
+                          << "2.00 tap 0 " << tip << "\n"
+                          << "2.10 await " << inventory << "\n"
+                          << "3.00 tap 0 " << inventory << "\n"
+                          << "3.10 await " << tab << "\n"
+                          << "4.00 tap 0 " << tab << "\n"
+                          << "4.10 await " << f.buy << "\n"
+                          << "5.00 tap 0 " << f.buy << "\n";
     const std::string extra = " --script '" + script.string() + "'";
     const std::string charged = std::string(f.flow) + "_charged";
     const std::string saved = std::string(f.flow) + "_saved";

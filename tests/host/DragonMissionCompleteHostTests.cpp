@@ -171,7 +171,8 @@ class DragonMissionCompleteHost : public ::testing::Test {
   loopback::ABTestModule server;
 };
 
-TEST_F(DragonMissionCompleteHost, AClaimFromTheHubRevealsBuysOnceResumesAfterARestartAndLandsTheRewards) {
+TEST_F(DragonMissionCompleteHost,
+       ChangedContentSeededState_AClaimFromTheHubRevealsBuysOnceResumesAfterARestartAndLandsTheRewards) {
   // The first start makes the save database and the camp's own dragons.
   ASSERT_EQ(Start("first", 1200, ""), 0) << Log("first");
   const std::string ownedText = SavedText(ashvale::SaveData_OwnedMonsters::ID);

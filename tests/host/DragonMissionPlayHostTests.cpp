@@ -1,8 +1,8 @@
 // A dragon mission played from the camp and back, in runs of the program of their own on one data
 // folder against the loopback A/B server (the missions on, their beacon at world 3,9 over cell 7,11
-// with no threshold). The content copy (packed as the build packs it) gives Mission_01's first level
-// one fire slot, which the camp's one dragon fills. First run: the player's taps go beacon -> map ->
-// the island of World_01 -> its hub -> the card of Mission_01 -> the prep dialog -> autofill -> start.
+// with no threshold). Mission_01's first level takes one fire dragon, which the camp's dragon fills.
+// First run: the player's taps go beacon -> map -> the island of World_01 -> its hub -> the card of
+// Mission_01 -> the prep dialog -> autofill -> start.
 // Second run, an hour later: beacon -> map, whose HUD card claims the finished mission; the complete
 // screen reveals every free reward and claims them; the hub that follows is closed, the map's back
 // button loads the camp, which drops the mission's orb on its board.
@@ -63,16 +63,6 @@ std::string HiddenCard(int card) {
   return kScreen + "/Cards/Card" + std::to_string(card) + "/StateSwitch/Hidden/BT_TapToReveal";
 }
 
-// Replaces the first occurrence; false when the text has none.
-bool ReplaceIn(const fs::path& file, const std::string& from, const std::string& to) {
-  std::string text = testing_support::ReadFileText(file);
-  const std::size_t at = text.find(from);
-  if (at == std::string::npos) return false;
-  text.replace(at, from.size(), to);
-  host_test::WriteText(file, text);
-  return true;
-}
-
 // Error lines other than the settings reader's about the test's experiment members and the music
 // table's unknown tracks.
 std::vector<std::string> UnexpectedErrors(const std::string& log) {
@@ -106,9 +96,6 @@ class DragonMissionPlayHost : public ::testing::Test {
 
   void SetUp() override {
     m_content = host_test::CopyContent(m_dir);
-    // The first level of Mission_01 takes one fire dragon.
-    ASSERT_TRUE(ReplaceIn(m_content / "Data" / "_Data_DragonMissions_MasteryLevels.txt",
-                          "d:Mastery_01_1\nd:0\nd:1800\nd:1\nd:2\n", "d:Mastery_01_1\nd:0\nd:1800\nd:1\nd:1\n"));
     ASSERT_TRUE(host_test::PackContent(m_dir, m_content));
     std::ifstream in(m_content / "config" / "abtest" / "shop-v2.json");
     nlohmann::json offerJson = nlohmann::json::parse(in);
@@ -154,7 +141,8 @@ class DragonMissionPlayHost : public ::testing::Test {
   loopback::ABTestModule server;
 };
 
-TEST_F(DragonMissionPlayHost, AMissionStartedFromTheCampIsClaimedOnTheMapAnHourLaterAndItsOrbLandsInTheCamp) {
+TEST_F(DragonMissionPlayHost,
+       ChangedContentSeededState_AMissionStartedFromTheCampIsClaimedOnTheMapAnHourLaterAndItsOrbLandsInTheCamp) {
   // The camp played once: its dragon is saved as the player's own.
   ASSERT_EQ(Run("first", 1500, kStart - 600), 0) << Log("first");
   const ashvale::SaveData_OwnedMonsters owned{ashvale::QVSyncObject(SavedText(ashvale::SaveData_OwnedMonsters::ID))};
@@ -295,7 +283,8 @@ TEST_F(DragonMissionPlayHost, AMissionStartedFromTheCampIsClaimedOnTheMapAnHourL
 // record at its prep step, the beacon's tap loads the map, which opens the prep of Mission_01 once the
 // scene change is over; the walk starts with the intro tip and the first slot's arrow, and the
 // autofill button shows disabled. The prep stays up (the scene change does not sweep it away).
-TEST_F(DragonMissionPlayHost, TheMapOpensTheFirstMissionsPrepWhoseWalkStartsWithTheIntroTipAndTheSlotsArrow) {
+TEST_F(DragonMissionPlayHost,
+       ChangedContentSeededState_TheMapOpensTheFirstMissionsPrepWhoseWalkStartsWithTheIntroTipAndTheSlotsArrow) {
   ASSERT_EQ(Run("first", 1500, kStart - 600), 0) << Log("first");
   ashvale::SaveData_DragonMissions record;
   record.DidUnlockDP = true;

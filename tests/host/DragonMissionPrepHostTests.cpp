@@ -2,9 +2,8 @@
 // content's test with the missions beacon at world 3,9 (over cell 7,11) and no threshold: the camp
 // played once by the program (its dragon saved as the player's own), then a start in which the
 // player's taps go beacon -> missions map -> island -> hub -> the card of "Mission_01" -> its prep
-// dialog -> autofill -> start, and back to the camp.
-// The content copy (packed as the build packs it) gives the mission's first level one fire slot,
-// which the camp's one dragon fills.
+// dialog -> autofill -> start, and back to the camp. The mission's first level takes one fire
+// dragon, which the camp's dragon fills.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -65,16 +64,6 @@ bool InCampOrMissionsMap() {
          Game::GameState() == ashvale::GameStateID::InDragonMissionsWorldMap;
 }
 
-// Replaces the first occurrence; false when the text has none.
-bool ReplaceIn(const fs::path& file, const std::string& from, const std::string& to) {
-  std::string text = testing_support::ReadFileText(file);
-  const std::size_t at = text.find(from);
-  if (at == std::string::npos) return false;
-  text.replace(at, from.size(), to);
-  host_test::WriteText(file, text);
-  return true;
-}
-
 class DragonMissionPrepHost : public ::testing::Test {
  protected:
   ~DragonMissionPrepHost() override {
@@ -84,9 +73,6 @@ class DragonMissionPrepHost : public ::testing::Test {
 
   void SetUp() override {
     m_content = host_test::CopyContent(m_dir);
-    // The first level of Mission_01 takes one fire dragon.
-    ASSERT_TRUE(ReplaceIn(m_content / "Data" / "_Data_DragonMissions_MasteryLevels.txt",
-                          "d:Mastery_01_1\nd:0\nd:1800\nd:1\nd:2\n", "d:Mastery_01_1\nd:0\nd:1800\nd:1\nd:1\n"));
     // The program reads its sheets from the packed bundles.
     ASSERT_TRUE(host_test::PackContent(m_dir, m_content));
     std::ifstream in(m_content / "config" / "abtest" / "shop-v2.json");
@@ -137,7 +123,8 @@ class DragonMissionPrepHost : public ::testing::Test {
   loopback::ABTestModule server;
 };
 
-TEST_F(DragonMissionPrepHost, TheHubsCardOpensThePrepWhoseAutofillAndStartSendTheCampDragonOnTheMission) {
+TEST_F(DragonMissionPrepHost,
+       ChangedContentSeededState_TheHubsCardOpensThePrepWhoseAutofillAndStartSendTheCampDragonOnTheMission) {
   // The camp played once, as a program of its own: its dragon is saved as the player's.
   ASSERT_EQ(RunProgram("first", 1500), 0) << RunLog("first");
   const ashvale::SaveData_OwnedMonsters owned{ashvale::QVSyncObject(SavedText(ashvale::SaveData_OwnedMonsters::ID))};
@@ -215,7 +202,8 @@ TEST_F(DragonMissionPrepHost, TheHubsCardOpensThePrepWhoseAutofillAndStartSendTh
 // go beacon -> map -> island -> hub -> card -> prep -> booster slot -> the unowned booster -> add ->
 // the dialog's confirmation. Killed between the charge and the save, the run leaves the saved gems and boosters as
 // they were; the next run buys it once, the gems and the booster saved together.
-TEST_F(DragonMissionPrepHost, ABoosterBoughtForGemsIsSavedWithTheWalletAndAKillInBetweenKeepsNeither) {
+TEST_F(DragonMissionPrepHost,
+       ChangedContentSeededState_ABoosterBoughtForGemsIsSavedWithTheWalletAndAKillInBetweenKeepsNeither) {
   ASSERT_EQ(RunProgram("first", 400), 0) << RunLog("first");
   ASSERT_NO_FATAL_FAILURE(SeedUnlockedMissions());
   const auto premium = [this] {
@@ -268,7 +256,8 @@ TEST_F(DragonMissionPrepHost, ABoosterBoughtForGemsIsSavedWithTheWalletAndAKillI
 // flow (with the content's tabbed shop on: the shop on its gem tab) comes up over the prep dialog
 // through the popup queue, its close button takes the player's tap and the prep dialog is back,
 // with nothing charged or granted.
-TEST_F(DragonMissionPrepHost, TheGemShopOfTooFewGemsLiesOverThePrepAndTakesTheTapOnItsCloseButton) {
+TEST_F(DragonMissionPrepHost,
+       ChangedContentSeededState_TheGemShopOfTooFewGemsLiesOverThePrepAndTakesTheTapOnItsCloseButton) {
   ASSERT_EQ(RunProgram("first", 400), 0) << RunLog("first");
   ASSERT_NO_FATAL_FAILURE(SeedUnlockedMissions());
   ashvale::SaveData_PlayerData player{ashvale::QVSyncObject(SavedText("_playerData"))};

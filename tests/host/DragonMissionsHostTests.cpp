@@ -180,7 +180,7 @@ class DragonMissionsHost : public ::testing::Test {
   loopback::ABTestModule server;
 };
 
-TEST_F(DragonMissionsHost, ADragonOnASavedMissionIsHiddenInTheCampUnorderedAndBadgedInTheBook) {
+TEST_F(DragonMissionsHost, SeededState_ADragonOnASavedMissionIsHiddenInTheCampUnorderedAndBadgedInTheBook) {
   std::vector<std::uint64_t> guids;
   std::string awayPrefab;
   ASSERT_NO_FATAL_FAILURE(PlayTheCampOnce(guids, awayPrefab));
@@ -256,12 +256,17 @@ TEST_F(DragonMissionsHost, ADragonOnASavedMissionIsHiddenInTheCampUnorderedAndBa
 // A start in the camp (called as the prep screen calls it; that screen is not in this build) with the
 // camp's dragon and one hired dragon: the dragon leaves the board at once, the gems of the hire leave
 // the wallet, and the "DragonMissions" file holds the running mission.
-TEST_F(DragonMissionsHost, AStartInTheCampHidesItsDragonChargesTheHireAndSavesTheMission) {
+TEST_F(DragonMissionsHost, SeededState_AStartInTheCampHidesItsDragonChargesTheHireAndSavesTheMission) {
   std::vector<std::uint64_t> guids;
   std::string prefab;
   ASSERT_NO_FATAL_FAILURE(PlayTheCampOnce(guids, prefab));
   ashvale::SaveData_DragonMissions unlocked;
   unlocked.DidUnlockDP = true;
+  // Mission_01 mastered to its second level, whose two slots take a fire and a plant dragon.
+  ashvale::SaveData_DragonMissionProgression progression;
+  progression.MissionId = "Mission_01";
+  progression.MasteryScore = 5;
+  unlocked.MissionProgression.Set("Mission_01", progression);
   ASSERT_TRUE(Seed("DragonMissions", unlocked.Export().WriteToJson()));
 
   testing_support::LogCapture log;
@@ -326,7 +331,7 @@ TEST_F(DragonMissionsHost, AStartInTheCampHidesItsDragonChargesTheHireAndSavesTh
 // second ready to claim; the completion there (called as the complete screen's claim calls it)
 // brings the dragon back, puts the rewards into an orb on the camp's board and saves the missions
 // without the instance together with the camp.
-TEST_F(DragonMissionsHost, AOneHourMissionRunsInTheFirstRunAndIsReadyAndPaidAnHourLater) {
+TEST_F(DragonMissionsHost, SeededState_AOneHourMissionRunsInTheFirstRunAndIsReadyAndPaidAnHourLater) {
   std::vector<std::uint64_t> guids;
   std::string prefab;
   ASSERT_NO_FATAL_FAILURE(PlayTheCampOnce(guids, prefab));
@@ -427,7 +432,8 @@ TEST_F(DragonMissionsHost, AOneHourMissionRunsInTheFirstRunAndIsReadyAndPaidAnHo
 // missions map. The offer is the content's own with the beacon at the live-event beacon's world point
 // (3, 9: over cell 7,11 of the camp's slanted grid) and no threshold; the camp's other beacons are
 // left out so nothing else stands there.
-TEST_F(DragonMissionsHost, TheCampPlacesTheMissionsBeaconWhoseTimerCountsDownAndWhoseTapAsksForTheMap) {
+TEST_F(DragonMissionsHost,
+       ChangedContentSeededState_TheCampPlacesTheMissionsBeaconWhoseTimerCountsDownAndWhoseTapAsksForTheMap) {
   std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "abtest" / "shop-v2.json");
   nlohmann::json offerJson = nlohmann::json::parse(in);
   nlohmann::json& variant = offerJson["variantData"];
@@ -522,7 +528,8 @@ TEST_F(DragonMissionsHost, TheCampPlacesTheMissionsBeaconWhoseTimerCountsDownAnd
 // the skip and the card turns ready; the hub's close button leaves the map, whose back button loads the
 // camp again. The offer is the content's own with the beacon at world 3,9 (over cell 7,11) and no
 // threshold, the camp's other beacons left out; each tap waits for what it taps to show.
-TEST_F(DragonMissionsHost, TheBeaconLeadsToTheMapWhoseIslandOpensTheHubAndTheMapsBackButtonToTheCamp) {
+TEST_F(DragonMissionsHost,
+       ChangedContentSeededState_TheBeaconLeadsToTheMapWhoseIslandOpensTheHubAndTheMapsBackButtonToTheCamp) {
   std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "abtest" / "shop-v2.json");
   nlohmann::json offerJson = nlohmann::json::parse(in);
   nlohmann::json& variant = offerJson["variantData"];
@@ -663,7 +670,7 @@ TEST_F(DragonMissionsHost, TheBeaconLeadsToTheMapWhoseIslandOpensTheHubAndTheMap
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }
 
-// The camp dragon's card in the book shows its breed's attribute (the content's Dragon_Crimson: Fire)
+// The camp's dragon cards in the book show their breed's attribute (the content's Dragon_Crimson: Fire)
 // while the A/B test turns the missions on, and no badge at all while the test turns them off.
 TEST_F(DragonMissionsHost, TheBooksCardShowsItsBreedsBadgeWhileTheMissionsAreOn) {
   std::string dump;
@@ -672,11 +679,12 @@ TEST_F(DragonMissionsHost, TheBooksCardShowsItsBreedsBadgeWhileTheMissionsAreOn)
   ASSERT_NO_FATAL_FAILURE(OpenTheBook(true, dump, badges, active));
   ASSERT_TRUE(active) << "the A/B test turns the missions on";
   ASSERT_FALSE(dump.empty()) << "the tap opened the book";
-  EXPECT_EQ(badges, (std::vector<std::string>{"Fire"})) << dump;
+  // The camp's dragon and its three eggs: a card each.
+  EXPECT_EQ(badges, (std::vector<std::string>{"Fire", "Fire", "Fire", "Fire"})) << dump;
   EXPECT_NE(dump.find("dragonAttributeViews"), std::string::npos) << dump;
 }
 
-TEST_F(DragonMissionsHost, TheBooksCardShowsNoBadgeWhileTheMissionsAreOff) {
+TEST_F(DragonMissionsHost, ChangedContent_TheBooksCardShowsNoBadgeWhileTheMissionsAreOff) {
   std::string dump;
   std::vector<std::string> badges;
   bool active = true;

@@ -1,8 +1,9 @@
 // The dragon house played by the program itself, as two processes on one data folder. The test's
-// copy of the content has two stones on the house floor and a waiting time of one second between
-// batches: the first start enters the house, the start-up step has imported the house document, the
-// first set-up starts the wait and a batch hides in the stones; the quit saves the level with its
-// bunnies. The second start puts the saved bunnies back into the same stones.
+// copy of the content has two stones on the house floor (beside its dusty cushion) and a waiting time
+// of one second between batches: the first start enters the house, the start-up step has imported the
+// house document, the first set-up starts the wait and a batch hides in the stones and the cushion;
+// the quit saves the level with its bunnies. The second start puts the saved bunnies back into the same
+// objects.
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ class DustBunnyHost : public ::testing::Test {
   std::unique_ptr<host_test::KvStoreServer> m_kvStore;
 };
 
-TEST_F(DustBunnyHost, AHouseBatchHidesInTheStonesAndComesBackAfterARestart) {
+TEST_F(DustBunnyHost, ChangedContent_AHouseBatchHidesInTheStonesAndComesBackAfterARestart) {
   ASSERT_EQ(Start("first", 200), 0) << Log("first");
   const std::string first = Log("first");
   EXPECT_EQ(Count(first, "bunnies hidden in Level_MonsterHouse_1"), 1u) << first;
@@ -68,11 +69,12 @@ TEST_F(DustBunnyHost, AHouseBatchHidesInTheStonesAndComesBackAfterARestart) {
   const nlohmann::json& bunnies = saved["14"]["1"];
   ASSERT_TRUE(bunnies.is_object() || bunnies.is_array()) << saved["14"].dump();
   ASSERT_FALSE(bunnies.empty()) << saved["14"].dump();
-  // Each bunny hides in one of the saved stones.
+  // Each bunny hides in one of the saved stones or in the house's own dusty cushion.
   for (const auto& [index, bunny] : bunnies.items()) {
     const std::string holder = bunny["0"].get<std::string>();
     ASSERT_TRUE(saved["2"].contains(holder)) << holder << " in " << saved["2"].dump();
-    EXPECT_EQ(saved["2"][holder].value("1", ""), "Stone_2");
+    const std::string prefab = saved["2"][holder].value("1", "");
+    EXPECT_TRUE(prefab == "Stone_2" || prefab == "Cushion_Dusty") << prefab;
     EXPECT_EQ(bunny.value("4", ""), "Level_MonsterHouse_1");
   }
 

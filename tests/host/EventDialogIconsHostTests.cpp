@@ -1,7 +1,9 @@
 // A new player's first live-event dialog, in a run as scripts/run makes it (the loopback services
 // beside the program, the shipped content, a fresh data folder): it comes up on the world map before
-// any level was entered, and each reward disc of its track shows the board object of its tier, made
-// off any board from the game's own object definitions.
+// any level was entered. The camp's live-event beacon has levels and the event's tiers name their
+// rewards per beacon level, so it is the beacon form of the dialog: each reward of its row for the
+// player's beacon level shows the board object of its tier, made off any board from the game's own
+// object definitions.
 
 #include <gtest/gtest.h>
 
@@ -16,10 +18,9 @@
 
 #include "DefaultRun.h"
 #include "board/DrawnObject.h"
-#include "features/liveevents/ui/Component_NGUI_LiveEvent_RewardDisc.h"
-#include "features/liveevents/ui/Component_NGUI_ModalLiveEvent.h"
+#include "features/liveevents/ui/Modal_LiveEvent_Beacon.h"
 #include "game/Game.h"
-#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
+#include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIDump.h"
@@ -38,23 +39,29 @@ std::vector<std::string> TierRewardsOfTheContent() {
   return rewards;
 }
 
-// The names of the objects the dump shows under each "RewardIcon" line (a made object's "(Clone)"
-// left off), one list per disc in order.
+// The names of the objects the dump shows under each "RewardImage" line of the dialog's row for the
+// current beacon level (a made object's "(Clone)" left off), one list per reward in order.
 std::vector<std::vector<std::string>> ObjectsUnderTheRewardIcons(const std::string& dump) {
   std::vector<std::vector<std::string>> icons;
   std::istringstream lines(dump);
+  std::size_t rowIndent = std::string::npos;
   std::size_t iconIndent = std::string::npos;
   for (std::string line; std::getline(lines, line);) {
     const std::size_t indent = line.find_first_not_of(' ');
     if (indent == std::string::npos) continue;
     std::string name = line.substr(indent, line.find(' ', indent) - indent);
     if (name.ends_with("(Clone)")) name.resize(name.size() - std::string_view("(Clone)").size());
+    if (rowIndent == std::string::npos) {
+      if (name == "CurrentLevelRewards") rowIndent = indent;
+      continue;
+    }
+    if (indent <= rowIndent) break;
     if (iconIndent != std::string::npos && indent > iconIndent) {
       icons.back().push_back(name);
       continue;
     }
     iconIndent = std::string::npos;
-    if (name == "RewardIcon") {
+    if (name == "RewardImage") {
       iconIndent = indent;
       icons.emplace_back();
     }
@@ -62,7 +69,7 @@ std::vector<std::vector<std::string>> ObjectsUnderTheRewardIcons(const std::stri
   return icons;
 }
 
-TEST(EventDialogIconsHost, ANewPlayersFirstEventDialogShowsEachTiersRewardOnItsDisc) {
+TEST(EventDialogIconsHost, ANewPlayersFirstEventDialogShowsEachTiersRewardObject) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-host-event-dialog-icons");
   const std::filesystem::path data = dir / "data";
   std::filesystem::create_directories(data);
@@ -78,6 +85,8 @@ TEST(EventDialogIconsHost, ANewPlayersFirstEventDialogShowsEachTiersRewardOnItsD
   options.echoLog = false;
   // The player looks at the dialog (the auto-play would close it).
   services.PointAt(options);
+  const std::vector<std::string> rewards = TierRewardsOfTheContent();
+  const std::size_t tiers = rewards.size();
   std::string dump;
   std::vector<std::string> shownRewards;
   bool levelEnteredBefore = false;
@@ -85,14 +94,17 @@ TEST(EventDialogIconsHost, ANewPlayersFirstEventDialogShowsEachTiersRewardOnItsD
   options.beforeFrame = [&](int) {
     if (!dump.empty()) return;
     if (const ashvale::Game* game = ashvale::Game::Instance(); game && game->CurrentLevel()) levelEnteredBefore = true;
-    auto* dialog = testing_support::ShownDialog<ashvale::Component_NGUI_ModalLiveEvent>();
-    // A frame after it came up, once the icons have set themselves up.
-    if (!dialog || ++framesShown != 2) return;
+    auto* dialog = testing_support::ShownDialog<ashvale::Modal_LiveEvent_Beacon>();
+    if (!dialog) return;
+    // The row is laid out a reward at a time: read once every tier has its reward, a frame later
+    // (once the icons have set themselves up).
+    const std::vector<ashvale::Modal_LiveEvent_Beacon_Reward*> row = dialog->Row(dialog->currentLevelRewardsContainer);
+    if (row.size() < tiers || ++framesShown != 2) return;
     dump = platform::UIDump::Text(*platform::Engine::Current());
-    for (const auto& disc : dialog->RewardDiscs()) {
-      const ashvale::Component_NGUI_LiveEvent_RewardDisc* shown = disc.Get();
-      const ashvale::Component_NGUI_DrawnObjectIcon* icon = shown ? shown->rewardIcon.Get() : nullptr;
-      shownRewards.push_back(icon && icon->HasDrawnObject() ? icon->PrefabNameOfDrawnObject() : "<none>");
+    for (const ashvale::Modal_LiveEvent_Beacon_Reward* shown : row) {
+      const ashvale::Component_UGUI_DrawnObjectIcon* icon = shown->rewardImage.Get();
+      const ashvale::DrawnObject* object = icon ? icon->DrawnObjectInstance() : nullptr;
+      shownRewards.push_back(object ? object->PrefabName() : "<none>");
     }
   };
   ASSERT_EQ(ashvale::host::RunHost(options), 0);
@@ -100,14 +112,13 @@ TEST(EventDialogIconsHost, ANewPlayersFirstEventDialogShowsEachTiersRewardOnItsD
 
   ASSERT_FALSE(dump.empty()) << "the event dialog came up";
   EXPECT_FALSE(levelEnteredBefore) << "on the world map, before any level";
-  const std::vector<std::string> rewards = TierRewardsOfTheContent();
   EXPECT_EQ(shownRewards, rewards);
   const std::vector<std::vector<std::string>> icons = ObjectsUnderTheRewardIcons(dump);
   ASSERT_EQ(icons.size(), rewards.size()) << dump;
   for (std::size_t i = 0; i < rewards.size(); ++i) {
     SCOPED_TRACE(rewards[i]);
     EXPECT_NE(std::find(icons[i].begin(), icons[i].end(), rewards[i]), icons[i].end())
-        << "the disc shows its tier's object: " << ::testing::PrintToString(icons[i]) << "\n"
+        << "the reward shows its tier's object: " << ::testing::PrintToString(icons[i]) << "\n"
         << dump;
   }
   EXPECT_EQ(log.Count("cannot be shown"), 0);

@@ -1,5 +1,6 @@
 // The dragon house's mood points in the house the host starts: the test's copy of the content puts
-// two cushions (10 points each) on the house floor. Their points are counted while the house loads;
+// two cushions (10 points each) on the house floor, beside the house's own dusty cushion (10 too).
+// Their points are counted while the house loads;
 // moving one inside the house keeps the total, moving one into the inventory takes its points off,
 // and the quit stores the total and the highest total reached with the player data.
 
@@ -59,7 +60,7 @@ class MoodPointsHost : public ::testing::Test {
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-mood");
 };
 
-TEST_F(MoodPointsHost, HouseItemsCountOnTheirCellsThroughAMoveAndIntoTheInventory) {
+TEST_F(MoodPointsHost, ChangedContent_HouseItemsCountOnTheirCellsThroughAMoveAndIntoTheInventory) {
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
   options.dt = 0.1;
@@ -102,14 +103,15 @@ TEST_F(MoodPointsHost, HouseItemsCountOnTheirCellsThroughAMoveAndIntoTheInventor
   EXPECT_EQ(ashvale::host::RunHost(options), 0);
 
   ASSERT_GE(firstFrame, 0) << "the house was played with its cushions";
-  EXPECT_EQ(loaded, 20) << "both cushions counted while the house loaded";
-  EXPECT_EQ(afterMove, 20) << "a move inside the house keeps the total";
-  EXPECT_EQ(afterInventory, 10) << "the cushion moved into the inventory took its points along";
+  // The two cushions beside the house's own dusty one, 10 points each.
+  EXPECT_EQ(loaded, 30) << "all three cushions counted while the house loaded";
+  EXPECT_EQ(afterMove, 30) << "a move inside the house keeps the total";
+  EXPECT_EQ(afterInventory, 20) << "the cushion moved into the inventory took its points along";
   const nlohmann::json player = SavedFile("_playerData");
   ASSERT_TRUE(player.is_object()) << "the player data is saved";
   ASSERT_TRUE(player.contains("68")) << player.dump();
-  EXPECT_EQ(player["68"].value("9", -1), 10) << "the stored total: " << player["68"].dump();
-  EXPECT_EQ(player["68"].value("20", -1), 20) << "the highest total reached: " << player["68"].dump();
+  EXPECT_EQ(player["68"].value("9", -1), 20) << "the stored total: " << player["68"].dump();
+  EXPECT_EQ(player["68"].value("20", -1), 30) << "the highest total reached: " << player["68"].dump();
   for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
 }
 

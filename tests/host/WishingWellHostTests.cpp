@@ -58,13 +58,14 @@ Json WishingWellEvent() {
 }
 
 // The well and the coin as board objects of the content copy: a tile each in the object tileset
-// (ids 36 and 37, gids 53 and 54 in the level map) and a row each in the object sheet.
+// (ids 60 and 61, past the content's own: gids 77 and 78 in the level map) and a row each in the
+// object sheet.
 void AddWellObjects(const std::filesystem::path& content) {
   const std::filesystem::path tiles = content / "Levels" / "Objects.xml";
   std::string text = testing_support::ReadFileText(tiles);
   const std::string extra =
-      " <tile id=\"36\">\n  <properties>\n   <property name=\"prefab\" value=\"Event_WishingWell\"/>\n  </properties>\n </tile>\n"
-      " <tile id=\"37\">\n  <properties>\n   <property name=\"prefab\" value=\"Event_WW_Coin_5\"/>\n  </properties>\n </tile>\n";
+      " <tile id=\"60\">\n  <properties>\n   <property name=\"prefab\" value=\"Event_WishingWell\"/>\n  </properties>\n </tile>\n"
+      " <tile id=\"61\">\n  <properties>\n   <property name=\"prefab\" value=\"Event_WW_Coin_5\"/>\n  </properties>\n </tile>\n";
   text.insert(text.rfind("</tileset>"), extra);
   host_test::WriteText(tiles, text);
 
@@ -114,9 +115,9 @@ TEST_F(WishingWellHost, CoinsDraggedOntoTheWellMakeAWishWhoseBoonOutlivesARestar
   AddWellObjects(m_content);
   // The well at the board's top-left cell (0,5), the coins below it at (0,4) and (0,3).
   const std::filesystem::path map = m_content / "Levels" / "Level_Event_Harvest_1.xml";
-  ASSERT_TRUE(host_test::PutOnEntityCell(map, 53, 0));
-  ASSERT_TRUE(host_test::PutOnEntityCell(map, 54, 7));
-  ASSERT_TRUE(host_test::PutOnEntityCell(map, 54, 14));
+  ASSERT_TRUE(host_test::PutOnEntityCell(map, 77, 0));
+  ASSERT_TRUE(host_test::PutOnEntityCell(map, 78, 7));
+  ASSERT_TRUE(host_test::PutOnEntityCell(map, 78, 14));
   ASSERT_TRUE(host_test::PackContent(m_dir, m_content));
   m_server.SetRecords({WishingWellEvent()});
   ASSERT_TRUE(m_server.Start("127.0.0.1", 0));

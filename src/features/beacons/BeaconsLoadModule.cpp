@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardRegistries.h"
 #include "board/BoardSite.h"
@@ -55,6 +56,7 @@
 #include "game/SaveData_Level.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
 #include "services/experiments/QVExperimentState.h"
 
 namespace ashvale {
@@ -184,6 +186,18 @@ void MigrateBeaconLevel(const std::optional<VireqManager::VireqUpdateEventData>&
   (void)BeaconMissionMigrator::V3V4Migrator().TryMigrate(VireqManager::VireqUpdateEventData{state, state});
 }
 
+// The camp's beacons stand once its objects count: the objects a camp built from its map makes take
+// their cells (and add their dragon power) at their first frame, after the load has finished, so
+// the placement waits for that frame; a camp built from its save has counted them already.
+platform::Routine PlaceBeaconsOnceTheCampCounts(platform::Handle<Board> camp) {
+  co_await platform::NextFrame{};
+  if (Board* board = camp.Get()) {
+    const BoardSite site(*board);
+    (void)BeaconsLoadModule::PlaceBeacons(site, BeaconMissionManager::GetBeaconsData(),
+                                          site.Context().Registries().TotalDragonPower);
+  }
+}
+
 // The camp has loaded, so the save reads: a held update is applied now.
 void OnCampLoaded() {
   SaveReadable() = true;
@@ -263,10 +277,8 @@ void BeaconsLoadModule::Install() {
 
   FeatureBeaconHooks hooks;
   hooks.campLoaded = [](Level& camp) {
-    if (Board* board = camp.GetBoard()) {
-      const BoardSite site(*board);
-      (void)PlaceBeacons(site, BeaconMissionManager::GetBeaconsData(), site.Context().Registries().TotalDragonPower);
-    }
+    if (Board* board = camp.GetBoard())
+      board->StartRoutine(PlaceBeaconsOnceTheCampCounts(platform::Handle<Board>(board)));
     OnCampLoaded();
   };
   hooks.tapped = [](DrawnObject& object) {

@@ -24,10 +24,12 @@ class BeaconsLoadModule {
   // The event beacons' board templates and the beacon dialogs.
   static void RegisterTemplates(platform::Engine& engine);
 
-  // The finished camp load: the beacon missions are made (reading "BeaconMission" and listening to
-  // board actions), then each record, in order, becomes a beacon object unless the camp's live
-  // dragon power is below its visibility threshold or its template has no definition ("Missing
-  // Prefab"). Answers the beacons bound (objects whose template carries no beacon are placed only).
+  // The camp has loaded and counted its objects (a frame after the load, once the objects its map
+  // made have taken their cells): the beacon missions are made (reading "BeaconMission" and
+  // listening to board actions), then each record, in order, becomes a beacon object unless the
+  // camp's live dragon power is below its visibility threshold or its template has no definition
+  // ("Missing Prefab"). Answers the beacons bound (objects whose template carries no beacon are
+  // placed only).
   static std::vector<FeatureBeacon*> PlaceBeacons(const BoardSite& site,
                                                   const std::vector<FeatureBeaconExperiment>& records,
                                                   std::int32_t liveDragonPower);

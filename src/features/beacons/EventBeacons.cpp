@@ -323,6 +323,11 @@ void GrindingEventBeacon::ShowMissionsPopup() {
 
 // --- CampEventBeacon
 
+bool CampEventBeacon::IsFeatureUnlocked() {
+  if (Installed().eventsUnlockedForPlayer(static_cast<std::int32_t>(QVEventType::CampAndChill))) return true;
+  return FeatureBeacon::IsFeatureUnlocked();
+}
+
 bool CampEventBeacon::IsFeatureLive() {
   return Installed().eventLoaded() &&
          Installed().currentEventType() == static_cast<std::int32_t>(QVEventType::CampAndChill);
@@ -348,9 +353,7 @@ void CampEventBeacon::OnUnlock() {
 
 void CampEventBeacon::OnTap() {
   const EventBeaconServices& services = Installed();
-  const bool unlocked = services.eventsUnlockedForPlayer(static_cast<std::int32_t>(QVEventType::CampAndChill)) ||
-                        IsFeatureUnlocked();
-  if (!unlocked) {
+  if (!IsFeatureUnlocked()) {
     Funnel("locked");
     services.stack(std::make_shared<UnlockDPFeatureDefinition>("Canvas-Camp_Event_Unlock", FeatureDPThreshold()));
     return;

@@ -95,6 +95,8 @@ class CampEventBeacon final : public FeatureBeacon {
  public:
   static constexpr const char* k_templateName = "Camp_Event_Beacon";
 
+  // Camp events opened for the player by their saved feature flag, else the base test.
+  bool IsFeatureUnlocked() override;
   bool IsFeatureLive() override;
   std::int32_t FeatureDPThreshold() override;
   std::string UnlockString() override;

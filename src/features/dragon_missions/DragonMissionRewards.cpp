@@ -342,7 +342,6 @@ void DragonMissionsManager::RollMissionRewards(SaveData_DragonMissionInstance& i
   std::int32_t uncommonLeft = mission.MinUncommonRewards;
   std::vector<std::int32_t> commonPositions;
   std::int32_t budget = kRollBudget;
-  bool lastWasMasteryPoint = false;
   bool stopped = false;
   if (!table && level.MaxRewardsAvailable > 0) {
     _log().Error("{0}", "Failed to roll rewards for loot table " + tableName + ", check config data!");
@@ -370,7 +369,6 @@ void DragonMissionsManager::RollMissionRewards(SaveData_DragonMissionInstance& i
       }
       prefab = rolled ? rolled->first : std::string();
       quantity = rolled ? rolled->second : 0;
-      lastWasMasteryPoint = masteryPoint;
       if (prefab == kMasteryPointPrefab || IsObjectDefinition(prefab)) {
         if (!masteryPoint && scaled) quantity = GetModifiedLootAmount(quantity, &mission);
         break;
@@ -427,9 +425,13 @@ void DragonMissionsManager::RollMissionRewards(SaveData_DragonMissionInstance& i
     }
   }
 
-  // The first mission always finds a mastery point among its free rewards.
-  if (!lastWasMasteryPoint && IsFTUEStepActive(FTUEState::MissionPrep) && !instance.FreeRewards.empty() &&
-      masteryTable) {
+  // The first mission always finds a mastery point among its free rewards (its first-time flow shows
+  // the point found): one is put there unless a free reward is one already. A point rolled last may
+  // have gone to a paid reward, which the player may never buy.
+  const bool freePoint = std::any_of(
+      instance.FreeRewards.begin(), instance.FreeRewards.end(),
+      [](const SaveData_DragonMissionReward& reward) { return reward.PrefabName.value_or("") == kMasteryPointPrefab; });
+  if (!freePoint && IsFTUEStepActive(FTUEState::MissionPrep) && !instance.FreeRewards.empty() && masteryTable) {
     const DragonMissionsServices::LootRoll point = RollLoot(*masteryTable);
     if (point && point->first != kMasteryPointPrefab && !IsObjectDefinition(point->first)) {
       _log().Error("{0}", std::string("Found bad data in loot table ") + kMasteryPointsLootTable +

@@ -471,6 +471,9 @@ platform::Routine DragonHouseManager::DoBunnyMayhemIntroSequence() {
       co_await platform::WaitForSeconds{1.0f};
     }
   }
+  // A tip never waits behind another, and the intro asks for its own once: it waits for a tip
+  // already up (another feature's, shown as the camp loaded) to go first.
+  while (Services().AnyTutorialShowing()) co_await platform::NextFrame{};
   const bool shown = Services().ShowGameTip("DH_BM_Tutorial_InCamp");
   if (shown) Services().TryRegisterMayhemFtueEvent("camp_dialogue", "start");
   co_await platform::NextFrame{};

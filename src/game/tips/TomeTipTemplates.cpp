@@ -132,8 +132,12 @@ void BuildNarrative(platform::GameObject& root) {
 
 // --- The engine UI
 
+// A tip's text: drawn over the tip's continue button and not a target of its own, so a tap on the
+// words reaches the button beneath them.
 platform::TextLabel* EngineLabel(platform::GameObject& parent, const char* name, float x, float y) {
-  return EngineChild(parent, name, x, y, 500.0f, 80.0f).AddComponent<platform::TextLabel>();
+  auto* label = EngineChild(parent, name, x, y, 500.0f, 80.0f).AddComponent<platform::TextLabel>();
+  label->SetRaycastTarget(false);
+  return label;
 }
 
 platform::Button* EngineButton(platform::GameObject& child, platform::SerialEvent<>::Listener onClick) {

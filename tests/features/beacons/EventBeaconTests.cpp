@@ -84,6 +84,8 @@ class EventBeaconFixture : public ::testing::Test {
     definition->PrefabName = prefab;
     go->AddComponent<DrawnObject>()->SetDefinition(definition);
     auto* beacon = go->AddComponent<Beacon>();
+    beacon->_lockedParent = engine.CreateGameObject("Locked", &go->transform());
+    beacon->_unlockedParent = engine.CreateGameObject("Unlocked", &go->transform());
     FeatureBeaconExperiment bound = record;
     bound.Prefab = prefab;
     beacon->SetData(bound);
@@ -192,6 +194,44 @@ TEST_F(EventBeaconFixture, TheCampEventBeaconOpensOnlyItsOwnLiveEvent) {
   dragonPower = 250;
   Make<CampEventBeacon>("Camp_Event_Beacon")->OnTap();
   EXPECT_EQ(opened.back(), "Canvas-Camp_Event_Unlock 300");
+}
+
+// Each event beacon stands unlocked below its threshold once its own kind of event is opened for the
+// player by the saved feature flag: placed with the unlocked look, no unlock watch, and a tap that does
+// not ask for dragon power. Another kind's flag leaves it locked.
+TEST_F(EventBeaconFixture, AnEventBeaconOpenedByItsFeatureFlagStandsUnlockedBelowItsThreshold) {
+  constexpr std::int32_t kGrinding = static_cast<std::int32_t>(QVEventType::Grinding);
+  constexpr std::int32_t kCampAndChill = static_cast<std::int32_t>(QVEventType::CampAndChill);
+  struct Case {
+    const char* prefab;
+    std::int32_t flag;
+    bool unlocked;
+  };
+  const Case cases[] = {
+      {"Grinding_Event_Beacon", kGrinding, true},
+      {"Grinding_Event_Beacon", kCampAndChill, false},
+      {"Camp_Event_Beacon", kCampAndChill, true},
+      {"Camp_Event_Beacon", kGrinding, false},
+  };
+  dragonPower = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.prefab) + " with the flag of event type " + std::to_string(c.flag));
+    unlockedByFlag = {c.flag};
+    opened.clear();
+    FeatureBeacon* beacon = std::string(c.prefab) == "Camp_Event_Beacon"
+                                ? static_cast<FeatureBeacon*>(Make<CampEventBeacon>(c.prefab))
+                                : static_cast<FeatureBeacon*>(Make<GrindingEventBeacon>(c.prefab));
+    EXPECT_EQ(beacon->_unlockedParent.Get()->activeSelf(), c.unlocked);
+    EXPECT_EQ(beacon->_lockedParent.Get()->activeSelf(), !c.unlocked);
+    beacon->OnTap();
+    ASSERT_FALSE(opened.empty());
+    if (c.unlocked)
+      EXPECT_EQ(opened.back().find("_Unlock"), std::string::npos) << opened.back();
+    else
+      EXPECT_NE(opened.back().find("_Event_Unlock 200"), std::string::npos) << opened.back();
+    engine.Destroy(&beacon->gameObject());
+    engine.Advance(0.1);
+  }
 }
 
 TEST_F(EventBeaconFixture, TheBadgeShowsAPendingDiscardInProgressUntilItsWaitIsUp) {

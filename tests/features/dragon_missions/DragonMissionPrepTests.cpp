@@ -22,6 +22,7 @@
 #include "features/dragon_missions/ui/DragonMissionsBoosterViews.h"
 #include "features/dragon_missions/ui/DragonMissionsDragonSlotView.h"
 #include "features/dragon_missions/ui/DragonMissionsUIServices.h"
+#include "features/dragon_missions/ui/DragonMissionsWorldMapHUD.h"
 #include "game/dialogs/Component_UGUI_ModalConfirmPurchase.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_MissionCard.h"
@@ -31,8 +32,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIDump.h"
-#include "ui/scroll/QVScrollView.h"
 #include "support/TempDir.h"
+#include "ui/scroll/QVScrollView.h"
 #include "ui/tips/TomeTip.h"
 #include "ui/widgets/StateSwitch.h"
 
@@ -703,6 +704,9 @@ TEST_F(DragonMissionPrepDialogTest, TapsThroughTheTemplateFillTheSlotsTheMeterAn
   EXPECT_EQ(StateOf(prep->DetailsPaneStateSwitch), "DragonSelect");
   EXPECT_EQ(StateOf(prep->DragonSelectStateSwitch), "Filled");
   ASSERT_EQ(prep->DragonListScrollView->ElementDataCount(), 2) << "the fire dragons, strongest first";
+  // The list was built in its pane, shown first (a list built while hidden says so as an error).
+  constexpr const char* kHiddenRebuild = "Rebuild is running while the scroll view's object is inactive";
+  EXPECT_EQ(log.Count(kHiddenRebuild), 0);
   std::string dump = Dump();
   EXPECT_NE(dump.find("DragonSlot0"), std::string::npos) << dump;
   prep->BT_OnAutofillClicked();
@@ -718,6 +722,7 @@ TEST_F(DragonMissionPrepDialogTest, TapsThroughTheTemplateFillTheSlotsTheMeterAn
   engine.Advance(0.1);
   EXPECT_EQ(StateOf(prep->DetailsPaneStateSwitch), "BoosterSelect");
   EXPECT_EQ(prep->BoosterListScrollView->ElementDataCount(), 2);
+  EXPECT_EQ(log.Count(kHiddenRebuild), 0);
   prep->BT_OnTapOutsideDragonBoosterSelectClicked();
   engine.Advance(0.1);
   EXPECT_NE(platform::UIDump::FindObject(engine, "Screen/ModalDragonMissionPrep/DetailsPaneStateSwitch/MissionInfo/"
@@ -957,6 +962,49 @@ TEST_F(DragonMissionPrepDialogTest, TheFirstMissionsPrepWalksItsEightStepsWithAr
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(manager->GetActiveFTUEStep(), FTUE::SkipMissionTimer);
   EXPECT_EQ(Ftue(), (std::vector<std::string>{"start_first_mission:success", "skip_mission_timer:start"}));
+}
+
+// The walk holds the missions map's overlay back (its back button and cards with it) only while the
+// prep is open: the overlay is the player's again once the prep goes, by the back button at the
+// intro or by the start at the walk's end.
+TEST_F(DragonMissionPrepDialogTest, TheWalkHoldsTheMapsOverlayBackOnlyWhileThePrepIsOpen) {
+  Own(5, "Fire_10");
+  platform::GameObject* overlay = engine.CreateGameObject("DragonMissionsWorldMapHUD");
+  platform::CanvasGroup* group = overlay->AddComponent<platform::CanvasGroup>();
+  overlay->AddComponent<DragonMissionsWorldMapHUD>()->CanvasGroup = group;
+  const auto tipClosed = [&] {
+    tutorialShowing = false;
+    events.RaiseEvent(SystemEventType::TomeTipFinishedShowing,
+                      std::make_shared<TomeTip>("Tip", TomeTipSettings{}, "", "", HelpArrowTypeID::NONE, "", ""));
+    events.Update();
+    events.Update();
+    engine.Advance(0.1);
+  };
+  for (const char* way : {"back", "start"}) {
+    SCOPED_TRACE(way);
+    manager->SaveData()->FTUEState.FTUEState = FTUE::MissionPrep;
+    Prep* prep = OpenDialog("M_F");
+    ASSERT_NE(prep, nullptr);
+    EXPECT_FALSE(group->interactable()) << "held back at the intro";
+    if (std::string(way) == "back") {
+      prep->BT_Back();
+    } else {
+      tipClosed();
+      prep->DragonSlots[0]->BT_OnAddDragonTapped();
+      engine.Advance(0.1);
+      prep->OnDragonCardTapped(Dragon(5));
+      engine.Advance(0.1);
+      tipClosed();
+      prep->BT_OnAddDragonClicked();
+      engine.Advance(0.1);
+      EXPECT_FALSE(group->interactable()) << "held back at the start arrow";
+      prep->MissionInfoCard->BT_OnSelectMission();
+      ASSERT_EQ(manager->SaveData()->ActiveMissions.size(), 1u);
+    }
+    engine.Advance(0.1);
+    EXPECT_TRUE(group->interactable());
+  }
+  EXPECT_EQ(closed, 2);
 }
 
 // Outside the first-time step the prep sends no first-time event and shows no arrow; with the step

@@ -106,12 +106,21 @@ TEST_F(DragonMissionRewards, TheFirstMissionFindsAMasteryPointAmongItsFreeReward
   EXPECT_EQ(rolled.FreeRewards[1].MasteryDropChance, 70);
   EXPECT_EQ(manager->GetOrCreateMissionProgression("M").MasteryRollAttempts, 0);
 
-  // When the last roll found a point already, nothing is replaced.
+  // A point rolled last among the paid rewards leaves the free ones without: one of them is still
+  // replaced (picked: the first).
   manager->GetOrCreateMissionProgression("M").MasteryRollAttempts = 0;
   draws = {0.9f, 0.9f, 0.9f, 0.9f, 0.1f};
+  picks = {0};
+  const SaveData_DragonMissionInstance paid = Roll(*manager, 3);
+  EXPECT_EQ(Prefabs(paid.FreeRewards), (Strings{"DragonMission_Mastery_Pointx2", "Stonex3", "Stonex3"}));
+  EXPECT_EQ(paid.PremiumRewards.back().PrefabName, "DragonMission_Mastery_Point");
+
+  // A free reward that is a point already: nothing is replaced.
+  manager->GetOrCreateMissionProgression("M").MasteryRollAttempts = 0;
+  draws = {0.1f, 0.9f, 0.9f, 0.9f, 0.9f};
   const SaveData_DragonMissionInstance found = Roll(*manager, 3);
-  EXPECT_EQ(Prefabs(found.FreeRewards), (Strings{"Stonex3", "Stonex3", "Stonex3"}));
-  EXPECT_EQ(found.PremiumRewards.back().PrefabName, "DragonMission_Mastery_Point");
+  EXPECT_EQ(Prefabs(found.FreeRewards), (Strings{"DragonMission_Mastery_Pointx2", "Stonex3", "Stonex3"}));
+  EXPECT_EQ(Prefabs(found.PremiumRewards), (Strings{"Stonex3", "Stonex3"}));
 }
 
 TEST_F(DragonMissionRewards, RepeatableRewardsAreRolledOnceAndCopied) {

@@ -21,6 +21,7 @@
 #include "features/dragon_missions/ui/ModalDragonMissions_ActiveMissionCard.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/TextLabel.h"
@@ -554,6 +555,51 @@ TEST_F(DragonMissionsWorldMapTest, AClaimFromTheHudOpensTheMissionsHubOnCloseExc
   }
 }
 
+// The HUD follows the missions dialogs that close over the map: a mission the first mission's prep
+// started gets its card and the skip tip once the prep has gone; a claimed one loses its card as the
+// complete screen closes, and the flow's next step (choosing a world) shows its tip with empty cards.
+TEST_F(DragonMissionsWorldMapTest, TheHudShowsTheMissionsAsADialogOverTheMapLeavesThem) {
+  std::vector<std::function<void()>> completeClosers;
+  services.showMissionComplete = [&completeClosers](const std::string&, std::function<void()> onClosed) {
+    completeClosers.push_back(std::move(onClosed));
+  };
+  manager = Unlocked();
+  manager->SaveData()->WorldsSeenUnlock = {"World_01", "World_02", "World_03", "World_04"};
+  manager->SaveData()->FTUEState.FTUEState = FTUE::SkipMissionTimer;
+  ASSERT_NE(OpenMap(), nullptr);
+  Hud* hud = HudOf();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(hud->ActiveMissionsStateSwitch.Get()->State(), "NoActiveMissions");
+  ui.tips.clear();
+  // The prep started its mission and went.
+  Run("Mission_01", 600);
+  events.RaiseEvent(SystemEventType::DragonMissionHubIslandRefresh);
+  events.Update();
+  events.Update();
+  EXPECT_EQ(hud->ActiveMissionsStateSwitch.Get()->State(), "HasActiveMissions");
+  ModalDragonMissions_ActiveMissionCard* card = hud->ActiveMissions[0].Get();
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(card->Mission(), nullptr);
+  EXPECT_EQ(card->Mission()->MissionId, "Mission_01");
+  EXPECT_EQ(ui.tips, std::vector<GameTipTypeID>{GameTipTypeID::Tip_DragonMissions_WorldMap_SkipTimer});
+
+  // Its timer done, the card claims; the screen's claim ends the mission and moves the flow on.
+  manager->SaveData()->ActiveMissions[0].StartTimeSeconds = now - 3600;
+  manager->SaveData()->FTUEState.FTUEState = FTUE::OpenRewardsScreen;
+  engine.Advance(0.1);
+  hud->OnClaimMission(card->Mission());
+  ASSERT_EQ(completeClosers.size(), 1u);
+  manager->SaveData()->ActiveMissions.clear();
+  manager->SaveData()->FTUEState.FTUEState = FTUE::SelectWorld;
+  ui.tips.clear();
+  completeClosers.back()();
+  EXPECT_EQ(hud->ActiveMissionsStateSwitch.Get()->State(), "HasActiveMissions")
+      << "empty cards while a world is chosen";
+  for (const auto& shown : hud->ActiveMissions) EXPECT_EQ(shown.Get()->Mission(), nullptr);
+  EXPECT_EQ(ui.tips, std::vector<GameTipTypeID>{GameTipTypeID::Tip_DragonMissions_WorldMap_SelectWorld});
+  EXPECT_TRUE(ui.opened.empty()) << "no hub while a world is chosen";
+}
+
 TEST_F(DragonMissionsWorldMapTest, DuringSelectWorldTheUnlockedIslandsPointAtTheirTapWhichMovesTheFlowOn) {
   manager->SaveData()->FTUEState.FTUEState = FTUE::SelectWorld;
   Map* map = OpenMap();
@@ -564,6 +610,16 @@ TEST_F(DragonMissionsWorldMapTest, DuringSelectWorldTheUnlockedIslandsPointAtThe
   EXPECT_FALSE(Shown(IslandOf(*map, "World_04")->TapArrow)) << "locked";
   const std::string dump = Dump();
   EXPECT_NE(dump.find("TapArrow Image sprite=UI_TapArrow"), std::string::npos) << dump;
+  // The first island lies clear of the HUD's (empty) cards: a finger on its middle reaches it.
+  platform::GameObject* button = platform::UIDump::FindObject(
+      engine, "DragonMissionsCanvas/IslandsScrollRect/Content/Island_World_01/Content/IslandButton");
+  ASSERT_NE(button, nullptr) << dump;
+  const std::optional<platform::Rect> rect = platform::UIDump::ScreenRectOf(*button);
+  ASSERT_TRUE(rect.has_value());
+  std::vector<platform::RaycastResult> hits;
+  platform::EventSystem::RaycastAll(engine, {rect->x + rect->width / 2, rect->y + rect->height / 2}, hits);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front().gameObject.Get(), button) << hits.front().gameObject.Get()->Name() << "\n" << dump;
   analytics.clear();
   IslandOf(*map, "World_01")->BT_OnTapIsland();
   EXPECT_EQ(manager->GetActiveFTUEStep(), FTUE::SelectMission);

@@ -618,6 +618,28 @@ TEST_F(DustBunnyTest, TheCampIntroWaitsForTheBeaconFollowsItAndPointsAtItAfterTh
                                       "ftue camp_dialogue start", "arrow DragonHouseBeacon"}));
 }
 
+// Another feature's tip up as the camp loads (a tip never waits behind another): the intro holds its
+// own tip until that one has gone, then shows it and points at the beacon.
+TEST_F(DustBunnyTest, TheCampIntroShowsItsTipOnceATipAlreadyUpHasGone) {
+  DragonHouseManager::SaveData().BeaconUnlocked = true;
+  DragonHouseManager::GetHouseBunniesSave().m_timestamp = static_cast<std::uint64_t>(kStart - 100);
+  ASSERT_TRUE(DragonHouseManager::TryStartMayhem());
+  services->camp = true;
+  DrawnObject* beacon = Place("Test_Chair", 2, 2);
+  services->beacon = &beacon->gameObject();
+  services->tipFramesLeft = 30;  // another tip, read for a while
+  platform::Component& hud = *engine.CreateGameObject("Hud")->AddComponent<platform::Animation>();
+  ASSERT_TRUE(DragonHouseManager::TryPlayMayhemIntroSequence(hud));
+  Seconds(1.25);
+  Frames(2);
+  EXPECT_EQ(services->intro, (std::vector<std::string>{"banner Script/DH_BM_Banner", "follow Test_Chair"}))
+      << "the tip waits while the other one shows";
+  Frames(40);
+  EXPECT_EQ(services->intro,
+            (std::vector<std::string>{"banner Script/DH_BM_Banner", "follow Test_Chair", "tip DH_BM_Tutorial_InCamp",
+                                      "ftue camp_dialogue start", "arrow DragonHouseBeacon"}));
+}
+
 // The tutorial's rigged item hides the document's rigged bunnies once per save, visible.
 TEST_F(DustBunnyTest, TheRiggedTutorialItemHidesItsBunniesOnce) {
   const std::string document = HouseDocument();

@@ -85,6 +85,9 @@ class HomeSession : public InputSessionFixture {
     std::vector<DrawnObject*> gone;
     for (const auto& handle : Monster::Monsters())
       if (Monster* monster = handle.Get()) gone.push_back(monster);
+    for (const auto& handle : board->Registries().GetAllDrawnObjects())
+      if (DrawnObject* object = handle.Get(); object && object->gameObject().GetComponent<Component_MonsterHome>())
+        gone.push_back(object);
     for (DrawnObject* object : gone) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
     Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     ashvale::GameBoardHooks::Context()->Registries().TotalDragonPower = 20;
@@ -611,6 +614,8 @@ TEST_F(HomeSession, ATapOnTheHomeLetsARelaxerOutAndOnAFullBoardSendsATiredDragon
     for (Monster* dragon : awake) sentIn += dragon->HomeCurrentlyInside() != nullptr ? 1 : 0;
     EXPECT_EQ(sentIn, full ? 1 : 0);
     Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
+    // The next case's home is the only one: a tired dragon is sent to the best home.
+    house->HomeObject()->DestroyDrawnObject_Immediate(DeathReasonID::None);
   }
 }
 

@@ -19,7 +19,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
@@ -158,6 +160,38 @@ TEST_F(TomeTipDialogsTest, TheBackKeyCompletesEveryKindOfTipDialog) {
     EXPECT_EQ(tip->CurrentStep().PageNumber, 3);
     EXPECT_EQ(finished, before + 1);
     EXPECT_EQ(TomeTipManager::TipsShownBefore(), std::vector<std::string>{"Tip_Three"});
+    EXPECT_FALSE(TomeTipManager::AnyTutorialShowing());
+  }
+}
+
+// A finger on the middle of a tip, where its words are, turns its page: the text lies over the
+// continue button and lets the tap through, in both generations of the standard tip.
+TEST_F(TomeTipDialogsTest, ATapOnATipsTextTurnsItsPage) {
+  engine.CreateGameObject("EventSystem")->AddComponent<platform::EventSystem>();
+  for (const char* layout : {"", "TomeTipContainer_UGUI"}) {
+    SCOPED_TRACE(std::string("layout ") + layout);
+    TomeTipManager::Reset();
+    TomeTipSettings settings;
+    settings.LayoutPrefab = layout;
+    const auto tip = AddTip("Tip_Two", {"Tips/Merge_1", "Tips/Merge_2"}, settings);
+    ASSERT_TRUE(TomeTipManager::ShowDialog("Tip_Two"));
+    Frames(15);
+    platform::GameObject* words = nullptr;
+    if (auto* engineTip = testing_support::ShownDialog<UGUI_TomeTip>())
+      words = &engineTip->TextWideLabel.Get()->gameObject();
+    else if (auto* toolkitTip = testing_support::ShownDialog<NGUI_TomeTip>())
+      words = &toolkitTip->TextWideLabel.Get()->gameObject();
+    ASSERT_NE(words, nullptr);
+    const auto rect = platform::UIDump::ScreenRectOf(*words);
+    ASSERT_TRUE(rect.has_value());
+    for (int page = 1; page <= 2; ++page) {
+      engine.input().PressAt(0, {rect->x + rect->width / 2, rect->y + rect->height / 2});
+      Frames(1);
+      engine.input().Release(0);
+      Frames(3);
+    }
+    EXPECT_TRUE(tip->DialogComplete);
+    Frames(30);
     EXPECT_FALSE(TomeTipManager::AnyTutorialShowing());
   }
 }

@@ -219,6 +219,9 @@ void Prep::OnDisable() {
 
 void Prep::OnDestroy() {
   IsVisible = false;
+  // The first-time walk held the map's overlay back; it is the player's again once the prep goes,
+  // whichever way it went (the start, back, or the scene's end).
+  UIUtils::SafeSetInteractable(DragonMissionHUD, true);
   if (ModalDragonMissions_SuccessMeter* meter = SuccessMeter.Get()) meter->CancelTweens();
   Unsubscribe();
   DragonMissionsManager* manager = Manager();
@@ -521,6 +524,8 @@ void Prep::RenderDragonSelect(bool fade, bool rebuild) {
                           m_model->CanHireADragon() ? "AllowHiredDragons" : "DontAllowHiredDragons");
     if (slotChanged) m_model->SendDragonMissionFunnelEvent("cannot_fill_dragons");
   }
+  // The list rebuilds inside its pane, which shows first: an inactive list cannot lay out its cards.
+  UIUtils::SafeSetState(DetailsPaneStateSwitch, "DragonSelect");
   const Model::DragonSlot& slot = m_model->DragonSlots()[index];
   std::shared_ptr<DragonMissionsDragonCardData> target;
   std::shared_ptr<DragonMissionsDragonCardData> firstAvailable;
@@ -544,7 +549,6 @@ void Prep::RenderDragonSelect(bool fade, bool rebuild) {
     if (!target) target = firstAvailable;
     if (target && slotChanged && !list->IsAtEnd(0.05f)) list->GoToElement(target, k_scrollSeconds);
   }
-  UIUtils::SafeSetState(DetailsPaneStateSwitch, "DragonSelect");
   RenderAddDragonButton();
   if (fade && group) {
     const platform::Handle<platform::CanvasGroup> handle(group);
@@ -592,6 +596,7 @@ void Prep::RenderBoosterSelect() {
   QVScrollView* list = BoosterListScrollView.Get();
   DragonMissionsManager* manager = Manager();
   if (!list || !manager) return;
+  UIUtils::SafeSetState(DetailsPaneStateSwitch, "BoosterSelect");
   list->Clear();
   const std::optional<int> open = m_model->OpenBoosterSlot();
   const std::string pending =
@@ -612,7 +617,6 @@ void Prep::RenderBoosterSelect() {
     row->SelectedBoosterId = pending;
     list->AddElement(row);
   }
-  UIUtils::SafeSetState(DetailsPaneStateSwitch, "BoosterSelect");
   UIUtils::SafeSetState(AddBoosterButtonStateSwitch, m_model->AddBoosterButtonState());
 }
 

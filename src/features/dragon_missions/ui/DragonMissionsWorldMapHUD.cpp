@@ -83,7 +83,11 @@ void Hud::OnClaimMission(SaveData_DragonMissionInstance* instance) {
   const DragonMission* mission = manager->GetMissionById(instance->MissionId.value_or(""));
   const std::string worldId = mission ? mission->WorldId : std::string();
   platform::EngineLog::Log("DragonMissions: the map's card claims " + instance->MissionId.value_or(""));
-  manager->TryClaimDragonMission(instance, [worldId] {
+  const platform::Handle<Hud> self(this);
+  manager->TryClaimDragonMission(instance, [self, worldId] {
+    // The claimed mission has left the running ones: its card goes at once (it held the mission),
+    // and the first-time flow's next tip shows.
+    if (Hud* hud = self.Get()) hud->Render();
     DragonMissionsManager* missions = Manager();
     if (!missions || missions->IsFTUEStepActive(FTUE::SelectWorld) || worldId.empty()) return;
     DragonMissionsUIServices::Current().openHub(worldId, nullptr);
@@ -166,8 +170,11 @@ void Hud::Subscribe() {
   if (m_events) return;
   DragonMissionsManager* manager = Manager();
   m_events = manager ? manager->EventBus() : nullptr;
-  if (m_events)
+  if (m_events) {
     m_events->Subscribe(SystemEventType::TomeTipFinishedShowing, Listener::Bind<&Hud::OnTomeTipFinishedShowing>(this));
+    m_events->Subscribe(SystemEventType::DragonMissionHubIslandRefresh,
+                        Listener::Bind<&Hud::OnMissionDialogClosed>(this));
+  }
 }
 
 void Hud::Unsubscribe() {
@@ -177,9 +184,12 @@ void Hud::Unsubscribe() {
                                                      Handler::Bind<&Hud::OnFullscreenDisabled>(this));
   }
   DragonMissionsManager* manager = Manager();
-  if (m_events && manager && manager->EventBus() == m_events)
+  if (m_events && manager && manager->EventBus() == m_events) {
     m_events->Unsubscribe(SystemEventType::TomeTipFinishedShowing,
                           Listener::Bind<&Hud::OnTomeTipFinishedShowing>(this));
+    m_events->Unsubscribe(SystemEventType::DragonMissionHubIslandRefresh,
+                          Listener::Bind<&Hud::OnMissionDialogClosed>(this));
+  }
   m_events = nullptr;
 }
 
@@ -189,6 +199,10 @@ void Hud::OnFullscreenEnabled() {
 
 void Hud::OnFullscreenDisabled() {
   gameObject().SetActive(true);
+  Render();
+}
+
+void Hud::OnMissionDialogClosed(SystemEventManager<SystemEventType>::SystemEvent) {
   Render();
 }
 

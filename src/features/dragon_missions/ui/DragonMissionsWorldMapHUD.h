@@ -64,6 +64,10 @@ class DragonMissionsWorldMapHUD final : public platform::Component {
   void OnFullscreenEnabled();
   void OnFullscreenDisabled();
   void OnTomeTipFinishedShowing(SystemEventManager<SystemEventType>::SystemEvent event);
+  // A missions dialog over the map went (a prep, which may have started its mission, or a mission's
+  // complete screen, whose claim ended it): the cards and the first-time tips show the missions as
+  // they now are.
+  void OnMissionDialogClosed(SystemEventManager<SystemEventType>::SystemEvent event);
 
   SystemEventManager<SystemEventType>* m_events = nullptr;
   bool m_listeningForFullscreen = false;

@@ -38,6 +38,10 @@ constexpr float kCameraSize = 5.0f;
 // The strip's canvas under the HUD's, both under the screens of the interface shell (order 0).
 constexpr int kMapCanvasOrder = -20;
 constexpr int kHudCanvasOrder = -10;
+// The HUD's column of running-mission cards along the screen's left edge; the island strip starts
+// right of it, so no card lies over an island the player is asked to tap.
+constexpr platform::Vector2 kCardsColumnSize{320.0f, 540.0f};
+constexpr float kStripInset = kCardsColumnSize.x + 20.0f;
 
 platform::GameObject& Canvas(platform::Engine& engine, const char* name, int order) {
   platform::GameObject* object = engine.CreateGameObject(name);
@@ -91,7 +95,7 @@ void BuildHud(platform::Engine& engine) {
   auto* hud = root.AddComponent<Hud>();
   hud->CanvasGroup = root.AddComponent<platform::CanvasGroup>();
   StateSwitch* states = StateLooks(root, "ActiveMissionsStateSwitch", {"HasActiveMissions", "NoActiveMissions"},
-                                   {-380.0f, 450.0f}, {320.0f, 540.0f});
+                                   {(kCardsColumnSize.x - 1080.0f) / 2.0f, 450.0f}, kCardsColumnSize);
   hud->ActiveMissionsStateSwitch = states;
   platform::GameObject& cards = *LookOf(*states, "HasActiveMissions");
   auto* cardsCanvas = cards.AddComponent<platform::Canvas>();
@@ -165,6 +169,7 @@ void DragonMissionsWorldMapScene::Build(platform::Engine& engine) {
       platform::ContentSizeFitter::FitMode::PreferredSize;
   auto* row = content->AddComponent<platform::HorizontalLayoutGroup>();
   row->childForceExpandWidth = row->childForceExpandHeight = false;
+  row->padding.left = kStripInset;
   auto* scroll = strip.AddComponent<platform::ScrollRect>();
   scroll->content = contentRect;
   scroll->horizontal = true;
