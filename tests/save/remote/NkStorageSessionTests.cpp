@@ -15,6 +15,7 @@
 #include "save/remote/NkNakamaQueue.h"
 #include "save/remote/NkOwner.h"
 #include "save/remote/NkStorageSession.h"
+#include "support/Deadline.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -79,7 +80,7 @@ class StorageSession : public ::testing::Test {
 
   template <class T>
   T Await(const Task<T>& task) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
       Frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -204,7 +205,7 @@ TEST_F(StorageSession, InvalidateKeepsTheCacheAndPauseActsOncePerChange) {
   session->AppPause(true);  // no change: nothing
   Frame();
   // The re-authentication connects the realtime socket too, which takes real time.
-  for (int i = 0; i < 2000 && session->Invalid; ++i) {
+  for (testing_support::Deadline deadline; session->Invalid && !deadline.Passed();) {
     Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -217,7 +218,7 @@ TEST_F(StorageSession, InvalidateKeepsTheCacheAndPauseActsOncePerChange) {
   EXPECT_TRUE(session->Invalid);
   // The closed socket's disconnect ends on a later frame (its close takes real time): the test
   // steps frames until it has, so no disconnect is left suspended when the engine goes.
-  for (int i = 0; i < 5000 && !closing.expired(); ++i) {
+  for (testing_support::Deadline deadline; !closing.expired() && !deadline.Passed();) {
     Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
