@@ -1,5 +1,6 @@
 #include "save/remote/NkConnection.h"
 
+#include <atomic>
 #include <thread>
 #include <typeinfo>
 #include <utility>
@@ -23,6 +24,16 @@ using platform::nakama::NakamaException;
 using platform::nakama::Notification;
 
 namespace {
+
+std::atomic<int> g_disconnectsUnderWay{0};
+
+// Counts a disconnect from its start to its end (the coroutine's frame ending with it).
+struct DisconnectUnderWay {
+  DisconnectUnderWay() { ++g_disconnectsUnderWay; }
+  ~DisconnectUnderWay() { --g_disconnectsUnderWay; }
+  DisconnectUnderWay(const DisconnectUnderWay&) = delete;
+  DisconnectUnderWay& operator=(const DisconnectUnderWay&) = delete;
+};
 
 // The millisecond part (0..999) of the UTC clock.
 std::int64_t MillisecondStamp() {
@@ -147,7 +158,12 @@ void NkConnection::Disconnect() {
   (void)DisconnectWork(shared_from_this());
 }
 
+int NkConnection::DisconnectsUnderWay() {
+  return g_disconnectsUnderWay.load();
+}
+
 Task<void> NkConnection::DisconnectWork(std::shared_ptr<NkConnection> self) {
+  const DisconnectUnderWay underWay;
   try {
     if (!self->m_socket) co_return;
     self->Detach();

@@ -17,6 +17,7 @@
 #include "save/remote/NkStorageSession.h"
 #include "support/Deadline.h"
 #include "support/TempDir.h"
+#include "save/remote/NkConnection.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ class StorageSession : public ::testing::Test {
   }
   ~StorageSession() override {
     session.reset();
+    FinishDisconnects();
     engine.reset();
     server.Stop();
     std::filesystem::remove_all(m_dir);
@@ -62,6 +64,7 @@ class StorageSession : public ::testing::Test {
 
   void StartProcess(NkAuthType type = NkAuthType::Device, const std::string& id = kDevice) {
     session.reset();
+    FinishDisconnects();
     engine.reset();
     platform::EngineOptions options;
     options.dataDir = m_dir;
@@ -77,6 +80,16 @@ class StorageSession : public ::testing::Test {
   }
 
   void Frame(double dt = 0.016) { engine->Advance(dt); }
+
+  // A disconnect's socket close ends on a later frame: before the engine goes, frames run until
+  // every one has, so none is left suspended (and leaked) however slow the machine.
+  void FinishDisconnects() {
+    if (!engine) return;
+    for (testing_support::Deadline deadline; ashvale::NkConnection::DisconnectsUnderWay() > 0 && !deadline.Passed();) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
 
   template <class T>
   T Await(const Task<T>& task) {
