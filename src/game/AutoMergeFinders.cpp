@@ -4,7 +4,9 @@
 #include <array>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardRegistries.h"
+#include "board/BoardServices.h"
 #include "board/Cell.h"
 #include "board/Component_KeyObject.h"
 #include "board/DrawnObject.h"
@@ -23,12 +25,27 @@
 namespace ashvale {
 namespace {
 
+// The object is of the chain of the level's win object, no higher up it than that object: it is
+// what the win asks for, or merges up to it.
+bool BuildsTowardTheWin(const MatchObjectDefinition& definition) {
+  const std::string completion = GameBoardContext::CurrentBoardContext().Services().LevelCompletionPrefabName();
+  if (completion.empty()) return false;
+  const std::shared_ptr<MatchObjectDefinition>* found = MatchObjectDefinition::Definitions.Find(completion);
+  const MatchObjectDefinition* win = found ? found->get() : nullptr;
+  if (!win) return false;
+  if (win == &definition) return true;
+  const bool sameChain = win->ChainObj ? win->ChainObj == definition.ChainObj
+                                       : !win->ChainLocID().empty() && win->ChainLocID() == definition.ChainLocID();
+  return sameChain && definition.ChainPosition <= win->ChainPosition;
+}
+
 // A currency pickup the wallet can take now: a tap collects it, as a player collects coins lying
-// about (coins and stone are refused while their wallet is full).
+// about (coins and stone are refused while their wallet is full). What the level's win is made of
+// is kept on the board: a player asked for two large stones does not cash in the stones.
 bool PickupToCollect(const DrawnObject& object) {
   const MatchObjectDefinition* definition = object.Definition();
   const OnTapBehaviorDefinition* tap = definition ? definition->TapBehavior.get() : nullptr;
-  if (!tap) return false;
+  if (!tap || BuildsTowardTheWin(*definition)) return false;
   const std::string& call = tap->CustomTapFunctionName;
   if (call == "CustomCall_EmblemTapped") return !Currencies::IsFull(CurrencyID::Emblems);
   if (call == "CustomCall_StoneTapped") return !Currencies::IsFull(CurrencyID::Stone);

@@ -40,8 +40,11 @@ BoardRegistries& GameBoardContext::CurrentRegistries() {
 }
 
 BoardSite GameBoardContext::CurrentSite() {
-  Board* board = CurrentBoard();
-  return board ? BoardSite(*board) : BoardSite();
+  if (Board* board = CurrentBoard()) return BoardSite(*board);
+  // Off any board (the world map, a dialog before the first level) objects are the game's still:
+  // its definitions, services and lists.
+  if (const std::shared_ptr<const BoardContext>& context = Slot()) return BoardSite(context);
+  return BoardSite();
 }
 
 }  // namespace ashvale

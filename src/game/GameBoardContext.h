@@ -23,7 +23,8 @@ class GameBoardContext {
   // That board's context and lists (the defaults' while there is none).
   static const BoardContext& CurrentBoardContext();
   static BoardRegistries& CurrentRegistries();
-  // Where the game makes objects: on that board, else off any board with the defaults.
+  // Where the game makes objects: on that board, else off any board with the game's context (the
+  // defaults' before the game root filled it).
   static BoardSite CurrentSite();
 };
 

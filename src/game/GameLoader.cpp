@@ -4,16 +4,19 @@
 #include <string_view>
 #include <utility>
 
+#include "board/BoardContext.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
 #include "game/Game.h"
+#include "game/GameBoardHooks.h"
 #include "game/GameLoaderLocalization.h"
+#include "game/LevelSceneTemplates.h"
 #include "game/LoadFunnelEvents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
-#include "ui/localisation/LanguageManager.h"
 #include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/shell/UILoadingScreen.h"
 
 namespace ashvale {
@@ -176,6 +179,10 @@ void GameLoader::LoadLevelOrWorld() {
     platform::EngineLog::LogError("GameLoader: there is no game root to open a level or the world map");
     return;
   }
+  // The board objects' templates, before the first place opens: what is made off any board (the
+  // icons of the world map's dialogs) is made from them as on a board.
+  if (const std::shared_ptr<const BoardContext> context = GameBoardHooks::Context())
+    LevelSceneTemplates::RegisterObjectTemplates(engine(), *context);
   if (!game->StartLevel().empty()) {
     platform::EngineLog::Log("GameLoader: entering the level " + game->StartLevel() + " (asked at start)");
     LoadFunnelEvents::SendLoadEvent(LoadEventType::load_into_level);

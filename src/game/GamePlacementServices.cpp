@@ -33,6 +33,9 @@ void GamePlacementServices::ShowOneButtonDialog(std::string_view titleTerm, std:
 }
 
 void GamePlacementServices::ProcessRewardObjectForSave(SaveData_DrawnObject& record) {
+  // An object recorded before its first frame (an orb made only to be carried) has no GUID yet. The
+  // carried records are kept by GUID, so it takes the next one now and stays apart from the others.
+  if (record.m_guid == DrawnObject::k_NO_GUID) record.m_guid = DrawnObject::s_guidCounter++;
   if (!record.m_exists_monsterData || !record.m_monsterData) return;
   SaveData_Monster monster(*record.m_monsterData);
   monster.m_currentLevelID = std::string();

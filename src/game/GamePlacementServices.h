@@ -34,7 +34,8 @@ class GamePlacementServices final : public PlacementServices {
   // there now, or none (nothing stored) while there is no connected save.
   static std::optional<std::size_t> AddRecordToSavedBringHomeRewards(std::string_view levelId,
                                                                      SaveData_DrawnObject record);
-  // A reward is stored without a dragon's current level: it arrives wherever it is dropped.
+  // A reward is stored without a dragon's current level (it arrives wherever it is dropped) and with
+  // a GUID of its own (a record of an object that never reached its first frame takes the next one).
   static void ProcessRewardObjectForSave(SaveData_DrawnObject& record);
 
  private:

@@ -131,6 +131,10 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
       }
     }
   }
+  RegisterObjectTemplates(engine, context);
+}
+
+void LevelSceneTemplates::RegisterObjectTemplates(platform::Engine& engine, const BoardContext& context) {
   // The dragons' templates first: a dragon kind's name is its visual, not a board object.
   CreatureSceneTemplates::RegisterFor(engine);
   // The fog areas' objects carry their fog area beside the drawn object.

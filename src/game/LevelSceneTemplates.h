@@ -18,6 +18,9 @@ class MapData;
 class LevelSceneTemplates {
  public:
   static void RegisterFor(platform::Engine& engine, const MapData& map, const BoardContext& context);
+  // All of it but the map's cells: what objects made off any board (the icons of the world map's
+  // dialogs, of the shops) are made from too. The game registers these once its data has loaded.
+  static void RegisterObjectTemplates(platform::Engine& engine, const BoardContext& context);
   // The level scene's objects: the main camera over the board, the HUD and the challenge countdown,
   // for the game root whose level they show.
   static void BuildLevelScene(platform::Engine& engine, const GameRootLink& root);

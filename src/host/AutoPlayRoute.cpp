@@ -17,6 +17,7 @@ void AutoPlayRoute::Load() {
   m_leftOrder.clear();
   m_reasons.clear();
   m_finished.clear();
+  m_played.clear();
   if (!m_file) return;
   std::ifstream in(*m_file, std::ios::binary);
   if (!in) return;
@@ -28,6 +29,7 @@ void AutoPlayRoute::Load() {
     m_leftOrder.clear();
     m_reasons.clear();
     m_finished.clear();
+    m_played.clear();
   };
   if (document.is_discarded() || !document.is_object()) return unreadable("not a JSON object");
   if (const auto finished = document.find("finished"); finished != document.end()) {
@@ -35,6 +37,13 @@ void AutoPlayRoute::Load() {
     for (const nlohmann::json& id : *finished) {
       if (!id.is_string()) return unreadable("an entry of \"finished\" is not a text");
       m_finished.push_back(id.get<std::string>());
+    }
+  }
+  if (const auto played = document.find("played"); played != document.end()) {
+    if (!played->is_array()) return unreadable("\"played\" is not a list");
+    for (const nlohmann::json& id : *played) {
+      if (!id.is_string()) return unreadable("an entry of \"played\" is not a text");
+      m_played.push_back(id.get<std::string>());
     }
   }
   const auto left = document.find("left");
@@ -57,9 +66,15 @@ void AutoPlayRoute::Save() const {
   nlohmann::json left = nlohmann::json::array();
   for (std::size_t i = 0; i < m_leftOrder.size(); ++i)
     left.push_back({{"level", m_leftOrder[i]}, {"reason", m_reasons[i]}});
-  const nlohmann::json document = {{"left", std::move(left)}, {"finished", m_finished}};
+  const nlohmann::json document = {{"left", std::move(left)}, {"finished", m_finished}, {"played", m_played}};
   if (!platform::WriteFileAtomically(*m_file, document.dump(2) + "\n"))
     platform::EngineLog::LogWarning("Session: the auto-play's memory " + m_file->string() + " could not be written");
+}
+
+void AutoPlayRoute::Entered(const std::string& levelId) {
+  m_played.erase(std::remove(m_played.begin(), m_played.end(), levelId), m_played.end());
+  m_played.push_back(levelId);
+  Save();
 }
 
 void AutoPlayRoute::Left(const std::string& levelId, const std::string& reason) {
@@ -105,10 +120,17 @@ std::optional<std::string> AutoPlayRoute::Choose(const std::vector<Place>& place
     if (!place.camp && !place.won && place.affordable && !WasLeft(place.levelId)) return place.levelId;
   for (const Place& place : places)
     if (place.camp && place.affordable && !WasLeft(place.levelId)) return place.levelId;
-  for (const std::string& id : m_leftOrder) {
-    const auto offered = std::find_if(places.begin(), places.end(), [&](const Place& p) { return p.levelId == id; });
-    if (offered != places.end() && offered->affordable) return id;
+  // Played longest ago: a place never entered counts as the oldest.
+  const auto playedAt = [&](const std::string& id) {
+    const auto at = std::find(m_played.begin(), m_played.end(), id);
+    return at == m_played.end() ? -1 : static_cast<long>(at - m_played.begin());
+  };
+  const Place* best = nullptr;
+  for (const Place& place : places) {
+    if (!place.affordable || !(place.won || place.camp || WasLeft(place.levelId))) continue;
+    if (!best || playedAt(place.levelId) < playedAt(best->levelId)) best = &place;
   }
+  if (best) return best->levelId;
   return std::nullopt;
 }
 

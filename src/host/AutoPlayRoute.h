@@ -7,10 +7,11 @@
 
 namespace ashvale::host {
 
-// Where the auto-play goes next from the world map, and its memory of the places it left
-// unfinished. The memory outlives the run (a small file in the data folder), so that a later run
-// does not go back first to a level the run before gave up on: a level never left (and not won
-// yet) comes first, then the places left, the one left longest ago first. Main thread only.
+// Where the auto-play goes next from the world map, and its memory of the places it entered and
+// left unfinished. The memory outlives the run (a small file in the data folder), so that a later
+// run does not go back first to a level the run before gave up on: a level never left (and not won
+// yet) comes first, then the camp, then the places left and the won levels, the one played longest
+// ago first. Main thread only.
 class AutoPlayRoute {
  public:
   // A place the map offers: a level or the camp, with what the player knows of it.
@@ -28,6 +29,8 @@ class AutoPlayRoute {
   // replaced at the next change.
   void Load();
 
+  // The place was entered: it is the one played last.
+  void Entered(const std::string& levelId);
   // The place was left unfinished: it goes to the end of the places left (and the file).
   void Left(const std::string& levelId, const std::string& reason);
   // The level was won: it is no longer a place left.
@@ -44,8 +47,9 @@ class AutoPlayRoute {
   const std::vector<std::string>& PlacesLeft() const { return m_leftOrder; }
 
   // The place to enter, of those offered (in the order the player would take them): the first
-  // affordable level neither won nor left; else the camp when it was never left; else the
-  // affordable place left longest ago. None when nothing offered can be entered.
+  // affordable level neither won nor left; else the camp when it was never left; else, of the
+  // affordable places left and the won levels, the one played longest ago (one never entered
+  // first). None when nothing offered can be entered.
   std::optional<std::string> Choose(const std::vector<Place>& places) const;
 
  private:
@@ -55,6 +59,7 @@ class AutoPlayRoute {
   std::vector<std::string> m_leftOrder;  // oldest first
   std::vector<std::string> m_reasons;    // beside m_leftOrder
   std::vector<std::string> m_finished;   // live events played to their end
+  std::vector<std::string> m_played;     // the places entered, the one played last at the end
 };
 
 }  // namespace ashvale::host

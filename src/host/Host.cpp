@@ -278,7 +278,8 @@ int RunHost(const HostOptions& options) {
                                    [&engine](bool focused) { engine.SetApplicationFocus(focused); });
   }
 
-  HostSession session(options.autoPlay, options.dataDir / HostSession::kRouteFileName);
+  HostSession session(options.autoPlay, options.dataDir / HostSession::kRouteFileName,
+                      options.touchScript.empty() ? HostSession::Screens::Session : HostSession::Screens::Script);
   s_session = &session;
   s_stopRequested = false;
   auto previousInt = std::signal(SIGINT, OnSignal);

@@ -136,8 +136,8 @@ std::string WalletText() {
   return text;
 }
 
-HostSession::HostSession(bool autoPlay, std::optional<std::filesystem::path> routeFile)
-    : m_autoPlay(autoPlay), m_route(std::move(routeFile)) {
+HostSession::HostSession(bool autoPlay, std::optional<std::filesystem::path> routeFile, Screens screens)
+    : m_autoPlay(autoPlay), m_screens(screens), m_route(std::move(routeFile)) {
   if (m_autoPlay) m_route.Load();
   GameActionHandler::OnAction.AddListener(ActionListener::Bind<&HostSession::OnGameAction>(this));
 }
@@ -208,7 +208,7 @@ void HostSession::BeforeFrame() {
       TapTheWinScreen(*level);
       TakeTheFreeRewardsHome();
     }
-    if (m_autoPlay && level->State() == LevelStateID::Playing) {
+    if (m_autoPlay && m_screens == Screens::Session && level->State() == LevelStateID::Playing) {
       if (m_leaving)
         StepLeaving();
       else
@@ -291,6 +291,7 @@ void HostSession::OnLevelPlaying(Level& level) {
   m_wallet = WalletNow();
   m_levelsPlayed.push_back(m_levelId);
   m_visits.push_back(Visit{m_levelId, level.HasSaveFile(), Visit::Outcome::Playing, {}});
+  if (m_autoPlay) m_route.Entered(m_levelId);
   m_leaving = false;
   m_goalMark = GoalMark(level);
   m_progressMark = m_merges + m_goalMark;
@@ -447,6 +448,19 @@ std::string HostSession::EventLevelFinished(const Level& level) {
 void HostSession::WatchProgress(const Level& level) {
   if (m_wonLevel == &level) return;
   const double now = Now();
+  // A dialog that holds the level (a goal's reward, a notice) is read and tapped away, as a player
+  // does; the tips and the challenge's intro the auto-play answers itself.
+  IModalDialog* dialog = PopupManager::CurrentDialog();
+  if (!dialog || !dialog->IsShowing()) {
+    m_heldBy = nullptr;
+  } else if (dialog != m_heldBy) {
+    m_heldBy = dialog;
+    m_heldSince = now;
+  } else if (now - m_heldSince >= kDialogReadSeconds) {
+    dialog->Hide();
+    m_heldBy = nullptr;
+    Say("closed a dialog in " + level.ID());
+  }
   const std::int64_t goals = GoalMark(level);
   if (goals != m_goalMark) {
     m_goalMark = goals;

@@ -58,6 +58,8 @@ class HostSession {
   static constexpr double kNoGoalStepSeconds = 240.0;
   // Seconds of a visit to the camp, after which the auto-play goes back to the map.
   static constexpr double kCampVisitSeconds = 120.0;
+  // Seconds a dialog that holds the level stays on screen before the auto-play taps it away.
+  static constexpr double kDialogReadSeconds = 5.0;
 
   // One level played in the run, and how its visit ended.
   struct Visit {
@@ -69,8 +71,13 @@ class HostSession {
     std::string reason;  // why it was left
   };
 
+  // Who answers the dialogs of a level and leaves it: the session, or a touch script that plays the
+  // screens itself (the auto-play then only merges).
+  enum class Screens { Session, Script };
+
   // routeFile: where the auto-play's memory of the places it left is kept; none: this run only.
-  explicit HostSession(bool autoPlay, std::optional<std::filesystem::path> routeFile = std::nullopt);
+  explicit HostSession(bool autoPlay, std::optional<std::filesystem::path> routeFile = std::nullopt,
+                       Screens screens = Screens::Session);
   ~HostSession();
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;
@@ -136,6 +143,7 @@ class HostSession {
   static bool AtRest(const WorldMapManager& map);
 
   bool m_autoPlay = false;
+  Screens m_screens = Screens::Session;
   AutoPlayRoute m_route;
   HostUILog m_uiLog;
   std::vector<Visit> m_visits;
@@ -146,6 +154,9 @@ class HostSession {
   std::int64_t m_goalMark = -1;
   double m_goalAt = 0.0;
   double m_visitStartedAt = 0.0;
+  // The dialog on screen in the level and since when (the engine's unscaled clock).
+  const void* m_heldBy = nullptr;
+  double m_heldSince = 0.0;
   // Leaving the level: why, and the frames to wait before the next tap (a tap takes two frames and
   // a dialog a few to open).
   bool m_leaving = false;

@@ -1,16 +1,21 @@
 // The auto-play on a built-in level, frame by frame: it merges by setting drag targets and releasing
 // the objects as a player's drag does, clears a target held by an unlike object first, brings a key
-// object's kind onto its cell before anything else, taps only small objects, waits while the
-// simulation is paused, and stops when the level is no longer playing.
+// object's kind onto its cell before anything else, taps only small objects, collects pickups but
+// not those the level's win is made of, waits while the simulation is paused, and stops when the
+// level is no longer playing.
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "InputSessionTestSupport.h"
 #include "board/Component_KeyObject.h"
+#include "core/CurrencyID.h"
+#include "economy/Currencies.h"
 #include "game/AutoMergeUtility.h"
 #include "game/GameActionHandler.h"
 
@@ -19,13 +24,16 @@ namespace {
 
 using Auto = AutoMergeUtility;
 
-// The game as the board sees it, with a level that can stop playing and a pause switch.
+// The game as the board sees it, with a level that can stop playing, a pause switch and the
+// level's win object.
 class AutoPlayServices : public SessionServices {
  public:
   bool playing = true;
   bool paused = false;
+  std::string completion;
   bool IsLevelPlaying() const override { return playing; }
   bool IsSimulationPaused() const override { return paused; }
+  std::string LevelCompletionPrefabName() const override { return completion; }
 };
 
 class AutoMergeTest : public InputSessionFixture {
@@ -210,6 +218,53 @@ TEST_F(AutoMergeTest, OnlySmallObjectsWithTapsLeftAreTappedOnceNothingElseCanBeD
   EXPECT_EQ(action->MoveObject, small);
   EXPECT_EQ(action->MoveTarget, nullptr) << "a tap";
   EXPECT_EQ(Auto::ActiveActionType(), Auto::ActionType::Tap);
+}
+
+// Currency pickups lying about are collected once nothing else can be done, but not what the level's
+// win is made of: its win object and the lower links of that object's chain.
+TEST_F(AutoMergeTest, PickupsAreCollectedButNotTheOnesTheWinIsMadeOf) {
+  struct Case {
+    const char* completion;
+    std::set<std::string> collected;
+  };
+  const Case cases[] = {
+      {"Stone_4", {"Magic_Coin_1_Root", "Stone_5"}},
+      {"Stone_2", {"Magic_Coin_1_Root", "Stone_4", "Stone_5"}},
+      {"Dreamflower_5", {"Magic_Coin_1_Root", "Stone_2", "Stone_4", "Stone_5"}},
+      {"", {"Magic_Coin_1_Root", "Stone_2", "Stone_4", "Stone_5"}},
+  };
+  // Wallets with room for what is collected; the caps as they were come back at the end.
+  std::vector<std::pair<CurrencyID, std::optional<Currencies::Amount>>> caps;
+  for (CurrencyID currency : {CurrencyID::Stone, CurrencyID::Emblems}) {
+    const Currencies::Amount* cap = Currencies::CurrencyCaps.Find(currency);
+    caps.emplace_back(currency, cap ? std::optional(*cap) : std::nullopt);
+    Currencies::CurrencyCaps.Set(currency, 1000);
+  }
+  for (const char* prefab : {"Stone_2", "Stone_4", "Stone_5", "Magic_Coin_1_Root"})
+    ASSERT_NE(MatchObjectDefinition::Definitions[prefab], nullptr) << prefab;
+  // Apart from each other, on living land outside the fog.
+  Place("Stone_2", 2, 4);
+  Place("Stone_4", 6, 2);
+  Place("Stone_5", 4, 6);
+  Place("Magic_Coin_1_Root", 1, 6);
+  Frames(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("win object '") + c.completion + "'");
+    autoServices->completion = c.completion;
+    Auto::ResetState();
+    std::set<std::string> tapped;
+    for (int i = 0; i < 200; ++i) {
+      const auto action = Auto::GenerateAutoPlayAction();
+      if (action && action->MoveObject && !action->MoveTarget) tapped.insert(action->MoveObject->PrefabName());
+    }
+    EXPECT_EQ(tapped, c.collected);
+  }
+  for (const auto& [currency, cap] : caps) {
+    if (cap)
+      Currencies::CurrencyCaps.Set(currency, *cap);
+    else
+      Currencies::CurrencyCaps.Remove(currency);
+  }
 }
 
 TEST_F(AutoMergeTest, StartingTwiceOrStoppingTwiceChangesNothing) {

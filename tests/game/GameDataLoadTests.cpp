@@ -443,14 +443,14 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_NE(QuorHandler::GetSystem<ThreadQueueSystem>(), nullptr);
   EXPECT_TRUE(m_hidden->activeSelf());
   EXPECT_NE(TilesetManager::Instance().FindCachedTileset("Land"), nullptr);
-  EXPECT_EQ(LevelDataManager::LevelData.Count(), 13);
-  EXPECT_TRUE(log.Contains("LevelDataManager: 13 levels loaded, 0 stars earned"));
-  EXPECT_TRUE(log.Contains("GoalManager: 37 goals loaded"));
-  EXPECT_EQ(GoalManager::AllGoals.size(), 37u);
+  EXPECT_EQ(LevelDataManager::LevelData.Count(), 14);
+  EXPECT_TRUE(log.Contains("LevelDataManager: 14 levels loaded, 0 stars earned"));
+  EXPECT_TRUE(log.Contains("GoalManager: 41 goals loaded"));
+  EXPECT_EQ(GoalManager::AllGoals.size(), 41u);
   EXPECT_EQ(SleepingTimeData::Rows().size(), 3u) << "the content's mastery tiers";
 
   // The tip table of the content.
-  EXPECT_TRUE(log.Contains("TomeTipManager: 16 tips with 2 further pages loaded"));
+  EXPECT_TRUE(log.Contains("TomeTipManager: 18 tips with 2 further pages loaded"));
   // The modules of features not in this build say so.
   // Pending modules, the daily-quest record of the player data, finalisation (the saved settings
   // record is read by the settings and audio steps now; the pending cloud upload is cloud save's, the

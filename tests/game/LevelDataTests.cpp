@@ -213,6 +213,7 @@ TEST_F(LevelDataTest, TheBuiltInSheetHoldsEveryKindOfLevelEachWithItsMap) {
                         {"Level_Grasslands_1", false, false, 0},
                         {"Level_Grasslands_2", false, false, 0},
                         {"Level_Grasslands_3", false, false, 0},
+                        {"Level_Grasslands_4", false, false, 0},
                         {"Level_Challenge_1", false, true, 0},
                         {"Level_Event_Harvest_1", false, false, 1},
                         {"Level_Event_Puzzle_1", false, false, 2},

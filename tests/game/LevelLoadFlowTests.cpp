@@ -819,23 +819,33 @@ TEST_F(LevelSaveFlowTest, TheCampDropsItsBringHomeRewardsAsOneOrbAndItsTimedSave
   log.Clear();
 }
 
-// A reward given away from the camp goes into the camp's bring-home rewards as an orb and is saved
-// at once; the camp drops it when it opens.
+// Rewards given away from the camp go into the camp's bring-home rewards as orbs and are saved at
+// once; the camp drops them when it opens. Orbs made and carried off within one frame (before their
+// first frame gives them a GUID) are each kept under a GUID of their own.
 TEST_F(LevelSaveFlowTest, ARewardGivenAwayFromTheCampIsSavedForTheCampAndDroppedThere) {
   game->LoadLevel("Level_Start_1");
   FramesUntil(GameStateID::InLevel);
   ASSERT_NE(game->CurrentLevel(), nullptr);
   Frames(2);
   EXPECT_FALSE(GameBoardContext::CurrentBoardContext().Placement().InHomeCamp());
-  LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), "Dreamflower_3", ItemSource::Untracked,
-                                 LootOrb::LootOrbSource::Player);
-  ASSERT_NE(orb, nullptr);
-  ASSERT_TRUE(
-      GameBoardContext::CurrentBoardContext().Placement().AddItemToSavedBringHomeRewards("Level_Home", *orb->Object()));
-  orb->Object()->DestroyDrawnObject_Immediate(DeathReasonID::None);
+  for (const char* reward : {"Dreamflower_3", "Dreamflower_3"}) {
+    LootOrb* orb =
+        LootOrb::Create(GameBoardContext::CurrentSite(), reward, ItemSource::Untracked, LootOrb::LootOrbSource::Player);
+    ASSERT_NE(orb, nullptr);
+    ASSERT_TRUE(GameBoardContext::CurrentBoardContext().Placement().AddItemToSavedBringHomeRewards("Level_Home",
+                                                                                                   *orb->Object()));
+    orb->Object()->DestroyDrawnObject_Immediate(DeathReasonID::None);
+  }
   for (int i = 0; i < 10 && !Has("_BringHome"); ++i) Frames(1);
   ASSERT_TRUE(Has("_BringHome")) << "saved at once";
-  EXPECT_EQ(SaveData_BringHome(*manager->GetGameState("_BringHome")).m_drawnObjectsData->size(), 1u);
+  const SaveData_BringHome saved(*manager->GetGameState("_BringHome"));
+  ASSERT_EQ(saved.m_drawnObjectsData->size(), 2u);
+  const std::uint64_t first = (*saved.m_drawnObjectsData)[0].m_guid;
+  const std::uint64_t second = (*saved.m_drawnObjectsData)[1].m_guid;
+  EXPECT_NE(first, DrawnObject::k_NO_GUID);
+  EXPECT_NE(second, DrawnObject::k_NO_GUID);
+  EXPECT_NE(first, second);
+  EXPECT_FALSE(log.Contains("is carried twice"));
 
   game->LoadLevel("Level_Home");
   for (int i = 0; i < 40 && !(game->CurrentLevel() && game->CurrentLevel()->ID() == "Level_Home" &&
@@ -844,7 +854,7 @@ TEST_F(LevelSaveFlowTest, ARewardGivenAwayFromTheCampIsSavedForTheCampAndDropped
     Frames(1);
   ASSERT_TRUE(game->CurrentLevel() && game->CurrentLevel()->ID() == "Level_Home");
   EXPECT_TRUE(GameBoardContext::CurrentBoardContext().Placement().InHomeCamp());
-  EXPECT_TRUE(log.Contains("Level Level_Home: dropping 1 bring-home rewards"));
+  EXPECT_TRUE(log.Contains("Level Level_Home: dropping 2 bring-home rewards"));
   log.Clear();
 }
 

@@ -26,12 +26,13 @@ Place Camp(bool affordable = true) {
   return Place{"Level_Home", false, affordable, true};
 }
 
-TEST(AutoPlayRoute, ChoosesAFreshLevelFirstThenTheCampThenThePlaceLeftLongestAgo) {
+TEST(AutoPlayRoute, ChoosesAFreshLevelFirstThenTheCampThenThePlacePlayedLongestAgo) {
   struct Case {
     const char* name;
-    std::vector<std::string> leftBefore;  // oldest first
+    std::vector<std::string> leftBefore;  // entered and left, oldest first
     std::vector<Place> places;            // as the map offers them, highest first
     std::optional<std::string> expected;
+    std::vector<std::string> playedBefore = {};  // entered (and won), before those left
   };
   const std::vector<Case> cases = {
       {"the highest level neither won nor left", {}, {Level("C"), Level("B"), Camp()}, "C"},
@@ -45,13 +46,42 @@ TEST(AutoPlayRoute, ChoosesAFreshLevelFirstThenTheCampThenThePlaceLeftLongestAgo
       {"a place left that the map no longer offers is passed over", {"X", "B"}, {Level("B")}, "B"},
       {"nothing can be entered", {}, {Level("C", false, false)}, std::nullopt},
       {"nothing offered", {"C"}, {}, std::nullopt},
+      {"every level won and the camp left: the won level played longest ago",
+       {"Level_Home"},
+       {Level("C", true), Level("B", true), Camp()},
+       "B",
+       {"B", "C"}},
+      {"a won level never entered in memory comes before those played",
+       {"Level_Home"},
+       {Level("C", true), Level("B", true), Camp()},
+       "C",
+       {"B"}},
+      {"a level left and a won one: the one played longer ago", {"C"}, {Level("C"), Level("B", true)}, "B", {"B"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AutoPlayRoute route;
-    for (const std::string& id : c.leftBefore) route.Left(id, "no progress");
+    for (const std::string& id : c.playedBefore) route.Entered(id);
+    for (const std::string& id : c.leftBefore) {
+      route.Entered(id);
+      route.Left(id, "no progress");
+    }
     EXPECT_EQ(route.Choose(c.places), c.expected);
   }
+}
+
+TEST(AutoPlayRoute, OnceEveryLevelIsWonTheCampAndTheLevelsTakeTurns) {
+  AutoPlayRoute route;
+  const std::vector<Place> places = {Level("C", true), Level("B", true), Camp()};
+  std::vector<std::string> taken;
+  for (int visit = 0; visit < 6; ++visit) {
+    const std::optional<std::string> next = route.Choose(places);
+    ASSERT_TRUE(next);
+    taken.push_back(*next);
+    route.Entered(*next);
+    if (*next == "Level_Home") route.Left(*next, "the visit is over");
+  }
+  EXPECT_EQ(taken, (std::vector<std::string>{"Level_Home", "C", "B", "Level_Home", "C", "B"}));
 }
 
 TEST(AutoPlayRoute, APlaceLeftAgainGoesLastAndAWinForgetsIt) {

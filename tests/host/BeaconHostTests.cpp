@@ -29,10 +29,10 @@ namespace {
 
 using host_test::Count;
 
-// Error lines other than the settings reader's about the test's experiment members, which it does
-// not keep as settings (they reach the experiment configuration).
+// Error lines: none, the A/B test's experiment members included (they reach the experiment
+// configuration, and the settings reader passes them over).
 std::size_t UnexpectedErrors(const std::string& log) {
-  return Count(log, "[Error]") - Count(log, "[Error] Unregistered feature ");
+  return Count(log, "[Error]");
 }
 
 class BeaconHost : public ::testing::Test {

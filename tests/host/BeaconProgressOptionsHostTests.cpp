@@ -35,7 +35,7 @@ constexpr long long kUtcStart = 1800000000;
 constexpr int kFrames = 6000;
 
 std::size_t UnexpectedErrors(const std::string& log) {
-  return Count(log, "[Error]") - Count(log, "[Error] Unregistered feature ");
+  return Count(log, "[Error]");
 }
 
 class BeaconProgressOptionsHost : public ::testing::Test {

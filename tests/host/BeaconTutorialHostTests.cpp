@@ -172,8 +172,7 @@ TEST_F(BeaconTutorialHost, AnOlderVariantPlayerIsMigratedOnceAndTheBeaconShowsTh
         described = platform::UIDump::Text(*platform::Engine::Current());
     };
     ASSERT_EQ(ashvale::host::RunHost(options), 0);
-    for (const auto& line : log.Errors())
-      if (line.find("Unregistered feature ") == std::string::npos) errors.push_back(line);
+    for (const auto& line : log.Errors()) errors.push_back(line);
     EXPECT_EQ(log.Count(kMigrated), 1);
     EXPECT_EQ(log.Count("V3 migration is marked done"), 0);
   }
@@ -193,7 +192,7 @@ TEST_F(BeaconTutorialHost, AnOlderVariantPlayerIsMigratedOnceAndTheBeaconShowsTh
   EXPECT_EQ(Count(again, "Beacons: Grinding_Event_Beacon is placed"), 1u) << again;
   EXPECT_EQ(Count(again, "migrated from"), 0u) << again;
   EXPECT_EQ(Count(again, "V3 migration is marked done"), 0u) << again;
-  EXPECT_EQ(Count(again, "[Error]"), Count(again, "[Error] Unregistered feature ")) << again;
+  EXPECT_EQ(Count(again, "[Error]"), 0u) << again;
   const ashvale::SaveData_BeaconMissionProgress after = Saved();
   EXPECT_TRUE(after.DidMigrateGrindingEventV4FromV3);
   EXPECT_EQ(after.Progress->at(ashvale::FeatureBeaconType::GrindingEvent).Level, 2);
@@ -210,7 +209,7 @@ TEST_F(BeaconTutorialHost, TheFirstCompletedMissionBringsTheClaimTipOnceAndTheCl
   EXPECT_EQ(Count(merge, "Beacons: GrindingEvent task Dreamflower_1 1/1"), 1u) << merge;
   EXPECT_EQ(Count(merge, "Beacons: the GrindingEvent beacon's claim tutorial starts"), 1u) << merge;
   EXPECT_EQ(Count(merge, "UI: tip shown BeaconUpgrades_Tut_BeaconUpgrades_2"), 1u) << merge;
-  EXPECT_EQ(Count(merge, "[Error]"), Count(merge, "[Error] Unregistered feature ")) << merge;
+  EXPECT_EQ(Count(merge, "[Error]"), 0u) << merge;
   nlohmann::json preferences = Preferences();
   EXPECT_TRUE(Flag(preferences, "BeaconClaimRewardTutorialStarted")) << preferences.dump();
   EXPECT_FALSE(Flag(preferences, "BeaconClaimTutorialFinished"));
@@ -232,7 +231,7 @@ TEST_F(BeaconTutorialHost, TheFirstCompletedMissionBringsTheClaimTipOnceAndTheCl
   EXPECT_EQ(Count(claim, "Beacons: GrindingEvent mission claimed: 1 x Chest_Red_1 dropped in an orb"), 1u) << claim;
   EXPECT_EQ(Count(claim, "claim tutorial starts"), 0u) << "started once";
   EXPECT_EQ(Count(claim, "UI: tip shown BeaconUpgrades_Tut"), 0u) << claim;
-  EXPECT_EQ(Count(claim, "[Error]"), Count(claim, "[Error] Unregistered feature ")) << claim;
+  EXPECT_EQ(Count(claim, "[Error]"), 0u) << claim;
   preferences = Preferences();
   EXPECT_TRUE(Flag(preferences, "BeaconClaimTutorialFinished")) << preferences.dump();
 }

@@ -5,6 +5,7 @@
 // and the level HUD's countdown to the next, and when that countdown ends the next chalice arrives.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "SavedFiles.h"
+#include "core/CurrencyID.h"
+#include "economy/Currencies.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "game/Game.h"
@@ -75,6 +78,16 @@ std::vector<std::string> OtherErrors(const testing_support::LogCapture& log) {
   return errors;
 }
 
+// The log lines that start with `head` and end with `tail`.
+int Count(const testing_support::LogCapture& log, const std::string& head, const std::string& tail) {
+  int count = 0;
+  for (const std::string& line : log.Messages(platform::LogType::Log))
+    if (line.rfind(head, 0) == 0 && line.size() >= tail.size() &&
+        line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+      ++count;
+  return count;
+}
+
 class ChaliceRefillHost : public ::testing::Test {
  protected:
   ChaliceRefillHost() {
@@ -105,11 +118,21 @@ TEST_F(ChaliceRefillHost, ChalicesSpentOnLevelsComeBackOneAPeriodAtTheNextStartA
     {
       testing_support::LogCapture log;
       options.dt = 0.1;
-      options.frames = 5000;
+      // The run ends (as a stop signal ends it: with its save) once two levels have been paid for and
+      // the second has been played a while; the frame count only bounds it.
+      options.frames = 12000;
       options.autoPlay = true;
       options.utcStart = kFirstStart;
       std::string mapBar;
+      std::string endLevel;
+      int framesInPaidLevel = 0;
       options.beforeFrame = [&](int) {
+        const Game* game = Game::Instance();
+        const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
+        endLevel = level && level->State() == ashvale::LevelStateID::Playing ? level->ID() : std::string();
+        const bool twoPaid = ashvale::Currencies::SaveApplied &&
+                             ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy) <= kChaliceCap - 2;
+        if (twoPaid && !endLevel.empty() && !level->IsHomeLevel() && ++framesInPaidLevel == 100) ::raise(SIGTERM);
         platform::Engine* engine = platform::Engine::Current();
         if (!mapBar.empty() || !engine || !ashvale::WorldMap_UIEventHandler::TryGetInstance() ||
             !ashvale::WorldMapManager::ReadyForTouches())
@@ -119,8 +142,8 @@ TEST_F(ChaliceRefillHost, ChalicesSpentOnLevelsComeBackOneAPeriodAtTheNextStartA
       };
       seen["exit"] = ashvale::host::RunHost(options);
       seen["mapBar"] = mapBar;
-      seen["enteredThird"] = log.Contains("Session: playing Level_Grasslands_2 (fresh from its map)");
-      seen["wonThird"] = log.Contains("Session: won Level_Grasslands_2");
+      seen["endLevel"] = endLevel;
+      seen["paidLevels"] = Count(log, "WorldMap: entering ", " chalices");
       seen["errors"] = OtherErrors(log);
     }
     std::ofstream(m_dir / "first.json") << seen.dump();
@@ -133,9 +156,10 @@ TEST_F(ChaliceRefillHost, ChalicesSpentOnLevelsComeBackOneAPeriodAtTheNextStartA
   ASSERT_FALSE(firstText.empty()) << "the first start reported back";
   const nlohmann::json first = nlohmann::json::parse(firstText);
   ASSERT_EQ(first["exit"], 0);
-  ASSERT_EQ(first["enteredThird"], true) << "the auto-play entered the third level, paying chalices for the second "
-                                            "and the third";
-  EXPECT_EQ(first["wonThird"], false);
+  ASSERT_GE(first["paidLevels"].get<int>(), 2) << "the auto-play paid chalices for two levels at least";
+  // The level played when the run ended is reopened by the next start.
+  const std::string endLevel = first["endLevel"];
+  ASSERT_FALSE(endLevel.empty()) << "the first run ended in a level";
   EXPECT_TRUE(first["errors"].empty()) << first["errors"].dump();
   // The world map's chalice bar shows the countdown beside the amount: a new player's first chalice
   // is due five minutes after the start, a few seconds before the map is up (the largest unit,
@@ -171,7 +195,7 @@ TEST_F(ChaliceRefillHost, ChalicesSpentOnLevelsComeBackOneAPeriodAtTheNextStartA
     if (++hudFrames == 30) levelBar = Subtree(platform::UIDump::Text(*engine), "Bar_Energy");
   };
   ASSERT_EQ(ashvale::host::RunHost(options), 0);
-  EXPECT_TRUE(log.Contains("GameLoader: reopening the level Level_Grasslands_2"));
+  EXPECT_TRUE(log.Contains("GameLoader: reopening the level " + endLevel));
   ASSERT_FALSE(levelBar.empty()) << "the level HUD came up";
   EXPECT_EQ(LabelText(levelBar, "ValueLabel"), std::to_string(chalices + 1)) << levelBar;
   // 290 s to the next chalice, in the largest unit rounded up.
@@ -183,7 +207,7 @@ TEST_F(ChaliceRefillHost, ChalicesSpentOnLevelsComeBackOneAPeriodAtTheNextStartA
   for (const std::string& line : log.Messages(platform::LogType::Log)) {
     std::smatch found;
     if (line.rfind("Session: wallet ", 0) != 0 || !std::regex_search(line, found, energy)) continue;
-    if (line.rfind("Session: wallet in Level_Grasslands_2: ", 0) == 0) inLevel.push_back(std::stoll(found[1]));
+    if (line.rfind("Session: wallet in " + endLevel + ": ", 0) == 0) inLevel.push_back(std::stoll(found[1]));
     if (line.rfind("Session: wallet Emblems", 0) == 0) summary = line;
   }
   ASSERT_FALSE(inLevel.empty()) << "logged as play changes the wallet";

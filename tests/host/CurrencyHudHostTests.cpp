@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "TipReader.h"
 #include "economy/Currencies.h"
-#include "game/dialogs/Component_NGUI_ModalConfirmPurchase.h"
-#include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "game/dialogs/Component_NGUI_ModalConfirmPurchase.h"
 #include "game/widgets/Component_CurrencyBar.h"
 #include "host/Host.h"
 #include "platform/engine/GameObject.h"
@@ -22,6 +22,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace {
@@ -53,6 +54,8 @@ TEST(CurrencyHudHost, TheChaliceBarsRefillButtonBuysChalicesAndTheBarsCountTowar
   std::vector<std::string> gemLabels, chaliceLabels;
   bool burstOverIcon = false;
   options.beforeFrame = [&](int) {
+    // The first level's tip (its fog can be opened) is read as it comes up.
+    host_test::ConfirmShownTip();
     ashvale::Game* game = ashvale::Game::Instance();
     InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
     if (!game || !hud) return;
@@ -61,7 +64,7 @@ TEST(CurrencyHudHost, TheChaliceBarsRefillButtonBuysChalicesAndTheBarsCountTowar
     switch (step) {
       case Step::Boot: {
         const ashvale::Level* level = game->CurrentLevel();
-        if (!level || level->State() != ashvale::LevelStateID::Playing) return;
+        if (!level || level->State() != ashvale::LevelStateID::Playing || host_test::TipOrDialogUp()) return;
         barsBound = gems && chalices && BarOf(hud->Bar_Emblems) && BarOf(hud->Bar_Stone) && hud->Obj_ChaliceIcon;
         if (!barsBound) {
           step = Step::Done;

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "TipReader.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Component_FilledWithDeath.h"
@@ -61,6 +62,9 @@ TEST(DeadLandHost, AMergeOnDeadLandAndALifeParticleHealTheGrasslandsDeadArea) {
   int particlesSeen = 0;
   std::set<const DrawnObject*> particles;
   options.beforeFrame = [&](int frame) {
+    // The level's tips are read as they come up, before the player touches the board.
+    host_test::ConfirmShownTip();
+    if (startedAt < 0 && host_test::TipOrDialogUp()) return;
     ashvale::Game* game = ashvale::Game::Instance();
     if (!game || !ashvale::Game::IsLoaded() || !game->CurrentLevel()) return;
     const ashvale::Level& level = *game->CurrentLevel();

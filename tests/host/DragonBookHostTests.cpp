@@ -1,8 +1,9 @@
 // The dragon book through the host's own start-up: in the camp the HUD's book button shows once the
 // camp's dragon power reaches 5 (a created dragon shows it), counts the kinds that could merge from
-// the book, and opens the older screen, or the newer one once the experiment says so at the next tap;
-// tapped from the content's touch script, the newer screen shows its tabs and cards as scroll view
-// elements bound to their data.
+// the book, and opens the older screen while no experiment says otherwise, or the newer one once the
+// player is in the content's A/B test (the loopback A/B server offering it), whose variant turns the
+// newer book on; tapped from the content's touch script, the newer screen shows its tabs and cards as
+// scroll view elements bound to their data.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ABTestModule.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardRegistries.h"
@@ -28,6 +30,7 @@
 #include "game/GameBoardHooks.h"
 #include "game/GameData.h"
 #include "game/Level.h"
+#include "game/creatures/MonsterManager.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -57,8 +60,19 @@ class DragonBookHost : public ::testing::Test {
     options.level = "Level_Home";
   }
   ~DragonBookHost() override {
-    ashvale::HUD_Button_DragonBook::UseNewDragonbook = nullptr;
+    m_abTest.Stop();
     std::filesystem::remove_all(m_dir);
+  }
+
+  // The game registers into the content's A/B test, as scripts/run has it.
+  void OfferTheContentsABTest() {
+    std::string problem;
+    auto offer = loopback::ABTestModule::ReadOffer(
+        std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "abtest" / "shop-v2.json", problem);
+    ASSERT_TRUE(offer) << problem;
+    m_abTest.SetOffer(offer);
+    ASSERT_TRUE(m_abTest.Start("127.0.0.1", 0, &problem)) << problem;
+    options.abTestServer = m_abTest.BaseUrl();
   }
 
   std::vector<std::string> OtherErrors() const {
@@ -71,17 +85,19 @@ class DragonBookHost : public ::testing::Test {
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-book-host");
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
+  loopback::ABTestModule m_abTest;
 };
 
-TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheBookTheExperimentPicksAtEachTap) {
+// A player in no A/B test: the button shows at a camp power of 5 and opens the older screen.
+TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheOlderBookWithoutTheExperiment) {
   options.frames = 400;
-  enum class Step { Boot, Created, OlderAsked, Older, NewerAsked, Newer } step = Step::Boot;
+  enum class Step { Boot, Created, OlderAsked, Older } step = Step::Boot;
   int powerAtBoot = -1;
   bool shownAtBoot = false;
+  bool switchOn = true;
   std::string pip;
   std::size_t olderTabs = 0;
-  std::size_t newerTabs = 0;
-  bool newerFlag = false;
+  bool newerShown = false;
   options.beforeFrame = [&](int) {
     Game* game = Game::Instance();
     ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
@@ -109,6 +125,7 @@ TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheBookTheExpe
     if (step == Step::Created && shown->activeSelf()) {
       ASSERT_GE(ashvale::GameBoardHooks::Context()->Registries().TotalDragonPower, 5);
       if (const platform::TextLabel* label = button->widgets().Label_DragonBook_PipCount.Get()) pip = label->text();
+      switchOn = ashvale::ScalableDragonsExperimentData::s_UseNewDragonbook();
       button->OnClick_DragonBookButton();
       step = Step::OlderAsked;
       return;
@@ -116,33 +133,58 @@ TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheBookTheExpe
     // The queue brings the screen up at its next step.
     if (step == Step::OlderAsked) {
       auto* older = OpenDialog<ashvale::DragonBookView>();
-      ASSERT_NE(older, nullptr) << "the experiment off opens the older screen";
+      ASSERT_NE(older, nullptr) << "without the experiment the older screen opens";
       olderTabs = older->GetTabs().size();
+      newerShown = OpenDialog<ashvale::ModalDragonBook_UGUI>() != nullptr;
       older->OnClose();
       step = Step::Older;
-      return;
-    }
-    if (step == Step::Older && OpenDialog<ashvale::DragonBookView>() == nullptr) {
-      ashvale::HUD_Button_DragonBook::UseNewDragonbook = [] { return true; };
-      button->OnClick_DragonBookButton();
-      step = Step::NewerAsked;
-      return;
-    }
-    if (step == Step::NewerAsked) {
-      auto* newer = OpenDialog<ashvale::ModalDragonBook_UGUI>();
-      ASSERT_NE(newer, nullptr) << "the flag is read at the tap";
-      newerTabs = static_cast<std::size_t>(newer->widgets().tabQVScrollView.Get()->ElementDataCount());
-      newerFlag = OpenDialog<ashvale::DragonBookView>() == nullptr;
-      step = Step::Newer;
     }
   };
   ASSERT_EQ(ashvale::host::RunHost(options), 0);
-  ASSERT_EQ(step, Step::Newer);
+  ASSERT_EQ(step, Step::Older);
   EXPECT_EQ(shownAtBoot, powerAtBoot >= 5) << "shown after loading exactly at a camp power of 5 or more";
   EXPECT_EQ(pip, "1") << "one kind with three alike dragons";
+  EXPECT_FALSE(switchOn) << "no experiment record: the older book";
   EXPECT_EQ(olderTabs, ashvale::GameData::breeds.size());
-  EXPECT_EQ(newerTabs, ashvale::GameData::breeds.size());
-  EXPECT_TRUE(newerFlag) << "the older screen stays closed";
+  EXPECT_FALSE(newerShown);
+  const auto errors = OtherErrors();
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+// A new player registered into the content's A/B test: the variant turns the newer book on, and the
+// camp's button opens it.
+TEST_F(DragonBookHost, TheCampButtonOpensTheNewerBookForAPlayerInTheContentsABTest) {
+  options.frames = 400;
+  ASSERT_NO_FATAL_FAILURE(OfferTheContentsABTest());
+  bool asked = false;
+  bool switchOn = false;
+  std::size_t newerTabs = 0;
+  bool olderShown = true;
+  options.beforeFrame = [&](int) {
+    Game* game = Game::Instance();
+    ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
+    if (!level || level->ID() != "Level_Home" || level->State() != ashvale::LevelStateID::Playing) return;
+    ashvale::HUD_Button_DragonBook* button = ashvale::HUD_Button_DragonBook::Button();
+    ASSERT_NE(button, nullptr);
+    const platform::GameObject* shown = button->widgets().Obj_DragonBookButton.Get();
+    if (!asked) {
+      if (!shown || !shown->activeSelf()) return;
+      switchOn = ashvale::ScalableDragonsExperimentData::s_UseNewDragonbook();
+      button->OnClick_DragonBookButton();
+      asked = true;
+      return;
+    }
+    if (newerTabs != 0) return;
+    if (auto* newer = OpenDialog<ashvale::ModalDragonBook_UGUI>()) {
+      newerTabs = static_cast<std::size_t>(newer->widgets().tabQVScrollView.Get()->ElementDataCount());
+      olderShown = OpenDialog<ashvale::DragonBookView>() != nullptr;
+    }
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_TRUE(asked) << "the camp's button showed";
+  EXPECT_TRUE(switchOn) << "the A/B test's variant turns the newer book on";
+  EXPECT_EQ(newerTabs, ashvale::GameData::breeds.size()) << "the tap opened the newer book";
+  EXPECT_FALSE(olderShown) << "the older screen stays closed";
   const auto errors = OtherErrors();
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }
@@ -158,7 +200,7 @@ TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTh
   // each bound to its data.
   options.frames = 200;
   options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dragon_book.touch";
-  ashvale::HUD_Button_DragonBook::UseNewDragonbook = [] { return true; };
+  ASSERT_NO_FATAL_FAILURE(OfferTheContentsABTest());
   std::string dump;
   int framesOpen = 0;
   std::vector<std::string> tabBreeds, shownBreeds;
@@ -236,7 +278,7 @@ std::vector<std::string> ShownTabs(const ashvale::QVScrollView& strip) {
 TEST_F(DragonBookHost, TheNewerBooksTabStripDraggedThroughTheEngineInputBindsTheTabsItShowsAndRecyclesTheRest) {
   options.frames = 300;
   options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dragon_book.touch";
-  ashvale::HUD_Button_DragonBook::UseNewDragonbook = [] { return true; };
+  ASSERT_NO_FATAL_FAILURE(OfferTheContentsABTest());
   int framesOpen = 0;
   std::vector<std::string> before, after;
   std::size_t pooledBefore = 0, pooledAfter = 0, made = 0, shownAfter = 0;

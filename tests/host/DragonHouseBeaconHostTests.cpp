@@ -22,9 +22,9 @@ namespace {
 
 using host_test::Count;
 
-// Error lines other than the settings reader's about the sample A/B variant's experiment keys.
+// Error lines: none, the sample A/B variant's experiment keys included.
 std::size_t UnexpectedErrors(const std::string& log) {
-  return Count(log, "[Error]") - Count(log, "[Error] Unregistered feature ");
+  return Count(log, "[Error]");
 }
 
 class DragonHouseBeaconHost : public ::testing::Test {

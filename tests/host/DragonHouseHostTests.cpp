@@ -39,9 +39,9 @@ using host_test::WriteText;
 constexpr const char* k_housePart = "68";
 constexpr const char* k_basket = "2";
 
-// Error lines other than the settings reader's about the sample A/B variant's experiment keys.
+// Error lines: none, the sample A/B variant's experiment keys included.
 std::size_t UnexpectedErrors(const std::string& log) {
-  return Count(log, "[Error]") - Count(log, "[Error] Unregistered feature ");
+  return Count(log, "[Error]");
 }
 
 class DragonHouseHost : public ::testing::Test {

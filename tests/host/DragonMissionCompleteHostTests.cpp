@@ -72,9 +72,9 @@ std::string OpenTheScreen() {
          "\n2.50 tap 0 " + kHubClaim + "\n";
 }
 
-// Error lines other than the settings reader's about the test's experiment members.
+// Error lines: none, the A/B test's experiment members included.
 std::size_t UnexpectedErrors(const std::string& log) {
-  return Count(log, "[Error]") - Count(log, "[Error] Unregistered feature ");
+  return Count(log, "[Error]");
 }
 
 class DragonMissionCompleteHost : public ::testing::Test {

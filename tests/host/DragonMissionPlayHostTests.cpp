@@ -79,9 +79,7 @@ std::vector<std::string> UnexpectedErrors(const std::string& log) {
   std::vector<std::string> errors;
   for (std::size_t at = log.find("[Error]"); at != std::string::npos; at = log.find("[Error]", at + 1)) {
     const std::string line = log.substr(at, log.find('\n', at) - at);
-    if (line.find("Unknown music track index") == std::string::npos &&
-        line.find("Unregistered feature ") == std::string::npos)
-      errors.push_back(line);
+    if (line.find("Unknown music track index") == std::string::npos) errors.push_back(line);
   }
   return errors;
 }

@@ -207,9 +207,7 @@ TEST_F(DragonMissionPrepHost, TheHubsCardOpensThePrepWhoseAutofillAndStartSendTh
   EXPECT_EQ(saved.ActiveMissions[0].AssignedDragons, (std::vector<std::string>{std::to_string(guids[0])}));
   std::vector<std::string> errors;
   for (const std::string& line : log.Errors())
-    if (line.find("Unknown music track index") == std::string::npos &&
-        line.find("Unregistered feature ") == std::string::npos)
-      errors.push_back(line);
+    if (line.find("Unknown music track index") == std::string::npos) errors.push_back(line);
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }
 
@@ -259,9 +257,7 @@ TEST_F(DragonMissionPrepHost, ABoosterBoughtForGemsIsSavedWithTheWalletAndAKillI
   std::size_t errors = 0;
   for (std::size_t at = bought.find("[Error]"); at != std::string::npos; at = bought.find("[Error]", at + 1)) {
     const std::string line = bought.substr(at, bought.find('\n', at) - at);
-    if (line.find("Unknown music track index") == std::string::npos &&
-        line.find("Unregistered feature ") == std::string::npos)
-      ++errors;
+    if (line.find("Unknown music track index") == std::string::npos) ++errors;
   }
   EXPECT_EQ(errors, 0u) << bought;
   EXPECT_EQ(premium(), gemsBefore - 5);
@@ -310,9 +306,7 @@ TEST_F(DragonMissionPrepHost, TheGemShopOfTooFewGemsLiesOverThePrepAndTakesTheTa
   std::size_t errors = 0;
   for (std::size_t at = run.find("[Error]"); at != std::string::npos; at = run.find("[Error]", at + 1)) {
     const std::string line = run.substr(at, run.find('\n', at) - at);
-    if (line.find("Unknown music track index") == std::string::npos &&
-        line.find("Unregistered feature ") == std::string::npos)
-      ++errors;
+    if (line.find("Unknown music track index") == std::string::npos) ++errors;
   }
   EXPECT_EQ(errors, 0u) << run;
   EXPECT_EQ(ashvale::SaveData_PlayerData{ashvale::QVSyncObject(SavedText("_playerData"))}.m_premium, 2);

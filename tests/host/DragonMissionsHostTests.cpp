@@ -1,17 +1,18 @@
 // The dragon missions through the host's own start-up, against the loopback A/B server offering the
-// content's test (which turns the missions on): the camp played once by the program, then a saved
-// "DragonMissions" file holding a running mission of one of its dragons. On the next start the camp hides
-// that dragon as it is entered and the log names it, the auto-play orders it to nothing while it
-// plays, and the dragon book opened by a tap on its HUD button badges its card, not the other's.
+// content's test (which turns the missions and the newer dragon book on): the camp played once by the
+// program, then a saved "DragonMissions" file holding a running mission of one of its dragons. On the
+// next start the camp hides that dragon as it is entered and the log names it, the auto-play orders
+// it to nothing while it plays, and the dragon book opened by a tap on its HUD button badges its
+// card, not the other's.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -34,7 +35,6 @@
 #include "features/dragon_missions/ui/ModalDragonMissions_MasteryMeter.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_MissionCard.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_SuccessMeter.h"
-#include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/dragonbook/ModalDragonBook_UGUI.h"
 #include "features/dragonbook/ModalDragonBook_UGUIData.h"
 #include "game/Game.h"
@@ -87,7 +87,6 @@ class DragonMissionsHost : public ::testing::Test {
     options.level = "Level_Home";
   }
   ~DragonMissionsHost() override {
-    ashvale::HUD_Button_DragonBook::UseNewDragonbook = nullptr;
     server.Stop();
     std::filesystem::remove_all(m_dir);
   }
@@ -110,9 +109,7 @@ class DragonMissionsHost : public ::testing::Test {
   std::vector<std::string> OtherErrors(const testing_support::LogCapture& log) const {
     std::vector<std::string> errors;
     for (const std::string& line : log.Errors())
-      if (line.find("Unknown music track index") == std::string::npos &&
-          line.find("Unregistered feature ") == std::string::npos)
-        errors.push_back(line);
+      if (line.find("Unknown music track index") == std::string::npos) errors.push_back(line);
     return errors;
   }
 
@@ -154,7 +151,6 @@ class DragonMissionsHost : public ::testing::Test {
     testing_support::LogCapture log;
     options.frames = 300;
     options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dragon_book.touch";
-    ashvale::HUD_Button_DragonBook::UseNewDragonbook = [] { return true; };
     int shownFrames = 0;
     options.beforeFrame = [&](int) {
       if (!PlayingCamp()) {
@@ -208,7 +204,6 @@ TEST_F(DragonMissionsHost, ADragonOnASavedMissionIsHiddenInTheCampUnorderedAndBa
   options.frames = 600;
   options.autoPlay = true;
   options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dragon_book.touch";
-  ashvale::HUD_Button_DragonBook::UseNewDragonbook = [] { return true; };
   bool active = false;
   int campFrames = 0;
   int awayFrames = 0;

@@ -19,6 +19,7 @@
 
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "TipReader.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
 #include "board/Cell.h"
@@ -229,6 +230,12 @@ TEST(EconomyHost, AnOverflowObjectTappedWhereItIsDrawnCreditsTheWalletOnceThereI
   int dragFrame = 0;
   platform::Handle<DrawnObject> overflow;
   options.beforeFrame = [&](int) {
+    // The tip of the first stone collected is read as it comes up; the player goes on once it has gone
+    // (a finger down on the board is lifted first).
+    host_test::ConfirmShownTip();
+    const bool fingerDown =
+        step == Step::PiecePressed || step == Step::CollectPressed || (step == Step::Drag && dragFrame > 0);
+    if (!fingerDown && host_test::TipOrDialogUp()) return;
     platform::Engine* engine = platform::Engine::Current();
     if (!engine || !LevelPlaying("Level_Home")) return;
     platform::Input& input = engine->input();

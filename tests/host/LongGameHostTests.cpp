@@ -81,9 +81,10 @@ TEST_F(LongGameHost, TwoRunsWinTwoLevelsAndLeaveAThirdByTheHudsExitButton) {
   EXPECT_NE(both.find("Session: level " + left.front() + ": played"), std::string::npos);
   EXPECT_NE(both.find(" won\n"), std::string::npos);
 
-  // The memory of the places left is kept for the next run in the data folder.
+  // The memory of the places played and left is kept for the next run in the data folder.
   const std::string memory = testing_support::ReadFileText(m_data / "autoplay.json");
-  EXPECT_NE(memory.find("\"level\""), std::string::npos) << memory;
+  EXPECT_NE(memory.find("\"played\""), std::string::npos) << memory;
+  EXPECT_NE(memory.find("\"" + left.front() + "\""), std::string::npos) << memory;
 
   // A level the first run left unfinished is not the second run's first choice on the map while
   // the map offers another level neither won nor left.

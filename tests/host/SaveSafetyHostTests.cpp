@@ -111,6 +111,15 @@ long long TimesEnded(const Rows& rows, const std::string& level) {
   return ended;
 }
 
+// The rewards waiting to be carried home were placed in the camp: the camp was saved since, and the
+// file that held them goes with the delivery.
+bool CarriedHomeSince(const Rows& now, const Rows& last, const std::string& file) {
+  if (file != "_BringHome") return false;
+  const auto camp = now.find("Level_Home");
+  const auto before = last.find("Level_Home");
+  return camp != now.end() && (before == last.end() || before->second != camp->second);
+}
+
 // The GUIDs of a saved level's objects.
 std::set<std::string> Guids(const Rows& rows, const std::string& level) {
   std::set<std::string> guids;
@@ -323,8 +332,10 @@ TEST_P(DamagedSaveHost, EndsOnTheErrorScreenOrInARestoreAndNeverWritesOverTheSav
     EXPECT_EQ(ReadFileText(DbFile(data)), damaged) << "the save is left exactly as it was";
   }
   // A save that does not read never becomes the copy to restore.
-  if (hasCopy) EXPECT_EQ(Read(LastGoodCopy(data)).rows, copy.rows) << "the last good copy is kept";
-  else EXPECT_FALSE(fs::exists(LastGoodCopy(data))) << "no copy is made of a save that does not read";
+  if (hasCopy)
+    EXPECT_EQ(Read(LastGoodCopy(data)).rows, copy.rows) << "the last good copy is kept";
+  else
+    EXPECT_FALSE(fs::exists(LastGoodCopy(data))) << "no copy is made of a save that does not read";
   (void)played;
 }
 
@@ -389,10 +400,11 @@ TEST(HostKillTest, KilledAtRandomMomentsOfAutoPlayTheSaveIsWholeAndNeverGoesBack
     ASSERT_TRUE(child.Started());
     // The kill lands at a random moment once the level plays (or at once when it never gets there).
     bool inLevel = false;
-    child.ReadLinesUntil(std::chrono::steady_clock::now() + std::chrono::seconds(120), [&inLevel](const std::string& line) {
-      inLevel = line.find("Session: playing ") != std::string::npos;
-      return inLevel || line.find("Host: the game stopped") != std::string::npos;
-    });
+    child.ReadLinesUntil(std::chrono::steady_clock::now() + std::chrono::seconds(120),
+                         [&inLevel](const std::string& line) {
+                           inLevel = line.find("Session: playing ") != std::string::npos;
+                           return inLevel || line.find("Host: the game stopped") != std::string::npos;
+                         });
     if (inLevel) ++playing;
     child.ReadLinesUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(wait(random)),
                          [](const std::string&) { return false; });
@@ -402,7 +414,8 @@ TEST(HostKillTest, KilledAtRandomMomentsOfAutoPlayTheSaveIsWholeAndNeverGoesBack
     ASSERT_EQ(now.integrity, "ok");
     // A level's board goes once the level has ended (won or lost since), as a finished level does.
     for (const auto& [file, text] : last.rows)
-      EXPECT_TRUE(now.rows.contains(file) || TimesEnded(now.rows, file) > TimesEnded(last.rows, file))
+      EXPECT_TRUE(now.rows.contains(file) || TimesEnded(now.rows, file) > TimesEnded(last.rows, file) ||
+                  CarriedHomeSince(now.rows, last.rows, file))
           << file << " is gone";
     EXPECT_GE(GuidCounter(now.rows), GuidCounter(last.rows)) << "the saved progress went back";
     EXPECT_EQ(Read(LastGoodCopy(data)).integrity, "ok");

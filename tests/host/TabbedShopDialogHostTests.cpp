@@ -120,8 +120,7 @@ TEST(TabbedShopDialogHost, TheHudShopButtonOpensTheTabbedShopWhereAnItemBoughtAn
     };
     ASSERT_EQ(ashvale::host::RunHost(options), 0);
     EXPECT_TRUE(log.Contains("Touch script: started (9 steps)"));
-    for (const auto& line : log.Errors())
-      if (line.find("Unregistered feature ") == std::string::npos) ADD_FAILURE() << "unexpected error line: " << line;
+    for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
   }
   server.Stop();
   std::filesystem::remove_all(dir);

@@ -246,12 +246,11 @@ platform::GameObject* Child(const platform::Component* dialog, const char* name)
   return child ? &child->gameObject() : nullptr;
 }
 
-// Error lines other than the settings reader's about the test's experiment members, which it does
-// not keep as settings.
+// Error lines: none, the A/B test's experiment members included (the settings reader passes them
+// over).
 std::vector<std::string> UnexpectedErrors(const testing_support::LogCapture& log) {
   std::vector<std::string> errors;
-  for (const std::string& line : log.Errors())
-    if (line.find("Unregistered feature ") == std::string::npos) errors.push_back(line);
+  for (const std::string& line : log.Errors()) errors.push_back(line);
   return errors;
 }
 

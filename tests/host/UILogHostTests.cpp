@@ -150,16 +150,18 @@ TEST_F(UILogHost, ADialogOpenInALevelOwnsTheDragUnderItUntilTheBackButtonClosesI
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 }
 
-// The first level's options close on an outside tap. The press on the flower at 5,4 that closes them
-// lands on the darkened screen: it is the UI's until the finger lifts, so the drag to 5,6, next to two
-// flowers, moves nothing (nor does anything move once the options are gone). The back button opens
-// the options again and closes them; then the same drag merges the three. A tap on a path that names
-// nothing marks the second drag in the log.
+// The first level's tip on its fog, ready to be opened, is read first. Then the level's options close
+// on an outside tap. The press on the flower at 5,4 that closes them lands on the darkened screen: it
+// is the UI's until the finger lifts, so the drag to 5,6, next to two flowers, moves nothing (nor does
+// anything move once the options are gone). The back button opens the options again and closes them;
+// then the same drag merges the three. A tap on a path that names nothing marks the second drag in
+// the log.
 TEST_F(UILogHost, ThePressThatClosesADialogByAnOutsideTapMovesNothingUnderIt) {
   testing_support::LogCapture log;
   const fs::path script = m_dir / "close_by_outside_tap.touch";
   fs::create_directories(m_dir);
   host_test::WriteText(script,
+                       "0.20 tap 0 UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton\n"
                        "0.50 tap 0 InLevel_UI/ExitLevelContainer/HUD_Button_ExitLevel(Clone)/ExitButton\n"
                        "1.50 press 0 5 4\n1.60 move 0 5 4\n1.70 move 0 5 6\n1.80 move 0 5 6\n2.00 release 0\n"
                        "2.50 back\n3.00 back\n3.90 tap 0 SecondDrag\n"
@@ -175,6 +177,7 @@ TEST_F(UILogHost, ThePressThatClosesADialogByAnOutsideTapMovesNothingUnderIt) {
         entry.message.find("SecondDrag") != std::string::npos)
       road.push_back(entry.message);
   EXPECT_EQ(road, (std::vector<std::string>{
+                      "UI: dialog shown TomeTipContainer (STACK)", "UI: dialog closed TomeTipContainer",
                       "UI: dialog shown ModalDialog_LevelOptions (STACK)", "UI: dialog closed ModalDialog_LevelOptions",
                       "UI: dialog shown ModalDialog_LevelOptions (STACK)", "UI: dialog closed ModalDialog_LevelOptions",
                       "Host: touch script: no UI object SecondDrag", "Level Level_Start_1: Dreamflower_1 merged"}));

@@ -157,7 +157,8 @@ void HUD_Button_DragonBook::OnClick_DragonBookButton() {
   // The memory statistics of the opening are sent only when the application config enables them;
   // this build has no such switch.
   BouncingArrow::Disable(HelpArrowTypeID::DragonBook);
-  const bool useNew = UseNewDragonbook ? UseNewDragonbook() : ScalableDragonsExperimentData::s_UseNewDragonbook();
+  // The experiment's switch, asked at every tap.
+  const bool useNew = ScalableDragonsExperimentData::s_UseNewDragonbook();
   PopupManager::Show(useNew ? ModalDragonBook_UGUI::GetDialogDefinition() : DragonBookView::GetDialogDefinition(),
                      PopupAdditionMode::STACK);
 }

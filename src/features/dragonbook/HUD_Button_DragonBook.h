@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
+#include <utility>
 
-#include "net/SystemEventManager.h"
 #include "core/SystemEventType.h"
+#include "net/SystemEventManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
@@ -31,9 +31,6 @@ class HUD_Button_DragonBook final : public HUD_ContainerItem {
     platform::Handle<platform::GameObject> DragonBook_Pip;
     platform::Handle<platform::TextLabel> Label_DragonBook_PipCount;
   };
-
-  // Whether the newer screen opens: the experiment's switch, asked at every tap.
-  static inline std::function<bool()> UseNewDragonbook;
 
   explicit HUD_Button_DragonBook(Widgets widgets) : m_widgets(std::move(widgets)) {}
 

@@ -63,7 +63,10 @@ void Component_CurrencyBar::Update_Fill(bool forceUpdate) {
   platform::ProgressBar* bar = m_widgets.m_progressBar.Get();
   if (!bar) return;
   if (maxValue <= 0) {
-    if (!m_reportedBadCap) {
+    // An empty currency without storage (dust, whose cap only grows with what it holds, starts at 0
+    // of 0) is drawn empty as it is; a cap below 0, or none while there is something to show, is not.
+    const bool emptyWithoutStorage = maxValue == 0 && m_currentDisplayAmount <= 0 && CurrencyAmount() <= 0;
+    if (!m_reportedBadCap && !emptyWithoutStorage) {
       m_reportedBadCap = true;
       platform::EngineLog::LogWarning("CurrencyBar: " + CurrencyIDName(m_currencyType) + " has no cap above 0 (" +
                                     std::to_string(maxValue) + "); the bar is drawn empty");

@@ -14,10 +14,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/ParticleSystemRenderer.h"
 #include "platform/engine/SortingGroup.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
 #include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
@@ -111,6 +113,15 @@ void Component_UGUI_DrawnObjectIcon::SetUp(DrawnObject* delivered, const LayerOp
   _originalBoundsCenter = bounds.center;
 
   const int finalOrder = options.sortingOrder + _sortingLayerOffset;
+  // World texts under the icon (an object's count or level label) draw just above the object.
+  for (platform::TextLabel* text : gameObject().GetComponentsInChildren<platform::TextLabel>()) {
+    if (!text->enabled() || !text->IsWorldText()) continue;
+    platform::GameObject& holder = text->gameObject();
+    platform::SortingGroup* group = holder.GetComponent<platform::SortingGroup>();
+    if (!group) group = holder.AddComponent<platform::SortingGroup>();
+    group->SetSortingLayerName(options.sortingLayer);
+    group->SetSortingOrder(finalOrder + 1);
+  }
 
   if (isNew) {
     _objectDefinition = delivered->Definition();
@@ -173,8 +184,16 @@ void Component_UGUI_DrawnObjectIcon::SetUp(DrawnObject* delivered, const LayerOp
   const platform::Vector3 shift = (c2 - c1 + _originalBoundsCenter) * ratio;
   root.transform().SetLocalPosition(_originalLocalPosition - shift);
 
-  const auto interaction = platform::SpriteRenderer::MaskInteraction::VisibleInsideMask;
-  if (anchor) DrawnObjectIconParticles::Scale(*anchor, s, platform::IncludeInactive::Yes);
+  const auto interaction = platform::SpriteMaskInteraction::VisibleInsideMask;
+  if (anchor) {
+    // A masked icon's effects show only inside the mask, as its sprites do.
+    if (options.applyMask) {
+      for (platform::ParticleSystem* particles :
+           anchor->GetComponentsInChildren<platform::ParticleSystem>(platform::IncludeInactive::Yes))
+        particles->renderer().SetMaskInteraction(interaction);
+    }
+    DrawnObjectIconParticles::Scale(*anchor, s, platform::IncludeInactive::Yes);
+  }
   if (options.applyMask) {
     for (const auto& handle : m_spriteRenderers)
       if (platform::SpriteRenderer* renderer = handle.Get()) renderer->SetMaskInteraction(interaction);

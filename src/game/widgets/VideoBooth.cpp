@@ -261,9 +261,10 @@ void VideoBooth::ScaleToFitPreserveAspect(Request& request) {
   platform::Transform& transform = subject->transform();
   const platform::Vector3 position = transform.position();
   transform.SetPosition(position + (position - bounds->center));
+  // The camera films the texture's shape; the object is fitted into it by its larger side.
+  request.AspectRatio = static_cast<float>(request.Width) / static_cast<float>(std::max(1, request.Height));
   const platform::Vector3 size = bounds->size();
   if (size.x <= 0.0f || size.y <= 0.0f) return;
-  request.AspectRatio = size.x / size.y;
   request.OrthographicSize = std::max(size.x, size.y) * 0.5f;
 }
 

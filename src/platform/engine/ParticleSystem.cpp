@@ -1,6 +1,14 @@
 #include "platform/engine/ParticleSystem.h"
 
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ParticleSystemRenderer.h"
+
 namespace platform {
+
+ParticleSystemRenderer& ParticleSystem::renderer() {
+  if (auto* found = gameObject().GetComponent<ParticleSystemRenderer>()) return *found;
+  return *gameObject().AddComponent<ParticleSystemRenderer>();
+}
 
 void ParticleSystem::Play() {
   m_playing = true;

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class ParticleSystemRenderer;
+
 // A particle effect; headless, it records whether it plays and how often it was played, stopped
 // and made to emit. With playOnAwake (the default) it starts playing when it wakes.
 class ParticleSystem : public Component {
@@ -43,6 +45,10 @@ class ParticleSystem : public Component {
   // The factor on the emission rate over time (1: as the effect was made).
   float emissionRateMultiplier() const { return m_emissionRateMultiplier; }
   void SetEmissionRateMultiplier(float factor) { m_emissionRateMultiplier = factor; }
+
+  // The renderer that draws the effect, on its object; an effect is always drawn through one, so it
+  // is added when the object has none yet.
+  ParticleSystemRenderer& renderer();
 
   void Play();
   void Stop();

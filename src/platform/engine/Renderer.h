@@ -10,6 +10,9 @@
 
 namespace platform {
 
+// How a sprite mask affects a renderer: not at all, or it shows only inside (outside) a mask.
+enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+
 // The part every renderer shares: its material, its place in the draw order and the box it covers.
 // Headless, it only records what it would draw with. Enabled state is the component's own.
 class Renderer : public Component {

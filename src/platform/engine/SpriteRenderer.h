@@ -37,8 +37,8 @@ class SpriteRenderer : public Renderer {
   bool flipX() const { return m_flipX; }
   void SetFlipX(bool value) { m_flipX = value; }
 
-  // How a sprite mask affects the sprite: not at all, or it shows only inside (outside) a mask.
-  enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+  // How a sprite mask affects the sprite.
+  using MaskInteraction = SpriteMaskInteraction;
   MaskInteraction maskInteraction() const { return m_maskInteraction; }
   void SetMaskInteraction(MaskInteraction value) { m_maskInteraction = value; }
 

@@ -113,6 +113,10 @@ std::string TextLabel::StripRichText(std::string_view text) {
 
 std::string TextLabel::GetParsedText() const { return m_richText ? StripRichText(m_text) : m_text; }
 
+bool TextLabel::IsWorldText() const {
+  return rectTransform() == nullptr;
+}
+
 namespace {
 
 // Lines of the shown text and the longest line's length in characters (UTF-8 continuation bytes

@@ -45,6 +45,9 @@ class TextLabel final : public Graphic {
   std::string GetParsedText() const;
   // The markup tags removed from a text.
   static std::string StripRichText(std::string_view text);
+  // A text in the world (on a board object, outside the engine UI's layout): its object has no rect
+  // transform. Renderers sort it; a label laid out in a canvas is drawn with its canvas.
+  bool IsWorldText() const;
 
   bool richText() const { return m_richText; }
   void SetRichText(bool value) { m_richText = value; }

@@ -15,6 +15,7 @@
 #include "economy/ChaliceTestManager.h"
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
+#include "services/experiments/QVExperimentConfig.h"
 
 namespace ashvale {
 
@@ -137,6 +138,11 @@ const QVABTestUtils::Feature* QVABTestUtils::FindFeature(std::string_view key) {
   return nullptr;
 }
 
+bool QVABTestUtils::IsExperimentOfTheConfiguration(std::string_view key) {
+  const auto& lookup = QVExperimentConfig::DeserialisationLookup();
+  return lookup.find(std::string(key)) != lookup.end() || key == "china_event_overrides";
+}
+
 std::string QVABTestUtils::ValueText(const Json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_boolean()) return value.get<bool>() ? "True" : "False";
@@ -153,7 +159,10 @@ void QVABTestUtils::PersistAndLoadToContextABTestConfigOnRegisterSuccess(IPersis
       if (key.empty()) continue;
       const Feature* feature = FindFeature(key);
       if (!feature) {
-        platform::EngineLog::LogError("Unregistered feature " + key + " coming from test " + testSlug);
+        // The same variant is the experiment state's A/B source: an experiment it carries is no
+        // setting, and is not reported as an unknown one.
+        if (!IsExperimentOfTheConfiguration(key))
+          platform::EngineLog::LogError("Unregistered feature " + key + " coming from test " + testSlug);
         continue;
       }
       const std::string text = ValueText(value);

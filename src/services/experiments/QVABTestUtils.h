@@ -27,8 +27,14 @@ class QVABTestUtils {
   // The feature keys a variant may carry, in order (45 entries; "iap_tags" stands twice).
   static const std::vector<std::string>& REGISTERED_AB_TEST_FEATURES();
   static const Feature* FindFeature(std::string_view key);
+  // Whether the key is an experiment of the typed experiment configuration (the experiment ids of
+  // its lookup and "china_event_overrides"; "china_funnel" is a feature key as well). A variant
+  // hands its experiments to the experiment state; here they are passed over without a report.
+  static bool IsExperimentOfTheConfiguration(std::string_view key);
 
-  // The registered test's variant (none: nothing is written).
+  // The registered test's variant (none: nothing is written). A key that is neither a feature key
+  // nor an experiment of the configuration is logged as an error ("Unregistered feature ...") and
+  // skipped.
   static void PersistAndLoadToContextABTestConfigOnRegisterSuccess(IPersistencyService& prefs,
                                                                    const nlohmann::json* variant,
                                                                    const std::string& testSlug);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,14 @@
 #include "game/Game.h"
 #include "game/GameBoardHooks.h"
 #include "game/creatures/Component_MonsterHome.h"
+#include "game/creatures/MonsterManager.h"
 #include "game/widgets/DragonAttributeViewSet.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "support/DialogScene.h"
-#include "ui/widgets/BouncingArrow.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -45,7 +47,7 @@ class DragonBookScreenTest : public DragonBookControllerTest {
   void TearDown() override {
     PopupManager::CloseAll();
     Frames(1);
-    HUD_Button_DragonBook::UseNewDragonbook = nullptr;
+    ScalableDragonsExperimentData::SetLiveSource(nullptr);
     Game::PreferDragonMerge5 = false;
     // The buttons made here registered their help arrows; the next test's buttons register their own.
     BouncingArrow::SceneExitCleanup();
@@ -477,8 +479,9 @@ TEST_F(DragonBookScreenTest, OutsideTheCampTheButtonStaysHiddenWhateverTheDragon
 
 TEST_F(DragonBookScreenTest, TheButtonOpensTheScreenTheExperimentNamesAtEachTap) {
   auto* button = Make<HUD_Button_DragonBook>(HUD_Button_DragonBook::kTemplateName);
-  bool useNew = false;
-  HUD_Button_DragonBook::UseNewDragonbook = [&useNew] { return useNew; };
+  // The experiment's record as the configuration holds it: none at first, then one with the switch.
+  std::optional<ScalableDragonsExperimentData> record;
+  ScalableDragonsExperimentData::SetLiveSource([&record] { return record; });
   BouncingArrow::Enable(HelpArrowTypeID::DragonBook);
   ASSERT_TRUE(BouncingArrow::IsShown(HelpArrowTypeID::DragonBook)) << "the button carries the book's arrow";
   button->OnClick_DragonBookButton();
@@ -486,7 +489,11 @@ TEST_F(DragonBookScreenTest, TheButtonOpensTheScreenTheExperimentNamesAtEachTap)
   EXPECT_EQ(Open<ModalDragonBook_UGUI>(), nullptr);
   EXPECT_FALSE(BouncingArrow::IsShown(HelpArrowTypeID::DragonBook)) << "the book's help arrows are hidden";
   Open<DragonBookView>()->OnClose();
-  useNew = true;
+  record.emplace();
+  button->OnClick_DragonBookButton();
+  ASSERT_NE(Open<DragonBookView>(), nullptr) << "a record without the switch keeps the older screen";
+  Open<DragonBookView>()->OnClose();
+  record->_useNewDragonbook = true;
   button->OnClick_DragonBookButton();
   auto* newer = Open<ModalDragonBook_UGUI>();
   ASSERT_NE(newer, nullptr);

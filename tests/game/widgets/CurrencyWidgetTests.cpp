@@ -163,21 +163,36 @@ TEST_F(CurrencyWidgetTest, AGrowingCapRedrawsTheFillOfAnUnchangedAmountOnTheNext
   EXPECT_EQ(platform::TweenRecorder::StartedCount("Punch Emblems"), 0);
 }
 
-TEST_F(CurrencyWidgetTest, ABarWithoutACapAboveZeroIsDrawnEmptyAndReportedOnce) {
-  testing_support::LogCapture log;
-  for (Currencies::Amount cap : {0, -5}) {
-    SCOPED_TRACE(cap);
-    Currencies::CurrencyCaps.Set(CurrencyID::Stone, cap);
-    Hold(CurrencyID::Stone, 40);
-    Component_CurrencyBar* bar = Bar(CurrencyID::Stone);
+// A cap below 0, or a cap of 0 while there is something to show, is reported once per bar; an empty
+// currency without storage (dust at 0 of 0, as every new player holds it) is simply empty.
+TEST_F(CurrencyWidgetTest, ABarWithoutACapAboveZeroIsDrawnEmptyAndReportedOnceUnlessItHoldsNothing) {
+  const struct {
+    const char* name;
+    CurrencyID currency;
+    Currencies::Amount cap;
+    Currencies::Amount amount;
+    bool reported;
+  } cases[] = {
+      {"stone held without storage", CurrencyID::Stone, 0, 40, true},
+      {"a cap below 0", CurrencyID::Stone, -5, 40, true},
+      {"a cap below 0 with nothing held", CurrencyID::Stone, -5, 0, true},
+      {"dust at 0 of 0", CurrencyID::Dust, 0, 0, false},
+      {"stone at 0 of 0", CurrencyID::Stone, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::LogCapture log;
+    Currencies::CurrencyCaps.Set(c.currency, c.cap);
+    Hold(c.currency, c.amount);
+    Component_CurrencyBar* bar = Bar(c.currency);
     for (int i = 0; i < 3; ++i) {
-      Hold(CurrencyID::Stone, 40 + 10 * i);
+      if (c.amount > 0) Hold(c.currency, c.amount + 10 * i);
       Frame();
     }
     EXPECT_FLOAT_EQ(bar->widgets().m_progressBar->value(), 0.0f);
+    EXPECT_EQ(log.Count("has no cap above 0"), c.reported ? 1 : 0) << "one line per bar, not one per frame";
     engine->DestroyImmediate(&bar->gameObject());
   }
-  EXPECT_EQ(log.Count("has no cap above 0"), 2) << "one line per bar, not one per frame";
 }
 
 TEST_F(CurrencyWidgetTest, TheBoostTagShowsTheSeasonBoostWhileTheGoldPassIsActive) {

@@ -14,10 +14,12 @@
 #include "game/widgets/DrawnObjectIconSite.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/ParticleSystemRenderer.h"
 #include "platform/engine/SortingGroup.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIWidget.h"
 #include "ui/shell/GuiManager.h"
@@ -158,6 +160,71 @@ TEST_F(DrawnObjectIconTest, AlphaColourAndAnObjectWithoutSprites) {
   EXPECT_EQ(shown->Root().transform().localScale(), platform::Vector3::One());
   EXPECT_EQ(loaded, 0);
   empty->SetAlpha(0.5f);  // no renderers: nothing to do
+}
+
+// A masked icon shows its effects only inside the mask, as its sprites; an unmasked one leaves them.
+TEST_F(DrawnObjectIconTest, AMaskedIconsParticleEffectsShowOnlyInsideTheMask) {
+  DefineArt("Sparkling", {1.0f, 1.0f}, platform::Color::White(), true);
+  const struct {
+    const char* name;
+    bool masked;
+    platform::SpriteMaskInteraction expected;
+  } cases[] = {
+      {"masked", true, platform::SpriteMaskInteraction::VisibleInsideMask},
+      {"unmasked", false, platform::SpriteMaskInteraction::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* icon = EngineIcon({50.0f, 50.0f});
+    Component_UGUI_DrawnObjectIcon::LayerOptions options;
+    options.applyMask = c.masked;
+    ASSERT_NE(icon->CreateLayeredObject("Sparkling", options), nullptr);
+    platform::GameObject* anchor = icon->IconObject();
+    ASSERT_NE(anchor, nullptr);
+    const auto effects = anchor->GetComponentsInChildren<platform::ParticleSystem>(platform::IncludeInactive::Yes);
+    ASSERT_EQ(effects.size(), 2u);
+    for (platform::ParticleSystem* particles : effects) {
+      SCOPED_TRACE(particles->gameObject().Name());
+      EXPECT_EQ(particles->renderer().maskInteraction(), c.expected);
+    }
+  }
+}
+
+// The world texts under the icon (labels outside the UI's layout) sort just above the object: the
+// requested order plus the icon's offset, plus one; inactive texts and laid-out UI labels are left.
+TEST_F(DrawnObjectIconTest, TheWorldTextsUnderTheIconSortJustAboveTheObject) {
+  DefineArt("Counted", {1.0f, 1.0f});
+  auto* icon = EngineIcon({50.0f, 50.0f});
+  icon->_sortingLayerOffset = 3;
+  platform::GameObject* count = engine.CreateGameObject("Count", &icon->transform());
+  count->AddComponent<platform::TextLabel>("x3");
+  platform::GameObject* hidden = engine.CreateGameObject("Hidden", &icon->transform());
+  hidden->AddComponent<platform::TextLabel>("x4");
+  hidden->SetActive(false);
+  platform::GameObject* laidOut = engine.CreateGameObject("Caption", &icon->transform());
+  laidOut->AddComponent<platform::RectTransform>();
+  laidOut->AddComponent<platform::TextLabel>("Reward");
+
+  Component_UGUI_DrawnObjectIcon::LayerOptions options;
+  options.sortingLayer = "HUD";
+  options.sortingOrder = 2;
+  ASSERT_NE(icon->CreateLayeredObject("Counted", options), nullptr);
+  const auto* group = count->GetComponent<platform::SortingGroup>();
+  ASSERT_NE(group, nullptr) << "the world text gets a sorting group";
+  EXPECT_EQ(group->sortingLayerName(), "HUD");
+  EXPECT_EQ(group->sortingOrder(), 2 + 3 + 1);
+  const auto* anchorGroup = icon->IconObject()->GetComponent<platform::SortingGroup>();
+  ASSERT_NE(anchorGroup, nullptr);
+  EXPECT_EQ(anchorGroup->sortingOrder(), 2 + 3) << "the object itself one below";
+  EXPECT_EQ(hidden->GetComponent<platform::SortingGroup>(), nullptr) << "an inactive text is left";
+  EXPECT_EQ(laidOut->GetComponent<platform::SortingGroup>(), nullptr) << "a UI label is drawn with its canvas";
+
+  // Another template shown again keeps the one group and sets it anew.
+  DefineArt("Other", {1.0f, 1.0f});
+  options.sortingOrder = 5;
+  ASSERT_NE(icon->CreateLayeredObject("Other", options), nullptr);
+  EXPECT_EQ(count->GetComponents<platform::SortingGroup>().size(), 1u);
+  EXPECT_EQ(count->GetComponent<platform::SortingGroup>()->sortingOrder(), 5 + 3 + 1);
 }
 
 TEST_F(DrawnObjectIconTest, TheToolkitIconFitsItsColliderAndRefitsToANewScale) {

@@ -183,18 +183,37 @@ TEST_F(VideoBoothTest, SubjectIsPlacedByTheOverrideThenTheBasePresetAndKeptOnThe
   EXPECT_EQ(Film()->Id, 2);
 }
 
+// The camera films the texture's shape (its aspect is the request's width over height, whatever the
+// sprites' shape) and is sized by the sprites' larger side, their centre brought to the anchor.
 TEST_F(VideoBoothTest, ScaleToFitCentresTheSpritesAndSizesTheCamera) {
   booth->AllSettings[0].AutoScalingBehavior = VideoBooth::AutoScalingBehavior::ScaleToFitPreserveAspect;
   booth->AllSettings[0].LocalScale = 0.0f;
   booth->AllSettings[0].LocalPosition = {};
-  platform::GameObject* subject = Subject();
-  subject->transform().GetChild(0)->SetLocalPosition({1.0f, 0.0f, 0.0f});
-  subject->transform().GetChild(0)->gameObject().GetComponent<platform::SpriteRenderer>()->SetSpriteSize({4.0f, 2.0f});
-  VideoBooth::RequestPtr request =
-      booth->CreateVideo(subject, Image(), VideoBooth::SettingsType::UGUI_BestFit, 512, 256);
-  EXPECT_FLOAT_EQ(request->AspectRatio, 2.0f);
-  EXPECT_FLOAT_EQ(request->OrthographicSize, 2.0f);
-  EXPECT_NEAR(subject->transform().localPosition().x, -1.0f, 1e-4f) << "the sprites' centre comes to the anchor";
+  const struct {
+    const char* name;
+    int width, height;
+    platform::Vector2 sprite;
+    float aspect, orthographicSize;
+  } cases[] = {
+      {"a wide texture of a wide object", 512, 256, {4.0f, 2.0f}, 2.0f, 2.0f},
+      {"a tall texture of a wide object", 256, 512, {4.0f, 2.0f}, 0.5f, 2.0f},
+      {"a square texture of a tall object", 512, 512, {1.0f, 3.0f}, 1.0f, 1.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::GameObject* subject = Subject();
+    subject->transform().GetChild(0)->SetLocalPosition({1.0f, 0.0f, 0.0f});
+    subject->transform().GetChild(0)->gameObject().GetComponent<platform::SpriteRenderer>()->SetSpriteSize(c.sprite);
+    const float cameraAspect = camera->aspect();
+    VideoBooth::RequestPtr request =
+        booth->CreateVideo(subject, Image(), VideoBooth::SettingsType::UGUI_BestFit, c.width, c.height);
+    ASSERT_NE(request, nullptr);
+    EXPECT_FLOAT_EQ(request->AspectRatio, c.aspect);
+    EXPECT_FLOAT_EQ(request->OrthographicSize, c.orthographicSize);
+    EXPECT_NEAR(subject->transform().localPosition().x, -1.0f, 1e-4f) << "the sprites' centre comes to the anchor";
+    EXPECT_FLOAT_EQ(camera->aspect(), cameraAspect) << "the camera's own aspect is given back after the render";
+    booth->StopVideo(request);
+  }
 }
 
 TEST_F(VideoBoothTest, AnUnsupportedTypeAndAGoneSubjectAreLogged) {

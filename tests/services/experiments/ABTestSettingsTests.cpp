@@ -88,6 +88,32 @@ TEST_F(ABTestSettingsTest, ValuesThatAreNotTheirTypeChangeNothing) {
   EXPECT_FALSE(prefs->HasKey("lock_level_typo"));
 }
 
+// The variant is also the experiment state's A/B source: the experiments it carries are passed over
+// quietly, while a key that is neither a feature nor an experiment is reported.
+TEST_F(ABTestSettingsTest, OnlyKeysThatAreNeitherFeaturesNorExperimentsAreReported) {
+  const struct {
+    const char* key;
+    bool reported;
+  } cases[] = {
+      {"av_shop_v2", false},         {"av_dragon_missions", false},
+      {"av_scalabledragons", false}, {"china_event_overrides", false},
+      {"av_shop_v3", true},          {"av_shop_V2", true},
+      {"scalabledragons", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    LogCapture log;
+    Json variant = Json::object();
+    variant[c.key] = Json{{"Active", true}};
+    QVABTestUtils::PersistAndLoadToContextABTestConfigOnRegisterSuccess(*prefs, &variant, "shop_v2");
+    EXPECT_EQ(log.Count(std::string("Unregistered feature ") + c.key + " coming from test shop_v2"),
+              c.reported ? 1 : 0);
+    EXPECT_EQ(log.Errors().size(), c.reported ? 1u : 0u);
+    EXPECT_FALSE(prefs->HasKey(c.key)) << "an experiment is no setting";
+    EXPECT_FALSE(Context::GetInstance().ContainsData(AVConsts::SETTINGS__CONTEXT_KEY, c.key));
+  }
+}
+
 TEST_F(ABTestSettingsTest, AnEmptyStoreRestoresTheStartUpValues) {
   Restart();
   EXPECT_EQ(*InContext<int>("sp_gem_amount"), 250);
