@@ -44,10 +44,10 @@ class FriendServerFixture : public ::testing::Test {
     reports.clear();
   }
 
-  // Runs frames until done() holds or 10 s pass; whether it held.
+  // Runs frames until done() holds or a minute (generous for a loaded machine) passes; whether it held.
   template <class F>
   bool RunUntil(F&& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       engine.Advance(0.016);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AshvaleAppConfig.h"
@@ -56,6 +57,8 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "core/TermTable.h"
 #include "ui/tips/TomeTipManager.h"
+#include "platform/web/WebTransfer.h"
+#include "support/Deadline.h"
 
 namespace ashvale {
 namespace {
@@ -295,9 +298,17 @@ class GameDataLoadTest : public testing::Test {
     return *driver;
   }
 
-  // Steps frames until the load ends (at most `limit`).
-  void RunToEnd(LoadDriver& driver, int limit = 200) {
-    for (int i = 0; i < limit && (!driver.loader || driver.loader->IsRunning()); ++i) m_engine->Advance(kDelta);
+  // One frame, once the web transfers in flight have ended: the A/B step holds the load on its
+  // register call, which takes real time, so a loaded machine plays the same frames.
+  void Frame() {
+    for (testing_support::Deadline deadline; platform::WebWorker::Get().InFlightCount() > 0 && !deadline.Passed();)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_engine->Advance(kDelta);
+  }
+  // Steps frames until the load ends (a minute of real time at most).
+  void RunToEnd(LoadDriver& driver) {
+    for (testing_support::Deadline deadline; (!driver.loader || driver.loader->IsRunning()) && !deadline.Passed();)
+      Frame();
   }
 
   static constexpr double kDelta = 1.0 / 60.0;
@@ -509,7 +520,13 @@ TEST_F(GameDataLoadTest, TheDataIsReportedLoadedBeforeTheFirstSceneAndTheLoadEnd
   root.firstSceneLoaded = false;
   resolveConsentAtOnce = false;
   LoadDriver& driver = MakeDriver();
-  for (int i = 0; i < 30; ++i) m_engine->Advance(kDelta);
+  // Up to the game's consent flow (the A/B step before it takes real time), then 30 frames more.
+  const auto atConsent = [&driver] {
+    return driver.loader && driver.loader->CurrentModule() &&
+           driver.loader->CurrentModule()->ModuleName() == "AskTrackingConsentModule";
+  };
+  for (testing_support::Deadline deadline; !atConsent() && !deadline.Passed();) Frame();
+  for (int i = 0; i < 30; ++i) Frame();
 
   // Waiting for the game's consent flow, with no time-out.
   PromiseGameModuleLoader& loader = *driver.loader;
@@ -681,7 +698,7 @@ TEST_P(GameDataLoadInjectionTest, AFailureAtAnyPositionStopsTheLoadThere) {
           target.AddPreLoadModule(std::move(module));
         }
       });
-  for (int frame = 0; frame < 100 && loader->Tick(kDelta); ++frame) m_engine->Advance(kDelta);
+  for (testing_support::Deadline deadline; loader->Tick(kDelta) && !deadline.Passed();) Frame();
   pendingLog.SetLevel(LogLevel::Warn);
 
   ASSERT_EQ(loader->State(), PromiseGameModuleLoader::RunState::Stopped);

@@ -24,6 +24,7 @@
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/shell/UILoadingScreen.h"
+#include "save/facade/QVSaveLoad.h"
 
 namespace ashvale {
 namespace {
@@ -136,6 +137,8 @@ class LoaderSceneTest : public testing::Test {
     Game::m_gameDataLoaded = false;
     // The loader scene chose the language and the root took its report: gone for the next test.
     platform::LocalizationRuntime::Reset();
+    // The loader scene turned the scene saves on, which a process starts without.
+    QVSaveLoad::GameRecompiled_SAVE_DISABLED = true;
   }
 
   void Frame() { m_engine->Advance(m_dt); }

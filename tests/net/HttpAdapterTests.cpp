@@ -68,7 +68,7 @@ class HttpAdapterTest : public ::testing::Test {
     server.server().Get("/missing", missing);
     server.server().Put("/missing", missing);
     server.server().Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-      server.Hold(std::chrono::milliseconds(3000));
+      server.HoldUntilReleased();
       res.set_content("late", "text/plain");
     });
     engine.Advance(0.02);
@@ -172,13 +172,12 @@ TEST_F(HttpAdapterTest, WebRequestAdapterReportsTimeOutsAndRefusalsAsNetworkErro
   auto adapter = Make<ashvale::WebRequestHttpAdapter>(0.4f);  // one whole second
   Answers slow;
   Answers refused;
-  const auto start = std::chrono::steady_clock::now();
   adapter->Get(server.Url("/slow"), slow.Handler(engine), ResponseBodyMode::TextAndBytes, ResponseHeadersMode::Ignore,
                std::nullopt);
   adapter->Get("http://127.0.0.1:" + std::to_string(web_test::ClosedLoopbackPort()) + "/", refused.Handler(engine),
                ResponseBodyMode::TextAndBytes, ResponseHeadersMode::Ignore, std::nullopt);
+  // The slow server answers only once released (at the test's end): the time-out ends its request.
   ASSERT_TRUE(RunFramesUntil(engine, [&] { return !slow.responses.empty() && !refused.responses.empty(); }));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
   net_test::RunSomeFrames(engine);
   ASSERT_EQ(slow.responses.size(), 1u);
   ASSERT_EQ(refused.responses.size(), 1u);

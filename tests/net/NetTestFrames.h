@@ -13,9 +13,10 @@
 namespace net_test {
 
 // Steps frames of the given length, with a short real pause between them so the transfer thread
-// can make progress, until the condition holds or the real-time limit has passed.
+// can make progress, until the condition holds or the real-time limit (generous for a loaded
+// machine) has passed.
 inline bool RunFramesUntil(platform::Engine& engine, const std::function<bool()>& condition, double frameDelta = 0.02,
-                           std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+                           std::chrono::milliseconds limit = std::chrono::milliseconds(60000)) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;

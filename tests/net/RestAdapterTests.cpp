@@ -112,7 +112,7 @@ class RestAdapterTest : public ::testing::Test {
     server.server().Post("/signed", reply(200, SignedBody(kSignature)));
     server.server().Put("/signed", reply(200, SignedBody(kSignature)));
     server.server().Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-      server.Hold(std::chrono::milliseconds(3000));
+      server.HoldUntilReleased();
       res.set_content(SignedBody(kSignature), "application/json");
     });
     engine.Advance(0.02);

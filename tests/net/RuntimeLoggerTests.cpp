@@ -29,8 +29,9 @@ std::string ReadText(const fs::path& path) {
   return text.str();
 }
 
+// Polls until the condition holds; the limit is generous for a loaded machine.
 bool WaitFor(const std::function<bool()>& condition,
-             std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+             std::chrono::milliseconds limit = std::chrono::milliseconds(60000)) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -233,7 +234,11 @@ TEST(RuntimeLoggerCrash, TheLastLinesBeforeACrashAreOnTheDisk) {
       {
         RuntimeLogger::StartLogging(dir);
         platform::EngineLog::Log("last words before the crash");
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // Dies once the logger's thread has written the line to the file (no stop, close or flush
+        // of its own comes after): a line held in a buffer of the process would be lost.
+        (void)WaitFor([&dir] {
+          return ReadText(dir / "av_runtime.log").find("last words before the crash") != std::string::npos;
+        });
         ::_exit(3);
       },
       testing::ExitedWithCode(3), "");

@@ -20,7 +20,7 @@ using platform::CancellationTokenSource;
 using platform::OperationCanceledException;
 using platform::Task;
 
-constexpr auto kTimeout = 10s;
+constexpr auto kTimeout = 60s;  // only ever reached when something is broken (generous for a loaded machine)
 
 TEST(TaskCancellationTest, CancelRunsRegisteredCallbacksOnceInOrder) {
   CancellationTokenSource source;

@@ -30,7 +30,7 @@ using platform::TaskCanceledException;
 using platform::TaskCompletionSource;
 using platform::TaskStatus;
 
-constexpr auto kTimeout = 10s;  // only ever reached when something is broken
+constexpr auto kTimeout = 60s;  // only ever reached when something is broken (generous for a loaded machine)
 
 std::exception_ptr Error(const std::string& message) {
   return std::make_exception_ptr(std::runtime_error(message));
@@ -463,7 +463,7 @@ TEST(ThreadPoolBusy, FromQueuedUntilTheItemHasRun) {
   pool.Post([&ran] { ran = true; });
   EXPECT_TRUE(pool.Busy());
   release.set_value();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (pool.Busy() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   EXPECT_FALSE(pool.Busy());
   EXPECT_TRUE(ran);

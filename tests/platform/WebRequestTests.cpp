@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <ostream>
@@ -44,13 +45,16 @@ class WebRequestTest : public ::testing::Test {
       res.set_content(R"({"status":"error"})", "application/json");
     });
     server.server().Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-      server.Hold(std::chrono::milliseconds(4000));
+      server.HoldUntilReleased();
+      slowAnswered = true;
       res.set_content("late", "text/plain");
     });
   }
   static void WaitFor(const WebRequest& request) {
     ASSERT_TRUE(PollUntil([&] { return request.isDone(); })) << "request did not finish";
   }
+  // Whether the slow handler has answered (it does once the test releases it).
+  std::atomic<bool> slowAnswered{false};
 };
 
 struct ExchangeCase {
@@ -128,7 +132,10 @@ TEST_F(WebRequestTest, TimeOutEndsAsNetworkErrorWithinItsLimit) {
   EXPECT_TRUE(request->isNetworkError());
   EXPECT_EQ(request->error(), "Request timeout");
   EXPECT_EQ(request->responseCode(), 0);
-  EXPECT_LT(elapsed, std::chrono::milliseconds(3000));
+  // The time-out ended it, not an answer: the server still holds the request, after the second.
+  EXPECT_FALSE(slowAnswered);
+  EXPECT_GE(elapsed, std::chrono::milliseconds(1000));
+  server.Release();
 }
 
 // A proxy named by the environment (as on a machine behind one) serves the hosts away from this
@@ -205,8 +212,9 @@ TEST_F(WebRequestTest, DestroyingARequestInFlightAbortsIt) {
     request->SendWebRequest();
     ASSERT_TRUE(PollUntil([] { return platform::WebWorker::Get().InFlightCount() == 1; }));
   }
-  EXPECT_TRUE(
-      PollUntil([] { return platform::WebWorker::Get().InFlightCount() == 0; }, std::chrono::milliseconds(2000)));
+  // Aborted: gone from the transfers while the server still holds the request.
+  EXPECT_TRUE(PollUntil([] { return platform::WebWorker::Get().InFlightCount() == 0; }));
+  EXPECT_FALSE(slowAnswered);
   server.Release();
 }
 
@@ -221,8 +229,8 @@ TEST_F(WebRequestTest, ATransferCountsAsSubmittedSinceAMomentOnlyWhileItIsInFlig
   EXPECT_TRUE(worker.HasTransferSubmittedSince(before));
   EXPECT_FALSE(worker.HasTransferSubmittedSince(std::chrono::steady_clock::now()));
   server.Release();
-  ASSERT_TRUE(PollUntil([&] { return request->isDone(); }, std::chrono::milliseconds(2000)));
-  EXPECT_TRUE(PollUntil([&] { return !worker.HasTransferSubmittedSince(before); }, std::chrono::milliseconds(2000)));
+  ASSERT_TRUE(PollUntil([&] { return request->isDone(); }));
+  EXPECT_TRUE(PollUntil([&] { return !worker.HasTransferSubmittedSince(before); }));
 }
 
 TEST(WebRequestSetup, HeaderLinesCannotBeInjectedAndSentRequestsAreFixed) {

@@ -20,9 +20,11 @@ class LoopbackServer {
     m_server.set_keep_alive_max_count(1);
     m_port = m_server.bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    for (int i = 0; i < 500 && !m_server.is_running(); ++i) {
+    // Until the server thread listens (a connection before that is refused); a loaded machine may
+    // take a while to run the thread.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!m_server.is_running() && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
   }
   ~LoopbackServer() { Stop(); }
   LoopbackServer(const LoopbackServer&) = delete;
@@ -37,6 +39,9 @@ class LoopbackServer {
     std::unique_lock lock(m_mutex);
     m_cv.wait_for(lock, limit, [this] { return m_released; });
   }
+  // Blocks a handler until Release(), which the test's end (or the destructor) calls: a slow answer
+  // that never comes by itself, however long a loaded machine takes. Two minutes at most.
+  void HoldUntilReleased() { Hold(std::chrono::minutes(2)); }
   void Release() {
     {
       std::lock_guard lock(m_mutex);
@@ -70,9 +75,10 @@ inline int ClosedLoopbackPort() {
   return port;
 }
 
-// Polls until the condition holds or the limit has passed; true when it held.
+// Polls until the condition holds or the limit has passed; true when it held. The default limit is
+// generous for a loaded machine; the poll returns as soon as the condition holds.
 inline bool PollUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(60000)) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;

@@ -1,5 +1,6 @@
 #include "save/remote/NkConnection.h"
 
+#include <atomic>
 #include <thread>
 #include <typeinfo>
 #include <utility>
@@ -23,6 +24,16 @@ using platform::nakama::NakamaException;
 using platform::nakama::Notification;
 
 namespace {
+
+std::atomic<int> g_disconnectsUnderWay{0};
+
+// Counts a disconnect from its start to its end (the coroutine's frame ending with it).
+struct DisconnectUnderWay {
+  DisconnectUnderWay() { ++g_disconnectsUnderWay; }
+  ~DisconnectUnderWay() { --g_disconnectsUnderWay; }
+  DisconnectUnderWay(const DisconnectUnderWay&) = delete;
+  DisconnectUnderWay& operator=(const DisconnectUnderWay&) = delete;
+};
 
 // The millisecond part (0..999) of the UTC clock.
 std::int64_t MillisecondStamp() {
@@ -147,7 +158,12 @@ void NkConnection::Disconnect() {
   (void)DisconnectWork(shared_from_this());
 }
 
+int NkConnection::DisconnectsUnderWay() {
+  return g_disconnectsUnderWay.load();
+}
+
 Task<void> NkConnection::DisconnectWork(std::shared_ptr<NkConnection> self) {
+  const DisconnectUnderWay underWay;
   try {
     if (!self->m_socket) co_return;
     self->Detach();
@@ -173,7 +189,6 @@ Task<platform::nakama::RpcResult> NkConnection::Rpc(const std::string& name, con
 
 void NkConnection::ClosedCall() {
   try {
-    Touch(m_closedInfo, true);
     m_invalid = true;
     // The session's state is the main thread's: the disconnect notice, the invalidation and the
     // reconnect all run there, and only while this is still the session's connection.
@@ -189,13 +204,14 @@ void NkConnection::ClosedCall() {
         if (session->TxQueue) session->TxQueue->Reconnect(session);
       }
     });
+    // Counted once its work is queued: whoever sees the count finds the work on the next drain.
+    Touch(m_closedInfo, true);
   } catch (...) {
   }
 }
 
 void NkConnection::ConnectedCall() {
   try {
-    Touch(m_connectedInfo, true);
     m_invalid = false;
     if (NkNotificationQueue* queue = LiveNotifyQueue()) {
       std::weak_ptr<NkConnection> weak = weak_from_this();
@@ -203,6 +219,8 @@ void NkConnection::ConnectedCall() {
         if (const auto self = weak.lock()) self->Connected();
       });
     }
+    // Counted once its work is queued, as above.
+    Touch(m_connectedInfo, true);
   } catch (...) {
   }
 }
@@ -216,7 +234,6 @@ void NkConnection::ReceivedErrorCall(const NakamaException* error) {
       m_exceptionMessage = error ? error->what() : "";
       m_receivedErrorInfo.Data = error ? std::make_exception_ptr(*error) : nullptr;
       m_receivedErrorInfo.LastTouch = stamp;
-      ++m_receivedErrorInfo.TouchCount;
     }
     // A refused token: the cache is cleared on the main thread, so the next call signs in afresh.
     NkNakamaQueue* txQueue = LiveTxQueue();
@@ -231,6 +248,9 @@ void NkConnection::ReceivedErrorCall(const NakamaException* error) {
         session->Invalidate("Received Error Handler");
       });
     }
+    // Counted once its work is queued: whoever sees the count finds the work on the next drain.
+    std::lock_guard lock(m_mutex);
+    ++m_receivedErrorInfo.TouchCount;
   } catch (...) {
   }
 }

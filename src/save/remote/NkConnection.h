@@ -46,6 +46,9 @@ class NkConnection final : public INkConnection, public std::enable_shared_from_
 
   platform::Task<NkError> Connect(bool appearOnline, int timeout, NkRetry retry, NkCanceller canceller) override;
   void Disconnect() override;
+  // Disconnects whose socket close has not ended yet: each resumes on a later main-thread frame,
+  // and one cut off by the end of the frames stays suspended for good. Any thread.
+  static int DisconnectsUnderWay();
   bool HasSocket() const override { return m_socket != nullptr; }
   platform::Task<platform::nakama::RpcResult> Rpc(const std::string& name, const std::string& payload) override;
   platform::nakama::Socket* GetSocket() const override { return m_socket.get(); }

@@ -114,6 +114,15 @@ std::size_t NkRandData::DefinedCount() {
   return t.categoryToKey.size();
 }
 
+void NkRandData::Clear() {
+  Tables& t = Shared();
+  std::lock_guard lock(t.mutex);
+  t.categoryToKey.clear();
+  t.fieldToData.clear();
+  t.fieldToHash.clear();
+  t.keys = {};
+}
+
 std::array<std::string, NkRandData::kKeyCount>& NkRandData::Keys() {
   return Shared().keys;
 }

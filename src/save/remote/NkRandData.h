@@ -32,6 +32,8 @@ class NkRandData {
   static std::optional<std::string> Hash(const std::string& key);
   static std::size_t DefinedCount();
   static std::array<std::string, kKeyCount>& Keys();
+  // Forgets every field and key, as at a process's start.
+  static void Clear();
 
  private:
   struct Tables {

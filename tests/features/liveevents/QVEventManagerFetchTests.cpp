@@ -28,6 +28,7 @@
 #include "save/records/SaveData_FeatureFlags.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/ChinaEventService.h"
+#include "support/Deadline.h"
 #include "support/LogCapture.h"
 
 namespace ashvale::liveevents_test {
@@ -129,7 +130,7 @@ class QVEventManagerFetch : public ::testing::Test {
     const int failed = log.Count("ChinaEventService: the active event request failed");
     QVEventManager::TryLoadEvent();
     // The experiment step's answer, then the service's (or its failure).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
       engine.Advance(0.02);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -280,7 +281,7 @@ TEST_F(QVEventManagerFetch, OneRequestIsOutAtATimeAndAnAnswerFromBeforeAReloadIs
   // A cloud save is installed while the first answer is out: its answer is dropped.
   QVEventManager::ReloadFromSave();
   FetchAndWait();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!log.Contains("A stale event answer is dropped") && std::chrono::steady_clock::now() < deadline) {
     engine.Advance(0.02);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -297,7 +298,7 @@ TEST_F(QVEventManagerFetch, AReloadDuringTheBundleLoadDropsThatLoadAndLoadsAgain
   server.QueueAnswer(Answer::WithData(SampleEvent()));
   server.QueueAnswer(Answer::WithData(SampleEvent()));
   QVEventManager::TryLoadEvent();
-  for (int i = 0; i < 500 && pending.empty(); ++i) {
+  for (testing_support::Deadline deadline; pending.empty() && !deadline.Passed();) {
     engine.Advance(0.02);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -307,7 +308,7 @@ TEST_F(QVEventManagerFetch, AReloadDuringTheBundleLoadDropsThatLoadAndLoadsAgain
   EXPECT_TRUE(log.Contains("no second request"));
   // A cloud save is installed while the bundles load.
   QVEventManager::ReloadFromSave();
-  for (int i = 0; i < 500 && pending.size() < 2; ++i) {
+  for (testing_support::Deadline deadline; pending.size() < 2 && !deadline.Passed();) {
     engine.Advance(0.02);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -330,7 +331,7 @@ TEST_F(QVEventManagerFetch, TheResumeFetchRunsAtMostOncePerHalfHourOfGameTime) {
   QVEventManager::WaitAndFetchEventData();
   engine.Advance(600.0);
   QVEventManager::WaitAndFetchEventData();  // ten minutes later: still within the half hour
-  for (int i = 0; i < 100 && server.Record().Count("/active-event") == 0; ++i) {
+  for (testing_support::Deadline deadline; server.Record().Count("/active-event") == 0 && !deadline.Passed();) {
     engine.Advance(0.05);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }

@@ -113,7 +113,13 @@ TEST(NkConfJson, TenMembersOutAndBackWithoutTheLogSettings) {
   EXPECT_EQ(ashvale::NkSdkVersion::Version(), "4.7.33");
 }
 
-TEST(NkRandDataTables, TestStringsAndFieldsKeepTheirRules) {
+// The tables are the process's: a test leaves them empty, as a process starts with them.
+class NkRandDataTables : public ::testing::Test {
+ protected:
+  void TearDown() override { NkRandData::Clear(); }
+};
+
+TEST_F(NkRandDataTables, TestStringsAndFieldsKeepTheirRules) {
   EXPECT_EQ(ashvale::NkMd5(""), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(ashvale::NkMd5("abc"), "900150983cd24fb0d6963f7d28e17f72");
 

@@ -15,7 +15,9 @@
 #include "save/remote/NkNakamaQueue.h"
 #include "save/remote/NkOwner.h"
 #include "save/remote/NkStorageSession.h"
+#include "support/Deadline.h"
 #include "support/TempDir.h"
+#include "save/remote/NkConnection.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ class StorageSession : public ::testing::Test {
   }
   ~StorageSession() override {
     session.reset();
+    FinishDisconnects();
     engine.reset();
     server.Stop();
     std::filesystem::remove_all(m_dir);
@@ -61,6 +64,7 @@ class StorageSession : public ::testing::Test {
 
   void StartProcess(NkAuthType type = NkAuthType::Device, const std::string& id = kDevice) {
     session.reset();
+    FinishDisconnects();
     engine.reset();
     platform::EngineOptions options;
     options.dataDir = m_dir;
@@ -77,9 +81,19 @@ class StorageSession : public ::testing::Test {
 
   void Frame(double dt = 0.016) { engine->Advance(dt); }
 
+  // A disconnect's socket close ends on a later frame: before the engine goes, frames run until
+  // every one has, so none is left suspended (and leaked) however slow the machine.
+  void FinishDisconnects() {
+    if (!engine) return;
+    for (testing_support::Deadline deadline; ashvale::NkConnection::DisconnectsUnderWay() > 0 && !deadline.Passed();) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
   template <class T>
   T Await(const Task<T>& task) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
       Frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -204,7 +218,7 @@ TEST_F(StorageSession, InvalidateKeepsTheCacheAndPauseActsOncePerChange) {
   session->AppPause(true);  // no change: nothing
   Frame();
   // The re-authentication connects the realtime socket too, which takes real time.
-  for (int i = 0; i < 2000 && session->Invalid; ++i) {
+  for (testing_support::Deadline deadline; session->Invalid && !deadline.Passed();) {
     Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -217,7 +231,7 @@ TEST_F(StorageSession, InvalidateKeepsTheCacheAndPauseActsOncePerChange) {
   EXPECT_TRUE(session->Invalid);
   // The closed socket's disconnect ends on a later frame (its close takes real time): the test
   // steps frames until it has, so no disconnect is left suspended when the engine goes.
-  for (int i = 0; i < 5000 && !closing.expired(); ++i) {
+  for (testing_support::Deadline deadline; !closing.expired() && !deadline.Passed();) {
     Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }

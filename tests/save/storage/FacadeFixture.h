@@ -21,6 +21,8 @@
 #include "save/NkStorageUtility.h"
 #include "save/remote/NkOwner.h"
 #include "support/TempDir.h"
+#include "save/remote/NkConnection.h"
+#include "support/Deadline.h"
 
 namespace facade_test {
 
@@ -180,6 +182,12 @@ class FacadeProcess {
   ~FacadeProcess() {
     ashvale::ServiceLocator::Instance().Destroy();
     service.reset();
+    // A disconnect's socket close ends on a later frame: frames run until every one has, so none
+    // is left suspended (and leaked) when the engine goes.
+    for (testing_support::Deadline deadline; ashvale::NkConnection::DisconnectsUnderWay() > 0 && !deadline.Passed();) {
+      engine->Advance(0.016);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     engine.reset();
     ashvale::NkOwner::ResetForTests();
   }

@@ -287,10 +287,12 @@ TEST(NkStorageMessageSubjects, TheSixWordsAreRecognisedTrimmedAndCaseSensitive) 
 TEST_F(StorageConnection, PauseAndFocusReachTheSessionOncePerChange) {
   NkNotificationQueue* queue = NkNotificationQueue::Instance(nullptr);
   ASSERT_EQ(queue->Session(), &service->Session());
+  const std::weak_ptr<NkConnection> closing = connection;
   engine->SetApplicationFocus(false);
   EXPECT_TRUE(queue->Paused());
   EXPECT_TRUE(service->Session().Paused());
   EXPECT_FALSE(connection->RetrySocketConnect);
+  connection.reset();  // only the session holds it now
   engine->SetApplicationPaused(true);  // the same state: one action
   Frame();
   EXPECT_TRUE(service->Session().Invalid);
@@ -303,6 +305,9 @@ TEST_F(StorageConnection, PauseAndFocusReachTheSessionOncePerChange) {
   engine->SetApplicationFocus(true);
   for (int i = 0; i < 5; ++i) Frame();
   EXPECT_FALSE(service->Session().Invalid);
+  // The paused connection's disconnect ends on a later frame (its close takes real time): frames
+  // run until it has, so no disconnect is left suspended when the engine goes.
+  EXPECT_TRUE(StepUntil([&] { return closing.expired(); }));
 }
 
 TEST(NkNotificationQueueDrain, ActionsFromTwoThreadsRunInTheNextFrameInQueueOrder) {

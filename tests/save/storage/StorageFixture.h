@@ -17,6 +17,8 @@
 #include "save/NkStorageService.h"
 #include "save/remote/NkOwner.h"
 #include "support/TempDir.h"
+#include "save/remote/NkConnection.h"
+#include "support/Deadline.h"
 
 namespace ashvale {
 // Failures show the error's id and name.
@@ -43,6 +45,7 @@ class StorageFixture : public ::testing::Test {
   }
   ~StorageFixture() override {
     service.reset();
+    FinishDisconnects();
     engine.reset();
     server.Stop();
     std::filesystem::remove_all(m_dir);
@@ -51,6 +54,7 @@ class StorageFixture : public ::testing::Test {
 
   void StartProcess(bool withAppInfo = true) {
     service.reset();
+    FinishDisconnects();
     engine.reset();
     platform::EngineOptions options;
     options.dataDir = m_dir;
@@ -67,6 +71,16 @@ class StorageFixture : public ::testing::Test {
   }
 
   void Frame(double dt = 0.016) { engine->Advance(dt); }
+
+  // A disconnect's socket close ends on a later frame: before the engine goes, frames run until
+  // every one has, so none is left suspended (and leaked) however slow the machine.
+  void FinishDisconnects() {
+    if (!engine) return;
+    for (testing_support::Deadline deadline; ashvale::NkConnection::DisconnectsUnderWay() > 0 && !deadline.Passed();) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
 
   // Steps frames until the condition holds (at most 30 s: a loaded machine under the thread
   // sanitizer is slow).

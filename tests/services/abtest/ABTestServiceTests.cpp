@@ -131,7 +131,7 @@ class ABTestServiceTest : public ::testing::Test {
   }
 
   void Settle(const ABTestService& service) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!service.IsABTestLoaded() && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       engine.Advance(0.02);

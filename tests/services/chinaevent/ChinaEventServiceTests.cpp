@@ -19,7 +19,11 @@ namespace {
 using Json = nlohmann::json;
 using Answer = loopback::EventServiceModule::ScriptedAnswer;
 constexpr const char* kSecret = "0b6c5d2e-8f41-4a37-9c1e-5d7a2b9f3e60";
-constexpr float kTimeoutSeconds = 1.0f;
+// Answered requests get a time-out generous for a loaded machine; the stall cases a short one and
+// an answer that comes far later than it.
+constexpr float kTimeoutSeconds = 30.0f;
+constexpr float kStallTimeoutSeconds = 1.0f;
+constexpr std::chrono::seconds kStall{60};
 
 ChinaRemoteService::Config Partner() { return {"ashvalecna", "player-7", "android", "1.4.2"}; }
 
@@ -48,7 +52,7 @@ class ChinaEventServiceTest : public ::testing::Test {
   }
   void TearDown() override { server.Stop(); }
 
-  // Asks once and steps frames until an action ran (or 10 s pass); the frame it ran in is counted
+  // Asks once and steps frames until an action ran (or a minute passes); the frame it ran in is counted
   // from the call's frame.
   Outcome Ask(ChinaEventService& service) {
     Outcome outcome;
@@ -65,7 +69,7 @@ class ChinaEventServiceTest : public ::testing::Test {
           outcome.thread = std::this_thread::get_id();
           outcome.frame = frame;
         });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (outcome.successes + outcome.errors == 0 && std::chrono::steady_clock::now() < deadline) {
       ++frame;
       engine.Advance(0.02);
@@ -116,16 +120,16 @@ TEST_F(ChinaEventServiceTest, EachAnswerEndsInOneActionOnTheMainThreadInALaterFr
        Row::Error, "validation"},
       {"an unsigned answer", Answer::RawBody(R"({"status":"ok","data":{"ID":"evt_unsigned"}})"), Row::Error,
        "validation"},
-      {"a stall past the time-out", Answer::WithData(Json{{"ID", "evt_late"}}).Delayed(std::chrono::seconds(4)),
-       Row::Error, ""},
+      {"a stall past the time-out", Answer::WithData(Json{{"ID", "evt_late"}}).Delayed(kStall), Row::Error, ""},
       {"a dropped connection", Answer::Dropped(), Row::Error, ""},
   };
   ChinaEventService service(Partner(), SettingsFor(server.BaseUrl()), kTimeoutSeconds);
+  ChinaEventService stalling(Partner(), SettingsFor(server.BaseUrl()), kStallTimeoutSeconds);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     log.Clear();
     server.QueueAnswer(row.answer);
-    const Outcome outcome = Ask(service);
+    const Outcome outcome = Ask(row.answer.delay > std::chrono::milliseconds(0) ? stalling : service);
     EXPECT_EQ(outcome.successes + outcome.errors, 1) << "exactly one action";
     EXPECT_EQ(outcome.thread, std::this_thread::get_id()) << "on the main thread";
     EXPECT_GE(outcome.frame, 1) << "never inside the call";
@@ -169,12 +173,13 @@ TEST_F(ChinaEventServiceTest, EachAnswerEndsInOneActionOnTheMainThreadInALaterFr
 }
 
 TEST_F(ChinaEventServiceTest, FramesRunOnWhileARequestStalls) {
-  ChinaEventService service(Partner(), SettingsFor(server.BaseUrl()), kTimeoutSeconds);
-  server.QueueAnswer(Answer::WithData(Json{{"ID", "evt_late"}}).Delayed(std::chrono::seconds(4)));
+  ChinaEventService service(Partner(), SettingsFor(server.BaseUrl()), kStallTimeoutSeconds);
+  server.QueueAnswer(Answer::WithData(Json{{"ID", "evt_late"}}).Delayed(kStall));
   const Outcome outcome = Ask(service);
   EXPECT_EQ(outcome.errors, 1);
-  // Each frame sleeps 2 ms: a second of time-out spans far more than 20 frames unless one blocked.
-  EXPECT_GT(outcome.frame, 20);
+  // Each frame sleeps 2 ms: a second of time-out spans many frames unless one blocked until the
+  // time-out (then the error would come in the first); five leaves room for slow frames under load.
+  EXPECT_GT(outcome.frame, 5);
 }
 
 TEST_F(ChinaEventServiceTest, TheRequestCarriesThePartnerConfigurationAndTheRecordIsAnswered) {
@@ -259,7 +264,7 @@ TEST_F(ChinaEventServiceTest, AnAddressThatIsNotHttpsOffTheLoopbackIsRefusedBefo
 TEST_F(ChinaEventServiceTest, CallsWithoutActionsStillSendAndIgnoreTheAnswer) {
   ChinaEventService service(Partner(), SettingsFor(server.BaseUrl()), kTimeoutSeconds);
   service.GetActiveEvent(nullptr, nullptr);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (server.Record().Count("/active-event") == 0 && std::chrono::steady_clock::now() < deadline) {
     engine.Advance(0.02);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -160,7 +160,7 @@ class VireqRequestTest : public ::testing::Test {
  protected:
   template <class T>
   T Await(platform::Task<T> task) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
       engine.Advance(0.02);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -100,7 +100,7 @@ class KvStoreManagerTest : public ::testing::Test {
 
   template <class Done>
   void Pump(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
       engine.Advance(0.02);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

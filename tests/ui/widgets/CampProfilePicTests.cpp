@@ -74,9 +74,11 @@ class CampProfilePicTest : public ::testing::Test {
     return picture;
   }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
-  // Frames until the download ended (the request runs on its own thread) or 5 s passed.
+  // Frames until the download ended (the request runs on its own thread, with a time-out of real
+  // time); at most a minute, generous for a loaded machine.
   void RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 500 && !done(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
       engine.RunFrames(1, 0.01);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
