@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -204,6 +205,12 @@ std::string PathOf(const GameObject& object) {
   return path;
 }
 
+bool IsAncestorOrSelf(const GameObject& ancestor, const GameObject& object) {
+  for (const Transform* at = &object.transform(); at; at = at->parent())
+    if (&at->gameObject() == &ancestor) return true;
+  return false;
+}
+
 }  // namespace
 
 void UIDump::Walk(Engine& engine, const std::function<void(const UIDumpEntry&)>& visit) {
@@ -267,6 +274,34 @@ std::optional<Vector2> UIDump::ScreenCenterOf(Engine& engine, std::string_view p
   const std::optional<Rect> rect = ScreenRectOf(*object);
   if (!rect) return std::nullopt;
   return RectCenter(*rect);
+}
+
+UIDump::Reach UIDump::ReachOf(Engine& engine, std::string_view path) {
+  Reach reach;
+  GameObject* object = FindObject(engine, path);
+  if (!object) return reach;
+  const std::optional<Rect> rect = ScreenRectOf(*object);
+  if (!rect) {
+    reach.status = Reach::Status::NoRect;
+    return reach;
+  }
+  reach.point = RectCenter(*rect);
+  const Rect screen = UISpace::ScreenArea(engine);
+  if (reach.point.x < screen.x || reach.point.y < screen.y || reach.point.x >= screen.x + screen.width ||
+      reach.point.y >= screen.y + screen.height) {
+    reach.status = Reach::Status::OffScreen;
+    return reach;
+  }
+  std::vector<RaycastResult> hits;
+  EventSystem::RaycastAll(engine, reach.point, hits);
+  const GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+  if (top && !IsAncestorOrSelf(*object, *top) && !IsAncestorOrSelf(*top, *object)) {
+    reach.status = Reach::Status::Covered;
+    reach.coveredBy = PathOf(*top);
+    return reach;
+  }
+  reach.status = Reach::Status::Reached;
+  return reach;
 }
 
 }  // namespace platform

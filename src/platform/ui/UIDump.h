@@ -58,6 +58,19 @@ class UIDump {
   // collider, else its widget; an engine-UI object's rect transform). None without a rectangle.
   static std::optional<Rect> ScreenRectOf(GameObject& object);
   static std::optional<Vector2> ScreenCenterOf(Engine& engine, std::string_view path);
+
+  // Whether a finger reaches the object at the path: a press at its centre must be on the screen
+  // and hit the object itself, a child of it or, for a part that takes no touches, an object
+  // above it in the hierarchy (the touch goes up to it as it does from the part); the topmost hit
+  // is found by the event system's raycast, so this is what a real touch at that point would get.
+  // A point that hits no UI at all is reached too: nothing lies on top of the object there.
+  struct Reach {
+    enum class Status { NoObject, NoRect, OffScreen, Covered, Reached };
+    Status status = Status::NoObject;
+    Vector2 point;
+    std::string coveredBy;  // Covered: the path of the topmost object at the point
+  };
+  static Reach ReachOf(Engine& engine, std::string_view path);
 };
 
 }  // namespace platform
