@@ -40,6 +40,7 @@
 #include "game/StartupScenes.h"
 #include "host/HostContent.h"
 #include "host/HostSession.h"
+#include "host/snapshot/UISnapshotSchedule.h"
 #include "game/AutoMergeUtility.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -322,6 +323,7 @@ int RunHost(const HostOptions& options) {
   auto previousInt = std::signal(SIGINT, OnSignal);
   auto previousTerm = std::signal(SIGTERM, OnSignal);
 
+  UISnapshotSchedule snapshots(options.uiSnapshots);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   int frame = 0;
@@ -345,6 +347,7 @@ int RunHost(const HostOptions& options) {
       delta = std::chrono::duration<double>(now - last).count();
       last = now;
     }
+    snapshots.AtFrameStart(engine, frame);
     if (options.beforeFrame) options.beforeFrame(frame);
     session.BeforeFrame();
     if (touches) touches->Feed(engine.input(), delta);
@@ -352,6 +355,9 @@ int RunHost(const HostOptions& options) {
     ++frame;
     if (StoppedOnSaveFailure()) break;
   }
+  // A picture asked for at the frame after the last one shows how the run ended.
+  snapshots.AtFrameStart(engine, frame);
+  snapshots.LogMissed(frame);
   const bool failed = StoppedOnSaveFailure();
   if (failed) {
     // Nothing more is played and nothing is saved: the save on disk is what the player has.

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 #include <ostream>
+#include <vector>
 
+#include "host/snapshot/UISnapshotSchedule.h"
 #include "platform/engine/Math.h"
 
 namespace platform {
@@ -59,6 +61,8 @@ struct HostOptions {
   std::string chinaLogin;
   // The device's safe area (screen pixels, origin lower left); none: the whole screen.
   std::optional<platform::Rect> safeArea;
+  // Pictures of the screen (the UI dump and the board) to write during the run.
+  std::vector<UISnapshotRequest> uiSnapshots;
   // Called before every frame with the frame's number (a test steps the running game with it).
   std::function<void(int frame)> beforeFrame;
 };
