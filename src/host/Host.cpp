@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -39,6 +40,7 @@
 #include "game/StartupScenes.h"
 #include "host/HostContent.h"
 #include "host/HostSession.h"
+#include "host/snapshot/UISnapshotSchedule.h"
 #include "game/AutoMergeUtility.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -92,12 +94,48 @@ std::optional<platform::Vector2> ScreenPointOfScriptPoint(int x, int y) {
   return ashvale::WorldMapManager::ScreenPointOfMapPoint(static_cast<float>(x), static_cast<float>(y));
 }
 
+std::string PointText(const platform::Vector2& point) {
+  return std::to_string(std::lround(point.x)) + "," + std::to_string(std::lround(point.y));
+}
+
+// Why a finger cannot press the object's centre; empty when it can, or when there is no object.
+std::string OutOfReach(const platform::UIDump::Reach& reach) {
+  using Status = platform::UIDump::Reach::Status;
+  if (reach.status == Status::OffScreen) return "is off the screen at " + PointText(reach.point);
+  if (reach.status == Status::Covered) return "is under " + reach.coveredBy + " at " + PointText(reach.point);
+  return {};
+}
+
 }  // namespace
 
 std::optional<platform::Vector2> ScreenPointOfUIPath(platform::Engine& engine, std::string_view path) {
-  std::optional<platform::Vector2> point = platform::UIDump::ScreenCenterOf(engine, path);
-  if (!point) platform::EngineLog::LogWarning("Host: touch script: no UI object " + std::string(path));
-  return point;
+  // A tap goes where a finger can press: on the screen, on the object and not on one over it.
+  const platform::UIDump::Reach reach = platform::UIDump::ReachOf(engine, path);
+  using Status = platform::UIDump::Reach::Status;
+  if (reach.status == Status::Reached) return reach.point;
+  if (reach.status == Status::NoObject || reach.status == Status::NoRect)
+    platform::EngineLog::LogWarning("Host: touch script: no UI object " + std::string(path));
+  else
+    platform::EngineLog::LogWarning("Host: touch script: " + std::string(path) + " " + OutOfReach(reach));
+  return std::nullopt;
+}
+
+bool UIPathReadyForTap(platform::Engine& engine, std::string_view path, std::string& waitLogged) {
+  const platform::UIDump::Reach reach = platform::UIDump::ReachOf(engine, path);
+  using Status = platform::UIDump::Reach::Status;
+  if (reach.status == Status::Reached) {
+    waitLogged.clear();
+    return true;
+  }
+  // Logged once per reason, not again as the point moves (a dialog sliding in).
+  const std::string why = OutOfReach(reach);
+  const std::string key =
+      std::string(path) + "|" + std::to_string(static_cast<int>(reach.status)) + "|" + reach.coveredBy;
+  if (!why.empty() && key != waitLogged) {
+    platform::EngineLog::Log("Host: touch script: waiting for " + std::string(path) + ": it " + why);
+    waitLogged = key;
+  }
+  return false;
 }
 
 namespace {
@@ -276,8 +314,9 @@ int RunHost(const HostOptions& options) {
       return playing || ashvale::WorldMapManager::ReadyForTouches();
     });
     touches->SetUIPathToScreen([&engine](std::string_view path) { return ScreenPointOfUIPath(engine, path); });
-    touches->SetUIPathShown(
-        [&engine](std::string_view path) { return platform::UIDump::ScreenCenterOf(engine, path).has_value(); });
+    touches->SetUIPathShown([&engine, waitLogged = std::string()](std::string_view path) mutable {
+      return UIPathReadyForTap(engine, path, waitLogged);
+    });
     touches->SetApplicationSignals([&engine](bool paused) { engine.SetApplicationPaused(paused); },
                                    [&engine](bool focused) { engine.SetApplicationFocus(focused); });
   }
@@ -289,6 +328,7 @@ int RunHost(const HostOptions& options) {
   auto previousInt = std::signal(SIGINT, OnSignal);
   auto previousTerm = std::signal(SIGTERM, OnSignal);
 
+  UISnapshotSchedule snapshots(options.uiSnapshots);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   int frame = 0;
@@ -312,6 +352,7 @@ int RunHost(const HostOptions& options) {
       delta = std::chrono::duration<double>(now - last).count();
       last = now;
     }
+    snapshots.AtFrameStart(engine, frame);
     if (options.beforeFrame) options.beforeFrame(frame);
     session.BeforeFrame();
     if (touches) touches->Feed(engine.input(), delta);
@@ -319,6 +360,9 @@ int RunHost(const HostOptions& options) {
     ++frame;
     if (StoppedOnSaveFailure()) break;
   }
+  // A picture asked for at the frame after the last one shows how the run ended.
+  snapshots.AtFrameStart(engine, frame);
+  snapshots.LogMissed(frame);
   const bool failed = StoppedOnSaveFailure();
   if (failed) {
     // Nothing more is played and nothing is saved: the save on disk is what the player has.

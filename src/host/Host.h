@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 #include <ostream>
+#include <vector>
 
+#include "host/snapshot/UISnapshotSchedule.h"
 #include "platform/engine/Math.h"
 
 namespace platform {
@@ -65,14 +67,24 @@ struct HostOptions {
   std::optional<ScreenSize> screenSize;
   // The device's safe area (screen pixels, origin lower left); none: the whole screen.
   std::optional<platform::Rect> safeArea;
+  // Pictures of the screen (the UI dump and the board) to write during the run.
+  std::vector<UISnapshotRequest> uiSnapshots;
   // Called before every frame with the frame's number (a test steps the running game with it).
   std::function<void(int frame)> beforeFrame;
 };
 
 // Where a touch script's tap on the UI object at that "/" path lands: the centre of its screen
-// rectangle. A path that names no active UI object is logged ("Host: touch script: no UI object
-// <path>") and answers none, so the script skips the tap and goes on.
+// rectangle, when a finger could press it there. A path that names no active UI object, a centre off
+// the screen and a centre where another UI object lies on top are logged ("Host: touch script: no UI
+// object <path>", "... <path> is off the screen at x,y", "... <path> is under <other path>") and
+// answer none, so the script skips the tap and goes on.
 std::optional<platform::Vector2> ScreenPointOfUIPath(platform::Engine& engine, std::string_view path);
+
+// Whether a touch script's await on that "/" path is over: the object is active and a tap on it
+// would land (see above). While it is active but out of a finger's reach the script keeps waiting,
+// and the reason is logged once ("Host: touch script: waiting for <path>: ...") and again when it
+// changes; waitLogged keeps the reason last logged.
+bool UIPathReadyForTap(platform::Engine& engine, std::string_view path, std::string& waitLogged);
 
 // The per-user data folder: $XDG_DATA_HOME/ashvale, else ~/.local/share/ashvale.
 std::filesystem::path DefaultDataDir();

@@ -65,6 +65,13 @@ int main(int argc, char** argv) {
                  "The device's safe area in screen pixels from the lower left: x y width height (default: the "
                  "whole screen)")
       ->expected(4);
+  std::vector<std::string> uiSnapshots;
+  cli.add_option("--ui-snapshot", uiSnapshots,
+                 "FRAME:FILE.png: at the start of that frame draw the UI dump and the board into a PNG picture of the "
+                 "screen (repeatable)")
+      ->check([](const std::string& value) {
+        return ashvale::host::ParseUISnapshotRequest(value) ? std::string() : std::string("expected FRAME:FILE");
+      });
   cli.add_flag("--self-test", selfTest, "Run the sync-object self-test, print its lines and exit (0: all passed)");
   CLI11_PARSE(cli, argc, argv);
 
@@ -80,6 +87,8 @@ int main(int argc, char** argv) {
   options.echoLog = !quiet;
   options.touchScript = touchScript;
   if (screenSize.size() == 2) options.screenSize = ashvale::host::HostOptions::ScreenSize{screenSize[0], screenSize[1]};
+  for (const std::string& request : uiSnapshots)
+    options.uiSnapshots.push_back(*ashvale::host::ParseUISnapshotRequest(request));
   if (safeArea.size() == 4) options.safeArea = platform::Rect{safeArea[0], safeArea[1], safeArea[2], safeArea[3]};
   return ashvale::host::RunHost(options);
 }

@@ -1,11 +1,12 @@
 // The UI in play through the host's own start-up: a new player on the world map taps the HUD's
 // settings button from the content's touch script and the settings dialog opens, while the map under
-// the button takes no press; and where a touch script's tap on a UI path lands and what it logs for a
-// path that names nothing.
+// the button takes no press; and where a touch script's tap on a UI path lands, and what it logs for a
+// path that names nothing, an object off the screen and one under another object.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +16,12 @@
 #include "game/Game.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TouchScript.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UIDump.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -172,6 +175,98 @@ TEST(HostTouchScript, AUIPathNamesWhereATapLandsAndAPathThatNamesNothingIsLogged
   EXPECT_EQ(log.Messages(platform::LogType::Warning),
             (std::vector<std::string>{"Host: touch script: no UI object Dialog/OK",
                                       "Host: touch script: no UI object Dialog/Nope"}));
+}
+
+// A dialog with an OK button on the screen, a button off its right edge and a button under an image
+// of a canvas drawn over the dialog; every button counts its clicks.
+class HostTouchScriptReach : public ::testing::Test {
+ protected:
+  HostTouchScriptReach() {
+    engine.CreateGameObject("EventSystem")->AddComponent<platform::EventSystem>();
+    platform::GameObject* dialog = Canvas("Dialog", 0);
+    Button("OK", *dialog, {100, -200});
+    Button("Far", *dialog, {700, 0});
+    Button("Under", *dialog, {-300, 0});
+    cover = Child("Cover", *Canvas("Overlay", 5), {-300, 0});
+    cover->AddComponent<platform::Image>();
+    engine.RunFrames(1, 1.0 / 60.0);
+  }
+
+  platform::GameObject* Canvas(const std::string& name, int order) {
+    platform::GameObject* canvas = engine.CreateGameObject(name);
+    canvas->AddComponent<platform::RectTransform>();
+    canvas->AddComponent<platform::Canvas>()->SetSortingOrder(order);
+    canvas->AddComponent<platform::GraphicRaycaster>();
+    return canvas;
+  }
+  platform::GameObject* Child(const std::string& name, platform::GameObject& parent, platform::Vector2 at) {
+    platform::GameObject* object = engine.CreateGameObject(name, &parent.transform());
+    object->AddComponent<platform::RectTransform>()->SetAnchoredPosition(at);
+    return object;
+  }
+  void Button(const std::string& name, platform::GameObject& parent, platform::Vector2 at) {
+    platform::GameObject* button = Child(name, parent, at);
+    button->AddComponent<platform::Image>();
+    button->AddComponent<platform::Button>()->onClick().AddListener([this, name] { ++clicks[name]; });
+  }
+
+  testing_support::LogCapture log;
+  platform::Engine engine;
+  platform::GameObject* cover = nullptr;
+  std::map<std::string, int> clicks;
+};
+
+TEST_F(HostTouchScriptReach, ATapLandsOnlyWhereAFingerCouldPressTheObjectAndARefusalSaysWhy) {
+  const struct {
+    const char* path;
+    std::optional<platform::Vector2> point;
+    const char* warning;
+  } cases[] = {
+      {"Dialog/OK", platform::Vector2{640, 760}, nullptr},
+      {"Dialog/Far", std::nullopt, "Host: touch script: Dialog/Far is off the screen at 1240,960"},
+      {"Dialog/Under", std::nullopt, "Host: touch script: Dialog/Under is under Overlay/Cover at 240,960"},
+      {"Dialog/Nope", std::nullopt, "Host: touch script: no UI object Dialog/Nope"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    log.Clear();
+    EXPECT_EQ(ashvale::host::ScreenPointOfUIPath(engine, c.path), c.point);
+    const std::vector<std::string> warnings = log.Messages(platform::LogType::Warning);
+    EXPECT_EQ(warnings, c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+  }
+}
+
+// The script goes on past refused taps as a finger would, and an await on a covered button holds
+// until the cover is gone, saying once what it waits for.
+TEST_F(HostTouchScriptReach, AScriptSkipsTapsNoFingerCanMakeAndAwaitsACoveredButtonUntilItIsUncovered) {
+  const auto parsed = platform::ParseTouchScript(
+      "0 tap 0 Dialog/Far\n0 tap 1 Dialog/Under\n0.1 tap 0 Dialog/OK\n0.2 await Dialog/Under\n0.3 tap 0 "
+      "Dialog/Under\n");
+  ASSERT_TRUE(parsed.script) << parsed.message;
+  platform::TouchScriptPlayer player(
+      *parsed.script, [](int, int) { return std::nullopt; }, [] { return true; });
+  player.SetUIPathToScreen([this](std::string_view path) { return ashvale::host::ScreenPointOfUIPath(engine, path); });
+  std::string waitLogged;
+  player.SetUIPathShown([this, &waitLogged](std::string_view path) {
+    return ashvale::host::UIPathReadyForTap(engine, path, waitLogged);
+  });
+  const auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      player.Feed(engine.input(), 0.1);
+      engine.Advance(0.1);
+    }
+  };
+  frames(10);
+  EXPECT_EQ(clicks, (std::map<std::string, int>{{"OK", 1}}));
+  EXPECT_FALSE(player.Done());
+  EXPECT_EQ(log.Count("Host: touch script: waiting for Dialog/Under: it is under Overlay/Cover at 240,960"), 1);
+  cover->SetActive(false);
+  frames(4);
+  EXPECT_EQ(clicks, (std::map<std::string, int>{{"OK", 1}, {"Under", 1}}));
+  EXPECT_TRUE(player.Done());
+  EXPECT_EQ(log.Messages(platform::LogType::Warning),
+            (std::vector<std::string>{"Host: touch script: Dialog/Far is off the screen at 1240,960",
+                                      "Host: touch script: Dialog/Under is under Overlay/Cover at 240,960"}));
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ TouchScriptParseResult ParseTouchScript(std::string_view text);
 
 // Feeds a touch script to the engine's input. Cells become screen points through the given
 // mapping (none for a cell that is not on the board), UI paths through the UI's (none for a path
-// that names no active UI object: the tap is skipped, the mapping says why, the script goes on);
+// a finger cannot tap, such as one that names no active UI object: the tap is skipped, the mapping
+// says why, the script goes on);
 // the script's clock starts on the first frame that ready answers true (play has started).
 class TouchScriptPlayer {
  public:
@@ -56,7 +57,8 @@ class TouchScriptPlayer {
       : m_script(std::move(script)), m_cellToScreen(std::move(cellToScreen)), m_ready(std::move(ready)) {}
   // Without a mapping every tap is skipped.
   void SetUIPathToScreen(UIPathToScreen uiPathToScreen) { m_uiPathToScreen = std::move(uiPathToScreen); }
-  // Whether a UI path names an active object now (for await; without it an await never passes).
+  // Whether the object at a UI path is there to be tapped now (for await; without it an await never
+  // passes).
   void SetUIPathShown(std::function<bool(std::string_view path)> shown) { m_uiPathShown = std::move(shown); }
   // Where the pause and focus steps go (the engine's application signals); without them they are
   // skipped.

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -46,10 +49,14 @@ std::string RectText(const Rect& rect) {
 }
 
 // The part of a texture a picture shows, in texture pixels; nothing when it shows the whole texture.
-std::string CutText(const Rect& part, const Texture2D& texture) {
+std::optional<Rect> CutOf(const Rect& part, const Texture2D& texture) {
   if (Whole(part.x) == 0 && Whole(part.y) == 0 && Whole(part.width) == texture.width() &&
       Whole(part.height) == texture.height())
-    return {};
+    return std::nullopt;
+  return part;
+}
+
+std::string CutText(const Rect& part) {
   return " cut=" + std::to_string(Whole(part.x)) + "," + std::to_string(Whole(part.y)) + "," +
          std::to_string(Whole(part.width)) + "x" + std::to_string(Whole(part.height));
 }
@@ -58,12 +65,6 @@ std::string AlphaText(float alpha) {
   char text[32];
   std::snprintf(text, sizeof text, "alpha=%.2f", static_cast<double>(alpha));
   return text;
-}
-
-std::string PathOf(const GameObject& object) {
-  std::string path = object.Name();
-  for (const Transform* at = object.transform().parent(); at; at = at->parent()) path = at->gameObject().Name() + "/" + path;
-  return path;
 }
 
 template <class T>
@@ -77,9 +78,10 @@ void AddKind(std::string& kinds, const char* kind) {
   kinds += kind;
 }
 
-std::string EngineLine(const UIVisit& visit, const std::string& name) {
+void FillEngineEntry(UIDumpEntry& entry) {
+  const UIVisit& visit = entry.visit;
   const GameObject& object = visit.object;
-  std::string kinds;
+  std::string& kinds = entry.kinds;
   const Canvas* canvas = Enabled<Canvas>(object);
   if (canvas) AddKind(kinds, "Canvas");
   const CanvasGroup* group = Enabled<CanvasGroup>(object);
@@ -107,29 +109,30 @@ std::string EngineLine(const UIVisit& visit, const std::string& name) {
   if (Enabled<GridLayoutGroup>(object)) AddKind(kinds, "GridLayoutGroup");
   if (kinds.empty()) kinds = object.GetComponent<RectTransform>() ? "RectTransform" : "-";
 
-  std::string line = name + " " + kinds;
-  if (canvas && visit.level == 0) line += " order=" + std::to_string(canvas->sortingOrder());
-  else if (canvas && canvas->overrideSorting()) line += " order=" + std::to_string(canvas->sortingOrder());
-  if (const TextLabel* label = Enabled<TextLabel>(object)) line += " " + Quoted(label->text());
+  if (canvas && (visit.level == 0 || canvas->overrideSorting())) entry.order = canvas->sortingOrder();
+  if (const TextLabel* label = Enabled<TextLabel>(object)) entry.text = label->text();
   if (const Image* image = Enabled<Image>(object); image && !image->sprite().empty()) {
-    line += " sprite=" + image->sprite();
-    if (const auto& cut = image->spriteObject(); cut && cut->texture()) line += CutText(cut->rect(), *cut->texture());
+    entry.sprite = image->sprite();
+    if (const auto& cut = image->spriteObject(); cut && cut->texture())
+      entry.spriteCut = CutOf(cut->rect(), *cut->texture());
   }
   if (const RawImage* raw = Enabled<RawImage>(object); raw && !raw->textureName().empty())
-    line += " texture=" + raw->textureName();
+    entry.texture = raw->textureName();
   if (graphic)
-    line += " " + AlphaText(visit.alpha * graphic->color().a * graphic->canvasRendererAlpha());
+    entry.alpha = visit.alpha * graphic->color().a * graphic->canvasRendererAlpha();
   else if (group)
-    line += " " + AlphaText(visit.alpha);
-  if (selectable) line += selectable->IsInteractable() && visit.interactable ? " interactable" : " not-interactable";
-  if (group && !visit.blocksRaycasts) line += " blocks-raycasts=no";
-  if (visit.placement.hasRect) line += " " + RectText(visit.placement.ScreenRect());
-  return line;
+    entry.alpha = visit.alpha;
+  if (selectable)
+    entry.control = selectable->IsInteractable() && visit.interactable ? UIDumpEntry::Control::Interactable
+                                                                       : UIDumpEntry::Control::NotInteractable;
+  entry.blocksRaycastsNo = group && !visit.blocksRaycasts;
+  if (visit.placement.hasRect) entry.rect = visit.placement.ScreenRect();
 }
 
-std::string ToolkitLine(const UIVisit& visit, const std::string& name) {
+void FillToolkitEntry(UIDumpEntry& entry) {
+  const UIVisit& visit = entry.visit;
   const GameObject& object = visit.object;
-  std::string kinds;
+  std::string& kinds = entry.kinds;
   if (object.GetComponent<UIRoot>()) AddKind(kinds, "UIRoot");
   const UIPanel* panel = Enabled<UIPanel>(object);
   if (panel) AddKind(kinds, "UIPanel");
@@ -153,47 +156,88 @@ std::string ToolkitLine(const UIVisit& visit, const std::string& name) {
   if (collider) AddKind(kinds, "BoxCollider");
   if (kinds.empty()) kinds = "-";
 
-  std::string line = name + " " + kinds;
-  if (panel) line += " depth=" + std::to_string(panel->depth());
-  if (label) line += " " + Quoted(label->text());
-  if (text && !label) line += " " + Quoted(text->text());
-  if (sprite && !sprite->spriteName().empty()) line += " sprite=" + sprite->spriteName();
+  if (panel) entry.depth = panel->depth();
+  if (label)
+    entry.text = label->text();
+  else if (text)
+    entry.text = text->text();
+  if (sprite && !sprite->spriteName().empty()) entry.sprite = sprite->spriteName();
   if (texture && !texture->textureName().empty()) {
-    line += " texture=" + texture->textureName();
+    entry.texture = texture->textureName();
     const Rect& uv = texture->uvRect();
     const float width = static_cast<float>(texture->mainTexture()->width());
     const float height = static_cast<float>(texture->mainTexture()->height());
-    line += CutText({uv.x * width, uv.y * height, uv.width * width, uv.height * height}, *texture->mainTexture());
+    entry.textureCut =
+        CutOf({uv.x * width, uv.y * height, uv.width * width, uv.height * height}, *texture->mainTexture());
   }
-  if (widget || panel) line += " " + AlphaText(visit.alpha);
-  if (button) line += button->isEnabled() ? " interactable" : " not-interactable";
-  else if (slider) line += slider->isEnabled() ? " interactable" : " not-interactable";
+  if (widget || panel) entry.alpha = visit.alpha;
+  if (button)
+    entry.control = button->isEnabled() ? UIDumpEntry::Control::Interactable : UIDumpEntry::Control::NotInteractable;
+  else if (slider)
+    entry.control = slider->isEnabled() ? UIDumpEntry::Control::Interactable : UIDumpEntry::Control::NotInteractable;
   if (visit.placement.hasRect)
-    line += " " + RectText(visit.placement.ScreenRect());
+    entry.rect = visit.placement.ScreenRect();
   else if (collider)
-    line += " " + RectText(visit.placement.toScreen.ApplyToRect(collider->localRect()));
+    entry.rect = visit.placement.toScreen.ApplyToRect(collider->localRect());
+}
+
+std::string LineOf(const UIDumpEntry& entry) {
+  std::string line = entry.name + " " + entry.kinds;
+  if (entry.order) line += " order=" + std::to_string(*entry.order);
+  if (entry.depth) line += " depth=" + std::to_string(*entry.depth);
+  if (entry.text) line += " " + Quoted(*entry.text);
+  if (!entry.sprite.empty()) line += " sprite=" + entry.sprite;
+  if (entry.spriteCut) line += CutText(*entry.spriteCut);
+  if (!entry.texture.empty()) line += " texture=" + entry.texture;
+  if (entry.textureCut) line += CutText(*entry.textureCut);
+  if (entry.alpha) line += " " + AlphaText(*entry.alpha);
+  if (entry.control == UIDumpEntry::Control::Interactable) line += " interactable";
+  if (entry.control == UIDumpEntry::Control::NotInteractable) line += " not-interactable";
+  if (entry.blocksRaycastsNo) line += " blocks-raycasts=no";
+  if (entry.rect) line += " " + RectText(*entry.rect);
   return line;
+}
+
+std::string PathOf(const GameObject& object) {
+  std::string path = object.Name();
+  for (const Transform* at = object.transform().parent(); at; at = at->parent())
+    path = at->gameObject().Name() + "/" + path;
+  return path;
+}
+
+bool IsAncestorOrSelf(const GameObject& ancestor, const GameObject& object) {
+  for (const Transform* at = &object.transform(); at; at = at->parent())
+    if (&at->gameObject() == &ancestor) return true;
+  return false;
 }
 
 }  // namespace
 
-std::string UIDump::Text(Engine& engine) {
-  std::string out;
-  const auto emit = [&out](const UIVisit& visit, const std::string& line) {
-    out.append(static_cast<std::size_t>(visit.level) * 2, ' ');
-    out += line;
-    out.push_back('\n');
-  };
+void UIDump::Walk(Engine& engine, const std::function<void(const UIDumpEntry&)>& visit) {
+  const auto named = [](const UIVisit& at) { return at.level == 0 ? PathOf(at.object) : at.object.Name(); };
   for (const Canvas* root : UISpace::RootCanvases(engine)) {
-    UISpace::WalkCanvas(*root, [&](const UIVisit& visit) {
-      emit(visit, EngineLine(visit, visit.level == 0 ? PathOf(visit.object) : visit.object.Name()));
+    UISpace::WalkCanvas(*root, [&](const UIVisit& at) {
+      UIDumpEntry entry{.visit = at, .name = named(at)};
+      FillEngineEntry(entry);
+      visit(entry);
     });
   }
   for (GameObject* top : UISpace::ToolkitTops(engine)) {
-    UISpace::WalkToolkit(*top, [&](const UIVisit& visit) {
-      emit(visit, ToolkitLine(visit, visit.level == 0 ? PathOf(visit.object) : visit.object.Name()));
+    UISpace::WalkToolkit(*top, [&](const UIVisit& at) {
+      UIDumpEntry entry{.visit = at, .name = named(at)};
+      FillToolkitEntry(entry);
+      visit(entry);
     });
   }
+}
+
+std::string UIDump::Text(Engine& engine) {
+  std::string out;
+  Walk(engine, [&out](const UIDumpEntry& entry) {
+    out.append(static_cast<std::size_t>(entry.visit.level) * 2, ' ');
+    out += LineOf(entry);
+    out.push_back('\n');
+  });
   return out;
 }
 
@@ -230,6 +274,34 @@ std::optional<Vector2> UIDump::ScreenCenterOf(Engine& engine, std::string_view p
   const std::optional<Rect> rect = ScreenRectOf(*object);
   if (!rect) return std::nullopt;
   return RectCenter(*rect);
+}
+
+UIDump::Reach UIDump::ReachOf(Engine& engine, std::string_view path) {
+  Reach reach;
+  GameObject* object = FindObject(engine, path);
+  if (!object) return reach;
+  const std::optional<Rect> rect = ScreenRectOf(*object);
+  if (!rect) {
+    reach.status = Reach::Status::NoRect;
+    return reach;
+  }
+  reach.point = RectCenter(*rect);
+  const Rect screen = UISpace::ScreenArea(engine);
+  if (reach.point.x < screen.x || reach.point.y < screen.y || reach.point.x >= screen.x + screen.width ||
+      reach.point.y >= screen.y + screen.height) {
+    reach.status = Reach::Status::OffScreen;
+    return reach;
+  }
+  std::vector<RaycastResult> hits;
+  EventSystem::RaycastAll(engine, reach.point, hits);
+  const GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+  if (top && !IsAncestorOrSelf(*object, *top) && !IsAncestorOrSelf(*top, *object)) {
+    reach.status = Reach::Status::Covered;
+    reach.coveredBy = PathOf(*top);
+    return reach;
+  }
+  reach.status = Reach::Status::Reached;
+  return reach;
 }
 
 }  // namespace platform

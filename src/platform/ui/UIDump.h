@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,8 +8,30 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/ui/UISpace.h"
 
 namespace platform {
+
+// What the dump says of one object, before it is written as a line: the walk over the UI that the
+// text and the screen pictures share.
+struct UIDumpEntry {
+  enum class Control { None, Interactable, NotInteractable };
+
+  const UIVisit& visit;
+  std::string name;                 // the path from the scene root at a tree's top, else the object's name
+  std::string kinds;                // the UI components joined by '+', "RectTransform" or "-"
+  std::optional<int> order;         // a canvas's sorting order
+  std::optional<int> depth;         // a toolkit panel's depth
+  std::optional<std::string> text;  // a label's text as set
+  std::string sprite;
+  std::optional<Rect> spriteCut;  // the part of its texture the sprite shows, in texture pixels
+  std::string texture;
+  std::optional<Rect> textureCut;
+  std::optional<float> alpha;
+  Control control = Control::None;
+  bool blocksRaycastsNo = false;  // a canvas group that lets raycasts through
+  std::optional<Rect> rect;       // the screen rectangle (pixels, origin lower left)
+};
 
 // The UI as text, and the paths it names. The dump has one line per active object of each active
 // root canvas and then each toolkit root (or panel under no root), its subtree indented two spaces
@@ -24,6 +47,8 @@ namespace platform {
 class UIDump {
  public:
   static std::string Text(Engine& engine);
+  // Calls visit with each object the dump lists, in its order.
+  static void Walk(Engine& engine, const std::function<void(const UIDumpEntry&)>& visit);
 
   // The active UI object at the "/" path: the first name is an active scene root, the others its
   // children's names down the tree; none when there is no such object or it is on no canvas and
@@ -33,6 +58,19 @@ class UIDump {
   // collider, else its widget; an engine-UI object's rect transform). None without a rectangle.
   static std::optional<Rect> ScreenRectOf(GameObject& object);
   static std::optional<Vector2> ScreenCenterOf(Engine& engine, std::string_view path);
+
+  // Whether a finger reaches the object at the path: a press at its centre must be on the screen
+  // and hit the object itself, a child of it or, for a part that takes no touches, an object
+  // above it in the hierarchy (the touch goes up to it as it does from the part); the topmost hit
+  // is found by the event system's raycast, so this is what a real touch at that point would get.
+  // A point that hits no UI at all is reached too: nothing lies on top of the object there.
+  struct Reach {
+    enum class Status { NoObject, NoRect, OffScreen, Covered, Reached };
+    Status status = Status::NoObject;
+    Vector2 point;
+    std::string coveredBy;  // Covered: the path of the topmost object at the point
+  };
+  static Reach ReachOf(Engine& engine, std::string_view path);
 };
 
 }  // namespace platform

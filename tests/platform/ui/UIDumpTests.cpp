@@ -1,6 +1,6 @@
 // The UI as text: an engine-UI dialog and a toolkit dialog over a toolkit HUD against a golden dump
-// (tests/fixtures/UI/dialogs_over_hud.txt; ASHVALE_UPDATE_GOLDEN=1 writes it anew), and the "/" paths
-// that name the dump's objects for scripted taps.
+// (tests/fixtures/UI/dialogs_over_hud.txt; ASHVALE_UPDATE_GOLDEN=1 writes it anew), the "/" paths
+// that name the dump's objects for scripted taps, and whether a finger reaches them.
 
 #include <gtest/gtest.h>
 
@@ -165,6 +165,47 @@ TEST(UIDump, PathsNameActiveUIObjectsAndATapLandsOnTheirRectanglesCentre) {
     EXPECT_NEAR(centre->x, c.centre.x, 0.05f);
     EXPECT_NEAR(centre->y, c.centre.y, 0.05f);
   }
+}
+
+// A finger reaches an object whose centre is on the screen and is topmost there, or under it only
+// its own children or, for a part that takes no touches, the object it belongs to.
+TEST(UIDump, AnObjectIsReachedWhereItsCentreIsOnTheScreenAndNothingElseLiesOverIt) {
+  UIScene scene;
+  BuildHud(scene);
+  BuildEngineDialog(scene);
+  BuildToolkitDialog(scene);
+  platform::GameObject* window = platform::UIDump::FindObject(scene.engine, "DialogCanvas/Window");
+  ASSERT_TRUE(window);
+  scene.Centred("Beyond", *window, {700, 0}, {200, 90})->gameObject().AddComponent<platform::Button>();
+  scene.Frames();
+  using Status = platform::UIDump::Reach::Status;
+  const struct {
+    const char* path;
+    Status status;
+    const char* coveredBy;
+  } cases[] = {
+      {"DialogCanvas/Window/Claim", Status::Reached, ""},  // its label child is hit, which is its own
+      {"DialogCanvas/Window/Claim/Label", Status::Reached, ""},
+      {"DialogCanvas/Window/Title", Status::Reached, ""},  // takes no touches: the window under it is hit
+      {"DialogCanvas/Window/Beyond", Status::OffScreen, ""},
+      // The engine-UI dialog's scrim lies over everything of the toolkit.
+      {"HUD Root/HUD/TopBar/Settings", Status::Covered, "DialogCanvas/Scrim"},
+      {"ModalToolkit/Yes", Status::Covered, "DialogCanvas/Scrim"},
+      // A toggle, hit on its own background (its check mark lies to the left).
+      {"DialogCanvas/Window/Rows/Music", Status::Reached, ""},
+      {"DialogCanvas/Window/Nope", Status::NoObject, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const platform::UIDump::Reach reach = platform::UIDump::ReachOf(scene.engine, c.path);
+    EXPECT_EQ(reach.status, c.status);
+    EXPECT_EQ(reach.coveredBy, c.coveredBy);
+  }
+  // With the engine-UI dialog gone the toolkit dialog's backdrop covers the HUD, and its button is
+  // topmost.
+  platform::UIDump::FindObject(scene.engine, "DialogCanvas")->SetActive(false);
+  EXPECT_EQ(platform::UIDump::ReachOf(scene.engine, "HUD Root/HUD/TopBar/Settings").coveredBy, "ModalToolkit/Backdrop");
+  EXPECT_EQ(platform::UIDump::ReachOf(scene.engine, "ModalToolkit/Yes").status, Status::Reached);
 }
 
 }  // namespace
