@@ -39,6 +39,7 @@
 #include "game/hud/HUD_CurrencyButtons.h"
 #include "game/hud/HUD_LevelButtons.h"
 #include "game/hud/Component_NGUI_UberShop.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 #include "game/hud/InLevelInfoDialogs.h"
 #include "game/hud/InLevelSmallDialogs.h"
 #include "game/widgets/Component_CurrencyBar.h"
@@ -163,43 +164,50 @@ Component_CurrencyBar* BuildCurrencyBar(platform::Engine& engine, CurrencyID cur
   return root->AddComponent<Component_CurrencyBar>(currency, std::move(widgets));
 }
 
-// A toolkit widget held to the screen's edges: left and right from the left (or the right) edge,
-// bottom and top from the bottom (or the top) edge, in pixels.
-void AnchorToScreen(platform::UIWidget& widget, float left, float right, bool fromRight, float bottom, float top,
-                    bool fromTop) {
-  const float h = fromRight ? 1.0f : 0.0f;
-  const float v = fromTop ? 1.0f : 0.0f;
-  widget.SetAnchor(platform::UIWidget::Edge::Left, nullptr, h, left);
-  widget.SetAnchor(platform::UIWidget::Edge::Right, nullptr, h, right);
-  widget.SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, v, bottom);
-  widget.SetAnchor(platform::UIWidget::Edge::Top, nullptr, v, top);
+// The top strip of the screen's safe area that holds the currency bars' buttons: right of the exit
+// button's column, below a notch.
+constexpr float k_stripLeft = 160.0f;
+constexpr float k_stripRightMargin = 10.0f;
+constexpr float k_stripTop = -20.0f;
+constexpr float k_stripBottom = -90.0f;
+constexpr float k_stripGap = 4.0f;
+constexpr int k_stripSlots = 5;
+
+// Holds a toolkit widget to the slot-th of the strip's equal slots: the strip runs from
+// k_stripLeft to k_stripRightMargin short of the frame's right edge, whatever the screen's width.
+void AnchorToStripSlot(platform::UIWidget& widget, platform::UIWidget& frame, int slot) {
+  const float strip = k_stripLeft + k_stripRightMargin;
+  const float from = static_cast<float>(slot) / k_stripSlots;
+  const float to = static_cast<float>(slot + 1) / k_stripSlots;
+  widget.SetAnchor(platform::UIWidget::Edge::Left, &frame.gameObject(), from, k_stripLeft - strip * from);
+  widget.SetAnchor(platform::UIWidget::Edge::Right, &frame.gameObject(), to, k_stripLeft - strip * to - k_stripGap);
+  widget.SetAnchor(platform::UIWidget::Edge::Bottom, &frame.gameObject(), 1.0f, k_stripBottom);
+  widget.SetAnchor(platform::UIWidget::Edge::Top, &frame.gameObject(), 1.0f, k_stripTop);
 }
 
-// The bar's tap: a toolkit button in the top strip of the screen (the slot-th from the left, clear
-// of the board) that runs its currency button.
+// The bar's tap: a toolkit button in the strip's slot-th place that runs its currency button.
 template <class B>
-void AddCurrencyButton(platform::GameObject& bar, int slot) {
+void AddCurrencyButton(platform::GameObject& bar, platform::UIWidget& frame, int slot) {
   auto* currency = bar.AddComponent<B>();
   auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(bar, 15);
   platform::GameObject& button = sprite->gameObject();
   button.SetName("Button");
-  const float left = 160.0f + 200.0f * static_cast<float>(slot);
-  AnchorToScreen(*sprite, left, left + 180.0f, false, -90.0f, -20.0f, true);
+  AnchorToStripSlot(*sprite, frame, slot);
   platform::UIToolkit::AddWidgetCollider(button);
   button.AddComponent<platform::UIButton>()->onClick().AddListener(
       platform::SerialEvent<>::Listener::Bind<&HUD_CurrencyButton::Event_ButtonPressed>(
           static_cast<HUD_CurrencyButton*>(currency)));
 }
 
-// The gem bar's tap: the gem shop of the place, with the lock icon of the no-purchase mode. It takes
-// the rest of the top strip, right of the four currency buttons.
-void AddGemButton(platform::Engine& engine, platform::GameObject& bar) {
+// The gem bar's tap: the gem shop of the place, with the lock icon of the no-purchase mode, in the
+// strip's last place, right of the four currency buttons.
+void AddGemButton(platform::Engine& engine, platform::GameObject& bar, platform::UIWidget& frame) {
   auto* gems = bar.AddComponent<Component_NGUI_PremiumPurchaseButton>();
   gems->m_purchaseLockIcon = Child(engine, "PurchaseLockIcon", bar, false);
   auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(bar, 15);
   platform::GameObject& button = sprite->gameObject();
   button.SetName("Button");
-  AnchorToScreen(*sprite, 950.0f, 1070.0f, false, -90.0f, -20.0f, true);
+  AnchorToStripSlot(*sprite, frame, k_stripSlots - 1);
   platform::UIToolkit::AddWidgetCollider(button);
   auto* uiButton = button.AddComponent<platform::UIButton>();
   uiButton->onClick().AddListener(
@@ -229,7 +237,12 @@ void AddDragonPause(platform::Engine& engine, platform::GameObject& hud, const G
   auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(*container, 20);
   platform::GameObject& button = sprite->gameObject();
   button.SetName("DragonPauseButton");
-  AnchorToScreen(*sprite, 20.0f, 140.0f, false, 20.0f, 140.0f, false);
+  // In the lower left corner, right of the shop's button.
+  platform::UIWidget* safeArea = Component_NGUI_CanvasSafeArea::AddFrame(*container, "DragonPauseSafeArea");
+  sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea->gameObject(), 0.0f, 160.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea->gameObject(), 0.0f, 280.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea->gameObject(), 0.0f, 20.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea->gameObject(), 0.0f, 140.0f);
   platform::UIToolkit::AddWidgetCollider(button);
   button.AddComponent<platform::UIButton>()->onClick().AddListener(
       platform::SerialEvent<>::Listener::Bind<&Component_NGUI_Button_DragonPause::ClickHandler>(pause));
@@ -245,14 +258,16 @@ constexpr int k_timerDepth = 10;
 // button; a tap on the timer opens the buy-time dialog while time runs low.
 Component_NGUI_LevelTimer* BuildLevelTimer(platform::Engine& engine, platform::GameObject& hud) {
   platform::GameObject* root = Child(engine, "LevelTimer", hud, false);
-  // A bar across the top of the screen, clear of the board.
+  // A bar across the top of the safe area, below the currency strip and right of the HUD's column of
+  // buttons, clear of the board.
+  platform::UIWidget* safeArea = Component_NGUI_CanvasSafeArea::AddFrame(hud, "LevelTimerSafeArea");
   auto* frame = root->AddComponent<platform::UISprite>();
   frame->SetSpriteName("LevelTimerFrame");
   frame->SetDepth(k_timerDepth);
-  frame->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 0.5f, -220.0f);
-  frame->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 0.5f, 220.0f);
-  frame->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -280.0f);
-  frame->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -180.0f);
+  frame->SetAnchor(platform::UIWidget::Edge::Left, &safeArea->gameObject(), 0.0f, k_stripLeft);
+  frame->SetAnchor(platform::UIWidget::Edge::Right, &safeArea->gameObject(), 1.0f, -k_stripRightMargin);
+  frame->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea->gameObject(), 1.0f, -240.0f);
+  frame->SetAnchor(platform::UIWidget::Edge::Top, &safeArea->gameObject(), 1.0f, -170.0f);
   platform::UIToolkit::AddWidgetCollider(*root);
   auto* timer = root->AddComponent<Component_NGUI_LevelTimer>();
   platform::GameObject* slider = Child(engine, "Slider", *root);
@@ -339,11 +354,12 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   handler->Obj_Bar_Dust = &dust->gameObject();
   handler->Obj_DustIcon = dust->widgets().m_iconSprite;
   handler->onChaliceRefillClicked = [] { Currencies::ShowRefillEnergyDialog(); };
-  AddCurrencyButton<Component_NGUI_Button_Coins>(*handler->Obj_Bar_Coins.Get(), 0);
-  AddCurrencyButton<Component_NGUI_Button_Stones>(*handler->Obj_Bar_Stone.Get(), 1);
-  AddCurrencyButton<Component_NGUI_Button_Energy>(chalices->gameObject(), 2);
-  AddCurrencyButton<Component_NGUI_Button_Dust>(dust->gameObject(), 3);
-  AddGemButton(engine, *handler->Obj_Bar_Premium.Get());
+  platform::UIWidget* strip = Component_NGUI_CanvasSafeArea::AddFrame(*hud, "CurrencyStrip");
+  AddCurrencyButton<Component_NGUI_Button_Coins>(*handler->Obj_Bar_Coins.Get(), *strip, 0);
+  AddCurrencyButton<Component_NGUI_Button_Stones>(*handler->Obj_Bar_Stone.Get(), *strip, 1);
+  AddCurrencyButton<Component_NGUI_Button_Energy>(chalices->gameObject(), *strip, 2);
+  AddCurrencyButton<Component_NGUI_Button_Dust>(dust->gameObject(), *strip, 3);
+  AddGemButton(engine, *handler->Obj_Bar_Premium.Get(), *strip);
   // The points area with the score, the headlines (hidden until shown), the dragon house's inventory
   // button and the event HUD (shown during a playable event).
   platform::GameObject* points = Child(engine, "Obj_PointsArea", *hud);
@@ -385,9 +401,15 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   }
   handler->CountdownClock = Child(engine, "CountdownClock", *hud, false);
   // The event gacha's button: shown in the event level once the gacha unlocks; opens its screen.
-  platform::GameObject& gacha = template_pieces::ToolkitChild(*hud, "GachaButton", 300.0f, -200.0f);
-  gacha.AddComponent<platform::UISprite>()->SetDepth(20);
-  gacha.GetComponent<platform::UISprite>()->SetDimensions(120, 120);
+  // In the HUD's right column of the safe area, below the event offer's button.
+  platform::GameObject& gachaArea = Component_NGUI_CanvasSafeArea::AddFrame(*hud, "GachaSafeArea")->gameObject();
+  platform::GameObject& gacha = template_pieces::ToolkitChild(*hud, "GachaButton", 0.0f, 0.0f);
+  auto* gachaSprite = gacha.AddComponent<platform::UISprite>();
+  gachaSprite->SetDepth(20);
+  gachaSprite->SetAnchor(platform::UIWidget::Edge::Left, &gachaArea, 1.0f, -130.0f);
+  gachaSprite->SetAnchor(platform::UIWidget::Edge::Right, &gachaArea, 1.0f, -20.0f);
+  gachaSprite->SetAnchor(platform::UIWidget::Edge::Bottom, &gachaArea, 1.0f, -500.0f);
+  gachaSprite->SetAnchor(platform::UIWidget::Edge::Top, &gachaArea, 1.0f, -410.0f);
   platform::UIToolkit::AddWidgetCollider(gacha);
   gacha.AddComponent<platform::UIButton>()->onClick().AddListener(
       template_pieces::Bound<&Component_UIButtonEventHandler::GachaButton_Pressed>(

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -125,6 +126,14 @@ TEST_F(UISnapshotHost, TheWorldMapsPictureShowsEveryObjectOfTheDumpWhereItLies) 
 // there, apart from those the UI's pictures cover, and the cells are drawn as a grid.
 TEST_F(UISnapshotHost, ALevelsPictureShowsTheBoardsObjectsUnderTheUI) {
   options.level = "Level_Start_1";
+  // The level's start tip is read and closed first, as a player does: it lies over the board.
+  const std::filesystem::path script = m_dir / "close_tip.touch";
+  {
+    constexpr const char* kContinue = "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton";
+    std::ofstream out(script);
+    out << "0.00 await " << kContinue << "\n1.00 tap 0 " << kContinue << "\n";
+  }
+  options.touchScript = script;
   std::vector<platform::Vector2> occupied;  // screen points of the cells objects stand on
   bool playing = false;
   atSnapshot = [&](platform::Engine&) {

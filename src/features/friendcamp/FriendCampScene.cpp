@@ -48,33 +48,46 @@ void BuildHud(platform::Engine& engine) {
   hud->AddComponent<platform::UIRoot>();
   hud->AddComponent<platform::UIPanel>()->SetDepth(kDepth);
   auto* handler = hud->AddComponent<FriendCamp_UIEventHandler>();
-  handler->nameLabel = ToolkitLabel(*hud, "CampName", 0.0f, 880.0f, kDepth + 1);
-  handler->scoreLabel = ToolkitLabel(*hud, "Score", -300.0f, 800.0f, kDepth + 1, 200);
-  handler->starsLabel = ToolkitLabel(*hud, "Stars", 0.0f, 800.0f, kDepth + 1, 200);
-  handler->dragonPowerLabel = ToolkitLabel(*hud, "DragonPower", 300.0f, 800.0f, kDepth + 1, 200);
+  // In the toolkit's units around the screen's centre (720 on the screen's height): the camp's name,
+  // picture and report button along the top, its figures below them, the buttons along the bottom,
+  // all within the narrowest phone's width and below a notch.
+  handler->nameLabel = ToolkitLabel(*hud, "CampName", 0.0f, 300.0f, kDepth + 1, 170);
+  handler->scoreLabel = ToolkitLabel(*hud, "Score", -105.0f, 255.0f, kDepth + 1, 100);
+  handler->starsLabel = ToolkitLabel(*hud, "Stars", 0.0f, 255.0f, kDepth + 1, 100);
+  handler->dragonPowerLabel = ToolkitLabel(*hud, "DragonPower", 105.0f, 255.0f, kDepth + 1, 100);
 
-  platform::GameObject& photo = ToolkitChild(*hud, "Photo", -420.0f, 860.0f);
+  platform::GameObject& photo = ToolkitChild(*hud, "Photo", -125.0f, 300.0f);
   auto* picture = photo.AddComponent<Component_NGUI_CampProfilePic>();
   auto* texture = photo.AddComponent<platform::UITexture>();
   texture->SetDepth(kDepth + 1);
-  texture->SetDimensions(120, 120);
+  texture->SetDimensions(50, 50);
   picture->_profileImageFriendsUi = texture;
   platform::GameObject& frame = ToolkitChild(photo, "FbFrame", 0.0f, 0.0f);
   frame.SetActive(false);
   picture->FbFrame = &frame;
   handler->photoImage = picture;
 
+  const auto smallButton = [](platform::UIButton* button, int width) {
+    if (auto* sprite = button->gameObject().GetComponent<platform::UISprite>()) sprite->SetDimensions(width, 44);
+    if (platform::Transform* label = button->transform().Find("Label"))
+      if (auto* text = label->gameObject().GetComponent<platform::UILabel>()) text->SetDimensions(width - 10, 40);
+    return button;
+  };
   platform::UILabel* text = nullptr;
-  ToolkitButton(*hud, "QuitCamp", -380.0f, -860.0f, kDepth + 2,
-                Listener::Bind<&FriendCamp_UIEventHandler::OnClick_QuitCamp>(handler), &text);
+  smallButton(ToolkitButton(*hud, "QuitCamp", -80.0f, -300.0f, kDepth + 2,
+                            Listener::Bind<&FriendCamp_UIEventHandler::OnClick_QuitCamp>(handler), &text),
+              130);
   text->SetText("Home");
-  platform::UIButton* invite = ToolkitButton(*hud, "InviteButton", 380.0f, -860.0f, kDepth + 2,
-                                             Listener::Bind<&FriendCamp_UIEventHandler::OnClick_InviteFriendFromCamp>(handler));
+  platform::UIButton* invite = smallButton(
+      ToolkitButton(*hud, "InviteButton", 80.0f, -300.0f, kDepth + 2,
+                    Listener::Bind<&FriendCamp_UIEventHandler::OnClick_InviteFriendFromCamp>(handler)),
+      130);
   handler->inviteButton = &invite->gameObject();
-  platform::UILabel* sent = ToolkitLabel(*hud, "InviteSent", 380.0f, -860.0f, kDepth + 2, 220);
+  platform::UILabel* sent = ToolkitLabel(*hud, "InviteSent", 80.0f, -300.0f, kDepth + 2, 130);
   handler->inviteSent = &sent->gameObject();
-  ToolkitButton(*hud, "ReportProfanity", 380.0f, 880.0f, kDepth + 2,
-                Listener::Bind<&FriendCamp_UIEventHandler::OnClick_ReportProfanity>(handler));
+  smallButton(ToolkitButton(*hud, "ReportProfanity", 125.0f, 300.0f, kDepth + 2,
+                            Listener::Bind<&FriendCamp_UIEventHandler::OnClick_ReportProfanity>(handler)),
+              60);
   invite->gameObject().SetActive(false);
   sent->gameObject().SetActive(false);
   hud->SetActive(true);

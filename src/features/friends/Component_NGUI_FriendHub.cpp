@@ -30,6 +30,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -303,10 +304,16 @@ void HubButton::RegisterTemplates(platform::Engine& engine) {
   engine.RegisterTemplate(kPrefabName, [](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>()->SetDepth(20);
     auto* item = root.AddComponent<HubButton>();
-    platform::GameObject* button = Child(root, "FriendHubButton", -300.0f, 200.0f);
+    // In the HUD's left column of the safe area, below the exit, win-goal and event buttons and above
+    // the shop's.
+    platform::GameObject& safeArea = Component_NGUI_CanvasSafeArea::AddFrame(root)->gameObject();
+    platform::GameObject* button = Child(root, "FriendHubButton", 0.0f, 0.0f);
     auto* sprite = button->AddComponent<platform::UISprite>();
     sprite->SetDepth(21);
-    sprite->SetDimensions(110, 110);
+    sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, 0.0f, 20.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 0.0f, 110.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, 1.0f, -575.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, 1.0f, -485.0f);
     sprite->SetSpriteName("HUD_Friends");
     platform::UIToolkit::AddWidgetCollider(*button);
     button->AddComponent<platform::UIButton>()->onClick().AddListener(
