@@ -266,6 +266,11 @@ void GameServerModule::InjectFault(const std::string& route, Fault fault) {
   m_faults[route].push_back(std::move(fault));
 }
 
+void GameServerModule::ClearFaults(const std::string& route) {
+  std::lock_guard lock(m_mutex);
+  m_faults.erase(route);
+}
+
 void GameServerModule::SetTokenLifetime(std::int64_t seconds) {
   std::lock_guard lock(m_mutex);
   m_options.tokenLifetimeSeconds = seconds;

@@ -102,6 +102,8 @@ class GameServerModule final : public WebSocketHandler {
   // The handler of a function (empty when none), to put back after a test replaced it.
   RpcHandler RpcHandlerOf(const std::string& id) const;
   void InjectFault(const std::string& route, Fault fault);
+  // Drops the faults of a route that no request has taken yet.
+  void ClearFaults(const std::string& route);
   void SetTokenLifetime(std::int64_t seconds);
   // A new signing key: every token issued so far is refused from now on.
   void RevokeAllTokens();

@@ -202,10 +202,22 @@ inline std::vector<MisplacedControl> MisplacedControls(platform::Engine& engine,
       continue;
     }
     if (Under(*hit, control.object)) continue;
-    // Wholly under something shown over it (a window open over the HUD) it is not shown; partly
+    // Wholly under something shown over it (a window open over the HUD: what the tap hits or the
+    // window of a UI layer it belongs to, not the layer or the root itself) it is not shown; partly
     // under another control it is in that one's way.
+    const auto depth = [](const platform::Transform& object) {
+      int parents = 0;
+      for (const platform::Transform* at = object.parent(); at; at = at->parent()) ++parents;
+      return parents;
+    };
     const std::optional<platform::Rect> over = platform::UIDump::ScreenRectOf(*hit);
-    if (over && Inside(control.rect, *over)) continue;
+    bool underAWindow = over && Inside(control.rect, *over);
+    for (platform::Transform* at = hit->transform().parent(); at && !underAWindow; at = at->parent()) {
+      if (Under(*control.object, &at->gameObject()) || depth(*at) < 3) break;
+      const std::optional<platform::Rect> window = platform::UIDump::ScreenRectOf(at->gameObject());
+      underAWindow = window && Inside(control.rect, *window);
+    }
+    if (underAWindow) continue;
     misplaced.push_back({path, control.rect, "covered at its centre by " + UIPathOf(*hit)});
   }
   return misplaced;

@@ -166,7 +166,13 @@ struct Play {
   // With the loopback services as scripts/run starts them (the content's A/B test with the tabbed
   // shop, the live event and the key-value experiments).
   bool services = false;
+  // The device clock at start in Unix seconds (0: the system clock), as the new player's camp
+  // scripts are played.
+  double utcStart = 0.0;
 };
+
+// The device clock of the new player's camp plays (the services' live event runs then).
+constexpr double kNewPlayerStart = 1'900'000'000.0;
 
 const Play kPlays[] = {
     {"WorldMapSettings",
@@ -327,16 +333,40 @@ const Play kPlays[] = {
      true},
 };
 
-// Controls whose layout another change is making over (the level HUD's currency bars and the
-// challenge timer, both built with the level HUD): what the looks find wrong with them is reported
-// beside the result, not as a failure, until that change is in. Remove an entry once it fits.
-const char* const kLaidOutElsewhere[] = {"InLevel_UI/Bar_", "InLevel_UI/LevelTimer"};
-
-bool LaidOutElsewhere(const std::string& path) {
-  for (const char* prefix : kLaidOutElsewhere)
-    if (path.rfind(prefix, 0) == 0) return true;
-  return false;
-}
+// A new player's camp with the services: the beacon form of the event dialog, the beacon's mission
+// screen, the dragon house with its HUD, the camp-connection gauge and the dragon missions' first-time
+// flow. Their scripts' board steps are made for the camp as the screens 1080 wide frame it, and run
+// on those.
+const Play kNewPlayerCampPlays[] = {
+    {"CampFirstBeaconMission",
+     "camp_first_beacon_mission.touch",
+     "Level_Home",
+     0.1,
+     700,
+     "",
+     {"ModalBeaconUpgradeVariant_Holdout/MainContainer/CompleteContainer/CompleteButton"},
+     true,
+     kNewPlayerStart},
+    {"CampFirstCampConnection",
+     "camp_first_camp_connection.touch",
+     "Level_Home",
+     0.1,
+     2400,
+     "",
+     {"Canvas-DragonHouse_Beacon_Enter(Clone)/EnterButton", "MoodPointsHUD/Container/MoodPointsButton",
+      "ModalDialog_CampConnectionRewards_UGUI(Clone)/ClaimButton"},
+     true,
+     kNewPlayerStart},
+    {"CampFirstDragonMission",
+     "camp_first_dragon_mission.touch",
+     "Level_Home",
+     0.1,
+     2800,
+     "",
+     {"DragonMissionsWorldMapHUD/BT_Back", "ModalDragonMissionPrep/BT_Autofill", "ModalDragonMissionComplete/ClaimButton"},
+     true,
+     kNewPlayerStart},
+};
 
 // Follows a run: each "UI: ..." line of a dialog, a tip or a screen coming up, and every two seconds
 // of play between, asks for a look once the UI has come to rest (nothing has moved or faded for
@@ -356,7 +386,8 @@ class ScreenWatch {
 
   void BeforeFrame() {
     platform::Engine* engine = platform::Engine::Current();
-    if (!engine || !PlayReady()) return;
+    // Once play has begun every screen is looked at, also those shown outside a level (a feature's own map).
+    if (!engine || (!m_readySeen && !PlayReady())) return;
     if (!m_readySeen) {
       m_readySeen = true;
       m_moment = "play begins";
@@ -372,7 +403,6 @@ class ScreenWatch {
 
   int Looks() const { return m_looks; }
   const std::vector<std::string>& Found() const { return m_found; }
-  const std::vector<std::string>& FoundElsewhere() const { return m_foundElsewhere; }
   const std::set<std::string>& Checked() const { return m_checked; }
 
  private:
@@ -427,7 +457,7 @@ class ScreenWatch {
     for (const host_test::MisplacedControl& control : host_test::MisplacedControls(engine, scope)) {
       if (!m_keys.insert(control.path + " " + control.problem).second) continue;
       std::string text = control.Text() + " (" + what + ", after \"" + m_moment + "\")";
-      (LaidOutElsewhere(control.path) ? m_foundElsewhere : m_found).push_back(std::move(text));
+      m_found.push_back(std::move(text));
     }
     m_moment.clear();
     m_stillFrames = 0;
@@ -449,7 +479,6 @@ class ScreenWatch {
   int m_looks = 0;
   std::set<std::string> m_keys;
   std::vector<std::string> m_found;
-  std::vector<std::string> m_foundElsewhere;
   std::set<std::string> m_checked;
 };
 
@@ -512,7 +541,9 @@ TEST_P(ScreenFitHost, EveryControlShownLiesOnTheScreenAndTakesATapAtItsCentre) {
         std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(play.frames) + " --dt " +
         std::to_string(play.dt) + (*play.level ? " --level " + std::string(play.level) : std::string()) +
         " --script '" + (scripts / play.before).string() + "' --data-dir '" + data.string() + "' --content '" +
-        ASHVALE_CONTENT_DIR + "'" + ScreenArguments(screen) + serviceArguments + " > '" + log.string() + "' 2>&1";
+        ASHVALE_CONTENT_DIR + "'" + ScreenArguments(screen) + serviceArguments +
+        (play.utcStart > 0.0 ? " --utc-start " + std::to_string(static_cast<std::int64_t>(play.utcStart)) : std::string()) +
+        " > '" + log.string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(log);
   }
 
@@ -528,6 +559,7 @@ TEST_P(ScreenFitHost, EveryControlShownLiesOnTheScreenAndTakesATapAtItsCentre) {
   options.autoPlay = play.script == nullptr;
   options.screenSize = ashvale::host::HostOptions::ScreenSize{screen.width, screen.height};
   options.safeArea = screen.safeArea;
+  if (play.utcStart > 0.0) options.utcStart = play.utcStart;
   if (services) {
     options.gameServer = ArgumentValue(serviceArguments, "--game-server");
     options.abTestServer = ArgumentValue(serviceArguments, "--ab-test-server");
@@ -548,9 +580,6 @@ TEST_P(ScreenFitHost, EveryControlShownLiesOnTheScreenAndTakesATapAtItsCentre) {
   }
   EXPECT_TRUE(watch.Found().empty()) << "controls the player cannot tap on " << screen.name << ":"
                                      << Joined(watch.Found());
-  if (!watch.FoundElsewhere().empty())
-    std::cout << "[ screen fit ] laid out by another change, still wrong on " << screen.name << ":"
-              << Joined(watch.FoundElsewhere()) << "\n";
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Play, Screen>>& info) {
@@ -559,5 +588,9 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Play, Screen>>& i
 
 INSTANTIATE_TEST_SUITE_P(ContentPlays, ScreenFitHost,
                          ::testing::Combine(::testing::ValuesIn(kPlays), ::testing::ValuesIn(kScreens)), CaseName);
+INSTANTIATE_TEST_SUITE_P(NewPlayerCampPlays, ScreenFitHost,
+                         ::testing::Combine(::testing::ValuesIn(kNewPlayerCampPlays),
+                                            ::testing::Values(kScreens[0], kScreens[3])),
+                         CaseName);
 
 }  // namespace

@@ -213,7 +213,9 @@ TEST_P(NakamaSocketTest, AConnectCutBeforeItsHandshakeFailsAndNeverConnects) {
     SCOPED_TRACE(c.name);
     log.Clear();
     const int handshakes = server.Record().Count("/ws");
-    if (c.holdHandshake) server.InjectFault("ws", GameServerModule::Delay(std::chrono::milliseconds(3000)));
+    // The server holds every handshake, so a cut "at once" still comes before the handshake ends
+    // however fast the loopback answers (it may find the host being resolved or the handshake sent).
+    server.InjectFault("ws", GameServerModule::Delay(std::chrono::milliseconds(3000)));
     auto connect = socket->ConnectAsync(session, true, std::chrono::seconds(20));
     // The server has taken the held handshake.
     if (c.holdHandshake) ASSERT_TRUE(Step([&] { return server.Record().Count("/ws") > handshakes; }));
@@ -225,6 +227,8 @@ TEST_P(NakamaSocketTest, AConnectCutBeforeItsHandshakeFailsAndNeverConnects) {
     }
     EXPECT_THAT(FailureText(connect), testing::HasSubstr("closed"));
     EXPECT_FALSE(log.Has("connected"));
+    // A cut that came before the handshake was sent leaves its hold unused.
+    server.ClearFaults("ws");
     if (c.destroy) {
       socket = std::make_unique<Socket>(*client, GetParam());
       socket->SetConnected([this] { log.Add("connected"); });

@@ -26,6 +26,7 @@
 #include "ui/tips/GameTipTypeID.h"
 #include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/UIUtils.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 
 namespace ashvale {
 namespace {
@@ -252,6 +253,25 @@ platform::GameObject& ToolkitButton(platform::GameObject& parent, const char* na
   return button;
 }
 
+// A toolkit button held to the HUD's safe-area frame: left and right from its left edge (or, with
+// fromRight, its right edge), bottom and top from its bottom edge (or, with fromTop, its top edge).
+platform::GameObject& AnchoredButton(platform::GameObject& parent, platform::GameObject& safeArea, const char* name,
+                                     float left, float right, bool fromRight, float bottom, float top, bool fromTop,
+                                     platform::SerialEvent<>::Listener onClick) {
+  platform::GameObject& button = ToolkitChild(parent, name, 0.0f, 0.0f);
+  auto* sprite = button.AddComponent<platform::UISprite>();
+  sprite->SetDepth(kDepth);
+  const float h = fromRight ? 1.0f : 0.0f;
+  const float v = fromTop ? 1.0f : 0.0f;
+  sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, h, left);
+  sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, h, right);
+  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, v, bottom);
+  sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, v, top);
+  platform::UIToolkit::AddWidgetCollider(button);
+  button.AddComponent<platform::UIButton>()->onClick().AddListener(onClick);
+  return button;
+}
+
 platform::TextLabel* Label(platform::GameObject& parent, const char* name) {
   return parent.engine().CreateGameObject(name, &parent.transform())->AddComponent<platform::TextLabel>();
 }
@@ -260,7 +280,7 @@ void RegisterRowTemplates(platform::Engine& engine) {
   if (!engine.HasTemplate(DragonHouseInventoryScrollItemSet::k_templateName))
     engine.RegisterTemplate(DragonHouseInventoryScrollItemSet::k_templateName, [](platform::GameObject& root) {
       auto* row = root.AddComponent<DragonHouseInventoryScrollItemSet>();
-      ToolkitButton(root, "SelectButton", 0.0f, 0.0f, 500, 90,
+      ToolkitButton(root, "SelectButton", 0.0f, 0.0f, 280, 60,
                     Bound<&DragonHouseInventoryScrollItemSet::OnClick_SelectItemSet>(row), kDepth + 2);
       row->TextTitle = Label(root, "TextTitle");
       platform::GameObject& highlight = ToolkitChild(root, "Highlight", 0.0f, 0.0f);
@@ -270,26 +290,29 @@ void RegisterRowTemplates(platform::Engine& engine) {
   if (!engine.HasTemplate(DragonHouseInventoryScrollItem::k_templateName))
     engine.RegisterTemplate(DragonHouseInventoryScrollItem::k_templateName, [](platform::GameObject& root) {
       auto* row = root.AddComponent<DragonHouseInventoryScrollItem>();
-      ToolkitButton(root, "SelectButton", 0.0f, 0.0f, 500, 90,
+      ToolkitButton(root, "SelectButton", 0.0f, 0.0f, 280, 60,
                     Bound<&DragonHouseInventoryScrollItem::OnClick_SelectItem>(row), kDepth + 2);
       row->ItemImage = root.engine().CreateGameObject("ItemImage", &root.transform())->AddComponent<platform::Image>();
       row->ItemAmount = Label(root, "ItemAmount");
     });
 }
 
-void BuildMoodPointsHud(platform::GameObject& root) {
+// The mood points below the currency strip, between the HUD's two columns of buttons.
+void BuildMoodPointsHud(platform::GameObject& root, platform::GameObject& safeArea) {
   platform::GameObject& moodHud = ToolkitChild(root, "MoodPointsHUD", 0.0f, 0.0f);
   auto* visibility = moodHud.AddComponent<DragonHouseMoodPointsHUD>();
-  platform::GameObject& container = ToolkitChild(moodHud, "Container", 380.0f, 520.0f);
+  platform::GameObject& container = ToolkitChild(moodHud, "Container", 0.0f, 0.0f);
   container.SetActive(false);
   visibility->Container = &container;
   auto* moodButton = container.AddComponent<Component_NGUI_Button_MoodPoints>();
-  ToolkitButton(container, "MoodPointsButton", 0.0f, 0.0f, 200, 90,
-                Bound<&Component_NGUI_Button_MoodPoints::Event_ButtonPressed>(moodButton));
+  platform::GameObject& button =
+      AnchoredButton(container, safeArea, "MoodPointsButton", 150.0f, -140.0f, false, -160.0f, -100.0f, true,
+                     Bound<&Component_NGUI_Button_MoodPoints::Event_ButtonPressed>(moodButton));
+  button.GetComponent<platform::UISprite>()->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 1.0f, -140.0f);
   auto* bar = container.AddComponent<Component_MoodPointsBar_UGUI>();
-  bar->m_valueLabel = Label(container, "MoodPointsValue");
-  bar->m_iconSprite = &ToolkitChild(container, "MoodPointsIcon", -70.0f, 0.0f);
-  platform::GameObject& notification = ToolkitChild(container, "Notification", 80.0f, 30.0f);
+  bar->m_valueLabel = Label(button, "MoodPointsValue");
+  bar->m_iconSprite = &ToolkitChild(button, "MoodPointsIcon", -20.0f, 0.0f);
+  platform::GameObject& notification = ToolkitChild(button, "Notification", 20.0f, 20.0f);
   notification.SetActive(false);
   bar->_notificationObj.emplace_back(&notification);
 }
@@ -300,22 +323,27 @@ void RegisterDragonHouseHudTemplates(platform::Engine& engine) {
   RegisterRowTemplates(engine);
   if (engine.HasTemplate("DragonHouseHUD")) return;
   engine.RegisterTemplate("DragonHouseHUD", [](platform::GameObject& root) {
-    root.AddComponent<platform::UIRoot>();
+    // A panel of its own under the HUD's root (a root of its own there would scale it down a second
+    // time), its buttons held to the safe area.
+    root.AddComponent<platform::UIPanel>();
+    platform::GameObject& safeArea = Component_NGUI_CanvasSafeArea::AddFrame(root)->gameObject();
 
-    // The basket button with the browser's opener beside it; the tooltip above.
+    // The basket button with the browser's opener above it, in the right column above the scroll
+    // lock's button; the tooltip beside them.
     platform::GameObject& basketHud = ToolkitChild(root, "BasketHUD", 0.0f, 0.0f);
     auto* hud = basketHud.AddComponent<DragonHouse_Component_Basket_HUD>();
-    platform::GameObject& container = ToolkitChild(basketHud, "BasketContainer", -380.0f, -520.0f);
+    platform::GameObject& container = ToolkitChild(basketHud, "BasketContainer", 0.0f, 0.0f);
     container.SetActive(false);
     hud->BasketContainer = &container;
-    ToolkitButton(container, "BasketButton", 0.0f, 0.0f, 160, 120,
-                  Bound<&DragonHouse_Component_Basket_HUD::BT_BasketTap>(hud));
-    ToolkitButton(container, "InventoryBrowserButton", 0.0f, 150.0f, 160, 100,
-                  Bound<&DragonHouse_Component_Basket_HUD::BT_OpenInventoryBrowser>(hud));
+    platform::GameObject& basketButton =
+        AnchoredButton(container, safeArea, "BasketButton", -130.0f, -20.0f, true, 150.0f, 230.0f, false,
+                       Bound<&DragonHouse_Component_Basket_HUD::BT_BasketTap>(hud));
+    AnchoredButton(container, safeArea, "InventoryBrowserButton", -130.0f, -20.0f, true, 240.0f, 310.0f, false,
+                   Bound<&DragonHouse_Component_Basket_HUD::BT_OpenInventoryBrowser>(hud));
     auto* basket = container.AddComponent<DragonHouse_Component_Basket>();
     for (int icons = 1; icons <= 3; ++icons) {
       const std::string name = "Basket_" + std::to_string(icons);
-      platform::GameObject& widget = ToolkitChild(container, name.c_str(), 0.0f, 0.0f);
+      platform::GameObject& widget = ToolkitChild(basketButton, name.c_str(), 0.0f, 0.0f);
       widget.SetActive(false);
       DragonHouse_Component_Basket::BasketRef ref;
       ref.Container = &widget;
@@ -326,44 +354,47 @@ void RegisterDragonHouseHudTemplates(platform::Engine& engine) {
       }
       basket->Baskets.push_back(std::move(ref));
     }
-    basket->AmountText = Label(container, "AmountText");
+    basket->AmountText = Label(basketButton, "AmountText");
     hud->_basket = basket;
-    platform::GameObject& tooltip = ToolkitChild(basketHud, "BasketTooltipContainer", -300.0f, -360.0f);
+    // The tooltip across the screen's lower middle, clear of the columns' buttons.
+    platform::GameObject& tooltip = ToolkitChild(basketHud, "BasketTooltipContainer", 0.0f, -150.0f);
     tooltip.SetActive(false);
     hud->BasketTooltipContainer = &tooltip;
     hud->BasketTooltipText = Label(tooltip, "BasketTooltipText");
-    ToolkitButton(tooltip, "Dismiss", 0.0f, 0.0f, 400, 140,
+    ToolkitButton(tooltip, "Dismiss", 0.0f, 0.0f, 280, 100,
                   Bound<&DragonHouse_Component_Basket_HUD::BT_BasketTooltipDismiss>(hud), kDepth + 1);
 
-    // The inventory button and its tutorial arrow.
+    // The inventory button and its tutorial arrow, in the left column above the shop's button.
     platform::GameObject& inventoryHud = ToolkitChild(root, "InventoryHUD", 0.0f, 0.0f);
     auto* inventory = inventoryHud.AddComponent<DragonHouseInventoryHUD>();
-    platform::GameObject& button = ToolkitButton(inventoryHud, "DragonHouseInventoryButton", 380.0f, -520.0f, 160, 120,
-                                                 Bound<&DragonHouseInventoryHUD::OnClick_OpenInventory>(inventory));
+    platform::GameObject& button =
+        AnchoredButton(inventoryHud, safeArea, "DragonHouseInventoryButton", 20.0f, 140.0f, false, 150.0f, 240.0f,
+                       false, Bound<&DragonHouseInventoryHUD::OnClick_OpenInventory>(inventory));
     button.SetActive(false);
     inventory->_button = &button;
-    platform::GameObject& arrow = ToolkitChild(button, "TutorialArrow", 0.0f, 100.0f);
+    platform::GameObject& arrow = ToolkitChild(button, "TutorialArrow", 0.0f, 70.0f);
     arrow.SetActive(false);
     inventory->_tutorialArrow = &arrow;
 
     // The mood points: the counter with its icon and the notification of waiting camp rewards; a tap
     // opens the camp-connection gauge (or the plain mood-point dialog).
-    BuildMoodPointsHud(root);
+    BuildMoodPointsHud(root, safeArea);
 
-    // The inventory browser: a header with the set or chain and the back button, the rows below.
+    // The inventory browser: a header with the set or chain and the back and close buttons, the rows
+    // below, within the narrowest phone's width and below a notch.
     platform::GameObject& browserRoot = ToolkitChild(root, "InventoryBrowser", 0.0f, 0.0f);
     auto* browser = browserRoot.AddComponent<DragonHouseInventoryUI>();
     platform::GameObject& browserContainer = ToolkitChild(browserRoot, "ContainerRoot", 0.0f, 0.0f);
     browserContainer.SetActive(false);
     browser->ContainerRoot = &browserContainer;
-    platform::GameObject& header = ToolkitChild(browserContainer, "ItemSetHeader", 0.0f, 420.0f);
+    platform::GameObject& header = ToolkitChild(browserContainer, "ItemSetHeader", 0.0f, 270.0f);
     browser->ItemSetHeader = &header;
     browser->ItemSetTitle = Label(header, "ItemSetTitle");
-    browser->ItemSetBackButton = &ToolkitButton(browserContainer, "BackButton", -300.0f, 420.0f, 120, 90,
+    browser->ItemSetBackButton = &ToolkitButton(browserContainer, "BackButton", -110.0f, 270.0f, 70, 50,
                                                 Bound<&DragonHouseInventoryUI::OnClick_BackButton>(browser));
-    ToolkitButton(browserContainer, "CloseButton", 300.0f, 420.0f, 120, 90,
+    ToolkitButton(browserContainer, "CloseButton", 110.0f, 270.0f, 70, 50,
                   Bound<&DragonHouseInventoryUI::OnClick_CloseButton>(browser));
-    platform::GameObject& rows = ToolkitChild(browserContainer, "ScrollViewRoot", 0.0f, 300.0f);
+    platform::GameObject& rows = ToolkitChild(browserContainer, "ScrollViewRoot", 0.0f, 200.0f);
     browser->ScrollViewRoot = &rows;
   });
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 #include "ui/shell/FullscreenController.h"
 
 namespace ashvale {
@@ -93,16 +94,20 @@ void Component_UGUI_DragonMissionHudButton::BT_OnDragonMissionsButtonClicked() {
 void Component_UGUI_DragonMissionHudButton::RegisterTemplate(platform::Engine& engine) {
   if (engine.HasTemplate(k_templateName)) return;
   engine.RegisterTemplate(k_templateName, [&engine](platform::GameObject& root) {
-    // A toolkit button of its own root on the screen's right edge, below the dragon book's.
-    root.AddComponent<platform::UIRoot>();
+    // A toolkit button of its own panel (it goes under the HUD's root; a root of its own there would
+    // scale it down a second time) in the right column of the safe area, below the dragon book's,
+    // the discovery and the event offer's buttons.
+    root.AddComponent<platform::UIPanel>();
+    platform::GameObject& safeArea = Component_NGUI_CanvasSafeArea::AddFrame(root)->gameObject();
     auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(root, kButtonDepth);
     platform::GameObject* content = &sprite->gameObject();
     content->SetName("Content");
     sprite->SetSpriteName("HUD_DragonMissions");
-    sprite->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 1.0f, -140.0f);
-    sprite->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 1.0f, -20.0f);
-    sprite->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -280.0f);
-    sprite->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -160.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, 1.0f, -130.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 1.0f, -20.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, 1.0f, -500.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, 1.0f, -410.0f);
+    safeArea.transform().SetAsLastSibling();
     platform::UIToolkit::AddWidgetCollider(*content);
     auto* click = content->AddComponent<platform::UIButton>();
     content->SetActive(false);
