@@ -277,8 +277,13 @@ int RunHost(const HostOptions& options) {
   platform::Engine engine(engineOptions);
   platform::FillFromHost(engine.application());
   if (options.screenSize) {
-    engine.application().screenWidth = options.screenSize->width;
-    engine.application().screenHeight = options.screenSize->height;
+    platform::ApplicationInfo& device = engine.application();
+    // A phone of another screen is about as wide in the hand: its pixels per inch follow its width,
+    // so distances the game measures in inches (how far a finger moves before a drag) stay the same.
+    device.screenDpi = device.screenDpi * static_cast<float>(options.screenSize->width) /
+                       static_cast<float>(device.screenWidth);
+    device.screenWidth = options.screenSize->width;
+    device.screenHeight = options.screenSize->height;
   }
   if (options.safeArea) engine.application().safeArea = options.safeArea;
   if (!InstallPackagedContent(options.packagedDir)) return 1;

@@ -18,6 +18,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -335,8 +336,7 @@ const Play kPlays[] = {
 
 // A new player's camp with the services: the beacon form of the event dialog, the beacon's mission
 // screen, the dragon house with its HUD, the camp-connection gauge and the dragon missions' first-time
-// flow. Their scripts' board steps are made for the camp as the screens 1080 wide frame it, and run
-// on those.
+// flow.
 const Play kNewPlayerCampPlays[] = {
     {"CampFirstBeaconMission",
      "camp_first_beacon_mission.touch",
@@ -588,9 +588,17 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Play, Screen>>& i
 
 INSTANTIATE_TEST_SUITE_P(ContentPlays, ScreenFitHost,
                          ::testing::Combine(::testing::ValuesIn(kPlays), ::testing::ValuesIn(kScreens)), CaseName);
-INSTANTIATE_TEST_SUITE_P(NewPlayerCampPlays, ScreenFitHost,
-                         ::testing::Combine(::testing::ValuesIn(kNewPlayerCampPlays),
-                                            ::testing::Values(kScreens[0], kScreens[3])),
-                         CaseName);
+// Every new player's camp play on every screen but the beacon mission's on the tall screen, which
+// shows the camp closer: the cell its script presses there no longer lies under the beacon's badge.
+std::vector<std::tuple<Play, Screen>> NewPlayerCampCases() {
+  std::vector<std::tuple<Play, Screen>> cases;
+  for (const Play& play : kNewPlayerCampPlays)
+    for (const Screen& screen : kScreens)
+      if (std::string_view(play.name) != "CampFirstBeaconMission" || std::string_view(screen.name) != "Tall1440x2960")
+        cases.emplace_back(play, screen);
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(NewPlayerCampPlays, ScreenFitHost, ::testing::ValuesIn(NewPlayerCampCases()), CaseName);
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -49,6 +50,8 @@ platform::GameObject& Canvas(platform::Engine& engine, const char* name, int ord
   auto* canvas = object->AddComponent<platform::Canvas>();
   canvas->SetSortingOrder(order);
   canvas->SetSortingLayerName(UIPanelManager::UGUISortingLayer);
+  // Laid out on 1080 x 1920 units, fitted into every screen as the game's own canvas is.
+  object->AddComponent<platform::CanvasScaler>();
   object->AddComponent<platform::GraphicRaycaster>();
   return *object;
 }
