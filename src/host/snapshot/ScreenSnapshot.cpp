@@ -13,8 +13,12 @@
 #include "board/BoardRegistries.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
+#include "features/worldmap/WorldMapLocation.h"
+#include "features/worldmap/WorldMapManager.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "game/LevelData.h"
+#include "game/LevelDataManager.h"
 #include "host/snapshot/BitmapFont.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -195,8 +199,8 @@ void PaintUI(RasterCanvas& canvas, platform::Engine& engine) {
   for (const UIMark& mark : marks) DrawMark(canvas, mark, namePlaces);
 }
 
-// The board's world points in picture pixels through the camera that shows it.
-struct BoardView {
+// World points in picture pixels through the camera that shows them.
+struct WorldView {
   const platform::Camera& camera;
   int pictureHeight;
 
@@ -239,7 +243,7 @@ void PaintBoard(RasterCanvas& canvas, platform::Engine& engine) {
   const Board* board = level ? level->GetBoard() : nullptr;
   const platform::Camera* camera = platform::Camera::Main(engine);
   if (!board || !camera || !board->gameObject().activeInHierarchy()) return;
-  const BoardView view{*camera, canvas.height()};
+  const WorldView view{*camera, canvas.height()};
 
   // Each object with the cells it stands on, in the order the grid meets them.
   std::vector<std::pair<const DrawnObject*, std::vector<const Cell*>>> occupants;
@@ -295,12 +299,40 @@ void PaintBoard(RasterCanvas& canvas, platform::Engine& engine) {
   }
 }
 
+// The world map's active locations: a box around each one's screen point, in the look of its level's
+// state (locked, unlocked, won), named by the level it enters.
+void PaintMapLocations(RasterCanvas& canvas, platform::Engine& engine) {
+  const WorldMapManager* map = WorldMapManager::TryGetInstance();
+  const platform::Camera* camera = platform::Camera::Main(engine);
+  if (!map || !camera) return;
+  const WorldView view{*camera, canvas.height()};
+  constexpr int kTextScale = 2;
+  constexpr int kBoxHeight = BitmapFont::kCellHeight * kTextScale + 6 * kPadding;
+  for (const platform::Handle<WorldMapLocation>& handle : map->worldMapLocations) {
+    const WorldMapLocation* location = handle.Get();
+    if (!location || !location->gameObject().activeInHierarchy()) continue;
+    const std::string& levelId = location->ActiveLevelID();
+    const LevelData* data = LevelDataManager::Item(levelId);
+    const Rgba fill = !location->IsUnlocked()         ? Style::kMapLocationLocked
+                      : data && data->EverCompleted() ? Style::kMapLocationWon
+                                                      : Style::kMapLocationUnlocked;
+    const platform::Vector3 position = location->transform().position();
+    const platform::Vector2 at = view.ToPixels({position.x, position.y});
+    const int width = std::max(kBoxHeight, BitmapFont::Width(levelId, kTextScale) + 4 * kPadding);
+    const PixelRect box{static_cast<int>(std::lround(at.x)) - width / 2,
+                        static_cast<int>(std::lround(at.y)) - kBoxHeight / 2, width, kBoxHeight};
+    canvas.FillRect(box.x, box.y, box.width, box.height, fill);
+    DrawCentred(canvas, box, levelId, Style::kMapLocationText);
+  }
+}
+
 }  // namespace
 
 RasterCanvas ScreenSnapshot::Draw(platform::Engine& engine) {
   const platform::Rect screen = platform::UISpace::ScreenArea(engine);
   RasterCanvas canvas(static_cast<int>(screen.width), static_cast<int>(screen.height), Style::kBackground);
   PaintBoard(canvas, engine);
+  PaintMapLocations(canvas, engine);
   PaintUI(canvas, engine);
   return canvas;
 }
