@@ -1,7 +1,7 @@
 // Pictures of the screen through the host's own frame loop: on the world map and in a level the
 // picture asked for is a PNG file of the engine's screen size in which every object of the UI dump
-// at that frame shows at its screen rectangle, its controls in the look of a control, and in a level
-// the board's objects under the UI.
+// at that frame shows at its screen rectangle, its controls in the look of a control, on the world
+// map its locations under the UI and in a level the board's objects under the UI.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
+#include "features/worldmap/WorldMapLocation.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -120,6 +121,41 @@ TEST_F(UISnapshotHost, TheWorldMapsPictureShowsEveryObjectOfTheDumpWhereItLies) 
   }
   EXPECT_GE(controls, 2);
   EXPECT_TRUE(settings) << "the map HUD's settings button";
+}
+
+// A new player taps the first level, which swoops the camera to it and shows its level card: the
+// level's location is a box in the look of an unlocked level at its screen point through the camera
+// as it is then.
+TEST_F(UISnapshotHost, TheWorldMapsPictureShowsTheFirstLevelsLocationWhereTheCameraShowsIt) {
+  const std::filesystem::path script = m_dir / "tap_first.touch";
+  std::ofstream(script) << "0.50 press 0 6 21\n0.60 release 0\n";
+  options.touchScript = script;
+  std::optional<platform::Vector2> point;
+  atSnapshot = [&](platform::Engine&) {
+    const ashvale::WorldMapManager* map = ashvale::WorldMapManager::TryGetInstance();
+    const ashvale::WorldMapLocation* first =
+        map ? map->GetLocationForLevelID(ashvale::WorldMapManager::kFirstLevelId) : nullptr;
+    if (!first) return;
+    const platform::Vector3 at = first->transform().position();
+    point = ashvale::WorldMapManager::ScreenPointOfMapPoint(at.x, at.y);
+  };
+  const std::filesystem::path file = m_dir / "map_first_level.png";
+  RunWithSnapshotAt(200, file);
+  ASSERT_TRUE(onTheMap);
+  EXPECT_TRUE(log.Contains(std::string("LevelInfoPanel: showing ") + ashvale::WorldMapManager::kFirstLevelId));
+  ASSERT_TRUE(point) << "the first level's location is on the map";
+  ASSERT_TRUE(point->x >= 0 && point->x < screen.width && point->y >= 0 && point->y < screen.height)
+      << "the camera shows the first level at " << point->x << "," << point->y;
+  const std::optional<snapshot_test::PngPicture> picture = snapshot_test::ReadPng(file);
+  ASSERT_TRUE(picture);
+  // The box around the point, where the level's id may be written.
+  bool filled = false;
+  const int x = static_cast<int>(point->x);
+  const int y = picture->height - static_cast<int>(point->y);
+  for (int dy = -6; dy <= 6 && !filled; ++dy)
+    for (int dx = -6; dx <= 6 && !filled; ++dx)
+      filled = picture->At(x + dx, y + dy) == Packed(Style::kMapLocationUnlocked);
+  EXPECT_TRUE(filled) << "the first level's box at " << x << "," << y;
 }
 
 // In a level the board lies under the UI: each object standing on the board's cells is a filled box
