@@ -18,6 +18,7 @@
 #include "board/Component_Constructible.h"
 #include "board/Component_ObjectLabel.h"
 #include "board/Component_Spawner.h"
+#include "board/Component_WindCarried.h"
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
 #include "board/EnemySpawnNexus.h"
@@ -62,7 +63,17 @@ SaveData_DrawnObject ObjectSave::GetSaveDataObject(const DrawnObject& self) {
       const platform::Vector2 center = self.m_metaCell->Center();
       position = {center.x, center.y, position.z};
     }
-    if (definition) position = BoardSceneUtils::WideLevelBoundsCheck(self.GetBoard(), *definition, position);
+    const Board* board = self.GetBoard();
+    if (definition && board && self.gameObject().GetComponent<Component_WindCarried>() &&
+        GlobalsSceneUtils::IsInLevelOrHome() && !board->InWideBounds_WorldSpace(position)) {
+      // A wind-borne object drifts in from beyond the level's left edge and is blown away past its
+      // right edge: off the board is where it is, not a fault. Saved while it drifts, it is saved at a
+      // point on the board, as an object found off the board is put back.
+      const platform::Vector2 joint = board->GetRandomPointOnInternalGridJoint();
+      position = {joint.x, joint.y, 0.0f};
+    } else if (definition) {
+      position = BoardSceneUtils::WideLevelBoundsCheck(board, *definition, position);
+    }
     record.m_position = position;
   }
 

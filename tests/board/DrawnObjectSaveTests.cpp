@@ -9,6 +9,7 @@
 #include "board/BuildMenu_ItemDefinition.h"
 #include "board/CloudDungeon.h"
 #include "board/Component_Constructible.h"
+#include "board/Component_WindCarried.h"
 #include "board/Component_KeyObject.h"
 #include "board/LootOrb.h"
 #include "board/MapData.h"
@@ -16,6 +17,7 @@
 #include "board/data/MatchGameContext.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "core/ErrorReporting.h"
+#include "core/GlobalsSceneUtils.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "save/QVSyncObject.h"
 
@@ -515,6 +517,33 @@ TEST_F(DrawnObjectSaveTest, MergesStillNeededCountDownTheChain) {
   EXPECT_EQ(DrawnObject::GetNumMergesRequiredToObtain(board->Context(), "Nothing", 1, DrawnObject::MergeCountStep::First, nullptr,
                                                       DrawnObject::IncludeDead::No),
             -1);
+}
+
+
+// Off the board at a save: a wind-borne object (which drifts in from beyond the left edge) is saved
+// at a point on the board without an error; any other object there is put back and reported.
+TEST_F(DrawnObjectSaveTest, AWindBorneObjectOffTheBoardSavesOnItQuietlyAndAnyOtherIsReported) {
+  GlobalsSceneHooks hooks;
+  hooks.inLevelOrHome = [] { return true; };
+  GlobalsSceneUtils::InstallHooks(std::move(hooks));
+  auto flower = Creatable("Flower");
+  for (const bool windBorne : {true, false}) {
+    SCOPED_TRACE(windBorne ? "wind-borne" : "plain");
+    log.Clear();
+    DrawnObject* object = Place(flower, 1, 1);
+    ASSERT_NE(object, nullptr);
+    object->VacateMetaCell();
+    if (windBorne) object->gameObject().AddComponent<Component_WindCarried>()->Init(1.0f);
+    object->SetRootPosition(-40.0f, 2.0f, 2.0f);
+    ASSERT_FALSE(board->InWideBounds_WorldSpace(object->Root().transform().position()));
+    const SaveData_DrawnObject record = object->GetSaveDataObject();
+    ASSERT_TRUE(record.m_exists_position);
+    EXPECT_TRUE(board->InWideBounds_WorldSpace(record.m_position));
+    EXPECT_EQ(log.Count("Fixing a position that is out of level bounds for Flower"), windBorne ? 0 : 1);
+    EXPECT_EQ(log.Errors().size(), windBorne ? 0u : 1u);
+  }
+  log.Clear();
+  GlobalsSceneUtils::ResetHooks();
 }
 
 }  // namespace
