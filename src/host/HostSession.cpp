@@ -355,21 +355,17 @@ void HostSession::EnterTheLiveEvent(const std::string& level) {
 }
 
 void HostSession::PressTheEventDialogsPlayButton() {
-  auto* dialog = dynamic_cast<Component_NGUI_ModalLiveEvent*>(PopupManager::CurrentDialog());
-  if (dialog && dialog->IsShowing()) {
+  // The event's dialog, or its beacon form in a camp with a live-event beacon.
+  const auto press = [this](auto* dialog) {
+    if (!dialog || !dialog->IsShowing()) return false;
     m_awaitingEventDialog = false;
     Say("pressed the play button of the live event's dialog");
     dialog->OnAffirmativeButtonClick();
+    return true;
+  };
+  IModalDialog* shown = PopupManager::CurrentDialog();
+  if (press(dynamic_cast<Component_NGUI_ModalLiveEvent*>(shown)) || press(dynamic_cast<Modal_LiveEvent_Beacon*>(shown)))
     return;
-  }
-  // A camp with a live-event beacon shows the event in the beacon's form of the dialog.
-  auto* beacon = dynamic_cast<Modal_LiveEvent_Beacon*>(PopupManager::CurrentDialog());
-  if (beacon && beacon->IsShowing()) {
-    m_awaitingEventDialog = false;
-    Say("pressed the play button of the live event's dialog");
-    beacon->OnAffirmativeButtonClick();
-    return;
-  }
   if (++m_eventDialogWaitFrames <= kEventDialogWaitFrames) return;
   // The dialog never came: the map's own choice goes on.
   m_awaitingEventDialog = false;
