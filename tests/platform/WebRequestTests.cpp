@@ -122,6 +122,41 @@ TEST_F(WebRequestTest, ErrorStatusIsAnHttpErrorWithItsBody) {
   EXPECT_TRUE(request->GetResponseHeaders().contains("Content-Type"));
 }
 
+// A redirect is not followed, to another host or the same one: the request fails as a network error
+// and its body and headers go nowhere else.
+TEST_F(WebRequestTest, ARedirectIsNotFollowedAndFailsTheRequest) {
+  LoopbackServer elsewhere;
+  std::atomic<int> reached{0};
+  elsewhere.server().Post("/echo", [&reached](const httplib::Request&, httplib::Response& res) {
+    ++reached;
+    res.set_content("taken", "text/plain");
+  });
+  const std::string target = elsewhere.Url("/echo");
+  server.server().Post("/moved", [target](const httplib::Request&, httplib::Response& res) {
+    res.status = 307;
+    res.set_header("Location", target);
+  });
+  server.server().Get("/moved-here", [this](const httplib::Request&, httplib::Response& res) {
+    res.status = 302;
+    res.set_header("Location", server.Url("/echo"));
+  });
+  WebRequest post(server.Url("/moved"), "POST");
+  post.SetUploadData(Bytes("secret=1"));
+  post.SendWebRequest();
+  WaitFor(post);
+  EXPECT_TRUE(post.isNetworkError());
+  EXPECT_EQ(post.responseCode(), 307);
+  EXPECT_EQ(post.error(), "Redirect not followed (HTTP 307)");
+  EXPECT_TRUE(post.downloadBytes().empty());
+  EXPECT_EQ(reached.load(), 0) << "the body went to the other host";
+
+  auto get = WebRequest::Get(server.Url("/moved-here"));
+  get->SendWebRequest();
+  WaitFor(*get);
+  EXPECT_TRUE(get->isNetworkError());
+  EXPECT_EQ(get->error(), "Redirect not followed (HTTP 302)");
+}
+
 TEST_F(WebRequestTest, TimeOutEndsAsNetworkErrorWithinItsLimit) {
   auto request = WebRequest::Get(server.Url("/slow"));
   request->SetTimeout(1);

@@ -45,7 +45,6 @@ bool NeverResolves(const std::string& host) {
          (name.size() > kInvalid.size() && name.ends_with(kInvalid) && name[name.size() - kInvalid.size() - 1] == '.');
 }
 
-constexpr long kMaxRedirects = 32;
 
 std::string Trim(std::string_view text) {
   std::size_t begin = 0;
@@ -185,9 +184,9 @@ void WebWorker::Impl::Start(std::shared_ptr<WebTransfer> transfer) {
   // otherwise wait out the resolver (seconds for a name that does not resolve).
   curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  // No redirect is followed: the address a request was checked for is the one it talks to (a
+  // redirect could carry its body and headers to any host, in clear text too).
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, entry->errorBuffer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -245,7 +244,12 @@ void WebWorker::Impl::Finish(CURL* easy, CURLcode code) {
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   result.responseCode = status;
   if (code == CURLE_OK) {
-    if (status >= 400) {
+    if (status >= 300 && status < 400) {
+      // A redirect is an answer the request cannot use: it fails as no answer at all.
+      result.outcome = TransferOutcome::ConnectionError;
+      result.body.clear();
+      result.error = "Redirect not followed (HTTP " + std::to_string(status) + ")";
+    } else if (status >= 400) {
       result.outcome = TransferOutcome::ProtocolError;
       result.error = result.statusLine.empty() ? "HTTP/1.1 " + std::to_string(status) : result.statusLine;
     } else {

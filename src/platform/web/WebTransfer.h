@@ -15,8 +15,8 @@ using HeaderMap = std::map<std::string, std::string>;
 
 // How a finished transfer ended.
 enum class TransferOutcome : std::uint8_t {
-  Success,          // an answer with a status below 400
-  ConnectionError,  // no usable answer: refused, unreachable, timed out, aborted, broken
+  Success,          // an answer with a status below 300
+  ConnectionError,  // no usable answer: refused, unreachable, timed out, aborted, broken, redirected
   ProtocolError,    // an answer with a status of 400 or more
 };
 
