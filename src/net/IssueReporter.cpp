@@ -10,6 +10,7 @@
 #include "core/Base64.h"
 #include "core/RoutineController.h"
 #include "net/NetExtensions.h"
+#include "net/SignedServiceSettings.h"
 #include "net/WebRequestHttpAdapter.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/TextNesting.h"
@@ -29,14 +30,6 @@ constexpr const char* kNoResponse = "no response";
 
 HttpBytes Utf8Bytes(const std::string& text) {
   return HttpBytes(text.begin(), text.end());
-}
-
-bool IsLoopbackUrl(const std::string& url) {
-  for (const char* prefix : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/",
-                             "http://[::1]:", "http://[::1]/"}) {
-    if (url.rfind(prefix, 0) == 0) return true;
-  }
-  return url == "http://127.0.0.1" || url == "http://localhost" || url == "http://[::1]";
 }
 
 std::string ErrorText(const ResponseData& response) {
@@ -110,7 +103,7 @@ HttpHeaders IssueReporter::CommonHeaders() const {
 
 std::optional<std::string> IssueReporter::CredentialsRefusal(const std::string& url) const {
   if (!m_authToken) return std::nullopt;
-  if (url.rfind("https://", 0) == 0 || IsLoopbackUrl(url)) return std::nullopt;
+  if (IsSecureOrLoopbackUrl(url)) return std::nullopt;
   return "the account is only sent over HTTPS";
 }
 

@@ -1,18 +1,39 @@
 #include "net/SignedServiceSettings.h"
 
+#include <curl/curl.h>
 #include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace ashvale {
 
+namespace {
+
+// One part of a parsed address; empty when it has none.
+std::string UrlPart(CURLU* url, CURLUPart part) {
+  char* text = nullptr;
+  if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text) return {};
+  std::string value(text);
+  curl_free(text);
+  return value;
+}
+
+}  // namespace
+
 bool IsSecureOrLoopbackUrl(std::string_view url) {
-  if (url.starts_with("https://")) return url.size() > 8;
-  if (!url.starts_with("http://")) return false;
-  const std::string_view rest = url.substr(7);
-  if (rest.starts_with("[::1]")) return rest.size() == 5 || rest[5] == ':' || rest[5] == '/';
-  const std::size_t end = rest.find_first_of(":/?#");
-  const std::string_view host = rest.substr(0, end == std::string_view::npos ? rest.size() : end);
-  return host == "127.0.0.1" || host == "localhost";
+  // Read as libcurl reads it, so the host checked is the host a request goes to (in
+  // "http://localhost:1@elsewhere/" that is "elsewhere"); an address with a user part is refused.
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) return false;
+  if (!UrlPart(parsed.get(), CURLUPART_USER).empty() || !UrlPart(parsed.get(), CURLUPART_PASSWORD).empty())
+    return false;
+  const std::string scheme = UrlPart(parsed.get(), CURLUPART_SCHEME);
+  const std::string host = UrlPart(parsed.get(), CURLUPART_HOST);
+  if (host.empty()) return false;
+  if (scheme == "https") return true;
+  return scheme == "http" && (host == "127.0.0.1" || host == "localhost" || host == "[::1]");
 }
 
 SignedServiceSettingsResult ParseSignedServiceSettings(std::string_view jsonText, std::string_view entryName) {
