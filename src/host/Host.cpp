@@ -1,5 +1,7 @@
 #include "host/Host.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -226,12 +228,18 @@ int RunSelfTest(std::ostream& out) {
 
 int RunHost(const HostOptions& options) {
   platform::EngineLog::SetConsoleEcho(options.echoLog);
+  // The saves and preferences hold the player's session tokens and ids: what the game writes is
+  // the player's alone from the moment it is made, and so is the data folder (an older one too).
+  ::umask(S_IRWXG | S_IRWXO);
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {
     platform::EngineLog::LogError("Cannot create the data folder " + options.dataDir.string() + ": " + ec.message());
     return 1;
   }
+  std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                               ec);
+  if (ec) platform::EngineLog::LogWarning("Host: the data folder cannot be made private: " + ec.message());
 
   std::string problem;
   if (!ashvale::QVServices::SetGameServerUrl(options.gameServer, &problem)) {

@@ -4,6 +4,7 @@
 // "game-server ..."), keeps their state in the state folder (the game server's accounts, the
 // collection store's database), and runs
 // until it gets SIGINT or SIGTERM.
+#include <sys/stat.h>
 #include <CLI/CLI.hpp>
 
 #include <atomic>
@@ -84,6 +85,8 @@ std::string ReadStorageKey(const std::filesystem::path& settingsFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The services' state and logs hold tokens and player data: private from the moment they are made.
+  ::umask(S_IRWXG | S_IRWXO);
   CLI::App cli{"ashvale-services: the loopback services the game talks to"};
   std::string stateDir;
   int gameServerPort = 0;

@@ -23,9 +23,12 @@ class ShippedServices {
  public:
   explicit ShippedServices(const std::filesystem::path& dataDir) : m_out(dataDir / "services" / "services.out") {
     const std::filesystem::path content(ASHVALE_CONTENT_DIR);
+    // As scripts/run makes them: private from the moment they are made.
     std::filesystem::create_directories(dataDir / "services");
+    std::filesystem::permissions(dataDir / "services", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
     const std::string command =
-        "exec '" + std::string(ASHVALE_SERVICES_EXECUTABLE) + "' --state-dir '" + (dataDir / "services").string() +
+        "umask 077; exec '" + std::string(ASHVALE_SERVICES_EXECUTABLE) + "' --state-dir '" + (dataDir / "services").string() +
         "' --settings '" + (content / "config" / "settings.json").string() + "' --ab-test '" +
         (content / "config" / "abtest" / "shop-v2.json").string() + "' --events '" + (content / "LiveEvents").string() +
         "' --rest '" + (content / "config" / "rest.json").string() + "' --kv-store '" +
