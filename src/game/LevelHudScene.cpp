@@ -239,10 +239,7 @@ void AddDragonPause(platform::Engine& engine, platform::GameObject& hud, const G
   button.SetName("DragonPauseButton");
   // In the lower left corner, right of the shop's button.
   platform::UIWidget* safeArea = Component_NGUI_CanvasSafeArea::AddFrame(*container, "DragonPauseSafeArea");
-  sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea->gameObject(), 0.0f, 160.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea->gameObject(), 0.0f, 280.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea->gameObject(), 0.0f, 20.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea->gameObject(), 0.0f, 140.0f);
+  sprite->SetCornerAnchors(&safeArea->gameObject(), 0.0f, 160.0f, 280.0f, 0.0f, 20.0f, 140.0f);
   platform::UIToolkit::AddWidgetCollider(button);
   button.AddComponent<platform::UIButton>()->onClick().AddListener(
       platform::SerialEvent<>::Listener::Bind<&Component_NGUI_Button_DragonPause::ClickHandler>(pause));
@@ -406,10 +403,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   platform::GameObject& gacha = template_pieces::ToolkitChild(*hud, "GachaButton", 0.0f, 0.0f);
   auto* gachaSprite = gacha.AddComponent<platform::UISprite>();
   gachaSprite->SetDepth(20);
-  gachaSprite->SetAnchor(platform::UIWidget::Edge::Left, &gachaArea, 1.0f, -130.0f);
-  gachaSprite->SetAnchor(platform::UIWidget::Edge::Right, &gachaArea, 1.0f, -20.0f);
-  gachaSprite->SetAnchor(platform::UIWidget::Edge::Bottom, &gachaArea, 1.0f, -500.0f);
-  gachaSprite->SetAnchor(platform::UIWidget::Edge::Top, &gachaArea, 1.0f, -410.0f);
+  gachaSprite->SetCornerAnchors(&gachaArea, 1.0f, -130.0f, -20.0f, 1.0f, -500.0f, -410.0f);
   platform::UIToolkit::AddWidgetCollider(gacha);
   gacha.AddComponent<platform::UIButton>()->onClick().AddListener(
       template_pieces::Bound<&Component_UIButtonEventHandler::GachaButton_Pressed>(

@@ -253,20 +253,15 @@ platform::GameObject& ToolkitButton(platform::GameObject& parent, const char* na
   return button;
 }
 
-// A toolkit button held to the HUD's safe-area frame: left and right from its left edge (or, with
-// fromRight, its right edge), bottom and top from its bottom edge (or, with fromTop, its top edge).
+// A toolkit button held to the HUD's safe-area frame: its four edges from one corner of the frame
+// (horizontal 0 its left edge, 1 its right; vertical 0 its bottom, 1 its top).
 platform::GameObject& AnchoredButton(platform::GameObject& parent, platform::GameObject& safeArea, const char* name,
-                                     float left, float right, bool fromRight, float bottom, float top, bool fromTop,
+                                     float horizontal, float left, float right, float vertical, float bottom, float top,
                                      platform::SerialEvent<>::Listener onClick) {
   platform::GameObject& button = ToolkitChild(parent, name, 0.0f, 0.0f);
   auto* sprite = button.AddComponent<platform::UISprite>();
   sprite->SetDepth(kDepth);
-  const float h = fromRight ? 1.0f : 0.0f;
-  const float v = fromTop ? 1.0f : 0.0f;
-  sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, h, left);
-  sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, h, right);
-  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, v, bottom);
-  sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, v, top);
+  sprite->SetCornerAnchors(&safeArea, horizontal, left, right, vertical, bottom, top);
   platform::UIToolkit::AddWidgetCollider(button);
   button.AddComponent<platform::UIButton>()->onClick().AddListener(onClick);
   return button;
@@ -306,8 +301,9 @@ void BuildMoodPointsHud(platform::GameObject& root, platform::GameObject& safeAr
   visibility->Container = &container;
   auto* moodButton = container.AddComponent<Component_NGUI_Button_MoodPoints>();
   platform::GameObject& button =
-      AnchoredButton(container, safeArea, "MoodPointsButton", 150.0f, -140.0f, false, -160.0f, -100.0f, true,
+      AnchoredButton(container, safeArea, "MoodPointsButton", 0.0f, 150.0f, 0.0f, 1.0f, -160.0f, -100.0f,
                      Bound<&Component_NGUI_Button_MoodPoints::Event_ButtonPressed>(moodButton));
+  // Between the columns: its right edge from the frame's right.
   button.GetComponent<platform::UISprite>()->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 1.0f, -140.0f);
   auto* bar = container.AddComponent<Component_MoodPointsBar_UGUI>();
   bar->m_valueLabel = Label(button, "MoodPointsValue");
@@ -336,9 +332,9 @@ void RegisterDragonHouseHudTemplates(platform::Engine& engine) {
     container.SetActive(false);
     hud->BasketContainer = &container;
     platform::GameObject& basketButton =
-        AnchoredButton(container, safeArea, "BasketButton", -130.0f, -20.0f, true, 150.0f, 230.0f, false,
+        AnchoredButton(container, safeArea, "BasketButton", 1.0f, -130.0f, -20.0f, 0.0f, 150.0f, 230.0f,
                        Bound<&DragonHouse_Component_Basket_HUD::BT_BasketTap>(hud));
-    AnchoredButton(container, safeArea, "InventoryBrowserButton", -130.0f, -20.0f, true, 240.0f, 310.0f, false,
+    AnchoredButton(container, safeArea, "InventoryBrowserButton", 1.0f, -130.0f, -20.0f, 0.0f, 240.0f, 310.0f,
                    Bound<&DragonHouse_Component_Basket_HUD::BT_OpenInventoryBrowser>(hud));
     auto* basket = container.AddComponent<DragonHouse_Component_Basket>();
     for (int icons = 1; icons <= 3; ++icons) {
@@ -368,8 +364,8 @@ void RegisterDragonHouseHudTemplates(platform::Engine& engine) {
     platform::GameObject& inventoryHud = ToolkitChild(root, "InventoryHUD", 0.0f, 0.0f);
     auto* inventory = inventoryHud.AddComponent<DragonHouseInventoryHUD>();
     platform::GameObject& button =
-        AnchoredButton(inventoryHud, safeArea, "DragonHouseInventoryButton", 20.0f, 140.0f, false, 150.0f, 240.0f,
-                       false, Bound<&DragonHouseInventoryHUD::OnClick_OpenInventory>(inventory));
+        AnchoredButton(inventoryHud, safeArea, "DragonHouseInventoryButton", 0.0f, 20.0f, 140.0f, 0.0f, 150.0f, 240.0f,
+                       Bound<&DragonHouseInventoryHUD::OnClick_OpenInventory>(inventory));
     button.SetActive(false);
     inventory->_button = &button;
     platform::GameObject& arrow = ToolkitChild(button, "TutorialArrow", 0.0f, 70.0f);

@@ -103,10 +103,7 @@ void Component_UGUI_DragonMissionHudButton::RegisterTemplate(platform::Engine& e
     platform::GameObject* content = &sprite->gameObject();
     content->SetName("Content");
     sprite->SetSpriteName("HUD_DragonMissions");
-    sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, 1.0f, -130.0f);
-    sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 1.0f, -20.0f);
-    sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, 1.0f, -500.0f);
-    sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, 1.0f, -410.0f);
+    sprite->SetCornerAnchors(&safeArea, 1.0f, -130.0f, -20.0f, 1.0f, -500.0f, -410.0f);
     safeArea.transform().SetAsLastSibling();
     platform::UIToolkit::AddWidgetCollider(*content);
     auto* click = content->AddComponent<platform::UIButton>();

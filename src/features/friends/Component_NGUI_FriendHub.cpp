@@ -310,10 +310,7 @@ void HubButton::RegisterTemplates(platform::Engine& engine) {
     platform::GameObject* button = Child(root, "FriendHubButton", 0.0f, 0.0f);
     auto* sprite = button->AddComponent<platform::UISprite>();
     sprite->SetDepth(21);
-    sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, 0.0f, 20.0f);
-    sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 0.0f, 110.0f);
-    sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, 1.0f, -575.0f);
-    sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, 1.0f, -485.0f);
+    sprite->SetCornerAnchors(&safeArea, 0.0f, 20.0f, 110.0f, 1.0f, -575.0f, -485.0f);
     sprite->SetSpriteName("HUD_Friends");
     platform::UIToolkit::AddWidgetCollider(*button);
     button->AddComponent<platform::UIButton>()->onClick().AddListener(

@@ -60,6 +60,14 @@ void UIWidget::SetAnchor(GameObject* target, float left, float bottom, float rig
   SetAnchor(Edge::Top, target, 1.0f, top);
 }
 
+void UIWidget::SetCornerAnchors(GameObject* target, float horizontal, float left, float right, float vertical,
+                                float bottom, float top) {
+  SetAnchor(Edge::Left, target, horizontal, left);
+  SetAnchor(Edge::Right, target, horizontal, right);
+  SetAnchor(Edge::Bottom, target, vertical, bottom);
+  SetAnchor(Edge::Top, target, vertical, top);
+}
+
 void UIWidget::ResetAnchors() { m_anchorPoints = {}; }
 
 bool UIWidget::isAnchored() const {

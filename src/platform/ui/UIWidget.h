@@ -67,6 +67,10 @@ class UIWidget : public Component {
   // All four edges to the target: left and bottom from its left and bottom, right and top from
   // its right and top, in pixels.
   void SetAnchor(GameObject* target, float left, float bottom, float right, float top);
+  // All four edges to one corner of the target (horizontal 0 its left edge, 1 its right; vertical 0
+  // its bottom, 1 its top): left and right, bottom and top in pixels from there.
+  void SetCornerAnchors(GameObject* target, float horizontal, float left, float right, float vertical, float bottom,
+                        float top);
   void ResetAnchors();
   bool isAnchored() const;
 

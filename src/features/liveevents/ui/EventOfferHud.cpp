@@ -337,10 +337,7 @@ platform::UISprite* Anchored(platform::GameObject& parent, platform::GameObject&
                              float right, float bottom, float top, float horizontal, float vertical) {
   auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(parent, kDepth);
   sprite->gameObject().SetName(name);
-  sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, horizontal, left);
-  sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, horizontal, right);
-  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, vertical, bottom);
-  sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, vertical, top);
+  sprite->SetCornerAnchors(&safeArea, horizontal, left, right, vertical, bottom, top);
   return sprite;
 }
 
