@@ -52,11 +52,12 @@ class BeaconHost : public ::testing::Test {
   }
 
   // The program's exit status as std::system gives it; killPoint names the test kill point to end at.
+  // Seeded, so the camp's dragon wanders the same way each time and is never under a scripted press.
   int Start(const std::string& name, int frames, const std::string& extra = {}, const std::string& killPoint = {}) {
     std::filesystem::create_directories(m_dir);
     const std::string command = (killPoint.empty() ? std::string() : "ASHVALE_KILL_POINT=" + killPoint + " ") +
                                 std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
-                                " --dt 0.1 --level Level_Home --data-dir '" + (m_dir / "data").string() +
+                                " --dt 0.1 --seed 5 --level Level_Home --data-dir '" + (m_dir / "data").string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" + server.BaseUrl() +
                                 "' " + extra + " > '" + (m_dir / (name + ".log")).string() + "' 2>&1";
     return std::system(command.c_str());
