@@ -114,7 +114,7 @@ platform::Routine AssetBundleDownloader::Attempts() {
       error = "downloads are disabled";
     } else {
       AssetBundleWebRequest request(GetRemoteUrl(name), name, _bundleInfo->version, _bundleInfo->crc,
-                                    AssetBundleUtility::Timeouts().bundleSeconds,
+                                    _bundleInfo->bytes, AssetBundleUtility::Timeouts().bundleSeconds,
                                     AssetBundleUtility::IsAssetBundleDownloadEnabled());
       request.SendWebRequest();
       while (!request.isDone()) {

@@ -87,8 +87,8 @@ platform::Routine AssetBundleDownloaderFromQueue::Attempt(std::shared_ptr<AssetB
     Finish(nullptr, false);
     co_return;
   }
-  AssetBundleWebRequest request(AssetBundleDownloader::GetRemoteUrl(name), name, _bundleInfo->version,
-                                _bundleInfo->crc, AssetBundleUtility::Timeouts().bundleSeconds,
+  AssetBundleWebRequest request(AssetBundleDownloader::GetRemoteUrl(name), name, _bundleInfo->version, _bundleInfo->crc,
+                                _bundleInfo->bytes, AssetBundleUtility::Timeouts().bundleSeconds,
                                 AssetBundleUtility::IsAssetBundleDownloadEnabled());
   request.SendWebRequest();
   if (!request.isDone()) co_await platform::WaitUntil{[&request] { return request.isDone(); }};

@@ -6,6 +6,7 @@
 #include "assets/AssetBundleNames.h"
 #include "assets/AssetBundleUtility.h"
 #include "platform/engine/Engine.h"
+#include "platform/web/WebTransfer.h"
 
 namespace ashvale {
 
@@ -15,15 +16,21 @@ double AssetBundleRealtime() {
 }
 
 AssetBundleWebRequest::AssetBundleWebRequest(std::string url, std::string bundleName, std::uint32_t version,
-                                             std::uint32_t crc, double timeoutSeconds, bool allowNetwork)
+                                             std::uint32_t crc, std::uint64_t expectedBytes, double timeoutSeconds,
+                                             bool allowNetwork)
     : m_url(std::move(url)),
       m_bundleName(std::move(bundleName)),
       m_version(version),
       m_crc(crc),
+      m_maxBytes(MaxDownloadBytes(expectedBytes)),
       m_timeoutSeconds(timeoutSeconds),
       m_allowNetwork(allowNetwork) {}
 
 AssetBundleWebRequest::~AssetBundleWebRequest() = default;
+
+std::uint64_t AssetBundleWebRequest::MaxDownloadBytes(std::uint64_t expectedBytes) {
+  return expectedBytes > 0 ? expectedBytes : kFallbackMaxBytes;
+}
 
 void AssetBundleWebRequest::SendWebRequest() {
   if (m_sent) return;
@@ -53,6 +60,7 @@ void AssetBundleWebRequest::SendWebRequest() {
     return;
   }
   m_web = platform::WebRequest::Get(m_url);
+  m_web->SetMaxDownloadBytes(static_cast<std::size_t>(m_maxBytes));
   m_web->SendWebRequest();
 }
 
@@ -77,6 +85,11 @@ void AssetBundleWebRequest::Fail(bool network, std::string error) {
 void AssetBundleWebRequest::Finish() {
   const auto web = std::move(m_web);
   if (web->isNetworkError() || web->isHttpError()) {
+    if (platform::IsBodyTooLargeError(web->error())) {
+      AssetBundleUtility::Logger().LogWarning("Asset bundle " + m_bundleName +
+                                              " was refused: its download passed the " + std::to_string(m_maxBytes) +
+                                              " bytes its asset map entry allows");
+    }
     Fail(web->isNetworkError(), web->error().empty() ? "Request failed" : web->error());
     return;
   }

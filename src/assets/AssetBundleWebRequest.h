@@ -14,12 +14,18 @@ class AssetBundle;
 // matching the CRC) is read from the cache; otherwise it is fetched from the URL, checked against
 // the CRC, stored in the cache under the version and read. Only https or loopback http URLs are
 // fetched, and only when the network is allowed. The time-out runs on the engine's real-time clock. Poll isDone() once per frame.
+// The download is refused once it passes the bundle's size as the asset map gives it (or
+// kFallbackMaxBytes for a map entry without a size), so nothing longer is held or cached.
 class AssetBundleWebRequest {
  public:
   static constexpr const char* kName = "AssetBundleWebRequest";
+  static constexpr std::uint64_t kFallbackMaxBytes = 32ull * 1024 * 1024;
 
+  // expectedBytes: the bundle file's size from the asset map; 0 when the map gives none.
   AssetBundleWebRequest(std::string url, std::string bundleName, std::uint32_t version, std::uint32_t crc,
-                        double timeoutSeconds, bool allowNetwork = true);
+                        std::uint64_t expectedBytes, double timeoutSeconds, bool allowNetwork = true);
+  // The cap on a bundle's download for the size its map entry gives.
+  static std::uint64_t MaxDownloadBytes(std::uint64_t expectedBytes);
   ~AssetBundleWebRequest();
   AssetBundleWebRequest(const AssetBundleWebRequest&) = delete;
   AssetBundleWebRequest& operator=(const AssetBundleWebRequest&) = delete;
@@ -47,6 +53,7 @@ class AssetBundleWebRequest {
   std::string m_bundleName;
   std::uint32_t m_version;
   std::uint32_t m_crc;
+  std::uint64_t m_maxBytes;
   double m_timeoutSeconds;
   bool m_allowNetwork;
   double m_startTime = 0.0;

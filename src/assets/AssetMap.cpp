@@ -30,19 +30,21 @@ std::string AppVersion() {
   return engine ? engine->application().version : std::string();
 }
 
-// One GET of the url on the frame clock's time-out (0: none). Empty error on success.
+// One GET of the url on the frame clock's time-out (0: none), refused past maxBytes. Empty error on
+// success.
 struct Exchange {
   std::unique_ptr<platform::WebRequest> request;
   std::string error;
   std::string body;
 };
 
-platform::Routine Fetch(std::string url, double timeoutSeconds, std::shared_ptr<Exchange> out) {
+platform::Routine Fetch(std::string url, double timeoutSeconds, std::size_t maxBytes, std::shared_ptr<Exchange> out) {
   if (!IsAllowedDownloadUrl(url)) {
     out->error = "Refused to download over an insecure connection (https or loopback only)";
     co_return;
   }
   out->request = platform::WebRequest::Get(url);
+  out->request->SetMaxDownloadBytes(maxBytes);
   out->request->SendWebRequest();
   const double start = AssetBundleRealtime();
   bool timedOut = false;
@@ -298,7 +300,7 @@ platform::Routine AssetMap::GetAssetMapVersionFromRemote(std::shared_ptr<std::in
   ErrorKeys errors;
   while (true) {
     auto exchange = std::make_shared<Exchange>();
-    co_await Fetch(url, AssetBundleUtility::Timeouts().versionPointerSeconds, exchange);
+    co_await Fetch(url, AssetBundleUtility::Timeouts().versionPointerSeconds, kMaxVersionAnswerBytes, exchange);
     if (!exchange->error.empty()) {
       Logger().LogWarning("Failed to fetch assetmap version: " + exchange->error + " - URL: " + url);
       --triesLeft;
@@ -327,7 +329,7 @@ platform::Routine AssetMap::GetAssetMapFromRemote(std::int64_t version, std::sha
   ErrorKeys errors;
   while (true) {
     auto exchange = std::make_shared<Exchange>();
-    co_await Fetch(url, AssetBundleUtility::Timeouts().mapDocumentSeconds, exchange);
+    co_await Fetch(url, AssetBundleUtility::Timeouts().mapDocumentSeconds, kMaxAssetMapBytes, exchange);
     if (!exchange->error.empty()) {
       Logger().LogWarning("Failed to download remote assetmap: " + exchange->error);
       --triesLeft;

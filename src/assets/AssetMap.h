@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -22,6 +23,11 @@ class AssetMap {
  public:
   enum class State : std::int32_t { NotLoaded = 0, Loading = 1, Loaded = 2 };
   enum class AssetSourceId : std::int32_t { L = 0, R = 1, C = 2, O = 3 };
+
+  // Caps on the downloads, counted as decoded: the version pointer is one decimal number; the map
+  // lists every bundle with its assets. A longer answer fails the download while it arrives.
+  static constexpr std::size_t kMaxVersionAnswerBytes = 64 * 1024;
+  static constexpr std::size_t kMaxAssetMapBytes = 4 * 1024 * 1024;
 
   static void Load();
   static void Reload();

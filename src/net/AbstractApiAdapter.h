@@ -18,6 +18,7 @@
 #include "net/RestConsts.h"
 #include "net/RestErrorResponse.h"
 #include "net/RestUtils.h"
+#include "platform/web/WebTransfer.h"
 
 namespace ashvale {
 
@@ -188,6 +189,9 @@ void AbstractApiAdapter::ProcessResponseWith(const Shared& shared, const Respons
                                              ResponseValidation skipValidation) {
   LogResponseWith(shared, apiEndpointUrl, answer.ErrorType, answer.ErrorMessage);
   if (answer.ErrorType != HttpError::None) {
+    if (platform::IsBodyTooLargeError(answer.ErrorMessage))
+      shared.logger->Warn("The answer of service {0} was refused: {1}", shared.adapterData.ServiceModuleName,
+                          answer.ErrorMessage);
     std::optional<RestErrorResponse> error =
         RestUtils::ParseErrorResponse(answer.ErrorMessage, answer.ErrorType, answer.Body);
     CallError(errorHandler, error ? *error : RestUtils::CreateGenericResponseParseError(answer.ErrorMessage));

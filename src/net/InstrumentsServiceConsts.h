@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@ class InstrumentsServiceConsts {
  public:
   static constexpr const char* ServiceModuleName = "INSTRUMENTS-API";
   static constexpr const char* SdkVersion = "4.0.0";
+  // Both APIs answer with one small JSON object (an address, a location, a timestamp); a longer
+  // answer is refused while it downloads.
+  static constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
 
   class LocationApi {
    public:

@@ -11,7 +11,9 @@ namespace ashvale {
 
 namespace {
 std::unique_ptr<IHttpAdapter> NewHttpAdapter(float timeout) {
-  return std::make_unique<WebRequestHttpAdapter>(std::make_unique<RoutineController>(), timeout);
+  auto http = std::make_unique<WebRequestHttpAdapter>(std::make_unique<RoutineController>(), timeout);
+  http->SetMaxResponseBytes(InstrumentsServiceConsts::kMaxAnswerBytes);
+  return http;
 }
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/TextNesting.h"
+#include "platform/web/WebTransfer.h"
 
 namespace ashvale {
 
@@ -74,7 +75,9 @@ TimerService::TimerService(TimerServiceSettings settings, HttpAdapterFactory htt
       m_alive(std::make_shared<TimerService*>(this)) {
   if (!m_httpAdapterFactory) {
     m_httpAdapterFactory = [](float timeoutSeconds) -> std::unique_ptr<IHttpAdapter> {
-      return std::make_unique<WWWHttpAdapter>(std::make_unique<RoutineController>(), timeoutSeconds);
+      auto http = std::make_unique<WWWHttpAdapter>(std::make_unique<RoutineController>(), timeoutSeconds);
+      http->SetMaxResponseBytes(kMaxTimeAnswerBytes);
+      return http;
     };
   }
 }
@@ -422,6 +425,8 @@ void TimerService::OnTimeAnswer(const ResponseData& response) {
   _isMakingRequest = false;
   if (m_destroyed) return;
   if (response.ErrorType != HttpError::None) {
+    if (platform::IsBodyTooLargeError(response.ErrorMessage))
+      m_logger.Warn("The server time answer was refused: {0}", response.ErrorMessage);
     OnTimeError("not 200");
     return;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,10 +61,12 @@ class TimerService final : public AbstractService, public ITimerService {
   static constexpr const char* kPreferenceKey = "av__timermanager";
   static constexpr const char* kProgressionDupeMarker = "ProgressionDupe_Case";
   static constexpr float kRequestTimeoutSeconds = 3.0f;
+  // The time answer is one small JSON object; a longer one is refused while it downloads.
+  static constexpr std::size_t kMaxTimeAnswerBytes = 64 * 1024;
   static constexpr std::array<std::int32_t, 8> _retryTimes = {1, 1, 2, 3, 5, 10, 15, 30};
 
   // The factory builds the transport of each time request; by default the engine's older request
-  // object over the scene host's routines.
+  // object over the scene host's routines, capped at kMaxTimeAnswerBytes.
   explicit TimerService(TimerServiceSettings settings = {}, HttpAdapterFactory httpAdapterFactory = {});
   ~TimerService() override;
 

@@ -14,11 +14,13 @@ platform::Routine WWWHttpAdapter::ProcessRequest(RequestData request) {
       for (const auto& [name, value] : *request.Headers) web->SetRequestHeader(name, value);
     }
     web->SetTimeout(WholeSecondsTimeout(request.Timeout));
+    web->SetMaxDownloadBytes(m_maxResponseBytes);
     web->SendWebRequest();
     return PutExchange(std::move(web), std::move(request));
   }
   // With a body a form POST, without one a GET; given headers come after the form label.
-  auto www = std::make_unique<platform::WWW>(request.Url, request.Body, request.Headers.value_or(HttpHeaders{}));
+  auto www = std::make_unique<platform::WWW>(request.Url, request.Body, request.Headers.value_or(HttpHeaders{}),
+                                             m_maxResponseBytes);
   return Exchange(std::move(www), std::move(request));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "net/AbstractHttpAdapter.h"
@@ -15,12 +16,18 @@ class WWWHttpAdapter final : public AbstractHttpAdapter {
  public:
   using AbstractHttpAdapter::AbstractHttpAdapter;
 
+  // Answers longer than this many bytes (as decoded) end as a Client failure while they download,
+  // with the error "Response body larger than N bytes"; 0: no limit.
+  void SetMaxResponseBytes(std::size_t bytes) { m_maxResponseBytes = bytes; }
+
  protected:
   platform::Routine ProcessRequest(RequestData request) override;
 
  private:
   static platform::Routine Exchange(std::unique_ptr<platform::WWW> www, RequestData request);
   static platform::Routine PutExchange(std::unique_ptr<platform::WebRequest> web, RequestData request);
+
+  std::size_t m_maxResponseBytes = 0;
 };
 
 }  // namespace ashvale

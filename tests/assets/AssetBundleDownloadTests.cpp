@@ -10,7 +10,9 @@
 #include "AssetTestContent.h"
 #include "assets/AssetBundle.h"
 #include "assets/AssetBundleCache.h"
+#include "assets/AssetBundleWebRequest.h"
 #include "support/LogCapture.h"
+#include "support/OversizedAnswers.h"
 
 namespace ashvale {
 namespace {
@@ -205,6 +207,44 @@ TEST_F(AssetBundleDownloadTest, ADownloadedMapWithAnUnsafeBundleNameIsRefusedBef
   EXPECT_TRUE(log.Contains("AssetMapException : Failed to download remote assetmap"));
   EXPECT_EQ(run.engine().preferences().GetString("AV_ASSETMAP_JSON_a"), "");
   for (const auto& path : server.Order()) EXPECT_EQ(path.find(".."), std::string::npos) << path;
+}
+
+// A bundle download is capped at the size its map entry gives (or the fallback cap when the entry
+// gives none), counted as inflated: a longer one fails every try, is logged as refused and leaves no
+// cached file; the bundle itself still loads and is cached.
+TEST_F(AssetBundleDownloadTest, ADownloadPastTheBundlesMapSizeIsRefusedAndNothingIsCached) {
+  const std::filesystem::path cached = m_dataDir / "AssetBundles" / "shared_b" / "1.bundle";
+  for (const bool mapGivesSize : {true, false}) {
+    assets_test::TestBundle published = m_shared;
+    if (!mapGivesSize) published.entry.bytes = 0;
+    const std::uint64_t cap = AssetBundleWebRequest::MaxDownloadBytes(published.entry.bytes);
+    EXPECT_EQ(cap, mapGivesSize ? m_shared.bytes.size() : AssetBundleWebRequest::kFallbackMaxBytes);
+    for (const auto& c : testing_support::CappedAnswerCases(m_shared.bytes, "")) {
+      const std::size_t inflated = c.contentEncoding.empty() ? c.body.size() : testing_support::kBombInflatedBytes;
+      const bool refusedForSize = inflated > cap;
+      SCOPED_TRACE(std::string(c.name) + (mapGivesSize ? ", the map gives the size" : ", the map gives no size"));
+      std::filesystem::remove_all(m_dataDir);
+      ContentServer server;
+      server.Publish(7, {published, m_levels});
+      server.Put("Android/7/shared_b", c.body, c.contentEncoding);
+      LogCapture log;
+      AppRun run(m_dataDir, server.Endpoint(), m_builtInMap);
+      run.SetInFlightWait(std::chrono::seconds(30));  // no request here is meant to time out
+      AssetMap::Load();
+      ASSERT_TRUE(run.StepUntil([] { return AssetMap::IsLoaded(); }));
+      ASSERT_EQ(AssetMap::VersionText(), "R_7");
+      LoadResult result;
+      run.service().LoadAssetBundlesAsync({"shared_b"}, nullptr, result.Callback(), BundlePriority::High);
+      ASSERT_TRUE(run.StepUntil([&] { return result.calls > 0; }, 0.05, 20000));
+      EXPECT_EQ(result.error.has_value(), !c.accepted);
+      EXPECT_EQ(result.bundles.count("shared_b") == 1 && result.bundles.at("shared_b") != nullptr, c.accepted);
+      EXPECT_EQ(std::filesystem::exists(cached), c.accepted);
+      EXPECT_EQ(log.Count("Asset bundle shared_b was refused: its download passed the " + std::to_string(cap) +
+                          " bytes its asset map entry allows"),
+                refusedForSize ? 10 : 0);
+      if (!c.accepted) EXPECT_EQ(server.Hits("Android/7/shared_b"), 10) << "every try fails";
+    }
+  }
 }
 
 TEST_F(AssetBundleDownloadTest, ProgressOfARequestRisesToOneAndBundlesOfZeroBytesReportOne) {

@@ -3,6 +3,7 @@
 #include "AssetTestContent.h"
 #include "assets/AssetBundle.h"
 #include "support/LogCapture.h"
+#include "support/OversizedAnswers.h"
 
 namespace ashvale {
 namespace {
@@ -155,6 +156,58 @@ TEST_F(AssetMapLoadTest, AnInvalidVersionBodyIsTriedThreeTimesAndTheBranchGoesIn
             "not a number url: " + m_server.Endpoint() + "/Android/version/beta/1.0.0");
   EXPECT_EQ(logger->events[3].name, "AssetMapFail");
   EXPECT_EQ(logger->events[3].keys.count("assetmap_invalid_0"), 1u);
+}
+
+// The version pointer and the map are each capped, counted as inflated: a longer answer fails the
+// download and is logged, the cached copy is kept as it was and chosen; a normal answer is taken and
+// cached. Each long answer is a valid document but for its length.
+TEST_F(AssetMapLoadTest, AVersionOrMapAnswerPastItsCapIsRefusedAndTheCachedCopyIsKept) {
+  struct Document {
+    const char* name;
+    std::string path;
+    std::vector<testing_support::CappedAnswerCase> cases;
+    std::string refusal;
+    int tries;
+  };
+  const Document documents[] = {
+      {"the version pointer", "Android/version/1.0.0", testing_support::CappedAnswerCases("7", "", ' '),
+       "Failed to fetch assetmap version: Response body larger than " +
+           std::to_string(AssetMap::kMaxVersionAnswerBytes) + " bytes",
+       3},
+      {"the map", "Android/7/assetmap_a.json",
+       testing_support::CappedAnswerCases(R"({"version":7,"bundles":[],"pad":")", R"("})"),
+       "Failed to download remote assetmap: Response body larger than " + std::to_string(AssetMap::kMaxAssetMapBytes) +
+           " bytes",
+       1},
+  };
+  const std::string cachedMap = MapJson(2, {});
+  for (const Document& document : documents) {
+    for (const auto& c : document.cases) {
+      SCOPED_TRACE(std::string(document.name) + ": " + c.name);
+      m_server.Put("Android/version/1.0.0", "7");
+      m_server.Put("Android/7/assetmap_a.json", MapJson(7, {}));
+      m_server.Put(document.path, c.body, c.contentEncoding);
+      const int hitsBefore = m_server.Hits(document.path);
+      AppRun run(m_dataDir, m_server.Endpoint(), MapJson(1, {}));
+      run.SetInFlightWait(std::chrono::seconds(30));  // no request here is meant to time out
+      run.engine().preferences().SetString("AV_ASSETMAP_JSON_a", cachedMap);
+      LogCapture log;
+      AssetMap::Load();
+      ASSERT_TRUE(run.StepUntil([] { return AssetMap::IsLoaded(); }));
+      const std::string stored = run.engine().preferences().GetString("AV_ASSETMAP_JSON_a");
+      if (c.accepted) {
+        EXPECT_EQ(AssetMap::VersionText(), "R_7");
+        EXPECT_NE(stored, cachedMap);
+        EXPECT_EQ(AssetMapObject::Parse(stored).map->version, 7);
+        EXPECT_EQ(log.Count(document.refusal), 0);
+      } else {
+        EXPECT_EQ(AssetMap::VersionText(), "C_2");
+        EXPECT_EQ(stored, cachedMap) << "the cached copy is untouched";
+        EXPECT_EQ(log.Count(document.refusal), document.tries);
+        EXPECT_EQ(m_server.Hits(document.path) - hitsBefore, document.tries);
+      }
+    }
+  }
 }
 
 TEST_F(AssetMapLoadTest, TheLocalRuleTakesTheCachedCopyUnlessTheBuiltInMapIsNewer) {

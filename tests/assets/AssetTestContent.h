@@ -65,6 +65,7 @@ class ContentServer {
     m_server.server().Get(R"(/cdn/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
       const std::string path = request.matches[1];
       std::string body;
+      std::string encoding;
       bool found = false;
       bool stall = false;
       bool hold = false;
@@ -78,6 +79,7 @@ class ContentServer {
           body = it->second;
           found = true;
         }
+        if (const auto it = m_encodings.find(path); it != m_encodings.end()) encoding = it->second;
       }
       if (stall) {
         m_server.Hold(std::chrono::seconds(20));
@@ -89,14 +91,21 @@ class ContentServer {
         response.status = 404;
         return;
       }
+      if (!encoding.empty()) response.set_header("Content-Encoding", encoding);
       response.set_content(body, "application/octet-stream");
     });
   }
 
   std::string Endpoint() const { return m_server.Url("/cdn"); }
-  void Put(const std::string& path, std::string body) {
+  // A file sent as it is, or, with an encoding, as bytes already in that Content-Encoding.
+  void Put(const std::string& path, std::string body, std::string encoding = {}) {
     std::lock_guard lock(m_mutex);
     m_files[path] = std::move(body);
+    if (encoding.empty()) {
+      m_encodings.erase(path);
+    } else {
+      m_encodings[path] = std::move(encoding);
+    }
   }
   // The map of the version with its bundles, and the version pointer of app version 1.0.0.
   void Publish(std::int64_t version, const std::vector<TestBundle>& bundles) {
@@ -132,6 +141,7 @@ class ContentServer {
   web_test::LoopbackServer m_server;
   mutable std::mutex m_mutex;
   std::map<std::string, std::string> m_files;
+  std::map<std::string, std::string> m_encodings;
   std::map<std::string, int> m_hits;
   std::vector<std::string> m_order;
   bool m_stall = false;

@@ -10,9 +10,11 @@
 
 #include "NetTestFrames.h"
 #include "net/InstrumentsService.h"
+#include "net/InstrumentsServiceConsts.h"
 #include "platform/WebTestServer.h"  // the loopback server of the platform tests
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OversizedAnswers.h"
 
 namespace ashvale {
 namespace {
@@ -35,28 +37,41 @@ class InstrumentsServiceTest : public ::testing::Test {
   web_test::LoopbackServer location;
   web_test::LoopbackServer time;
   net_test::LockedTexts paths;
-  // The answers: 0 the address, 1 the address and location, 2 the time.
+  // The answers: 0 the address, 1 the address and location, 2 the time; each with its
+  // Content-Encoding (none unless set), so the test can send bodies already compressed.
   net_test::LockedTexts bodies;
+  net_test::LockedTexts encodings;
   std::atomic<int> locationStatus{200};
+
+  void Serve(std::size_t answer, httplib::Response& res) {
+    const std::string encoding = encodings.At(answer);
+    if (encoding.empty()) {
+      res.set_content(bodies.At(answer), "application/json");
+    } else {
+      res.set_header("Content-Encoding", encoding);
+      res.set_content(bodies.At(answer), "application/octet-stream");  // the server compresses it no further
+    }
+  }
 
   void SetUp() override {
     bodies.Set(0, R"({"status":"ok","ipAddress":"203.0.113.7"})");
     bodies.Set(1, R"({"status":"ok","ipAddress":"203.0.113.7","country":"NZ","city":"Wellington",)"
                   R"("location":"-41.28,174.77"})");
     bodies.Set(2, R"({"status":"ok","responseTimestamp":1700000123})");
+    for (std::size_t answer = 0; answer < 3; ++answer) encodings.Set(answer, "");
     location.server().Get("/ip", [this](const httplib::Request& req, httplib::Response& res) {
       paths.Add(req.target);
       res.status = locationStatus;
-      res.set_content(bodies.At(0), "application/json");
+      Serve(0, res);
     });
     location.server().Get("/ipAndLocation", [this](const httplib::Request& req, httplib::Response& res) {
       paths.Add(req.target);
       res.status = locationStatus;
-      res.set_content(bodies.At(1), "application/json");
+      Serve(1, res);
     });
     time.server().Get("/", [this](const httplib::Request& req, httplib::Response& res) {
       paths.Add("time:" + req.target);
-      res.set_content(bodies.At(2), "application/json");
+      Serve(2, res);
     });
     engine.Advance(0.02);
   }
@@ -129,6 +144,42 @@ TEST_F(InstrumentsServiceTest, AnswersWithoutAddressOrWithAnErrorStatusEndInTheE
     Settle(where);
     EXPECT_EQ(ip.errors, 1);
     EXPECT_EQ(where.errors, 1);
+  }
+}
+
+// Both APIs cap their answers by what they inflate to: a long address or time answer ends in the
+// error callback and is logged as refused; a normal one is still taken.
+TEST_F(InstrumentsServiceTest, AnswersPastTheCapEndInTheErrorCallback) {
+  const auto ipCases =
+      testing_support::CappedAnswerCases(R"({"status":"ok","ipAddress":"203.0.113.7","pad":")", R"("})");
+  const auto timeCases =
+      testing_support::CappedAnswerCases(R"({"status":"ok","responseTimestamp":1700000123,"pad":")", R"("})");
+  const std::string refused =
+      "was refused: Response body larger than " + std::to_string(InstrumentsServiceConsts::kMaxAnswerBytes) + " bytes";
+  for (std::size_t i = 0; i < ipCases.size(); ++i) {
+    SCOPED_TRACE(ipCases[i].name);
+    bodies.Set(0, ipCases[i].body);
+    encodings.Set(0, ipCases[i].contentEncoding);
+    bodies.Set(2, timeCases[i].body);
+    encodings.Set(2, timeCases[i].contentEncoding);
+    testing_support::LogCapture log;
+    auto service = Service();
+    Heard ip;
+    Heard clock;
+    service->GetPublicIp([&](const std::string& a) { ip.successes.push_back(a); }, ip.Error());
+    service->GetServerTimestamp([&](std::int64_t seconds) { clock.successes.push_back(std::to_string(seconds)); },
+                                clock.Error());
+    Settle(ip);
+    Settle(clock);
+    if (ipCases[i].accepted) {
+      EXPECT_EQ(ip.successes, std::vector<std::string>{"203.0.113.7"});
+      EXPECT_EQ(clock.successes, std::vector<std::string>{"1700000123"});
+      EXPECT_EQ(log.Count(refused), 0);
+    } else {
+      EXPECT_EQ(ip.errors, 1);
+      EXPECT_EQ(clock.errors, 1);
+      EXPECT_EQ(log.Count(refused), 2);
+    }
   }
 }
 

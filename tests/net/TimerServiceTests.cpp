@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/WebTestServer.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OversizedAnswers.h"
 
 namespace {
 
@@ -659,8 +661,8 @@ class TimerServiceLoopbackTest : public TimerServiceTest {
     TimerServiceTest::TearDown();
   }
 
-  TimerService& StartLoopbackService() {
-    service = std::make_unique<TimerService>(TimerServiceSettings{server.Url("/")});
+  TimerService& StartLoopbackService(const std::string& path = "/") {
+    service = std::make_unique<TimerService>(TimerServiceSettings{server.Url(path)});
     service->Awake();
     service->Start();
     return *service;
@@ -717,6 +719,37 @@ TEST_F(TimerServiceLoopbackTest, AnErrorStatusIsLoggedAsNot200AndKeepsTheLastOff
   ASSERT_TRUE(net_test::RunFramesUntil(
       *engine, [&] { return hits.load() > before && !timers.IsMakingRequest(); }, 0.25));
   EXPECT_FALSE(timers.isDirty());
+}
+
+// The time answer is capped by what it inflates to: a long one fails like any failed answer (the
+// offset is kept, a retry is planned) and is logged as refused; a normal one still sets the offset.
+TEST_F(TimerServiceLoopbackTest, AnAnswerPastItsCapIsRefusedAndRetried) {
+  testing_support::CappedAnswerCase answer;
+  std::mutex answerMutex;
+  server.server().Get("/capped", [&](const httplib::Request&, httplib::Response& res) {
+    std::lock_guard lock(answerMutex);
+    if (!answer.contentEncoding.empty()) res.set_header("Content-Encoding", answer.contentEncoding);
+    res.set_content(answer.body, "application/octet-stream");
+  });
+  const std::string refused = "The server time answer was refused: Response body larger than " +
+                              std::to_string(TimerService::kMaxTimeAnswerBytes) + " bytes";
+  for (const auto& c :
+       testing_support::CappedAnswerCases(R"({"status":"ok","responseTimestamp":5000,"pad":")", R"("})")) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard lock(answerMutex);
+      answer = c;
+    }
+    StartEngine(4990.7);
+    LogCapture capture;
+    TimerService& timers = StartLoopbackService("/capped");
+    timers.UpdateRemoteTime();
+    ASSERT_TRUE(AwaitAnswer(timers));
+    EXPECT_EQ(timers.isDirty(), !c.accepted);
+    EXPECT_EQ(timers.IsRetryPending(), !c.accepted);
+    EXPECT_DOUBLE_EQ(timers.RemoteLocalTimeDelta(), c.accepted ? 10.0 : 0.0);
+    EXPECT_EQ(capture.Count(refused), c.accepted ? 0 : 1);
+  }
 }
 
 // ---- Settings ----

@@ -13,6 +13,8 @@
 #include "WebTestServer.h"
 #include "platform/web/WWW.h"
 #include "platform/web/WebRequest.h"
+#include "support/AllocationCount.h"
+#include "support/OversizedAnswers.h"
 
 namespace {
 
@@ -155,6 +157,61 @@ TEST_F(WebRequestTest, ARedirectIsNotFollowedAndFailsTheRequest) {
   WaitFor(*get);
   EXPECT_TRUE(get->isNetworkError());
   EXPECT_EQ(get->error(), "Redirect not followed (HTTP 302)");
+}
+
+// A gzip answer some 50 KB on the wire that inflates to 50 MB: the cap counts the inflated bytes, so
+// the request fails as soon as they pass it, without holding the whole body.
+TEST_F(WebRequestTest, ABodyCapCountsWhatAGzipAnswerInflatesTo) {
+  constexpr std::size_t kInflated = testing_support::kBombInflatedBytes;
+  const std::string bomb = testing_support::GzipPadded("", kInflated, "", '\0');
+  ASSERT_LT(bomb.size(), 100'000u);
+  server.server().Get("/bomb", [&bomb](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Encoding", "gzip");
+    res.set_content(bomb, "application/octet-stream");
+  });
+  struct Case {
+    const char* name;
+    std::size_t cap;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"no cap", 0, true},
+      {"a cap of 1 MiB", 1 << 20, false},
+      {"a cap one byte short of the inflated size", kInflated - 1, false},
+      {"a cap of exactly the inflated size", kInflated, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto request = WebRequest::Get(server.Url("/bomb"));
+    request->SetMaxDownloadBytes(c.cap);
+#ifdef ASHVALE_COUNTS_ALLOCATIONS
+    testing_support::AllocationCount count;
+#endif
+    request->SendWebRequest();
+    WaitFor(*request);
+#ifdef ASHVALE_COUNTS_ALLOCATIONS
+    count.Stop();
+    // Refused early, the body never grew past the cap's next doubling.
+    if (!c.accepted && c.cap < kInflated / 4) {
+      EXPECT_LT(testing_support::AllocationCount::LargestAllocation(), 4 * c.cap);
+    }
+#endif
+    if (c.accepted) {
+      EXPECT_EQ(request->result(), WebRequestResult::Success) << request->error();
+      EXPECT_EQ(request->downloadBytes().size(), kInflated);
+    } else {
+      EXPECT_TRUE(request->isNetworkError());
+      EXPECT_EQ(request->error(), "Response body larger than " + std::to_string(c.cap) + " bytes");
+      EXPECT_TRUE(platform::IsBodyTooLargeError(request->error()));
+      EXPECT_TRUE(request->downloadBytes().empty());
+    }
+  }
+
+  SCOPED_TRACE("the older request object takes the same cap");
+  WWW www(server.Url("/bomb"), std::nullopt, {}, 1 << 20);
+  ASSERT_TRUE(PollUntil([&] { return www.isDone(); }));
+  EXPECT_EQ(www.error(), "Response body larger than 1048576 bytes");
+  EXPECT_TRUE(www.bytes().empty());
 }
 
 TEST_F(WebRequestTest, TimeOutEndsAsNetworkErrorWithinItsLimit) {

@@ -21,8 +21,13 @@ namespace testing_support {
 namespace allocation_count_detail {
 inline std::atomic<bool> s_counting{false};
 inline std::atomic<int> s_allocations{0};
-inline void Count(const volatile void*, std::size_t) {
-  if (s_counting.load(std::memory_order_relaxed)) s_allocations.fetch_add(1, std::memory_order_relaxed);
+inline std::atomic<std::size_t> s_largest{0};
+inline void Count(const volatile void*, std::size_t size) {
+  if (!s_counting.load(std::memory_order_relaxed)) return;
+  s_allocations.fetch_add(1, std::memory_order_relaxed);
+  std::size_t largest = s_largest.load(std::memory_order_relaxed);
+  while (size > largest && !s_largest.compare_exchange_weak(largest, size, std::memory_order_relaxed)) {
+  }
 }
 inline void IgnoreFree(const volatile void*) {}
 // Whether the process's hook pair is in (installed on the first call).
@@ -37,6 +42,7 @@ class AllocationCount {
  public:
   AllocationCount() {
     allocation_count_detail::s_allocations = 0;
+    allocation_count_detail::s_largest = 0;
     if (allocation_count_detail::Installed()) allocation_count_detail::s_counting = true;
   }
   ~AllocationCount() { Stop(); }
@@ -49,6 +55,8 @@ class AllocationCount {
     allocation_count_detail::s_counting = false;
     return allocation_count_detail::s_allocations.load();
   }
+  // The largest single allocation made while the count was open, on any thread.
+  static std::size_t LargestAllocation() { return allocation_count_detail::s_largest.load(); }
 };
 #endif
 

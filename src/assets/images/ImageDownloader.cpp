@@ -162,6 +162,7 @@ platform::Routine ImageDownloader::DownloadImage(std::string url, std::function<
   while (true) {
     const int attempt = ++m_downloadAttempts[fileName];
     auto request = platform::WebRequest::Get(url);
+    request->SetMaxDownloadBytes(kMaxImageBytes);
     request->SendWebRequest();
     co_await platform::NextFrame{};
 

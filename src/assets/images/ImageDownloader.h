@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -41,6 +42,8 @@ class ImageDownloader {
   static constexpr const char* IMAGE_FOLDER_PATH = "/CRMImages/";
   static constexpr int IMAGE_COOLDOWN_HOURS = 96;
   static constexpr double kDownloadTimeoutSeconds = 15.0;
+  // An event picture is a PNG or JPG of a few hundred KiB; a longer download is refused as it arrives.
+  static constexpr std::size_t kMaxImageBytes = 8 * 1024 * 1024;
 
   // Loads the shared last-use table and deletes the cached pictures unused for longer than 96 hours.
   explicit ImageDownloader(IPersistencyService& persistencyService, ImageDownloaderOptions options = {});

@@ -26,10 +26,12 @@ bool SameHeaderName(const std::string& a, const std::string& b) {
 
 WWW::WWW(std::string url) : WWW(std::move(url), std::nullopt, {}) {}
 
-WWW::WWW(std::string url, std::optional<std::vector<std::uint8_t>> body, const HeaderMap& headers)
+WWW::WWW(std::string url, std::optional<std::vector<std::uint8_t>> body, const HeaderMap& headers,
+         std::size_t maxBodyBytes)
     : m_url(std::move(url)) {
   TransferSpec spec;
   spec.url = m_url;
+  spec.maxBodyBytes = maxBodyBytes;
   if (body) {
     spec.method = "POST";
     spec.hasBody = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,8 +23,10 @@ class WWW {
   explicit WWW(std::string url);
   // With a body a POST labelled as form data, without one a GET. The headers are applied after
   // that label, so a Content-Type entry replaces it. Throws std::invalid_argument for a header that
-  // cannot go into a header line.
-  WWW(std::string url, std::optional<std::vector<std::uint8_t>> body, const HeaderMap& headers);
+  // cannot go into a header line. A body longer than maxBodyBytes ends the request with the error
+  // "Response body larger than N bytes"; 0 means no limit.
+  WWW(std::string url, std::optional<std::vector<std::uint8_t>> body, const HeaderMap& headers,
+      std::size_t maxBodyBytes = 0);
   ~WWW();
   WWW(const WWW&) = delete;
   WWW& operator=(const WWW&) = delete;

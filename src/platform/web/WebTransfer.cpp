@@ -122,6 +122,18 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
+namespace {
+constexpr std::string_view kBodyTooLargePrefix = "Response body larger than ";
+}  // namespace
+
+std::string BodyTooLargeError(std::size_t limit) {
+  return std::string(kBodyTooLargePrefix) + std::to_string(limit) + " bytes";
+}
+
+bool IsBodyTooLargeError(std::string_view error) {
+  return error.starts_with(kBodyTooLargePrefix);
+}
+
 bool IsValidHeaderName(const std::string& name) {
   if (name.empty()) return false;
   return std::none_of(name.begin(), name.end(), [](char c) {
@@ -187,6 +199,8 @@ void WebWorker::Impl::Start(std::shared_ptr<WebTransfer> transfer) {
   // No redirect is followed: the address a request was checked for is the one it talks to (a
   // redirect could carry its body and headers to any host, in clear text too).
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  // Every encoding libcurl decodes is offered; the body callback then sees the decoded bytes, so a
+  // body cap holds a compressed answer to what it inflates to.
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, entry->errorBuffer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -261,7 +275,7 @@ void WebWorker::Impl::Finish(CURL* easy, CURLcode code) {
       result.error = "Request timeout";
     } else if (entry->bodyTooLarge) {
       result.body.clear();
-      result.error = "Response body larger than " + std::to_string(entry->transfer->spec().maxBodyBytes) + " bytes";
+      result.error = BodyTooLargeError(entry->transfer->spec().maxBodyBytes);
     } else if (entry->errorBuffer[0] != '\0') {
       result.error = entry->errorBuffer;
     } else {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,12 @@ class WebWorker {
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };
+
+// The error text of a transfer ended for a body longer than its cap ("Response body larger than N
+// bytes"), and whether an error text is that one. The cap counts the decoded bytes, so a compressed
+// answer is held to it by what it inflates to.
+std::string BodyTooLargeError(std::size_t limit);
+bool IsBodyTooLargeError(std::string_view error);
 
 // True when the text can go into a request header line as it is (no line breaks or NULs; a name
 // also has no blanks or colons and is not empty).

@@ -6,9 +6,11 @@
 
 #include "core/RoutineController.h"
 #include "net/HttpError.h"
+#include "net/Logger.h"
 #include "net/SignedServiceSettings.h"
 #include "net/WebRequestHttpAdapter.h"
 #include "platform/async/TaskCompletionSource.h"
+#include "platform/web/WebTransfer.h"
 #include "services/KVStoreServiceConsts.h"
 #include "services/experiments/VireqToken.h"
 
@@ -17,6 +19,20 @@ namespace ashvale {
 namespace {
 
 using Json = nlohmann::json;
+
+std::unique_ptr<IHttpAdapter> WebRequests() {
+  auto http = std::make_unique<WebRequestHttpAdapter>(std::make_unique<RoutineController>(),
+                                                      VireqAssignmentsClient::kTimeoutSeconds);
+  http->SetMaxResponseBytes(VireqAssignmentsClient::kMaxAnswerBytes);
+  return http;
+}
+
+// An answer refused for its length is logged with the cap it passed.
+void LogIfTooLarge(const ResponseData& answer) {
+  if (platform::IsBodyTooLargeError(answer.ErrorMessage))
+    Logger::Factory::Create<VireqAssignmentsClient>().Warn("The assignments answer was refused: {0}",
+                                                           answer.ErrorMessage);
+}
 
 }  // namespace
 
@@ -46,8 +62,7 @@ VireqSettingsResult ParseVireqServiceSettings(std::string_view settingsJson, std
 }
 
 VireqAssignmentsClient::VireqAssignmentsClient(VireqServiceSettings settings)
-    : VireqAssignmentsClient(std::move(settings), std::make_unique<WebRequestHttpAdapter>(
-                                                      std::make_unique<RoutineController>(), kTimeoutSeconds)) {}
+    : VireqAssignmentsClient(std::move(settings), WebRequests()) {}
 
 VireqAssignmentsClient::VireqAssignmentsClient(VireqServiceSettings settings, std::unique_ptr<IHttpAdapter> http)
     : m_settings(std::move(settings)), m_http(std::move(http)) {
@@ -123,6 +138,7 @@ platform::Task<VireqAssignmentsClient::ManagerAnswer> VireqAssignmentsClient::Ge
     m_http->Post(
         m_settings.baseUrl + kPath, std::string_view(body),
         [done](const ResponseData& answer) mutable {
+          LogIfTooLarge(answer);
           if (answer.ErrorType != HttpError::None || answer.Body.empty()) {
             done.TrySetResult(
                 ManagerAnswer{std::nullopt, answer.ErrorMessage.empty() ? "empty response" : answer.ErrorMessage});
@@ -160,6 +176,7 @@ platform::Task<std::vector<ExperimentDataResponse>> VireqAssignmentsClient::GetA
     m_http->Post(
         m_settings.baseUrl + kPath, std::string_view(body),
         [done](const ResponseData& answer) mutable {
+          LogIfTooLarge(answer);
           if (answer.ErrorType != HttpError::None) {
             done.TrySetException(std::make_exception_ptr(
                 std::runtime_error(std::string("http error ") + HttpErrorName(answer.ErrorType))));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -42,6 +43,9 @@ class VireqAssignmentsClient {
  public:
   static constexpr const char* kPath = "/optimize/v3/assignments";
   static constexpr float kTimeoutSeconds = 15.0f;
+  // The answer lists the player's assignments with their variables; a longer one is refused while
+  // it downloads.
+  static constexpr std::size_t kMaxAnswerBytes = 1024 * 1024;
   static constexpr const char* kSourceManager = "vireq_manager";
   static constexpr const char* kSourceAdapter = "old_adapter";
 
@@ -51,7 +55,7 @@ class VireqAssignmentsClient {
     std::string error;
   };
 
-  // Over the engine's web requests with the 15-second time-out.
+  // Over the engine's web requests with the 15-second time-out, capped at kMaxAnswerBytes.
   explicit VireqAssignmentsClient(VireqServiceSettings settings);
   // Over a caller's HTTP adapter (tests).
   VireqAssignmentsClient(VireqServiceSettings settings, std::unique_ptr<IHttpAdapter> http);

@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/web/WebTransfer.h"
 #include "support/LogCapture.h"
+#include "support/OversizedAnswers.h"
 #include "support/PreferenceStoreDouble.h"
 #include "support/TempDir.h"
 
@@ -74,6 +75,7 @@ class ImageServer {
   ImageServer() {
     m_server.server().Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
       std::string body;
+      std::string encoding;
       bool fail = false;
       bool stall = false;
       {
@@ -90,21 +92,25 @@ class ImageServer {
         const auto found = m_bodies.find(request.path);
         if (found != m_bodies.end()) body = found->second;
         else fail = true;
+        if (const auto it = m_encodings.find(request.path); it != m_encodings.end()) encoding = it->second;
       }
       if (stall) m_server.Hold(std::chrono::seconds(20));
       if (fail) {
         response.status = 500;
         return;
       }
+      if (!encoding.empty()) response.set_header("Content-Encoding", encoding);
       response.set_content(body, "image/png");
     });
   }
   ~ImageServer() { m_server.Stop(); }
 
   std::string Url(const std::string& path) const { return m_server.Url(path); }
-  void Put(const std::string& path, std::string body) {
+  // A picture sent as it is, or, with an encoding, as bytes already in that Content-Encoding.
+  void Put(const std::string& path, std::string body, std::string encoding = {}) {
     std::lock_guard lock(m_mutex);
     m_bodies[path] = std::move(body);
+    m_encodings[path] = std::move(encoding);
   }
   // The next count answers fail (-1: all of them).
   void Fail(const std::string& path, int count) {
@@ -126,6 +132,7 @@ class ImageServer {
   web_test::LoopbackServer m_server;
   mutable std::mutex m_mutex;
   std::map<std::string, std::string> m_bodies;
+  std::map<std::string, std::string> m_encodings;
   std::map<std::string, int> m_failures;
   std::map<std::string, int> m_stalls;
   std::map<std::string, int> m_hits;
@@ -307,6 +314,42 @@ TEST_F(ImageDownloaderTest, AStalledDownloadTimesOutAfterFifteenSecondsOfFrameTi
   EXPECT_TRUE(log.Contains("Cannot download image " + url + "! Reason: Timeout"));
   EXPECT_GT(timedOutAt - start, 15.0);
   EXPECT_LE(timedOutAt - start, 17.0);
+}
+
+// A picture is capped at kMaxImageBytes, counted as inflated: a longer download fails every attempt
+// with the reason logged, ends in the failure callback and leaves no file; a normal one is taken.
+// The long answers are valid pictures but for their length (the decoder reads only the header).
+TEST_F(ImageDownloaderTest, ADownloadPastTheCapFailsEveryAttemptAndLeavesNoFile) {
+  const std::string reason =
+      "Reason: Response body larger than " + std::to_string(ImageDownloader::kMaxImageBytes) + " bytes";
+  auto downloader = MakeDownloader();
+  int index = 0;
+  for (const auto& c : testing_support::CappedAnswerCases(Png(48, 24), "")) {
+    SCOPED_TRACE(c.name);
+    const std::string path = "/art/capped" + std::to_string(index++) + ".png";
+    m_server.Put(path, c.body, c.contentEncoding);
+    const std::string url = m_server.Url(path);
+    testing_support::LogCapture log;
+    Outcome outcome;
+    Get(*downloader, url, outcome);
+    // Each transfer ends before frame time moves on, so a slow machine never times a long one out.
+    for (int i = 0; i < 400 && outcome.successes + outcome.failures == 0; ++i) {
+      ASSERT_TRUE(web_test::PollUntil([] { return platform::WebWorker::Get().InFlightCount() == 0; }));
+      m_engine.Advance(0.5);
+    }
+    if (c.accepted) {
+      ASSERT_EQ(outcome.successes, 1);
+      EXPECT_EQ(outcome.texture->width(), 48);
+      EXPECT_TRUE(std::filesystem::is_regular_file(Cached(url)));
+      EXPECT_EQ(log.Count(reason), 0);
+    } else {
+      EXPECT_EQ(outcome.failures, 1);
+      EXPECT_EQ(outcome.failure, url);
+      EXPECT_EQ(log.Count("Cannot download image " + url + "! " + reason), ImageDownloader::MAX_ATTEMPT + 1);
+      EXPECT_EQ(m_server.Hits(path), ImageDownloader::MAX_ATTEMPT + 1);
+      EXPECT_FALSE(std::filesystem::exists(Cached(url)));
+    }
+  }
 }
 
 TEST_F(ImageDownloaderTest, DataThatDoesNotDecodeOrDecodesToEightByEightFailsWithoutRetry) {

@@ -16,6 +16,7 @@
 #include "LoopbackServer.h"
 #include "core/Base64.h"
 #include "core/EncodeUtils.h"
+#include "platform/WebTestServer.h"
 #include "platform/engine/Engine.h"
 #include "save/records/SaveData_Experiment.h"
 #include "services/QVAnalyticsHelper.h"
@@ -23,6 +24,7 @@
 #include "services/experiments/VireqManager.h"
 #include "services/experiments/VireqToken.h"
 #include "support/LogCapture.h"
+#include "support/OversizedAnswers.h"
 
 namespace ashvale {
 namespace {
@@ -230,6 +232,42 @@ TEST_F(VireqRequestTest, TheManagersFailuresAreAnswersAndTheAdaptersAreException
   // An address in the clear to another host is never used.
   VireqAssignmentsClient plain({"http://example.invalid", "5895959", "a", "b"});
   EXPECT_FALSE(Await(plain.GetAssignments("bx", std::nullopt, Json::object(), "production", false)).data);
+}
+
+// Both requests cap the answer by what it inflates to: a long one fails like any failed answer and
+// is logged as refused; a normal one is still read.
+TEST_F(VireqRequestTest, AnAnswerPastTheCapFailsBothRequests) {
+  web_test::LoopbackServer capped;
+  testing_support::CappedAnswerCase answer;
+  std::mutex answerMutex;
+  capped.server().Post(VireqAssignmentsClient::kPath, [&](const httplib::Request&, httplib::Response& res) {
+    std::lock_guard lock(answerMutex);
+    if (!answer.contentEncoding.empty()) res.set_header("Content-Encoding", answer.contentEncoding);
+    res.set_content(answer.body, "application/octet-stream");
+  });
+  const std::string refused = "The assignments answer was refused: Response body larger than " +
+                              std::to_string(VireqAssignmentsClient::kMaxAnswerBytes) + " bytes";
+  VireqAssignmentsClient client({capped.Url(""), "5895959", "first-half", "second-half"});
+  for (const auto& c : testing_support::CappedAnswerCases(
+           R"({"data": [{"experiment": "z", "variant": "v"}], "error": "", "pad": ")", R"("})")) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard lock(answerMutex);
+      answer = c;
+    }
+    LogCapture log;
+    const auto managers = Await(client.GetAssignments("bx", std::nullopt, Json::object(), "production", false));
+    EXPECT_EQ(managers.data.has_value(), c.accepted) << managers.error;
+    if (c.accepted) {
+      EXPECT_EQ(Await(client.GetAdapterAssignments("bx", {"z"}, Json::object(), false)).size(), 1u);
+      EXPECT_EQ(log.Count(refused), 0);
+    } else {
+      EXPECT_EQ(managers.error,
+                "Response body larger than " + std::to_string(VireqAssignmentsClient::kMaxAnswerBytes) + " bytes");
+      EXPECT_THROW(Await(client.GetAdapterAssignments("bx", {"z"}, Json::object(), false)), std::exception);
+      EXPECT_EQ(log.Count(refused), 2);
+    }
+  }
 }
 
 }  // namespace
