@@ -57,7 +57,7 @@ class DeviceIdHost : public ::testing::Test {
   }
 
   // The users whose accounts the runs fetched, in order.
-  std::vector<std::string> FetchingUsers() const {
+  std::vector<std::string> FetchingUsers() {
     std::vector<std::string> users;
     for (const auto& entry : server.Record().Entries()) {
       if (entry.path == "/v2/account" && entry.status == 200) users.push_back(entry.userId);
