@@ -61,7 +61,7 @@ DeviceIdStore::Result DeviceIdStore::LoadOrCreate() const {
   std::string text;
   int error = 0;
   if (ReadSmallFile(m_file, text, error)) {
-    // A line end after the id (a file saved by an editor) is no part of it.
+    // A line end after the id (a file saved by an editor) is not read as an id character.
     std::string_view stored = text;
     if (stored.ends_with('\n')) stored.remove_suffix(1);
     if (IsWellFormed(stored)) {

@@ -45,7 +45,7 @@ class DeviceIdStore {
   // Fresh random bits as an id; empty when the system has none to give.
   static std::string NewId();
   // Writes the id under a temporary name and renames it over the file, so a kill leaves the old
-  // file or the new one, never part of one.
+  // file or the new one, never a half-written one.
   bool Write(const std::string& id) const;
 
   std::filesystem::path m_file;
