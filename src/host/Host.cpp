@@ -44,6 +44,7 @@
 #include "host/HostSession.h"
 #include "host/snapshot/UISnapshotSchedule.h"
 #include "game/AutoMergeUtility.h"
+#include "platform/engine/DeviceIdStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Random.h"
@@ -200,6 +201,27 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::QVZuduHud::RegisterTemplate(engine);
 }
 
+// The device signs in to the game server with the install's own id, read from the data folder or
+// made there at the first start. A game-server session the install kept from before it had an id of
+// its own was made under another id: until ids were stored every install signed in with one shared
+// id, and so as one shared user. That session is dropped, so the next sign-in makes the install's
+// own user; keeping it would keep the install in everybody's account.
+void UseTheInstallsDeviceId(platform::Engine& engine, const std::filesystem::path& dataDir) {
+  const platform::DeviceIdStore::Result device = platform::DeviceIdStore(dataDir).LoadOrCreate();
+  engine.application().deviceUniqueIdentifier = device.id;
+  if (device.origin == platform::DeviceIdStore::Origin::Stored) return;
+  platform::Preferences& preferences = engine.preferences();
+  if (!preferences.HasKey(ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN)) return;
+  preferences.DeleteKey(ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN);
+  if (preferences.Save()) {
+    platform::EngineLog::Log("Host: the stored game-server session was made under another device id; it is dropped, "
+                             "so this install signs in as its own user");
+  } else {
+    platform::EngineLog::LogError("Host: the game-server session made under another device id could not be dropped "
+                                  "from the stored preferences; it is not used in this run");
+  }
+}
+
 }  // namespace
 
 std::filesystem::path DefaultPackagedDir() {
@@ -284,6 +306,7 @@ int RunHost(const HostOptions& options) {
   }
   platform::Engine engine(engineOptions);
   platform::FillFromHost(engine.application());
+  UseTheInstallsDeviceId(engine, options.dataDir);
   if (options.screenSize) {
     platform::ApplicationInfo& device = engine.application();
     // A phone of another screen is about as wide in the hand: its pixels per inch follow its width,

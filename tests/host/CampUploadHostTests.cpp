@@ -22,7 +22,7 @@
 #include "core/Base64.h"
 #include "game/Game.h"
 #include "host/Host.h"
-#include "platform/engine/ApplicationInfo.h"
+#include "InstallDeviceId.h"
 #include "platform/engine/Engine.h"
 #include "save/facade/QVSaveLoad.h"
 #include "SavedFiles.h"
@@ -64,7 +64,9 @@ class CampUploadHost : public ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directories(m_dir);
     ASSERT_TRUE(server.Start("127.0.0.1", 0));
-    const std::string device = platform::ApplicationInfo{}.deviceUniqueIdentifier;
+    // The install's id, as its earlier starts stored it.
+    const std::string device = "c4a5e0d2b7f1498a9e3c6d0b2a7f5e18";
+    host_test::StoreDeviceId(m_dir / "data", device);
     httplib::Client client("127.0.0.1", server.Port());
     client.set_basic_auth(m_key, "");
     const httplib::Result made = client.Post("/v2/account/authenticate/device?create=true",

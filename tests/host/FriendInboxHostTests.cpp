@@ -23,7 +23,7 @@
 #include "core/SystemEventsDataModels.h"
 #include "game/Game.h"
 #include "host/Host.h"
-#include "platform/engine/ApplicationInfo.h"
+#include "InstallDeviceId.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -60,7 +60,8 @@ TEST_F(FriendInboxHost, TheDenChestRefillReadsTheServersPageAndRaisesTheParseEve
 
   // The player's account already exists on the server (this device played before), and the server
   // holds the result of a den chest that ended while the game was closed.
-  const std::string device = platform::ApplicationInfo{}.deviceUniqueIdentifier;
+  const std::string device = "5d0e9b3a7c214f68b1e4a9d7c3f20b86";
+  host_test::StoreDeviceId(m_dir / "data", device);
   httplib::Client client("127.0.0.1", server.Port());
   client.set_basic_auth(key, "");
   const httplib::Result made = client.Post("/v2/account/authenticate/device?create=true",

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "GameServerModule.h"
+#include "InstallDeviceId.h"
 #include "app/QVNakamaSessionApi.h"
 #include "host/Host.h"
 #include <set>
 #include "platform/engine/ApplicationInfo.h"
+#include "platform/engine/DeviceIdStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HideFlags.h"
@@ -70,10 +72,12 @@ class GameServerHost : public ::testing::Test {
 };
 
 TEST_F(GameServerHost, TheFirstStartSignsTheDeviceInAndTheSecondRestoresItsTokenWithNoSecretInAnyLine) {
-  const std::string deviceId = platform::ApplicationInfo{}.deviceUniqueIdentifier;
   std::filesystem::create_directories(m_dir);
 
   ASSERT_EQ(RunProgram(m_dir / "first.log"), 0);
+  // The install's own id, made at its first start.
+  const std::string deviceId = host_test::StoredDeviceId(m_data);
+  ASSERT_TRUE(platform::DeviceIdStore::IsWellFormed(deviceId)) << deviceId;
   const std::string userId = server.UserIdOfDevice(deviceId);
   ASSERT_FALSE(userId.empty()) << testing_support::ReadFileText(m_dir / "first.log");
   EXPECT_EQ(Count("/v2/account/authenticate/device"), 1);
@@ -123,7 +127,7 @@ TEST_F(GameServerHost, TheFirstStartSignsTheDeviceInAndTheSecondRestoresItsToken
 TEST_F(GameServerHost, TheFriendServiceSignsInAtStartAndStoresTheFriendTagAndTheUserId) {
   std::filesystem::create_directories(m_dir);
   ASSERT_EQ(RunProgram(m_dir / "first.log"), 0);
-  const std::string userId = server.UserIdOfDevice(platform::ApplicationInfo{}.deviceUniqueIdentifier);
+  const std::string userId = server.UserIdOfDevice(host_test::StoredDeviceId(m_data));
   ASSERT_FALSE(userId.empty()) << testing_support::ReadFileText(m_dir / "first.log");
   std::vector<std::string> calls;
   for (const auto& entry : server.Record().Entries()) calls.push_back(entry.rpcId.empty() ? entry.path : entry.rpcId);

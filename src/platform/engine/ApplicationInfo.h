@@ -27,7 +27,9 @@ struct ApplicationInfo {
 
   std::string deviceModel = "Linux Host";
   std::string deviceName = "ashvale-host";
-  std::string deviceUniqueIdentifier = "0000000000000000";
+  // The install's own id (see DeviceIdStore), set by the host before anything signs in; none by
+  // default, so a device without one is refused at sign-in rather than sharing an account.
+  std::string deviceUniqueIdentifier;
   std::string operatingSystem = "Linux";
   std::string processorType = "x86_64";
   int processorCount = 1;

@@ -89,10 +89,11 @@ class FakeCloudSave : public IQVCloudSaveManager {
 };
 
 // An engine on a fresh data folder with the SQLite sync manager on its save database, an older save
-// folder, and the facade's hooks recorded.
+// folder, and the facade's hooks recorded; the device has an id of its own, as the host gives it.
 class FacadeFixture {
  public:
   explicit FacadeFixture(std::filesystem::path dataDir) : dir(std::move(dataDir)), engine(MakeOptions(dir)) {
+    engine.application().deviceUniqueIdentifier = "facade-test-device";
     AshvaleAppConfig::InitApplicationSettings();
     QVSaveLoad::Reset();
     host = engine.CreateGameObject("Game")->AddComponent<Host>();

@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
   const std::string mode = argv[2];
   platform::EngineLog::SetConsoleEcho(false);
   platform::Engine engine(platform::EngineOptions{.dataDir = dir, .contentDir = {}});
+  // The device's own id, as the host gives it before anything signs in.
+  engine.application().deviceUniqueIdentifier = "install-child-device";
   AshvaleAppConfig::InitApplicationSettings();
   Host* host = engine.CreateGameObject("Game")->AddComponent<Host>();
   engine.Advance(0.016);
