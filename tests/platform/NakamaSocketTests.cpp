@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/nakama/NakamaClient.h"
 #include "platform/nakama/NakamaSocket.h"
+#include "support/LogCapture.h"
+#include "support/SilentGameServer.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,7 +28,9 @@ using platform::nakama::Session;
 using platform::nakama::Socket;
 using platform::nakama::SocketError;
 using platform::nakama::SocketEventThread;
+using platform::nakama::SocketTimeouts;
 using platform::nakama::SocketTlsSettings;
+using testing_support::SilentGameServer;
 using web_test::PollUntil;
 
 // What a socket's events reported, from whichever thread raised them.
@@ -260,6 +265,126 @@ INSTANTIATE_TEST_SUITE_P(EventThreads, NakamaSocketTest,
                          [](const testing::TestParamInfo<SocketEventThread>& info) {
                            return info.param == SocketEventThread::Socket ? "OnSocketThread" : "OnMainThread";
                          });
+
+// A socket connected to a server that went quiet after the handshake, with short time-outs.
+class NakamaSilentServerTest : public ::testing::Test {
+ protected:
+  void Open(SilentGameServer::Hearing hearing, SocketTimeouts timeouts) {
+    server = std::make_unique<SilentGameServer>(hearing);
+    client = std::make_unique<Client>("key-for-tests", "http", "127.0.0.1", server->Port());
+    socket = std::make_unique<Socket>(*client, SocketEventThread::Socket, SocketTlsSettings{}, timeouts);
+    socket->SetClosed([this](const std::string& reason) { log.Add("closed: " + reason); });
+    socket->SetReceivedError([this](const NakamaException& error) { log.Add(std::string("error ") + error.what()); });
+    Session session;
+    session.AuthToken = "token-for-a-silent-server";
+    auto connect = socket->ConnectAsync(session);
+    ASSERT_TRUE(Finish(connect));
+    ASSERT_TRUE(connect.IsCompletedSuccessfully()) << FailureText(connect);
+    ASSERT_TRUE(PollUntil([&] { return server->Accepted() == 1; }));
+  }
+
+  template <class T>
+  bool Finish(const platform::Task<T>& task) {
+    return PollUntil([&] {
+      engine.Advance(0.016);
+      return task.IsCompleted();
+    });
+  }
+
+  template <class T>
+  std::string FailureText(const platform::Task<T>& task) {
+    if (!Finish(task) || !task.IsFaulted()) return "did not fail";
+    try {
+      std::rethrow_exception(task.Exceptions().front());
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+  }
+
+  // The cid of the `index`th request the server received (Listening only).
+  std::string CidOfRequest(std::size_t index) {
+    if (!PollUntil([&] { return server->Received().size() > index; })) return "(no request)";
+    return nlohmann::json::parse(server->Received()[index]).value("cid", "(no cid)");
+  }
+
+  int Closes() {
+    int closes = 0;
+    for (const std::string& event : log.Events()) closes += event.starts_with("closed") ? 1 : 0;
+    return closes;
+  }
+
+  platform::Engine engine;
+  EventLog log;
+  std::unique_ptr<SilentGameServer> server;
+  std::unique_ptr<Client> client;
+  std::unique_ptr<Socket> socket;  // first to go: its events write to the log
+};
+
+TEST_F(NakamaSilentServerTest, CallsToADeafServerTimeOutAndItsSilenceClosesTheSocketOnce) {
+  Open(SilentGameServer::Hearing::Deaf, SocketTimeouts{std::chrono::seconds(1), std::chrono::seconds(4)});
+  auto rpc = socket->RpcAsync("echo", R"({"a":1})");
+  auto ping = socket->PingAsync();
+  // Each call ends with its own time-out, well before the idle span is over.
+  EXPECT_THAT(FailureText(rpc), testing::HasSubstr("rpc echo: timed out"));
+  EXPECT_THAT(FailureText(ping), testing::HasSubstr("ping: timed out"));
+
+  // Nothing came back, not even a pong to the keep-alive ping: the socket drops the connection.
+  ASSERT_TRUE(PollUntil([&] { return !socket->IsConnected(); }));
+  ASSERT_TRUE(PollUntil([&] { return Closes() > 0; }));
+  EXPECT_THAT(log.Events(), testing::ElementsAre(testing::HasSubstr("timed out")));
+  EXPECT_FALSE(socket->IsConnecting());
+  EXPECT_THAT(FailureText(socket->RpcAsync("echo")), testing::HasSubstr("not connected"));
+  auto close = socket->CloseAsync();
+  ASSERT_TRUE(Finish(close));
+  EXPECT_EQ(Closes(), 1);
+}
+
+TEST_F(NakamaSilentServerTest, AServerThatAnswersPingsButNoCallKeepsTheSocketAndALateAnswerIsDropped) {
+  Open(SilentGameServer::Hearing::Listening, SocketTimeouts{std::chrono::seconds(1), std::chrono::seconds(2)});
+  struct Case {
+    const char* name;
+    const char* late;  // the envelope that comes after its call timed out, around the call's cid
+  };
+  const Case cases[] = {
+      {"an rpc answer", R"("rpc": {"id": "echo", "payload": "late"})"},
+      {"an error answer", R"("error": {"code": 13, "message": "late"})"},
+      {"an answer of another kind", R"("pong": {})"},
+  };
+  std::size_t requests = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto waiting = socket->RpcAsync("echo");
+    EXPECT_THAT(FailureText(waiting), testing::HasSubstr("timed out"));
+    const std::string lateCid = CidOfRequest(requests++);
+    server->Send(R"({"cid": ")" + lateCid + R"(", )" + c.late + "}");
+    // The next call gets its own answer, which the server sends after the late one.
+    auto next = socket->RpcAsync("echo");
+    const std::string nextCid = CidOfRequest(requests++);
+    EXPECT_NE(nextCid, lateCid);
+    server->Send(R"({"cid": ")" + nextCid + R"(", "rpc": {"id": "echo", "payload": "fresh"}})");
+    ASSERT_TRUE(Finish(next));
+    ASSERT_TRUE(next.IsCompletedSuccessfully()) << FailureText(next);
+    EXPECT_EQ(next.Result().Payload, "fresh");
+  }
+  // The server's pongs are life: past several idle spans of no message the socket is still up.
+  ASSERT_TRUE(PollUntil([&] { return server->Pings() >= 4; }));
+  EXPECT_TRUE(socket->IsConnected());
+  EXPECT_TRUE(log.Events().empty());  // no close, no error event
+}
+
+TEST_F(NakamaSilentServerTest, ATimeOutThatIsNotPositiveIsLoggedAndTheDefaultIsUsed) {
+  testing_support::LogCapture logged;
+  Open(SilentGameServer::Hearing::Listening, SocketTimeouts{std::chrono::milliseconds(0), std::chrono::seconds(-1)});
+  EXPECT_EQ(logged.Count("call time-out must be positive"), 1);
+  EXPECT_EQ(logged.Count("idle time-out must be positive"), 1);
+  // A zero wait would fail the call before any answer could come; the default waits for it.
+  auto rpc = socket->RpcAsync("echo");
+  server->Send(R"({"cid": ")" + CidOfRequest(0) + R"(", "rpc": {"id": "echo", "payload": "answered"}})");
+  ASSERT_TRUE(Finish(rpc));
+  ASSERT_TRUE(rpc.IsCompletedSuccessfully()) << FailureText(rpc);
+  EXPECT_EQ(rpc.Result().Payload, "answered");
+  EXPECT_TRUE(socket->IsConnected());
+}
 
 // wss through a TLS front of the loopback game server, whose certificates the test makes. The
 // socket connects only when the presented certificate chains to a trusted one and names the host.

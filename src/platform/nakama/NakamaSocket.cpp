@@ -6,6 +6,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
@@ -20,6 +21,7 @@
 
 #include "platform/async/MainThread.h"
 #include "platform/async/TaskCompletionSource.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/TextNesting.h"
 #include "platform/nakama/NakamaClient.h"
 
@@ -87,8 +89,8 @@ class Link {
   virtual void Secure(const std::string& host, Done done) = 0;
   virtual void Handshake(websocket::response_type& response, const std::string& hostAndPort, const std::string& target,
                          Done done) = 0;
-  // After the handshake: the message cap and the keep-alive time-outs of a client.
-  virtual void Ready(std::size_t maxMessageBytes) = 0;
+  // After the handshake: the message cap, and the idle time-out with its keep-alive ping.
+  virtual void Ready(std::size_t maxMessageBytes, std::chrono::milliseconds idle) = 0;
   virtual void Read(beast::flat_buffer& into, ReadDone done) = 0;
   virtual void WriteText(asio::const_buffer text, ReadDone done) = 0;
   virtual void Close(Done done) = 0;
@@ -132,10 +134,16 @@ class LinkOver final : public Link {
     m_ws.async_handshake(response, hostAndPort, target, std::move(done));
   }
 
-  void Ready(std::size_t maxMessageBytes) override {
+  void Ready(std::size_t maxMessageBytes, std::chrono::milliseconds idle) override {
     beast::get_lowest_layer(m_ws).expires_never();
     m_ws.read_message_max(maxMessageBytes);
-    m_ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+    // The stream's own timer, on the socket's thread: anything read re-arms it; past half the span
+    // it sends a ping, and past the whole span without a frame it cuts the connection, which ends
+    // the pending read with a time-out.
+    auto timeout = websocket::stream_base::timeout::suggested(beast::role_type::client);
+    timeout.idle_timeout = idle;
+    timeout.keep_alive_pings = true;
+    m_ws.set_option(timeout);
   }
 
   void Read(beast::flat_buffer& into, ReadDone done) override { m_ws.async_read(into, std::move(done)); }
@@ -160,6 +168,12 @@ using TlsLink = LinkOver<beast::ssl_stream<beast::tcp_stream>>;
 
 struct Socket::Impl {
   using Answer = std::function<void(const Json* envelope, std::exception_ptr failure)>;
+  // A request waiting for its answer, and the timer that fails it when none comes in time.
+  struct PendingCall {
+    Answer answer;
+    std::string what;  // the call as its time-out names it, for example "rpc echo"
+    std::unique_ptr<asio::steady_timer> timer;
+  };
 
   asio::io_context ioc;
   asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(ioc);
@@ -168,6 +182,7 @@ struct Socket::Impl {
   std::string host;
   int port = 0;
   SocketEventThread eventThread;
+  SocketTimeouts timeouts;
   // wss only: the trusted certificates, or why they could not be loaded.
   std::unique_ptr<ssl::context> tls;
   std::string tlsProblem;
@@ -189,7 +204,7 @@ struct Socket::Impl {
   // included) at a time.
   bool closeWanted = false;
   std::weak_ptr<Link> closeStartedOn;
-  std::map<std::string, Answer> pending;
+  std::map<std::string, PendingCall> pending;
   std::uint64_t nextCid = 1;
   std::vector<TaskCompletionSource<void>> closing;
   // The connect under way: it fails when its connection is cut before the handshake ends.
@@ -221,7 +236,10 @@ struct Socket::Impl {
   void Ended(const std::string& reason);
   // The socket goes away: whatever still waits on it fails (or, a close, completes); no event.
   void Abandon();
-  void Request(Json body, Answer answer);
+  // Fails every pending call with `message`; their timers go with them.
+  void FailPending(const std::string& message);
+  void Request(Json body, std::string what, Answer answer);
+  void TimedOut(const std::string& cid);
 };
 
 void Socket::Impl::Connect(const TaskCompletionSource<void>& done, const std::string& target,
@@ -289,7 +307,7 @@ void Socket::Impl::Connect(const TaskCompletionSource<void>& done, const std::st
                     }
                     return failed("the handshake failed", handshakeError);
                   }
-                  stream->Ready(kMaxMessageBytes);
+                  stream->Ready(kMaxMessageBytes, timeouts.idle);
                   buffer = std::make_shared<beast::flat_buffer>();
                   connected = true;
                   connecting = false;
@@ -310,6 +328,8 @@ void Socket::Impl::Read(const std::shared_ptr<Link>& stream) {
     if (error) {
       std::string reason = error.message();
       if (error == websocket::error::closed) reason = "closed (" + std::to_string(stream->Reason().code) + ")";
+      if (error == beast::error::timeout)
+        reason = "timed out: nothing came from the server in " + std::to_string(timeouts.idle.count()) + " ms";
       return Ended(reason);
     }
     const std::string text = beast::buffers_to_string(into->data());
@@ -379,9 +399,9 @@ void Socket::Impl::Dispatch(const std::string& text) {
   const std::string cid = Text(envelope, "cid");
   if (!cid.empty()) {
     const auto it = pending.find(cid);
-    if (it == pending.end()) return;  // an answer to nothing asked
-    Answer answer = std::move(it->second);
-    pending.erase(it);
+    if (it == pending.end()) return;  // an answer to nothing asked, or to a call that timed out
+    Answer answer = std::move(it->second.answer);
+    pending.erase(it);  // its timer with it
     if (const auto error = envelope.find("error"); error != envelope.end() && error->is_object()) {
       answer(nullptr, std::make_exception_ptr(ErrorOf(*error)));
     } else {
@@ -411,11 +431,7 @@ void Socket::Impl::Ended(const std::string& reason) {
     cutConnect->TrySetException(
         std::make_exception_ptr(NakamaException("Nakama socket: closed before it connected", 0)));
   outbox.clear();
-  std::map<std::string, Answer> failed;
-  failed.swap(pending);
-  for (auto& [cid, answer] : failed) {
-    answer(nullptr, std::make_exception_ptr(NakamaException("Nakama socket: the connection ended", 0)));
-  }
+  FailPending("Nakama socket: the connection ended");
   if (wasConnected) Raise(onClosed, reason);
   for (TaskCompletionSource<void>& done : closing) done.TrySetResult();
   closing.clear();
@@ -433,32 +449,61 @@ void Socket::Impl::Abandon() {
   if (std::optional<TaskCompletionSource<void>> cutConnect = std::exchange(connectDone, std::nullopt))
     cutConnect->TrySetException(
         std::make_exception_ptr(NakamaException("Nakama socket: closed before it connected", 0)));
-  std::map<std::string, Answer> failed;
-  failed.swap(pending);
-  for (auto& [cid, answer] : failed) {
-    answer(nullptr, std::make_exception_ptr(NakamaException("Nakama socket: the connection ended", 0)));
-  }
+  FailPending("Nakama socket: the connection ended");
   for (TaskCompletionSource<void>& done : closing) done.TrySetResult();
   closing.clear();
 }
 
-void Socket::Impl::Request(Json body, Answer answer) {
+void Socket::Impl::FailPending(const std::string& message) {
+  std::map<std::string, PendingCall> failed;
+  failed.swap(pending);
+  for (auto& [cid, call] : failed) call.answer(nullptr, std::make_exception_ptr(NakamaException(message, 0)));
+}
+
+void Socket::Impl::Request(Json body, std::string what, Answer answer) {
   if (!ws || !connected) {
     answer(nullptr, std::make_exception_ptr(NakamaException("Nakama socket: not connected", 0)));
     return;
   }
   const std::string cid = std::to_string(nextCid++);
   body["cid"] = cid;
-  pending.emplace(cid, std::move(answer));
+  auto timer = std::make_unique<asio::steady_timer>(ioc, timeouts.call);
+  // Cancelled when the call leaves the pending ones (answered, failed with its connection, or the
+  // socket going away); a cid is never reused, so a late expiry cannot reach another call.
+  timer->async_wait([this, cid](beast::error_code error) {
+    if (!error) TimedOut(cid);
+  });
+  pending.emplace(cid, PendingCall{std::move(answer), std::move(what), std::move(timer)});
   Send(DumpJson(body));
 }
 
-Socket::Socket(const Client& client, SocketEventThread eventThread, SocketTlsSettings tls)
+void Socket::Impl::TimedOut(const std::string& cid) {
+  const auto it = pending.find(cid);
+  if (it == pending.end()) return;
+  PendingCall call = std::move(it->second);
+  pending.erase(it);
+  call.answer(nullptr,
+              std::make_exception_ptr(NakamaException("Nakama socket " + call.what + ": timed out (no answer in " +
+                                                          std::to_string(timeouts.call.count()) + " ms)",
+                                                      0)));
+}
+
+Socket::Socket(const Client& client, SocketEventThread eventThread, SocketTlsSettings tls, SocketTimeouts timeouts)
     : m_impl(std::make_shared<Impl>()) {
   m_impl->scheme = client.Scheme() == "https" ? "wss" : "ws";
   m_impl->host = client.Host();
   m_impl->port = client.Port();
   m_impl->eventThread = eventThread;
+  const SocketTimeouts defaults;
+  if (timeouts.call.count() <= 0) {
+    EngineLog::LogError("Nakama socket: the call time-out must be positive; the default is used");
+    timeouts.call = defaults.call;
+  }
+  if (timeouts.idle.count() <= 0) {
+    EngineLog::LogError("Nakama socket: the idle time-out must be positive; the default is used");
+    timeouts.idle = defaults.idle;
+  }
+  m_impl->timeouts = timeouts;
   if (m_impl->scheme == "wss") {
     auto context = std::make_unique<ssl::context>(ssl::context::tls_client);
     SSL_CTX_set_min_proto_version(context->native_handle(), TLS1_2_VERSION);
@@ -564,16 +609,17 @@ Task<RpcResult> Socket::RpcAsync(const std::string& id, const std::string& paylo
   Json rpc{{"id", id}};
   if (!payload.empty()) rpc["payload"] = payload;
   asio::post(m_impl->ioc, [impl = m_impl.get(), done, rpc, id]() mutable {
-    impl->Request(Json{{"rpc", rpc}}, [done, id](const Json* envelope, std::exception_ptr failure) mutable {
-      if (failure) return (void)done.TrySetException(std::move(failure));
-      const auto answer = envelope->find("rpc");
-      if (answer == envelope->end() || !answer->is_object()) {
-        done.TrySetException(
-            std::make_exception_ptr(NakamaException("Nakama socket rpc " + id + ": no rpc answer", 0)));
-        return;
-      }
-      done.TrySetResult(RpcResult{Text(*answer, "id"), Text(*answer, "payload")});
-    });
+    impl->Request(Json{{"rpc", rpc}}, "rpc " + id,
+                  [done, id](const Json* envelope, std::exception_ptr failure) mutable {
+                    if (failure) return (void)done.TrySetException(std::move(failure));
+                    const auto answer = envelope->find("rpc");
+                    if (answer == envelope->end() || !answer->is_object()) {
+                      done.TrySetException(
+                          std::make_exception_ptr(NakamaException("Nakama socket rpc " + id + ": no rpc answer", 0)));
+                      return;
+                    }
+                    done.TrySetResult(RpcResult{Text(*answer, "id"), Text(*answer, "payload")});
+                  });
   });
   return done.GetTask();
 }
@@ -581,7 +627,7 @@ Task<RpcResult> Socket::RpcAsync(const std::string& id, const std::string& paylo
 Task<void> Socket::PingAsync() {
   TaskCompletionSource<void> done;
   asio::post(m_impl->ioc, [impl = m_impl.get(), done]() mutable {
-    impl->Request(Json{{"ping", Json::object()}}, [done](const Json*, std::exception_ptr failure) mutable {
+    impl->Request(Json{{"ping", Json::object()}}, "ping", [done](const Json*, std::exception_ptr failure) mutable {
       if (failure) return (void)done.TrySetException(std::move(failure));
       done.TrySetResult();
     });

@@ -44,6 +44,16 @@ struct SocketTlsSettings {
   std::string caDirectory;
 };
 
+// How long the socket waits on the server. A request that awaits an answer (an RPC, a ping) fails
+// with a time-out, as a lost connection's calls fail, when no answer came within `call`; a late
+// answer is then dropped. The connection is closed as a drop (the Closed event, IsConnected false)
+// when nothing at all came from the server within `idle`: half-way through that span the socket
+// sends a WebSocket ping, which any live server answers with a pong. Both must be positive.
+struct SocketTimeouts {
+  std::chrono::milliseconds call = std::chrono::seconds(15);
+  std::chrono::milliseconds idle = std::chrono::seconds(60);
+};
+
 // The realtime socket to the game server: JSON envelopes over a WebSocket on "/ws". Requests carry
 // a "cid" that their answer repeats ("rpc", "ping" / "pong", or "error"); the server pushes
 // "notifications" and errors without one. The socket runs on a thread of its own; its tasks
@@ -55,15 +65,17 @@ class Socket {
  public:
   static constexpr std::size_t kMaxMessageBytes = 4 * 1024 * 1024;
 
-  // A socket to the client's server (ws for http, wss for https).
-  Socket(const Client& client, SocketEventThread eventThread, SocketTlsSettings tls = {});
+  // A socket to the client's server (ws for http, wss for https). A time-out that is not positive is
+  // logged as an error and its default is used.
+  Socket(const Client& client, SocketEventThread eventThread, SocketTlsSettings tls = {}, SocketTimeouts timeouts = {});
   ~Socket();
   Socket(const Socket&) = delete;
   Socket& operator=(const Socket&) = delete;
 
   // The events. Connected: the handshake succeeded. Closed: the connection ended (by Close, by the
-  // server or by a drop), with the reason. ReceivedError: an error envelope that answers no request
-  // (SocketError), or a refused handshake (HandshakeError, also the failure of ConnectAsync).
+  // server, by a drop or by the server's silence past the idle time-out), with the reason. ReceivedError: an error
+  // envelope that answers no request (SocketError), or a refused handshake (HandshakeError, also the failure of
+  // ConnectAsync).
   void SetConnected(std::function<void()> handler);
   void SetClosed(std::function<void(const std::string& reason)> handler);
   void SetReceivedError(std::function<void(const NakamaException& error)> handler);

@@ -50,8 +50,9 @@ NkConnection::NkConnection(NkStorageSession& session)
   m_receivedNotificationInfo.LastTouch = m_initStamp;
   if (session.NakamaClientInstance) {
     try {
-      m_socket = std::make_unique<platform::nakama::Socket>(*session.NakamaClientInstance,
-                                                            platform::nakama::SocketEventThread::Socket);
+      m_socket = std::make_unique<platform::nakama::Socket>(
+          *session.NakamaClientInstance, platform::nakama::SocketEventThread::Socket,
+          platform::nakama::SocketTlsSettings{}, session.RealtimeTimeouts);
     } catch (const std::exception& error) {
       m_exceptionStamp = m_initStamp;
       m_exceptionMessage = NkStorageSession::SafeMsg(&error);

@@ -108,6 +108,10 @@ class NkStorageSession {
   int MaxReconnect = 20;
   int MaxBackoffIntervals = 4;
   int MaxReconnectCount = 300;
+  // How long the realtime socket waits for an answer to a call and for any word from the server
+  // before its call fails or its connection is dropped (which asks for a reconnect); read when the
+  // connection is made.
+  platform::nakama::SocketTimeouts RealtimeTimeouts;
   // Called on the main thread when the realtime socket closes.
   std::function<void()> NotifyDisconnect;
   // Read on the socket's thread too.

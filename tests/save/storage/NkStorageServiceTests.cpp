@@ -9,7 +9,9 @@
 #include "StorageFixture.h"
 #include "platform/async/CancellationToken.h"
 #include "save/remote/NkMd5.h"
+#include "save/remote/NkNakamaQueue.h"
 #include "save/remote/NkNotificationQueue.h"
+#include "support/SilentGameServer.h"
 
 namespace {
 
@@ -386,6 +388,45 @@ TEST_F(StorageService, AGlobalRetryConfigurationRetriesAFailingStoreAndACallerCa
   EXPECT_FALSE(held.IsCompleted());
   source.Cancel();
   EXPECT_EQ(Await(held).Error, NkError::ErrorCancelRequested);
+}
+
+// A write over the socket to a game server that went quiet after the handshake fails once its
+// time-out ends; the silence then drops the connection, which asks for a reconnect; and what the
+// store held before is still there, the failed write free to go through later.
+TEST_F(StorageService, AWriteOverTheSocketToASilentServerFailsAndKeepsWhatWasSaved) {
+  ASSERT_TRUE(service->UseSocket(true).Success());
+  ASSERT_TRUE(Write({{"PlayerData", "level 7"}}).Success());
+  ASSERT_EQ(server.Record().Count("/ws", "ST_WriteCollection"), 1);
+  const std::string token = engine->preferences().GetString(ashvale::NkStorageSession::PrefKeyName, "");
+  ASSERT_FALSE(token.empty());
+
+  // The next process signs in from its cached token and connects to the quiet server.
+  testing_support::SilentGameServer silent(testing_support::SilentGameServer::Hearing::Deaf);
+  StartProcess(true, silent.Port());
+  ASSERT_TRUE(service->UseSocket(true).Success());
+  ASSERT_TRUE(service->SetReconnects(3600, 3601, 300).Success());  // none starts during the test
+  service->Session().RealtimeTimeouts = {std::chrono::seconds(1), std::chrono::seconds(3)};
+  const NkRespWrite failed = Write({{"PlayerData", "level 8"}});
+  EXPECT_EQ(failed.Error, NkError::ErrorNakamaRpcException);
+  EXPECT_EQ(silent.Accepted(), 1);
+  EXPECT_FALSE(service->Session().UploadHashes.contains("PlayerData"));
+  ASSERT_TRUE(StepUntil([&] { return ashvale::NkNakamaQueue::Instance()->Reconnects() == 1; }));
+  EXPECT_TRUE(service->Session().Invalid);
+  EXPECT_FALSE(service->Session().ConnectionInstance);
+  EXPECT_TRUE(engine->preferences().GetString(ashvale::NkStorageSession::PrefKeyName, "") == token);
+
+  // Back on the game server: the collection is the one saved before, and the failed write goes through.
+  StartProcess();
+  ASSERT_TRUE(service->UseSocket(true).Success());
+  const ashvale::NkRespGet saved =
+      Await(service->GetCollection({"PlayerData"}, false, false, false, "", nullptr, nullptr, {}));
+  ASSERT_TRUE(saved.Success()) << saved.Error.Name;
+  ASSERT_TRUE(saved.Content && saved.Content->Records && saved.Content->Records->contains("PlayerData"));
+  const auto& record = saved.Content->Records->at("PlayerData");
+  ASSERT_TRUE(record && record->Value);
+  EXPECT_EQ(*record->Value, "level 7");
+  EXPECT_EQ(server.Record().Count("/ws", "ST_WriteCollection"), 1);
+  EXPECT_TRUE(Write({{"PlayerData", "level 8"}}).Success());
 }
 
 }  // namespace

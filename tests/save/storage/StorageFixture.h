@@ -52,7 +52,8 @@ class StorageFixture : public ::testing::Test {
     ashvale::NkOwner::ResetForTests();
   }
 
-  void StartProcess(bool withAppInfo = true) {
+  // `port`: the game server's port; 0 for the loopback server above.
+  void StartProcess(bool withAppInfo = true, int port = 0) {
     service.reset();
     FinishDisconnects();
     engine.reset();
@@ -60,7 +61,7 @@ class StorageFixture : public ::testing::Test {
     options.dataDir = m_dir;
     engine = std::make_unique<platform::Engine>(options);
     service = std::make_unique<ashvale::NkStorageService>();
-    ASSERT_TRUE(service->SetServerInfo("127.0.0.1", server.Port(), kKey, false).Success());
+    ASSERT_TRUE(service->SetServerInfo("127.0.0.1", port ? port : server.Port(), kKey, false).Success());
     if (withAppInfo) {
       ASSERT_TRUE(service->SetApplicationInfo("1", "com.ashvale.game", "1.2.0", "Linux", kSuid).Success());
     }
