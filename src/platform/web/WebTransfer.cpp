@@ -261,7 +261,7 @@ void WebWorker::Impl::Finish(CURL* easy, CURLcode code) {
       result.error = "Request timeout";
     } else if (entry->bodyTooLarge) {
       result.body.clear();
-      result.error = "Response body larger than " + std::to_string(entry->transfer->spec().maxBodyBytes) + " bytes";
+      result.error = std::string(kBodyTooLargeError) + std::to_string(entry->transfer->spec().maxBodyBytes) + " bytes";
     } else if (entry->errorBuffer[0] != '\0') {
       result.error = entry->errorBuffer;
     } else {

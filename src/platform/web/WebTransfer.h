@@ -6,12 +6,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace platform {
 
 using HeaderMap = std::map<std::string, std::string>;
+
+// How the error of a transfer cut off at its body cap begins (the cap in bytes follows).
+inline constexpr std::string_view kBodyTooLargeError = "Response body larger than ";
 
 // How a finished transfer ended.
 enum class TransferOutcome : std::uint8_t {
