@@ -32,10 +32,17 @@ platform::Routine GameServerCallerToken::Wait(Ready ready, double maxWaitSeconds
     ready(std::nullopt);
     co_return;
   }
-  const platform::Task<RpcResponseCode> signIn = QVNakamaSessionApi::AuthenticateSessionAsync(session);
-  while (!signIn.IsCompleted()) co_await platform::NextFrame{};
-  if (!signIn.IsCompletedSuccessfully() || signIn.Result() != RpcResponseCode::Success || !session->session() ||
-      session->session()->AuthToken.empty()) {
+  // A sign-in that failed gave up its session. The server judges the token's age by its own clock:
+  // a device clock set ahead may call a session expired that the server still takes, so a session
+  // with an account counts as signed in here, and no second sign-in is started for it.
+  const auto signedIn = [&session] {
+    return session->session() && !session->session()->AuthToken.empty() && session->account();
+  };
+  if (QVNakamaSessionApi::HasAttemptUnderWay() || !signedIn()) {
+    const platform::Task<RpcResponseCode> signIn = QVNakamaSessionApi::AuthenticateSessionAsync(session);
+    while (!signIn.IsCompleted()) co_await platform::NextFrame{};
+  }
+  if (!signedIn()) {
     log.Warn("The game-server sign-in did not succeed; the A/B test call goes without a caller token");
     ready(std::nullopt);
     co_return;

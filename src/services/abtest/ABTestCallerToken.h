@@ -26,7 +26,8 @@ class IABTestCallerToken {
 // none, at once. Otherwise the A/B flow starts with the core services, before the session object
 // is made and before it signs in: the token comes once the session object is there (a frame later)
 // and its sign-in has ended (the one the game makes at start, joined rather than repeated); none
-// when the sign-in fails, or when no session object is made within the wait.
+// when the sign-in fails (the session then holds no token), or when no session object is made
+// within the wait.
 class GameServerCallerToken final : public IABTestCallerToken {
  public:
   explicit GameServerCallerToken(double maxWaitSeconds,
