@@ -35,18 +35,21 @@ class AbstractApiAdapter {
   const RestAdapterData& adapterData() const { return m_shared->adapterData; }
   Logger& logger() const { return *m_shared->logger; }
 
-  // GET of base URL + path + the query. A bad path or a missing environment URL throws at once
-  // (nothing is sent, no handler runs).
+  // GET of base URL + path + the query, with the headers given (none: the transport's own). A bad
+  // path or a missing environment URL throws at once (nothing is sent, no handler runs).
   template <class T>
   void Get(const std::string& path, const QueryParameters& parameters, InternalSuccessHandler<T> successHandler,
-           InternalErrorHandler errorHandler, ResponseValidation skipValidation);
+           InternalErrorHandler errorHandler, ResponseValidation skipValidation,
+           std::optional<HttpHeaders> headers = std::nullopt);
   // POST or PUT of the request record's JSON.
   template <class TRequest, class TResponse>
   void Post(const TRequest& request, const std::string& path, InternalSuccessHandler<TResponse> successHandler,
-            InternalErrorHandler errorHandler, ResponseValidation skipValidation);
+            InternalErrorHandler errorHandler, ResponseValidation skipValidation,
+            std::optional<HttpHeaders> headers = std::nullopt);
   template <class TRequest, class TResponse>
   void Put(const TRequest& request, const std::string& path, InternalSuccessHandler<TResponse> successHandler,
-           InternalErrorHandler errorHandler, ResponseValidation skipValidation);
+           InternalErrorHandler errorHandler, ResponseValidation skipValidation,
+           std::optional<HttpHeaders> headers = std::nullopt);
 
   // Turns one answer into one handler call.
   template <class T>
@@ -89,7 +92,7 @@ class AbstractApiAdapter {
   template <class TResponse>
   void Send(HttpMethod method, const QVObj& request, const std::string& path,
             InternalSuccessHandler<TResponse> successHandler, InternalErrorHandler errorHandler,
-            ResponseValidation skipValidation);
+            ResponseValidation skipValidation, std::optional<HttpHeaders> headers);
 
   template <class T>
   HttpResponseHandler MakeCallback(std::string apiEndpointUrl, InternalSuccessHandler<T> successHandler,
@@ -119,7 +122,7 @@ class AbstractApiAdapter {
 template <class T>
 void AbstractApiAdapter::Get(const std::string& path, const QueryParameters& parameters,
                              InternalSuccessHandler<T> successHandler, InternalErrorHandler errorHandler,
-                             ResponseValidation skipValidation) {
+                             ResponseValidation skipValidation, std::optional<HttpHeaders> headers) {
   static_assert(std::is_base_of_v<RestBaseResponse, T>, "REST answers extend RestBaseResponse");
   EnsurePathIsValid(path);
   const std::string apiEndpointUrl = adapterData().ApiUrl() + path;
@@ -129,7 +132,7 @@ void AbstractApiAdapter::Get(const std::string& path, const QueryParameters& par
   try {
     m_httpAdapter->Get(
         url, MakeCallback<T>(apiEndpointUrl, std::move(successHandler), std::move(errorHandler), skipValidation),
-        ResponseBodyMode::TextAndBytes, ResponseHeadersMode::Ignore, std::nullopt);
+        ResponseBodyMode::TextAndBytes, ResponseHeadersMode::Ignore, std::move(headers));
   } catch (const std::exception& exception) {
     CallError(onError, RestUtils::CreateGenericResponseParseError(std::string("Exception: ") + exception.what()));
   }
@@ -138,23 +141,25 @@ void AbstractApiAdapter::Get(const std::string& path, const QueryParameters& par
 template <class TRequest, class TResponse>
 void AbstractApiAdapter::Post(const TRequest& request, const std::string& path,
                               InternalSuccessHandler<TResponse> successHandler, InternalErrorHandler errorHandler,
-                              ResponseValidation skipValidation) {
+                              ResponseValidation skipValidation, std::optional<HttpHeaders> headers) {
   static_assert(std::is_base_of_v<RestBaseRequest, TRequest>, "REST requests extend RestBaseRequest");
-  Send<TResponse>(HttpMethod::POST, request, path, std::move(successHandler), std::move(errorHandler), skipValidation);
+  Send<TResponse>(HttpMethod::POST, request, path, std::move(successHandler), std::move(errorHandler), skipValidation,
+                  std::move(headers));
 }
 
 template <class TRequest, class TResponse>
 void AbstractApiAdapter::Put(const TRequest& request, const std::string& path,
                              InternalSuccessHandler<TResponse> successHandler, InternalErrorHandler errorHandler,
-                             ResponseValidation skipValidation) {
+                             ResponseValidation skipValidation, std::optional<HttpHeaders> headers) {
   static_assert(std::is_base_of_v<RestBaseRequest, TRequest>, "REST requests extend RestBaseRequest");
-  Send<TResponse>(HttpMethod::PUT, request, path, std::move(successHandler), std::move(errorHandler), skipValidation);
+  Send<TResponse>(HttpMethod::PUT, request, path, std::move(successHandler), std::move(errorHandler), skipValidation,
+                  std::move(headers));
 }
 
 template <class TResponse>
 void AbstractApiAdapter::Send(HttpMethod method, const QVObj& request, const std::string& path,
                               InternalSuccessHandler<TResponse> successHandler, InternalErrorHandler errorHandler,
-                              ResponseValidation skipValidation) {
+                              ResponseValidation skipValidation, std::optional<HttpHeaders> headers) {
   static_assert(std::is_base_of_v<RestBaseResponse, TResponse>, "REST answers extend RestBaseResponse");
   EnsurePathIsValid(path);
   const std::string apiEndpointUrl = adapterData().ApiUrl() + path;
@@ -171,10 +176,10 @@ void AbstractApiAdapter::Send(HttpMethod method, const QVObj& request, const std
         MakeCallback<TResponse>(apiEndpointUrl, std::move(successHandler), std::move(errorHandler), skipValidation);
     if (method == HttpMethod::PUT) {
       m_httpAdapter->Put(apiEndpointUrl, std::string_view(*body), std::move(callback), ResponseHeadersMode::Ignore,
-                         std::nullopt);
+                         std::move(headers));
     } else {
       m_httpAdapter->Post(apiEndpointUrl, std::string_view(*body), std::move(callback), ResponseHeadersMode::Ignore,
-                          std::nullopt);
+                          std::move(headers));
     }
   } catch (const std::exception& exception) {
     CallError(onError, RestUtils::CreateGenericResponseParseError(std::string("Exception: ") + exception.what()));

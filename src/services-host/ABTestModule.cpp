@@ -5,6 +5,8 @@
 #include <sstream>
 #include <utility>
 
+#include "JsonBody.h"
+
 namespace loopback {
 
 namespace {
@@ -31,8 +33,9 @@ std::string TextOf(const Json& object, const char* name) {
 
 }  // namespace
 
-ABTestModule::ABTestModule(std::filesystem::path stateFile)
+ABTestModule::ABTestModule(std::filesystem::path stateFile, CallerCheck callers)
     : m_stateFile(std::move(stateFile)),
+      m_callers(std::move(callers)),
       m_server([this](const HttpRequest& request) { return Handle(request); }, std::string(), nullptr) {
   if (m_stateFile.empty() || !std::filesystem::exists(m_stateFile)) return;
   std::ifstream in(m_stateFile, std::ios::binary);
@@ -124,11 +127,25 @@ HttpResponse ABTestModule::Handle(const HttpRequest& request) {
   return response;
 }
 
+bool ABTestModule::CallerAllowed(const HttpRequest& request, const std::string& route, RecordedRequest& entry) const {
+  if (!m_callers) return true;
+  const std::string authorization = request.Header("authorization");
+  if (!authorization.starts_with("Bearer ")) return false;
+  const std::string token = authorization.substr(7);
+  entry.tokenHash = SecretHash(token);
+  const std::string caller = m_callers(token);
+  if (caller.empty()) return false;
+  // The test's status is the same for every player; the rest is the body's user's own.
+  return route == "test" || caller == entry.userId;
+}
+
 HttpResponse ABTestModule::Route(const HttpRequest& request, RecordedRequest& entry) {
   const std::string path = request.path;
   if (!path.starts_with(std::string(kBase) + "/")) return ErrorAnswer(404, 404, "unknown path");
   const std::string rest = path.substr(std::string(kBase).size());
-  const Json body = request.body.empty() ? Json::object() : Json::parse(request.body, nullptr, false);
+  const JsonBody parsed = ParseJsonBody(request.body, Json::object());
+  if (parsed.tooDeep) return ErrorAnswer(400, 400, "the body nests too deep");
+  const Json& body = parsed.value;
   if (body.is_object()) entry.userId = TextOf(body, "userId");
 
   std::string route;
@@ -147,6 +164,7 @@ HttpResponse ABTestModule::Route(const HttpRequest& request, RecordedRequest& en
   }
   if (route.empty() || (route != "register" && testKey.empty())) return ErrorAnswer(404, 404, "unknown path");
   entry.rpcId = route;
+  if (!CallerAllowed(request, route, entry)) return ErrorAnswer(401, 401, "the caller is not signed in as this user");
   if (const auto raw = m_rawAnswers.find(route); raw != m_rawAnswers.end()) {
     HttpResponse response;
     response.status = raw->second.second;

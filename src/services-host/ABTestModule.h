@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -14,10 +15,18 @@ namespace loopback {
 // The A/B test server on the loopback, below "/v2": POST "/register" offers the scripted test,
 // POST "/test/{key}/notify-status" confirms a status, GET "/test/{key}" tells the test's status.
 // Tests script the offer, the test statuses and raw answers; every request is recorded (the
-// module "abtest", the user id, the request body as the payload). With a state file the test's
-// status and the players who accepted it survive a restart.
+// module "abtest", the user id, the request body as the payload, the bearer token hashed). With a
+// state file the test's status and the players who accepted it survive a restart.
+// With a caller check every call carries the caller's game-server token as a bearer token:
+// "register" and "notify-status" are answered only to a caller signed in as the body's user, the
+// test's status to any signed-in caller, and everything else is refused with 401. Without one (a
+// module a test starts on its own) no caller is checked.
 class ABTestModule {
  public:
+  // The in-house user id the caller of this bearer token is signed in as; empty for a bad, stale or
+  // expired token, or for an account that has registered none.
+  using CallerCheck = std::function<std::string(const std::string& token)>;
+
   // The test offered to a player who registers.
   struct Offer {
     std::string testKey;
@@ -28,7 +37,7 @@ class ABTestModule {
     std::string testInstanceStatus;  // "ACCEPTED": accepted at once; empty: the client must confirm
   };
 
-  explicit ABTestModule(std::filesystem::path stateFile = {});
+  explicit ABTestModule(std::filesystem::path stateFile = {}, CallerCheck callers = {});
   ABTestModule(const ABTestModule&) = delete;
   ABTestModule& operator=(const ABTestModule&) = delete;
 
@@ -53,6 +62,9 @@ class ABTestModule {
  private:
   HttpResponse Handle(const HttpRequest& request);
   HttpResponse Route(const HttpRequest& request, RecordedRequest& entry);
+  // Whether the caller may have the answer of this route for the entry's user (the token hashed
+  // into the entry).
+  bool CallerAllowed(const HttpRequest& request, const std::string& route, RecordedRequest& entry) const;
   void SaveState();
 
   mutable std::mutex m_mutex;
@@ -61,6 +73,7 @@ class ABTestModule {
   std::map<std::string, std::pair<std::string, int>> m_rawAnswers;
   std::map<std::string, std::string> m_accepted;  // user id -> test key
   std::filesystem::path m_stateFile;
+  CallerCheck m_callers;
   std::string m_stateProblem;
   RequestRecord m_record;
   LoopbackServer m_server;

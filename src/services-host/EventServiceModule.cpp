@@ -8,6 +8,8 @@
 #include <sstream>
 #include <utility>
 
+#include "JsonBody.h"
+
 namespace loopback {
 
 namespace {
@@ -279,7 +281,9 @@ HttpResponse EventServiceModule::Handle(const HttpRequest& request) {
 }
 
 HttpResponse EventServiceModule::ActiveEvent(const HttpRequest& request, RecordedRequest& entry) {
-  const Json body = Json::parse(request.body, nullptr, false);
+  const JsonBody parsed = ParseJsonBody(request.body);
+  if (parsed.tooDeep) return ErrorAnswer(400, "the body nests too deep");
+  const Json& body = parsed.value;
   if (body.is_object()) {
     if (const auto user = body.find("userId"); user != body.end() && user->is_string())
       entry.userId = user->get<std::string>();

@@ -11,13 +11,14 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "JsonBody.h"
+
 namespace loopback {
 namespace {
 
 using Json = nlohmann::json;
 
 constexpr const char* kModule = "game-server";
-constexpr std::size_t kMaxNesting = 64;
 
 std::int64_t NowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -103,25 +104,9 @@ std::string Sign(const std::string& key, std::string_view data) {
   return std::string(reinterpret_cast<const char*>(mac), length);
 }
 
-// A JSON object from a request body within the nesting cap, or a discarded value.
+// A request body or payload as JSON under the shared nesting cap, or a discarded value.
 Json ParseBody(const std::string& body) {
-  std::size_t depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (const char c : body) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if ((c == '{' || c == '[') && ++depth > kMaxNesting) {
-      return Json(Json::value_t::discarded);
-    } else if ((c == '}' || c == ']') && depth > 0) {
-      --depth;
-    }
-  }
-  return Json::parse(body, nullptr, false);
+  return ParseJsonBody(body).value;
 }
 
 HttpResponse Refusal(int httpStatus, int grpcCode, const std::string& message) {
@@ -293,6 +278,14 @@ std::string GameServerModule::UserIdOfDevice(const std::string& deviceId) const 
 
 std::string GameServerModule::NimbrelIdOf(const std::string& userId) const {
   std::lock_guard lock(m_mutex);
+  const auto it = m_accounts.find(userId);
+  return it == m_accounts.end() ? std::string() : it->second.nimbrelId;
+}
+
+std::string GameServerModule::NimbrelIdOfToken(const std::string& token) const {
+  std::lock_guard lock(m_mutex);
+  const std::string userId = UserOfToken(token);
+  if (userId.empty()) return {};
   const auto it = m_accounts.find(userId);
   return it == m_accounts.end() ? std::string() : it->second.nimbrelId;
 }

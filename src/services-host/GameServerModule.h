@@ -127,6 +127,10 @@ class GameServerModule final : public WebSocketHandler {
   // The display name and the metadata text (a JSON object, "{}" until set) the server keeps on a user.
   void SetUserProfile(const std::string& userId, std::string displayName, std::string metadata);
   std::string NimbrelIdOf(const std::string& userId) const;
+  // The in-house user id registered on the account a valid token signs in; empty for a bad, stale
+  // or expired token and for an account that has registered none. The other modules of the process
+  // check their callers with it.
+  std::string NimbrelIdOfToken(const std::string& token) const;
 
   RequestRecord& Record() { return m_record; }
   // Why the state file could not be read at construction (it is there but damaged); empty when it

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "EventServiceModule.h"
+#include "JsonBody.h"
 
 namespace loopback {
 
@@ -178,7 +179,12 @@ HttpResponse KVStoreModule::Handle(const HttpRequest& request) {
   entry.path = request.path;
   HttpResponse response;
   if (request.path == "/get" && request.method == "POST") {
-    response = Get(Json::parse(request.body, nullptr, false), entry);
+    const JsonBody body = ParseJsonBody(request.body);
+    response =
+        body.tooDeep
+            ? JsonAnswer(Json{{"status", "error"}, {"errorCode", 400}, {"errorMessage", "the body nests too deep"}},
+                         400)
+            : Get(body.value, entry);
   } else {
     response = JsonAnswer(Json{{"status", "error"}, {"errorCode", 404}, {"errorMessage", "unknown path"}}, 404);
   }

@@ -10,6 +10,7 @@
 #include <boost/beast/websocket.hpp>
 #include <cctype>
 #include <deque>
+#include <iostream>
 #include <set>
 
 namespace loopback {
@@ -20,6 +21,12 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
+
+// The pause after a failed accept starts here and doubles up to the last.
+constexpr std::chrono::milliseconds kFirstAcceptPause{10};
+constexpr std::chrono::milliseconds kLastAcceptPause{1000};
+// How long a refused request's rest is read and dropped before its connection closes.
+constexpr std::chrono::seconds kDrainTime{5};
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -93,18 +100,40 @@ struct Closable {
   virtual void CloseConnection() = 0;
 };
 
+// One open connection's place in its server's count, given back when the connection's last owner
+// lets it go (an HTTP connection upgraded to a socket hands its place on).
+class ConnectionSlot {
+ public:
+  explicit ConnectionSlot(std::shared_ptr<std::atomic<std::size_t>> count) : m_count(std::move(count)) { ++*m_count; }
+  ~ConnectionSlot() { --*m_count; }
+  ConnectionSlot(const ConnectionSlot&) = delete;
+  ConnectionSlot& operator=(const ConnectionSlot&) = delete;
+
+ private:
+  std::shared_ptr<std::atomic<std::size_t>> m_count;
+};
+
 // Everything the server's thread keeps; sessions reach it through a plain pointer, since the
 // thread and every session end before it does.
 struct LoopbackServer::Impl {
+  // Shared with the connections' places: the io_context's destruction may end the last of them.
+  std::shared_ptr<std::atomic<std::size_t>> connections = std::make_shared<std::atomic<std::size_t>>(0);
   asio::io_context ioc;
   tcp::acceptor acceptor{ioc};
+  asio::steady_timer acceptRetry{ioc};
   HttpHandler http;
   std::string webSocketPath;
   WebSocketHandler* webSocket;
+  ServerLimits limits;
+  LogSink log;
+  int port = 0;
   std::thread thread;
   std::atomic<std::uint64_t> nextPeerId{1};
-  // Server's thread only: the connections that Stop closes.
+  // Server's thread only: the connections that Stop closes, and the failed accepts since the last
+  // good one with the pause before the next try.
   std::vector<std::weak_ptr<Closable>> open;
+  std::size_t failedAccepts = 0;
+  std::chrono::milliseconds acceptPause = kFirstAcceptPause;
 
   void Track(const std::shared_ptr<Closable>& connection) {
     std::erase_if(open, [](const std::weak_ptr<Closable>& entry) { return entry.expired(); });
@@ -115,14 +144,22 @@ struct LoopbackServer::Impl {
       : http(std::move(handler)), webSocketPath(std::move(path)), webSocket(ws) {}
 
   void Accept();
+  void RetryAccept(const beast::error_code& error);
+  void Log(const std::string& line) const {
+    if (log) {
+      log(line);
+    } else {
+      std::cerr << "ashvale-services: " << line << std::endl;
+    }
+  }
 };
 
 namespace {
 
 class WsSession final : public WebSocketPeer, public Closable, public std::enable_shared_from_this<WsSession> {
  public:
-  WsSession(tcp::socket socket, WebSocketHandler* handler, std::uint64_t id)
-      : m_ws(std::move(socket)), m_handler(handler), m_id(id) {}
+  WsSession(tcp::socket socket, WebSocketHandler* handler, std::uint64_t id, std::shared_ptr<ConnectionSlot> slot)
+      : m_ws(std::move(socket)), m_handler(handler), m_id(id), m_slot(std::move(slot)) {}
 
   std::uint64_t Id() const override { return m_id; }
 
@@ -200,6 +237,7 @@ class WsSession final : public WebSocketPeer, public Closable, public std::enabl
   websocket::stream<beast::tcp_stream> m_ws;
   WebSocketHandler* m_handler;
   std::uint64_t m_id;
+  std::shared_ptr<ConnectionSlot> m_slot;
   beast::flat_buffer m_buffer;
   std::deque<std::string> m_queue;
   bool m_open = false;
@@ -208,8 +246,8 @@ class WsSession final : public WebSocketPeer, public Closable, public std::enabl
 
 class HttpSession final : public Closable, public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(tcp::socket socket, LoopbackServer::Impl& server)
-      : m_stream(std::move(socket)), m_server(server), m_timer(m_stream.get_executor()) {}
+  HttpSession(tcp::socket socket, LoopbackServer::Impl& server, std::shared_ptr<ConnectionSlot> slot)
+      : m_stream(std::move(socket)), m_server(server), m_timer(m_stream.get_executor()), m_slot(std::move(slot)) {}
 
   void Run() { Read(); }
 
@@ -226,7 +264,8 @@ class HttpSession final : public Closable, public std::enable_shared_from_this<H
   void Read() {
     m_parser.emplace();
     m_parser->body_limit(LoopbackServer::kMaxRequestBytes);
-    m_stream.expires_after(std::chrono::seconds(30));
+    // A whole request within the time-out, however slowly it trickles in; an idle connection too.
+    m_stream.expires_after(m_server.limits.requestTimeout);
     http::async_read(m_stream, m_buffer, *m_parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
       self->OnRead(error);
     });
@@ -234,10 +273,13 @@ class HttpSession final : public Closable, public std::enable_shared_from_this<H
 
   void OnRead(beast::error_code error) {
     if (error == http::error::body_limit) {
+      m_refused = true;
       Respond(HttpResponse{413, R"({"error":"request too large","code":8,"message":"request too large"})"}, false);
       return;
     }
     if (error) return Close();
+    // The module's delay runs on its own timer; the answer's write sets a time-out again.
+    m_stream.expires_never();
     http::request<http::string_body> message = m_parser->release();
     HttpRequest request = ToRequest(message);
     m_version = message.version();
@@ -246,7 +288,8 @@ class HttpSession final : public Closable, public std::enable_shared_from_this<H
         Deliver(*refusal, false);
         return;
       }
-      auto peer = std::make_shared<WsSession>(m_stream.release_socket(), m_server.webSocket, m_server.nextPeerId++);
+      auto peer = std::make_shared<WsSession>(m_stream.release_socket(), m_server.webSocket, m_server.nextPeerId++,
+                                              std::move(m_slot));
       m_server.Track(peer);
       peer->Run(std::move(message), std::move(request));
       return;
@@ -284,10 +327,32 @@ class HttpSession final : public Closable, public std::enable_shared_from_this<H
     message->body() = response.body;
     message->keep_alive(keepAlive);
     message->prepare_payload();
+    m_stream.expires_after(m_server.limits.requestTimeout);
     http::async_write(m_stream, *message, [self = shared_from_this(), message](beast::error_code error, std::size_t) {
+      if (!error && self->m_refused) return self->Drain();
       if (error || !message->keep_alive()) return self->Close();
       self->Read();
     });
+  }
+
+  // After a refusal the rest of the request is read and dropped (up to the body cap, for a few
+  // seconds at most) before the connection closes: closing on unread bytes resets the connection,
+  // and the client would lose the answer before it reads it.
+  void Drain() {
+    beast::error_code ignored;
+    m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    m_stream.expires_after(kDrainTime);
+    m_drain.resize(16 * 1024);
+    DrainMore();
+  }
+
+  void DrainMore() {
+    m_stream.async_read_some(asio::buffer(m_drain),
+                             [self = shared_from_this()](beast::error_code error, std::size_t read) {
+                               self->m_drained += read;
+                               if (error || self->m_drained > LoopbackServer::kMaxRequestBytes) return self->Close();
+                               self->DrainMore();
+                             });
   }
 
   beast::tcp_stream m_stream;
@@ -295,17 +360,46 @@ class HttpSession final : public Closable, public std::enable_shared_from_this<H
   beast::flat_buffer m_buffer;
   std::optional<http::request_parser<http::string_body>> m_parser;
   asio::steady_timer m_timer;
+  std::shared_ptr<ConnectionSlot> m_slot;
   unsigned m_version = 11;
+  bool m_refused = false;  // answered 413: the rest is dropped, then the connection closes
+  std::vector<char> m_drain;
+  std::size_t m_drained = 0;
 };
 
 }  // namespace
 
 void LoopbackServer::Impl::Accept() {
   acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
-    if (error) return;  // closed by Stop
-    auto session = std::make_shared<HttpSession>(std::move(socket), *this);
-    Track(session);
-    session->Run();
+    if (error == asio::error::operation_aborted || !acceptor.is_open()) return;  // closed by Stop
+    if (error) return RetryAccept(error);
+    failedAccepts = 0;
+    acceptPause = kFirstAcceptPause;
+    if (connections->load() >= limits.maxConnections) {
+      // Past the bound a connection is closed at once, not kept waiting for a place.
+      beast::error_code ignored;
+      socket.close(ignored);
+    } else {
+      auto session =
+          std::make_shared<HttpSession>(std::move(socket), *this, std::make_shared<ConnectionSlot>(connections));
+      Track(session);
+      session->Run();
+    }
+    Accept();
+  });
+}
+
+// A failed accept (no descriptors left, no memory, a connection gone before it was taken) is not
+// the end of the server: it tries again after a pause that grows while the failures go on.
+void LoopbackServer::Impl::RetryAccept(const beast::error_code& error) {
+  if (failedAccepts++ == 0) {
+    Log("the server on port " + std::to_string(port) + " cannot accept a connection (" + error.message() +
+        "); it tries again, waiting longer each time, until it can");
+  }
+  acceptRetry.expires_after(acceptPause);
+  acceptPause = std::min(acceptPause * 2, kLastAcceptPause);
+  acceptRetry.async_wait([this](beast::error_code waitError) {
+    if (waitError || !acceptor.is_open()) return;
     Accept();
   });
 }
@@ -315,6 +409,14 @@ LoopbackServer::LoopbackServer(HttpHandler http, std::string webSocketPath, WebS
 
 LoopbackServer::~LoopbackServer() {
   Stop();
+}
+
+void LoopbackServer::SetLimits(ServerLimits limits) {
+  m_impl->limits = limits;
+}
+
+void LoopbackServer::SetLog(LogSink sink) {
+  m_impl->log = std::move(sink);
 }
 
 bool LoopbackServer::Start(const std::string& address, int port, std::string* error) {
@@ -332,6 +434,7 @@ bool LoopbackServer::Start(const std::string& address, int port, std::string* er
     return false;
   }
   m_port = m_impl->acceptor.local_endpoint().port();
+  m_impl->port = m_port;
   m_impl->Accept();
   m_impl->thread = std::thread([impl = m_impl.get()] { impl->ioc.run(); });
   return true;
@@ -342,6 +445,7 @@ void LoopbackServer::Stop() {
   asio::post(m_impl->ioc, [impl = m_impl.get()] {
     beast::error_code ignored;
     impl->acceptor.close(ignored);
+    impl->acceptRetry.cancel();
     for (const auto& entry : impl->open) {
       if (auto live = entry.lock()) live->CloseConnection();
     }

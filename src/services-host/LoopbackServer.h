@@ -56,12 +56,26 @@ class WebSocketHandler {
   virtual void OnClosed(const std::shared_ptr<WebSocketPeer>& peer) = 0;
 };
 
+// What one server takes from its clients, so that no local process can knock it over.
+struct ServerLimits {
+  // Connections open at once; one more is closed as soon as it is accepted.
+  std::size_t maxConnections = 256;
+  // How long a connection may take to send a whole request (an idle kept-alive one included) and
+  // to take an answer; it is closed after that.
+  std::chrono::milliseconds requestTimeout{10'000};
+};
+
 // An HTTP and WebSocket server on one address and port, serving from one thread of its own while it
 // runs. Requests to `webSocketPath` that ask for an upgrade go to the WebSocket handler; every
-// other request to the HTTP handler. Bodies are capped; a larger request is answered 413.
+// other request to the HTTP handler. Bodies and socket messages are capped: a larger request is
+// answered 413 once its header says so (or its body passes the cap), without reading the rest.
+// A failing accept (no descriptors left, for one) is retried with a growing pause, 10 ms up to 1 s
+// and back to 10 ms once one succeeds; the log hears of it once per run of failures.
 class LoopbackServer {
  public:
   using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
+  // Where the server's own log lines go (standard error unless set).
+  using LogSink = std::function<void(const std::string& line)>;
 
   static constexpr std::size_t kMaxRequestBytes = 4 * 1024 * 1024;
 
@@ -69,6 +83,10 @@ class LoopbackServer {
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  // Before Start.
+  void SetLimits(ServerLimits limits);
+  void SetLog(LogSink sink);
 
   // Binds (port 0: any free port) and starts serving; false with the reason when it cannot bind.
   bool Start(const std::string& address, int port, std::string* error = nullptr);

@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "JsonBody.h"
 #include "RequestRecord.h"
 
 namespace loopback {
@@ -17,7 +18,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::size_t kMaxNesting = 64;
 constexpr std::size_t kMaxKeyBytes = 1024;
 
 // The codes of the storage error table that the store answers.
@@ -150,28 +150,9 @@ std::string Md5Hex(std::string_view text) {
   return out;
 }
 
-// The payload as JSON within the nesting cap, or a discarded value.
+// The payload as JSON under the shared nesting cap, or a discarded value.
 Json ParsePayload(const std::string& text) {
-  std::size_t depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (const char c : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if ((c == '{' || c == '[') && ++depth > kMaxNesting) {
-      return Json(Json::value_t::discarded);
-    } else if ((c == '}' || c == ']') && depth > 0) {
-      --depth;
-    }
-  }
-  return Json::parse(text, nullptr, false);
+  return ParseJsonBody(text).value;
 }
 
 bool IsBlank(const std::string& text) {

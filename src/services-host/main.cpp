@@ -166,8 +166,10 @@ int main(int argc, char** argv) {
   }
   storage.Attach(gameServer);
 
-  // The A/B test server, offering the test of the file (none: no test for anyone).
-  loopback::ABTestModule abTests(state / "abtest.json");
+  // The A/B test server, offering the test of the file (none: no test for anyone). It answers a
+  // player only to a caller signed in as that player on this process's game server.
+  loopback::ABTestModule abTests(
+      state / "abtest.json", [&gameServer](const std::string& token) { return gameServer.NimbrelIdOfToken(token); });
   if (!abTests.StateProblem().empty()) {
     std::cerr << "ashvale-services: " << abTests.StateProblem() << "; move it away to start afresh\n";
     return 1;

@@ -181,6 +181,44 @@ TEST_F(ServicesExecutable, RunsTheLiveEventServiceOnARecordsFolder) {
   EXPECT_NE(WEXITSTATUS(status), 0);
 }
 
+// The A/B test server answers a player only to a caller signed in as that player on the game
+// server of the same process, with the in-house id the game registers there.
+TEST_F(ServicesExecutable, TheABTestServerTakesItsCallersFromItsOwnGameServer) {
+  const std::string content = ASHVALE_CONTENT_DIR;
+  Services services(
+      {"--state-dir", m_state.string(), "--server-key", kKey, "--ab-test", content + "/config/abtest/shop-v2.json"});
+  ASSERT_FALSE(services.Url().empty()) << services.Output();
+  const std::string prefix = "abtest ";
+  const std::size_t at = services.Output().find(prefix);
+  ASSERT_NE(at, std::string::npos) << services.Output();
+  const std::string abTestUrl =
+      services.Output().substr(at + prefix.size(), services.Output().find('\n', at) - at - prefix.size());
+  ASSERT_TRUE(abTestUrl.ends_with("/v2")) << abTestUrl;
+
+  const Authenticated signedIn = AuthenticateDevice(services.Url(), kDeviceId);
+  ASSERT_EQ(signedIn.status, 200);
+  const std::string token = signedIn.body.value("token", "");
+  httplib::Client rpc(services.Url());
+  rpc.set_bearer_token_auth(token);
+  const nlohmann::json payload = nlohmann::json(nlohmann::json{{"nimbrel_id", "player-services"}}.dump());
+  const httplib::Result registered = rpc.Post("/v2/rpc/set_nimbrel_id", payload.dump(), "application/json");
+  ASSERT_TRUE(registered);
+  ASSERT_EQ(registered->status, 200);
+
+  httplib::Client abTests(abTestUrl.substr(0, abTestUrl.size() - 3));
+  const nlohmann::json body{{"appId", "ashvale-test"}, {"userId", "player-services"}, {"platform", "android"}};
+  const httplib::Result anonymous = abTests.Post("/v2/register", body.dump(), "application/json");
+  ASSERT_TRUE(anonymous);
+  EXPECT_EQ(anonymous->status, 401);
+  abTests.set_bearer_token_auth(token);
+  const httplib::Result answered = abTests.Post("/v2/register", body.dump(), "application/json");
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answered->status, 200);
+  EXPECT_EQ(nlohmann::json::parse(answered->body, nullptr, false).value("testKey", ""), "av-shop-v2-rollout")
+      << answered->body;
+  EXPECT_EQ(WEXITSTATUS(services.Process().Signal(SIGTERM)), 0);
+}
+
 // Each of these ends at once with exit code 1 and a line that says why, and leaves a state file
 // that is there as it was.
 TEST_F(ServicesExecutable, RefusesToStartWithoutAKeyOrOnADamagedState) {

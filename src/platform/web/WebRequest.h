@@ -38,7 +38,8 @@ class WebRequest {
   // Whole seconds; 0 means no limit. A request that takes longer ends as a connection error.
   void SetTimeout(int seconds);
   int timeout() const { return static_cast<int>(m_spec.timeoutSeconds); }
-  // A body longer than this many bytes ends the request as a connection error; 0 means no limit.
+  // A body longer than this many bytes (as inflated, for a compressed one) ends the request as a
+  // connection error that IsBodyTooLargeError recognises; 0 means no limit.
   void SetMaxDownloadBytes(std::size_t bytes);
 
   // Starts the exchange; returns at once. A second call does nothing.

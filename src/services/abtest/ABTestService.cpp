@@ -85,8 +85,10 @@ void ABTestService::Awake() {
   m_isAbTestLoaded = false;
   if (!m_apiAdapter) {
     const float* timeout = ContextValue<float>(ABTestServiceConsts::KeyTimeout);
-    m_apiAdapter = std::make_unique<QuorABTestApiAdapter>(
-        m_server, timeout ? *timeout : ABTestServiceConsts::DefaultHttpTimeoutSeconds);
+    const float seconds = timeout ? *timeout : ABTestServiceConsts::DefaultHttpTimeoutSeconds;
+    // The server answers a player only to a caller signed in as that player on the game server.
+    m_apiAdapter =
+        std::make_unique<QuorABTestApiAdapter>(m_server, seconds, std::make_unique<GameServerCallerToken>(seconds));
   }
   if (!m_persistencyService) return;
 

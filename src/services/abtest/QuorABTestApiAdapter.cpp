@@ -7,6 +7,7 @@
 #include "net/NetExtensions.h"
 #include "net/SignedServiceSettings.h"
 #include "net/WebRequestHttpAdapter.h"
+#include "platform/web/WebTransfer.h"
 
 namespace ashvale {
 
@@ -53,12 +54,55 @@ RestAdapterData QuorABTestApiAdapter::AdapterData(const ABTestServerSettings& se
   return data;
 }
 
-QuorABTestApiAdapter::QuorABTestApiAdapter(const ABTestServerSettings& settings, float timeoutSeconds)
-    : QuorABTestApiAdapter(settings,
-                           std::make_unique<WebRequestHttpAdapter>(std::make_unique<RoutineController>(), timeoutSeconds)) {}
+namespace {
 
-QuorABTestApiAdapter::QuorABTestApiAdapter(const ABTestServerSettings& settings, std::unique_ptr<IHttpAdapter> http)
-    : AbstractApiAdapter(TypeKey::Of<QuorABTestApiAdapter>(), AdapterData(settings), std::move(http)) {}
+std::unique_ptr<IHttpAdapter> WebRequests(float timeoutSeconds) {
+  auto web = std::make_unique<WebRequestHttpAdapter>(std::make_unique<RoutineController>(), timeoutSeconds);
+  web->SetMaxResponseBytes(QuorABTestApiAdapter::kMaxAnswerBytes);
+  return web;
+}
+
+}  // namespace
+
+QuorABTestApiAdapter::QuorABTestApiAdapter(const ABTestServerSettings& settings, float timeoutSeconds,
+                                           std::unique_ptr<IABTestCallerToken> callerToken)
+    : QuorABTestApiAdapter(settings, WebRequests(timeoutSeconds), std::move(callerToken)) {}
+
+QuorABTestApiAdapter::QuorABTestApiAdapter(const ABTestServerSettings& settings, std::unique_ptr<IHttpAdapter> http,
+                                           std::unique_ptr<IABTestCallerToken> callerToken)
+    : AbstractApiAdapter(TypeKey::Of<QuorABTestApiAdapter>(), AdapterData(settings), std::move(http)),
+      m_callerToken(std::move(callerToken)) {}
+
+void QuorABTestApiAdapter::SendWithCallerToken(const std::string& path,
+                                               std::function<void(std::optional<HttpHeaders>)> send,
+                                               const InternalErrorHandler& error) {
+  EnsurePathIsValid(path);
+  (void)adapterData().ApiUrl();
+  if (!m_callerToken) {
+    send(std::nullopt);
+    return;
+  }
+  m_callerToken->Fetch(
+      [alive = std::weak_ptr<bool>(m_alive), send = std::move(send), error](std::optional<std::string> token) {
+        if (alive.expired()) return;
+        std::optional<HttpHeaders> headers;
+        if (token && !token->empty()) headers = HttpHeaders{{"Authorization", "Bearer " + *token}};
+        try {
+          send(std::move(headers));
+        } catch (const std::exception& exception) {
+          if (error) error(RestUtils::CreateGenericResponseParseError(std::string("Exception: ") + exception.what()));
+        }
+      });
+}
+
+InternalErrorHandler QuorABTestApiAdapter::Watched(InternalErrorHandler error, const std::string& path) const {
+  return [error = std::move(error), path, &log = logger()](const RestErrorResponse& response) {
+    if (platform::IsBodyTooLargeError(response.errorMessage)) {
+      log.Warn("The A/B test server's answer to {0} is longer than {1} bytes; it is refused", path, kMaxAnswerBytes);
+    }
+    if (error) error(response);
+  };
+}
 
 std::string QuorABTestApiAdapter::TestPath(std::string_view pattern, std::string_view testKey) {
   std::string path(pattern);
@@ -70,24 +114,43 @@ std::string QuorABTestApiAdapter::TestPath(std::string_view pattern, std::string
 void QuorABTestApiAdapter::Register(const ABTestRegisterRequest& request,
                                     InternalSuccessHandler<ABTestRegisterResponse> success,
                                     InternalErrorHandler error) {
-  Post<ABTestRegisterRequest, ABTestRegisterResponse>(request, ABTestServiceConsts::PathRegister, std::move(success),
-                                                      std::move(error), ResponseValidation::Skip);
+  const std::string path = ABTestServiceConsts::PathRegister;
+  InternalErrorHandler onError = Watched(std::move(error), path);
+  SendWithCallerToken(
+      path,
+      [this, request, path, success = std::move(success), onError](std::optional<HttpHeaders> headers) {
+        Post<ABTestRegisterRequest, ABTestRegisterResponse>(request, path, success, onError, ResponseValidation::Skip,
+                                                            std::move(headers));
+      },
+      onError);
 }
 
 void QuorABTestApiAdapter::NotifyStatus(const ABTestNotifyStatusRequest& request,
                                         InternalSuccessHandler<ABTestNotifyStatusResponse> success,
                                         InternalErrorHandler error) {
-  Post<ABTestNotifyStatusRequest, ABTestNotifyStatusResponse>(
-      request, TestPath(ABTestServiceConsts::PathNotifyStatus, request.testKey), std::move(success), std::move(error),
-      ResponseValidation::Skip);
+  const std::string path = TestPath(ABTestServiceConsts::PathNotifyStatus, request.testKey);
+  InternalErrorHandler onError = Watched(std::move(error), path);
+  SendWithCallerToken(
+      path,
+      [this, request, path, success = std::move(success), onError](std::optional<HttpHeaders> headers) {
+        Post<ABTestNotifyStatusRequest, ABTestNotifyStatusResponse>(request, path, success, onError,
+                                                                    ResponseValidation::Skip, std::move(headers));
+      },
+      onError);
 }
 
 void QuorABTestApiAdapter::GetTestStatus(const ABTestGetStatusRequest& request,
                                          InternalSuccessHandler<ABTestGetStatusResponse> success,
                                          InternalErrorHandler error) {
-  Get<ABTestGetStatusResponse>(TestPath(ABTestServiceConsts::PathTestStatus, request.testKey),
-                               {{"appVersion", request.appVersion.value_or("")}}, std::move(success), std::move(error),
-                               ResponseValidation::Skip);
+  const std::string path = TestPath(ABTestServiceConsts::PathTestStatus, request.testKey);
+  InternalErrorHandler onError = Watched(std::move(error), path);
+  const QueryParameters query{{"appVersion", request.appVersion.value_or("")}};
+  SendWithCallerToken(
+      path,
+      [this, path, query, success = std::move(success), onError](std::optional<HttpHeaders> headers) {
+        Get<ABTestGetStatusResponse>(path, query, success, onError, ResponseValidation::Skip, std::move(headers));
+      },
+      onError);
 }
 
 }  // namespace ashvale
