@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -220,7 +221,10 @@ TEST_F(ABTestAdapterTest, ACallWaitsForItsTokenAndCarriesItAsABearerToken) {
   held.pending[0]("signed.in.token");
   held.pending[1](std::nullopt);
   ASSERT_TRUE(StepUntil([&] { return Ended(withToken) && Ended(withoutToken); }));
-  EXPECT_EQ(heard(), (std::vector<std::string>{"Bearer signed.in.token", "-"}));
+  // The two requests go out together, so the server may hear them in either order.
+  std::vector<std::string> both = heard();
+  std::sort(both.begin(), both.end());
+  EXPECT_EQ(both, (std::vector<std::string>{"-", "Bearer signed.in.token"}));
   EXPECT_EQ(withToken->successes, 1);
 
   // A missing address still throws at the call, before any wait.
