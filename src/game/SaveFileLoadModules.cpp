@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "economy/eggbank/QVEggBankManager.h"
-#include "economy/shop/PurchaseHistoryManager.h"
 #include "game/InnerMetrics.h"
+#include "game/eggbank/QVEggBankManager.h"
+#include "game/shop/PurchaseHistoryManager.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_EggBank.h"

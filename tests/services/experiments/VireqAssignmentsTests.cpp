@@ -16,12 +16,12 @@
 #include "LoopbackServer.h"
 #include "core/Base64.h"
 #include "core/EncodeUtils.h"
+#include "game/experiments/VireqAssignmentsClient.h"
+#include "game/experiments/VireqManager.h"
+#include "game/experiments/VireqToken.h"
 #include "platform/engine/Engine.h"
 #include "save/records/SaveData_Experiment.h"
 #include "services/QVAnalyticsHelper.h"
-#include "services/experiments/VireqAssignmentsClient.h"
-#include "services/experiments/VireqManager.h"
-#include "services/experiments/VireqToken.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {
