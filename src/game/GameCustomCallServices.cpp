@@ -25,6 +25,8 @@
 #include "game/WishingWellHooks.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunnySpawnHandler.h"
+#include "game/effects/FloatingText.h"
+#include "game/effects/FloatingTextManager.h"
 #include "game/eggbank/QVDecisionEggManager.h"
 #include "game/eggbank/QVEggBankItemDropManager.h"
 #include "game/eggbank/QVEggBankManager.h"
@@ -47,8 +49,6 @@
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/effects/FloatingText.h"
-#include "ui/effects/FloatingTextManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {

@@ -31,8 +31,11 @@
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunny.h"
 #include "game/creatures/OwnedMonsterManager.h"
+#include "game/effects/FloatingText.h"
 #include "game/experiments/KvStoreManager.h"
 #include "game/shop/TimedShopManager.h"
+#include "game/tips/table/TomeTip.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -44,10 +47,7 @@
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/effects/FloatingText.h"
 #include "ui/localisation/ScriptLocalization.h"
-#include "ui/tips/TomeTip.h"
-#include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {

@@ -8,8 +8,8 @@
 #include "game/hud/InLevelSmallDialogs.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopSaveManager.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {

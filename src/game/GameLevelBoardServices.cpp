@@ -23,19 +23,19 @@
 #include "game/creatures/DustBunnySpawnHandler.h"
 #include "game/creatures/Enemy.h"
 #include "game/creatures/MonsterHomeManager.h"
+#include "game/effects/Flasher.h"
+#include "game/effects/FloatingText.h"
+#include "game/effects/FloatingTextManager.h"
 #include "game/hud/Component_ObjectInfoBar.h"
 #include "game/hud/Menu_ItemsDiscovered.h"
 #include "game/shop/ShopSaveManager.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/ProgressBarPool.h"
-#include "ui/effects/Flasher.h"
-#include "ui/effects/FloatingText.h"
-#include "ui/effects/FloatingTextManager.h"
 #include "ui/localisation/ScriptLocalization.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {

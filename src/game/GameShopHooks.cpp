@@ -37,6 +37,7 @@
 #include "game/SaveData_Level.h"
 #include "game/SeasonalOffersHooks.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "game/effects/FloatingText.h"
 #include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/hud/Component_NGUI_UberShop.h"
 #include "game/hud/ShopSmallDialogs.h"
@@ -62,7 +63,6 @@
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/effects/FloatingText.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/GuiManager.h"
 

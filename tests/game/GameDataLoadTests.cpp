@@ -46,7 +46,9 @@
 #include "game/LoadFunnelEvents.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/SleepingTimeData.h"
+#include "game/settings/Modal_Battery.h"
 #include "game/shop/TimedShopManager.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/LocalizationRuntime.h"
@@ -57,8 +59,6 @@
 #include "support/Deadline.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "ui/settings/Modal_Battery.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {

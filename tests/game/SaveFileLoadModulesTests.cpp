@@ -16,6 +16,7 @@
 #include "game/SaveFileLoadModules.h"
 #include "game/eggbank/QVEggBankManager.h"
 #include "game/shop/PurchaseHistoryManager.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "save/facade/QVSaveLoad.h"
@@ -25,7 +26,6 @@
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "support/TempDir.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {

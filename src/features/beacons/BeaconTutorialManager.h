@@ -8,8 +8,8 @@
 
 #include "core/FeatureBeaconType.h"
 #include "game/experiments/BasicCampExperimentData.h"
+#include "game/tips/table/GameTipTypeID.h"
 #include "platform/engine/Routine.h"
-#include "ui/tips/GameTipTypeID.h"
 #include "ui/widgets/HelpArrowTypeID.h"
 
 namespace platform {

@@ -31,8 +31,11 @@
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HUD_LevelButtons.h"
 #include "game/hud/InLevelSmallDialogs.h"
+#include "game/settings/Modal_Battery.h"
+#include "game/settings/Modal_Settings.h"
 #include "game/widgets/Component_CurrencyBar.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
+#include "game/widgets/motion/ParallaxLayer.h"
 #include "net/Component_NGUI_ModalRateApp.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider2D.h"
@@ -56,10 +59,7 @@
 #include "ui/Component_NGUI_LevelLootWorldButton.h"
 #include "ui/Component_NGUI_Modal_LevelLootInfo.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
-#include "ui/settings/Modal_Battery.h"
-#include "ui/settings/Modal_Settings.h"
 #include "ui/widgets/fitting/CanvasSafeArea.h"
-#include "ui/widgets/motion/ParallaxLayer.h"
 
 namespace ashvale {
 namespace {

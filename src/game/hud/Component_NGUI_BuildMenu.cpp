@@ -23,6 +23,7 @@
 #include "game/GameRoot.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
+#include "game/effects/FloatingText.h"
 #include "game/hud/BringHomeOffers.h"
 #include "game/shop/PurchaseHistoryManager.h"
 #include "game/shop/ShopSaveManager.h"
@@ -41,7 +42,6 @@
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/effects/FloatingText.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/GuiManager.h"
 

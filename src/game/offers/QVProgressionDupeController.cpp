@@ -22,6 +22,7 @@
 #include "game/GameActionTypeID.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
+#include "game/effects/Flasher.h"
 #include "game/offers/TimedBundleOffers.h"
 #include "game/shop/ShopSaveManager.h"
 #include "platform/engine/Collider2D.h"
@@ -31,7 +32,6 @@
 #include "platform/engine/Transform.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/effects/Flasher.h"
 
 namespace ashvale {
 namespace {

@@ -33,6 +33,7 @@
 #include "game/shop/ShopV2ItemData.h"
 #include "game/shop/TimedShopManager.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
+#include "game/widgets/odds/OddsTooltipRows.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -47,7 +48,6 @@
 #include "support/TermsForTests.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/widgets/StateSwitch.h"
-#include "ui/widgets/odds/OddsTooltipRows.h"
 
 namespace ashvale {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/widgets/odds/Component_NGUI_OddsTooltip.h"
+#include "game/widgets/odds/Component_NGUI_OddsTooltip.h"
 
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"

@@ -1,4 +1,4 @@
-#include "ui/settings/SettingsIds.h"
+#include "game/settings/SettingsIds.h"
 
 #include <memory>
 #include <utility>

@@ -1,14 +1,14 @@
-#include "ui/effects/FloatingTextManager.h"
+#include "game/effects/FloatingTextManager.h"
 
 #include <algorithm>
 
 #include "assets/PrefabDB.h"
 #include "assets/PrefabNames.h"
 #include "core/Globals.h"
+#include "game/effects/FloatingText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/effects/FloatingText.h"
 #include "ui/localisation/Localization_TextObjectToggler.h"
 
 namespace ashvale {

@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
+#include "game/widgets/odds/OddsTooltipRows.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
-#include "ui/widgets/odds/OddsTooltipRows.h"
 
 namespace platform {
 class GameObject;

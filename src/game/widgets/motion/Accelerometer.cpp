@@ -1,4 +1,4 @@
-#include "ui/widgets/motion/Accelerometer.h"
+#include "game/widgets/motion/Accelerometer.h"
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"

@@ -1,8 +1,9 @@
-#include "ui/settings/Modal_Battery.h"
+#include "game/settings/Modal_Battery.h"
 
 #include <string>
 
 #include "assets/audio/AudioManager.h"
+#include "game/settings/SettingsTemplatePieces.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/ApplicationInfo.h"
 #include "platform/engine/Engine.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "ui/localisation/ScriptLocalization.h"
-#include "ui/settings/SettingsTemplatePieces.h"
 
 namespace ashvale {
 

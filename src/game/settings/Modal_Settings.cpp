@@ -1,4 +1,4 @@
-#include "ui/settings/Modal_Settings.h"
+#include "game/settings/Modal_Settings.h"
 
 #include <string>
 #include <utility>
@@ -10,6 +10,10 @@
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/MusicManager.h"
 #include "core/GlobalsTextUtils.h"
+#include "game/settings/Modal_Battery.h"
+#include "game/settings/SettingsIds.h"
+#include "game/settings/SettingsServices.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "net/QVHelpshiftUtils.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Application.h"
@@ -23,10 +27,6 @@
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/localisation/ScriptLocalization.h"
-#include "ui/settings/Modal_Battery.h"
-#include "ui/settings/SettingsIds.h"
-#include "ui/settings/SettingsServices.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {

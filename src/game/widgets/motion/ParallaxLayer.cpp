@@ -1,4 +1,4 @@
-#include "ui/widgets/motion/ParallaxLayer.h"
+#include "game/widgets/motion/ParallaxLayer.h"
 
 #include <algorithm>
 #include <cmath>

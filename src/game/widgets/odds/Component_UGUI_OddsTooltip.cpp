@@ -1,4 +1,4 @@
-#include "ui/widgets/odds/Component_UGUI_OddsTooltip.h"
+#include "game/widgets/odds/Component_UGUI_OddsTooltip.h"
 
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"

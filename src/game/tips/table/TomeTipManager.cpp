@@ -1,4 +1,4 @@
-#include "ui/tips/TomeTipManager.h"
+#include "game/tips/table/TomeTipManager.h"
 
 #include <algorithm>
 #include <utility>

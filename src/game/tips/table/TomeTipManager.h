@@ -9,8 +9,8 @@
 
 #include "core/QuorEvent.h"
 #include "core/UberDictionary.h"
-#include "ui/tips/GameTipTypeID.h"
-#include "ui/tips/TomeTip.h"
+#include "game/tips/table/GameTipTypeID.h"
+#include "game/tips/table/TomeTip.h"
 
 namespace ashvale {
 

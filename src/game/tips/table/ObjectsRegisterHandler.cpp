@@ -1,4 +1,4 @@
-#include "ui/tips/ObjectsRegisterHandler.h"
+#include "game/tips/table/ObjectsRegisterHandler.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"

@@ -1,4 +1,4 @@
-#include "ui/settings/SettingsServices.h"
+#include "game/settings/SettingsServices.h"
 
 #include <memory>
 #include <utility>

@@ -1,13 +1,13 @@
-#include "ui/tips/TomeTip.h"
+#include "game/tips/table/TomeTip.h"
 
 #include <utility>
 
 #include "assets/audio/AudioManager.h"
 #include "core/DebugSwitches.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 

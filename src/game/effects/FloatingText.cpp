@@ -1,4 +1,4 @@
-#include "ui/effects/FloatingText.h"
+#include "game/effects/FloatingText.h"
 
 #include <cmath>
 #include <string>
@@ -13,6 +13,7 @@
 #include "core/DebugSwitches.h"
 #include "core/Globals.h"
 #include "core/GlobalsSceneUtils.h"
+#include "game/effects/FloatingTextManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -20,7 +21,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIWidget.h"
-#include "ui/effects/FloatingTextManager.h"
 #include "ui/localisation/Localization_TextObjectToggler.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/GuiManager.h"

@@ -1,14 +1,13 @@
-#include "ui/settings/Modal_Settings.h"
-
+#include "game/effects/FloatingTextManager.h"
+#include "game/settings/Modal_Settings.h"
+#include "game/settings/QVIdClipboardCopier.h"
+#include "game/settings/SettingsTemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
-#include "ui/effects/FloatingTextManager.h"
-#include "ui/settings/QVIdClipboardCopier.h"
-#include "ui/settings/SettingsTemplatePieces.h"
 
 namespace ashvale {
 namespace {

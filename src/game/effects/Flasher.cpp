@@ -1,4 +1,4 @@
-#include "ui/effects/Flasher.h"
+#include "game/effects/Flasher.h"
 
 #include "board/DrawnObject.h"
 #include "platform/engine/Engine.h"

@@ -1,13 +1,13 @@
-#include "ui/settings/QVIdClipboardCopier.h"
+#include "game/settings/QVIdClipboardCopier.h"
 
 #include <memory>
 
 #include "core/Clipboard.h"
+#include "game/effects/FloatingText.h"
+#include "game/settings/SettingsIds.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/UIWidget.h"
-#include "ui/effects/FloatingText.h"
-#include "ui/settings/SettingsIds.h"
 
 namespace ashvale {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/widgets/odds/OddsTooltipRows.h"
+#include "game/widgets/odds/OddsTooltipRows.h"
 
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TextFormat.h"

@@ -1,4 +1,4 @@
-#include "ui/widgets/motion/GyroscopeEffects.h"
+#include "game/widgets/motion/GyroscopeEffects.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

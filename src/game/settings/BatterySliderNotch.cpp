@@ -1,4 +1,4 @@
-#include "ui/settings/BatterySliderNotch.h"
+#include "game/settings/BatterySliderNotch.h"
 
 #include <cmath>
 

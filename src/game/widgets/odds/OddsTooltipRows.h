@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/Rarity.h"
+#include "game/widgets/odds/LootInfoItem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
-#include "ui/widgets/odds/LootInfoItem.h"
 
 namespace ashvale {
 
