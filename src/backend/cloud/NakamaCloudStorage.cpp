@@ -1,11 +1,11 @@
-#include "save/cloud/NakamaCloudStorage.h"
+#include "backend/cloud/NakamaCloudStorage.h"
 
 #include <utility>
 
+#include "backend/cloud/QVCloudSaveLogging.h"
+#include "backend/cloud/QVCloudSaveManager.h"
 #include "core/QVTaskExtensions.h"
 #include "core/TextFormat.h"
-#include "save/cloud/QVCloudSaveLogging.h"
-#include "save/cloud/QVCloudSaveManager.h"
 #include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
 

@@ -1,4 +1,4 @@
-#include "save/cloud/CloudSaveDialogs.h"
+#include "backend/cloud/CloudSaveDialogs.h"
 
 #include <cstdio>
 #include <ctime>
@@ -8,6 +8,8 @@
 
 #include "app/IPersistencyService.h"
 #include "assets/audio/AudioManager.h"
+#include "backend/cloud/CloudSaveMismatchPopupDefinition.h"
+#include "backend/cloud/QVCloudSaveManager.h"
 #include "core/CurrencyID.h"
 #include "core/ErrorReporting.h"
 #include "core/QVTaskExtensions.h"
@@ -23,8 +25,6 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
-#include "save/cloud/CloudSaveMismatchPopupDefinition.h"
-#include "save/cloud/QVCloudSaveManager.h"
 #include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/CloseWithBackButton.h"

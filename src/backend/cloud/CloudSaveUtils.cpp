@@ -1,10 +1,10 @@
-#include "save/cloud/CloudSaveUtils.h"
+#include "backend/cloud/CloudSaveUtils.h"
 
 #include <span>
 
+#include "backend/cloud/QVCloudSaveLogging.h"
 #include "core/Base64.h"
 #include "save/QVSyncJson.h"
-#include "save/cloud/QVCloudSaveLogging.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_Cloud.h"
 #include "save/sync/QVSyncManagerSQLite.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "save/cloud/BaseCloudStorage.h"
+#include "backend/cloud/BaseCloudStorage.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 
 namespace ashvale {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "backend/cloud/QVSaveMetaData.h"
 #include "platform/async/Task.h"
-#include "save/cloud/QVSaveMetaData.h"
 #include "save/facade/IQVCloudSaveManager.h"
 #include "save/remote/NkAuthType.h"
 

@@ -1,12 +1,12 @@
-#include "save/cloud/QVSaveMetaData.h"
+#include "backend/cloud/QVSaveMetaData.h"
 
 #include <cstdio>
 #include <ctime>
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "backend/cloud/QVCloudSaveLogging.h"
 #include "core/TextFormat.h"
-#include "save/cloud/QVCloudSaveLogging.h"
 
 namespace ashvale {
 namespace {

@@ -1,11 +1,11 @@
-#include "save/cloud/CloudDebugUi.h"
+#include "backend/cloud/CloudDebugUi.h"
 
 #include <ctime>
 
 #include "app/IPersistencyService.h"
+#include "backend/cloud/QVCloudSaveManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
-#include "save/cloud/QVCloudSaveManager.h"
 #include "save/remote/NkOwner.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/ModalDialog1ButtonDefinition_UGUI.h"

@@ -1,6 +1,6 @@
-#include "save/cloud/CloudSaveHud.h"
+#include "backend/cloud/CloudSaveHud.h"
 
-#include "save/cloud/QVCloudSaveManager.h"
+#include "backend/cloud/QVCloudSaveManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {

@@ -1,4 +1,4 @@
-#include "save/cloud/QVCloudSaveVersionChecker.h"
+#include "backend/cloud/QVCloudSaveVersionChecker.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "backend/cloud/QVCloudSaveLogging.h"
 #include "core/ErrorReporting.h"
-#include "save/cloud/QVCloudSaveLogging.h"
 #include "save/records/SaveData_Experiment.h"
 
 namespace ashvale {

@@ -1,4 +1,4 @@
-#include "save/cloud/GamesparkCloudStorage.h"
+#include "backend/cloud/GamesparkCloudStorage.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -6,11 +6,11 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "app/ServiceLocator.h"
+#include "backend/cloud/QVCloudSaveLogging.h"
+#include "backend/cloud/QVCloudSaveManager.h"
 #include "backend/gbs/PersistencyGBSModule.h"
 #include "core/TextFormat.h"
 #include "platform/engine/Engine.h"
-#include "save/cloud/QVCloudSaveLogging.h"
-#include "save/cloud/QVCloudSaveManager.h"
 #include "save/facade/QVSaveLoad.h"
 
 namespace ashvale {

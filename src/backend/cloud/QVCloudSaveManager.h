@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "backend/cloud/BaseCloudStorage.h"
+#include "backend/cloud/QVCloudSaveVersionChecker.h"
+#include "backend/cloud/QVSaveMetaData.h"
 #include "platform/async/Task.h"
 #include "platform/engine/Routine.h"
 #include "save/NkStorageUtility.h"
-#include "save/cloud/BaseCloudStorage.h"
-#include "save/cloud/QVCloudSaveVersionChecker.h"
-#include "save/cloud/QVSaveMetaData.h"
 #include "save/facade/IQVCloudSaveManager.h"
 #include "save/records/SaveData_Cloud.h"
 #include "save/remote/NkConf.h"

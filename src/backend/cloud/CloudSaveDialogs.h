@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "backend/cloud/BaseCloudStorage.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UILabel.h"
-#include "save/cloud/BaseCloudStorage.h"
 #include "ui/dialogs/NGUI_ModalDialog.h"
 #include "ui/dialogs/UGUI_ModalDialog.h"
 

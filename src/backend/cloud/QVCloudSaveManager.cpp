@@ -1,4 +1,4 @@
-#include "save/cloud/QVCloudSaveManager.h"
+#include "backend/cloud/QVCloudSaveManager.h"
 
 #include <openssl/sha.h>
 
@@ -17,6 +17,11 @@
 #include "app/IAuthenticationService.h"
 #include "app/IPersistencyService.h"
 #include "app/PromiseUtility.h"
+#include "backend/cloud/CloudSaveDialogs.h"
+#include "backend/cloud/CloudSaveMismatchPopupDefinition.h"
+#include "backend/cloud/GamesparkCloudStorage.h"
+#include "backend/cloud/NakamaCloudStorage.h"
+#include "backend/cloud/QVCloudSaveLogging.h"
 #include "board/data/CategoryID.h"
 #include "core/CurrencyID.h"
 #include "core/ErrorReporting.h"
@@ -29,11 +34,6 @@
 #include "platform/engine/ApplicationInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
-#include "save/cloud/CloudSaveMismatchPopupDefinition.h"
-#include "save/cloud/CloudSaveDialogs.h"
-#include "save/cloud/GamesparkCloudStorage.h"
-#include "save/cloud/NakamaCloudStorage.h"
-#include "save/cloud/QVCloudSaveLogging.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/QVSaveLoad_Generated.h"
 #include "save/sync/QVSyncManager.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "backend/cloud/BaseCloudStorage.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "save/cloud/BaseCloudStorage.h"
 
 namespace ashvale {
 

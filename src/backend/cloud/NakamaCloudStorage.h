@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/cloud/BaseCloudStorage.h"
 #include "save/NkStorageUtility.h"
-#include "save/cloud/BaseCloudStorage.h"
 #include "save/remote/NkOwner.h"
 
 namespace ashvale {

@@ -1,4 +1,4 @@
-#include "save/cloud/QVCloudSaveLogging.h"
+#include "backend/cloud/QVCloudSaveLogging.h"
 
 #include <utility>
 
