@@ -1,4 +1,4 @@
-#include "backend/social/Twitter_Button.h"
+#include "features/social/Twitter_Button.h"
 
 #include <optional>
 

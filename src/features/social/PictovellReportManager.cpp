@@ -1,4 +1,4 @@
-#include "backend/social/PictovellReportManager.h"
+#include "features/social/PictovellReportManager.h"
 
 #include "app/AshvaleAppConfig.h"
 

@@ -1,4 +1,4 @@
-#include "backend/social/QVFriendUtils.h"
+#include "features/social/QVFriendUtils.h"
 
 #include <optional>
 #include <utility>
@@ -7,7 +7,6 @@
 #include "app/ISocialModuleFriendService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
-#include "backend/social/ModalBlockOrReportDefinition.h"
 #include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
@@ -15,6 +14,7 @@
 #include "board/data/LootOrbSourceID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
+#include "features/social/ModalBlockOrReportDefinition.h"
 #include "game/GameBoardContext.h"
 #include "game/Level.h"
 #include "platform/engine/Engine.h"
