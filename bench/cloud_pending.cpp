@@ -15,12 +15,12 @@
 
 #include "BenchRatio.h"
 #include "app/AshvaleAppConfig.h"
+#include "backend/cloud/NakamaCloudStorage.h"
+#include "backend/cloud/QVCloudSaveManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "save/NkStorageUtility.h"
-#include "save/cloud/NakamaCloudStorage.h"
-#include "save/cloud/QVCloudSaveManager.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/sync/QVSyncManager.h"
 

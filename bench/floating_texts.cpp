@@ -10,12 +10,12 @@
 
 #include "BenchRatio.h"
 #include "assets/PrefabDB.h"
+#include "game/effects/FloatingText.h"
+#include "game/effects/FloatingTextManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
-#include "ui/effects/FloatingText.h"
-#include "ui/effects/FloatingTextManager.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "economy/Currencies.h"
-#include "economy/shop/Component_NGUI_ShopMenu.h"
-#include "economy/shop/ShopHooks.h"
-#include "economy/shop/ShopMenu_ItemDefinition.h"
+#include "game/shop/Component_NGUI_ShopMenu.h"
+#include "game/shop/ShopHooks.h"
+#include "game/shop/ShopMenu_ItemDefinition.h"
 #include "platform/engine/Engine.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "BenchRatio.h"
 #include "board/data/MatchObjectDefinition.h"
-#include "economy/shop/ShopHooks.h"
-#include "economy/shop/ShopV2Manager.h"
+#include "game/shop/ShopHooks.h"
+#include "game/shop/ShopV2Manager.h"
 #include "net/SystemEventManager.h"
 #include "save/records/SaveData_PlayerData.h"
 

@@ -6,7 +6,7 @@
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
 #include "game/GameRoot.h"
-#include "ui/tips/TomeTipManager.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {

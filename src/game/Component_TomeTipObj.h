@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "game/tips/table/TomeTip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
-#include "ui/tips/TomeTip.h"
 
 namespace ashvale {
 

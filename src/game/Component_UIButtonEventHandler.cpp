@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "board/BoardRegistries.h"
-#include "economy/shop/PremiumCurrencyPackDefinition.h"
 #include "game/GameBoardContext.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/EngineLog.h"
 #include "services/QVAnalyticsHelper.h"

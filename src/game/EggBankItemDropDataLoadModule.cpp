@@ -9,15 +9,15 @@
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "assets/PrefabDB.h"
-#include "core/ExcelTextDataObject.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
-#include "economy/eggbank/QVDecisionEggManager.h"
-#include "economy/eggbank/QVEggBankManager.h"
+#include "core/ExcelTextDataObject.h"
 #include "game/GameBoardContext.h"
 #include "game/GameRoot.h"
+#include "game/eggbank/QVDecisionEggManager.h"
+#include "game/eggbank/QVEggBankManager.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {

@@ -10,6 +10,9 @@
 #include "app/IUserService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "backend/cloud/CloudSaveDialogs.h"
+#include "backend/cloud/QVCloudSaveLogging.h"
+#include "backend/cloud/QVCloudSaveManager.h"
 #include "board/BoardRegistries.h"
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -19,9 +22,6 @@
 #include "game/PendingLoadModules.h"
 #include "net/QVHelpshiftUtils.h"
 #include "platform/engine/Engine.h"
-#include "save/cloud/CloudSaveDialogs.h"
-#include "save/cloud/QVCloudSaveLogging.h"
-#include "save/cloud/QVCloudSaveManager.h"
 #include "save/facade/QVSaveLoad.h"
 
 namespace ashvale {

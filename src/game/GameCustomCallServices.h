@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "board/CustomCallServices.h"
-#include "economy/eggbank/QVEggBankExperiment.h"
 #include "game/GameRoot.h"
+#include "game/eggbank/QVEggBankExperiment.h"
 
 namespace ashvale {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "game/experiments/KvStoreManager.h"
 #include "save/records/SaveData_DailyStreak.h"
-#include "services/experiments/KvStoreManager.h"
 
 namespace ashvale {
 

@@ -1,16 +1,16 @@
 #include "game/GameFogServices.h"
 
 #include "assets/audio/AudioManager.h"
-#include "economy/shop/PremiumCurrencyPackDefinition.h"
-#include "economy/shop/ShopSaveManager.h"
+#include "board/BaseFogArea.h"
 #include "game/GameRoot.h"
 #include "game/GoalManager.h"
 #include "game/creatures/DragonHouseManager.h"
-#include "board/BaseFogArea.h"
-#include "ui/tips/TomeTipManager.h"
-#include "ui/widgets/BouncingArrow.h"
 #include "game/hud/InLevelSmallDialogs.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
+#include "game/shop/ShopSaveManager.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {
 

@@ -1,15 +1,5 @@
 #include "game/GameLevelBoardServices.h"
 
-#include "economy/shop/ShopSaveManager.h"
-
-#include "game/CloudIsleHooks.h"
-
-#include "game/FlyByShopsHooks.h"
-#include "game/LiveEventHooks.h"
-
-#include "game/hud/Component_ObjectInfoBar.h"
-#include "game/hud/Menu_ItemsDiscovered.h"
-
 #include <utility>
 
 #include "assets/PrefabDB.h"
@@ -18,28 +8,34 @@
 #include "board/DrawnObject.h"
 #include "board/Tween.h"
 #include "game/CameraManager.h"
+#include "game/CloudIsleHooks.h"
+#include "game/FlyByShopsHooks.h"
 #include "game/GamePlace.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
 #include "game/LevelUtils.h"
+#include "game/LiveEventHooks.h"
+#include "game/WishingWellHooks.h"
 #include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunnySpawnHandler.h"
 #include "game/creatures/Enemy.h"
 #include "game/creatures/MonsterHomeManager.h"
+#include "game/effects/Flasher.h"
+#include "game/effects/FloatingText.h"
+#include "game/effects/FloatingTextManager.h"
+#include "game/hud/Component_ObjectInfoBar.h"
+#include "game/hud/Menu_ItemsDiscovered.h"
+#include "game/shop/ShopSaveManager.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/ProgressBarPool.h"
-#include "ui/effects/Flasher.h"
-#include "ui/effects/FloatingText.h"
-#include "ui/effects/FloatingTextManager.h"
 #include "ui/localisation/ScriptLocalization.h"
-#include "ui/tips/TomeTipManager.h"
-#include "game/WishingWellHooks.h"
 
 namespace ashvale {
 namespace {

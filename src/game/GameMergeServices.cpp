@@ -1,28 +1,27 @@
 #include "game/GameMergeServices.h"
 
-#include "game/creatures/DragonHouseManager.h"
-
 #include <string>
 #include <utility>
 
+#include "assets/audio/NamedSound.h"
 #include "board/DrawnObject.h"
 #include "core/GlobalsSceneUtils.h"
 #include "game/GameDialogs.h"
 #include "game/GamePlace.h"
 #include "game/GameRoot.h"
+#include "game/LevelUtils.h"
 #include "game/LiveEventHooks.h"
 #include "game/PopupFactory.h"
-#include "assets/audio/NamedSound.h"
-#include "game/LevelUtils.h"
-#include "game/offers/QVProgressionDupeController.h"
 #include "game/QVCinematicController.h"
+#include "game/WishingWellHooks.h"
+#include "game/creatures/DragonHouseManager.h"
+#include "game/effects/FloatingText.h"
+#include "game/offers/QVProgressionDupeController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "ui/effects/FloatingText.h"
 #include "ui/localisation/ScriptLocalization.h"
-#include "game/WishingWellHooks.h"
 
 namespace ashvale {
 

@@ -18,14 +18,14 @@
 #include "game/WindLoot.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/OwnedMonsterManager.h"
+#include "game/effects/FloatingText.h"
+#include "game/hud/InLevelSmallDialogs.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "save/records/QVPlayer.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/effects/FloatingText.h"
-#include "ui/localisation/ScriptLocalization.h"
-#include "ui/tips/TomeTipManager.h"
-#include "game/hud/InLevelSmallDialogs.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 

@@ -13,12 +13,12 @@
 #include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/GamePlace.h"
+#include "game/experiments/QVExperimentState.h"
+#include "game/experiments/VireqManager.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/YuvaloAdsService.h"
-#include "services/experiments/QVExperimentState.h"
-#include "services/experiments/VireqManager.h"
 
 namespace ashvale {
 namespace {

@@ -8,8 +8,8 @@
 #include "core/QVTaskExtensions.h"
 #include "game/SettingsDataLoadModule.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "game/settings/SettingsServices.h"
 #include "save/facade/QVSaveLoad.h"
-#include "ui/settings/SettingsServices.h"
 
 namespace ashvale {
 namespace {

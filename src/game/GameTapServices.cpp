@@ -1,12 +1,11 @@
 #include "game/GameTapServices.h"
 
-#include "game/hud/Component_ObjectInfoBar.h"
 #include "board/DrawnObject.h"
-#include "platform/engine/GameObject.h"
-#include "ui/effects/Flasher.h"
-#include "ui/effects/FloatingText.h"
-
 #include "game/GameDialogs.h"
+#include "game/effects/Flasher.h"
+#include "game/effects/FloatingText.h"
+#include "game/hud/Component_ObjectInfoBar.h"
+#include "platform/engine/GameObject.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"

@@ -10,8 +10,8 @@
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 

@@ -19,12 +19,12 @@
 #include "game/LevelSaveFile.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/OwnedMonsterManager.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Transform.h"
-#include "ui/InLevel_UIEventHandler.h"
-#include "ui/tips/TomeTipManager.h"
 #include "ui/HUD_UpdatePoints.h"
+#include "ui/InLevel_UIEventHandler.h"
 
 namespace ashvale {
 namespace {

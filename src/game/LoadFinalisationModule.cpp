@@ -1,23 +1,22 @@
 #include "game/LoadFinalisationModule.h"
 
-#include "app/ForceUpdateType.h"
-#include "ui/Modal_ForceUpdate.h"
-
 #include <stdexcept>
 #include <string>
 
+#include "app/ForceUpdateType.h"
 #include "app/PromiseUtility.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
 #include "backend/QVNakamaCloudSave.h"
 #include "core/ErrorReporting.h"
+#include "core/TaskExtension.h"
 #include "game/GameCloudSave.h"
 #include "game/LiveEventHooks.h"
 #include "game/LoadFunnelEvents.h"
 #include "game/PendingLoadModules.h"
-#include "app/QVServices.h"
-#include "app/ServiceLocator.h"
-#include "core/TaskExtension.h"
-#include "services/experiments/QVExperimentService.h"
-#include "services/experiments/VireqManager.h"
+#include "game/experiments/QVExperimentService.h"
+#include "game/experiments/VireqManager.h"
+#include "ui/Modal_ForceUpdate.h"
 
 namespace ashvale {
 

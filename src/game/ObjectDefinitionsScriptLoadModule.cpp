@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "board/data/ChainSetDefinition.h"
-#include "board/data/MatchObjectDefinition.h"
 #include "board/data/MatchDataContext.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "game/LoadFunnelEvents.h"
-#include "economy/eggbank/QVEggBankManager.h"
+#include "game/eggbank/QVEggBankManager.h"
 
 namespace ashvale {
 

@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "economy/eggbank/QVEggBankManager.h"
-#include "economy/shop/PurchaseHistoryManager.h"
 #include "game/InnerMetrics.h"
+#include "game/eggbank/QVEggBankManager.h"
+#include "game/shop/PurchaseHistoryManager.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_EggBank.h"
 #include "save/records/SaveData_InnerMetrics.h"
 #include "save/records/SaveData_Purchase.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 

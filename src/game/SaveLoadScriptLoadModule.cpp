@@ -10,6 +10,7 @@
 #include "game/GameRoot.h"
 #include "game/LevelRecordReaders.h"
 #include "game/LoadFunnelEvents.h"
+#include "game/experiments/QVExperimentService.h"
 #include "net/Logger.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/engine/Component.h"
@@ -17,7 +18,6 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/sync/QVSyncManager.h"
 #include "services/QVAnalyticsHelper.h"
-#include "services/experiments/QVExperimentService.h"
 
 namespace ashvale {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "economy/shop/ShopV2Services.h"
-#include "economy/shop/ShopV2Types.h"
+#include "game/shop/ShopV2Services.h"
+#include "game/shop/ShopV2Types.h"
 
 namespace ashvale {
 

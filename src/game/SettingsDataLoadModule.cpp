@@ -8,9 +8,9 @@
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/MusicManager.h"
 #include "game/GameRoot.h"
+#include "game/settings/Modal_Battery.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/QVPlayer.h"
-#include "ui/settings/Modal_Battery.h"
 
 namespace ashvale {
 

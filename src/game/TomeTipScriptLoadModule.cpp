@@ -1,7 +1,7 @@
 #include "game/TomeTipScriptLoadModule.h"
 
+#include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/EngineLog.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 

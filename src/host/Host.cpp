@@ -53,7 +53,7 @@
 #include "save/QVSyncObject_TestBehaviour.h"
 #include "game/tips/QVZuduHud.h"
 #include "ui/Component_UGUI_ModalHowToPlayPages.h"
-#include "save/cloud/QVCloudSaveManager.h"
+#include "backend/cloud/QVCloudSaveManager.h"
 #include "save/facade/QVSaveLoad.h"
 #include "ui/LanguageSelection.h"
 #include "ui/LanguageSelector.h"

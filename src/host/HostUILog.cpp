@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/tips/table/TomeTip.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/EngineLog.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/tips/TomeTip.h"
-#include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/tooltips/TooltipManager.h"
 
 namespace ashvale::host {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/INkStorageService.h"
 #include "core/AbstractService.h"
+#include "save/INkStorageService.h"
 #include "save/remote/NkStorageSession.h"
 
 namespace ashvale {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/INkStorageService.h"
 #include "platform/async/Task.h"
+#include "save/INkStorageService.h"
 #include "save/remote/NkConf.h"
 #include "save/remote/NkError.h"
 #include "save/remote/NkStorageMessage.h"

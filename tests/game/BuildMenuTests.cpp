@@ -131,17 +131,17 @@ TEST(BuildMenu, TheCountersCountAvailableAffordableAndReadyToUnlockRows) {
 #include "board/data/MatchObjectDefinition.h"
 #include "core/AbstractService.h"
 #include "core/Rarity.h"
-#include "economy/shop/ShopSaveManager.h"
 #include "game/GameBoardContext.h"
 #include "game/LevelDataManager.h"
-#include "game/widgets/TemplatePieces.h"
+#include "game/shop/ShopSaveManager.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
+#include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/UILabel.h"
-#include "ui/localisation/ScriptLocalization.h"
 #include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale::game_test {
 namespace {

@@ -8,29 +8,29 @@
 #include <string>
 #include <vector>
 
+#include "LevelFlowTestSupport.h"
 #include "board/Board.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
-#include "economy/Currencies.h"
-#include "economy/eggbank/QVDecisionEggManager.h"
-#include "economy/eggbank/QVEggBankItemDropManager.h"
-#include "economy/eggbank/QVEggBankManager.h"
-#include "core/TextFormat.h"
 #include "board/MetaCell.h"
 #include "board/ObjectPlacement.h"
-#include "core/GlobalsSceneUtils.h"
-#include "platform/engine/Camera.h"
 #include "board/data/ItemSource.h"
+#include "core/GlobalsSceneUtils.h"
+#include "core/TextFormat.h"
+#include "economy/Currencies.h"
 #include "game/GameBoardContext.h"
 #include "game/dialogs/PlainDialogTemplates.h"
+#include "game/eggbank/QVDecisionEggManager.h"
+#include "game/eggbank/QVEggBankItemDropManager.h"
+#include "game/eggbank/QVEggBankManager.h"
 #include "game/hud/EggBankScreens.h"
 #include "game/hud/HudSound.h"
 #include "game/hud/HudText.h"
+#include "platform/engine/Camera.h"
 #include "platform/ui/UIDump.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
-#include "LevelFlowTestSupport.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 
 namespace ashvale::game_test {
 namespace {

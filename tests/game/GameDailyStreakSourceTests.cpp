@@ -8,7 +8,7 @@
 
 #include "app/IKVStoreService.h"
 #include "game/GameDailyStreakSource.h"
-#include "services/experiments/KvStoreManager.h"
+#include "game/experiments/KvStoreManager.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {

@@ -6,22 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
-#include "assets/QVAssetBundleServiceUtility.h"
-#include "core/LoadedXmlData.h"
 #include "app/Context.h"
 #include "app/QVApp.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "assets/QVAssetBundleServiceUtility.h"
 #include "backend/UserService.h"
 #include "core/EventDispatcher.h"
+#include "core/LoadedXmlData.h"
 #include "game/GameServices.h"
+#include "game/experiments/QVExperimentService.h"
+#include "game/experiments/QVExperimentState.h"
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "services/MockPushNotificationService.h"
-#include "services/experiments/QVExperimentService.h"
-#include "services/experiments/QVExperimentState.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace ashvale {
 namespace {

@@ -18,13 +18,13 @@
 #include "game/LevelDataManager.h"
 #include "game/creatures/MonsterDefinition.h"
 #include "game/dialogs/PlainDialogTemplates.h"
+#include "game/effects/FloatingText.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HUD_Button_Discovery.h"
 #include "game/hud/HudSound.h"
 #include "game/hud/HudText.h"
 #include "game/hud/Menu_ItemsDiscovered.h"
 #include "platform/ui/UIDump.h"
-#include "ui/effects/FloatingText.h"
 
 namespace ashvale::game_test {
 namespace {

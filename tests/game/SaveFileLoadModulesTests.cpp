@@ -11,21 +11,21 @@
 
 #include "app/LoadGameDataParameters.h"
 #include "economy/Currencies.h"
-#include "economy/shop/PurchaseHistoryManager.h"
 #include "game/GameCurrencyFlowHooks.h"
 #include "game/InnerMetrics.h"
 #include "game/SaveFileLoadModules.h"
+#include "game/eggbank/QVEggBankManager.h"
+#include "game/shop/PurchaseHistoryManager.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "save/facade/QVSaveLoad.h"
-#include "economy/eggbank/QVEggBankManager.h"
+#include "save/records/QVSaveLoad_Generated.h"
 #include "save/records/SaveData_EggBank.h"
 #include "save/records/SaveData_Purchase.h"
-#include "save/records/QVSaveLoad_Generated.h"
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "support/TempDir.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {

@@ -10,22 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "core/TermTable.h"
 #include "economy/WalletTestSupport.h"
 #include "economy/shop/ShopV2TestSupport.h"
-#include "economy/shop/ShopSaveManager.h"
-#include "economy/shop/ShopV2ItemData.h"
+#include "game/shop/Component_UGUI_ModalShopV2.h"
+#include "game/shop/ShopSaveManager.h"
+#include "game/shop/ShopV2ItemData.h"
 #include "game/shopv2/ShopV2ItemViews.h"
 #include "game/shopv2/ShopV2Templates.h"
-#include "economy/shop/Component_UGUI_ModalShopV2.h"
-#include "platform/ui/UIDump.h"
-#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
 #include "support/TermsForTests.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
-#include "core/TermTable.h"
 
 namespace ashvale {
 namespace {

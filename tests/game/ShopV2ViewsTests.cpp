@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "core/TermTable.h"
 #include "economy/WalletTestSupport.h"
-#include "economy/shop/Component_NGUI_TimedShopMenu.h"
-#include "economy/shop/Component_UGUI_ModalShopV2.h"
-#include "economy/shop/ShopSaveManager.h"
-#include "economy/shop/ShopV2ItemData.h"
 #include "economy/shop/ShopV2TestSupport.h"
-#include "economy/shop/TimedShopManager.h"
+#include "game/shop/Component_NGUI_TimedShopMenu.h"
+#include "game/shop/Component_UGUI_ModalShopV2.h"
+#include "game/shop/ShopSaveManager.h"
+#include "game/shop/ShopV2ItemData.h"
+#include "game/shop/TimedShopManager.h"
 #include "game/shopv2/ShopV2ItemInfoView.h"
 #include "game/shopv2/ShopV2ItemViews.h"
 #include "game/shopv2/ShopV2Templates.h"
@@ -31,7 +32,6 @@
 #include "ui/scroll/QVGridLayoutGroup.h"
 #include "ui/scroll/QVScrollView.h"
 #include "ui/widgets/fitting/CanvasSafeArea.h"
-#include "core/TermTable.h"
 
 namespace ashvale {
 namespace {

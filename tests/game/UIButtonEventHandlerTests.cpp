@@ -8,9 +8,9 @@
 #include <string>
 
 #include "board/BoardRegistries.h"
-#include "economy/shop/PremiumCurrencyPackDefinition.h"
 #include "game/Component_UIButtonEventHandler.h"
 #include "game/GameBoardContext.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "support/LogCapture.h"

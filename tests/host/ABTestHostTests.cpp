@@ -16,9 +16,9 @@
 #include "app/AshvaleAppConfig.h"
 #include "app/QVServices.h"
 #include "game/Game.h"
+#include "game/experiments/QVExperimentState.h"
 #include "host/Host.h"
 #include "platform/engine/Preferences.h"
-#include "services/experiments/QVExperimentState.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "game/Game.h"
+#include "game/effects/FloatingText.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/TextLabel.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "ui/effects/FloatingText.h"
 
 namespace {
 

@@ -17,16 +17,16 @@
 
 #include "ABTestModule.h"
 #include "ContentCopy.h"
-#include "support/FileText.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
 #include "economy/Currencies.h"
-#include "economy/shop/ShopSaveManager.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "game/shop/ShopSaveManager.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIDump.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

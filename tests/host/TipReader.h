@@ -4,9 +4,9 @@
 // tip on screen gets the confirming tap on its page.
 
 #include "game/tips/TomeTipDialogs.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "support/DialogScene.h"
 #include "ui/dialogs/ModalDialogCounter.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace host_test {
 

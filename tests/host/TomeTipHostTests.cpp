@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SavedFiles.h"
+#include "game/tips/table/TomeTip.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIDump.h"
@@ -21,7 +22,6 @@
 #include "support/TempDir.h"
 #include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/tips/TomeTip.h"
 
 namespace {
 

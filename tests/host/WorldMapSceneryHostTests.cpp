@@ -10,6 +10,7 @@
 
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapScene.h"
+#include "game/widgets/motion/ParallaxLayer.h"
 #include "host/Host.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -17,7 +18,6 @@
 #include "platform/engine/Transform.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "ui/widgets/motion/ParallaxLayer.h"
 
 namespace {
 

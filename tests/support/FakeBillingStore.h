@@ -7,9 +7,9 @@
 
 #include "core/BoxedValue.h"
 #include "core/SystemEventType.h"
-#include "economy/shop/Billing.h"
-#include "economy/shop/PremiumCurrencyPackDefinition.h"
-#include "economy/shop/ShopSaveManager.h"
+#include "game/shop/Billing.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
+#include "game/shop/ShopSaveManager.h"
 #include "net/SystemEventManager.h"
 
 namespace testing_support {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "features/beacons/BeaconMissionRules.h"
-#include "services/experiments/QVExperimentState.h"
+#include "game/experiments/QVExperimentState.h"
 
 namespace ashvale {
 

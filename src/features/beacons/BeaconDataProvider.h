@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "services/experiments/BasicCampExperimentData.h"
+#include "game/experiments/BasicCampExperimentData.h"
 
 namespace ashvale {
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/FeatureBeaconType.h"
+#include "game/experiments/BasicCampExperimentData.h"
 #include "save/records/SaveData_BeaconMission.h"
-#include "services/experiments/BasicCampExperimentData.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 
 namespace ashvale {

@@ -9,9 +9,9 @@
 
 #include "board/data/SaveData_DrawnObject.h"
 #include "core/FeatureBeaconType.h"
-#include "save/records/SaveData_Currency.h"
 #include "features/beacons/BeaconUpgradeRules.h"
-#include "services/experiments/BasicCampExperimentData.h"
+#include "game/experiments/BasicCampExperimentData.h"
+#include "save/records/SaveData_Currency.h"
 
 namespace platform {
 class GameObject;

@@ -1,5 +1,4 @@
 #include "features/beacons/BeaconMissionManager.h"
-#include "features/beacons/DragonHouseBeaconDataProvider.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,15 +10,16 @@
 #include "core/QVDate.h"
 #include "features/beacons/BeaconMissionMigrator.h"
 #include "features/beacons/BeaconMissionRules.h"
+#include "features/beacons/DragonHouseBeaconDataProvider.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/QVEventManager.h"
 #include "game/GameActionHandler.h"
+#include "game/experiments/QVExperimentState.h"
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Random.h"
 #include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
-#include "services/experiments/QVExperimentState.h"
 
 namespace ashvale {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "features/beacons/BeaconMissionManager.h"
+#include "game/experiments/VireqManager.h"
 #include "platform/engine/SerialEvent.h"
-#include "services/experiments/VireqManager.h"
 
 namespace ashvale {
 

@@ -6,7 +6,7 @@
 
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
-#include "services/experiments/BasicCampExperimentData.h"
+#include "game/experiments/BasicCampExperimentData.h"
 
 namespace ashvale {
 namespace {

@@ -11,10 +11,10 @@
 #include "features/beacons/FeatureBeacon.h"
 #include "game/CameraManager.h"
 #include "game/QVCinematicController.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
-#include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {

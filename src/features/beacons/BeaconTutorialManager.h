@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "core/FeatureBeaconType.h"
+#include "game/experiments/BasicCampExperimentData.h"
+#include "game/tips/table/GameTipTypeID.h"
 #include "platform/engine/Routine.h"
-#include "services/experiments/BasicCampExperimentData.h"
-#include "ui/tips/GameTipTypeID.h"
 #include "ui/widgets/HelpArrowTypeID.h"
 
 namespace platform {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/experiments/BasicCampExperimentData.h"
 #include "save/records/SaveData_BeaconMission.h"
-#include "services/experiments/BasicCampExperimentData.h"
 
 namespace ashvale {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "services/experiments/BasicCampExperimentData.h"
+#include "game/experiments/BasicCampExperimentData.h"
 
 namespace platform {
 class Engine;

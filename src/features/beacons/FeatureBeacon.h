@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/FeatureBeaconType.h"
+#include "game/experiments/BasicCampExperimentData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SerialEvent.h"
-#include "services/experiments/BasicCampExperimentData.h"
 
 namespace platform {
 class GameObject;

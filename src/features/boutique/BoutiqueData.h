@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "economy/shop/ShopMenu_ItemDefinition.h"
+#include "game/shop/ShopMenu_ItemDefinition.h"
 
 namespace ashvale {
 

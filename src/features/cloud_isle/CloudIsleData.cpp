@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ExcelTextDataObject.h"
+#include "game/experiments/QVExperimentConfig.h"
 #include "net/Logger.h"
-#include "services/experiments/QVExperimentConfig.h"
 
 namespace ashvale {
 namespace {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/experiments/BasicCampExperimentData.h"
+#include "game/experiments/BasicCampExperimentData.h"
 
 namespace ashvale {
 

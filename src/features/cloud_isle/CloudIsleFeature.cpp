@@ -41,6 +41,8 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelSaveSet.h"
+#include "game/experiments/QVExperimentState.h"
+#include "game/experiments/VireqManager.h"
 #include "platform/async/PromiseTimer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -48,8 +50,6 @@
 #include "save/facade/SaveSet.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
-#include "services/experiments/QVExperimentState.h"
-#include "services/experiments/VireqManager.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {

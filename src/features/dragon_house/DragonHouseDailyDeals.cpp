@@ -7,11 +7,11 @@
 #include "core/QVDate.h"
 #include "core/SystemEventType.h"
 #include "economy/LootTable.h"
-#include "economy/shop/PurchaseHistoryManager.h"
-#include "economy/shop/TimedShopManager.h"
 #include "game/creatures/DragonHouseConfig.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "game/shop/PurchaseHistoryManager.h"
+#include "game/shop/TimedShopManager.h"
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
 

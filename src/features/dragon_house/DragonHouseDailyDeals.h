@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "economy/shop/TimedShopMenu_ItemDefinition.h"
+#include "game/shop/TimedShopMenu_ItemDefinition.h"
 #include "save/records/SaveData_Shop.h"
 
 namespace ashvale {

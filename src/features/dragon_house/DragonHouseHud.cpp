@@ -1,18 +1,19 @@
 #include "features/dragon_house/DragonHouseHud.h"
 
-#include "features/dragon_house/Component_MoodPointsBar.h"
-#include "game/hud/HUD_CurrencyButtons.h"
-
 #include <string>
 
 #include "board/CustomCallServices.h"
 #include "board/Tween.h"
 #include "economy/Currencies.h"
+#include "features/dragon_house/Component_MoodPointsBar.h"
 #include "features/dragon_house/DragonHouseInventoryUI.h"
 #include "features/dragon_house/DragonHouse_Component_Basket.h"
 #include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "game/hud/HUD_CurrencyButtons.h"
+#include "game/tips/table/GameTipTypeID.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -23,8 +24,6 @@
 #include "platform/ui/UIWidget.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/FullscreenController.h"
-#include "ui/tips/GameTipTypeID.h"
-#include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/UIUtils.h"
 #include "ui/widgets/fitting/CanvasSafeArea.h"
 

@@ -10,6 +10,7 @@
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
 #include "game/Game.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/UILabel.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/localisation/ScriptLocalization.h"
-#include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/UIUtils.h"
 
 namespace ashvale {

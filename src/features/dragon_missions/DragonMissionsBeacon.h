@@ -6,10 +6,10 @@
 
 #include "core/CurrencyID.h"
 #include "features/beacons/FeatureBeacon.h"
+#include "game/tips/table/GameTipTypeID.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "ui/tips/GameTipTypeID.h"
 
 namespace platform {
 class Engine;

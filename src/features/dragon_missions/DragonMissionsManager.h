@@ -17,9 +17,9 @@
 #include "features/beacons/BeaconDataProvider.h"
 #include "features/dragon_missions/DragonMissionsData.h"
 #include "game/DragonMissionsHooks.h"
+#include "game/experiments/DragonMissionsExperimentData.h"
 #include "net/SystemEventManager.h"
 #include "save/records/SaveData_DragonMissions.h"
-#include "services/experiments/DragonMissionsExperimentData.h"
 
 namespace ashvale {
 

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <utility>
 
-#include "economy/shop/PremiumCurrencyPackDefinition.h"
 #include "features/flybyshops/FlyByShopsManager.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "save/records/SaveData_FlyByShops.h"
 
 namespace ashvale {

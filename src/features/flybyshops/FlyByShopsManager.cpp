@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "board/data/MatchObjectDefinition.h"
-#include "economy/shop/PremiumCurrencyPackDefinition.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "net/Logger.h"
 #include "save/records/SaveData_FlyByShops.h"
 #include "save/records/SaveData_PlayerData.h"

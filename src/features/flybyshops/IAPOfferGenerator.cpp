@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "economy/shop/PremiumCurrencyPackDefinition.h"
 #include "features/flybyshops/FlyByShopIAPOffer.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
 
 namespace ashvale {
 

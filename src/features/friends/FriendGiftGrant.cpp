@@ -6,10 +6,10 @@
 
 #include "app/AFeatureFlagKey.h"
 #include "app/FeaturesFlagService.h"
-#include "backend/social/QVFriendUtils.h"
 #include "board/DrawnObject.h"
 #include "core/QVTaskExtensions.h"
 #include "core/TestKillPoint.h"
+#include "features/social/QVFriendUtils.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/LevelData.h"

@@ -1,10 +1,10 @@
 #include "features/friends/FriendScreens.h"
 
-#include "backend/social/QVFriendUtils.h"
 #include "features/friends/Component_NGUI_EditCampProfile.h"
 #include "features/friends/Component_NGUI_FindFriendsTab.h"
 #include "features/friends/Component_NGUI_FriendHub.h"
 #include "features/friends/Component_NGUI_FriendsTab.h"
+#include "features/social/QVFriendUtils.h"
 #include "game/GameCustomCallServices.h"
 
 namespace ashvale {

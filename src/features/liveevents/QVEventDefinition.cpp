@@ -1,7 +1,5 @@
 #include "features/liveevents/QVEventDefinition.h"
 
-#include "core/JsonRecord.h"
-
 #include <algorithm>
 #include <chrono>
 
@@ -12,14 +10,15 @@
 #include "core/ErrorReporting.h"
 #include "core/EventTimeSpanFormat.h"
 #include "core/ITimerService.h"
-#include "features/liveevents/QVEventGacha.h"
+#include "core/JsonRecord.h"
 #include "core/QVDate.h"
 #include "core/TermTable.h"
 #include "core/TextFormat.h"
 #include "features/liveevents/QVEventBeaconRewards.h"
+#include "features/liveevents/QVEventGacha.h"
+#include "game/experiments/QVExperimentState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "services/experiments/QVExperimentState.h"
 
 namespace ashvale {
 

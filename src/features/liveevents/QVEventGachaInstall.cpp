@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/RegisteredServices.h"
 #include "app/IPurchaseLimitService.h"
+#include "app/RegisteredServices.h"
 #include "assets/audio/AudioManager.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
@@ -21,10 +21,10 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelSaveSet.h"
+#include "game/effects/FloatingText.h"
 #include "game/widgets/LootInfo.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
-#include "ui/effects/FloatingText.h"
 
 namespace ashvale {
 namespace {

@@ -10,7 +10,7 @@
 #include "features/liveevents/QVEventManager.h"
 #include "game/GameActionHandler.h"
 #include "game/GameData.h"
-#include "ui/tips/TomeTipManager.h"
+#include "game/tips/table/TomeTipManager.h"
 
 namespace ashvale {
 

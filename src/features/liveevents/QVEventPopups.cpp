@@ -17,12 +17,12 @@
 #include "features/liveevents/ui/Modal_EventEntry.h"
 #include "features/liveevents/ui/Modal_LiveEvent_Beacon.h"
 #include "game/GameRoot.h"
+#include "game/experiments/QVExperimentState.h"
 #include "platform/engine/EngineLog.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "services/QVAnalyticsHelper.h"
-#include "services/experiments/QVExperimentState.h"
-#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {

@@ -3,22 +3,22 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/AshvaleAppConfig.h"
 #include "app/IPersistencyService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
 #include "core/QVTaskExtensions.h"
-#include "game/LevelData.h"
 #include "features/liveevents/EventDataHandler.h"
 #include "features/liveevents/QVEventBeaconRewards.h"
 #include "features/liveevents/QVEventManager.h"
-#include "app/AshvaleAppConfig.h"
+#include "game/LevelData.h"
+#include "game/experiments/QVExperimentState.h"
 #include "platform/engine/Engine.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "save/records/SaveData_PlayerData.h"
-#include "services/experiments/QVExperimentState.h"
 
 namespace ashvale {
 namespace {

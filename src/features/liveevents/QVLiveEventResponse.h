@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "economy/shop/QVShopOrderOverrideManager.h"
 #include "game/GameActionTypeID.h"
 #include "game/QVGameActionParams.h"
+#include "game/shop/QVShopOrderOverrideManager.h"
 #include "save/records/SaveData_Event.h"  // QVEventType
 
 namespace ashvale {

@@ -1,11 +1,11 @@
 #include "features/seasonal_offers/SeasonalOffersExperimentData.h"
 
 #include <cctype>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 
 #include "core/JsonDate.h"
-#include "economy/eggbank/QVEggBankExperiment.h"
+#include "game/eggbank/QVEggBankExperiment.h"
 #include "net/Logger.h"
 
 namespace ashvale {

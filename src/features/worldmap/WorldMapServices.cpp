@@ -2,13 +2,13 @@
 
 #include <utility>
 
+#include "backend/cloud/QVCloudSaveManager.h"
 #include "economy/Currencies.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/GameCloudSave.h"
 #include "game/hud/HUDButtonSpotManager.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/EngineLog.h"
-#include "save/cloud/QVCloudSaveManager.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {

@@ -4,13 +4,13 @@
 
 #include "core/BoxedValue.h"
 #include "core/Singleton.h"
-#include "ui/Component_NGUI_CRMOfferButton.h"
 #include "game/GameRoot.h"
+#include "game/settings/Modal_Settings.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/settings/Modal_Settings.h"
+#include "ui/Component_NGUI_CRMOfferButton.h"
 
 namespace ashvale {
 

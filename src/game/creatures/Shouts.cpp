@@ -8,9 +8,9 @@
 #include "core/ExcelTextDataObject.h"
 #include "core/Globals.h"
 #include "game/creatures/MonsterServices.h"
+#include "game/effects/FloatingText.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
-#include "ui/effects/FloatingText.h"
 
 namespace ashvale {
 

@@ -10,11 +10,11 @@
 #include "game/GamePlace.h"
 #include "game/debug/DebugInventoryUI.h"
 #include "game/debug/EventManagerDebugWindow.h"
+#include "game/tips/table/TomeTip.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
-#include "ui/tips/TomeTip.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {

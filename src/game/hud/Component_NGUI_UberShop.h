@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "game/GameRoot.h"
+#include "game/shop/ShopV2Types.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/UILabel.h"
-#include "economy/shop/ShopV2Types.h"
 #include "ui/UberShop.h"
 #include "ui/widgets/StateSwitch.h"
 

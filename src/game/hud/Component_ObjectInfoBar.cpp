@@ -12,6 +12,7 @@
 #include "game/GamePlace.h"
 #include "game/hud/HudText.h"
 #include "game/hud/Menu_ItemsDiscovered.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "game/widgets/TemplatePieces.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
@@ -23,7 +24,6 @@
 #include "ui/dialogs/Component_NGUI_UITransition.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {

@@ -15,11 +15,12 @@
 #include "core/TestKillPoint.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
-#include "economy/eggbank/QVDecisionEggManager.h"
-#include "economy/eggbank/QVEggBankItemDropManager.h"
 #include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
 #include "game/QVCinematicController.h"
+#include "game/effects/FloatingText.h"
+#include "game/eggbank/QVDecisionEggManager.h"
+#include "game/eggbank/QVEggBankItemDropManager.h"
 #include "game/hud/HudSound.h"
 #include "game/hud/HudText.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
@@ -39,7 +40,6 @@
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/ToolkitDialogLayout.h"
-#include "ui/effects/FloatingText.h"
 #include "ui/widgets/fitting/CanvasSafeArea.h"
 
 namespace ashvale {

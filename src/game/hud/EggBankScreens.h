@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "economy/eggbank/QVEggBankExperiment.h"
-#include "economy/eggbank/QVEggBankManager.h"
+#include "game/eggbank/QVEggBankExperiment.h"
+#include "game/eggbank/QVEggBankManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
-#include "platform/ui/UIButton.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/NGUI_ModalDialog.h"

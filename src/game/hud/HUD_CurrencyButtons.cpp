@@ -8,12 +8,12 @@
 #include "game/creatures/OwnedMonsterManager.h"
 #include "game/hud/HudSound.h"
 #include "game/hud/HudText.h"
+#include "game/tips/table/GameTipTypeID.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "net/UiAnalytics.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/tips/GameTipTypeID.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 

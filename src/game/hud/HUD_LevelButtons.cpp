@@ -10,6 +10,8 @@
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
 #include "game/hud/HudSound.h"
+#include "game/tips/table/GameTipTypeID.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SerialEvent.h"
@@ -18,8 +20,6 @@
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/tips/GameTipTypeID.h"
-#include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/BouncingArrow.h"
 #include "ui/widgets/fitting/CanvasSafeArea.h"
 

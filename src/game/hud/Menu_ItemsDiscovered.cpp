@@ -11,6 +11,7 @@
 #include "core/Rarity.h"
 #include "game/Level.h"
 #include "game/creatures/MonsterDefinition.h"
+#include "game/effects/FloatingText.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HudSound.h"
 #include "game/hud/HudText.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/UIToolkit.h"
 #include "ui/dialogs/CloseWithBackButton.h"
 #include "ui/dialogs/CloseWithExternalTap.h"
-#include "ui/effects/FloatingText.h"
 
 namespace ashvale {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/GlobalsSceneUtils.h"
-#include "economy/shop/PremiumCurrencyPackDefinition.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
 #include "net/UiAnalytics.h"

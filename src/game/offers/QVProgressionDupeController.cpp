@@ -14,16 +14,17 @@
 #include "board/LootBundle.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
-#include "core/GlobalsSceneUtils.h"
 #include "core/Globals.h"
+#include "core/GlobalsSceneUtils.h"
 #include "core/ITimerService.h"
 #include "core/TimerData.h"
-#include "economy/shop/ShopSaveManager.h"
-#include "game/offers/TimedBundleOffers.h"
 #include "game/GameActionHandler.h"
 #include "game/GameActionTypeID.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
+#include "game/effects/Flasher.h"
+#include "game/offers/TimedBundleOffers.h"
+#include "game/shop/ShopSaveManager.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -31,7 +32,6 @@
 #include "platform/engine/Transform.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/effects/Flasher.h"
 
 namespace ashvale {
 namespace {

@@ -7,7 +7,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
-#include "economy/shop/BaseShopItemData.h"
+#include "game/shop/BaseShopItemData.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "net/Logger.h"
 #include "platform/engine/GameObject.h"

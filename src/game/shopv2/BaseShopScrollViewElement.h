@@ -9,7 +9,7 @@
 
 #include "core/CurrencyID.h"
 #include "core/SystemEventType.h"
-#include "economy/shop/ShopV2Types.h"
+#include "game/shop/ShopV2Types.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/BundleData.h"
-#include "economy/shop/ShopV2Services.h"
+#include "game/shop/ShopV2Services.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/shop/ShopV2TabViews.h"
+#include "game/shop/ShopV2TabViews.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/widgets/StateSwitch.h"

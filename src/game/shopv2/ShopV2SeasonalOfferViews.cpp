@@ -3,8 +3,8 @@
 
 #include "core/TextFormat.h"
 #include "core/Timer.h"
-#include "economy/shop/ShopV2ItemData.h"
-#include "economy/shop/ShopV2Manager.h"
+#include "game/shop/ShopV2ItemData.h"
+#include "game/shop/ShopV2Manager.h"
 #include "game/shopv2/ShopV2ItemViews.h"
 #include "platform/engine/Engine.h"
 #include "ui/localisation/ScriptLocalization.h"

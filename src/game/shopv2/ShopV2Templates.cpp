@@ -4,23 +4,23 @@
 #include <string>
 #include <utility>
 
-#include "economy/shop/Component_UGUI_ModalShopV2.h"
-#include "economy/shop/ShopV2TabViews.h"
+#include "game/shop/Component_UGUI_ModalShopV2.h"
+#include "game/shop/ShopV2TabViews.h"
 #include "game/shopv2/ShopV2GemItemViews.h"
 #include "game/shopv2/ShopV2ItemInfoView.h"
 #include "game/shopv2/ShopV2ItemViews.h"
-#include "game/widgets/QVDoober.h"
-#include "ui/widgets/fitting/CanvasSafeArea.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
+#include "game/widgets/QVDoober.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/ui/Selectable.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "ui/scroll/QVGridLayoutGroup.h"
 #include "ui/scroll/QVScrollView.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 
 namespace ashvale {
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/tips/table/TomeTip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/UILabel.h"
 #include "ui/dialogs/NGUI_ModalDialog.h"
 #include "ui/dialogs/UGUI_ModalDialog.h"
-#include "ui/tips/TomeTip.h"
 
 namespace ashvale {
 

@@ -6,6 +6,7 @@
 
 #include "game/tips/TomeTipDialogs.h"
 #include "game/tips/UGUI_CustomTomeTip.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {

@@ -6,6 +6,7 @@
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/tips/TomeTipDialogs.h"
+#include "game/tips/table/ObjectsRegisterHandler.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -14,7 +15,6 @@
 #include "platform/tween/Tweening.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/localisation/UITextHelper.h"
-#include "ui/tips/ObjectsRegisterHandler.h"
 #include "ui/widgets/UIUtils.h"
 
 namespace ashvale {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/tips/table/TomeTip.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/dialogs/UGUI_ModalDialog.h"
-#include "ui/tips/TomeTip.h"
 
 namespace ashvale {
 

@@ -4,6 +4,8 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TermTable.h"
 #include "core/TextFormat.h"
+#include "game/widgets/odds/Component_NGUI_OddsTooltip.h"
+#include "game/widgets/odds/Component_UGUI_OddsTooltip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -15,8 +17,6 @@
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
-#include "ui/widgets/odds/Component_NGUI_OddsTooltip.h"
-#include "ui/widgets/odds/Component_UGUI_OddsTooltip.h"
 
 namespace ashvale {
 namespace {

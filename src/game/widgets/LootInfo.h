@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/RangeI.h"
-#include "ui/widgets/odds/LootInfoItem.h"
+#include "game/widgets/odds/LootInfoItem.h"
 
 namespace ashvale {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/shop/QVShopOrderOverrideManager.h"
+#include "game/shop/QVShopOrderOverrideManager.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceStoreDouble.h"
 

@@ -7,13 +7,13 @@
 #include "board/BuildMenu_ItemDefinition.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelTextDataObject.h"
-#include "economy/shop/PermaCostIncManager.h"
-#include "economy/shop/PremiumCurrencyPackDefinition.h"
-#include "economy/shop/PurchaseHistoryManager.h"
-#include "economy/shop/QVIAPStoreHelper.h"
-#include "economy/shop/ShopHooks.h"
-#include "economy/shop/ShopMenu_ItemDefinition.h"
-#include "economy/shop/ShopSaveManager.h"
+#include "game/shop/PermaCostIncManager.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
+#include "game/shop/PurchaseHistoryManager.h"
+#include "game/shop/QVIAPStoreHelper.h"
+#include "game/shop/ShopHooks.h"
+#include "game/shop/ShopMenu_ItemDefinition.h"
+#include "game/shop/ShopSaveManager.h"
 
 namespace shop_test {
 

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "ShopV2TestSupport.h"
-#include "economy/shop/Component_NGUI_ShopMenu.h"
-#include "economy/shop/OfferItem.h"
+#include "game/shop/Component_NGUI_ShopMenu.h"
+#include "game/shop/OfferItem.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {

@@ -12,8 +12,8 @@
 
 #include "ShopTestSupport.h"
 #include "core/ExcelTextDataObject.h"
-#include "economy/shop/QVShopOrderOverrideManager.h"
-#include "economy/shop/ShopV2Manager.h"
+#include "game/shop/QVShopOrderOverrideManager.h"
+#include "game/shop/ShopV2Manager.h"
 #include "net/SystemEventManager.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "support/PreferenceStoreDouble.h"

@@ -9,7 +9,7 @@
 
 #include "ShopTestSupport.h"
 #include "economy/LootTable.h"
-#include "economy/shop/TimedShopManager.h"
+#include "game/shop/TimedShopManager.h"
 #include "save/records/SaveData_Shop.h"
 #include "support/LogCapture.h"
 

@@ -15,11 +15,11 @@
 #include "features/beacons/BeaconMissionRules.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "game/GameActionHandler.h"
+#include "game/experiments/QVExperimentConfig.h"
+#include "game/experiments/QVExperimentState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "services/QVAnalyticsHelper.h"
-#include "services/experiments/QVExperimentConfig.h"
-#include "services/experiments/QVExperimentState.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {

@@ -13,12 +13,12 @@
 
 #include "core/Globals.h"
 #include "economy/LootTable.h"
-#include "economy/shop/TimedShopManager.h"
 #include "features/dragon_house/DragonHouseDailyDeals.h"
 #include "game/InputSessionTestSupport.h"
 #include "game/creatures/DragonHouseConfig.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "game/shop/TimedShopManager.h"
 #include "net/SystemEventManager.h"
 
 namespace ashvale::game_test {

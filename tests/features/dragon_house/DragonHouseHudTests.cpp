@@ -20,6 +20,7 @@
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
 #include "game/tips/TomeTipTemplates.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "net/SystemEventManager.h"
 #include "platform/ui/UIButton.h"
 #include "support/DialogScene.h"
@@ -27,7 +28,6 @@
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/FullscreenController.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale::game_test {
 namespace {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "board/data/MatchObjectDefinition.h"
-#include "economy/shop/ShopMenu_ItemDefinition.h"
-#include "economy/shop/TimedShopManager.h"
 #include "features/dragon_house/DragonHouseDailyDeals.h"
 #include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse.h"
 #include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
 #include "game/creatures/DragonHouseConfig.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "game/shop/ShopMenu_ItemDefinition.h"
+#include "game/shop/TimedShopManager.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"

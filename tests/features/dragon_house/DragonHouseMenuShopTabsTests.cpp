@@ -17,10 +17,7 @@
 #include "core/CurrencyID.h"
 #include "core/TermTable.h"
 #include "economy/Currencies.h"
-#include "economy/shop/ShopSaveManager.h"
-#include "economy/shop/ShopV2ItemData.h"
 #include "economy/shop/ShopV2TestSupport.h"
-#include "economy/shop/TimedShopManager.h"
 #include "features/dragon_house/DragonHouseDailyDeals.h"
 #include "features/dragon_house/DragonHouseFeature.h"
 #include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse.h"
@@ -32,7 +29,11 @@
 #include "game/creatures/DragonHouseConfig.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "game/shop/ShopSaveManager.h"
+#include "game/shop/ShopV2ItemData.h"
+#include "game/shop/TimedShopManager.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
+#include "game/widgets/odds/OddsTooltipRows.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -47,7 +48,6 @@
 #include "support/TermsForTests.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/widgets/StateSwitch.h"
-#include "ui/widgets/odds/OddsTooltipRows.h"
 
 namespace ashvale {
 namespace {

@@ -23,10 +23,11 @@
 #include "features/dragon_missions/ui/DragonMissionsDragonSlotView.h"
 #include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 #include "features/dragon_missions/ui/DragonMissionsWorldMapHUD.h"
-#include "game/dialogs/Component_UGUI_ModalConfirmPurchase.h"
-#include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_MissionCard.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_SuccessMeter.h"
+#include "game/dialogs/Component_UGUI_ModalConfirmPurchase.h"
+#include "game/tips/table/TomeTip.h"
+#include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -34,7 +35,6 @@
 #include "platform/ui/UIDump.h"
 #include "support/TempDir.h"
 #include "ui/scroll/QVScrollView.h"
-#include "ui/tips/TomeTip.h"
 #include "ui/widgets/StateSwitch.h"
 
 namespace ashvale::dragon_missions_test {

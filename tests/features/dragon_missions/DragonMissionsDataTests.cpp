@@ -8,7 +8,7 @@
 
 #include "DragonMissionsTestSupport.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
-#include "services/experiments/QVExperimentConfig.h"
+#include "game/experiments/QVExperimentConfig.h"
 
 namespace ashvale::dragon_missions_test {
 namespace {

@@ -17,6 +17,7 @@
 #include "features/dragon_missions/ui/DragonMissionsEnvironmentBackground.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_MasteryMeter.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_SuccessMeter.h"
+#include "game/effects/FloatingText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIDump.h"
-#include "ui/effects/FloatingText.h"
 #include "ui/widgets/StateSwitch.h"
 
 namespace ashvale::dragon_missions_test {

@@ -13,7 +13,7 @@
 #include "FlyByShopsTestSupport.h"
 #include "board/data/DiscoveryChain.h"
 #include "features/flybyshops/Component_BaseFlyByShopOrb.h"
-#include "economy/shop/PremiumCurrencyPackDefinition.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
 
 namespace ashvale::flybyshops_test {
 namespace {

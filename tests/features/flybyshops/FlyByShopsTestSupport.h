@@ -16,11 +16,11 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelTextDataObject.h"
 #include "features/flybyshops/FlyByShopsManager.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "platform/engine/Resources.h"
 #include "save/records/SaveData_FlyByShops.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "save/records/SaveData_Purchase.h"
-#include "economy/shop/PremiumCurrencyPackDefinition.h"
 
 namespace ashvale::flybyshops_test {
 

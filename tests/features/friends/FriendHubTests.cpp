@@ -11,7 +11,6 @@
 
 #include "app/IPersistencyService.h"
 #include "app/ServiceLocator.h"
-#include "backend/social/PictovellReportManager.h"
 #include "board/BoardContext.h"
 #include "board/BoardRegistries.h"
 #include "core/AbstractService.h"
@@ -22,6 +21,7 @@
 #include "features/friends/Component_NGUI_FriendsTab.h"
 #include "features/friends/Component_NGUI_InboxTab.h"
 #include "features/friends/Component_NGUI_SocialDragonProgress.h"
+#include "features/social/PictovellReportManager.h"
 #include "platform/android/AndroidIntent.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"

@@ -16,10 +16,10 @@
 #include "features/liveevents/ui/LiveEventScreens.h"
 #include "features/liveevents/ui/Modal_EventRewardDialog.h"
 #include "game/dialogs/PlainDialogTemplates.h"
+#include "game/experiments/QVExperimentState.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/TweenRecorder.h"
 #include "platform/ui/LocalizationRuntime.h"
-#include "services/experiments/QVExperimentState.h"
 #include "support/DialogScene.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 

@@ -10,10 +10,10 @@
 
 #include "LiveEventTestSupport.h"
 #include "core/EventTimeSpanFormat.h"
-#include "economy/shop/QVShopOrderOverrideManager.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/QVEventGacha.h"
-#include "services/experiments/QVExperimentState.h"
+#include "game/experiments/QVExperimentState.h"
+#include "game/shop/QVShopOrderOverrideManager.h"
 
 namespace ashvale::liveevents_test {
 namespace {

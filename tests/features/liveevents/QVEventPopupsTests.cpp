@@ -20,9 +20,9 @@
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventPopupDefinitions.h"
 #include "game/GameRoot.h"
+#include "game/experiments/QVExperimentState.h"
 #include "platform/engine/Texture.h"
 #include "save/records/SaveData_FeatureFlags.h"
-#include "services/experiments/QVExperimentState.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 

@@ -17,11 +17,11 @@
 #include "core/ExcelTextDataObject.h"
 #include "core/Globals.h"
 #include "game/creatures/Shouts.h"
+#include "game/effects/FloatingText.h"
+#include "game/effects/FloatingTextManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/effects/FloatingText.h"
-#include "ui/effects/FloatingTextManager.h"
 #include "support/LogCapture.h"
 
 namespace ashvale::game_test {

@@ -15,6 +15,8 @@
 #include "game/tips/TomeTipDialogs.h"
 #include "game/tips/TomeTipTemplates.h"
 #include "game/tips/UGUI_CustomTomeTip.h"
+#include "game/tips/table/ObjectsRegisterHandler.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -29,8 +31,6 @@
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/localisation/ScriptLocalization.h"
-#include "ui/tips/ObjectsRegisterHandler.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {

@@ -15,6 +15,7 @@
 #include "economy/LootTable.h"
 #include "game/widgets/Component_NGUI_LootInfoButton.h"
 #include "game/widgets/LootInfo.h"
+#include "game/widgets/odds/Component_UGUI_OddsTooltip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/LocalizationRuntime.h"
@@ -22,7 +23,6 @@
 #include "support/DialogScene.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/widgets/odds/Component_UGUI_OddsTooltip.h"
 
 namespace ashvale {
 namespace {

@@ -9,12 +9,12 @@
 
 #include "app/IAuthenticationService.h"
 #include "backend/ChinaAuthenticationService.h"
+#include "backend/cloud/CloudDebugUi.h"
+#include "backend/cloud/QVCloudSaveManager.h"
 #include "core/AbstractService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "save/PersistencyService.h"
-#include "save/cloud/CloudDebugUi.h"
-#include "save/cloud/QVCloudSaveManager.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {

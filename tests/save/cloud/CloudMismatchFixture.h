@@ -9,7 +9,7 @@
 #include <string>
 
 #include "CloudLinkFixture.h"
-#include "save/cloud/CloudSaveMismatchPopupDefinition.h"
+#include "backend/cloud/CloudSaveMismatchPopupDefinition.h"
 
 namespace ashvale::cloud_link_test {
 

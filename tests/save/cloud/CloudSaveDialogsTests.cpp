@@ -6,17 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
-#include <ostream>
 #include <map>
+#include <memory>
 #include <optional>
-#include <string_view>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "CloudMismatchFixture.h"
+#include "backend/cloud/CloudSaveDialogs.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
-#include "save/cloud/CloudSaveDialogs.h"
 #include "support/DialogScene.h"
 #include "support/PreferenceStoreDouble.h"
 #include "ui/dialogs/ModalDialog2ButtonDefinition_UGUI.h"

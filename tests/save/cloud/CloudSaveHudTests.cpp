@@ -7,9 +7,9 @@
 #include <string>
 
 #include "CloudLinkFixture.h"
+#include "backend/cloud/CloudSaveHud.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UILabel.h"
-#include "save/cloud/CloudSaveHud.h"
 
 namespace ashvale {
 namespace {

@@ -3,7 +3,6 @@
 // install itself, one database transaction that either replaces the whole save (with the cloud
 // state active in the same commit) or leaves the database file byte-identical.
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include <filesystem>
@@ -14,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "backend/cloud/CloudSaveUtils.h"
+#include "backend/cloud/QVCloudSaveManager.h"
+#include "backend/cloud/QVCloudSaveVersionChecker.h"
 #include "core/Base64.h"
 #include "net/Logger.h"
 #include "save/NkStorageUtility.h"
-#include "save/cloud/CloudSaveUtils.h"
-#include "save/cloud/QVCloudSaveManager.h"
-#include "save/cloud/QVCloudSaveVersionChecker.h"
 #include "save/facade/FacadeTestSupport.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_Cloud.h"

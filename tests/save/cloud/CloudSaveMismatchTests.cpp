@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 
 #include "CloudMismatchFixture.h"
-#include "save/cloud/CloudSaveMismatchPopupDefinition.h"
+#include "backend/cloud/CloudSaveMismatchPopupDefinition.h"
 #include "save/records/SaveData_Experiment.h"
 
 namespace ashvale {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "backend/cloud/CloudSaveDialogs.h"
+#include "backend/cloud/CloudSaveMismatchPopupDefinition.h"
 #include "core/TermTable.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWidget.h"
-#include "save/cloud/CloudSaveDialogs.h"
-#include "save/cloud/CloudSaveMismatchPopupDefinition.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "support/FileText.h"

@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
+#include "backend/cloud/QVSaveMetaData.h"
 #include "save/NkStorageUtility.h"
-#include "save/cloud/QVSaveMetaData.h"
 
 namespace ashvale::install_kill {
 

@@ -16,6 +16,8 @@
 
 #include "app/IAuthenticationService.h"
 #include "app/ServiceLocator.h"
+#include "backend/cloud/QVCloudSaveLogging.h"
+#include "backend/cloud/QVCloudSaveManager.h"
 #include "board/data/CategoryID.h"
 #include "core/AbstractService.h"
 #include "core/CurrencyID.h"
@@ -23,8 +25,6 @@
 #include "economy/Currencies.h"
 #include "net/Logger.h"
 #include "save/NkStorageService.h"
-#include "save/cloud/QVCloudSaveLogging.h"
-#include "save/cloud/QVCloudSaveManager.h"
 #include "save/facade/FacadeTestSupport.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_Cloud.h"

@@ -10,8 +10,8 @@
 #include "app/AshvaleAppConfig.h"
 #include "app/Context.h"
 #include "economy/ChaliceTestManager.h"
+#include "game/experiments/QVABTestUtils.h"
 #include "save/PersistencyService.h"
-#include "services/experiments/QVABTestUtils.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {

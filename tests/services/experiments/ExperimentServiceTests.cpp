@@ -10,10 +10,10 @@
 #include "app/AshvaleAppConfig.h"
 #include "app/IBXIDService.h"
 #include "core/AbstractService.h"
+#include "game/experiments/QVExperimentService.h"
 #include "save/facade/FacadeTestSupport.h"
 #include "save/records/SaveData_Experiment.h"
 #include "services/QVAnalyticsHelper.h"
-#include "services/experiments/QVExperimentService.h"
 #include "support/TempDir.h"
 
 namespace ashvale {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/ErrorReporting.h"
+#include "game/experiments/ExperimentJson.h"
+#include "game/experiments/JSONMergeExtension.h"
+#include "game/experiments/QVExperimentState.h"
 #include "platform/engine/TextNesting.h"
 #include "save/PersistencyService.h"
-#include "services/experiments/ExperimentJson.h"
-#include "services/experiments/JSONMergeExtension.h"
-#include "services/experiments/QVExperimentState.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {

@@ -12,12 +12,12 @@
 
 #include "app/IBXIDService.h"
 #include "core/AbstractService.h"
+#include "game/experiments/QVExperimentState.h"
+#include "game/experiments/VireqManager.h"
 #include "net/Logger.h"
 #include "save/PersistencyService.h"
 #include "save/facade/FacadeTestSupport.h"
 #include "save/sync/SaveDatabaseFixtures.h"
-#include "services/experiments/QVExperimentState.h"
-#include "services/experiments/VireqManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "KVStoreModule.h"
+#include "game/experiments/KvStoreManager.h"
 #include "platform/engine/Engine.h"
 #include "save/PersistencyService.h"
 #include "services/KVStoreService.h"
-#include "services/experiments/KvStoreManager.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "core/HSV.h"
+#include "game/effects/Flasher.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/SpriteRenderer.h"
-#include "ui/effects/Flasher.h"
 
 namespace ashvale {
 namespace {

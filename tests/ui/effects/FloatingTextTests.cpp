@@ -11,13 +11,13 @@
 #include "board/DrawnObject.h"
 #include "board/FXServices.h"
 #include "core/Globals.h"
+#include "game/effects/FloatingText.h"
+#include "game/effects/FloatingTextManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/effects/FloatingText.h"
-#include "ui/effects/FloatingTextManager.h"
 #include "ui/localisation/Localization_TextObjectToggler.h"
 
 namespace ashvale {

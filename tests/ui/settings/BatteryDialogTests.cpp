@@ -6,20 +6,20 @@
 #include <memory>
 #include <string>
 
+#include "core/TermTable.h"
+#include "game/settings/BatterySliderNotch.h"
+#include "game/settings/Modal_Battery.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TextLabel.h"
-#include "platform/ui/LocalizationRuntime.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/TermsForTests.h"
-#include "core/TermTable.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/settings/BatterySliderNotch.h"
-#include "ui/settings/Modal_Battery.h"
 
 namespace ashvale {
 namespace {

@@ -11,13 +11,13 @@
 
 #include "core/DebugSwitches.h"
 #include "core/ExcelTextDataObject.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/Engine.h"
 #include "save/records/SaveData_Settings.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/hooks/UIGameHooks.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {

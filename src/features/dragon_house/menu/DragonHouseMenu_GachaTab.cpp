@@ -14,6 +14,8 @@
 #include "game/creatures/DragonHouseServices.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/LootInfo.h"
+#include "game/widgets/odds/Component_UGUI_OddsTooltip.h"
+#include "game/widgets/odds/OddsTooltipRows.h"
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -24,8 +26,6 @@
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/widgets/UIUtils.h"
-#include "ui/widgets/odds/Component_UGUI_OddsTooltip.h"
-#include "ui/widgets/odds/OddsTooltipRows.h"
 
 namespace ashvale {
 namespace {

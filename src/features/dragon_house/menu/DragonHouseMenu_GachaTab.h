@@ -11,10 +11,10 @@
 #include "features/dragon_house/menu/DragonHouseMenu_ItemViews.h"
 #include "features/dragon_house/menu/DragonHouseMenu_TabViews.h"
 #include "game/creatures/DragonHouseConfig.h"
+#include "game/widgets/odds/LootInfoItem.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/widgets/odds/LootInfoItem.h"
 
 namespace ashvale {
 

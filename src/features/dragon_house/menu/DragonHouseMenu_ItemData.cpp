@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "board/data/MatchObjectDefinition.h"
-#include "economy/shop/ShopSaveManager.h"
 #include "features/dragon_house/DragonHouseDailyDeals.h"
 #include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "game/shop/ShopSaveManager.h"
 #include "net/Logger.h"
 #include "save/records/SaveData_Shop.h"
 

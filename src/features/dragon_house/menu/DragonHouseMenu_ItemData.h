@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/CurrencyID.h"
-#include "economy/shop/BaseShopItemData.h"
-#include "economy/shop/ShopMenu_ItemDefinition.h"
-#include "economy/shop/TimedShopMenu_ItemDefinition.h"
 #include "game/creatures/DragonHouseConfig.h"
+#include "game/shop/BaseShopItemData.h"
+#include "game/shop/ShopMenu_ItemDefinition.h"
+#include "game/shop/TimedShopMenu_ItemDefinition.h"
 
 namespace ashvale {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/SystemEventType.h"
-#include "economy/shop/TimedShopMenu_ItemDefinition.h"
 #include "features/dragon_house/DragonHouseDailyDeals.h"
 #include "features/dragon_house/menu/DragonHouseMenu_ItemData.h"
 #include "game/creatures/DragonHouseConfig.h"
+#include "game/shop/TimedShopMenu_ItemDefinition.h"
 #include "net/SystemEventManager.h"
 
 namespace ashvale {

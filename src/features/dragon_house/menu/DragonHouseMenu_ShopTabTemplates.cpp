@@ -7,12 +7,12 @@
 #include "features/dragon_house/menu/DragonHouseMenu_ShopTabs.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
+#include "game/widgets/odds/Component_UGUI_OddsTooltip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/widgets/odds/Component_UGUI_OddsTooltip.h"
 
 namespace ashvale {
 namespace {

@@ -22,6 +22,7 @@
 #include "game/Component_UGUI_ModalChallengeVictory.h"
 #include "game/creatures/Component_ProjectileLauncher.h"
 #include "game/creatures/DragonBreed.h"
+#include "game/effects/FloatingText.h"
 #include "game/hud/UGUI_CurrencyWidget.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/DragonAttributeViewSet.h"
@@ -30,7 +31,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/effects/FloatingText.h"
 #include "ui/widgets/StateSwitch.h"
 #include "ui/widgets/UIUtils.h"
 

@@ -19,12 +19,12 @@
 #include "game/dialogs/Component_UGUI_ModalConfirmPurchase.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "game/hud/UGUI_CurrencyWidget.h"
+#include "game/tips/table/TomeTip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/tween/Tweening.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/scroll/QVScrollView.h"
-#include "ui/tips/TomeTip.h"
 #include "ui/widgets/StateSwitch.h"
 #include "ui/widgets/UIUtils.h"
 

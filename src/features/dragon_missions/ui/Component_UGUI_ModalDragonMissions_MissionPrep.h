@@ -9,6 +9,7 @@
 #include "core/SystemEventType.h"
 #include "features/dragon_missions/ui/DragonMissionPrepModel.h"
 #include "game/PopupFactory.h"
+#include "game/tips/table/GameTipTypeID.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/tips/GameTipTypeID.h"
 
 namespace platform {
 class Engine;

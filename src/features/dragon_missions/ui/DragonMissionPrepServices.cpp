@@ -5,8 +5,8 @@
 #include "core/Globals.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
-#include "economy/shop/Billing.h"
 #include "game/PopupFactory.h"
+#include "game/shop/Billing.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 

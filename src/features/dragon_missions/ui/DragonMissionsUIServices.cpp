@@ -10,10 +10,10 @@
 #include "features/dragon_missions/DragonMissionsManager.h"
 #include "game/Game.h"
 #include "game/PopupFactory.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {

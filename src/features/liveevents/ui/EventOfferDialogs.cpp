@@ -3,14 +3,14 @@
 #include <string>
 
 #include "core/TextFormat.h"
-#include "economy/shop/Billing.h"
-#include "economy/shop/PremiumCurrencyPackDefinition.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventOfferManager.h"
 #include "features/liveevents/ui/Modal_FinalEventMissionReward.h"
 #include "game/GameUIHooks.h"
 #include "game/hud/HudText.h"
+#include "game/shop/Billing.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/EngineLog.h"

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "core/FeatureBeaconType.h"
+#include "game/experiments/BasicCampExperimentData.h"
 #include "save/records/SaveData_BeaconMission.h"
-#include "services/experiments/BasicCampExperimentData.h"
 #include "ui/dialogs/PopupAdditionMode.h"
 
 namespace platform {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/FeatureBeaconType.h"
+#include "game/experiments/BasicCampExperimentData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TextLabel.h"
-#include "services/experiments/BasicCampExperimentData.h"
 #include "ui/dialogs/UGUI_ModalDialog.h"
 #include "ui/widgets/tooltips/UGUITooltip.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/AshvaleAppConfig.h"
+#include "backend/cloud/QVCloudSaveManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "save/cloud/InstallKillSupport.h"
-#include "save/cloud/QVCloudSaveManager.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_Cloud.h"
 #include "save/sync/QVSyncManager.h"

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "game/widgets/motion/Accelerometer.h"
+#include "game/widgets/motion/GyroscopeEffects.h"
+#include "game/widgets/motion/ParallaxLayer.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -17,9 +20,6 @@
 #include "platform/engine/Material.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/UILabel.h"
-#include "ui/widgets/motion/Accelerometer.h"
-#include "ui/widgets/motion/GyroscopeEffects.h"
-#include "ui/widgets/motion/ParallaxLayer.h"
 
 namespace ashvale {
 namespace {

@@ -10,6 +10,8 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Rarity.h"
 #include "core/TermTable.h"
+#include "game/widgets/odds/Component_NGUI_OddsTooltip.h"
+#include "game/widgets/odds/Component_UGUI_OddsTooltip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -24,8 +26,6 @@
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
 #include "ui/widgets/fitting/ApplyScreenSize.h"
-#include "ui/widgets/odds/Component_NGUI_OddsTooltip.h"
-#include "ui/widgets/odds/Component_UGUI_OddsTooltip.h"
 
 namespace ashvale {
 namespace {

@@ -1,0 +1,238 @@
+#include "game/experiments/QVExperimentState.h"
+
+#include <exception>
+#include <utility>
+
+#include "app/IPersistencyService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
+#include "core/ErrorReporting.h"
+#include "core/JsonRecord.h"
+#include "game/experiments/ExperimentJson.h"
+#include "game/experiments/JSONMergeExtension.h"
+#include "platform/engine/EngineLog.h"
+
+namespace ashvale {
+namespace {
+
+struct StateData {
+  QVExperimentConfig data;
+  std::map<ExperimentSource, nlohmann::json> rawData;
+  QuorEvent<> regenerated;
+  std::function<IPersistencyService*()> preferences;
+};
+
+StateData& State() {
+  static StateData state;
+  return state;
+}
+
+constexpr ExperimentSource kSourcesInOrder[] = {ExperimentSource::Vireq, ExperimentSource::QUOR_AB};
+
+bool IsPersisted(ExperimentSource source) {
+  for (const ExperimentSource persisted : QVExperimentState::_persistedCache)
+    if (persisted == source) return true;
+  return false;
+}
+
+}  // namespace
+
+const char* ExperimentSourceName(ExperimentSource source) {
+  switch (source) {
+    case ExperimentSource::Vireq:
+      return "Vireq";
+    case ExperimentSource::QUOR_AB:
+      return "QUOR_AB";
+  }
+  return "Unknown";
+}
+
+QuorEvent<>& QVExperimentState::DataRegenerated() {
+  return State().regenerated;
+}
+
+const QVExperimentConfig& QVExperimentState::Data() {
+  return State().data;
+}
+
+void QVExperimentState::ReplaceData(QVExperimentConfig config) {
+  State().data = std::move(config);
+}
+
+std::string QVExperimentState::PersistencyKey(ExperimentSource source) {
+  return std::string(PERSISTENCY_KEY) + ":" + ExperimentSourceName(source);
+}
+
+const nlohmann::json* QVExperimentState::RawData(ExperimentSource source) {
+  const auto it = State().rawData.find(source);
+  return it == State().rawData.end() ? nullptr : &it->second;
+}
+
+void QVExperimentState::SetPreferenceSource(std::function<IPersistencyService*()> source) {
+  State().preferences = std::move(source);
+}
+
+IPersistencyService* QVExperimentState::Preferences() {
+  if (State().preferences) return State().preferences();
+  return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+}
+
+void QVExperimentState::Reset() {
+  StateData& state = State();
+  state.data = QVExperimentConfig();
+  state.rawData.clear();
+  state.regenerated.RemoveAllListeners();
+  state.preferences = nullptr;
+}
+
+void QVExperimentState::Record(const std::string& message, const std::string& detail) {
+  ErrorReporting::RecordException(kExceptionName, message, ErrorKeys{{kErrorKey, detail}});
+}
+
+bool QVExperimentState::Converts(const nlohmann::json& object, std::string& error) {
+  try {
+    (void)QVExperimentConfig::FromJson(object);
+    return true;
+  } catch (const std::exception& failure) {
+    error = failure.what();
+    return false;
+  }
+}
+
+bool QVExperimentState::SetData(const std::optional<std::string>& key, const nlohmann::json& value,
+                                ExperimentSource source) {
+  const std::string where = std::string("[SetData] ") + ExperimentSourceName(source);
+  nlohmann::json updated;
+  if (!key) {
+    if (!value.is_object()) {
+      Record(where + " refused a configuration that is not an object",
+             std::string("the value is a ") + value.type_name());
+      return false;
+    }
+    updated = value;
+  } else {
+    const nlohmann::json* existing = RawData(source);
+    updated = existing ? *existing : nlohmann::json::object();
+    const auto property = updated.find(*key);
+    if (property != updated.end() && property->is_object()) {
+      JSONMergeExtension::Merge(&*property, value);
+    } else {
+      updated[*key] = value;
+    }
+  }
+  // The same limits as a cache read back, so that what is cached always reads again.
+  if (ExperimentJson::ValueDepth(updated, ExperimentJson::kMaxDepth) > ExperimentJson::kMaxDepth) {
+    Record(where + " refused a configuration", "it nests deeper than " + std::to_string(ExperimentJson::kMaxDepth));
+    return false;
+  }
+  std::string text = updated.dump();
+  if (text.size() > ExperimentJson::kMaxDocumentBytes) {
+    Record(where + " refused a configuration", "it is " + std::to_string(text.size()) + " bytes, above the limit of " +
+                                                   std::to_string(ExperimentJson::kMaxDocumentBytes));
+    return false;
+  }
+  std::string error;
+  if (!Converts(updated, error)) {
+    Record(where + " refused a configuration that does not convert", error);
+    return false;
+  }
+  State().rawData[source] = std::move(updated);
+  if (IsPersisted(source)) {
+    if (IPersistencyService* preferences = Preferences())
+      preferences->SetString(PersistencyKey(source), text, PreferenceFlush::Later);
+  }
+  return RegenerateData();
+}
+
+void QVExperimentState::ClearData(ExperimentSource source) {
+  State().rawData.erase(source);
+  RegenerateData();
+}
+
+bool QVExperimentState::RegenerateData() {
+  StateData& state = State();
+  std::optional<nlohmann::json> merged;
+  for (const ExperimentSource source : kSourcesInOrder) {
+    const auto it = state.rawData.find(source);
+    if (it == state.rawData.end()) continue;
+    if (!merged) {
+      merged = it->second;
+    } else {
+      JSONMergeExtension::Merge(&*merged, it->second);
+    }
+  }
+  QVExperimentConfig config;
+  if (merged) {
+    try {
+      config = QVExperimentConfig::FromJson(*merged);
+    } catch (const std::exception& error) {
+      Record("[Regenerate] The merged configuration does not convert; the last one stays", error.what());
+      return false;
+    }
+  }
+  state.data = std::move(config);
+  try {
+    state.regenerated.Invoke();
+  } catch (const std::exception& error) {
+    platform::EngineLog::LogError(std::string("QVExperimentState: a DataRegenerated listener failed: ") + error.what());
+  }
+  return true;
+}
+
+void QVExperimentState::RetrievePersistedData() {
+  IPersistencyService* preferences = Preferences();
+  if (preferences) {
+    for (const ExperimentSource source : _persistedCache) {
+      const std::string key = PersistencyKey(source);
+      if (!preferences->HasKey(key)) continue;
+      const std::string text = preferences->GetString(key, "");
+      ExperimentJson::Result parsed = ExperimentJson::ParseObject(text);
+      std::string error = parsed.error;
+      if (parsed.value && Converts(*parsed.value, error)) {
+        State().rawData[source] = std::move(*parsed.value);
+        continue;
+      }
+      Record(std::string("[Persisted Cache] The cache of ") + ExperimentSourceName(source) +
+                 " does not read and was removed",
+             error);
+      preferences->Remove(key);
+    }
+  }
+  if (!RawData(ExperimentSource::Vireq)) LoadLegacyCaches();
+  RegenerateData();
+}
+
+void QVExperimentState::LoadLegacyCaches() {
+  IPersistencyService* preferences = Preferences();
+  if (!preferences) return;
+  try {
+    nlohmann::json config = nlohmann::json::object();
+    const std::string royalPass = preferences->GetString(kRoyalPassLegacyKey, "");
+    if (!royalPass.empty()) {
+      ExperimentJson::Result parsed = ExperimentJson::ParseObject(royalPass);
+      if (!parsed.value) throw ExperimentConfigError(std::string(kRoyalPassLegacyKey) + ": " + parsed.error);
+      config["av_royal_pass"] = std::move(*parsed.value);
+    }
+    nlohmann::json basicCamp = nlohmann::json::object();
+    const std::pair<const char*, const char*> arrays[] = {{kBeaconsLegacyKey, "beacon_missions"},
+                                                          {kBeaconsThresholdsLegacyKey, "beacons"}};
+    for (const auto& [legacyKey, property] : arrays) {
+      const std::string text = preferences->GetString(legacyKey, "");
+      if (text.empty()) continue;
+      ExperimentJson::Result parsed = ExperimentJson::ParseArray(text);
+      if (!parsed.value) throw ExperimentConfigError(std::string(legacyKey) + ": " + parsed.error);
+      basicCamp[property] = std::move(*parsed.value);
+    }
+    config["av_basic_camp"] = std::move(basicCamp);
+    (void)QVExperimentConfig::FromJson(config);
+    preferences->SetString(PersistencyKey(ExperimentSource::Vireq), config.dump(), PreferenceFlush::Later);
+    State().rawData[ExperimentSource::Vireq] = std::move(config);
+  } catch (const std::exception& error) {
+    Record("[Legacy Cache] Error while loading config from cache", std::string("DeserializeObject: ") + error.what());
+  }
+  preferences->Remove(kRoyalPassLegacyKey);
+  preferences->Remove(kBeaconsLegacyKey);
+  preferences->Remove(kBeaconsThresholdsLegacyKey);
+}
+
+}  // namespace ashvale

@@ -1,0 +1,196 @@
+#include "game/effects/FloatingTextManager.h"
+#include "game/settings/Modal_Settings.h"
+#include "game/settings/QVIdClipboardCopier.h"
+#include "game/settings/SettingsTemplatePieces.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIToolkit.h"
+#include "platform/ui/UIWidget.h"
+#include "ui/dialogs/NGUI_GenericPopupDialog.h"
+
+namespace ashvale {
+namespace {
+
+using settings_pieces::Listener;
+using settings_pieces::ToolkitButton;
+using settings_pieces::ToolkitChild;
+using settings_pieces::ToolkitLabel;
+using settings_pieces::ToolkitToggle;
+using settings_pieces::TurnOnPress;
+
+// The dialog is laid out in the older toolkit's units: the screen shows 720 of them on its height and
+// at least 350 on its width (the narrowest phone, 1440 x 2960), so the window keeps inside 330 x 640
+// and clear of a notch over the top. Its settings sit two to a row.
+constexpr int kPanelDepth = 100;
+constexpr int kRowDepth = 2;
+constexpr int kWindowWidth = 330;
+constexpr int kWindowHeight = 624;
+constexpr int kRowWidth = 314;
+constexpr int kRowHeight = 40;
+constexpr int kIdsRowHeight = 84;
+constexpr int kControlWidth = 148;
+constexpr int kControlHeight = 36;
+constexpr float kLeftCell = -78.0f;
+constexpr float kRightCell = 78.0f;
+// The rows begin below the window's top bar, which holds the Done button; the first row's top lies
+// 8 above the content panel's origin.
+constexpr float kTopBar = 52.0f;
+constexpr float kContentTop = kWindowHeight * 0.5f - kTopBar;
+
+template <auto Handler>
+Listener On(Modal_Settings* dialog) {
+  return Listener::Bind<Handler>(dialog);
+}
+
+// A row of the content panel: a widget of the row's size; its controls are its children.
+platform::GameObject& Row(platform::GameObject& content, const char* name, int height = kRowHeight) {
+  platform::GameObject& row = ToolkitChild(content, name, 0.0f, 0.0f);
+  auto* sprite = row.AddComponent<platform::UISprite>();
+  sprite->SetSpriteName("Settings_Row");
+  sprite->SetDepth(kRowDepth);
+  sprite->SetDimensions(kRowWidth, height);
+  return row;
+}
+
+// A control's size and its label's.
+template <class Control>
+Control* Sized(Control* control, platform::UILabel* label = nullptr) {
+  platform::GameObject& object = control->gameObject();
+  object.template GetComponent<platform::UISprite>()->SetDimensions(kControlWidth, kControlHeight);
+  if (!label) {
+    platform::Transform* found = object.transform().Find("Label");
+    label = found ? found->gameObject().template GetComponent<platform::UILabel>() : nullptr;
+  }
+  if (label) label->SetDimensions(kControlWidth - 12, kControlHeight - 8);
+  return control;
+}
+
+ToggleButton* Toggle(platform::GameObject& row, const char* toggle, float x, TurnOnPress turn, Listener onToggled) {
+  return Sized(ToolkitToggle(row, toggle, x, 0.0f, kRowDepth + 1, turn, onToggled));
+}
+
+platform::UIButton* Button(platform::GameObject& row, const char* button, float x, Listener onClick,
+                           platform::UILabel** label = nullptr) {
+  platform::UILabel* text = nullptr;
+  platform::UIButton* made = Sized(ToolkitButton(row, button, x, 0.0f, kRowDepth + 1, onClick, &text), text);
+  if (label) *label = text;
+  return made;
+}
+
+}  // namespace
+
+void Modal_Settings::RegisterTemplates(platform::Engine& engine) {
+  // The id copier's floating text.
+  FloatingTextManager::RegisterTemplatesFor(engine);
+  // The child-mode and redeem-code screens stand as plain dialogs until they are in the build.
+  for (const char* standIn : {kChildModeDialog, kRedeemCodeDialog})
+    if (!engine.HasTemplate(standIn)) NGUI_GenericPopupDialog::RegisterTemplate(engine, standIn);
+  if (engine.HasTemplate(kPrefabName)) return;
+  engine.RegisterTemplate(kPrefabName, [](platform::GameObject& root) {
+    root.AddComponent<platform::UIPanel>()->SetDepth(kPanelDepth);
+    auto* dialog = root.AddComponent<Modal_Settings>();
+    // A backdrop over the whole screen takes every tap outside the window.
+    auto* backdrop = platform::UIToolkit::AddWidget<platform::UISprite>(root, 0);
+    backdrop->gameObject().SetName("Backdrop");
+    backdrop->SetSpriteName("Dialog_Backdrop");
+    backdrop->SetColor({0.0f, 0.0f, 0.0f, 0.6f});
+    backdrop->SetAnchor(nullptr, 0.0f, 0.0f, 0.0f, 0.0f);
+    platform::UIToolkit::AddWidgetCollider(backdrop->gameObject());
+    auto* window = platform::UIToolkit::AddWidget<platform::UISprite>(root, 1);
+    window->gameObject().SetName("Window");
+    window->SetSpriteName("Dialog_Frame");
+    window->SetDimensions(kWindowWidth, kWindowHeight);
+
+    platform::GameObject& contentObject = ToolkitChild(root, "m_ContentPanel", 0.0f, kContentTop - 8.0f);
+    auto* content = contentObject.AddComponent<platform::UIPanel>();
+    content->SetDepth(kPanelDepth + 1);
+    content->SetViewSize({static_cast<float>(kRowWidth), kContentTop + kWindowHeight * 0.5f});
+    dialog->m_ContentPanel = content;
+
+    platform::GameObject& sound = Row(contentObject, "SoundRow");
+    dialog->m_soundToggle =
+        Toggle(sound, "SoundToggle", kLeftCell, TurnOnPress::Yes, On<&Modal_Settings::Event_SoundToggled>(dialog));
+    dialog->m_musicToggle =
+        Toggle(sound, "MusicToggle", kRightCell, TurnOnPress::Yes, On<&Modal_Settings::Event_MusicToggled>(dialog));
+    // Data sharing and notifications take turns in one place: the data switch shows only while the
+    // notifications feature is off, the notifications switch only while it is on.
+    platform::GameObject& sharing = Row(contentObject, "DataRow");
+    dialog->m_dataToggle =
+        Toggle(sharing, "DataToggle", kLeftCell, TurnOnPress::No, On<&Modal_Settings::Event_DataButtonPressed>(dialog));
+    dialog->dataToggleContainer = &dialog->m_dataToggle.Get()->gameObject();
+    dialog->m_notificationsToggle = Toggle(sharing, "NotificationsToggle", kLeftCell, TurnOnPress::No,
+                                           On<&Modal_Settings::Event_NotificationsTogglePressed>(dialog));
+    dialog->notificationsToggleContainer = &dialog->m_notificationsToggle.Get()->gameObject();
+    dialog->m_noPurchaseModeToggle = Toggle(sharing, "ChildModeToggle", kRightCell, TurnOnPress::No,
+                                            On<&Modal_Settings::Event_NoPurchaseModeToggled>(dialog));
+    platform::GameObject& tutorial = Row(contentObject, "TutorialRow");
+    dialog->m_tutorialToggle = Toggle(tutorial, "TutorialToggle", kLeftCell, TurnOnPress::Yes,
+                                      On<&Modal_Settings::Event_TutorialToggled>(dialog));
+    dialog->m_tapConfirmToggle = Toggle(tutorial, "TapConfirmToggle", kRightCell, TurnOnPress::Yes,
+                                        On<&Modal_Settings::Event_TapConfirmToggled>(dialog));
+    platform::GameObject& campMerge = Row(contentObject, "CampMergeRow");
+    dialog->m_campMergeRequiresOverlapToggle = Toggle(campMerge, "CampMergeOverlapToggle", kLeftCell, TurnOnPress::Yes,
+                                                      On<&Modal_Settings::Event_CampMergeOverlapToggled>(dialog));
+    dialog->m_campAllowChainReactionsToggle =
+        Toggle(campMerge, "CampAllowChainReactionsToggle", kRightCell, TurnOnPress::Yes,
+               On<&Modal_Settings::Event_CampAllowChainReactionsToggled>(dialog));
+    platform::GameObject& merge5 = Row(contentObject, "PreferMerge5Row");
+    dialog->m_preferMerge5 = Toggle(merge5, "PreferMerge5Toggle", kLeftCell, TurnOnPress::Yes,
+                                    On<&Modal_Settings::Event_PreferMerge5Toggled>(dialog));
+    dialog->m_dragonHouseMergeRequiresOverlapToggle =
+        Toggle(merge5, "DragonHouseMergeOverlapToggle", kRightCell, TurnOnPress::Yes,
+               On<&Modal_Settings::Event_DragonHomeMergeOverlapToggled>(dialog));
+    dialog->dragonHouseConfigsContainer = &dialog->m_dragonHouseMergeRequiresOverlapToggle.Get()->gameObject();
+    platform::GameObject& battery = Row(contentObject, "BatteryRow");
+    dialog->m_batteryMode = Toggle(battery, "BatteryButton", kLeftCell, TurnOnPress::No,
+                                   On<&Modal_Settings::Event_BatterySettingsTapped>(dialog));
+    platform::UILabel* language = nullptr;
+    Button(battery, "LanguageButton", kRightCell, On<&Modal_Settings::Event_LanguageTapped>(dialog), &language);
+    dialog->m_languageButtonLabel = language;
+    platform::GameObject& reset = Row(contentObject, "ResetTutorialRow");
+    Button(reset, "ResetTutorialButton", kLeftCell, On<&Modal_Settings::Event_ResetTutorialTapped>(dialog));
+    Button(reset, "RedeemCodeButton", kRightCell, On<&Modal_Settings::OnClick_CRMRedeemCode>(dialog));
+    platform::GameObject& contact = Row(contentObject, "ContactUsRow");
+    Button(contact, "ContactUsButton", kLeftCell, On<&Modal_Settings::Event_ContactUsTapped>(dialog));
+    Button(contact, "EmailDeveloperButton", kRightCell, On<&Modal_Settings::Event_EmailDeveloperTapped>(dialog));
+    platform::GameObject& hints = Row(contentObject, "HintsRow");
+    Button(hints, "OpenHintsButton", kLeftCell, On<&Modal_Settings::Event_OpenHintsPageTapped>(dialog));
+    dialog->EditProfileContainer =
+        &Button(hints, "EditProfileButton", kRightCell, On<&Modal_Settings::OnShowEditProfileClicked>(dialog))
+             ->gameObject();
+    platform::GameObject& privacy = Row(contentObject, "PrivacyPolicyRow");
+    Button(privacy, "PrivacyPolicyButton", kLeftCell, On<&Modal_Settings::OnPrivacyPolicyClick>(dialog));
+    Button(privacy, "PrivacySettingsButton", kRightCell, On<&Modal_Settings::OnClick_GDRPPrivacyPolicyButton>(dialog));
+    dialog->PrivacyPolicyContainer = &privacy;
+    dialog->m_RestorePurchaseContainer = &Row(contentObject, "RestorePurchaseRow");
+    platform::GameObject& logout = Row(contentObject, "LogoutRow");
+    Button(logout, "LogoutButton", kLeftCell, On<&Modal_Settings::Event_LogoutButtonPressed>(dialog));
+    dialog->LogoutButton = &logout;
+
+    // The build and the ids; a tap copies them.
+    platform::GameObject& ids = Row(contentObject, "IdsRow", kIdsRowHeight);
+    platform::UIToolkit::AddWidgetCollider(ids);
+    auto* copier = ids.AddComponent<QVIdClipboardCopier>();
+    ids.AddComponent<platform::UIButton>()->onClick().AddListener(Listener::Bind<&QVIdClipboardCopier::OnTap>(copier));
+    constexpr int kLabelDepth = kRowDepth + 1;
+    constexpr int kLineWidth = kRowWidth - 14;
+    const auto line = [&ids](const char* name, float x, float y, int width) {
+      platform::UILabel* label = ToolkitLabel(ids, name, x, y, kLabelDepth, width);
+      label->SetHeight(14);
+      return label;
+    };
+    dialog->m_versionLabel = line("VersionLabel", 0.0f, 32.0f, kLineWidth);
+    dialog->m_userID = line("UserIdLabel", 0.0f, 16.0f, kLineWidth);
+    dialog->m_NakamaId = line("NakamaIdLabel", 0.0f, 0.0f, kLineWidth);
+    dialog->m_Bxid = line("BxidLabel", 0.0f, -16.0f, kLineWidth);
+    dialog->m_abtest_variant = line("AbTestVariantLabel", -kLineWidth * 0.25f, -32.0f, kLineWidth / 2);
+    dialog->m_abtest_key = line("AbTestKeyLabel", kLineWidth * 0.25f, -32.0f, kLineWidth / 2);
+
+    // In the window's top bar, at its right.
+    Sized(ToolkitButton(root, "DoneButton", kWindowWidth * 0.5f - 16.0f - kControlWidth * 0.5f,
+                        kWindowHeight * 0.5f - kTopBar * 0.5f, 3, On<&Modal_Settings::Event_Done>(dialog)));
+  });
+}
+
+}  // namespace ashvale

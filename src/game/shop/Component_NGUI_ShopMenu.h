@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/EventHandlerList.h"
+#include "core/CurrencyID.h"
+#include "economy/EconTypes.h"
+#include "game/shop/ShopV2Services.h"
+#include "game/shop/ShopV2Types.h"
+#include "platform/engine/Object.h"
+
+namespace platform {
+class Engine;
+class GameObject;
+}  // namespace platform
+
+namespace ashvale {
+
+class Component_NGUI_ShopMenu_Scroll_Item;
+class IPurchaseLimitService;
+class MatchObjectDefinition;
+class ShopMenu_ItemDefinition;
+class StringSet;
+
+// What the item shops ask of the game. The game root fills it once; a test fixture fills what it
+// needs. An unset entry answers as without that part: no level (nothing is counted), no boutique,
+// purchases allowed, no board (nothing is bought), no save, no event, no purchase-limit service.
+struct ShopMenuServices {
+  // Where the player is, the camp tags, the seasonal offers, the boutique and the challenge tutorial:
+  // the candidate selection's view of the game, shared with the tabbed shop.
+  ShopV2Services candidates;
+  // In a level or a home area whose level is played.
+  std::function<bool()> inLevelOrHome;
+  std::function<bool()> onWorldMap;
+  std::function<bool()> canMakePurchase;
+  // The shops' tabs and HUD button show the new counts.
+  std::function<void()> refreshShop;
+  // Raised when the camp's stars change: enabled rows redraw their lock state.
+  std::function<EventHandlerList<>*()> homeStarsChanged;
+
+  // --- A row's purchase.
+  // The bought object has somewhere to go now (a board is played: a free cell, else a loot orb).
+  std::function<bool(const ShopMenu_ItemDefinition& item)> canCreatePurchasedObject;
+  // Makes the object on a free cell searched from the screen centre raised by half the height of
+  // the menu background of the shop (the egg menu's for the egg shop, else the chest menu's), with
+  // the shop's impact, the info text, the sound and the camera; false when nothing was made.
+  std::function<bool(const ShopMenu_ItemDefinition& item, ShopButtonID shop)> createPurchasedObject;
+  // Saves the player file (wallet, records, history) and the level holding the object just made in
+  // one set.
+  std::function<void()> savePurchase;
+  // The daily purchase limits: the object's restricted category, the category's own limit, the
+  // service and the signed-in player.
+  std::function<std::optional<std::string>(const MatchObjectDefinition& object)> restrictedCategory;
+  std::function<std::int32_t(const std::string& category)> categoryLimit;
+  std::function<IPurchaseLimitService*()> purchaseLimits;
+  std::function<std::string()> playerId;
+  std::function<void(const std::string& category, std::int32_t left, const std::string& status)> sendPurchaseLimitEvent;
+  // The store funnel: the store type, the step, the object, the screen.
+  std::function<void(const std::string& storeType, const std::string& type, const MatchObjectDefinition* object,
+                     const std::string& screen)>
+      sendStoreFunnelEvent;
+  // The engine metrics of a bought item.
+  std::function<void(const std::string& prefab, std::int32_t cost, CurrencyID currency)> trackPurchase;
+  // The wishing well's plinths refresh when the item was bought in a playable event level with one.
+  std::function<void()> refreshBoonPlinths;
+  // The unlock tap's sounds and its particles over the row's name label.
+  std::function<void(platform::GameObject& nameLabel)> playUnlockEffects;
+};
+
+// The older item shops (the egg, chest and boutique tabs of the shop window): which catalogue items a
+// shop shows where the player is, how many of them the player can afford or unlock (the pips), and
+// the rows the window built for each shop, with their order. Static; main thread only.
+class Component_NGUI_ShopMenu {
+ public:
+  static constexpr const char* k_shopTutorialTag = "shop_tutorial";
+  static constexpr const char* k_boutiqueTagMissing = "Boutique shop tag not found in item definitions: ";
+  static constexpr const char* k_rowTemplate = "NGUI_ShopMenu_Scroll_Item";
+
+  using Definitions = std::vector<std::shared_ptr<const ShopMenu_ItemDefinition>>;
+  using ItemList = std::vector<platform::Handle<Component_NGUI_ShopMenu_Scroll_Item>>;
+
+  Component_NGUI_ShopMenu() = delete;
+
+  static inline ShopButtonID s_mostRecentShopButton = ShopButtonID::NONE;
+  // An item was bought since the window last opened.
+  static inline bool PurchaseDone = false;
+  static inline bool IsShopActive = false;
+  static inline std::int32_t ShopCount = 0;
+  static inline std::int32_t ShopReadyToUnlockCount = 0;
+  static inline bool IsEggShopActive = false;
+  static inline std::int32_t EggShopCount = 0;
+  static inline std::int32_t EggShopReadyToUnlockCount = 0;
+  static inline std::int32_t BoutiqueShopCount = 0;
+  static inline std::int32_t BoutiqueShopReadyToUnlockCount = 0;
+  static inline ItemList NGUI_ChestButton_ShopItems;
+  static inline ItemList NGUI_EggButton_ShopItems;
+  static inline ItemList NGUI_Boutique_ShopItems;
+
+  static void InstallServices(ShopMenuServices services);
+  static const ShopMenuServices& Services();
+  // The row template.
+  static void RegisterTemplates(platform::Engine& engine);
+
+  // The candidates of a shop, each once, in the order first added: for the boutique, the rows of its
+  // shop tags; otherwise the rows of the running seasonal offers' tags that have a running offer (in
+  // the camp), of "shop_tutorial" while the challenge shop tutorial runs, of the level's shop tags, of
+  // the camp shop tags (in the home camp), of the given tags and every row whose save id is in the
+  // whitelist; of these only the rows shown in that button. The catalogue's lists are never changed.
+  static Definitions GetCandidateShopItemDefinitions(const ShopV2Services& game, ShopButtonID button,
+                                                     const StringSet* tags, const StringSet* whitelist);
+  static Definitions GetCandidateShopItemDefinitions(ShopButtonID button) {
+    return GetCandidateShopItemDefinitions(Services().candidates, button, nullptr, nullptr);
+  }
+
+  // --- The pips.
+  // Recounts the chest shop, the egg shop and the boutique (in an event level only the chest shop).
+  static void RefreshShopCountButtonAndPips();
+  static void RefreshShopCountButtonAndPips_ChestButtonFilter();
+  static void RefreshShopCountButtonAndPips_EggButtonFilter();
+  static void RefreshShopCountButtonAndPips_BoutiqueFilter();
+  static void RefreshShopCountButtonAndPips_WithFilter(ShopButtonID shop, bool* isActive, std::int32_t& count,
+                                                       std::int32_t& readyToUnlockCount);
+  static bool IsBoutiqueShopActive();
+  // The candidate that is not unlocked with the fewest stars missing (the first of equals).
+  static std::shared_ptr<const ShopMenu_ItemDefinition> GetNextUnlockableItemFromCandidateList(const Definitions& list);
+
+  // --- The rows.
+  // The list, grid-independent facts of a shop: its rows and its spend type; none for NONE.
+  static ItemList* ItemsOf(ShopButtonID shop);
+  static EnumEconSpendType SpendTypeOf(ShopButtonID shop);
+  // Builds a row from the template under the grid for every candidate that may be shown, appended to
+  // the list. The caller empties the grids and lists first.
+  static void AddAllMenuItems_FilterAndAdd(platform::GameObject& grid, ItemList& list, ShopButtonID shop,
+                                           EnumEconSpendType spendType);
+  // Sorts the list (not sold out first, hard-locked last by stars, else by order), applies the order
+  // overrides and puts the seasonal offers in front, then makes the grid's children follow.
+  static void ReorderItems(platform::GameObject* grid, ItemList& list);
+  static void UpdateAllMenuItems(ShopButtonID shop);
+  static void RefreshCurrentlyShowingMenuItems() { UpdateAllMenuItems(s_mostRecentShopButton); }
+  // Forgets the rows (the grids keep them).
+  static void SceneChangeCleanup();
+
+  // No rows, counts or services (a new game, tests).
+  static void Reset();
+};
+
+}  // namespace ashvale

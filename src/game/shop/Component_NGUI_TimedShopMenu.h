@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/shop/TimedShopMenu_ItemDefinition.h"
+#include "platform/engine/Object.h"
+
+namespace platform {
+class Engine;
+class GameObject;
+}  // namespace platform
+
+namespace ashvale {
+
+class Component_NGUI_TimedShopMenu_Mystery_Item;
+class Component_NGUI_TimedShopMenu_Scroll_Item;
+class MatchObjectDefinition;
+
+// One slot as the Vavu shop's analytics event lists it.
+struct VavuShopEntry {
+  std::string ItemId;          // "item_id": the template name
+  std::int32_t Price = 0;      // "price": the current price
+  std::int32_t Remaining = 0;  // "amount": sale limit - times purchased
+};
+
+enum class VavuShopEventType : std::int32_t {
+  Visible = 0,
+  Purchase = 1,
+  FreeReward = 2,
+  CompletePaidItems = 3,
+  CompleteAllItems = 4,
+  RevealFreeItem = 5,
+};
+
+// What the timed shop menu asks of the game. The game root fills it once; a test fixture fills what
+// it needs. An unset entry answers as without that part: not in a home area, purchases allowed, no
+// object made (so nothing is bought), no save, no event.
+struct TimedShopMenuServices {
+  std::function<bool()> inAHomeArea;
+  std::function<bool()> onWorldMap;
+  std::function<bool()> canMakePurchase;
+  // Saves the player file (the essential files) at once, without the level.
+  std::function<void()> savePlayerData;
+  // Makes the bought object by template name near the screen centre with the shop's effects; false
+  // when it could not be made.
+  std::function<bool(const TimedShopMenu_ItemDefinition& definition)> createPurchasedObject;
+  // Saves the player data (wallet, slots, purchase history) and the level holding the object just
+  // made in one set.
+  std::function<void()> savePurchase;
+  std::function<void(VavuShopEventType type, const std::vector<std::optional<VavuShopEntry>>& entries,
+                     const std::optional<VavuShopEntry>& bought)>
+      sendVavuShopEvent;
+  // The store funnel of "vavu_shop": a step ("itemClicked", "success", "fail") with the object.
+  std::function<void(const std::string& type, const MatchObjectDefinition* object, const std::string& screen)>
+      sendStoreFunnelEvent;
+  // The shops' pips and badges show the new counts.
+  std::function<void()> refreshShop;
+};
+
+// The timed ("Vavu") shop: one object per price tier, three paid slots and a Mystery slot that opens
+// once the three are sold out. Owns the current slots: generates them, restores them from the save,
+// counts them for the pip, builds and refreshes the rows of the Vavu tab's grid and reports
+// purchases. Static; main thread only.
+class Component_NGUI_TimedShopMenu {
+ public:
+  static constexpr const char* k_seenPreference = "have_new_timed_shop_items_been_seen";
+  static constexpr const char* k_rowTemplate = "NGUI_TimedShopMenu_Scroll_Item";
+  static constexpr const char* k_mysteryTemplate = "NGUI_TimedShopMenu_Mystery_Item";
+  static constexpr const char* k_exceptionName = "TimedShopException";
+  static constexpr std::size_t k_mysteryIndex = 3;
+
+  Component_NGUI_TimedShopMenu() = delete;
+
+  static inline std::vector<platform::Handle<Component_NGUI_TimedShopMenu_Scroll_Item>> NGUI_MenuItems;
+  static inline platform::Handle<Component_NGUI_TimedShopMenu_Mystery_Item> NGUI_MysteryItemUnlockPanel;
+  static inline std::vector<std::shared_ptr<TimedShopMenu_ItemDefinition>> smartTimedShopIds;
+  static inline std::int32_t TimedShopCount = 0;
+  static inline std::int32_t TimedShopNewItemCount = 0;
+  static inline bool PurchaseDone = false;
+
+  static void InstallServices(TimedShopMenuServices services);
+  static const TimedShopMenuServices& Services();
+
+  // The templates of a row and of the Mystery panel.
+  static void RegisterTemplates(platform::Engine& engine);
+
+  // --- The slots.
+  static void GenerateItemsForSmartTimedShop();
+  static void LoadItemsForSmartTimedShopFromSave();
+  // The slots of the save when it holds any, else a new set (the daily quest's refresh decides when
+  // a new set replaces saved ones; until it exists every camp entry restores).
+  static void OnEnterCamp();
+  static void RefreshCountButtonAndPips();
+  static bool IsMysteryItemUnlocked();
+  static bool HasPurchasedAll();
+  static std::vector<std::optional<VavuShopEntry>> BuildShopEntriesForAnalytics();
+  // The slots as the tabbed shop lists them.
+  static std::vector<std::shared_ptr<const TimedShopMenu_ItemDefinition>> Slots();
+
+  // --- The rows of the Vavu tab.
+  static void MenuButtonPressed(platform::GameObject& container, platform::GameObject& grid);
+  static void AddAllMenuItems(platform::GameObject& grid);
+  static void UpdateAllMenuItems(platform::GameObject& grid);
+  static void AddItem(platform::GameObject& grid, const std::shared_ptr<TimedShopMenu_ItemDefinition>& definition,
+                      bool mysteryHidden);
+  static void AddMysteryPanel(platform::GameObject& grid);
+  // The grid the rows were last built in (the Vavu tab's), none before.
+  static platform::GameObject* TimedGrid() { return s_grid.Get(); }
+
+  // --- Reporting.
+  static void OnPurchaseVavuShopItem(const TimedShopMenu_ItemDefinition& definition, std::int32_t price);
+  static void OnMysteryReveal();
+
+  static void SceneChangeCleanup();
+  // No slots, rows, counts or services (a new game, tests).
+  static void Reset();
+
+  static bool IsSoldOut(const SaveData_TimedShopEntry* entry);
+
+ private:
+  static void AddEntryForSlot(TimedShopPriceTier tier);
+  static void SendVavuShopEvent(VavuShopEventType type, const std::optional<VavuShopEntry>& bought);
+  static inline platform::Handle<platform::GameObject> s_grid;
+};
+
+}  // namespace ashvale

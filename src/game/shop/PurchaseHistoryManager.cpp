@@ -1,0 +1,63 @@
+#include "game/shop/PurchaseHistoryManager.h"
+
+#include <limits>
+#include <memory>
+
+#include "core/UberDictionary.h"
+#include "save/records/SaveData_Purchase.h"
+
+namespace ashvale {
+namespace {
+
+UberDictionary<std::string, std::int32_t>& History() {
+  static UberDictionary<std::string, std::int32_t> history("PurchaseHistory", "PurchaseHistoryManager");
+  return history;
+}
+
+class ManagerStore final : public IPurchaseHistoryStore {
+ public:
+  int Count() const override { return PurchaseHistoryManager::Count(); }
+  std::vector<std::string> Names() const override { return PurchaseHistoryManager::GetPurchasedItemsNames(); }
+  std::int32_t GetPurchaseCount(const std::string& name) const override {
+    return PurchaseHistoryManager::GetPurchaseCount(name);
+  }
+  void SetPurchaseCount(const std::string& name, std::int32_t count) override {
+    PurchaseHistoryManager::SetPurchaseCount(name, count);
+  }
+};
+
+}  // namespace
+
+int PurchaseHistoryManager::Count() {
+  return History().Count();
+}
+
+std::vector<std::string> PurchaseHistoryManager::GetPurchasedItemsNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, count] : History()) names.push_back(name);
+  return names;
+}
+
+std::int32_t PurchaseHistoryManager::GetPurchaseCount(const std::string& name) {
+  const std::int32_t* count = History().Find(name);
+  return count ? *count : 0;
+}
+
+void PurchaseHistoryManager::SetPurchaseCount(const std::string& name, std::int32_t count) {
+  History().Set(name, count);
+}
+
+void PurchaseHistoryManager::IncPurchaseCount(const std::string& name) {
+  const std::int32_t count = GetPurchaseCount(name);
+  History().Set(name, count == std::numeric_limits<std::int32_t>::max() ? count : count + 1);
+}
+
+void PurchaseHistoryManager::InstallStore() {
+  PurchaseHistoryStore::Install(std::make_shared<ManagerStore>());
+}
+
+void PurchaseHistoryManager::Reset() {
+  History().Clear();
+}
+
+}  // namespace ashvale

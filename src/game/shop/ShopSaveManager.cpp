@@ -1,0 +1,165 @@
+#include "game/shop/ShopSaveManager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "board/data/MatchObjectDefinition.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
+#include "game/shop/ShopHooks.h"
+#include "game/shop/ShopMenu_ItemDefinition.h"
+#include "save/records/PlayerDataHooks.h"
+#include "save/records/SaveData_PlayerData.h"
+
+namespace ashvale {
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& id) {
+  return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+void AppendOnce(std::vector<std::string>& list, const std::string& id) {
+  if (!Contains(list, id)) list.push_back(id);
+}
+
+// This run's ids, then the record's that are new, in order.
+void Unite(std::vector<std::string>& live, const std::vector<std::string>& loaded) {
+  for (const std::string& id : loaded) AppendOnce(live, id);
+}
+
+void SavePlayerData() {
+  if (const auto& save = ShopHooks::Current().savePlayerData) save();
+}
+
+class ShopSaveHook final : public IPlayerDataHook {
+ public:
+  void OnSave(SaveData_PlayerData& record) override {
+    record.m_shopSaveData = ShopSaveManager::GetSaveDataObject().Export();
+  }
+  void OnLoad(const SaveData_PlayerData& record) override {
+    if (record.m_shopSaveData) ShopSaveManager::InitFromSaveData(SaveData_Shop(*record.m_shopSaveData));
+  }
+};
+
+}  // namespace
+
+bool ShopSaveManager::DidPlayerActivateUnlock(const std::string& saveId) {
+  return Contains(PlayerActivatedUnlocks, saveId);
+}
+
+void ShopSaveManager::NewUnlockActivated(const std::string& saveId) {
+  if (Contains(PlayerActivatedUnlocks, saveId)) return;
+  PlayerActivatedUnlocks.push_back(saveId);
+  if (const auto& markSeen = ShopHooks::Current().markItemSeen) markSeen(saveId);
+}
+
+void ShopSaveManager::HardCoinPurchaseMade(const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack) {
+  if (!pack || Contains(HardCoinIDsPurchased, pack->SaveID)) return;
+  HardCoinIDsPurchased.push_back(pack->SaveID);
+  if (const auto& raise = ShopHooks::Current().raiseSystemEvent)
+    raise(SystemEventType::HardCoinPurchaseMade, BoxedValue::Box(pack));
+}
+
+bool ShopSaveManager::HardCoinEverPurchased(const PremiumCurrencyPackDefinition& pack) {
+  return Contains(HardCoinIDsPurchased, pack.SaveID);
+}
+
+void ShopSaveManager::PurchasedTimedBundleChest(const std::string& id) {
+  AppendOnce(PurchasedTimedBundleChests, id);
+}
+bool ShopSaveManager::HasPurchasedTimedBundleChest(const std::string& id) {
+  return Contains(PurchasedTimedBundleChests, id);
+}
+void ShopSaveManager::PurchasedProgressionDupe(const std::string& id) {
+  AppendOnce(PurchasedProgressionDupes, id);
+}
+bool ShopSaveManager::HasPurchasedProgressionDupe(const std::string& id) {
+  return Contains(PurchasedProgressionDupes, id);
+}
+void ShopSaveManager::RemovePurchasedProgressionDupe(const std::string& id) {
+  std::erase(PurchasedProgressionDupes, id);
+}
+
+SaveData_TimedShopEntry* ShopSaveManager::GetSaveDataForTimedShopDefinition(const std::string& timedShopId) {
+  for (SaveData_TimedShopEntry& entry : SmartTimedShopEntries)
+    if (entry.m_timedShopId == timedShopId) return &entry;
+  return nullptr;
+}
+
+void ShopSaveManager::PurchaseSmartTimedShopItem(const std::string& timedShopId) {
+  CountSmartTimedShopPurchase(timedShopId);
+  SavePlayerData();
+}
+
+void ShopSaveManager::CountSmartTimedShopPurchase(const std::string& timedShopId) {
+  if (SaveData_TimedShopEntry* entry = GetSaveDataForTimedShopDefinition(timedShopId)) ++entry->m_timesPurchased;
+}
+
+SaveData_ShopLimitedItem* ShopSaveManager::TryGetItemPurchaseLimit(const ShopMenu_ItemDefinition* item) {
+  if (!item || item->Limit < 1) return nullptr;
+  const std::string prefab = item->ObjectDef ? item->ObjectDef->PrefabName : std::string();
+  SaveData_ShopLimitedItem* found = nullptr;
+  for (SaveData_ShopLimitedItem& record : ShopLimitedItems) {
+    const bool matches = record.m_saveId ? *record.m_saveId == item->SaveID : record.m_prefabId == prefab;
+    if (matches) found = &record;
+  }
+  if (found) return found;
+  SaveData_ShopLimitedItem record;
+  record.m_prefabId = prefab;
+  record.m_saveId = item->SaveID;
+  ShopLimitedItems.push_back(std::move(record));
+  SavePlayerData();
+  return &ShopLimitedItems.back();
+}
+
+SaveData_Shop ShopSaveManager::GetSaveDataObject() {
+  SaveData_Shop record;
+  record.UnlocksActivatedByPlayer = PlayerActivatedUnlocks;
+  record.HardCoinIDsPurchased = HardCoinIDsPurchased;
+  record.m_dailyPass = s_dailyPass;
+  record.DidPurchasePremiumLand = DidPurchasePremiumLand;
+  record.DidPurchaseStarterPack = DidPurchaseStarterPack;
+  record.EventTimedOffersPurchased = EventTimedOffersPurchased.Members();
+  record.PurchasedTimedBundleChests = PurchasedTimedBundleChests;
+  record.PurchasedProgressionDupes = PurchasedProgressionDupes;
+  record.SmartTimedShopEntries = SmartTimedShopEntries;
+  record.DidPurchasePremiumLand2 = DidPurchasePremiumLand2;
+  record.DidPurchasePremiumLand3 = DidPurchasePremiumLand3;
+  record.ShopLimitedItems = ShopLimitedItems;
+  return record;
+}
+
+void ShopSaveManager::InitFromSaveData(const SaveData_Shop& record) {
+  PlayerActivatedUnlocks = record.UnlocksActivatedByPlayer.value_or(std::vector<std::string>{});
+  SmartTimedShopEntries = record.SmartTimedShopEntries;
+  ShopLimitedItems = record.ShopLimitedItems;
+  Unite(HardCoinIDsPurchased, record.HardCoinIDsPurchased.value_or(std::vector<std::string>{}));
+  Unite(PurchasedTimedBundleChests, record.PurchasedTimedBundleChests);
+  // A progression duplicate may be taken back on purpose (RemovePurchasedProgressionDupe) and saved
+  // so; a load still never takes back one bought in this run.
+  Unite(PurchasedProgressionDupes, record.PurchasedProgressionDupes);
+  for (const std::string& id : record.EventTimedOffersPurchased) EventTimedOffersPurchased.Add(id);
+  DidPurchasePremiumLand = DidPurchasePremiumLand || record.DidPurchasePremiumLand;
+  DidPurchasePremiumLand2 = DidPurchasePremiumLand2 || record.DidPurchasePremiumLand2;
+  DidPurchasePremiumLand3 = DidPurchasePremiumLand3 || record.DidPurchasePremiumLand3;
+  DidPurchaseStarterPack = DidPurchaseStarterPack || record.DidPurchaseStarterPack;
+  // The daily pass is not in the game yet: its record is kept and written back as it was loaded.
+  if (record.m_dailyPass) s_dailyPass = record.m_dailyPass;
+}
+
+void ShopSaveManager::InstallPlayerDataHook() {
+  PlayerDataHooks::Install(PlayerDataPart::ShopSaveManager, std::make_shared<ShopSaveHook>());
+}
+
+void ShopSaveManager::Reset() {
+  PlayerActivatedUnlocks.clear();
+  HardCoinIDsPurchased.clear();
+  EventTimedOffersPurchased.Clear();
+  DidPurchasePremiumLand = DidPurchasePremiumLand2 = DidPurchasePremiumLand3 = DidPurchaseStarterPack = false;
+  PurchasedTimedBundleChests.clear();
+  PurchasedProgressionDupes.clear();
+  SmartTimedShopEntries.clear();
+  ShopLimitedItems.clear();
+  s_dailyPass.reset();
+}
+
+}  // namespace ashvale

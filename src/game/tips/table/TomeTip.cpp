@@ -1,0 +1,169 @@
+#include "game/tips/table/TomeTip.h"
+
+#include <utility>
+
+#include "assets/audio/AudioManager.h"
+#include "core/DebugSwitches.h"
+#include "game/tips/table/TomeTipManager.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/hooks/UIGameHooks.h"
+#include "ui/localisation/ScriptLocalization.h"
+
+namespace ashvale {
+
+TomeTipStep::TomeTipStep(std::string speaker, std::string focalObject, HelpArrowTypeID arrow, std::string headerKey,
+                         std::string bodyKey, std::int32_t pageNumber)
+    : m_locKey_header(std::move(headerKey)),
+      m_locKey_body(std::move(bodyKey)),
+      SpeakerPrefab(std::move(speaker)),
+      FocalObjectPrefab(std::move(focalObject)),
+      ArrowID(arrow),
+      PageNumber(pageNumber) {}
+
+std::string TomeTipStep::Header() const {
+  return m_locKey_header.empty() ? std::string() : ScriptLocalization::Get(m_locKey_header);
+}
+
+std::string TomeTipStep::Text() const {
+  return m_locKey_body.empty() ? std::string() : ScriptLocalization::Get(m_locKey_body);
+}
+
+TomeTip::TomeTip(std::string id, TomeTipSettings settings, std::string speaker, std::string focalObject,
+                 HelpArrowTypeID arrow, std::string headerKey, std::string bodyKey)
+    : ID(std::move(id)),
+      ShowInWorldMapAfterLevel(std::move(settings.ShowInWorldMapAfterLevel)),
+      LocKeyHeader(headerKey),
+      LockInput(settings.LockInput),
+      DeleteOnDone(settings.DeleteOnDone),
+      ForceEvenIfTutorialIsOff(settings.ForceEvenIfTutorialIsOff),
+      LayoutPrefab(std::move(settings.LayoutPrefab)),
+      CinematicsID(std::move(settings.CinematicsID)),
+      _autoWin(settings.AutoWin),
+      _onlyOnce(settings.OnlyOnce),
+      m_first(std::make_shared<TomeTipStep>(std::move(speaker), std::move(focalObject), arrow, std::move(headerKey),
+                                            std::move(bodyKey), 1)),
+      m_current(m_first) {}
+
+void TomeTip::AddStep(std::string speaker, std::string focalObject, HelpArrowTypeID arrow, std::string headerKey,
+                      std::string bodyKey) {
+  if (_steps.empty()) _steps.push_back(m_first);
+  _steps.push_back(std::make_shared<TomeTipStep>(std::move(speaker), std::move(focalObject), arrow,
+                                                 std::move(headerKey), std::move(bodyKey), _numSteps + 1));
+  ++_numSteps;
+}
+
+const TomeTipStep& TomeTip::Page(std::int32_t pageNumber) const {
+  if (pageNumber >= 1 && pageNumber <= static_cast<std::int32_t>(_steps.size()))
+    return *_steps[static_cast<std::size_t>(pageNumber - 1)];
+  return *m_first;
+}
+
+void TomeTip::MakeCurrent(std::int32_t pageNumber) {
+  if (pageNumber >= 1 && pageNumber <= static_cast<std::int32_t>(_steps.size()))
+    m_current = _steps[static_cast<std::size_t>(pageNumber - 1)];
+}
+
+bool TomeTip::Show(platform::Component* initiator, bool tipRequestedManuallyByPlayer) {
+  if (!UIGameHooks::Current().TutorialOn() && !tipRequestedManuallyByPlayer && !ForceEvenIfTutorialIsOff) return false;
+  if (_onlyOnce && !DEBUG::Tips_AllowRepeats) {
+    const auto& shown = TomeTipManager::TipsShownBefore();
+    for (const std::string& id : shown)
+      if (id == ID) return false;
+  }
+  // A tip never waits behind another: the caller may ask again later.
+  if (TomeTipManager::AnyTutorialShowing()) return false;
+  std::shared_ptr<TomeTip> self = shared_from_this();
+  DialogComplete = false;
+  if (HasMultiplePages()) m_current = _steps.front();
+  s_tomeTipInitiator = initiator;
+  const TomeTipHooks& hooks = TomeTipManager::Hooks();
+  std::shared_ptr<TomeTipDefinition> definition;
+  if (hooks.isDenChestTutorial && hooks.isDenChestTutorial(ID))
+    definition = std::make_shared<TomeTipDefinition>(self, false);
+  else
+    definition = std::make_shared<TomeTipDefinition>(self, TomeTipManager::k_defaultPrefab);
+  PopupManager::Show(definition, PopupAdditionMode::STACK);
+  AudioManager::Play(SoundClipId::SFX_OpenTomeTip);
+  SendTutorialEvent();
+  TomeTipManager::TipShown.Invoke(*this);
+  return true;
+}
+
+void TomeTip::Advance() {
+  const TomeTipHooks& hooks = TomeTipManager::Hooks();
+  if (OnLastPage()) {
+    DialogComplete = true;
+    EverViewed = true;
+    const bool hasLevel = hooks.hasCurrentLevel && hooks.hasCurrentLevel();
+    if (hasLevel && hooks.levelTomeTipFinishedShowing) hooks.levelTomeTipFinishedShowing();
+    TomeTipManager::SaveCompletedState(ID);
+    if (platform::Component* component = s_tomeTipInitiator.Get()) {
+      if (auto* initiator = dynamic_cast<ITomeTipInitiator*>(component)) {
+        initiator->UpdateQuestionMarkAndEffectsState();
+        // The object may have gone with the update.
+        if (s_tomeTipInitiator.Get() != nullptr) initiator->CompletedTheTip();
+      }
+    }
+    TomeTipManager::TipCompleted.Invoke(*this);
+    if (_autoWin && hooks.hasCurrentLevel && hooks.hasCurrentLevel() && hooks.completeCurrentLevel)
+      hooks.completeCurrentLevel();
+  } else {
+    MakeCurrent(m_current->PageNumber + 1);
+    if (!m_current->m_locKey_header.empty()) LocKeyHeader = m_current->m_locKey_header;
+    TomeTipManager::TipPageShown.Invoke(*this, m_current->PageNumber);
+  }
+  SendTutorialEvent();
+  AudioManager::Play(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random);
+}
+
+void TomeTip::GoBackOnePage() {
+  if (m_current->PageNumber <= 1) return;
+  MakeCurrent(m_current->PageNumber - 1);
+  if (!m_current->m_locKey_header.empty()) LocKeyHeader = m_current->m_locKey_header;
+  TomeTipManager::TipPageShown.Invoke(*this, m_current->PageNumber);
+  AudioManager::Play(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random);
+  SendTutorialEvent();
+}
+
+void TomeTip::AdvanceUntilEnd() {
+  if (HasMultiplePages()) m_current = _steps.back();
+  Advance();
+}
+
+void TomeTip::TomeTipFinishedShowing() {
+  const TomeTipHooks& hooks = TomeTipManager::Hooks();
+  if (hooks.inAwayLevel && hooks.inAwayLevel() && UIGameHooks::Current().CurrentLevelId() == "Level_Grasslands_1" &&
+      ID == "Tip_DoubleTap")
+    TomeTipManager::ShowDoubleTapArrowOnFlower();
+  if (hooks.inLevelTomeTipFinishedShowing) hooks.inLevelTomeTipFinishedShowing(ID);
+  UIGameHooks::Current().RaiseSystemEvent(SystemEventType::TomeTipFinishedShowing, BoxedValue::Box(shared_from_this()));
+}
+
+void TomeTip::SendTutorialEvent() const {
+  const TomeTipHooks& hooks = TomeTipManager::Hooks();
+  if (!hooks.sendTutorialEvent) return;
+  const bool inLevel = hooks.inLevelOrHome && hooks.inLevelOrHome();
+  hooks.sendTutorialEvent(inLevel ? UIGameHooks::Current().CurrentLevelId() : std::string("World Map"), ID,
+                          m_current->PageNumber);
+}
+
+namespace {
+
+std::string TemplateOf(const TomeTip& tip, std::string fallback) {
+  return tip.LayoutPrefab.empty() ? std::move(fallback) : tip.LayoutPrefab;
+}
+
+}  // namespace
+
+TomeTipDefinition::TomeTipDefinition(std::shared_ptr<TomeTip> tip, std::string defaultPrefab)
+    : ModalDialogDefinition(TemplateOf(*tip, std::move(defaultPrefab))), Data(std::move(tip)) {
+  CloseWithExternalTap = false;
+  ObscureScreen = false;
+}
+
+TomeTipDefinition::TomeTipDefinition(std::shared_ptr<TomeTip> tip, bool isFullScreen)
+    : TomeTipDefinition(std::move(tip), std::string(TomeTipManager::k_defaultPrefab)) {
+  IsFullScreen = isFullScreen;
+}
+
+}  // namespace ashvale

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/QuorEvent.h"
+#include "core/UberDictionary.h"
+#include "game/tips/table/GameTipTypeID.h"
+#include "game/tips/table/TomeTip.h"
+
+namespace ashvale {
+
+class ExcelRowData;
+class ExcelTextDataObject;
+class SaveData_Tutorial;
+
+// What the tips ask of the game above them. The game root installs them; without them there is no
+// level (nothing is told, no auto-win), the world map is the place, no tip is a den-chest tutorial
+// and no analytics event is sent. The tutorial switch, the level id and the system events come from
+// the UI's game hooks.
+struct TomeTipHooks {
+  // The game has a current level.
+  std::function<bool()> hasCurrentLevel;
+  // The current level's own end of a tip: the waiting dialog is released and its music starts.
+  std::function<void()> levelTomeTipFinishedShowing;
+  // The current level's state becomes Complete.
+  std::function<void()> completeCurrentLevel;
+  std::function<bool()> inLevelOrHome;
+  std::function<bool()> inAwayLevel;
+  std::function<bool(const std::string& tipId)> isDenChestTutorial;
+  // The in-level UI hears that the tip finished.
+  std::function<void(const std::string& tipId)> inLevelTomeTipFinishedShowing;
+  // The double-tap arrow on the first-level flower (the board's side of it).
+  std::function<void()> showDoubleTapArrowOnFlower;
+  // The tutorial analytics event: level, item, step.
+  std::function<void(const std::string& level, const std::string& item, std::int32_t step)> sendTutorialEvent;
+};
+
+// The result of building the tip table: a data fault names the row and goes on with the next one.
+struct TomeTipLoadResult {
+  std::int32_t tips = 0;
+  std::int32_t pages = 0;
+  std::vector<std::string> errors;
+};
+
+// The tutorial tips: the table from "_Data_Dialogs", the gate through which features ask for a tip,
+// the hand-over to the popup queue and the list of tips completed (the "Tutorial" save file). All
+// static; main thread only.
+class TomeTipManager {
+ public:
+  static constexpr const char* k_DataResourceFileName = "_Data_Dialogs";
+  static constexpr const char* k_defaultPrefab = "TomeTipContainer";
+  static constexpr const char* k_defaultPrefabUgui = "TomeTipContainer_UGUI";
+  static constexpr const char* k_customPrefab = "CustomTomeTipContainer_UGUI";
+  static constexpr const char* k_cinematicOnly = "CINEMATIC_ONLY";
+
+  using TipTable = UberDictionary<std::string, std::shared_ptr<TomeTip>>;
+
+  // A tip was accepted and handed to the popup queue (on its first page).
+  static inline QuorEvent<const TomeTip&> TipShown;
+  // The player moved a shown tip to another page (the page's number, from 1).
+  static inline QuorEvent<const TomeTip&, std::int32_t> TipPageShown;
+  // The last page was confirmed: the tip is completed.
+  static inline QuorEvent<const TomeTip&> TipCompleted;
+
+  static TipTable& Tips();
+  // The ids of the tips completed, in order of completion.
+  static std::vector<std::string>& TipsShownBefore();
+
+  // Builds the table from the named sheet (no tips and no message without it).
+  static TomeTipLoadResult LoadTips();
+  static TomeTipLoadResult LoadTips(const ExcelTextDataObject& sheet);
+  // One row: a tip, or a page of the tip above; false with an error for a row that cannot be placed.
+  static bool LoadDefinition(const ExcelRowData& row, std::string& error);
+
+  static bool ShowGameTip(GameTipTypeID id);
+  static bool ShowGameTip(std::string_view id);
+  static bool ShowDialog(std::string_view id);
+  static void ShowDragonMissionsTomeTip(GameTipTypeID id);
+  static bool ShowPlaceholderTip();
+  // A tip definition is in the popup queue, shown or waiting.
+  static bool AnyTutorialShowing();
+  static bool EverShown(GameTipTypeID id);
+  static bool EverShown(std::string_view id);
+  static std::shared_ptr<TomeTip> GetTip(std::string_view id);
+  static std::shared_ptr<TomeTip> GetTip(GameTipTypeID id);
+  static void SaveCompletedState(std::string_view id);
+  static void ResetAllProgress();
+  static void ResetTip(std::string_view id);
+  static SaveData_Tutorial GetSaveDataObject();
+  static void InitFromSaveData(const SaveData_Tutorial& record);
+  static void ShowDoubleTapArrowOnFlower();
+
+  static const TomeTipHooks& Hooks();
+  static void InstallHooks(TomeTipHooks hooks);
+  // Back to an empty table, list and hooks (a new run in the same process).
+  static void Reset();
+
+ private:
+  static inline std::shared_ptr<TomeTip> s_lastTipCreated;
+};
+
+}  // namespace ashvale
