@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "board/data/MatchObjectDefinition.h"
@@ -258,16 +259,25 @@ bool FlyByShopSetOffer::Purchase() {
     if (services.showNotEnoughGems) services.showNotEnoughGems();
     return false;
   }
-  // The object first: when no orb can be made nothing is charged.
+  // The charge first: a refused charge makes no orb. Neither is saved before the one save set below,
+  // so an orb that cannot be made gives the gems back before anything is written.
   const auto definition = m_definition;
-  if (!services.createOrb || !services.createOrb(*definition)) return false;
-  if (!free) {
-    if (!services.chargeGems || !services.chargeGems(price, *definition)) return false;
-    SendFunnelEvent("success");
-  } else {
-    SendFunnelEvent("success");
-    m_saveData->HasUsedFirstFree = true;
+  if (!free && (!services.chargeGems || !services.chargeGems(price, *definition))) {
+    if (services.engineError)
+      services.engineError("FlyByShops: the set offer's charge of " + std::to_string(price) + " gems for " +
+                           definition->PrefabName + " was refused; no orb is made");
+    return false;
   }
+  TestKillPoint::Reach("flyby_set_offer_paid");
+  if (!services.createOrb || !services.createOrb(*definition)) {
+    if (!free && services.refundGems) services.refundGems(price);
+    if (services.engineError)
+      services.engineError("FlyByShops: no orb of the set offer's " + definition->PrefabName +
+                           " could be made; nothing is charged");
+    return false;
+  }
+  SendFunnelEvent("success");
+  if (free) m_saveData->HasUsedFirstFree = true;
   EnterCooldownState(false, false);
   // Between the charge and the one save set of the wallet, the orb and the cooldown.
   TestKillPoint::Reach("flyby_set_offer_charged");

@@ -341,6 +341,7 @@ class GameFlyByShops final : public IFlyByShopsManager {
       source.definition = definition.PrefabName;
       return Currencies::Charge(CurrencyID::Premium, gems, EnumEconSpendType::FLY_BY_SHOP_SET_OFFER, &source).charged;
     };
+    s.refundGems = [](std::int32_t gems) { (void)Currencies::Credit(CurrencyID::Premium, gems); };
     s.showNotEnoughGems = [] { Currencies::ShowNotEnoughPremiumCurrency(true); };
     s.savePurchase = [this, link] { SaveLevelWithPlayerData(link.Get(), m_orb.Get()); };
     s.createParachute = [this](FlyByShopSetOffer& offer, const std::string& prefab, bool flyIn) {

@@ -56,11 +56,14 @@ struct FlyByShopsServices {
   std::function<std::optional<std::string>()> currentLevelId;
   // Saves the player file now.
   std::function<void()> savePlayerFile;
-  // The set offer's purchase: the orb of one new object of the definition (placed, followed, dropped);
-  // the gem charge (spend type 36); the player file with the level holding the orb in one save set.
+  // The set offer's purchase: the gem charge (spend type 36); the orb of one new object of the
+  // definition (placed, followed, dropped); the player file with the level holding the orb in one
+  // save set.
   std::function<bool(const MatchObjectDefinition& definition)> createOrb;
   std::function<bool(std::int32_t gems)> canAffordGems;
   std::function<bool(std::int32_t gems, const MatchObjectDefinition& definition)> chargeGems;
+  // Gives back a charge whose orb could not be made (before anything is saved).
+  std::function<void(std::int32_t gems)> refundGems;
   std::function<void()> showNotEnoughGems;
   std::function<void()> savePurchase;
   // The set offer's parachute, made from the template (flying in, or hovering at once); false when it

@@ -238,14 +238,23 @@ void Component_NGUI_TimedShopMenu_Scroll_Item::CompletePurchase() {
     return;
   }
   const TimedShopMenuServices& services = Component_NGUI_TimedShopMenu::Services();
+  // The charge first: a refused charge makes nothing. Neither is saved until the purchase's one save
+  // set below, so an object that cannot be made gives the charge back before anything is written.
+  const CurrencySource source{definition->PrefabName, -1, std::nullopt};
+  const Currencies::ChargeResult charge =
+      Currencies::Charge(currency, cost, EnumEconSpendType::BUY_ITEM_VAVU, &source, definition->PrefabName);
+  if (!charge.charged) {
+    _purchaseInProgress = false;
+    Log().Error("The timed shop could not charge " + std::to_string(cost) + " for " + definition->PrefabName +
+                "; nothing is made");
+    return;
+  }
   if (!services.createPurchasedObject || !services.createPurchasedObject(*definition)) {
     _purchaseInProgress = false;
+    if (charge.removed > 0) (void)Currencies::Credit(currency, charge.removed);
     Log().Error("The timed shop could not make " + definition->PrefabName + "; nothing is charged");
     return;
   }
-  const CurrencySource source{definition->PrefabName, -1, std::nullopt};
-  if (!Currencies::Charge(currency, cost, EnumEconSpendType::BUY_ITEM_VAVU, &source, definition->PrefabName).charged)
-    Log().Error("The timed shop could not charge " + std::to_string(cost) + " for " + definition->PrefabName);
   TestKillPoint::Reach("timed_shop.charged");
   ShopSaveManager::CountSmartTimedShopPurchase(definition->TimedShopId);
   if (definition->ObjectDef) PurchaseHistoryManager::IncPurchaseCount(definition->ObjectDef->Name());

@@ -10,6 +10,7 @@
 #include "ShopTestSupport.h"
 #include "ShopV2TestSupport.h"
 #include "economy/Currencies.h"
+#include "economy/WalletServices.h"
 #include "game/shop/Component_NGUI_TimedShopMenu.h"
 #include "game/shop/Component_NGUI_TimedShopMenu_Scroll_Item.h"
 #include "game/shop/TimedShopManager.h"
@@ -81,6 +82,7 @@ class TimedShopMenuTest : public testing::Test {
     container = engine.CreateGameObject("TimedShopMenu");
   }
   void TearDown() override {
+    Currencies::ResetServices();
     Menu::Reset();
     TimedShopManager::Clear();
     shop_test::ResetShops();
@@ -268,6 +270,62 @@ TEST_F(TimedShopMenuTest, ShortFundsAndAFailedCreationChargeNothingAndLeaveTheRo
   EXPECT_TRUE(savedCounts.empty());
   EXPECT_TRUE(log.Contains("could not make Flower; nothing is charged"));
 }
+
+// A confirmed purchase that fails half-way: the wallet refuses the charge after the affordability
+// check (purchases barred in between), or the object cannot be made. Neither leaves an object without
+// its gems or gems taken without an object, and nothing is counted or saved.
+struct FailedTimedPurchase {
+  const char* name;
+  bool walletRefuses;
+  bool objectMade;
+  const char* error;
+};
+
+class TimedShopFailedPurchaseTest : public TimedShopMenuTest, public testing::WithParamInterface<FailedTimedPurchase> {};
+
+TEST_P(TimedShopFailedPurchaseTest, GrantsNothingChargesNothingAndSavesNothing) {
+  const FailedTimedPurchase& c = GetParam();
+  testing_support::LogCapture log;
+  Restore({{2, 0}, {3, 0}, {1, 0}, {1, 0}});
+  Open();
+  Row* flower = RowOf("Flower");
+  ASSERT_TRUE(flower);
+  flower->Event_Pressed();
+  ASSERT_TRUE(flower->PurchaseInProgress());
+  // The wallet answers the affordability check and then bars purchases for the charge.
+  int asked = 0;
+  WalletServices wallet;
+  wallet.canMakePurchase = [&asked, &c] { return !c.walletRefuses || ++asked <= 1; };
+  Currencies::InstallServices(std::move(wallet));
+  canCreate = c.objectMade;
+  const int savesBefore = playerSaves;
+
+  flower->CompletePurchase();
+  Currencies::ResetServices();
+  EXPECT_FALSE(flower->PurchaseInProgress());
+  EXPECT_TRUE(created.empty()) << "no object without its charge";
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 100) << "no charge without its object";
+  EXPECT_EQ(TotalBought(), 0);
+  EXPECT_TRUE(savedCounts.empty());
+  EXPECT_EQ(playerSaves, savesBefore);
+  EXPECT_TRUE(log.Contains(c.error));
+
+  // The same row buys once the wallet and the board allow it: charge, count and object together.
+  canCreate = true;
+  flower->Event_Pressed();
+  flower->CompletePurchase();
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 90);
+  ASSERT_EQ(savedGems.size(), 1u);
+  EXPECT_EQ(savedGems[0], 90);
+  EXPECT_EQ(savedCounts[0], 1);
+  EXPECT_EQ(savedCreated[0], 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HalfWay, TimedShopFailedPurchaseTest,
+    testing::Values(FailedTimedPurchase{"WalletRefuses", true, true, "could not charge 10 for Flower; nothing is made"},
+                    FailedTimedPurchase{"ObjectCannotBeMade", false, false, "could not make Flower; nothing is charged"}),
+    [](const testing::TestParamInfo<FailedTimedPurchase>& info) { return std::string(info.param.name); });
 
 TEST_F(TimedShopMenuTest, AMissingSlotEntryIsReportedAndLeftEmptyInTheAnalyticsEntries) {
   testing_support::LogCapture log;

@@ -161,6 +161,62 @@ TEST_F(FlyBySetOffer, FirstCampOfferIsFreeTheNextChargesAndTooFewGemsChangeNothi
   EXPECT_EQ(f.purchaseSaves, 2);
 }
 
+// A purchase that fails half-way: a wallet that refuses the charge after the affordability check, or
+// an orb that cannot be made. Neither leaves an orb without its gems or gems taken without an orb,
+// and the offer's record and the save set are untouched.
+struct FailedSetPurchase {
+  const char* name;
+  bool free;
+  bool refuseCharge;
+  bool makeOrb;
+  const char* error;
+};
+
+TEST_F(FlyBySetOffer, AFailedChargeOrOrbGrantsNothingChargesNothingAndSavesNothing) {
+  const FailedSetPurchase cases[] = {
+      {"a paid offer the wallet refuses", false, true, true, "was refused; no orb is made"},
+      {"a paid offer without an orb", false, false, false, "could be made; nothing is charged"},
+      {"the free offer without an orb", true, false, false, "could be made; nothing is charged"},
+  };
+  for (const FailedSetPurchase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture g;
+    const auto stone = Definition("Stone_2", 10, 6);
+    g.defs = {stone};
+    g.board.Put(stone, 2);
+    auto manager = g.Start();
+    FlyByShopSetOffer& offer = *manager->CampSetOffer();
+    g.Run(*manager, 6.0f);
+    ASSERT_EQ(offer.SaveData()->State, State::Active);
+    offer.SaveData()->HasUsedFirstFree = !c.free;
+    ASSERT_EQ(offer.IsFree(), c.free);
+    g.wallet = 10;
+    g.refuseCharge = c.refuseCharge;
+    g.makeSetOrb = c.makeOrb;
+    const SaveData_FlyByShop_SetOffer before = *offer.SaveData();
+    const std::size_t funnelSteps = g.funnel.size();
+
+    EXPECT_FALSE(offer.Purchase());
+    EXPECT_TRUE(g.orbs.empty()) << "no orb without its charge";
+    EXPECT_EQ(g.wallet, 10) << "no charge without its orb";
+    EXPECT_EQ(g.purchaseSaves, 0);
+    EXPECT_EQ(offer.SaveData()->State, State::Active);
+    EXPECT_EQ(offer.SaveData()->HasUsedFirstFree, before.HasUsedFirstFree);
+    EXPECT_EQ(offer.SaveData()->ActiveOfferPrefab, before.ActiveOfferPrefab);
+    EXPECT_EQ(g.funnel.size(), funnelSteps) << "no success is reported";
+    ASSERT_EQ(g.errors.size(), 1u);
+    EXPECT_NE(g.errors[0].find(c.error), std::string::npos) << g.errors[0];
+
+    // The same offer buys once the wallet and the board allow it.
+    g.refuseCharge = false;
+    g.makeSetOrb = true;
+    ASSERT_TRUE(offer.Purchase());
+    EXPECT_EQ(g.orbs, std::vector<std::string>{"Stone_2"});
+    EXPECT_EQ(g.wallet, c.free ? 10 : 4);
+    EXPECT_EQ(g.purchaseSaves, 1);
+  }
+}
+
 TEST_F(FlyBySetOffer, AnExpiredItemIsLeftOutOfTheNextThreeOffers) {
   const auto stone = Definition("Stone_2", 10, 5);
   const auto flower = Definition("Dreamflower_2", 10, 5);

@@ -168,15 +168,17 @@ struct Fixture {
     s.currentLevelId = [] { return std::optional<std::string>("Level_Home"); };
     s.savePlayerFile = [this] { ++saves; };
     s.createOrb = [this](const MatchObjectDefinition& d) {
+      if (!makeSetOrb) return false;
       orbs.push_back(d.PrefabName);
       return true;
     };
     s.canAffordGems = [this](std::int32_t gems) { return wallet >= gems; };
     s.chargeGems = [this](std::int32_t gems, const MatchObjectDefinition&) {
-      if (wallet < gems) return false;
+      if (refuseCharge || wallet < gems) return false;
       wallet -= gems;
       return true;
     };
+    s.refundGems = [this](std::int32_t gems) { wallet += gems; };
     s.showNotEnoughGems = [this] { ++notEnoughGems; };
     s.savePurchase = [this] { ++purchaseSaves; };
     s.createOfferOrb = [this](FlyByShopOrbOffer& offer, const std::string& prefab, const std::optional<FlyByWorldPosition>& at) {
@@ -254,6 +256,9 @@ struct Fixture {
   int notEnoughGems = 0;
   std::int32_t wallet = 0;
   std::vector<std::string> orbs;
+  // The set offer's orb can be made; the wallet takes a charge it can afford.
+  bool makeSetOrb = true;
+  bool refuseCharge = false;
   std::set<const FlyByShopOrbOffer*> liveOrbs;
   bool makeOrbs = true;
   int orbsRemoved = 0;
