@@ -1,7 +1,8 @@
 // The fly-by purchases against a kill: a separate host process plays the camp and buys; with the
-// kill point set it is killed with SIGKILL between the gem charge and the save set. After every kill
-// the saved gems and bought objects are those of before; the purchases of an unkilled start are saved
-// with exactly their charge, so nothing is charged without its object or granted twice.
+// kill point set it is killed with SIGKILL between the gem charge and the orb, or between the orb
+// and the save set. After every kill the saved gems and bought objects are those of before; the
+// purchases of an unkilled start are saved with exactly their charge, so nothing is charged without
+// its object or granted twice.
 // - The set offer: each hovering parachute is tapped and its object bought (the wallet, the offer
 //   and the orb in one set).
 // - The items offer: its orb is tapped and its items bought (the wallet and the saved purchase
@@ -134,11 +135,14 @@ TEST(FlyBySetOfferKill, KilledBetweenTheChargeAndTheSaveNothingIsChargedWithoutT
   const StartResult first = Start("");
   ASSERT_EQ(first.status, 0);
   ASSERT_GE(first.bought, 2) << "the free offer and a paid one";
+  // Killed between the charge and the orb, or between the orb and the save set, by turns.
+  const char* const points[] = {"flyby_set_offer_paid", "flyby_set_offer_charged"};
   for (int kill = 0; kill < kKills; ++kill) {
-    SCOPED_TRACE("kill " + std::to_string(kill));
+    const char* const point = points[kill % 2];
+    SCOPED_TRACE("kill " + std::to_string(kill) + " at " + point);
     const Held before = Read(db);
     ASSERT_GE(before.gems, 0);
-    const StartResult killed = Start("flyby_set_offer_charged");
+    const StartResult killed = Start(point);
     ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGKILL) << "status " << killed.status;
     const Held after = Read(db);
     EXPECT_EQ(after.gems, before.gems) << "no charge is saved without its object";
