@@ -112,6 +112,13 @@ void Modal_ProgressionDupeOffer::OnPurchase() {
     Currencies::ShowNotEnoughPremiumCurrency(false);
     return;
   }
+  // Nothing is charged for a case that is gone or whose bought case cannot be made.
+  const DrawnObject* dupeCase = _definition->Case.Get();
+  if (!dupeCase || !QVProgressionDupeController::Instance().CanCompletePurchase(*dupeCase, _definition->Item)) {
+    platform::EngineLog::LogError("Game: the duplicate case of " + _definition->Item +
+                                  " cannot be bought; nothing is charged");
+    return;
+  }
   CurrencySource source{_definition->Item, -1, _definition->Item};
   if (!Currencies::Charge(CurrencyID::Premium, cost, EnumEconSpendType::DUPLICATE, &source, _definition->Item).charged)
     return;

@@ -245,6 +245,12 @@ DrawnObject* QVProgressionDupeController::CompletePurchase(DrawnObject& dupeCase
   return cracked;
 }
 
+bool QVProgressionDupeController::CanCompletePurchase(const DrawnObject& dupeCase, const std::string& item) const {
+  std::shared_ptr<MatchObjectDefinition> itemDefinition;
+  if (!MatchObjectDefinition::Definitions.TryGetValue(item, itemDefinition) || !itemDefinition) return false;
+  return static_cast<bool>(DrawnObject::GetDefinition(dupeCase.Site(), CaseTemplate(*itemDefinition, true)));
+}
+
 void QVProgressionDupeController::OnProgressionDupeCasePurchasedCreation(DrawnObject& dupeCase) {
   dupeCase.DetachProgressBar();
   CreateDupeIcon(dupeCase);

@@ -58,6 +58,9 @@ class QVProgressionDupeController {
   // The bought case replaces the open one: the bought record, the item in its loot, the countdown
   // removed, saved in one set with the charge that preceded it.
   DrawnObject* CompletePurchase(DrawnObject& dupeCase, const std::string& item);
+  // Whether CompletePurchase can make the bought case: the item and its bought case template are
+  // defined for the case's site. Asked before a charge so that nothing is paid for a case never made.
+  bool CanCompletePurchase(const DrawnObject& dupeCase, const std::string& item) const;
   // The case crumbles ("expire", the earth impact) and its countdown stops.
   void DestroyDupeCase(DrawnObject& dupeCase, const std::string& id);
   void StopTimer(const std::string& id);

@@ -481,13 +481,19 @@ void Component_NGUI_ShopMenu_Scroll_Item::TryRewardPurchasedItem() {
   }
   // A limited item's count record is made (and saved) before anything of the purchase changes.
   if (item.HasLimit()) (void)ShopSaveManager::TryGetItemPurchaseLimit(&item);
+  // The charge first: a refused charge makes nothing. Neither is saved until the purchase's one save
+  // set below, so an object that cannot be made gives the charge back before anything is written.
+  const CurrencySource source{item.PrefabName(), -1, std::nullopt};
+  const Currencies::ChargeResult charge = Currencies::Charge(currency, cost, m_econSpendType, &source, item.PrefabName());
+  if (!charge.charged) {
+    Log().Error("The shop could not charge " + std::to_string(cost) + " for " + item.PrefabName() + "; nothing is made");
+    return;
+  }
   if (!services.createPurchasedObject || !services.createPurchasedObject(item, Menu::s_mostRecentShopButton)) {
+    if (charge.removed > 0) (void)Currencies::Credit(currency, charge.removed);
     Log().Error("The shop could not make " + item.PrefabName() + "; nothing is charged");
     return;
   }
-  const CurrencySource source{item.PrefabName(), -1, std::nullopt};
-  if (!Currencies::Charge(currency, cost, m_econSpendType, &source, item.PrefabName()).charged)
-    Log().Error("The shop could not charge " + std::to_string(cost) + " for " + item.PrefabName());
   TestKillPoint::Reach("item_shop.charged");
   if (services.trackPurchase) services.trackPurchase(item.PrefabName(), cost, currency);
   if (item.HasPermaCostIncrement() && item.PermaIncrementTag)
