@@ -513,6 +513,58 @@ TEST_F(ItemShopTest, TheDailyCountIsSpentOnlyOnAPurchaseThatCanHappenAndEveryExi
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 970);
 }
 
+// A confirmed purchase that fails half-way: the wallet refuses the charge after the two
+// affordability checks (purchases barred in between), or the object cannot be made. Neither leaves an
+// object without its gems or gems taken without an object, and nothing is counted or saved.
+struct FailedItemPurchase {
+  const char* name;
+  bool walletRefuses;
+  bool objectMade;
+  const char* error;
+};
+
+class ItemShopFailedPurchaseTest : public ItemShopTest, public testing::WithParamInterface<FailedItemPurchase> {};
+
+TEST_P(ItemShopFailedPurchaseTest, GrantsNothingChargesNothingAndSavesNothing) {
+  const FailedItemPurchase& c = GetParam();
+  testing_support::LogCapture log;
+  AddItem({.saveId = "gem_box", .prefab = "Gem_Box", .currency = CurrencyID::Premium, .chest = true, .cost = 30});
+  BuildChest();
+  Row* row = RowOf("Gem_Box");
+  ASSERT_TRUE(row);
+  row->Event_Pressed();
+  ASSERT_TRUE(row->PurchaseInProgress());
+  int asked = 0;
+  WalletServices wallet;
+  wallet.canMakePurchase = [&asked, &c] { return !c.walletRefuses || ++asked <= 2; };
+  Currencies::InstallServices(std::move(wallet));
+  canCreate = c.objectMade;
+
+  row->CompletePurchase();
+  Currencies::ResetServices();
+  EXPECT_FALSE(row->PurchaseInProgress());
+  EXPECT_TRUE(created.empty()) << "no object without its charge";
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 1000) << "no charge without its object";
+  EXPECT_TRUE(savedObjects.empty());
+  EXPECT_FALSE(Menu::PurchaseDone);
+  EXPECT_TRUE(log.Contains(c.error));
+
+  // The same row buys once the wallet and the board allow it: the charge and the object together.
+  canCreate = true;
+  row->Event_Pressed();
+  row->CompletePurchase();
+  EXPECT_EQ(created, std::vector<std::string>{"Gem_Box"});
+  ASSERT_EQ(savedGems.size(), 1u);
+  EXPECT_EQ(savedGems[0], 970);
+  EXPECT_EQ(savedObjects[0], 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HalfWay, ItemShopFailedPurchaseTest,
+    testing::Values(FailedItemPurchase{"WalletRefuses", true, true, "could not charge 30 for Gem_Box; nothing is made"},
+                    FailedItemPurchase{"ObjectCannotBeMade", false, false, "could not make Gem_Box; nothing is charged"}),
+    [](const testing::TestParamInfo<FailedItemPurchase>& info) { return std::string(info.param.name); });
+
 TEST_F(ItemShopTest, AnEnabledRowRedrawsWhenTheCampsStarsChangeAndADisabledOneNoLonger) {
   EventHandlerList<> starsChanged;
   ShopMenuServices services = MenuServices();
