@@ -299,7 +299,12 @@ bool DragonMissionsManager::TryStartDragonMission(const DragonMissionParams& par
   const Currencies::ChargeResult energy =
       Currencies::Charge(CurrencyID::DragonMission_Energy, mission->EnergyCost, EnumEconSpendType::DM_SPEND_ENERGY,
                          nullptr, {}, {}, kSpendLocation);
-  (void)energy;
+  if (!energy.charged) {
+    // No mission runs unpaid: the hire's gems, still unsaved, go back.
+    if (hirePrice > 0) (void)Currencies::Credit(CurrencyID::Premium, hirePrice);
+    m_deferSaves = false;
+    return refuse("the energy of " + std::to_string(mission->EnergyCost) + " could not be charged");
+  }
   for (const auto& [boosterId, count] : params.BoosterCounts)
     if (count > 0) GetOrCreateBoosterInventory(boosterId).InventoryCount -= count;
   TestKillPoint::Reach(kStartKillPoint);
