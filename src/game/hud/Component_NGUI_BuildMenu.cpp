@@ -513,6 +513,19 @@ void Component_NGUI_BuildMenu_Scroll_Item::TryRewardPurchasedItem() {
     }
     return;
   }
+  // The charge first: a refused charge places nothing. Both stay in memory until the next save, so a
+  // site that cannot be placed gives the charge back and the two are always saved together.
+  CurrencySource source;
+  source.definition = item.ObjectDef ? item.ObjectDef->PrefabName : item.PrefabName;
+  const Currencies::ChargeResult charged =
+      Currencies::Charge(item.CurrencyType, CurrentCost, EnumEconSpendType::BUY_ITEM, &source);
+  if (!charged.charged) {
+    platform::EngineLog::LogError("BuildMenu: the price of " + item.SaveID + " was not charged; nothing is placed");
+    return;
+  }
+  const auto refund = [&item, &charged] {
+    if (charged.removed > 0) (void)Currencies::Credit(item.CurrencyType, charged.removed);
+  };
   const BoardSite site = GameBoardContext::CurrentSite();
   const int covered = Component_NGUI_BuildMenu::CoveredScreenHeight();
   DrawnObject* placed = DrawnObject::CreateInFreeCell(site, item.BuildSitePrefabName, ItemSource::Untracked,
@@ -520,13 +533,16 @@ void Component_NGUI_BuildMenu_Scroll_Item::TryRewardPurchasedItem() {
                                                       DrawnObject::AllowLootOrb::No, SearchCentre(covered),
                                                       kParticleDepthPush);
   if (!placed) {
+    refund();
     ShowOneButton("Script/Dialog_NotEnoughSpace_Title", "Script/Dialog_NotEnoughSpace_Body");
     return;
   }
   auto* constructible = placed->gameObject().GetComponent<Component_Constructible>();
   if (!constructible) {
     platform::EngineLog::LogError("BuildMenu: the build site " + item.BuildSitePrefabName + " of " + item.SaveID +
-                                  " carries no build");
+                                  " carries no build; nothing is charged");
+    placed->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    refund();
     return;
   }
   constructible->Init(item);
@@ -536,12 +552,6 @@ void Component_NGUI_BuildMenu_Scroll_Item::TryRewardPurchasedItem() {
   // The camera glides to the site and keeps it above the menu.
   CameraManager::SetFollowTarget(placed, true, false);
   if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraCenterOffset(0, 0, covered, 0);
-  CurrencySource source;
-  source.definition = item.ObjectDef ? item.ObjectDef->PrefabName : item.PrefabName;
-  const Currencies::ChargeResult charged =
-      Currencies::Charge(item.CurrencyType, CurrentCost, EnumEconSpendType::BUY_ITEM, &source);
-  if (!charged.charged)
-    platform::EngineLog::LogError("BuildMenu: the price of " + item.SaveID + " was not charged");
   AudioManager::Play(SoundClipId::SFX_BuyFromShop);
   platform::EngineLog::Log("BuildMenu: bought " + item.SaveID + " for " + std::to_string(CurrentCost));
   if (platform::GameObject* container = Component_NGUI_BuildMenu::s_container.Get())
