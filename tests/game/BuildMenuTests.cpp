@@ -131,6 +131,8 @@ TEST(BuildMenu, TheCountersCountAvailableAffordableAndReadyToUnlockRows) {
 #include "board/data/MatchObjectDefinition.h"
 #include "core/AbstractService.h"
 #include "core/Rarity.h"
+#include "economy/Currencies.h"
+#include "economy/WalletServices.h"
 #include "game/GameBoardContext.h"
 #include "game/LevelDataManager.h"
 #include "game/shop/ShopSaveManager.h"
@@ -140,6 +142,7 @@ TEST(BuildMenu, TheCountersCountAvailableAffordableAndReadyToUnlockRows) {
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/UILabel.h"
+#include "support/LogCapture.h"
 #include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 #include "ui/localisation/ScriptLocalization.h"
 
@@ -284,6 +287,50 @@ TEST_F(BuildMenuPurchaseTest, AGemPricedLimitedBuildingShowsTodaysCountInItsConf
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 70);
 }
 
+
+// The purchase's last step fails half-way: the wallet refuses the charge after the affordability
+// check (purchases barred in between), or the site template carries no build. Neither leaves a site
+// without its gems or gems taken without a site.
+TEST_F(BuildMenuPurchaseTest, ARefusedChargeOrASiteWithoutABuildPlacesNothingAndChargesNothing) {
+  struct Case {
+    const char* name;
+    bool walletRefuses;
+    std::string sitePrefab;
+    const char* error;
+  };
+  const std::vector<Case> cases{
+      {"the wallet refuses the charge", true, "BuildSite_1", "was not charged; nothing is placed"},
+      {"the site carries no build", false, "Watchtower_1", "carries no build; nothing is charged"},
+  };
+  Currencies::CurrencyCaps.Set(CurrencyID::Premium, 99999);
+  item->CurrencyType = CurrencyID::Premium;
+  item->BaseCost = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::LogCapture log;
+    Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+    item->BuildSitePrefabName = c.sitePrefab;
+    const auto count = [this, &c] {
+      int found = 0;
+      for (const auto& handle : board->Registries().GetAllDrawnObjects())
+        if (const DrawnObject* object = handle.Get(); object && !object->IsDying() && object->PrefabName() == c.sitePrefab)
+          ++found;
+      return found;
+    };
+    const int before = count();
+    const WalletServices installed = Currencies::Services();
+    WalletServices wallet = installed;
+    int asked = 0;
+    wallet.canMakePurchase = [&asked, &c] { return !c.walletRefuses || ++asked <= 1; };
+    Currencies::InstallServices(wallet);
+    row->TryRewardPurchasedItem();
+    Currencies::InstallServices(installed);
+    Frames(1);
+    EXPECT_EQ(count(), before) << "no site without its charge";
+    EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 100) << "no charge without its site";
+    EXPECT_TRUE(log.Contains(c.error));
+  }
+}
 
 // A row redraws itself when the camp's stars change while it is enabled, and not once it is gone: a
 // locked building whose stars are reached turns ready to unlock without the menu being reopened.
