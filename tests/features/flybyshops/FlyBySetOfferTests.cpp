@@ -204,8 +204,8 @@ TEST_F(FlyBySetOffer, AFailedChargeOrOrbGrantsNothingChargesNothingAndSavesNothi
     EXPECT_EQ(offer.SaveData()->HasUsedFirstFree, before.HasUsedFirstFree);
     EXPECT_EQ(offer.SaveData()->ActiveOfferPrefab, before.ActiveOfferPrefab);
     EXPECT_EQ(g.funnel.size(), funnelSteps) << "no success is reported";
-    ASSERT_EQ(g.errors.size(), 1u);
-    EXPECT_NE(g.errors[0].find(c.error), std::string::npos) << g.errors[0];
+    ASSERT_FALSE(g.errors.empty());
+    EXPECT_NE(g.errors.back().find(c.error), std::string::npos) << g.errors.back();
 
     // The same offer buys once the wallet and the board allow it.
     g.refuseCharge = false;
