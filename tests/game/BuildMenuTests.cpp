@@ -142,7 +142,6 @@ TEST(BuildMenu, TheCountersCountAvailableAffordableAndReadyToUnlockRows) {
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/UILabel.h"
-#include "support/LogCapture.h"
 #include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 #include "ui/localisation/ScriptLocalization.h"
 
@@ -307,7 +306,6 @@ TEST_F(BuildMenuPurchaseTest, ARefusedChargeOrASiteWithoutABuildPlacesNothingAnd
   item->BaseCost = 30;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing_support::LogCapture log;
     Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
     item->BuildSitePrefabName = c.sitePrefab;
     const auto count = [this, &c] {
@@ -329,6 +327,7 @@ TEST_F(BuildMenuPurchaseTest, ARefusedChargeOrASiteWithoutABuildPlacesNothingAnd
     EXPECT_EQ(count(), before) << "no site without its charge";
     EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 100) << "no charge without its site";
     EXPECT_TRUE(log.Contains(c.error));
+    log.Clear();  // the error line is this case's own
   }
 }
 
