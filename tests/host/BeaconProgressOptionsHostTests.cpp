@@ -59,12 +59,13 @@ class BeaconProgressOptionsHost : public ::testing::Test {
     ASSERT_TRUE(server.Start("127.0.0.1", 0, &problem)) << problem;
   }
 
+  // Seeded, so the camp's dragon wanders the same way each time and is never under a scripted press.
   int Start(const std::string& name, long long utc, int frames, const std::string& script = {},
             const std::string& killPoint = {}) {
     std::filesystem::create_directories(m_dir);
     const std::string command =
         (killPoint.empty() ? std::string() : "ASHVALE_KILL_POINT=" + killPoint + " ") + std::string("'") +
-        ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) + " --dt 0.1 --level Level_Home --data-dir '" +
+        ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) + " --dt 0.1 --seed 5 --level Level_Home --data-dir '" +
         (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" +
         server.BaseUrl() + "' --utc-start " + std::to_string(utc) +
         (script.empty() ? std::string() : " --script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/" + script + "'") +
