@@ -25,6 +25,7 @@
 #include "save/records/SaveData_Purchase.h"
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/SaveDatabaseFixtures.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -125,6 +126,42 @@ TEST_F(SaveFileLoadModulesTest, TheLoadedFilesAreWhatTheEssentialSaveWritesBack)
   EXPECT_EQ(rows["EggBank"], R"({"0":{"0":"Egg_Red","1":"Egg_Blue"}})");
   EXPECT_EQ(rows["PurchaseHistory"], R"({"0":{"Shovel":3}})");
   EXPECT_NE(rows["_InnerMetrics"].find(R"("0":17)"), std::string::npos) << rows["_InnerMetrics"];
+}
+
+// Counts under the empty name came from objects without a name and cannot be told apart: the load
+// drops them with one line and keeps the others; a record whose count is not a number loads nothing
+// and ends the step without a crash.
+TEST_F(SaveFileLoadModulesTest, TheHistoryDropsTheCountUnderTheEmptyNameAndSurvivesAMalformedRecord) {
+  const struct {
+    const char* what;
+    const char* row;
+    std::vector<std::string> names;
+    int dropLines;
+  } cases[] = {
+      {"empty name beside a named one", R"({"0":{"":3,"Stone Chest":2}})", {"Stone Chest"}, 1},
+      {"only the empty name", R"({"0":{"":3}})", {}, 1},
+      {"a count that is no number", R"({"0":{"Stone Chest":"many"}})", {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVSaveLoad::Reset();
+    QVSyncManager::ResetInstance();
+    PurchaseHistoryManager::Reset();
+    std::error_code ignored;
+    std::filesystem::remove(Db(), ignored);
+    sync_test::RunSql(Db(), "CREATE TABLE IF NOT EXISTS storage (file TEXT PRIMARY KEY, data TEXT NOT NULL)");
+    sync_test::RunSql(Db(), std::string("INSERT INTO storage (file, data) VALUES ('PurchaseHistory', '") + c.row +
+                                "')");
+    Start();
+    testing_support::LogCapture log;
+    LoadGameDataParameters p;
+    PurchaseHistoryLoadModule purchases(p);
+    EXPECT_FALSE(purchases.Run().IsPending());
+    EXPECT_EQ(PurchaseHistoryManager::GetPurchasedItemsNames(), c.names);
+    EXPECT_EQ(PurchaseHistoryManager::GetPurchaseCount(""), 0);
+    EXPECT_EQ(log.Count("purchases under the empty name is dropped"), c.dropLines);
+    if (c.dropLines > 0) EXPECT_EQ(log.Count("the count of 3 purchases under the empty name"), 1);
+  }
 }
 
 TEST_F(SaveFileLoadModulesTest, ANewPlayerStartsFromEmptyStatesAndTheReloadForgetsWhatTheFilesDoNotHold) {
