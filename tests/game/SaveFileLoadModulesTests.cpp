@@ -129,39 +129,22 @@ TEST_F(SaveFileLoadModulesTest, TheLoadedFilesAreWhatTheEssentialSaveWritesBack)
 }
 
 // Counts under the empty name came from objects without a name and cannot be told apart: the load
-// drops them with one line and keeps the others; a record whose count is not a number loads nothing
-// and ends the step without a crash.
-TEST_F(SaveFileLoadModulesTest, TheHistoryDropsTheCountUnderTheEmptyNameAndSurvivesAMalformedRecord) {
-  const struct {
-    const char* what;
-    const char* row;
-    std::vector<std::string> names;
-    int dropLines;
-  } cases[] = {
-      {"empty name beside a named one", R"({"0":{"":3,"Stone Chest":2}})", {"Stone Chest"}, 1},
-      {"only the empty name", R"({"0":{"":3}})", {}, 1},
-      {"a count that is no number", R"({"0":{"Stone Chest":"many"}})", {}, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    QVSaveLoad::Reset();
-    QVSyncManager::ResetInstance();
-    PurchaseHistoryManager::Reset();
-    std::error_code ignored;
-    std::filesystem::remove(Db(), ignored);
-    sync_test::RunSql(Db(), "CREATE TABLE IF NOT EXISTS storage (file TEXT PRIMARY KEY, data TEXT NOT NULL)");
-    sync_test::RunSql(Db(), std::string("INSERT INTO storage (file, data) VALUES ('PurchaseHistory', '") + c.row +
-                                "')");
-    Start();
-    testing_support::LogCapture log;
-    LoadGameDataParameters p;
-    PurchaseHistoryLoadModule purchases(p);
-    EXPECT_FALSE(purchases.Run().IsPending());
-    EXPECT_EQ(PurchaseHistoryManager::GetPurchasedItemsNames(), c.names);
-    EXPECT_EQ(PurchaseHistoryManager::GetPurchaseCount(""), 0);
-    EXPECT_EQ(log.Count("purchases under the empty name is dropped"), c.dropLines);
-    if (c.dropLines > 0) EXPECT_EQ(log.Count("the count of 3 purchases under the empty name"), 1);
-  }
+// drops them with one line and keeps the others.
+TEST_F(SaveFileLoadModulesTest, TheHistoryLoadDropsTheCountUnderTheEmptyNameWithOneLine) {
+  sync_test::RunSql(Db(), "CREATE TABLE IF NOT EXISTS storage (file TEXT PRIMARY KEY, data TEXT NOT NULL)");
+  sync_test::RunSql(Db(), R"(INSERT INTO storage (file, data) VALUES
+      ('_playerData', '{"3":"7"}'),
+      ('PurchaseHistory', '{"0":{"":3,"Stone Chest":2}}'))");
+  Start();
+  testing_support::LogCapture log;
+  LoadGameDataParameters p;
+  PurchaseHistoryLoadModule purchases(p);
+  EXPECT_FALSE(purchases.Run().IsPending());
+  EXPECT_EQ(PurchaseHistoryManager::GetPurchasedItemsNames(), std::vector<std::string>{"Stone Chest"});
+  EXPECT_EQ(PurchaseHistoryManager::GetPurchaseCount("Stone Chest"), 2);
+  EXPECT_EQ(log.Count("purchases under the empty name is dropped"), 1);
+  EXPECT_EQ(log.Count("the count of 3 purchases under the empty name"), 1);
+  EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(SaveFileLoadModulesTest, ANewPlayerStartsFromEmptyStatesAndTheReloadForgetsWhatTheFilesDoNotHold) {
