@@ -260,7 +260,8 @@ class CustomCallServices {
   virtual void TrackPurchasedStoreOrBuildItem(std::string_view /*prefabName*/, std::int32_t /*cost*/,
                                               CurrencyID /*currency*/) {}
   virtual void ItemPurchasedWithIncrementTag(std::string_view /*tag*/, float /*increment*/) {}
-  virtual void IncPurchaseCount(std::string_view /*name*/) {}
+  // One more purchase of the object of this template, counted under its purchase history key.
+  virtual void IncPurchaseCount(std::string_view /*prefabName*/) {}
 
   // A roll of the tier: MinRewards to MaxRewards weighted picks, each entry's RewardId Quantity
   // times; empty when nothing can be picked.

@@ -246,8 +246,13 @@ void GameCustomCallServices::ItemPurchasedWithIncrementTag(std::string_view tag,
   PermaCostIncManager::ItemPurchasedWithIncrementTag(std::string(tag), static_cast<std::int32_t>(std::lround(increment)));
 }
 
-void GameCustomCallServices::IncPurchaseCount(std::string_view name) {
-  PurchaseHistoryManager::IncPurchaseCount(std::string(name));
+void GameCustomCallServices::IncPurchaseCount(std::string_view prefabName) {
+  // The board names the bought object by its template; the history counts it under its key.
+  const std::string name(prefabName);
+  if (const auto* definition = MatchObjectDefinition::Definitions.Find(name); definition && *definition)
+    PurchaseHistoryManager::IncPurchaseCount(**definition);
+  else
+    PurchaseHistoryManager::IncPurchaseCount(name);
 }
 
 void GameCustomCallServices::CreateCurrencyFloatingText(const platform::Vector3& position, std::string_view text,

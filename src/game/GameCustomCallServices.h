@@ -78,7 +78,7 @@ class GameCustomCallServices : public CustomCallServices {
   bool IsEventItemShopUnlocked() const override;
   void ShowBoonPurchaseConfirmation(BoonPurchaseConfirmation confirmation) override;
   void ItemPurchasedWithIncrementTag(std::string_view tag, float increment) override;
-  void IncPurchaseCount(std::string_view name) override;
+  void IncPurchaseCount(std::string_view prefabName) override;
   // The root's fly-by shops: whether they exist, and an offer's switch and state.
   bool FlyByShopsExist() const override;
   bool IsFlyByOfferEnabled(FlyByOfferID offer) const override;

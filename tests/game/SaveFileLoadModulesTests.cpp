@@ -25,6 +25,7 @@
 #include "save/records/SaveData_Purchase.h"
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/SaveDatabaseFixtures.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -125,6 +126,25 @@ TEST_F(SaveFileLoadModulesTest, TheLoadedFilesAreWhatTheEssentialSaveWritesBack)
   EXPECT_EQ(rows["EggBank"], R"({"0":{"0":"Egg_Red","1":"Egg_Blue"}})");
   EXPECT_EQ(rows["PurchaseHistory"], R"({"0":{"Shovel":3}})");
   EXPECT_NE(rows["_InnerMetrics"].find(R"("0":17)"), std::string::npos) << rows["_InnerMetrics"];
+}
+
+// Counts under the empty name came from objects without a name and cannot be told apart: the load
+// drops them with one line and keeps the others.
+TEST_F(SaveFileLoadModulesTest, TheHistoryLoadDropsTheCountUnderTheEmptyNameWithOneLine) {
+  sync_test::RunSql(Db(), "CREATE TABLE IF NOT EXISTS storage (file TEXT PRIMARY KEY, data TEXT NOT NULL)");
+  sync_test::RunSql(Db(), R"(INSERT INTO storage (file, data) VALUES
+      ('_playerData', '{"3":"7"}'),
+      ('PurchaseHistory', '{"0":{"":3,"Stone Chest":2}}'))");
+  Start();
+  testing_support::LogCapture log;
+  LoadGameDataParameters p;
+  PurchaseHistoryLoadModule purchases(p);
+  EXPECT_FALSE(purchases.Run().IsPending());
+  EXPECT_EQ(PurchaseHistoryManager::GetPurchasedItemsNames(), std::vector<std::string>{"Stone Chest"});
+  EXPECT_EQ(PurchaseHistoryManager::GetPurchaseCount("Stone Chest"), 2);
+  EXPECT_EQ(log.Count("purchases under the empty name is dropped"), 1);
+  EXPECT_EQ(log.Count("the count of 3 purchases under the empty name"), 1);
+  EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(SaveFileLoadModulesTest, ANewPlayerStartsFromEmptyStatesAndTheReloadForgetsWhatTheFilesDoNotHold) {

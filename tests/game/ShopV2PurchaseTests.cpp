@@ -2,18 +2,25 @@
 // wallet: a soft-currency item is charged once, its limit counted, and it lands in the level's basket
 // in the same player save; a gem price is confirmed first unless it is free; a second tap while a
 // purchase runs buys nothing; a confirmation answered after the wallet dropped charges nothing; no
-// purchase is charged without a current level; a sold-out item is refused when it executes.
+// purchase is charged without a current level; a sold-out item is refused when it executes. The
+// decision eggs' weighted draw reads the counts these purchases write.
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "board/data/MatchDataContext.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "core/Globals.h"
 #include "core/TermTable.h"
 #include "economy/WalletTestSupport.h"
 #include "economy/shop/ShopV2TestSupport.h"
+#include "game/eggbank/QVDecisionEggManager.h"
 #include "game/shop/Component_UGUI_ModalShopV2.h"
+#include "game/shop/PurchaseHistoryManager.h"
 #include "game/shop/ShopSaveManager.h"
 #include "game/shop/ShopV2ItemData.h"
 #include "game/shopv2/ShopV2ItemViews.h"
@@ -329,6 +336,63 @@ TEST_F(ShopV2DialogTest, FiveBasketItemsShowInTheLastWidgetWithTheNewestInItsSlo
   dialog->RenderBasket(2);
   EXPECT_TRUE(Shows(baskets + "Basket_2"));
   EXPECT_FALSE(Shows(baskets + "Basket_3"));
+}
+
+// The shops count a purchase under the object's display name and the weighted decision egg reads the
+// same key: a category of three eggs bought 3, 1 and 0 times through the list element draws them
+// 3:1:0. Were the two sides keyed differently, nothing would read as bought and all three would
+// come alike.
+TEST_F(ShopV2PurchaseTest, TheWeightedDecisionEggDrawsWhatTheShopCountedByDisplayName) {
+  auto context = std::make_shared<MatchDataContext>();
+  const std::map<std::string, std::string, std::less<>> texts{
+      {"Names/Egg_Ember", "Ember Egg"}, {"Names/Egg_Frost", "Frost Egg"}, {"Names/Egg_Moss", "Moss Egg"}};
+  context->settings.localizedText = [texts](std::string_view term) {
+    const auto found = texts.find(term);
+    return found == texts.end() ? std::string() : found->second;
+  };
+  struct Egg {
+    const char* prefab;
+    const char* term;
+    int bought;
+    double share;
+  };
+  const Egg eggs[] = {{"Egg_Ember_1", "Names/Egg_Ember", 3, 0.75},
+                      {"Egg_Frost_1", "Names/Egg_Frost", 1, 0.25},
+                      {"Egg_Moss_1", "Names/Egg_Moss", 0, 0.0}};
+  constexpr const char* kCategory = "ShopEggs";
+  PurchaseHistoryManager::Reset();
+  MatchObjectDefinition::CategoryObjects.Remove(kCategory);
+  std::vector<std::shared_ptr<MatchObjectDefinition>> category;
+  for (const Egg& egg : eggs) {
+    auto row = shop.AddItem({.saveId = std::string("shop_") + egg.prefab, .prefab = egg.prefab, .egg = true, .cost = 5});
+    std::shared_ptr<MatchObjectDefinition> definition = *MatchObjectDefinition::Definitions.Find(egg.prefab);
+    definition->m_locKey_Name = egg.term;
+    definition->SetContext(context);
+    category.push_back(definition);
+    ShopV2_EggTreasureItemView* view = View(row);
+    for (int i = 0; i < egg.bought; ++i) {
+      view->BT_Tap();
+      ASSERT_FALSE(view->PurchaseInProgress());
+    }
+  }
+  MatchObjectDefinition::CategoryObjects.Set(kCategory, category);
+  EXPECT_EQ(PurchaseHistoryManager::GetPurchaseCount("Ember Egg"), 3);
+  EXPECT_EQ(PurchaseHistoryManager::GetPurchaseCount("Frost Egg"), 1);
+  EXPECT_EQ(PurchaseHistoryManager::Count(), 2) << "no count under a template or the empty name";
+
+  QVDecisionEggManager::Reset();
+  QVDecisionEggManager::SetDataSource(
+      {{QVDecisionEggManager::Slot::Decision2,
+        {{kCategory, static_cast<std::int32_t>(QVEggBankExperiment::SpecialSelector::Weighted), 1}}}});
+  Globals::SeedRandom(151);
+  std::map<std::string, int> drawn;
+  constexpr int kDraws = 4000;
+  for (int i = 0; i < kDraws; ++i) ++drawn[QVDecisionEggManager::GetEggPrefabNameForSlot(QVDecisionEggManager::Slot::Decision2)];
+  for (const Egg& egg : eggs) EXPECT_NEAR(drawn[egg.prefab] / double(kDraws), egg.share, 0.03) << egg.prefab;
+
+  QVDecisionEggManager::Reset();
+  MatchObjectDefinition::CategoryObjects.Remove(kCategory);
+  PurchaseHistoryManager::Reset();
 }
 
 TEST_F(ShopV2DialogTest, AnItemTappedInTheListIsBoughtOnceAndItsBasketShows) {

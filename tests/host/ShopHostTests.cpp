@@ -1,7 +1,7 @@
 // The shop catalogues and purchase records reached through the host's own start-up: the start-up
 // names the shop and building catalogues with their counts, and a purchase of the catalogue's egg
 // (made through the game's purchase calls, as the boon plinth makes it) raises the egg's price by its
-// permanent increment and counts the purchase; both are saved, and the next start loads them into
+// permanent increment and counts the purchase under the egg's display name; both are saved, and the next start loads them into
 // their managers and saves them again.
 
 #include <gtest/gtest.h>
@@ -16,9 +16,11 @@
 #include "SavedFiles.h"
 #include "board/BoardContext.h"
 #include "board/CustomCallServices.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/Level.h"
+#include "game/shop/PurchaseHistoryManager.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "support/FileText.h"
@@ -61,6 +63,7 @@ class ShopHost : public ::testing::Test {
 TEST_F(ShopHost, TheStartUpNamesTheCataloguesAndAPermanentIncreaseAndAPurchaseCountSurviveARestart) {
   std::filesystem::create_directories(m_dir);
   std::optional<std::int32_t> priceBefore, priceAfter;
+  std::string eggKey;
   {
     testing_support::LogCapture log;
     ashvale::host::HostOptions options = Options(150);
@@ -74,6 +77,8 @@ TEST_F(ShopHost, TheStartUpNamesTheCataloguesAndAPermanentIncreaseAndAPurchaseCo
       // and the save of the paid grant.
       calls.ItemPurchasedWithIncrementTag(item->permaIncrementTag, item->permaCostIncrement);
       calls.IncPurchaseCount(kEgg);
+      if (const auto* egg = ashvale::MatchObjectDefinition::Definitions.Find(kEgg); egg && *egg)
+        eggKey = ashvale::PurchaseHistoryManager::KeyOf(**egg);
       calls.SaveAfterGrant();
       priceAfter = calls.FindShopItem(kEgg)->currentCost;
     };
@@ -88,7 +93,9 @@ TEST_F(ShopHost, TheStartUpNamesTheCataloguesAndAPermanentIncreaseAndAPurchaseCo
   const nlohmann::json player = SavedFile("_playerData");
   ASSERT_TRUE(player.is_object() && player.contains("18")) << player.dump();
   EXPECT_EQ(player["18"]["0"]["egg_crimson"], 5) << player["18"].dump();
-  EXPECT_EQ(SavedFile("PurchaseHistory")["0"][kEgg], 1);
+  ASSERT_FALSE(eggKey.empty());
+  EXPECT_NE(eggKey, kEgg) << "the egg's display name, not its template name";
+  EXPECT_EQ(SavedFile("PurchaseHistory")["0"][eggKey], 1);
 
   // The restart, a new process: its start-up loads the records into their managers (and says so),
   // and its save at the quit writes what the managers then hold.
@@ -102,7 +109,7 @@ TEST_F(ShopHost, TheStartUpNamesTheCataloguesAndAPermanentIncreaseAndAPurchaseCo
   EXPECT_EQ(host_test::Count(second, "PermaCostIncManager: the permanent increases of 1 tags loaded"), 1u) << second;
   EXPECT_EQ(host_test::Count(second, "PurchaseHistoryManager: the purchase counts of 1 items loaded"), 1u) << second;
   EXPECT_EQ(SavedFile("_playerData")["18"]["0"]["egg_crimson"], 5) << "and saved again";
-  EXPECT_EQ(SavedFile("PurchaseHistory")["0"][kEgg], 1) << "and saved again";
+  EXPECT_EQ(SavedFile("PurchaseHistory")["0"][eggKey], 1) << "and saved again";
 }
 
 }  // namespace

@@ -329,7 +329,7 @@ void DragonHouseDailyDeals::OnDailyDealsItemPurchased(const TimedShopMenu_ItemDe
   entry->m_timesPurchased += 1;
   if (definition.ObjectDef) {
     DragonHouseManager::AddItemToBasket(*definition.ObjectDef);
-    PurchaseHistoryManager::IncPurchaseCount(definition.ObjectDef->PrefabName);
+    PurchaseHistoryManager::IncPurchaseCount(*definition.ObjectDef, PurchaseHistoryManager::KeyRule::TemplateName);
   }
   if (auto* bus = DragonHouseManager::Services().EventBus())
     bus->RaiseEvent(SystemEventType::DragonHouseBasketItemPurchased, definition.ObjectDef);

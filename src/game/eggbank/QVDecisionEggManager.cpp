@@ -118,7 +118,7 @@ std::string QVDecisionEggManager::GetEggPrefabNameForSlot(Slot slot) {
     std::set<const MatchObjectDefinition*> seen;
     for (const Definition& definition : candidates) {
       if (!definition || !seen.insert(definition.get()).second) continue;
-      const std::int32_t count = PurchaseHistoryManager::GetPurchaseCount(definition->PrefabName);
+      const std::int32_t count = PurchaseHistoryManager::GetPurchaseCount(PurchaseHistoryManager::KeyOf(*definition));
       if (count <= 0) continue;
       bought.push_back(definition);
       weights.push_back(selector == Selector::Weighted ? static_cast<float>(count) : 1.0f);

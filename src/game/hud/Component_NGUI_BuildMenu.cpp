@@ -558,7 +558,11 @@ void Component_NGUI_BuildMenu_Scroll_Item::TryRewardPurchasedItem() {
     if (platform::GameObject* grid = Component_NGUI_BuildMenu::s_grid.Get()) Component_NGUI_BuildMenu::TriggerBuildMenu(*container, *grid);
   Component_NGUI_BuildMenu::PurchaseDone = true;
   Funnel("success");
-  PurchaseHistoryManager::IncPurchaseCount(item.ObjectDef ? item.ObjectDef->PrefabName : item.PrefabName);
+  // A row without a definition counts under its template name, as a definition without a display name would.
+  if (item.ObjectDef)
+    PurchaseHistoryManager::IncPurchaseCount(*item.ObjectDef);
+  else
+    PurchaseHistoryManager::IncPurchaseCount(item.PrefabName);
 }
 
 }  // namespace ashvale

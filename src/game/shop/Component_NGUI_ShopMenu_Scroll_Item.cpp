@@ -499,7 +499,7 @@ void Component_NGUI_ShopMenu_Scroll_Item::TryRewardPurchasedItem() {
   if (item.HasPermaCostIncrement() && item.PermaIncrementTag)
     PermaCostIncManager::ItemPurchasedWithIncrementTag(*item.PermaIncrementTag, item.PermaCostIncrement);
   if (item.HasLimit()) RefreshLimitUI(true);
-  if (item.ObjectDef) PurchaseHistoryManager::IncPurchaseCount(item.ObjectDef->Name());
+  if (item.ObjectDef) PurchaseHistoryManager::IncPurchaseCount(*item.ObjectDef);
   TestKillPoint::Reach("item_shop.counted");
   // The charge, the records and the new object go to the save together.
   if (services.savePurchase) services.savePurchase();

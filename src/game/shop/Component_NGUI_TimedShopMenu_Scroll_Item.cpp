@@ -257,7 +257,7 @@ void Component_NGUI_TimedShopMenu_Scroll_Item::CompletePurchase() {
   }
   TestKillPoint::Reach("timed_shop.charged");
   ShopSaveManager::CountSmartTimedShopPurchase(definition->TimedShopId);
-  if (definition->ObjectDef) PurchaseHistoryManager::IncPurchaseCount(definition->ObjectDef->Name());
+  if (definition->ObjectDef) PurchaseHistoryManager::IncPurchaseCount(*definition->ObjectDef);
   TestKillPoint::Reach("timed_shop.counted");
   // The charge, the slot's count and the new object go to the save together.
   if (services.savePurchase) services.savePurchase();

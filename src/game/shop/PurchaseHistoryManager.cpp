@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 
+#include "board/data/MatchObjectDefinition.h"
 #include "core/UberDictionary.h"
 #include "save/records/SaveData_Purchase.h"
 
@@ -28,6 +29,12 @@ class ManagerStore final : public IPurchaseHistoryStore {
 
 }  // namespace
 
+std::string PurchaseHistoryManager::KeyOf(const MatchObjectDefinition& definition, KeyRule rule) {
+  if (rule == KeyRule::TemplateName) return definition.PrefabName;
+  std::string name = definition.Name();
+  return name.empty() ? definition.PrefabName : name;
+}
+
 int PurchaseHistoryManager::Count() {
   return History().Count();
 }
@@ -50,6 +57,10 @@ void PurchaseHistoryManager::SetPurchaseCount(const std::string& name, std::int3
 void PurchaseHistoryManager::IncPurchaseCount(const std::string& name) {
   const std::int32_t count = GetPurchaseCount(name);
   History().Set(name, count == std::numeric_limits<std::int32_t>::max() ? count : count + 1);
+}
+
+void PurchaseHistoryManager::IncPurchaseCount(const MatchObjectDefinition& definition, KeyRule rule) {
+  IncPurchaseCount(KeyOf(definition, rule));
 }
 
 void PurchaseHistoryManager::InstallStore() {

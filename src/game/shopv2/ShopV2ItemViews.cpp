@@ -100,7 +100,7 @@ bool BaseShopV2ScrollViewElement::ExecuteShopItemPurchase(ShopV2_ShopItemData& s
   if (row->HasLimit())
     if (SaveData_ShopLimitedItem* record = ShopSaveManager::TryGetItemPurchaseLimit(row.get())) ++record->m_totalPurchased;
   if (row->PermaIncrementTag) PermaCostIncManager::ItemPurchasedWithIncrementTag(*row->PermaIncrementTag, row->PermaCostIncrement);
-  PurchaseHistoryManager::IncPurchaseCount(object->Name());
+  PurchaseHistoryManager::IncPurchaseCount(*object);
   // The basket saves the player data: the charge, the limit record and the item go out together.
   if (!AddPurchaseToBasket(object, false))
     ErrorReporting::RecordException("ShopV2PurchaseUngranted", "A charged shop purchase found no basket",

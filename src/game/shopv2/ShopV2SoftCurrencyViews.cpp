@@ -146,7 +146,7 @@ void ShopV2_BuildItemView::ExecutePurchase() {
     return;
   }
   TestKillPoint::Reach(k_chargedKillPoint);
-  PurchaseHistoryManager::IncPurchaseCount(object->Name());
+  PurchaseHistoryManager::IncPurchaseCount(*object);
   // The basket's save carries the charge and the site together.
   if (!AddPurchaseToBasket(object, true))
     ErrorReporting::RecordException("ShopV2PurchaseUngranted", "A charged building found no basket",
@@ -328,7 +328,7 @@ void ShopV2_VavuItemView::ExecutePurchase() {
   const auto entries = Component_NGUI_TimedShopMenu::BuildShopEntriesForAnalytics();
   // The slot's count goes out in the basket's save with the charge and the item.
   ShopSaveManager::CountSmartTimedShopPurchase(slot.TimedShopId);
-  PurchaseHistoryManager::IncPurchaseCount(object->Name());
+  PurchaseHistoryManager::IncPurchaseCount(*object);
   if (!AddPurchaseToBasket(object, false))
     ErrorReporting::RecordException("ShopV2PurchaseUngranted", "A charged timed slot found no basket",
                                     ErrorKeys{{"item", slot.TimedShopId}, {"level", CurrentLevel()}});

@@ -27,6 +27,20 @@ class NoPurchaseHistory final : public IPurchaseHistoryStore {
   }
 };
 
+// Counts stored under the empty name came from purchases whose objects had no name; they cannot be
+// told apart, so they are dropped (and said so) rather than credited to any object.
+void FillStore(std::vector<std::pair<std::string, std::int32_t>>& pairs) {
+  const auto empty = std::find_if(pairs.begin(), pairs.end(), [](const auto& pair) { return pair.first.empty(); });
+  if (empty != pairs.end()) {
+    platform::EngineLog::LogWarning("PurchaseHistory: the count of " + std::to_string(empty->second) +
+                                    " purchases under the empty name is dropped; its objects cannot be told apart");
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const auto& pair) { return pair.first.empty(); }),
+                pairs.end());
+  }
+  IPurchaseHistoryStore& store = PurchaseHistoryStore::Get();
+  for (const auto& [name, purchases] : pairs) store.SetPurchaseCount(name, purchases);
+}
+
 }  // namespace
 
 // --- Purchase bubble
@@ -112,8 +126,7 @@ void SaveData_PurchaseHistory::Read(QVBinaryReader& r) {
     std::string name = r.ReadString();
     pairs.emplace_back(std::move(name), r.ReadInt32());
   }
-  IPurchaseHistoryStore& store = PurchaseHistoryStore::Get();
-  for (const auto& [name, purchases] : pairs) store.SetPurchaseCount(name, purchases);
+  FillStore(pairs);
 }
 
 QVSyncObject SaveData_PurchaseHistory::Export() const {
@@ -131,8 +144,7 @@ void SaveData_PurchaseHistory::Import(const QVSyncObject& syncData) {
   if (!syncData.TryGetSyncObject(SyncData_PurchaseHistroy::PurchasedItems, items)) return;
   std::vector<std::pair<std::string, std::int32_t>> pairs;
   for (const std::string& name : items.GetKeys()) pairs.emplace_back(name, items.GetInt(name));
-  IPurchaseHistoryStore& store = PurchaseHistoryStore::Get();
-  for (const auto& [name, purchases] : pairs) store.SetPurchaseCount(name, purchases);
+  FillStore(pairs);
 }
 
 // --- Permanent cost increments

@@ -217,7 +217,7 @@ void DragonHouseMenu_ShopItemView::ExecuteShopItemPurchase(DragonHouseMenu_ShopI
   if (const auto& track = Services().trackStoreOrBuildPurchase) track(object->PrefabName, cost, currency);
   QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent(GetAnalyticsStoreType(), "success", object->PrefabName,
                                                      StoreFunnelScreen(), location, {});
-  PurchaseHistoryManager::IncPurchaseCount(object->Name());
+  PurchaseHistoryManager::IncPurchaseCount(*object);
   ResetPurchaseInProgress();
   // The charge, the limit record and the basket entry go to the save together.
   DragonHouseManager::Save();
