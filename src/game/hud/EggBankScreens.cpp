@@ -400,7 +400,7 @@ void Modal_EggBank::CompletePurchase() {
   const ItemSource eggSource = ItemSource::Custom(ItemSource::CustomSourceEggBank);
   DrawnObject* chest = DrawnObject::CreateInFreeCell(site, kChestTemplate, ItemSource::Untracked);
   if (!chest) {
-    platform::EngineLog::LogError("Egg bank: no free cell for the chest; nothing is charged");
+    platform::EngineLog::LogError("Egg bank: the chest could not be made; nothing is charged");
     return;
   }
   LootBundle& loot = chest->CustomLootBundle();
@@ -418,7 +418,8 @@ void Modal_EggBank::CompletePurchase() {
     }
   }
   if (!Currencies::Charge(CurrencyID::Premium, cost).charged) {
-    platform::EngineLog::LogError("Egg bank: the charge of " + std::to_string(cost) + " gems was refused; the chest is taken back");
+    platform::EngineLog::LogError("Egg bank: the charge of " + std::to_string(cost) +
+                                  " gems was refused; the chest is taken back");
     chest->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
     return;
   }
