@@ -294,6 +294,8 @@ TEST_F(EventGacha, ASpinThatCannotBothChargeAndPlaceKeepsNeitherAndSavesNothing)
     bool containerFails;
   };
   bool first = true;
+  bool refusing = false;
+  int takenBack = 0;
   for (const Case& row : {Case{"the wallet refuses the charge", true, false},
                           Case{"the container cannot be placed", false, true}}) {
     SCOPED_TRACE(row.name);
@@ -310,11 +312,11 @@ TEST_F(EventGacha, ASpinThatCannotBothChargeAndPlaceKeepsNeitherAndSavesNothing)
     LoadDefault();
     Record()->m_timeOfLastFreeGacha = FileTime(now);
     const auto freeSpinBefore = Record()->m_timeOfLastFreeGacha;
-    bool refusing = false;
+    refusing = false;
+    takenBack = 0;
     WalletServices wallet;
     wallet.canMakePurchase = [&refusing] { return !refusing; };
     Currencies::InstallServices(wallet);
-    int takenBack = 0;
     QVGachaManager::Services services = QVGachaManager::GetServices();
     services.placeContainer = [&](const std::string& prefab, const std::vector<std::string>& loot)
         -> std::optional<QVGachaManager::PlacedContainer> {
