@@ -128,10 +128,11 @@ TEST(EggBankHost, ATappedEggIsCountedKeptAfterARestartOpenedAndBoughtAsAChest) {
       EXPECT_EQ(chests(), oneChest) << "the chest is made once";
     }
     if (std::string(point) == "egg_bank_charged") EXPECT_FALSE(nowBought) << "nothing before the save set";
-    if (!*point) {
+    if (!*point) EXPECT_TRUE(nowBought) << "the unkilled run leaves the bank bought\n" << text;
+    // A bank still to buy is bought cleanly (one bought before leaves nothing for the script to tap).
+    if (!*point && !bought) {
       EXPECT_EQ(exit, 0) << text;
       EXPECT_EQ(host_test::Count(text, "[Error]"), 0u) << text;
-      EXPECT_TRUE(nowBought) << "the unkilled run leaves the bank bought\n" << text;
     }
   }
   if (!::testing::Test::HasFailure()) std::filesystem::remove_all(dir);
