@@ -317,6 +317,8 @@ TEST_F(EggBankScreensTest, ARefusedChargeTakesTheChestBackAndKeepsTheBank) {
   bank->CompletePurchase();
   Currencies::InstallServices(kept);
   EggBankScreens::Install(keptHooks);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"Egg bank: the charge of 150 gems was refused; the chest is taken back"});
+  log.Clear();
   EXPECT_EQ(asked, 2) << "the check, then the charge";
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 500);
   EXPECT_EQ(QVEggBankManager::GetCollectedEggsCount(), 3u);
