@@ -18,6 +18,7 @@
 #include "core/GlobalsSceneUtils.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
+#include "economy/WalletServices.h"
 #include "game/GameBoardContext.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "game/eggbank/QVDecisionEggManager.h"
@@ -293,6 +294,42 @@ TEST_F(EggBankScreensTest, WithoutTheGemsNothingIsChargedAndTheBankStays) {
   bank->CompletePurchase();
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 10);
   EXPECT_EQ(QVEggBankManager::GetCollectedEggsCount(), 2u);
+}
+
+// The wallet says yes to the check and no to the charge (the gems went elsewhere in between): the
+// chest made for the purchase is taken back, the bank keeps its eggs and the gems stay.
+TEST_F(EggBankScreensTest, ARefusedChargeTakesTheChestBackAndKeepsTheBank) {
+  Collect(3);
+  Modal_EggBank* bank = OpenBank();
+  ASSERT_NE(bank, nullptr);
+  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 500);
+  const WalletServices kept = Currencies::Services();
+  WalletServices refusing = kept;
+  int asked = 0;
+  refusing.canMakePurchase = [&asked] { return ++asked == 1; };
+  Currencies::InstallServices(refusing);
+  int saves = 0;
+  EggBankScreens::Hooks hooks = EggBankScreens::Current();
+  const EggBankScreens::Hooks keptHooks = hooks;
+  hooks.saveNow = [&saves](const std::string&) { ++saves; };
+  EggBankScreens::Install(hooks);
+  QVAnalyticsHelper::ClearSentEvents();
+  bank->CompletePurchase();
+  Currencies::InstallServices(kept);
+  EggBankScreens::Install(keptHooks);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"Egg bank: the charge of 150 gems was refused; the chest is taken back"});
+  log.Clear();
+  EXPECT_EQ(asked, 2) << "the check, then the charge";
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 500);
+  EXPECT_EQ(QVEggBankManager::GetCollectedEggsCount(), 3u);
+  EXPECT_EQ(saves, 0);
+  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents()) EXPECT_NE(event.name, "econ_spend");
+  Frames(2);
+  Board* board = game->CurrentLevel()->GetBoard();
+  ASSERT_NE(board, nullptr);
+  for (const auto& handle : board->Registries().GetAllDrawnObjects())
+    if (const DrawnObject* object = handle.Get(); object && !object->IsDying())
+      EXPECT_NE(object->PrefabName(), Modal_EggBank::kChestTemplate) << "no chest without its charge";
 }
 
 }  // namespace

@@ -172,23 +172,8 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
     object->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
     return record;
   };
-  // The points with what they paid, in one save set: in the camp the camp's own save (the
-  // essential files with the camp board and its new orbs), elsewhere the essential files with the
-  // carried-home rewards.
   services.savePointsAndRewards = [](std::vector<SaveData_DrawnObject> carriedHome) {
-    if (QVSaveLoad::SAVE_DISABLED()) return;
-    const Game* game = Game::Instance();
-    const Level* level = game ? game->CurrentLevel() : nullptr;
-    const LevelData* data = level ? level->Data() : nullptr;
-    if (carriedHome.empty() && level && level->IsAHomeArea() && data && data->Saves &&
-        GameRoot::GameState() == GameStateID::InLevel) {
-      QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveCamp(CampRecordsWithNewOrbs(*level), true));
-      return;
-    }
-    QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(
-        QVEventRewardSave::WithCarriedHome(QVSaveLoad::GetEssentialSaveObjects(), QVEventManager::kHomeLevelId,
-                                           std::move(carriedHome)),
-        true));
+    QVTaskExtensions::DoNotAwait(SavePointsAndRewards(std::move(carriedHome)));
   };
   services.raisePointsScored = [](const EventScoreResult& result) {
     if (Game* game = Game::Instance())
@@ -335,6 +320,19 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
     if (!event || !event->GetLevelId()) return std::nullopt;
     return LiveEventLevelIds{*event->GetLevelId(), event->GetLevelBaseId()};
   });
+}
+
+platform::Task<bool> LiveEventsInstall::SavePointsAndRewards(std::vector<SaveData_DrawnObject> carriedHome) {
+  if (QVSaveLoad::SAVE_DISABLED()) return platform::Task<bool>::FromResult(false);
+  const Game* game = Game::Instance();
+  const Level* level = game ? game->CurrentLevel() : nullptr;
+  const LevelData* data = level ? level->Data() : nullptr;
+  if (carriedHome.empty() && level && level->IsAHomeArea() && data && data->Saves &&
+      GameRoot::GameState() == GameStateID::InLevel)
+    return QVSaveLoad::SaveCamp(CampRecordsWithNewOrbs(*level), true);
+  return QVSaveLoad::TrySaveAsync(QVEventRewardSave::WithCarriedHome(QVSaveLoad::GetEssentialSaveObjects(),
+                                                                     QVEventManager::kHomeLevelId, std::move(carriedHome)),
+                                  true);
 }
 
 }  // namespace ashvale

@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "board/data/SaveData_DrawnObject.h"
 #include "core/FeatureBeaconType.h"
+#include "platform/async/Task.h"
 
 namespace ashvale {
 
@@ -21,6 +24,10 @@ class LiveEventsInstall {
   // Whether the beacon data of a type has levels (the beacons, above the live events, answer it).
   using BeaconHasLevels = std::function<bool(FeatureBeaconType)>;
   static void Install(EnterLevel enterLevel, BeaconHasLevels beaconHasLevels = nullptr);
+  // The event manager's save of the points with what they paid, in one save set: in the camp the
+  // camp's own save (the essential files with the camp board and its new orbs), elsewhere the
+  // essential files with the carried-home rewards. Answers false at once while saving is off.
+  static platform::Task<bool> SavePointsAndRewards(std::vector<SaveData_DrawnObject> carriedHome);
 };
 
 }  // namespace ashvale

@@ -334,7 +334,12 @@ void QVGachaManager::TryRewardPurchase() {
   if (isFree) {
     ResetGachaTimer();
   } else if (!Currencies::Charge(CurrencyID::Premium, tier->Cost).charged) {
-    Log().Error("The gacha could not charge {0} gems for {1}", tier->Cost, *tier->PrefabName);
+    // A refused charge keeps nothing of the spin: the container goes and nothing is saved.
+    Log().Error("The gacha could not charge {0} gems for {1}; its container is taken back", tier->Cost,
+                *tier->PrefabName);
+    if (s_services.takeBackContainer) s_services.takeBackContainer();
+    Finish(false);
+    return;
   }
   TestKillPoint::Reach(kChargedKillPoint);
   // The charge (or the free spin's time) and the container with its loot are written together.

@@ -73,6 +73,8 @@ class QVGachaManager {
     // info text, sound and camera.
     std::function<std::optional<PlacedContainer>(const std::string& prefabName, const std::vector<std::string>& loot)>
         placeContainer;
+    // The container placed last taken off the board again, unsaved: its spin's charge was refused.
+    std::function<void()> takeBackContainer;
     // One save set with the wallet, the event's record (the free spin's time) and the level's board
     // with the container placed last.
     std::function<void()> saveSpin;

@@ -35,6 +35,12 @@ PendingLevelObjects& PlacedContainers() {
   return containers;
 }
 
+// The container placed last, for taking it back when its spin's charge is refused.
+platform::Handle<DrawnObject>& LastPlaced() {
+  static platform::Handle<DrawnObject> placed;
+  return placed;
+}
+
 std::optional<QVGachaManager::PlacedContainer> PlaceContainer(const std::string& prefabName,
                                                               const std::vector<std::string>& loot) {
   if (!GameBoardContext::CurrentBoard()) return std::nullopt;
@@ -53,9 +59,17 @@ std::optional<QVGachaManager::PlacedContainer> PlaceContainer(const std::string&
   AudioManager::Play(SoundClipId::SFX_Moon_GachaHit);
   CameraManager::SetFollowTarget(created, true, false);
   PlacedContainers().Add(*created);
+  LastPlaced() = platform::Handle<DrawnObject>(created);
   platform::EngineLog::Log("Gacha: placed " + prefabName + " with " + std::to_string(loot.size()) + " objects");
   return QVGachaManager::PlacedContainer{name, definition ? definition->PrefabName : prefabName,
                                          static_cast<std::int64_t>(created->GUID())};
+}
+
+void TakeBackContainer() {
+  (void)PlacedContainers().Take();
+  if (DrawnObject* placed = LastPlaced().Get(); placed && !placed->IsDying())
+    placed->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
+  LastPlaced() = {};
 }
 
 // The wallet, the event's record and the board with the new container, in one save set.
@@ -84,6 +98,7 @@ void QVEventGachaInstall::Install() {
     return Globals::GetRestrictedCategory(names, [&definition] { return !LootInfo::GetObjectLootInfo(definition).empty(); });
   };
   services.placeContainer = PlaceContainer;
+  services.takeBackContainer = TakeBackContainer;
   services.saveSpin = SaveSpin;
   QVGachaManager::InstallServices(std::move(services));
 }

@@ -9,6 +9,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
 #include "core/SceneAttachment.h"
+#include "core/TestKillPoint.h"
 #include "economy/Currencies.h"
 #include "game/GameActionHandler.h"
 #include "features/liveevents/QVEventBeaconRewards.h"
@@ -499,6 +500,7 @@ void QVEventManager::ReceiveEventCurrency(EventCurrencyRequest request) {
     std::vector<SaveData_DrawnObject> carriedHome;
     for (std::int32_t i = before; i < after; ++i) GiveTierReward(*event, i, request, carriedHome, saveDue);
     if (saveDue) SaveRewards(*record);
+    TestKillPoint::Reach("event_tiers.granted");
     // The points and the payout of the crossed tiers are written in one save set, so a tier is
     // never paid without its points (and paid again after a restart), nor its points kept without
     // its payout.
@@ -506,6 +508,7 @@ void QVEventManager::ReceiveEventCurrency(EventCurrencyRequest request) {
       s_services.savePointsAndRewards(std::move(carriedHome));
     else
       SavePlayerFile();
+    TestKillPoint::Reach("event_tiers.saved");
     NamedSound::Play("SFX_Moon_RewardObtained");
   } else {
     PlayMeterGainedProgressAudio();

@@ -393,30 +393,42 @@ void Modal_EggBank::CompletePurchase() {
     platform::EngineLog::LogError(std::string("Egg bank: no template ") + kChestTemplate);
     return;
   }
-  if (!Currencies::Charge(CurrencyID::Premium, cost).charged) return;
-  const QVRoyalEggBankContents contents = QVEggBankManager::OpenBank();
+  // The chest is made and filled from the bank's eggs first: a chest that cannot be made charges
+  // nothing and keeps the bank; a refused charge takes the chest away again.
+  const std::vector<std::string> eggs = QVEggBankManager::EggNames();
+  const bool rewardMysteryEgg = QVEggBankManager::CanGetMysteryEgg();
   const ItemSource eggSource = ItemSource::Custom(ItemSource::CustomSourceEggBank);
   DrawnObject* chest = DrawnObject::CreateInFreeCell(site, kChestTemplate, ItemSource::Untracked);
-  if (chest) {
-    LootBundle& loot = chest->CustomLootBundle();
-    loot.Clear();
-    for (const std::string& name : contents.prefabs) (void)loot.AddLoot(name, eggSource);
-    if (contents.rewardMysteryEgg) {
-      const QVEggBankMysteryEggLoot drawn = QVEggBankItemDropManager::GetRandomMysteryEggLoot();
-      DrawnObject* mystery = DrawnObject::Create(site, kMysteryEggTemplate, eggSource);
-      if (mystery) {
-        LootBundle& inner = mystery->CustomLootBundle();
-        inner.Clear();
-        if (!drawn.prefabId.empty()) (void)inner.AddLoot(drawn.prefabId, drawn.count, eggSource);
-        loot.AddLoot(mystery->GetSaveDataObject());
-        mystery->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
-      }
+  if (!chest) {
+    platform::EngineLog::LogError("Egg bank: the chest could not be made; nothing is charged");
+    return;
+  }
+  LootBundle& loot = chest->CustomLootBundle();
+  loot.Clear();
+  for (const std::string& name : eggs) (void)loot.AddLoot(name, eggSource);
+  if (rewardMysteryEgg) {
+    const QVEggBankMysteryEggLoot drawn = QVEggBankItemDropManager::GetRandomMysteryEggLoot();
+    DrawnObject* mystery = DrawnObject::Create(site, kMysteryEggTemplate, eggSource);
+    if (mystery) {
+      LootBundle& inner = mystery->CustomLootBundle();
+      inner.Clear();
+      if (!drawn.prefabId.empty()) (void)inner.AddLoot(drawn.prefabId, drawn.count, eggSource);
+      loot.AddLoot(mystery->GetSaveDataObject());
+      mystery->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
     }
   }
+  if (!Currencies::Charge(CurrencyID::Premium, cost).charged) {
+    platform::EngineLog::LogError("Egg bank: the charge of " + std::to_string(cost) +
+                                  " gems was refused; the chest is taken back");
+    chest->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
+    return;
+  }
+  (void)QVEggBankManager::OpenBank();
   TestKillPoint::Reach("egg_bank_charged");
   // The charge, the emptied bank and the chest on the board are written as one save.
   if (const auto& save = EggBankScreens::Current().saveNow) save("the egg bank's purchase");
-  if (chest) {
+  TestKillPoint::Reach("egg_bank_saved");
+  {
     // The camera follows the chest in a short close-up; a second later it is celebrated.
     CameraManager::SetFollowTarget(chest, true, false);
     if (QVCinematicController::TryStartCinematicZoom({}, 1.0f, 3.5f)) QVCinematicController::EndCinematic(1.5f, true, {});

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -351,6 +352,90 @@ INSTANTIATE_TEST_SUITE_P(Grants, EventTierKill,
                                            GrantCase{"EventOfferAward", event_kill::Grant::EventOfferAward},
                                            GrantCase{"EndOfEventOffers", event_kill::Grant::EndOfEventOffers}),
                          [](const ::testing::TestParamInfo<GrantCase>& info) { return std::string(info.param.name); });
+
+// A child run until it reaches a named kill point (ASHVALE_KILL_POINT) and dies there; false when it
+// ended any other way or did not die within a generous time.
+bool RunToKillPoint(const fs::path& dir, unsigned seed, event_kill::Grant grant, const char* point) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, STDOUT_FILENO);
+    ::setenv("ASHVALE_KILL_POINT", point, 1);
+    const std::string seedText = std::to_string(seed);
+    const std::string grantText = std::to_string(static_cast<int>(grant));
+    ::execl(ASHVALE_EVENT_KILL_CHILD, ASHVALE_EVENT_KILL_CHILD, dir.c_str(), seedText.c_str(), grantText.c_str(),
+            nullptr);
+    ::_exit(127);
+  }
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return false;
+    }
+    ::usleep(10000);
+  }
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+struct KillPointCase {
+  const char* name;
+  event_kill::Grant grant;
+  const char* point;
+  // Whether the run's grant is in the database when the point is reached.
+  bool saved;
+};
+
+void PrintTo(const KillPointCase& row, std::ostream* out) { *out << row.point; }
+
+class EventKillPoint : public ::testing::TestWithParam<KillPointCase> {};
+
+// Killed again and again at one named point: the saved state always holds each charge with its
+// grant (the tiers the saved points complete paid once, the gacha's gems exactly its containers');
+// killed before the save nothing of the grant is kept, killed after it the grant is there.
+TEST_P(EventKillPoint, KilledAtTheNamedPointTheChargeAndTheGrantAreSavedTogetherOrNotAtAll) {
+  constexpr int kRuns = 4;
+  const KillPointCase& row = GetParam();
+  const fs::path dir = testing_support::UniqueTempPath("event-kill-point");
+  fs::create_directories(dir);
+  SavedState last;
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    ASSERT_TRUE(RunToKillPoint(dir, 7100 + static_cast<unsigned>(run), row.grant, row.point)) << "killed at the point";
+    const SavedState state = Inspect(dir / "av_db.db");
+    ASSERT_EQ(state.integrity, "ok");
+    if (row.grant == event_kill::Grant::PaidGachaSpin) {
+      const long long spent = state.gems < 0 ? 0 : event_kill::kGachaStartGems - state.gems;
+      ASSERT_EQ(spent, state.containers * event_kill::kGachaCost) << "gems " << state.gems;
+      ASSERT_EQ(state.containers, row.saved ? last.containers + 1 : 0) << "one spin saved a run, or none";
+    } else {
+      const long long completed = std::min<long long>(state.points / event_kill::kTierStep, event_kill::kTierCount);
+      int paid = 0;
+      for (const auto& [name, count] : state.rewards) {
+        paid += count;
+        ASSERT_EQ(count, 1) << name << " was paid " << count << " times";
+      }
+      ASSERT_EQ(paid, completed) << "the saved points complete " << completed << " tiers";
+      if (row.saved)
+        ASSERT_GT(paid, static_cast<int>(last.rewards.size())) << "the crossing before the kill is saved";
+      else
+        ASSERT_EQ(paid, 0) << "no crossing is saved before its kill";
+    }
+    last = state;
+  }
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, EventKillPoint,
+    ::testing::Values(KillPointCase{"TiersGranted", event_kill::Grant::CarriedHomeTiers, "event_tiers.granted", false},
+                      KillPointCase{"TiersSaved", event_kill::Grant::CarriedHomeTiers, "event_tiers.saved", true},
+                      KillPointCase{"GachaCharged", event_kill::Grant::PaidGachaSpin, "event_gacha.charged", false},
+                      KillPointCase{"GachaSaved", event_kill::Grant::PaidGachaSpin, "event_gacha.saved", true}),
+    [](const ::testing::TestParamInfo<KillPointCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ashvale

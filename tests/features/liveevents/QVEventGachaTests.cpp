@@ -285,6 +285,63 @@ TEST_F(EventGacha, APaidSpinRollsItsItemsAfterTheCurrencyAndCancellingEndsIt) {
   EXPECT_FALSE(QVGachaManager::PurchaseInProgress());
 }
 
+// A paid spin whose wallet refuses the charge once the container is placed, and one whose container
+// cannot be placed: the spin ends unrewarded with no container left, no gems taken and nothing saved.
+TEST_F(EventGacha, ASpinThatCannotBothChargeAndPlaceKeepsNeitherAndSavesNothing) {
+  struct Case {
+    const char* name;
+    bool walletRefuses;
+    bool containerFails;
+  };
+  bool first = true;
+  bool refusing = false;
+  int takenBack = 0;
+  for (const Case& row : {Case{"the wallet refuses the charge", true, false},
+                          Case{"the container cannot be placed", false, true}}) {
+    SCOPED_TRACE(row.name);
+    if (!first) {
+      // Each row from a fresh fixture.
+      TearDown();
+      placed.clear();
+      results.clear();
+      confirmations.clear();
+      saves = 0;
+      SetUp();
+    }
+    first = false;
+    LoadDefault();
+    Record()->m_timeOfLastFreeGacha = FileTime(now);
+    const auto freeSpinBefore = Record()->m_timeOfLastFreeGacha;
+    refusing = false;
+    takenBack = 0;
+    WalletServices wallet;
+    wallet.canMakePurchase = [&refusing] { return !refusing; };
+    Currencies::InstallServices(wallet);
+    QVGachaManager::Services services = QVGachaManager::GetServices();
+    services.placeContainer = [&](const std::string& prefab, const std::vector<std::string>& loot)
+        -> std::optional<QVGachaManager::PlacedContainer> {
+      if (row.containerFails) return std::nullopt;
+      placed.push_back({prefab, loot});
+      refusing = row.walletRefuses;
+      return QVGachaManager::PlacedContainer{prefab, prefab, 42};
+    };
+    services.takeBackContainer = [&] {
+      ++takenBack;
+      placed.clear();
+    };
+    QVGachaManager::InstallServices(services);
+    Spin(Level::Medium);
+    Confirm();
+    EXPECT_TRUE(placed.empty()) << "no container without its charge";
+    EXPECT_EQ(takenBack, row.walletRefuses ? 1 : 0);
+    EXPECT_EQ(Gems(), 100) << "no charge without its container";
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(Record()->m_timeOfLastFreeGacha, freeSpinBefore) << "the event's record is as it was";
+    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_FALSE(QVGachaManager::PurchaseInProgress());
+  }
+}
+
 TEST_F(EventGacha, AnEntryOfWeightZeroNeverComesUp) {
   const std::vector<LiveEventGachaEntryRO> entries{{"Zero", 0, 1}, {"Three", 3, 1}, {"One", 1, 2}};
   struct Case {

@@ -1,7 +1,7 @@
 // Grants event points that cross reward tiers against a save database until it is killed. The
 // event's saved points and the tiers' rewards carried home are written by the event manager's own
-// receipt, through the save set that holds both; between crossings the player file is saved now and
-// then, as the game's other saves do. In the end-mission row each run gives a new event's final
+// receipt, through the game's own save step (the one the live events' install gives the manager);
+// between crossings the player file is saved now and then, as the game's other saves do. In the end-mission row each run gives a new event's final
 // mission reward once, then saves the player file again and again. In the gacha row each run spins
 // the paid medium tier again and again (the gems, the event's record and the container with its
 // loot saved together), with the player file saved now and then between spins. In the gem wish row
@@ -30,6 +30,7 @@
 #include "core/Globals.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
+#include "features/liveevents/LiveEventsInstall.h"
 #include "features/liveevents/QVEventGacha.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventOfferManager.h"
@@ -158,8 +159,7 @@ int main(int argc, char** argv) {
 
   // Every save waits until the database has it, then tells the parent.
   std::size_t containersSaved = 0;
-  const auto save = [&engine, &grant, &containersSaved](SaveSet set) {
-    platform::Task<bool> saved = QVSaveLoad::TrySaveAsync(std::move(set), true);
+  const auto report = [&engine, &grant, &containersSaved](platform::Task<bool> saved) {
     while (!saved.IsCompleted()) engine.RunFrames(1, 0.016);
     if (!saved.Result()) std::exit(4);
     if (grant == event_kill::Grant::EndOfEventOffers) {
@@ -177,12 +177,17 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
   };
+  const auto save = [&report](SaveSet set) { report(QVSaveLoad::TrySaveAsync(std::move(set), true)); };
   const auto playerFile = [] {
     SaveSet set;
     set.Add(QVSaveLoad::kPlayerDataFile,
             std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr)));
     return set;
   };
+  // The essential files the game's saves write: here the player file, as the game's load gives it.
+  QVSaveLoad::SetSaveAccessor(SaveData_PlayerData::ID, []() -> QVSaveLoad::Record {
+    return std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr));
+  });
   QVEventManager::Services services;
   services.currentLevelIsHomeArea = [] { return false; };
   services.savePlayerFile = [&] { save(playerFile()); };
@@ -198,8 +203,9 @@ int main(int argc, char** argv) {
     orb.m_lootOrbSource = LootOrbSourceID::EventReward;
     return std::optional<SaveData_DrawnObject>(orb);
   };
-  services.savePointsAndRewards = [&](std::vector<SaveData_DrawnObject> carriedHome) {
-    save(QVEventRewardSave::WithCarriedHome(playerFile(), QVEventManager::kHomeLevelId, std::move(carriedHome)));
+  // The game's own save of the points with the rewards they paid, waited for to tell the parent.
+  services.savePointsAndRewards = [&report](std::vector<SaveData_DrawnObject> carriedHome) {
+    report(LiveEventsInstall::SavePointsAndRewards(std::move(carriedHome)));
   };
   QVEventManager::InstallServices(std::move(services));
   QVEventManager::SetTemplateExists([](std::string_view) { return true; });
