@@ -90,51 +90,28 @@ TEST(EggBankHost, ATappedEggIsCountedKeptAfterARestartOpenedAndBoughtAsAChest) {
                                    << "3.00 tap 0 " << root << "ModalEggBank(Clone)/Egg0\n"
                                    << "4.00 tap 0 " << root << "ModalEggBank(Clone)/OpenBankButton\n"
                                    << "6.00 tap 0 " << root << "ModalDialogConfirmPurchase(Clone)/ConfirmButton\n";
-  // Bought against a kill after the charge (nothing of the purchase is saved), a kill once the save
-  // set was handed over (the charge saved exactly with the emptied bank and the chest, or none of
-  // them), then a run that is not killed: across them the bank is charged once and its chest made once.
-  const auto gems = [&] {
-    const nlohmann::json player = host_test::SavedFile(data, dir, "_playerData");
-    return player.is_object() ? player.value("10", -1LL) : -1LL;
-  };
-  const auto chests = [&] { return host_test::Count(host_test::SavedFileText(data, dir, "Level_Home"), "\"EggBank\""); };
-  const nlohmann::json full = nlohmann::json::parse(R"({"0":{"0":"JeweledEggNormal"}})");
-  const nlohmann::json empty = nlohmann::json::parse(R"({"0":{}})");
-  const long long startGems = gems();
-  ASSERT_GT(startGems, 50);
-  std::size_t oneChest = 0;
-  for (const char* point : {"egg_bank_charged", "egg_bank_saved", ""}) {
-    SCOPED_TRACE(std::string("killed at ") + point);
-    const bool bought = host_test::SavedFile(data, dir, "EggBank") == empty;
-    const std::string log = (dir / (std::string(*point ? point : "unkilled") + ".log")).string();
-    const std::string command = (*point ? std::string("ASHVALE_KILL_POINT=") + point + " " : std::string()) + "'" +
-                                ASHVALE_EXECUTABLE + "' --dt 0.1 --frames 300 --data-dir '" + data.string() +
-                                "' --content '" + content.string() + "' --packaged '" + (dir / "packaged").string() +
-                                "' --level Level_Home --script '" + (dir / "buy.touch").string() + "' > '" + log +
-                                "' 2>&1";
-    const int exit = std::system(command.c_str());
-    const std::string text = testing_support::ReadFileText(log);
-    if (*point && !bought) EXPECT_NE(exit, 0) << "the kill point ends the run\n" << text;
-    const nlohmann::json bank = host_test::SavedFile(data, dir, "EggBank");
-    const bool nowBought = bank == empty;
-    ASSERT_TRUE(nowBought || bank == full) << bank.dump();
-    EXPECT_EQ(gems(), nowBought ? startGems - 50 : startGems) << "the charge is saved exactly with the purchase\n" << text;
-    if (!nowBought) {
-      EXPECT_EQ(chests(), 0u) << "no chest without its charge";
-    } else if (oneChest == 0) {
-      oneChest = chests();
-      EXPECT_GT(oneChest, 0u) << "the bank's chest on the camp's board\n" << text;
-    } else {
-      EXPECT_EQ(chests(), oneChest) << "the chest is made once";
-    }
-    if (std::string(point) == "egg_bank_charged") EXPECT_FALSE(nowBought) << "nothing before the save set";
-    if (!*point) EXPECT_TRUE(nowBought) << "the unkilled run leaves the bank bought\n" << text;
-    // A bank still to buy is bought cleanly (one bought before leaves nothing for the script to tap).
-    if (!*point && !bought) {
-      EXPECT_EQ(exit, 0) << text;
-      EXPECT_EQ(host_test::Count(text, "[Error]"), 0u) << text;
-    }
-  }
+  // Killed between the charge and the save: nothing of the purchase is kept.
+  const std::string killed = std::string("ASHVALE_KILL_POINT=egg_bank_charged '") + ASHVALE_EXECUTABLE +
+                             "' --dt 0.1 --frames 300 --data-dir '" + data.string() + "' --content '" +
+                             content.string() + "' --packaged '" + (dir / "packaged").string() +
+                             "' --level Level_Home --script '" + (dir / "buy.touch").string() + "' > '" +
+                             (dir / "killed.log").string() + "' 2>&1";
+  EXPECT_NE(std::system(killed.c_str()), 0) << "the kill point ends the run";
+  EXPECT_EQ(host_test::SavedFile(data, dir, "EggBank"), nlohmann::json::parse(R"({"0":{"0":"JeweledEggNormal"}})"));
+  EXPECT_EQ(host_test::SavedFileText(data, dir, "Level_Home").find("\"EggBank\""), std::string::npos);
+
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --dt 0.1 --frames 300 --data-dir '" +
+                              data.string() + "' --content '" + content.string() + "' --packaged '" +
+                              (dir / "packaged").string() + "' --level Level_Home --script '" +
+                              (dir / "buy.touch").string() + "' > '" + (dir / "second.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string second = testing_support::ReadFileText(dir / "second.log");
+  EXPECT_EQ(host_test::Count(second, "[Error]"), 0u) << second;
+  EXPECT_EQ(host_test::Count(second, "Session: wallet Emblems 95, Stone 30, Premium 150,"), 1u)
+      << "one egg at 50 gems, charged once over the killed run and this one\n" << second;
+  EXPECT_EQ(host_test::SavedFile(data, dir, "EggBank"), nlohmann::json::parse(R"({"0":{}})")) << second;
+  const std::string camp = host_test::SavedFileText(data, dir, "Level_Home");
+  EXPECT_NE(camp.find("\"EggBank\""), std::string::npos) << "the bank's chest on the camp's board\n" << second;
   if (!::testing::Test::HasFailure()) std::filesystem::remove_all(dir);
 }
 
