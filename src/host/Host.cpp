@@ -17,6 +17,7 @@
 #include "app/QVNakamaSessionApi.h"
 #include "app/QVServices.h"
 #include "backend/ChinaAuthenticationService.h"
+#include "backend/QVNakamaFriendService.h"
 #include "core/Globals.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconsLoadModule.h"
@@ -212,7 +213,11 @@ void UseTheInstallsDeviceId(platform::Engine& engine, const std::filesystem::pat
   if (device.origin == platform::DeviceIdStore::Origin::Stored) return;
   platform::Preferences& preferences = engine.preferences();
   if (!preferences.HasKey(ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN)) return;
-  preferences.DeleteKey(ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN);
+  // The user id, friend tag and friends list kept beside that session are the shared user's too.
+  for (const char* key : {ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN, ashvale::QVNakamaFriendService::NAKAMA_USERID,
+                          ashvale::QVNakamaFriendService::FRIEND_TAG_USERPREF, ashvale::QVNakamaFriendService::FRIENDS_CACHE,
+                          ashvale::QVNakamaFriendService::FRIENDS_CACHE_TIMESTAMP})
+    preferences.DeleteKey(key);
   if (preferences.Save()) {
     platform::EngineLog::Log("Host: the stored game-server session was made under another device id; it is dropped, "
                              "so this install signs in as its own user");

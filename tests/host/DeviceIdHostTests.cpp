@@ -147,7 +147,10 @@ TEST_F(DeviceIdHost, AnInstallHoldingTheSharedAccountsSessionSignsInAsAUserOfIts
     const std::filesystem::path data = m_dir / c.name;
     std::filesystem::create_directories(data);
     std::ofstream(data / "preferences.json", std::ios::binary)
-        << nlohmann::json{{ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN, {{"t", "s"}, {"v", sharedToken}}}}.dump();
+        << nlohmann::json{{ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN, {{"t", "s"}, {"v", sharedToken}}},
+                          {"__NAKAMA_USERID", {{"t", "s"}, {"v", sharedUser}}},
+                          {"__friends_cache", {{"t", "s"}, {"v", "[\"the shared user's friend\"]"}}}}
+               .dump();
     if (c.storedId) host_test::StoreDeviceId(data, c.storedId);
     server.Record().Clear();
 
@@ -167,6 +170,8 @@ TEST_F(DeviceIdHost, AnInstallHoldingTheSharedAccountsSessionSignsInAsAUserOfIts
     const std::string token = StoredPreference(data, ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN);
     EXPECT_FALSE(token.empty());
     EXPECT_NE(token, sharedToken);
+    EXPECT_NE(StoredPreference(data, "__NAKAMA_USERID"), sharedUser) << "the shared user's id goes with its session";
+    EXPECT_EQ(StoredPreference(data, "__friends_cache").find("the shared user's friend"), std::string::npos);
   }
 }
 
