@@ -85,6 +85,13 @@ int HighestOpenDescriptor() {
 }
 
 TEST(LoopbackServerAccept, AcceptsThatFailForWantOfDescriptorsAreRetriedAndLoggedOnceARun) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  // The sanitizers test memory for readability through a pipe: with every descriptor taken their
+  // dynamic-type check reads any object as invalid and ends the process.
+  GTEST_SKIP() << "needs a build without the sanitizers";
+#endif
+#endif
   // Connections may stay open as long as the test needs: only the descriptors run out.
   PlainServer server(Limits(256, std::chrono::minutes(10)));
   ASSERT_TRUE(server.Start());
