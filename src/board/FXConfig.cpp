@@ -1,4 +1,5 @@
 #include "board/FXConfig.h"
+#include "core/JsonInteger.h"
 #include "platform/engine/TextNesting.h"
 
 #include <algorithm>
@@ -32,10 +33,10 @@ E ReadEnum(const json& value, const EnumNames<E> (&names)[N], const char* field)
     const std::string text = value.get<std::string>();
     for (const auto& entry : names)
       if (text == entry.name) return entry.value;
-  } else if (value.is_number_integer()) {
-    const auto number = value.get<std::int64_t>();
+  } else if (const std::optional<std::int64_t> number = value.is_number_integer() ? JsonIntegerOf<std::int64_t>(value)
+                                                                                   : std::nullopt) {
     for (const auto& entry : names)
-      if (number == static_cast<std::int64_t>(entry.value)) return entry.value;
+      if (*number == static_cast<std::int64_t>(entry.value)) return entry.value;
   }
   throw std::invalid_argument(std::string("\"") + field + "\" is not one of its values: " + platform::DumpJson(value));
 }

@@ -173,6 +173,7 @@ ExcelTextDataObject::FileHeaders ExcelTextDataObject::LoadAndParseData_ForSingle
   const std::vector<std::string_view> lines = SplitLines(textAsset->text);
   MostRecentLineKeeper keeper(m_mostRecentLineView, m_debug_mostRecentLine);
   m_parseLineIndex = 0;
+  m_rowEndedAtEmptyLine = false;
   const FileHeaders headers = ParseHeaders(textAssetName, lines);
   if (headers.count <= 0) return {};
   if (!headers.matches) return headers;
@@ -244,10 +245,14 @@ void ExcelTextDataObject::ParseDataRow(std::string_view textAssetName, const pla
                                     " but instead got: " + std::string(rowLine));
     }
   }
+  // An empty line that ended the row before it is this row's line, as the format has it: the cells
+  // after it are the next row's.
+  const bool startsAtEmptyLine = m_rowEndedAtEmptyLine && LineAt(textAsset, lines, m_parseLineIndex).empty();
+  m_rowEndedAtEmptyLine = false;
   // Every row the exporter writes starts with its ROW: line, and no cell line does (cells are tagged),
   // so a row line is where the rows can be found again after a damaged one. Lines where a row line
   // belongs are skipped up to the next one; the rows after a damaged row keep their places.
-  if (!IsRowLine(LineAt(textAsset, lines, m_parseLineIndex))) {
+  if (!startsAtEmptyLine && !IsRowLine(LineAt(textAsset, lines, m_parseLineIndex))) {
     const std::int64_t from = m_parseLineIndex;
     bool skippedText = false;
     for (; static_cast<std::size_t>(m_parseLineIndex) < lines.size(); ++m_parseLineIndex) {
@@ -281,10 +286,13 @@ void ExcelTextDataObject::ParseDataRow(std::string_view textAssetName, const pla
           "Sheet '" + Name + "', " + Where(textAsset, m_parseLineIndex) + ": an empty line ends the row of line " +
           std::to_string(rowLineIndex + 1) + " after " + std::to_string(cells.size()) + " of " +
           std::to_string(NumColumns) +
-          (atEnd ? " cells at the end of the text" : " cells; the next row starts at the next ROW: line"));
+          (atEnd ? " cells at the end of the text" : " cells; the next row starts at it"));
+      m_rowEndedAtEmptyLine = true;
       break;
     }
     if (IsRowLine(line)) {
+      // An empty line before a row line separates two rows and is no row of its own.
+      if (startsAtEmptyLine && cells.empty()) return;
       // The next row's line where a cell belongs: this row is short, and the next one starts here.
       platform::EngineLog::LogError("Sheet '" + Name + "', " + Where(textAsset, m_parseLineIndex) +
                                     ": a ROW: line ends the row of line " + std::to_string(rowLineIndex + 1) +

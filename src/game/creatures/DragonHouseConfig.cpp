@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "core/JsonInteger.h"
 #include "net/Logger.h"
 
 namespace ashvale {
@@ -212,7 +213,8 @@ DragonHouseConfig Read(const Json& document) {
     DailyDealsConfig read;
     if (const Json* unlock = FindArray(*deals, "MoodPointsUnlock")) {
       read.MoodPointsUnlock.clear();
-      for (const Json& points : *unlock) read.MoodPointsUnlock.push_back(points.get<std::int32_t>());
+      for (const Json& points : *unlock)
+        read.MoodPointsUnlock.push_back(ReadJsonInteger<std::int32_t>(points, "MoodPointsUnlock"));
     }
     if (const Json* items = FindArray(*deals, "Items"))
       read.Items = ReadEntries<DragonHouseDailyDealEntryR0>(*items, "daily deal", ReadDeal, DealFault);

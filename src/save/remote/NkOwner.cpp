@@ -7,6 +7,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/engine/EngineLog.h"
+
 namespace ashvale {
 namespace {
 
@@ -143,6 +145,17 @@ void NkOwner::ResetStatus() {
 }
 
 void NkOwner::SetStateTime(std::int64_t unixMilliseconds) {
+  // The clock counts finer than milliseconds: a time the server sends past its range (beyond the
+  // year 2262) would overflow in the conversion, so it stands as the clock's last time instead.
+  using Tick = TimePoint::duration;
+  constexpr auto kLatest = std::chrono::duration_cast<std::chrono::milliseconds>(Tick::max()).count();
+  constexpr auto kEarliest = std::chrono::duration_cast<std::chrono::milliseconds>(Tick::min()).count();
+  if (unixMilliseconds > kLatest || unixMilliseconds < kEarliest) {
+    platform::EngineLog::LogWarning(
+        "[NkOwner] the remote record's write time is outside the clock's range; the nearest time is kept");
+    F().lastTime = unixMilliseconds > 0 ? TimePoint::max() : TimePoint::min();
+    return;
+  }
   F().lastTime = TimePoint(std::chrono::milliseconds(unixMilliseconds));
 }
 
