@@ -45,7 +45,11 @@ template <class T>
 void ReadIf(const json& object, const char* field, T& out) {
   const auto it = object.find(field);
   if (it == object.end() || it->is_null()) return;
-  out = it->get<T>();
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    out = ReadJsonInteger<T>(*it, field);
+  } else {
+    out = it->get<T>();
+  }
 }
 
 FXConfig ReadStep(const json& step) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/JsonInteger.h"
+#include "core/JsonRecord.h"
 #include "net/Logger.h"
 
 namespace ashvale {
@@ -50,7 +51,13 @@ const Json* FindArray(const Json& object, std::string_view key) {
 
 template <class T>
 void Read(const Json& object, std::string_view key, T& out) {
-  if (const Json* found = Find(object, key)) out = found->get<T>();
+  const Json* found = Find(object, key);
+  if (!found) return;
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    out = ReadJsonInteger<T>(*found, key);
+  } else {
+    out = found->get<T>();
+  }
 }
 
 std::int32_t ReadInt(const Json& object, std::string_view key) {
@@ -405,7 +412,7 @@ std::shared_ptr<const DragonHouseConfig> DragonHouseConfig::Import(std::string_v
   try {
     return std::make_shared<const DragonHouseConfig>(Read(Json::parse(text)));
   } catch (const std::exception& error) {
-    Log().Error(std::string("Failed to deserialize dragon house experiment data: ") + error.what());
+    Log().Error(std::string("Failed to deserialize dragon house experiment data: ") + JsonFailureText(error));
     return nullptr;
   }
 }

@@ -194,4 +194,26 @@ TEST(NkRespReading, TextsThatAreNotAnswersRaiseTheReadersError) {
   EXPECT_THROW(NkRespUserStore::FromJson(R"({"content":{"disposition":-1}})"), NkJsonError);
 }
 
+// A number too large for a double fails every storage reader with the reader's own error, naming the
+// offset and never quoting the number.
+TEST(NkRespReading, ANumberPastADoubleIsTheReadersErrorWithItsOffset) {
+  const std::string text = R"({"call":{"timestamp":1e400}})";
+  const auto expectReadersError = [](auto&& read, const char* what) {
+    SCOPED_TRACE(what);
+    try {
+      read();
+      ADD_FAILURE() << "no error";
+    } catch (const NkJsonError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find("number out of range (at byte 27)"), std::string::npos) << message;
+      EXPECT_EQ(message.find("1e400"), std::string::npos) << message;
+    }
+  };
+  expectReadersError([&] { (void)NkRespSimple::FromJson(text); }, "simple");
+  expectReadersError([&] { (void)NkRespGet::FromJson(text); }, "get");
+  expectReadersError([&] { (void)NkRespUserStore::FromJson(text); }, "user store");
+  expectReadersError([&] { (void)ashvale::nk_json::Parse(text, "the answer"); }, "parse");
+  expectReadersError([&] { (void)ashvale::nk_json::Parse("{'a':1e400}", "the answer", true); }, "single quotes");
+}
+
 }  // namespace
