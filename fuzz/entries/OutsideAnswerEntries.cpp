@@ -8,6 +8,7 @@
 // it would escape the caller that catches only that kind.
 #include "OutsideAnswerEntries.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -19,6 +20,7 @@
 
 #include "app/RpcResponse.h"
 #include "backend/cloud/QVSaveMetaData.h"
+#include "core/Base64.h"
 #include "core/ExcelTextDataObject.h"
 #include "core/JsonExtensions.h"
 #include "features/cloud_isle/CloudIsleData.h"
@@ -182,8 +184,13 @@ int ServiceAnswers(const std::uint8_t* data, std::size_t size) {
         (void)KVStoreService::GetKeyPairData(*answer, "key");
     });
     NoThrow("RpcResponse", [&] { (void)RpcResponse::Parse(text); });
-    // A session token as the game server hands it: header, claims and signature.
-    NoThrow("the session token", [&] { (void)platform::nakama::Session::Restore("e30." + text + ".sig"); });
+    // The input as the claims of a session token the game server hands out (header, claims and
+    // signature, the claims in URL-safe Base64).
+    std::string claims = Base64::Encode(std::string_view(text));
+    std::replace(claims.begin(), claims.end(), '+', '-');
+    std::replace(claims.begin(), claims.end(), '/', '_');
+    claims.erase(std::remove(claims.begin(), claims.end(), '='), claims.end());
+    NoThrow("the session token", [&] { (void)platform::nakama::Session::Restore("e30." + claims + ".sig"); });
   });
 }
 
@@ -244,7 +251,8 @@ auto SheetsWithOne(const std::array<const char*, N>& names, const std::uint8_t* 
     auto sheet = std::make_shared<ExcelTextDataObject>();
     platform::TextAsset asset{std::string(name), text};
     if (name != picked) {
-      std::optional<platform::TextAsset> shipped = platform::Engine::Get().resources().LoadText("Data/" + std::string(name));
+      std::optional<platform::TextAsset> shipped =
+          platform::Engine::Get().resources().LoadText("Data/" + std::string(name));
       if (!shipped) return nullptr;
       asset = std::move(*shipped);
     }

@@ -173,7 +173,6 @@ ExcelTextDataObject::FileHeaders ExcelTextDataObject::LoadAndParseData_ForSingle
   const std::vector<std::string_view> lines = SplitLines(textAsset->text);
   MostRecentLineKeeper keeper(m_mostRecentLineView, m_debug_mostRecentLine);
   m_parseLineIndex = 0;
-  m_rowEndedAtEmptyLine = false;
   const FileHeaders headers = ParseHeaders(textAssetName, lines);
   if (headers.count <= 0) return {};
   if (!headers.matches) return headers;
@@ -245,10 +244,9 @@ void ExcelTextDataObject::ParseDataRow(std::string_view textAssetName, const pla
                                     " but instead got: " + std::string(rowLine));
     }
   }
-  // An empty line that ended the row before it is this row's line, as the format has it: the cells
-  // after it are the next row's.
-  const bool startsAtEmptyLine = m_rowEndedAtEmptyLine && LineAt(textAsset, lines, m_parseLineIndex).empty();
-  m_rowEndedAtEmptyLine = false;
+  // An empty line where a row line belongs is one, as the format has it: a row ended early by an
+  // empty line goes on with the next row at that line.
+  const bool startsAtEmptyLine = LineAt(textAsset, lines, m_parseLineIndex).empty();
   // Every row the exporter writes starts with its ROW: line, and no cell line does (cells are tagged),
   // so a row line is where the rows can be found again after a damaged one. Lines where a row line
   // belongs are skipped up to the next one; the rows after a damaged row keep their places.
@@ -278,6 +276,9 @@ void ExcelTextDataObject::ParseDataRow(std::string_view textAssetName, const pla
   std::int64_t column = 0;
   while (column < NumColumns) {
     const std::string_view line = LineAt(textAsset, lines, m_parseLineIndex);
+    // Lines of no cell after an empty row line (blank lines between rows, or before a row line) make
+    // no row of their own.
+    if (startsAtEmptyLine && cells.empty() && (line.empty() || IsRowLine(line))) return;
     if (line.empty()) {
       // Every remaining column reads this same empty line: the row ends here, and the empty line is
       // then taken as the next row's ROW: line.
@@ -287,12 +288,9 @@ void ExcelTextDataObject::ParseDataRow(std::string_view textAssetName, const pla
           std::to_string(rowLineIndex + 1) + " after " + std::to_string(cells.size()) + " of " +
           std::to_string(NumColumns) +
           (atEnd ? " cells at the end of the text" : " cells; the next row starts at it"));
-      m_rowEndedAtEmptyLine = true;
       break;
     }
     if (IsRowLine(line)) {
-      // An empty line before a row line separates two rows and is no row of its own.
-      if (startsAtEmptyLine && cells.empty()) return;
       // The next row's line where a cell belongs: this row is short, and the next one starts here.
       platform::EngineLog::LogError("Sheet '" + Name + "', " + Where(textAsset, m_parseLineIndex) +
                                     ": a ROW: line ends the row of line " + std::to_string(rowLineIndex + 1) +

@@ -80,8 +80,6 @@ class ExcelTextDataObject {
                           std::int64_t index) const;
 
   std::int32_t m_parseLineIndex = 0;
-  // The last row ended at an empty line, which the next row then starts at.
-  bool m_rowEndedAtEmptyLine = false;
   std::string m_debug_mostRecentLine;
   std::string_view m_mostRecentLineView;  // during a parse; copied to m_debug_mostRecentLine at its end
 };

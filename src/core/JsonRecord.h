@@ -40,7 +40,6 @@
 #include <vector>
 
 #include "core/JsonDate.h"
-#include "core/JsonInteger.h"
 
 namespace ashvale {
 
@@ -140,12 +139,25 @@ struct CheckedElement<std::optional<T>> : std::bool_constant<IsCheckedNumber<T>>
 template <class T, class A>
 struct CheckedElement<std::vector<T, A>> : std::bool_constant<IsCheckedNumber<T>> {};
 
-// The integer or enumeration a JSON value stands for, refusing numbers with a fraction or outside
-// the range of the target (or of its underlying type) before they are cast: such a cast is undefined.
+// The integer or enumeration a JSON value stands for, refusing numbers outside the range of the
+// target (or of its underlying type) before they are cast: such a cast is undefined.
 template <class T, class Json>
 T CheckedNumber(const Json& in) {
   using Raw = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
-  if (in.is_number() && !JsonIntegerOf<Raw>(in)) throw JsonValueError("the number " + JsonIntegerFault<Raw>(in));
+  constexpr auto kMin = std::numeric_limits<Raw>::min();
+  constexpr auto kMax = std::numeric_limits<Raw>::max();
+  bool inRange = true;
+  if (in.is_number_unsigned()) {
+    inRange = in.template get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax);
+  } else if (in.is_number_integer()) {
+    const auto value = in.template get<std::int64_t>();
+    inRange = std::cmp_greater_equal(value, kMin) && std::cmp_less_equal(value, kMax);
+  } else if (in.is_number_float()) {
+    // kMax + 1 is a power of two and exact as a double, unlike kMax for 64-bit targets.
+    const double value = in.template get<double>();
+    inRange = value > static_cast<double>(kMin) - 1.0 && value < static_cast<double>(kMax) + 1.0;
+  }
+  if (!inRange) throw JsonValueError("the number is outside the range of the field");
   // Through the type's own conversion, so an enumeration that checks its members still does.
   return in.template get<T>();
 }

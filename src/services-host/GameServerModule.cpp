@@ -946,7 +946,8 @@ void GameServerModule::Load() {
       if (!account.id.empty()) accounts[account.id] = account;
     }
     for (const Json& edge : state.value("edges", Json::array())) {
-      edges[{edge.at(0).get<std::string>(), edge.at(1).get<std::string>()}] = platform::ReadJsonInteger<int>(edge.at(2), "edges");
+      edges[{edge.at(0).get<std::string>(), edge.at(1).get<std::string>()}] =
+          platform::ReadJsonInteger<int>(edge.at(2), "edges");
     }
     for (const Json& item : state.value("notifications", Json::array())) {
       StoredNotification n;

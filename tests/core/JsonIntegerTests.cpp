@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/JsonInteger.h"
-#include "core/JsonRecord.h"
 
 namespace ashvale {
 namespace {
@@ -82,20 +81,6 @@ TEST(JsonIntegerTest, TheErrorNamesTheMemberAndTheFaultButNotTheValue) {
     }
   }
   EXPECT_EQ(ReadJsonInteger<std::int32_t>(Json::parse("-7"), "stars"), -7);
-}
-
-struct RecordWithInt {
-  std::int32_t count = 4;
-  static constexpr auto JsonFields() { return std::tuple{JsonField{"count", &RecordWithInt::count}}; }
-};
-
-// The declared records read their integer members through the same check.
-TEST(JsonIntegerTest, RecordMembersRefuseFractionsAndNumbersOutOfRange) {
-  for (const char* text : {R"({"count":2.5})", R"({"count":1e10})", R"({"count":-2147483649})"}) {
-    SCOPED_TRACE(text);
-    EXPECT_THROW((void)OrderedJson::parse(text).get<RecordWithInt>(), JsonValueError);
-  }
-  EXPECT_EQ(OrderedJson::parse(R"({"count":12.0})").get<RecordWithInt>().count, 12);
 }
 
 }  // namespace

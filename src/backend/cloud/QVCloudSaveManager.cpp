@@ -34,6 +34,7 @@
 #include "platform/engine/ApplicationInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "save/facade/QVRowSetAside.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/QVSaveLoad_Generated.h"
 #include "save/sync/QVSyncManager.h"
@@ -279,7 +280,7 @@ void QVCloudSaveManager::LoadCloudState() {
   } catch (const QVUnreadableRowError& error) {
     // Reported by the load. The row is kept aside and cloud save starts from a new state, which is
     // then saved over it: a row that never reads would otherwise keep cloud save off at every start.
-    const bool kept = QVSaveLoad::SetAsideFile(error.Row().fileId);
+    const bool kept = SetAsideUnreadableRow(error.Row().fileId);
     L::LogError(TextFormat::Format("The cloud state does not read ({0}); {1}", error.Row().Describe(),
                                    kept ? "it is kept aside and cloud save starts anew" : "cloud save starts anew"));
   }

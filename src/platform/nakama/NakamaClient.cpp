@@ -160,7 +160,8 @@ User ReadUser(const Json& object) {
   user.Metadata = TextMember(object, "metadata");
   user.FacebookId = TextMember(object, "facebook_id");
   user.Online = BoolMember(object, "online");
-  user.EdgeCount = static_cast<std::int32_t>(IntMember(object, "edge_count"));
+  const std::int64_t edges = IntMember(object, "edge_count");
+  user.EdgeCount = std::in_range<std::int32_t>(edges) ? static_cast<std::int32_t>(edges) : 0;
   user.CreateTime = TextMember(object, "create_time");
   user.UpdateTime = TextMember(object, "update_time");
   return user;

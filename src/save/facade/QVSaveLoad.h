@@ -188,9 +188,6 @@ class QVSaveLoad {
   static std::shared_ptr<SaveData_Cloud> LoadCloudData();
   // Saves the cloud state locally, without cloud upload; the task ends when the save ended.
   static platform::Task<bool> SaveCloudData(std::shared_ptr<const SaveData_Cloud> record);
-  // Keeps a copy of a stored file that does not read apart from the save (the quarantine folder of
-  // the save database), so its feature can start anew and save over it; false when no copy was kept.
-  static bool SetAsideFile(const std::string& fileId);
   // The variant stored for the experiment in "Assignments"; none when the record or the entry is
   // missing.
   static std::optional<std::string> GetAssignmentVariant(const std::string& experiment);

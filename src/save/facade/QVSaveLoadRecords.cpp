@@ -36,11 +36,6 @@ std::shared_ptr<SaveData_Cloud> QVSaveLoad::LoadCloudData() {
   return Load<SaveData_Cloud>(kCloudStateFile);
 }
 
-bool QVSaveLoad::SetAsideFile(const std::string& fileId) {
-  IQVSyncManager* manager = Manager();
-  return manager != nullptr && manager->SetAsideFile(fileId);
-}
-
 platform::Task<bool> QVSaveLoad::SaveCloudData(std::shared_ptr<const SaveData_Cloud> record) {
   return TrySave(std::move(record), false);
 }

@@ -51,10 +51,6 @@ class IQVSyncManager {
   // Keeps a copy of the storage as the one to restore should it be damaged later; storages without
   // such a copy do nothing.
   virtual void KeepLastGoodCopy() {}
-  // Keeps a copy of the file as the snapshot holds it apart from the save (a stored file that does
-  // not read as its record, before the feature's new state is saved over it); false when it was not
-  // kept. Storages without such a place keep none.
-  virtual bool SetAsideFile(const std::string& /*fileId*/) { return false; }
   // Reads the file's stored form into the snapshot now.
   virtual bool LoadFileImmediate(const std::string& fileId) = 0;
   virtual void DEBUG_QueryAllData() = 0;

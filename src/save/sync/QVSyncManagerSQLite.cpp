@@ -417,25 +417,6 @@ bool QVSyncManagerSQLite::QuarantineRow(const std::string& fileId, const std::st
   return true;
 }
 
-bool QVSyncManagerSQLite::SetAsideFile(const std::string& fileId) {
-  const std::shared_ptr<QVSyncObject> file = GetGameState(fileId);
-  if (!file) return false;
-  const std::string data = file->WriteToJson();
-  const std::filesystem::path folder = QuarantineFolder();
-  const std::filesystem::path path = folder / (SafeFileName(fileId) + "-" + CryptoExtensions::ToMD5(data) + ".json");
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  const bool kept = !error && platform::WriteFileAtomically(path, data);
-  const ErrorKeys keys{{"file", fileId}, {"quarantine", kept ? path.string() : std::string("-")}};
-  if (!kept) {
-    ErrorReporting::RecordException("QVSyncException", "A saved file does not read and could not be kept aside", keys);
-    return false;
-  }
-  EngineLog::LogError("[QVSyncManager] Saved file " + fileId + " does not read; kept aside in " + path.string());
-  ErrorReporting::RecordException("QVSyncException", "A saved file does not read and was set aside", keys);
-  return true;
-}
-
 void QVSyncManagerSQLite::LoadGameState(std::function<void(bool)> callback) {
   const auto finish = [&callback](bool result) {
     if (callback) callback(result);

@@ -83,8 +83,6 @@ class QVSyncManagerSQLite : public LegacyQVSyncManager {
   // Makes the database as it was loaded the last good copy; a failure is reported and the previous
   // copy stays.
   void KeepLastGoodCopy() override;
-  // Copies the file's text to the quarantine folder, as a row that does not parse is kept.
-  bool SetAsideFile(const std::string& fileId) override;
   // Whether a successful LoadGameState makes its copy the last good copy at once (the default). A
   // caller that reads the loaded files further turns this off: the load's copy then waits beside it
   // until the caller's KeepLastGoodCopy, once everything it reads has read, so a file that loads but
