@@ -281,8 +281,9 @@ void QVCloudSaveManager::LoadCloudState() {
     // Reported by the load. The row is kept aside and cloud save starts from a new state, which is
     // then saved over it: a row that never reads would otherwise keep cloud save off at every start.
     const bool kept = SetAsideUnreadableRow(error.Row().fileId);
-    L::LogError(TextFormat::Format("The cloud state does not read ({0}); {1}", error.Row().Describe(),
-                                   kept ? "it is kept aside and cloud save starts anew" : "cloud save starts anew"));
+    platform::EngineLog::LogError(
+        TextFormat::Format("[QVCloudSave] The cloud state does not read ({0}); {1}", error.Row().Describe(),
+                           kept ? "it is kept aside and cloud save starts anew" : "cloud save starts anew"));
   }
   if (!_saveData) {
     L::Log("Player has no SaveData_Cloud, creating a new save file.");
