@@ -249,7 +249,8 @@ TEST_F(CloudSaveHost, AnotherDeviceTakingTheSaveOverStopsTheRunningGameInItsErro
 // and the save links to the player's own China login.
 // A stored cloud state that does not read kept cloud save off at every start (its error escaped the
 // manager's start) without a word. Now the next start logs it, keeps the row aside in the
-// quarantine folder, links the login again from a new state and uploads; the progress is untouched.
+// quarantine folder and links the login again from a new state: the player is shown the cloud save
+// found on the server, as at any first link, and the progress is untouched.
 TEST_F(CloudSaveHost, AnUnreadableCloudStateIsKeptAsideAndTheNextStartLinksAgain) {
   const std::filesystem::path data = m_dir / "damaged";
   const RunResult first = Run(data, "first", kLogin);
@@ -257,7 +258,6 @@ TEST_F(CloudSaveHost, AnUnreadableCloudStateIsKeptAsideAndTheNextStartLinksAgain
   ASSERT_TRUE(StoredCloudState(data).has_value()) << first.log;
   const std::string player = host_test::SavedFileText(data, m_dir, "_playerData");
   ASSERT_TRUE(host_test::SeedSavedFile(data, "CloudState", R"({"3":{}})"));
-  const std::size_t writesBefore = Writes().size();
 
   const RunResult second = Run(data, "second", kLogin);
   EXPECT_EQ(second.exitCode, 0) << second.log;
@@ -274,9 +274,7 @@ TEST_F(CloudSaveHost, AnUnreadableCloudStateIsKeptAsideAndTheNextStartLinksAgain
   ASSERT_TRUE(state.has_value()) << second.log;
   EXPECT_TRUE(state->IsActive) << second.log;
   EXPECT_EQ(state->AuthToken, std::optional<std::string>(kLogin));
-  const std::vector<Hashes> writes = Writes(writesBefore);
-  ASSERT_FALSE(writes.empty()) << "cloud save uploads again: " << second.log;
-  EXPECT_TRUE(writes.back().contains("save_metadata"));
+  EXPECT_NE(second.log.find("UI: dialog shown ModalCloudSaveFound"), std::string::npos) << second.log;
   const nlohmann::json before = nlohmann::json::parse(player);
   const nlohmann::json after = host_test::SavedFile(data, m_dir, "_playerData");
   EXPECT_EQ(after["8"], before["8"]) << "the wallet is untouched";
