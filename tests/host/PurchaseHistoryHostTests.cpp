@@ -3,16 +3,20 @@
 // script opens the tabbed shop in the camp, buys the timed shop's first paid slot and the treasure
 // tab's first item by taps, and closes the shop. The saved "PurchaseHistory" then holds those two
 // purchases under the bought objects' display names (the names the decision eggs read), and no
-// count under a template name or the empty name.
+// count under a template name or the empty name. A second run goes on from the shop: the camp's
+// jeweled egg goes into the egg bank, opens to a decision egg, and the decision's weighted draw reads
+// those two purchases under the names the shop saved; the picked egg is the one it drew.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ABTestModule.h"
 #include "SavedFiles.h"
@@ -30,6 +34,8 @@ namespace {
 constexpr const char* kHome = "Level_Home";
 // The treasure tab's first item: the flower for coins.
 constexpr const char* kFlower = "Dreamflower_1";
+// A run whose camp egg opens to a decision egg in the bank (the egg's content is drawn at random).
+constexpr unsigned kDecisionEggSeed = 5;
 
 bool CampPlaying() {
   const ashvale::Game* game = ashvale::Game::Instance();
@@ -105,6 +111,101 @@ TEST(PurchaseHistoryHost, TwoItemsBoughtByTapsInTheTabbedShopAreSavedUnderTheirD
   std::map<std::string, std::int32_t> saved;
   for (const auto& [name, count] : rows.items()) saved[name] = count.get<std::int32_t>();
   EXPECT_EQ(saved, countsInPlay) << "the saved rows are the counts the decision eggs read in play";
+}
+
+// The weighted draw's lines: "Decision egg: weighted draw of slot 3 from the purchases <key> x<n>, ...: <prefab>".
+struct WeightedDraw {
+  std::map<std::string, std::int32_t> read;
+  std::string drawn;
+};
+
+std::vector<WeightedDraw> WeightedDraws(const testing_support::LogCapture& log) {
+  std::vector<WeightedDraw> draws;
+  const std::regex line(R"(Decision egg: weighted draw of slot 3 from the purchases (.*): ([^ ]+)$)");
+  const std::regex entry(R"((.+) x(\d+)$)");
+  for (const auto& logged : log.Entries()) {
+    std::smatch found;
+    if (!std::regex_search(logged.message, found, line)) continue;
+    WeightedDraw draw;
+    draw.drawn = found[2];
+    const std::string list = found[1];
+    for (std::size_t from = 0; from <= list.size();) {
+      std::size_t end = list.find(", ", from);
+      if (end == std::string::npos) end = list.size();
+      const std::string item = list.substr(from, end - from);
+      std::smatch parts;
+      if (std::regex_match(item, parts, entry)) draw.read[parts[1]] = std::stoi(parts[2]);
+      from = end + 2;
+    }
+    draws.push_back(std::move(draw));
+  }
+  return draws;
+}
+
+TEST(PurchaseHistoryHost, ADecisionEggAfterTwoTabbedShopPurchasesDrawsByTheirCountsUnderTheShopsNames) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-decision-egg");
+  std::filesystem::create_directories(dir);
+  loopback::ABTestModule server;
+  std::string problem;
+  auto offer = loopback::ABTestModule::ReadOffer(
+      std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "abtest" / "shop-v2.json", problem);
+  ASSERT_TRUE(offer) << problem;
+  server.SetOffer(offer);
+  ASSERT_TRUE(server.Start("127.0.0.1", 0, &problem)) << problem;
+
+  std::string flowerKey;
+  std::map<std::string, std::string> keyOfPrefab;
+  std::vector<WeightedDraw> draws;
+  std::string dump;
+  {
+    testing_support::LogCapture log;
+    ashvale::host::HostOptions options;
+    options.dt = 0.05;
+    options.frames = 900;
+    options.seed = kDecisionEggSeed;
+    options.dataDir = dir / "data";
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.echoLog = false;
+    options.level = kHome;
+    options.abTestServer = server.BaseUrl();
+    options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_decision_egg.touch";
+    options.beforeFrame = [&](int) {
+      if (!ashvale::Game::IsLoaded()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (!CampPlaying() || !keyOfPrefab.empty()) return;
+      for (const auto& [prefab, definition] : ashvale::MatchObjectDefinition::Definitions)
+        if (definition) keyOfPrefab[prefab] = ashvale::PurchaseHistoryManager::KeyOf(*definition);
+      flowerKey = keyOfPrefab[kFlower];
+    };
+    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    EXPECT_TRUE(log.Contains("Touch script: started (19 steps)"));
+    EXPECT_TRUE(log.Contains("UI: dialog shown ModalDialog_DecisionEgg")) << "the bank's egg opened to a decision egg";
+    for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
+    draws = WeightedDraws(log);
+  }
+  server.Stop();
+
+  const nlohmann::json history = host_test::SavedFile(dir / "data", dir, "PurchaseHistory");
+  const nlohmann::json bank = host_test::SavedFile(dir / "data", dir, "EggBank");
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(history.is_object() && history.contains("0")) << history.dump();
+  std::map<std::string, std::int32_t> saved;
+  for (const auto& [name, count] : history["0"].items()) saved[name] = count.get<std::int32_t>();
+  ASSERT_TRUE(saved.count(flowerKey)) << history.dump();
+
+  // The decision's second egg is drawn by the purchases: every draw read the shop's two purchases,
+  // among its candidates, under the saved names with the saved counts.
+  ASSERT_FALSE(draws.empty()) << "the weighted egg was drawn from the purchases";
+  for (const WeightedDraw& draw : draws) {
+    EXPECT_TRUE(draw.read.count(flowerKey)) << "the flower, bought in the treasure tab";
+    for (const auto& [key, count] : draw.read) {
+      SCOPED_TRACE(key);
+      ASSERT_TRUE(saved.count(key)) << "read under a name the shop saved: " << history.dump();
+      EXPECT_EQ(count, saved[key]);
+    }
+    EXPECT_TRUE(draw.read.count(keyOfPrefab[draw.drawn])) << "the drawn egg is a bought one: " << draw.drawn;
+  }
+  // The picked second egg is what the last draw of its slot gave; the bank keeps it.
+  EXPECT_EQ(bank, nlohmann::json::parse(R"({"0":{"0":")" + draws.back().drawn + R"("}})")) << bank.dump();
 }
 
 }  // namespace
