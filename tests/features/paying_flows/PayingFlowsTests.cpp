@@ -1,0 +1,337 @@
+// Every paying flow against the two ways a purchase can fail half-way: a wallet that says yes to the
+// flow's affordability check and then refuses the charge, and a grant that cannot be made. Each row
+// runs one flow in the smallest setting that holds it (the camp for the board's flows, the flow's own
+// services otherwise) and compares what the player has and what would be saved before and after the
+// failed purchase: no grant without its charge, no charge without its grant, nothing saved changed.
+// The same flow then buys once both are allowed again: charged once, granted once, one save set.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "DragonMissionsTestSupport.h"
+#include "FlyByShopsTestSupport.h"
+#include "LevelFlowTestSupport.h"
+#include "board/Board.h"
+#include "board/DrawnObject.h"
+#include "board/LootBundle.h"
+#include "board/data/ItemSource.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "economy/Currencies.h"
+#include "economy/WalletServices.h"
+#include "game/GameBoardContext.h"
+#include "game/dialogs/PlainDialogTemplates.h"
+#include "game/eggbank/QVEggBankItemDropManager.h"
+#include "game/eggbank/QVEggBankManager.h"
+#include "game/hud/EggBankScreens.h"
+#include "game/offers/Modal_ProgressionDupeOffer.h"
+#include "game/offers/QVProgressionDupeController.h"
+#include "game/shop/ShopSaveManager.h"
+#include "support/DialogScene.h"
+#include "support/LogCapture.h"
+#include "ui/InLevel_UIEventHandler.h"
+#include "ui/dialogs/PopupManager.h"
+
+namespace ashvale {
+namespace {
+
+// What a flow's player has and what the flow would save.
+struct Held {
+  long long paid = 0;        // the paying currency
+  std::size_t granted = 0;   // what the flow gives, where the player sees it
+  std::string saved;         // the flow's records as they would be written
+  int saveSets = 0;          // save sets handed over
+  bool operator==(const Held&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Held& held) {
+  return out << "paid " << held.paid << ", granted " << held.granted << ", save sets " << held.saveSets
+             << ", saved " << held.saved;
+}
+
+enum class Failure { WalletRefuses, GrantCannotBeMade, SecondChargeRefused };
+
+// One flow, ready to buy.
+class PayingFlow {
+ public:
+  virtual ~PayingFlow() = default;
+  virtual Held Now() = 0;
+  virtual void Buy() = 0;
+  virtual void Fail(Failure failure) = 0;
+  // Both the wallet and the grant allowed again.
+  virtual void Mend() = 0;
+};
+
+// A wallet that answers the first `yes` purchase checks and refuses every one after them: the
+// flow's own affordability check passes and its charge (which asks again) is refused.
+WalletServices RefusingAfter(WalletServices wallet, int yes, std::shared_ptr<int> asked) {
+  wallet.canMakePurchase = [yes, asked] { return ++*asked <= yes; };
+  return wallet;
+}
+
+// --- Flows on the camp's board
+
+class CampFlow : public game_test::LevelFlowFixture {
+ protected:
+  CampFlow() {
+    SetUp();
+    PlainDialogTemplates::Register(engine);
+    m_wallet = Currencies::Services();
+    Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 500);
+  }
+  ~CampFlow() override {
+    Currencies::InstallServices(m_wallet);
+    TearDown();
+  }
+  void TestBody() override {}
+
+  std::size_t OnBoard(const std::string& prefab) {
+    std::size_t count = 0;
+    Board* board = game->CurrentLevel()->GetBoard();
+    for (const auto& handle : board->Registries().GetAllDrawnObjects())
+      if (const DrawnObject* object = handle.Get(); object && !object->IsDying() && object->PrefabName() == prefab) ++count;
+    return count;
+  }
+  void RefuseCharges(int checksBefore) {
+    Currencies::InstallServices(RefusingAfter(m_wallet, checksBefore, std::make_shared<int>(0)));
+  }
+  // A template taken out of the definitions until Mend puts it back.
+  void Undefine(const std::string& prefab) {
+    m_removedName = prefab;
+    m_removed = MatchObjectDefinition::Definitions[prefab];
+    MatchObjectDefinition::Definitions.Remove(prefab);
+  }
+  void MendCamp() {
+    log.Clear();  // the failed purchase's error line is its own
+    Currencies::InstallServices(m_wallet);
+    if (m_removed) MatchObjectDefinition::Definitions.Set(m_removedName, m_removed);
+    m_removed.reset();
+  }
+
+  WalletServices m_wallet;
+  std::string m_removedName;
+  std::shared_ptr<MatchObjectDefinition> m_removed;
+};
+
+// The egg bank: three opened eggs bought as one chest for 150 gems.
+class EggBankFlow final : public PayingFlow, CampFlow {
+ public:
+  EggBankFlow() {
+    QVEggBankManager::Reset();
+    QVEggBankExperiment config;
+    config.IsEnabled = true;
+    config.Pricing = {false, 50};
+    config.EggContent = QVEggBankExperiment::EggContentMap{
+        {QVEggBankExperiment::EggContentSlot::Unopened, {{"Chest_Red_1", 0, 1}}}};
+    QVEggBankManager::SetConfig(config);
+    QVEggBankItemDropManager::EggBankData = config;
+    QVEggBankItemDropManager::MysteryEggLoots = {{"m", "Chest_Red_1", 1, 3, 3}};
+    Enter("Level_Home");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(QVEggBankManager::AddEgg(QVEggBankManager::RaiseUpdate::No));
+    QVEggBankManager::ConfirmUpdate();
+    InLevel_UIEventHandler::Instance()->ShowEggBank();
+    Modal_EggBank* bank = testing_support::SettledDialog<Modal_EggBank>();
+    EXPECT_NE(bank, nullptr);
+    if (bank)
+      for (std::size_t i = 0; i < 3; ++i) bank->EggList[i].Get()->OnClick();
+    m_hooks = EggBankScreens::Current();
+    EggBankScreens::Hooks counting = m_hooks;
+    counting.saveNow = [this](const std::string&) { ++m_saves; };
+    EggBankScreens::Install(counting);
+  }
+  ~EggBankFlow() override {
+    EggBankScreens::Install(m_hooks);
+    QVEggBankManager::Reset();
+  }
+  Held Now() override {
+    std::string eggs;
+    for (const std::string& name : QVEggBankManager::EggNames()) eggs += name + ";";
+    return {Currencies::GetCurrencyAmount(CurrencyID::Premium), OnBoard(Modal_EggBank::kChestTemplate), eggs, m_saves};
+  }
+  void Buy() override { Modal_EggBank::CompletePurchase(); }
+  void Fail(Failure failure) override {
+    if (failure == Failure::WalletRefuses) RefuseCharges(1);
+    if (failure == Failure::GrantCannotBeMade) Undefine(Modal_EggBank::kChestTemplate);
+  }
+  void Mend() override { MendCamp(); }
+
+ private:
+  EggBankScreens::Hooks m_hooks;
+  int m_saves = 0;
+};
+
+// The progression duplicate offer: a case holding a flower, bought in its dialog for the flower's
+// duplicate price, cracks into the bought case.
+class DupeOfferFlow final : public PayingFlow, CampFlow {
+ public:
+  static constexpr const char* kItem = "Dreamflower_4";
+  static constexpr const char* kBought = "ProgressionDupe_Case_Purchased_1x1";
+  DupeOfferFlow() {
+    Enter("Level_Home");
+    DrawnObject* made =
+        DrawnObject::CreateInFreeCell(GameBoardContext::CurrentSite(), "ProgressionDupe_Case_1x1", ItemSource::Untracked);
+    EXPECT_NE(made, nullptr);
+    if (!made) return;
+    made->CustomLootBundle().AddLoot(kItem, ItemSource::FromDupe());
+    m_case = platform::Handle<DrawnObject>(made);
+    m_id = QVProgressionDupeController::GetDupeId(*made);
+  }
+  Held Now() override {
+    return {Currencies::GetCurrencyAmount(CurrencyID::Premium), OnBoard(kBought),
+            ShopSaveManager::HasPurchasedProgressionDupe(m_id) ? "bought" : "open",
+            static_cast<int>(m_log.Count("Game: saving after a progression duplicate purchase"))};
+  }
+  void Buy() override {
+    DrawnObject* dupeCase = m_case.Get();
+    ASSERT_NE(dupeCase, nullptr);
+    PopupManager::Show(std::make_shared<ModalProgressionDupeOffreDefinition>(*dupeCase, kItem), PopupAdditionMode::STACK);
+    Modal_ProgressionDupeOffer* offer = testing_support::SettledDialog<Modal_ProgressionDupeOffer>();
+    ASSERT_NE(offer, nullptr);
+    ASSERT_GT(offer->GetGemCost(), 0);
+    offer->OnPurchase();
+  }
+  void Fail(Failure failure) override {
+    if (failure == Failure::WalletRefuses) RefuseCharges(1);
+    // The bought case cannot be made: the check before the charge finds no template for it.
+    if (failure == Failure::GrantCannotBeMade) Undefine(kBought);
+  }
+  void Mend() override { MendCamp(); }
+
+ private:
+  testing_support::LogCapture m_log;
+  platform::Handle<DrawnObject> m_case;
+  std::string m_id;
+};
+
+// --- Flows over their own services
+
+// The fly-by set offer (not the first, free one) for 6 gems.
+class FlyBySetOfferFlow final : public PayingFlow {
+ public:
+  FlyBySetOfferFlow() {
+    const auto stone = flybyshops_test::Definition("Stone_2", 10, 6);
+    m_f.defs = {stone};
+    m_f.board.Put(stone, 2);
+    m_manager = m_f.Start();
+    m_f.Run(*m_manager, 6.0f);
+    Offer().SaveData()->HasUsedFirstFree = true;
+    m_f.wallet = 10;
+  }
+  Held Now() override {
+    return {m_f.wallet, m_f.orbs.size(), Offer().SaveData()->Export().WriteToJson(), m_f.purchaseSaves};
+  }
+  void Buy() override { (void)Offer().Purchase(); }
+  void Fail(Failure failure) override {
+    if (failure == Failure::WalletRefuses) m_f.refuseCharge = true;
+    if (failure == Failure::GrantCannotBeMade) m_f.makeSetOrb = false;
+  }
+  void Mend() override {
+    m_f.refuseCharge = false;
+    m_f.makeSetOrb = true;
+  }
+
+ private:
+  FlyByShopSetOffer& Offer() { return *m_manager->CampSetOffer(); }
+  flybyshops_test::Fixture m_f;
+  std::unique_ptr<FlyByShopsManager> m_manager;
+};
+
+// A dragon mission started with a hired dragon: the hire's gems, then the mission's energy.
+class MissionStartFlow final : public PayingFlow, dragon_missions_test::DragonMissionsFixture {
+ public:
+  MissionStartFlow() {
+    m_manager = Unlocked();
+    m_params.MissionId = "Mission_01";
+    m_params.AssignedDragons = {{0, 2}};
+    DragonForHire hired;
+    hired.DragonDefinition = MatchObjectDefinition::Definitions["Fire_Dragon"];
+    hired.Attribute = DragonMissionDragonAttribute::Any;
+    hired.Config.AttributeGemCostPerDP = 1.5f;
+    hired.NumSlots = 1;
+    m_params.HiredDragons = {{1, hired}};
+    m_params.DidSupercharge = true;
+    m_wallet = Currencies::Services();
+  }
+  ~MissionStartFlow() override { Currencies::InstallServices(m_wallet); }
+  void TestBody() override {}
+  Held Now() override {
+    // Both currencies the start takes: the gems in the thousands, the energy below.
+    const long long paid = Currencies::GetCurrencyAmount(CurrencyID::Premium) * 1000 +
+                           Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy);
+    return {paid, m_manager->GetActiveMissions().size(), m_manager->SaveData()->Export().WriteToJson(),
+            static_cast<int>(saves.size())};
+  }
+  void Buy() override { (void)m_manager->TryStartDragonMission(m_params); }
+  void Fail(Failure failure) override {
+    if (failure == Failure::WalletRefuses) Currencies::InstallServices(RefusingAfter(m_wallet, 1, std::make_shared<int>(0)));
+    if (failure == Failure::SecondChargeRefused) {
+      // The energy goes elsewhere the moment the hire's gems are taken: its charge is refused.
+      WalletServices draining = m_wallet;
+      draining.addGemsSpent = [](std::int64_t) { Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 0); };
+      Currencies::InstallServices(draining);
+    }
+  }
+  void Mend() override {
+    Currencies::InstallServices(m_wallet);
+    Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 20);
+  }
+
+ private:
+  std::unique_ptr<DragonMissionsManager> m_manager;
+  DragonMissionParams m_params;
+  WalletServices m_wallet;
+};
+
+struct PayingFlowCase {
+  const char* name;
+  std::function<std::unique_ptr<PayingFlow>()> make;
+  Failure failure;
+};
+
+template <class T>
+std::unique_ptr<PayingFlow> Make() {
+  return std::make_unique<T>();
+}
+
+class PayingFlows : public ::testing::TestWithParam<PayingFlowCase> {};
+
+TEST_P(PayingFlows, AFailedPurchaseGrantsNothingChargesNothingAndSavesNothingAndTheNextBuysOnce) {
+  const PayingFlowCase& c = GetParam();
+  const std::unique_ptr<PayingFlow> flow = c.make();
+  ASSERT_FALSE(::testing::Test::HasFailure()) << "the flow is ready to buy";
+  const Held before = flow->Now();
+  flow->Fail(c.failure);
+  flow->Buy();
+  const Held failed = flow->Now();
+  EXPECT_EQ(failed, before) << "as before the purchase";
+
+  flow->Mend();
+  flow->Buy();
+  const Held bought = flow->Now();
+  EXPECT_LT(bought.paid, before.paid) << "charged: " << bought;
+  EXPECT_EQ(bought.granted, before.granted + 1) << "granted once: " << bought;
+  EXPECT_EQ(bought.saveSets, before.saveSets + 1) << "in one save set: " << bought;
+  EXPECT_NE(bought.saved, before.saved) << "the records hold the purchase";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFlow, PayingFlows,
+    ::testing::Values(PayingFlowCase{"EggBank_WalletRefuses", Make<EggBankFlow>, Failure::WalletRefuses},
+                      PayingFlowCase{"EggBank_ChestCannotBeMade", Make<EggBankFlow>, Failure::GrantCannotBeMade},
+                      PayingFlowCase{"DuplicateOffer_WalletRefuses", Make<DupeOfferFlow>, Failure::WalletRefuses},
+                      PayingFlowCase{"DuplicateOffer_BoughtCaseCannotBeMade", Make<DupeOfferFlow>,
+                                     Failure::GrantCannotBeMade},
+                      PayingFlowCase{"FlyBySetOffer_WalletRefuses", Make<FlyBySetOfferFlow>, Failure::WalletRefuses},
+                      PayingFlowCase{"FlyBySetOffer_OrbCannotBeMade", Make<FlyBySetOfferFlow>,
+                                     Failure::GrantCannotBeMade},
+                      PayingFlowCase{"MissionStart_HireRefused", Make<MissionStartFlow>, Failure::WalletRefuses},
+                      PayingFlowCase{"MissionStart_EnergyRefusedAfterTheHire", Make<MissionStartFlow>,
+                                     Failure::SecondChargeRefused}),
+    [](const ::testing::TestParamInfo<PayingFlowCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ashvale
