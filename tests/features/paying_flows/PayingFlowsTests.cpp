@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -15,18 +17,23 @@
 
 #include "DragonMissionsTestSupport.h"
 #include "FlyByShopsTestSupport.h"
+#include "LiveEventTestSupport.h"
 #include "LevelFlowTestSupport.h"
 #include "board/Board.h"
+#include "board/BuildMenu_ItemDefinition.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
+#include "features/liveevents/QVEventGacha.h"
+#include "features/liveevents/QVEventManager.h"
 #include "game/GameBoardContext.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "game/eggbank/QVEggBankItemDropManager.h"
 #include "game/eggbank/QVEggBankManager.h"
+#include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/hud/EggBankScreens.h"
 #include "game/offers/Modal_ProgressionDupeOffer.h"
 #include "game/offers/QVProgressionDupeController.h"
@@ -64,6 +71,8 @@ class PayingFlow {
   virtual void Fail(Failure failure) = 0;
   // Both the wallet and the grant allowed again.
   virtual void Mend() = 0;
+  // The purchase hands its own save set over (else the board's next save takes it).
+  virtual bool SavesAtOnce() const { return true; }
 };
 
 // A wallet that answers the first `yes` purchase checks and refuses every one after them: the
@@ -207,6 +216,47 @@ class DupeOfferFlow final : public PayingFlow, CampFlow {
   std::string m_id;
 };
 
+// The build menu: a building bought for 30 gems puts its build site on the camp's board.
+class BuildMenuFlow final : public PayingFlow, CampFlow {
+ public:
+  static constexpr const char* kSite = "BuildSite_1";
+  BuildMenuFlow() {
+    Enter("Level_Home");
+    auto building = std::make_shared<MatchObjectDefinition>();
+    building->PrefabName = "Watchtower_1";
+    m_item = std::make_shared<BuildMenu_ItemDefinition>();
+    m_item->SaveID = "paying_flows_building";
+    m_item->PrefabName = "Watchtower_1";
+    m_item->BuildSitePrefabName = kSite;
+    m_item->BuildTime_Seconds = 30;
+    m_item->BaseCost = 30;
+    m_item->CurrencyType = CurrencyID::Premium;
+    m_item->ShowInHomeMenu = true;
+    m_item->ObjectDef = building;
+    m_row = engine.CreateGameObject("Row")->AddComponent<Component_NGUI_BuildMenu_Scroll_Item>();
+    m_row->SetInfo(m_item);
+  }
+  Held Now() override { return {Currencies::GetCurrencyAmount(CurrencyID::Premium), OnBoard(kSite), "", 0}; }
+  void Buy() override {
+    m_row->TryRewardPurchasedItem();
+    Frames(1);
+  }
+  void Fail(Failure failure) override {
+    if (failure == Failure::WalletRefuses) RefuseCharges(1);
+    // A site template that carries no build.
+    if (failure == Failure::GrantCannotBeMade) m_item->BuildSitePrefabName = "Watchtower_1";
+  }
+  void Mend() override {
+    MendCamp();
+    m_item->BuildSitePrefabName = kSite;
+  }
+  bool SavesAtOnce() const override { return false; }
+
+ private:
+  std::shared_ptr<BuildMenu_ItemDefinition> m_item;
+  Component_NGUI_BuildMenu_Scroll_Item* m_row = nullptr;
+};
+
 // --- Flows over their own services
 
 // The fly-by set offer (not the first, free one) for 6 gems.
@@ -286,6 +336,108 @@ class MissionStartFlow final : public PayingFlow, dragon_missions_test::DragonMi
   WalletServices m_wallet;
 };
 
+// The event gacha's medium spin for 20 gems: its container is placed first, then charged.
+class GachaFlow final : public PayingFlow {
+ public:
+  GachaFlow() {
+    using Json = nlohmann::json;
+    liveevents_test::LoadContentTerms();
+    QVEventManager::Reset();
+    QVGachaManager::Reset();
+    QVEventManager::Services events;
+    events.savePlayerFile = [] {};
+    QVEventManager::InstallServices(events);
+    QVEventManager::SetTemplateExists([](std::string_view) { return true; });
+    for (const char* name : kTemplates) {
+      auto definition = std::make_shared<MatchObjectDefinition>();
+      definition->PrefabName = name;
+      MatchObjectDefinition::Definitions.Set(name, definition);
+    }
+    Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 1000);
+    WalletServices wallet;
+    wallet.canMakePurchase = [this] { return !m_refusing; };
+    Currencies::InstallServices(wallet);
+    Currencies::Init();
+    Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
+
+    QVGachaManager::Services services;
+    services.randomValue = [] { return 0.0f; };
+    services.randomInt = [](std::int32_t min, std::int32_t) { return min; };
+    services.playerId = [] { return std::string("player_1"); };
+    services.restrictedCategory = [](const MatchObjectDefinition&) { return std::optional<std::string>(); };
+    services.showConfirmation = [this](std::shared_ptr<ModalDialogDefinition> dialog) { m_confirmations.push_back(dialog); };
+    services.placeContainer = [this](const std::string& prefab, const std::vector<std::string>&)
+        -> std::optional<QVGachaManager::PlacedContainer> {
+      if (m_cannotPlace) return std::nullopt;
+      m_placed.push_back(prefab);
+      // The wallet's mind changes between the spin's check and its charge.
+      m_refusing = m_refuseAfterPlacing;
+      return QVGachaManager::PlacedContainer{prefab, prefab, 42};
+    };
+    services.takeBackContainer = [this] { m_placed.pop_back(); };
+    services.saveSpin = [this] { ++m_saves; };
+    QVGachaManager::InstallServices(services);
+
+    const auto now = DateTimeExtensions::ToEpochSeconds(QVEventDefinition::SyncedNow());
+    Json record = Json::parse(liveevents_test::ReadFile(std::string(ASHVALE_CONTENT_DIR) + "/LiveEvents/Event_Harvest_1.json"));
+    record["ID"] = "evt_paying_flows";
+    record["TeaserStartDateTimestamp"] = now - 7200;
+    record["StartDateTimestamp"] = now - 3600;
+    record["EndDateTimestamp"] = now + 86400;
+    record["CurrencyToPrefabNameDict"] = Json{{"1", "T_Token_1"}};
+    const auto tier = [](int cost) {
+      return Json{{"PrefabName", "T_Basket"}, {"Cost", cost},      {"MinResource", 1},
+                  {"MaxResource", 1},         {"MinRewards", 0}, {"MaxRewards", 0}};
+    };
+    record["GachaData"] = Json{{"GachaTierMap", Json{{"small", tier(5)}, {"medium", tier(20)}, {"large", tier(50)},
+                                                     {"extra_large", tier(200)}}}};
+    m_event = std::make_shared<QVEventDefinition>(
+        std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
+    QVEventManager::FinalizeEventResponse(m_event, QVEventManager::EventFetchStatus::Success);
+    QVEventManager::SetCurrentEventForTests(m_event);
+    EXPECT_NE(QVEventManager::GetEventSaveDataForCurrentEvent(), nullptr);
+  }
+  ~GachaFlow() override {
+    QVGachaManager::Reset();
+    QVEventManager::Reset();
+    for (const char* name : kTemplates) MatchObjectDefinition::Definitions.Remove(name);
+    Currencies::ResetWallet();
+    Currencies::ResetServices();
+  }
+  Held Now() override {
+    // The spin's save set: the wallet and the event's record (a paid spin changes only the first).
+    const SaveData_Event* record = QVEventManager::GetEventSaveDataForCurrentEvent();
+    const long long gems = Currencies::GetCurrencyAmount(CurrencyID::Premium);
+    return {gems, m_placed.size(), std::to_string(gems) + " " + (record ? record->Export().WriteToJson() : std::string()),
+            m_saves};
+  }
+  void Buy() override {
+    QVGachaManager::TryPurchaseGacha(QVGachaManager::GachaLevel::Medium, nullptr, nullptr);
+    ASSERT_FALSE(m_confirmations.empty()) << "a paid spin is confirmed first";
+    const auto dialog = m_confirmations.back();
+    m_confirmations.clear();
+    dialog->ConfirmCallback();
+  }
+  void Fail(Failure failure) override {
+    m_refuseAfterPlacing = failure == Failure::WalletRefuses;
+    m_cannotPlace = failure == Failure::GrantCannotBeMade;
+  }
+  void Mend() override {
+    m_refuseAfterPlacing = false;
+    m_refusing = false;
+    m_cannotPlace = false;
+  }
+ private:
+  static constexpr const char* kTemplates[] = {"T_Basket", "T_Token_1"};
+  std::shared_ptr<QVEventDefinition> m_event;
+  std::vector<std::shared_ptr<ModalDialogDefinition>> m_confirmations;
+  std::vector<std::string> m_placed;
+  bool m_refusing = false;
+  bool m_refuseAfterPlacing = false;
+  bool m_cannotPlace = false;
+  int m_saves = 0;
+};
+
 struct PayingFlowCase {
   const char* name;
   std::function<std::unique_ptr<PayingFlow>()> make;
@@ -314,8 +466,10 @@ TEST_P(PayingFlows, AFailedPurchaseGrantsNothingChargesNothingAndSavesNothingAnd
   const Held bought = flow->Now();
   EXPECT_LT(bought.paid, before.paid) << "charged: " << bought;
   EXPECT_EQ(bought.granted, before.granted + 1) << "granted once: " << bought;
-  EXPECT_EQ(bought.saveSets, before.saveSets + 1) << "in one save set: " << bought;
-  EXPECT_NE(bought.saved, before.saved) << "the records hold the purchase";
+  if (flow->SavesAtOnce()) {
+    EXPECT_EQ(bought.saveSets, before.saveSets + 1) << "in one save set: " << bought;
+    EXPECT_NE(bought.saved, before.saved) << "the records hold the purchase";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -325,9 +479,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PayingFlowCase{"DuplicateOffer_WalletRefuses", Make<DupeOfferFlow>, Failure::WalletRefuses},
                       PayingFlowCase{"DuplicateOffer_BoughtCaseCannotBeMade", Make<DupeOfferFlow>,
                                      Failure::GrantCannotBeMade},
+                      PayingFlowCase{"BuildMenu_WalletRefuses", Make<BuildMenuFlow>, Failure::WalletRefuses},
+                      PayingFlowCase{"BuildMenu_SiteCarriesNoBuild", Make<BuildMenuFlow>, Failure::GrantCannotBeMade},
                       PayingFlowCase{"FlyBySetOffer_WalletRefuses", Make<FlyBySetOfferFlow>, Failure::WalletRefuses},
                       PayingFlowCase{"FlyBySetOffer_OrbCannotBeMade", Make<FlyBySetOfferFlow>,
                                      Failure::GrantCannotBeMade},
+                      PayingFlowCase{"Gacha_WalletRefuses", Make<GachaFlow>, Failure::WalletRefuses},
+                      PayingFlowCase{"Gacha_ContainerCannotBePlaced", Make<GachaFlow>, Failure::GrantCannotBeMade},
                       PayingFlowCase{"MissionStart_HireRefused", Make<MissionStartFlow>, Failure::WalletRefuses},
                       PayingFlowCase{"MissionStart_EnergyRefusedAfterTheHire", Make<MissionStartFlow>,
                                      Failure::SecondChargeRefused}),
