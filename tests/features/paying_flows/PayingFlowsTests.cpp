@@ -37,7 +37,14 @@
 #include "game/hud/EggBankScreens.h"
 #include "game/offers/Modal_ProgressionDupeOffer.h"
 #include "game/offers/QVProgressionDupeController.h"
+#include "game/shop/PurchaseHistoryManager.h"
 #include "game/shop/ShopSaveManager.h"
+#include "game/shop/ShopV2ItemData.h"
+#include "game/shopv2/ShopV2ItemViews.h"
+#include "platform/ui/RectTransform.h"
+#include "support/TermsForTests.h"
+#include "economy/WalletTestSupport.h"
+#include "economy/shop/ShopV2TestSupport.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "ui/InLevel_UIEventHandler.h"
@@ -47,15 +54,15 @@ namespace ashvale {
 namespace {
 
 // What a flow's player has and what the flow would save.
-struct Held {
+struct Holding {
   long long paid = 0;        // the paying currency
   std::size_t granted = 0;   // what the flow gives, where the player sees it
   std::string saved;         // the flow's records as they would be written
   int saveSets = 0;          // save sets handed over
-  bool operator==(const Held&) const = default;
+  bool operator==(const Holding&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Held& held) {
+std::ostream& operator<<(std::ostream& out, const Holding& held) {
   return out << "paid " << held.paid << ", granted " << held.granted << ", save sets " << held.saveSets
              << ", saved " << held.saved;
 }
@@ -66,7 +73,7 @@ enum class Failure { WalletRefuses, GrantCannotBeMade, SecondChargeRefused };
 class PayingFlow {
  public:
   virtual ~PayingFlow() = default;
-  virtual Held Now() = 0;
+  virtual Holding Now() = 0;
   virtual void Buy() = 0;
   virtual void Fail(Failure failure) = 0;
   // Both the wallet and the grant allowed again.
@@ -156,7 +163,7 @@ class EggBankFlow final : public PayingFlow, CampFlow {
     EggBankScreens::Install(m_hooks);
     QVEggBankManager::Reset();
   }
-  Held Now() override {
+  Holding Now() override {
     std::string eggs;
     for (const std::string& name : QVEggBankManager::EggNames()) eggs += name + ";";
     return {Currencies::GetCurrencyAmount(CurrencyID::Premium), OnBoard(Modal_EggBank::kChestTemplate), eggs, m_saves};
@@ -189,7 +196,7 @@ class DupeOfferFlow final : public PayingFlow, CampFlow {
     m_case = platform::Handle<DrawnObject>(made);
     m_id = QVProgressionDupeController::GetDupeId(*made);
   }
-  Held Now() override {
+  Holding Now() override {
     return {Currencies::GetCurrencyAmount(CurrencyID::Premium), OnBoard(kBought),
             ShopSaveManager::HasPurchasedProgressionDupe(m_id) ? "bought" : "open",
             static_cast<int>(m_log.Count("Game: saving after a progression duplicate purchase"))};
@@ -236,7 +243,7 @@ class BuildMenuFlow final : public PayingFlow, CampFlow {
     m_row = engine.CreateGameObject("Row")->AddComponent<Component_NGUI_BuildMenu_Scroll_Item>();
     m_row->SetInfo(m_item);
   }
-  Held Now() override { return {Currencies::GetCurrencyAmount(CurrencyID::Premium), OnBoard(kSite), "", 0}; }
+  Holding Now() override { return {Currencies::GetCurrencyAmount(CurrencyID::Premium), OnBoard(kSite), "", 0}; }
   void Buy() override {
     m_row->TryRewardPurchasedItem();
     Frames(1);
@@ -257,6 +264,78 @@ class BuildMenuFlow final : public PayingFlow, CampFlow {
   Component_NGUI_BuildMenu_Scroll_Item* m_row = nullptr;
 };
 
+// The tabbed shop: a chest for 25 gems, confirmed, then charged and put in the camp's basket.
+class TabbedShopFlow final : public PayingFlow, wallet_test::WalletFixture {
+ public:
+  TabbedShopFlow() {
+    SetUp();
+    EXPECT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
+        {"Script/Dialog_ConfirmPurchase_Header", "Script/Dialog_ConfirmPurchase_Body"}));
+    m_dialogs = std::make_unique<testing_support::DialogScene>(m_engine);
+    m_shop.Camp();
+    ShopElementServices services;
+    services.currentLevelId = [this] { return m_shop.place ? m_shop.place->levelId : std::string(); };
+    services.eventBus = [this] { return &m_shop.bus; };
+    BaseShopScrollViewElement::InstallServices(services);
+    Hold(CurrencyID::Premium, 100);
+    m_row = m_shop.AddItem({.saveId = "paying_flows_chest", .prefab = "Chest_PayingFlows", .currency = CurrencyID::Premium,
+                            .chest = true, .cost = 25});
+    m_shop.Start();
+    auto data = std::make_shared<ShopV2_ShopItemData>(*m_shop.manager, m_row);
+    data->InitStaticProperties();
+    data->RefreshDynamicProperties();
+    platform::GameObject* object = m_engine.CreateGameObject("Item_paying_flows_chest");
+    object->AddComponent<platform::RectTransform>();
+    m_view = object->AddComponent<ShopV2_EggTreasureItemView>();
+    m_view->_manager = m_shop.manager.get();
+    m_view->SetData(data);
+    m_view->Render();
+    m_wallet = Currencies::Services();
+  }
+  ~TabbedShopFlow() override {
+    BaseShopScrollViewElement::InstallServices({});
+    m_dialogs.reset();
+    TermTable::Reset();
+    TearDown();
+  }
+  void TestBody() override {}
+  Holding Now() override {
+    const auto basket = m_shop.manager->SaveData()->GetBasketForLevel("Level_Home", false);
+    const std::size_t items = basket ? basket->Items->size() : 0u;
+    const std::int32_t counted = PurchaseHistoryManager::GetPurchaseCount(PurchaseHistoryManager::KeyOf(*m_row->ObjectDef));
+    const long long gems = Currencies::GetCurrencyAmount(CurrencyID::Premium);
+    return {gems, items, std::to_string(gems) + " counted " + std::to_string(counted), m_shop.playerSaves};
+  }
+  void Buy() override {
+    m_view->BT_Tap();
+    // The wallet says yes to the confirmation's and the purchase's checks, no to the charge.
+    if (m_refuse) Currencies::InstallServices(RefusingAfter(m_wallet, 2, std::make_shared<int>(0)));
+    m_view->CompletePurchase();
+    PopupManager::Reset();
+    m_dialogs = std::make_unique<testing_support::DialogScene>(m_engine);
+  }
+  void Fail(Failure failure) override {
+    m_refuse = failure == Failure::WalletRefuses;
+    // Away from any level there is no basket to put the chest in.
+    if (failure == Failure::GrantCannotBeMade) m_shop.place.reset();
+  }
+  void Mend() override {
+    m_refuse = false;
+    Currencies::InstallServices(m_wallet);
+    m_shop.Camp();
+  }
+
+ private:
+  // The manager outlives the engine's objects, whose list elements refer to its item data.
+  shop_test::ShopV2Fixture m_shop;
+  platform::Engine m_engine;
+  std::unique_ptr<testing_support::DialogScene> m_dialogs;
+  std::shared_ptr<ShopMenu_ItemDefinition> m_row;
+  ShopV2_EggTreasureItemView* m_view = nullptr;
+  WalletServices m_wallet;
+  bool m_refuse = false;
+};
+
 // --- Flows over their own services
 
 // The fly-by set offer (not the first, free one) for 6 gems.
@@ -271,7 +350,7 @@ class FlyBySetOfferFlow final : public PayingFlow {
     Offer().SaveData()->HasUsedFirstFree = true;
     m_f.wallet = 10;
   }
-  Held Now() override {
+  Holding Now() override {
     return {m_f.wallet, m_f.orbs.size(), Offer().SaveData()->Export().WriteToJson(), m_f.purchaseSaves};
   }
   void Buy() override { (void)Offer().Purchase(); }
@@ -308,7 +387,7 @@ class MissionStartFlow final : public PayingFlow, dragon_missions_test::DragonMi
   }
   ~MissionStartFlow() override { Currencies::InstallServices(m_wallet); }
   void TestBody() override {}
-  Held Now() override {
+  Holding Now() override {
     // Both currencies the start takes: the gems in the thousands, the energy below.
     const long long paid = Currencies::GetCurrencyAmount(CurrencyID::Premium) * 1000 +
                            Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy);
@@ -404,7 +483,7 @@ class GachaFlow final : public PayingFlow {
     Currencies::ResetWallet();
     Currencies::ResetServices();
   }
-  Held Now() override {
+  Holding Now() override {
     // The spin's save set: the wallet and the event's record (a paid spin changes only the first).
     const SaveData_Event* record = QVEventManager::GetEventSaveDataForCurrentEvent();
     const long long gems = Currencies::GetCurrencyAmount(CurrencyID::Premium);
@@ -455,15 +534,15 @@ TEST_P(PayingFlows, AFailedPurchaseGrantsNothingChargesNothingAndSavesNothingAnd
   const PayingFlowCase& c = GetParam();
   const std::unique_ptr<PayingFlow> flow = c.make();
   ASSERT_FALSE(::testing::Test::HasFailure()) << "the flow is ready to buy";
-  const Held before = flow->Now();
+  const Holding before = flow->Now();
   flow->Fail(c.failure);
   flow->Buy();
-  const Held failed = flow->Now();
+  const Holding failed = flow->Now();
   EXPECT_EQ(failed, before) << "as before the purchase";
 
   flow->Mend();
   flow->Buy();
-  const Held bought = flow->Now();
+  const Holding bought = flow->Now();
   EXPECT_LT(bought.paid, before.paid) << "charged: " << bought;
   EXPECT_EQ(bought.granted, before.granted + 1) << "granted once: " << bought;
   if (flow->SavesAtOnce()) {
@@ -478,6 +557,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PayingFlowCase{"EggBank_ChestCannotBeMade", Make<EggBankFlow>, Failure::GrantCannotBeMade},
                       PayingFlowCase{"DuplicateOffer_WalletRefuses", Make<DupeOfferFlow>, Failure::WalletRefuses},
                       PayingFlowCase{"DuplicateOffer_BoughtCaseCannotBeMade", Make<DupeOfferFlow>,
+                                     Failure::GrantCannotBeMade},
+                      PayingFlowCase{"TabbedShop_WalletRefuses", Make<TabbedShopFlow>, Failure::WalletRefuses},
+                      PayingFlowCase{"TabbedShop_NoBasketAwayFromALevel", Make<TabbedShopFlow>,
                                      Failure::GrantCannotBeMade},
                       PayingFlowCase{"BuildMenu_WalletRefuses", Make<BuildMenuFlow>, Failure::WalletRefuses},
                       PayingFlowCase{"BuildMenu_SiteCarriesNoBuild", Make<BuildMenuFlow>, Failure::GrantCannotBeMade},
