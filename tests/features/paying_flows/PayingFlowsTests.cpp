@@ -19,6 +19,7 @@
 #include "FlyByShopsTestSupport.h"
 #include "LiveEventTestSupport.h"
 #include "LevelFlowTestSupport.h"
+#include "app/IPurchaseLimitService.h"
 #include "board/Board.h"
 #include "board/BuildMenu_ItemDefinition.h"
 #include "board/DrawnObject.h"
@@ -37,6 +38,8 @@
 #include "game/hud/EggBankScreens.h"
 #include "game/offers/Modal_ProgressionDupeOffer.h"
 #include "game/offers/QVProgressionDupeController.h"
+#include "game/shop/Component_NGUI_ShopMenu.h"
+#include "game/shop/Component_NGUI_ShopMenu_Scroll_Item.h"
 #include "game/shop/PurchaseHistoryManager.h"
 #include "game/shop/ShopSaveManager.h"
 #include "game/shop/ShopV2ItemData.h"
@@ -336,6 +339,92 @@ class TabbedShopFlow final : public PayingFlow, wallet_test::WalletFixture {
   bool m_refuse = false;
 };
 
+// The older item shop's chest tab: a gem box for 30 gems, confirmed, charged and made on the board.
+class ItemShopFlow final : public PayingFlow, shop_test::ShopV2Fixture {
+ public:
+  using Menu = Component_NGUI_ShopMenu;
+  ItemShopFlow() {
+    Menu::Reset();
+    Camp();
+    Currencies::Init();
+    for (CurrencyID currency : {CurrencyID::Emblems, CurrencyID::Stone, CurrencyID::Premium}) {
+      Currencies::ForceSetCurrencyCap(currency, 100000);
+      Currencies::SetCurrencyAmount(currency, 1000, true);
+    }
+    Currencies::InstallServices(WalletServices{});
+    m_wallet = Currencies::Services();
+    ShopMenuServices services;
+    services.candidates = Services();
+    services.candidates.campShopTags = [] { return std::optional<std::string>(); };
+    services.candidates.enableShopOrderOverride = [] { return true; };
+    services.inLevelOrHome = [this] { return place.has_value(); };
+    services.refreshShop = [] {};
+    services.restrictedCategory = [](const MatchObjectDefinition&) { return std::optional<std::string>(); };
+    services.categoryLimit = [](const std::string&) { return 5; };
+    services.purchaseLimits = []() -> IPurchaseLimitService* { return nullptr; };
+    services.playerId = [] { return std::string("player-1"); };
+    services.sendStoreFunnelEvent = [](const std::string&, const std::string&, const MatchObjectDefinition*,
+                                       const std::string&) {};
+    services.canCreatePurchasedObject = [](const ShopMenu_ItemDefinition&) { return true; };
+    services.createPurchasedObject = [this](const ShopMenu_ItemDefinition& item, ShopButtonID) {
+      if (m_cannotMake) return false;
+      m_made.push_back(item.PrefabName());
+      return true;
+    };
+    services.savePurchase = [this] { ++m_saves; };
+    Menu::InstallServices(services);
+    Menu::RegisterTemplates(m_engine);
+    AddItem({.saveId = "paying_flows_gem_box", .prefab = "Gem_Box", .currency = CurrencyID::Premium, .chest = true,
+             .cost = 30});
+    m_grid = m_engine.CreateGameObject("Grid");
+    Menu::SceneChangeCleanup();
+    Menu::AddAllMenuItems_FilterAndAdd(*m_grid, Menu::NGUI_ChestButton_ShopItems, ShopButtonID::ChestShop,
+                                       EnumEconSpendType::BUY_ITEM);
+    Menu::s_mostRecentShopButton = ShopButtonID::ChestShop;
+    for (const auto& handle : Menu::NGUI_ChestButton_ShopItems)
+      if (Component_NGUI_ShopMenu_Scroll_Item* row = handle.Get(); row && row->ItemDefinition()->PrefabName() == "Gem_Box")
+        m_row = row;
+    EXPECT_NE(m_row, nullptr);
+  }
+  ~ItemShopFlow() override {
+    Menu::Reset();
+    Currencies::ResetServices();
+    Currencies::Init();
+  }
+  Holding Now() override {
+    const long long gems = Currencies::GetCurrencyAmount(CurrencyID::Premium);
+    return {gems, m_made.size(), std::to_string(gems) + " made " + std::to_string(m_made.size()), m_saves};
+  }
+  void Buy() override {
+    ASSERT_NE(m_row, nullptr);
+    m_row->Event_Pressed();
+    // The wallet says yes to the press's and the confirmation's checks, no to the charge.
+    if (m_refuse) Currencies::InstallServices(RefusingAfter(m_wallet, 2, std::make_shared<int>(0)));
+    m_row->CompletePurchase();
+    PopupManager::Reset();
+  }
+  void Fail(Failure failure) override {
+    m_refuse = failure == Failure::WalletRefuses;
+    m_cannotMake = failure == Failure::GrantCannotBeMade;
+  }
+  void Mend() override {
+    m_refuse = false;
+    m_cannotMake = false;
+    Currencies::InstallServices(m_wallet);
+  }
+
+ private:
+  platform::Engine m_engine;
+  testing_support::DialogScene m_scene{m_engine};
+  platform::GameObject* m_grid = nullptr;
+  Component_NGUI_ShopMenu_Scroll_Item* m_row = nullptr;
+  WalletServices m_wallet;
+  std::vector<std::string> m_made;
+  int m_saves = 0;
+  bool m_refuse = false;
+  bool m_cannotMake = false;
+};
+
 // --- Flows over their own services
 
 // The fly-by set offer (not the first, free one) for 6 gems.
@@ -558,6 +647,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PayingFlowCase{"DuplicateOffer_WalletRefuses", Make<DupeOfferFlow>, Failure::WalletRefuses},
                       PayingFlowCase{"DuplicateOffer_BoughtCaseCannotBeMade", Make<DupeOfferFlow>,
                                      Failure::GrantCannotBeMade},
+                      PayingFlowCase{"ItemShop_WalletRefuses", Make<ItemShopFlow>, Failure::WalletRefuses},
+                      PayingFlowCase{"ItemShop_ObjectCannotBeMade", Make<ItemShopFlow>, Failure::GrantCannotBeMade},
                       PayingFlowCase{"TabbedShop_WalletRefuses", Make<TabbedShopFlow>, Failure::WalletRefuses},
                       PayingFlowCase{"TabbedShop_NoBasketAwayFromALevel", Make<TabbedShopFlow>,
                                      Failure::GrantCannotBeMade},
