@@ -478,8 +478,9 @@ class MissionStartFlow final : public PayingFlow, dragon_missions_test::DragonMi
   void TestBody() override {}
   Holding Now() override {
     // Both currencies the start takes: the gems in the thousands, the energy below.
+    // The energy spent elsewhere in the test's own wallet is not the start's.
     const long long paid = Currencies::GetCurrencyAmount(CurrencyID::Premium) * 1000 +
-                           Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy);
+                           Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy) + *m_drained;
     return {paid, m_manager->GetActiveMissions().size(), m_manager->SaveData()->Export().WriteToJson(),
             static_cast<int>(saves.size())};
   }
@@ -489,19 +490,25 @@ class MissionStartFlow final : public PayingFlow, dragon_missions_test::DragonMi
     if (failure == Failure::SecondChargeRefused) {
       // The energy goes elsewhere the moment the hire's gems are taken: its charge is refused.
       WalletServices draining = m_wallet;
-      draining.addGemsSpent = [](std::int64_t) { Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 0); };
+      draining.addGemsSpent = [drained = m_drained](std::int64_t) {
+        *drained += Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy);
+        Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 0);
+      };
       Currencies::InstallServices(draining);
     }
   }
   void Mend() override {
     Currencies::InstallServices(m_wallet);
-    Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 20);
+    Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy,
+                                    Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy) + *m_drained);
+    *m_drained = 0;
   }
 
  private:
   std::unique_ptr<DragonMissionsManager> m_manager;
   DragonMissionParams m_params;
   WalletServices m_wallet;
+  std::shared_ptr<long long> m_drained = std::make_shared<long long>(0);
 };
 
 // The event gacha's medium spin for 20 gems: its container is placed first, then charged.
