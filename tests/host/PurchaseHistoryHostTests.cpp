@@ -34,8 +34,10 @@ namespace {
 constexpr const char* kHome = "Level_Home";
 // The treasure tab's first item: the flower for coins.
 constexpr const char* kFlower = "Dreamflower_1";
-// A run whose camp egg opens to a decision egg in the bank (the egg's content is drawn at random).
-constexpr unsigned kDecisionEggSeed = 5;
+// The seeds the decision-egg runs try in turn: the camp egg's content is drawn at random (a decision
+// egg about one time in four), so the first seed whose egg opens to one is the run looked at.
+constexpr unsigned kFirstSeed = 5;
+constexpr unsigned kSeeds = 16;
 
 bool CampPlaying() {
   const ashvale::Game* game = ashvale::Game::Instance();
@@ -156,14 +158,16 @@ TEST(PurchaseHistoryHost, ADecisionEggAfterTwoTabbedShopPurchasesDrawsByTheirCou
   std::string flowerKey;
   std::map<std::string, std::string> keyOfPrefab;
   std::vector<WeightedDraw> draws;
-  std::string dump;
-  {
+  std::filesystem::path data;
+  for (unsigned seed = kFirstSeed; seed < kFirstSeed + kSeeds && data.empty(); ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::filesystem::path played = dir / ("data" + std::to_string(seed));
     testing_support::LogCapture log;
     ashvale::host::HostOptions options;
     options.dt = 0.05;
-    options.frames = 900;
-    options.seed = kDecisionEggSeed;
-    options.dataDir = dir / "data";
+    options.frames = 700;
+    options.seed = seed;
+    options.dataDir = played;
     options.contentDir = ASHVALE_CONTENT_DIR;
     options.echoLog = false;
     options.level = kHome;
@@ -176,16 +180,19 @@ TEST(PurchaseHistoryHost, ADecisionEggAfterTwoTabbedShopPurchasesDrawsByTheirCou
         if (definition) keyOfPrefab[prefab] = ashvale::PurchaseHistoryManager::KeyOf(*definition);
       flowerKey = keyOfPrefab[kFlower];
     };
+    keyOfPrefab.clear();
     ASSERT_EQ(ashvale::host::RunHost(options), 0);
-    EXPECT_TRUE(log.Contains("Touch script: started (19 steps)"));
-    EXPECT_TRUE(log.Contains("UI: dialog shown ModalDialog_DecisionEgg")) << "the bank's egg opened to a decision egg";
+    ASSERT_TRUE(log.Contains("Touch script: started (19 steps)"));
+    if (!log.Contains("UI: dialog shown ModalDialog_DecisionEgg")) continue;  // the egg held something else
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
     draws = WeightedDraws(log);
+    data = played;
   }
   server.Stop();
+  ASSERT_FALSE(data.empty()) << "one of the runs opened the camp's egg to a decision egg";
 
-  const nlohmann::json history = host_test::SavedFile(dir / "data", dir, "PurchaseHistory");
-  const nlohmann::json bank = host_test::SavedFile(dir / "data", dir, "EggBank");
+  const nlohmann::json history = host_test::SavedFile(data, dir, "PurchaseHistory");
+  const nlohmann::json bank = host_test::SavedFile(data, dir, "EggBank");
   std::filesystem::remove_all(dir);
   ASSERT_TRUE(history.is_object() && history.contains("0")) << history.dump();
   std::map<std::string, std::int32_t> saved;
