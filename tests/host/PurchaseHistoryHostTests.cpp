@@ -182,7 +182,11 @@ TEST(PurchaseHistoryHost, ADecisionEggAfterTwoTabbedShopPurchasesDrawsByTheirCou
     };
     keyOfPrefab.clear();
     ASSERT_EQ(ashvale::host::RunHost(options), 0);
-    ASSERT_TRUE(log.Contains("Touch script: started (19 steps)"));
+    if (!log.Contains("Touch script: started (19 steps)")) {
+      std::string lines;
+      for (const auto& entry : log.Entries()) lines += entry.message + "\n";
+      FAIL() << "the touch script did not start:\n" << lines;
+    }
     if (!log.Contains("UI: dialog shown ModalDialog_DecisionEgg")) continue;  // the egg held something else
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
     draws = WeightedDraws(log);

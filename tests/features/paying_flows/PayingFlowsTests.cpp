@@ -160,7 +160,10 @@ class EggBankFlow final : public PayingFlow, CampFlow {
       for (std::size_t i = 0; i < 3; ++i) bank->EggList[i].Get()->OnClick();
     m_hooks = EggBankScreens::Current();
     EggBankScreens::Hooks counting = m_hooks;
-    counting.saveNow = [this](const std::string&) { ++m_saves; };
+    counting.saveNow = [this](const std::string&, const std::vector<const DrawnObject*>& made) {
+      ++m_saves;
+      m_savedWith = made.size();
+    };
     EggBankScreens::Install(counting);
   }
   ~EggBankFlow() override {
@@ -168,8 +171,10 @@ class EggBankFlow final : public PayingFlow, CampFlow {
     QVEggBankManager::Reset();
   }
   Holding Now() override {
+    // The bank's eggs, and how many new objects (the chest) the purchase's save set took along.
     std::string eggs;
     for (const std::string& name : QVEggBankManager::EggNames()) eggs += name + ";";
+    eggs += " saved with " + std::to_string(m_savedWith);
     return {Currencies::GetCurrencyAmount(CurrencyID::Premium), OnBoard(Modal_EggBank::kChestTemplate), eggs, m_saves};
   }
   void Buy() override {
@@ -185,6 +190,7 @@ class EggBankFlow final : public PayingFlow, CampFlow {
  private:
   EggBankScreens::Hooks m_hooks;
   int m_saves = 0;
+  std::size_t m_savedWith = 0;
 };
 
 // The progression duplicate offer: a case holding a flower, bought in its dialog for the flower's
