@@ -295,7 +295,9 @@ void Game::Awake() {
   GameDailyStreakSource::Install();
   // The shops: their records start afresh, their player-data parts and purchase counts are owned.
   GameShopHooks::Install(*this);
-  EggBankScreens::Install({[thisGame](const std::string& reason) { GameCustomCallServices::SaveNow(thisGame.Get(), reason); },
+  EggBankScreens::Install({[thisGame](const std::string& reason, const std::vector<const DrawnObject*>& newObjects) {
+                             GameCustomCallServices::SaveNow(thisGame.Get(), reason, newObjects);
+                           },
                            [] { return Game::InAwayLevel(); },
                            [thisGame] { return GamePlace(thisGame.Get()).CurrentLevelId(); }});
   EggBankItemDropDataLoadModule::InstallCampDuplicates();

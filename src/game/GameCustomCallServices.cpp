@@ -21,6 +21,7 @@
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "game/LevelSaveSet.h"
 #include "game/LiveEventHooks.h"
 #include "game/WishingWellHooks.h"
 #include "game/creatures/DragonHouseManager.h"
@@ -141,6 +142,22 @@ void GameCustomCallServices::SaveNow(GameRoot* root, const std::string& reason) 
   }
   platform::EngineLog::Log("Game: saving the essential files after " + reason);
   QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(false));
+}
+
+void GameCustomCallServices::SaveNow(GameRoot* root, const std::string& reason,
+                                     const std::vector<const DrawnObject*>& newObjects) {
+  if (root == nullptr || QVSaveLoad::SAVE_DISABLED()) return;
+  const Level* level = root->CurrentLevel();
+  const LevelData* data = level ? level->Data() : nullptr;
+  if (newObjects.empty() || data == nullptr || !data->Saves || GameRoot::GameState() != GameStateID::InLevel) {
+    SaveNow(root, reason);
+    return;
+  }
+  // The essential files with the level's board, the new objects' records in it, in one transaction.
+  platform::EngineLog::Log("Game: saving " + level->ID() + " after " + reason);
+  SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
+  AddLevelFilesWithNewObjects(set, *level, newObjects);
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
 }
 
 void GameCustomCallServices::PlayFireworksAt(int count, const platform::Vector3& position) {

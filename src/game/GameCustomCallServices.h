@@ -37,6 +37,8 @@ class GameCustomCallServices : public CustomCallServices {
   // The save of a paid grant: the essential files, with the root's current level's board and
   // statistics when a saved level is being played; the reason goes to the log. Nothing without a root.
   static void SaveNow(GameRoot* root, const std::string& reason);
+  // The same with objects made this frame, which the board's records do not hold yet.
+  static void SaveNow(GameRoot* root, const std::string& reason, const std::vector<const DrawnObject*>& newObjects);
   void PlayFireworksAt(int count, const platform::Vector3& position) override;
   // The floating texts of taps: currencies, bonus points (the scene's first points template), a
   // named template's text rising at the point's x and y for 1 s (the arcane power), the green info

@@ -311,7 +311,7 @@ TEST_F(EggBankScreensTest, ARefusedChargeTakesTheChestBackAndKeepsTheBank) {
   int saves = 0;
   EggBankScreens::Hooks hooks = EggBankScreens::Current();
   const EggBankScreens::Hooks keptHooks = hooks;
-  hooks.saveNow = [&saves](const std::string&) { ++saves; };
+  hooks.saveNow = [&saves](const std::string&, const std::vector<const DrawnObject*>&) { ++saves; };
   EggBankScreens::Install(hooks);
   QVAnalyticsHelper::ClearSentEvents();
   bank->CompletePurchase();

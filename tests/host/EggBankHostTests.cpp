@@ -1,5 +1,5 @@
-// The egg bank in play through the host's own start-up: in the camp the touch script taps a jeweled
-// egg that the content put on the board; the HUD button counts it; the next start still holds it, and
+// The egg bank in play through the host's own start-up: in the camp the touch script taps the
+// jeweled egg of the shipped camp (at 2,4); the HUD button counts it; the next start still holds it, and
 // the player opens it in the bank dialog and buys the bank, which lands the bank's chest on the board.
 
 #include <gtest/gtest.h>
@@ -23,15 +23,11 @@
 
 namespace {
 
-// The jeweled egg's tile of the objects tileset (first gid 17, tile 35), on the camp's free cell 8,2.
-constexpr int kJeweledEggGid = 52;
-constexpr int kEggCell = 9 * 14 + 8;
 constexpr const char* kHudButton = "Egg_Bank";
 
 TEST(EggBankHost, ATappedEggIsCountedKeptAfterARestartOpenedAndBoughtAsAChest) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-egg-bank");
   const std::filesystem::path content = host_test::CopyContent(dir);
-  ASSERT_TRUE(host_test::PutOnEntityCell(content / "Levels/Level_Home.xml", kJeweledEggGid, kEggCell));
   {
     // An unopened egg always reveals the plain chest: the drawn content does not depend on what else
     // the camp's features draw from the shared generator first.
@@ -52,7 +48,7 @@ TEST(EggBankHost, ATappedEggIsCountedKeptAfterARestartOpenedAndBoughtAsAChest) {
     stored.SetString("database_string_Keys", "EggBankConfigCache");
     ASSERT_TRUE(stored.Save());
   }
-  std::ofstream(dir / "collect.touch") << "0.50 press 0 8 2\n0.60 release 0\n";
+  std::ofstream(dir / "collect.touch") << "0.50 press 0 2 4\n0.60 release 0\n";
 
   std::string hudLine;
   {

@@ -1,7 +1,8 @@
 #pragma once
 
 // A file of a data folder's save database as stored, read through the save tool (ashvale-save rows)
-// from another process than the one that wrote it; and a file written into it between runs.
+// from another process than the one that wrote it; a file written into it between runs; and the
+// board objects a saved level file holds.
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +62,24 @@ inline bool SeedSavedFile(const std::filesystem::path& dataDir, const std::strin
   sqlite3_finalize(statement);
   sqlite3_close(handle);
   return written;
+}
+
+// The records of board objects in a saved file (a level's board, an orb's contents) whose prefab (key
+// "1") is `prefab` (or, with `prefixOnly`, starts with it), not counting the records inside an
+// object's loot (key "11"): those are what a chest or orb holds, not objects on the board.
+inline std::size_t ObjectRecords(const nlohmann::json& node, const std::string& prefab, bool prefixOnly = false) {
+  std::size_t count = 0;
+  if (node.is_object()) {
+    if (const auto name = node.find("1"); name != node.end() && name->is_string()) {
+      const std::string& text = name->get_ref<const std::string&>();
+      if (prefixOnly ? text.rfind(prefab, 0) == 0 : text == prefab) ++count;
+    }
+    for (const auto& [key, child] : node.items())
+      if (key != "11") count += ObjectRecords(child, prefab, prefixOnly);
+  } else if (node.is_array()) {
+    for (const nlohmann::json& child : node) count += ObjectRecords(child, prefab, prefixOnly);
+  }
+  return count;
 }
 
 }  // namespace host_test

@@ -278,16 +278,10 @@ bool DragonMissionsManager::TryStartDragonMission(const DragonMissionParams& par
   for (const auto& [slot, hired] : params.HiredDragons)
     instance.HiredDragons.push_back(hired.DragonDefinition ? hired.DragonDefinition->PrefabName : std::string());
   instance.BoostersUsed = params.BoostersUsed;
-  instance.InstanceId = GetOrMakeInstanceId(*mission);
-  // The next run of the mission gets an id of its own.
-  mission->InstanceId.reset();
-
   // Everything below is written in one save set with the player file: the charges and the mission
-  // are saved together, or not at all.
+  // are saved together, or not at all. The charges come first, so that a refused one leaves the
+  // missions' record as it was (no roll counted, no instance id used up).
   m_deferSaves = true;
-  SaveData_DragonMissionProgression& progression = GetOrCreateMissionProgression(params.MissionId);
-  if (params.DidSupercharge && !progression.HasSeenSupercharge) progression.HasSeenSupercharge = true;
-  RollMissionRewards(instance, *mission, *level, params, progression);
   if (hirePrice > 0) {
     const Currencies::ChargeResult gems = Currencies::Charge(
         CurrencyID::Premium, hirePrice, EnumEconSpendType::DM_HIRE_DRAGON, nullptr, {}, {}, kSpendLocation);
@@ -305,6 +299,12 @@ bool DragonMissionsManager::TryStartDragonMission(const DragonMissionParams& par
     m_deferSaves = false;
     return refuse("the energy of " + std::to_string(mission->EnergyCost) + " could not be charged");
   }
+  instance.InstanceId = GetOrMakeInstanceId(*mission);
+  // The next run of the mission gets an id of its own.
+  mission->InstanceId.reset();
+  SaveData_DragonMissionProgression& progression = GetOrCreateMissionProgression(params.MissionId);
+  if (params.DidSupercharge && !progression.HasSeenSupercharge) progression.HasSeenSupercharge = true;
+  RollMissionRewards(instance, *mission, *level, params, progression);
   for (const auto& [boosterId, count] : params.BoosterCounts)
     if (count > 0) GetOrCreateBoosterInventory(boosterId).InventoryCount -= count;
   TestKillPoint::Reach(kStartKillPoint);

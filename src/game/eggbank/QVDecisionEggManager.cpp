@@ -9,6 +9,7 @@
 #include "game/eggbank/QVEggBankItemDropManager.h"
 #include "game/eggbank/QVEggBankManager.h"
 #include "game/shop/PurchaseHistoryManager.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 namespace {
@@ -116,24 +117,39 @@ std::string QVDecisionEggManager::GetEggPrefabNameForSlot(Slot slot) {
     std::vector<Definition> bought;
     std::vector<float> weights;
     std::set<const MatchObjectDefinition*> seen;
+    // What the draw read of the purchase history, under the history's own keys.
+    std::string read;
     for (const Definition& definition : candidates) {
       if (!definition || !seen.insert(definition.get()).second) continue;
-      const std::int32_t count = PurchaseHistoryManager::GetPurchaseCount(PurchaseHistoryManager::KeyOf(*definition));
+      const std::string key = PurchaseHistoryManager::KeyOf(*definition);
+      const std::int32_t count = PurchaseHistoryManager::GetPurchaseCount(key);
       if (count <= 0) continue;
       bought.push_back(definition);
       weights.push_back(selector == Selector::Weighted ? static_cast<float>(count) : 1.0f);
+      read += (read.empty() ? "" : ", ") + key + " x" + std::to_string(count);
     }
+    const char* kind = selector == Selector::Weighted ? "weighted" : "unweighted";
     if (!bought.empty()) {
       float sum = 0.0f;
       for (float weight : weights) sum += weight;
       const float r = Globals::Random(sum);
       float running = 0.0f;
+      Definition chosen = bought.back();
       for (std::size_t i = 0; i < bought.size(); ++i) {
         running += weights[i];
-        if (r <= running) return bought[i]->PrefabName;
+        if (r <= running) {
+          chosen = bought[i];
+          break;
+        }
       }
-      return bought.back()->PrefabName;
+      platform::EngineLog::Log(std::string("Decision egg: ") + kind + " draw of slot " +
+                               std::to_string(static_cast<int>(slot)) + " from the purchases " + read + ": " +
+                               chosen->PrefabName);
+      return chosen->PrefabName;
     }
+    platform::EngineLog::Log(std::string("Decision egg: ") + kind + " draw of slot " +
+                             std::to_string(static_cast<int>(slot)) + ": none of " + std::to_string(candidates.size()) +
+                             " candidates bought, a random one");
     std::vector<Definition> unique;
     for (const Definition& definition : candidates)
       if (definition && std::find(unique.begin(), unique.end(), definition) == unique.end()) unique.push_back(definition);

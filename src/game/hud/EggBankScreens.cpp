@@ -426,7 +426,7 @@ void Modal_EggBank::CompletePurchase() {
   (void)QVEggBankManager::OpenBank();
   TestKillPoint::Reach("egg_bank_charged");
   // The charge, the emptied bank and the chest on the board are written as one save.
-  if (const auto& save = EggBankScreens::Current().saveNow) save("the egg bank's purchase");
+  if (const auto& save = EggBankScreens::Current().saveNow) save("the egg bank's purchase", {chest});
   TestKillPoint::Reach("egg_bank_saved");
   {
     // The camera follows the chest in a short close-up; a second later it is celebrated.

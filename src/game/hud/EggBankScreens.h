@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/eggbank/QVEggBankExperiment.h"
 #include "game/eggbank/QVEggBankManager.h"
@@ -22,6 +23,8 @@ class Engine;
 }
 
 namespace ashvale {
+
+class DrawnObject;
 
 class Component_NGUI_DrawnObjectIcon;
 class Component_UGUI_DrawnObjectIcon;
@@ -206,9 +209,10 @@ class Component_NGUI_EggBankButton final : public platform::Component {
 
 namespace EggBankScreens {
 // What the screens ask of the game: the save of the purchase (the essential files with the current
-// level's board) and whether an away level is being played.
+// level's board and the objects the purchase just made, which join the board's lists only when they
+// start) and whether an away level is being played.
 struct Hooks {
-  std::function<void(const std::string& reason)> saveNow;
+  std::function<void(const std::string& reason, const std::vector<const DrawnObject*>& newObjects)> saveNow;
   std::function<bool()> inAwayLevel;
   std::function<std::string()> currentLevelId;
 };
