@@ -28,9 +28,10 @@ std::function<ErrorKeys()>& RpcErrorKeys() {
   return keys;
 }
 
+// The stored token is a secret: it lives in the credentials, never in the shared preferences.
 platform::Preferences* Preferences() {
   platform::Engine* engine = platform::Engine::Current();
-  return engine ? &engine->preferences() : nullptr;
+  return engine ? &engine->credentials() : nullptr;
 }
 
 }  // namespace

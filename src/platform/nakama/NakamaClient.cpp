@@ -338,7 +338,7 @@ Task<Session> Client::Authenticate(const std::string& kind, const std::string& i
   query.Add("create", create ? "true" : "false");
   if (username) query.Add("username", *username);
   const bool facebook = kind == "facebook";
-  if (facebook) query.Add("import", importFriends ? "true" : "false");
+  if (facebook) query.Add("sync", importFriends ? "true" : "false");
   const std::string body = DumpJson(Json{{facebook ? "token" : "id", id}, {"vars", VarsObject(vars)}});
   const std::string what = kind + " authentication";
   return Send(what, "POST", "/v2/account/authenticate/" + kind + query.Text(), "Basic " + Base64(m_serverKey + ":"),

@@ -29,7 +29,7 @@ using Retry = std::shared_ptr<const RetryConfiguration>;
 // The game-server client: the server's v2 HTTP API, JSON over HTTP(S).
 //   POST   /v2/account/authenticate/device?create=&username=  basic auth with the server key; {"id", "vars"}
 //   POST   /v2/account/authenticate/custom?create=&username=  basic auth with the server key; {"id", "vars"}
-//   POST   /v2/account/authenticate/facebook?create=&username=&import=  basic auth; {"token", "vars"}
+//   POST   /v2/account/authenticate/facebook?create=&username=&sync=  basic auth; {"token", "vars"}
 //   GET    /v2/account                                        the account
 //   POST   /v2/account/link/custom, /v2/account/link/facebook  {"id"}, {"token"}
 //   POST   /v2/rpc/{id}                                       the payload text as a JSON string -> {"id", "payload"}

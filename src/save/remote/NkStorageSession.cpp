@@ -44,6 +44,12 @@ platform::Preferences* Prefs() {
   return engine ? &engine->preferences() : nullptr;
 }
 
+// The session token is a secret: it lives in the credentials, never in the shared preferences.
+platform::Preferences* Credentials() {
+  platform::Engine* engine = platform::Engine::Current();
+  return engine ? &engine->credentials() : nullptr;
+}
+
 double NowSeconds() {
   platform::Engine* engine = platform::Engine::Current();
   return engine ? engine->clock().UtcNowSeconds() : 0.0;
@@ -178,6 +184,8 @@ Task<std::optional<Session>> NkStorageSession::NakamaAuth(NkStorageSession& sess
   if (canceller.IsCancellationRequested() || !session.NakamaClientInstance) co_return std::nullopt;
   const auto client = session.NakamaClientInstance;
   const std::string id = session.AuthenticatingId;
+  session.LastSignInHttpStatus = 0;
+  session.LastSignInGrpcStatus = 0;
   try {
     switch (session.AuthenticationType) {
       case AuthType::Facebook:
@@ -191,6 +199,9 @@ Task<std::optional<Session>> NkStorageSession::NakamaAuth(NkStorageSession& sess
       case AuthType::None:
         break;
     }
+  } catch (const ApiError& error) {
+    session.LastSignInHttpStatus = error.HttpStatus();
+    session.LastSignInGrpcStatus = error.GrpcStatus();
   } catch (...) {
   }
   co_return std::nullopt;
@@ -203,7 +214,7 @@ Task<NkError> NkStorageSession::Authenticate(NkRetry retry, NkCanceller cancelle
   if (Invalid) {
     std::string token = Token;
     if (IsBlank(token)) {
-      platform::Preferences* prefs = Prefs();
+      platform::Preferences* prefs = Credentials();
       token = prefs ? prefs->GetString(PrefKeyName, "") : "";
     }
     fresh = true;
@@ -225,11 +236,16 @@ Task<NkError> NkStorageSession::Authenticate(NkRetry retry, NkCanceller cancelle
       co_return NkError::Make(NkError::ErrorNakamaAuthException, true, error.what());
     }
   }
-  if (!NakamaSessionInstance) co_return NkError::PlainCopyOf(NkError::ErrorAuthNullSession);
+  if (!NakamaSessionInstance) {
+    NkError none = NkError::PlainCopyOf(NkError::ErrorAuthNullSession);
+    none.NakamaStatusCode = LastSignInHttpStatus;
+    none.NakamaGrpcCode = LastSignInGrpcStatus;
+    co_return none;
+  }
   if (IsBlank(NakamaSessionInstance->AuthToken)) co_return NkError::PlainCopyOf(NkError::ErrorNoJwt);
   if (fresh) {
     Token = NakamaSessionInstance->AuthToken;
-    if (platform::Preferences* prefs = Prefs()) {
+    if (platform::Preferences* prefs = Credentials()) {
       prefs->SetString(PrefKeyName, Token);
       prefs->Save();
     }

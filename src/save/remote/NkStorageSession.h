@@ -104,6 +104,10 @@ class NkStorageSession {
   bool Invalid = true;
   bool UseSocketData = false;
   std::string Token;
+  // The statuses of the last sign-in the server refused (0 when it answered none: no answer at
+  // all, or a session): an answer such as "unauthenticated" tells an account change from an outage.
+  std::int64_t LastSignInHttpStatus = 0;
+  std::int32_t LastSignInGrpcStatus = 0;
   int MinReconnect = 5;
   int MaxReconnect = 20;
   int MaxBackoffIntervals = 4;

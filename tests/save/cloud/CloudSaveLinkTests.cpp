@@ -441,6 +441,45 @@ TEST_F(CloudLinkTest, AFileSavedAsThePassEndsIsUploadedBeforeItsLastMetadata) {
   EXPECT_EQ(metadata["files"]["TreasureTower"], QVSaveLoad::GetFileMd5("TreasureTower"));
 }
 
+// A file saved again while its own upload is in flight: the write acknowledges the older text, so
+// the file stays pending and the pass sends it again; the remote and the metadata end with the
+// last text.
+TEST_F(CloudLinkTest, AFileSavedAgainDuringItsOwnUploadIsSentAgainWithItsLastText) {
+  StoreRow("_playerData", R"({"0":7})");
+  login.playerId = "player-A";
+  Launch();
+  ASSERT_TRUE(WaitForGeneration()) << FunnelDetails("deactivate");
+  RunFor(0.5);
+  const std::size_t before = Writes().size();
+  store.ScriptCall("ST_WriteCollection",
+                   loopback::StorageModule::Script{std::nullopt, std::nullopt, std::chrono::milliseconds(800), 1});
+  SaveSet first;
+  first.Add("Level_3", facade_test::FacadeFixture::Number("Level_3", 3));
+  const auto firstSave = QVSaveLoad::TrySaveAsync(std::move(first), true);
+  ASSERT_TRUE(RunUntil([&] { return manager->IsSyncing(); }, 10.0));
+  const std::string sentMd5 = QVSaveLoad::GetFileMd5("Level_3");
+
+  SaveSet second;
+  second.Add("Level_3", facade_test::FacadeFixture::Number("Level_3", 4));
+  const auto secondSave = QVSaveLoad::TrySaveAsync(std::move(second), true);
+  ASSERT_TRUE(RunUntil([&] { return secondSave.IsCompleted(); }, 10.0));
+  const std::string lastMd5 = QVSaveLoad::GetFileMd5("Level_3");
+  ASSERT_NE(sentMd5, lastMd5);
+
+  ASSERT_TRUE(RunUntil([&] { return firstSave.IsCompleted() && !manager->HasWorkUnderWay(); }, 60.0));
+  if (manager->HasPending()) (void)QVSaveLoad::CloudSavePendingAsync();
+  ASSERT_TRUE(RunUntil([&] { return !manager->HasWorkUnderWay() && !manager->HasPending(); }, 60.0));
+  const auto writes = Writes();
+  const auto level3Writes = std::count_if(writes.begin() + static_cast<std::ptrdiff_t>(before), writes.end(),
+                                          [](const auto& write) { return write.contains("Level_3"); });
+  EXPECT_GE(level3Writes, 2) << "sent again after its in-flight copy was acknowledged";
+  const auto remote = Remote();
+  ASSERT_TRUE(remote.contains("Level_3"));
+  EXPECT_EQ(remote.at("Level_3").Hash, lastMd5);
+  const Json metadata = Json::parse(remote.at("save_metadata").Value);
+  EXPECT_EQ(metadata["files"]["Level_3"], lastMd5);
+}
+
 // A kill during the first link (the stored state says active) starts the first link again at the
 // next launch, with its check for a remote save; it is never taken for a relink.
 TEST_F(CloudLinkTest, ARelaunchAfterAnUnfinishedFirstLinkLinksAgainInsteadOfRelinking) {
