@@ -358,6 +358,24 @@ Task<Session> Client::Authenticate(const std::string& kind, const std::string& i
       });
 }
 
+Task<Session> Client::SessionRefreshAsync(const Session& session, const std::map<std::string, std::string>& vars) const {
+  if (session.RefreshToken.empty()) return Failed<Session>("Nakama session refresh: the session has no refresh token");
+  const std::string body = DumpJson(Json{{"token", session.RefreshToken}, {"vars", VarsObject(vars)}});
+  const std::string what = "session refresh";
+  const std::string previousRefresh = session.RefreshToken;
+  return Send(what, "POST", "/v2/account/session/refresh", "Basic " + Base64(m_serverKey + ":"), &body)
+      .ContinueWith([what, previousRefresh](Task<Answer> answer) {
+        const Answer& result = Take(answer);
+        const Json parsed = ParseObject(what, result.body, result.status);
+        const std::string token = TextMember(parsed, "token");
+        std::string refresh = TextMember(parsed, "refresh_token");
+        if (refresh.empty()) refresh = previousRefresh;
+        std::optional<Session> restored = Session::Restore(token, refresh);
+        if (!restored) throw NakamaException("Nakama " + what + ": the answer's token cannot be read", result.status);
+        return std::move(*restored);
+      });
+}
+
 Task<Session> Client::AuthenticateDeviceAsync(const std::string& deviceId, const std::optional<std::string>& username,
                                               bool create, const std::map<std::string, std::string>& vars) const {
   return Authenticate("device", deviceId, username, create, vars);
