@@ -181,7 +181,7 @@ void NkStorageUtility::WipeLocalCredentials() {
   if (!session) return;
   if (session->ConnectionInstance) session->ConnectionInstance->RetrySocketConnect = false;
   if (platform::Engine* engine = platform::Engine::Current()) {
-    engine->credentials().DeleteKey(NkStorageSession::PrefKeyName);
+    engine->credentials().SetString(NkStorageSession::PrefKeyName, "");
     engine->credentials().Save();
   }
   session->AuthenticationType = AuthType::None;

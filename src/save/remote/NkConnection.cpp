@@ -243,7 +243,7 @@ void NkConnection::ReceivedErrorCall(const NakamaException* error) {
       NkStorageSession* session = &m_session;
       txQueue->Enqueue([session] {
         if (platform::Engine* engine = platform::Engine::Current()) {
-          engine->credentials().DeleteKey(NkStorageSession::PrefKeyName);
+          engine->credentials().SetString(NkStorageSession::PrefKeyName, "");
           engine->credentials().Save();
         }
         session->Invalidate("Received Error Handler");

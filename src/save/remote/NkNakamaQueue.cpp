@@ -173,7 +173,7 @@ Task<NkError> NkNakamaQueue::LinkWork(NkStorageSession* session, std::string aut
   }
   try {
     if (platform::Engine* engine = platform::Engine::Current()) {
-      engine->credentials().DeleteKey(NkStorageSession::PrefKeyName);
+      engine->credentials().SetString(NkStorageSession::PrefKeyName, "");
       engine->credentials().Save();
     }
     NkOwner::ResetStatus();

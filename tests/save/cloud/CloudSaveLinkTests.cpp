@@ -168,6 +168,85 @@ TEST_F(CloudLinkTest, AFirstLinkUploadsEveryFileAndARelinkOnlyTheChangedOnes) {
   EXPECT_EQ(second["files"]["_playerData"], metadata["files"]["_playerData"]);
 }
 
+// --- A relink through an outage ---
+
+struct OutageCase {
+  const char* name;
+  loopback::GameServerModule::Fault fault;  // what every sign-in meets at the next launch
+  bool linkHolds;                           // an outage keeps the link; a refused account ends it
+};
+
+void PrintTo(const OutageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CloudOutageTest : public CloudLinkTest, public ::testing::WithParamInterface<OutageCase> {};
+
+// A relink whose sign-in gets no answer or a server failure keeps the link and its files and is
+// tried again after a wait; once the server answers, the relink uploads what changed meanwhile. A
+// sign-in refused as unauthenticated is an account change: it ends the link.
+TEST_P(CloudOutageTest, ARelinkThatFindsNoServerKeepsTheLinkAndTriesAgain) {
+  const OutageCase& c = GetParam();
+  StoreRow("_playerData", R"({"0":7})");
+  login.playerId = "player-A";
+  Launch();
+  ASSERT_TRUE(WaitForGeneration()) << FunnelDetails("deactivate");
+  Stop();
+
+  StoreRow("Currency", R"({"1":320})");
+  loopback::GameServerModule::Fault fault = c.fault;
+  fault.times = 1000;
+  server.InjectFault("authenticate/custom", fault);
+  const std::size_t before = Writes().size();
+  QVAnalyticsHelper::ClearSentEvents();
+  login.playerId = "player-A";
+  testing_support::LogCapture log;
+  Launch();
+  if (!c.linkHolds) {
+    ASSERT_TRUE(RunUntil([this] { return !manager->IsActive() && !manager->IsBusy(); }, 120.0));
+    EXPECT_EQ(FunnelDetails("deactivate").rfind("ErrorBackendException", 0), 0u) << FunnelDetails("deactivate");
+    EXPECT_FALSE(manager->RelinkRetryAt().has_value());
+    EXPECT_TRUE(DialogShown("Script/Cloud_Modal_CannotConnectGeneric_Body"));
+    server.ClearFaults("authenticate/custom");
+    return;
+  }
+  ASSERT_TRUE(RunUntil([this] { return manager->RelinkRetryAt().has_value(); }, 120.0)) << FunnelDetails("deactivate");
+  EXPECT_TRUE(log.Contains("Relink failed"));
+  EXPECT_EQ(FunnelDetails("deactivate"), "") << "no deactivation";
+  EXPECT_FALSE(DialogShown("Script/Cloud_Modal_CannotConnectGeneric_Body"));
+  EXPECT_TRUE(manager->IsActive());
+  EXPECT_EQ(login.playerId, "player-A") << "the login stays signed in";
+  EXPECT_NE(UIPanelManager::ActiveState(), UIPanelManager::State::LoadingScene) << "the player plays on";
+  std::optional<SaveData_Cloud> stored = StoredCloudState();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_TRUE(stored->IsActive);
+  EXPECT_EQ(stored->AuthToken, std::optional<std::string>("player-A"));
+  // The waits double: 5 s, then 10 s.
+  const double firstRetry = *manager->RelinkRetryAt() - Now();
+  EXPECT_NEAR(firstRetry, 5.0, 0.5);
+  ASSERT_TRUE(RunUntil([this] { return manager->RelinkFailures() >= 2 && manager->RelinkRetryAt(); }, 120.0));
+  EXPECT_NEAR(*manager->RelinkRetryAt() - Now(), 10.0, 0.5);
+  EXPECT_EQ(Writes().size(), before);
+
+  // The server answers again: the next try relinks and uploads the file changed meanwhile.
+  server.ClearFaults("authenticate/custom");
+  const int mapsBefore = worldMapLoads;
+  ASSERT_TRUE(WaitForGeneration(before)) << FunnelDetails("deactivate");
+  EXPECT_EQ(manager->RelinkFailures(), 0);
+  EXPECT_EQ(worldMapLoads, mapsBefore) << "a retry leaves the player where they are";
+  EXPECT_EQ(FunnelDetails("deactivate"), "");
+  const auto remote = Remote();
+  ASSERT_TRUE(remote.contains("Currency"));
+  EXPECT_EQ(remote.at("Currency").Hash, QVSaveLoad::GetFileMd5("Currency"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outages, CloudOutageTest,
+                         ::testing::Values(OutageCase{"NoAnswer", loopback::GameServerModule::Drop(), true},
+                                           OutageCase{"ServerFailing", loopback::GameServerModule::Refuse(503, 14), true},
+                                           OutageCase{"AccountRefused", loopback::GameServerModule::Refuse(401, 16),
+                                                      false}),
+                         [](const ::testing::TestParamInfo<OutageCase>& info) { return std::string(info.param.name); });
+
 // A save linked to one login type whose new type's id belongs to another account: the client signs
 // in with the last credentials, links the new id, and the server's "already in use" (gRPC 6) ends
 // the link as already linked.
