@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "CloudLinkFixture.h"
+#include "backend/cloud/CloudSaveMismatchPopupDefinition.h"
 
 namespace ashvale {
 namespace {
@@ -166,6 +167,37 @@ TEST_F(CloudLinkTest, AFirstLinkUploadsEveryFileAndARelinkOnlyTheChangedOnes) {
   EXPECT_NE(second["generation"], firstGeneration);
   EXPECT_EQ(second["files"]["Currency"], QVSaveLoad::GetFileMd5("Currency"));
   EXPECT_EQ(second["files"]["_playerData"], metadata["files"]["_playerData"]);
+}
+
+// A first link that finds this device's own last upload (the device still owns the collection and
+// every remote file holds the local text) takes it for what it is: no save to choose, the link is
+// made at once. An Apple sign-out leaves a China link alone.
+TEST_F(CloudLinkTest, AFirstLinkFindingThisDevicesOwnUploadLinksWithoutAskingAndAppleLeavesItAlone) {
+  StoreRow("_playerData", R"({"0":7})");
+  StoreRow("Currency", R"({"1":250})");
+  login.playerId = "player-A";
+  Launch();
+  ASSERT_TRUE(WaitForGeneration()) << FunnelDetails("deactivate");
+  manager->OnAppleLogout();
+  EXPECT_TRUE(manager->IsActive()) << "a China link is no Apple account's";
+  EXPECT_EQ(FunnelDetails("deactivate"), "");
+
+  // The link is lost (as a sign-out ends it) and the same login links again: a first link.
+  manager->Deactivate("logout");
+  RunFor(0.5);
+  Stop();
+  QVAnalyticsHelper::ClearSentEvents();
+  login.playerId = "player-A";
+  const std::size_t before = Writes().size();
+  Launch();
+  ASSERT_TRUE(RunUntil([this] { return Linked(); }, 60.0)) << FunnelDetails("deactivate");
+  EXPECT_FALSE(manager->IsAwaitingChoice());
+  for (const auto& definition : PopupManager::Queue())
+    EXPECT_EQ(dynamic_cast<const CloudSaveMismatchPopupDefinition*>(definition.get()), nullptr) << "no save found";
+  EXPECT_EQ(FunnelDetails("cloud_success"), "Custom");
+  RunFor(1.0);
+  for (std::size_t i = before; i < Writes().size(); ++i)
+    EXPECT_EQ(Writes()[i], std::set<std::string>{"save_metadata"}) << "no file differed from its remote copy";
 }
 
 // --- A relink through an outage ---
