@@ -176,7 +176,7 @@ TEST(GameServerServices, AfterARunTheServicesAnswerTheRunsUserThatItsCollectionI
                               "' --content '" + ASHVALE_CONTENT_DIR + "' --game-server " + url + " > '" +
                               (dir / "run.log").string() + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(dir / "run.log");
-  const std::string token = StoredPreference(data, ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN);
+  const std::string token = StoredCredential(data, ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN);
   ASSERT_FALSE(token.empty()) << testing_support::ReadFileText(dir / "run.log");
 
   // The run's session asks for its collection's summary, as the storage client sends it.

@@ -463,7 +463,7 @@ platform::Task<void> QVCloudSaveManager::BuildCloudStorageAsync(AuthType authTyp
     case BootstrapResult::ErrorCancelled:
       L::LogWarning("Bootstrap was cancelled!");
       // A socket that closed under the attempt is an outage; a deactivation ended the link already.
-      if (KeepLinkThroughOutage("bootstrap_cancelled")) break;
+      if (KeepLinkThroughOutage("bootstrap_cancelled", true)) break;
       Deactivate("bootstrap_cancelled");
       Show_GenericConnection_Fail();
       break;
@@ -484,7 +484,11 @@ platform::Task<void> QVCloudSaveManager::BuildCloudStorageAsync(AuthType authTyp
     case BootstrapResult::ErrorUnknown:
     case BootstrapResult::ErrorMissingId:
     case BootstrapResult::ErrorBackendException:
-      if (result == BootstrapResult::ErrorBackendException && KeepLinkThroughOutage(BootstrapResultName(result))) break;
+      // Only connect attempts that found no server are an outage; a failure to prepare the client or
+      // to link a new login is not.
+      if (result == BootstrapResult::ErrorBackendException &&
+          KeepLinkThroughOutage(BootstrapResultName(result), m_lastConnectError && !m_lastConnectError->Success()))
+        break;
       Deactivate(BootstrapResultName(result));
       Show_GenericConnection_Fail();
       break;
@@ -494,6 +498,7 @@ platform::Task<void> QVCloudSaveManager::BuildCloudStorageAsync(AuthType authTyp
 platform::Task<BootstrapResult> QVCloudSaveManager::BootstrapAsync() {
   const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
   const AuthType type = _saveData->AuthType;
+  m_lastConnectError.reset();
   if (!m_authentication.IsAdapterSupported(type)) co_return BootstrapResult::ErrorUnknown;
   if (!_saveData->AuthToken || _saveData->AuthToken->empty()) co_return BootstrapResult::ErrorMissingToken;
   const auto reachable = [] {
@@ -701,14 +706,14 @@ platform::Task<void> QVCloudSaveManager::ConnectAsync() {
       co_return;
     case ConnectResult::ErrorCancelled:
       L::LogWarning("[Connect] Deactivated during adapter connect");
-      if (KeepLinkThroughOutage("connect_cancelled")) co_return;
+      if (KeepLinkThroughOutage("connect_cancelled", true)) co_return;
       Deactivate("connect_cancelled");
       Show_GenericConnection_Fail();
       co_return;
     case ConnectResult::ErrorTimeout:
     case ConnectResult::ErrorBackendException:
     case ConnectResult::ErrorBackendNotReady:
-      if (KeepLinkThroughOutage(ConnectResultName(result))) co_return;
+      if (KeepLinkThroughOutage(ConnectResultName(result), true)) co_return;
       Deactivate(ConnectResultName(result));
       Show_GenericConnection_Fail();
       co_return;
@@ -910,8 +915,8 @@ bool QVCloudSaveManager::LastSignInRefusedTheAccount() const {
   return http == 401 || http == 403 || http == 404 || grpc == 16 || grpc == 5 || grpc == 7;
 }
 
-bool QVCloudSaveManager::KeepLinkThroughOutage(const std::string& reason) {
-  if (!_saveData || !IsActive() || _saveData->FirstLinkPending) return false;
+bool QVCloudSaveManager::KeepLinkThroughOutage(const std::string& reason, bool transport) {
+  if (!transport || !_saveData || !IsActive() || _saveData->FirstLinkPending) return false;
   if (LastSignInRefusedTheAccount()) {
     L::LogWarning(TextFormat::Format("Relink refused by the server for the account ({0})", reason));
     return false;

@@ -366,8 +366,9 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   // keeps the link, its pending and failed files and its login, and is tried again after a wait
   // that doubles with every failure; true when that is what happens. A first link, and an answer
   // that says the account changed (the sign-in refused as unauthenticated, not found or not
-  // permitted), are no outage: false, and the caller deactivates.
-  bool KeepLinkThroughOutage(const std::string& reason);
+  // permitted), are no outage: false, and the caller deactivates. `transport`: the failure came from
+  // reaching the server (connect attempts, the storage status), not from preparing the client.
+  bool KeepLinkThroughOutage(const std::string& reason, bool transport);
   // Whether the last connect attempt's sign-in was refused for the account itself.
   bool LastSignInRefusedTheAccount() const;
 

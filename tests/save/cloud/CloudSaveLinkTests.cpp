@@ -567,7 +567,7 @@ TEST_F(CloudLinkTest, AFileSavedAgainDuringItsOwnUploadIsSentAgainWithItsLastTex
   SaveSet first;
   first.Add("Level_3", facade_test::FacadeFixture::Number("Level_3", 3));
   const auto firstSave = QVSaveLoad::TrySaveAsync(std::move(first), true);
-  ASSERT_TRUE(RunUntil([&] { return manager->IsSyncing(); }, 10.0));
+  ASSERT_TRUE(RunUntil([&] { return manager->IsSyncing() && Writes().size() > before; }, 600.0));
   const std::string sentMd5 = QVSaveLoad::GetFileMd5("Level_3");
 
   SaveSet second;
@@ -577,9 +577,10 @@ TEST_F(CloudLinkTest, AFileSavedAgainDuringItsOwnUploadIsSentAgainWithItsLastTex
   const std::string lastMd5 = QVSaveLoad::GetFileMd5("Level_3");
   ASSERT_NE(sentMd5, lastMd5);
 
-  ASSERT_TRUE(RunUntil([&] { return firstSave.IsCompleted() && !manager->HasWorkUnderWay(); }, 60.0));
+  // The write's answer comes in real time, many frames of the engine's clock later.
+  ASSERT_TRUE(RunUntil([&] { return firstSave.IsCompleted() && !manager->HasWorkUnderWay(); }, 600.0));
   if (manager->HasPending()) (void)QVSaveLoad::CloudSavePendingAsync();
-  ASSERT_TRUE(RunUntil([&] { return !manager->HasWorkUnderWay() && !manager->HasPending(); }, 60.0));
+  ASSERT_TRUE(RunUntil([&] { return !manager->HasWorkUnderWay() && !manager->HasPending(); }, 600.0));
   const auto writes = Writes();
   const auto level3Writes = std::count_if(writes.begin() + static_cast<std::ptrdiff_t>(before), writes.end(),
                                           [](const auto& write) { return write.contains("Level_3"); });
