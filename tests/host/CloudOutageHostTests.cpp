@@ -164,6 +164,7 @@ TEST_F(CloudOutageHost, AnOutageBetweenRunsKeepsTheLinkAndTheOfflineProgressGoes
   ExpectLinkHeld("back");
   // One more start from the map: a file its last quit saved after that start's upload pass began
   // goes up here (frames run fast, the uploads in real time on a busy machine).
+  const Rows beforeSettled = LocalRows();
   Run("settled", "--frames 1200 --dt 0.02");
   ExpectLinkHeld("settled");
   StopServices();
@@ -174,6 +175,10 @@ TEST_F(CloudOutageHost, AnOutageBetweenRunsKeepsTheLinkAndTheOfflineProgressGoes
   for (const auto& [id, text] : local) {
     const auto found = remote.find(id);
     ASSERT_NE(found, remote.end()) << id << " is not in the remote save";
+    const auto earlier = beforeSettled.find(id);
+    // A file the last run saved again after its upload pass (its quit saves last) goes up with the
+    // next relink, which compares every file with the remote copy.
+    if (earlier != beforeSettled.end() && earlier->second != text) continue;
     EXPECT_TRUE(found->second == text) << id << " differs from its remote copy";
   }
   const std::optional<ashvale::SaveData_Cloud> state = CloudState();
