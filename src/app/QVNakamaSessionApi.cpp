@@ -28,9 +28,10 @@ std::function<ErrorKeys()>& RpcErrorKeys() {
   return keys;
 }
 
+// The stored token is a secret: it lives in the credentials, never in the shared preferences.
 platform::Preferences* Preferences() {
   platform::Engine* engine = platform::Engine::Current();
-  return engine ? &engine->preferences() : nullptr;
+  return engine ? &engine->credentials() : nullptr;
 }
 
 }  // namespace
@@ -165,6 +166,16 @@ platform::Task<RpcResponseCode> QVNakamaSessionApi::AttemptAsync(std::shared_ptr
     }
   }
 
+  // A session close to its expiry is refreshed; one whose refresh is refused and that has run out
+  // is given up for a new sign-in.
+  if (m_session && m_session->IsRefreshDue(NowSeconds())) {
+    const bool refreshed = co_await RefreshSessionAsync();
+    if (!refreshed && m_session && m_session->IsExpired(NowSeconds())) {
+      m_session.reset();
+      m_account.reset();
+    }
+  }
+
   if (!m_session) {
     Record("[Nakama] Device authentication to host=" + m_client.Host());
     try {
@@ -293,6 +304,36 @@ platform::Task<bool> QVNakamaSessionApi::UnlinkFacebook() {
     ErrorReporting::RecordException(error);
   }
   co_return false;
+}
+
+platform::Task<bool> QVNakamaSessionApi::RefreshSessionAsync() {
+  std::shared_ptr<QVNakamaSessionApi> keep = Keep();
+  if (!m_session || !m_session->CanRefresh(NowSeconds())) co_return false;
+  bool refreshed = false;
+  try {
+    platform::nakama::Session renewed = co_await m_client.SessionRefreshAsync(*m_session, m_session->Vars);
+    renewed.Created = false;
+    m_session = std::move(renewed);
+    refreshed = true;
+  } catch (const std::exception& error) {
+    Record("[Nakama] session refresh refused: " + std::string(error.what()));
+    // Not tried again with this refresh token.
+    if (m_session) m_session->RefreshToken.clear();
+  }
+  if (!refreshed) co_return false;
+  if (platform::Preferences* preferences = Preferences()) {
+    preferences->SetString(KEY_SESSION_AUTH_TOKEN, m_session->AuthToken);
+    if (!preferences->Save()) ErrorReporting::RecordException("SessionTokenNotSaved", "The session token could not be saved");
+  }
+  Record("Session refreshed");
+  co_return true;
+}
+
+platform::Task<RpcResponseCode> QVNakamaSessionApi::RenewAfterRefusalAsync() {
+  std::shared_ptr<QVNakamaSessionApi> keep = Keep();
+  if (co_await RefreshSessionAsync()) co_return RpcResponseCode::Success;
+  Invalidate();
+  co_return co_await Authenticate();
 }
 
 void QVNakamaSessionApi::Invalidate() {

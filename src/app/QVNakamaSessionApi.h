@@ -60,6 +60,8 @@ class QVNakamaSessionApi : public std::enable_shared_from_this<QVNakamaSessionAp
 
   // A session that is not expired, and an account.
   bool isAuthenticated() const;
+  // The engine's UTC clock (the system's without an engine), in Unix seconds.
+  double NowSeconds() const;
 
   // One sign-in attempt, shared by every caller while it runs.
   platform::Task<RpcResponseCode> Authenticate();
@@ -74,6 +76,12 @@ class QVNakamaSessionApi : public std::enable_shared_from_this<QVNakamaSessionAp
   platform::Task<bool> UnlinkFacebook();
   // Gives up the session: session and account to none, the stored token deleted.
   void Invalidate();
+  // Renews the session through its refresh token (the new token stored); false when there is no
+  // usable refresh token or the server refused it. The account stays.
+  platform::Task<bool> RefreshSessionAsync();
+  // After the server refused the session as unauthenticated: one refresh, else a new sign-in; the
+  // result of that sign-in (Success after a refresh).
+  platform::Task<RpcResponseCode> RenewAfterRefusalAsync();
 
   // The generic game-function call. Transport failures and refusals fail the task (the caller
   // picks its code); a reply is read by RpcResponseT<T>::Deserialize.
@@ -97,7 +105,6 @@ class QVNakamaSessionApi : public std::enable_shared_from_this<QVNakamaSessionAp
   // The registration without its own sign-in: within an attempt, waiting for a sign-in would wait
   // for the attempt itself.
   platform::Task<bool> RegisterNimbrelId(std::string nimbrelId);
-  double NowSeconds() const;
   static void Record(const std::string& line);
   static void ReportPayloadFailure(const std::string& rpcName, const std::exception& error);
   std::shared_ptr<QVNakamaSessionApi> Keep();
@@ -125,8 +132,25 @@ platform::Task<RpcResponseT<T>> QVNakamaSessionApi::SendRpcAsync(std::shared_ptr
     ReportPayloadFailure(rpcName, error);
     co_return RpcResponseT<T>::EmptyResponse(RpcResponseCode::InvalidPayload);
   }
-  const platform::nakama::RpcResult reply =
-      co_await sessionApi->client().RpcAsync(*sessionApi->session(), rpcName, text);
+  // A session close to its expiry is refreshed before the call.
+  if (sessionApi->session()->IsRefreshDue(sessionApi->NowSeconds())) (void)co_await sessionApi->RefreshSessionAsync();
+  platform::nakama::RpcResult reply;
+  bool unauthenticated = false;
+  try {
+    reply = co_await sessionApi->client().RpcAsync(*sessionApi->session(), rpcName, text);
+  } catch (const platform::nakama::ApiError& error) {
+    if (error.GrpcStatus() != 16 && error.HttpStatus() != 401) throw;
+    unauthenticated = true;
+  }
+  // A session the server no longer takes is renewed once and the call made again; a second refusal
+  // reaches the caller.
+  if (unauthenticated) {
+    const RpcResponseCode renewed = co_await sessionApi->RenewAfterRefusalAsync();
+    if (renewed != RpcResponseCode::Success || !sessionApi->session())
+      co_return RpcResponseT<T>::EmptyResponse(renewed == RpcResponseCode::Success ? RpcResponseCode::NotAuthenticated
+                                                                                     : renewed);
+    reply = co_await sessionApi->client().RpcAsync(*sessionApi->session(), rpcName, text);
+  }
   co_return RpcResponseT<T>::Deserialize(reply.Payload);
 }
 

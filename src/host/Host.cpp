@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "app/QVNakamaSessionApi.h"
 #include "app/QVServices.h"
@@ -56,6 +58,8 @@
 #include "ui/Component_UGUI_ModalHowToPlayPages.h"
 #include "backend/cloud/QVCloudSaveManager.h"
 #include "save/facade/QVSaveLoad.h"
+#include "save/remote/NkStorageSession.h"
+#include "services/IdLinkEvent.h"
 #include "ui/LanguageSelection.h"
 #include "ui/LanguageSelector.h"
 
@@ -202,6 +206,24 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::QVZuduHud::RegisterTemplate(engine);
 }
 
+// The secrets of sign-ins live in the credentials file, which only the user can read. An install
+// from before kept them in the shared preferences: they are moved over (written there first, only
+// then removed from the preferences) at every start until the move succeeds.
+void MoveSecretsIntoTheCredentials(platform::Engine& engine) {
+  const std::vector<std::string_view> keys{ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN,
+                                           ashvale::NkStorageSession::PrefKeyName, ashvale::IdLinkEvent::KEY_NAKAMA,
+                                           ashvale::IdLinkEvent::KEY_CUSTOM};
+  const bool any = std::any_of(keys.begin(), keys.end(),
+                               [&](std::string_view key) { return engine.preferences().HasKey(key); });
+  if (!any) return;
+  if (platform::Preferences::MoveKeys(engine.preferences(), engine.credentials(), keys)) {
+    platform::EngineLog::Log("Host: the stored sign-in secrets moved from the preferences into the credentials file");
+  } else {
+    platform::EngineLog::LogError("Host: the stored sign-in secrets could not be moved into the credentials file; "
+                                  "they stay where they are until the next start");
+  }
+}
+
 // The device signs in to the game server with the install's own id, read from the data folder or
 // made there at the first start. A game-server session the install kept from before it had an id of
 // its own was made under another id: until ids were stored every install signed in with one shared
@@ -211,19 +233,21 @@ void UseTheInstallsDeviceId(platform::Engine& engine, const std::filesystem::pat
   const platform::DeviceIdStore::Result device = platform::DeviceIdStore(dataDir).LoadOrCreate();
   engine.application().deviceUniqueIdentifier = device.id;
   if (device.origin == platform::DeviceIdStore::Origin::Stored) return;
-  platform::Preferences& preferences = engine.preferences();
-  if (!preferences.HasKey(ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN)) return;
+  platform::Preferences& credentials = engine.credentials();
+  if (!credentials.HasKey(ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN)) return;
+  credentials.DeleteKey(ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN);
+  credentials.DeleteKey(ashvale::IdLinkEvent::KEY_NAKAMA);
   // The user id, friend tag and friends list kept beside that session are the shared user's too.
-  for (const char* key : {ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN, ashvale::QVNakamaFriendService::NAKAMA_USERID,
-                          ashvale::QVNakamaFriendService::FRIEND_TAG_USERPREF, ashvale::QVNakamaFriendService::FRIENDS_CACHE,
-                          ashvale::QVNakamaFriendService::FRIENDS_CACHE_TIMESTAMP})
+  platform::Preferences& preferences = engine.preferences();
+  for (const char* key : {ashvale::QVNakamaFriendService::NAKAMA_USERID, ashvale::QVNakamaFriendService::FRIEND_TAG_USERPREF,
+                          ashvale::QVNakamaFriendService::FRIENDS_CACHE, ashvale::QVNakamaFriendService::FRIENDS_CACHE_TIMESTAMP})
     preferences.DeleteKey(key);
-  if (preferences.Save()) {
+  if (credentials.Save() && preferences.Save()) {
     platform::EngineLog::Log("Host: the stored game-server session was made under another device id; it is dropped, "
                              "so this install signs in as its own user");
   } else {
     platform::EngineLog::LogError("Host: the game-server session made under another device id could not be dropped "
-                                  "from the stored preferences; it is not used in this run");
+                                  "from the stored credentials; it is not used in this run");
   }
 }
 
@@ -311,6 +335,7 @@ int RunHost(const HostOptions& options) {
   }
   platform::Engine engine(engineOptions);
   platform::FillFromHost(engine.application());
+  MoveSecretsIntoTheCredentials(engine);
   UseTheInstallsDeviceId(engine, options.dataDir);
   if (options.screenSize) {
     platform::ApplicationInfo& device = engine.application();

@@ -62,7 +62,7 @@ class INkStorageService : public IService {
                                                       NkCanceller canceller) = 0;
   virtual NkError SetDiagnosticLog(LogLevel level, std::function<void(const std::string&)> callback) = 0;
   virtual platform::Task<NkRespGet> GetCollection(std::vector<std::string> keys, bool metaOnly, bool decompress,
-                                                  bool userData, std::string queryUserId,
+                                                  bool userData, std::optional<std::string> queryUserId,
                                                   NkCompleted<NkRespGet> completed, NkRetry autoRetry,
                                                   NkCanceller canceller) = 0;
   virtual platform::Task<NkRespSimple> SetStorageOwnership(NkCompleted<NkRespSimple> completed, NkRetry autoRetry,

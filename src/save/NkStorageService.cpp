@@ -32,9 +32,10 @@ NkError Ok() {
   return NkError::PlainCopyOf(NkError::ErrorOk);
 }
 
-platform::Preferences* Prefs() {
+// The session token is a secret: it lives in the credentials, never in the shared preferences.
+platform::Preferences* Credentials() {
   platform::Engine* engine = platform::Engine::Current();
-  return engine ? &engine->preferences() : nullptr;
+  return engine ? &engine->credentials() : nullptr;
 }
 
 // What distinguishes one record call from another.
@@ -171,12 +172,12 @@ platform::nakama::Socket* NkStorageService::GetNakamaSocket() {
 
 std::string NkStorageService::GetNakamaJWT() {
   if (!IsBlank(m_session->Token)) return m_session->Token;
-  platform::Preferences* prefs = Prefs();
+  platform::Preferences* prefs = Credentials();
   return prefs ? prefs->GetString(NkStorageSession::PrefKeyName, "") : std::string();
 }
 
 void NkStorageService::SetNakamaJWT(const std::string& jwt) {
-  platform::Preferences* prefs = Prefs();
+  platform::Preferences* prefs = Credentials();
   if (!prefs) return;
   if (jwt.empty()) {
     prefs->DeleteKey(NkStorageSession::PrefKeyName);
@@ -283,7 +284,7 @@ Task<NkRespWrite> NkStorageService::WriteCollection(const NkWriteCollection& col
 }
 
 Task<NkRespGet> NkStorageService::GetCollection(std::vector<std::string> keys, bool metaOnly, bool decompress,
-                                                bool userData, std::string queryUserId,
+                                                bool userData, std::optional<std::string> queryUserId,
                                                 NkCompleted<NkRespGet> completed, NkRetry autoRetry,
                                                 NkCanceller canceller) {
   return RecordCall<NkRespGet>(

@@ -49,7 +49,7 @@ class NkStorageService : public AbstractService, public INkStorageService {
                                               NkCanceller canceller) override;
   NkError SetDiagnosticLog(LogLevel level, std::function<void(const std::string&)> callback) override;
   platform::Task<NkRespGet> GetCollection(std::vector<std::string> keys, bool metaOnly, bool decompress, bool userData,
-                                          std::string queryUserId, NkCompleted<NkRespGet> completed, NkRetry autoRetry,
+                                          std::optional<std::string> queryUserId, NkCompleted<NkRespGet> completed, NkRetry autoRetry,
                                           NkCanceller canceller) override;
   platform::Task<NkRespSimple> SetStorageOwnership(NkCompleted<NkRespSimple> completed, NkRetry autoRetry,
                                                    NkCanceller canceller) override;

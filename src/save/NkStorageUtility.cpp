@@ -181,8 +181,8 @@ void NkStorageUtility::WipeLocalCredentials() {
   if (!session) return;
   if (session->ConnectionInstance) session->ConnectionInstance->RetrySocketConnect = false;
   if (platform::Engine* engine = platform::Engine::Current()) {
-    engine->preferences().SetString(NkStorageSession::PrefKeyName, "");
-    engine->preferences().Save();
+    engine->credentials().SetString(NkStorageSession::PrefKeyName, "");
+    engine->credentials().Save();
   }
   session->AuthenticationType = AuthType::None;
   session->AuthenticatingId.clear();
@@ -377,7 +377,7 @@ Task<NkStorageUtility::CatalogResult> NkStorageUtility::GetStorageCatalog(KeyLis
   return RecordOperation<NkRespGet>(
       "GetStorageCatalog", std::move(empty), canceller, std::move(cb),
       [keys = std::move(keys), autoRetry](INkStorageService& s, NkCompleted<NkRespGet> completed, NkCanceller c) {
-        return s.GetCollection(keys.value_or(std::vector<std::string>{}), true, true, false, "", std::move(completed),
+        return s.GetCollection(keys.value_or(std::vector<std::string>{}), true, true, false, std::nullopt, std::move(completed),
                                autoRetry, std::move(c));
       },
       [](const NkRespGet& answer, CatalogResult& out) {
@@ -398,7 +398,7 @@ Task<NkStorageUtility::CatalogExResult> NkStorageUtility::GetStorageCatalogEx(Ke
   return RecordOperation<NkRespGet>(
       "GetStorageCatalogEx", std::move(empty), canceller, std::move(cb),
       [keys = std::move(keys), autoRetry](INkStorageService& s, NkCompleted<NkRespGet> completed, NkCanceller c) {
-        return s.GetCollection(keys.value_or(std::vector<std::string>{}), true, true, false, "", std::move(completed),
+        return s.GetCollection(keys.value_or(std::vector<std::string>{}), true, true, false, std::nullopt, std::move(completed),
                                autoRetry, std::move(c));
       },
       [](const NkRespGet& answer, CatalogExResult& out) {
@@ -445,7 +445,7 @@ Task<NkStorageUtility::SetResult> NkStorageUtility::GetStorageSet(KeyList keys, 
   return RecordOperation<NkRespGet>(
       "GetStorageSet", std::move(empty), canceller, std::move(cb),
       [keys = std::move(keys), autoRetry](INkStorageService& s, NkCompleted<NkRespGet> completed, NkCanceller c) {
-        return s.GetCollection(keys.value_or(std::vector<std::string>{}), false, true, false, "", std::move(completed),
+        return s.GetCollection(keys.value_or(std::vector<std::string>{}), false, true, false, std::nullopt, std::move(completed),
                                autoRetry, std::move(c));
       },
       [](const NkRespGet& answer, SetResult& out) {

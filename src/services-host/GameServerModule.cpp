@@ -305,19 +305,21 @@ std::string GameServerModule::NewId() {
          hex.substr(20);
 }
 
-std::string GameServerModule::IssueToken(const Account& account) const {
+std::string GameServerModule::IssueToken(const Account& account, bool refresh) const {
   const std::int64_t now = NowSeconds();
   const std::string header = Base64Url(R"({"alg":"HS256","typ":"JWT"})");
-  const Json claims{{"tid", RandomHex(8)},
-                    {"uid", account.id},
-                    {"usn", account.username},
-                    {"exp", now + m_options.tokenLifetimeSeconds},
-                    {"iat", now}};
+  Json claims{{"tid", RandomHex(8)},
+              {"uid", account.id},
+              {"usn", account.username},
+              {"exp", now + (refresh ? m_options.refreshTokenLifetimeSeconds : m_options.tokenLifetimeSeconds)},
+              {"iat", now}};
+  // A refresh token only renews a session; it is never a bearer token, nor a session token a refresh.
+  if (refresh) claims["rft"] = true;
   const std::string signingInput = header + "." + Base64Url(claims.dump());
   return signingInput + "." + Base64Url(Sign(m_signingKey, signingInput));
 }
 
-std::string GameServerModule::UserOfToken(const std::string& token) const {
+std::string GameServerModule::UserOfToken(const std::string& token, bool refresh) const {
   const std::size_t last = token.rfind('.');
   if (last == std::string::npos || token.size() > 8192) return {};
   const std::string signingInput = token.substr(0, last);
@@ -334,6 +336,8 @@ std::string GameServerModule::UserOfToken(const std::string& token) const {
   if (!claims.is_object() || !claims.contains("exp")) return {};
   const std::optional<std::int64_t> expires = platform::JsonIntegerOf<std::int64_t>(claims["exp"]);
   if (!expires || *expires <= NowSeconds()) return {};
+  const bool isRefresh = claims.contains("rft") && claims["rft"].is_boolean() && claims["rft"].get<bool>();
+  if (isRefresh != refresh) return {};
   const std::string uid = JsonText(claims, "uid");
   return m_accounts.contains(uid) ? uid : std::string();
 }
@@ -393,6 +397,8 @@ HttpResponse GameServerModule::Route(const HttpRequest& request, RecordedRequest
     route = "account";
   } else if (request.path.starts_with("/v2/account/link/")) {
     route = request.path.substr(12);
+  } else if (request.path == "/v2/account/session/refresh") {
+    route = "session/refresh";
   } else if (request.path.starts_with("/v2/rpc/")) {
     route = request.path.substr(4);
   } else if (request.path == "/v2/friend" || request.path == "/v2/friend/block" || request.path == "/v2/user" ||
@@ -428,6 +434,8 @@ HttpResponse GameServerModule::Route(const HttpRequest& request, RecordedRequest
   HttpResponse response;
   if (route.starts_with("authenticate/")) {
     response = Authenticate(request, route.substr(13), entry);
+  } else if (route == "session/refresh") {
+    response = request.method == "POST" ? RefreshSession(request, entry) : Refusal(404, 5, "Not found");
   } else {
     const std::string authorization = request.Header("authorization");
     std::string userId;
@@ -527,7 +535,26 @@ HttpResponse GameServerModule::Authenticate(const HttpRequest& request, const st
     Save();
   }
   entry.userId = account->id;
-  return Ok(Json{{"created", created}, {"token", IssueToken(*account)}, {"refresh_token", IssueToken(*account)}});
+  return Ok(Json{{"created", created}, {"token", IssueToken(*account)}, {"refresh_token", IssueToken(*account, true)}});
+}
+
+HttpResponse GameServerModule::RefreshSession(const HttpRequest& request, RecordedRequest& entry) {
+  const auto presents = [&request](const std::string& key) {
+    return request.Header("authorization") == "Basic " + Base64Url(key + ":", true, false);
+  };
+  bool known = presents(m_options.serverKey);
+  for (const std::string& other : m_otherServerKeys) known = known || (!other.empty() && presents(other));
+  if (!known) return Refusal(401, 16, "Server key invalid");
+  const Json body = ParseBody(request.body);
+  if (!body.is_object()) return Refusal(400, 3, "Invalid body");
+  const std::string refreshToken = JsonText(body, "token");
+  if (refreshToken.empty()) return Refusal(400, 3, "Refresh token is required");
+  entry.tokenHash = SecretHash(refreshToken);
+  const std::string userId = UserOfToken(refreshToken, true);
+  if (userId.empty()) return Refusal(401, 16, "Refresh token invalid or expired");
+  entry.userId = userId;
+  const Account& account = m_accounts.at(userId);
+  return Ok(Json{{"token", IssueToken(account)}, {"refresh_token", IssueToken(account, true)}});
 }
 
 GameServerModule::RpcReply GameServerModule::RunRpc(const std::string& id, const RpcCall& call, bool& found) {

@@ -29,6 +29,7 @@ class GameServerModule final : public WebSocketHandler {
     std::string serverKey;
     std::filesystem::path stateFile;  // empty: nothing is kept
     std::int64_t tokenLifetimeSeconds = 7200;
+    std::int64_t refreshTokenLifetimeSeconds = 7 * 24 * 3600;
   };
 
   // A call of a function, over HTTP or the socket.
@@ -55,7 +56,7 @@ class GameServerModule final : public WebSocketHandler {
   using PayloadForRecord = std::function<std::string(const std::string& payload)>;
 
   // A fault for the next `times` requests of a route: a refusal, a replaced body, a delay, a drop.
-  // Routes: "authenticate/device", "authenticate/custom", "account", "link/custom",
+  // Routes: "authenticate/device", "authenticate/custom", "session/refresh", "account", "link/custom",
   // "link/facebook", "rpc/<id>", "friend", "friend/block", "user", "notification", "ws" (a delayed
   // handshake is refused with 503 after its delay).
   struct Fault {
@@ -166,6 +167,9 @@ class GameServerModule final : public WebSocketHandler {
   HttpResponse Handle(const HttpRequest& request);
   HttpResponse Route(const HttpRequest& request, RecordedRequest& entry);
   HttpResponse Authenticate(const HttpRequest& request, const std::string& kind, RecordedRequest& entry);
+  // POST /v2/account/session/refresh, basic auth with the server key, {"token": refresh token,
+  // "vars"} -> {"token", "refresh_token"}: a new pair for a valid, unexpired refresh token.
+  HttpResponse RefreshSession(const HttpRequest& request, RecordedRequest& entry);
   HttpResponse Rpc(const HttpRequest& request, const std::string& id, const std::string& userId, RecordedRequest& entry);
   HttpResponse Friends(const HttpRequest& request, const std::string& userId);
   HttpResponse Users(const HttpRequest& request);
@@ -175,9 +179,10 @@ class GameServerModule final : public WebSocketHandler {
 
   // Locked by the caller.
   std::optional<Fault> TakeFault(const std::string& route);
-  std::string IssueToken(const Account& account) const;
-  // The user of a valid token; empty for a bad, stale or expired one.
-  std::string UserOfToken(const std::string& token) const;
+  std::string IssueToken(const Account& account, bool refresh = false) const;
+  // The user of a valid token of the kind (a session token, or a refresh token); empty for a bad,
+  // stale or expired one, or one of the other kind.
+  std::string UserOfToken(const std::string& token, bool refresh = false) const;
   Account* FindAccount(const std::string& id);
   Account* FindByUsername(const std::string& username);
   std::string NewId();

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -95,6 +96,10 @@ int main(int argc, char** argv) {
   cli.add_option("--state-dir", stateDir, "Folder of the services' state and request records")->required();
   cli.add_option("--game-server-port", gameServerPort, "Port of the game server (0: any free port)")
       ->check(CLI::Range(0, 65535));
+  std::int64_t tokenLifetime = 7200;
+  cli.add_option("--token-lifetime", tokenLifetime,
+                 "Seconds a session token of the game server is valid (its refresh token: a week)")
+      ->check(CLI::Range(std::int64_t{5}, std::int64_t{30} * 24 * 3600));
   auto* keyOption = cli.add_option("--server-key", serverKey, "Key the game server expects from its clients");
   cli.add_option("--settings", settingsFile, "Read the game server's key from this settings file of the game")
       ->check(CLI::ExistingFile)
@@ -150,6 +155,7 @@ int main(int argc, char** argv) {
   loopback::GameServerModule::Options options;
   options.serverKey = serverKey;
   options.stateFile = state / "game-server.json";
+  options.tokenLifetimeSeconds = tokenLifetime;
   loopback::GameServerModule gameServer(options);
   gameServer.AcceptServerKey(storageKey);
   if (!gameServer.StateProblem().empty()) {

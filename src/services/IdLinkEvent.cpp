@@ -13,15 +13,16 @@ void IdLinkEvent::LinkDeviceId(const std::string& deviceId) {
 
 namespace {
 
-// Sends the id once per new value, remembered under the preference key.
+// Sends the id once per new value, remembered under the key. The ids a login signs in with are
+// secrets: they are remembered in the credentials, never in the shared preferences.
 void LinkOnce(const char* kind, const char* key, const std::string& id) {
   if (id.empty()) return;
   platform::Engine* engine = platform::Engine::Current();
-  if (engine && engine->preferences().GetString(key) == id) return;
+  if (engine && engine->credentials().GetString(key) == id) return;
   QVAnalyticsHelper::SendLinkIdEvent(kind, id);
   if (!engine) return;
-  engine->preferences().SetString(key, id);
-  if (!engine->preferences().Save())
+  engine->credentials().SetString(key, id);
+  if (!engine->credentials().Save())
     ErrorReporting::RecordException("IdLinkNotSaved", std::string("The linked ") + kind + " id could not be saved");
 }
 

@@ -85,7 +85,7 @@ class SessionApiTest : public ::testing::Test {
   }
 
   int DeviceAuths() { return server.Record().Count("/v2/account/authenticate/device"); }
-  std::string StoredToken() { return engine.preferences().GetString(kToken); }
+  std::string StoredToken() { return engine.credentials().GetString(kToken); }
   bool Recorded(const std::string& line) {
     std::lock_guard lock(mutex);
     return std::find(recorded.begin(), recorded.end(), line) != recorded.end();
@@ -152,7 +152,7 @@ TEST_F(SessionApiTest, TheStoredTokenIsRestoredUnlessExpiredOrUnreadable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine.preferences().SetString(kToken, c.stored);
+    engine.credentials().SetString(kToken, c.stored);
     const int before = DeviceAuths();
     auto fresh = MakeSession();
     EXPECT_EQ(Await(fresh->Authenticate()), RpcResponseCode::Success);
@@ -167,7 +167,7 @@ TEST_F(SessionApiTest, AnUnauthenticatedAccountFetchDeletesTheTokenAndTheNextCal
   auto rerun = MakeSession();
   server.InjectFault("account", GameServerModule::Refuse(401, 16));
   EXPECT_EQ(Await(rerun->Authenticate()), RpcResponseCode::NotAuthenticated);
-  EXPECT_FALSE(engine.preferences().HasKey(kToken));
+  EXPECT_FALSE(engine.credentials().HasKey(kToken));
   EXPECT_EQ(DeviceAuths(), 1);
   EXPECT_TRUE(Recorded("[Nakama] invalidate session.  (session is not null)"));
 
@@ -177,7 +177,7 @@ TEST_F(SessionApiTest, AnUnauthenticatedAccountFetchDeletesTheTokenAndTheNextCal
   // Another refusal is reported too and gives up the session the same way.
   server.InjectFault("account", GameServerModule::Refuse(500, 13));
   EXPECT_EQ(Await(MakeSession()->Authenticate()), RpcResponseCode::NotAuthenticated);
-  EXPECT_FALSE(engine.preferences().HasKey(kToken));
+  EXPECT_FALSE(engine.credentials().HasKey(kToken));
 }
 
 TEST_F(SessionApiTest, NoNetworkKeepsTheSessionAndMakesNoCall) {
@@ -192,7 +192,7 @@ TEST_F(SessionApiTest, NoNetworkKeepsTheSessionAndMakesNoCall) {
   EXPECT_EQ(StoredToken(), token);
 
   // Without a stored token the device is tried first, and a failure there gives NotAuthenticated.
-  engine.preferences().DeleteKey(kToken);
+  engine.credentials().DeleteKey(kToken);
   server.InjectFault("authenticate/device", GameServerModule::Refuse(503, 14));
   EXPECT_EQ(Await(MakeSession()->Authenticate()), RpcResponseCode::NotAuthenticated);
 }
@@ -215,7 +215,7 @@ TEST_F(SessionApiTest, AnIdTheServerDoesNotTakeFailsTheSignIn) {
     if (c.fault) server.InjectFault("rpc/set_nimbrel_id", *c.fault);
     auto fresh = MakeSession();
     EXPECT_EQ(Await(fresh->Authenticate()), RpcResponseCode::NotAuthenticated);
-    EXPECT_FALSE(engine.preferences().HasKey(kToken));
+    EXPECT_FALSE(engine.credentials().HasKey(kToken));
   }
   ServiceLocator::Instance().Destroy();
   EXPECT_EQ(Await(MakeSession()->Authenticate()), RpcResponseCode::Success) << "no user service: no id to register";
@@ -266,11 +266,52 @@ TEST_F(SessionApiTest, RepliesAreReadIntoCodeAndData) {
   EXPECT_TRUE(refused.IsFaulted());
 }
 
+// A call near the session's expiry refreshes it first; a call the server refuses as
+// unauthenticated renews the session once (the refresh, else a new sign-in) and is made again.
+TEST_F(SessionApiTest, ACallRefreshesADueSessionAndRenewsARefusedOneOnce) {
+  constexpr const char* kRefresh = "/v2/account/session/refresh";
+  server.SetRpc("shop", [](const GameServerModule::RpcCall&) {
+    return GameServerModule::Reply(R"({"status_code":1,"payload":{"gems":5}})");
+  });
+  ASSERT_EQ(Await(session->Authenticate()), RpcResponseCode::Success);
+  const std::string first = StoredToken();
+
+  engine.clock().SetUtcNowSeconds(engine.clock().UtcNowSeconds() + 7000);
+  server.SetTokenLifetime(7200 + 7000);
+  auto due = Await(QVNakamaSessionApi::SendRpcAsync<Payload>(session, "shop", nlohmann::json::object()));
+  EXPECT_EQ(due.ResponseCode, RpcResponseCode::Success);
+  EXPECT_EQ(due.Data.gems, 5);
+  EXPECT_EQ(server.Record().Count(kRefresh), 1);
+  EXPECT_EQ(DeviceAuths(), 1);
+  EXPECT_NE(StoredToken(), first);
+  EXPECT_EQ(StoredToken(), session->session()->AuthToken);
+  EXPECT_TRUE(Recorded("Session refreshed"));
+
+  // Every token revoked: the refresh is refused too, and a new sign-in lets the call through.
+  server.RevokeAllTokens();
+  auto renewed = Await(QVNakamaSessionApi::SendRpcAsync<Payload>(session, "shop", nlohmann::json::object()));
+  EXPECT_EQ(renewed.ResponseCode, RpcResponseCode::Success);
+  EXPECT_EQ(renewed.Data.gems, 5);
+  EXPECT_EQ(server.Record().Count(kRefresh), 2);
+  EXPECT_EQ(DeviceAuths(), 2);
+
+  // Refused twice: one renewal, then the refusal reaches the caller.
+  server.InjectFault("rpc/shop", GameServerModule::Fault{401, 16, std::nullopt, {}, false, 2});
+  auto refused = QVNakamaSessionApi::SendRpcAsync<Payload>(session, "shop", nlohmann::json::object());
+  EXPECT_TRUE(web_test::PollUntil([&] {
+    engine.Advance(0.016);
+    return refused.IsCompleted();
+  }));
+  EXPECT_TRUE(refused.IsFaulted());
+  EXPECT_EQ(server.Record().Count(kRefresh), 3);
+  EXPECT_EQ(DeviceAuths(), 2);
+}
+
 TEST_F(SessionApiTest, InvalidateOnASignedOutObjectStillRecordsAndDeletesTheToken) {
-  engine.preferences().SetString(kToken, "anything");
+  engine.credentials().SetString(kToken, "anything");
   session->Invalidate();
   EXPECT_TRUE(Recorded("[Nakama] invalidate session.  (session is null)"));
-  EXPECT_FALSE(engine.preferences().HasKey(kToken));
+  EXPECT_FALSE(engine.credentials().HasKey(kToken));
 }
 
 TEST_F(SessionApiTest, FacebookLinkNeedsAnAccountAndTheUnlinkReadsStatusZero) {

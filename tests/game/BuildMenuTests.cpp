@@ -258,6 +258,24 @@ TEST_F(BuildMenuPurchaseTest, ALimitedBuildingIsGrantedAndChargedOnlyOnOkAndAFul
   EXPECT_EQ(TopDialog(), "ModalDialogGeneric1Button") << "the not-enough-space dialog";
 }
 
+TEST_F(BuildMenuPurchaseTest, AnUnaffordableLimitedBuildingCountsNoDailyPurchase) {
+  const int sitesBefore = Sites();
+  Currencies::CurrencyAmounts.Set(CurrencyID::Emblems, 39);
+  row->Event_Pressed();
+  Frames(2);
+  EXPECT_EQ(limits->increments, 0) << "the funds are checked before today's purchase is counted";
+  EXPECT_EQ(Sites(), sitesBefore);
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Emblems), 39);
+  EXPECT_FALSE(row->PurchaseInProgress());
+
+  Currencies::CurrencyAmounts.Set(CurrencyID::Emblems, 40);
+  row->Event_Pressed();
+  Frames(2);
+  EXPECT_EQ(limits->increments, 1);
+  EXPECT_EQ(Sites(), sitesBefore + 1);
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Emblems), 0);
+}
+
 // A gem-priced limited building asks today's count first and shows it in the confirmation, with the
 // local limit when the server gives none; the confirmed purchase is counted, placed and charged.
 TEST_F(BuildMenuPurchaseTest, AGemPricedLimitedBuildingShowsTodaysCountInItsConfirmation) {

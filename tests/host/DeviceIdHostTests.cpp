@@ -28,9 +28,15 @@ std::string ServerKeyOfTheContent() {
   return nlohmann::json::parse(in).at("nakama").at("serverKey").get<std::string>();
 }
 
-std::string StoredPreference(const std::filesystem::path& data, const std::string& key) {
-  const nlohmann::json stored = nlohmann::json::parse(testing_support::ReadFileText(data / "preferences.json"));
+std::string StoredPreference(const std::filesystem::path& data, const std::string& key,
+                             const char* file = "preferences.json") {
+  const nlohmann::json stored = nlohmann::json::parse(testing_support::ReadFileText(data / file));
   return stored.contains(key) ? stored[key].value("v", "") : "";
+}
+
+// The sign-in secrets are kept in the credentials file.
+std::string StoredCredential(const std::filesystem::path& data, const std::string& key) {
+  return StoredPreference(data, key, "credentials.json");
 }
 
 // Installs of the game, each its own data folder, against one game server.
@@ -109,9 +115,9 @@ TEST_F(DeviceIdHost, TwoFreshDataFoldersSignInAsTwoUsersAndEachStaysItself) {
   }
 
   // The first install without its session: it signs in with the id it kept, as the same user.
-  nlohmann::json preferences = nlohmann::json::parse(testing_support::ReadFileText(first / "preferences.json"));
-  ASSERT_EQ(preferences.erase(ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN), 1u);
-  std::ofstream(first / "preferences.json", std::ios::binary | std::ios::trunc) << preferences.dump();
+  nlohmann::json credentials = nlohmann::json::parse(testing_support::ReadFileText(first / "credentials.json"));
+  ASSERT_EQ(credentials.erase(ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN), 1u);
+  std::ofstream(first / "credentials.json", std::ios::binary | std::ios::trunc) << credentials.dump();
   RunProgram(first, "again.log");
   EXPECT_EQ(host_test::StoredDeviceId(first), firstId);
   EXPECT_EQ(server.Record().Count("/v2/account/authenticate/device"), 3);
@@ -167,8 +173,10 @@ TEST_F(DeviceIdHost, AnInstallHoldingTheSharedAccountsSessionSignsInAsAUserOfIts
     for (const std::string& fetched : fetching) EXPECT_EQ(fetched, user);
     for (const auto& entry : server.Record().Entries())
       EXPECT_NE(entry.tokenHash, loopback::SecretHash(sharedToken)) << entry.path;
-    const std::string token = StoredPreference(data, ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN);
+    const std::string token = StoredCredential(data, ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN);
     EXPECT_FALSE(token.empty());
+    EXPECT_EQ(StoredPreference(data, ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN), "")
+        << "the token left the shared preferences";
     EXPECT_NE(token, sharedToken);
     EXPECT_NE(StoredPreference(data, "__NAKAMA_USERID"), sharedUser) << "the shared user's id goes with its session";
     EXPECT_EQ(StoredPreference(data, "__friends_cache").find("the shared user's friend"), std::string::npos);

@@ -44,9 +44,15 @@ std::string ServerKeyOfTheContent() {
   return nlohmann::json::parse(in).at("nakama").at("serverKey").get<std::string>();
 }
 
-std::string StoredPreference(const std::filesystem::path& data, const std::string& key) {
-  const nlohmann::json stored = nlohmann::json::parse(testing_support::ReadFileText(data / "preferences.json"));
+std::string StoredPreference(const std::filesystem::path& data, const std::string& key,
+                             const char* file = "preferences.json") {
+  const nlohmann::json stored = nlohmann::json::parse(testing_support::ReadFileText(data / file));
   return stored.contains(key) ? stored[key].value("v", "") : "";
+}
+
+// The sign-in secrets are kept in the credentials file.
+std::string StoredCredential(const std::filesystem::path& data, const std::string& key) {
+  return StoredPreference(data, key, "credentials.json");
 }
 
 class GameServerHost : public ::testing::Test {
@@ -85,9 +91,9 @@ TEST_F(GameServerHost, TheFirstStartSignsTheDeviceInAndTheSecondRestoresItsToken
   EXPECT_EQ(server.Record().Count("/v2/rpc/set_nimbrel_id", "set_nimbrel_id"), 1);
   EXPECT_FALSE(server.NimbrelIdOf(userId).empty());
   // The token is kept for the next start, and the account's id is linked once.
-  const std::string token = StoredPreference(m_data, ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN);
+  const std::string token = StoredCredential(m_data, ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN);
   ASSERT_FALSE(token.empty());
-  EXPECT_EQ(StoredPreference(m_data, ashvale::IdLinkEvent::KEY_NAKAMA), userId);
+  EXPECT_EQ(StoredCredential(m_data, ashvale::IdLinkEvent::KEY_NAKAMA), userId);
 
   ASSERT_EQ(RunProgram(m_dir / "second.log"), 0);
   // The second start signs in with the stored token: no device authentication, the same user.
@@ -100,7 +106,7 @@ TEST_F(GameServerHost, TheFirstStartSignsTheDeviceInAndTheSecondRestoresItsToken
   EXPECT_EQ(fetches.back().status, 200);
   EXPECT_EQ(fetches.back().userId, userId);
   EXPECT_EQ(fetches.back().tokenHash, loopback::SecretHash(token));
-  EXPECT_EQ(StoredPreference(m_data, ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN), token);
+  EXPECT_EQ(StoredCredential(m_data, ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN), token);
 
   // Neither the token (nor any of its three parts) nor the device id is in a log or record line.
   std::vector<std::string> secrets{deviceId, token};
@@ -170,7 +176,7 @@ TEST(GameServerServices, AfterARunTheServicesAnswerTheRunsUserThatItsCollectionI
                               "' --content '" + ASHVALE_CONTENT_DIR + "' --game-server " + url + " > '" +
                               (dir / "run.log").string() + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(dir / "run.log");
-  const std::string token = StoredPreference(data, ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN);
+  const std::string token = StoredCredential(data, ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN);
   ASSERT_FALSE(token.empty()) << testing_support::ReadFileText(dir / "run.log");
 
   // The run's session asks for its collection's summary, as the storage client sends it.

@@ -27,6 +27,8 @@ class ShippedServices {
     std::filesystem::create_directories(dataDir / "services");
     std::filesystem::permissions(dataDir / "services", std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
+    // The output of an earlier start on the same folder names addresses nothing listens on now.
+    std::filesystem::remove(m_out);
     const std::string command =
         "umask 077; exec '" + std::string(ASHVALE_SERVICES_EXECUTABLE) + "' --state-dir '" + (dataDir / "services").string() +
         "' --settings '" + (content / "config" / "settings.json").string() + "' --ab-test '" +

@@ -28,7 +28,7 @@ TEST(IdLinkEvent, TheGameServerIdIsLinkedOncePerNewIdAndRememberedInThePreferenc
   IdLinkEvent::LinkNakama("user-b");
   IdLinkEvent::LinkNakama("");
   EXPECT_EQ(Linked("nakama"), (std::vector<std::string>{"user-a", "user-b"}));
-  EXPECT_EQ(engine.preferences().GetString(IdLinkEvent::KEY_NAKAMA), "user-b");
+  EXPECT_EQ(engine.credentials().GetString(IdLinkEvent::KEY_NAKAMA), "user-b");
   // The device id has no memory: every call sends.
   IdLinkEvent::LinkDeviceId("device-1");
   IdLinkEvent::LinkDeviceId("device-1");

@@ -48,10 +48,13 @@ struct ActivationResult {
   std::string error;                            // a short reason with the error types
 };
 
-// An upload attempt's answer and the ids it concerned.
+// An upload attempt's answer and the ids it concerned. `changedSince` names the sent files saved
+// again while the batch was in flight: their acknowledged copy is not the current one, so they
+// stay pending and go in a later batch.
 struct BatchResult {
   CloudSaveResult result = CloudSaveResult::ErrorUnknown;
   std::set<std::string> ids;
+  std::set<std::string> changedSince;
 };
 
 // A storage back end of cloud save: the remote side of connect, activation, reactivation,

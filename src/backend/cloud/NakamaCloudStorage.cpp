@@ -206,6 +206,10 @@ platform::Task<ActivationResult> NakamaCloudStorage::_ActivateInternalAsync() {
     const std::string& text = metadata->second.Value;
     if (text.empty() || text == "{}") co_return ActivationResult{ActivationResultType::Success, std::nullopt, {}};
   }
+  if (IsThisDevicesOwnCopy()) {
+    L::Log("[NK][Download] The remote save is this device's own last upload of the local files; nothing to choose");
+    co_return ActivationResult{ActivationResultType::Success, std::nullopt, {}};
+  }
   std::map<std::string, std::string> records;
   for (const auto& [key, stored] : set.Values) records.emplace(key, stored.Value);
   // The remote save is handed over whole; the choice between it and the local save decides what
@@ -213,6 +217,18 @@ platform::Task<ActivationResult> NakamaCloudStorage::_ActivateInternalAsync() {
   const auto manager = m_manager.lock();
   std::optional<QVCloudSaveMismatch> mismatch = manager ? manager->CreateMismatchData(records) : std::nullopt;
   co_return ActivationResult{ActivationResultType::Mismatch, std::move(mismatch), {}};
+}
+
+bool NakamaCloudStorage::IsThisDevicesOwnCopy() const {
+  // This device still owns the collection, so it wrote it last.
+  if (NkOwner::GetState() != State::Ownership) return false;
+  bool anyFile = false;
+  for (const auto& [key, md5] : _catalog) {
+    if (key == kMetadataKey || key == kInitKey) continue;
+    if (NkStorageUtility::HashLocalValue(QVSaveLoad::GetFileJson(key)) != md5) return false;
+    anyFile = true;
+  }
+  return anyFile;
 }
 
 bool NakamaCloudStorage::IsDataValid(const std::optional<std::map<std::string, NkStorageUtility::StoredValue>>& data) {
@@ -253,14 +269,28 @@ platform::Task<BatchResult> NakamaCloudStorage::_SaveAsync(IQVCloudSaveManager::
     L::LogError(TextFormat::Format("[NK][Upload] The write answer does not match the batch: {0}", problem));
     co_return BatchResult{CloudSaveResult::ErrorBackendException, std::move(keys)};
   }
+  // The catalogue takes what the store now holds; a file is done only when that is its current
+  // text: one saved again while the batch was in flight stays pending and goes in the next batch.
   std::vector<std::string> acknowledged;
+  std::set<std::string> changedSince;
   for (const auto& [key, md5] : written.Written) {
-    acknowledged.push_back(key);
     _catalog[key] = md5;
+    if (NkStorageUtility::HashLocalValue(QVSaveLoad::GetFileJson(key)) == md5) {
+      acknowledged.push_back(key);
+    } else {
+      changedSince.insert(key);
+    }
   }
   m_metadataOwed = true;
-  if (const auto manager = m_manager.lock()) manager->ClearPending(acknowledged);
-  co_return BatchResult{CloudSaveResult::Success, std::move(keys)};
+  if (const auto manager = m_manager.lock()) {
+    manager->ClearPending(acknowledged);
+    if (!changedSince.empty()) {
+      L::Log(TextFormat::Format("[NK][Upload] {0} files were saved again during their upload; they stay pending",
+                                changedSince.size()));
+      manager->AddPending({changedSince.begin(), changedSince.end()});
+    }
+  }
+  co_return BatchResult{CloudSaveResult::Success, std::move(keys), std::move(changedSince)};
 }
 
 platform::Task<CloudSaveResult> NakamaCloudStorage::CommitGenerationAsync() {

@@ -56,6 +56,9 @@ class NakamaCloudStorage final : public BaseCloudStorage, public std::enable_sha
 
   platform::Task<NkError> _FetchCatalogAsync();
   platform::Task<ActivationResult> _ActivateInternalAsync();
+  // The remote collection is this device's own: the device owns it (so it wrote it last) and every
+  // remote file holds the local file's current text. Such a copy is no other save to choose from.
+  bool IsThisDevicesOwnCopy() const;
   static bool IsDataValid(const std::optional<std::map<std::string, NkStorageUtility::StoredValue>>& data);
   void OnOwnershipChange(const void* sender, const NkOwner::StateArgs& args);
   std::optional<std::string> TryGetRemoteMd5(const std::string& fileId) const;

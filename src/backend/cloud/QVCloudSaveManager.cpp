@@ -409,6 +409,17 @@ void QVCloudSaveManager::PerFrameUpdate() {
     }
     m_resumeFirstLink = false;
   }
+  if (m_relinkRetryAt && IsActive() && !IsBusy() && !_isConnected) {
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine || engine->clock().realtimeSinceStartup() >= *m_relinkRetryAt - 1e-9) {
+      m_relinkRetryAt.reset();
+      m_quietRelink = true;
+      L::Log(TextFormat::Format("Relink try {0} after an outage", m_relinkFailures + 1));
+      QVTaskExtensions::DoNotAwait(BuildCloudStorageAsync(_saveData->AuthType, _saveData->AuthToken));
+    }
+  } else if (m_relinkRetryAt && !IsActive()) {
+    m_relinkRetryAt.reset();
+  }
   if (_isWaitingForAuth && !_isBootstrapping && !_isConnecting && !_isSyncing &&
       _saveData->AuthType == AuthType::None && m_authentication.IsLoggedIn(AuthType::Custom)) {
     _isWaitingForAuth = false;
@@ -421,9 +432,11 @@ void QVCloudSaveManager::PerFrameUpdate() {
 
 platform::Task<void> QVCloudSaveManager::BuildCloudStorageAsync(AuthType authType, std::optional<std::string> token) {
   const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
-  m_transitionReturnState = UIPanelManager::ActiveState();
-  UIPanelManager::ShowLoadTransition(kLoadTransitionText);
-  m_linkTransitionShown = true;
+  if (!m_quietRelink) {
+    m_transitionReturnState = UIPanelManager::ActiveState();
+    UIPanelManager::ShowLoadTransition(kLoadTransitionText);
+    m_linkTransitionShown = true;
+  }
   SendCloudEvent("bootstrap", std::string(NkAuthTypeName(authType)));
   _saveData->AuthType = authType;
   _saveData->AuthToken = std::move(token);
@@ -459,6 +472,8 @@ platform::Task<void> QVCloudSaveManager::BuildCloudStorageAsync(AuthType authTyp
       break;
     case BootstrapResult::ErrorCancelled:
       L::LogWarning("Bootstrap was cancelled!");
+      // A socket that closed under the attempt is an outage; a deactivation ended the link already.
+      if (KeepLinkThroughOutage("bootstrap_cancelled", true)) break;
       Deactivate("bootstrap_cancelled");
       Show_GenericConnection_Fail();
       break;
@@ -479,6 +494,11 @@ platform::Task<void> QVCloudSaveManager::BuildCloudStorageAsync(AuthType authTyp
     case BootstrapResult::ErrorUnknown:
     case BootstrapResult::ErrorMissingId:
     case BootstrapResult::ErrorBackendException:
+      // Only connect attempts that found no server are an outage; a failure to prepare the client or
+      // to link a new login is not.
+      if (result == BootstrapResult::ErrorBackendException &&
+          KeepLinkThroughOutage(BootstrapResultName(result), m_lastConnectError && !m_lastConnectError->Success()))
+        break;
       Deactivate(BootstrapResultName(result));
       Show_GenericConnection_Fail();
       break;
@@ -488,6 +508,7 @@ platform::Task<void> QVCloudSaveManager::BuildCloudStorageAsync(AuthType authTyp
 platform::Task<BootstrapResult> QVCloudSaveManager::BootstrapAsync() {
   const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
   const AuthType type = _saveData->AuthType;
+  m_lastConnectError.reset();
   if (!m_authentication.IsAdapterSupported(type)) co_return BootstrapResult::ErrorUnknown;
   if (!_saveData->AuthToken || _saveData->AuthToken->empty()) co_return BootstrapResult::ErrorMissingToken;
   const auto reachable = [] {
@@ -619,10 +640,12 @@ platform::Task<BootstrapResult> QVCloudSaveManager::ConnectAttemptsAsync(bool is
   int numTries = 0;
   int retryDelay = kRetryDelayMs;
   m_connectAttempts = 0;
+  m_lastConnectError.reset();
   while (true) {
     ++m_connectAttempts;
     _isBootstrapConnected = false;
     NkError bootResult = co_await NkBootstrap->Connect("Bootstrap");
+    m_lastConnectError = bootResult;
     co_await SimulateSlowConnectionAsync("Connect");
     if (_isBootstrapCancelled) {
       L::LogWarning("[Bootstrap] Cancelled while connecting");
@@ -693,7 +716,15 @@ platform::Task<void> QVCloudSaveManager::ConnectAsync() {
       co_return;
     case ConnectResult::ErrorCancelled:
       L::LogWarning("[Connect] Deactivated during adapter connect");
+      if (KeepLinkThroughOutage("connect_cancelled", true)) co_return;
       Deactivate("connect_cancelled");
+      Show_GenericConnection_Fail();
+      co_return;
+    case ConnectResult::ErrorTimeout:
+    case ConnectResult::ErrorBackendException:
+    case ConnectResult::ErrorBackendNotReady:
+      if (KeepLinkThroughOutage(ConnectResultName(result), true)) co_return;
+      Deactivate(ConnectResultName(result));
       Show_GenericConnection_Fail();
       co_return;
     default:
@@ -704,8 +735,15 @@ platform::Task<void> QVCloudSaveManager::ConnectAsync() {
   _isConnected = true;
   const AuthType type = _saveData->AuthType;
   if (IsActive()) {
+    if (m_relinkFailures > 0) L::Log(TextFormat::Format("Relinked after {0} failed tries", m_relinkFailures));
+    m_relinkFailures = 0;
+    m_relinkRetryAt.reset();
+    const bool quiet = m_quietRelink;
+    m_quietRelink = false;
     SendCloudEvent("reactivate", std::string(NkAuthTypeName(type)));
     QVTaskExtensions::DoNotAwait(ReactivateAsync(adapter));
+    // A retry after an outage runs under the game being played: it leaves the player where they are.
+    if (quiet) co_return;
     // The world map's own scene change replaces the link's transition.
     HideLinkTransition(false);
     if (m_services.loadWorldMap) m_services.loadWorldMap();
@@ -879,6 +917,36 @@ platform::Task<void> QVCloudSaveManager::SimulateSlowConnectionAsync(const std::
   return platform::Task<void>::FromResult();
 }
 
+bool QVCloudSaveManager::LastSignInRefusedTheAccount() const {
+  if (!m_lastConnectError) return false;
+  const std::int64_t http = m_lastConnectError->NakamaStatusCode;
+  const std::int32_t grpc = m_lastConnectError->NakamaGrpcCode;
+  // Unauthenticated, not found, permission denied: the server answered, and refused the login.
+  return http == 401 || http == 403 || http == 404 || grpc == 16 || grpc == 5 || grpc == 7;
+}
+
+bool QVCloudSaveManager::KeepLinkThroughOutage(const std::string& reason, bool transport) {
+  if (!transport || !_saveData || !IsActive() || _saveData->FirstLinkPending) return false;
+  if (LastSignInRefusedTheAccount()) {
+    L::LogWarning(TextFormat::Format("Relink refused by the server for the account ({0})", reason));
+    return false;
+  }
+  const int shift = std::min(m_relinkFailures, 6);
+  const int delayMs = std::min(kRelinkRetryMaxMs, kRelinkRetryBaseMs << shift);
+  ++m_relinkFailures;
+  L::LogWarning(TextFormat::Format(
+      "Relink failed ({0}), try {1}; the link and its {2} pending files are kept, the next try in {3} s", reason,
+      m_relinkFailures, _saveData->PendingFiles.size() + _saveData->FailedFiles.size(), delayMs / 1000));
+  m_quietRelink = false;
+  _isConnected = false;
+  StorageAdapter.reset();
+  HideLinkTransition(false);
+  platform::Engine* engine = platform::Engine::Current();
+  m_relinkRetryAt = (engine ? engine->clock().realtimeSinceStartup() : 0.0) + delayMs / 1000.0;
+  PersistCloudState();
+  return true;
+}
+
 // --- Deactivation and reset ---
 
 void QVCloudSaveManager::Deactivate(const std::string& reason) {
@@ -897,6 +965,9 @@ void QVCloudSaveManager::Deactivate(const std::string& reason) {
       AnalyticsCommonFields::No);
   if (_isBootstrapping) _isBootstrapCancelled = true;
   if (_isConnecting) _isConnectCancelled = true;
+  m_relinkRetryAt.reset();
+  m_relinkFailures = 0;
+  m_quietRelink = false;
   _isActivating = false;
   m_awaitingChoice = false;
   _isConnected = false;
@@ -1015,7 +1086,8 @@ void QVCloudSaveManager::OnAppleLoginFailed(AppleSignInErrors, const std::string
 
 void QVCloudSaveManager::OnAppleLogout() {
   const AuthType type = CachedAuthType();
-  if (type == AuthType::Apple || type == AuthType::Custom) {
+  // Only a link made with Apple ends with the Apple sign-out; a China link is no Apple account's.
+  if (type == AuthType::Apple) {
     Deactivate("apple_logout");
     Show_AppleConnection_Fail();
   } else if (StorageAdapter && _isConnected) {
@@ -1198,7 +1270,11 @@ platform::Task<CloudSaveResult> QVCloudSaveManager::SaveAsync(DataHandler provid
     if (!IsActive()) co_return CloudSaveResult::ErrorDeactivatedDevice;
     const std::vector<std::string> ids(batch.ids.begin(), batch.ids.end());
     if (batch.result == CloudSaveResult::Success) {
-      ClearPending(ids);
+      std::vector<std::string> done;
+      for (const std::string& id : ids) {
+        if (!batch.changedSince.contains(id)) done.push_back(id);
+      }
+      ClearPending(done);
       for (const std::string& id : ids) _saveData->FailedFiles.erase(id);
       LastSuccessfulSync = SyncInfo{std::chrono::system_clock::now(), false};
       co_return CloudSaveResult::Success;

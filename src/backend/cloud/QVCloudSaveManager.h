@@ -125,6 +125,9 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   static constexpr int kRetryDelayMs = 2000;
   static constexpr int kSocketPollMs = 200;
   static constexpr int kMaxSaveTries = 3;
+  // The wait before a relink is tried again after an outage: 5 s, doubled per failure up to 5 min.
+  static constexpr int kRelinkRetryBaseMs = 5000;
+  static constexpr int kRelinkRetryMaxMs = 300000;
   static constexpr const char* kFriendTagPreference = "FRIEND_TAG";
   static constexpr const char* kNakamaUserIdPreference = "__NAKAMA_USERID";
   static constexpr const char* NAKAMA = "nakama";
@@ -240,6 +243,10 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   BaseCloudStorage* Backend() const { return StorageAdapter.get(); }
   // The connect attempts of the last bootstrap (for diagnostics and tests).
   int BootstrapConnectAttempts() const { return m_connectAttempts; }
+  // When the next relink after an outage starts (the engine's real-time clock); none when no relink
+  // waits to be tried again.
+  const std::optional<double>& RelinkRetryAt() const { return m_relinkRetryAt; }
+  int RelinkFailures() const { return m_relinkFailures; }
 
   // Completes on the main thread after `milliseconds` of the engine's real-time clock (at once
   // without an engine). Awaited with ResumeOn(AnyThread), the waiter goes on in the same frame.
@@ -355,6 +362,15 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   void HideRetrievalTransition();
   platform::Task<BootstrapResult> ConnectAttemptsAsync(bool isChangeAuth);
   std::optional<std::string> PreferenceText(const char* key) const;
+  // A relink that failed for want of the server (no answer, a server failure, a dropped socket)
+  // keeps the link, its pending and failed files and its login, and is tried again after a wait
+  // that doubles with every failure; true when that is what happens. A first link, and an answer
+  // that says the account changed (the sign-in refused as unauthenticated, not found or not
+  // permitted), are no outage: false, and the caller deactivates. `transport`: the failure came from
+  // reaching the server (connect attempts, the storage status), not from preparing the client.
+  bool KeepLinkThroughOutage(const std::string& reason, bool transport);
+  // Whether the last connect attempt's sign-in was refused for the account itself.
+  bool LastSignInRefusedTheAccount() const;
 
   CloudSaveServices m_services;
   CloudClusterSettings m_cluster;
@@ -384,6 +400,13 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   bool m_lastBatchHadIds = false;
   int m_uploadsUnderWay = 0;
   int m_connectAttempts = 0;
+  // The last connect attempt's error, with the statuses of a refused sign-in.
+  std::optional<NkError> m_lastConnectError;
+  // Relinks that failed in a row for want of the server, and when (the engine's real-time clock)
+  // the next one starts; a retry is quiet: no load transition, no return to the world map.
+  int m_relinkFailures = 0;
+  std::optional<double> m_relinkRetryAt;
+  bool m_quietRelink = false;
   bool _isFirstUpdate = true;
   NkCluster m_storageCluster;
   std::unique_ptr<NkStorageUtility> NkBootstrap;

@@ -484,6 +484,12 @@ void Component_NGUI_BuildMenu_Scroll_Item::CompletePurchase() {
     _purchaseInProgress = false;
     return;
   }
+  // A purchase the player cannot pay for uses up none of today's purchases either.
+  if (!Currencies::CanAfford(item.CurrencyType, Component_NGUI_BuildMenu::CostOf(item))) {
+    _purchaseInProgress = false;
+    TryRewardPurchasedItem();
+    return;
+  }
   // A board with no room for the site uses up none of today's purchases.
   if (!DrawnObject::HasFreeCellFor(GameBoardContext::CurrentSite(), item.BuildSitePrefabName,
                                    Globals::GetScreenCenter_WorldSpace())) {

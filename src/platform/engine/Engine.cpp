@@ -55,6 +55,9 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_mainThr
   m_application.temporaryCachePath = m_options.dataDir.empty() ? std::filesystem::path{} : m_options.dataDir / "cache";
   m_preferences = std::make_unique<Preferences>(m_options.dataDir.empty() ? std::filesystem::path{}
                                                                           : m_options.dataDir / "preferences.json");
+  m_credentials = std::make_unique<Preferences>(
+      m_options.dataDir.empty() ? std::filesystem::path{} : m_options.dataDir / kCredentialsFileName,
+      Preferences::Access::Private);
   m_previous = s_current;
   s_current = this;
   // Main-thread continuations of tasks arrive through this engine's queue.
@@ -68,6 +71,7 @@ Engine::~Engine() {
   for (GameObject* root : roots) DestroyGameObjectNow(*root);
   m_objects.clear();
   m_preferences->Save();
+  m_credentials->Save();
   if (s_current == this) {
     s_current = m_previous;
     if (s_current) {
@@ -755,7 +759,10 @@ void Engine::SetApplicationPaused(bool paused) {
       EngineLog::LogException(error);
     }
   });
-  if (paused) m_preferences->Save();
+  if (paused) {
+    m_preferences->Save();
+    m_credentials->Save();
+  }
 }
 
 void Engine::SetApplicationFocus(bool focused) {
@@ -779,6 +786,7 @@ void Engine::Quit() {
     }
   });
   m_preferences->Save();
+  m_credentials->Save();
 }
 
 // ---------------------------------------------------------------------------------------------

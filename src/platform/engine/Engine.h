@@ -64,6 +64,10 @@ class Engine {
   Clock& clock() { return m_clock; }
   const Clock& clock() const { return m_clock; }
   Preferences& preferences() { return *m_preferences; }
+  // The secrets of sign-ins (session tokens, the ids an account signs in with): a store of their own
+  // in the data folder that only the user can read ("credentials.json", mode 0600).
+  Preferences& credentials() { return *m_credentials; }
+  static constexpr const char* kCredentialsFileName = "credentials.json";
   Resources& resources() { return m_resources; }
   ApplicationInfo& application() { return m_application; }
   // The project's layer names.
@@ -193,6 +197,7 @@ class Engine {
   EngineOptions m_options;
   Clock m_clock;
   std::unique_ptr<Preferences> m_preferences;
+  std::unique_ptr<Preferences> m_credentials;
   Resources m_resources;
   ApplicationInfo m_application;
   LayerNames m_layers;

@@ -1,6 +1,7 @@
 #include "platform/engine/Preferences.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -20,13 +22,48 @@
 
 namespace platform {
 
-Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
+Preferences::Preferences(std::filesystem::path file, Access access) : m_file(std::move(file)), m_access(access) {
   if (!m_file.empty()) Load();
+}
+
+bool Preferences::MoveKeys(Preferences& from, Preferences& to, const std::vector<std::string_view>& keys) {
+  std::vector<std::string_view> moved;
+  for (const std::string_view key : keys) {
+    if (!from.HasKey(key)) continue;
+    std::optional<Value> value;
+    {
+      std::lock_guard lock(from.m_mutex);
+      if (const auto it = from.m_values.find(key); it != from.m_values.end()) value = it->second;
+    }
+    if (!value) continue;
+    if (!to.HasKey(key)) {
+      std::lock_guard lock(to.m_mutex);
+      to.Store(key, std::move(*value));
+    }
+    moved.push_back(key);
+  }
+  if (moved.empty()) return true;
+  if (!to.Save()) return false;
+  for (const std::string_view key : moved) from.DeleteKey(key);
+  return from.Save();
 }
 
 void Preferences::Load() {
   std::error_code ec;
   if (!std::filesystem::exists(m_file, ec)) return;
+  if (m_access == Access::Private) {
+    const auto permissions = std::filesystem::status(m_file, ec).permissions();
+    using P = std::filesystem::perms;
+    if (!ec && (permissions & (P::group_all | P::others_all)) != P::none) {
+      std::filesystem::permissions(m_file, P::owner_read | P::owner_write, ec);
+      if (ec) {
+        EngineLog::LogError("Credentials file " + m_file.string() + " is readable by others and cannot be narrowed (" +
+                            ec.message() + ")");
+      } else {
+        EngineLog::LogWarning("Credentials file " + m_file.string() + " was readable by others; narrowed to its owner");
+      }
+    }
+  }
   std::ifstream in(m_file, std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
@@ -176,7 +213,7 @@ bool Preferences::Save() {
     // Changes that came back to what was written last need no write.
     if (text == m_written) return true;
   }
-  if (!WriteFileAtomically(m_file, text)) {
+  if (!WriteFileAtomically(m_file, text, m_access == Access::Private ? 0600 : 0644)) {
     std::lock_guard lock(m_mutex);
     m_dirty = true;
     EngineLog::LogError("Preferences could not be saved to " + m_file.string());
@@ -187,13 +224,20 @@ bool Preferences::Save() {
   return true;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, unsigned mode) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   auto temp = path;
   temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
   if (fd < 0) return false;
+  // The umask narrows a shared file's mode; a private one is exactly 0600 whatever the umask, also
+  // when a killed write left the temporary file behind with another mode (before anything is written).
+  if (mode == 0600 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
   const char* data = contents.data();
   std::size_t left = contents.size();
   while (left > 0) {

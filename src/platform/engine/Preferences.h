@@ -16,8 +16,12 @@ namespace platform {
 // reads as the default.
 class Preferences {
  public:
+  // Who may read the file: Private (the credentials) is the user's alone, mode 0600 from the moment
+  // it is written, and a file found wider is narrowed when loaded.
+  enum class Access { Shared, Private };
+
   // An empty path keeps the values in memory only.
-  explicit Preferences(std::filesystem::path file = {});
+  explicit Preferences(std::filesystem::path file = {}, Access access = Access::Shared);
 
   void SetInt(std::string_view key, int value);
   int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -35,6 +39,12 @@ class Preferences {
   bool Save();
 
   const std::filesystem::path& file() const { return m_file; }
+  Access access() const { return m_access; }
+
+  // Moves the keys' values from `from` into `to` (a value `to` holds already wins), writes `to`
+  // and only then deletes the keys from `from` and writes it, so a kill leaves every value in one
+  // store or both, never in none. False when a write failed; the keys then stay in `from`.
+  static bool MoveKeys(Preferences& from, Preferences& to, const std::vector<std::string_view>& keys);
 
  private:
   using Value = std::variant<int, float, std::string>;
@@ -43,13 +53,15 @@ class Preferences {
   void Store(std::string_view key, Value value);
 
   std::filesystem::path m_file;
+  Access m_access = Access::Shared;
   mutable std::mutex m_mutex;
   std::map<std::string, Value, std::less<>> m_values;
   bool m_dirty = false;
   std::string m_written;  // the text of the last write, which a save of the same text does not repeat
 };
 
-// Atomically replaces a file: writes a temporary file beside it, syncs it and renames it over.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
+// Atomically replaces a file: writes a temporary file beside it with the given mode, syncs it and
+// renames it over.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, unsigned mode = 0644);
 
 }  // namespace platform

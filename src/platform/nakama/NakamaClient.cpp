@@ -340,7 +340,7 @@ Task<Session> Client::Authenticate(const std::string& kind, const std::string& i
   query.Add("create", create ? "true" : "false");
   if (username) query.Add("username", *username);
   const bool facebook = kind == "facebook";
-  if (facebook) query.Add("import", importFriends ? "true" : "false");
+  if (facebook) query.Add("sync", importFriends ? "true" : "false");
   const std::string body = DumpJson(Json{{facebook ? "token" : "id", id}, {"vars", VarsObject(vars)}});
   const std::string what = kind + " authentication";
   return Send(what, "POST", "/v2/account/authenticate/" + kind + query.Text(), "Basic " + Base64(m_serverKey + ":"),
@@ -357,6 +357,24 @@ Task<Session> Client::Authenticate(const std::string& kind, const std::string& i
         }
         session.Created = BoolMember(parsed, "created");
         return session;
+      });
+}
+
+Task<Session> Client::SessionRefreshAsync(const Session& session, const std::map<std::string, std::string>& vars) const {
+  if (session.RefreshToken.empty()) return Failed<Session>("Nakama session refresh: the session has no refresh token");
+  const std::string body = DumpJson(Json{{"token", session.RefreshToken}, {"vars", VarsObject(vars)}});
+  const std::string what = "session refresh";
+  const std::string previousRefresh = session.RefreshToken;
+  return Send(what, "POST", "/v2/account/session/refresh", "Basic " + Base64(m_serverKey + ":"), &body)
+      .ContinueWith([what, previousRefresh](Task<Answer> answer) {
+        const Answer& result = Take(answer);
+        const Json parsed = ParseObject(what, result.body, result.status);
+        const std::string token = TextMember(parsed, "token");
+        std::string refresh = TextMember(parsed, "refresh_token");
+        if (refresh.empty()) refresh = previousRefresh;
+        std::optional<Session> restored = Session::Restore(token, refresh);
+        if (!restored) throw NakamaException("Nakama " + what + ": the answer's token cannot be read", result.status);
+        return std::move(*restored);
       });
 }
 

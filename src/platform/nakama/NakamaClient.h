@@ -29,7 +29,8 @@ using Retry = std::shared_ptr<const RetryConfiguration>;
 // The game-server client: the server's v2 HTTP API, JSON over HTTP(S).
 //   POST   /v2/account/authenticate/device?create=&username=  basic auth with the server key; {"id", "vars"}
 //   POST   /v2/account/authenticate/custom?create=&username=  basic auth with the server key; {"id", "vars"}
-//   POST   /v2/account/authenticate/facebook?create=&username=&import=  basic auth; {"token", "vars"}
+//   POST   /v2/account/authenticate/facebook?create=&username=&sync=  basic auth; {"token", "vars"}
+//   POST   /v2/account/session/refresh                        basic auth; {"token": refresh token, "vars"}
 //   GET    /v2/account                                        the account
 //   POST   /v2/account/link/custom, /v2/account/link/facebook  {"id"}, {"token"}
 //   POST   /v2/rpc/{id}                                       the payload text as a JSON string -> {"id", "payload"}
@@ -72,6 +73,11 @@ class Client {
   Task<Session> AuthenticateFacebookAsync(const std::string& accessToken, const std::optional<std::string>& username = {},
                                           bool create = true, bool importFriends = true,
                                           const std::map<std::string, std::string>& vars = {}) const;
+
+  // A new session for the session's refresh token (basic auth with the server key), the vars
+  // carried over; the answer's refresh token replaces the old one when it gives one. A refused
+  // refresh (an expired or revoked refresh token) ends as ApiError; the caller signs in afresh.
+  Task<Session> SessionRefreshAsync(const Session& session, const std::map<std::string, std::string>& vars = {}) const;
 
   Task<Account> GetAccountAsync(const Session& session) const;
   Task<void> LinkCustomAsync(const Session& session, const std::string& customId) const;

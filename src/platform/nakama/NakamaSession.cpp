@@ -1,5 +1,6 @@
 #include "platform/nakama/NakamaSession.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/JsonInteger.h"
@@ -66,6 +67,13 @@ std::optional<std::string> Base64UrlDecode(std::string_view text) {
   return out;
 }
 
+bool Session::IsRefreshDue(double nowUnixSeconds) const {
+  if (!CanRefresh(nowUnixSeconds)) return false;
+  std::int64_t ahead = kRefreshAheadSeconds;
+  if (IssuedAt > 0 && ExpireTime > IssuedAt) ahead = std::min(ahead, (ExpireTime - IssuedAt) / 4);
+  return nowUnixSeconds >= static_cast<double>(ExpireTime - ahead);
+}
+
 std::optional<Session> Session::Restore(const std::string& authToken, const std::string& refreshToken) {
   if (authToken.empty() || authToken.size() > kMaxTokenLength) return std::nullopt;
   const std::size_t first = authToken.find('.');
@@ -85,6 +93,10 @@ std::optional<Session> Session::Restore(const std::string& authToken, const std:
   Session session;
   session.AuthToken = authToken;
   session.RefreshToken = refreshToken;
+  // The refresh token's own expiry, when it is a token this client can read; the server decides.
+  if (!refreshToken.empty() && refreshToken != authToken) {
+    if (const std::optional<Session> refresh = Restore(refreshToken)) session.RefreshExpireTime = refresh->ExpireTime;
+  }
   session.UserId = uid->get<std::string>();
   session.ExpireTime = *expires;
   if (const auto usn = claims.find("usn"); usn != claims.end() && usn->is_string()) session.Username = *usn;

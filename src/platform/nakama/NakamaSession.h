@@ -19,8 +19,18 @@ struct Session {
   std::map<std::string, std::string> Vars;
   bool Created = false;  // the account was created by the authentication that gave this session
 
+  std::int64_t RefreshExpireTime = 0;  // Unix seconds; 0 without a readable refresh token
+
   // True when the token is expired at the given Unix time.
   bool IsExpired(double nowUnixSeconds) const { return nowUnixSeconds >= static_cast<double>(ExpireTime); }
+  // A refresh token that has not expired yet.
+  bool CanRefresh(double nowUnixSeconds) const {
+    return !RefreshToken.empty() && nowUnixSeconds < static_cast<double>(RefreshExpireTime);
+  }
+  // Whether the session is due for a refresh: it expires within kRefreshAheadSeconds (a quarter of
+  // its life for a shorter-lived token), or has, and its refresh token is still good.
+  static constexpr std::int64_t kRefreshAheadSeconds = 300;
+  bool IsRefreshDue(double nowUnixSeconds) const;
 
   // A session from a token alone, its claims read from the token's payload part. None when the
   // text is not a token of three dot-separated base64url parts whose middle is a JSON object with

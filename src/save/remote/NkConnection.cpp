@@ -243,8 +243,8 @@ void NkConnection::ReceivedErrorCall(const NakamaException* error) {
       NkStorageSession* session = &m_session;
       txQueue->Enqueue([session] {
         if (platform::Engine* engine = platform::Engine::Current()) {
-          engine->preferences().SetString(NkStorageSession::PrefKeyName, "");
-          engine->preferences().Save();
+          engine->credentials().SetString(NkStorageSession::PrefKeyName, "");
+          engine->credentials().Save();
         }
         session->Invalidate("Received Error Handler");
       });

@@ -173,8 +173,8 @@ Task<NkError> NkNakamaQueue::LinkWork(NkStorageSession* session, std::string aut
   }
   try {
     if (platform::Engine* engine = platform::Engine::Current()) {
-      engine->preferences().SetString(NkStorageSession::PrefKeyName, "");
-      engine->preferences().Save();
+      engine->credentials().SetString(NkStorageSession::PrefKeyName, "");
+      engine->credentials().Save();
     }
     NkOwner::ResetStatus();
     session->Invalidate("no context");

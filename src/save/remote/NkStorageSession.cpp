@@ -44,6 +44,12 @@ platform::Preferences* Prefs() {
   return engine ? &engine->preferences() : nullptr;
 }
 
+// The session token is a secret: it lives in the credentials, never in the shared preferences.
+platform::Preferences* Credentials() {
+  platform::Engine* engine = platform::Engine::Current();
+  return engine ? &engine->credentials() : nullptr;
+}
+
 double NowSeconds() {
   platform::Engine* engine = platform::Engine::Current();
   return engine ? engine->clock().UtcNowSeconds() : 0.0;
@@ -178,6 +184,8 @@ Task<std::optional<Session>> NkStorageSession::NakamaAuth(NkStorageSession& sess
   if (canceller.IsCancellationRequested() || !session.NakamaClientInstance) co_return std::nullopt;
   const auto client = session.NakamaClientInstance;
   const std::string id = session.AuthenticatingId;
+  session.LastSignInHttpStatus = 0;
+  session.LastSignInGrpcStatus = 0;
   try {
     switch (session.AuthenticationType) {
       case AuthType::Facebook:
@@ -191,6 +199,9 @@ Task<std::optional<Session>> NkStorageSession::NakamaAuth(NkStorageSession& sess
       case AuthType::None:
         break;
     }
+  } catch (const ApiError& error) {
+    session.LastSignInHttpStatus = error.HttpStatus();
+    session.LastSignInGrpcStatus = error.GrpcStatus();
   } catch (...) {
   }
   co_return std::nullopt;
@@ -203,13 +214,27 @@ Task<NkError> NkStorageSession::Authenticate(NkRetry retry, NkCanceller cancelle
   if (Invalid) {
     std::string token = Token;
     if (IsBlank(token)) {
-      platform::Preferences* prefs = Prefs();
+      platform::Preferences* prefs = Credentials();
       token = prefs ? prefs->GetString(PrefKeyName, "") : "";
     }
     fresh = true;
     if (!IsBlank(token)) {
       NakamaSessionInstance = Session::Restore(token);
       fresh = !NakamaSessionInstance.has_value();
+    }
+  }
+  // A session close to its expiry is refreshed before it runs out; a refused refresh leaves it to
+  // the sign-in below once it has expired.
+  bool refreshed = false;
+  if (!fresh && NakamaSessionInstance && NakamaClientInstance && NakamaSessionInstance->IsRefreshDue(NowSeconds())) {
+    try {
+      NakamaSessionInstance = co_await NakamaClientInstance->SessionRefreshAsync(*NakamaSessionInstance);
+      refreshed = true;
+    } catch (const platform::OperationCanceledException& error) {
+      co_return NkError::Make(NkError::ErrorCancelRequested, false, error.what());
+    } catch (const std::exception&) {
+      // Not tried again with this refresh token.
+      if (NakamaSessionInstance) NakamaSessionInstance->RefreshToken.clear();
     }
   }
   const bool exists = NakamaSessionInstance.has_value();
@@ -225,11 +250,16 @@ Task<NkError> NkStorageSession::Authenticate(NkRetry retry, NkCanceller cancelle
       co_return NkError::Make(NkError::ErrorNakamaAuthException, true, error.what());
     }
   }
-  if (!NakamaSessionInstance) co_return NkError::PlainCopyOf(NkError::ErrorAuthNullSession);
+  if (!NakamaSessionInstance) {
+    NkError none = NkError::PlainCopyOf(NkError::ErrorAuthNullSession);
+    none.NakamaStatusCode = LastSignInHttpStatus;
+    none.NakamaGrpcCode = LastSignInGrpcStatus;
+    co_return none;
+  }
   if (IsBlank(NakamaSessionInstance->AuthToken)) co_return NkError::PlainCopyOf(NkError::ErrorNoJwt);
-  if (fresh) {
+  if (fresh || refreshed) {
     Token = NakamaSessionInstance->AuthToken;
-    if (platform::Preferences* prefs = Prefs()) {
+    if (platform::Preferences* prefs = Credentials()) {
       prefs->SetString(PrefKeyName, Token);
       prefs->Save();
     }
@@ -290,7 +320,26 @@ Task<NkResp> NkStorageSession::RpcCall(std::string name, std::string jsonPayload
         } else {
           if (!NakamaSessionInstance) throw std::runtime_error("no session after authentication");
           canceller.ThrowIfCancellationRequested();
-          result = co_await NakamaClientInstance->RpcAsync(*NakamaSessionInstance, name, jsonPayload, retry, canceller);
+          bool unauthenticated = false;
+          try {
+            result =
+                co_await NakamaClientInstance->RpcAsync(*NakamaSessionInstance, name, jsonPayload, retry, canceller);
+          } catch (const ApiError& refused) {
+            if (refused.GrpcStatus() != static_cast<int>(GrpcCodes::Unathenticated) && refused.HttpStatus() != 401)
+              throw;
+            unauthenticated = true;
+          }
+          // A session the server no longer takes is renewed once and the call made again; a second
+          // refusal is the call's answer.
+          if (unauthenticated) {
+            const NkError renewed = co_await RenewSession(retry, canceller);
+            if (!renewed.Success()) {
+              error = renewed;
+              co_return NkResp(std::move(answer), std::move(error));
+            }
+            result =
+                co_await NakamaClientInstance->RpcAsync(*NakamaSessionInstance, name, jsonPayload, retry, canceller);
+          }
         }
         if (!IsBlank(result.Payload)) {
           answer = std::move(result.Payload);
@@ -308,6 +357,36 @@ Task<NkResp> NkStorageSession::RpcCall(std::string name, std::string jsonPayload
     }
   }
   co_return NkResp(std::move(answer), std::move(error));
+}
+
+Task<NkError> NkStorageSession::RenewSession(NkRetry retry, NkCanceller canceller) {
+  if (!NakamaClientInstance) co_return NkError::PlainCopyOf(NkError::ErrorAuthNullSession);
+  bool refreshed = false;
+  if (NakamaSessionInstance && NakamaSessionInstance->CanRefresh(NowSeconds())) {
+    try {
+      NakamaSessionInstance = co_await NakamaClientInstance->SessionRefreshAsync(*NakamaSessionInstance);
+      refreshed = true;
+    } catch (const platform::OperationCanceledException& error) {
+      co_return NkError::Make(NkError::ErrorCancelRequested, false, error.what());
+    } catch (const std::exception&) {
+    }
+  }
+  if (!refreshed) NakamaSessionInstance = co_await NakamaAuth(*this, retry, canceller);
+  if (!NakamaSessionInstance || IsBlank(NakamaSessionInstance->AuthToken)) {
+    NakamaSessionInstance.reset();
+    Token.clear();
+    Invalid = true;
+    NkError none = NkError::PlainCopyOf(NkError::ErrorAuthNullSession);
+    none.NakamaStatusCode = LastSignInHttpStatus;
+    none.NakamaGrpcCode = LastSignInGrpcStatus;
+    co_return none;
+  }
+  Token = NakamaSessionInstance->AuthToken;
+  if (platform::Preferences* prefs = Credentials()) {
+    prefs->SetString(PrefKeyName, Token);
+    prefs->Save();
+  }
+  co_return NkError::PlainCopyOf(NkError::ErrorOk);
 }
 
 Task<NkResp> NkStorageSession::RpcCallEx(std::string name, std::string jsonPayload, NkRetry retry,

@@ -104,6 +104,10 @@ class NkStorageSession {
   bool Invalid = true;
   bool UseSocketData = false;
   std::string Token;
+  // The statuses of the last sign-in the server refused (0 when it answered none: no answer at
+  // all, or a session): an answer such as "unauthenticated" tells an account change from an outage.
+  std::int64_t LastSignInHttpStatus = 0;
+  std::int32_t LastSignInGrpcStatus = 0;
   int MinReconnect = 5;
   int MaxReconnect = 20;
   int MaxBackoffIntervals = 4;
@@ -154,6 +158,9 @@ class NkStorageSession {
   NkError InitializeNakamaClient(bool force);
   platform::Task<NkError> UpdateAuth(std::string context, bool ignoreConnecting, NkRetry retry, NkCanceller canceller);
   platform::Task<NkError> Authenticate(NkRetry retry, NkCanceller canceller);
+  // A session the server refused as unauthenticated is renewed once: through its refresh token
+  // while that is good, else (or when the refresh is refused) by a new sign-in.
+  platform::Task<NkError> RenewSession(NkRetry retry, NkCanceller canceller);
   // One sign-in of the configured kind; none on any failure.
   static platform::Task<std::optional<platform::nakama::Session>> NakamaAuth(NkStorageSession& session, NkRetry retry,
                                                                              NkCanceller canceller);

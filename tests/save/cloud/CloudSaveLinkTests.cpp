@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "CloudLinkFixture.h"
+#include "backend/cloud/CloudSaveMismatchPopupDefinition.h"
 
 namespace ashvale {
 namespace {
@@ -167,6 +168,116 @@ TEST_F(CloudLinkTest, AFirstLinkUploadsEveryFileAndARelinkOnlyTheChangedOnes) {
   EXPECT_EQ(second["files"]["Currency"], QVSaveLoad::GetFileMd5("Currency"));
   EXPECT_EQ(second["files"]["_playerData"], metadata["files"]["_playerData"]);
 }
+
+// A first link that finds this device's own last upload (the device still owns the collection and
+// every remote file holds the local text) takes it for what it is: no save to choose, the link is
+// made at once. An Apple sign-out leaves a China link alone.
+TEST_F(CloudLinkTest, AFirstLinkFindingThisDevicesOwnUploadLinksWithoutAskingAndAppleLeavesItAlone) {
+  StoreRow("_playerData", R"({"0":7})");
+  StoreRow("Currency", R"({"1":250})");
+  login.playerId = "player-A";
+  Launch();
+  ASSERT_TRUE(WaitForGeneration()) << FunnelDetails("deactivate");
+  manager->OnAppleLogout();
+  EXPECT_TRUE(manager->IsActive()) << "a China link is no Apple account's";
+  EXPECT_EQ(FunnelDetails("deactivate"), "");
+
+  // The link is lost (as a sign-out ends it) and the same login links again: a first link.
+  manager->Deactivate("logout");
+  RunFor(0.5);
+  Stop();
+  QVAnalyticsHelper::ClearSentEvents();
+  login.playerId = "player-A";
+  const std::size_t before = Writes().size();
+  Launch();
+  ASSERT_TRUE(RunUntil([this] { return Linked(); }, 60.0)) << FunnelDetails("deactivate");
+  EXPECT_FALSE(manager->IsAwaitingChoice());
+  for (const auto& definition : PopupManager::Queue())
+    EXPECT_EQ(dynamic_cast<const CloudSaveMismatchPopupDefinition*>(definition.get()), nullptr) << "no save found";
+  EXPECT_EQ(FunnelDetails("cloud_success"), "Custom");
+  RunFor(1.0);
+  for (std::size_t i = before; i < Writes().size(); ++i)
+    EXPECT_EQ(Writes()[i], std::set<std::string>{"save_metadata"}) << "no file differed from its remote copy";
+}
+
+// --- A relink through an outage ---
+
+struct OutageCase {
+  const char* name;
+  loopback::GameServerModule::Fault fault;  // what every sign-in meets at the next launch
+  bool linkHolds;                           // an outage keeps the link; a refused account ends it
+};
+
+void PrintTo(const OutageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CloudOutageTest : public CloudLinkTest, public ::testing::WithParamInterface<OutageCase> {};
+
+// A relink whose sign-in gets no answer or a server failure keeps the link and its files and is
+// tried again after a wait; once the server answers, the relink uploads what changed meanwhile. A
+// sign-in refused as unauthenticated is an account change: it ends the link.
+TEST_P(CloudOutageTest, ARelinkThatFindsNoServerKeepsTheLinkAndTriesAgain) {
+  const OutageCase& c = GetParam();
+  StoreRow("_playerData", R"({"0":7})");
+  login.playerId = "player-A";
+  Launch();
+  ASSERT_TRUE(WaitForGeneration()) << FunnelDetails("deactivate");
+  Stop();
+
+  StoreRow("Currency", R"({"1":320})");
+  loopback::GameServerModule::Fault fault = c.fault;
+  fault.times = 1000;
+  server.InjectFault("authenticate/custom", fault);
+  const std::size_t before = Writes().size();
+  QVAnalyticsHelper::ClearSentEvents();
+  login.playerId = "player-A";
+  testing_support::LogCapture log;
+  Launch();
+  if (!c.linkHolds) {
+    ASSERT_TRUE(RunUntil([this] { return !manager->IsActive() && !manager->IsBusy(); }, 120.0));
+    EXPECT_EQ(FunnelDetails("deactivate").rfind("ErrorBackendException", 0), 0u) << FunnelDetails("deactivate");
+    EXPECT_FALSE(manager->RelinkRetryAt().has_value());
+    EXPECT_TRUE(DialogShown("Script/Cloud_Modal_CannotConnectGeneric_Body"));
+    server.ClearFaults("authenticate/custom");
+    return;
+  }
+  ASSERT_TRUE(RunUntil([this] { return manager->RelinkRetryAt().has_value(); }, 120.0)) << FunnelDetails("deactivate");
+  EXPECT_TRUE(log.Contains("Relink failed"));
+  EXPECT_EQ(FunnelDetails("deactivate"), "") << "no deactivation";
+  EXPECT_FALSE(DialogShown("Script/Cloud_Modal_CannotConnectGeneric_Body"));
+  EXPECT_TRUE(manager->IsActive());
+  EXPECT_EQ(login.playerId, "player-A") << "the login stays signed in";
+  EXPECT_NE(UIPanelManager::ActiveState(), UIPanelManager::State::LoadingScene) << "the player plays on";
+  std::optional<SaveData_Cloud> stored = StoredCloudState();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_TRUE(stored->IsActive);
+  EXPECT_EQ(stored->AuthToken, std::optional<std::string>("player-A"));
+  // The waits double: 5 s, then 10 s.
+  const double firstRetry = *manager->RelinkRetryAt() - Now();
+  EXPECT_NEAR(firstRetry, 5.0, 0.5);
+  ASSERT_TRUE(RunUntil([this] { return manager->RelinkFailures() >= 2 && manager->RelinkRetryAt(); }, 120.0));
+  EXPECT_NEAR(*manager->RelinkRetryAt() - Now(), 10.0, 0.5);
+  EXPECT_EQ(Writes().size(), before);
+
+  // The server answers again: the next try relinks and uploads the file changed meanwhile.
+  server.ClearFaults("authenticate/custom");
+  const int mapsBefore = worldMapLoads;
+  ASSERT_TRUE(WaitForGeneration(before)) << FunnelDetails("deactivate");
+  EXPECT_EQ(manager->RelinkFailures(), 0);
+  EXPECT_EQ(worldMapLoads, mapsBefore) << "a retry leaves the player where they are";
+  EXPECT_EQ(FunnelDetails("deactivate"), "");
+  const auto remote = Remote();
+  ASSERT_TRUE(remote.contains("Currency"));
+  EXPECT_EQ(remote.at("Currency").Hash, QVSaveLoad::GetFileMd5("Currency"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outages, CloudOutageTest,
+                         ::testing::Values(OutageCase{"NoAnswer", loopback::GameServerModule::Drop(), true},
+                                           OutageCase{"ServerFailing", loopback::GameServerModule::Refuse(503, 14), true},
+                                           OutageCase{"AccountRefused", loopback::GameServerModule::Refuse(401, 16),
+                                                      false}),
+                         [](const ::testing::TestParamInfo<OutageCase>& info) { return std::string(info.param.name); });
 
 // A save linked to one login type whose new type's id belongs to another account: the client signs
 // in with the last credentials, links the new id, and the server's "already in use" (gRPC 6) ends
@@ -439,6 +550,46 @@ TEST_F(CloudLinkTest, AFileSavedAsThePassEndsIsUploadedBeforeItsLastMetadata) {
   ASSERT_TRUE(remote.contains("TreasureTower"));
   const Json metadata = Json::parse(remote.at("save_metadata").Value);
   EXPECT_EQ(metadata["files"]["TreasureTower"], QVSaveLoad::GetFileMd5("TreasureTower"));
+}
+
+// A file saved again while its own upload is in flight: the write acknowledges the older text, so
+// the file stays pending and the pass sends it again; the remote and the metadata end with the
+// last text.
+TEST_F(CloudLinkTest, AFileSavedAgainDuringItsOwnUploadIsSentAgainWithItsLastText) {
+  StoreRow("_playerData", R"({"0":7})");
+  login.playerId = "player-A";
+  Launch();
+  ASSERT_TRUE(WaitForGeneration()) << FunnelDetails("deactivate");
+  RunFor(0.5);
+  const std::size_t before = Writes().size();
+  store.ScriptCall("ST_WriteCollection",
+                   loopback::StorageModule::Script{std::nullopt, std::nullopt, std::chrono::milliseconds(800), 1});
+  SaveSet first;
+  first.Add("Level_3", facade_test::FacadeFixture::Number("Level_3", 3));
+  const auto firstSave = QVSaveLoad::TrySaveAsync(std::move(first), true);
+  ASSERT_TRUE(RunUntil([&] { return manager->IsSyncing() && Writes().size() > before; }, 600.0));
+  const std::string sentMd5 = QVSaveLoad::GetFileMd5("Level_3");
+
+  SaveSet second;
+  second.Add("Level_3", facade_test::FacadeFixture::Number("Level_3", 4));
+  const auto secondSave = QVSaveLoad::TrySaveAsync(std::move(second), true);
+  ASSERT_TRUE(RunUntil([&] { return secondSave.IsCompleted(); }, 10.0));
+  const std::string lastMd5 = QVSaveLoad::GetFileMd5("Level_3");
+  ASSERT_NE(sentMd5, lastMd5);
+
+  // The write's answer comes in real time, many frames of the engine's clock later.
+  ASSERT_TRUE(RunUntil([&] { return firstSave.IsCompleted() && !manager->HasWorkUnderWay(); }, 600.0));
+  if (manager->HasPending()) (void)QVSaveLoad::CloudSavePendingAsync();
+  ASSERT_TRUE(RunUntil([&] { return !manager->HasWorkUnderWay() && !manager->HasPending(); }, 600.0));
+  const auto writes = Writes();
+  const auto level3Writes = std::count_if(writes.begin() + static_cast<std::ptrdiff_t>(before), writes.end(),
+                                          [](const auto& write) { return write.contains("Level_3"); });
+  EXPECT_GE(level3Writes, 2) << "sent again after its in-flight copy was acknowledged";
+  const auto remote = Remote();
+  ASSERT_TRUE(remote.contains("Level_3"));
+  EXPECT_EQ(remote.at("Level_3").Hash, lastMd5);
+  const Json metadata = Json::parse(remote.at("save_metadata").Value);
+  EXPECT_EQ(metadata["files"]["Level_3"], lastMd5);
 }
 
 // A kill during the first link (the stored state says active) starts the first link again at the

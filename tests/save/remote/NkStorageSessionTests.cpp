@@ -106,7 +106,7 @@ class StorageSession : public ::testing::Test {
     return Await(session->RpcCallEx(name, payload, nullptr, {}));
   }
 
-  std::string CachedToken() { return engine->preferences().GetString(NkStorageSession::PrefKeyName, ""); }
+  std::string CachedToken() { return engine->credentials().GetString(NkStorageSession::PrefKeyName, ""); }
   int Count(const std::string& path) { return server.Record().Count(path); }
 
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-storage-session");
@@ -142,6 +142,46 @@ TEST_F(StorageSession, SignsInOnceAndALaterProcessRestoresTheCachedToken) {
   EXPECT_EQ(Count(kAuthDevice), 2);
   EXPECT_FALSE(CachedToken().empty());
   EXPECT_TRUE(CachedToken() != token);
+}
+
+// A session near its expiry is refreshed through the refresh call before the next call; one the
+// server no longer takes is renewed once (a refresh, else a new sign-in) and the call made again.
+TEST_F(StorageSession, ASessionIsRefreshedBeforeItExpiresAndRenewedOnceWhenTheServerRefusesIt) {
+  constexpr const char* kRefresh = "/v2/account/session/refresh";
+  ASSERT_TRUE(Rpc("echo").Success());
+  const std::string first = CachedToken();
+  ASSERT_FALSE(first.empty());
+
+  // 200 s before the token's expiry by this device's clock: the next call refreshes it first. The
+  // server's new token is valid long enough for that clock.
+  engine->clock().SetUtcNowSeconds(engine->clock().UtcNowSeconds() + 7000);
+  server.SetTokenLifetime(7200 + 7000);
+  ASSERT_TRUE(Rpc("echo").Success());
+  EXPECT_EQ(Count(kRefresh), 1);
+  EXPECT_EQ(Count(kAuthDevice), 1) << "no new sign-in";
+  const std::string refreshed = CachedToken();
+  EXPECT_TRUE(refreshed != first);
+  EXPECT_EQ(server.Record().Entries().back().tokenHash, SecretHash(refreshed));
+  ASSERT_TRUE(Rpc("echo").Success());
+  EXPECT_EQ(Count(kRefresh), 1) << "a fresh token is not refreshed again";
+
+  // Every token revoked: the call is refused, the refresh too, and a new sign-in makes it go through.
+  server.RevokeAllTokens();
+  const NkResp renewed = Rpc("echo", "{\"b\":2}");
+  ASSERT_TRUE(renewed.Success()) << renewed.Error.Name;
+  EXPECT_EQ(renewed.RpcJson, "{\"b\":2}");
+  EXPECT_EQ(Count(kRefresh), 2);
+  EXPECT_EQ(Count(kAuthDevice), 2);
+  EXPECT_TRUE(CachedToken() != refreshed);
+
+  // Refused twice: one renewal, then the refusal is the call's answer.
+  server.InjectFault("rpc/echo", GameServerModule::Fault{401, 16, std::nullopt, {}, false, 2});
+  const NkResp refused = Rpc("echo");
+  EXPECT_EQ(refused.Error, NkError::ErrorNakamaRpcApiException);
+  EXPECT_EQ(refused.Error.NakamaGrpcCode, 16);
+  EXPECT_EQ(Count(kRefresh), 3) << "renewed once";
+  EXPECT_EQ(Count(kAuthDevice), 2);
+  EXPECT_TRUE(Rpc("echo").Success());
 }
 
 TEST_F(StorageSession, EachLoginKindSignsInWithItsOwnIdAndNoneMakesNoCall) {

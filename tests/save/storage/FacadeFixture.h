@@ -88,7 +88,7 @@ class RecordingStorageService final : public ashvale::AbstractService, public as
     return inner.SetDiagnosticLog(level, std::move(callback));
   }
   platform::Task<ashvale::NkRespGet> GetCollection(std::vector<std::string> keys, bool metaOnly, bool decompress,
-                                                   bool userData, std::string queryUserId,
+                                                   bool userData, std::optional<std::string> queryUserId,
                                                    ashvale::NkCompleted<ashvale::NkRespGet> completed,
                                                    ashvale::NkRetry autoRetry,
                                                    ashvale::NkCanceller canceller) override {

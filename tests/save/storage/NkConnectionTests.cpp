@@ -154,7 +154,7 @@ TEST_F(StorageConnection, ABatchIdIsForgottenAfterTwentyMinutes) {
 }
 
 TEST_F(StorageConnection, AStaleTokensRefusalClearsTheCacheOnTheNextFrameAndTheNextCallSignsIn) {
-  const std::string cached = engine->preferences().GetString(NkStorageSession::PrefKeyName, "");
+  const std::string cached = engine->credentials().GetString(NkStorageSession::PrefKeyName, "");
   ASSERT_FALSE(cached.empty());
   const int signIns = server.Record().Count("/v2/account/authenticate/device");
   server.RevokeAllTokens();
@@ -165,9 +165,9 @@ TEST_F(StorageConnection, AStaleTokensRefusalClearsTheCacheOnTheNextFrameAndTheN
   ASSERT_TRUE(fresh);
   ASSERT_TRUE(WaitWithoutFrames([&] { return fresh->ReceivedErrorInfo().TouchCount == 1; }));
   EXPECT_EQ(fresh->ExceptionMessage(), "401 Unauthorized");
-  EXPECT_TRUE(engine->preferences().GetString(NkStorageSession::PrefKeyName, "") == cached);
+  EXPECT_TRUE(engine->credentials().GetString(NkStorageSession::PrefKeyName, "") == cached);
   Frame();
-  EXPECT_EQ(engine->preferences().GetString(NkStorageSession::PrefKeyName, "x"), "");
+  EXPECT_EQ(engine->credentials().GetString(NkStorageSession::PrefKeyName, "x"), "");
   EXPECT_EQ(Await(refused), NkError::ErrorNakamaRpcApiException);
 
   const NkError again = Await(service->UpdateAuth("test", false, nullptr, {}));
@@ -175,12 +175,12 @@ TEST_F(StorageConnection, AStaleTokensRefusalClearsTheCacheOnTheNextFrameAndTheN
   EXPECT_EQ(server.Record().Count("/v2/account/authenticate/device"), signIns + 1);
 
   // The same text from another kind of error changes nothing.
-  const std::string now = engine->preferences().GetString(NkStorageSession::PrefKeyName, "");
+  const std::string now = engine->credentials().GetString(NkStorageSession::PrefKeyName, "");
   const platform::nakama::SocketError other("401 Unauthorized", 401);
   connection = std::dynamic_pointer_cast<NkConnection>(service->Session().ConnectionInstance);
   connection->ReceivedErrorCall(&other);
   Frame();
-  EXPECT_TRUE(engine->preferences().GetString(NkStorageSession::PrefKeyName, "") == now);
+  EXPECT_TRUE(engine->credentials().GetString(NkStorageSession::PrefKeyName, "") == now);
   EXPECT_FALSE(service->Session().Invalid);
 }
 

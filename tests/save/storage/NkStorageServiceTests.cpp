@@ -360,7 +360,7 @@ TEST_F(StorageService, TheTokenAccessorsReadTheSessionFirstAndTheCacheOtherwise)
   service->SetNakamaJWT("");
   service->Session().Token = " ";
   EXPECT_EQ(service->GetNakamaJWT(), "");
-  EXPECT_FALSE(engine->preferences().HasKey(ashvale::NkStorageSession::PrefKeyName));
+  EXPECT_FALSE(engine->credentials().HasKey(ashvale::NkStorageSession::PrefKeyName));
 }
 
 TEST_F(StorageService, AGlobalRetryConfigurationRetriesAFailingStoreAndACallerCanCancelIt) {
@@ -397,7 +397,7 @@ TEST_F(StorageService, AWriteOverTheSocketToASilentServerFailsAndKeepsWhatWasSav
   ASSERT_TRUE(service->UseSocket(true).Success());
   ASSERT_TRUE(Write({{"PlayerData", "level 7"}}).Success());
   ASSERT_EQ(server.Record().Count("/ws", "ST_WriteCollection"), 1);
-  const std::string token = engine->preferences().GetString(ashvale::NkStorageSession::PrefKeyName, "");
+  const std::string token = engine->credentials().GetString(ashvale::NkStorageSession::PrefKeyName, "");
   ASSERT_FALSE(token.empty());
 
   // The next process signs in from its cached token and connects to the quiet server.
@@ -413,7 +413,7 @@ TEST_F(StorageService, AWriteOverTheSocketToASilentServerFailsAndKeepsWhatWasSav
   ASSERT_TRUE(StepUntil([&] { return ashvale::NkNakamaQueue::Instance()->Reconnects() == 1; }));
   EXPECT_TRUE(service->Session().Invalid);
   EXPECT_FALSE(service->Session().ConnectionInstance);
-  EXPECT_TRUE(engine->preferences().GetString(ashvale::NkStorageSession::PrefKeyName, "") == token);
+  EXPECT_TRUE(engine->credentials().GetString(ashvale::NkStorageSession::PrefKeyName, "") == token);
 
   // Back on the game server: the collection is the one saved before, and the failed write goes through.
   StartProcess();

@@ -81,7 +81,7 @@ int SettledSignIns(const std::filesystem::path& state) {
 }
 
 std::string CachedToken(const std::filesystem::path& data) {
-  const std::filesystem::path file = data / "preferences.json";
+  const std::filesystem::path file = data / "credentials.json";
   if (!std::filesystem::exists(file)) return {};
   const nlohmann::json stored = nlohmann::json::parse(testing_support::ReadFileText(file), nullptr, false);
   if (!stored.is_object() || !stored.contains(ashvale::NkStorageSession::PrefKeyName)) return {};
@@ -134,7 +134,7 @@ TEST_F(StorageFacadeProcesses, AWriteKilledAtAnyPointLeavesEveryRecordWholeAndTh
     SCOPED_TRACE("seed " + std::to_string(seed) + (duringSignIn ? ", signing in" : ", writing") + ", +" +
                  std::to_string(delay.count()) + " ms");
     // A kill while signing in is shown on a fresh data folder, which has no token yet.
-    if (duringSignIn) std::filesystem::remove(m_data / "preferences.json");
+    if (duringSignIn) std::filesystem::remove(m_data / "credentials.json");
     {
       auto writer = StartWriter(services.Port(), generation);
       std::string output;

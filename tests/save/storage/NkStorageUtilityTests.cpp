@@ -506,10 +506,10 @@ TEST_F(StorageFacade, IdentitiesUtilitiesAndTheWipeOfLocalCredentials) {
   ashvale::NkStorageSession* session = game->service->GetSession();
   const auto connection = session->ConnectionInstance;
   ASSERT_TRUE(connection);
-  ASSERT_FALSE(game->engine->preferences().GetString(ashvale::NkStorageSession::PrefKeyName, "").empty());
+  ASSERT_FALSE(game->engine->credentials().GetString(ashvale::NkStorageSession::PrefKeyName, "").empty());
   NkStorageUtility::WipeLocalCredentials();
   EXPECT_FALSE(connection->RetrySocketConnect);
-  EXPECT_EQ(game->engine->preferences().GetString(ashvale::NkStorageSession::PrefKeyName, ""), "");
+  EXPECT_EQ(game->engine->credentials().GetString(ashvale::NkStorageSession::PrefKeyName, ""), "");
   EXPECT_EQ(session->AuthenticationType, ashvale::NkAuthType::None);
   EXPECT_EQ(session->AuthenticatingId, "");
   EXPECT_TRUE(session->Invalid);
