@@ -182,7 +182,7 @@ void NkStorageUtility::WipeLocalCredentials() {
   if (session->ConnectionInstance) session->ConnectionInstance->RetrySocketConnect = false;
   if (platform::Engine* engine = platform::Engine::Current()) {
     engine->preferences().SetString(NkStorageSession::PrefKeyName, "");
-    engine->preferences().Save();
+    engine->preferences().SaveSoon();
   }
   session->AuthenticationType = AuthType::None;
   session->AuthenticatingId.clear();
@@ -209,7 +209,7 @@ void NkStorageUtility::SetLogging(const std::string& sink, int port) {
   if (!engine) return;
   engine->preferences().SetString(NkStorageSession::IssueLogSinkKey, sink);
   engine->preferences().SetInt(NkStorageSession::IssueLogSinkPort, port);
-  engine->preferences().Save();
+  engine->preferences().SaveSoon();
 }
 
 void NkStorageUtility::SetNotifyDisconnect(std::function<void()> cb) {

@@ -206,7 +206,7 @@ void PlayerPrefsAdapter::FlushIf(PreferenceFlush flush) {
 void PlayerPrefsAdapter::PersistData() {
   WriteKeys();
   // A failed save is logged by the engine and stays pending for its next save.
-  if (platform::Preferences* preferences = Preferences()) (void)preferences->Save();
+  if (platform::Preferences* preferences = Preferences()) preferences->SaveSoon();
 }
 
 void PlayerPrefsAdapter::Set(std::string_view key, const PreferenceValue& value) {

@@ -3,7 +3,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
+#include <atomic>
+
 namespace platform {
+
+int detail::NextListedKindSlot() {
+  static std::atomic<int> s_next{0};
+  return s_next.fetch_add(1);
+}
 
 Component::Component(Ticks ticks) : m_ticks(ticks) {}
 

@@ -12,9 +12,16 @@
 namespace platform {
 namespace {
 
+// A waiting element: its component, checked for life, and the element it is, kept so that a pass
+// reads it without a cast search.
+struct Waiting {
+  Handle<Component> component;
+  ICanvasElement* element = nullptr;
+};
+
 struct Pending {
-  std::vector<Handle<Component>> elements;
-  std::vector<Handle<Component>> graphics;
+  std::vector<Waiting> elements;
+  std::vector<Waiting> graphics;
   bool rebuilding = false;
 };
 
@@ -24,8 +31,8 @@ std::map<const Engine*, Pending>& Queues() {
   return queues;
 }
 
-ICanvasElement* Element(const Handle<Component>& handle) {
-  return dynamic_cast<ICanvasElement*>(handle.Get());
+ICanvasElement* Element(const Waiting& waiting) {
+  return waiting.component.Get() ? waiting.element : nullptr;
 }
 
 }  // namespace
@@ -33,10 +40,10 @@ ICanvasElement* Element(const Handle<Component>& handle) {
 bool CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(Engine& engine, ICanvasElement& element) {
   auto* component = dynamic_cast<Component*>(&element);
   if (component == nullptr) return false;
-  std::vector<Handle<Component>>& elements = Queues()[&engine].elements;
-  for (const Handle<Component>& waiting : elements)
-    if (waiting.Get() == component) return false;
-  elements.emplace_back(component);
+  std::vector<Waiting>& elements = Queues()[&engine].elements;
+  for (const Waiting& waiting : elements)
+    if (waiting.component.Get() == component) return false;
+  elements.push_back({component, &element});
   return true;
 }
 
@@ -44,11 +51,12 @@ void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(Engine& engine, ICa
   const auto found = Queues().find(&engine);
   if (found == Queues().end()) return;
   auto* component = dynamic_cast<Component*>(&element);
-  std::erase_if(found->second.elements, [component](const Handle<Component>& h) { return !h || h.Get() == component; });
+  std::erase_if(found->second.elements,
+                [component](const Waiting& w) { return !w.component || w.component.Get() == component; });
 }
 
 void CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(Engine& engine, ICanvasElement& element) {
-  if (auto* component = dynamic_cast<Component*>(&element)) Queues()[&engine].graphics.emplace_back(component);
+  if (auto* component = dynamic_cast<Component*>(&element)) Queues()[&engine].graphics.push_back({component, &element});
 }
 
 bool CanvasUpdateRegistry::IsRebuildingLayout(const Engine& engine) {
@@ -65,21 +73,23 @@ void CanvasUpdateRegistry::PerformUpdate(Engine& engine) {
   Pending& pending = Queues()[&engine];
   if (pending.rebuilding) return;
   pending.rebuilding = true;
-  std::vector<Handle<Component>> elements;
+  std::vector<Waiting> elements;
   elements.swap(pending.elements);
-  for (const Handle<Component>& handle : elements)
+  for (const Waiting& handle : elements)
     if (ICanvasElement* element = Element(handle)) element->Rebuild(CanvasUpdate::Prelayout);
-  for (Canvas* canvas : engine.FindObjectsOfType<Canvas>())
-    if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) canvas->LayOut();
-  for (const Handle<Component>& handle : elements)
+  // The engine keeps its canvases listed: no search of the objects.
+  engine.ForEachObjectOfType<Canvas>([](Canvas& canvas) {
+    if (canvas.isActiveAndEnabled() && canvas.isRootCanvas()) canvas.LayOut();
+  });
+  for (const Waiting& handle : elements)
     if (ICanvasElement* element = Element(handle)) element->Rebuild(CanvasUpdate::PostLayout);
-  for (const Handle<Component>& handle : elements)
+  for (const Waiting& handle : elements)
     if (ICanvasElement* element = Element(handle)) element->LayoutComplete();
-  std::vector<Handle<Component>> graphics;
+  std::vector<Waiting> graphics;
   graphics.swap(Queues()[&engine].graphics);
-  for (const Handle<Component>& handle : graphics)
+  for (const Waiting& handle : graphics)
     if (ICanvasElement* element = Element(handle)) element->Rebuild(CanvasUpdate::PreRender);
-  for (const Handle<Component>& handle : graphics)
+  for (const Waiting& handle : graphics)
     if (ICanvasElement* element = Element(handle)) element->GraphicUpdateComplete();
   // The engine's queue goes with it once nothing waits.
   Pending& after = Queues()[&engine];

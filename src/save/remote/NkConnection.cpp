@@ -244,7 +244,7 @@ void NkConnection::ReceivedErrorCall(const NakamaException* error) {
       txQueue->Enqueue([session] {
         if (platform::Engine* engine = platform::Engine::Current()) {
           engine->preferences().SetString(NkStorageSession::PrefKeyName, "");
-          engine->preferences().Save();
+          engine->preferences().SaveSoon();
         }
         session->Invalidate("Received Error Handler");
       });

@@ -174,7 +174,7 @@ Task<NkError> NkNakamaQueue::LinkWork(NkStorageSession* session, std::string aut
   try {
     if (platform::Engine* engine = platform::Engine::Current()) {
       engine->preferences().SetString(NkStorageSession::PrefKeyName, "");
-      engine->preferences().Save();
+      engine->preferences().SaveSoon();
     }
     NkOwner::ResetStatus();
     session->Invalidate("no context");
