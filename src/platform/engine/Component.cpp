@@ -1,9 +1,9 @@
 #include "platform/engine/Component.h"
 
+#include <atomic>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-
-#include <atomic>
 
 namespace platform {
 

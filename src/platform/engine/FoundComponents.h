@@ -25,8 +25,7 @@ class FoundComponents {
       const int slot = ListedKindSlotOf<T>();
       for (std::size_t i = 0; i < engine.KindList(slot).size(); ++i) {
         auto* component = static_cast<T*>(engine.KindList(slot)[i]);
-        if (component->gameObject().activeInHierarchy() && visit(*component))
-          return component;
+        if (component->gameObject().activeInHierarchy() && visit(*component)) return component;
       }
       return nullptr;
     }
