@@ -22,13 +22,47 @@ struct Waiting {
 struct Pending {
   std::vector<Waiting> elements;
   std::vector<Waiting> graphics;
+  // The lists a pass took, emptied, kept for the next pass's room.
+  std::vector<Waiting> takenElements;
+  std::vector<Waiting> takenGraphics;
   bool rebuilding = false;
 };
 
+using QueueMap = std::map<const Engine*, Pending>;
+
 // One queue per engine (tests run several engines one after another).
-std::map<const Engine*, Pending>& Queues() {
-  static std::map<const Engine*, Pending> queues;
+QueueMap& Queues() {
+  static QueueMap queues;
   return queues;
+}
+
+// The last emptied queue, its map entry and its lists' room kept for the next queue made: a frame
+// whose graphics wait for a rebuild makes its queue and empties it again without allocating.
+QueueMap::node_type& SpareQueue() {
+  static QueueMap::node_type spare;
+  return spare;
+}
+
+Pending& QueueOf(const Engine& engine) {
+  QueueMap& queues = Queues();
+  if (const auto found = queues.find(&engine); found != queues.end()) return found->second;
+  QueueMap::node_type& spare = SpareQueue();
+  if (spare.empty()) return queues[&engine];
+  spare.key() = &engine;
+  return queues.insert(std::move(spare)).position->second;
+}
+
+// The engine's queue goes once nothing waits (its entry kept as the spare).
+void DropQueueOf(const Engine& engine) {
+  QueueMap::node_type node = Queues().extract(&engine);
+  if (node.empty()) return;
+  Pending& pending = node.mapped();
+  pending.elements.clear();
+  pending.graphics.clear();
+  pending.takenElements.clear();
+  pending.takenGraphics.clear();
+  pending.rebuilding = false;
+  SpareQueue() = std::move(node);
 }
 
 ICanvasElement* Element(const Waiting& waiting) {
@@ -40,7 +74,7 @@ ICanvasElement* Element(const Waiting& waiting) {
 bool CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(Engine& engine, ICanvasElement& element) {
   auto* component = dynamic_cast<Component*>(&element);
   if (component == nullptr) return false;
-  std::vector<Waiting>& elements = Queues()[&engine].elements;
+  std::vector<Waiting>& elements = QueueOf(engine).elements;
   for (const Waiting& waiting : elements)
     if (waiting.component.Get() == component) return false;
   elements.push_back({component, &element});
@@ -56,7 +90,7 @@ void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(Engine& engine, ICa
 }
 
 void CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(Engine& engine, ICanvasElement& element) {
-  if (auto* component = dynamic_cast<Component*>(&element)) Queues()[&engine].graphics.push_back({component, &element});
+  if (auto* component = dynamic_cast<Component*>(&element)) QueueOf(engine).graphics.push_back({component, &element});
 }
 
 bool CanvasUpdateRegistry::IsRebuildingLayout(const Engine& engine) {
@@ -70,10 +104,14 @@ bool CanvasUpdateRegistry::HasPending(const Engine& engine) {
 }
 
 void CanvasUpdateRegistry::PerformUpdate(Engine& engine) {
-  Pending& pending = Queues()[&engine];
+  // The entry stays while the pass runs: only a pass drops it, and a nested pass returns at once.
+  Pending& pending = QueueOf(engine);
   if (pending.rebuilding) return;
   pending.rebuilding = true;
-  std::vector<Waiting> elements;
+  // The waiting lists are taken in exchange for the room of the last pass's lists: what registers
+  // during the pass waits for the next one.
+  std::vector<Waiting> elements = std::move(pending.takenElements);
+  elements.clear();
   elements.swap(pending.elements);
   for (const Waiting& handle : elements)
     if (ICanvasElement* element = Element(handle)) element->Rebuild(CanvasUpdate::Prelayout);
@@ -85,16 +123,20 @@ void CanvasUpdateRegistry::PerformUpdate(Engine& engine) {
     if (ICanvasElement* element = Element(handle)) element->Rebuild(CanvasUpdate::PostLayout);
   for (const Waiting& handle : elements)
     if (ICanvasElement* element = Element(handle)) element->LayoutComplete();
-  std::vector<Waiting> graphics;
-  graphics.swap(Queues()[&engine].graphics);
+  std::vector<Waiting> graphics = std::move(pending.takenGraphics);
+  graphics.clear();
+  graphics.swap(pending.graphics);
   for (const Waiting& handle : graphics)
     if (ICanvasElement* element = Element(handle)) element->Rebuild(CanvasUpdate::PreRender);
   for (const Waiting& handle : graphics)
     if (ICanvasElement* element = Element(handle)) element->GraphicUpdateComplete();
-  // The engine's queue goes with it once nothing waits.
-  Pending& after = Queues()[&engine];
-  after.rebuilding = false;
-  if (after.elements.empty() && after.graphics.empty()) Queues().erase(&engine);
+  pending.rebuilding = false;
+  elements.clear();
+  graphics.clear();
+  pending.takenElements = std::move(elements);
+  pending.takenGraphics = std::move(graphics);
+  // The engine's queue goes once nothing waits.
+  if (pending.elements.empty() && pending.graphics.empty()) DropQueueOf(engine);
 }
 
 }  // namespace platform
