@@ -117,6 +117,10 @@ LoadMeasure MeasureLoad() {
   LoadMeasure measure;
   platform::EngineLog::SetConsoleEcho(false);
   const bench_support::HostBenchFolder folder("bench-game-data-load");
+  if (!folder.problem().empty()) {
+    measure.error = folder.problem();
+    return measure;
+  }
   platform::Engine engine(folder.options());
   std::optional<std::chrono::steady_clock::time_point> started;
   double cpuAtStart = 0.0;

@@ -45,6 +45,7 @@ MapHost* Host(benchmark::State& state) {
     if (!bench_support::FirstHostBootOfProcess(state)) return nullptr;
     platform::EngineLog::SetConsoleEcho(false);
     s_host = std::make_unique<MapHost>();
+    if (!s_host->folder.Ready(state)) return nullptr;
     platform::Engine& engine = s_host->engine;
     bench_support::StartHost(engine, ashvale::Game::DefaultBoot(s_host->folder.options().contentDir));
     for (int frame = 0; frame < kBootFrames && !ashvale::WorldMapManager::ReadyForTouches(); ++frame)
@@ -66,7 +67,7 @@ bool SettingsShowing() {
 }
 
 void MeasureFrames(benchmark::State& state, platform::Engine& engine) {
-  const bench_support::AllocationScope allocations;
+  const bench_support::ThreadAllocationScope allocations;
   for (auto _ : state) engine.Advance(kFrame);
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());

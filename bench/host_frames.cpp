@@ -1,8 +1,8 @@
 // A steady frame of the host once it has booted through the start-up scenes to the world map (the
 // same scenes, content and frame step as `ashvale --dt`), with its heap allocations per frame
-// ("allocs_per_frame", expected 0), against an empty engine's frame. The time service's endpoint is
-// a server on this machine, as a reachable one would be: with the endpoint unreachable the service
-// retries (its back-off ends at one request each 30 s), and a frame sending a request is not steady.
+// made by the main thread ("allocs_per_frame", expected 0), against an empty engine's frame. The host
+// plays with the loopback services beside it, as scripts/run plays it: signed in to their game
+// server, its A/B tests, live events, time endpoint and key-value store theirs.
 
 #include <filesystem>
 #include <memory>
@@ -27,6 +27,7 @@ void BM_HostWorldMapFrame(benchmark::State& state) {
   if (!bench_support::FirstHostBootOfProcess(state)) return;
   platform::EngineLog::SetConsoleEcho(false);
   const bench_support::HostBenchFolder folder("bench-host-frames");
+  if (!folder.Ready(state)) return;
   {
     platform::Engine engine(folder.options());
     bench_support::StartHost(engine, ashvale::Game::DefaultBoot(folder.options().contentDir));
@@ -38,7 +39,7 @@ void BM_HostWorldMapFrame(benchmark::State& state) {
                            ashvale::ToString(ashvale::Game::GameState()) + ")")
                               .c_str());
     } else {
-      const bench_support::AllocationScope allocations;
+      const bench_support::ThreadAllocationScope allocations;
       for (auto _ : state) engine.Advance(kFrame);
       state.counters["allocs_per_frame"] =
           static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());

@@ -1,8 +1,8 @@
 // A steady frame of the host in a resting level: the start-up scenes enter the camp (the same scenes,
 // content and frame step as `ashvale --level Level_Home --dt`), nothing is touched, and once its
 // opening moves have settled each measured iteration is one frame of the level with its heap
-// allocations; the baseline is an empty engine's frame. The time service's endpoint is a server on
-// this machine. An idle board shows a hint every few seconds, and a frame that shows one makes the
+// main thread's allocations; the baseline is an empty engine's frame. The host plays with the
+// loopback services beside it, as scripts/run plays it. An idle board shows a hint every few seconds, and a frame that shows one makes the
 // hint's objects: "frames_allocating" counts the frames that allocate at all, and
 // "allocs_per_steady_frame" is the allocations of the frames in which no object was made, removed
 // or activated and no component attached (expected 0). After the measured frames the level plays a
@@ -42,7 +42,7 @@ double AllocationsPerSound(platform::Engine& engine) {
   engine.RunFrames(kFramesPerSound, kFrame);
   const platform::AudioRecord& heard = platform::AudioRecord::Heard();
   const std::size_t heardBefore = heard.Total(platform::AudioRecord::Channel::Effects);
-  const bench_support::AllocationScope allocations;
+  const bench_support::ThreadAllocationScope allocations;
   for (int sound = 0; sound < kSounds; ++sound) {
     ashvale::AudioManager::Play(ashvale::SoundClipId::SFX_SelectObject1);
     engine.RunFrames(kFramesPerSound, kFrame);
@@ -62,7 +62,7 @@ void BM_HostRestingLevelFrame(benchmark::State& state) {
     for (auto _ : state) {
       const std::size_t objectsBefore = engine.ObjectCount();
       const std::uint64_t stampBefore = engine.FindableStamp();
-      const bench_support::AllocationScope allocations;
+      const bench_support::ThreadAllocationScope allocations;
       engine.Advance(kFrame);
       const std::uint64_t count = allocations.Count();
       total += count;

@@ -2,8 +2,8 @@
 // flood: every object is claimed and lit), against a plain breadth-first fill over an int grid of the
 // same size. Each search first releases the claims of the one before, as a re-targeting drag does. The
 // full search is timed with the frame that follows it, in which its claims' highlights and preview
-// effects run and let go: that frame is part of what a search costs in play. The 80 x 80 board should
-// cost about 4 times the 40 x 40 one.
+// effects run and let go: that frame is part of what a search costs in play; so is the claiming
+// flood's. The 80 x 80 board should cost about 4 times the 40 x 40 one.
 
 #include <cstdint>
 #include <memory>
@@ -76,9 +76,11 @@ void BM_MatchDetection_FullSearchAndFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchDetection_FullSearchAndFrame)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 
-// The claiming flood alone, without the highlights and preview animations of the partners: the walk
-// and its claims, then every claim set back to Idle.
-void BM_MatchDetection_ClaimingFloodOnly(benchmark::State& state) {
+// The claiming flood without the highlights and preview animations of the partners: the walk and its
+// claims, then every claim set back to Idle, and the frame that follows, which applies what the
+// claims and releases changed of the objects' per-frame work (as in play: a drag's search is always
+// followed by a frame, so nothing waits for one without end).
+void BM_MatchDetection_ClaimingFloodAndFrame(benchmark::State& state) {
   FullBoard scene(static_cast<int>(state.range(0)));
   ashvale::DrawnObject::ObjectList partners;
   const ashvale::MetaCell around = *scene.requester->GetMetaCell();
@@ -87,10 +89,11 @@ void BM_MatchDetection_ClaimingFloodOnly(benchmark::State& state) {
     around.FindAvailableMatchesFor_Recursive(scene.definition.get(), partners, *scene.requester);
     for (const auto& partner : partners) partner->SetMatchState(ashvale::MatchStateID::Idle);
     benchmark::DoNotOptimize(partners.size());
+    scene.engine.Advance(1.0 / 60.0);
   }
   if (partners.size() != static_cast<std::size_t>(scene.side * scene.side - 1)) state.SkipWithError("not every object was found");
 }
-BENCHMARK(BM_MatchDetection_ClaimingFloodOnly)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchDetection_ClaimingFloodAndFrame)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainBreadthFirstFill(benchmark::State& state) {
   const auto kSide = static_cast<int>(state.range(0));
@@ -129,8 +132,8 @@ BENCHMARK(BM_PlainBreadthFirstFill)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosec
 int main(int argc, char** argv) {
   return bench_support::RunWithRatios(argc, argv,
                                       {{"BM_MatchDetection_FullSearchAndFrame/40", "BM_PlainBreadthFirstFill/40"},
-                                       {"BM_MatchDetection_ClaimingFloodOnly/40", "BM_PlainBreadthFirstFill/40"},
+                                       {"BM_MatchDetection_ClaimingFloodAndFrame/40", "BM_PlainBreadthFirstFill/40"},
                                        {"BM_MatchDetection_FullSearchAndFrame/80", "BM_MatchDetection_FullSearchAndFrame/40"},
-                                       {"BM_MatchDetection_ClaimingFloodOnly/80", "BM_MatchDetection_ClaimingFloodOnly/40"},
+                                       {"BM_MatchDetection_ClaimingFloodAndFrame/80", "BM_MatchDetection_ClaimingFloodAndFrame/40"},
                                        {"BM_PlainBreadthFirstFill/80", "BM_PlainBreadthFirstFill/40"}});
 }

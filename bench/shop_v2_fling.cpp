@@ -75,6 +75,7 @@ CampHost* Host(benchmark::State& state) {
     if (!bench_support::FirstHostBootOfProcess(state)) return nullptr;
     platform::EngineLog::SetConsoleEcho(false);
     s_host = std::make_unique<CampHost>();
+    if (!s_host->folder.Ready(state)) return nullptr;
     platform::Engine& engine = s_host->engine;
     s_host->inCamp = bench_support::BootIntoLevel(engine, s_host->folder, kLevel, kBootFrames, kFrame);
     engine.RunFrames(kSettleFrames, kFrame);

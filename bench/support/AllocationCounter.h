@@ -7,14 +7,28 @@
 
 namespace bench_support {
 
-// Allocations made through operator new since the program started.
+// Allocations made through operator new since the program started, by every thread.
 std::uint64_t AllocationCount();
+// Those made by the calling thread.
+std::uint64_t ThisThreadAllocationCount();
 
-// The allocations made between its construction and Count().
+// The allocations made between its construction and Count(), by every thread.
 class AllocationScope {
  public:
   AllocationScope() : m_start(AllocationCount()) {}
   std::uint64_t Count() const { return AllocationCount() - m_start; }
+
+ private:
+  std::uint64_t m_start;
+};
+
+// The allocations the constructing thread made between its construction and Count() (asked on
+// that thread): a host bench's main thread, whose frames are measured, beside the host's network and
+// pool threads.
+class ThreadAllocationScope {
+ public:
+  ThreadAllocationScope() : m_start(ThisThreadAllocationCount()) {}
+  std::uint64_t Count() const { return ThisThreadAllocationCount() - m_start; }
 
  private:
   std::uint64_t m_start;

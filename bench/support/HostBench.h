@@ -1,9 +1,13 @@
 #pragma once
 
-// What the host benches share: a data folder of their own with a copy of the built-in content whose
-// time endpoint is a loopback server (removed again at the end), and whether a level is being played.
+// What the host benches share: a data folder of their own with a copy of the built-in content and
+// the loopback services running beside the host as scripts/run runs them, the game's services
+// pointed at them (the folder is removed again at the end), and whether a level is being played.
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,7 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "HostBoot.h"
-#include "LoopbackTimeServer.h"
+#include "LoopbackServices.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "platform/engine/Engine.h"
@@ -19,13 +23,34 @@
 
 namespace bench_support {
 
+// The built-in content copied under the folder, with the time endpoint set to the given URL.
+inline std::filesystem::path ContentWithTimeEndpoint(const std::filesystem::path& folder, const std::string& url) {
+  const std::filesystem::path content = folder / "content";
+  std::filesystem::copy(ASHVALE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  const std::filesystem::path settingsPath = content / "config" / "settings.json";
+  std::ifstream in(settingsPath);
+  nlohmann::json settings = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+  in.close();
+  settings["timer"]["timeEndpointUrl"] = url;
+  std::ofstream(settingsPath) << settings.dump(2);
+  return content;
+}
+
 class HostBenchFolder {
  public:
   explicit HostBenchFolder(const std::string& name)
-      : m_folder(std::filesystem::temp_directory_path() / name), m_options(Prepare(m_folder)) {
-    m_options.contentDir = ContentWithTimeEndpoint(m_folder, m_timeServer.Url());
+      : m_folder(std::filesystem::temp_directory_path() / name),
+        m_options(Prepare(m_folder)),
+        m_services(m_options.dataDir / "services") {
+    if (!m_services.Started()) {
+      m_problem = "the loopback services did not start: " + m_services.Output();
+      return;
+    }
+    m_problem = m_services.ConnectGame();
+    m_options.contentDir = ContentWithTimeEndpoint(m_folder, m_services.TimeEndpoint());
   }
   ~HostBenchFolder() {
+    m_services.Stop();
     std::error_code ignored;
     std::filesystem::remove_all(m_folder, ignored);
   }
@@ -34,6 +59,14 @@ class HostBenchFolder {
 
   // The engine options over the folder's data and content.
   const platform::EngineOptions& options() const { return m_options; }
+  // Whether the services run and the game points at them; otherwise the bench fails with the reason
+  // (a host without them is not what a run plays).
+  const std::string& problem() const { return m_problem; }
+  bool Ready(benchmark::State& state) const {
+    if (m_problem.empty()) return true;
+    state.SkipWithError(m_problem.c_str());
+    return false;
+  }
 
  private:
   static platform::EngineOptions Prepare(const std::filesystem::path& folder) {
@@ -46,7 +79,8 @@ class HostBenchFolder {
 
   std::filesystem::path m_folder;
   platform::EngineOptions m_options;
-  LoopbackTimeServer m_timeServer;
+  LoopbackServices m_services;
+  std::string m_problem;
 };
 
 // The host boots once per process: its start-up sets up process-wide services (the service locator,
@@ -92,6 +126,7 @@ void InLevel(benchmark::State& state, const char* folderName, const std::string&
   if (!FirstHostBootOfProcess(state)) return;
   platform::EngineLog::SetConsoleEcho(false);
   const HostBenchFolder folder(folderName);
+  if (!folder.Ready(state)) return;
   platform::Engine engine(folder.options());
   if (!BootIntoLevel(engine, folder, levelId, maxFrames, frame)) {
     state.SkipWithError("the host did not reach the level");

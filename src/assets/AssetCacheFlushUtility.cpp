@@ -30,7 +30,7 @@ void AssetCacheFlushUtility::SetCurrentAssetCacheVersion() {
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return;
   engine->preferences().SetInt(ASSET_CACHE_FLUSH_VERSION_KEY, AshvaleAppConfig::Settings().AssetMapForceCacheFlush);
-  (void)engine->preferences().Save();
+  engine->preferences().SaveSoon();
 }
 
 }  // namespace ashvale

@@ -222,7 +222,7 @@ void AssetMap::ClearCache() {
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return;
   engine->preferences().DeleteKey(AssetBundleUtility::GetAssetMapPersistenceKey());
-  (void)engine->preferences().Save();
+  engine->preferences().SaveSoon();
 }
 
 void AssetMap::LoadLocalAssetMap(std::shared_ptr<const AssetMapObject> cached,
@@ -278,7 +278,7 @@ platform::Routine AssetMap::LoadRemoteAssetMap(std::uint64_t generation) {
       platform::Engine* engine = platform::Engine::Current();
       if (engine) {
         engine->preferences().SetString(AssetBundleUtility::GetAssetMapPersistenceKey(), remote->json);
-        (void)engine->preferences().Save();
+        engine->preferences().SaveSoon();
       }
       FinalizeAssetMap(remote->map, overridden ? AssetSourceId::O : AssetSourceId::R);
     } else {

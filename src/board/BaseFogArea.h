@@ -33,6 +33,9 @@ class FogMap;
 // rectangle is open when it is made. Made by the fog map; main thread only.
 class BaseFogArea : public platform::Component {
  public:
+  // Searched for in per-frame paths: kept in the engine's list of its kind.
+  using ListedKind = BaseFogArea;
+  int ListedKindSlot() const override { return platform::ListedKindSlotOf<BaseFogArea>(); }
   static constexpr float k_verticalNudge = 0.4f;
   static constexpr float k_clearingDelay = 0.2f;
   static constexpr const char* k_dragonHouseGroundClearedEffect = "ParticleRoot_FogCleared_DH_Ground";

@@ -78,6 +78,9 @@ struct GridBounds {
 // several boards may live at once, each with its own context. Main thread only.
 class Board : public platform::Component {
  public:
+  // Searched for in per-frame paths: kept in the engine's list of its kind.
+  using ListedKind = Board;
+  int ListedKindSlot() const override { return platform::ListedKindSlotOf<Board>(); }
   // The grid matrix, in single precision.
   static constexpr float _A_Iso = 1.202107f;
   static constexpr float _B_Iso = -0.49975f;

@@ -20,6 +20,9 @@ struct QVAlarmClock;
 // and loading the object binds it again.
 class Component_AlarmBonus : public platform::Component {
  public:
+  // Searched for in per-frame paths: kept in the engine's list of its kind.
+  using ListedKind = Component_AlarmBonus;
+  int ListedKindSlot() const override { return platform::ListedKindSlotOf<Component_AlarmBonus>(); }
   static constexpr std::string_view k_meterTemplate = "NGUI_InWorld_ProgressMeter_AlarmBonus";
   static constexpr float k_meterOffset = -0.15f;
 

@@ -22,6 +22,9 @@ class DrawnObject;
 // every plinth (RaiseBoonPlinthRefresh). The features around it answer through CustomCallServices.
 class Component_BoonPlinth : public platform::Component {
  public:
+  // Searched for in per-frame paths: kept in the engine's list of its kind.
+  using ListedKind = Component_BoonPlinth;
+  int ListedKindSlot() const override { return platform::ListedKindSlotOf<Component_BoonPlinth>(); }
   static constexpr std::string_view k_titleTerm = "Dialogs/DenEvent_Vavu_UI_Shop_Title";
   static constexpr std::string_view k_bodyTerm = "Dialogs/DenEvent_Vavu_Buy_Item_CTA";
   static constexpr std::string_view k_popTween = "BoonPlinthPop";

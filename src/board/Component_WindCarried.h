@@ -13,6 +13,9 @@ class DrawnObject;
 // well past the right edge of the board (also while held).
 class Component_WindCarried final : public platform::Component {
  public:
+  // Searched for in per-frame paths: kept in the engine's list of its kind.
+  using ListedKind = Component_WindCarried;
+  int ListedKindSlot() const override { return platform::ListedKindSlotOf<Component_WindCarried>(); }
   static constexpr platform::Vector2 k_WindDirection{1.0f, 0.0f};
   static constexpr float k_killWhenThisFarPastBoardRatio = 0.35f;
 

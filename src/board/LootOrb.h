@@ -46,6 +46,9 @@ enum class OrbSound { Silent, Play };
 // makes and fills orbs and shows their contents as items.
 class LootOrb : public platform::Component, public IBoardListed {
  public:
+  // Searched for in per-frame paths: kept in the engine's list of its kind.
+  using ListedKind = LootOrb;
+  int ListedKindSlot() const override { return platform::ListedKindSlotOf<LootOrb>(); }
   // Where an orb comes from; stored by number (board/data/LootOrbSourceID.h).
   using LootOrbSource = LootOrbSourceID;
 

@@ -33,6 +33,11 @@ class Singleton : public platform::Component {
   // The cached component, or none, without an error line.
   static T* TryGetInstance() { return Lookup(); }
 
+  // Looked up from per-frame paths: kept in the engine's list of its kind, so a look-up while there
+  // is none walks that list instead of every object.
+  using ListedKind = T;
+  int ListedKindSlot() const override { return platform::ListedKindSlotOf<T>(); }
+
  protected:
   explicit Singleton(platform::Ticks ticks = platform::Ticks::Both) : Component(ticks) {}
 

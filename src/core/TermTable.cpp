@@ -274,6 +274,7 @@ bool TermTable::LoadFromJson(std::string_view jsonText, std::string_view origin)
   auto named = std::move(reader.languages);
   auto terms = std::move(reader.terms);
   std::lock_guard lock(s_mutex);
+  s_loadedText.assign(jsonText);
   s_terms = std::move(terms);
   s_languages = std::set<std::string, std::less<>>(languages.begin(), languages.end());
   s_defaultLanguage = languages.front();
@@ -303,6 +304,9 @@ bool TermTable::RefreshFromResources() {
   {
     std::lock_guard lock(s_mutex);
     s_loadTried = true;
+    // The table read from this very text is already loaded (the first lookup read it): not parsed
+    // twice.
+    if (s_loaded && s_loadedText == asset->text) return true;
   }
   return LoadFromJson(asset->text, kResourceKey);
 }
@@ -313,6 +317,7 @@ void TermTable::Reset() {
   std::lock_guard lock(s_mutex);
   s_loaded = false;
   s_loadTried = false;
+  s_loadedText.clear();
   s_terms.clear();
   s_languages.clear();
   s_defaultLanguage.clear();

@@ -76,6 +76,7 @@ class TermTable {
   static inline bool s_loadTried = false;
   static inline std::string s_defaultLanguage;
   static inline std::string s_language;
+  static inline std::string s_loadedText;  // the text of the loaded table
   static inline std::set<std::string, std::less<>> s_languages;
   // term -> language -> text
   static inline std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> s_terms;

@@ -29,20 +29,22 @@ void GameAutoPlayHooks::Install(GameRoot& root) {
     std::vector<DrawnObject*> found;
     platform::Engine* engine = platform::Engine::Current();
     if (!engine) return found;
-    for (BaseFogArea* area : engine->FindObjectsOfType<BaseFogArea>()) {
-      if (area->IsAnyPremiumType()) continue;
-      const FogGoal* goal = area->Goal();
-      if (!goal || !goal->FogGoalComplete()) continue;
-      if (DrawnObject* object = area->AreaObject()) found.push_back(object);
-    }
+    // Fog areas and wind-carried objects are listed kinds of the engine: no search of the objects.
+    engine->ForEachObjectOfType<BaseFogArea>([&found](BaseFogArea& area) {
+      if (area.IsAnyPremiumType()) return;
+      const FogGoal* goal = area.Goal();
+      if (!goal || !goal->FogGoalComplete()) return;
+      if (DrawnObject* object = area.AreaObject()) found.push_back(object);
+    });
     return found;
   };
   hooks.windCarriedObjects = [] {
     std::vector<DrawnObject*> found;
     platform::Engine* engine = platform::Engine::Current();
     if (!engine) return found;
-    for (Component_WindCarried* carried : engine->FindObjectsOfType<Component_WindCarried>())
-      if (DrawnObject* object = carried->gameObject().GetComponent<DrawnObject>()) found.push_back(object);
+    engine->ForEachObjectOfType<Component_WindCarried>([&found](Component_WindCarried& carried) {
+      if (DrawnObject* object = carried.gameObject().GetComponent<DrawnObject>()) found.push_back(object);
+    });
     return found;
   };
   AutoMergeUtility::InstallHooks(std::move(hooks));

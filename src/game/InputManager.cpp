@@ -246,17 +246,19 @@ platform::GameObject* InputManager::NGUI_MouseHoveredObject() {
 }
 
 platform::GameObject* InputManager::NGUI_TouchedObject() {
-  const platform::EventSystem* events = UIEventSystem();
+  // Asked every late update: without a touch there is no event system to find.
   const std::optional<int> finger = MainFinger(EngineInput());
-  if (!events || !finger || !MainActionDown()) return nullptr;
-  return events->PressedObject(*finger, platform::UIKind::Toolkit);
+  if (!finger || !MainActionDown()) return nullptr;
+  const platform::EventSystem* events = UIEventSystem();
+  return events ? events->PressedObject(*finger, platform::UIKind::Toolkit) : nullptr;
 }
 
 platform::GameObject* InputManager::UGUI_TouchedObject() {
-  const platform::EventSystem* events = UIEventSystem();
+  // Asked every late update: without a touch there is no event system to find.
   const std::optional<int> finger = MainFinger(EngineInput());
-  if (!events || !finger || !MainActionDown()) return nullptr;
-  return events->PressedObject(*finger, platform::UIKind::EngineUI);
+  if (!finger || !MainActionDown()) return nullptr;
+  const platform::EventSystem* events = UIEventSystem();
+  return events ? events->PressedObject(*finger, platform::UIKind::EngineUI) : nullptr;
 }
 
 bool InputManager::NGUI_HasPriority() {

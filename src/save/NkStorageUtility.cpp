@@ -209,7 +209,7 @@ void NkStorageUtility::SetLogging(const std::string& sink, int port) {
   if (!engine) return;
   engine->preferences().SetString(NkStorageSession::IssueLogSinkKey, sink);
   engine->preferences().SetInt(NkStorageSession::IssueLogSinkPort, port);
-  engine->preferences().Save();
+  engine->preferences().SaveSoon();
 }
 
 void NkStorageUtility::SetNotifyDisconnect(std::function<void()> cb) {

@@ -200,12 +200,17 @@ void PlayerPrefsAdapter::AddKey(PreferenceType dataType, std::string_view key) {
 }
 
 void PlayerPrefsAdapter::FlushIf(PreferenceFlush flush) {
-  if (flush == PreferenceFlush::Now) PersistData();
+  if (flush != PreferenceFlush::Now) return;
+  WriteKeys();
+  // A value set with a flush is written with the frame's other saves, at its end (at once outside a
+  // frame); a failed save is logged by the engine and stays pending for its next save.
+  if (platform::Preferences* preferences = Preferences()) preferences->SaveSoon();
 }
 
 void PlayerPrefsAdapter::PersistData() {
   WriteKeys();
-  // A failed save is logged by the engine and stays pending for its next save.
+  // An explicit flush (a flag that goes with a grant, a consent) is written before it returns; a
+  // failed save is logged by the engine and stays pending for its next save.
   if (platform::Preferences* preferences = Preferences()) (void)preferences->Save();
 }
 

@@ -146,6 +146,43 @@ TEST(Preferences, ASaveWritesTheFileOnlyWhenItsTextChanges) {
   EXPECT_FLOAT_EQ(reread.GetFloat("count"), 1.0f);
 }
 
+// Saves asked for without waiting for an answer (SaveSoon) during a frame make one write at its end:
+// none of them writes while the frame runs, the write holds every value set before the frame ended,
+// and one asked for outside a frame writes at once. The file is taken away to see a write.
+TEST(Preferences, SavesAskedForDuringAFrameMakeOneWriteAtItsEnd) {
+  TempDir dir;
+  platform::Engine engine(InDir(dir.path));
+  const fs::path file = dir.path / "preferences.json";
+  struct Saver final : platform::Component {
+    fs::path file;
+    int frameSaves = 3;
+    std::vector<bool> fileThereAfterSave;
+    void Update() override {
+      for (int i = 0; i < frameSaves; ++i) {
+        engine().preferences().SetInt("step" + std::to_string(i), i);
+        engine().preferences().SaveSoon();
+        fileThereAfterSave.push_back(fs::exists(file));
+      }
+    }
+  };
+  auto* saver = engine.CreateGameObject("Saver")->AddComponent<Saver>();
+  saver->file = file;
+  engine.Advance(0.1);
+  EXPECT_EQ(saver->fileThereAfterSave, std::vector<bool>(3, false)) << "no save writes during the frame";
+  ASSERT_TRUE(fs::exists(file)) << "the frame's end writes";
+  {
+    const platform::Preferences written(file);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(written.GetInt("step" + std::to_string(i), -1), i);
+  }
+  fs::remove(file);
+  saver->frameSaves = 0;
+  engine.Advance(0.1);
+  EXPECT_FALSE(fs::exists(file)) << "a frame without saves writes nothing";
+  engine.preferences().SetInt("outside", 1);
+  engine.preferences().SaveSoon();
+  EXPECT_TRUE(fs::exists(file)) << "outside a frame the save writes at once";
+}
+
 TEST(Preferences, CorruptFileIsKeptAsideAndReported) {
   TempDir dir;
   std::ofstream(dir.path / "preferences.json") << "{not json";

@@ -1553,7 +1553,7 @@ void SetPreference(const char* key, bool value) {
   platform::Preferences* preferences = EnginePreferences();
   if (!preferences) return;
   preferences->SetInt(key, value ? 1 : 0);
-  (void)preferences->Save();
+  preferences->SaveSoon();
 }
 
 }  // namespace

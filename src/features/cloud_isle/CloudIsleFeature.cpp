@@ -59,14 +59,19 @@ IPersistencyService* Preferences() {
   return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
 }
 
-// The experiment record, read again only when its JSON changed; a record of the wrong shape is
-// reported once and reads as none.
+// The experiment record, read again only when the experiment data was stored anew (its version
+// moved on) and its JSON changed; asked several times a frame, it answers the record it keeps. A
+// record of the wrong shape is reported once and reads as none.
 class ExperimentCache {
  public:
-  std::optional<CloudIsleExperimentData> Get() {
+  const CloudIsleExperimentData* Get() {
+    const std::uint64_t version = QVExperimentState::DataVersion();
+    if (m_read && version == m_version) return m_record ? &*m_record : nullptr;
+    m_version = version;
     const auto& json = QVExperimentState::Data().CloudIsleExperimentData;
-    const nlohmann::json current = json ? *json : nlohmann::json();
-    if (m_read && current == m_json) return m_record;
+    static const nlohmann::json kNone;
+    const nlohmann::json& current = json ? *json : kNone;
+    if (m_read && current == m_json) return m_record ? &*m_record : nullptr;
     m_read = true;
     m_json = current;
     try {
@@ -76,11 +81,12 @@ class ExperimentCache {
       CloudIsleManager::_log().Error("{0}", std::string("The cloud isle's experiment record does not read: ") + error.what());
       ErrorReporting::RecordException(error);
     }
-    return m_record;
+    return m_record ? &*m_record : nullptr;
   }
 
  private:
   bool m_read = false;
+  std::uint64_t m_version = 0;
   nlohmann::json m_json;
   std::optional<CloudIsleExperimentData> m_record;
 };

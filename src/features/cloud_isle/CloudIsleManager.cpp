@@ -111,8 +111,8 @@ void CloudIsleManager::Save() {
 }
 
 void CloudIsleManager::UpdateExperiments() {
-  const std::optional<CloudIsleExperimentData> experiment =
-      m_services.experimentData ? m_services.experimentData() : std::nullopt;
+  const CloudIsleExperimentData* experiment =
+      m_services.experimentData ? m_services.experimentData() : nullptr;
   if (!experiment) return;
   m_beaconDataProvider.setDirty(true);
   for (CloudIsleData_Bucket& bucket : m_data.Buckets) {
@@ -125,7 +125,8 @@ void CloudIsleManager::UpdateExperiments() {
 }
 
 std::optional<std::vector<FeatureBeaconExperiment>> CloudIsleManager::BeaconDataProvider::GetData() {
-  const auto experiment = m_owner.m_services.experimentData ? m_owner.m_services.experimentData() : std::nullopt;
+  const CloudIsleExperimentData* experiment =
+      m_owner.m_services.experimentData ? m_owner.m_services.experimentData() : nullptr;
   if (!experiment || !m_owner.IsFeatureEnabledAndInitialized() || !experiment->BeaconConfig) return std::nullopt;
   return std::vector<FeatureBeaconExperiment>{*experiment->BeaconConfig};
 }
@@ -158,7 +159,7 @@ void CloudIsleManager::Update() {
 // --- Queries
 
 bool CloudIsleManager::IsFeatureEnabled() const {
-  const auto experiment = m_services.experimentData ? m_services.experimentData() : std::nullopt;
+  const CloudIsleExperimentData* experiment = m_services.experimentData ? m_services.experimentData() : nullptr;
   return experiment && experiment->Active;
 }
 
@@ -196,14 +197,14 @@ bool CloudIsleManager::IsOnLastLock() const {
 }
 
 bool CloudIsleManager::IsResetAvailable() const {
-  const auto experiment = m_services.experimentData ? m_services.experimentData() : std::nullopt;
+  const CloudIsleExperimentData* experiment = m_services.experimentData ? m_services.experimentData() : nullptr;
   if (!m_saveData || !experiment || !experiment->ResetEnabled) return false;
   if (m_saveData->DayResetCount >= experiment->ResetLimit) return false;
   return !m_services.canMakePurchase || m_services.canMakePurchase();
 }
 
 std::int32_t CloudIsleManager::GetUnlockDP() const {
-  const auto experiment = m_services.experimentData ? m_services.experimentData() : std::nullopt;
+  const CloudIsleExperimentData* experiment = m_services.experimentData ? m_services.experimentData() : nullptr;
   return experiment ? experiment->UnlockDP : 0;
 }
 
@@ -213,7 +214,7 @@ std::int64_t CloudIsleManager::GetTimeLeftForNextIsle() const {
 }
 
 std::int32_t CloudIsleManager::ResetGemCost() const {
-  const auto experiment = m_services.experimentData ? m_services.experimentData() : std::nullopt;
+  const CloudIsleExperimentData* experiment = m_services.experimentData ? m_services.experimentData() : nullptr;
   return experiment ? experiment->ResetGemCost : 0;
 }
 
@@ -235,7 +236,7 @@ std::function<void()> CloudIsleManager::ListenLocksGenerated(std::function<void(
 }
 
 CloudIsleDifficultyTiers CloudIsleManager::Tiers() const {
-  const auto experiment = m_services.experimentData ? m_services.experimentData() : std::nullopt;
+  const CloudIsleExperimentData* experiment = m_services.experimentData ? m_services.experimentData() : nullptr;
   return experiment && experiment->DifficultyTiers ? *experiment->DifficultyTiers : CloudIsleDifficultyTiers{};
 }
 
@@ -349,7 +350,7 @@ void CloudIsleManager::ResetCompleteDay(bool paid, std::function<void(bool)> don
     _log().Error("{0}", "cannot pay to reset incomplete day");
     return finish(false);
   }
-  const auto experiment = m_services.experimentData ? m_services.experimentData() : std::nullopt;
+  const CloudIsleExperimentData* experiment = m_services.experimentData ? m_services.experimentData() : nullptr;
   const std::int32_t cost = experiment ? experiment->ResetGemCost : 0;
   std::optional<SaveData_CloudIsle> before;
   if (!paid) {
@@ -606,7 +607,7 @@ std::string CloudIsleManager::GenerateCloudIsleLockInstanceId(std::int32_t index
 
 void CloudIsleManager::SendCloudIsleFunnelEvent(const std::string& type, const std::string& selectedItem) {
   if (!m_saveData || !IsFeatureEnabled() || !m_services.funnel) return;
-  const auto experiment = m_services.experimentData ? m_services.experimentData() : std::nullopt;
+  const CloudIsleExperimentData* experiment = m_services.experimentData ? m_services.experimentData() : nullptr;
   const SaveData_CloudIsleLock* lock = ActiveLock();
   CloudIsleFunnelEvent event;
   event.Type = type;

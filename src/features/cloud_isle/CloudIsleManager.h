@@ -42,7 +42,8 @@ struct CloudIsleServices {
   CloudIsleStaticData::SheetSource sheets;            // none: every sheet is missing
   CloudIsleStaticData::ChainLookup chains;            // none: no chain is known
   CloudIsleStaticData::DefinitionLookup definitions;  // none: no definition is known
-  std::function<std::optional<CloudIsleExperimentData>()> experimentData;  // none: no record
+  // The record as read last, kept by the source until the experiment data changes; none: no record.
+  std::function<const CloudIsleExperimentData*()> experimentData;
   std::function<std::shared_ptr<SaveData_CloudIsle>()> load;               // none stored: nullptr
   std::function<void(const SaveData_CloudIsle&)> save;                      // nothing
   // Charges the gems and writes the record with the player file in one save set; false (nothing

@@ -81,7 +81,7 @@ DrawnObject* FriendGiftGrant::Grant(const std::vector<std::string>& giftIds, boo
   if (marksFirstGift)
     if (platform::Engine* engine = platform::Engine::Current()) {
       engine->preferences().SetInt(kGiftEverKey, 1);
-      engine->preferences().Save();
+      engine->preferences().SaveSoon();
     }
   return orb;
 }

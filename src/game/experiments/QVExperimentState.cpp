@@ -16,6 +16,7 @@ namespace ashvale {
 namespace {
 
 struct StateData {
+  std::uint64_t version = 1;  // moves on with every store of data
   QVExperimentConfig data;
   std::map<ExperimentSource, nlohmann::json> rawData;
   QuorEvent<> regenerated;
@@ -57,6 +58,11 @@ const QVExperimentConfig& QVExperimentState::Data() {
 
 void QVExperimentState::ReplaceData(QVExperimentConfig config) {
   State().data = std::move(config);
+  ++State().version;
+}
+
+std::uint64_t QVExperimentState::DataVersion() {
+  return State().version;
 }
 
 std::string QVExperimentState::PersistencyKey(ExperimentSource source) {
@@ -80,6 +86,7 @@ IPersistencyService* QVExperimentState::Preferences() {
 void QVExperimentState::Reset() {
   StateData& state = State();
   state.data = QVExperimentConfig();
+  ++state.version;
   state.rawData.clear();
   state.regenerated.RemoveAllListeners();
   state.preferences = nullptr;
@@ -171,6 +178,7 @@ bool QVExperimentState::RegenerateData() {
     }
   }
   state.data = std::move(config);
+  ++state.version;
   try {
     state.regenerated.Invoke();
   } catch (const std::exception& error) {

@@ -47,6 +47,9 @@ class QVExperimentState {
   static QuorEvent<>& DataRegenerated();
   // The current configuration.
   static const QVExperimentConfig& Data();
+  // Moves on whenever Data is stored anew (regenerated, replaced or reset), so a reader may keep
+  // what it made of Data for as long as the version holds.
+  static std::uint64_t DataVersion();
   // Replaces the configuration without touching the raw sources and without raising DataRegenerated
   // (the configuration built from the saved experiments).
   static void ReplaceData(QVExperimentConfig config);

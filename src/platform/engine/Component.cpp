@@ -1,9 +1,16 @@
 #include "platform/engine/Component.h"
 
+#include <atomic>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
 namespace platform {
+
+int detail::NextListedKindSlot() {
+  static std::atomic<int> s_next{0};
+  return s_next.fetch_add(1);
+}
 
 Component::Component(Ticks ticks) : m_ticks(ticks) {}
 

@@ -14,6 +14,18 @@ namespace platform {
 class GameObject;
 class Transform;
 
+namespace detail {
+int NextListedKindSlot();
+}  // namespace detail
+
+// The engine's list of components of kind T (see ListedKind in Engine.h): one slot per kind,
+// numbered on first use.
+template <class T>
+int ListedKindSlotOf() {
+  static const int slot = detail::NextListedKindSlot();
+  return slot;
+}
+
 // Per-frame callbacks a component takes part in. Components without per-frame work leave them
 // off, so they cost nothing per frame.
 enum class Ticks : std::uint8_t { None = 0, Update = 1, LateUpdate = 2, Both = 3 };
@@ -54,6 +66,10 @@ class Component : public Object {
 
   // Copy of this component for a copied scene object; components that cannot be copied answer none.
   virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
+
+  // The engine's kind list this component is kept in while it is registered (a kind searched for
+  // in per-frame paths names itself `ListedKind` and answers ListedKindSlotOf<itself>()); -1: none.
+  virtual int ListedKindSlot() const { return -1; }
 
  protected:
   explicit Component(Ticks ticks = Ticks::Both);

@@ -94,6 +94,13 @@ Engine& Engine::Get() { return *s_current; }
 void Engine::Advance(double realDelta) {
   m_clock.BeginFrame(realDelta);
   m_input.BeginFrame();
+  // The preference saves asked for during the frame make one write at its end (also when a phase
+  // throws out of it).
+  m_preferences->BeginFrame();
+  struct FrameSaves {
+    Preferences& preferences;
+    ~FrameSaves() { preferences.EndFrame(); }
+  } frameSaves{*m_preferences};
   m_phase = FramePhase::MainThreadQueue;
   RunMainThreadQueue();
   m_phase = FramePhase::SceneLoad;
@@ -294,6 +301,18 @@ void Engine::TickList::Remove(Component& c) {
   where[c.m_ticket] = Component::kNoIndex;
   if (at & kQueued) {
     queued[at & ~kQueued].component = nullptr;
+    // Work taken and given back before the next merge (a claim and its release) leaves nothing
+    // behind: a queue of cancelled entries empties and a cancelled tail goes, so the queue stays
+    // bounded by what is waiting even when no frame merges it.
+    if (++cancelled == queued.size()) {
+      queued.clear();
+      cancelled = 0;
+    } else {
+      while (queued.back().component == nullptr) {
+        queued.pop_back();
+        --cancelled;
+      }
+    }
     return;
   }
   items[at] = nullptr;
@@ -314,6 +333,7 @@ void Engine::TickList::SetCanTick(const Component& c) {
 
 void Engine::TickList::Merge(const std::vector<std::uint64_t>& sequenceOf) {
   std::erase_if(queued, [](const Queued& entry) { return entry.component == nullptr; });
+  cancelled = 0;
   if (queued.empty()) {
     Compact();
     return;
@@ -395,6 +415,7 @@ void Engine::RegisterComponent(Component& component) {
     m_freeTickets.pop_back();
   }
   m_sequences[component.m_ticket] = m_nextSequence++;
+  ListKind(component);
   // Every registered component has its place in both lists' tables.
   for (TickList* list : {&m_updateList, &m_lateUpdateList})
     if (list->where.size() < m_nextTicket) list->where.resize(m_nextTicket, Component::kNoIndex);
@@ -448,7 +469,39 @@ void Engine::ApplyTicks(Component& component) {
   }
 }
 
+void Engine::ListKind(Component& component) {
+  const int slot = component.ListedKindSlot();
+  if (slot < 0) return;
+  if (m_kinds.size() <= static_cast<std::size_t>(slot)) m_kinds.resize(static_cast<std::size_t>(slot) + 1);
+  std::vector<Component*>& list = m_kinds[static_cast<std::size_t>(slot)];
+  // A new object's component goes last; one added to an older object goes among that object's.
+  const std::int64_t object = component.gameObject().InstanceId();
+  const std::uint64_t sequence = m_sequences[component.m_ticket];
+  const auto before = [&](const Component* other) {
+    const std::int64_t otherObject = other->gameObject().InstanceId();
+    return otherObject != object ? object < otherObject : sequence < m_sequences[other->m_ticket];
+  };
+  auto at = list.end();
+  while (at != list.begin() && before(*(at - 1))) --at;
+  list.insert(at, &component);
+}
+
+void Engine::UnlistKind(Component& component) {
+  const int slot = component.ListedKindSlot();
+  if (slot < 0 || static_cast<std::size_t>(slot) >= m_kinds.size()) return;
+  std::vector<Component*>& list = m_kinds[static_cast<std::size_t>(slot)];
+  // The list is in (object, creation) order: the component's place is found by halving.
+  const std::int64_t object = component.gameObject().InstanceId();
+  const std::uint64_t sequence = m_sequences[component.m_ticket];
+  const auto at = std::lower_bound(list.begin(), list.end(), &component, [&](const Component* other, const Component*) {
+    const std::int64_t otherObject = other->gameObject().InstanceId();
+    return otherObject != object ? otherObject < object : m_sequences[other->m_ticket] < sequence;
+  });
+  if (at != list.end() && *at == &component) list.erase(at);
+}
+
 void Engine::UnregisterComponent(Component& component) {
+  if (component.m_ticket != Component::kNoIndex) UnlistKind(component);
   if (component.m_tickUpdateIndex != Component::kNoIndex) {
     m_pendingTickUpdates[component.m_tickUpdateIndex] = nullptr;
     component.m_tickUpdateIndex = Component::kNoIndex;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/ApplicationInfo.h"
@@ -25,6 +26,13 @@
 namespace platform {
 
 class Camera;
+
+// A component kind the engine keeps a list of, so that searches for it walk its components instead
+// of every object: the class names itself `ListedKind` and overrides Component::ListedKindSlot with
+// ListedKindSlotOf<itself>(). A class derived from a listed kind is in its base's list; a search for
+// the derived class itself scans the objects.
+template <class T>
+concept ListedKind = requires { typename T::ListedKind; } && std::is_same_v<typename T::ListedKind, T>;
 
 // The fixed phases of one frame, in order.
 enum class FramePhase : std::uint8_t {
@@ -101,6 +109,11 @@ class Engine {
   std::vector<GameObject*> RootObjects() const;
   template <class T>
   T* FindObjectOfType(IncludeInactive inactive = IncludeInactive::No) const {
+    if constexpr (ListedKind<T>) {
+      for (Component* c : KindList(ListedKindSlotOf<T>()))
+        if (inactive == IncludeInactive::Yes || c->gameObject().activeInHierarchy()) return static_cast<T*>(c);
+      return nullptr;
+    }
     for (const auto& [id, go] : m_objects) {
       if (inactive == IncludeInactive::No && !go->activeInHierarchy()) continue;
       if (T* found = go->template GetComponent<T>()) return found;
@@ -117,12 +130,27 @@ class Engine {
   // a list: a cache refilled per frame keeps its own room.
   template <class T, class Visit>
   void ForEachObjectOfType(Visit&& visit, IncludeInactive inactive = IncludeInactive::No) const {
+    if constexpr (ListedKind<T>) {
+      // By place and slot: a visit that makes or tears down components of the kind moves the list.
+      const auto slot = static_cast<std::size_t>(ListedKindSlotOf<T>());
+      for (std::size_t i = 0; slot < m_kinds.size() && i < m_kinds[slot].size(); ++i) {
+        Component* c = m_kinds[slot][i];
+        if (inactive == IncludeInactive::Yes || c->gameObject().activeInHierarchy()) visit(*static_cast<T*>(c));
+      }
+      return;
+    }
     for (const auto& [id, go] : m_objects) {
       if (inactive == IncludeInactive::No && !go->activeInHierarchy()) continue;
       go->template ForEachComponent<T>(visit);
     }
   }
   std::size_t ObjectCount() const { return m_objects.size(); }
+  // The registered components of a listed kind (active or not), in the order a search of the
+  // objects meets them: by object in creation order, then by place on the object.
+  const std::vector<Component*>& KindList(int slot) const {
+    static const std::vector<Component*> kNone;
+    return slot >= 0 && static_cast<std::size_t>(slot) < m_kinds.size() ? m_kinds[static_cast<std::size_t>(slot)] : kNone;
+  }
 
   // Scenes: named builders; a load replaces the current scene in the next scene-load phase.
   void RegisterScene(std::string name, std::function<void(Engine&)> builder);
@@ -207,6 +235,10 @@ class Engine {
   std::thread::id m_mainThread;
   Engine* m_previous = nullptr;
 
+  // By listed kind slot (see KindList); before the objects, so it outlives their teardown.
+  std::vector<std::vector<Component*>> m_kinds;
+  void ListKind(Component& component);
+  void UnlistKind(Component& component);
   std::map<std::int64_t, std::unique_ptr<GameObject>> m_objects;  // every object, in creation order
   // Every camera that has woken, in the order a search of the objects meets them (Camera::Main).
   std::vector<Camera*> m_cameras;
@@ -235,6 +267,7 @@ class Engine {
       std::uint8_t canTick;
     };
     std::vector<Queued> queued;
+    std::size_t cancelled = 0;  // null entries of `queued`
     // Merge buffers, kept for their capacity.
     std::vector<Component*> scratchItems;
     std::vector<std::uint32_t> scratchTickets;

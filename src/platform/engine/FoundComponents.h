@@ -19,6 +19,16 @@ class FoundComponents {
   // Calls visit(T&) in the search's order until it answers true; the component it stopped at, or none.
   template <class Visit>
   T* FindFirst(const Engine& engine, Visit&& visit) {
+    if constexpr (ListedKind<T>) {
+      // The engine keeps the kind's list itself: nothing to search or keep. By place: a visit may
+      // make or tear down components of the kind.
+      const int slot = ListedKindSlotOf<T>();
+      for (std::size_t i = 0; i < engine.KindList(slot).size(); ++i) {
+        auto* component = static_cast<T*>(engine.KindList(slot)[i]);
+        if (component->gameObject().activeInHierarchy() && visit(*component)) return component;
+      }
+      return nullptr;
+    }
     Refresh(engine);
     for (const Handle<T>& handle : m_found) {
       T* component = handle.Get();

@@ -224,6 +224,34 @@ bool Preferences::Save() {
   return true;
 }
 
+void Preferences::SaveSoon() {
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_inFrame) {
+      m_saveWanted = true;
+      return;
+    }
+  }
+  (void)Save();
+}
+
+void Preferences::BeginFrame() {
+  std::lock_guard lock(m_mutex);
+  m_inFrame = true;
+}
+
+void Preferences::EndFrame() {
+  bool wanted = false;
+  {
+    std::lock_guard lock(m_mutex);
+    m_inFrame = false;
+    wanted = m_saveWanted;
+    m_saveWanted = false;
+  }
+  // Save logs its own failure, and the store stays changed for the next save.
+  if (wanted) (void)Save();
+}
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, unsigned mode) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);

@@ -37,6 +37,13 @@ class Preferences {
   void DeleteAll();
   // Writes the file when anything changed since the last save; false when writing failed.
   bool Save();
+  // Save for callers that need no answer: during an engine frame the write waits for the frame's
+  // end, so the saves of one frame make one write (each is durable: a sync, a rename and a folder
+  // sync); outside a frame it writes at once. A failed write at the frame's end is logged.
+  void SaveSoon();
+  // Called by the engine around a frame: between the two, SaveSoon only notes the wish.
+  void BeginFrame();
+  void EndFrame();
 
   const std::filesystem::path& file() const { return m_file; }
   Access access() const { return m_access; }
@@ -57,6 +64,8 @@ class Preferences {
   mutable std::mutex m_mutex;
   std::map<std::string, Value, std::less<>> m_values;
   bool m_dirty = false;
+  bool m_inFrame = false;
+  bool m_saveWanted = false;  // SaveSoon was asked during the frame
   std::string m_written;  // the text of the last write, which a save of the same text does not repeat
 };
 

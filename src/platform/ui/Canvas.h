@@ -22,6 +22,9 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 // content size fitters) and moves each object's transform to where its rectangle puts it.
 class Canvas final : public Component {
  public:
+  // Searched for in per-frame paths: kept in the engine's list of its kind.
+  using ListedKind = Canvas;
+  int ListedKindSlot() const override { return ListedKindSlotOf<Canvas>(); }
   Canvas() : Component(Ticks::LateUpdate) {}
 
   RenderMode renderMode() const { return m_renderMode; }

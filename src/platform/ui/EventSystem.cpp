@@ -53,12 +53,15 @@ void EventSystem::RaycastEngineUI(Engine& engine, const Vector2& screenPoint, st
     const Vector2& screenPoint;
     std::vector<RaycastResult>& results;
     int drawIndex = 0;
-  } walk{screenPoint, results};
+    int graphicSlot;
+  } walk{screenPoint, results, 0, ListedKindSlotOf<Graphic>()};
   UISpace::ForEachRootCanvas(engine, [w = &walk](Canvas& root) {
     UISpace::WalkCanvas(root, [w](const UIVisit& visit) {
       for (const auto& component : visit.object.components()) {
-        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-        if (!graphic) continue;
+        // Graphics by their kind slot: a cast search per component costs more than the rest of the
+        // hit test.
+        if (component->ListedKindSlot() != w->graphicSlot) continue;
+        const auto* graphic = static_cast<const Graphic*>(component.get());
         const int index = w->drawIndex++;
         if (!visit.raycastable || !visit.blocksRaycasts || !visit.placement.hasRect) continue;
         if (!graphic->enabled() || !graphic->raycastTarget()) continue;

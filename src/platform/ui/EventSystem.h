@@ -27,6 +27,9 @@ namespace platform {
 // alone (PressedObject).
 class EventSystem final : public Component {
  public:
+  // Searched for in per-frame paths: kept in the engine's list of its kind.
+  using ListedKind = EventSystem;
+  int ListedKindSlot() const override { return ListedKindSlotOf<EventSystem>(); }
   // A hit object with this tag does not count as the engine UI covering a point.
   static constexpr const char* kDontBlockToolkitTag = "UGUI_DontBlockNGUI";
   static constexpr int kDefaultDragThreshold = 10;

@@ -25,6 +25,10 @@ class RectTransform;
 // dirty rebuilds it at once.
 class Graphic : public Component, public ICanvasElement {
  public:
+  // Told apart from the other components of an object by its kind slot in the raycasts, which meet
+  // every component of every UI object.
+  using ListedKind = Graphic;
+  int ListedKindSlot() const override { return ListedKindSlotOf<Graphic>(); }
   const Color& color() const { return m_color; }
   void SetColor(const Color& color) {
     if (color == m_color) return;

@@ -16,7 +16,7 @@ LocalizationRuntime::State& LocalizationRuntime::TheState() {
 
 void LocalizationRuntime::SetSavedLanguage(Engine& engine, std::string_view languageName) {
   engine.preferences().SetString(kSavedLanguagePreference, std::string(languageName));
-  engine.preferences().Save();
+  engine.preferences().SaveSoon();
 }
 
 std::string LocalizationRuntime::SavedLanguage(Engine& engine) {

@@ -136,6 +136,9 @@ class UIWidget : public Component {
 // 720 pixels on the screen's height.
 class UIRoot final : public Component {
  public:
+  // Searched for in per-frame paths: kept in the engine's list of its kind.
+  using ListedKind = UIRoot;
+  int ListedKindSlot() const override { return ListedKindSlotOf<UIRoot>(); }
   static constexpr int kManualHeight = 720;
   static constexpr float kScale = 1.0f / 720.0f;
 
@@ -156,6 +159,9 @@ class UIRoot final : public Component {
 // counts within its panel), its alpha fades everything below it.
 class UIPanel final : public Component {
  public:
+  // Searched for in per-frame paths: kept in the engine's list of its kind.
+  using ListedKind = UIPanel;
+  int ListedKindSlot() const override { return ListedKindSlotOf<UIPanel>(); }
   UIPanel() : Component(Ticks::None) {}
 
   int depth() const { return m_depth; }

@@ -18,7 +18,7 @@ void QVPersistance::StoreText(std::string_view key, const std::string& text) {
   platform::Preferences* preferences = EnginePreferences();
   if (preferences == nullptr) return;
   preferences->SetString(key, text);
-  preferences->Save();
+  preferences->SaveSoon();
 }
 
 std::optional<std::string> QVPersistance::ReadText(std::string_view key) {

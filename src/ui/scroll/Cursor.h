@@ -6,6 +6,7 @@
 #include <iterator>
 #include <list>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "app/EventHandlerList.h"
@@ -160,11 +161,15 @@ class Cursor {
   bool RemoveElements(const std::vector<T>& items) {
     std::vector<Node> collected;
     collected.reserve(items.size());
+    // The collected nodes by address, so that telling a node collected before costs no walk of the
+    // ones collected (a removal of many items stays as long as its searches).
+    std::unordered_set<const T*> seen;
+    seen.reserve(items.size());
     bool anyInside = false;
     for (const T& item : items) {
       bool inside = false;
       const Node node = FindInWindow(item, inside);
-      if (IsNone(node) || std::find(collected.begin(), collected.end(), node) != collected.end()) continue;
+      if (IsNone(node) || !seen.insert(&*node).second) continue;
       collected.push_back(node);
       if (inside) {
         RemovedElements.push_back(*node);

@@ -119,7 +119,7 @@ class CloudIsleBeaconFixture : public game_test::InputSessionFixture {
     CloudIsleServices s;
     // The content's sheets (the first day's items and the buckets come from them).
     s.sheets = [](std::string_view name) { return PrefabDB::GetAsset<ExcelTextDataObject>(name); };
-    s.experimentData = [this] { return std::optional<CloudIsleExperimentData>(experiment); };
+    s.experimentData = [this]() -> const CloudIsleExperimentData* { return &experiment; };
     s.load = [this] { return std::make_shared<SaveData_CloudIsle>(*stored); };
     s.save = [this](const SaveData_CloudIsle& saved) { stored = std::make_shared<SaveData_CloudIsle>(saved); };
     s.canAfford = [](std::int32_t) { return true; };

@@ -100,7 +100,7 @@ struct CloudIsleWorld {
       auto it = definitions.find(name);
       return it == definitions.end() ? std::nullopt : std::optional(it->second);
     };
-    s.experimentData = [this] { return experiment; };
+    s.experimentData = [this]() -> const CloudIsleExperimentData* { return experiment ? &*experiment : nullptr; };
     s.load = [this] { return stored ? std::make_shared<SaveData_CloudIsle>(*stored) : nullptr; };
     s.save = [this](const SaveData_CloudIsle& record) {
       ++saves;

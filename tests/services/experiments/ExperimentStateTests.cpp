@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -208,6 +209,44 @@ TEST_F(ExperimentStateTest, AValueThatDoesNotConvertChangesNothing) {
   EXPECT_TRUE(W2EOn());
   EXPECT_EQ(store->GetString("QVExperimentConfigCache:QUOR_AB", ""), cached);
   EXPECT_EQ(Reports("QVExperimentStateException"), 4);
+}
+
+// Readers keep what they made of the data while its version holds: every store of the data moves
+// the version on, and a refused value, which stores nothing, leaves it.
+TEST_F(ExperimentStateTest, TheDataVersionMovesOnWithEveryStoreOfTheDataOnly) {
+  struct Case {
+    const char* label;
+    bool (*change)();
+    bool moves;
+  };
+  const Case cases[] = {
+      {"a source set", [] {
+         return QVExperimentState::SetData(std::nullopt, Json::parse(R"({"av_w2e":{"Enabled":true}})"),
+                                           ExperimentSource::QUOR_AB);
+       }, true},
+      {"a value that does not convert", [] {
+         return QVExperimentState::SetData("av_w2e", Json::parse(R"({"Enabled":"maybe"})"), ExperimentSource::QUOR_AB);
+       }, false},
+      {"regenerated", [] { return QVExperimentState::RegenerateData(); }, true},
+      {"replaced", [] {
+         QVExperimentState::ReplaceData(QVExperimentConfig());
+         return true;
+       }, true},
+      {"a source cleared", [] {
+         QVExperimentState::ClearData(ExperimentSource::QUOR_AB);
+         return true;
+       }, true},
+      {"reset", [] {
+         QVExperimentState::Reset();
+         return true;
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::uint64_t before = QVExperimentState::DataVersion();
+    (void)c.change();
+    EXPECT_EQ(QVExperimentState::DataVersion() != before, c.moves);
+  }
 }
 
 TEST_F(ExperimentStateTest, TheLegacyCachesBecomeTheAssignmentSourceAndAreRemoved) {

@@ -24,6 +24,9 @@ class UGUI_CurrencyWidget;
 // first-time tips of the map. Every decision is the missions manager's.
 class DragonMissionsWorldMapHUD final : public platform::Component {
  public:
+  // Searched for in per-frame paths: kept in the engine's list of its kind.
+  using ListedKind = DragonMissionsWorldMapHUD;
+  int ListedKindSlot() const override { return platform::ListedKindSlotOf<DragonMissionsWorldMapHUD>(); }
   static constexpr const char* kHudSortingLayer = "HUD";
   static constexpr const char* kScreenSortingLayer = "Screen UI";
 
