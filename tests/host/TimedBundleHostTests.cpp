@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "host/HostAnalyticsCapture.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
@@ -182,7 +183,7 @@ std::string PathOf(const platform::GameObject& object) {
 // "offers" events with that step, as "type chest".
 std::vector<std::string> OfferEvents(const std::string& step) {
   std::vector<std::string> found;
-  for (const ashvale::AnalyticsEvent& event : ashvale::QVAnalyticsHelper::SentEvents()) {
+  for (const ashvale::AnalyticsEvent& event : sentAnalytics.Events()) {
     if (event.name != "offers") continue;
     const auto field = [&event](const char* key) {
       const auto at = event.data.find(key);
@@ -195,7 +196,7 @@ std::vector<std::string> OfferEvents(const std::string& step) {
 
 std::size_t DupeSteps(const std::string& step) {
   std::size_t count = 0;
-  for (const ashvale::AnalyticsEvent& event : ashvale::QVAnalyticsHelper::SentEvents()) {
+  for (const ashvale::AnalyticsEvent& event : sentAnalytics.Events()) {
     const auto at = event.data.find("step");
     if (event.name == "progression_dupe_funnel" && at != event.data.end() && at->second == step) ++count;
   }

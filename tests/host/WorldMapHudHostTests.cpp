@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/HostAnalyticsCapture.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "economy/Currencies.h"
@@ -36,7 +37,7 @@ using ashvale::WorldMap_UIEventHandler;
 
 int FunnelSteps(const std::string& step) {
   int count = 0;
-  for (const auto& event : ashvale::QVAnalyticsHelper::SentEvents()) {
+  for (const auto& event : sentAnalytics.Events()) {
     if (event.name != "rewarded_funnel") continue;
     const auto type = event.data.find("rewarded_type");
     const auto at = event.data.find("step");
@@ -75,7 +76,7 @@ TEST(WorldMapHudHost, AWatchedChaliceVideoIsCreditedOnceAndSavedAtOnce) {
           return;
         }
         ads->SetFill(true);
-        ashvale::QVAnalyticsHelper::ClearSentEvents();
+        ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
         cap = Currencies::GetCurrencyCapWithBoost(CurrencyID::Energy);
         Currencies::SetCurrencyAmount(CurrencyID::Energy, cap - 1, false);
         before = cap - 1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "LiveEventTestSupport.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
@@ -58,7 +59,7 @@ class GrindingTracker : public ::testing::Test {
   void TearDown() override {
     Tracker::Reset();
     QVEventManager::Reset();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
   }
   void At(std::int64_t seconds) {
     now = seconds;
@@ -132,13 +133,13 @@ TEST_F(GrindingTracker, AMergeAfterATallyWaitsForTheIntervalAndOtherActionsChang
 
 TEST_F(GrindingTracker, AnalyticsEventsCarryThePointsLeftOnlyWhileTracking) {
   board = {{Token("A", 4.0f), false}};
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   Tracker::StartTracking();
   At(1000);
   QVAnalyticsHelper::SendRewardClaimEvent("[]", "tracked");
   Tracker::EndTracking();
   QVAnalyticsHelper::SendRewardClaimEvent("[]", "untracked");
-  const auto sent = QVAnalyticsHelper::SentEvents();
+  const auto sent = AnalyticsRecorder::Events();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].data.at("event_level_points_left"), "4");
   EXPECT_FALSE(sent[1].data.contains("event_level_points_left"));
