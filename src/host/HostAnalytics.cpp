@@ -44,7 +44,7 @@ std::string HostAnalyticsLog::SummaryText() const {
 
 namespace {
 
-const platform::Engine* TheEngine() { return platform::Engine::Current(); }
+platform::Engine* TheEngine() { return platform::Engine::Current(); }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ std::int32_t HostAnalyticsProbe::CampStars() const { return Monster::TryGetCampT
 std::int32_t HostAnalyticsProbe::TotalStars() const { return LevelDataManager::TotalStarsEarned(); }
 
 std::chrono::system_clock::time_point HostAnalyticsProbe::UtcNow() const {
-  const platform::Engine* engine = TheEngine();
+  platform::Engine* engine = TheEngine();
   if (!engine) return std::chrono::system_clock::now();
   const auto micros = static_cast<std::int64_t>(engine->clock().UtcNowSeconds() * 1.0e6);
   return std::chrono::system_clock::time_point(
@@ -76,12 +76,12 @@ std::int32_t HostAnalyticsProbe::CurrencyAmount(CurrencyID currency) const {
 }
 
 float HostAnalyticsProbe::BatteryLevel() const {
-  const platform::Engine* engine = TheEngine();
+  platform::Engine* engine = TheEngine();
   return engine ? engine->application().batteryLevel : -1.0f;
 }
 
 IAnalyticsGameProbe::Reachability HostAnalyticsProbe::NetworkReachability() const {
-  const platform::Engine* engine = TheEngine();
+  platform::Engine* engine = TheEngine();
   return engine ? static_cast<Reachability>(engine->application().internetReachability) : 0;
 }
 

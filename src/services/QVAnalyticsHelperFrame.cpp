@@ -62,7 +62,7 @@ Logger& Log() {
 thread_local bool t_reportingFailedSend = false;
 
 bool OffTheMainThread() {
-  const platform::Engine* engine = platform::Engine::Current();
+  platform::Engine* engine = platform::Engine::Current();
   return engine && !engine->IsMainThread() && RunInMainThread::Instance();
 }
 
@@ -73,7 +73,7 @@ const IAnalyticsGameProbe* Probe() {
 
 // Milliseconds of real time since the application started, cut to 32 bits.
 std::int32_t MillisecondsSinceStart() {
-  const platform::Engine* engine = platform::Engine::Current();
+  platform::Engine* engine = platform::Engine::Current();
   const double seconds = engine ? engine->clock().realtimeSinceStartup() : 0.0;
   return static_cast<std::int32_t>(static_cast<std::int64_t>(seconds * 1000.0));
 }
@@ -144,7 +144,7 @@ std::string HistoryJson(const std::vector<LoadFunnelHistoryItem>& history) {
 }
 
 std::string OperatingSystem() {
-  const platform::Engine* engine = platform::Engine::Current();
+  platform::Engine* engine = platform::Engine::Current();
   return engine ? engine->application().operatingSystem : std::string();
 }
 

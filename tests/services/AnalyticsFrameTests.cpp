@@ -95,7 +95,7 @@ class AnalyticsFrameTest : public testing::Test {
   void TearDown() override {
     QVAnalyticsHelper::SetGameProbe(nullptr);
     QVAnalyticsHelper::ResetFrameState();
-    engine.preferences().Remove(AshvaleAppConfig::SettingsCacheDbKey);
+    engine.preferences().DeleteKey(AshvaleAppConfig::SettingsCacheDbKey);
     AshvaleAppConfig::InitApplicationSettings();
     ErrorReporting::ResetBackend();
     ServiceLocator::Instance().Destroy();
@@ -255,7 +255,7 @@ TEST_F(AnalyticsFrameTest, WithVersionOneEventsOffALoadStepIsNeitherSentNorMarke
   EXPECT_TRUE(Named("load").empty());
   EXPECT_EQ(Named("load_v3").size(), 1u);
 
-  engine.preferences().Remove(AshvaleAppConfig::SettingsCacheDbKey);
+  engine.preferences().DeleteKey(AshvaleAppConfig::SettingsCacheDbKey);
   AshvaleAppConfig::InitApplicationSettings();
   QVAnalyticsHelper::SendLoadEvent(LoadEventType::additional_services_init);
   ASSERT_EQ(Named("load").size(), 1u);
