@@ -43,7 +43,7 @@
 #include "game/GameServices.h"
 #include "game/GoalManager.h"
 #include "game/LevelDataManager.h"
-#include "game/LoadFunnelEvents.h"
+#include "support/AnalyticsRecorder.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/SleepingTimeData.h"
 #include "game/settings/Modal_Battery.h"
@@ -221,8 +221,9 @@ class GameDataLoadTest : public testing::Test {
     Context::GetInstance().CreateContext(AssetBundleUtility::kContext, ForceOverride::No);
     (void)Context::GetInstance().PutData(AssetBundleUtility::kContext, "downloadEnabledByProject", false,
                                          IfExists::Update);
-    LoadFunnelEvents::SetListener([this](const LoadFunnelEvents::Event& e) {
-      events.push_back(std::to_string(e.version) + ":" + std::string(e.step));
+    AnalyticsRecorder::Listen([this](const AnalyticsEvent& e) {
+      if (e.name == "load" || e.name == "load_v3")
+        events.push_back(std::string(e.name == "load" ? "1" : "3") + ":" + e.data.at("type"));
     });
     // The save database in the data folder, as the game root opens it before the load.
     std::filesystem::create_directories(m_dataDir);
@@ -230,7 +231,7 @@ class GameDataLoadTest : public testing::Test {
     QVSyncManager::CreateLegacyInstance((m_dataDir / "av_db.db").string(), "av_db", saveHost, true);
   }
   void TearDown() override {
-    LoadFunnelEvents::SetListener(nullptr);
+    AnalyticsRecorder::Listen(nullptr);
     ResetAll();
     m_engine.reset();
     std::filesystem::remove_all(m_dataDir);

@@ -32,7 +32,6 @@
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/Game.h"
-#include "game/LoadFunnelEvents.h"
 #include "game/creatures/MonsterDefinition.h"
 #include "host/Host.h"
 #include "platform/engine/Preferences.h"
@@ -288,18 +287,19 @@ TEST_F(Host, TheStartUpMeasuresTheServerTimeSendsTheLoadEventsAndDeliversDeferre
       ashvale::Game::Instance()->SystemEventManager().RaiseEvent(ashvale::SystemEventType::TotalStarsChanged);
     }
   };
-  ashvale::LoadFunnelEvents::SetListener([&](const ashvale::LoadFunnelEvents::Event& e) {
-    loadEvents.push_back("v" + std::to_string(e.version) + " " + std::string(e.step));
-    if (e.version == 1 && e.step == "game_data_load_finish") {
+  ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
+  sentAnalytics.onEvent = [&](const ashvale::AnalyticsEvent& e) {
+    if (e.name != "load" && e.name != "load_v3") return;
+    loadEvents.push_back(std::string(e.name == "load" ? "v1 " : "v3 ") + e.data.at("type"));
+    if (e.name == "load" && e.data.at("type") == "game_data_load_finish") {
       auto& bus = ashvale::Game::Instance()->SystemEventManager();
       bus.Subscribe(ashvale::SystemEventType::TotalStarsChanged, onStars);
       bus.RaiseEvent(ashvale::SystemEventType::TotalStarsChanged);
     }
-  });
-  ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
+  };
 
   EXPECT_EQ(ashvale::host::RunHost(options), 0);
-  ashvale::LoadFunnelEvents::SetListener(nullptr);
+  sentAnalytics.onEvent = nullptr;
 
   EXPECT_GE(timeRequests.load(), 1) << "the services step asks for the server time";
   EXPECT_GE(delivered, 1) << "the deferred event reached its listener";
@@ -343,7 +343,7 @@ TEST_F(Host, TheStartUpReportsTheStoredPreferencesWhenTheSettingsAskForIt) {
   EXPECT_EQ(reports[0].data.at("dupe_entries"), "1");
   EXPECT_GE(std::stoi(reports[0].data.at("other_entries")), 1) << "the settings cache at least";
   EXPECT_NE(reports[0].data.at("longest_entries").find("ProgressionDupe_Case_Level_7|32"), std::string::npos);
-  for (const auto& [field, value] : reports[0].data) EXPECT_EQ(value.find("a-value"), std::string::npos) << field;
+  for (const auto& [field, value] : reports[0].data) EXPECT_EQ(value.value_or("").find("a-value"), std::string::npos) << field;
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

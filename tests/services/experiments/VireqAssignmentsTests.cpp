@@ -116,7 +116,7 @@ TEST(VireqAnswerTest, SavingAssignmentsRecordsChangesAndReportsEnteredAndHoldout
   EXPECT_EQ(record.GetEntry("a.y"), std::nullopt);
   std::vector<Json> sent;
   for (const auto& event : AnalyticsRecorder::Events())
-    if (event.name == "vireq_users") sent.push_back(Json(event.data));
+    if (event.name == "vireq_users") sent.push_back(Json(event.data.TextMap()));
   ASSERT_EQ(sent.size(), 2u) << "no holdout event for an offer";
   EXPECT_EQ(sent[0].at("type"), "entered");
   EXPECT_EQ(sent[0].at("vireq_event_prev_variant"), "v0");
