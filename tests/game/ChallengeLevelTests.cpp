@@ -205,7 +205,7 @@ TEST_F(ChallengeFlowTest, TimeRunsOutIntoTheBuyTimeDialogThatSellsBoostsUntilThe
   // The reset of a challenge whose time ran out is reported as lost, not restarted.
   std::vector<std::string> ends;
   for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
-    if (event.name == "endgame" && event.data.count("i_levelEndState"))
+    if (event.name == "endgame" && event.data.contains("i_levelEndState"))
       ends.push_back(event.data.at("i_levelEndState"));
   EXPECT_EQ(ends, std::vector<std::string>{"LOSE"});
 }

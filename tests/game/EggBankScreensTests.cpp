@@ -146,7 +146,7 @@ TEST_F(EggBankScreensTest, AFullBankBoughtLandsTheChestWithAMysteryEggOfOneTempl
   const auto sent = AnalyticsRecorder::Events();
   const auto named = [&](const std::string& name) {
     for (const AnalyticsEvent& event : sent)
-      if (event.name == name) return event.data;
+      if (event.name == name) return event.data.TextMap();
     return std::map<std::string, std::string>{};
   };
   EXPECT_EQ(named("royal_egg_bank")["step"], "get_eggs");

@@ -210,7 +210,7 @@ class LevelWinFlowTest : public InputSessionFixture {
     int count = 0;
     for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) {
       if (event.name != name) continue;
-      if (!key.empty() && (event.data.count(key) == 0 || event.data.at(key) != value)) continue;
+      if (!key.empty() && (!event.data.contains(key) || event.data.at(key) != value)) continue;
       ++count;
     }
     return count;

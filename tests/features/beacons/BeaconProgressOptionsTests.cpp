@@ -141,7 +141,7 @@ class ProgressOptionsFixture : public ::testing::Test {
   int Steps(const std::string& step) const {
     int n = 0;
     for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
-      if (event.name == "beacon_mission" && event.data.count("step") && event.data.at("step") == step) ++n;
+      if (event.name == "beacon_mission" && event.data.contains("step") && event.data.at("step") == step) ++n;
     return n;
   }
   static bool Shown(const platform::Handle<platform::GameObject>& object) {
@@ -580,7 +580,7 @@ TEST_F(ProgressOptionsFixture, TheEventDialogsUpgradeGrantsTheLevelWithoutAFunne
   for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) {
     if (event.name != "beacon_funnel") continue;
     funnel = true;
-    EXPECT_EQ(event.data.count("reward"), 0u) << "the event dialog's funnel event names no reward";
+    EXPECT_FALSE(event.data.contains("reward")) << "the event dialog's funnel event names no reward";
   }
   EXPECT_TRUE(funnel);
   EXPECT_FALSE(dialog->IsShowing());

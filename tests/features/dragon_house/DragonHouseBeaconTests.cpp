@@ -405,7 +405,7 @@ TEST(MayhemAnalytics, AReleasedBunnySendsOnlyItsBunnyEventAndACollectedOneBoth) 
   EXPECT_EQ(events[2].data.at("step"), "collect");
   EXPECT_EQ(events[3].name, "bunny_mayhem_funnel");
   EXPECT_EQ(events[3].data.at("step"), "collect_bunny");
-  EXPECT_EQ(events[3].data.count("item_id"), 0u);
+  EXPECT_FALSE(events[3].data.contains("item_id"));
   EXPECT_EQ(events[3].data.at("bunnies_left"), "2");
 }
 

@@ -88,10 +88,10 @@ inline std::string FunnelDetails(const std::string& type) {
   std::string found;
   for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) {
     if (event.name != "fb_cloud_funnel") continue;
-    const auto kind = event.data.find("type");
-    if (kind == event.data.end() || kind->second != type) continue;
-    const auto details = event.data.find("details");
-    found = details == event.data.end() ? std::string("<none>") : details->second;
+    const auto* kind = event.data.Find("type");
+    if (!kind || *kind != type) continue;
+    const auto* details = event.data.Find("details");
+    found = details && *details ? **details : std::string("<none>");
   }
   return found;
 }

@@ -71,10 +71,10 @@ class FakeChinaLogin final : public AbstractService, public IAuthenticationServi
 std::string FunnelDetails(const std::string& type) {
   for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) {
     if (event.name != "fb_cloud_funnel") continue;
-    const auto found = event.data.find("type");
-    if (found == event.data.end() || found->second != type) continue;
-    const auto details = event.data.find("details");
-    return details == event.data.end() ? std::string("<none>") : details->second;
+    const auto* found = event.data.Find("type");
+    if (!found || *found != type) continue;
+    const auto* details = event.data.Find("details");
+    return details && *details ? **details : std::string("<none>");
   }
   return {};
 }
