@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <string>
 
+#include "app/IUserService.h"
+#include "app/ServiceLocator.h"
 #include "board/DrawnObject.h"
 #include "core/CryptoExtensions.h"
 #include "economy/Currencies.h"
@@ -21,10 +24,38 @@
 
 namespace ashvale::host {
 
+namespace {
+
+// The in-house user id once the user service runs; empty before.
+std::string CurrentUserId() {
+  ServiceLocator& locator = ServiceLocator::Instance();
+  return locator.HasService<IUserService>() ? locator.GetService<IUserService>().GetUserId() : std::string();
+}
+
+// The text with every occurrence of the id replaced by the id's MD5 digest.
+std::string WithIdHidden(std::string text, const std::string& id, const std::string& digest) {
+  if (id.empty()) return text;
+  for (std::size_t at = text.find(id); at != std::string::npos; at = text.find(id, at + digest.size()))
+    text.replace(at, id.size(), digest);
+  return text;
+}
+
+}  // namespace
+
 void HostAnalyticsLog::TrackEvent(const std::string& eventName, const AnalyticsEventData& eventData) {
+  // The user id is an identity like the linked ids: where a value carries it (the session instance,
+  // the memory-event ids, an error's keys) the log shows its digest instead.
+  const std::string userId = CurrentUserId();
+  const std::string userDigest = userId.empty() ? std::string() : CryptoExtensions::ToMD5(userId);
   AnalyticsEventData shown;
-  for (const auto& [key, value] : eventData)
-    shown.Set(key, key == "linked_id" && value ? std::optional<std::string>(CryptoExtensions::ToMD5(*value)) : value);
+  for (const auto& [key, value] : eventData) {
+    if (!value)
+      shown.Set(key, value);
+    else if (key == "linked_id")
+      shown.Set(key, CryptoExtensions::ToMD5(*value));
+    else
+      shown.Set(key, WithIdHidden(*value, userId, userDigest));
+  }
   platform::EngineLog::Log("Analytics: " + eventName + " " + shown.ToJson());
   ++m_total;
   for (auto& [name, count] : m_counts)

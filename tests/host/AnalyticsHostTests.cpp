@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DefaultRun.h"
+#include "core/CryptoExtensions.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
@@ -75,9 +78,14 @@ TEST(AnalyticsHost, AFreshRunLogsTheLoadFunnelInOrderWithCommonFieldsOnceLoadedA
   for (const char* step : {"additional_services_init", "game_services_init", "data_globals", "save_essentials",
                            "all_data_loaded", "game_data_load_finish", "load_into_game"})
     EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
-  // The session id is the stored user id and a hash.
+  // The session id is the stored user id and a hash; the log shows the id's digest, never the id.
+  const nlohmann::json preferences = nlohmann::json::parse(testing_support::ReadFileText(data / "preferences.json"));
+  const std::string userId = preferences["userService_UserId"]["v"];
+  ASSERT_EQ(userId.size(), 32u);
   const std::string session = funnel.front()->data["session_instance"];
-  EXPECT_EQ(session.size() > 33 && session[32] == '_', true) << session;
+  EXPECT_EQ(session.rfind(ashvale::CryptoExtensions::ToMD5(userId) + "_", 0), 0u) << session;
+  EXPECT_GT(session.size(), 33u) << session;
+  EXPECT_EQ(log.find(userId), std::string::npos);
 
   // Before the game data is loaded an event has only its own keys; once loaded, the common fields.
   EXPECT_FALSE(funnel.front()->data.contains("d_power"));
