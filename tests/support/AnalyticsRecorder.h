@@ -38,13 +38,16 @@ class AnalyticsRecorder {
  public:
   // Installs the recorder where needed and forgets what it kept.
   static void Clear() {
-    ServiceLocator& locator = ServiceLocator::Instance();
-    if (!locator.HasService<IAnalyticsService>()) {
-      ServiceBatch batch;
-      batch.Add<IAnalyticsService>(Service());
-      locator.LoadServices(batch);
-    }
+    Attach();
     Service()->events.clear();
+  }
+  // Installs the recorder where needed, keeping what it kept (a locator destroyed and filled again).
+  static void Attach() {
+    ServiceLocator& locator = ServiceLocator::Instance();
+    if (locator.HasService<IAnalyticsService>()) return;
+    ServiceBatch batch;
+    batch.Add<IAnalyticsService>(Service());
+    locator.LoadServices(batch);
   }
   static std::vector<AnalyticsEvent> Events() { return Service()->events; }
   // Clear, and from now on each event also goes to the listener (nullptr: none).

@@ -202,6 +202,7 @@ class CloudLinkTest : public ::testing::Test {
     ServiceBatch batch;
     batch.Add<INkStorageService>(service);
     ServiceLocator::Instance().LoadServices(batch);
+    AnalyticsRecorder::Attach();
   }
 
   double Now() const { return save.engine.clock().realtimeSinceStartup(); }
