@@ -62,6 +62,7 @@
 #include "save/records/SaveData_Purchase.h"
 #include "save/records/SaveData_RoyalPass.h"
 #include "save/records/SaveData_Shop.h"
+#include "OutsideAnswerEntries.h"
 #include "StoredBytesEntries.h"
 
 namespace ashvale::fuzz {
@@ -292,11 +293,13 @@ constexpr std::array<FuzzEntry, 19> kParserEntries{{
     {"feature_record_sync", &FeatureRecordSync},
 }};
 
-// The parser entries, then those of the stored bytes met at start-up.
+// The parser entries, then those of the stored bytes met at start-up, then those of the answers,
+// documents and feature rows met after it.
 const std::vector<FuzzEntry>& AllEntries() {
   static const std::vector<FuzzEntry> entries = [] {
     std::vector<FuzzEntry> all(kParserEntries.begin(), kParserEntries.end());
     all.insert(all.end(), StoredBytesEntries().begin(), StoredBytesEntries().end());
+    all.insert(all.end(), OutsideAnswerEntries().begin(), OutsideAnswerEntries().end());
     return all;
   }();
   return entries;

@@ -12,6 +12,7 @@
 #include "app/QVApp.h"
 #include "app/SettingsFile.h"
 #include "core/ErrorReporting.h"
+#include "core/JsonInteger.h"
 #include "core/QVCoreErrors.h"
 #include "core/QVExceptionHelper.h"
 #include "core/QVTaskExtensions.h"
@@ -32,12 +33,7 @@ std::optional<int> ReadStatusCode(const std::string& text) {
   if (!envelope.is_object()) return std::nullopt;
   const auto found = envelope.find("status_code");
   if (found == envelope.end() || !found->is_number_integer()) return std::nullopt;
-  if (found->is_number_unsigned() && found->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-    return std::nullopt;
-  }
-  const auto value = found->get<std::int64_t>();
-  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
-  return static_cast<int>(value);
+  return JsonIntegerOf<int>(*found);
 }
 
 void StoreChildMode(int value) {

@@ -1,4 +1,5 @@
 #include "app/RpcResponse.h"
+#include "core/JsonInteger.h"
 
 namespace ashvale {
 
@@ -77,9 +78,9 @@ std::optional<RpcResponse> RpcResponse::Parse(const std::string& text, std::stri
   RpcResponse envelope;
   if (const auto status = parsed.find("status_code"); status != parsed.end()) {
     if (!status->is_number_integer()) return fail("\"status_code\" is not an integer");
-    const std::int64_t value = status->get<std::int64_t>();
-    if (value < INT32_MIN || value > INT32_MAX) return fail("\"status_code\" is out of range");
-    envelope.status_code = static_cast<std::int32_t>(value);
+    const std::optional<std::int32_t> value = JsonIntegerOf<std::int32_t>(*status);
+    if (!value) return fail("\"status_code\" is out of range");
+    envelope.status_code = *value;
   }
   if (const auto payload = parsed.find("payload"); payload != parsed.end()) envelope.payload = *payload;
   return envelope;

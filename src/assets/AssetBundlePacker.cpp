@@ -9,6 +9,7 @@
 #include "assets/AssetBundleArchive.h"
 #include "assets/AssetBundleNames.h"
 #include "assets/AssetMapObject.h"
+#include "core/JsonInteger.h"
 #include "platform/engine/Preferences.h"
 
 namespace ashvale {
@@ -44,9 +45,9 @@ bool AssetBundlePacker::Pack(const std::filesystem::path& contentDir, const std:
   const std::string platformName = list.value("platform", std::string("Android"));
   const std::string suffix = list.value("suffix", std::string("a"));
   AssetMapObject map;
-  map.version = list.value("version", std::int64_t{1});
   std::string baked;
   try {
+    map.version = list.contains("version") ? ReadJsonInteger<std::int64_t>(list["version"], "version") : 1;
     for (const auto& spec : list["bundles"]) {
       auto entry = std::make_shared<AssetMapBundle>();
       entry->name = spec.at("name").get<std::string>();
@@ -54,7 +55,7 @@ bool AssetBundlePacker::Pack(const std::filesystem::path& contentDir, const std:
         error = "unsafe bundle name " + entry->name;
         return false;
       }
-      entry->version = spec.value("version", std::uint32_t{1});
+      entry->version = spec.contains("version") ? ReadJsonInteger<std::uint32_t>(spec["version"], "version") : 1;
       entry->deps = spec.value("deps", std::vector<std::string>{});
       std::vector<BundleAsset> assets;
       for (const auto& folder : spec.value("folders", std::vector<std::string>{})) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "assets/AssetBundleNames.h"
+#include "core/JsonInteger.h"
 #include "platform/engine/TextNesting.h"
 
 namespace ashvale {
@@ -16,16 +17,16 @@ template <class T>
 bool ReadUnsigned(const json& object, const char* key, T& out, std::string& error) {
   const auto it = object.find(key);
   if (it == object.end()) return true;
-  if (!it->is_number_integer() || (it->is_number_integer() && !it->is_number_unsigned() && it->get<std::int64_t>() < 0)) {
+  if (!it->is_number_integer() || !JsonIntegerOf<std::uint64_t>(*it)) {
     error = std::string("\"") + key + "\" is not a non-negative integer";
     return false;
   }
-  const auto value = it->get<std::uint64_t>();
-  if (value > std::numeric_limits<T>::max()) {
+  const std::optional<T> value = JsonIntegerOf<T>(*it);
+  if (!value) {
     error = std::string("\"") + key + "\" is out of range";
     return false;
   }
-  out = static_cast<T>(value);
+  out = *value;
   return true;
 }
 
@@ -80,11 +81,12 @@ AssetMapParse AssetMapObject::Parse(std::string_view text) {
       result.error = "\"version\" is not an integer";
       return result;
     }
-    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+    const std::optional<std::int64_t> version = JsonIntegerOf<std::int64_t>(*it);
+    if (!version) {
       result.error = "\"version\" is out of range";
       return result;
     }
-    map->version = it->get<std::int64_t>();
+    map->version = *version;
   }
   if (const auto it = document.find("bundles"); it != document.end()) {
     if (!it->is_array()) {

@@ -1,4 +1,5 @@
 #include "board/FXConfig.h"
+#include "core/JsonInteger.h"
 #include "platform/engine/TextNesting.h"
 
 #include <algorithm>
@@ -32,10 +33,10 @@ E ReadEnum(const json& value, const EnumNames<E> (&names)[N], const char* field)
     const std::string text = value.get<std::string>();
     for (const auto& entry : names)
       if (text == entry.name) return entry.value;
-  } else if (value.is_number_integer()) {
-    const auto number = value.get<std::int64_t>();
+  } else if (const std::optional<std::int64_t> number = value.is_number_integer() ? JsonIntegerOf<std::int64_t>(value)
+                                                                                   : std::nullopt) {
     for (const auto& entry : names)
-      if (number == static_cast<std::int64_t>(entry.value)) return entry.value;
+      if (*number == static_cast<std::int64_t>(entry.value)) return entry.value;
   }
   throw std::invalid_argument(std::string("\"") + field + "\" is not one of its values: " + platform::DumpJson(value));
 }
@@ -44,7 +45,11 @@ template <class T>
 void ReadIf(const json& object, const char* field, T& out) {
   const auto it = object.find(field);
   if (it == object.end() || it->is_null()) return;
-  out = it->get<T>();
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    out = ReadJsonInteger<T>(*it, field);
+  } else {
+    out = it->get<T>();
+  }
 }
 
 FXConfig ReadStep(const json& step) {

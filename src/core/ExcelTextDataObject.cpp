@@ -244,10 +244,13 @@ void ExcelTextDataObject::ParseDataRow(std::string_view textAssetName, const pla
                                     " but instead got: " + std::string(rowLine));
     }
   }
+  // An empty line where a row line belongs is one, as the format has it: a row ended early by an
+  // empty line goes on with the next row at that line.
+  const bool startsAtEmptyLine = LineAt(textAsset, lines, m_parseLineIndex).empty();
   // Every row the exporter writes starts with its ROW: line, and no cell line does (cells are tagged),
   // so a row line is where the rows can be found again after a damaged one. Lines where a row line
   // belongs are skipped up to the next one; the rows after a damaged row keep their places.
-  if (!IsRowLine(LineAt(textAsset, lines, m_parseLineIndex))) {
+  if (!startsAtEmptyLine && !IsRowLine(LineAt(textAsset, lines, m_parseLineIndex))) {
     const std::int64_t from = m_parseLineIndex;
     bool skippedText = false;
     for (; static_cast<std::size_t>(m_parseLineIndex) < lines.size(); ++m_parseLineIndex) {
@@ -273,6 +276,9 @@ void ExcelTextDataObject::ParseDataRow(std::string_view textAssetName, const pla
   std::int64_t column = 0;
   while (column < NumColumns) {
     const std::string_view line = LineAt(textAsset, lines, m_parseLineIndex);
+    // Lines of no cell after an empty row line (blank lines between rows, or before a row line) make
+    // no row of their own.
+    if (startsAtEmptyLine && cells.empty() && (line.empty() || IsRowLine(line))) return;
     if (line.empty()) {
       // Every remaining column reads this same empty line: the row ends here, and the empty line is
       // then taken as the next row's ROW: line.
@@ -281,7 +287,7 @@ void ExcelTextDataObject::ParseDataRow(std::string_view textAssetName, const pla
           "Sheet '" + Name + "', " + Where(textAsset, m_parseLineIndex) + ": an empty line ends the row of line " +
           std::to_string(rowLineIndex + 1) + " after " + std::to_string(cells.size()) + " of " +
           std::to_string(NumColumns) +
-          (atEnd ? " cells at the end of the text" : " cells; the next row starts at the next ROW: line"));
+          (atEnd ? " cells at the end of the text" : " cells; the next row starts at it"));
       break;
     }
     if (IsRowLine(line)) {

@@ -12,6 +12,7 @@
 #include "app/ServiceLocator.h"
 #include "core/CurrencyID.h"
 #include "core/Globals.h"
+#include "core/JsonInteger.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/TextNesting.h"
 
@@ -26,16 +27,9 @@ ChaliceTestManager::PreferenceSource& Source() {
 // A whole number of the 32-bit range; anything else (text, a flag, a fraction) fails the conversion.
 std::int32_t ReadInt(const nlohmann::json& value) {
   if (!value.is_number_integer()) throw std::invalid_argument("chalice data holds a value that is no whole number");
-  if (value.is_number_unsigned()) {
-    const auto number = value.get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-      throw std::out_of_range("chalice data holds a number out of range");
-    return static_cast<std::int32_t>(number);
-  }
-  const auto number = value.get<std::int64_t>();
-  if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
-    throw std::out_of_range("chalice data holds a number out of range");
-  return static_cast<std::int32_t>(number);
+  const std::optional<std::int32_t> number = JsonIntegerOf<std::int32_t>(value);
+  if (!number) throw std::out_of_range("chalice data holds a number out of range");
+  return *number;
 }
 
 // An absent or null member leaves the field empty; a member of another type fails the conversion.

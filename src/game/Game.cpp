@@ -33,6 +33,7 @@
 #include "game/FriendCampHooks.h"
 #include "game/GameActionHandler.h"
 #include "game/GameAutoPlayHooks.h"
+#include "game/GameContext.h"
 #include "game/GameBoardContext.h"
 #include "game/GameBoardHooks.h"
 #include "game/GameCloudSave.h"
@@ -123,6 +124,8 @@ OwnedMonsterManager::SaveNow Game::OwnedMonsterSaveNow() {
 
 Game::Game(Boot boot)
     : platform::Component(platform::Ticks::Both),
+      m_context(GameContext::AdoptProcessManagers()),
+      m_contextInUse(std::make_shared<GameContext::Use>(*m_context)),
       m_boot(std::move(boot)),
       m_rewardServices(std::make_shared<RewardServices>()),
       m_w2eManager(std::make_unique<ashvale::W2EManager>(m_rewardServices)),
@@ -702,7 +705,7 @@ void Game::Update_FinishLevelLoad() {
   m_mostRecentLevelID = m_nextLevelID;
   SetGameState(GameStateID::InLevel);
   if (result.level) {
-    InputManager::allowDrag = true;
+    InputManager::Current().allowDrag = true;
     if (CameraManager* camera = CameraManager::Instance())
       camera->SetUpForLevel(GameBoardContext::CurrentBoardContext().Services().InAnEventArea_Type2_ScorePuzzle(),
                             ScrollLockActive());
@@ -845,7 +848,7 @@ void Game::Update_FinishLoadingDragonMissionsWorldMap() {
   SceneChangeCleanup();
   platform::EngineLog::Log("*Dragon Missions World Map Load Complete.*");
   SetGameState(GameStateID::InDragonMissionsWorldMap);
-  InputManager::allowDrag = true;
+  InputManager::Current().allowDrag = true;
   if (CameraManager* camera = CameraManager::Instance()) camera->SetUpForWorldMap();
   MusicManager::StopTrack();
   MusicManager::StartTrack();
@@ -1085,7 +1088,7 @@ void Game::Update_FinishLoadingWorldMap() {
   platform::EngineLog::Log("*World Map Load Complete.*");
   SetGameState(GameStateID::WorldMap);
   MusicManager::OnWorldMapLoaded();
-  InputManager::allowDrag = true;
+  InputManager::Current().allowDrag = true;
   if (CameraManager* camera = CameraManager::Instance()) camera->SetUpForWorldMap();
   if (const auto& finished = WorldMapHooks::Current().finishedLoading) finished();
   LiveEventHooks::TryLoadEvent();

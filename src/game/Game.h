@@ -234,6 +234,7 @@ class Game final : public platform::Component, public GameRoot {
   ashvale::VireqManager* VireqManager() override { return m_vireqManager.get(); }
   // The tabbed shop's model, created with the root and initialised by its load step.
   ashvale::ShopV2Manager* ShopV2Manager() override { return m_shopV2Manager.get(); }
+  GameContext& Context() override { return *m_context; }
   // The dragon missions, made when the root wakes by the feature's installed maker (none without).
   IDragonMissionsManager* DragonMissions() override { return m_dragonMissions.get(); }
   ICloudIsleManager* CloudIsle() override { return m_cloudIsle.get(); }
@@ -326,6 +327,10 @@ class Game final : public platform::Component, public GameRoot {
 
   static inline Game* s_instance = nullptr;
 
+  // The game's managers, adopted from the process at construction and in use while the root lives;
+  // first so that they outlive everything else the root holds.
+  std::unique_ptr<GameContext> m_context;
+  std::shared_ptr<void> m_contextInUse;
   Boot m_boot;
   FrameSteps m_steps;
   ashvale::SystemEventManager<SystemEventType> m_systemEventManager;

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/JsonInteger.h"
 #include "platform/engine/EngineLog.h"
 #include "services/KVStoreServiceConsts.h"
 
@@ -22,8 +23,7 @@ Kept& Shared() {
 }
 
 std::optional<std::int32_t> IntOf(const KvStoreManager::Json& value) {
-  if (value.is_number_integer()) return value.get<std::int32_t>();
-  if (value.is_number()) return static_cast<std::int32_t>(value.get<double>());
+  if (value.is_number()) return JsonIntegerOf<std::int32_t>(value);
   if (value.is_string()) {
     const std::string text = value.get<std::string>();
     std::int32_t parsed = 0;

@@ -15,6 +15,7 @@ class GameObject;
 
 namespace ashvale {
 
+class GameContext;
 class GameRoot;
 class ICloudIsleManager;
 class IDragonMissionsManager;
@@ -135,6 +136,8 @@ class GameRoot : public ILoadingGameRoot {
   virtual void Request_LoadHome() = 0;
   // The watch-to-earn rewards and the renewable currencies, which live with the root.
   virtual ashvale::W2EManager& W2E() = 0;
+  // The game's managers (the wallet, the live events, the goals, ...), built and owned by the root.
+  virtual GameContext& Context() = 0;
   // The tabbed shop's model, which lives with the root; none without one.
   virtual ashvale::ShopV2Manager* ShopV2Manager() { return nullptr; }
   // The dragon missions, which live with the root; none without them.

@@ -22,10 +22,7 @@ namespace ashvale {
 
 namespace {
 
-GoalLevelHooks& Hooks() {
-  static GoalLevelHooks s_hooks;
-  return s_hooks;
-}
+GoalLevelHooks& Hooks() { return GoalManager::Current().Locals().Get<GoalLevelHooks>(); }
 
 // What every goal of the hub reads the level through: views of the level hooks' current level.
 const GoalHooks& HubGoalHooks() {
@@ -163,6 +160,8 @@ void ReportEventGoalError(const std::string& name, const std::string& message, c
 
 // --- Hooks and start-up ----------------------------------------------------------------------
 
+GoalManager::GoalManager(GoalLevelHooks hooks) { m_locals.Get<GoalLevelHooks>() = std::move(hooks); }
+
 void GoalManager::InstallLevelHooks(GoalLevelHooks hooks) {
   Hooks() = std::move(hooks);
 }
@@ -262,7 +261,7 @@ bool GoalManager::LoadRowData(const ExcelRowData& row) {
   level->TryVerifyUniqueLocalID_AndAddToGoalIDMap(goal);
   AddGoalToLevelData(goal, *level);
   goal->m_attachment.level = level;
-  AllGoals.push_back(std::move(goal));
+  Current().AllGoals.push_back(std::move(goal));
   return true;
 }
 
@@ -304,7 +303,7 @@ bool GoalManager::AddEventGoalDefinition(const std::string& baseLevelId, const s
   }
   // The event level's earlier copies leave its lists and the possible stars too, so copying twice
   // leaves one set of goals and counts them once.
-  std::erase_if(AllGoals, [&levelId](const std::shared_ptr<Goal>& goal) {
+  std::erase_if(Current().AllGoals, [&levelId](const std::shared_ptr<Goal>& goal) {
     if (!goal || goal->LevelID != levelId) return false;
     Detach(*goal);
     return true;
@@ -323,9 +322,9 @@ bool GoalManager::AddEventGoalDefinition(const std::string& baseLevelId, const s
 }
 
 void GoalManager::ClearAllGoals() {
-  for (const auto& goal : AllGoals)
+  for (const auto& goal : Current().AllGoals)
     if (goal) Detach(*goal);
-  AllGoals.clear();
+  Current().AllGoals.clear();
 }
 
 GoalLoadResult GoalManager::ReloadFromSave() {
@@ -366,15 +365,15 @@ bool GoalManager::ProgressAllowed() {
   if (GameRoot::GameState() == GameStateID::InLevel && CurrentLevelData() != nullptr &&
       !(hooks.allowGoalProgress && hooks.allowGoalProgress()))
     return false;
-  return s_progressAllowedLock && StarGoals() != nullptr;
+  return Current().m_progressAllowedLock && StarGoals() != nullptr;
 }
 
 void GoalManager::DisableGoalProgression() {
-  s_progressAllowedLock = false;
+  Current().m_progressAllowedLock = false;
 }
 
 void GoalManager::EnableGoalProgression() {
-  s_progressAllowedLock = true;
+  Current().m_progressAllowedLock = true;
   ScoreUpdated();
 }
 
@@ -501,7 +500,7 @@ void GoalManager::CheckForLevelCompletion(const std::vector<platform::Handle<Dra
   if (level == nullptr || !(hooks.isPlaying && hooks.isPlaying())) return;
   const bool allowGoalProgress = hooks.allowGoalProgress && hooks.allowGoalProgress();
   const std::string state = "gs=" + ToString(GameRoot::GameState()) + ",cl=" + level->LevelID +
-                            ",ap=" + BoolText(allowGoalProgress) + ",pl=" + BoolText(s_progressAllowedLock) +
+                            ",ap=" + BoolText(allowGoalProgress) + ",pl=" + BoolText(Current().m_progressAllowedLock) +
                             ",sg=" + BoolText(StarGoals() != nullptr);
   ErrorReporting::RecordException("LevelCompletionError", "[AVRG-5591] Level incorrectly failed to complete.",
                                   ErrorKeys{{"avrg5591", state}});
@@ -594,9 +593,9 @@ bool GoalManager::TryActivateNextQuest(std::int32_t index) {
 }
 
 std::shared_ptr<Goal> GoalManager::FirstGoalOfType(GameActionTypeID id) {
-  const auto it = std::find_if(AllGoals.begin(), AllGoals.end(),
+  const auto it = std::find_if(Current().AllGoals.begin(), Current().AllGoals.end(),
                                [id](const std::shared_ptr<Goal>& goal) { return goal && goal->GoalType == id; });
-  return it == AllGoals.end() ? nullptr : *it;
+  return it == Current().AllGoals.end() ? nullptr : *it;
 }
 
 std::shared_ptr<Goal> GoalManager::GetPremiumLandGoal() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "core/BoxedValue.h"
 #include "core/ExcelRowData.h"
 #include "core/ExcelTextDataObject.h"
@@ -60,6 +61,13 @@ struct [[nodiscard]] GoalLoadResult {
 // thread only.
 class GoalManager {
  public:
+  // The manager the calls reach: the game context's in use, else the process one.
+  static GoalManager& Current() { return ContextSlot<GoalManager>::Current(); }
+  // The process instance: every service at its default (as a game without the layers above).
+  GoalManager() = default;
+  explicit GoalManager(GoalLevelHooks hooks);
+  GoalManager(const GoalManager&) = delete;
+  GoalManager& operator=(const GoalManager&) = delete;
   static constexpr std::string_view k_DataResourceFileName = "_Data_Goals";
   static constexpr std::string_view k_GoalsDataTabName = "Goals";
   static constexpr std::int32_t k_NONE = -1;
@@ -83,9 +91,9 @@ class GoalManager {
   };
 
   // True while goal progress is enabled (false from start-up until the first level has loaded).
-  static inline bool s_progressAllowedLock = false;
+  bool m_progressAllowedLock = false;
   // Every goal loaded, in load order.
-  static inline std::vector<std::shared_ptr<Goal>> AllGoals;
+  std::vector<std::shared_ptr<Goal>> AllGoals;
 
   static void InstallLevelHooks(GoalLevelHooks hooks);
   static void ResetLevelHooks();
@@ -171,6 +179,11 @@ class GoalManager {
   static void GenericSatisfyOnce_GoalChecker(const LevelData::GoalList& goals, GameActionTypeID id);
   static void HaveHealedLandTotal(const LevelData::GoalList& goals);
   static std::shared_ptr<Goal> FirstGoalOfType(GameActionTypeID id);
+  // What the manager's source keeps per instance beyond the members above.
+  ContextLocals m_locals;
+
+ public:
+  ContextLocals& Locals() { return m_locals; }
 };
 
 // A second fog goal for a fog group of one level: the goal load fails.

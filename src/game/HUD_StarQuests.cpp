@@ -32,7 +32,7 @@ void RaiseEvent(const GameRootLink& root, SystemEventType type, BoxedValue data 
 
 std::shared_ptr<Goal> ShareGoal(const Goal* goal) {
   if (!goal) return nullptr;
-  for (const auto& held : GoalManager::AllGoals)
+  for (const auto& held : GoalManager::Current().AllGoals)
     if (held.get() == goal) return held;
   if (const LevelData::GoalList* stars = GoalManager::StarGoals()) {
     for (const auto& held : *stars)

@@ -111,17 +111,17 @@ float InputManager::MouseFingerYPercent() {
 }
 
 platform::Vector2 InputManager::MouseFingerFrameDisplacement() {
-  return MouseFingerPosition() - m_lastMouseFingerPosition;
+  return MouseFingerPosition() - Current().m_lastMouseFingerPosition;
 }
 
 platform::Vector3 InputManager::MouseFingerFrameDisplacementWorldSpace() {
   if (ZoomTouch_IsZooming())
-    return m_panDisplacementFromZooming + MouseFingerPositionWorldSpace() - m_lastMouseFingerPositionWorldSpace;
+    return Current().m_panDisplacementFromZooming + MouseFingerPositionWorldSpace() - Current().m_lastMouseFingerPositionWorldSpace;
   const platform::Input* input = EngineInput();
   const float wheel = input ? input->mouseScrollDelta().y : 0.0f;
   // The wheel pans the maps sideways.
   if (std::fabs(wheel) >= 1e-6f) return {wheel, 0.0f, 0.0f};
-  return MouseFingerPositionWorldSpace() - m_lastMouseFingerPositionWorldSpace;
+  return MouseFingerPositionWorldSpace() - Current().m_lastMouseFingerPositionWorldSpace;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -159,51 +159,51 @@ bool InputManager::MainActionDown() {
 // Zoom
 
 float InputManager::ZoomUnits() {
-  if (IsZoomDisabled) return 0.0f;
+  if (Current().IsZoomDisabled) return 0.0f;
   if (ZoomTouch_IsZooming()) {
     platform::Engine* engine = platform::Engine::Current();
     const float meanSide =
         engine ? static_cast<float>(engine->application().screenWidth + engine->application().screenHeight) * 0.5f
                : 0.0f;
-    return meanSide > 0.0f ? m_touchZoomChange / meanSide * kFingerZoomConversionFactor : 0.0f;
+    return meanSide > 0.0f ? Current().m_touchZoomChange / meanSide * kFingerZoomConversionFactor : 0.0f;
   }
   const platform::Input* input = EngineInput();
   return input ? input->GetAxis(ToString(InputID::MouseScrollWheel)) : 0.0f;
 }
 
 void InputManager::PreZoom() {
-  if (m_fingerCount == 2) m_zoomFingerCenterWorldPreZoom = ScreenToWorld(m_zoomTouchCenter);
+  if (Current().m_fingerCount == 2) Current().m_zoomFingerCenterWorldPreZoom = ScreenToWorld(Current().m_zoomTouchCenter);
 }
 
 void InputManager::PostZoom() {
-  if (m_fingerCount != 2) return;
-  m_zoomFingerCenterWorldPostZoom = ScreenToWorld(m_zoomTouchCenter);
-  m_panDisplacementFromZooming = m_zoomFingerCenterWorldPostZoom - m_zoomFingerCenterWorldPreZoom;
+  if (Current().m_fingerCount != 2) return;
+  Current().m_zoomFingerCenterWorldPostZoom = ScreenToWorld(Current().m_zoomTouchCenter);
+  Current().m_panDisplacementFromZooming = Current().m_zoomFingerCenterWorldPostZoom - Current().m_zoomFingerCenterWorldPreZoom;
 }
 
 void InputManager::ZoomSkipped() {
-  m_panDisplacementFromZooming = {};
+  Current().m_panDisplacementFromZooming = {};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Hit tests
 
 DrawnObject* InputManager::ObjectUnderCursor() {
-  if (!m_objectUnderCursorSet) {
-    m_objectUnderCursor = BoardSceneUtils::GetObjectUnderScreenPoint(GameBoardContext::CurrentBoard(), static_cast<float>(MouseFingerX()),
+  if (!Current().m_objectUnderCursorSet) {
+    Current().m_objectUnderCursor = BoardSceneUtils::GetObjectUnderScreenPoint(GameBoardContext::CurrentBoard(), static_cast<float>(MouseFingerX()),
                                                                      static_cast<float>(MouseFingerY()));
-    m_objectUnderCursorSet = true;
+    Current().m_objectUnderCursorSet = true;
   }
-  return m_objectUnderCursor;
+  return Current().m_objectUnderCursor;
 }
 
 platform::GameObject* InputManager::GameObjectUnderCursor() {
-  if (!m_gameObjectUnderCursorSet) {
-    m_gameObjectUnderCursor = GlobalsSceneUtils::GetGameObjectUnderScreenPoint(static_cast<float>(MouseFingerX()),
+  if (!Current().m_gameObjectUnderCursorSet) {
+    Current().m_gameObjectUnderCursor = GlobalsSceneUtils::GetGameObjectUnderScreenPoint(static_cast<float>(MouseFingerX()),
                                                                                static_cast<float>(MouseFingerY()));
-    m_gameObjectUnderCursorSet = true;
+    Current().m_gameObjectUnderCursorSet = true;
   }
-  return m_gameObjectUnderCursor;
+  return Current().m_gameObjectUnderCursor;
 }
 
 Cell* InputManager::CellUnderCursor() {
@@ -289,38 +289,38 @@ void InputManager::LateUpdate_WorldMap() {
 
 void InputManager::UpdateTouches() {
   const platform::Input* input = EngineInput();
-  m_fingerCount = input ? input->touchCount() : 0;
-  if (m_fingerCount >= 1) m_touch0 = input->GetTouch(0);
-  if (m_fingerCount >= 2) {
-    m_touch1 = input->GetTouch(1);
-    m_currentZoomFingerSeparation = platform::Vector2::Distance(m_touch0.position, m_touch1.position);
+  Current().m_fingerCount = input ? input->touchCount() : 0;
+  if (Current().m_fingerCount >= 1) Current().m_touch0 = input->GetTouch(0);
+  if (Current().m_fingerCount >= 2) {
+    Current().m_touch1 = input->GetTouch(1);
+    Current().m_currentZoomFingerSeparation = platform::Vector2::Distance(Current().m_touch0.position, Current().m_touch1.position);
   }
   // Exactly two fingers pinch; a third finger stops the pinch.
-  m_zoomTouchThisFrame = m_fingerCount == 2;
-  if (m_zoomTouchThisFrame) m_zoomTouchCenter = m_touch0.position + (m_touch1.position - m_touch0.position) * 0.5f;
-  if (ZoomTouch_IsZooming()) m_touchZoomChange = m_currentZoomFingerSeparation - m_prevZoomFingerSeparation;
+  Current().m_zoomTouchThisFrame = Current().m_fingerCount == 2;
+  if (Current().m_zoomTouchThisFrame) Current().m_zoomTouchCenter = Current().m_touch0.position + (Current().m_touch1.position - Current().m_touch0.position) * 0.5f;
+  if (ZoomTouch_IsZooming()) Current().m_touchZoomChange = Current().m_currentZoomFingerSeparation - Current().m_prevZoomFingerSeparation;
 }
 
 void InputManager::FinalUpdate() {
   // While the older toolkit owns the pointer the board's frame measures from its last own frame.
   if (NGUI_HasPriority()) return;
-  m_lastMouseFingerPosition = MouseFingerPosition();
-  m_lastMouseFingerPositionWorldSpace = MouseFingerPositionWorldSpace();
-  m_objectUnderCursor = nullptr;
-  m_objectUnderCursorSet = false;
-  m_gameObjectUnderCursor = nullptr;
-  m_gameObjectUnderCursorSet = false;
-  m_zoomTouchLastFrame = m_zoomTouchThisFrame;
-  if (m_fingerCount > 1) m_prevZoomFingerSeparation = m_currentZoomFingerSeparation;
+  Current().m_lastMouseFingerPosition = MouseFingerPosition();
+  Current().m_lastMouseFingerPositionWorldSpace = MouseFingerPositionWorldSpace();
+  Current().m_objectUnderCursor = nullptr;
+  Current().m_objectUnderCursorSet = false;
+  Current().m_gameObjectUnderCursor = nullptr;
+  Current().m_gameObjectUnderCursorSet = false;
+  Current().m_zoomTouchLastFrame = Current().m_zoomTouchThisFrame;
+  if (Current().m_fingerCount > 1) Current().m_prevZoomFingerSeparation = Current().m_currentZoomFingerSeparation;
 }
 
 void InputManager::UpdateGameObjectTaps() {
   if (platform::Engine* engine = platform::Engine::Current())
-    m_tapTimer.Update(static_cast<float>(engine->clock().deltaTime()));
+    Current().m_tapTimer.Update(static_cast<float>(engine->clock().deltaTime()));
   const bool down = MainActionDown();
-  if (down && !m_mainActionDownLastFrame) m_originalClickPoint = MouseFingerPosition();
+  if (down && !Current().m_mainActionDownLastFrame) Current().m_originalClickPoint = MouseFingerPosition();
   UpdateGameObjectTaps_Main();
-  m_mainActionDownLastFrame = down;
+  Current().m_mainActionDownLastFrame = down;
 }
 
 void InputManager::UpdateGameObjectTaps_Main() {
@@ -332,30 +332,30 @@ void InputManager::UpdateGameObjectTaps_Main() {
   platform::GameObject* under = IsDown(KeyInputID::MainAction) ? GameObjectUnderCursor() : nullptr;
   if (under) {
     if (InputJustPressed(KeyInputID::MainAction)) {
-      m_tapTimer.Reset();
-      m_activeGameObject = under;
+      Current().m_tapTimer.Reset();
+      Current().m_activeGameObject = under;
       return;
     }
-    if (under == m_activeGameObject.Get()) {
+    if (under == Current().m_activeGameObject.Get()) {
       Notify(under, &IGameObjectInputListener::On_GameObject_Held);
       return;
     }
     ClearTapState();
     return;
   }
-  if (InputJustReleased(KeyInputID::MainAction) && m_activeGameObject) {
-    platform::GameObject* active = m_activeGameObject.Get();
+  if (InputJustReleased(KeyInputID::MainAction) && Current().m_activeGameObject) {
+    platform::GameObject* active = Current().m_activeGameObject.Get();
     Notify(active, &IGameObjectInputListener::On_GameObject_Released);
-    if (m_tapTimer.Done() || MouseFingerMovementIsDrag()) return;
-    if (m_previouslyTappedObject_ForDoubleTap.Get() == active) {
+    if (Current().m_tapTimer.Done() || MouseFingerMovementIsDrag()) return;
+    if (Current().m_previouslyTappedObject_ForDoubleTap.Get() == active) {
       Notify(active, &IGameObjectInputListener::On_GameObject_DoubleTapped);
       ClearTapState();
-      m_tapTimer.Reset();
+      Current().m_tapTimer.Reset();
       return;
     }
     Notify(active, &IGameObjectInputListener::On_GameObject_Tapped);
-    m_previouslyTappedObject_ForDoubleTap = active;
-    m_tapTimer.Reset();
+    Current().m_previouslyTappedObject_ForDoubleTap = active;
+    Current().m_tapTimer.Reset();
     return;
   }
   if (under) Notify(under, &IGameObjectInputListener::On_GameObject_Hovered);
@@ -363,8 +363,8 @@ void InputManager::UpdateGameObjectTaps_Main() {
 }
 
 void InputManager::ClearTapState() {
-  m_activeGameObject.Reset();
-  if (m_tapTimer.Done()) m_previouslyTappedObject_ForDoubleTap.Reset();
+  Current().m_activeGameObject.Reset();
+  if (Current().m_tapTimer.Done()) Current().m_previouslyTappedObject_ForDoubleTap.Reset();
 }
 
 void InputManager::Notify(platform::GameObject* object, void (IGameObjectInputListener::*call)()) {
@@ -373,37 +373,37 @@ void InputManager::Notify(platform::GameObject* object, void (IGameObjectInputLi
 }
 
 bool InputManager::MouseFingerMovementIsDrag() {
-  if (!MainActionDown() && !m_mainActionDownLastFrame) return false;
-  const float pixels = platform::Vector2::Distance(MouseFingerPosition(), m_originalClickPoint);
+  if (!MainActionDown() && !Current().m_mainActionDownLastFrame) return false;
+  const float pixels = platform::Vector2::Distance(MouseFingerPosition(), Current().m_originalClickPoint);
   return ScreenToInches(pixels) > k_screenInchesToInitiateObjectDrag;
 }
 
 void InputManager::ResetState() {
-  allowDrag = true;
-  IsZoomDisabled = false;
-  m_fingerCount = 0;
-  m_touch0 = {};
-  m_touch1 = {};
-  m_objectUnderCursor = nullptr;
-  m_objectUnderCursorSet = false;
-  m_gameObjectUnderCursor = nullptr;
-  m_gameObjectUnderCursorSet = false;
-  m_lastMouseFingerPosition = {};
-  m_lastMouseFingerPositionWorldSpace = {};
-  m_touchZoomChange = 0.0f;
-  m_zoomTouchLastFrame = false;
-  m_zoomTouchThisFrame = false;
-  m_currentZoomFingerSeparation = 0.0f;
-  m_prevZoomFingerSeparation = 0.0f;
-  m_zoomTouchCenter = {};
-  m_zoomFingerCenterWorldPreZoom = {};
-  m_zoomFingerCenterWorldPostZoom = {};
-  m_panDisplacementFromZooming = {};
-  m_activeGameObject.Reset();
-  m_previouslyTappedObject_ForDoubleTap.Reset();
-  m_tapTimer = Timer(k_tapTimerSeconds);
-  m_originalClickPoint = {};
-  m_mainActionDownLastFrame = false;
+  Current().allowDrag = true;
+  Current().IsZoomDisabled = false;
+  Current().m_fingerCount = 0;
+  Current().m_touch0 = {};
+  Current().m_touch1 = {};
+  Current().m_objectUnderCursor = nullptr;
+  Current().m_objectUnderCursorSet = false;
+  Current().m_gameObjectUnderCursor = nullptr;
+  Current().m_gameObjectUnderCursorSet = false;
+  Current().m_lastMouseFingerPosition = {};
+  Current().m_lastMouseFingerPositionWorldSpace = {};
+  Current().m_touchZoomChange = 0.0f;
+  Current().m_zoomTouchLastFrame = false;
+  Current().m_zoomTouchThisFrame = false;
+  Current().m_currentZoomFingerSeparation = 0.0f;
+  Current().m_prevZoomFingerSeparation = 0.0f;
+  Current().m_zoomTouchCenter = {};
+  Current().m_zoomFingerCenterWorldPreZoom = {};
+  Current().m_zoomFingerCenterWorldPostZoom = {};
+  Current().m_panDisplacementFromZooming = {};
+  Current().m_activeGameObject.Reset();
+  Current().m_previouslyTappedObject_ForDoubleTap.Reset();
+  Current().m_tapTimer = Timer(k_tapTimerSeconds);
+  Current().m_originalClickPoint = {};
+  Current().m_mainActionDownLastFrame = false;
 }
 
 // ---------------------------------------------------------------------------------------------

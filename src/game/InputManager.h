@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/ContextSlot.h"
 #include "core/Timer.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Math.h"
@@ -33,35 +34,41 @@ const char* ToString(KeyInputID id);
 // and a small recogniser of taps, double taps, holds, releases and hovers on scene objects that
 // listen for them. It has no per-frame callback of its own: the game root's late pass runs
 // MasterObjectMover::LateUpdate_PlayingState in a level (LateUpdate_WorldMap on the maps), then the
-// camera, then FinalUpdate. Static state, main thread only.
+// camera, then FinalUpdate. A member of the game context (its calls reach the context in use); main
+// thread only.
 class InputManager {
  public:
+  // The manager the calls reach: the game context's in use, else the process one.
+  static InputManager& Current() { return ContextSlot<InputManager>::Current(); }
+  InputManager() = default;
+  InputManager(const InputManager&) = delete;
+  InputManager& operator=(const InputManager&) = delete;
   static constexpr float kFingerZoomConversionFactor = 2.5f;
   static constexpr float k_screenInchesToInitiateObjectDrag = 0.1f;
   static constexpr float k_tapTimerSeconds = 0.6f;
 
   // Whether the drag-and-drop driver runs (true at start).
-  static inline bool allowDrag = true;
+  bool allowDrag = true;
   // Suppresses all zoom input (a cinematic sets it while it plays).
-  static inline bool IsZoomDisabled = false;
+  bool IsZoomDisabled = false;
 
   // --- The pointer ---
   // Touch 0 when there is a touch, else the mouse; whole pixels, truncated toward zero.
   static int MouseFingerX();
   static int MouseFingerY();
   static platform::Vector2 MouseFingerPosition();
-  static platform::Vector2 Touch0Position() { return m_touch0.position; }
-  static platform::Vector2 Touch1Position() { return m_touch1.position; }
+  static platform::Vector2 Touch0Position() { return Current().m_touch0.position; }
+  static platform::Vector2 Touch1Position() { return Current().m_touch1.position; }
   // The pointer mapped by the game camera onto the plane z = 0; the origin without a camera.
   static platform::Vector3 MouseFingerPositionWorldSpace();
   // The pointer's x share of the game camera's viewport width and y share of the screen height.
   static float MouseFingerXPercent();
   static float MouseFingerYPercent();
   // The pointer stored by the last FinalUpdate that ran.
-  static int LastMouseX() { return static_cast<int>(m_lastMouseFingerPosition.x); }
-  static int LastMouseY() { return static_cast<int>(m_lastMouseFingerPosition.y); }
-  static platform::Vector2 LastMouseFingerPosition() { return m_lastMouseFingerPosition; }
-  static platform::Vector3 LastMousePositionWorldSpace() { return m_lastMouseFingerPositionWorldSpace; }
+  static int LastMouseX() { return static_cast<int>(Current().m_lastMouseFingerPosition.x); }
+  static int LastMouseY() { return static_cast<int>(Current().m_lastMouseFingerPosition.y); }
+  static platform::Vector2 LastMouseFingerPosition() { return Current().m_lastMouseFingerPosition; }
+  static platform::Vector3 LastMousePositionWorldSpace() { return Current().m_lastMouseFingerPositionWorldSpace; }
   // The pointer's move since the last stored position, in pixels and in world space (the camera's
   // drag: while pinching it includes the pan the zoom caused; a turned wheel pans sideways).
   static platform::Vector2 MouseFingerFrameDisplacement();
@@ -80,13 +87,13 @@ class InputManager {
   // True while exactly one touch is present (also in the frame it ends), else IsDown(MainAction).
   static bool MainActionDown();
   static bool SpacebarDown() { return IsDown(KeyInputID::Spacebar); }
-  static int FingerCount() { return m_fingerCount; }
+  static int FingerCount() { return Current().m_fingerCount; }
 
   // --- Zoom ---
   // Two touches in the last frame and in this one.
-  static bool ZoomTouch_IsZooming() { return m_zoomTouchLastFrame && m_zoomTouchThisFrame; }
-  static float TouchZoomChange() { return ZoomTouch_IsZooming() ? m_touchZoomChange : 0.0f; }
-  static platform::Vector2 ZoomTouchCenter() { return m_zoomTouchCenter; }
+  static bool ZoomTouch_IsZooming() { return Current().m_zoomTouchLastFrame && Current().m_zoomTouchThisFrame; }
+  static float TouchZoomChange() { return ZoomTouch_IsZooming() ? Current().m_touchZoomChange : 0.0f; }
+  static platform::Vector2 ZoomTouchCenter() { return Current().m_zoomTouchCenter; }
   // Positive units zoom in. 0 while zoom is disabled; while pinching the change of the finger
   // separation over the screen's mean side times 2.5; otherwise the wheel axis.
   static float ZoomUnits();
@@ -94,7 +101,7 @@ class InputManager {
   static void PreZoom();
   static void PostZoom();
   static void ZoomSkipped();
-  static platform::Vector3 PanDisplacementFromZooming() { return m_panDisplacementFromZooming; }
+  static platform::Vector3 PanDisplacementFromZooming() { return Current().m_panDisplacementFromZooming; }
 
   // --- Hit tests ---
   // The board object under the pointer (cached until FinalUpdate).
@@ -147,31 +154,31 @@ class InputManager {
   static platform::Vector3 ScreenToWorld(const platform::Vector2& screen);
 
   static inline platform::Camera* (*s_gameCamera)() = nullptr;
-  static inline int m_fingerCount = 0;
-  static inline platform::Touch m_touch0;
-  static inline platform::Touch m_touch1;
-  static inline DrawnObject* m_objectUnderCursor = nullptr;
-  static inline bool m_objectUnderCursorSet = false;
-  static inline platform::GameObject* m_gameObjectUnderCursor = nullptr;
-  static inline bool m_gameObjectUnderCursorSet = false;
-  static inline platform::Vector2 m_lastMouseFingerPosition;
-  static inline platform::Vector3 m_lastMouseFingerPositionWorldSpace;
+  int m_fingerCount = 0;
+  platform::Touch m_touch0;
+  platform::Touch m_touch1;
+  DrawnObject* m_objectUnderCursor = nullptr;
+  bool m_objectUnderCursorSet = false;
+  platform::GameObject* m_gameObjectUnderCursor = nullptr;
+  bool m_gameObjectUnderCursorSet = false;
+  platform::Vector2 m_lastMouseFingerPosition;
+  platform::Vector3 m_lastMouseFingerPositionWorldSpace;
 
-  static inline float m_touchZoomChange = 0.0f;
-  static inline bool m_zoomTouchLastFrame = false;
-  static inline bool m_zoomTouchThisFrame = false;
-  static inline float m_currentZoomFingerSeparation = 0.0f;
-  static inline float m_prevZoomFingerSeparation = 0.0f;
-  static inline platform::Vector2 m_zoomTouchCenter;
-  static inline platform::Vector3 m_zoomFingerCenterWorldPreZoom;
-  static inline platform::Vector3 m_zoomFingerCenterWorldPostZoom;
-  static inline platform::Vector3 m_panDisplacementFromZooming;
+  float m_touchZoomChange = 0.0f;
+  bool m_zoomTouchLastFrame = false;
+  bool m_zoomTouchThisFrame = false;
+  float m_currentZoomFingerSeparation = 0.0f;
+  float m_prevZoomFingerSeparation = 0.0f;
+  platform::Vector2 m_zoomTouchCenter;
+  platform::Vector3 m_zoomFingerCenterWorldPreZoom;
+  platform::Vector3 m_zoomFingerCenterWorldPostZoom;
+  platform::Vector3 m_panDisplacementFromZooming;
 
-  static inline platform::Handle<platform::GameObject> m_activeGameObject;
-  static inline platform::Handle<platform::GameObject> m_previouslyTappedObject_ForDoubleTap;
-  static inline Timer m_tapTimer{k_tapTimerSeconds};
-  static inline platform::Vector2 m_originalClickPoint;
-  static inline bool m_mainActionDownLastFrame = false;
+  platform::Handle<platform::GameObject> m_activeGameObject;
+  platform::Handle<platform::GameObject> m_previouslyTappedObject_ForDoubleTap;
+  Timer m_tapTimer{k_tapTimerSeconds};
+  platform::Vector2 m_originalClickPoint;
+  bool m_mainActionDownLastFrame = false;
 };
 
 }  // namespace ashvale

@@ -103,7 +103,7 @@ bool MasterObjectMover::MainActionDownInsideSelectionArea() {
 
 void MasterObjectMover::LateUpdate_PlayingState() {
   InputManager::UpdateTouches();
-  if (InputManager::allowDrag) Instance().LateUpdate_Custom();
+  if (InputManager::Current().allowDrag) Instance().LateUpdate_Custom();
   InputManager::UpdateGameObjectTaps();
 }
 

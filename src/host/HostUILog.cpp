@@ -24,8 +24,8 @@ std::string Pages(std::int32_t count) {
 using ScreenListener = decltype(UIPanelManager::StateChanged)::EventHandlerType;
 using ShownListener = decltype(PopupManager::DialogShown)::EventHandlerType;
 using ClosedListener = decltype(PopupManager::DialogClosed)::EventHandlerType;
-using TipListener = decltype(TomeTipManager::TipShown)::EventHandlerType;
-using PageListener = decltype(TomeTipManager::TipPageShown)::EventHandlerType;
+using TipListener = decltype(TomeTipManager::Current().TipShown)::EventHandlerType;
+using PageListener = decltype(TomeTipManager::Current().TipPageShown)::EventHandlerType;
 using TooltipListener = decltype(TooltipManager::TooltipShown)::EventHandlerType;
 
 }  // namespace
@@ -34,9 +34,9 @@ HostUILog::HostUILog() {
   UIPanelManager::StateChanged.AddListener(ScreenListener::Bind<&HostUILog::OnScreen>(this));
   PopupManager::DialogShown.AddListener(ShownListener::Bind<&HostUILog::OnDialogShown>(this));
   PopupManager::DialogClosed.AddListener(ClosedListener::Bind<&HostUILog::OnDialogClosed>(this));
-  TomeTipManager::TipShown.AddListener(TipListener::Bind<&HostUILog::OnTipShown>(this));
-  TomeTipManager::TipPageShown.AddListener(PageListener::Bind<&HostUILog::OnTipPage>(this));
-  TomeTipManager::TipCompleted.AddListener(TipListener::Bind<&HostUILog::OnTipCompleted>(this));
+  TomeTipManager::Current().TipShown.AddListener(TipListener::Bind<&HostUILog::OnTipShown>(this));
+  TomeTipManager::Current().TipPageShown.AddListener(PageListener::Bind<&HostUILog::OnTipPage>(this));
+  TomeTipManager::Current().TipCompleted.AddListener(TipListener::Bind<&HostUILog::OnTipCompleted>(this));
   TooltipManager::TooltipShown.AddListener(TooltipListener::Bind<&HostUILog::OnTooltipShown>(this));
 }
 
@@ -44,9 +44,9 @@ HostUILog::~HostUILog() {
   UIPanelManager::StateChanged.RemoveListener(ScreenListener::Bind<&HostUILog::OnScreen>(this));
   PopupManager::DialogShown.RemoveListener(ShownListener::Bind<&HostUILog::OnDialogShown>(this));
   PopupManager::DialogClosed.RemoveListener(ClosedListener::Bind<&HostUILog::OnDialogClosed>(this));
-  TomeTipManager::TipShown.RemoveListener(TipListener::Bind<&HostUILog::OnTipShown>(this));
-  TomeTipManager::TipPageShown.RemoveListener(PageListener::Bind<&HostUILog::OnTipPage>(this));
-  TomeTipManager::TipCompleted.RemoveListener(TipListener::Bind<&HostUILog::OnTipCompleted>(this));
+  TomeTipManager::Current().TipShown.RemoveListener(TipListener::Bind<&HostUILog::OnTipShown>(this));
+  TomeTipManager::Current().TipPageShown.RemoveListener(PageListener::Bind<&HostUILog::OnTipPage>(this));
+  TomeTipManager::Current().TipCompleted.RemoveListener(TipListener::Bind<&HostUILog::OnTipCompleted>(this));
   TooltipManager::TooltipShown.RemoveListener(TooltipListener::Bind<&HostUILog::OnTooltipShown>(this));
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/ErrorReporting.h"
+#include "core/JsonInteger.h"
 #include "core/QVDate.h"
 #include "core/QVJson.h"
 #include "core/RoutineController.h"
@@ -55,15 +56,7 @@ std::optional<std::int32_t> ReadResponseTimestamp(const std::string& body) {
   if (!json.is_object()) return std::nullopt;
   const auto it = json.find("responseTimestamp");
   if (it == json.end() || !it->is_number_integer()) return std::nullopt;
-  const auto value = it->get<std::int64_t>();
-  if (it->is_number_unsigned() &&
-      it->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-    return std::nullopt;
-  }
-  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(value);
+  return JsonIntegerOf<std::int32_t>(*it);
 }
 
 }  // namespace

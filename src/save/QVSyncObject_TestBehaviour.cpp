@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/Base64.h"
+#include "core/JsonInteger.h"
 #include "platform/engine/EngineLog.h"
 #include "save/QVSyncErrors.h"
 #include "platform/engine/TextNesting.h"
@@ -96,7 +97,7 @@ void QVSyncObject_TestBehaviour::RunTest_MiniJson(std::vector<Line>& lines) {
   if (!root.is_object()) {
     Fail(lines, "decode json: FAILED!");
   } else {
-    Check(lines, "decode int", 65536, root.value("int", 0));
+    Check(lines, "decode int", 65536, root.contains("int") ? JsonIntegerOf<int>(root["int"]).value_or(0) : 0);
     const bool floatOk = root["array"].is_array() && !root["array"].empty() && root["array"][0].is_number() &&
                          std::fabs(root["array"][0].get<double>() - 1.44) < 1e-9;
     if (floatOk) {
@@ -106,7 +107,8 @@ void QVSyncObject_TestBehaviour::RunTest_MiniJson(std::vector<Line>& lines) {
     }
     Check(lines, "decode string", std::string("say \"hi\""), root.value("str", std::string()));
     Check(lines, "decode unicode", std::string("Grüße, Ærø"), root.value("unicode", std::string()));
-    Check(lines, "decode nested int", 256, root["obj"].is_object() ? root["obj"].value("key2", 0) : 0);
+    const Json* nested = root["obj"].is_object() && root["obj"].contains("key2") ? &root["obj"]["key2"] : nullptr;
+    Check(lines, "decode nested int", 256, nested ? JsonIntegerOf<int>(*nested).value_or(0) : 0);
     const std::string encoded = platform::DumpJson(root);
     Info(lines, encoded);
     Info(lines, kMiniJsonText);

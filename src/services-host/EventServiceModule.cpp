@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "JsonBody.h"
+#include "platform/engine/JsonInteger.h"
 
 namespace loopback {
 
@@ -46,7 +47,7 @@ const Json* MemberOf(const Json& object, std::string_view name) {
 
 std::int64_t OffsetOf(const Json& record, std::string_view key) {
   const Json* value = MemberOf(record, key);
-  return value && value->is_number_integer() ? value->get<std::int64_t>() : 0;
+  return value ? platform::JsonIntegerOf<std::int64_t>(*value).value_or(0) : 0;
 }
 
 HttpResponse JsonAnswer(const Json& body, int status = 200) {
@@ -203,7 +204,7 @@ std::string EventServiceModule::Signature(std::int64_t responseTimestamp, const 
 nlohmann::json EventServiceModule::Resolved(const nlohmann::json& record) const {
   Json out = record;
   for (const char* key : kTimestampKeys) {
-    if (Json* value = MemberOf(out, key)) *value = m_origin + value->get<std::int64_t>();
+    if (Json* value = MemberOf(out, key)) *value = m_origin + platform::JsonIntegerOf<std::int32_t>(*value).value_or(0);
   }
   if (Json* custom = MemberOf(out, "CustomParameters"); custom && custom->is_object()) {
     for (const char* key : kPictureHostKeys) {

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "JsonBody.h"
+#include "platform/engine/JsonInteger.h"
 
 namespace loopback {
 namespace {
@@ -330,8 +331,9 @@ std::string GameServerModule::UserOfToken(const std::string& token) const {
   const std::optional<std::string> claimsText = Base64UrlDecode(std::string_view(signingInput).substr(first + 1));
   if (!claimsText) return {};
   const Json claims = ParseBody(*claimsText);
-  if (!claims.is_object() || !claims.contains("exp") || !claims["exp"].is_number_integer()) return {};
-  if (claims["exp"].get<std::int64_t>() <= NowSeconds()) return {};
+  if (!claims.is_object() || !claims.contains("exp")) return {};
+  const std::optional<std::int64_t> expires = platform::JsonIntegerOf<std::int64_t>(claims["exp"]);
+  if (!expires || *expires <= NowSeconds()) return {};
   const std::string uid = JsonText(claims, "uid");
   return m_accounts.contains(uid) ? uid : std::string();
 }
@@ -944,21 +946,22 @@ void GameServerModule::Load() {
       if (!account.id.empty()) accounts[account.id] = account;
     }
     for (const Json& edge : state.value("edges", Json::array())) {
-      edges[{edge.at(0).get<std::string>(), edge.at(1).get<std::string>()}] = edge.at(2).get<int>();
+      edges[{edge.at(0).get<std::string>(), edge.at(1).get<std::string>()}] =
+          platform::ReadJsonInteger<int>(edge.at(2), "edges");
     }
     for (const Json& item : state.value("notifications", Json::array())) {
       StoredNotification n;
-      n.seq = item.value("seq", std::uint64_t{0});
+      n.seq = item.contains("seq") ? platform::ReadJsonInteger<std::uint64_t>(item["seq"], "seq") : 0;
       n.id = JsonText(item, "id");
       n.userId = JsonText(item, "user");
       n.body.subject = JsonText(item, "subject");
       n.body.content = JsonText(item, "content");
-      n.body.code = item.value("code", 0);
+      n.body.code = item.contains("code") ? platform::ReadJsonInteger<int>(item["code"], "code") : 0;
       n.body.senderId = JsonText(item, "sender");
       n.createTime = JsonText(item, "create_time");
       notifications.push_back(std::move(n));
     }
-    nextSeq = state.value("next_seq", std::uint64_t{1});
+    nextSeq = state.contains("next_seq") ? platform::ReadJsonInteger<std::uint64_t>(state["next_seq"], "next_seq") : 1;
   } catch (const std::exception& error) {
     m_stateProblem = "the state file " + m_options.stateFile.string() + " is damaged: " + error.what();
     return;

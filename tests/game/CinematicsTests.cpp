@@ -32,7 +32,7 @@ class CinematicsTest : public ::testing::Test {
     // The shell whose HUD roots a cinematic hides and shows.
     UISceneBuilder::Build(engine);
     AnalyticsRecorder::Clear();
-    InputManager::IsZoomDisabled = false;
+    InputManager::Current().IsZoomDisabled = false;
     platform::GameObject* cameraObject = engine.CreateGameObject("Main Camera");
     cameraObject->SetTag(platform::Camera::kMainCameraTag);
     camera = cameraObject->AddComponent<platform::Camera>();
@@ -57,7 +57,7 @@ class CinematicsTest : public ::testing::Test {
     object->SetActive(true);
   }
   void TearDown() override {
-    InputManager::IsZoomDisabled = false;
+    InputManager::Current().IsZoomDisabled = false;
     UIPanelManager::Reset();
     AnalyticsRecorder::Clear();
   }
@@ -85,7 +85,7 @@ TEST_F(CinematicsTest, AZoomCinematicRunsAndEndsGivingInputBack) {
   ASSERT_TRUE(QVCinematicController::TryStartCinematicToGameObject(controller->CinematicTargets[0].Get(), {}, false,
                                                                    1.0f, 6.0f));
   EXPECT_TRUE(QVCinematicController::IsInCinematic());
-  EXPECT_TRUE(InputManager::IsZoomDisabled) << "no pinch zoom during a cinematic";
+  EXPECT_TRUE(InputManager::Current().IsZoomDisabled) << "no pinch zoom during a cinematic";
   EXPECT_TRUE(controller->RootContent->activeSelf());
   EXPECT_FALSE(QVCinematicController::TryStartCinematicZoom({}, 1.0f, 3.0f)) << "one at a time";
 
@@ -102,7 +102,7 @@ TEST_F(CinematicsTest, AZoomCinematicRunsAndEndsGivingInputBack) {
   engine.RunFrames(6, kStep);
   EXPECT_TRUE(ended);
   EXPECT_FALSE(QVCinematicController::IsInCinematic());
-  EXPECT_FALSE(InputManager::IsZoomDisabled) << "pinch zoom is back";
+  EXPECT_FALSE(InputManager::Current().IsZoomDisabled) << "pinch zoom is back";
   EXPECT_FALSE(controller->RootContent->activeSelf());
   EXPECT_EQ(top->transform().localPosition(), QVCinematicController::kTopBarOffPosition);
   EXPECT_FLOAT_EQ(camera->orthographicSize(), 6.0f) << "outside a level the zoom is not returned";
@@ -123,13 +123,13 @@ TEST_F(CinematicsTest, AStartThatFailsGivesPinchZoomBack) {
   toLevel.ID = "ToTheMap";
   toLevel.LevelId = "Level_Grasslands_1";  // only on the world map
   EXPECT_FALSE(QVCinematicController::TryStartCinematic(toLevel, {}));
-  EXPECT_FALSE(InputManager::IsZoomDisabled);
+  EXPECT_FALSE(InputManager::Current().IsZoomDisabled);
 
   CinematicsData toNobody;
   toNobody.ID = "ToNobody";
   toNobody.TargetName = "NoSuchTarget";
   EXPECT_FALSE(QVCinematicController::TryStartCinematic(toNobody, {}));
-  EXPECT_FALSE(InputManager::IsZoomDisabled);
+  EXPECT_FALSE(InputManager::Current().IsZoomDisabled);
   EXPECT_FALSE(QVCinematicController::IsInCinematic());
 
   CinematicsData toBeacon;
@@ -137,7 +137,7 @@ TEST_F(CinematicsTest, AStartThatFailsGivesPinchZoomBack) {
   toBeacon.TargetName = "Beacon";
   toBeacon.TransitionDuration = 0.5f;
   EXPECT_TRUE(QVCinematicController::TryStartCinematic(toBeacon, {}));
-  EXPECT_TRUE(InputManager::IsZoomDisabled);
+  EXPECT_TRUE(InputManager::Current().IsZoomDisabled);
 }
 
 TEST_F(CinematicsTest, TheHudIsHiddenFromTheStartUntilTheBarsAreOut) {
@@ -204,7 +204,7 @@ TEST_F(CinematicsTest, ATakeoverHidesTheHudUntilItsOkButtonAndTheFirstMergeIsATu
     EXPECT_FALSE(UIPanelManager::IsHUDShown()) << "a takeover stays until its OK button";
     QVCinematicController::OnOKClicked();
     EXPECT_TRUE(UIPanelManager::IsHUDShown());
-    EXPECT_FALSE(InputManager::IsZoomDisabled);
+    EXPECT_FALSE(InputManager::Current().IsZoomDisabled);
     EXPECT_FALSE(controller->RootContent->activeSelf());
   }
 }
@@ -227,13 +227,13 @@ TEST_F(CinematicsTest, AControllerGoingWithItsSceneMidwayGivesZoomAndTheHudBack)
                                                                        1.0f, 0.0f));
     }
     engine.RunFrames(4, kStep);
-    ASSERT_TRUE(InputManager::IsZoomDisabled);
+    ASSERT_TRUE(InputManager::Current().IsZoomDisabled);
     ASSERT_FALSE(UIPanelManager::IsHUDShown());
     engine.Destroy(&controller->gameObject());
     engine.RunFrames(1, kStep);
     controller = nullptr;
     EXPECT_EQ(QVCinematicController::Instance(), nullptr);
-    EXPECT_FALSE(InputManager::IsZoomDisabled);
+    EXPECT_FALSE(InputManager::Current().IsZoomDisabled);
     EXPECT_TRUE(UIPanelManager::IsHUDShown());
   }
 }

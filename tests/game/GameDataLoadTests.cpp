@@ -463,7 +463,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_EQ(LevelDataManager::LevelData.Count(), 14);
   EXPECT_TRUE(log.Contains("LevelDataManager: 14 levels loaded, 0 stars earned"));
   EXPECT_TRUE(log.Contains("GoalManager: 41 goals loaded"));
-  EXPECT_EQ(GoalManager::AllGoals.size(), 41u);
+  EXPECT_EQ(GoalManager::Current().AllGoals.size(), 41u);
   EXPECT_EQ(SleepingTimeData::Rows().size(), 3u) << "the content's mastery tiers";
 
   // The tip table of the content.

@@ -87,7 +87,7 @@ class GoalManagerTest : public testing::Test {
     GoalManager::Shutdown();
     GoalManager::ClearAllGoals();
     GoalManager::ResetLevelHooks();
-    GoalManager::s_progressAllowedLock = false;
+    GoalManager::Current().m_progressAllowedLock = false;
     engine.DestroyImmediate(&game->gameObject());
     Game::SetGameState(GameStateID::GameLoad);
     for (const std::string& name : ownDefinitions) MatchObjectDefinition::Definitions.Remove(name);
@@ -104,7 +104,7 @@ class GoalManagerTest : public testing::Test {
     return GoalManager::LoadGoals();
   }
   static std::shared_ptr<Goal> Find(const std::string& localId) {
-    for (const auto& goal : GoalManager::AllGoals)
+    for (const auto& goal : GoalManager::Current().AllGoals)
       if (goal->LocalID == localId) return goal;
     return nullptr;
   }
@@ -275,7 +275,7 @@ TEST_F(GoalManagerTest, EventCopiesReplaceTheEarlierCopyAndCountTheirStarsOnce) 
   ASSERT_TRUE(GoalManager::AddEventGoalDefinition("Level_Event_Harvest_1", "Level_Event_Harvest_R2"));
   ASSERT_TRUE(GoalManager::AddEventGoalDefinition("Level_Event_Harvest_1", "Level_Event_Harvest_R2"));
   int copies = 0;
-  for (const auto& goal : GoalManager::AllGoals) copies += goal->LevelID == "Level_Event_Harvest_R2" ? 1 : 0;
+  for (const auto& goal : GoalManager::Current().AllGoals) copies += goal->LevelID == "Level_Event_Harvest_R2" ? 1 : 0;
   EXPECT_EQ(copies, 2);
   const LevelData* rerun = LevelDataManager::Item("Level_Event_Harvest_R2");
   EXPECT_EQ(rerun->GoalChainTotalCount(), 2) << "one set of goals in the event level's chains";
@@ -299,7 +299,7 @@ TEST_F(GoalManagerTest, EventCopiesReplaceTheEarlierCopyAndCountTheirStarsOnce) 
 
 TEST_F(GoalManagerTest, AReloadLeavesExactlyTheGoalsOfTheLiveLevels) {
   ASSERT_TRUE(GoalManager::LoadGoals().Ok());  // the content's own sheet
-  const std::size_t goals = GoalManager::AllGoals.size();
+  const std::size_t goals = GoalManager::Current().AllGoals.size();
   const std::int32_t levelStars = LevelDataManager::TotalLevelStarsPossible;
   const std::int32_t homeStars = LevelDataManager::TotalHomeStarsPossible;
   ASSERT_GT(levelStars, 0);
@@ -312,10 +312,10 @@ TEST_F(GoalManagerTest, AReloadLeavesExactlyTheGoalsOfTheLiveLevels) {
     SCOPED_TRACE(pass);
     if (pass == 2) ASSERT_TRUE(LevelDataManager::ReloadFromSave().Ok());
     ASSERT_TRUE(GoalManager::ReloadFromSave().Ok());
-    EXPECT_EQ(GoalManager::AllGoals.size(), goals);
+    EXPECT_EQ(GoalManager::Current().AllGoals.size(), goals);
     EXPECT_EQ(LevelDataManager::TotalLevelStarsPossible, levelStars);
     EXPECT_EQ(LevelDataManager::TotalHomeStarsPossible, homeStars);
-    for (const auto& goal : GoalManager::AllGoals) {
+    for (const auto& goal : GoalManager::Current().AllGoals) {
       const LevelData* level = LevelDataManager::Item(goal->LevelID);
       ASSERT_NE(level, nullptr);
       const auto* byId = level->AllGoalsIDMap->Find(goal->LocalID);

@@ -83,7 +83,7 @@ class GoalSessionTest : public InputSessionFixture {
   }
 
   static std::shared_ptr<Goal> Quest(const std::string& localId) {
-    for (const auto& goal : GoalManager::AllGoals)
+    for (const auto& goal : GoalManager::Current().AllGoals)
       if (goal->LevelID == "Level_Start_1" && goal->LocalID == localId) return goal;
     return nullptr;
   }

@@ -368,7 +368,7 @@ TEST_P(KeptSaveTest, AFailedLevelLoadGivesUpTheSaveOnlyWhenItDoesNotFitTheLevelA
   ASSERT_EQ(Game::GameState(), GameStateID::WorldMap);
   EXPECT_EQ(game->CurrentLevel(), nullptr);
   EXPECT_TRUE(Reported("Failed to load level level_fail=" + id));
-  EXPECT_TRUE(GoalManager::s_progressAllowedLock) << "the goals held still for the load count again";
+  EXPECT_TRUE(GoalManager::Current().m_progressAllowedLock) << "the goals held still for the load count again";
   EXPECT_EQ(Has(id), c.kept);
   EXPECT_EQ(Has(Level::BackupID(id)), !c.kept) << "a save is given up only after its copy";
   log.Clear();

@@ -142,7 +142,7 @@ TEST(BoutiqueHost, TheCampShowsTheButtonAndThePromoWhoseButtonOpensTheBoutiqueTa
       if (showing) withPromo = platform::UIDump::Text(*platform::Engine::Current());
       promoShowing = showing;
       if (playing == 300) afterTap = platform::UIDump::Text(*platform::Engine::Current());
-      lastId = ashvale::QVBoutiqueManager::LastBoutiqueId;
+      lastId = ashvale::QVBoutiqueManager::Current().LastBoutiqueId;
     };
     ASSERT_EQ(ashvale::host::RunHost(options), 0);
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;

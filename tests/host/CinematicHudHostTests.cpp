@@ -47,12 +47,12 @@ struct Watch {
     if (!started || endFrame >= 0) return;
     if (!UIPanelManager::IsHUDShown()) ++hiddenFrames;
     if (QVCinematicController::IsInCinematic()) {
-      zoomOffWhileRunning = ashvale::InputManager::IsZoomDisabled;
+      zoomOffWhileRunning = ashvale::InputManager::Current().IsZoomDisabled;
       return;
     }
     endFrame = frame;
     endedShown = UIPanelManager::IsHUDShown();
-    zoomBack = !ashvale::InputManager::IsZoomDisabled;
+    zoomBack = !ashvale::InputManager::Current().IsZoomDisabled;
   }
 };
 

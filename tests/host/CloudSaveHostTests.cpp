@@ -247,6 +247,40 @@ TEST_F(CloudSaveHost, AnotherDeviceTakingTheSaveOverStopsTheRunningGameInItsErro
 
 // This program is a release build: a cloud id stored for the developers' custom login is ignored,
 // and the save links to the player's own China login.
+// A stored cloud state that does not read kept cloud save off at every start (its error escaped the
+// manager's start) without a word. Now the next start logs it, keeps the row aside in the
+// quarantine folder and links the login again from a new state: the player is shown the cloud save
+// found on the server, as at any first link, and the progress is untouched.
+TEST_F(CloudSaveHost, AnUnreadableCloudStateIsKeptAsideAndTheNextStartLinksAgain) {
+  const std::filesystem::path data = m_dir / "damaged";
+  const RunResult first = Run(data, "first", kLogin);
+  ASSERT_EQ(first.exitCode, 0) << first.log;
+  ASSERT_TRUE(StoredCloudState(data).has_value()) << first.log;
+  const std::string player = host_test::SavedFileText(data, m_dir, "_playerData");
+  ASSERT_TRUE(host_test::SeedSavedFile(data, "CloudState", R"({"3":{}})"));
+
+  const RunResult second = Run(data, "second", kLogin);
+  EXPECT_EQ(second.exitCode, 0) << second.log;
+  EXPECT_NE(second.log.find("The cloud state does not read (file CloudState"), std::string::npos) << second.log;
+  std::vector<std::filesystem::path> kept;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data, ec)) {
+    if (entry.path().filename().string().starts_with("CloudState-")) kept.push_back(entry.path());
+  }
+  ASSERT_EQ(kept.size(), 1u) << second.log;
+  EXPECT_EQ(testing_support::ReadFileText(kept.front()), R"({"3":{}})");
+
+  const std::optional<ashvale::SaveData_Cloud> state = StoredCloudState(data);
+  ASSERT_TRUE(state.has_value()) << second.log;
+  EXPECT_TRUE(state->IsActive) << second.log;
+  EXPECT_EQ(state->AuthToken, std::optional<std::string>(kLogin));
+  EXPECT_NE(second.log.find("UI: dialog shown ModalCloudSaveFound"), std::string::npos) << second.log;
+  const nlohmann::json before = nlohmann::json::parse(player);
+  const nlohmann::json after = host_test::SavedFile(data, m_dir, "_playerData");
+  EXPECT_EQ(after["8"], before["8"]) << "the wallet is untouched";
+  EXPECT_EQ(second.log.find(kLogin), std::string::npos) << "the login's id is never logged";
+}
+
 TEST_F(CloudSaveHost, AReleaseBuildIgnoresAStoredForcedCloudId) {
   const std::filesystem::path data = m_dir / "forced";
   std::filesystem::create_directories(data);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/JsonInteger.h"
 #include "platform/engine/Resources.h"
 
 namespace ashvale {
@@ -58,9 +59,11 @@ AudioTables::Result AudioTables::Parse(std::string_view text) {
       if (!entry.is_object() || !ReadText(entry, "audioClipAssetName", track.audioClipAssetName))
         return fail("a music track needs the text \"audioClipAssetName\"");
       const auto id = entry.find("trackId");
-      if (id == entry.end() || !id->is_number_integer() || id->get<std::int64_t>() < 0 || id->get<std::int64_t>() > 6)
+      const std::optional<std::int32_t> trackId =
+          id != entry.end() && id->is_number_integer() ? JsonIntegerOf<std::int32_t>(*id) : std::nullopt;
+      if (!trackId || *trackId < 0 || *trackId > 6)
         return fail("music track " + track.audioClipAssetName + ": \"trackId\" is a track number from 0 to 6");
-      track.trackId = static_cast<MusicTrackId>(id->get<std::int32_t>());
+      track.trackId = static_cast<MusicTrackId>(*trackId);
       if (const auto volume = entry.find("volume"); volume != entry.end()) {
         if (!volume->is_number() || volume->get<double>() < 0.0 || volume->get<double>() > 1.0)
           return fail("music track " + track.audioClipAssetName + ": \"volume\" is a number from 0 to 1");

@@ -34,6 +34,7 @@
 #include "platform/engine/ApplicationInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "save/facade/QVRowSetAside.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/QVSaveLoad_Generated.h"
 #include "save/sync/QVSyncManager.h"
@@ -274,7 +275,16 @@ void QVCloudSaveManager::PersistCloudState() {
 }
 
 void QVCloudSaveManager::LoadCloudState() {
-  _saveData = QVSaveLoad::LoadCloudData();
+  try {
+    _saveData = QVSaveLoad::LoadCloudData();
+  } catch (const QVUnreadableRowError& error) {
+    // Reported by the load. The row is kept aside and cloud save starts from a new state, which is
+    // then saved over it: a row that never reads would otherwise keep cloud save off at every start.
+    const bool kept = SetAsideUnreadableRow(error.Row().fileId);
+    platform::EngineLog::LogError(
+        TextFormat::Format("[QVCloudSave] The cloud state does not read ({0}); {1}", error.Row().Describe(),
+                           kept ? "it is kept aside and cloud save starts anew" : "cloud save starts anew"));
+  }
   if (!_saveData) {
     L::Log("Player has no SaveData_Cloud, creating a new save file.");
     _saveData = std::make_shared<SaveData_Cloud>();

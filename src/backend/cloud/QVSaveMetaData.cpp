@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/cloud/QVCloudSaveLogging.h"
+#include "core/JsonInteger.h"
 #include "core/TextFormat.h"
 
 namespace ashvale {
@@ -84,7 +85,8 @@ std::optional<QVSaveMetaData> QVSaveMetaData::FromJson(const std::string& text) 
         return std::nullopt;
     }
     const auto number = [&json](const char* key, int& into) {
-      if (const auto found = json.find(key); found != json.end() && !found->is_null()) into = found->get<int>();
+      if (const auto found = json.find(key); found != json.end() && !found->is_null())
+        into = ReadJsonInteger<int>(*found, key);
     };
     number("stars", metadata.stars);
     number("dragonPower", metadata.dragonPower);

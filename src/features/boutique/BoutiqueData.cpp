@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/JsonInteger.h"
+
 namespace ashvale {
 
 std::string BoutiqueConfig::ImageUrl(std::string_view path) const {
@@ -30,11 +32,12 @@ bool ReadString(const Json& object, const char* name, std::string& into, std::st
 bool ReadInt64(const Json& object, const char* name, std::int64_t& into, std::string& error) {
   const auto it = object.find(name);
   if (it == object.end() || it->is_null()) return true;
-  if (!it->is_number_integer()) {
-    error = std::string("\"") + name + "\" is not an integer";
+  const std::optional<std::int64_t> number = JsonIntegerOf<std::int64_t>(*it);
+  if (!number) {
+    error = std::string("\"") + name + "\" " + JsonIntegerFault<std::int64_t>(*it);
     return false;
   }
-  into = it->get<std::int64_t>();
+  into = *number;
   return true;
 }
 

@@ -147,8 +147,8 @@ void BoutiqueFeature::Install(platform::Engine& engine) {
   hooks.speechKey1 = [] { return QVBoutiqueManager::SpeechKey1().value_or(std::string()); };
   hooks.tryEnqueueTeaser = [] { return QVBoutiqueManager::TryEnqueueBoutiqueTeaserPopup(); };
   hooks.takeOpenRequest = [] {
-    const bool requested = QVBoutiqueManager::OpenBoutiqueShopInCamp;
-    QVBoutiqueManager::OpenBoutiqueShopInCamp = false;
+    const bool requested = QVBoutiqueManager::Current().OpenBoutiqueShopInCamp;
+    QVBoutiqueManager::Current().OpenBoutiqueShopInCamp = false;
     return requested;
   };
   BoutiqueHooks::Install(std::move(hooks));

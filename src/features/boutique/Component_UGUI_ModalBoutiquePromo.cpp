@@ -66,7 +66,7 @@ void Component_UGUI_ModalBoutiquePromo::OnGoButton() {
     if (Slot().openBoutiqueTab) Slot().openBoutiqueTab("boutique_promo");
     return;
   }
-  QVBoutiqueManager::OpenBoutiqueShopInCamp = true;
+  QVBoutiqueManager::Current().OpenBoutiqueShopInCamp = true;
   if (Slot().loadHome) Slot().loadHome();
 }
 

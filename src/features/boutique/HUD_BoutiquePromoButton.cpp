@@ -40,7 +40,7 @@ void HUD_BoutiquePromoButton::HandleOpenShop() {
     if (Slot().openBoutiqueTab) Slot().openBoutiqueTab("boutique_hud");
     return;
   }
-  QVBoutiqueManager::ForcePromoPopUp = true;
+  QVBoutiqueManager::Current().ForcePromoPopUp = true;
   QVBoutiqueManager::TryEnqueueBoutiqueTeaserPopup();
 }
 

@@ -23,10 +23,7 @@ namespace ashvale {
 
 namespace {
 
-BoutiqueServices& Slot() {
-  static BoutiqueServices s_services;
-  return s_services;
-}
+BoutiqueServices& Slot() { return QVBoutiqueManager::Current().Locals().Get<BoutiqueServices>(); }
 
 // The last config text read and what it gave, so a bad config is reported once.
 struct ConfigCache {
@@ -34,10 +31,7 @@ struct ConfigCache {
   std::optional<BoutiqueConfig> config;
   bool read = false;
 };
-ConfigCache& Cache() {
-  static ConfigCache s_cache;
-  return s_cache;
-}
+ConfigCache& Cache() { return QVBoutiqueManager::Current().Locals().Get<ConfigCache>(); }
 
 const auto k_regenerated = QuorAction<>::FromFunction(&QVBoutiqueManager::HandleDataRegenerated);
 
@@ -50,6 +44,8 @@ Logger& QVBoutiqueManager::_log() {
   return logger;
 }
 
+QVBoutiqueManager::QVBoutiqueManager(BoutiqueServices services) { m_locals.Get<BoutiqueServices>() = std::move(services); }
+
 void QVBoutiqueManager::InstallServices(BoutiqueServices services) {
   Slot() = std::move(services);
   Cache() = {};
@@ -61,13 +57,13 @@ void QVBoutiqueManager::Reset() {
   QVExperimentState::DataRegenerated().RemoveListener(k_regenerated);
   Slot() = {};
   Cache() = {};
-  LastBoutiqueId.reset();
-  ForcePromoPopUp = false;
-  OpenBoutiqueShopInCamp = false;
-  _isInitializing = false;
-  _isInitialized = false;
-  _iconTexture.reset();
-  _iconSprite.reset();
+  Current().LastBoutiqueId.reset();
+  Current().ForcePromoPopUp = false;
+  Current().OpenBoutiqueShopInCamp = false;
+  Current()._isInitializing = false;
+  Current()._isInitialized = false;
+  Current()._iconTexture.reset();
+  Current()._iconSprite.reset();
 }
 
 void QVBoutiqueManager::Start() {
@@ -97,7 +93,7 @@ const BoutiqueConfig* QVBoutiqueManager::Config() {
 
 bool QVBoutiqueManager::IsActive() {
   const BoutiqueConfig* config = Config();
-  if (!_isInitialized || !_iconTexture || !config) return false;
+  if (!Current()._isInitialized || !Current()._iconTexture || !config) return false;
   const UtcDateTime now = Slot().now ? Slot().now() : DateTimeUtils::DeviceUtcNow();
   const std::int64_t seconds = DateTimeExtensions::ToEpochSeconds(now);
   return seconds > config->StartDateTimestamp && seconds < config->EndDateTimestamp;
@@ -145,12 +141,12 @@ std::vector<std::string> QVBoutiqueManager::ShopTags() {
 }
 
 std::shared_ptr<platform::Sprite> QVBoutiqueManager::IconSprite() {
-  if (!_iconTexture) return nullptr;
-  if (!_iconSprite || _iconSprite->texture() != _iconTexture) {
-    const platform::Rect rect{0.0f, 0.0f, static_cast<float>(_iconTexture->width()), static_cast<float>(_iconTexture->height())};
-    _iconSprite = platform::Sprite::Create(_iconTexture, rect, {0.5f, 0.5f});
+  if (!Current()._iconTexture) return nullptr;
+  if (!Current()._iconSprite || Current()._iconSprite->texture() != Current()._iconTexture) {
+    const platform::Rect rect{0.0f, 0.0f, static_cast<float>(Current()._iconTexture->width()), static_cast<float>(Current()._iconTexture->height())};
+    Current()._iconSprite = platform::Sprite::Create(Current()._iconTexture, rect, {0.5f, 0.5f});
   }
-  return _iconSprite;
+  return Current()._iconSprite;
 }
 
 TimeSpan QVBoutiqueManager::GetTimeUntilExpires(bool clampAtZero) {
@@ -183,7 +179,7 @@ bool QVBoutiqueManager::IsAllowedImageUrl(std::string_view url) {
 // --- Initialisation
 
 void QVBoutiqueManager::HandleDataRegenerated() {
-  if (!_isInitialized && !_isInitializing) Initialize();
+  if (!Current()._isInitialized && !Current()._isInitializing) Initialize();
   QVExperimentState::DataRegenerated().RemoveListener(k_regenerated);
 }
 
@@ -191,8 +187,8 @@ void QVBoutiqueManager::OnVireqUpdated() { HandleDataRegenerated(); }
 
 void QVBoutiqueManager::Initialize() {
   const BoutiqueConfig* config = Config();
-  if (_isInitializing || _isInitialized || !config || config->IconUrl.empty()) return;
-  _isInitializing = true;
+  if (Current()._isInitializing || Current()._isInitialized || !config || config->IconUrl.empty()) return;
+  Current()._isInitializing = true;
   const std::string url = config->ImageUrl(config->IconUrl);
   auto failed = [url](const std::string&) {
     _log().Error(std::string(k_iconFailed) + url);
@@ -209,8 +205,8 @@ void QVBoutiqueManager::Initialize() {
           failed({});
           return;
         }
-        _iconTexture = std::move(texture);
-        _iconSprite.reset();
+        Current()._iconTexture = std::move(texture);
+        Current()._iconSprite.reset();
         std::set<std::string> bundles;
         const ShopMenu_ItemDefinition::Catalog& catalog = ShopMenu_ItemDefinition::MenuItemDefinitionsPerTag();
         for (const std::string& tag : ShopTags()) {
@@ -242,8 +238,8 @@ std::vector<std::shared_ptr<const ShopMenu_ItemDefinition>> QVBoutiqueManager::C
 }
 
 void QVBoutiqueManager::FinalizeInit(bool success) {
-  _isInitialized = true;
-  _isInitializing = false;
+  Current()._isInitialized = true;
+  Current()._isInitializing = false;
   const BoutiqueConfig* config = Config();
   const std::vector<std::string> tags = ShopTags();
   if (success && config && !config->Catalog.empty()) {
@@ -261,8 +257,8 @@ void QVBoutiqueManager::FinalizeInit(bool success) {
   }
   _log().Debug("Finalize init: success={0}", success ? "True" : "False");
   if (!success) {
-    _iconTexture.reset();
-    _iconSprite.reset();
+    Current()._iconTexture.reset();
+    Current()._iconSprite.reset();
   }
   if (Slot().raiseEvent) Slot().raiseEvent(SystemEventType::BoutiqueInitialized);
 }
@@ -270,17 +266,17 @@ void QVBoutiqueManager::FinalizeInit(bool success) {
 // --- Teaser and promo
 
 bool QVBoutiqueManager::TryEnqueueBoutiqueTeaserPopup() {
-  if (!_isInitialized) {
-    if (!_isInitializing) Initialize();
+  if (!Current()._isInitialized) {
+    if (!Current()._isInitializing) Initialize();
     return false;
   }
   if (!IsActive()) return false;
   const std::optional<std::string> id = ActiveBoutiqueId();
-  const bool isNew = id != LastBoutiqueId;
-  if (!isNew && !ForcePromoPopUp) return false;
+  const bool isNew = id != Current().LastBoutiqueId;
+  if (!isNew && !Current().ForcePromoPopUp) return false;
   if (isNew) ResetPurchasedItems();
-  LastBoutiqueId = id;
-  ForcePromoPopUp = false;
+  Current().LastBoutiqueId = id;
+  Current().ForcePromoPopUp = false;
   if (Slot().savePlayerFile) Slot().savePlayerFile();
   LoadDataAndShowPromoPopup();
   if (Slot().raiseEvent) Slot().raiseEvent(SystemEventType::BoutiqueActiveIdChanged);
@@ -316,7 +312,7 @@ void QVBoutiqueManager::LoadDataAndShowPromoPopup() {
       *url,
       [](ImageDownloader::Texture picture) {
         if (!picture || !Slot().showPromo) return;
-        auto definition = std::make_shared<Component_UGUI_ModalBoutiquePromo::ModalDefinition>(_iconTexture, std::move(picture));
+        auto definition = std::make_shared<Component_UGUI_ModalBoutiquePromo::ModalDefinition>(Current()._iconTexture, std::move(picture));
         definition->CloseWithExternalTap = true;
         Slot().showPromo(std::move(definition));
       },
@@ -325,8 +321,8 @@ void QVBoutiqueManager::LoadDataAndShowPromoPopup() {
 
 // --- Player record
 
-void QVBoutiqueManager::OnLoad(const SaveData_PlayerData& record) { LastBoutiqueId = record.LastBoutiqueId; }
+void QVBoutiqueManager::OnLoad(const SaveData_PlayerData& record) { Current().LastBoutiqueId = record.LastBoutiqueId; }
 
-void QVBoutiqueManager::OnSave(SaveData_PlayerData& record) { record.LastBoutiqueId = LastBoutiqueId; }
+void QVBoutiqueManager::OnSave(SaveData_PlayerData& record) { record.LastBoutiqueId = Current().LastBoutiqueId; }
 
 }  // namespace ashvale

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "assets/images/ImageDownloader.h"
 #include "core/DateTimeUtils.h"
 #include "core/SystemEventType.h"
@@ -53,12 +54,17 @@ struct BoutiqueServices {
 // Main thread only.
 class QVBoutiqueManager {
  public:
+  // The manager the calls reach: the game context's in use, else the process one.
+  static QVBoutiqueManager& Current() { return ContextSlot<QVBoutiqueManager>::Current(); }
+  // The process instance: every service at its default (as a game without the layers above).
+  QVBoutiqueManager() = default;
+  explicit QVBoutiqueManager(BoutiqueServices services);
+  QVBoutiqueManager(const QVBoutiqueManager&) = delete;
+  QVBoutiqueManager& operator=(const QVBoutiqueManager&) = delete;
   static constexpr const char* k_generatedTag = "__boutique_generated";
   static constexpr const char* k_iconFailed = "Failed to download icon, url=";
   static constexpr const char* k_noItems = "Boutique shop loaded without any items, so it is disabled. tags=";
   static constexpr const char* k_timeLeftTerm = "Script/Daily_Quest _Giver_UI_TimeLeft";
-
-  QVBoutiqueManager() = delete;
 
   static void InstallServices(BoutiqueServices services);
   static const BoutiqueServices& Services();
@@ -67,15 +73,15 @@ class QVBoutiqueManager {
   // Subscribes to the experiment state's regeneration (once; a repeat call replaces it).
   static void Start();
 
-  static inline std::optional<std::string> LastBoutiqueId;
-  static inline bool ForcePromoPopUp = false;
-  static inline bool OpenBoutiqueShopInCamp = false;
+  std::optional<std::string> LastBoutiqueId;
+  bool ForcePromoPopUp = false;
+  bool OpenBoutiqueShopInCamp = false;
 
   // The config now; none without one or for a config that is not the record (logged once).
   static const BoutiqueConfig* Config();
 
-  static bool IsInitialized() { return _isInitialized; }
-  static bool IsInitializing() { return _isInitializing; }
+  static bool IsInitialized() { return Current()._isInitialized; }
+  static bool IsInitializing() { return Current()._isInitializing; }
   static bool IsActive();
   static std::optional<std::string> ActiveBoutiqueId();
   static std::optional<std::string> IconName();
@@ -85,8 +91,8 @@ class QVBoutiqueManager {
   static std::optional<std::string> SpeechKey2();
   static std::int64_t EndTimeStamp();
   static std::vector<std::string> ShopTags();
-  static const std::shared_ptr<platform::Texture2D>& IconTexture() { return _iconTexture; }
-  static std::shared_ptr<platform::Texture2D> GetIconTexture() { return _iconTexture; }
+  static const std::shared_ptr<platform::Texture2D>& IconTexture() { return Current()._iconTexture; }
+  static std::shared_ptr<platform::Texture2D> GetIconTexture() { return Current()._iconTexture; }
   static std::shared_ptr<platform::Sprite> IconSprite();
   // End minus now; with clampAtZero, zero in place of a negative span.
   static TimeSpan GetTimeUntilExpires(bool clampAtZero);
@@ -111,10 +117,15 @@ class QVBoutiqueManager {
   static void FinalizeInit(bool success);
   static Logger& _log();
 
-  static inline bool _isInitializing = false;
-  static inline bool _isInitialized = false;
-  static inline std::shared_ptr<platform::Texture2D> _iconTexture;
-  static inline std::shared_ptr<platform::Sprite> _iconSprite;
+  bool _isInitializing = false;
+  bool _isInitialized = false;
+  std::shared_ptr<platform::Texture2D> _iconTexture;
+  std::shared_ptr<platform::Sprite> _iconSprite;
+  // What the manager's source keeps per instance beyond the members above.
+  ContextLocals m_locals;
+
+ public:
+  ContextLocals& Locals() { return m_locals; }
 };
 
 }  // namespace ashvale

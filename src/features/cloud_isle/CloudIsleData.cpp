@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ExcelTextDataObject.h"
+#include "core/JsonInteger.h"
 #include "game/experiments/QVExperimentConfig.h"
 #include "net/Logger.h"
 
@@ -80,8 +81,9 @@ std::int32_t ReadInt(const nlohmann::json& object, std::string_view name, std::i
                      const std::string& where) {
   const nlohmann::json* value = Member(object, name);
   if (!value) return fallback;
-  if (!value->is_number_integer()) Wrong(where + std::string(name), "an integer");
-  return value->get<std::int32_t>();
+  const std::optional<std::int32_t> number = JsonIntegerOf<std::int32_t>(*value);
+  if (!number) Wrong(where + std::string(name), "a 32-bit integer");
+  return *number;
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ void QVCamp::LoadCamp(std::shared_ptr<QVUserModel> visitedUser, std::shared_ptr<
   SpawnHeadlessDragons();
 
   // The camera over the camp: no dragging of objects, the camp's own start and zoom limits.
-  InputManager::allowDrag = false;
+  InputManager::Current().allowDrag = false;
   if (CameraManager* camera = CameraManager::Instance()) {
     SaveData_Camera record;
     record.m_position = kCameraPosition;

@@ -8,6 +8,8 @@
 #include "app/IUserService.h"
 #include "app/ServiceLocator.h"
 #include "board/Board.h"
+#include "board/FXFactory.h"
+#include "board/FXPoolObject.h"
 #include "board/DrawnObject.h"
 #include "board/LootOrb.h"
 #include "board/data/ItemSource.h"
@@ -25,6 +27,8 @@
 #include "features/liveevents/WishingWellInstall.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
+#include "game/effects/FloatingText.h"
 #include "game/GamePlacementServices.h"
 #include "game/Level.h"
 #include "game/LevelSaveSet.h"
@@ -45,6 +49,7 @@
 #include "save/records/SaveData_InnerMetrics.h"
 #include "services/ChinaEventService.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/shell/GuiManager.h"
 
 namespace ashvale {
 namespace {
@@ -101,9 +106,55 @@ void StartManager() {
   QVEventManager::Init();
 }
 
+// The points effect of a board action: the loaded effect configuration's steps for the result, else
+// the floating points text that flies to the event bar. Its end is the end of the text (else of the
+// effect); an effect that made neither counts as finished at once.
+QVEventManager::PointsFx CreatePointsFx(const platform::Vector3& position, const EventScoreResult& result) {
+  FXPoolObject* effect = nullptr;
+  FXPoolObject* text = nullptr;
+  if (const auto steps = FXFactory::FindScoreResultFX(result); steps && !steps->empty()) {
+    if (const auto played = FXFactory::PlayFXSequence(*steps, position, result)) {
+      effect = played->effect;
+      text = played->floatingText;
+    }
+  } else {
+    text = FloatingText::CreateEventCurrencyAtLocation(position, result.score, 1.0f);
+  }
+  const auto handleOf = [](FXPoolObject* object) {
+    return platform::Handle<platform::GameObject>(object ? &object->gameObject() : nullptr);
+  };
+  const platform::Handle<platform::GameObject> textRoot = handleOf(text);
+  const platform::Handle<platform::GameObject> effectRoot = handleOf(effect);
+  // Set once the effect's own life ended: it is gone or going, and is not ended again.
+  auto finished = std::make_shared<bool>(false);
+  QVEventManager::PointsFx fx;
+  fx.whenFinished = [textRoot, effectRoot, finished](std::function<void()> onFinished) {
+    auto done = [finished, onFinished](std::int64_t, FXPoolObject&) {
+      if (*finished) return;
+      *finished = true;
+      if (onFinished) onFinished();
+    };
+    if (platform::GameObject* root = textRoot.Get())
+      if (auto* live = root->GetComponent<FloatingText>()) return live->AddCompleteCallback(FXPoolObject::k_noUid, done);
+    if (platform::GameObject* root = effectRoot.Get())
+      if (auto* live = root->GetComponent<FXPoolObject>()) return live->AddCompleteCallback(FXPoolObject::k_noUid, done);
+    *finished = true;
+    if (onFinished) onFinished();
+  };
+  // Ends what is still on screen: the text goes, the effect expires.
+  fx.expire = [textRoot, effectRoot, finished] {
+    if (*finished) return;
+    *finished = true;
+    if (platform::GameObject* root = textRoot.Get()) root->engine().Destroy(root);
+    if (platform::GameObject* root = effectRoot.Get())
+      if (auto* live = root->GetComponent<FXPoolObject>()) live->Expire();
+  };
+  return fx;
+}
+
 }  // namespace
 
-void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHasLevels) {
+QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLevel, BeaconHasLevels beaconHasLevels) {
   QVEventManager::Services services;
   services.enterLevel = std::move(enterLevel);
   services.campDragonPower = [] { return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext()); };
@@ -193,7 +244,18 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
     QVAnalyticsHelper::SendHarvestInfoEvent(stats.harvestOrderUser(), stats.harvestOrderAuto(),
                                             level ? std::optional<std::string>(level->ID()) : std::nullopt);
   };
-  QVEventManager::InstallServices(std::move(services));
+  // An action without an object scores at the screen centre; every scoring action shows its points.
+  services.screenCentre = [] { return GuiManager::GetScreenCenterInWorldSpace(); };
+  services.createPointsFx = &CreatePointsFx;
+  return services;
+}
+
+void LiveEventsInstall::Install(GameContext& context, EnterLevel enterLevel, BeaconHasLevels beaconHasLevels) {
+  context.AddFeature<QVEventManager>(ManagerServices(std::move(enterLevel), std::move(beaconHasLevels)));
+}
+
+void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHasLevels) {
+  QVEventManager::InstallServices(ManagerServices(std::move(enterLevel), std::move(beaconHasLevels)));
   QVEventGachaInstall::Install();
 
   LiveEventHooks hooks;

@@ -6,9 +6,12 @@
 
 #include "board/data/SaveData_DrawnObject.h"
 #include "core/FeatureBeaconType.h"
+#include "features/liveevents/QVEventManager.h"
 #include "platform/async/Task.h"
 
 namespace ashvale {
+
+class GameContext;
 
 // The live events' start-up, run once by the host before the game loads: gives the event manager
 // the game's side (camp dragon power, user id, payer and days since the first session, the player
@@ -24,6 +27,11 @@ class LiveEventsInstall {
   // Whether the beacon data of a type has levels (the beacons, above the live events, answer it).
   using BeaconHasLevels = std::function<bool(FeatureBeaconType)>;
   static void Install(EnterLevel enterLevel, BeaconHasLevels beaconHasLevels = nullptr);
+  // The event manager of a game context, built with the game's side (ManagerServices).
+  static void Install(GameContext& context, EnterLevel enterLevel, BeaconHasLevels beaconHasLevels = nullptr);
+  // What the event manager asks of the game: the level and camp, the player file, the reward orbs,
+  // the event bar's system event, the points effect of a board action and the screen centre.
+  static QVEventManager::Services ManagerServices(EnterLevel enterLevel, BeaconHasLevels beaconHasLevels = nullptr);
   // The event manager's save of the points with what they paid, in one save set: in the camp the
   // camp's own save (the essential files with the camp board and its new orbs), elsewhere the
   // essential files with the carried-home rewards. Answers false at once while saving is off.

@@ -10,6 +10,7 @@
 #include "core/ErrorReporting.h"
 #include "core/EventTimeSpanFormat.h"
 #include "core/ITimerService.h"
+#include "core/JsonInteger.h"
 #include "core/JsonRecord.h"
 #include "core/QVDate.h"
 #include "core/TermTable.h"
@@ -125,9 +126,10 @@ std::int32_t QVEventDefinition::GetDragonPowerThreshold() const {
   const auto& overrides = QVExperimentState::Data().ChinaEventOverrides;
   if (overrides && overrides->is_object()) {
     const auto it = overrides->find("dragonPowerThreshold");
-    if (it != overrides->end() && it->is_number_integer() && it->get<std::int64_t>() > 0 &&
-        it->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max())
-      return static_cast<std::int32_t>(it->get<std::int64_t>());
+    if (it != overrides->end() && it->is_number_integer()) {
+      if (const std::optional<std::int32_t> threshold = JsonIntegerOf<std::int32_t>(*it); threshold && *threshold > 0)
+        return *threshold;
+    }
   }
   return Custom().dragonPowerThreshold;
 }

@@ -79,46 +79,46 @@ const QVEventManager::ChinaEvent (&QVEventManager::ChinaEvents())[kChinaEventCou
 }
 
 std::string QVEventManager::GetEnvironment() {
-  if (!s_experimentApi) return "Initializing";
-  return s_experimentApi->GetEnvironment().value_or("Initializing");
+  if (!Current().m_experimentApi) return "Initializing";
+  return Current().m_experimentApi->GetEnvironment().value_or("Initializing");
 }
 
 QVEventManager::VireqVariantInfo QVEventManager::GetVariantInfo() {
-  if (!s_experimentApi) return {};
-  return {s_experimentApi->eventVariantKey(), s_experimentApi->dataVariantKey()};
+  if (!Current().m_experimentApi) return {};
+  return {Current().m_experimentApi->eventVariantKey(), Current().m_experimentApi->dataVariantKey()};
 }
 
 void QVEventManager::Reset() {
   ResetPoints();
-  s_experimentApi.reset();
-  s_imageDownloader.reset();
-  s_pictureHost.reset();
-  s_levelBundleLoader = nullptr;
-  s_templateExists = nullptr;
-  s_textAssets = nullptr;
-  s_services = {};
-  s_eventDefinition.reset();
-  s_mainEventDefinition.reset();
-  s_quickEventDefinition.reset();
-  s_eventFetchStatus = EventFetchStatus::NotInitialized;
-  s_userEventData.clear();
-  s_retry = 0;
-  s_userPermissionLevel = kRpcPermissionDenied;
-  s_competitionResultsShown.clear();
-  s_mainEventResponse.reset();
-  s_beaconV5SaveData = SaveData_BeaconV5();
-  s_hasBeaconV5ABSet = false;
-  s_usingBeaconV5 = false;
-  s_eventFilter.reset();
-  s_eventDataHandler.reset();
-  s_lastWaitAndFetchTime = 0.0f;
-  s_requestOut = false;
-  s_loadPendingSerial = 0;
-  ++s_requestSerial;
+  Current().m_experimentApi.reset();
+  Current().m_imageDownloader.reset();
+  Current().m_pictureHost.reset();
+  Current().m_levelBundleLoader = nullptr;
+  Current().m_templateExists = nullptr;
+  Current().m_textAssets = nullptr;
+  Current().m_services = {};
+  Current().m_eventDefinition.reset();
+  Current().m_mainEventDefinition.reset();
+  Current().m_quickEventDefinition.reset();
+  Current().m_eventFetchStatus = EventFetchStatus::NotInitialized;
+  Current().m_userEventData.clear();
+  Current().m_retry = 0;
+  Current().m_userPermissionLevel = kRpcPermissionDenied;
+  Current().m_competitionResultsShown.clear();
+  Current().m_mainEventResponse.reset();
+  Current().m_beaconV5SaveData = SaveData_BeaconV5();
+  Current().m_hasBeaconV5ABSet = false;
+  Current().m_usingBeaconV5 = false;
+  Current().m_eventFilter.reset();
+  Current().m_eventDataHandler.reset();
+  Current().m_lastWaitAndFetchTime = 0.0f;
+  Current().m_requestOut = false;
+  Current().m_loadPendingSerial = 0;
+  ++Current().m_requestSerial;
 }
 
 std::optional<std::string> QVEventManager::LoadTextAsset(std::string_view key) {
-  if (s_textAssets) return s_textAssets(key);
+  if (Current().m_textAssets) return Current().m_textAssets(key);
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return std::nullopt;
   auto asset = engine->resources().LoadText(key);
@@ -175,12 +175,12 @@ std::shared_ptr<QVEventDefinition> QVEventManager::LoadCurrentQuickEvent(const Q
 
 bool QVEventManager::SetPictureHost(std::optional<std::string> base) {
   if (base && !IsUsablePictureBase(*base)) return false;
-  s_pictureHost = std::move(base);
+  Current().m_pictureHost = std::move(base);
   return true;
 }
 
 bool QVEventManager::IsAllowedPictureUrl(std::string_view url) {
-  if (!s_pictureHost || !StartsWith(url, *s_pictureHost)) return false;
+  if (!Current().m_pictureHost || !StartsWith(url, *Current().m_pictureHost)) return false;
   // No climbing out of the host's folder, no second authority.
   return url.find("/../") == std::string_view::npos && url.find('\\') == std::string_view::npos &&
          url.find('@') == std::string_view::npos;
@@ -197,15 +197,15 @@ void QVEventManager::GetImage(const std::string& url, ImageDownloader::SuccessCa
     if (onFailure) onFailure(url);
     return;
   }
-  if (!s_imageDownloader) {
+  if (!Current().m_imageDownloader) {
     if (!ServiceLocator::Instance().HasService<IPersistencyService>()) {
       _log().Warn("[Event] No preference store for the picture cache: {0}", url);
       if (onFailure) onFailure(url);
       return;
     }
-    s_imageDownloader = std::make_unique<ImageDownloader>(QVServices::GetDB());
+    Current().m_imageDownloader = std::make_unique<ImageDownloader>(QVServices::GetDB());
   }
-  s_imageDownloader->GetImage(url, std::move(onSuccess), std::move(onFailure));
+  Current().m_imageDownloader->GetImage(url, std::move(onSuccess), std::move(onFailure));
 }
 
 void QVEventManager::FetchEventTeaserAndButtonAssets(const std::shared_ptr<QVEventDefinition>& definition) {
@@ -249,7 +249,7 @@ void QVEventManager::LoadAllRequiredAssetBundlesForEvent(
     }
     const auto exists = [](std::string_view name) {
       // A reward is a template of the asset database or an object of the definitions table.
-      return s_templateExists ? s_templateExists(name) : PrefabDB::PrefabExists(name) || MatchOutput::PrefabExists(name);
+      return Current().m_templateExists ? Current().m_templateExists(name) : PrefabDB::PrefabExists(name) || MatchOutput::PrefabExists(name);
     };
     for (const auto& tier : definition->GetRewardTiers()) {
       if (tier.rewardId && !tier.rewardId->empty() && !exists(*tier.rewardId)) {
@@ -281,8 +281,8 @@ void QVEventManager::LoadAllRequiredAssetBundlesForEvent(
     ErrorReporting::RecordLog("Loaded all event asset bundles: " + levelId);
     answer(EventFetchStatus::Success);
   };
-  if (s_levelBundleLoader) {
-    s_levelBundleLoader(levelId, std::move(done));
+  if (Current().m_levelBundleLoader) {
+    Current().m_levelBundleLoader(levelId, std::move(done));
   } else {
     LevelAssetBundles::LoadAllRequiredAssetBundlesForLevel(levelId, nullptr, nullptr, std::move(done));
   }

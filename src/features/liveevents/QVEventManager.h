@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "app/IAssetBundleService.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "assets/images/ImageDownloader.h"
@@ -36,9 +37,15 @@ struct EventData;
 // event service for the live event, turns the answer into the current event definition (China
 // adjustments, the quick event, the rerun level, pictures, asset bundles, the competition
 // registration), keeps every met event's saved record in the player file and reports how far the
-// fetch got. Static; main thread only.
+// fetch got. A member of the game context (its calls reach the context in use); main thread only.
 class QVEventManager {
  public:
+  // The manager the calls reach: the game context's in use, else the process one.
+  static QVEventManager& Current() { return ContextSlot<QVEventManager>::Current(); }
+  // The process instance: every service at its default (as a game without the layers above).
+  QVEventManager() = default;
+  QVEventManager(const QVEventManager&) = delete;
+  QVEventManager& operator=(const QVEventManager&) = delete;
   enum class EventFetchStatus : std::int32_t {
     NotInitialized = 0,
     Initialized = 1,
@@ -134,8 +141,10 @@ class QVEventManager {
     // Sends the harvest-info analytics of the level being played; none: not sent.
     std::function<void()> sendHarvestInfo;
   };
+  // A context's manager, built with the game's side.
+  explicit QVEventManager(Services services) : m_services(std::move(services)) {}
   static void InstallServices(Services services);
-  static const Services& GetServices() { return s_services; }
+  static const Services& GetServices() { return Current().m_services; }
 
   static constexpr const char* FINAL_REWARD_SHOWN = "FINAL_EVENT_REWARD_SHOWN";
   static constexpr float WAIT_AND_FETCH_INTERVAL = 1800.0f;
@@ -147,14 +156,14 @@ class QVEventManager {
   // the status Initialized and the camp experiment's beacon records.
   static void Init();
 
-  static EventFetchStatus Status() { return s_eventFetchStatus; }
+  static EventFetchStatus Status() { return Current().m_eventFetchStatus; }
   static const char* StatusName(EventFetchStatus status);
   static bool IsEventLoaded();
-  static const std::shared_ptr<QVEventDefinition>& GetCurrentEvent() { return s_eventDefinition; }
-  static const std::shared_ptr<QVEventDefinition>& GetCurrentMainEvent() { return s_mainEventDefinition; }
-  static const std::shared_ptr<QVEventDefinition>& GetCurrentQuickEvent() { return s_quickEventDefinition; }
+  static const std::shared_ptr<QVEventDefinition>& GetCurrentEvent() { return Current().m_eventDefinition; }
+  static const std::shared_ptr<QVEventDefinition>& GetCurrentMainEvent() { return Current().m_mainEventDefinition; }
+  static const std::shared_ptr<QVEventDefinition>& GetCurrentQuickEvent() { return Current().m_quickEventDefinition; }
   static std::optional<std::string> GetCurrentEventLevelID();
-  static std::int32_t UserPermissionLevel() { return s_userPermissionLevel; }
+  static std::int32_t UserPermissionLevel() { return Current().m_userPermissionLevel; }
 
   // Fetches when ShouldTryFetchNewEvent says so.
   static void TryLoadEvent();
@@ -203,7 +212,7 @@ class QVEventManager {
   // Sets the type's flag once the current event of that type is reached; the stored flag answers.
   static bool AreEventsUnlockedForPlayer(QVEventType type);
   static bool AreEventsUnlockedForPlayer();
-  static void SetUserPermissionLevel(std::int32_t code) { s_userPermissionLevel = code; }
+  static void SetUserPermissionLevel(std::int32_t code) { Current().m_userPermissionLevel = code; }
   static bool HasPermission();
   static bool IsEventPortalUXRevampEnabled();
 
@@ -243,7 +252,7 @@ class QVEventManager {
   static bool SaveCurrentEventRewards();
   static SaveData_Event* GetEventSaveData(const QVEventDefinition* definition);
   static SaveData_Event* GetEventSaveDataForCurrentEvent();
-  static const std::vector<SaveData_Event>& UserEventData() { return s_userEventData; }
+  static const std::vector<SaveData_Event>& UserEventData() { return Current().m_userEventData; }
   static bool HasEventBeenStarted(const QVEventDefinition* definition);
   static void AddLevelToStartedList(const QVEventDefinition* definition);
   static bool HasEventBeenTeased(const QVEventDefinition* definition);
@@ -260,8 +269,8 @@ class QVEventManager {
   // when it is first read, and is then moved to that event. Only ever set to true.
   static bool RewardPopupAutoShown();
   static void SetRewardPopupAutoShown();
-  static const SaveData_BeaconV5& BeaconV5SaveData() { return s_beaconV5SaveData; }
-  static bool UsingBeaconV5() { return s_usingBeaconV5; }
+  static const SaveData_BeaconV5& BeaconV5SaveData() { return Current().m_beaconV5SaveData; }
+  static bool UsingBeaconV5() { return Current().m_usingBeaconV5; }
   static void SetABTestBeaconV5();
 
   // --- Data handler and filter ---
@@ -278,13 +287,13 @@ class QVEventManager {
   static void SetCurrentEventForTests(std::shared_ptr<QVEventDefinition> definition,
                                       EventFetchStatus status = EventFetchStatus::Success,
                                       std::shared_ptr<QVEventDefinition> quick = nullptr);
-  static void SetEventRecordsForTests(std::vector<SaveData_Event> records) { s_userEventData = std::move(records); }
-  static std::vector<SaveData_Event>& MutableEventRecords() { return s_userEventData; }
+  static void SetEventRecordsForTests(std::vector<SaveData_Event> records) { Current().m_userEventData = std::move(records); }
+  static std::vector<SaveData_Event>& MutableEventRecords() { return Current().m_userEventData; }
 
   // Sets UsingBeaconV5 directly, before the handler is chosen (tests of the handlers).
-  static void SetUseBeaconV5ForTests(bool usingBeaconV5) { s_usingBeaconV5 = usingBeaconV5; }
+  static void SetUseBeaconV5ForTests(bool usingBeaconV5) { Current().m_usingBeaconV5 = usingBeaconV5; }
   // The installed experiment source (none before Init).
-  static IQVExperimentApi* ExperimentApi() { return s_experimentApi.get(); }
+  static IQVExperimentApi* ExperimentApi() { return Current().m_experimentApi.get(); }
   static std::string GetEnvironment();
   static std::optional<std::string> GetDefaultEventEnvironment() { return std::nullopt; }
   static VireqVariantInfo GetVariantInfo();
@@ -328,12 +337,12 @@ class QVEventManager {
 
   // Seams of the loading steps; none goes back to the game's own (level bundles, templates,
   // built-in texts, the registered preference store).
-  static void SetLevelBundleLoader(LevelBundleLoader loader) { s_levelBundleLoader = std::move(loader); }
-  static void SetTemplateExists(TemplateExists exists) { s_templateExists = std::move(exists); }
+  static void SetLevelBundleLoader(LevelBundleLoader loader) { Current().m_levelBundleLoader = std::move(loader); }
+  static void SetTemplateExists(TemplateExists exists) { Current().m_templateExists = std::move(exists); }
   using TextAssetSource = std::function<std::optional<std::string>(std::string_view key)>;
-  static void SetTextAssetSource(TextAssetSource source) { s_textAssets = std::move(source); }
+  static void SetTextAssetSource(TextAssetSource source) { Current().m_textAssets = std::move(source); }
   static void SetImageDownloader(std::unique_ptr<ImageDownloader> downloader) {
-    s_imageDownloader = std::move(downloader);
+    Current().m_imageDownloader = std::move(downloader);
   }
   // Back to the start (no experiment source, no downloader, default seams, no picture host, no
   // event, no records, NotInitialized).
@@ -400,11 +409,11 @@ class QVEventManager {
   static std::int32_t GetCurrentEventCurrencySinceLastChecked();
   static std::int32_t GetCurrentDenEventSubscore();
   // The wishing well read by the rules; none: the empty one.
-  static void SetWishingWell(std::shared_ptr<IQVEventWishingWell> well) { s_wishingWell = std::move(well); }
+  static void SetWishingWell(std::shared_ptr<IQVEventWishingWell> well) { Current().m_wishingWell = std::move(well); }
   // The device's side of a wish below the leaderboard threshold: sets the request's response. None:
   // every such wish is answered with an error.
   using ClientWishHandler = void (*)(EventCurrencyRequest& request);
-  static void SetClientWishHandler(ClientWishHandler handler) { s_clientWishHandler = handler; }
+  static void SetClientWishHandler(ClientWishHandler handler) { Current().m_clientWishHandler = handler; }
 
   static void TryReceiveEventCurrency(const EventCurrencyPayload& payload,
                                       const EventCurrencyRequest::ResponseDelegate& handler = nullptr);
@@ -416,8 +425,8 @@ class QVEventManager {
   static platform::Routine PollCustomEventCurrencyRequestQueue();
   static TimeoutState NotifyTimeoutIncrease();
   static void NotifyTimeoutDecrease();
-  static TimeoutState TimeoutStatus() { return s_timeoutStatus; }
-  static std::size_t PendingEventCurrencyRequestCount() { return s_pendingEventCurrencyRequests.size(); }
+  static TimeoutState TimeoutStatus() { return Current().m_timeoutStatus; }
+  static std::size_t PendingEventCurrencyRequestCount() { return Current().m_pendingEventCurrencyRequests.size(); }
 
   static void ReceiveEventCurrency(EventCurrencyRequest request);
   static void OnReceivedServerFxSync(const EventCurrencyRequest& answer);
@@ -438,7 +447,7 @@ class QVEventManager {
   // Queues again, for the client, the grants the current event's record kept from an earlier run,
   // and clears them from the record.
   static void RestoreQueuedClientGrants();
-  static std::size_t SynchronizedFxCount() { return s_syncPointsFx.size(); }
+  static std::size_t SynchronizedFxCount() { return Current().m_syncPointsFx.size(); }
   static constexpr const char* kOrbRewardsLabel = "Script/Event_OrbRewardsLabel";
 
  private:
@@ -464,46 +473,47 @@ class QVEventManager {
   static void ClearAllQuickEventLevelData();
   static void ReadCampExperiment(const nlohmann::json& data);
 
-  static inline Services s_services;
-  static inline std::shared_ptr<QVEventDefinition> s_eventDefinition;
-  static inline std::shared_ptr<QVEventDefinition> s_mainEventDefinition;
-  static inline std::shared_ptr<QVEventDefinition> s_quickEventDefinition;
-  static inline EventFetchStatus s_eventFetchStatus = EventFetchStatus::NotInitialized;
-  static inline std::vector<SaveData_Event> s_userEventData;
-  static inline std::int32_t s_retry = 0;
-  static inline std::int32_t s_userPermissionLevel = kRpcPermissionDenied;
+  Services m_services;
+  std::shared_ptr<QVEventDefinition> m_eventDefinition;
+  std::shared_ptr<QVEventDefinition> m_mainEventDefinition;
+  std::shared_ptr<QVEventDefinition> m_quickEventDefinition;
+  EventFetchStatus m_eventFetchStatus = EventFetchStatus::NotInitialized;
+  std::vector<SaveData_Event> m_userEventData;
+  std::int32_t m_retry = 0;
+  std::int32_t m_userPermissionLevel = kRpcPermissionDenied;
   // End-of-competition results shown this run; the result is claimed by its own dialog.
-  static inline std::vector<std::string> s_competitionResultsShown;
-  static inline std::shared_ptr<QVLiveEventResponse> s_mainEventResponse;
-  static inline SaveData_BeaconV5 s_beaconV5SaveData;
-  static inline bool s_hasBeaconV5ABSet = false;
-  static inline bool s_usingBeaconV5 = false;
-  static inline std::unique_ptr<AQVEventFilter> s_eventFilter;
-  static inline std::unique_ptr<EventDataHandler> s_eventDataHandler;
-  static inline float s_lastWaitAndFetchTime = 0.0f;
+  std::vector<std::string> m_competitionResultsShown;
+  std::shared_ptr<QVLiveEventResponse> m_mainEventResponse;
+  SaveData_BeaconV5 m_beaconV5SaveData;
+  bool m_hasBeaconV5ABSet = false;
+  bool m_usingBeaconV5 = false;
+  std::unique_ptr<AQVEventFilter> m_eventFilter;
+  std::unique_ptr<EventDataHandler> m_eventDataHandler;
+  float m_lastWaitAndFetchTime = 0.0f;
   // One event-service request at a time; an answer whose serial is no longer current is dropped.
-  static inline bool s_requestOut = false;
-  static inline std::uint64_t s_requestSerial = 0;
+  bool m_requestOut = false;
+  std::uint64_t m_requestSerial = 0;
   // The serial whose bundle load or registration is still under way; 0: none.
-  static inline std::uint64_t s_loadPendingSerial = 0;
+  std::uint64_t m_loadPendingSerial = 0;
 
-  static inline std::unique_ptr<IQVExperimentApi> s_experimentApi;
-  static inline std::unique_ptr<ImageDownloader> s_imageDownloader;
-  static inline std::optional<std::string> s_pictureHost;
-  static inline LevelBundleLoader s_levelBundleLoader;
-  static inline TemplateExists s_templateExists;
-  static inline TextAssetSource s_textAssets;
+  std::unique_ptr<IQVExperimentApi> m_experimentApi;
+  std::unique_ptr<ImageDownloader> m_imageDownloader;
+  std::optional<std::string> m_pictureHost;
+  LevelBundleLoader m_levelBundleLoader;
+  TemplateExists m_templateExists;
+  TextAssetSource m_textAssets;
 
-  static inline std::shared_ptr<IQVEventWishingWell> s_wishingWell;
-  static inline ClientWishHandler s_clientWishHandler = nullptr;
-  static inline std::uint64_t s_syncUid = 0;
-  static inline std::map<std::uint64_t, SynchronizedPointsFx> s_syncPointsFx;
-  static inline std::vector<std::function<void()>> s_requiresHighlight;
-  static inline std::vector<EventCurrencyRequest> s_pendingEventCurrencyRequests;
-  static inline platform::RoutineHandle s_customEventCurrencyRequestTask;
-  static inline bool s_queueRoutineStarted = false;
-  static inline std::int32_t s_timeoutWarningLevel = 0;
-  static inline TimeoutState s_timeoutStatus = TimeoutState::Idle;
+  std::shared_ptr<IQVEventWishingWell> m_wishingWell;
+  ClientWishHandler m_clientWishHandler = nullptr;
+  std::uint64_t m_syncUid = 0;
+  std::map<std::uint64_t, SynchronizedPointsFx> m_syncPointsFx;
+  std::vector<std::function<void()>> m_requiresHighlight;
+  std::vector<EventCurrencyRequest> m_pendingEventCurrencyRequests;
+  platform::RoutineHandle m_customEventCurrencyRequestTask;
+  bool m_queueRoutineStarted = false;
+  std::int32_t m_timeoutWarningLevel = 0;
+  TimeoutState m_timeoutStatus = TimeoutState::Idle;
+  // The board-action listener is one for the process: it reaches the manager in use.
   static inline bool s_actionListenerRegistered = false;
 };
 

@@ -87,14 +87,14 @@ std::string LoggableLevelId(const std::string& id) {
 
 }  // namespace
 
-void QVEventManager::InstallServices(Services services) { s_services = std::move(services); }
+void QVEventManager::InstallServices(Services services) { Current().m_services = std::move(services); }
 
 void QVEventManager::Init() {
   if (!s_actionListenerRegistered) {
     s_actionListenerRegistered = true;
     GameActionHandler::OnAction.AddListener(GameActionHandler::ActionDelegate::FromFunction(&OnGameAction));
   }
-  s_experimentApi = std::make_unique<MockEventExperimentApi>();
+  Current().m_experimentApi = std::make_unique<MockEventExperimentApi>();
   SetEventFetchStatus(EventFetchStatus::Initialized);
   KvStoreManager::Json camp;
   if (KvStoreManager::TryGetExperimentData(KvStoreManager::ExperimentType::BasicCamp, camp)) {
@@ -152,16 +152,16 @@ const char* QVEventManager::StatusName(EventFetchStatus status) {
 }
 
 bool QVEventManager::IsEventLoaded() {
-  return s_eventFetchStatus == EventFetchStatus::Success || s_eventFetchStatus == EventFetchStatus::ClientNeedsUpdate;
+  return Current().m_eventFetchStatus == EventFetchStatus::Success || Current().m_eventFetchStatus == EventFetchStatus::ClientNeedsUpdate;
 }
 
 std::optional<std::string> QVEventManager::GetCurrentEventLevelID() {
-  if (!s_eventDefinition) return std::nullopt;
-  return s_eventDefinition->GetLevelId();
+  if (!Current().m_eventDefinition) return std::nullopt;
+  return Current().m_eventDefinition->GetLevelId();
 }
 
 void QVEventManager::SetEventFetchStatus(EventFetchStatus status) {
-  s_eventFetchStatus = status;
+  Current().m_eventFetchStatus = status;
   ErrorReporting::RecordKey("event_fetch_status", StatusName(status));
   platform::EngineLog::Log(std::string("[EventManager] Fetch status: ") + StatusName(status));
   // The feature-state analytics event of Success, ClientNeedsUpdate and BundleFailed goes out once
@@ -178,7 +178,7 @@ void QVEventManager::LogError(const std::string& message) {
 }
 
 bool QVEventManager::ShouldTryFetchNewEvent() {
-  switch (s_eventFetchStatus) {
+  switch (Current().m_eventFetchStatus) {
     case EventFetchStatus::NotInitialized:
     case EventFetchStatus::InProgress:
     case EventFetchStatus::ClientNeedsUpdate:
@@ -191,15 +191,15 @@ bool QVEventManager::ShouldTryFetchNewEvent() {
     case EventFetchStatus::NakamaError:
       return true;
     case EventFetchStatus::Success: {
-      if (!s_eventDefinition) return true;
-      if (s_eventDefinition->GetEventState() != QVEventDefinition::EventState::Finished) return false;
-      const TimeSpan untilEnd = s_eventDefinition->GetTimeUntilEventEnds();
+      if (!Current().m_eventDefinition) return true;
+      if (Current().m_eventDefinition->GetEventState() != QVEventDefinition::EventState::Finished) return false;
+      const TimeSpan untilEnd = Current().m_eventDefinition->GetTimeUntilEventEnds();
       const bool justFinished = untilEnd >= -std::chrono::duration_cast<TimeSpan>(std::chrono::minutes(1)) &&
                                 untilEnd <= TimeSpan::zero();
       return !justFinished;
     }
   }
-  LogError("Unhandled fetch status=" + std::to_string(static_cast<int>(s_eventFetchStatus)));
+  LogError("Unhandled fetch status=" + std::to_string(static_cast<int>(Current().m_eventFetchStatus)));
   return false;
 }
 
@@ -208,7 +208,7 @@ void QVEventManager::TryLoadEvent() {
 }
 
 void QVEventManager::LoadEvent() {
-  if (s_eventFetchStatus == EventFetchStatus::NotInitialized || s_eventFetchStatus == EventFetchStatus::InProgress)
+  if (Current().m_eventFetchStatus == EventFetchStatus::NotInitialized || Current().m_eventFetchStatus == EventFetchStatus::InProgress)
     return;
   SetEventFetchStatus(EventFetchStatus::InProgress);
   LoadEventFromVireq();
@@ -217,22 +217,22 @@ void QVEventManager::LoadEvent() {
 void QVEventManager::ReloadFromSave() {
   // An answer or a load still out belongs to the save that was replaced: it is dropped, and a load
   // it left in progress starts again.
-  ++s_requestSerial;
-  s_requestOut = false;
-  if (s_eventFetchStatus == EventFetchStatus::InProgress) SetEventFetchStatus(EventFetchStatus::Initialized);
+  ++Current().m_requestSerial;
+  Current().m_requestOut = false;
+  if (Current().m_eventFetchStatus == EventFetchStatus::InProgress) SetEventFetchStatus(EventFetchStatus::Initialized);
   Clear();
   LoadEvent();
 }
 
 void QVEventManager::Clear() {
-  s_eventDefinition.reset();
-  if (s_experimentApi) s_experimentApi->ClearCache();
+  Current().m_eventDefinition.reset();
+  if (Current().m_experimentApi) Current().m_experimentApi->ClearCache();
 }
 
 void QVEventManager::WaitAndFetchEventData() {
   const float now = GameTime();
-  if (now < s_lastWaitAndFetchTime + WAIT_AND_FETCH_INTERVAL) return;
-  s_lastWaitAndFetchTime = now;
+  if (now < Current().m_lastWaitAndFetchTime + WAIT_AND_FETCH_INTERVAL) return;
+  Current().m_lastWaitAndFetchTime = now;
   if (EventManagerRoutineHost* host = RoutineHost()) host->StartRoutine(WaitThenFetch());
 }
 
@@ -252,10 +252,10 @@ std::optional<std::int32_t> QVEventManager::CalculateHashForGUID(std::string_vie
 
 IQVExperimentApi::Attributes QVEventManager::BuildRequestAttributes() {
   IQVExperimentApi::Attributes attributes;
-  attributes["request.client.appversion"] = s_services.appVersion;
-  attributes["request.custom.platform"] = s_services.platform;
-  attributes["request.custom.is_payer_user"] = s_services.isPayerUser ? s_services.isPayerUser() : false;
-  attributes["request.custom.user_age"] = s_services.daysPassed ? s_services.daysPassed() : 0;
+  attributes["request.client.appversion"] = Current().m_services.appVersion;
+  attributes["request.custom.platform"] = Current().m_services.platform;
+  attributes["request.custom.is_payer_user"] = Current().m_services.isPayerUser ? Current().m_services.isPayerUser() : false;
+  attributes["request.custom.user_age"] = Current().m_services.daysPassed ? Current().m_services.daysPassed() : 0;
   if (ServiceLocator::Instance().HasService<IABTestService>()) {
     const IABTestService& abTests = ServiceLocator::Instance().GetService<IABTestService>();
     if (abTests.IsInABTest())
@@ -272,33 +272,33 @@ IQVExperimentApi::Attributes QVEventManager::BuildRequestAttributes() {
 void QVEventManager::LoadEventFromVireq() {
   const IQVExperimentApi::Attributes attributes = BuildRequestAttributes();
   SetABTestBeaconV5();
-  if (s_experimentApi)
-    s_experimentApi->RequestEvent(attributes,
+  if (Current().m_experimentApi)
+    Current().m_experimentApi->RequestEvent(attributes,
                                   [](const std::optional<std::string>& json) { HandleEventResponseJson(json); });
   if (!ServiceLocator::Instance().HasService<IChinaEventService>()) {
-    s_eventFetchStatus = EventFetchStatus::Error;
+    Current().m_eventFetchStatus = EventFetchStatus::Error;
     return;
   }
-  if (s_requestOut) {
+  if (Current().m_requestOut) {
     platform::EngineLog::Log("[EventManager] The event service's answer is still out; no second request");
     return;
   }
-  s_requestOut = true;
-  const std::uint64_t serial = ++s_requestSerial;
+  Current().m_requestOut = true;
+  const std::uint64_t serial = ++Current().m_requestSerial;
   ServiceLocator::Instance().GetService<IChinaEventService>().GetActiveEvent(
       [serial](const EventData& data) {
-        if (serial != s_requestSerial) {
+        if (serial != Current().m_requestSerial) {
           platform::EngineLog::Log("[EventManager] A stale event answer is dropped");
           return;
         }
         // The request stays out until its answer is finalised, bundles and registration included.
         HandleChinaEventResponse(data);
-        if (s_loadPendingSerial != serial) s_requestOut = false;
+        if (Current().m_loadPendingSerial != serial) Current().m_requestOut = false;
       },
       [serial] {
-        if (serial != s_requestSerial) return;
-        s_requestOut = false;
-        s_eventFetchStatus = EventFetchStatus::Error;
+        if (serial != Current().m_requestSerial) return;
+        Current().m_requestOut = false;
+        Current().m_eventFetchStatus = EventFetchStatus::Error;
       });
 }
 
@@ -374,19 +374,19 @@ void QVEventManager::HandleEventResponse(std::shared_ptr<QVLiveEventResponse> re
     return;
   }
   UpdateEventForChina(*record);
-  s_retry = 0;
+  Current().m_retry = 0;
   try {
     auto definition = std::make_shared<QVEventDefinition>(record);
-    s_eventDefinition = definition;
-    s_mainEventDefinition = definition;
-    s_quickEventDefinition = LoadCurrentQuickEvent(*record);
-    if (CheckIfUsingQuickEvent() && s_quickEventDefinition) {
-      s_mainEventResponse = record;
-      s_eventDefinition = s_quickEventDefinition;
+    Current().m_eventDefinition = definition;
+    Current().m_mainEventDefinition = definition;
+    Current().m_quickEventDefinition = LoadCurrentQuickEvent(*record);
+    if (CheckIfUsingQuickEvent() && Current().m_quickEventDefinition) {
+      Current().m_mainEventResponse = record;
+      Current().m_eventDefinition = Current().m_quickEventDefinition;
     }
-    QVEventOfferManager::LoadTimedOffer(s_eventDefinition.get());
+    QVEventOfferManager::LoadTimedOffer(Current().m_eventDefinition.get());
     // The event's narrative is set up by the reruns.
-    if (const auto& overrides = s_eventDefinition->GetShoutsOverrides())
+    if (const auto& overrides = Current().m_eventDefinition->GetShoutsOverrides())
       for (const CategoryShoutOverrides& entry : *overrides)
         for (const CategoryShout& category : entry.CategoryShouts.value_or(std::vector<CategoryShout>()))
           for (const std::string& text : category.Shouts.value_or(std::vector<std::string>()))
@@ -399,7 +399,7 @@ void QVEventManager::HandleEventResponse(std::shared_ptr<QVLiveEventResponse> re
     FinalizeEventResponse(nullptr, EventFetchStatus::Error);
     return;
   }
-  const std::shared_ptr<QVEventDefinition> current = s_eventDefinition;
+  const std::shared_ptr<QVEventDefinition> current = Current().m_eventDefinition;
   FetchEventTeaserAndButtonAssets(current);
   const std::optional<std::string> levelId = current->GetLevelId();
   if (!levelId || levelId->empty()) {
@@ -420,21 +420,21 @@ void QVEventManager::HandleEventResponse(std::shared_ptr<QVLiveEventResponse> re
     FinalizeEventResponse(nullptr, EventFetchStatus::Error);
     return;
   }
-  const std::uint64_t serial = s_requestSerial;
-  s_loadPendingSerial = serial;
+  const std::uint64_t serial = Current().m_requestSerial;
+  Current().m_loadPendingSerial = serial;
   LoadAllRequiredAssetBundlesForEvent(current, [serial](const CustomEventInitializationResponse& response) {
     ContinueAfterBundles(serial, response);
   });
 }
 
 void QVEventManager::EndLoad(std::uint64_t serial) {
-  if (s_loadPendingSerial != serial) return;
-  s_loadPendingSerial = 0;
-  if (serial == s_requestSerial) s_requestOut = false;
+  if (Current().m_loadPendingSerial != serial) return;
+  Current().m_loadPendingSerial = 0;
+  if (serial == Current().m_requestSerial) Current().m_requestOut = false;
 }
 
 void QVEventManager::ContinueAfterBundles(std::uint64_t serial, const CustomEventInitializationResponse& response) {
-  if (serial != s_requestSerial) {
+  if (serial != Current().m_requestSerial) {
     platform::EngineLog::Log("[EventManager] A stale event load is dropped");
     return;
   }
@@ -445,9 +445,9 @@ void QVEventManager::ContinueAfterBundles(std::uint64_t serial, const CustomEven
   }
   const std::shared_ptr<QVEventDefinition> definition = response.definition;
   auto answered = [definition, serial](std::int32_t code) {
-    if (serial != s_requestSerial) return;
+    if (serial != Current().m_requestSerial) return;
     if (code == kRpcSuccess || code == kRpcPermissionDenied) {
-      s_userPermissionLevel = code;
+      Current().m_userPermissionLevel = code;
       FinalizeEventResponse(definition, EventFetchStatus::Success);
     } else {
       FinalizeEventResponse(nullptr, EventFetchStatus::NakamaError);
@@ -458,12 +458,12 @@ void QVEventManager::ContinueAfterBundles(std::uint64_t serial, const CustomEven
     answered(kRpcSuccess);
     return;
   }
-  if (!s_services.registerCompetition) {
+  if (!Current().m_services.registerCompetition) {
     answered(kRpcPermissionDenied);
     return;
   }
   try {
-    s_services.registerCompetition(*definition, answered);
+    Current().m_services.registerCompetition(*definition, answered);
   } catch (const std::exception& error) {
     LogError(std::string("The competition registration failed: ") + error.what());
     FinalizeEventResponse(nullptr, EventFetchStatus::NakamaError);
@@ -473,51 +473,51 @@ void QVEventManager::ContinueAfterBundles(std::uint64_t serial, const CustomEven
 
 void QVEventManager::SetMainEventsOn() {
   if (SaveData_Event* record = GetEventSaveDataForCurrentEvent()) record->m_mainEventUnlocked = true;
-  HandleEventResponse(s_mainEventResponse);
+  HandleEventResponse(Current().m_mainEventResponse);
 }
 
 void QVEventManager::InitLevelLoaded() {
   if (!IsPlayerInEventLevelAndEventIsPlayable()) return;
-  const std::optional<std::string>& config = s_eventDefinition->qvEventCustomData().vfxConfig;
+  const std::optional<std::string>& config = Current().m_eventDefinition->qvEventCustomData().vfxConfig;
   if (config && !config->empty()) {
     const std::string name = *config;
     FXFactory::LoadConfigAsync(name, [name](bool loaded) {
       if (!loaded) LogError("Failed to load FX Config: " + OneLine(name));
     });
   }
-  if (s_eventDefinition->HasWishingWell()) QVEventWishingWell::InitLevelLoaded();
+  if (Current().m_eventDefinition->HasWishingWell()) QVEventWishingWell::InitLevelLoaded();
 }
 
 bool QVEventManager::EnterEvent() {
   const std::optional<std::string> level = GetCurrentEventLevelID();
-  if (!level || level->empty() || !s_services.enterLevel) return false;
-  return s_services.enterLevel(*level);
+  if (!level || level->empty() || !Current().m_services.enterLevel) return false;
+  return Current().m_services.enterLevel(*level);
 }
 
 bool QVEventManager::IsPlayerInEventLevelAndEventIsPlayable() {
-  const std::optional<std::string> level = s_services.currentLevelId ? s_services.currentLevelId() : std::nullopt;
-  if (!level || !IsEventLoaded() || !s_eventDefinition || s_eventDefinition->GetLevelId() != level) return false;
-  return AreEventsUnlockedForPlayer() && s_eventDefinition->GetEventState() == QVEventDefinition::EventState::Live;
+  const std::optional<std::string> level = Current().m_services.currentLevelId ? Current().m_services.currentLevelId() : std::nullopt;
+  if (!level || !IsEventLoaded() || !Current().m_eventDefinition || Current().m_eventDefinition->GetLevelId() != level) return false;
+  return AreEventsUnlockedForPlayer() && Current().m_eventDefinition->GetEventState() == QVEventDefinition::EventState::Live;
 }
 
 bool QVEventManager::IsInCampEvent() {
-  const std::optional<std::string> level = s_services.currentLevelId ? s_services.currentLevelId() : std::nullopt;
-  if (!level || !IsEventLoaded() || !s_eventDefinition || s_eventDefinition->GetLevelId() != level) return false;
-  return s_services.currentLevelIsHomeArea && s_services.currentLevelIsHomeArea();
+  const std::optional<std::string> level = Current().m_services.currentLevelId ? Current().m_services.currentLevelId() : std::nullopt;
+  if (!level || !IsEventLoaded() || !Current().m_eventDefinition || Current().m_eventDefinition->GetLevelId() != level) return false;
+  return Current().m_services.currentLevelIsHomeArea && Current().m_services.currentLevelIsHomeArea();
 }
 
 void QVEventManager::FinalizeEventResponse(std::shared_ptr<QVEventDefinition> definition, EventFetchStatus status) {
-  s_eventDefinition = std::move(definition);
+  Current().m_eventDefinition = std::move(definition);
   const std::string line = std::string("[EventManager] FinalizeEventResponse: result=") + StatusName(status) +
-                           ", name=" + OneLine(s_eventDefinition ? s_eventDefinition->EventName() : std::string()) +
-                           ", level=" + OneLine(s_eventDefinition ? s_eventDefinition->GetLevelId().value_or("") : "");
+                           ", name=" + OneLine(Current().m_eventDefinition ? Current().m_eventDefinition->EventName() : std::string()) +
+                           ", level=" + OneLine(Current().m_eventDefinition ? Current().m_eventDefinition->GetLevelId().value_or("") : "");
   ErrorReporting::RecordLog(line);
   platform::EngineLog::Log(line);
   if (status == EventFetchStatus::Success || status == EventFetchStatus::ClientNeedsUpdate) {
-    if (s_eventDefinition) {
+    if (Current().m_eventDefinition) {
       SaveEventData();
       RestoreQueuedClientGrants();
-      QVEventNarrativeManager::SetupNarrative(s_eventDefinition.get());
+      QVEventNarrativeManager::SetupNarrative(Current().m_eventDefinition.get());
     } else {
       LogError("Finalized event reponse as 'Success' but eventDefinition is null!");
     }
@@ -526,8 +526,8 @@ void QVEventManager::FinalizeEventResponse(std::shared_ptr<QVEventDefinition> de
   }
   SetEventFetchStatus(status);
   if (status == EventFetchStatus::Holdout) return;
-  if (s_retry == 0) {
-    s_retry = 1;
+  if (Current().m_retry == 0) {
+    Current().m_retry = 1;
     Clear();
   }
 }

@@ -81,7 +81,7 @@ bool QVEventManager::HasActionParams(const QVGameActionParams& params) {
 
 EventScoreResult QVEventManager::GetActionRewardValue(GameActionTypeID actionId, const MatchObjectDefinition* target,
                                                       std::int32_t actionCount) {
-  if (s_eventDefinition && s_eventDefinition->GetEventType() == QVEventType::WishingWell) {
+  if (Current().m_eventDefinition && Current().m_eventDefinition->GetEventType() == QVEventType::WishingWell) {
     return GetWishingWellRewardValue(actionId, target, actionCount);
   }
   return GetDefaultActionRewardValue(actionId, target, actionCount);
@@ -91,8 +91,8 @@ EventScoreResult QVEventManager::GetDefaultActionRewardValue(GameActionTypeID ac
                                                              const MatchObjectDefinition* target,
                                                              std::int32_t actionCount) {
   EventScoreResult result;
-  if (!s_eventDefinition) return result;
-  const auto& rewards = s_eventDefinition->GetActionRewards();
+  if (!Current().m_eventDefinition) return result;
+  const auto& rewards = Current().m_eventDefinition->GetActionRewards();
   if (!rewards) return result;
   const QVEventActionReward* entry = nullptr;
   for (const auto& reward : *rewards) {
@@ -130,8 +130,8 @@ EventScoreResult QVEventManager::GetWishingWellRewardValue(GameActionTypeID acti
   result.itemLevel = target != nullptr ? target->ItemLevel : 0;
   const bool five = actionId == GameActionTypeID::Match5Plus;
   if (!five && actionId != GameActionTypeID::Match3) return result;
-  if (!s_eventDefinition || !s_eventDefinition->HasWishingWell() || target == nullptr) return result;
-  const IQVEventWishingWell& well = s_wishingWell ? *s_wishingWell : EmptyWishingWell();
+  if (!Current().m_eventDefinition || !Current().m_eventDefinition->HasWishingWell() || target == nullptr) return result;
+  const IQVEventWishingWell& well = Current().m_wishingWell ? *Current().m_wishingWell : EmptyWishingWell();
   using Column = IQVEventWishingWell::Column;
   result.scoreType = five ? EventScoreType::Merge5Base : EventScoreType::Merge3Base;
   result.score = well.TryGetPoints(target->ItemLevel, five ? Column::Merge5Base : Column::Merge3Base);
@@ -145,8 +145,8 @@ EventScoreResult QVEventManager::GetWishingWellRewardValue(GameActionTypeID acti
 }
 
 std::optional<std::string> QVEventManager::PointsSoundFor(GameActionTypeID actionId, const EventScoreResult& result) {
-  if (!s_eventDefinition) return std::nullopt;
-  if (s_eventDefinition->GetEventType() == QVEventType::CampAndChill && IsCurrentEventLive()) {
+  if (!Current().m_eventDefinition) return std::nullopt;
+  if (Current().m_eventDefinition->GetEventType() == QVEventType::CampAndChill && IsCurrentEventLive()) {
     if (result.score >= 11) return "SFX_PointsEarned_Long_2";
     if (result.score >= 6) return "SFX_PointsEarned_Medium";
     return "SFX_PointsEarned_Short_2";
@@ -158,28 +158,28 @@ std::optional<std::string> QVEventManager::PointsSoundFor(GameActionTypeID actio
 }
 
 std::int32_t QVEventManager::GetCurrentEventCurrency() {
-  const SaveData_Event* record = s_eventDefinition ? GetEventSaveDataForCurrentEvent() : nullptr;
+  const SaveData_Event* record = Current().m_eventDefinition ? GetEventSaveDataForCurrentEvent() : nullptr;
   return record != nullptr ? record->m_eventProgress : 0;
 }
 
 std::int32_t QVEventManager::GetCurrentEventCurrencySinceLastChecked() {
-  const SaveData_Event* record = s_eventDefinition ? GetEventSaveDataForCurrentEvent() : nullptr;
+  const SaveData_Event* record = Current().m_eventDefinition ? GetEventSaveDataForCurrentEvent() : nullptr;
   return record != nullptr ? record->m_eventProgressSinceLastChecked : 0;
 }
 
 std::int32_t QVEventManager::GetCurrentDenEventSubscore() {
-  const SaveData_Event* record = s_eventDefinition ? GetEventSaveDataForCurrentEvent() : nullptr;
+  const SaveData_Event* record = Current().m_eventDefinition ? GetEventSaveDataForCurrentEvent() : nullptr;
   return record != nullptr ? record->m_denEventSubscore : 0;
 }
 
 void QVEventManager::OnGameAction(GameActionTypeID actionId, DrawnObject* target, std::int32_t actionCount) {
   // Checked first and without allocating: every board action passes here.
-  if (!s_eventDefinition || !IsEventLoaded() || !IsCurrentEventLive()) return;
+  if (!Current().m_eventDefinition || !IsEventLoaded() || !IsCurrentEventLive()) return;
   if (!IsPlayerInEventLevelAndEventIsPlayable() || !HasPermission() || GetEventSaveDataForCurrentEvent() == nullptr) {
     return;
   }
   const MatchObjectDefinition* definition = target != nullptr ? target->Definition() : nullptr;
-  if (definition != nullptr && s_eventDefinition->HasWishingWell() &&
+  if (definition != nullptr && Current().m_eventDefinition->HasWishingWell() &&
       (actionId == GameActionTypeID::Create || actionId == GameActionTypeID::Match5Plus ||
        actionId == GameActionTypeID::Match3) &&
       QVGameActionParams::ApplyFilter(WishingWellCoinFilter(), definition, actionCount, false)) {
@@ -187,7 +187,7 @@ void QVEventManager::OnGameAction(GameActionTypeID actionId, DrawnObject* target
   }
   const EventScoreResult result = GetActionRewardValue(actionId, definition, actionCount);
   if (result.score < 1) return;
-  if (s_services.raisePointsScored) s_services.raisePointsScored(result);
+  if (Current().m_services.raisePointsScored) Current().m_services.raisePointsScored(result);
   if (const auto sound = PointsSoundFor(actionId, result)) NamedSound::Play(*sound);
 
   EventCurrencyPayload payload;
@@ -197,21 +197,21 @@ void QVEventManager::OnGameAction(GameActionTypeID actionId, DrawnObject* target
   if (target != nullptr) {
     const platform::Vector3 at = target->Root().transform().position();
     payload.pos = platform::Vector3(at.x, at.y, 0.0f);
-  } else if (s_services.screenCentre) {
-    payload.pos = s_services.screenCentre();
+  } else if (Current().m_services.screenCentre) {
+    payload.pos = Current().m_services.screenCentre();
   }
   payload.actionId = actionId;
   payload.target = definition;
-  payload.enableSynchronizedFx = s_eventDefinition->HasCompetition();
-  payload.healedLandCount = s_services.healedCellCount ? s_services.healedCellCount() : 0;
+  payload.enableSynchronizedFx = Current().m_eventDefinition->HasCompetition();
+  payload.healedLandCount = Current().m_services.healedCellCount ? Current().m_services.healedCellCount() : 0;
   if (payload.enableSynchronizedFx) {
-    payload.syncUid = ++s_syncUid;
-    s_syncPointsFx[payload.syncUid] = SynchronizedPointsFx{};
+    payload.syncUid = ++Current().m_syncUid;
+    Current().m_syncPointsFx[payload.syncUid] = SynchronizedPointsFx{};
   }
   TryReceiveEventCurrency(payload, &OnReceivedServerFxSync);
 
   std::optional<PointsFx> fx;
-  if (s_services.createPointsFx) fx = s_services.createPointsFx(payload.pos, result);
+  if (Current().m_services.createPointsFx) fx = Current().m_services.createPointsFx(payload.pos, result);
   if (!payload.enableSynchronizedFx) {
     if (fx && fx->whenFinished) {
       auto expire = fx->expire;
@@ -222,8 +222,8 @@ void QVEventManager::OnGameAction(GameActionTypeID actionId, DrawnObject* target
     return;
   }
   const std::uint64_t uid = payload.syncUid;
-  auto it = s_syncPointsFx.find(uid);
-  if (it == s_syncPointsFx.end()) {
+  auto it = Current().m_syncPointsFx.find(uid);
+  if (it == Current().m_syncPointsFx.end()) {
     // The request was already answered and dropped: the effect ends with it.
     if (fx && fx->expire) fx->expire();
     return;
@@ -270,15 +270,15 @@ void QVEventManager::TryReceiveEventCurrency(const EventCurrencyPayload& payload
                                              const EventCurrencyRequest::ResponseDelegate& handler) {
   EventCurrencyRequest request;
   static_cast<EventCurrencyPayload&>(request) = payload;
-  if (s_eventDefinition) request.eventId = GetEventID(s_eventDefinition.get());
-  if (!s_eventDefinition) {
+  if (Current().m_eventDefinition) request.eventId = GetEventID(Current().m_eventDefinition.get());
+  if (!Current().m_eventDefinition) {
     LogError("Tried to receive event currency without an event definition!");
     request.response = EventCurrencyRequest::Response::Error;
     if (handler) handler(request);
     return;
   }
-  if (s_eventDefinition->HasCompetition()) {
-    const std::int64_t threshold = s_eventDefinition->GetCompetitionConfig()->UnlockLeaderboardsThreshold;
+  if (Current().m_eventDefinition->HasCompetition()) {
+    const std::int64_t threshold = Current().m_eventDefinition->GetCompetitionConfig()->UnlockLeaderboardsThreshold;
     const std::int64_t total = request.scoreTotal;
     if (total >= threshold || total + request.scoreValue >= threshold) {
       TryReceiveEventCurrencyFromServer(request, handler);
@@ -319,7 +319,7 @@ void QVEventManager::TryReceiveEventCurrencyFromServer(EventCurrencyRequest& req
     });
   }
   request.customHandler = [](EventCurrencyRequest copy, std::function<void(EventCurrencyRequest)> done) {
-    const auto& submit = s_services.submitScore;
+    const auto& submit = Current().m_services.submitScore;
     try {
       if (!submit) throw std::runtime_error("no tournament score service");
       submit(copy.scoreValue, copy.scoreSub, copy.scoreMeta, [copy, done](std::int32_t code) mutable {
@@ -342,7 +342,7 @@ void QVEventManager::TryReceiveEventCurrencyFromClient(EventCurrencyRequest& req
     // answered with an error.
     request.customHandler = [](EventCurrencyRequest copy, std::function<void(EventCurrencyRequest)> done) {
       copy.response = EventCurrencyRequest::Response::Error;
-      if (s_clientWishHandler) s_clientWishHandler(copy);
+      if (Current().m_clientWishHandler) Current().m_clientWishHandler(copy);
       done(copy);
     };
     request.responseHandlers.emplace_back([handler](const EventCurrencyRequest& answer) {
@@ -363,18 +363,18 @@ void QVEventManager::TryReceiveEventCurrencyFromClient(EventCurrencyRequest& req
 
 std::vector<std::int32_t> QVEventManager::QueuedClientGrants(const std::string& eventId) {
   std::vector<std::int32_t> points;
-  for (const EventCurrencyRequest& request : s_pendingEventCurrencyRequests)
+  for (const EventCurrencyRequest& request : Current().m_pendingEventCurrencyRequests)
     if (request.grantedOnClient && request.eventId == eventId && request.scoreValue > 0)
       points.push_back(request.scoreValue);
   return points;
 }
 
 void QVEventManager::RestoreQueuedClientGrants() {
-  SaveData_Event* record = s_eventDefinition ? GetEventSaveDataForCurrentEvent() : nullptr;
+  SaveData_Event* record = Current().m_eventDefinition ? GetEventSaveDataForCurrentEvent() : nullptr;
   if (record == nullptr || record->m_pendingClientEventCurrency.empty()) return;
   const std::vector<std::int32_t> kept = std::move(record->m_pendingClientEventCurrency);
   record->m_pendingClientEventCurrency.clear();
-  const std::string id = GetEventID(s_eventDefinition.get());
+  const std::string id = GetEventID(Current().m_eventDefinition.get());
   for (const std::int32_t points : kept) {
     if (points < 1) continue;
     PointsLog("Event points +" + std::to_string(points) + " kept from the last run are queued again");
@@ -388,20 +388,20 @@ void QVEventManager::RestoreQueuedClientGrants() {
 }
 
 void QVEventManager::AddPendingEventCurrencyRequest(EventCurrencyRequest request) {
-  s_pendingEventCurrencyRequests.push_back(std::move(request));
-  if (!s_queueRoutineStarted) {
-    s_queueRoutineStarted = true;
-    s_customEventCurrencyRequestTask = SceneAttachment::AttachRoutine(PollCustomEventCurrencyRequestQueue());
+  Current().m_pendingEventCurrencyRequests.push_back(std::move(request));
+  if (!Current().m_queueRoutineStarted) {
+    Current().m_queueRoutineStarted = true;
+    Current().m_customEventCurrencyRequestTask = SceneAttachment::AttachRoutine(PollCustomEventCurrencyRequestQueue());
   }
 }
 
 platform::Routine QVEventManager::PollCustomEventCurrencyRequestQueue() {
   while (true) {
-    if (s_pendingEventCurrencyRequests.empty()) {
+    if (Current().m_pendingEventCurrencyRequests.empty()) {
       co_await platform::NextFrame{};
       continue;
     }
-    EventCurrencyRequest head = s_pendingEventCurrencyRequests.front();
+    EventCurrencyRequest head = Current().m_pendingEventCurrencyRequests.front();
     auto completed = std::make_shared<bool>(false);
     auto response = std::make_shared<EventCurrencyRequest::Response>(EventCurrencyRequest::Response::Undefined);
     EventCurrencyRequest copy = head;
@@ -419,7 +419,7 @@ platform::Routine QVEventManager::PollCustomEventCurrencyRequestQueue() {
     while (!*completed) co_await platform::NextFrame{};
     if (*response != EventCurrencyRequest::Response::Success && IsCurrentEventLive()) {
       copy.Retry();
-      if (!s_pendingEventCurrencyRequests.empty()) s_pendingEventCurrencyRequests.front() = copy;
+      if (!Current().m_pendingEventCurrencyRequests.empty()) Current().m_pendingEventCurrencyRequests.front() = copy;
       const TimeoutState state = NotifyTimeoutIncrease();
       double wait = 0.0;
       switch (state) {
@@ -429,13 +429,13 @@ platform::Routine QVEventManager::PollCustomEventCurrencyRequestQueue() {
       }
       co_await platform::WaitForSeconds{wait};
     } else {
-      if (!s_pendingEventCurrencyRequests.empty()) s_pendingEventCurrencyRequests.erase(s_pendingEventCurrencyRequests.begin());
+      if (!Current().m_pendingEventCurrencyRequests.empty()) Current().m_pendingEventCurrencyRequests.erase(Current().m_pendingEventCurrencyRequests.begin());
       if (*response != EventCurrencyRequest::Response::Success && copy.syncUid != 0) {
         // A dropped request never gets its server answer: its points effect ends with it.
-        auto it = s_syncPointsFx.find(copy.syncUid);
-        if (it != s_syncPointsFx.end()) {
+        auto it = Current().m_syncPointsFx.find(copy.syncUid);
+        if (it != Current().m_syncPointsFx.end()) {
           if (it->second.fx && it->second.fx->expire) it->second.fx->expire();
-          s_syncPointsFx.erase(it);
+          Current().m_syncPointsFx.erase(it);
         }
       }
       NotifyTimeoutDecrease();
@@ -445,24 +445,24 @@ platform::Routine QVEventManager::PollCustomEventCurrencyRequestQueue() {
 }
 
 QVEventManager::TimeoutState QVEventManager::NotifyTimeoutIncrease() {
-  ++s_timeoutWarningLevel;
-  if (s_timeoutWarningLevel == 4) {
-    s_timeoutStatus = TimeoutState::Warning;
-  } else if (s_timeoutWarningLevel == 5) {
-    s_timeoutStatus = TimeoutState::TimedOut;
+  ++Current().m_timeoutWarningLevel;
+  if (Current().m_timeoutWarningLevel == 4) {
+    Current().m_timeoutStatus = TimeoutState::Warning;
+  } else if (Current().m_timeoutWarningLevel == 5) {
+    Current().m_timeoutStatus = TimeoutState::TimedOut;
     LogError("Competition timed out!");
   }
-  return s_timeoutStatus;
+  return Current().m_timeoutStatus;
 }
 
 void QVEventManager::NotifyTimeoutDecrease() {
-  if (!s_pendingEventCurrencyRequests.empty()) return;
-  if (s_timeoutStatus == TimeoutState::TimedOut) {
-    LogError("Recovered from competition timeout! (reached warning level " + std::to_string(s_timeoutWarningLevel) +
+  if (!Current().m_pendingEventCurrencyRequests.empty()) return;
+  if (Current().m_timeoutStatus == TimeoutState::TimedOut) {
+    LogError("Recovered from competition timeout! (reached warning level " + std::to_string(Current().m_timeoutWarningLevel) +
              ")");
   }
-  s_timeoutWarningLevel = 0;
-  s_timeoutStatus = TimeoutState::Idle;
+  Current().m_timeoutWarningLevel = 0;
+  Current().m_timeoutStatus = TimeoutState::Idle;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -479,7 +479,7 @@ void QVEventManager::ReceiveEventCurrency(EventCurrencyRequest request) {
              " event currency.  Maybe the request was cancelled by the server?");
     return;
   }
-  const auto event = s_eventDefinition;
+  const auto event = Current().m_eventDefinition;
   if (!event) {
     LogError("Received " + std::to_string(request.scoreValue) + " event currency, but there is no active event definition.");
     return;
@@ -504,8 +504,8 @@ void QVEventManager::ReceiveEventCurrency(EventCurrencyRequest request) {
     // The points and the payout of the crossed tiers are written in one save set, so a tier is
     // never paid without its points (and paid again after a restart), nor its points kept without
     // its payout.
-    if (s_services.savePointsAndRewards)
-      s_services.savePointsAndRewards(std::move(carriedHome));
+    if (Current().m_services.savePointsAndRewards)
+      Current().m_services.savePointsAndRewards(std::move(carriedHome));
     else
       SavePlayerFile();
     TestKillPoint::Reach("event_tiers.saved");
@@ -516,19 +516,19 @@ void QVEventManager::ReceiveEventCurrency(EventCurrencyRequest request) {
   PointsLog("Event points " + std::to_string(record->m_eventProgress) + " (+" + std::to_string(request.scoreValue) +
             " for " + ToString(request.actionId) + " x" + std::to_string(request.scoreMulti) + "), tier " +
             std::to_string(after) + " of " + std::to_string(event->GetMaxLevel()));
-  if (s_services.animateEventBar && !request.enableSynchronizedFx) s_services.animateEventBar();
+  if (Current().m_services.animateEventBar && !request.enableSynchronizedFx) Current().m_services.animateEventBar();
   QVAnalyticsHelper::SendEventScoreEvent(GetCurrentEventName(), ToString(request.actionId), TemplateOf(request.target),
                                          request.scoreValue, record->m_eventProgress, request.scoreMulti,
                                          GetCurrentLevelPlayedDuration(record->m_eventLevelId.value_or("")));
 }
 
 void QVEventManager::PlayMeterGainedProgressAudio() {
-  const SaveData_Event* record = s_eventDefinition ? GetEventSaveDataForCurrentEvent() : nullptr;
+  const SaveData_Event* record = Current().m_eventDefinition ? GetEventSaveDataForCurrentEvent() : nullptr;
   std::string level;
   if (record != nullptr && record->m_eventLevelId)
     level = *record->m_eventLevelId;
-  else if (s_eventDefinition)
-    level = s_eventDefinition->GetLevelId().value_or("");
+  else if (Current().m_eventDefinition)
+    level = Current().m_eventDefinition->GetLevelId().value_or("");
   if (level == kHomeLevelId) {
     NamedSound::Play("SFX_Bundle_ModularPointsBanked", SoundBundleMode::Random);
   } else {
@@ -551,12 +551,12 @@ bool QVEventManager::TryPayForWishingWell(std::int32_t cost) {
 }
 
 float QVEventManager::GetCurrentLevelPlayedDuration(const std::string& levelId) {
-  if (levelId.empty() || !s_services.levelPlayedDuration) return 0.0f;
-  return s_services.levelPlayedDuration(levelId);
+  if (levelId.empty() || !Current().m_services.levelPlayedDuration) return 0.0f;
+  return Current().m_services.levelPlayedDuration(levelId);
 }
 
 bool QVEventManager::TryGiveEndMissionReward() {
-  const auto event = s_eventDefinition;
+  const auto event = Current().m_eventDefinition;
   if (!event || !event->HasFinalMissionRewards()) return false;
   SaveData_Event* record = GetEventSaveDataForCurrentEvent();
   if (record == nullptr || record->m_userReceivedFinalMissionReward) return false;
@@ -565,7 +565,7 @@ bool QVEventManager::TryGiveEndMissionReward() {
   for (const QVEventRewardItem& item : event->GetFinalMissionRewards().value_or(std::vector<QVEventRewardItem>{}))
     if (item.PrefabName && !item.PrefabName->empty()) names.push_back(*item.PrefabName);
   std::optional<SaveData_DrawnObject> orb;
-  if (!names.empty() && s_services.makeCarriedHomeOrb) orb = s_services.makeCarriedHomeOrb(names, kOrbRewardsLabel);
+  if (!names.empty() && Current().m_services.makeCarriedHomeOrb) orb = Current().m_services.makeCarriedHomeOrb(names, kOrbRewardsLabel);
   if (!names.empty() && !orb) {
     // Not marked as given: the next call tries again.
     LogError("The final mission reward of " + GetEventID(event.get()) + " could not be made");
@@ -575,8 +575,8 @@ bool QVEventManager::TryGiveEndMissionReward() {
   std::vector<SaveData_DrawnObject> carriedHome;
   if (orb) carriedHome.push_back(std::move(*orb));
   // The flag and the orb in one save set: a restart neither gives it again nor loses it.
-  if (s_services.savePointsAndRewards)
-    s_services.savePointsAndRewards(std::move(carriedHome));
+  if (Current().m_services.savePointsAndRewards)
+    Current().m_services.savePointsAndRewards(std::move(carriedHome));
   else
     SavePlayerFile();
   PointsLog("Final mission reward of " + GetEventID(event.get()) + " carried home (" + std::to_string(names.size()) +
@@ -585,11 +585,11 @@ bool QVEventManager::TryGiveEndMissionReward() {
 }
 
 void QVEventManager::RefreshEventUI(std::optional<QVEventProgress> progress) {
-  if (!s_eventDefinition) return;
-  if (!progress) progress = s_eventDefinition->GetEventProgress(GetCurrentEventCurrency());
+  if (!Current().m_eventDefinition) return;
+  if (!progress) progress = Current().m_eventDefinition->GetEventProgress(GetCurrentEventCurrency());
   const SaveData_Event* record = GetEventSaveDataForCurrentEvent();
-  if (!progress || record == nullptr || !s_services.refreshEventBar) return;
-  s_services.refreshEventBar(record->m_eventProgress);
+  if (!progress || record == nullptr || !Current().m_services.refreshEventBar) return;
+  Current().m_services.refreshEventBar(record->m_eventProgress);
 }
 
 void QVEventManager::GiveTierReward(const QVEventDefinition& event, std::int32_t index,
@@ -605,7 +605,7 @@ void QVEventManager::GiveTierReward(const QVEventDefinition& event, std::int32_t
       QVEventBeaconRewards::GetFeatureRewards(*tier, QVEventDefinition::GetBeaconType(event.GetEventType()), 0);
   if (rewards.empty()) return;
   const auto& [templateName, count] = rewards.front();
-  const bool known = s_templateExists ? s_templateExists(templateName) : true;
+  const bool known = Current().m_templateExists ? Current().m_templateExists(templateName) : true;
   if (!known) {
     _log().Warn("Event tier {0} reward {1} is not a known object; nothing given", index + 1, templateName);
     return;
@@ -615,22 +615,22 @@ void QVEventManager::GiveTierReward(const QVEventDefinition& event, std::int32_t
       GetCurrentEventName(), std::to_string(index + 1), templateName,
       GetCurrentLevelPlayedDuration(record != nullptr ? record->m_eventLevelId.value_or("") : std::string()), "personal",
       count);
-  if (s_services.sendHarvestInfo) s_services.sendHarvestInfo();
+  if (Current().m_services.sendHarvestInfo) Current().m_services.sendHarvestInfo();
   // Objects go to the other realm only once it exists; until then a grinding reward takes the
   // routes below.
-  const bool home = s_services.currentLevelIsHomeArea && s_services.currentLevelIsHomeArea();
-  if (home && s_services.placeCampRewardOrb) {
+  const bool home = Current().m_services.currentLevelIsHomeArea && Current().m_services.currentLevelIsHomeArea();
+  if (home && Current().m_services.placeCampRewardOrb) {
     for (std::int32_t n = 0; n < count; ++n) {
-      auto highlight = s_services.placeCampRewardOrb(templateName, request.pos, kOrbRewardsLabel);
-      if (highlight) s_requiresHighlight.push_back(std::move(highlight));
+      auto highlight = Current().m_services.placeCampRewardOrb(templateName, request.pos, kOrbRewardsLabel);
+      if (highlight) Current().m_requiresHighlight.push_back(std::move(highlight));
     }
     PointsLog("Event tier " + std::to_string(index + 1) + " reached: " + templateName + " x" + std::to_string(count) +
               " to the camp board");
     return;
   }
   std::optional<SaveData_DrawnObject> orb;
-  if (s_services.makeCarriedHomeOrb)
-    orb = s_services.makeCarriedHomeOrb(std::vector<std::string>(static_cast<std::size_t>(count), templateName),
+  if (Current().m_services.makeCarriedHomeOrb)
+    orb = Current().m_services.makeCarriedHomeOrb(std::vector<std::string>(static_cast<std::size_t>(count), templateName),
                                         kOrbRewardsLabel);
   if (!orb) {
     LogError("Event tier " + std::to_string(index + 1) + " reward " + templateName + " could not be carried home");
@@ -646,8 +646,8 @@ void QVEventManager::OnReceivedServerFxSync(const EventCurrencyRequest& answer) 
   if (!answer.enableSynchronizedFx || answer.syncUid == 0 || answer.response != EventCurrencyRequest::Response::Success) {
     return;
   }
-  auto it = s_syncPointsFx.find(answer.syncUid);
-  if (it == s_syncPointsFx.end()) {
+  auto it = Current().m_syncPointsFx.find(answer.syncUid);
+  if (it == Current().m_syncPointsFx.end()) {
     LogError("A synchronized FX was desynced (server), uid=" + std::to_string(answer.syncUid));
     return;
   }
@@ -656,8 +656,8 @@ void QVEventManager::OnReceivedServerFxSync(const EventCurrencyRequest& answer) 
 }
 
 void QVEventManager::OnReceivedClientFxSync(std::uint64_t syncUid) {
-  auto it = s_syncPointsFx.find(syncUid);
-  if (it == s_syncPointsFx.end()) {
+  auto it = Current().m_syncPointsFx.find(syncUid);
+  if (it == Current().m_syncPointsFx.end()) {
     LogError("A synchronized FX was desynced (client), uid=" + std::to_string(syncUid));
     return;
   }
@@ -667,36 +667,36 @@ void QVEventManager::OnReceivedClientFxSync(std::uint64_t syncUid) {
 
 void QVEventManager::TryExpirePointsFx(std::uint64_t syncUid, SynchronizedPointsFx entry) {
   if (!entry.isServerFinished || !entry.isClientFinished) return;
-  s_syncPointsFx.erase(syncUid);
+  Current().m_syncPointsFx.erase(syncUid);
   if (entry.fx && entry.fx->expire) entry.fx->expire();
-  if (GetEventSaveDataForCurrentEvent() != nullptr && s_services.animateEventBar) s_services.animateEventBar();
+  if (GetEventSaveDataForCurrentEvent() != nullptr && Current().m_services.animateEventBar) Current().m_services.animateEventBar();
 }
 
 void QVEventManager::HighlightReceivedRewards() {
   try {
-    while (!s_requiresHighlight.empty()) {
-      auto highlight = std::move(s_requiresHighlight.back());
-      s_requiresHighlight.pop_back();
+    while (!Current().m_requiresHighlight.empty()) {
+      auto highlight = std::move(Current().m_requiresHighlight.back());
+      Current().m_requiresHighlight.pop_back();
       if (highlight) highlight();
     }
   } catch (const std::exception& error) {
     ErrorReporting::RecordException(error, "Failed to highlight an in-camp event reward");
   }
-  s_requiresHighlight.clear();
+  Current().m_requiresHighlight.clear();
 }
 
 void QVEventManager::ResetPoints() {
-  if (s_queueRoutineStarted && s_customEventCurrencyRequestTask) SceneAttachment::KillRoutine(s_customEventCurrencyRequestTask);
-  s_customEventCurrencyRequestTask = {};
-  s_queueRoutineStarted = false;
-  s_pendingEventCurrencyRequests.clear();
-  s_syncPointsFx.clear();
-  s_requiresHighlight.clear();
-  s_timeoutWarningLevel = 0;
-  s_timeoutStatus = TimeoutState::Idle;
-  s_syncUid = 0;
-  s_wishingWell.reset();
-  s_clientWishHandler = nullptr;
+  if (Current().m_queueRoutineStarted && Current().m_customEventCurrencyRequestTask) SceneAttachment::KillRoutine(Current().m_customEventCurrencyRequestTask);
+  Current().m_customEventCurrencyRequestTask = {};
+  Current().m_queueRoutineStarted = false;
+  Current().m_pendingEventCurrencyRequests.clear();
+  Current().m_syncPointsFx.clear();
+  Current().m_requiresHighlight.clear();
+  Current().m_timeoutWarningLevel = 0;
+  Current().m_timeoutStatus = TimeoutState::Idle;
+  Current().m_syncUid = 0;
+  Current().m_wishingWell.reset();
+  Current().m_clientWishHandler = nullptr;
 }
 
 }  // namespace ashvale

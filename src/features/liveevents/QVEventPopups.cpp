@@ -63,38 +63,38 @@ void Queue(std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode 
 
 void QVEventManager::SetCurrentEventForTests(std::shared_ptr<QVEventDefinition> definition, EventFetchStatus status,
                                              std::shared_ptr<QVEventDefinition> quick) {
-  s_eventDefinition = quick ? quick : definition;
-  s_mainEventDefinition = std::move(definition);
-  s_quickEventDefinition = std::move(quick);
-  s_eventFetchStatus = status;
+  Current().m_eventDefinition = quick ? quick : definition;
+  Current().m_mainEventDefinition = std::move(definition);
+  Current().m_quickEventDefinition = std::move(quick);
+  Current().m_eventFetchStatus = status;
 }
 
 // --- Visibility and participation
 
 bool QVEventManager::CanSeeEventPopup() {
-  if (!s_eventDefinition) return false;
-  const std::int32_t campPower = Call(s_services.campDragonPower);
-  if (s_eventDefinition->GetDragonPowerThreshold() == kHiddenEventThreshold &&
-      Call(s_services.totalDragonPower) < kHiddenEventThreshold && campPower < kHiddenEventThreshold)
+  if (!Current().m_eventDefinition) return false;
+  const std::int32_t campPower = Call(Current().m_services.campDragonPower);
+  if (Current().m_eventDefinition->GetDragonPowerThreshold() == kHiddenEventThreshold &&
+      Call(Current().m_services.totalDragonPower) < kHiddenEventThreshold && campPower < kHiddenEventThreshold)
     return false;
-  return campPower >= s_eventDefinition->GetTeaserDragonPowerThreshold();
+  return campPower >= Current().m_eventDefinition->GetTeaserDragonPowerThreshold();
 }
 
 bool QVEventManager::DoesCurrentAndActiveEventExist() {
-  return CanSeeEventPopup() && !SyncedTimeDirty() && s_eventDefinition &&
-         s_eventDefinition->GetEventState() != QVEventDefinition::EventState::Finished;
+  return CanSeeEventPopup() && !SyncedTimeDirty() && Current().m_eventDefinition &&
+         Current().m_eventDefinition->GetEventState() != QVEventDefinition::EventState::Finished;
 }
 
 bool QVEventManager::CheckIfReachedMainEventThreshold() {
   // The main definition's own threshold: the China override does not apply here.
-  return s_mainEventDefinition &&
-         Call(s_services.campDragonPower) >= s_mainEventDefinition->qvEventCustomData().dragonPowerThreshold;
+  return Current().m_mainEventDefinition &&
+         Call(Current().m_services.campDragonPower) >= Current().m_mainEventDefinition->qvEventCustomData().dragonPowerThreshold;
 }
 
 bool QVEventManager::CheckIfReachedDragonPowerEventThreshold() {
-  if (!s_eventDefinition) return false;
-  if (s_eventDefinition->GetEventType() == QVEventType::Grinding && UsingBeaconV5() && s_quickEventDefinition)
-    return Call(s_services.campDragonPower) >= s_quickEventDefinition->GetDragonPowerThreshold();
+  if (!Current().m_eventDefinition) return false;
+  if (Current().m_eventDefinition->GetEventType() == QVEventType::Grinding && UsingBeaconV5() && Current().m_quickEventDefinition)
+    return Call(Current().m_services.campDragonPower) >= Current().m_quickEventDefinition->GetDragonPowerThreshold();
   return CheckIfReachedMainEventThreshold();
 }
 
@@ -102,20 +102,20 @@ bool QVEventManager::AreEventsUnlockedForPlayer(QVEventType type) {
   SaveData_FeatureFlags* flags = FeaturesFlagService::Instance().FeaturesUnlocked().get();
   if (!flags) return false;
   const auto key = EventTypeFlag(type);
-  if (s_eventDefinition && s_eventDefinition->GetEventType() == type && CheckIfReachedDragonPowerEventThreshold())
+  if (Current().m_eventDefinition && Current().m_eventDefinition->GetEventType() == type && CheckIfReachedDragonPowerEventThreshold())
     flags->SetFeatureFlag(key, true);
   bool value = false;
   return flags->TryGetFlagValue(key, value) && value;
 }
 
 bool QVEventManager::AreEventsUnlockedForPlayer() {
-  return s_eventDefinition && AreEventsUnlockedForPlayer(s_eventDefinition->GetEventType());
+  return Current().m_eventDefinition && AreEventsUnlockedForPlayer(Current().m_eventDefinition->GetEventType());
 }
 
 bool QVEventManager::HasPermission() {
-  if (s_userPermissionLevel != kRpcSuccess) return false;
-  if (!s_eventDefinition || !s_eventDefinition->HasCompetition() || !RequiresDen(*s_eventDefinition)) return true;
-  const std::optional<std::string> den = s_services.playerDenId ? s_services.playerDenId() : std::nullopt;
+  if (Current().m_userPermissionLevel != kRpcSuccess) return false;
+  if (!Current().m_eventDefinition || !Current().m_eventDefinition->HasCompetition() || !RequiresDen(*Current().m_eventDefinition)) return true;
+  const std::optional<std::string> den = Current().m_services.playerDenId ? Current().m_services.playerDenId() : std::nullopt;
   const SaveData_Event* record = GetEventSaveDataForCurrentEvent();
   return den && record && record->m_denEventGroupId && *record->m_denEventGroupId == *den;
 }
@@ -129,8 +129,8 @@ bool QVEventManager::IsEventPortalUXRevampEnabled() {
 
 bool QVEventManager::ShouldShowEventTeaser() {
   if (!IsEventLoaded() || !DoesCurrentAndActiveEventExist() || AnyDialogShowing()) return false;
-  const QVEventDefinition& event = *s_eventDefinition;
-  if (RequiresDen(event) && !(s_services.playerDenId && s_services.playerDenId())) return false;
+  const QVEventDefinition& event = *Current().m_eventDefinition;
+  if (RequiresDen(event) && !(Current().m_services.playerDenId && Current().m_services.playerDenId())) return false;
   if (event.GetEventState() != QVEventDefinition::EventState::Countdown || HasEventBeenTeased(&event)) return false;
   // The flag stays unset until the picture is there, so the teaser can still come once it arrives.
   if (!event.GetEventTeaserTexture()) return false;
@@ -140,9 +140,9 @@ bool QVEventManager::ShouldShowEventTeaser() {
 }
 
 bool QVEventManager::ShouldShowEventPromo() {
-  if (!s_eventDefinition || !IsEventLoaded() || !DoesCurrentAndActiveEventExist() || AnyDialogShowing()) return false;
-  if (s_eventFetchStatus == EventFetchStatus::ClientNeedsUpdate) return false;
-  const QVEventDefinition& event = *s_eventDefinition;
+  if (!Current().m_eventDefinition || !IsEventLoaded() || !DoesCurrentAndActiveEventExist() || AnyDialogShowing()) return false;
+  if (Current().m_eventFetchStatus == EventFetchStatus::ClientNeedsUpdate) return false;
+  const QVEventDefinition& event = *Current().m_eventDefinition;
   if (event.GetEventState() != QVEventDefinition::EventState::Live) return false;
   if (HasEventStartPromoBeenShown(&event) || HasEventBeenStarted(&event)) return false;
   SetEventStartPromoShown(&event);
@@ -160,7 +160,7 @@ std::int32_t QVEventManager::ReachedTiers(const SaveData_Event& record) {
 
 SaveData_Event* QVEventManager::ShouldShowUpSellPopup() {
   if (SyncedTimeDirty()) return nullptr;
-  for (SaveData_Event& record : s_userEventData) {
+  for (SaveData_Event& record : Current().m_userEventData) {
     if (!record.m_rewardMap || record.m_hasUserSeenEventUpSellPopup || !record.IsEventOver()) continue;
     QVAnalyticsHelper::SendEndEventPopupInfoEvent({
         {"event_id", record.m_eventId.value_or("")},
@@ -173,7 +173,7 @@ SaveData_Event* QVEventManager::ShouldShowUpSellPopup() {
     std::int32_t reached = ReachedTiers(record);
     // Every tier reached leaves nothing to upsell.
     if (reached == static_cast<std::int32_t>(record.m_rewardProgressThresholds.size())) reached = 0;
-    const bool home = s_services.currentLevelIsHomeArea && s_services.currentLevelIsHomeArea();
+    const bool home = Current().m_services.currentLevelIsHomeArea && Current().m_services.currentLevelIsHomeArea();
     if (home && !record.m_hasUserClaimedEndOfCompetitionNotification) {
       // So that competition results have arrived for the end-of-competition check.
       if (ISocialModuleFriendService* friends = FriendService()) friends->GetRequestsList(0, [](const auto&) {}, [] {});
@@ -187,7 +187,7 @@ SaveData_Event* QVEventManager::ShouldShowUpSellPopup() {
 
 SaveData_Event* QVEventManager::ShouldShowEventDoublePopup() {
   if (SyncedTimeDirty()) return nullptr;
-  for (SaveData_Event& record : s_userEventData) {
+  for (SaveData_Event& record : Current().m_userEventData) {
     // Paid spins not yet collected bring the doubler back, whatever was seen.
     const bool spunNotCollected = record.m_doubleSpinCount > 0;
     if (!record.m_rewardMap || (record.m_hasUserSeenDoubleOffer && !spunNotCollected) || !record.IsEventOver())
@@ -205,11 +205,11 @@ SaveData_Event* QVEventManager::ShouldShowEndOfCompetitionPopup(
   if (SyncedTimeDirty()) return nullptr;
   ISocialModuleFriendService* friends = FriendService();
   if (!friends) return nullptr;
-  for (SaveData_Event& record : s_userEventData) {
+  for (SaveData_Event& record : Current().m_userEventData) {
     if (record.m_hasUserClaimedEndOfCompetitionNotification || !record.IsEventOver() || !record.m_eventId) continue;
     // The result's own dialog claims it; shown once a run until then.
-    if (std::find(s_competitionResultsShown.begin(), s_competitionResultsShown.end(), *record.m_eventId) !=
-        s_competitionResultsShown.end())
+    if (std::find(Current().m_competitionResultsShown.begin(), Current().m_competitionResultsShown.end(), *record.m_eventId) !=
+        Current().m_competitionResultsShown.end())
       continue;
     for (const auto& cached : friends->GetCachedNotificationsList(QVNakamaCompetitionApi::NotificationCode::CompetitionEnd,
                                                                    kCachedNotificationLimit)) {
@@ -243,7 +243,7 @@ bool QVEventManager::TryEnqueueEndEventCompetitionPopup() {
   std::shared_ptr<const QVNakamaCompetitionApi::CompetitionEndNotificationModel> result;
   SaveData_Event* record = ShouldShowEndOfCompetitionPopup(result);
   if (!record) return false;
-  s_competitionResultsShown.push_back(record->m_eventId.value_or(""));
+  Current().m_competitionResultsShown.push_back(record->m_eventId.value_or(""));
   Queue(std::make_shared<Event_EndOfCompetitionPopupDefinition>(*record, std::move(result)), PopupAdditionMode::ENQUEUE);
   return true;
 }
@@ -288,19 +288,19 @@ void QVEventManager::RemoveAllPopupsFromQueue() {
 }
 
 std::optional<std::string> QVEventManager::GetCurrentTeaserPopupName() {
-  if (!s_eventDefinition) return std::nullopt;
-  if (s_eventDefinition->HasCompetition()) return Modal_EventEntry_DenEvent::kTemplate;
-  if (s_eventDefinition->GetEventType() == QVEventType::Grinding && IsEventPortalUXRevampEnabled())
+  if (!Current().m_eventDefinition) return std::nullopt;
+  if (Current().m_eventDefinition->HasCompetition()) return Modal_EventEntry_DenEvent::kTemplate;
+  if (Current().m_eventDefinition->GetEventType() == QVEventType::Grinding && IsEventPortalUXRevampEnabled())
     return ModalEventEntryPortal::kTemplate;
   return Modal_EventEntry::kTemplate;
 }
 
 std::optional<std::string> QVEventManager::GetCurrentLiveEventPopupName() {
-  if (!s_eventDefinition) return std::nullopt;
-  const QVEventDefinition& event = *s_eventDefinition;
+  if (!Current().m_eventDefinition) return std::nullopt;
+  const QVEventDefinition& event = *Current().m_eventDefinition;
   if (event.HasCompetition()) return "ModalDialog_LiveEvent_DenEvent";
   const bool hasLevels =
-      s_services.beaconHasLevels && s_services.beaconHasLevels(QVEventDefinition::GetBeaconType(event.GetEventType()));
+      Current().m_services.beaconHasLevels && Current().m_services.beaconHasLevels(QVEventDefinition::GetBeaconType(event.GetEventType()));
   if (hasLevels && event.IsMultiReward()) {
     if (CheckIfUsingQuickEvent()) return Modal_LiveQuickEvent_Beacon::kQuickTemplate;
     if (event.GetEventType() == QVEventType::Grinding && IsEventPortalUXRevampEnabled())

@@ -55,17 +55,17 @@ void QVEventManager::OnLoad(const SaveData_PlayerData& playerData) {
   if (!flags)
     ErrorReporting::RecordException("FeatureFlagsNull",
                                     "data.FeaturesUnlocked is null in [OnLoad] which shouldn't be possible");
-  s_userEventData = std::move(EventFilter().Filter(events, flags));
+  Current().m_userEventData = std::move(EventFilter().Filter(events, flags));
   // Client grants still queued belong to the records now replaced; the loaded records bring back those
   // that were saved with them, so none is received twice.
-  std::erase_if(s_pendingEventCurrencyRequests, [](const EventCurrencyRequest& request) { return request.grantedOnClient; });
-  if (playerData.BeaconV5SaveData) s_beaconV5SaveData = SaveData_BeaconV5(*playerData.BeaconV5SaveData);
+  std::erase_if(Current().m_pendingEventCurrencyRequests, [](const EventCurrencyRequest& request) { return request.grantedOnClient; });
+  if (playerData.BeaconV5SaveData) Current().m_beaconV5SaveData = SaveData_BeaconV5(*playerData.BeaconV5SaveData);
 }
 
 void QVEventManager::OnSave(SaveData_PlayerData& playerData) {
   playerData.eventsData.clear();
-  playerData.eventsData.reserve(s_userEventData.size());
-  for (const SaveData_Event& record : s_userEventData) {
+  playerData.eventsData.reserve(Current().m_userEventData.size());
+  for (const SaveData_Event& record : Current().m_userEventData) {
     // Client grants still queued go with their event's record and are received at the next start.
     std::vector<std::int32_t> queued = QueuedClientGrants(record.m_eventId.value_or(""));
     if (queued.empty() && record.m_pendingClientEventCurrency.empty()) {
@@ -77,15 +77,15 @@ void QVEventManager::OnSave(SaveData_PlayerData& playerData) {
                                                    queued.end());
     playerData.eventsData.push_back(withQueued.Export());
   }
-  playerData.BeaconV5SaveData = s_beaconV5SaveData.Export();
+  playerData.BeaconV5SaveData = Current().m_beaconV5SaveData.Export();
 }
 
 void QVEventManager::SavePlayerFile() {
-  if (s_services.savePlayerFile) s_services.savePlayerFile();
+  if (Current().m_services.savePlayerFile) Current().m_services.savePlayerFile();
 }
 
 void QVEventManager::SaveEventData() {
-  const std::shared_ptr<QVEventDefinition> current = s_eventDefinition;
+  const std::shared_ptr<QVEventDefinition> current = Current().m_eventDefinition;
   if (!current) {
     LogError("Tried to save event data with null eventDefinition!");
     return;
@@ -121,11 +121,11 @@ void QVEventManager::SaveEventData() {
     created.m_eventTeaserUrl = current->GetEventTeaserPath();
     created.m_DoubleSpinCosts = current->DoubleSpinCosts();
     created.m_denEventGroupId = std::nullopt;
-    const auto& main = s_mainEventDefinition ? s_mainEventDefinition : current;
-    const std::int32_t power = s_services.campDragonPower ? s_services.campDragonPower() : 0;
+    const auto& main = Current().m_mainEventDefinition ? Current().m_mainEventDefinition : current;
+    const std::int32_t power = Current().m_services.campDragonPower ? Current().m_services.campDragonPower() : 0;
     created.m_mainEventUnlocked = power >= main->qvEventCustomData().dragonPowerThreshold;
-    s_userEventData.push_back(std::move(created));
-    record = &s_userEventData.back();
+    Current().m_userEventData.push_back(std::move(created));
+    record = &Current().m_userEventData.back();
     ClearAllQuickEventLevelData();
   }
   SaveRewards(*record);
@@ -133,12 +133,12 @@ void QVEventManager::SaveEventData() {
 }
 
 void QVEventManager::SaveRewards(SaveData_Event& record) {
-  if (!s_eventDefinition) return;
-  const FeatureBeaconType beacon = QVEventDefinition::GetBeaconType(s_eventDefinition->GetEventType());
+  if (!Current().m_eventDefinition) return;
+  const FeatureBeaconType beacon = QVEventDefinition::GetBeaconType(Current().m_eventDefinition->GetEventType());
   EventRewardList rewards;
   EventRewardList next;
   std::vector<std::int32_t> thresholds;
-  const auto& tiers = s_eventDefinition->GetRewardTiers();
+  const auto& tiers = Current().m_eventDefinition->GetRewardTiers();
   for (std::size_t i = 0; i < tiers.size(); ++i) {
     const QVEventRewardTier& tier = tiers[i];
     next.push_back(FirstReward(QVEventBeaconRewards::GetFeatureRewards(tier, beacon, 1)));
@@ -156,7 +156,7 @@ void QVEventManager::SaveRewards(SaveData_Event& record) {
 
 bool QVEventManager::SaveCurrentEventRewards() {
   SaveData_Event* record = GetEventSaveDataForCurrentEvent();
-  if (!s_eventDefinition || !record) return false;
+  if (!Current().m_eventDefinition || !record) return false;
   SaveRewards(*record);
   return true;
 }
@@ -184,13 +184,13 @@ void QVEventManager::ClearAllQuickEventLevelData() {
 SaveData_Event* QVEventManager::GetEventSaveData(const QVEventDefinition* definition) {
   const std::string id = GetEventID(definition);
   if (id.empty()) return nullptr;
-  for (SaveData_Event& record : s_userEventData)
+  for (SaveData_Event& record : Current().m_userEventData)
     if (record.m_eventId && *record.m_eventId == id) return &record;
   return nullptr;
 }
 
 SaveData_Event* QVEventManager::GetEventSaveDataForCurrentEvent() {
-  return s_eventDefinition ? GetEventSaveData(s_eventDefinition.get()) : nullptr;
+  return Current().m_eventDefinition ? GetEventSaveData(Current().m_eventDefinition.get()) : nullptr;
 }
 
 bool QVEventManager::HasEventBeenStarted(const QVEventDefinition* definition) {
@@ -236,7 +236,7 @@ void QVEventManager::UpdateLastCheckedEventProgress() {
 
 const SaveData_Event* QVEventManager::GetEventUnderWay() {
   const std::int64_t now = UnixSeconds(QVEventDefinition::SyncedNow());
-  for (const SaveData_Event& record : s_userEventData)
+  for (const SaveData_Event& record : Current().m_userEventData)
     if (record.m_hasUserStartedEvent && record.m_timeOfEventEnd > now) return &record;
   return nullptr;
 }
@@ -245,7 +245,7 @@ bool QVEventManager::AreAnyEventsUnderway() { return GetEventUnderWay() != nullp
 
 const SaveData_Event* QVEventManager::GetLastGrindingEventSaveData() {
   const SaveData_Event* last = nullptr;
-  for (const SaveData_Event& record : s_userEventData) {
+  for (const SaveData_Event& record : Current().m_userEventData) {
     if (!record.m_rewardMap || record.m_rewardMap->empty() || record.m_eventType != QVEventType::Grinding ||
         !record.m_mainEventUnlocked)
       continue;
@@ -262,7 +262,7 @@ bool QVEventManager::TryGetLastGrindingEventStartTime(UtcDateTime& start) {
 
 bool QVEventManager::RewardPopupAutoShown() {
   IPersistencyService* preferences = Preferences();
-  const std::string id = s_eventDefinition ? GetEventID(s_eventDefinition.get()) : std::string();
+  const std::string id = Current().m_eventDefinition ? GetEventID(Current().m_eventDefinition.get()) : std::string();
   if (!preferences || id.empty()) return false;
   // The older global key was set during the event then under way: it becomes that event's.
   if (preferences->HasKey(FINAL_REWARD_SHOWN)) {
@@ -278,39 +278,39 @@ bool QVEventManager::RewardPopupAutoShown() {
 
 void QVEventManager::SetRewardPopupAutoShown() {
   IPersistencyService* preferences = Preferences();
-  const std::string id = s_eventDefinition ? GetEventID(s_eventDefinition.get()) : std::string();
+  const std::string id = Current().m_eventDefinition ? GetEventID(Current().m_eventDefinition.get()) : std::string();
   if (!preferences || id.empty()) return;
   preferences->SetBool(RewardShownKey(id), true, PreferenceFlush::Now);
 }
 
 void QVEventManager::SetABTestBeaconV5() {
-  const std::optional<std::string> userId = s_services.userId ? s_services.userId() : std::nullopt;
-  if (!s_beaconV5SaveData.TestEntryNimbrelId || s_beaconV5SaveData.TestEntryNimbrelId == userId) {
-    s_beaconV5SaveData.TestEntryNimbrelId = userId;
-    s_beaconV5SaveData.Enabled = AshvaleAppConfig::BEACONV5_FEATURE_ENABLED();
+  const std::optional<std::string> userId = Current().m_services.userId ? Current().m_services.userId() : std::nullopt;
+  if (!Current().m_beaconV5SaveData.TestEntryNimbrelId || Current().m_beaconV5SaveData.TestEntryNimbrelId == userId) {
+    Current().m_beaconV5SaveData.TestEntryNimbrelId = userId;
+    Current().m_beaconV5SaveData.Enabled = AshvaleAppConfig::BEACONV5_FEATURE_ENABLED();
   }
   const auto& camp = QVExperimentState::Data().BasicCampExperimentData;
-  s_usingBeaconV5 = s_beaconV5SaveData.Enabled && camp && camp->BeaconMissions && !camp->BeaconMissions->empty();
+  Current().m_usingBeaconV5 = Current().m_beaconV5SaveData.Enabled && camp && camp->BeaconMissions && !camp->BeaconMissions->empty();
   // The beacon analytics event goes out with the game's analytics sender.
-  s_hasBeaconV5ABSet = true;
+  Current().m_hasBeaconV5ABSet = true;
 }
 
 EventDataHandler& QVEventManager::DataHandler() {
-  if (!s_eventDataHandler) {
-    if (s_usingBeaconV5)
-      s_eventDataHandler = std::make_unique<BeaconV5EventDataHandler>();
+  if (!Current().m_eventDataHandler) {
+    if (Current().m_usingBeaconV5)
+      Current().m_eventDataHandler = std::make_unique<BeaconV5EventDataHandler>();
     else
-      s_eventDataHandler = std::make_unique<LegacyEventDataHandler>();
+      Current().m_eventDataHandler = std::make_unique<LegacyEventDataHandler>();
   }
-  return *s_eventDataHandler;
+  return *Current().m_eventDataHandler;
 }
 
 AQVEventFilter& QVEventManager::EventFilter() {
   if (AshvaleAppConfig::Settings().UseLegacyEventsFilter)
-    s_eventFilter = std::make_unique<LegacyEventFilter>();
+    Current().m_eventFilter = std::make_unique<LegacyEventFilter>();
   else
-    s_eventFilter = std::make_unique<UselessEventFilter>();
-  return *s_eventFilter;
+    Current().m_eventFilter = std::make_unique<UselessEventFilter>();
+  return *Current().m_eventFilter;
 }
 
 std::string QVEventManager::GetEventID(const QVEventDefinition* definition) { return DataHandler().GetEventID(definition); }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/DateTimeUtils.h"
+#include "core/JsonInteger.h"
 #include "core/JsonRecord.h"
 #include "economy/Currencies.h"
 #include "features/liveevents/QVEventDefinition.h"
@@ -40,12 +41,10 @@ std::string ReadText(const json& object, const std::string& path, std::string_vi
 }
 
 std::int64_t ReadWhole(const json& v, const std::string& path) {
-  if (v.is_number_unsigned()) {
-    if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-      Fail(path, "number out of range");
-    return static_cast<std::int64_t>(v.get<std::uint64_t>());
+  if (v.is_number_integer()) {
+    if (const std::optional<std::int64_t> number = JsonIntegerOf<std::int64_t>(v)) return *number;
+    Fail(path, "number out of range");
   }
-  if (v.is_number_integer()) return v.get<std::int64_t>();
   Fail(path, std::string("expected a whole number, found ") + v.type_name());
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/JsonInteger.h"
 #include "core/JsonRecord.h"
 #include "platform/engine/TextNesting.h"
 
@@ -53,16 +54,9 @@ std::string ReadText(const json& value, const std::string& path) {
 
 template <class Int>
 Int ReadInteger(const json& value, const std::string& path) {
-  if (value.is_number_integer() || value.is_number_unsigned()) {
-    if (value.is_number_unsigned()) {
-      const auto number = value.get<std::uint64_t>();
-      if (number > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) Fail(path, "number out of range");
-      return static_cast<Int>(number);
-    }
-    const auto number = value.get<std::int64_t>();
-    if (number < std::numeric_limits<Int>::min() || number > std::numeric_limits<Int>::max())
-      Fail(path, "number out of range");
-    return static_cast<Int>(number);
+  if (value.is_number_integer()) {
+    if (const std::optional<Int> number = JsonIntegerOf<Int>(value)) return *number;
+    Fail(path, "number out of range");
   }
   Fail(path, std::string("expected a whole number, found ") + value.type_name());
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "core/JsonDate.h"
+#include "core/JsonInteger.h"
 #include "game/eggbank/QVEggBankExperiment.h"
 #include "net/Logger.h"
 
@@ -63,9 +64,12 @@ template <class Int>
 void ReadInt(const Json& object, const char* key, Int& out) {
   const auto it = object.find(key);
   if (it == object.end() || it->is_null()) return;
-  if (it->is_number_integer()) { out = static_cast<Int>(it->get<std::int64_t>()); return; }
+  if (const std::optional<Int> number = JsonIntegerOf<Int>(*it)) { out = *number; return; }
   if (it->is_string()) {
-    if (const auto value = ParseInteger(it->get<std::string>())) { out = static_cast<Int>(*value); return; }
+    if (const auto value = ParseInteger(it->get<std::string>()); value && std::in_range<Int>(*value)) {
+      out = static_cast<Int>(*value);
+      return;
+    }
   }
   SeasonalOffersExperimentData::_log().Error(std::string("Found bad Vireq data for Seasonal Offer: ") + key +
                                              " is not an integer: " + it->dump());

@@ -30,20 +30,17 @@ std::string Unit(std::string_view term, long long value) { return TermTable::For
 // ---------------------------------------------------------------------------------------------
 // Inventory
 
-EventHandlerList<>& VictoryChestManager::UpdatedChests() {
-  static EventHandlerList<> event;
-  return event;
-}
+EventHandlerList<>& VictoryChestManager::UpdatedChests() { return Current().Locals().Get<EventHandlerList<>>(); }
 
 bool VictoryChestManager::FeatureIsActive() { return AshvaleAppConfig::RETENTION_CHESTS_ENABLED(); }
 
 void VictoryChestManager::DeleteChestsInventory() {
-  chestsInventory = {VictoryChestVO(s_services), VictoryChestVO(s_services), VictoryChestVO(s_services)};
+  Current().m_chestsInventory = {VictoryChestVO(Current().m_services), VictoryChestVO(Current().m_services), VictoryChestVO(Current().m_services)};
 }
 
 VictoryChestVO* VictoryChestManager::Slot(std::int32_t index) {
   if (index < 0 || index >= chestCount) return nullptr;
-  return &chestsInventory[static_cast<std::size_t>(index)];
+  return &Current().m_chestsInventory[static_cast<std::size_t>(index)];
 }
 
 std::int32_t VictoryChestManager::GetCurrentTierIndex() {
@@ -58,14 +55,14 @@ std::int32_t VictoryChestManager::GetCurrentTierIndex() {
 
 void VictoryChestManager::AddNewChestToInventory(const std::string& prefabName) {
   VictoryChestVO* free = nullptr;
-  for (VictoryChestVO& slot : chestsInventory) {
+  for (VictoryChestVO& slot : Current().m_chestsInventory) {
     if (!slot.IsNotEmpty()) {
       free = &slot;
       break;
     }
   }
   if (!free) return;
-  VictoryChestVO added(s_services);
+  VictoryChestVO added(Current().m_services);
   added.m_chestPrefabName = prefabName;
   Report("received", added, -1);
   *free = std::move(added);
@@ -77,7 +74,7 @@ bool VictoryChestManager::IsThereFreeSpace() { return NumberOfOccupiedSlots() < 
 
 std::int32_t VictoryChestManager::NumberOfOccupiedSlots() {
   std::int32_t occupied = 0;
-  for (const VictoryChestVO& slot : chestsInventory)
+  for (const VictoryChestVO& slot : Current().m_chestsInventory)
     if (slot.IsNotEmpty()) ++occupied;
   return occupied;
 }
@@ -88,13 +85,13 @@ std::int32_t VictoryChestManager::NumberOfOccupiedSlots() {
 void VictoryChestManager::OnLoad(const SaveData_PlayerData& record) {
   const std::size_t count = std::min<std::size_t>(record.victoryChestsInventory.size(), chestCount);
   for (std::size_t i = 0; i < count; ++i)
-    chestsInventory[i] = ToVictoryChestVO(SaveData_VictoryChest(record.victoryChestsInventory[i]), s_services);
+    Current().m_chestsInventory[i] = ToVictoryChestVO(SaveData_VictoryChest(record.victoryChestsInventory[i]), Current().m_services);
   UpdatedChests().Invoke();
 }
 
 void VictoryChestManager::OnSave(SaveData_PlayerData& record) {
   record.victoryChestsInventory.clear();
-  for (const VictoryChestVO& slot : chestsInventory) record.victoryChestsInventory.push_back(slot.ToSaveData().Export());
+  for (const VictoryChestVO& slot : Current().m_chestsInventory) record.victoryChestsInventory.push_back(slot.ToSaveData().Export());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -104,7 +101,7 @@ bool VictoryChestManager::IsUnlockingInProgress() { return GetChestCurrentlyUnlo
 
 std::optional<std::int32_t> VictoryChestManager::GetChestCurrentlyUnlocking() {
   for (std::int32_t i = 0; i < chestCount; ++i) {
-    const VictoryChestVO& slot = chestsInventory[static_cast<std::size_t>(i)];
+    const VictoryChestVO& slot = Current().m_chestsInventory[static_cast<std::size_t>(i)];
     if (slot.IsUnlocking() && !slot.IsReady()) return i;
   }
   return std::nullopt;
@@ -169,7 +166,7 @@ std::string VictoryChestManager::FormatHours(TimeSpan span) {
 
 void VictoryChestManager::Debug_ReduceUnlockTimeInUnlockingChest() {
   const UtcDateTime now = VictoryChestManager::Services().Now();
-  for (VictoryChestVO& slot : chestsInventory) {
+  for (VictoryChestVO& slot : Current().m_chestsInventory) {
     if (!slot.IsUnlocking()) continue;
     slot.m_timeUnlockStarted = now - slot.TimeToUnlockFromDefinition() + std::chrono::seconds(30);
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "app/EventHandlerList.h"
 #include "core/BoxedValue.h"
 #include "core/DateTimeUtils.h"
@@ -23,6 +24,13 @@ class SaveData_PlayerData;
 // UpdatedChests; every step is reported as "reward_chests" of type "victory". Main thread only.
 class VictoryChestManager {
  public:
+  // The manager the calls reach: the game context's in use, else the process one.
+  static VictoryChestManager& Current() { return ContextSlot<VictoryChestManager>::Current(); }
+  // The process instance: every service at its default (as a game without the layers above).
+  VictoryChestManager() = default;
+  explicit VictoryChestManager(VictoryChestServices services) : m_services(std::move(services)) {}
+  VictoryChestManager(const VictoryChestManager&) = delete;
+  VictoryChestManager& operator=(const VictoryChestManager&) = delete;
   static constexpr std::array<std::int32_t, 2> CHEST_THRESHOLDS{199, 374};
   static constexpr std::int32_t chestCount = 3;
   static constexpr const char* k_chestType = "victory";
@@ -33,7 +41,7 @@ class VictoryChestManager {
   static bool FeatureIsActive();
   // Three new empty slots (developer reset).
   static void DeleteChestsInventory();
-  static const std::array<VictoryChestVO, chestCount>& Inventory() { return chestsInventory; }
+  static const std::array<VictoryChestVO, chestCount>& Inventory() { return Current().m_chestsInventory; }
   // The slot, or none for an index outside 0..2.
   static VictoryChestVO* Slot(std::int32_t index);
 
@@ -73,17 +81,22 @@ class VictoryChestManager {
 
   // What the chests ask of the game, as the game root installed it (the defaults until then); the
   // chests, their screens and the win's chest offer read it from here.
-  static const VictoryChestServices& Services() { return s_services; }
-  static void InstallServices(VictoryChestServices services) { s_services = std::move(services); }
-  static void ResetServices() { s_services = VictoryChestServices{}; }
+  static const VictoryChestServices& Services() { return Current().m_services; }
+  static void InstallServices(VictoryChestServices services) { Current().m_services = std::move(services); }
+  static void ResetServices() { Current().m_services = VictoryChestServices{}; }
 
  private:
   static void Report(const std::string& step, const VictoryChestVO& chest, std::int32_t cooldown);
 
   // The services first: the slots are made with them.
-  static inline VictoryChestServices s_services;
-  static inline std::array<VictoryChestVO, chestCount> chestsInventory{VictoryChestVO(s_services), VictoryChestVO(s_services),
-                                                                      VictoryChestVO(s_services)};
+  VictoryChestServices m_services;
+  std::array<VictoryChestVO, chestCount> m_chestsInventory{VictoryChestVO(m_services), VictoryChestVO(m_services),
+                                                          VictoryChestVO(m_services)};
+  // What the manager's source keeps per instance beyond the members above.
+  ContextLocals m_locals;
+
+ public:
+  ContextLocals& Locals() { return m_locals; }
 };
 
 }  // namespace ashvale

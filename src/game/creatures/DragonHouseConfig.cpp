@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "core/JsonInteger.h"
+#include "core/JsonRecord.h"
 #include "net/Logger.h"
 
 namespace ashvale {
@@ -49,7 +51,13 @@ const Json* FindArray(const Json& object, std::string_view key) {
 
 template <class T>
 void Read(const Json& object, std::string_view key, T& out) {
-  if (const Json* found = Find(object, key)) out = found->get<T>();
+  const Json* found = Find(object, key);
+  if (!found) return;
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    out = ReadJsonInteger<T>(*found, key);
+  } else {
+    out = found->get<T>();
+  }
 }
 
 std::int32_t ReadInt(const Json& object, std::string_view key) {
@@ -212,7 +220,8 @@ DragonHouseConfig Read(const Json& document) {
     DailyDealsConfig read;
     if (const Json* unlock = FindArray(*deals, "MoodPointsUnlock")) {
       read.MoodPointsUnlock.clear();
-      for (const Json& points : *unlock) read.MoodPointsUnlock.push_back(points.get<std::int32_t>());
+      for (const Json& points : *unlock)
+        read.MoodPointsUnlock.push_back(ReadJsonInteger<std::int32_t>(points, "MoodPointsUnlock"));
     }
     if (const Json* items = FindArray(*deals, "Items"))
       read.Items = ReadEntries<DragonHouseDailyDealEntryR0>(*items, "daily deal", ReadDeal, DealFault);
@@ -403,7 +412,7 @@ std::shared_ptr<const DragonHouseConfig> DragonHouseConfig::Import(std::string_v
   try {
     return std::make_shared<const DragonHouseConfig>(Read(Json::parse(text)));
   } catch (const std::exception& error) {
-    Log().Error(std::string("Failed to deserialize dragon house experiment data: ") + error.what());
+    Log().Error(std::string("Failed to deserialize dragon house experiment data: ") + JsonFailureText(error));
     return nullptr;
   }
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "core/JsonInteger.h"
+
 namespace ashvale {
 namespace {
 
@@ -41,7 +43,9 @@ bool ReadBool(const Json& value) {
 }
 
 std::int32_t ReadInt(const Json& value) {
-  if (value.is_number_integer()) return value.get<std::int32_t>();
+  if (value.is_number()) {
+    if (const std::optional<std::int32_t> number = JsonIntegerOf<std::int32_t>(value)) return *number;
+  }
   if (value.is_string()) {
     const std::string text = value.get<std::string>();
     std::int32_t number = 0;

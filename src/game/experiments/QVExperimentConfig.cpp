@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/JsonInteger.h"
+
 namespace ashvale {
 namespace {
 
@@ -80,19 +82,17 @@ void ReadMember(const Json& object, std::string_view name, const std::string& wh
 }
 
 std::int32_t ReadInt(const Json& value, const std::string& where) {
-  if (value.is_number_integer()) {
-    const auto read = value.get<std::int64_t>();
-    if (read >= INT32_MIN && read <= INT32_MAX) return static_cast<std::int32_t>(read);
-  } else if (value.is_number_float()) {
-    const double read = value.get<double>();
-    if (read == static_cast<double>(static_cast<std::int32_t>(read))) return static_cast<std::int32_t>(read);
-  } else if (value.is_string()) {
+  if (value.is_number()) {
+    if (const auto read = JsonIntegerOf<std::int32_t>(value)) return *read;
+    Fail(where, "expected a 32-bit integer, the number " + JsonIntegerFault<std::int32_t>(value));
+  }
+  if (value.is_string()) {
     const std::string text = value.get<std::string>();
     std::int32_t read = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), read);
     if (!text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size()) return read;
   }
-  Fail(where, std::string("expected a 32-bit integer, found ") + value.dump());
+  Fail(where, std::string("expected a 32-bit integer, found a ") + value.type_name());
 }
 
 const Json& RequireArray(const Json& value, const std::string& where) {

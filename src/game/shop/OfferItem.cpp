@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/JsonInteger.h"
 #include "core/JsonRecord.h"
 
 namespace ashvale {
@@ -16,12 +17,12 @@ const nlohmann::json* Member(const nlohmann::json& object, const std::string& na
 bool ReadInt(const nlohmann::json& object, const char* name, std::int32_t& out, std::string* problem) {
   const nlohmann::json* value = Member(object, name);
   if (!value || value->is_null()) return true;
-  if (!value->is_number_integer() || value->get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-      value->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
-    if (problem) *problem = std::string("\"") + name + "\" is not a 32-bit integer";
+  const std::optional<std::int32_t> number = JsonIntegerOf<std::int32_t>(*value);
+  if (!number) {
+    if (problem) *problem = std::string("\"") + name + "\" " + JsonIntegerFault<std::int32_t>(*value);
     return false;
   }
-  out = value->get<std::int32_t>();
+  out = *number;
   return true;
 }
 

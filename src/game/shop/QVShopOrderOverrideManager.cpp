@@ -6,6 +6,7 @@
 
 #include "app/IPersistencyService.h"
 #include "core/ErrorReporting.h"
+#include "core/JsonInteger.h"
 #include "net/Logger.h"
 
 namespace ashvale {
@@ -28,14 +29,18 @@ nlohmann::json QVShopOrderOverrideResponse::ToJson() const {
 QVShopOrderOverrideResponse QVShopOrderOverrideResponse::FromJson(const nlohmann::json& value) {
   if (!value.is_object()) throw std::invalid_argument("an order override is not a JSON object");
   QVShopOrderOverrideResponse response;
-  response.priorityIndex = value.value("priorityIndex", 0);
+  if (const auto index = value.find("priorityIndex"); index != value.end() && !index->is_null())
+    response.priorityIndex = ReadJsonInteger<int>(*index, "priorityIndex");
   if (const auto ids = value.find("orderIdList"); ids != value.end() && !ids->is_null())
     response.orderIdList = ids->get<std::vector<std::string>>();
   if (const auto list = value.find("exactPlacementList"); list != value.end() && !list->is_null()) {
     std::vector<QVShopOrderOverrideExactPlacement> placements;
     for (const auto& entry : list->get<std::vector<nlohmann::json>>()) {
       if (!entry.is_object()) throw std::invalid_argument("an exact placement is not a JSON object");
-      placements.push_back({entry.value("prefab", std::string()), entry.value("order", 0)});
+      int order = 0;
+      if (const auto found = entry.find("order"); found != entry.end() && !found->is_null())
+        order = ReadJsonInteger<int>(*found, "order");
+      placements.push_back({entry.value("prefab", std::string()), order});
     }
     response.exactPlacementList = std::move(placements);
   }

@@ -12,6 +12,7 @@
 #include "core/ExcelRowData.h"
 #include "core/ExcelRowReader.h"
 #include "core/ExcelTextDataObject.h"
+#include "core/JsonInteger.h"
 #include "game/shop/PermaCostIncManager.h"
 #include "game/shop/ShopHooks.h"
 #include "game/shop/ShopSaveManager.h"
@@ -38,6 +39,14 @@ template <class T>
 bool ReadMember(const nlohmann::json& value, const char* name, T& out, std::string* problem) {
   const auto it = value.find(name);
   if (it == value.end() || it->is_null()) return true;
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    if (const std::optional<T> number = JsonIntegerOf<T>(*it)) {
+      out = *number;
+      return true;
+    }
+    if (problem) *problem = std::string("\"") + name + "\" " + JsonIntegerFault<T>(*it);
+    return false;
+  }
   try {
     out = it->get<T>();
     return true;
@@ -51,8 +60,9 @@ template <class E>
 bool ReadEnumMember(const nlohmann::json& value, const char* name, E& out, std::string* problem) {
   const auto it = value.find(name);
   if (it == value.end() || it->is_null()) return true;
-  if (it->is_string() || it->is_number_integer()) {
-    const ExcelCellData cell(it->is_string() ? it->get<std::string>() : std::to_string(it->get<std::int64_t>()));
+  const std::optional<std::int64_t> number = JsonIntegerOf<std::int64_t>(*it);
+  if (it->is_string() || number) {
+    const ExcelCellData cell(it->is_string() ? it->get<std::string>() : std::to_string(*number));
     if constexpr (std::is_same_v<E, CurrencyID>) {
       const CurrencyID parsed = CurrencyIDFromName(cell.Data);
       out = parsed != CurrencyID{} || cell.Int32() == 0 ? parsed : static_cast<CurrencyID>(cell.Int32());

@@ -71,11 +71,6 @@ std::int32_t TimedShopMenu_ItemDefinition::GetCurrentCost() const {
 
 // --- The manager
 
-TimedShopManager::TagMap TimedShopManager::Slot1MenuItemDefinitions{"Slot1MenuItemDefinitions", "TimedShopManager"};
-TimedShopManager::TagMap TimedShopManager::Slot2MenuItemDefinitions{"Slot2MenuItemDefinitions", "TimedShopManager"};
-TimedShopManager::TagMap TimedShopManager::Slot3MenuItemDefinitions{"Slot3MenuItemDefinitions", "TimedShopManager"};
-TimedShopManager::TagMap TimedShopManager::SlotMysteryMenuItemDefinitions{"SlotMysteryMenuItemDefinitions",
-                                                                          "TimedShopManager"};
 
 Logger& TimedShopManager::_log() {
   static Logger& logger = Logger::Factory::Create("TimedShopManager");
@@ -85,23 +80,23 @@ Logger& TimedShopManager::_log() {
 TimedShopManager::TagMap* TimedShopManager::MapOf(PriceTier tier) {
   switch (tier) {
     case PriceTier::One:
-      return &Slot1MenuItemDefinitions;
+      return &Current().Slot1MenuItemDefinitions;
     case PriceTier::Two:
-      return &Slot2MenuItemDefinitions;
+      return &Current().Slot2MenuItemDefinitions;
     case PriceTier::Three:
-      return &Slot3MenuItemDefinitions;
+      return &Current().Slot3MenuItemDefinitions;
     case PriceTier::Mystery:
-      return &SlotMysteryMenuItemDefinitions;
+      return &Current().SlotMysteryMenuItemDefinitions;
   }
   return nullptr;
 }
 
 void TimedShopManager::Clear() {
-  Slot1MenuItemDefinitions.Clear();
-  Slot2MenuItemDefinitions.Clear();
-  Slot3MenuItemDefinitions.Clear();
-  SlotMysteryMenuItemDefinitions.Clear();
-  s_loaded = false;
+  Current().Slot1MenuItemDefinitions.Clear();
+  Current().Slot2MenuItemDefinitions.Clear();
+  Current().Slot3MenuItemDefinitions.Clear();
+  Current().SlotMysteryMenuItemDefinitions.Clear();
+  Current().m_loaded = false;
 }
 
 std::shared_ptr<TimedShopMenu_ItemDefinition> TimedShopManager::FromRow(const ExcelRowData& row) {
@@ -162,7 +157,7 @@ TimedShopManager::LoadResult TimedShopManager::Init_LoadDefinitions() {
 TimedShopManager::LoadResult TimedShopManager::Init_LoadDefinitions(const ExcelTextDataObject& sheet) {
   LoadResult result;
   result.sheetFound = true;
-  s_loaded = true;
+  Current().m_loaded = true;
   std::vector<std::string> registeredIds;
   for (const ExcelRowData& row : sheet.Rows) {
     if (!row.HasValue(static_cast<std::int32_t>(C::Timed_Shop_ID))) continue;
@@ -182,8 +177,8 @@ TimedShopManager::LoadResult TimedShopManager::Init_DH_LoadDefinitions(
     return result;
   }
   result.sheetFound = true;
-  for (TagMap* map : {&Slot1MenuItemDefinitions, &Slot2MenuItemDefinitions, &Slot3MenuItemDefinitions,
-                      &SlotMysteryMenuItemDefinitions})
+  for (TagMap* map : {&Current().Slot1MenuItemDefinitions, &Current().Slot2MenuItemDefinitions, &Current().Slot3MenuItemDefinitions,
+                      &Current().SlotMysteryMenuItemDefinitions})
     map->Remove(std::string(DragonHouseShopTag));
   std::vector<std::string> registeredIds;
   for (const auto& deal : deals) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "core/UberDictionary.h"
 #include "game/shop/TimedShopMenu_ItemDefinition.h"
 
@@ -19,9 +20,14 @@ class SaveData_TimedShopEntry;
 // The timed shop's offers by tier and shop tag ("home" for the camp, "dh" for the dragon house's
 // daily deals), the weighted pick of a slot's offer and the restore of a saved slot. Filled once at
 // start-up from "_Data_TimedShop" and by the dragon house each time it loads; lives for the process.
-// Static; main thread only.
+// A member of the game context (its calls reach the context in use); main thread only.
 class TimedShopManager {
  public:
+  // The manager the calls reach: the game context's in use, else the process one.
+  static TimedShopManager& Current() { return ContextSlot<TimedShopManager>::Current(); }
+  TimedShopManager() = default;
+  TimedShopManager(const TimedShopManager&) = delete;
+  TimedShopManager& operator=(const TimedShopManager&) = delete;
   using PriceTier = TimedShopPriceTier;
   using Definition = TimedShopMenu_ItemDefinition;
   using DefinitionList = std::vector<std::shared_ptr<Definition>>;
@@ -35,12 +41,10 @@ class TimedShopManager {
       "Tried to load a TimedShop definition without tags. This is not supported!";
   static constexpr std::string_view k_dragonHomesNotLoaded = "Dragon Homes not loaded";
 
-  TimedShopManager() = delete;
-
-  static TagMap Slot1MenuItemDefinitions;
-  static TagMap Slot2MenuItemDefinitions;
-  static TagMap Slot3MenuItemDefinitions;
-  static TagMap SlotMysteryMenuItemDefinitions;
+  TagMap Slot1MenuItemDefinitions{"Slot1MenuItemDefinitions", "TimedShopManager"};
+  TagMap Slot2MenuItemDefinitions{"Slot2MenuItemDefinitions", "TimedShopManager"};
+  TagMap Slot3MenuItemDefinitions{"Slot3MenuItemDefinitions", "TimedShopManager"};
+  TagMap SlotMysteryMenuItemDefinitions{"SlotMysteryMenuItemDefinitions", "TimedShopManager"};
 
   struct LoadResult {
     bool sheetFound = false;
@@ -78,14 +82,14 @@ class TimedShopManager {
   // Every map emptied (tests, a new process).
   static void Clear();
   // The camp's offers were loaded (the start-up step ran).
-  static bool IsLoaded() { return s_loaded; }
+  static bool IsLoaded() { return Current().m_loaded; }
   static Logger& _log();
 
  private:
   static TagMap* MapOf(PriceTier tier);
   // Steps 2 to 5 of registering: a duplicate or untagged definition is logged and skipped.
   static bool Register(const std::shared_ptr<Definition>& definition, std::vector<std::string>& registeredIds);
-  static inline bool s_loaded = false;
+  bool m_loaded = false;
 };
 
 }  // namespace ashvale

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/JsonInteger.h"
 #include "platform/engine/TextNesting.h"
 
 namespace platform {
@@ -37,11 +38,9 @@ void Preferences::Load() {
         // Only a whole number within the range of int: casting any other number is undefined.
         const auto& number = entry.at("v");
         if (!number.is_number_integer()) throw std::invalid_argument("an int preference that is not a whole number");
-        const bool fits = number.is_number_unsigned()
-                              ? number.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                              : std::in_range<int>(number.get<std::int64_t>());
+        const std::optional<int> fits = JsonIntegerOf<int>(number);
         if (!fits) throw std::out_of_range("an int preference outside the range of int");
-        m_values[key] = static_cast<int>(number.get<std::int64_t>());
+        m_values[key] = *fits;
       } else if (type == "f") {
         m_values[key] = entry.at("v").get<float>();
       } else if (type == "s") {

@@ -12,6 +12,7 @@
 #include "platform/async/MainThread.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/async/TaskExceptions.h"
+#include "platform/engine/JsonInteger.h"
 #include "platform/engine/TextNesting.h"
 #include "platform/web/WebRequest.h"
 
@@ -118,7 +119,7 @@ std::string TextMember(const Json& object, const char* name) {
 std::int64_t IntMember(const Json& object, const char* name) {
   const auto it = object.find(name);
   if (it == object.end()) return 0;
-  if (it->is_number_integer()) return it->get<std::int64_t>();
+  if (it->is_number()) return JsonIntegerOf<std::int64_t>(*it).value_or(0);
   if (it->is_string()) {
     try {
       std::size_t used = 0;
@@ -159,7 +160,8 @@ User ReadUser(const Json& object) {
   user.Metadata = TextMember(object, "metadata");
   user.FacebookId = TextMember(object, "facebook_id");
   user.Online = BoolMember(object, "online");
-  user.EdgeCount = static_cast<std::int32_t>(IntMember(object, "edge_count"));
+  const std::int64_t edges = IntMember(object, "edge_count");
+  user.EdgeCount = std::in_range<std::int32_t>(edges) ? static_cast<std::int32_t>(edges) : 0;
   user.CreateTime = TextMember(object, "create_time");
   user.UpdateTime = TextMember(object, "update_time");
   return user;
@@ -182,8 +184,8 @@ ApiError RefusalOf(const std::string& what, long status, const std::string& body
   if (!FindJsonNestingPastLimit(body, Client::kMaxAnswerNesting)) {
     const Json parsed = Json::parse(body, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_object()) {
-      if (const auto code = parsed.find("code"); code != parsed.end() && code->is_number_integer())
-        grpc = code->get<std::int32_t>();
+      if (const auto code = parsed.find("code"); code != parsed.end())
+        grpc = JsonIntegerOf<std::int32_t>(*code).value_or(grpc);
       serverMessage = TextMember(parsed, "message");
       if (serverMessage.empty()) serverMessage = TextMember(parsed, "error");
       if (serverMessage.size() > kMaxServerMessage) serverMessage.resize(kMaxServerMessage);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonInteger.h"
 #include "platform/engine/TextNesting.h"
 
 namespace platform::nakama {
@@ -78,16 +79,18 @@ std::optional<Session> Session::Restore(const std::string& authToken, const std:
   const auto uid = claims.find("uid");
   const auto exp = claims.find("exp");
   if (uid == claims.end() || !uid->is_string() || uid->get<std::string>().empty()) return std::nullopt;
-  if (exp == claims.end() || !exp->is_number_integer()) return std::nullopt;
+  const std::optional<std::int64_t> expires = exp == claims.end() ? std::nullopt : JsonIntegerOf<std::int64_t>(*exp);
+  if (!expires) return std::nullopt;
 
   Session session;
   session.AuthToken = authToken;
   session.RefreshToken = refreshToken;
   session.UserId = uid->get<std::string>();
-  session.ExpireTime = exp->get<std::int64_t>();
+  session.ExpireTime = *expires;
   if (const auto usn = claims.find("usn"); usn != claims.end() && usn->is_string()) session.Username = *usn;
-  if (const auto iat = claims.find("iat"); iat != claims.end() && iat->is_number_integer())
-    session.IssuedAt = iat->get<std::int64_t>();
+  if (const auto iat = claims.find("iat"); iat != claims.end()) {
+    if (const std::optional<std::int64_t> issued = JsonIntegerOf<std::int64_t>(*iat)) session.IssuedAt = *issued;
+  }
   if (const auto vrs = claims.find("vrs"); vrs != claims.end() && vrs->is_object()) {
     for (const auto& [key, value] : vrs->items()) {
       if (value.is_string()) session.Vars[key] = value.get<std::string>();

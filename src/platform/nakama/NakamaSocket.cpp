@@ -22,6 +22,7 @@
 #include "platform/async/MainThread.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/JsonInteger.h"
 #include "platform/engine/TextNesting.h"
 #include "platform/nakama/NakamaClient.h"
 
@@ -47,8 +48,8 @@ Notification ReadNotification(const Json& item) {
   n.Id = Text(item, "id");
   n.Subject = Text(item, "subject");
   n.Content = Text(item, "content");
-  if (const auto code = item.find("code"); code != item.end() && code->is_number_integer())
-    n.Code = code->get<std::int32_t>();
+  if (const auto code = item.find("code"); code != item.end())
+    n.Code = JsonIntegerOf<std::int32_t>(*code).value_or(n.Code);
   n.SenderId = Text(item, "sender_id");
   n.CreateTime = Text(item, "create_time");
   if (const auto persistent = item.find("persistent"); persistent != item.end() && persistent->is_boolean())
@@ -58,7 +59,7 @@ Notification ReadNotification(const Json& item) {
 
 SocketError ErrorOf(const Json& error) {
   std::int32_t code = 0;
-  if (const auto it = error.find("code"); it != error.end() && it->is_number_integer()) code = it->get<std::int32_t>();
+  if (const auto it = error.find("code"); it != error.end()) code = JsonIntegerOf<std::int32_t>(*it).value_or(code);
   std::string message = Text(error, "message");
   if (message.size() > 200) message.resize(200);
   return SocketError("Nakama socket error " + std::to_string(code) + (message.empty() ? "" : ": " + message), code);

@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/JsonInteger.h"
 #include "save/remote/NkJson.h"
 
 namespace ashvale {
@@ -37,10 +38,9 @@ void Read(const Json& object, const char* name, bool& into, const std::string& w
 void Read(const Json& object, const char* name, int& into, const std::string& what) {
   const auto it = object.find(name);
   if (it == object.end()) return;
-  if (!it->is_number_integer() || it->get<std::int64_t>() < std::numeric_limits<int>::min() ||
-      it->get<std::int64_t>() > std::numeric_limits<int>::max())
-    throw NkJsonError(what + ": \"" + name + "\" is not an integer");
-  into = it->get<int>();
+  const std::optional<int> number = it->is_number_integer() ? JsonIntegerOf<int>(*it) : std::nullopt;
+  if (!number) throw NkJsonError(what + ": \"" + name + "\" is not an integer");
+  into = *number;
 }
 
 Ordered TextOrNull(const std::optional<std::string>& text) {

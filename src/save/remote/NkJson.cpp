@@ -49,6 +49,39 @@ std::string DoubleQuoted(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Reads a text without building it and keeps where the reader gave up.
+class FailurePlaceReader final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  std::size_t place = 0;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+    place = position;
+    return false;
+  }
+};
+
+std::size_t FailurePlace(std::string_view source) {
+  FailurePlaceReader reader;
+  (void)nlohmann::json::sax_parse(source, &reader);
+  return reader.place;
+}
+
+}  // namespace
+
 nlohmann::json Parse(std::string_view text, const std::string& what, bool singleQuotes) {
   if (text.size() > kMaxBytes) throw NkJsonError(what + " is larger than " + std::to_string(kMaxBytes) + " bytes");
   const std::string converted = singleQuotes ? DoubleQuoted(text) : std::string();
@@ -61,6 +94,10 @@ nlohmann::json Parse(std::string_view text, const std::string& what, bool single
   } catch (const nlohmann::json::parse_error& error) {
     // The reader's own message quotes what it read last; only the place is kept.
     throw NkJsonError(what + " is not JSON (at byte " + std::to_string(error.byte) + ")");
+  } catch (const nlohmann::json::exception&) {
+    // A number too large for a double: the reader's message quotes the number and names no place,
+    // so the place is found again by a second pass that only looks for it.
+    throw NkJsonError(what + " holds a number out of range (at byte " + std::to_string(FailurePlace(source)) + ")");
   }
 }
 

@@ -1,11 +1,14 @@
 #include "save/remote/NkOwner.h"
 
+#include <algorithm>
 #include <ctime>
 #include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
+
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 namespace {
@@ -143,7 +146,17 @@ void NkOwner::ResetStatus() {
 }
 
 void NkOwner::SetStateTime(std::int64_t unixMilliseconds) {
-  F().lastTime = TimePoint(std::chrono::milliseconds(unixMilliseconds));
+  // The clock counts finer than milliseconds: a time the server sends past its range (beyond the
+  // year 2262) would overflow in the conversion, so the nearest whole millisecond it holds stands in.
+  // (Its very first tick is kept free: it marks a time never set.)
+  using Tick = TimePoint::duration;
+  constexpr auto kLatest = std::chrono::duration_cast<std::chrono::milliseconds>(Tick::max()).count();
+  constexpr auto kEarliest = std::chrono::duration_cast<std::chrono::milliseconds>(Tick::min()).count();
+  if (unixMilliseconds > kLatest || unixMilliseconds < kEarliest) {
+    platform::EngineLog::LogWarning(
+        "[NkOwner] the remote record's write time is outside the clock's range; the nearest time is kept");
+  }
+  F().lastTime = TimePoint(std::chrono::milliseconds(std::clamp(unixMilliseconds, kEarliest, kLatest)));
 }
 
 NkOwner::TimePoint NkOwner::LastKnownWrite() {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/JsonInteger.h"
 #include "save/remote/NkJson.h"
 
 namespace ashvale {
@@ -49,23 +50,10 @@ void Member(const Json& object, const char* name, T& into, const std::string& pa
 
 template <class Int>
 void FillInteger(const Json& value, Int& into, const std::string& path) {
-  if (value.is_number_unsigned()) {
-    const auto number = value.get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) Wrong(path, "a number in range");
-    into = static_cast<Int>(number);
-  } else if (value.is_number_integer()) {
-    const auto number = value.get<std::int64_t>();
-    if constexpr (std::is_unsigned_v<Int>) {
-      if (number < 0 || static_cast<std::uint64_t>(number) > std::numeric_limits<Int>::max())
-        Wrong(path, "a number in range");
-    } else {
-      if (number < std::numeric_limits<Int>::min() || number > std::numeric_limits<Int>::max())
-        Wrong(path, "a number in range");
-    }
-    into = static_cast<Int>(number);
-  } else {
-    Wrong(path, "an integer");
-  }
+  if (!value.is_number_integer()) Wrong(path, "an integer");
+  const std::optional<Int> number = JsonIntegerOf<Int>(value);
+  if (!number) Wrong(path, "a number in range");
+  into = *number;
 }
 
 void Fill(const Json& value, std::string& into, const std::string& path) {

@@ -1,7 +1,9 @@
 #include "save/remote/NkStorageMessage.h"
 
 #include <array>
+#include <optional>
 
+#include "core/JsonInteger.h"
 #include "save/remote/NkJson.h"
 
 namespace ashvale {
@@ -25,8 +27,9 @@ void Read(const Json& object, const char* name, T& into) {
     if (!it->is_string()) throw NkJsonError(std::string("the member \"") + name + "\" is not a text");
     into = it->get<std::string>();
   } else {
-    if (!it->is_number_integer()) throw NkJsonError(std::string("the member \"") + name + "\" is not an integer");
-    into = it->get<T>();
+    const std::optional<T> number = it->is_number_integer() ? JsonIntegerOf<T>(*it) : std::nullopt;
+    if (!number) throw NkJsonError(std::string("the member \"") + name + "\" is not an integer in range");
+    into = *number;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/JsonInteger.h"
+
 namespace ashvale {
 
 namespace {
@@ -51,8 +53,9 @@ std::optional<ABTestConfigData> ConfigFromJson(std::string_view text) {
   ABTestConfigData config;
   const auto stamp = value->find("lastRegisterCalledTimestamp");
   if (stamp != value->end() && !stamp->is_null()) {
-    if (!stamp->is_number_integer()) return std::nullopt;
-    config.lastRegisterCalledTimestamp = stamp->get<std::int64_t>();
+    const std::optional<std::int64_t> read = JsonIntegerOf<std::int64_t>(*stamp);
+    if (!read) return std::nullopt;
+    config.lastRegisterCalledTimestamp = *read;
   }
   const auto list = value->find("forcedExitButNotNotifiedTestKeyList");
   if (list != value->end() && !list->is_null()) {

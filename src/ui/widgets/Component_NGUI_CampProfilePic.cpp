@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/JsonInteger.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -76,9 +77,10 @@ RemotePicturePolicy RemotePicturePolicy::FromSettingsText(std::string_view setti
   if (const auto hosts = section->find("allowedHosts"); hosts != section->end() && hosts->is_array())
     for (const auto& host : *hosts)
       if (host.is_string() && !host.get<std::string>().empty()) policy.allowedHosts.push_back(host.get<std::string>());
-  if (const auto bytes = section->find("maxBytes");
-      bytes != section->end() && bytes->is_number_unsigned() && bytes->get<std::size_t>() > 0)
-    policy.maxBytes = bytes->get<std::size_t>();
+  if (const auto bytes = section->find("maxBytes"); bytes != section->end() && bytes->is_number_unsigned()) {
+    if (const std::optional<std::size_t> most = JsonIntegerOf<std::size_t>(*bytes); most && *most > 0)
+      policy.maxBytes = *most;
+  }
   return policy;
 }
 

@@ -256,6 +256,33 @@ TEST_F(ShopCatalogTest, AnOfferRecordTakesItsDefaultsAndZerosMeanNone) {
   EXPECT_FALSE(ShopMenu_ItemDefinition_Vireq::FromJson(nlohmann::json::array(), &problem));
 }
 
+// An offer's integers are whole numbers of their range: a limit or order cast from 1e10 or 3.5 was
+// kept as -2147483648 or cut to 3.
+TEST_F(ShopCatalogTest, AnOfferRecordWithANumberOutOfRangeOrAFractionIsRefusedByName) {
+  struct Case {
+    const char* text;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R"({"save_id":"v1","limit":1e10})", "\"limit\" is outside the range of a 32-bit integer"},
+      {R"({"save_id":"v1","order":-1e10})", "\"order\" is outside the range of a 32-bit integer"},
+      {R"({"save_id":"v1","cost_base":3.5})", "\"cost_base\" is not a whole number"},
+      {R"({"save_id":"v1","cat_id":1e300})", "\"cat_id\" is neither a name nor a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string problem;
+    EXPECT_FALSE(ShopMenu_ItemDefinition_Vireq::FromJson(nlohmann::json::parse(c.text), &problem));
+    EXPECT_EQ(problem, c.problem);
+  }
+  std::string problem;
+  const auto record =
+      ShopMenu_ItemDefinition_Vireq::FromJson(nlohmann::json::parse(R"({"limit":3.0,"order":-2})"), &problem);
+  ASSERT_TRUE(record) << problem;
+  EXPECT_EQ(record->Limit, 3);
+  EXPECT_EQ(record->Order, -2);
+}
+
 TEST_F(ShopCatalogTest, OfferRecordsJoinTheCatalogueExceptIncompleteOrNegativeOnesAndTheShopRebuilds) {
   int rebuilds = 0;
   ShopHooks hooks;

@@ -99,7 +99,39 @@ TEST_P(UnreadableOverrideTest, IsDeletedAndReportedAndTheGameGoesOnWithoutOverri
 INSTANTIATE_TEST_SUITE_P(Texts, UnreadableOverrideTest,
                          testing::Values("not json", R"({"priorityIndex":1,"orderIdList":["a"]})", "[1, 2]",
                                          R"([{"priorityIndex":"high","orderIdList":["a"]}])",
-                                         R"([{"priorityIndex":1,"orderIdList":[3]}])"));
+                                         R"([{"priorityIndex":1,"orderIdList":[3]}])",
+                                         R"([{"priorityIndex":1e10,"orderIdList":["a"]}])",
+                                         R"([{"priorityIndex":1.5,"orderIdList":["a"]}])",
+                                         R"([{"priorityIndex":1,"orderIdList":["a"],)"
+                                         R"("exactPlacementList":[{"prefab":"p","order":-3e9}]}])"));
+
+// The override's numbers are read whole and in range, with the member named in the refusal.
+TEST(ShopOrderOverrideTest, NumbersOutOfRangeOrWithAFractionAreRefusedByName) {
+  struct Case {
+    const char* text;
+    const char* member;
+  };
+  const Case cases[] = {
+      {R"({"priorityIndex":1e10})", "\"priorityIndex\" is outside the range"},
+      {R"({"priorityIndex":-2147483649})", "\"priorityIndex\" is outside the range"},
+      {R"({"priorityIndex":2.5})", "\"priorityIndex\" is not a whole number"},
+      {R"({"exactPlacementList":[{"prefab":"p","order":3e9}]})", "\"order\" is outside the range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      (void)QVShopOrderOverrideResponse::FromJson(nlohmann::json::parse(c.text));
+      ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+      EXPECT_NE(std::string(error.what()).find(c.member), std::string::npos) << error.what();
+    }
+  }
+  const auto read = QVShopOrderOverrideResponse::FromJson(nlohmann::json::parse(
+      R"({"priorityIndex":-2147483648.0,"exactPlacementList":[{"prefab":"p","order":4.0}]})"));
+  EXPECT_EQ(read.priorityIndex, -2147483647 - 1);
+  ASSERT_TRUE(read.exactPlacementList);
+  EXPECT_EQ(read.exactPlacementList->front().order, 4);
+}
 
 }  // namespace
 }  // namespace ashvale

@@ -206,7 +206,7 @@ TEST_F(TimedShopTest, TheDragonHouseDealsReplaceTheirTagOnEveryLoad) {
   LogCapture log;
   (void)TimedShopManager::Init_DH_LoadDefinitions(false, deals);
   EXPECT_TRUE(log.Contains("Dragon Homes not loaded"));
-  EXPECT_FALSE(TimedShopManager::SlotMysteryMenuItemDefinitions.ContainsKey("dh"));
+  EXPECT_FALSE(TimedShopManager::Current().SlotMysteryMenuItemDefinitions.ContainsKey("dh"));
   for (int run = 0; run < 2; ++run) {
     const auto result = TimedShopManager::Init_DH_LoadDefinitions(true, deals);
     EXPECT_EQ(result.registered, 2);

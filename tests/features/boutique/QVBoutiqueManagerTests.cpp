@@ -308,7 +308,7 @@ TEST_F(BoutiqueManagerTest, ANewBoutiqueResetsItsOwnItemsAndShowsThePromoOnce) {
   EXPECT_EQ(chest.m_totalPurchased, 1);
   EXPECT_EQ(unnamed.m_totalPurchased, 4) << "a count without a save id may be the camp's item of that template";
   EXPECT_EQ(m_saves, 1);
-  EXPECT_EQ(QVBoutiqueManager::LastBoutiqueId, "b1");
+  EXPECT_EQ(QVBoutiqueManager::Current().LastBoutiqueId, "b1");
   SaveData_PlayerData record;
   QVBoutiqueManager::OnSave(record);
   EXPECT_EQ(record.LastBoutiqueId, "b1");
@@ -323,9 +323,9 @@ TEST_F(BoutiqueManagerTest, ANewBoutiqueResetsItsOwnItemsAndShowsThePromoOnce) {
   // The same id: nothing, unless the promo is asked for again, which resets nothing.
   ours.m_totalPurchased = 2;
   EXPECT_FALSE(QVBoutiqueManager::TryEnqueueBoutiqueTeaserPopup());
-  QVBoutiqueManager::ForcePromoPopUp = true;
+  QVBoutiqueManager::Current().ForcePromoPopUp = true;
   EXPECT_TRUE(QVBoutiqueManager::TryEnqueueBoutiqueTeaserPopup());
-  EXPECT_FALSE(QVBoutiqueManager::ForcePromoPopUp);
+  EXPECT_FALSE(QVBoutiqueManager::Current().ForcePromoPopUp);
   EXPECT_EQ(ours.m_totalPurchased, 2);
   ASSERT_TRUE(StepUntil([this] { return m_promos.size() == 2; }));
 
@@ -348,7 +348,7 @@ TEST_F(BoutiqueManagerTest, AMissingPromoPictureShowsNoDialogButTheIdCountsAsSee
   StepUntil([this] { return m_server.Requests().size() >= 2 && platform::WebWorker::Get().InFlightCount() == 0; });
   for (int i = 0; i < 80; ++i) m_engine.Advance(0.5);
   EXPECT_TRUE(m_promos.empty());
-  EXPECT_EQ(QVBoutiqueManager::LastBoutiqueId, "b1");
+  EXPECT_EQ(QVBoutiqueManager::Current().LastBoutiqueId, "b1");
   EXPECT_FALSE(QVBoutiqueManager::TryEnqueueBoutiqueTeaserPopup());
 }
 

@@ -130,6 +130,21 @@ class OffServices : public DragonHouseServices {
   bool LevelExists(const std::string& id) const override { return id == "Level_House_4_Rooms"; }
 };
 
+// A mood-point threshold that is no whole 32-bit number refuses the document (logged), instead of
+// being cast from the double.
+TEST(DragonHouseDocumentTest, AMoodPointThresholdOutOfRangeOrWithAFractionRefusesTheDocument) {
+  for (const char* unlock : {"[5, 1e10]", "[-3e9]", "[2.5]", "[\"5\"]"}) {
+    SCOPED_TRACE(unlock);
+    testing_support::LogCapture log;
+    EXPECT_EQ(DragonHouseConfig::Import(std::string(R"({"DailyDeals": {"MoodPointsUnlock": )") + unlock + "}}"),
+              nullptr);
+    EXPECT_TRUE(log.Contains("\"MoodPointsUnlock\"")) << "the member is named";
+  }
+  const auto config = DragonHouseConfig::Import(R"({"DailyDeals": {"MoodPointsUnlock": [5.0, 2147483647]}})");
+  ASSERT_TRUE(config && config->DailyDeals);
+  EXPECT_EQ(config->DailyDeals->MoodPointsUnlock, (std::vector<std::int32_t>{5, 2147483647}));
+}
+
 TEST(DragonHouseDocumentTest, TheFeatureStaysOffWithoutAnyOfItsParts) {
   DragonHouseManager::Reset();
   DragonHouseManager::InstallServices(std::make_shared<OffServices>());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,6 +110,23 @@ TEST_F(Owner, TheDiagnosticLineAndTheLastWriteTime) {
   EXPECT_EQ(NkOwner::LastKnownWrite(), NkOwner::TimePoint{});
   EXPECT_EQ(NkOwner::LineState(),
             "Ownership | GetCollection | Rec Exists | Mine | Owner: u1 | Me: u1 | Last Write: 1970-01-01 00:00:00");
+}
+
+// The clock counts nanoseconds: a write time the server sends past its range (after 2262 or before
+// 1677) stands as the nearest time it holds instead of overflowing.
+TEST_F(Owner, AWriteTimeOutsideTheClocksRangeIsKeptAtItsEdge) {
+  using std::chrono::milliseconds;
+  const auto latest = std::chrono::duration_cast<milliseconds>(NkOwner::TimePoint::duration::max());
+  for (const std::int64_t past : {latest.count() + 1, std::int64_t{9'300'000'000'000'000},
+                                  std::numeric_limits<std::int64_t>::max()}) {
+    NkOwner::SetStateTime(past);
+    EXPECT_EQ(NkOwner::LastKnownWrite(), NkOwner::TimePoint(latest));
+  }
+  NkOwner::SetStateTime(std::numeric_limits<std::int64_t>::min());
+  EXPECT_LT(NkOwner::LastKnownWrite(), NkOwner::TimePoint{});
+  EXPECT_GT(NkOwner::LastKnownWrite(), NkOwner::TimePoint::min()) << "the never-set mark stays free";
+  NkOwner::SetStateTime(1'700'000'000'000);
+  EXPECT_EQ(NkOwner::LastKnownWrite(), NkOwner::TimePoint(milliseconds(1'700'000'000'000)));
 }
 
 }  // namespace

@@ -194,4 +194,27 @@ TEST(NkRespReading, TextsThatAreNotAnswersRaiseTheReadersError) {
   EXPECT_THROW(NkRespUserStore::FromJson(R"({"content":{"disposition":-1}})"), NkJsonError);
 }
 
+// A number too large for a double fails every storage reader with the reader's own error, naming the
+// offset and never quoting the number.
+TEST(NkRespReading, ANumberPastADoubleIsTheReadersErrorWithItsOffset) {
+  const std::string text = R"({"call":{"timestamp":1e400}})";  // the number ends at byte 26
+  const auto expectReadersError = [](auto&& read, const char* what, const char* place) {
+    SCOPED_TRACE(what);
+    try {
+      read();
+      ADD_FAILURE() << "no error";
+    } catch (const NkJsonError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find(std::string("number out of range ") + place), std::string::npos) << message;
+      EXPECT_EQ(message.find("1e400"), std::string::npos) << message;
+    }
+  };
+  expectReadersError([&] { (void)NkRespSimple::FromJson(text); }, "simple", "(at byte 26)");
+  expectReadersError([&] { (void)NkRespGet::FromJson(text); }, "get", "(at byte 26)");
+  expectReadersError([&] { (void)NkRespUserStore::FromJson(text); }, "user store", "(at byte 26)");
+  expectReadersError([&] { (void)ashvale::nk_json::Parse(text, "the answer"); }, "parse", "(at byte 26)");
+  expectReadersError([&] { (void)ashvale::nk_json::Parse("{'a':1e400}", "the answer", true); }, "single quotes",
+                     "(at byte 10)");
+}
+
 }  // namespace

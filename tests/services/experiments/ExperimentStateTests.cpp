@@ -10,6 +10,7 @@
 #include "core/ErrorReporting.h"
 #include "game/experiments/ExperimentJson.h"
 #include "game/experiments/JSONMergeExtension.h"
+#include "game/experiments/QVExperimentConfig.h"
 #include "game/experiments/QVExperimentState.h"
 #include "platform/engine/TextNesting.h"
 #include "save/PersistencyService.h"
@@ -189,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"TenMegabytes", "{\"x\":\"" + std::string(10 << 20, 'a') + "\"}"},
                       HostileCase{"AMemberOfTheWrongType", R"({"av_w2e":"on"})"},
                       HostileCase{"AFlagOfTheWrongType", R"({"av_w2e":{"Enabled":[1]}})"},
+                      HostileCase{"ACountPastInt", R"({"av_dragon_missions":{"MaxActiveMissions":1e10}})"},
+                      HostileCase{"ACountWithAFraction", R"({"av_dragon_missions":{"MaxActiveMissions":2.5}})"},
                       HostileCase{"TooDeep", "{\"a\":" + Deep(100000) + "}"}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
@@ -238,6 +241,36 @@ TEST_F(ExperimentStateTest, ABadLegacyCacheIsRecordedAndRemovedAndSetsNothing) {
   EXPECT_EQ(Reports("QVExperimentStateException -- [Legacy Cache] Error while loading config from cache"), 1);
   EXPECT_FALSE(store->HasKey("RoyalPassCacheDbKey"));
   EXPECT_FALSE(store->HasKey("BeaconsCacheDbKey"));
+}
+
+// An integer member is a whole number of its range: 1e10 was cast into the count (undefined), and
+// the error names the member without the value.
+TEST(ExperimentConfigReading, AnIntegerOutOfRangeOrWithAFractionIsTheConfigurationsErrorNamingTheMember) {
+  struct Case {
+    const char* text;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {R"({"av_dragon_missions":{"MaxActiveMissions":1e10}})", "outside the range of a 32-bit integer"},
+      {R"({"av_dragon_missions":{"MaxActiveMissions":-1e300}})", "outside the range of a 32-bit integer"},
+      {R"({"av_dragon_missions":{"MaxActiveMissions":123.25}})", "not a whole number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      (void)QVExperimentConfig::FromJson(Json::parse(c.text));
+      ADD_FAILURE() << "no error";
+    } catch (const ExperimentConfigError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find("av_dragon_missions.MaxActiveMissions"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.fault), std::string::npos) << message;
+      EXPECT_EQ(message.find("123"), std::string::npos) << message;
+    }
+  }
+  const QVExperimentConfig read =
+      QVExperimentConfig::FromJson(Json::parse(R"({"av_dragon_missions":{"MaxActiveMissions":4.0}})"));
+  ASSERT_TRUE(read.DragonMissionsExperimentData);
+  EXPECT_EQ(read.DragonMissionsExperimentData->MaxActiveMissions, 4);
 }
 
 TEST(ExperimentJsonTest, TheDepthCountSkipsBracketsInsideTexts) {

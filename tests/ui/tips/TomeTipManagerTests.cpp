@@ -311,9 +311,9 @@ TEST_F(TomeTipTest, ListenersHearATipShownEachPageTurnAndItsCompletionButNoRefus
     heard.push_back(tip.ID + " page " + std::to_string(number));
   });
   const QuorAction<const TomeTip&> completed([&heard](const TomeTip& tip) { heard.push_back("completed " + tip.ID); });
-  TomeTipManager::TipShown.AddListener(shown);
-  TomeTipManager::TipPageShown.AddListener(page);
-  TomeTipManager::TipCompleted.AddListener(completed);
+  TomeTipManager::Current().TipShown.AddListener(shown);
+  TomeTipManager::Current().TipPageShown.AddListener(page);
+  TomeTipManager::Current().TipCompleted.AddListener(completed);
 
   TomeTip& tip = Tip("Tip_Three");
   ASSERT_TRUE(tip.Show(nullptr, false));
@@ -328,9 +328,9 @@ TEST_F(TomeTipTest, ListenersHearATipShownEachPageTurnAndItsCompletionButNoRefus
   ASSERT_TRUE(Tip("Tip_One").Show(nullptr, false));
   Tip("Tip_One").Advance();
 
-  TomeTipManager::TipShown.RemoveListener(shown);
-  TomeTipManager::TipPageShown.RemoveListener(page);
-  TomeTipManager::TipCompleted.RemoveListener(completed);
+  TomeTipManager::Current().TipShown.RemoveListener(shown);
+  TomeTipManager::Current().TipPageShown.RemoveListener(page);
+  TomeTipManager::Current().TipCompleted.RemoveListener(completed);
   EXPECT_EQ(heard, (std::vector<std::string>{"shown Tip_Three 3", "Tip_Three page 2", "Tip_Three page 1",
                                              "Tip_Three page 2", "Tip_Three page 3", "completed Tip_Three",
                                              "shown Tip_One 1", "completed Tip_One"}));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/JsonInteger.h"
+
 namespace ashvale {
 
 std::vector<DenScoreReward> DenEventTrack::ScoreRewards(const CompetitionConfig& config) {
@@ -10,8 +12,7 @@ std::vector<DenScoreReward> DenEventTrack::ScoreRewards(const CompetitionConfig&
   for (const auto& entry : config.Raw["rws"]) {
     if (!entry.is_object()) continue;
     DenScoreReward reward;
-    if (entry.contains("Score") && entry["Score"].is_number_integer())
-      reward.Score = entry["Score"].get<std::int32_t>();
+    if (entry.contains("Score")) reward.Score = JsonIntegerOf<std::int32_t>(entry["Score"]).value_or(reward.Score);
     if (entry.contains("RewardId") && entry["RewardId"].is_string())
       reward.RewardId = entry["RewardId"].get<std::string>();
     rewards.push_back(std::move(reward));

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "features/liveevents/QVEventManager.h"
+#include "game/effects/FloatingText.h"
+#include "platform/ui/TextLabel.h"
 #include "features/liveevents/ui/Component_NGUI_EventBar.h"
 #include "features/liveevents/ui/Component_NGUI_Gacha.h"
 #include "features/liveevents/ui/Component_NGUI_ModalDialogCompetitionTimeout.h"
@@ -132,6 +134,9 @@ void LiveEventScreens::RegisterTemplates(platform::Engine& engine) {
   Component_NGUI_ModalDialogCompetitionTimeout::RegisterTemplate(engine);
   RegisterEventOfferHudTemplates(engine);
   engine.RegisterTemplate(Component_NGUI_EventBar::kTemplateName, BuildEventBar);
+  // The points a board action earned, rising from the board (and flying to the event bar).
+  engine.RegisterTemplate(FloatingText::k_eventCurrencyTemplate,
+                          [](platform::GameObject& text) { text.AddComponent<platform::TextLabel>(); });
 }
 
 void LiveEventScreens::ShowPoints(std::int32_t points) {

@@ -85,7 +85,7 @@ bool TomeTip::Show(platform::Component* initiator, bool tipRequestedManuallyByPl
   PopupManager::Show(definition, PopupAdditionMode::STACK);
   AudioManager::Play(SoundClipId::SFX_OpenTomeTip);
   SendTutorialEvent();
-  TomeTipManager::TipShown.Invoke(*this);
+  TomeTipManager::Current().TipShown.Invoke(*this);
   return true;
 }
 
@@ -104,13 +104,13 @@ void TomeTip::Advance() {
         if (s_tomeTipInitiator.Get() != nullptr) initiator->CompletedTheTip();
       }
     }
-    TomeTipManager::TipCompleted.Invoke(*this);
+    TomeTipManager::Current().TipCompleted.Invoke(*this);
     if (_autoWin && hooks.hasCurrentLevel && hooks.hasCurrentLevel() && hooks.completeCurrentLevel)
       hooks.completeCurrentLevel();
   } else {
     MakeCurrent(m_current->PageNumber + 1);
     if (!m_current->m_locKey_header.empty()) LocKeyHeader = m_current->m_locKey_header;
-    TomeTipManager::TipPageShown.Invoke(*this, m_current->PageNumber);
+    TomeTipManager::Current().TipPageShown.Invoke(*this, m_current->PageNumber);
   }
   SendTutorialEvent();
   AudioManager::Play(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random);
@@ -120,7 +120,7 @@ void TomeTip::GoBackOnePage() {
   if (m_current->PageNumber <= 1) return;
   MakeCurrent(m_current->PageNumber - 1);
   if (!m_current->m_locKey_header.empty()) LocKeyHeader = m_current->m_locKey_header;
-  TomeTipManager::TipPageShown.Invoke(*this, m_current->PageNumber);
+  TomeTipManager::Current().TipPageShown.Invoke(*this, m_current->PageNumber);
   AudioManager::Play(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random);
   SendTutorialEvent();
 }

@@ -51,10 +51,7 @@ bool Bool(const ExcelRowData& row, Col column) {
   return cell && cell->Bool();
 }
 
-TomeTipHooks& MutableHooks() {
-  static TomeTipHooks hooks;
-  return hooks;
-}
+TomeTipHooks& MutableHooks() { return TomeTipManager::Current().Locals().Get<TomeTipHooks>(); }
 
 }  // namespace
 
@@ -64,13 +61,14 @@ TomeTipManager::TipTable& TomeTipManager::Tips() {
 }
 
 std::vector<std::string>& TomeTipManager::TipsShownBefore() {
-  static std::vector<std::string> shown;
-  return shown;
+  return Current().Locals().Get<std::vector<std::string>>();
 }
 
 const TomeTipHooks& TomeTipManager::Hooks() {
   return MutableHooks();
 }
+TomeTipManager::TomeTipManager(TomeTipHooks hooks) { m_locals.Get<TomeTipHooks>() = std::move(hooks); }
+
 void TomeTipManager::InstallHooks(TomeTipHooks hooks) {
   MutableHooks() = std::move(hooks);
 }
@@ -78,7 +76,7 @@ void TomeTipManager::InstallHooks(TomeTipHooks hooks) {
 void TomeTipManager::Reset() {
   Tips().Clear();
   TipsShownBefore().clear();
-  s_lastTipCreated.reset();
+  Current().m_lastTipCreated.reset();
   MutableHooks() = TomeTipHooks();
 }
 
@@ -91,7 +89,7 @@ TomeTipLoadResult TomeTipManager::LoadTips() {
 TomeTipLoadResult TomeTipManager::LoadTips(const ExcelTextDataObject& sheet) {
   // The table is built anew (a second start in the same process loads it again).
   Tips().Clear();
-  s_lastTipCreated.reset();
+  Current().m_lastTipCreated.reset();
   TomeTipLoadResult result;
   std::int32_t rowIndex = 0;
   for (const ExcelRowData& row : sheet.Rows) {
@@ -135,17 +133,17 @@ bool TomeTipManager::LoadDefinition(const ExcelRowData& row, std::string& error)
                                     ? BouncingArrow::TypeFromName(Text(row, Col::Arrow))
                                     : HelpArrowTypeID::NONE;
   if (id.empty()) {
-    if (!s_lastTipCreated) {
+    if (!Current().m_lastTipCreated) {
       error = "a continuation page comes before the first tip; the page is skipped";
       return false;
     }
-    s_lastTipCreated->AddStep(std::move(speaker), std::move(focal), arrow, std::move(header), std::move(body));
+    Current().m_lastTipCreated->AddStep(std::move(speaker), std::move(focal), arrow, std::move(header), std::move(body));
     return true;
   }
   if (Tips().ContainsKey(id)) {
     error = "the tip " + id + " is defined twice; the later row is skipped";
     // Its continuation rows must not extend the first tip of that id.
-    s_lastTipCreated.reset();
+    Current().m_lastTipCreated.reset();
     return false;
   }
   settings.ShowInWorldMapAfterLevel = std::move(worldMapLevel);
@@ -153,7 +151,7 @@ bool TomeTipManager::LoadDefinition(const ExcelRowData& row, std::string& error)
   auto tip = std::make_shared<TomeTip>(id, std::move(settings), std::move(speaker), std::move(focal), arrow,
                                        std::move(header), std::move(body));
   Tips().Add(id, tip);
-  s_lastTipCreated = std::move(tip);
+  Current().m_lastTipCreated = std::move(tip);
   return true;
 }
 
@@ -186,7 +184,7 @@ void TomeTipManager::ShowDragonMissionsTomeTip(GameTipTypeID id) {
   auto definition = std::make_shared<TomeTipDefinition>(tip, std::string(k_defaultPrefabUgui));
   definition->IsFullScreen = false;
   PopupManager::Show(definition, PopupAdditionMode::STACK);
-  TipShown.Invoke(*tip);
+  Current().TipShown.Invoke(*tip);
 }
 
 bool TomeTipManager::ShowPlaceholderTip() {

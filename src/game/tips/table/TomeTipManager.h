@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "core/QuorEvent.h"
 #include "core/UberDictionary.h"
 #include "game/tips/table/GameTipTypeID.h"
@@ -52,6 +53,13 @@ struct TomeTipLoadResult {
 // static; main thread only.
 class TomeTipManager {
  public:
+  // The manager the calls reach: the game context's in use, else the process one.
+  static TomeTipManager& Current() { return ContextSlot<TomeTipManager>::Current(); }
+  // The process instance: every service at its default (as a game without the layers above).
+  TomeTipManager() = default;
+  explicit TomeTipManager(TomeTipHooks hooks);
+  TomeTipManager(const TomeTipManager&) = delete;
+  TomeTipManager& operator=(const TomeTipManager&) = delete;
   static constexpr const char* k_DataResourceFileName = "_Data_Dialogs";
   static constexpr const char* k_defaultPrefab = "TomeTipContainer";
   static constexpr const char* k_defaultPrefabUgui = "TomeTipContainer_UGUI";
@@ -61,11 +69,11 @@ class TomeTipManager {
   using TipTable = UberDictionary<std::string, std::shared_ptr<TomeTip>>;
 
   // A tip was accepted and handed to the popup queue (on its first page).
-  static inline QuorEvent<const TomeTip&> TipShown;
+  QuorEvent<const TomeTip&> TipShown;
   // The player moved a shown tip to another page (the page's number, from 1).
-  static inline QuorEvent<const TomeTip&, std::int32_t> TipPageShown;
+  QuorEvent<const TomeTip&, std::int32_t> TipPageShown;
   // The last page was confirmed: the tip is completed.
-  static inline QuorEvent<const TomeTip&> TipCompleted;
+  QuorEvent<const TomeTip&> TipCompleted;
 
   static TipTable& Tips();
   // The ids of the tips completed, in order of completion.
@@ -101,7 +109,12 @@ class TomeTipManager {
   static void Reset();
 
  private:
-  static inline std::shared_ptr<TomeTip> s_lastTipCreated;
+  std::shared_ptr<TomeTip> m_lastTipCreated;
+  // What the manager's source keeps per instance beyond the members above.
+  ContextLocals m_locals;
+
+ public:
+  ContextLocals& Locals() { return m_locals; }
 };
 
 }  // namespace ashvale

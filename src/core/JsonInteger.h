@@ -1,0 +1,14 @@
+#pragma once
+
+// The checked JSON-number-to-integer reader of every reader of outside or stored data (defined in
+// the lowest layer, platform/engine/JsonInteger.h, which the game-server client reaches too).
+#include "platform/engine/JsonInteger.h"
+
+namespace ashvale {
+
+using platform::JsonIntegerError;
+using platform::JsonIntegerFault;
+using platform::JsonIntegerOf;
+using platform::ReadJsonInteger;
+
+}  // namespace ashvale

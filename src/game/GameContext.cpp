@@ -1,0 +1,84 @@
+#include "game/GameContext.h"
+
+namespace ashvale {
+namespace {
+
+template <class T>
+void* UseMember(void* instance) {
+  return ContextSlot<T>::Use(static_cast<T*>(instance));
+}
+
+}  // namespace
+
+GameContext::GameContext(Services services)
+    : m_input(std::make_unique<InputManager>()),
+      m_goals(std::make_unique<GoalManager>(std::move(services.goals))),
+      m_victoryChests(std::make_unique<VictoryChestManager>(std::move(services.victoryChests))),
+      m_tips(std::make_unique<TomeTipManager>(std::move(services.tips))),
+      m_timedShop(std::make_unique<TimedShopManager>()) {}
+
+std::unique_ptr<GameContext> GameContext::AdoptProcessManagers() {
+  std::unique_ptr<GameContext> context(new GameContext());
+  context->m_adopted = true;
+  context->m_input = ContextSlot<InputManager>::TakeProcess();
+  context->m_goals = ContextSlot<GoalManager>::TakeProcess();
+  context->m_victoryChests = ContextSlot<VictoryChestManager>::TakeProcess();
+  context->m_tips = ContextSlot<TomeTipManager>::TakeProcess();
+  context->m_timedShop = ContextSlot<TimedShopManager>::TakeProcess();
+  // The features' managers made so far (taking an instance taken above answers none).
+  for (const ContextSlots::Entry& entry : ContextSlots::Known()) {
+    if (void* instance = entry.take())
+      context->m_parts.push_back(Part{entry.type, instance, entry.destroy, entry.use, entry.give});
+  }
+  return context;
+}
+
+GameContext::~GameContext() {
+  for (Part& part : m_parts) {
+    if (part.giveBack)
+      part.giveBack(part.instance);
+    else
+      part.destroy(part.instance);
+  }
+  if (!m_adopted) return;
+  ContextSlot<InputManager>::ReturnProcess(std::move(m_input));
+  ContextSlot<GoalManager>::ReturnProcess(std::move(m_goals));
+  ContextSlot<VictoryChestManager>::ReturnProcess(std::move(m_victoryChests));
+  ContextSlot<TomeTipManager>::ReturnProcess(std::move(m_tips));
+  ContextSlot<TimedShopManager>::ReturnProcess(std::move(m_timedShop));
+}
+
+void GameContext::AddPart(Part part) {
+  for (Part& existing : m_parts) {
+    if (existing.type != part.type) continue;
+    if (existing.giveBack)
+      existing.giveBack(existing.instance);
+    else
+      existing.destroy(existing.instance);
+    existing = part;
+    return;
+  }
+  m_parts.push_back(part);
+}
+
+std::vector<GameContext::Part> GameContext::Members() {
+  std::vector<Part> members{
+      Part{typeid(InputManager), m_input.get(), nullptr, &UseMember<InputManager>, nullptr},
+      Part{typeid(GoalManager), m_goals.get(), nullptr, &UseMember<GoalManager>, nullptr},
+      Part{typeid(VictoryChestManager), m_victoryChests.get(), nullptr, &UseMember<VictoryChestManager>, nullptr},
+      Part{typeid(TomeTipManager), m_tips.get(), nullptr, &UseMember<TomeTipManager>, nullptr},
+      Part{typeid(TimedShopManager), m_timedShop.get(), nullptr, &UseMember<TimedShopManager>, nullptr},
+  };
+  members.insert(members.end(), m_parts.begin(), m_parts.end());
+  return members;
+}
+
+GameContext::Use::Use(GameContext& context) {
+  for (const Part& part : context.Members()) m_previous.emplace_back(part.use, part.use(part.instance));
+}
+
+GameContext::Use::~Use() {
+  for (auto it = m_previous.rbegin(); it != m_previous.rend(); ++it) it->first(it->second);
+}
+
+}  // namespace ashvale

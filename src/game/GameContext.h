@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "core/ContextSlot.h"
+#include "game/GoalManager.h"
+#include "game/InputManager.h"
+#include "game/chests/VictoryChestManager.h"
+#include "game/chests/VictoryChestServices.h"
+#include "game/shop/TimedShopManager.h"
+#include "game/tips/table/TomeTipManager.h"
+
+namespace ashvale {
+
+// The game's managers in one place: input, the goals, the victory chests, the tips and the timed
+// shop, each built with its services, and the managers of the features above the game (the live
+// events, the boutique), which a feature adds when it installs. The game's root owns one; a test
+// may build several side by side. While a context is in use (Use) the managers' calls reach its
+// members; otherwise they reach the process instances, which the game's root adopts into its own
+// context when it is built. Main thread only.
+class GameContext {
+ public:
+  // What the managers are built with; a member left at its default answers as a game without it.
+  struct Services {
+    GoalLevelHooks goals;
+    VictoryChestServices victoryChests;
+    TomeTipHooks tips;
+  };
+
+  explicit GameContext(Services services);
+  // The context of the game's root: the process instances of every manager made so far, with what
+  // was installed in them before the root existed. They go back to the process when it goes.
+  static std::unique_ptr<GameContext> AdoptProcessManagers();
+  ~GameContext();
+  GameContext(const GameContext&) = delete;
+  GameContext& operator=(const GameContext&) = delete;
+
+  InputManager& Input() { return *m_input; }
+  GoalManager& Goals() { return *m_goals; }
+  VictoryChestManager& VictoryChests() { return *m_victoryChests; }
+  TomeTipManager& Tips() { return *m_tips; }
+  TimedShopManager& TimedShop() { return *m_timedShop; }
+
+  // A feature's manager, built with the arguments (a feature's Install calls it); an earlier one of
+  // the type is replaced.
+  template <class T, class... Args>
+  T& AddFeature(Args&&... arguments) {
+    auto made = std::make_unique<T>(std::forward<Args>(arguments)...);
+    T& added = *made;
+    AddPart(Part{std::type_index(typeid(T)), made.release(),
+                 [](void* instance) { delete static_cast<T*>(instance); },
+                 [](void* instance) { return static_cast<void*>(ContextSlot<T>::Use(static_cast<T*>(instance))); },
+                 nullptr});
+    return added;
+  }
+  // The feature's manager; none when the feature did not install.
+  template <class T>
+  T* Feature() const {
+    for (const Part& part : m_parts)
+      if (part.type == std::type_index(typeid(T))) return static_cast<T*>(part.instance);
+    return nullptr;
+  }
+
+  // Makes the context's managers the ones the calls reach, for the life of the object; the ones in
+  // use before come back after it.
+  class Use {
+   public:
+    explicit Use(GameContext& context);
+    ~Use();
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+   private:
+    // Each member's switch and the instance it replaced.
+    std::vector<std::pair<void* (*)(void*), void*>> m_previous;
+  };
+
+ private:
+  struct Part {
+    std::type_index type;
+    void* instance;
+    void (*destroy)(void*);
+    void* (*use)(void*);
+    // Set for a process instance adopted by the root: hands it back instead of destroying it.
+    void (*giveBack)(void*);
+  };
+  GameContext() = default;
+  void AddPart(Part part);
+  // Every member as a part, in one order (Use swaps them all).
+  std::vector<Part> Members();
+
+  std::unique_ptr<InputManager> m_input;
+  std::unique_ptr<GoalManager> m_goals;
+  std::unique_ptr<VictoryChestManager> m_victoryChests;
+  std::unique_ptr<TomeTipManager> m_tips;
+  std::unique_ptr<TimedShopManager> m_timedShop;
+  std::vector<Part> m_parts;
+  bool m_adopted = false;
+};
+
+}  // namespace ashvale
