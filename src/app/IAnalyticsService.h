@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AnalyticsEventData.h"
 #include "core/IService.h"
 
 namespace ashvale {
@@ -12,7 +13,9 @@ namespace ashvale {
 // The analytics service of the second boot tier.
 class IAnalyticsService : public IService {
  public:
-  virtual void TrackEvent(const std::string& eventName, const std::map<std::string, std::string>& data) = 0;
+  // Hands one event to the adapters. The data is the event's insertion-ordered map of key to
+  // optional text; the service adds its context values onto it.
+  virtual void TrackEvent(const std::string& eventName, const AnalyticsEventData& data) = 0;
   // Deletes the local analytics data.
   virtual void DestroyAnalyticsData() = 0;
 

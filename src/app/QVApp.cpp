@@ -231,11 +231,11 @@ void QVApp::LoadTier4() {
 }
 
 void QVApp::OnAnalyticsEventTrack(const std::string&, const EventDispatcher::Payload& payload) {
-  std::map<std::string, std::string> data;
-  for (const auto& [key, value] : payload) data[key] = PayloadText(value);
-  const auto name = data.find(kEventNameKey);
-  if (name == data.end() || name->second.empty() || !s_analyticsService) return;
-  s_analyticsService->TrackEvent(name->second, data);
+  AnalyticsEventData data;
+  for (const auto& [key, value] : payload) data.Set(key, PayloadText(value));
+  const AnalyticsEventData::Value* name = data.Find(kEventNameKey);
+  if (!name || !*name || (*name)->empty() || !s_analyticsService) return;
+  s_analyticsService->TrackEvent(**name, data);
 }
 
 std::string QVApp::AppId() {

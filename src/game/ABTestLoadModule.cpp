@@ -2,7 +2,7 @@
 
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
-#include "game/LoadFunnelEvents.h"
+#include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
 
@@ -21,8 +21,8 @@ platform::Promise ABTestLoadModule::ProtectedRun() {
 }
 
 void ABTestLoadModule::SendAnalytics() {
-  LoadFunnelEvents::SendLoadEvent(LoadEventType::ab_test_loaded);
-  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::ab_test_loaded);
+  QVAnalyticsHelper::SendLoadEvent(LoadEventType::ab_test_loaded);
+  QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::ab_test_loaded);
 }
 
 }  // namespace ashvale

@@ -12,7 +12,7 @@
 #include "assets/QVAssetBundleServiceUtility.h"
 #include "core/ErrorReporting.h"
 #include "game/AssetMapLoadModule.h"
-#include "game/LoadFunnelEvents.h"
+#include "services/QVAnalyticsHelper.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
@@ -188,8 +188,8 @@ void AssetBundleLoadModule::ShowOfflineDialogThen(std::function<void()> next) {
 }
 
 void AssetBundleLoadModule::SendAnalytics() {
-  LoadFunnelEvents::SendLoadEvent(LoadEventType::asset_bundles_loaded);
-  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::asset_bundles_loaded);
+  QVAnalyticsHelper::SendLoadEvent(LoadEventType::asset_bundles_loaded);
+  QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::asset_bundles_loaded);
 }
 
 }  // namespace ashvale

@@ -10,7 +10,7 @@
 #include "assets/AssetMapCacheVersionChecker.h"
 #include "assets/PrefabDB.h"
 #include "core/ErrorReporting.h"
-#include "game/LoadFunnelEvents.h"
+#include "services/QVAnalyticsHelper.h"
 #include "net/Logger.h"
 #include "services/QVAnalyticsHelper.h"
 
@@ -67,8 +67,8 @@ platform::Promise AssetMapLoadModule::ProtectedRun() {
 }
 
 void AssetMapLoadModule::SendAnalytics() {
-  LoadFunnelEvents::SendLoadEvent(LoadEventType::asset_map_loaded);
-  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::asset_map_loaded);
+  QVAnalyticsHelper::SendLoadEvent(LoadEventType::asset_map_loaded);
+  QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::asset_map_loaded);
 }
 
 }  // namespace ashvale

@@ -58,7 +58,7 @@
 #include "game/LevelDataManager.h"
 #include "game/LevelUtils.h"
 #include "game/LiveEventHooks.h"
-#include "game/LoadFunnelEvents.h"
+#include "services/QVAnalyticsHelper.h"
 #include "game/PopupFactory.h"
 #include "game/PrefabSpriteBoardHooks.h"
 #include "game/SaveFileLoadModules.h"
@@ -409,8 +409,8 @@ bool Game::OnServicesStarted() {
                        PopupAdditionMode::STACK);
   });
   AshvaleAppConfig::LoadRemoteApplicationSettings();
-  LoadFunnelEvents::SendLoadEvent(LoadEventType::game_services_init);
-  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::game_services_init);
+  QVAnalyticsHelper::SendLoadEvent(LoadEventType::game_services_init);
+  QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::game_services_init);
   return true;
 }
 
@@ -478,8 +478,8 @@ void Game::Update() {
     if (const auto language = platform::LocalizationRuntime::TakeStartupReport())
       QVAnalyticsHelper::SendLanguageEvent(language->type, language->savedLanguage, language->systemLanguage,
                                            language->supportedLanguage);
-    LoadFunnelEvents::SendLoadEvent(LoadEventType::indicator_init);
-    LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::indicator_init);
+    QVAnalyticsHelper::SendLoadEvent(LoadEventType::indicator_init);
+    QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::indicator_init);
     if (m_boot.startDataLoad) m_dataLoad = m_boot.startDataLoad(GetLoadGameDataParams());
     if (!m_dataLoad) platform::EngineLog::LogError("Game: the game-data load could not start");
   }
@@ -1034,11 +1034,19 @@ void Game::LoadUnityScene(SceneID scene, const std::string& loadText) {
     platform::EngineLog::Log("Game: " + name + " has no scene of its own" +
                              (loadText.empty() ? std::string() : " (" + loadText + ")"));
     _isLoadingLevel = false;
+    SendFinishV3Once();
     OnSceneLoaded(name);
     return;
   }
   engine().LoadScene(name);
   _isLoadingLevel = false;
+  SendFinishV3Once();
+}
+
+void Game::SendFinishV3Once() {
+  if (didSendFinishV3) return;
+  didSendFinishV3 = true;
+  QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::finish);
 }
 
 void Game::SceneExitCleanup() {
@@ -1068,7 +1076,7 @@ void Game::OnSceneLoaded(const std::string& name) {
   SetScene(*scene);
   if (!didFirstSceneLoad) {
     didFirstSceneLoad = true;
-    LoadFunnelEvents::SendLoadEvent(LoadEventType::finish);
+    QVAnalyticsHelper::SendLoadEvent(LoadEventType::finish);
     GameCloudSave::OnFirstSceneLoad();
   }
   platform::EngineLog::Log("Scene finished loading: " + name + " with ID: " + std::to_string(static_cast<int>(*scene)));

@@ -90,6 +90,8 @@ class Game final : public platform::Component, public GameRoot {
   static inline bool m_gameDataLoaded = false;
   // True once the first scene after loading has opened.
   static inline bool didFirstSceneLoad = false;
+  // The first scene swap has sent the load step finish of the version-3 funnel.
+  static inline bool didSendFinishV3 = false;
   // Returns from the background (counted by the pause handling).
   static inline std::int32_t _appToBackgroundCount = 0;
   // Frames of the late pass left before the camp copy for visitors is uploaded; 0 when none is due.
@@ -308,6 +310,8 @@ class Game final : public platform::Component, public GameRoot {
   void UpdateUploadCountdown();
   // Swaps the engine scene (the scene-loaded hook then sets the scene id).
   void LoadUnityScene(SceneID scene, const std::string& loadText);
+  // The first scene swap only: the version-3 load step finish.
+  static void SendFinishV3Once();
   void PreSceneChange(bool saveState);
   void TrySaveLevel_OrResetCompletedLevel(bool syncRemote);
   void DeleteCurrentLevelNow(bool syncRemote);

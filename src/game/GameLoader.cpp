@@ -11,7 +11,7 @@
 #include "game/GameBoardHooks.h"
 #include "game/GameLoaderLocalization.h"
 #include "game/LevelSceneTemplates.h"
-#include "game/LoadFunnelEvents.h"
+#include "services/QVAnalyticsHelper.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
@@ -185,7 +185,7 @@ void GameLoader::LoadLevelOrWorld() {
     LevelSceneTemplates::RegisterObjectTemplates(engine(), *context);
   if (!game->StartLevel().empty()) {
     platform::EngineLog::Log("GameLoader: entering the level " + game->StartLevel() + " (asked at start)");
-    LoadFunnelEvents::SendLoadEvent(LoadEventType::load_into_level);
+    QVAnalyticsHelper::SendLoadEvent(LoadEventType::load_into_level);
     game->LoadLevel(game->StartLevel());
     return;
   }
@@ -193,7 +193,7 @@ void GameLoader::LoadLevelOrWorld() {
 
   std::string candidate = game->GamePreviouslyExitedOnLevelID;
   if (sources.IsDeeplinkReceived()) candidate = sources.LoadDeeplink(candidate);
-  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::load_into_game);
+  QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::load_into_game);
 
   if (candidate.empty()) return OpenWorldMap("no level to reopen");
   if (IsGroupEventLevel(candidate)) return OpenWorldMap("the den event level " + candidate + " is not reopened");
@@ -220,7 +220,7 @@ void GameLoader::LoadLevelOrWorld() {
 
   if (sources.IsSaveFileMapVersionCurrent(candidate)) {
     platform::EngineLog::Log("GameLoader: reopening the level " + candidate);
-    LoadFunnelEvents::SendLoadEvent(LoadEventType::load_into_level);
+    QVAnalyticsHelper::SendLoadEvent(LoadEventType::load_into_level);
     game->LoadLevel(candidate);
     return;
   }
@@ -232,7 +232,7 @@ void GameLoader::LoadLevelOrWorld() {
 
 void GameLoader::OpenWorldMap(const std::string& reason) {
   platform::EngineLog::Log("GameLoader: opening the world map (" + reason + ")");
-  LoadFunnelEvents::SendLoadEvent(LoadEventType::load_into_world);
+  QVAnalyticsHelper::SendLoadEvent(LoadEventType::load_into_world);
   if (GameRoot* game = Root.Get()) game->Request_LoadWorldMap();
 }
 

@@ -28,7 +28,7 @@
 #include "core/ErrorReporting.h"
 #include "economy/BundleService.h"
 #include "game/GameCloudSave.h"
-#include "game/LoadFunnelEvents.h"
+#include "services/QVAnalyticsHelper.h"
 #include "game/experiments/QVABTestUtils.h"
 #include "game/experiments/QVExperimentService.h"
 #include "game/experiments/QVExperimentState.h"
@@ -81,8 +81,19 @@ std::shared_ptr<INMBRCoreComplianceService> GameCoreServiceFactory::CreateCoreCo
   return std::make_shared<NMBRCoreComplianceService>();
 }
 
+namespace {
+std::vector<std::shared_ptr<IAnalyticsAdapter>>& AnalyticsAdapters() {
+  static std::vector<std::shared_ptr<IAnalyticsAdapter>> s_adapters;
+  return s_adapters;
+}
+}  // namespace
+
+void SetAnalyticsAdapters(std::vector<std::shared_ptr<IAnalyticsAdapter>> adapters) {
+  AnalyticsAdapters() = std::move(adapters);
+}
+
 std::shared_ptr<IAnalyticsService> GameCoreServiceFactory::CreateAnalyticsService() {
-  return std::make_shared<AnalyticsService>();
+  return std::make_shared<AnalyticsService>(AnalyticsAdapters());
 }
 
 void GameCoreServiceFactory::AddEngineComplianceListener(ServiceBatch& batch) {
@@ -271,8 +282,8 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
 
 void GameServices::OnCoreServicesStarted() {
   QVAnalyticsHelper::CreateSessionId();
-  LoadFunnelEvents::SendLoadEvent(LoadEventType::core_services_init);
-  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::core_services_init);
+  QVAnalyticsHelper::SendLoadEvent(LoadEventType::core_services_init);
+  QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::core_services_init);
   if (platform::Engine* engine = platform::Engine::Current())
     IdLinkEvent::LinkDeviceId(engine->application().deviceUniqueIdentifier);
   // The asset-bundle logger, configuration and level-map sources, before any game service boots.
@@ -282,8 +293,8 @@ void GameServices::OnCoreServicesStarted() {
 void GameServices::OnServicesReady(const std::string&) {
   TierBasedTuning::Instance().LogValues();
   QVAnalyticsHelper::SendTierBasedLoginEvent();
-  LoadFunnelEvents::SendLoadEvent(LoadEventType::additional_services_init);
-  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::additional_services_init);
+  QVAnalyticsHelper::SendLoadEvent(LoadEventType::additional_services_init);
+  QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::additional_services_init);
 }
 
 void GameServices::CloudSaveFixOnLaunch(IPersistencyService& preferences) { QVCloudSaveFix::OnLaunch(preferences); }

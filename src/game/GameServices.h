@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/CoreServiceFactory.h"
 #include "app/GameServiceRegistrar.h"
 #include "app/QVServices.h"
 #include "net/TimerServiceSettings.h"
+#include "services/IAnalyticsAdapter.h"
 #include "services/ChinaEventServiceConsts.h"
 #include "services/KVStoreServiceConsts.h"
 #include "services/abtest/QuorABTestApiAdapter.h"
@@ -30,6 +32,10 @@ class GameCoreServiceFactory final : public CoreServiceFactory {
  private:
   ABTestServerSettings m_abTestServer;
 };
+
+// The adapters the analytics service of the next start hands every event to, in order (the host's
+// log); none by default.
+void SetAnalyticsAdapters(std::vector<std::shared_ptr<IAnalyticsAdapter>> adapters);
 
 // The A/B test server's addresses from <contentDir>/config/rest.json; none (logged and reported)
 // when the file or its entry is unusable, so every A/B call then fails at once and the game plays on.

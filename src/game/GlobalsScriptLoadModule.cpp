@@ -8,7 +8,7 @@
 #include "economy/Currencies.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
-#include "game/LoadFunnelEvents.h"
+#include "services/QVAnalyticsHelper.h"
 #include "game/creatures/Monster.h"
 
 namespace ashvale {
@@ -61,7 +61,7 @@ platform::Promise GlobalsScriptLoadModule::ProtectedRun() {
 }
 
 void GlobalsScriptLoadModule::SendAnalytics() {
-  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::data_globals);
+  QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::data_globals);
 }
 
 }  // namespace ashvale

@@ -12,7 +12,7 @@
 #include "core/TaskExtension.h"
 #include "game/GameCloudSave.h"
 #include "game/LiveEventHooks.h"
-#include "game/LoadFunnelEvents.h"
+#include "services/QVAnalyticsHelper.h"
 #include "game/PendingLoadModules.h"
 #include "game/experiments/QVExperimentService.h"
 #include "game/experiments/VireqManager.h"
@@ -35,8 +35,8 @@ platform::Promise LoadFinalisationModule::FinaliseDataLoad() {
   // The one-time markers stay unset, so the events still go out once their sender exists.
   LogNotInThisBuild(name, "the one-time no-purchase-mode and device-information events (game analytics)");
   ErrorReporting::RecordLog("Load game data - End");
-  LoadFunnelEvents::SendLoadEvent(LoadEventType::game_data_load_finish);
-  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::game_data_load_finish);
+  QVAnalyticsHelper::SendLoadEvent(LoadEventType::game_data_load_finish);
+  QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::game_data_load_finish);
   LogNotInThisBuild(name, "the Android path event (game analytics)");
   QVNakamaCloudSave::SetUploadPendingWhenDirty();
   // The experiment requests made during the load are answered now; the test experiment is asked

@@ -5,7 +5,7 @@
 #include "board/data/ChainSetDefinition.h"
 #include "board/data/MatchDataContext.h"
 #include "board/data/MatchObjectDefinition.h"
-#include "game/LoadFunnelEvents.h"
+#include "services/QVAnalyticsHelper.h"
 #include "game/eggbank/QVEggBankManager.h"
 
 namespace ashvale {
@@ -21,7 +21,7 @@ platform::Promise ObjectDefinitionsScriptLoadModule::ProtectedRun() {
 }
 
 void ObjectDefinitionsScriptLoadModule::SendAnalytics() {
-  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::data_definitions);
+  QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::data_definitions);
 }
 
 }  // namespace ashvale

@@ -1,6 +1,6 @@
 #include "game/PostLoadCleanupModule.h"
 
-#include "game/LoadFunnelEvents.h"
+#include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
 
@@ -12,8 +12,8 @@ platform::Promise PostLoadCleanupModule::ProtectedRun() {
 }
 
 void PostLoadCleanupModule::SendAnalytics() {
-  LoadFunnelEvents::SendLoadEvent(LoadEventType::all_data_loaded);
-  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::all_data_loaded);
+  QVAnalyticsHelper::SendLoadEvent(LoadEventType::all_data_loaded);
+  QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::all_data_loaded);
   RequireLoaderScreen().SetGameLoaderState(ashvale::GameLoaderState::Done);
 }
 

@@ -1,7 +1,7 @@
 #include "game/SaveEssentialsLoadModule.h"
 
 #include "app/PromiseUtility.h"
-#include "game/LoadFunnelEvents.h"
+#include "services/QVAnalyticsHelper.h"
 #include "net/Logger.h"
 #include "save/facade/QVSaveLoad.h"
 
@@ -15,7 +15,7 @@ platform::Promise SaveEssentialsLoadModule::ProtectedRun() {
 }
 
 void SaveEssentialsLoadModule::SendAnalytics() {
-  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::save_essentials);
+  QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::save_essentials);
 }
 
 }  // namespace ashvale

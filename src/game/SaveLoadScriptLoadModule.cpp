@@ -9,7 +9,7 @@
 #include "core/ErrorReporting.h"
 #include "game/GameRoot.h"
 #include "game/LevelRecordReaders.h"
-#include "game/LoadFunnelEvents.h"
+#include "services/QVAnalyticsHelper.h"
 #include "game/experiments/QVExperimentService.h"
 #include "net/Logger.h"
 #include "platform/async/TaskCompletionSource.h"
@@ -135,8 +135,8 @@ void SaveLoadScriptLoadModule::ShowFatalFailurePopup() {
 }
 
 void SaveLoadScriptLoadModule::SendAnalytics() {
-  LoadFunnelEvents::SendLoadEvent(LoadEventType::save_migration);
-  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::save_migration);
+  QVAnalyticsHelper::SendLoadEvent(LoadEventType::save_migration);
+  QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::save_migration);
 }
 
 void SaveLoadScriptLoadModule::ProtectedFinish() {

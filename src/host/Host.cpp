@@ -43,6 +43,7 @@
 #include "platform/engine/TouchScript.h"
 #include "platform/async/ThreadPool.h"
 #include "game/StartupScenes.h"
+#include "host/HostAnalytics.h"
 #include "host/HostContent.h"
 #include "host/HostSession.h"
 #include "host/snapshot/UISnapshotSchedule.h"
@@ -54,6 +55,7 @@
 #include "platform/ui/UIDump.h"
 #include "platform/web/WebTransfer.h"
 #include "save/QVSyncObject_TestBehaviour.h"
+#include "services/QVAnalyticsHelper.h"
 #include "game/tips/QVZuduHud.h"
 #include "ui/Component_UGUI_ModalHowToPlayPages.h"
 #include "backend/cloud/QVCloudSaveManager.h"
@@ -319,6 +321,12 @@ int RunHost(const HostOptions& options) {
     return 1;
   }
 
+  // Every analytics event of the run goes to the log, with the common fields read from the game.
+  const auto analyticsLog = std::make_shared<HostAnalyticsLog>();
+  ashvale::SetAnalyticsAdapters({analyticsLog});
+  static const HostAnalyticsProbe s_analyticsProbe;
+  ashvale::QVAnalyticsHelper::SetGameProbe(&s_analyticsProbe);
+
   // The id is a sign-in token: it is never written to the log.
   ashvale::ChinaAuthenticationService::SetStandInLogin(
       options.chinaLogin.empty() ? std::nullopt : std::optional<std::string>(options.chinaLogin));
@@ -439,6 +447,7 @@ int RunHost(const HostOptions& options) {
     (void)SaveAndQuit(engine, options.dt.value_or(1.0 / 60.0), options.dt ? RealTime::No : RealTime::Yes);
   }
   session.LogSummary(failed);
+  platform::EngineLog::Log("Session: " + analyticsLog->SummaryText());
   s_session = nullptr;
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);

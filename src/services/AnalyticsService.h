@@ -41,11 +41,13 @@ class AnalyticsService final : public AbstractService, public IAnalyticsService 
           AdapterFailedHandler::Bind<&AnalyticsService::OnAdapterFailureEvent>(this));
   }
 
-  void TrackEvent(const std::string& eventName, const std::map<std::string, std::string>& data) override {
-    std::map<std::string, std::string> tagged = data;
+  // The context values are set onto a copy of the event (a key the event has keeps its place and
+  // takes the context's value; a context without a value adds nothing).
+  void TrackEvent(const std::string& eventName, const AnalyticsEventData& data) override {
+    AnalyticsEventData tagged = data;
     for (const auto& [key, value] : m_contextValues) {
       std::optional<std::string> text = value ? value() : std::nullopt;
-      if (text) tagged[key] = std::move(*text);
+      if (text) tagged.Set(key, std::move(*text));
     }
     for (const auto& adapter : m_implementations)
       if (adapter) adapter->TrackEvent(eventName, tagged);
@@ -61,8 +63,8 @@ class AnalyticsService final : public AbstractService, public IAnalyticsService 
 
  private:
   void OnAdapterFailureEvent(IPersistencyService*, const AdapterFailedEventArgs& args) {
-    std::map<std::string, std::string> data;
-    for (const auto& [key, value] : args.Payload) data[key] = PreferenceValueText(value);
+    AnalyticsEventData data;
+    for (const auto& [key, value] : args.Payload) data.Set(key, PreferenceValueText(value));
     TrackEvent("data_adapter_inconsistency", data);
   }
 

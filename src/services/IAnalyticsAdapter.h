@@ -1,7 +1,8 @@
 #pragma once
 
-#include <map>
 #include <string>
+
+#include "app/AnalyticsEventData.h"
 
 namespace ashvale {
 
@@ -9,7 +10,7 @@ namespace ashvale {
 class IAnalyticsAdapter {
  public:
   virtual ~IAnalyticsAdapter() = default;
-  virtual void TrackEvent(const std::string& eventName, const std::map<std::string, std::string>& eventData) = 0;
+  virtual void TrackEvent(const std::string& eventName, const AnalyticsEventData& eventData) = 0;
   virtual void DestroyAnalyticsData() = 0;
 };
 

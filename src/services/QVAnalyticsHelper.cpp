@@ -1,8 +1,6 @@
 #include "services/QVAnalyticsHelper.h"
 
-#include <chrono>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -19,12 +17,8 @@ namespace {
 
 struct HelperState {
   std::mutex mutex;
-  QVAnalyticsHelper::Sender sender;
-  std::deque<AnalyticsEvent> sent;
-  std::string sessionInstance;
   std::string currentScreenId;
   std::map<MayhemFtueStep, MayhemFtueType> mayhemFtueStep;
-  std::optional<std::int32_t> eventLevelPointsLeft;
 };
 
 HelperState& State() {
@@ -32,14 +26,21 @@ HelperState& State() {
   return state;
 }
 
+// The event map of a caller's map, in the map's order.
+AnalyticsEventData FromMap(const std::map<std::string, std::string>& fields) {
+  AnalyticsEventData data;
+  for (const auto& [key, value] : fields) data.Insert(key, value);
+  return data;
+}
+
 }  // namespace
 
 void QVAnalyticsHelper::SendErrorEvent(const std::string& name, const std::string& message, const std::string& tag,
                                        const ErrorKeys* keys) {
   AnalyticsEvent event{kErrorEventName, {{"name", name}, {"message", message}}};
-  if (!tag.empty()) event.data["tag"] = tag;
+  if (!tag.empty()) event.data.Set("tag", tag);
   if (keys) {
-    for (const auto& [key, value] : *keys) event.data[key] = value;
+    for (const auto& [key, value] : *keys) event.data.Set(key, value);
   }
   Send(std::move(event));
 }
@@ -103,29 +104,29 @@ const char* FtueTypeName(MayhemFtueType type) {
 void QVAnalyticsHelper::SendMayhemFunnelEvent(MayhemFunnelStep step, const std::string& itemId,
                                               const MayhemFunnelValues& values) {
   const bool start = step == MayhemFunnelStep::start;
-  std::map<std::string, std::string> data{
+  AnalyticsEventData data{
       {"time_lapsed", std::to_string(values.secondsElapsed)},
       {"time_left", std::to_string(values.secondsLeft)},
       {"bunnies_left", std::to_string(start ? values.spawnAmount : values.bunniesLeft)},
       {"bunnies_collected", start ? std::string("0") : std::to_string(values.bunniesCollected)},
       {"stamps_collected", std::to_string(values.stampsCollected)}};
   if (step == MayhemFunnelStep::release_bunny || step == MayhemFunnelStep::collect_bunny) {
-    std::map<std::string, std::string> bunny = data;
+    AnalyticsEventData bunny = data;
     const bool released = step == MayhemFunnelStep::release_bunny;
-    bunny["step"] = released ? "release" : "collect";
-    bunny["item_id"] = itemId;
-    bunny["amount"] = released ? "-1" : "0";
+    bunny.Insert("step", released ? "release" : "collect");
+    bunny.Insert("item_id", itemId);
+    bunny.Insert("amount", released ? "-1" : "0");
     Send(AnalyticsEvent{"bunny_mayhem_bunny", std::move(bunny)});
     if (released) return;
   }
-  data["step"] = MayhemStepName(step);
+  data.Insert("step", MayhemStepName(step));
   Send(AnalyticsEvent{"bunny_mayhem_funnel", std::move(data)});
 }
 
 void QVAnalyticsHelper::SendMayhemCrateEvent(const std::string& step, const std::string& crateId,
                                              const std::string& lootJson) {
   AnalyticsEvent event{"bunny_mayhem_crate", {{"step", step}, {"item_id", crateId}}};
-  if (!lootJson.empty()) event.data["loot_item_ids"] = lootJson;
+  if (!lootJson.empty()) event.data.Insert("loot_item_ids", lootJson);
   Send(std::move(event));
 }
 
@@ -164,7 +165,8 @@ void QVAnalyticsHelper::SendSaveEvent(const std::string& type) {
 void QVAnalyticsHelper::SendLanguageEvent(const std::string& type, const std::string& savedLang,
                                           const std::string& systemLang, const std::string& supportedLang) {
   Send(AnalyticsEvent{"language",
-                      {{"type", type}, {"saved_lang", savedLang}, {"system_lang", systemLang}, {"supported_lang", supportedLang}}});
+                      {{"type", type}, {"saved_lang", savedLang}, {"system_lang", systemLang}, {"supported_lang", supportedLang}}},
+       AnalyticsCommonFields::No);
   ErrorReporting::RecordKey("lang_game", savedLang);
 }
 
@@ -177,7 +179,7 @@ void QVAnalyticsHelper::SendStoreFunnelEvent(const std::string& storeType, const
 void QVAnalyticsHelper::SendStoreFunnelIAPEvent(const std::string& storeType, const std::string& eventType,
                                                 const std::string& screen, const std::string& details) {
   AnalyticsEvent event{"store_funnel", {{"store_type", storeType}, {"type", eventType}, {"screen", screen}}};
-  if (!details.empty()) event.data["details"] = details;
+  if (!details.empty()) event.data.Insert("details", details);
   Send(std::move(event));
 }
 
@@ -211,36 +213,17 @@ void QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent(const std::string& store
                                                         const std::string& item, const std::string& screen,
                                                         const std::string& details, const std::string& location) {
   AnalyticsEvent event{"store_funnel", {{"store_type", storeType}, {"type", eventType}, {"screen", screen}}};
-  if (!item.empty()) event.data["item"] = item;
-  if (!details.empty()) event.data["details"] = details;
-  if (!location.empty()) event.data["location"] = location;
+  if (!item.empty()) event.data.Insert("item", item);
+  if (!details.empty()) event.data.Insert("details", details);
+  if (!location.empty()) event.data.Insert("location", location);
   Send(std::move(event));
 }
 
 void QVAnalyticsHelper::SendMemoryStatsEvent(const std::string& type, bool before) {
-  Send(AnalyticsEvent{"memory_stats", {{"type", type}, {"step", before ? "before" : "after"}}});
+  Send(AnalyticsEvent{"memory_stats", {{"type", type}, {"step", before ? "before" : "after"}}}, AnalyticsCommonFields::No);
 }
 
 void QVAnalyticsHelper::SendZenShowcaseEvent() { Send(AnalyticsEvent{"showcase", {}}); }
-
-void QVAnalyticsHelper::CreateSessionId() {
-  std::string userId;
-  if (ServiceLocator::Instance().HasService<IUserService>()) userId = QVServices::GetUserService().GetUserId();
-  // Ticks of 100 ns since 0001-01-01 of the local clock, folded to 32 bits.
-  constexpr std::int64_t kTicksToUnixEpoch = 621355968000000000LL;
-  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  const std::int64_t ticks =
-      kTicksToUnixEpoch + std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100;
-  const auto bits = static_cast<std::uint64_t>(ticks);
-  const auto hash = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits) ^ static_cast<std::uint32_t>(bits >> 32));
-  std::lock_guard lock(State().mutex);
-  State().sessionInstance = userId + "_" + std::to_string(hash);
-}
-
-std::string QVAnalyticsHelper::SessionInstance() {
-  std::lock_guard lock(State().mutex);
-  return State().sessionInstance;
-}
 
 void QVAnalyticsHelper::SendTierBasedLoginEvent() {
   const TierBasedTuning& tuning = TierBasedTuning::Instance();
@@ -255,7 +238,8 @@ void QVAnalyticsHelper::SendTierBasedLoginEvent() {
                        {"gpu_match_type", FormatText(tuning.DeviceInfo.GPUMatched.MatchingType)},
                        {"memory_amount", tuning.DeviceInfo.Memory},
                        {"memory_score", std::to_string(tuning.FineScore.Memory)},
-                       {"memory_tier", FormatText(tuning.CoarseScore.Memory)}}});
+                       {"memory_tier", FormatText(tuning.CoarseScore.Memory)}}},
+       AnalyticsCommonFields::No);
 }
 
 void QVAnalyticsHelper::SendCrashlyticsTimeoutEvent() {
@@ -263,10 +247,11 @@ void QVAnalyticsHelper::SendCrashlyticsTimeoutEvent() {
 }
 
 void QVAnalyticsHelper::SendCloudSaveEvent(const std::string& type, const std::string& screen,
-                                           const std::optional<std::string>& details, AnalyticsCommonFields) {
+                                           const std::optional<std::string>& details,
+                                           AnalyticsCommonFields commonFields) {
   AnalyticsEvent event{"fb_cloud_funnel", {{"type", type}, {"screen", screen}}};
-  if (details) event.data["details"] = *details;
-  Send(std::move(event));
+  if (details) event.data.Set("details", *details);
+  Send(std::move(event), commonFields);
 }
 
 void QVAnalyticsHelper::SendCloudLoggingEvent(const std::string& type, const std::string& queue,
@@ -276,24 +261,24 @@ void QVAnalyticsHelper::SendCloudLoggingEvent(const std::string& type, const std
 
 void QVAnalyticsHelper::SendBeaconMissionEvent(const BeaconMissionEventValues& values) {
   AnalyticsEvent event{"beacon_mission", {}};
-  if (values.gemsSpent) event.data["gems_spent"] = std::to_string(*values.gemsSpent);
-  event.data["beacon"] = values.beacon;
-  event.data["step"] = values.step;
-  event.data["level"] = std::to_string(values.level);
-  event.data["mission_id"] = std::to_string(values.missionCursor);
+  if (values.gemsSpent) event.data.Insert("gems_spent", std::to_string(*values.gemsSpent));
+  event.data.Insert("beacon", values.beacon);
+  event.data.Insert("step", values.step);
+  event.data.Insert("level", std::to_string(values.level));
+  event.data.Insert("mission_id", std::to_string(values.missionCursor));
   for (std::size_t i = 0; i < values.tasks.size(); ++i) {
     const std::string n = std::to_string(i + 1);
-    event.data["action_" + n] = values.tasks[i].action;
-    event.data["slot_" + n] = values.tasks[i].slot;
-    event.data["goal_" + n] = std::to_string(values.tasks[i].goal);
-    event.data["amount_" + n] = std::to_string(values.tasks[i].amount);
+    event.data.Insert("action_" + n, values.tasks[i].action);
+    event.data.Insert("slot_" + n, values.tasks[i].slot);
+    event.data.Insert("goal_" + n, std::to_string(values.tasks[i].goal));
+    event.data.Insert("amount_" + n, std::to_string(values.tasks[i].amount));
   }
-  event.data["new_mission_id"] = values.missionId;
-  event.data["completed"] = values.completed ? "true" : "false";
-  event.data["beacon_progress"] = std::to_string(values.beaconProgress);
-  event.data["beacon_progress_in_level"] = std::to_string(values.beaconProgressInLevel);
-  event.data["ready_to_upgrade"] = values.readyToUpgrade ? "true" : "false";
-  event.data["reward"] = values.reward;
+  event.data.Set("new_mission_id", values.missionId);
+  event.data.Set("completed", values.completed ? "true" : "false");
+  event.data.Set("beacon_progress", std::to_string(values.beaconProgress));
+  event.data.Set("beacon_progress_in_level", std::to_string(values.beaconProgressInLevel));
+  event.data.Set("ready_to_upgrade", values.readyToUpgrade ? "true" : "false");
+  event.data.Set("reward", values.reward);
   Send(std::move(event));
 }
 
@@ -303,15 +288,16 @@ void QVAnalyticsHelper::SendLinkIdEvent(const std::string& type, const std::stri
 
 void QVAnalyticsHelper::SendVireqAssignmentEvent(const std::string& type, const std::string& source,
                                                  const std::string& experimentId, const std::string& variant,
-                                                 const std::string& previousVariant, AnalyticsCommonFields) {
+                                                 const std::string& previousVariant,
+                                                 AnalyticsCommonFields commonFields) {
   AnalyticsEvent event{"vireq_users", {{"type", type}}};
   const std::pair<const char*, const std::string*> fields[] = {{"vireq_event_experiment", &experimentId},
                                                                {"vireq_event_variant", &variant},
                                                                {"vireq_event_prev_variant", &previousVariant},
                                                                {"vireq_source", &source}};
   for (const auto& [name, value] : fields)
-    if (!value->empty()) event.data[name] = *value;
-  Send(std::move(event));
+    if (!value->empty()) event.data.Insert(name, *value);
+  Send(std::move(event), commonFields);
 }
 
 void QVAnalyticsHelper::SendAndroidMigrationEvent(const std::string& type, const std::string& step) {
@@ -319,19 +305,19 @@ void QVAnalyticsHelper::SendAndroidMigrationEvent(const std::string& type, const
 }
 
 void QVAnalyticsHelper::SendPlayerPrefsEvent(std::map<std::string, std::string> payload) {
-  Send(AnalyticsEvent{"player_prefs", std::move(payload)});
+  Send(AnalyticsEvent{"player_prefs", FromMap(payload)});
 }
 
 void QVAnalyticsHelper::SendEndEventPopupInfoEvent(std::map<std::string, std::string> fields) {
-  Send(AnalyticsEvent{"DEBUG_END_EVENT_POPUP_INFO", std::move(fields)});
+  Send(AnalyticsEvent{"DEBUG_END_EVENT_POPUP_INFO", FromMap(fields)});
 }
 
 void QVAnalyticsHelper::SendDragonBookEvent(std::map<std::string, std::string> countsByBreed) {
-  Send(AnalyticsEvent{"dragon_book", std::move(countsByBreed)});
+  Send(AnalyticsEvent{"dragon_book", FromMap(countsByBreed)});
 }
 
 void QVAnalyticsHelper::SendFlyByShopsFunnelEvent(const std::map<std::string, std::string>& fields) {
-  Send(AnalyticsEvent{"flyby_shop_funnel", fields});
+  Send(AnalyticsEvent{"flyby_shop_funnel", FromMap(fields)});
 }
 
 void QVAnalyticsHelper::SendTimedBundleEvent(const std::string& offerType, const std::string& step,
@@ -344,7 +330,7 @@ void QVAnalyticsHelper::SendTimedBundleEvent(const std::string& offerType, const
 }
 
 void QVAnalyticsHelper::SendProgressionDupeEvent(const std::map<std::string, std::string>& fields) {
-  Send(AnalyticsEvent{"progression_dupe_funnel", fields});
+  Send(AnalyticsEvent{"progression_dupe_funnel", FromMap(fields)});
 }
 
 void QVAnalyticsHelper::SendAlarmFunnelEvent(const std::string& type, const std::string& alarmId,
@@ -353,7 +339,7 @@ void QVAnalyticsHelper::SendAlarmFunnelEvent(const std::string& type, const std:
 }
 
 void QVAnalyticsHelper::SendEggBankEvent(const std::map<std::string, std::string>& fields) {
-  Send(AnalyticsEvent{"royal_egg_bank", fields});
+  Send(AnalyticsEvent{"royal_egg_bank", FromMap(fields)});
 }
 
 void QVAnalyticsHelper::SendEggBankEconSpendEvent(std::int32_t amount, const std::string& currency) {
@@ -371,11 +357,11 @@ void QVAnalyticsHelper::SendEggBankEconSpendEvent(std::int32_t amount, const std
 }
 
 void QVAnalyticsHelper::SendSeasonalOfferFunnelEvent(const std::map<std::string, std::string>& fields) {
-  Send(AnalyticsEvent{"seasonal_offers", fields});
+  Send(AnalyticsEvent{"seasonal_offers", FromMap(fields)});
 }
 
 void QVAnalyticsHelper::SendCloudIsleFunnelEvent(const std::map<std::string, std::string>& fields) {
-  Send(AnalyticsEvent{"cloud_isle_funnel", fields});
+  Send(AnalyticsEvent{"cloud_isle_funnel", FromMap(fields)});
 }
 
 void QVAnalyticsHelper::SendDMFtue(const std::string& step, const std::string& type) {
@@ -519,7 +505,7 @@ void QVAnalyticsHelper::SendRewardedFunnelEvent(const std::string& type, const s
                         {"rate_limited", flag(isRateLimited)},
                         {"cost_limited", flag(isCostLimited)},
                         {"child_mode_on", flag(AshvaleAppConfig::CHILD_MODE_ON())}}};
-  if (gemAmount > 0) event.data["w2e_gem_amount"] = std::to_string(gemAmount);
+  if (gemAmount > 0) event.data.Insert("w2e_gem_amount", std::to_string(gemAmount));
   Send(std::move(event));
 }
 
@@ -531,8 +517,8 @@ void QVAnalyticsHelper::SendFirstStepsEvent(const std::string& levelId, const st
 void QVAnalyticsHelper::SendBeaconFunnelEvent(const std::string& beacon, const std::string& step, std::int32_t level,
                                               const std::string& reward, const std::string& funnelType) {
   AnalyticsEvent event{"beacon_funnel", {{"beacon", beacon}, {"level", std::to_string(level)}, {"step", step}}};
-  if (step == "upgrade" && !reward.empty()) event.data["reward"] = reward;
-  if (!funnelType.empty()) event.data["type"] = funnelType;
+  if (step == "upgrade" && !reward.empty()) event.data.Insert("reward", reward);
+  if (!funnelType.empty()) event.data.Insert("type", funnelType);
   Send(std::move(event));
 }
 
@@ -607,7 +593,7 @@ void QVAnalyticsHelper::SendHarvestInfoEvent(const std::vector<std::pair<std::st
     return object.dump();
   };
   AnalyticsEvent event{"harvest_info", {{"user", json(userHarvests)}, {"auto", json(autoHarvests)}}};
-  event.data["level"] = levelId.value_or(std::string());
+  event.data.Insert("level", levelId);
   Send(std::move(event));
 }
 
@@ -683,7 +669,7 @@ void QVAnalyticsHelper::SendFriendsEvent(const std::string& type, const std::str
 void QVAnalyticsHelper::SendUIEvent_Revised(const std::string& button, const std::string& screen) {
   AnalyticsEvent event{"ui", {{"type", button}}};
   const std::string shown = screen.empty() ? GetCurrentScreenId() : screen;
-  if (!shown.empty()) event.data["screen"] = shown;
+  if (!shown.empty()) event.data.Insert("screen", shown);
   Send(std::move(event));
 }
 
@@ -693,44 +679,8 @@ void QVAnalyticsHelper::SendFriendInviteEvent(const std::string& type, const std
   Send(AnalyticsEvent{"friends_invite", {{"type", type}, {"invited_user_fb_id", joined}}});
 }
 
-void QVAnalyticsHelper::SetSender(Sender sender) {
-  std::lock_guard lock(State().mutex);
-  State().sender = std::move(sender);
-}
-
-std::vector<AnalyticsEvent> QVAnalyticsHelper::SentEvents() {
-  std::lock_guard lock(State().mutex);
-  return {State().sent.begin(), State().sent.end()};
-}
-
-void QVAnalyticsHelper::ClearSentEvents() {
-  std::lock_guard lock(State().mutex);
-  State().sent.clear();
-}
-
 void QVAnalyticsHelper::SendEventCompetitionServerError(const std::string& type) {
   Send(AnalyticsEvent{"den_event_server_error", {{"type", type}}});
-}
-
-void QVAnalyticsHelper::SetEventLevelPointsLeft(std::optional<std::int32_t> points) {
-  std::lock_guard lock(State().mutex);
-  State().eventLevelPointsLeft = points;
-}
-
-void QVAnalyticsHelper::Send(AnalyticsEvent event) {
-  Sender sender;
-  {
-    std::lock_guard lock(State().mutex);
-    if (State().eventLevelPointsLeft)
-      event.data.try_emplace("event_level_points_left", std::to_string(*State().eventLevelPointsLeft));
-    if (!State().sender) {
-      State().sent.push_back(std::move(event));
-      if (State().sent.size() > kSentEventLimit) State().sent.pop_front();
-      return;
-    }
-    sender = State().sender;
-  }
-  sender(event);
 }
 
 }  // namespace ashvale

@@ -9,23 +9,34 @@
 #include <string>
 #include <vector>
 
+#include "app/AnalyticsEventData.h"
 #include "core/ErrorReporting.h"
 #include "services/LevelAnalyticsEvents.h"
+#include "services/LoadEventType.h"
 
 namespace ashvale {
 
 // One analytics event as it is handed to the analytics service: its name and its data map.
 struct AnalyticsEvent {
   std::string name;
-  std::map<std::string, std::string> data;
+  AnalyticsEventData data;
+};
+
+class IAnalyticsGameProbe;
+
+// What the item fields of an event describe of an object's definition (the board's definitions
+// hand these in).
+struct AnalyticsItemDefinition {
+  std::string englishName;
+  std::int32_t itemLevel = 0;
+  std::string chainKey;    // the chain's localisation key
+  std::string prefabName;
+  std::int32_t chainPosition = 0;
 };
 
 // Whether an analytics event carries the common fields.
 enum class AnalyticsCommonFields { No, Yes };
 
-// Builds the game's analytics events. Until the analytics service is attached with SetSender, the
-// events are kept (the newest kSentEventLimit) so that what would be sent can be inspected.
-// Safe to call from any thread.
 // The values of one beacon mission event ("beacon_mission"): the beacon, the step, the beacon level,
 // the mission cursor, one row per task, the mission's id and state, the beacon's mission counts,
 // whether an upgrade is ready, the reward and the gems paid.
@@ -65,12 +76,52 @@ struct MayhemFunnelValues {
   std::int32_t stampsCollected = 0;
 };
 
+// Builds the game's analytics events and hands them to the analytics service of the service
+// locator. Each builder fills an event map with its own keys, adds the common fields (the player's
+// state, read through the game probe once the game data is loaded) and sends it. A builder called
+// off the main thread hands itself over to the main thread first.
 class QVAnalyticsHelper {
  public:
-  using Sender = std::function<void(const AnalyticsEvent& event)>;
-
   static constexpr const char* kErrorEventName = "game_error";
-  static constexpr std::size_t kSentEventLimit = 256;
+
+  // Hands a finished event to the analytics service. An event with a key inserted twice is logged
+  // and dropped (an assertion in debug builds); a throwing service is caught and reported once (the
+  // crash-reporter key "analytics_event_name" and the exception), and a failure while that report's
+  // own error event is sent is not reported again. Without an analytics service nothing is sent.
+  static void SendEvent(const std::string& eventName, const AnalyticsEventData& eventData);
+  // Inserts the common fields into the map; nothing before the game data is loaded or without a
+  // probe. The first event that gets them fixes the common-event size.
+  static void addCommonFields(AnalyticsEventData& eventData);
+  // Inserts "item", "item_level", "item_fid", "item_iid", "item_id" and "item_co".
+  static void addItemFields(AnalyticsEventData& eventData, const AnalyticsItemDefinition* definition,
+                            std::int64_t instanceId, const std::string& name, const std::string& familyId);
+  // What the common fields read of the game; nullptr: none (no common fields). The probe outlives
+  // its installation.
+  static void SetGameProbe(const IAnalyticsGameProbe* probe);
+  // The in-memory size of the first event that received the common fields; none before.
+  static std::optional<std::int32_t> CommonEventSizeInMemory();
+  static constexpr std::int32_t kAnalyticsMetadataBytesSizeInMemory = 500;
+
+  // The load funnel: "load" (only with the setting EnableLoadV1Events) and "load_v3" (only with
+  // EnableLoadV3Events), each marking its step in the funnel's flag bits first.
+  static void SendLoadEvent(LoadEventType step);
+  static void SendLoadEventV3(LoadEventTypeV3 step);
+  // The one-bit flag of a step: the distinct step values in ascending order get 1, 2, 4, ...
+  static std::uint32_t LoadEventFlag(LoadEventType step);
+  static std::uint32_t LoadEventV3Flag(LoadEventTypeV3 step);
+  // The binary digits of the bits, padded on the left with "0" to 16 characters.
+  static std::string FlagBitsText(std::uint32_t bits);
+
+  // A fresh session id: the user id, "_" and a 32-bit hash of the local time's ticks.
+  static std::string GetSessionId();
+  // The ids that pair the two memory-statistics events around one occurrence: before the event a
+  // fresh id is kept for the type; after it the kept id is handed out once (a fresh one when none).
+  enum class MemoryStatsEventType { scene_load = 1, scene_friend_load = 2, dragon_book_opened = 3, shop_opened = 5, level_load = 7 };
+  static std::string MemoryEventId(MemoryStatsEventType type, bool sentBeforeEvent);
+
+  // Forgets the load funnel, the session id, the common-event size and the memory-event ids, as
+  // at a new process (tests).
+  static void ResetFrameState();
 
   // The event "game_error" with "name" and "message", "tag" when the tag is not empty, and every
   // entry of the keys (an entry named "name", "message" or "tag" replaces that value).
@@ -86,8 +137,8 @@ class QVAnalyticsHelper {
   // The event "save" with "type" = the type text (a short code of what happened to a save).
   static void SendSaveEvent(const std::string& type);
 
-  // Fixes the session id of this process: the user id, "_" and a hash of the local time. Called
-  // once when the core services are up, before the first load event.
+  // Fixes the session id of this process (GetSessionId). Called once when the core services are
+  // up, before the first load event.
   static void CreateSessionId();
   // The session id; empty before CreateSessionId.
   static std::string SessionInstance();
@@ -96,8 +147,7 @@ class QVAnalyticsHelper {
   // The event "crashlytics_timeout": the crash reporter's start timed out.
   static void SendCrashlyticsTimeoutEvent();
   // The event "vireq_users": "type", then "vireq_event_experiment", "vireq_event_variant",
-  // "vireq_event_prev_variant" and "vireq_source" when not empty. This build's events carry no
-  // common fields, so the flag changes nothing yet.
+  // "vireq_event_prev_variant" and "vireq_source" when not empty; the common fields when asked.
   static void SendVireqAssignmentEvent(const std::string& type, const std::string& source,
                                        const std::string& experimentId, const std::string& variant,
                                        const std::string& previousVariant, AnalyticsCommonFields commonFields);
@@ -291,8 +341,8 @@ class QVAnalyticsHelper {
   // "showcase": the legendary showcase was shown.
   static void SendZenShowcaseEvent();
 
-  // "fb_cloud_funnel": a step of cloud save ("type") on a screen, with "details" when given. This
-  // build's events carry no common fields, so the flag changes nothing yet.
+  // "fb_cloud_funnel": a step of cloud save ("type") on a screen, with "details" when given; the
+  // common fields when asked.
   static void SendCloudSaveEvent(const std::string& type, const std::string& screen,
                                  const std::optional<std::string>& details,
                                  AnalyticsCommonFields commonFields = AnalyticsCommonFields::Yes);
@@ -303,15 +353,8 @@ class QVAnalyticsHelper {
   static std::string GetCurrentScreenId();
   static void SetCurrentScreenId(std::string screenId);
 
-  // Where events go from now on; nullptr keeps them here again.
-  static void SetSender(Sender sender);
-  // While set, every event carries "event_level_points_left" with the value (the event points
-  // still lying on the board of a grinding event's level); none removes it.
-  static void SetEventLevelPointsLeft(std::optional<std::int32_t> points);
   // "den_event_server_error" with "type": the error ("timeout").
   static void SendEventCompetitionServerError(const std::string& type);
-  static std::vector<AnalyticsEvent> SentEvents();
-  static void ClearSentEvents();
   // "royal_egg_bank": "step", "level" and the item fields of the egg ("item", "item_level",
   // "item_fid", "item_iid", "item_id", "item_co"), as the caller gives them.
   static void SendEggBankEvent(const std::map<std::string, std::string>& fields);
@@ -332,7 +375,8 @@ class QVAnalyticsHelper {
                                              const std::string& currency);
 
  private:
-  static void Send(AnalyticsEvent event);
+  // The builders' common path: the common fields (when asked), then SendEvent.
+  static void Send(AnalyticsEvent event, AnalyticsCommonFields commonFields = AnalyticsCommonFields::Yes);
 };
 
 }  // namespace ashvale

@@ -100,8 +100,8 @@ class FakeAnalytics final : public AbstractService, public IAnalyticsService {
   void Awake() override {}
   void Start() override {}
   void Destroy() override {}
-  void TrackEvent(const std::string& name, const std::map<std::string, std::string>& data) override {
-    tracked.push_back({name, data});
+  void TrackEvent(const std::string& name, const AnalyticsEventData& data) override {
+    tracked.push_back({name, data.TextMap()});
   }
   void DestroyAnalyticsData() override { ++destroyed; }
   void AddConfigFromContext(const std::string&, ContextValue) override {}

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "support/AnalyticsRecorder.h"
 #include "app/AppVersionHelper.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/ServiceLocator.h"
@@ -34,8 +35,8 @@ class AssetCacheChecksTest : public testing::Test {
     ServiceBatch batch;
     batch.Add<IPersistencyService>(GameCoreServiceFactory().CreatePersistencyService());
     ServiceLocator::Instance().LoadServices(batch);
-    QVAnalyticsHelper::SetSender(nullptr);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Listen(nullptr);
+    AnalyticsRecorder::Clear();
   }
   void TearDown() override {
     ServiceLocator::Instance().Destroy();
@@ -81,7 +82,7 @@ TEST_F(AssetCacheChecksTest, TheFlushNumberClearsTheCacheOnceWhenItRises) {
   };
   for (const FlushCase& c : cases) {
     SCOPED_TRACE(c.name);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     UseSettings("{\"AssetMapForceCacheFlush\":" + std::to_string(c.setting) + "}");
     m_engine->preferences().DeleteKey(AssetCacheFlushUtility::ASSET_CACHE_FLUSH_VERSION_KEY);
     if (c.stored) m_engine->preferences().SetInt(AssetCacheFlushUtility::ASSET_CACHE_FLUSH_VERSION_KEY, *c.stored);
@@ -93,7 +94,7 @@ TEST_F(AssetCacheChecksTest, TheFlushNumberClearsTheCacheOnceWhenItRises) {
     std::int32_t stored = 0;
     ASSERT_TRUE(AssetCacheFlushUtility::TryGetCurrentAssetCacheVersion(stored));
     EXPECT_EQ(stored, c.storedAfter);
-    const auto events = QVAnalyticsHelper::SentEvents();
+    const auto events = AnalyticsRecorder::Events();
     if (c.cleared) {
       ASSERT_EQ(events.size(), 1u);
       EXPECT_EQ(events[0].name, "clear_asset_cache");

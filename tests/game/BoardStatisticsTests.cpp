@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "InputSessionTestSupport.h"
 #include "board/LootOrb.h"
 #include "board/data/ItemSource.h"
@@ -73,11 +74,11 @@ TEST_F(BoardStatisticsTest, ObjectsOnTheCellsCountOnceAndOrbContentsOncePerOccur
   EXPECT_TRUE(items.empty());
   EXPECT_EQ(bubbles, expectedBubbles);
 
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   Game::TrySendItemListEvent(nullptr, board->Registries().OffGridObjects());
-  EXPECT_TRUE(QVAnalyticsHelper::SentEvents().empty()) << "nothing without a board";
+  EXPECT_TRUE(AnalyticsRecorder::Events().empty()) << "nothing without a board";
   Game::TrySendItemListEvent(board, board->Registries().OffGridObjects());
-  const std::vector<AnalyticsEvent> events = QVAnalyticsHelper::SentEvents();
+  const std::vector<AnalyticsEvent> events = AnalyticsRecorder::Events();
   ASSERT_EQ(events.size(), 1u);
   const AnalyticsEvent& sent = events.back();
   EXPECT_EQ(sent.name, "item_list");
@@ -90,7 +91,7 @@ TEST_F(BoardStatisticsTest, ObjectsOnTheCellsCountOnceAndOrbContentsOncePerOccur
   EXPECT_EQ(sent.data.at("dead_tiles"), std::to_string(board->DeadCells().size()));
   EXPECT_NE(sent.data.at("item_list").find("\"Dreamflower_6\":"), std::string::npos) << sent.data.at("item_list");
   EXPECT_NE(sent.data.at("bubble_list").find("\"Chest_Red_1\":1"), std::string::npos) << sent.data.at("bubble_list");
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "LevelFlowTestSupport.h"
 #include "app/PromiseGameModuleLoader.h"
 #include "economy/Currencies.h"
@@ -154,7 +155,7 @@ TEST_F(ChallengeFlowTest, TimeRunsOutIntoTheBuyTimeDialogThatSellsBoostsUntilThe
   ConfirmTopDialog();  // the intro
   ASSERT_EQ(TopDialog(), "ModalChallengeCountdown");
   ConfirmTopDialog();  // the countdown
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   const float award = game->CurrentLevel()->Data()->ChallengeTimeLimitSecondsPurchase;
   EXPECT_EQ(award, 45.0f) << "the level's own increment";
 
@@ -203,8 +204,8 @@ TEST_F(ChallengeFlowTest, TimeRunsOutIntoTheBuyTimeDialogThatSellsBoostsUntilThe
   EXPECT_EQ(Game::GameState(), GameStateID::WorldMap) << "the lost challenge leaves for the map";
   // The reset of a challenge whose time ran out is reported as lost, not restarted.
   std::vector<std::string> ends;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
-    if (event.name == "endgame" && event.data.count("i_levelEndState"))
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
+    if (event.name == "endgame" && event.data.contains("i_levelEndState"))
       ends.push_back(event.data.at("i_levelEndState"));
   EXPECT_EQ(ends, std::vector<std::string>{"LOSE"});
 }

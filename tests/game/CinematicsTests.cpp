@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "support/AnalyticsRecorder.h"
 #include "game/CameraManager.h"
 #include "game/CinematicsData.h"
 #include "game/InputManager.h"
@@ -30,7 +31,7 @@ class CinematicsTest : public ::testing::Test {
     UIPanelManager::Reset();
     // The shell whose HUD roots a cinematic hides and shows.
     UISceneBuilder::Build(engine);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     InputManager::Current().IsZoomDisabled = false;
     platform::GameObject* cameraObject = engine.CreateGameObject("Main Camera");
     cameraObject->SetTag(platform::Camera::kMainCameraTag);
@@ -58,12 +59,12 @@ class CinematicsTest : public ::testing::Test {
   void TearDown() override {
     InputManager::Current().IsZoomDisabled = false;
     UIPanelManager::Reset();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
   }
 
   static int FirstStepsEvents() {
     int count = 0;
-    for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents()) {
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) {
       if (event.name != "first_steps") continue;
       ++count;
       EXPECT_EQ(event.data.at("level"), "Level_Start_1");
@@ -190,7 +191,7 @@ TEST_F(CinematicsTest, ATakeoverHidesTheHudUntilItsOkButtonAndTheFirstMergeIsATu
   const Case cases[] = {{"TutorialMerge", 1}, {"DragonHouseIntro", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     CinematicsData takeover;
     takeover.ID = c.id;
     takeover.screenTakeoverId = "Takeover_Animation";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "LevelFlowTestSupport.h"
 #include "board/Board.h"
 #include "board/DrawnObject.h"
@@ -118,7 +119,7 @@ TEST_F(EggBankScreensTest, AnEggTheFullBankRefusesShowsTheFullStatusForThreeSeco
   Frames(2);
   Seconds(1.5f);  // the egg's flight to the button
   bool collected = false;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
     collected = collected || (event.name == "royal_egg_bank" && event.data.at("step") == "collect" &&
                               event.data.at("item_id") == "JeweledEggNormal");
   EXPECT_TRUE(collected) << "the collected egg is reported";
@@ -138,14 +139,14 @@ TEST_F(EggBankScreensTest, AFullBankBoughtLandsTheChestWithAMysteryEggOfOneTempl
   for (std::size_t i = 0; i < 6; ++i) bank->EggList[i].Get()->OnClick();
   EXPECT_TRUE(bank->MysteryEggFx.Get()->activeSelf());
   Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 500);
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   bank->CompletePurchase();
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 200);
   // The purchase is reported: the bank's step and the spend of its gems.
-  const auto sent = QVAnalyticsHelper::SentEvents();
+  const auto sent = AnalyticsRecorder::Events();
   const auto named = [&](const std::string& name) {
     for (const AnalyticsEvent& event : sent)
-      if (event.name == name) return event.data;
+      if (event.name == name) return event.data.TextMap();
     return std::map<std::string, std::string>{};
   };
   EXPECT_EQ(named("royal_egg_bank")["step"], "get_eggs");
@@ -219,13 +220,13 @@ TEST_F(EggBankScreensTest, ATappedDecisionTileIsReportedHeardAndPunchedAndTheCon
     if (candidate->Slot == Slot::Decision2) tile = candidate;
   ASSERT_NE(tile, nullptr);
   const platform::Vector3 rest = tile->transform().localScale();
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   tile->OnClick();
   tile->OnClick();  // a second tap restarts the punch from the rest scale
   EXPECT_EQ(QVDecisionEggManager::SelectedSlot, Slot::Decision2);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), SoundClipId::SelectedEgg), 2);
   int picks = 0;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
     if (event.name == "royal_egg_bank" && event.data.at("step") == "select" && event.data.at("item_id") == "Chest_Red_1")
       ++picks;
   EXPECT_EQ(picks, 2);
@@ -267,7 +268,7 @@ TEST_F(EggBankScreensTest, TheEngineUIDecisionDialogSelectsAndConfirmsAsTheOlder
   std::vector<Component_DecisionEggSelection_UGUI*> tiles =
       dialog->gameObject().GetComponentsInChildren<Component_DecisionEggSelection_UGUI>();
   ASSERT_EQ(tiles.size(), 3u);
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   tiles[2]->BT_OnClick();
   engine.Advance(0.05);
   for (auto* tile : tiles) {
@@ -278,7 +279,7 @@ TEST_F(EggBankScreensTest, TheEngineUIDecisionDialogSelectsAndConfirmsAsTheOlder
   std::shared_ptr<MatchObjectDefinition> chest;
   ASSERT_TRUE(MatchObjectDefinition::Definitions.TryGetValue("Chest_Red_1", chest));
   EXPECT_EQ(tiles[2]->title.Get()->text(), chest->Name());
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
     EXPECT_NE(event.name, "royal_egg_bank") << "not the bank's pick";
   EXPECT_TRUE(dialog->okayButton.Get()->activeSelf());
   dialog->BT_OnConfirmClick();
@@ -313,7 +314,7 @@ TEST_F(EggBankScreensTest, ARefusedChargeTakesTheChestBackAndKeepsTheBank) {
   const EggBankScreens::Hooks keptHooks = hooks;
   hooks.saveNow = [&saves](const std::string&, const std::vector<const DrawnObject*>&) { ++saves; };
   EggBankScreens::Install(hooks);
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   bank->CompletePurchase();
   Currencies::InstallServices(kept);
   EggBankScreens::Install(keptHooks);
@@ -323,7 +324,7 @@ TEST_F(EggBankScreensTest, ARefusedChargeTakesTheChestBackAndKeepsTheBank) {
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 500);
   EXPECT_EQ(QVEggBankManager::GetCollectedEggsCount(), 3u);
   EXPECT_EQ(saves, 0);
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents()) EXPECT_NE(event.name, "econ_spend");
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) EXPECT_NE(event.name, "econ_spend");
   Frames(2);
   Board* board = game->CurrentLevel()->GetBoard();
   ASSERT_NE(board, nullptr);

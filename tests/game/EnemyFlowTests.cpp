@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "LevelFlowTestSupport.h"
 #include "board/EnemySpawnNexus.h"
 #include "board/data/CustomCallTable.h"
@@ -45,7 +46,7 @@ class EnemyFlowTest : public LevelFlowFixture {
     ASSERT_TRUE(EnemyScenarioDefinition::LoadEnemyScenarioDefs().Ok());
     LevelFlowFixture::SetUp();
     ASSERT_TRUE(EnemyDefinition::LoadAllEnemyDefinitions().Ok());
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     Monster::Cheat_AllAutonomyOn = true;
   }
   void TearDown() override {
@@ -89,9 +90,9 @@ class EnemyFlowTest : public LevelFlowFixture {
   }
   int EventsNamed(const std::string& name, const std::string& key = {}, const std::string& value = {}) const {
     int count = 0;
-    for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents()) {
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) {
       if (event.name != name) continue;
-      if (!key.empty() && (event.data.count(key) == 0 || event.data.at(key) != value)) continue;
+      if (!key.empty() && (!event.data.contains(key) || event.data.at(key) != value)) continue;
       ++count;
     }
     return count;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -43,7 +44,7 @@
 #include "game/GameServices.h"
 #include "game/GoalManager.h"
 #include "game/LevelDataManager.h"
-#include "game/LoadFunnelEvents.h"
+#include "services/IAnalyticsAdapter.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/SleepingTimeData.h"
 #include "game/settings/Modal_Battery.h"
@@ -204,6 +205,20 @@ class LoadDriver final : public platform::Component {
 // The component that runs the sync manager's routines.
 struct SaveHost : platform::Component {};
 
+// An analytics adapter that hands every event to a callback.
+class FunnelAdapter final : public IAnalyticsAdapter {
+ public:
+  using Callback = std::function<void(const std::string&, const AnalyticsEventData&)>;
+  explicit FunnelAdapter(Callback callback) : m_callback(std::move(callback)) {}
+  void TrackEvent(const std::string& eventName, const AnalyticsEventData& eventData) override {
+    m_callback(eventName, eventData);
+  }
+  void DestroyAnalyticsData() override {}
+
+ private:
+  Callback m_callback;
+};
+
 class GameDataLoadTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -221,16 +236,18 @@ class GameDataLoadTest : public testing::Test {
     Context::GetInstance().CreateContext(AssetBundleUtility::kContext, ForceOverride::No);
     (void)Context::GetInstance().PutData(AssetBundleUtility::kContext, "downloadEnabledByProject", false,
                                          IfExists::Update);
-    LoadFunnelEvents::SetListener([this](const LoadFunnelEvents::Event& e) {
-      events.push_back(std::to_string(e.version) + ":" + std::string(e.step));
-    });
+    // The load funnel as the started services' analytics service hands it to its adapters.
+    SetAnalyticsAdapters({std::make_shared<FunnelAdapter>([this](const std::string& name, const AnalyticsEventData& data) {
+      if (name == "load" || name == "load_v3")
+        events.push_back(std::string(name == "load" ? "1" : "3") + ":" + data.at("type"));
+    })});
     // The save database in the data folder, as the game root opens it before the load.
     std::filesystem::create_directories(m_dataDir);
     platform::Component* saveHost = m_engine->CreateGameObject("SaveHost")->AddComponent<SaveHost>();
     QVSyncManager::CreateLegacyInstance((m_dataDir / "av_db.db").string(), "av_db", saveHost, true);
   }
   void TearDown() override {
-    LoadFunnelEvents::SetListener(nullptr);
+    SetAnalyticsAdapters({});
     ResetAll();
     m_engine.reset();
     std::filesystem::remove_all(m_dataDir);

@@ -15,7 +15,7 @@
 #include "game/Game.h"
 #include "game/GameLoader.h"
 #include "game/LocalisationLoadModule.h"
-#include "game/LoadFunnelEvents.h"
+#include "support/AnalyticsRecorder.h"
 #include "game/StartupScenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/LocalizationRuntime.h"
@@ -97,9 +97,10 @@ class LoaderSceneTest : public testing::Test {
     Game::m_gameDataLoaded = false;
     m_sources = std::make_shared<FakeSources>();
     GameLoader::SetLevelOrWorldSources(m_sources);
-    LoadFunnelEvents::SetListener([this](const LoadFunnelEvents::Event& e) {
-      m_loadEvents.push_back("v" + std::to_string(e.version) + " " + std::string(e.step) + " " +
-                             std::to_string(e.value));
+    AnalyticsRecorder::Listen([this](const AnalyticsEvent& e) {
+      if (e.name == "load" || e.name == "load_v3")
+        m_loadEvents.push_back(std::string(e.name == "load" ? "v1 " : "v3 ") + e.data.at("type") + " " +
+                               e.data.at("step"));
     });
     platform::EngineOptions options;
     options.contentDir = ASHVALE_CONTENT_DIR;
@@ -131,7 +132,7 @@ class LoaderSceneTest : public testing::Test {
   void TearDown() override {
     m_engine.reset();
     GameLoader::SetLevelOrWorldSources(nullptr);
-    LoadFunnelEvents::SetListener(nullptr);
+    AnalyticsRecorder::Listen(nullptr);
     TermTable::Reset();
     PopupManager::Reset();
     Game::m_gameDataLoaded = false;

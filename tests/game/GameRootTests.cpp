@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "app/APromiseGameLoadModule.h"
 #include "app/PromiseGameModuleLoader.h"
 #include "game/Game.h"
@@ -260,7 +261,7 @@ TEST_P(SaveSetupTest, TheOutcomeOfOpeningTheSave) {
   LogCapture log;
   platform::Engine engine;
   auto* owner = engine.CreateGameObject("Owner")->AddComponent<Host>();
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   int created = 0;
   int fallbacks = 0;
   GameSaveSetup setup;
@@ -284,7 +285,7 @@ TEST_P(SaveSetupTest, TheOutcomeOfOpeningTheSave) {
   EXPECT_EQ(result.Fatal(), result.outcome != GameSaveSetup::Outcome::BinaryFallback);
   EXPECT_EQ(created, c.path.empty() ? 0 : 1);
   bool fallbackEvent = false;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
     fallbackEvent |= event.name == "save" && event.data.at("type") == "fallback_binary";
   EXPECT_EQ(fallbackEvent, c.sendsFallbackEvent);
   EXPECT_EQ(fallbacks, c.sendsFallbackEvent ? 1 : 0);

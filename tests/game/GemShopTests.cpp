@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TermTable.h"
 #include "economy/Currencies.h"
@@ -66,7 +67,7 @@ class GemShopTest : public testing::Test {
          "Script/DragonPower", "Sizzle_Best", "Dialogs/Seasonal_Offers_Time_Left_Label"}));
     PremiumCurrencyPackDefinition::Definitions().clear();
     ShopSaveManager::HardCoinIDsPurchased.clear();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     dialogs = std::make_unique<testing_support::DialogScene>(engine);
     PlainDialogTemplates::Register(engine);
     Menu::RegisterTemplates(engine);
@@ -99,7 +100,7 @@ class GemShopTest : public testing::Test {
     PremiumCurrencyPackDefinition::Definitions().clear();
     ShopSaveManager::HardCoinIDsPurchased.clear();
     MatchObjectDefinition::Definitions.Clear();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     TermTable::Reset();
     platform::LocalizationRuntime::Reset();
   }
@@ -128,7 +129,7 @@ class GemShopTest : public testing::Test {
   }
   std::vector<std::string> Funnel() const {
     std::vector<std::string> steps;
-    for (const auto& event : QVAnalyticsHelper::SentEvents()) {
+    for (const auto& event : AnalyticsRecorder::Events()) {
       if (event.name != "store_funnel") continue;
       std::string step = event.data.at("type");
       if (event.data.contains("details")) step += ":" + event.data.at("details");
@@ -296,7 +297,7 @@ TEST_F(GemShopTest, TheBackKeyClosesTheGemShopWithTheStoresCloseStep) {
   Add(MakePack("small", 1.0f));
   ASSERT_NE(Open(), nullptr);
   engine.Advance(1.0 / 60.0);
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   dialogs->PressBack();
   for (int i = 0; i < 30; ++i) engine.Advance(1.0 / 60.0);
   EXPECT_EQ(testing_support::ShownDialog(), nullptr);
@@ -311,7 +312,7 @@ TEST_F(GemShopTest, WithoutAStoreTheShopQueuesTheFailureAndClosesAtOnce) {
   for (int i = 0; i < 60; ++i) engine.Advance(1.0 / 60.0);
   EXPECT_EQ(testing_support::ShownDialogName(), std::string(ModalGeneric1ButtonDefinition::kPrefabName));
   bool failed = false;
-  for (const auto& event : QVAnalyticsHelper::SentEvents())
+  for (const auto& event : AnalyticsRecorder::Events())
     failed |= event.name == "store_funnel" && event.data.at("details") == Billing::k_notReadyDetails;
   EXPECT_TRUE(failed);
 }

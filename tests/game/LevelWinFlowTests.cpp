@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "InputSessionTestSupport.h"
 #include "app/PromiseGameModuleLoader.h"
 #include "assets/audio/AudioManager.h"
@@ -129,7 +130,7 @@ class LevelWinFlowTest : public InputSessionFixture {
     Frames(1);
     ASSERT_NE(onGameDataLoaded, nullptr);
     onGameDataLoaded(true);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     // Scene saves are on once the loader has started.
     QVSaveLoad::GameRecompiled_SAVE_DISABLED = false;
   }
@@ -207,9 +208,9 @@ class LevelWinFlowTest : public InputSessionFixture {
 
   int EventsNamed(const std::string& name, const std::string& key = {}, const std::string& value = {}) const {
     int count = 0;
-    for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents()) {
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) {
       if (event.name != name) continue;
-      if (!key.empty() && (event.data.count(key) == 0 || event.data.at(key) != value)) continue;
+      if (!key.empty() && (!event.data.contains(key) || event.data.at(key) != value)) continue;
       ++count;
     }
     return count;
@@ -793,13 +794,13 @@ TEST_F(LevelWinFlowTest, TheBringHomeMenuHoldsItsSelectionsPriceAndSavesItWithTh
 
   // The back key acts as Done.
   const std::size_t offers = Component_NGUI_BringHomeMenu::MenuItems().size();
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   input().ReleaseKey(platform::Input::Key::Escape);
   Frames(1);
   EXPECT_FALSE(Component_NGUI_BringHomeMenu::IsShowing());
   // Every offer is reported, taken or not, with what it cost.
   std::size_t rewardEvents = 0;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents()) {
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) {
     if (event.name != "level_reward") continue;
     ++rewardEvents;
     EXPECT_EQ(event.data.at("level"), "Level_Start_1");

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "core/TermTable.h"
 #include "game/PopupFactory.h"
 #include "net/UiAnalytics.h"
@@ -67,7 +68,7 @@ class PopupFactoryTest : public ::testing::Test {
       NGUI_GenericPopupDialog::RegisterTemplate(engine, name);
     engine.RegisterTemplate(PopupFactory::kDragonMissionsPrefab,
                             [](platform::GameObject& root) { root.AddComponent<RecordingHub>(); });
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     UberShop::Reset();
   }
   ~PopupFactoryTest() override {
@@ -76,7 +77,7 @@ class PopupFactoryTest : public ::testing::Test {
     platform::LocalizationRuntime::Reset();
     UIGameHooks::Reset();
     UiAnalytics::SetSender(nullptr);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     UberShop::Reset();
   }
 
@@ -90,7 +91,7 @@ class PopupFactoryTest : public ::testing::Test {
   }
   static std::vector<std::string> FunnelSteps() {
     std::vector<std::string> steps;
-    for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
       if (event.name == "challenge_funnel") steps.push_back(event.data.at("step"));
     return steps;
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/ILoadingGameRoot.h"
 #include "core/CryptoExtensions.h"
@@ -139,13 +140,13 @@ class SaveBootTest : public ::testing::TestWithParam<BootCase> {
       reports.push_back(line);
     };
     ErrorReporting::InstallBackend(backend);
-    QVAnalyticsHelper::SetSender([this](const AnalyticsEvent& event) {
+    AnalyticsRecorder::Listen([this](const AnalyticsEvent& event) {
       if (event.name == "save") events.push_back(event.data.at("type"));
     });
     QVSaveLoad::SetLocalManager(std::make_shared<QVLocalSaveManager>(dir, "save"));
   }
   ~SaveBootTest() override {
-    QVAnalyticsHelper::SetSender(nullptr);
+    AnalyticsRecorder::Listen(nullptr);
     ErrorReporting::ResetBackend();
     QVSaveLoad::Reset();
     QVSyncManager::ResetInstance();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TermTable.h"
 #include "economy/shop/ShopV2TestSupport.h"
@@ -62,7 +63,7 @@ class ShopV2GemViewsTest : public testing::Test {
       object->DragonPower = 7;
       MatchObjectDefinition::Definitions.Set(name, object);
     }
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     store = testing_support::FakeBillingStore::Attach();
   }
   void TearDown() override {
@@ -70,7 +71,7 @@ class ShopV2GemViewsTest : public testing::Test {
     BaseShopScrollViewElement::InstallServices({});
     PremiumShopServices::Install({});
     dialogs.reset();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     TermTable::Reset();
     platform::LocalizationRuntime::Reset();
   }
@@ -90,7 +91,7 @@ class ShopV2GemViewsTest : public testing::Test {
   }
   std::vector<std::string> Funnel() const {
     std::vector<std::string> steps;
-    for (const auto& event : QVAnalyticsHelper::SentEvents()) {
+    for (const auto& event : AnalyticsRecorder::Events()) {
       if (event.name != "store_funnel") continue;
       std::string step = event.data.at("type");
       if (event.data.contains("details")) step += ":" + event.data.at("details");

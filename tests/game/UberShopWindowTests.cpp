@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "core/TermTable.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
@@ -52,7 +53,7 @@ class UberShopWindowTest : public testing::Test {
     UiAnalytics::SetSender([this](const std::string& screen, const std::string& button) {
       uiEvents.push_back(screen + "/" + button);
     });
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     dialogs = std::make_unique<testing_support::DialogScene>(engine);
     platform::GameObject* hud = engine.CreateGameObject("HUD");
     hud->AddComponent<platform::UIRoot>();
@@ -64,7 +65,7 @@ class UberShopWindowTest : public testing::Test {
     UberShop::Reset();
     UiAnalytics::SetSender(nullptr);
     Currencies::InstallServices(m_previousWallet);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     Component_NGUI_BuildMenu::IsBuildShopActive = false;
     Component_NGUI_BuildMenu::BuildShopCount = 0;
     Component_NGUI_BuildMenu::BuildShopUnlockCount = 0;
@@ -135,8 +136,8 @@ TEST_F(UberShopWindowTest, TheGemTabOpensNoGemShopWhilePurchasesAreBarredOrTheSt
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(notice->HeaderText, "Script/Dialog_PurchaseFail_NoPurchaseMode_Title");
   EXPECT_EQ(Component_NGUI_UberShop::currentTabIndex, 3) << "the gem tab never becomes the current one";
-  EXPECT_TRUE(QVAnalyticsHelper::SentEvents().empty() ||
-              QVAnalyticsHelper::SentEvents().back().name != "store_funnel");
+  EXPECT_TRUE(AnalyticsRecorder::Events().empty() ||
+              AnalyticsRecorder::Events().back().name != "store_funnel");
 
   // The old scene goes first: it puts back the hooks it found, which the new one then keeps.
   dialogs.reset();
@@ -149,7 +150,7 @@ TEST_F(UberShopWindowTest, TheGemTabOpensNoGemShopWhilePurchasesAreBarredOrTheSt
   const auto* failed = dynamic_cast<const ModalGeneric1ButtonDefinition*>(PopupManager::Queue().front().get());
   ASSERT_NE(failed, nullptr);
   EXPECT_EQ(failed->HeaderText, "Script/Dialog_Purchase_Fail_Title");
-  const auto events = QVAnalyticsHelper::SentEvents();
+  const auto events = AnalyticsRecorder::Events();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().name, "store_funnel");
   EXPECT_EQ(events.back().data.at("type"), "fail");

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/HostAnalyticsCapture.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
@@ -297,7 +298,7 @@ TEST_F(DragonMissionPlayHost,
   std::ofstream(script) << "0.00 await InLevel_UI/UberShopContainer/HUD_Button_UberShop\n0.50 press 0 7 11\n"
                            "0.60 release 0\n";
   testing_support::LogCapture log;
-  ashvale::QVAnalyticsHelper::ClearSentEvents();
+  ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   ashvale::host::HostOptions options;
   options.dt = 0.1;
   options.seed = 11;
@@ -338,7 +339,7 @@ TEST_F(DragonMissionPlayHost,
   EXPECT_EQ(dump.find("DragonTapArrow Image"), std::string::npos) << dump;
   EXPECT_EQ(dump.find("StartMissionTapArrow Image"), std::string::npos) << dump;
   std::vector<std::string> ftue;
-  for (const ashvale::AnalyticsEvent& event : ashvale::QVAnalyticsHelper::SentEvents())
+  for (const ashvale::AnalyticsEvent& event : sentAnalytics.Events())
     if (event.name == "dm_ftue") ftue.push_back(event.data.at("step") + ":" + event.data.at("type"));
   EXPECT_EQ(ftue, std::vector<std::string>{"dialog:start"});
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());

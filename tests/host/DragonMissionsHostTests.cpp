@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/HostAnalyticsCapture.h"
 #include "ABTestModule.h"
 #include "SavedFiles.h"
 #include "board/Board.h"
@@ -471,7 +472,7 @@ TEST_F(DragonMissionsHost,
   const std::filesystem::path script = m_dir / "tap_beacon.touch";
   std::ofstream(script) << "# The missions beacon at world 3,9, over cell 7,11.\n8.00 press 0 7 11\n8.10 release 0\n";
   testing_support::LogCapture log;
-  ashvale::QVAnalyticsHelper::ClearSentEvents();
+  ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   options.frames = 200;
   options.utcStart = static_cast<double>(kStart + 60);
   options.touchScript = script;
@@ -514,7 +515,7 @@ TEST_F(DragonMissionsHost,
                 log.Count("Game: the dragon missions' bundles are not loaded; the missions map is not entered"),
             1);
   std::vector<std::string> funnel;
-  for (const ashvale::AnalyticsEvent& event : ashvale::QVAnalyticsHelper::SentEvents())
+  for (const ashvale::AnalyticsEvent& event : sentAnalytics.Events())
     if (event.name == "dm_beacon_funnel") funnel.push_back(event.data.at("type"));
   EXPECT_NE(std::find(funnel.begin(), funnel.end(), "click"), funnel.end()) << ::testing::PrintToString(funnel);
   EXPECT_EQ(std::count(funnel.begin(), funnel.end(), "pre_enter"), 0);
@@ -577,7 +578,7 @@ TEST_F(DragonMissionsHost,
                         << "\n8.10 await " << ready << "\n9.00 tap 0 " << hub << "BT_Close\n9.10 await " << back
                         << "\n10.00 tap 0 " << back << "\n";
   testing_support::LogCapture log;
-  ashvale::QVAnalyticsHelper::ClearSentEvents();
+  ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   options.frames = 900;
   options.utcStart = static_cast<double>(kStart + 60);
   options.touchScript = script;
@@ -660,7 +661,7 @@ TEST_F(DragonMissionsHost,
   EXPECT_LE(gemsAtHub - gemsAtEnd, skipPrice);
   // The map's analytics: the beacon's "success" on arrival, the island's click and the way back.
   std::vector<std::string> sent;
-  for (const ashvale::AnalyticsEvent& event : ashvale::QVAnalyticsHelper::SentEvents()) {
+  for (const ashvale::AnalyticsEvent& event : sentAnalytics.Events()) {
     if (event.name == "dm_beacon_funnel") sent.push_back("beacon:" + event.data.at("type"));
     if (event.name == "dm_world_funnel") sent.push_back("world:" + event.data.at("step") + ":" + event.data.at("location_id"));
   }

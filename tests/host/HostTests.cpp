@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/HostAnalyticsCapture.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/QVServices.h"
 #include "assets/PrefabDB.h"
@@ -31,7 +32,6 @@
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/Game.h"
-#include "game/LoadFunnelEvents.h"
 #include "game/creatures/MonsterDefinition.h"
 #include "host/Host.h"
 #include "platform/engine/Preferences.h"
@@ -287,18 +287,19 @@ TEST_F(Host, TheStartUpMeasuresTheServerTimeSendsTheLoadEventsAndDeliversDeferre
       ashvale::Game::Instance()->SystemEventManager().RaiseEvent(ashvale::SystemEventType::TotalStarsChanged);
     }
   };
-  ashvale::LoadFunnelEvents::SetListener([&](const ashvale::LoadFunnelEvents::Event& e) {
-    loadEvents.push_back("v" + std::to_string(e.version) + " " + std::string(e.step));
-    if (e.version == 1 && e.step == "game_data_load_finish") {
+  ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
+  sentAnalytics.onEvent = [&](const ashvale::AnalyticsEvent& e) {
+    if (e.name != "load" && e.name != "load_v3") return;
+    loadEvents.push_back(std::string(e.name == "load" ? "v1 " : "v3 ") + e.data.at("type"));
+    if (e.name == "load" && e.data.at("type") == "game_data_load_finish") {
       auto& bus = ashvale::Game::Instance()->SystemEventManager();
       bus.Subscribe(ashvale::SystemEventType::TotalStarsChanged, onStars);
       bus.RaiseEvent(ashvale::SystemEventType::TotalStarsChanged);
     }
-  });
-  ashvale::QVAnalyticsHelper::ClearSentEvents();
+  };
 
   EXPECT_EQ(ashvale::host::RunHost(options), 0);
-  ashvale::LoadFunnelEvents::SetListener(nullptr);
+  sentAnalytics.onEvent = nullptr;
 
   EXPECT_GE(timeRequests.load(), 1) << "the services step asks for the server time";
   EXPECT_GE(delivered, 1) << "the deferred event reached its listener";
@@ -313,7 +314,7 @@ TEST_F(Host, TheStartUpMeasuresTheServerTimeSendsTheLoadEventsAndDeliversDeferre
   ASSERT_GE(loadEvents.size(), 2u);
   EXPECT_EQ(loadEvents[0], "v1 core_services_init");
   std::vector<std::string> analytics;
-  for (const auto& event : ashvale::QVAnalyticsHelper::SentEvents()) analytics.push_back(event.name);
+  for (const auto& event : sentAnalytics.Events()) analytics.push_back(event.name);
   for (const char* expected : {"crashlytics_timeout", "link_id", "login_device_info"}) {
     EXPECT_NE(std::find(analytics.begin(), analytics.end(), expected), analytics.end()) << expected;
   }
@@ -331,18 +332,18 @@ TEST_F(Host, TheStartUpReportsTheStoredPreferencesWhenTheSettingsAskForIt) {
     stored.SetString("ProgressionDupe_Case_Level_7", "a-value-that-stays-on-the-device");
     ASSERT_TRUE(stored.Save());
   }
-  ashvale::QVAnalyticsHelper::ClearSentEvents();
+  ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   // Past the 3 s the first scene waits for the crash reporter, to the services step.
   options.frames = 400;
   EXPECT_EQ(ashvale::host::RunHost(options), 0);
   std::vector<ashvale::AnalyticsEvent> reports;
-  for (auto& event : ashvale::QVAnalyticsHelper::SentEvents())
+  for (auto& event : sentAnalytics.Events())
     if (event.name == "player_prefs") reports.push_back(std::move(event));
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].data.at("dupe_entries"), "1");
   EXPECT_GE(std::stoi(reports[0].data.at("other_entries")), 1) << "the settings cache at least";
   EXPECT_NE(reports[0].data.at("longest_entries").find("ProgressionDupe_Case_Level_7|32"), std::string::npos);
-  for (const auto& [field, value] : reports[0].data) EXPECT_EQ(value.find("a-value"), std::string::npos) << field;
+  for (const auto& [field, value] : reports[0].data) EXPECT_EQ(value.value_or("").find("a-value"), std::string::npos) << field;
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
@@ -485,10 +486,10 @@ TEST_F(Host, TheDataLoadFillsTheLootTablesAndConnectsThemToTheGame) {
   EXPECT_TRUE(static_cast<bool>(ashvale::LootTable::Services().currentLevelLoot));
   ashvale::WeightedLootTableManager& weighted = ashvale::WeightedLootTableManager::Instance();
   ASSERT_TRUE(weighted.IsWeightedLootTablesReady());
-  ashvale::QVAnalyticsHelper::ClearSentEvents();
+  ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   const auto& won = weighted.GetLoot("Sample", 2, "HostTest", true, nullptr, {});
   EXPECT_EQ(won.size(), 2u);
-  const std::vector<ashvale::AnalyticsEvent> events = ashvale::QVAnalyticsHelper::SentEvents();
+  const std::vector<ashvale::AnalyticsEvent> events = sentAnalytics.Events();
   const auto usage = std::find_if(events.begin(), events.end(),
                                   [](const ashvale::AnalyticsEvent& event) { return event.name == "loot_table_usage"; });
   ASSERT_NE(usage, events.end());

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "host/HostAnalyticsCapture.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
@@ -187,14 +188,14 @@ TEST_F(SeasonalOffersHost, ADeviceClockSetForwardOpensNothingAndTheOffersFollowT
   ASSERT_EQ(known.size(), 2u);
 
   // The device clock two months on, past the season's end; the server says ten minutes later.
-  ashvale::QVAnalyticsHelper::ClearSentEvents();
+  ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   testing_support::LogCapture log;
   m_serverNow = kUtcStart + 600;
   const std::string dump = RunMerge(kUtcStart + 60LL * 86400);
   EXPECT_EQ(log.Count("SeasonalOffers: the promo dialog is queued for Seasonal_Offer_Winter"), 1);
   EXPECT_NE(Countdown(dump).find("44"), std::string::npos) << dump;
   EXPECT_EQ(Saved().KnownActiveOffers, known);
-  for (const auto& event : ashvale::QVAnalyticsHelper::SentEvents())
+  for (const auto& event : sentAnalytics.Events())
     if (event.name == "seasonal_offers") EXPECT_NE(event.data.at("step"), "expired");
 }
 

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "host/HostAnalyticsCapture.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
@@ -180,24 +181,25 @@ std::string PathOf(const platform::GameObject& object) {
 }
 
 // "offers" events with that step, as "type chest".
-std::vector<std::string> OfferEvents(const std::string& step) {
+std::vector<std::string> OfferEvents(const ashvale::host_tests::HostAnalyticsCapture& sentAnalytics,
+                                     const std::string& step) {
   std::vector<std::string> found;
-  for (const ashvale::AnalyticsEvent& event : ashvale::QVAnalyticsHelper::SentEvents()) {
+  for (const ashvale::AnalyticsEvent& event : sentAnalytics.Events()) {
     if (event.name != "offers") continue;
     const auto field = [&event](const char* key) {
-      const auto at = event.data.find(key);
-      return at == event.data.end() ? std::string() : at->second;
+      const auto* at = event.data.Find(key);
+      return at && *at ? **at : std::string();
     };
     if (field("step") == step) found.push_back(field("offer_type") + " " + field("chest_id"));
   }
   return found;
 }
 
-std::size_t DupeSteps(const std::string& step) {
+std::size_t DupeSteps(const ashvale::host_tests::HostAnalyticsCapture& sentAnalytics, const std::string& step) {
   std::size_t count = 0;
-  for (const ashvale::AnalyticsEvent& event : ashvale::QVAnalyticsHelper::SentEvents()) {
-    const auto at = event.data.find("step");
-    if (event.name == "progression_dupe_funnel" && at != event.data.end() && at->second == step) ++count;
+  for (const ashvale::AnalyticsEvent& event : sentAnalytics.Events()) {
+    const auto* at = event.data.Find("step");
+    if (event.name == "progression_dupe_funnel" && at && *at == step) ++count;
   }
   return count;
 }
@@ -475,6 +477,7 @@ TEST_F(TimedBundleHost, TheTenthStarDropsTheChestACaseIsBoughtAndReleasedAndTheC
 
   // --- Second run, 1300 s later: the bundle's countdown is over.
   std::map<std::string, std::string> second = InChild([this](std::map<std::string, std::string>& out) {
+    ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
     bool seen = false;
     ashvale::host::HostOptions options = Options(kStart + 40.0 + 1300.0, 300);
     options.beforeFrame = [&](int) {
@@ -487,7 +490,7 @@ TEST_F(TimedBundleHost, TheTenthStarDropsTheChestACaseIsBoughtAndReleasedAndTheC
             std::to_string(locator.GetService<ashvale::IPersistencyService>().GetInt("timedbundlechest_1", 0));
     };
     out["exit"] = std::to_string(ashvale::host::RunHost(options));
-    out["expired"] = ::testing::PrintToString(OfferEvents("expired"));
+    out["expired"] = ::testing::PrintToString(OfferEvents(sentAnalytics, "expired"));
   });
   EXPECT_EQ(second["exit"], "0");
   EXPECT_EQ(second["expired"], "{ \"timed_bundle timedbundlechest_1\" }") << "reported once";
@@ -497,6 +500,7 @@ TEST_F(TimedBundleHost, TheTenthStarDropsTheChestACaseIsBoughtAndReleasedAndTheC
   // --- The last run, an hour later: the unbought case crumbles as the camp loads. (Every run is a
   // child: a process that has run the host once cannot start it again.)
   std::map<std::string, std::string> last = InChild([this](std::map<std::string, std::string>& out) {
+    ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
     int playing = 0;
     ashvale::host::HostOptions options = Options(kStart + 40.0 + 1300.0 + 3700.0, 300);
     options.beforeFrame = [&](int) {
@@ -504,8 +508,8 @@ TEST_F(TimedBundleHost, TheTenthStarDropsTheChestACaseIsBoughtAndReleasedAndTheC
       if (CampPlaying() && ++playing == 30) out["cases"] = std::to_string(Live("ProgressionDupe_Case_1x1").size());
     };
     out["exit"] = std::to_string(ashvale::host::RunHost(options));
-    out["expire"] = std::to_string(DupeSteps("expire"));
-    out["expired"] = std::to_string(OfferEvents("expired").size());
+    out["expire"] = std::to_string(DupeSteps(sentAnalytics, "expire"));
+    out["expired"] = std::to_string(OfferEvents(sentAnalytics, "expired").size());
   });
   EXPECT_EQ(last["exit"], "0");
   EXPECT_EQ(last["cases"], "0");

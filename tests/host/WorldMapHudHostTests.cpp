@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/HostAnalyticsCapture.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "economy/Currencies.h"
@@ -34,13 +35,13 @@ using ashvale::Currencies;
 using ashvale::CurrencyID;
 using ashvale::WorldMap_UIEventHandler;
 
-int FunnelSteps(const std::string& step) {
+int FunnelSteps(const ashvale::host_tests::HostAnalyticsCapture& sentAnalytics, const std::string& step) {
   int count = 0;
-  for (const auto& event : ashvale::QVAnalyticsHelper::SentEvents()) {
+  for (const auto& event : sentAnalytics.Events()) {
     if (event.name != "rewarded_funnel") continue;
-    const auto type = event.data.find("rewarded_type");
-    const auto at = event.data.find("step");
-    if (type != event.data.end() && type->second == "chalice" && at != event.data.end() && at->second == step) ++count;
+    const auto* type = event.data.Find("rewarded_type");
+    const auto* at = event.data.Find("step");
+    if (type && *type == "chalice" && at && *at == step) ++count;
   }
   return count;
 }
@@ -64,6 +65,7 @@ TEST(WorldMapHudHost, AWatchedChaliceVideoIsCreditedOnceAndSavedAtOnce) {
   bool buttonShown = false, buttonHiddenAfter = false;
   int visibleFunnels = -1, creditFrames = 0;
   std::string earnDialog, rewardDialog;
+  ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   options.beforeFrame = [&](int) {
     WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance();
     if (!hud || !ashvale::WorldMapManager::ReadyForTouches()) return;
@@ -75,14 +77,14 @@ TEST(WorldMapHudHost, AWatchedChaliceVideoIsCreditedOnceAndSavedAtOnce) {
           return;
         }
         ads->SetFill(true);
-        ashvale::QVAnalyticsHelper::ClearSentEvents();
+        sentAnalytics.Clear();
         cap = Currencies::GetCurrencyCapWithBoost(CurrencyID::Energy);
         Currencies::SetCurrencyAmount(CurrencyID::Energy, cap - 1, false);
         before = cap - 1;
         hud->UpdateRewardedVideoButton();
         hud->UpdateRewardedVideoButton();  // already shown: no second "visible"
         buttonShown = hud->rewardedVideoButton->activeSelf();
-        visibleFunnels = FunnelSteps("visible");
+        visibleFunnels = FunnelSteps(sentAnalytics, "visible");
         step = Step::Offered;
         return;
       }
@@ -110,7 +112,7 @@ TEST(WorldMapHudHost, AWatchedChaliceVideoIsCreditedOnceAndSavedAtOnce) {
           step = Step::Watching;
           return;
         }
-        if (step == Step::Watching && FunnelSteps("success") > 0) step = Step::Done;
+        if (step == Step::Watching && FunnelSteps(sentAnalytics, "success") > 0) step = Step::Done;
         return;
       }
       case Step::Done:
@@ -130,8 +132,8 @@ TEST(WorldMapHudHost, AWatchedChaliceVideoIsCreditedOnceAndSavedAtOnce) {
   EXPECT_EQ(saved, after) << "the essential files were saved in the frame of the credit";
   EXPECT_EQ(rewardDialog, "ModalGotChaliceWithVideo");
   EXPECT_TRUE(buttonHiddenAfter) << "the chalices reached the cap";
-  EXPECT_EQ(FunnelSteps("confirm"), 1);
-  EXPECT_EQ(FunnelSteps("success"), 1);
+  EXPECT_EQ(FunnelSteps(sentAnalytics, "confirm"), 1);
+  EXPECT_EQ(FunnelSteps(sentAnalytics, "success"), 1);
   std::vector<std::string> errors;
   for (const std::string& line : log.Errors())
     if (line.find("Unknown music track index") == std::string::npos) errors.push_back(line);

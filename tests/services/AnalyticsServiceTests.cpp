@@ -24,8 +24,8 @@ class FailingStore final : public testing_support::PreferenceStoreDouble {
 class RecordingAdapter final : public IAnalyticsAdapter {
  public:
   std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
-  void TrackEvent(const std::string& name, const std::map<std::string, std::string>& data) override {
-    events.emplace_back(name, data);
+  void TrackEvent(const std::string& name, const AnalyticsEventData& data) override {
+    events.emplace_back(name, data.TextMap());
   }
   void DestroyAnalyticsData() override {}
 };

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "support/AnalyticsRecorder.h"
 #include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
@@ -15,8 +16,7 @@ namespace {
 using Fields = std::map<std::string, std::string>;
 
 TEST(DragonMissionEvents, TheFunnelStatisticsAndRewardCarryTheirFields) {
-  QVAnalyticsHelper::SetSender(nullptr);
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   QVAnalyticsHelper::DMMissionFunnel funnel;
   funnel.step = "skip";
   funnel.missionId = "M";
@@ -41,7 +41,7 @@ TEST(DragonMissionEvents, TheFunnelStatisticsAndRewardCarryTheirFields) {
   QVAnalyticsHelper::SendDMMissionReward("M", "p_1", "mastery_reward", "Prize", 2);
   QVAnalyticsHelper::SendDMWorldFunnelEvent("progress", "W1", 3, 4);
 
-  const auto events = QVAnalyticsHelper::SentEvents();
+  const auto events = AnalyticsRecorder::Events();
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].name, "dm_mission_funnel");
   EXPECT_EQ(events[0].data, (Fields{{"step", "skip"},
@@ -77,7 +77,7 @@ TEST(DragonMissionEvents, TheFunnelStatisticsAndRewardCarryTheirFields) {
                                     {"quantity", "2"}}));
   EXPECT_EQ(events[3].data,
             (Fields{{"step", "progress"}, {"location_id", "W1"}, {"required", "3"}, {"progress", "4"}}));
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/SettingsFile.h"
 #include "core/ErrorReporting.h"
@@ -30,15 +31,14 @@ class ErrorReportingSetupTest : public testing::Test {
 
   void SetUp() override {
     CrashReporter::Reset();
-    QVAnalyticsHelper::SetSender(nullptr);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
   }
   void TearDown() override {
     ErrorReporting::ResetBackend();
     CrashReporterAdapter::SetPartnerIdSource(nullptr);
     CrashReporterAdapter::SetUserIdSource(nullptr);
     CrashReporter::Reset();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
   }
 
   void Start(const std::optional<std::string>& cachedSettings = std::nullopt) {
@@ -81,7 +81,7 @@ TEST_F(ErrorReportingSetupTest, WithTheGateOpenANamedErrorReachesTheCrashReporte
   EXPECT_EQ(reports[0].metadata.at("keys"), keys);
   EXPECT_EQ(reports[0].userData.at("yuvalo_id"), "") << "no authentication service yet";
 
-  const auto events = QVAnalyticsHelper::SentEvents();
+  const auto events = AnalyticsRecorder::Events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].name, "game_error");
   EXPECT_EQ(events[0].data,
@@ -97,7 +97,7 @@ TEST_F(ErrorReportingSetupTest, WithCustomReportingSwitchedOffOnlyTheErrorLogLin
 
   EXPECT_EQ(log.Errors(), std::vector<std::string>{"missing layer"});
   EXPECT_TRUE(CrashReporter::Reports().empty());
-  EXPECT_TRUE(QVAnalyticsHelper::SentEvents().empty());
+  EXPECT_TRUE(AnalyticsRecorder::Events().empty());
 }
 
 TEST_F(ErrorReportingSetupTest, ExceptionsKeepTheirOwnClassOnlyInTheOneArgumentForm) {
@@ -109,7 +109,7 @@ TEST_F(ErrorReportingSetupTest, ExceptionsKeepTheirOwnClassOnlyInTheOneArgumentF
   EXPECT_EQ(reports[0].errorClass, "std::out_of_range");
   EXPECT_EQ(reports[1].errorClass, "Exception");
   EXPECT_EQ(reports[1].message, "slot 9");
-  const auto events = QVAnalyticsHelper::SentEvents();
+  const auto events = AnalyticsRecorder::Events();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].data.at("name"), "exception");
   EXPECT_EQ(events[1].data.at("name"), "std::out_of_range: slot 9");
@@ -136,33 +136,23 @@ TEST_F(ErrorReportingSetupTest, ACorruptSettingsCacheIsReportedOnceWhenTheServic
   const auto reports = CrashReporter::Reports();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].errorClass, "ashvale::JsonValueError");
-  ASSERT_EQ(QVAnalyticsHelper::SentEvents().size(), 1u);
-  EXPECT_EQ(QVAnalyticsHelper::SentEvents()[0].data.at("name"), "exception");
+  ASSERT_EQ(AnalyticsRecorder::Events().size(), 1u);
+  EXPECT_EQ(AnalyticsRecorder::Events()[0].data.at("name"), "exception");
 }
 
 TEST(QVAnalyticsHelperTest, ErrorEventsCarryTheTagWhenGivenAndKeysReplaceTheirNames) {
-  QVAnalyticsHelper::SetSender(nullptr);
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   const ErrorKeys keys{{"message", "from keys"}, {"screen", "shop"}};
   QVAnalyticsHelper::SendErrorEvent("A", "m1");
   QVAnalyticsHelper::SendErrorEvent("B", "m2", "FriendService", &keys);
-  std::vector<AnalyticsEvent> forwarded;
-  QVAnalyticsHelper::SetSender([&](const AnalyticsEvent& event) { forwarded.push_back(event); });
-  QVAnalyticsHelper::SendErrorEvent("C", "m3");
-  QVAnalyticsHelper::SetSender(nullptr);
 
-  const auto events = QVAnalyticsHelper::SentEvents();
+  const auto events = AnalyticsRecorder::Events();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].data, (std::map<std::string, std::string>{{"name", "A"}, {"message", "m1"}}));
   EXPECT_EQ(events[1].data,
             (std::map<std::string, std::string>{
                 {"name", "B"}, {"message", "from keys"}, {"tag", "FriendService"}, {"screen", "shop"}}));
-  ASSERT_EQ(forwarded.size(), 1u);
-  EXPECT_EQ(forwarded[0].data.at("name"), "C");
-
-  for (std::size_t i = 0; i < QVAnalyticsHelper::kSentEventLimit + 10; ++i) QVAnalyticsHelper::SendErrorEvent("N", "m");
-  EXPECT_EQ(QVAnalyticsHelper::SentEvents().size(), QVAnalyticsHelper::kSentEventLimit);
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
 }
 
 }  // namespace

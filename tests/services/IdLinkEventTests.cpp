@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "platform/engine/Engine.h"
 #include "services/IdLinkEvent.h"
 #include "services/QVAnalyticsHelper.h"
@@ -13,7 +14,7 @@ namespace {
 // The "linked_id" of every "link_id" event of this kind sent so far.
 std::vector<std::string> Linked(const std::string& type) {
   std::vector<std::string> ids;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents()) {
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) {
     if (event.name == "link_id" && event.data.at("type") == type) ids.push_back(event.data.at("linked_id"));
   }
   return ids;
@@ -21,7 +22,7 @@ std::vector<std::string> Linked(const std::string& type) {
 
 TEST(IdLinkEvent, TheGameServerIdIsLinkedOncePerNewIdAndRememberedInThePreferences) {
   platform::Engine engine;
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   IdLinkEvent::LinkNakama("");
   IdLinkEvent::LinkNakama("user-a");
   IdLinkEvent::LinkNakama("user-a");
@@ -33,7 +34,7 @@ TEST(IdLinkEvent, TheGameServerIdIsLinkedOncePerNewIdAndRememberedInThePreferenc
   IdLinkEvent::LinkDeviceId("device-1");
   IdLinkEvent::LinkDeviceId("device-1");
   EXPECT_EQ(Linked("device_id").size(), 2u);
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
 }
 
 }  // namespace

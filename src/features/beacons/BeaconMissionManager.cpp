@@ -485,6 +485,14 @@ void BeaconMissionManager::SendSeasonEvent(const std::string& step, const Beacon
   QVAnalyticsHelper::SendBeaconMissionEvent(values);
 }
 
+BeaconMissionManager* BeaconMissionManager::IfCreated() { return InstanceSlot().get(); }
+
+std::int32_t BeaconMissionManager::PeekLevel(FeatureBeaconType type) const {
+  if (!_beaconLevels) return 0;
+  const auto found = _beaconLevels->find(type);
+  return found == _beaconLevels->end() ? 0 : found->second.Level;
+}
+
 BeaconLevelProgress& BeaconMissionManager::GetProgress(FeatureBeaconType type) {
   const auto [entry, created] = _beaconLevels->try_emplace(type);
   if (created) entry->second.MissionProgressInLevel = 0;

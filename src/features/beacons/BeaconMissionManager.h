@@ -79,6 +79,8 @@ class BeaconMissionManager {
 
   // The process's manager, made on first use with the installed services (InstallServices).
   static BeaconMissionManager& Instance();
+  // The manager when it has been created; nullptr otherwise (nothing is created).
+  static BeaconMissionManager* IfCreated();
   static void InstallServices(BeaconMissionServices services);
   // Drops the process's manager and its services (tests).
   static void ResetInstance();
@@ -131,6 +133,8 @@ class BeaconMissionManager {
 
   // Creates (and saves) the entry when missing.
   BeaconLevelProgress& GetProgress(FeatureBeaconType type);
+  // The beacon's level without creating its entry: 0 when it has none.
+  std::int32_t PeekLevel(FeatureBeaconType type) const;
   // The live-event beacon's level for players of the control group, once per save: waits (false)
   // while the camp experiment has no live-event missions; true when the manager changed (the
   // caller saves it).

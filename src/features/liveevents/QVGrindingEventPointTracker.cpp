@@ -12,7 +12,6 @@
 #include "game/GameActionHandler.h"
 #include "game/GameBoardContext.h"
 #include "net/Logger.h"
-#include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
 namespace {
@@ -43,13 +42,11 @@ void QVGrindingEventPointTracker::StartTracking() {
   // Added once, however often a level load starts tracking again.
   GameActionHandler::OnAction.RemoveListener(Listener());
   GameActionHandler::OnAction.AddListener(Listener());
-  QVAnalyticsHelper::SetEventLevelPointsLeft(s_eventPointsSum);
 }
 
 void QVGrindingEventPointTracker::EndTracking() {
   s_trackEventPoints = false;
   GameActionHandler::OnAction.RemoveListener(Listener());
-  QVAnalyticsHelper::SetEventLevelPointsLeft(std::nullopt);
 }
 
 void QVGrindingEventPointTracker::TryUpdate() {
@@ -74,7 +71,6 @@ void QVGrindingEventPointTracker::TallyPointValues() {
   s_eventPointsSum = 0;
   for (const TalliedObject& object : s_objects ? s_objects() : BoardObjects())
     if (object.definition) s_eventPointsSum += PointsOf(*object.definition, object.onDeadCell);
-  if (s_trackEventPoints) QVAnalyticsHelper::SetEventLevelPointsLeft(s_eventPointsSum);
   LogAdhoc("Event points left on the board: " + std::to_string(s_eventPointsSum));
 }
 

@@ -24,6 +24,8 @@ struct ApplicationInfo {
 
   std::string systemLanguage = "ChineseSimplified";
   NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  // The battery's charge from 0 to 1; -1 on a device that reports none (the host machine).
+  float batteryLevel = -1.0f;
 
   std::string deviceModel = "Linux Host";
   std::string deviceName = "ashvale-host";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/ServiceLocator.h"
 #include "backend/QVNativeShare.h"
@@ -65,7 +66,7 @@ class FriendUtilsTest : public ::testing::Test {
     backend.logErrorToAnalytics = [this](const std::string& name, const std::string& message, const std::string& tag,
                                          const ErrorKeys*) { analytics.push_back(name + "|" + message + "|" + tag); };
     ErrorReporting::InstallBackend(backend);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
   }
   void TearDown() override {
     ErrorReporting::ResetBackend();
@@ -167,7 +168,7 @@ TEST_F(FriendUtilsTest, TheDefaultBlockActionMarksTheFriendAndReportsOrShowsTheE
   QVFriendUtils::GetDefaultBlockAction(fern)();
   EXPECT_TRUE(fern->IsBlocked);
   EXPECT_THAT(friends->blocked, ElementsAre("u-4"));
-  const std::vector<AnalyticsEvent> sent = QVAnalyticsHelper::SentEvents();
+  const std::vector<AnalyticsEvent> sent = AnalyticsRecorder::Events();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].name, "friends");
   EXPECT_EQ(sent[0].data.at("type"), "block_friend");
@@ -180,7 +181,7 @@ TEST_F(FriendUtilsTest, TheDefaultBlockActionMarksTheFriendAndReportsOrShowsTheE
   QVFriendUtils::GetDefaultBlockAction(moss)();
   EXPECT_TRUE(moss->IsBlocked);
   EXPECT_NE(Shown<ModalGeneric1ButtonDefinition>(), nullptr);
-  EXPECT_EQ(QVAnalyticsHelper::SentEvents().size(), 1u);
+  EXPECT_EQ(AnalyticsRecorder::Events().size(), 1u);
 }
 
 TEST_F(FriendUtilsTest, GiftsThatNameNoObjectDropNothing) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "features/beacons/BeaconDataProvider.h"
@@ -59,7 +60,7 @@ FeatureBeaconExperiment Beacon(std::string prefab, std::int32_t dp, std::vector<
 // A manager over an in-memory save, a fixed clock and a scripted random choice.
 class BeaconMissionFixture : public ::testing::Test {
  protected:
-  void SetUp() override { QVAnalyticsHelper::ClearSentEvents(); }
+  void SetUp() override { AnalyticsRecorder::Clear(); }
   void TearDown() override { GameActionHandler::OnAction.RemoveAllListeners(); }
 
   std::unique_ptr<BeaconMissionManager> Make() {
@@ -192,7 +193,7 @@ TEST_F(BeaconMissionFixture, AnActionCountsPastTheAmountAndSavesOncePerCountedAc
   EXPECT_EQ(saves, before + 2) << "nothing counted, nothing saved";
   EXPECT_TRUE(log.Contains("Beacons: GrindingEvent task Dragons 4/20"));
 
-  const auto events = QVAnalyticsHelper::SentEvents();
+  const auto events = AnalyticsRecorder::Events();
   ASSERT_FALSE(events.empty());
   const AnalyticsEvent& last = events.back();
   EXPECT_EQ(last.name, "beacon_mission");
@@ -275,7 +276,7 @@ TEST_F(BeaconMissionFixture, SeasonMissionsAreEachGivenOnceBeforeANewCycle) {
   EXPECT_EQ(stored->SkippedCompletedSeasonMissions->Count(), 1u) << "a new cycle holds only the fourth";
   EXPECT_TRUE(stored->SkippedCompletedSeasonMissions->Contains(fourth));
   EXPECT_NE(fourth, "d");
-  EXPECT_EQ(QVAnalyticsHelper::SentEvents().back().data.at("step"), "receive");
+  EXPECT_EQ(AnalyticsRecorder::Events().back().data.at("step"), "receive");
 }
 
 TEST_F(BeaconMissionFixture, AnOlderSaveGetsItsInLevelCountFromTheLevelTable) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "features/beacons/BeaconDialogDefinitions.h"
 #include "features/beacons/BeaconDialogPieces.h"
 #include "features/beacons/BeaconMissionGrants.h"
@@ -41,7 +42,7 @@ constexpr std::int64_t kStart = 1'800'000'000;
 class ProgressOptionsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     record.Prefab = "Grinding_Event_Beacon";
     record.Levels = std::vector<FeatureBeaconLevelExperiment>{{0, 3, "Chest_Level_1", 3}, {100, 6, "Chest_Level_2", 3}};
     BeaconMissionServices services;
@@ -139,8 +140,8 @@ class ProgressOptionsFixture : public ::testing::Test {
   }
   int Steps(const std::string& step) const {
     int n = 0;
-    for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
-      if (event.name == "beacon_mission" && event.data.count("step") && event.data.at("step") == step) ++n;
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
+      if (event.name == "beacon_mission" && event.data.contains("step") && event.data.at("step") == step) ++n;
     return n;
   }
   static bool Shown(const platform::Handle<platform::GameObject>& object) {
@@ -576,10 +577,10 @@ TEST_F(ProgressOptionsFixture, TheEventDialogsUpgradeGrantsTheLevelWithoutAFunne
   ASSERT_EQ(orbs.size(), 1u);
   EXPECT_EQ(orbs[0].second, FeatureBeaconType::GrindingEvent);
   bool funnel = false;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents()) {
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) {
     if (event.name != "beacon_funnel") continue;
     funnel = true;
-    EXPECT_EQ(event.data.count("reward"), 0u) << "the event dialog's funnel event names no reward";
+    EXPECT_FALSE(event.data.contains("reward")) << "the event dialog's funnel event names no reward";
   }
   EXPECT_TRUE(funnel);
   EXPECT_FALSE(dialog->IsShowing());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
@@ -119,7 +120,7 @@ class CampConnectionTest : public ::testing::Test {
     platform::LocalizationRuntime::MarkInitialized();
     DragonHouseManager::Reset();
     DragonHouseMenu_Manager::Reset();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     house = std::make_shared<CampServices>();
     DragonHouseManager::InstallServices(house);
     auto definition = std::make_shared<MatchObjectDefinition>();
@@ -260,7 +261,7 @@ TEST_F(CampConnectionTest, OpeningTheClaimDialogClaimsEveryWaitingRewardAtOnce) 
   EXPECT_TRUE(DragonHouseMenu_Manager::HasClaimedCCReward("r3"));
   EXPECT_FALSE(DragonHouseMenu_Manager::HasClaimedCCReward("r4"));
   std::vector<std::string> collected;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
     if (event.name == "dh_camp_reward_funnel")
       collected.push_back(event.data.at("step") + ":" + event.data.at("home_power_reward_tier") + ":" +
                           event.data.at("item_id"));

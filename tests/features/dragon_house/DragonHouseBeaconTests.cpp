@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "board/Component_ProgressMeter.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -86,7 +87,7 @@ class DragonHouseBeaconFixture : public ::testing::Test {
     FeatureBeacon::InstallServices(std::move(beaconServices));
     DragonHouseFeature::RegisterTemplates(engine);
     PopupManager::Reset();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     record.Prefab = DragonHouseBeacon::k_templateName;
     record.DpThreshold = 50;
     record.InitialPosition = {3.0f, 9.0f, 0.0f};
@@ -129,7 +130,7 @@ class DragonHouseBeaconFixture : public ::testing::Test {
   }
   static std::vector<std::string> HouseFunnel() {
     std::vector<std::string> types;
-    for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
       if (event.name == "dh_funnel") types.push_back(event.data.at("type"));
     return types;
   }
@@ -162,7 +163,7 @@ TEST_F(DragonHouseBeaconFixture, EnoughPowerWithoutTheSavedUnlockBindsLockedThen
   ASSERT_NE(beacon->MoodPointMeter()->OptionalLabel(), nullptr);
   EXPECT_EQ(beacon->MoodPointMeter()->OptionalLabel()->text(), "0");
   bool unlockedStep = false;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
     unlockedStep = unlockedStep || (event.name == "beacon_funnel" && event.data.at("step") == "unlocked" &&
                                     event.data.at("beacon") == "dragon_home");
   EXPECT_TRUE(unlockedStep);
@@ -350,11 +351,11 @@ TEST_F(DragonHouseBeaconFixture, EnteringLoadsTheHouseAndClosingOtherwiseCancels
   EXPECT_EQ(services->loaded, std::vector<std::string>{kHouse});
   EXPECT_EQ(HouseFunnel(), (std::vector<std::string>{"confirm_ok", "success"}));
   std::vector<std::string> ftue;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
     if (event.name == "bunny_mayhem_ftue") ftue.push_back(event.data.at("step") + " " + event.data.at("type"));
   EXPECT_EQ(ftue, (std::vector<std::string>{"camp_dialogue start", "camp_dialogue fail"}));
 
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   Modal_DragonHouseEntry* closed = OpenEntry(0);
   ASSERT_NE(closed, nullptr);
   closed->Hide();
@@ -362,7 +363,7 @@ TEST_F(DragonHouseBeaconFixture, EnteringLoadsTheHouseAndClosingOtherwiseCancels
   EXPECT_EQ(services->loaded.size(), 1u);
 
   // Without a configuration the dialog stays and the error dialog shows.
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   Modal_DragonHouseEntry* broken = OpenEntry(0);
   DragonHouseManager::SetConfig(nullptr);
   broken->OnEnterClick();
@@ -375,25 +376,25 @@ TEST_F(DragonHouseBeaconFixture, EnteringLoadsTheHouseAndClosingOtherwiseCancels
 
 TEST(MayhemAnalytics, TheFtueStepsGoStartThenOneResultAndEachStepKeepsItsOwn) {
   QVAnalyticsHelper::ResetMayhemFtueSteps();
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   using T = MayhemFtueType;
   for (const T type : {T::success, T::start, T::start, T::fail, T::success, T::start})
     QVAnalyticsHelper::TryRegisterMayhemFtueEvent(MayhemFtueStep::dh_dialogue, type);
   QVAnalyticsHelper::TryRegisterMayhemFtueEvent(MayhemFtueStep::camp_dialogue, T::start);
   std::vector<std::string> sent;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
     if (event.name == "bunny_mayhem_ftue") sent.push_back(event.data.at("step") + " " + event.data.at("type"));
   EXPECT_EQ(sent, (std::vector<std::string>{"dh_dialogue start", "dh_dialogue fail", "camp_dialogue start"}));
   QVAnalyticsHelper::ResetMayhemFtueSteps();
 }
 
 TEST(MayhemAnalytics, AReleasedBunnySendsOnlyItsBunnyEventAndACollectedOneBoth) {
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   MayhemFunnelValues values{120, 1680, 2, 1, 3, 1};
   QVAnalyticsHelper::SendMayhemFunnelEvent(MayhemFunnelStep::start, "", values);
   QVAnalyticsHelper::SendMayhemFunnelEvent(MayhemFunnelStep::release_bunny, "Stone_2", values);
   QVAnalyticsHelper::SendMayhemFunnelEvent(MayhemFunnelStep::collect_bunny, "DustBunny_Small", values);
-  const std::vector<AnalyticsEvent> events = QVAnalyticsHelper::SentEvents();
+  const std::vector<AnalyticsEvent> events = AnalyticsRecorder::Events();
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].name, "bunny_mayhem_funnel");
   EXPECT_EQ(events[0].data.at("bunnies_left"), "3") << "the configured batch at the start";
@@ -404,7 +405,7 @@ TEST(MayhemAnalytics, AReleasedBunnySendsOnlyItsBunnyEventAndACollectedOneBoth) 
   EXPECT_EQ(events[2].data.at("step"), "collect");
   EXPECT_EQ(events[3].name, "bunny_mayhem_funnel");
   EXPECT_EQ(events[3].data.at("step"), "collect_bunny");
-  EXPECT_EQ(events[3].data.count("item_id"), 0u);
+  EXPECT_FALSE(events[3].data.contains("item_id"));
   EXPECT_EQ(events[3].data.at("bunnies_left"), "2");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
@@ -109,7 +110,7 @@ class MenuDialogTest : public ::testing::Test {
     DragonHouseManager::Reset();
     DragonHouseMenu_Manager::Reset();
     Dialog::ResetStatics();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     house = std::make_shared<HouseServices>();
     DragonHouseManager::InstallServices(house);
     for (const char* name : {"A", "C", "Box"}) {
@@ -202,7 +203,7 @@ class MenuDialogTest : public ::testing::Test {
 
   std::size_t StoreFunnels(const std::string& storeType, const std::string& type, const std::string& details = {}) {
     std::size_t count = 0;
-    for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
       if (event.name == "store_funnel" && event.data.at("store_type") == storeType && event.data.at("type") == type &&
           (details.empty() || (event.data.contains("details") && event.data.at("details") == details)))
         ++count;
@@ -517,7 +518,7 @@ TEST_F(MenuDialogTest, TheBackKeyOfTheFirstFrameIsIgnoredAndClosingFromTheInvent
   EXPECT_EQ(house->inventoryEvents, (std::vector<std::string>{"open", "close"}))
       << "the inventory tab reports its opening, the dialog its closing";
   bool gachaReported = false;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
     if (event.name == "dh_mood_point_gain" && event.data.at("item_list") == R"(["Box"])") gachaReported = true;
   EXPECT_TRUE(gachaReported);
   EXPECT_TRUE(log.Contains("Dragon house: the menu closes; the basket is placed (result 0)"));

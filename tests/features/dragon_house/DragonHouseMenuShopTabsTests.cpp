@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "board/CustomCallServices.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/CurrencyID.h"
@@ -94,7 +95,7 @@ class ShopTabsTest : public ::testing::Test {
     DragonHouseManager::Reset();
     DragonHouseMenu_Manager::Reset();
     Component_UGUI_ModalDragonHouse::ResetStatics();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     ShopSaveManager::PlayerActivatedUnlocks.clear();
     ShopSaveManager::ShopLimitedItems.clear();
     house = std::make_shared<HouseServices>();
@@ -128,7 +129,7 @@ class ShopTabsTest : public ::testing::Test {
       Currencies::CurrencyAmounts.Set(CurrencyID::Dust, savedDust);
     else
       Currencies::CurrencyAmounts.Remove(CurrencyID::Dust);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
   }
 
   static void SetDust(Currencies::Amount amount) { Currencies::CurrencyAmounts.Set(CurrencyID::Dust, amount); }
@@ -207,7 +208,7 @@ class ShopTabsTest : public ::testing::Test {
 
   std::vector<std::string> Events(const std::string& name, const std::string& field) const {
     std::vector<std::string> out;
-    for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
       if (event.name == name && event.data.contains(field)) out.push_back(event.data.at(field));
     return out;
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "DragonMissionsTestSupport.h"
 #include "board/Component_ProgressMeter.h"
 #include "board/DrawnObject.h"
@@ -55,7 +56,7 @@ class DragonMissionsBeaconTest : public DragonMissionsFixture {
     };
     DragonMissionsBeacon::InstallServices(std::move(entry));
     RegisterDragonMissionsBeaconTemplates(engine);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     record.Prefab = DragonMissionsBeacon::k_templateName;
     record.InitialPosition = record.UnlockedPosition = {3.0f, 9.0f, 0.0f};
   }
@@ -92,7 +93,7 @@ class DragonMissionsBeaconTest : public DragonMissionsFixture {
   }
   static std::vector<std::string> Funnel() {
     std::vector<std::string> types;
-    for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
       if (event.name == "dm_beacon_funnel") types.push_back(event.data.at("type"));
     return types;
   }
@@ -120,7 +121,7 @@ TEST_F(DragonMissionsBeaconTest, ALockedTapSendsOnlyPreEnterAndOpensNothing) {
   ASSERT_NE(beacon, nullptr);
   EXPECT_FALSE(beacon->IsFeatureUnlocked());
   EXPECT_EQ(beacon->TimerMeter(), nullptr) << "a locked beacon has no timer bar";
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   beacon->OnTap();
   EXPECT_EQ(Funnel(), std::vector<std::string>{"pre_enter"});
   EXPECT_EQ(mapRequests, 0);
@@ -171,7 +172,7 @@ TEST_F(DragonMissionsBeaconTest, TheTapStepShowsTheArrowAndTipAndTheTapOpensTheM
   manager = Unlocked();
   manager->MarkFTUEStateComplete(FTUE::Locked);
   ASSERT_TRUE(manager->IsFTUEStepActive(FTUE::TapBeacon));
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   DragonMissionsBeacon* beacon = MakeBeacon();
   ASSERT_NE(beacon, nullptr);
   EXPECT_TRUE(Shown(beacon->TapArrow));
@@ -219,7 +220,7 @@ TEST_F(DragonMissionsBeaconTest, TheHudButtonShowsOnlyInTheCampAfterTheFirstTime
     inCamp = c.camp;
     Component_UGUI_DragonMissionHudButton::RenderHUD();
     EXPECT_EQ(shown(), c.shown);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     const int before = mapRequests;
     button->BT_OnDragonMissionsButtonClicked();
     EXPECT_EQ(mapRequests - before, c.shown ? 1 : 0);

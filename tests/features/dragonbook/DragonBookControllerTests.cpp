@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "DragonBookTestSupport.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -46,7 +47,7 @@ TEST_F(DragonBookControllerTest, ThreeAlikeDragonsMergeFromTheBookAndTheSleeperC
   ASSERT_EQ(controller.ViewData().items.size(), 3u);
   EXPECT_EQ(controller.ViewData().items[0].mergeButton, "Merge 3");
   EXPECT_TRUE(controller.ViewData().Tab("Dragon_Crimson")->mergeIndicator);
-  const auto sent = QVAnalyticsHelper::SentEvents();
+  const auto sent = AnalyticsRecorder::Events();
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back().name, "dragon_book");
   EXPECT_EQ(sent.back().data.at("Dragon_Crimson"), "0,3,0,0,0,0,0,0,0,0,0") << "three dragons of level 1";

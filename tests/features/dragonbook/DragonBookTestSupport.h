@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "board/data/ItemSource.h"
 #include "features/dragonbook/DragonBook.h"
 #include "features/dragonbook/DragonBookBuilder.h"
@@ -76,7 +77,7 @@ class DragonBookControllerTest : public InputSessionFixture {
       object->DestroyDrawnObject_Immediate(DeathReasonID::None);
     Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     Frames(1);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
   }
   void TearDown() override {
     DragonBook::ClearMergeInfoCache();

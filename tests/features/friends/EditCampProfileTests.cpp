@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "app/ServiceLocator.h"
 #include "core/TermTable.h"
 #include "core/AbstractService.h"
@@ -118,7 +119,7 @@ class EditCampProfileTest : public ::testing::Test {
       }
       callback(ProfaneIdResult{true, text.find("Darn") != std::string::npos, {}});
     });
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages": ["en"], "terms": {
         "Script/Setting_Edit_Profile_Default_Name": {"en": "Camp"},
         "Script/Settings_Change_Confirmation": {"en": "Now called {0}."},
@@ -265,7 +266,7 @@ TEST_F(EditCampProfileTest, ASaveStoresTrimmedNameAndPictureThenConfirmsAndSends
   EXPECT_EQ(QueuedBody(), "Now called EmberHollow.");
   // The event says a profile was saved; the name stays out of analytics.
   bool sawProfile = false;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
     if (event.name == "profile") {
       sawProfile = true;
       EXPECT_FALSE(event.data.contains("name"));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "app/IPersistencyService.h"
 #include "app/ServiceLocator.h"
 #include "board/BoardContext.h"
@@ -107,9 +108,9 @@ class FriendHubTest : public ::testing::Test {
     HubButton::LevelLoaded = [this] { return levelLoaded; };
     HubButton::InHomeCamp = [this] { return inHomeCamp; };
     BoardContext::Defaults().Registries().TotalDragonPower = 8;
-    QVAnalyticsHelper::SetSender([this](const AnalyticsEvent& event) {
-      const auto type = event.data.find("type");
-      events.push_back(event.name + " " + (type == event.data.end() ? "" : type->second));
+    AnalyticsRecorder::Listen([this](const AnalyticsEvent& event) {
+      const AnalyticsEventData::Value* type = event.data.Find("type");
+      events.push_back(event.name + " " + (type && *type ? **type : std::string()));
     });
     platform::AndroidActivity::ClearStartedActivities();
   }
@@ -125,7 +126,7 @@ class FriendHubTest : public ::testing::Test {
     HubButton::InHomeCamp = nullptr;
     BoardContext::Defaults().Registries().TotalDragonPower = 0;
     PictovellReportManager::Instance().SetUserState(nullptr);
-    QVAnalyticsHelper::SetSender(nullptr);
+    AnalyticsRecorder::Listen(nullptr);
     BouncingArrow::SceneExitCleanup();
     PopupManager::CloseAll();
     ServiceLocator::Instance().Destroy();

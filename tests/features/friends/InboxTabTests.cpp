@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "app/FeaturesFlagService.h"
 #include "app/ServiceLocator.h"
 #include "board/DrawnObject.h"
@@ -142,7 +143,7 @@ class InboxTabTest : public ::testing::Test {
       return orb;
     };
     FriendGiftGrant::SaveWithOrb = [this](DrawnObject* saved) { saves.push_back(saved); };
-    QVAnalyticsHelper::SetSender([this](const AnalyticsEvent& event) {
+    AnalyticsRecorder::Listen([this](const AnalyticsEvent& event) {
       if (event.name == "friends") friendsEvents.push_back(event.data.at("type") + " " + event.data.at("nimbrel_id"));
     });
     // Under the toolkit root, as in the hub: the rows' world height decides which are shown.
@@ -162,7 +163,7 @@ class InboxTabTest : public ::testing::Test {
     Row::PlaySound = nullptr;
     FriendGiftGrant::DropGifts = nullptr;
     FriendGiftGrant::SaveWithOrb = nullptr;
-    QVAnalyticsHelper::SetSender(nullptr);
+    AnalyticsRecorder::Listen(nullptr);
     PopupManager::CloseAll();
     ServiceLocator::Instance().Destroy();
   }

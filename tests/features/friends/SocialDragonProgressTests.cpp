@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "app/ServiceLocator.h"
 #include "board/DrawnObject.h"
 #include "core/AbstractService.h"
@@ -84,7 +85,7 @@ class SocialDragonTest : public ::testing::Test {
       return orb;
     };
     FriendGiftGrant::SaveWithOrb = [this](DrawnObject*) { ++saves; };
-    QVAnalyticsHelper::SetSender([this](const AnalyticsEvent& event) {
+    AnalyticsRecorder::Listen([this](const AnalyticsEvent& event) {
       if (event.name == "friends") events.push_back(event.data.at("type"));
     });
     widget = Widget::Build(UIPanelManager::GetNGUIRoot()->gameObject());
@@ -94,7 +95,7 @@ class SocialDragonTest : public ::testing::Test {
     Widget::PlaySound = nullptr;
     FriendGiftGrant::DropGifts = nullptr;
     FriendGiftGrant::SaveWithOrb = nullptr;
-    QVAnalyticsHelper::SetSender(nullptr);
+    AnalyticsRecorder::Listen(nullptr);
     PopupManager::CloseAll();
     ServiceLocator::Instance().Destroy();
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "LiveEventTestSupport.h"
 #include "app/FeaturesFlagService.h"
 #include "features/liveevents/QVEventManager.h"
@@ -162,7 +163,7 @@ class DenEventDialog : public ::testing::Test {
     services.totalDragonPower = [] { return 1000; };
     QVEventManager::InstallServices(services);
     QVEventManager::SetUserPermissionLevel(QVEventManager::kRpcSuccess);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
   }
   void TearDown() override {
     QVEventManager::Reset();
@@ -186,7 +187,7 @@ class DenEventDialog : public ::testing::Test {
   }
   static int Funnel(const std::string& step) {
     int count = 0;
-    for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
       if (event.name == "event_funnel" && event.data.at("step") == step) ++count;
     return count;
   }

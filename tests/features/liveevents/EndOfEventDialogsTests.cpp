@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "LiveEventTestSupport.h"
 #include "app/ISocialModuleFriendService.h"
 #include "app/ServiceLocator.h"
@@ -123,7 +124,7 @@ class EndOfEventDialogs : public ::testing::Test {
     };
     offers.loadHome = [this] { ++homeLoads; };
     EndOfEventOffers::InstallServices(offers);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
   }
   void TearDown() override {
     EndOfEventOffers::Reset();
@@ -156,7 +157,7 @@ class EndOfEventDialogs : public ::testing::Test {
   }
   static std::vector<std::string> Steps(const std::string& name) {
     std::vector<std::string> steps;
-    for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
       if (event.name == name) steps.push_back(event.data.at(name == "event_over_popup" ? "taken" : "step"));
     return steps;
   }

@@ -5,10 +5,13 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "support/AnalyticsProbeDouble.h"
+#include "support/AnalyticsRecorder.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "features/liveevents/QVEventManager.h"
@@ -31,6 +34,15 @@ std::shared_ptr<MatchObjectDefinition> Token(const std::string& name, float stre
     definition->TapBehavior->CustomTapFunctionName = std::string(OnTapBehaviorDefinition::k_eventCurrencyTapCallName);
   return definition;
 }
+
+// The common fields' reading of the tracker, as the game's probe reads it: the points while tracking.
+class TrackerProbe final : public AnalyticsProbeDouble {
+ public:
+  std::optional<std::int32_t> EventLevelPointsLeft() const override {
+    if (!Tracker::TrackEventPoints()) return std::nullopt;
+    return Tracker::EventPointsSum();
+  }
+};
 
 class GrindingTracker : public ::testing::Test {
  protected:
@@ -56,9 +68,10 @@ class GrindingTracker : public ::testing::Test {
     });
   }
   void TearDown() override {
+    QVAnalyticsHelper::SetGameProbe(nullptr);
     Tracker::Reset();
     QVEventManager::Reset();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
   }
   void At(std::int64_t seconds) {
     now = seconds;
@@ -132,13 +145,15 @@ TEST_F(GrindingTracker, AMergeAfterATallyWaitsForTheIntervalAndOtherActionsChang
 
 TEST_F(GrindingTracker, AnalyticsEventsCarryThePointsLeftOnlyWhileTracking) {
   board = {{Token("A", 4.0f), false}};
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
+  TrackerProbe probe;
+  QVAnalyticsHelper::SetGameProbe(&probe);
   Tracker::StartTracking();
   At(1000);
   QVAnalyticsHelper::SendRewardClaimEvent("[]", "tracked");
   Tracker::EndTracking();
   QVAnalyticsHelper::SendRewardClaimEvent("[]", "untracked");
-  const auto sent = QVAnalyticsHelper::SentEvents();
+  const auto sent = AnalyticsRecorder::Events();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].data.at("event_level_points_left"), "4");
   EXPECT_FALSE(sent[1].data.contains("event_level_points_left"));

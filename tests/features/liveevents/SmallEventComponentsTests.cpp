@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/AnalyticsRecorder.h"
 #include "LiveEventTestSupport.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventRetiredComponents.h"
@@ -69,13 +70,13 @@ TEST(SmallEventComponents, TheTimeoutDialogReportsTheTimeoutAndClosesOnceThePlay
   testing_support::DialogScene scene{engine};
   platform::LocalizationRuntime::MarkInitialized();
   Component_NGUI_ModalDialogCompetitionTimeout::RegisterTemplate(engine);
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   auto definition = ModalDialogDefinition::Create(Component_NGUI_ModalDialogCompetitionTimeout::kPrefabName);
   definition->SetExternalTapClose(false);
   PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
   ASSERT_NE(testing_support::SettledDialog<Component_NGUI_ModalDialogCompetitionTimeout>(), nullptr);
   bool reported = false;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
     reported |= event.name == "den_event_server_error" && event.data.at("type") == "timeout";
   EXPECT_TRUE(reported);
   EXPECT_TRUE(Component_NGUI_ModalDialogCompetitionTimeout::CheckIfShouldHide()) << "no playable event level";

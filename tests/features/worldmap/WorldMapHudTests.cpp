@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "WorldMapTestSupport.h"
 #include "app/AshvaleAppConfig.h"
 #include "backend/cloud/CloudSaveDialogs.h"
@@ -47,7 +48,7 @@ class WorldMapHud : public WorldMapFixture {
     WorldMapFixture::SetUp();
     PlainDialogTemplates::Register(engine);
     platform::RatingPackage::Reset();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     UiAnalytics::SetSender(
         [this](const std::string& screen, const std::string& button) { uiEvents.emplace_back(screen + "/" + button); });
     Game::TriggeredEventEntryPopup = false;
@@ -57,7 +58,7 @@ class WorldMapHud : public WorldMapFixture {
     UiAnalytics::SetSender(nullptr);
     LiveEventHooks::Reset();
     platform::RatingPackage::Reset();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     Game::TriggeredEventEntryPopup = false;
     WorldMapFixture::TearDown();
   }
@@ -77,7 +78,7 @@ class WorldMapHud : public WorldMapFixture {
 
   static std::vector<std::string> FunnelSteps() {
     std::vector<std::string> steps;
-    for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
       if (event.name == "event_funnel") steps.push_back(event.data.at("event_name") + ":" + event.data.at("step"));
     return steps;
   }
@@ -184,7 +185,7 @@ TEST_F(WorldMapHud, TheEventButtonFollowsTheEventsStateAndTheClocksTrust) {
     SCOPED_TRACE(c.name);
     PopupManager::CloseAll();
     Frames(2);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     uiEvents.clear();
     popups.clear();
     Game::TriggeredEventEntryPopup = false;
@@ -203,7 +204,7 @@ TEST_F(WorldMapHud, TheEventButtonFollowsTheEventsStateAndTheClocksTrust) {
     EXPECT_EQ(Game::TriggeredEventEntryPopup, c.entryPopup);
   }
   InstallEvent(camp(LiveEventState::Live));
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   hud.EventConfirmationCancelled();
   EXPECT_EQ(FunnelSteps(), std::vector<std::string>{"Bloom:confirm_cancel"});
   TermTable::Reset();

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "GameServerModule.h"
 #include "StorageModule.h"
 #include "app/IAuthenticationService.h"
@@ -85,12 +86,12 @@ class ScriptedStorageService : public NkStorageService {
 
 inline std::string FunnelDetails(const std::string& type) {
   std::string found;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents()) {
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) {
     if (event.name != "fb_cloud_funnel") continue;
-    const auto kind = event.data.find("type");
-    if (kind == event.data.end() || kind->second != type) continue;
-    const auto details = event.data.find("details");
-    found = details == event.data.end() ? std::string("<none>") : details->second;
+    const auto* kind = event.data.Find("type");
+    if (!kind || *kind != type) continue;
+    const auto* details = event.data.Find("details");
+    found = details && *details ? **details : std::string("<none>");
   }
   return found;
 }
@@ -114,7 +115,7 @@ class CloudLinkTest : public ::testing::Test {
   CloudLinkTest() : save(testing_support::UniqueTempPath("cloud-link")) {
     NkOwner::ResetForTests();
     Logger::Factory::Create("QVCloudSaveManager").SetLevel(LogLevel::Debug);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     PopupManager::Reset();
     store.Attach(server);
     EXPECT_TRUE(server.Start("127.0.0.1", 0));
@@ -140,7 +141,7 @@ class CloudLinkTest : public ::testing::Test {
     service.reset();
     server.Stop();
     PopupManager::Reset();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     NkOwner::ResetForTests();
     Logger::Factory::Create("QVCloudSaveManager").SetLevel(Logger::DefaultLogLevel);
     std::error_code ignored;
@@ -201,6 +202,7 @@ class CloudLinkTest : public ::testing::Test {
     ServiceBatch batch;
     batch.Add<INkStorageService>(service);
     ServiceLocator::Instance().LoadServices(batch);
+    AnalyticsRecorder::Attach();
   }
 
   double Now() const { return save.engine.clock().realtimeSinceStartup(); }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/AnalyticsRecorder.h"
 #include "CloudMismatchFixture.h"
 #include "backend/cloud/CloudSaveDialogs.h"
 #include "core/CurrencyID.h"
@@ -73,7 +74,7 @@ class CloudDialogsTest : public CloudMismatchTest {
   }
   std::vector<std::string> FoundEvents() {
     std::vector<std::string> types;
-    for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
       if (event.name == "fb_cloud_funnel" && event.data.contains("screen") &&
           (event.data.at("screen") == "cloud_save_found" || event.data.at("screen") == "cloud_upload_choice"))
         types.push_back(event.data.at("type"));

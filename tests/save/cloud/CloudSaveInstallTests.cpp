@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "backend/cloud/CloudSaveUtils.h"
 #include "backend/cloud/QVCloudSaveManager.h"
 #include "backend/cloud/QVCloudSaveVersionChecker.h"
@@ -89,13 +90,13 @@ Rows RemoteSave(const Rows& files, const std::string& version = "1.0.0") {
 class CloudInstallTest : public ::testing::Test {
  protected:
   CloudInstallTest() : save(testing_support::UniqueTempPath("cloud-install")) {
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     RegisterNumberLevelReader();
   }
   ~CloudInstallTest() override {
     QVSaveLoad::SetCloudSaveManager(nullptr);
     manager.reset();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     std::error_code ignored;
     std::filesystem::remove_all(save.dir, ignored);
   }
@@ -341,7 +342,7 @@ TEST_F(CloudInstallTest, LoadingTheRemoteSaveWithoutAnActivationUnderWayInstalls
   ASSERT_TRUE(answer);
   EXPECT_EQ(*answer, std::make_pair(false, std::string("external_abort")));
   bool aborted = false;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents()) {
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) {
     if (event.name == "fb_cloud_funnel" && event.data.at("type") == "retrieve_save_abort") {
       aborted = true;
       EXPECT_EQ(event.data.at("screen"), "cloud_save_found");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "support/AnalyticsRecorder.h"
 #include "CloudLinkFixture.h"
 #include "backend/cloud/CloudSaveMismatchPopupDefinition.h"
 
@@ -294,7 +295,7 @@ TEST_F(CloudLinkTest, AnAuthChangeLinksTheNewIdAndAnIdOfAnotherAccountEndsAsAlre
   Stop();
   std::filesystem::remove_all(save.dir);
   std::filesystem::create_directories(save.dir);
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
 
   // This device's save was linked with the China login, and now names the Facebook id.
   SaveData_Cloud state;

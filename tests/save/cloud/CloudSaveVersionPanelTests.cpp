@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "backend/cloud/CloudSaveDialogs.h"
 #include "backend/cloud/CloudSaveMismatchPopupDefinition.h"
 #include "core/TermTable.h"
@@ -36,7 +37,7 @@ class VersionPanelTest : public ::testing::Test {
     LanguageManager::Initialize(engine);
     scene = std::make_unique<testing_support::DialogScene>(engine);
     CloudSaveDialogs::RegisterTemplates(engine, [] { return std::shared_ptr<QVCloudSaveManager>(); });
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
 
     platform::GameObject* root = engine.CreateGameObject("CloudSaveVersionIncompatible");
     root->AddComponent<platform::UIPanel>();
@@ -76,7 +77,7 @@ class VersionPanelTest : public ::testing::Test {
   Component_NGUI_UITransition* Fade() { return panel->gameObject().GetComponent<Component_NGUI_UITransition>(); }
   std::vector<std::string> FoundEvents() {
     std::vector<std::string> types;
-    for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
       if (event.name == "fb_cloud_funnel" && event.data.contains("screen") && event.data.at("screen") == "cloud_save_found")
         types.push_back(event.data.at("type"));
     return types;

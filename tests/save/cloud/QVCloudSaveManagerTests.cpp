@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "app/IAuthenticationService.h"
 #include "app/ServiceLocator.h"
 #include "backend/cloud/QVCloudSaveLogging.h"
@@ -68,12 +69,12 @@ class FakeChinaLogin final : public AbstractService, public IAuthenticationServi
 };
 
 std::string FunnelDetails(const std::string& type) {
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents()) {
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) {
     if (event.name != "fb_cloud_funnel") continue;
-    const auto found = event.data.find("type");
-    if (found == event.data.end() || found->second != type) continue;
-    const auto details = event.data.find("details");
-    return details == event.data.end() ? std::string("<none>") : details->second;
+    const auto* found = event.data.Find("type");
+    if (!found || *found != type) continue;
+    const auto* details = event.data.Find("details");
+    return details && *details ? **details : std::string("<none>");
   }
   return {};
 }
@@ -99,7 +100,7 @@ class CloudSaveManagerTest : public ::testing::Test {
   CloudSaveManagerTest() : fixture(testing_support::UniqueTempPath("cloud-save-manager")) {
     NkOwner::ResetForTests();
     Logger::Factory::Create("QVCloudSaveManager").SetLevel(LogLevel::Debug);
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     PopupManager::Reset();
   }
   ~CloudSaveManagerTest() override {
@@ -107,7 +108,7 @@ class CloudSaveManagerTest : public ::testing::Test {
     manager.reset();
     ServiceLocator::Instance().Destroy();
     PopupManager::Reset();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
     NkOwner::ResetForTests();
     Logger::Factory::Create("QVCloudSaveManager").SetLevel(Logger::DefaultLogLevel);
     std::error_code ignored;
@@ -521,11 +522,11 @@ TEST(CloudSaveLogging, AStorageErrorIsNamedWithItsCodesAndReportedOnlyWhenReport
 }
 
 TEST(CloudSaveLogging, TheEventIsSentOnlyWhenSwitchedOnButTheNotesAreAlwaysCleared) {
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   QVCloudSaveLogging::SetFileData("_playerData", 12, "t1");
   QVCloudSaveLogging::SendEvent("upload", true);
   EXPECT_TRUE(QVCloudSaveLogging::Files().empty());
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents()) EXPECT_NE(event.name, "cloud_logging");
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) EXPECT_NE(event.name, "cloud_logging");
 }
 
 TEST(CloudSaveFix, TheUserDataNotFoundErrorIsReadFromTheRawAnswer) {

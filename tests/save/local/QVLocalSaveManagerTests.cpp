@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "core/ErrorReporting.h"
 #include "platform/engine/Engine.h"
 #include "save/local/QVFileHandler.h"
@@ -38,13 +39,13 @@ class LocalSaveTest : public ::testing::Test {
     backend.isReportingEnabled = [] { return true; };
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) { reports.push_back(message); };
     ErrorReporting::InstallBackend(backend);
-    QVAnalyticsHelper::SetSender([this](const AnalyticsEvent& event) {
+    AnalyticsRecorder::Listen([this](const AnalyticsEvent& event) {
       if (event.name == "save") events.push_back(event.data.at("type"));
     });
   }
   void TearDown() override {
     ErrorReporting::ResetBackend();
-    QVAnalyticsHelper::SetSender(nullptr);
+    AnalyticsRecorder::Listen(nullptr);
     std::error_code ignored;
     fs::remove_all(m_root, ignored);
   }

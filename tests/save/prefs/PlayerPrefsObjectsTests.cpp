@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "app/AshvaleAppConfig.h"
 #include "core/ErrorReporting.h"
 #include "core/JsonRecord.h"
@@ -165,11 +166,11 @@ TEST(PlayerPrefsInspectorPayload, LengthsAreInUtf16Units) {
 
 class PlayerPrefsInspectorTest : public PreferencesTest {
  protected:
-  void SetUp() override { QVAnalyticsHelper::ClearSentEvents(); }
+  void SetUp() override { AnalyticsRecorder::Clear(); }
   void TearDown() override {
     Stored().DeleteAll();
     AshvaleAppConfig::InitApplicationSettings();
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
   }
   void SetSwitch(bool on) {
     Stored().SetString(AshvaleAppConfig::SettingsCacheDbKey,
@@ -179,7 +180,7 @@ class PlayerPrefsInspectorTest : public PreferencesTest {
   }
   std::vector<AnalyticsEvent> Sent() const {
     std::vector<AnalyticsEvent> sent;
-    for (AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    for (AnalyticsEvent& event : AnalyticsRecorder::Events())
       if (event.name == "player_prefs") sent.push_back(std::move(event));
     return sent;
   }
@@ -206,7 +207,7 @@ TEST_F(PlayerPrefsInspectorTest, EmptyPreferencesAreStillReportedAndTheSwitchOff
   ASSERT_EQ(Sent().size(), 1u);
   EXPECT_EQ(Sent()[0].data.at("total_length"), "0");
 
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   SetSwitch(false);
   Stored().SetString("k", "v");
   PlayerPrefsInspector::TryReportEntries();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "core/ErrorReporting.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/engine/Engine.h"
@@ -49,7 +50,7 @@ class SaveStorageTest : public ::testing::Test {
     platform::AndroidBridge::Reset();
     QVSaveStorage::ResetCachedPaths();
     m_engine = std::make_unique<platform::Engine>(platform::EngineOptions{.dataDir = m_dir, .contentDir = {}});
-    QVAnalyticsHelper::SetSender([this](const AnalyticsEvent& event) {
+    AnalyticsRecorder::Listen([this](const AnalyticsEvent& event) {
       if (event.name == "android_migration") events.push_back(event.data.at("type") + " " + event.data.at("step"));
     });
     ErrorReportingBackend backend;
@@ -59,7 +60,7 @@ class SaveStorageTest : public ::testing::Test {
   }
   void TearDown() override {
     ErrorReporting::ResetBackend();
-    QVAnalyticsHelper::SetSender(nullptr);
+    AnalyticsRecorder::Listen(nullptr);
     platform::AndroidBridge::Reset();
     QVSaveStorage::ResetCachedPaths();
     m_engine.reset();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "app/AshvaleAppConfig.h"
 #include "core/ErrorReporting.h"
 #include "platform/engine/Component.h"
@@ -102,13 +103,13 @@ class ReportLog {
       lines.push_back(line);
     };
     ErrorReporting::InstallBackend(backend);
-    QVAnalyticsHelper::SetSender([this](const AnalyticsEvent& event) {
+    AnalyticsRecorder::Listen([this](const AnalyticsEvent& event) {
       if (event.name == "save") lines.push_back("save " + event.data.at("type"));
     });
   }
   ~ReportLog() {
     ErrorReporting::ResetBackend();
-    QVAnalyticsHelper::SetSender(nullptr);
+    AnalyticsRecorder::Listen(nullptr);
   }
   ReportLog(const ReportLog&) = delete;
   ReportLog& operator=(const ReportLog&) = delete;

@@ -39,8 +39,8 @@ class FakeUser final : public AbstractService, public IUserService {
 
 class RecordingAdapter final : public IAnalyticsAdapter {
  public:
-  void TrackEvent(const std::string& name, const std::map<std::string, std::string>& data) override {
-    events.push_back({name, data});
+  void TrackEvent(const std::string& name, const AnalyticsEventData& data) override {
+    events.push_back({name, data.TextMap()});
   }
   void DestroyAnalyticsData() override {}
   std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;

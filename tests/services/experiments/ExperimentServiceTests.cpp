@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/IBXIDService.h"
 #include "core/AbstractService.h"
@@ -66,7 +67,7 @@ class ExperimentServiceTest : public ::testing::Test {
         service(adapter, bxid) {
     fixture.StartManager();
     service.SaveLoaded = true;
-    QVAnalyticsHelper::ClearSentEvents();
+    AnalyticsRecorder::Clear();
   }
   ~ExperimentServiceTest() override {
     service.Destroy();
@@ -127,7 +128,7 @@ TEST_F(ExperimentServiceTest, ThreeRequestsWithinFiveSecondsMakeOneCallWithThree
   EXPECT_EQ(saved.record->GetEntry("av_c"), "C");
   EXPECT_EQ(saved.record->GetEntry("av_other"), std::nullopt) << "not asked for";
   int entered = 0;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
     entered += event.name == "vireq_users" && event.data.at("type") == "entered" ? 1 : 0;
   EXPECT_EQ(entered, 2);
 }
@@ -203,7 +204,7 @@ TEST_F(ExperimentServiceTest, TheGameWideFetchRecordsVariantsAndReportsHoldouts)
   ASSERT_NE(saved.record, nullptr);
   EXPECT_EQ(saved.record->GetEntry("av_a"), "A");
   std::vector<std::string> events;
-  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
     if (event.name == "vireq_users")
       events.push_back(event.data.at("type") + ":" + event.data.at("vireq_event_experiment"));
   EXPECT_EQ(events, (std::vector<std::string>{"entered:av_a", "no_data_holdout:av_holdout"}));

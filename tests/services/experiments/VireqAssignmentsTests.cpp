@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "LoopbackServer.h"
 #include "core/Base64.h"
 #include "core/EncodeUtils.h"
@@ -108,14 +109,14 @@ TEST(VireqAnswerTest, SavingAssignmentsRecordsChangesAndReportsEnteredAndHoldout
   state.Experiments["crm_offer"] = offer;
   SaveData_Assignment record;
   record.SetEntry("a.x", "v0");
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
 
   EXPECT_TRUE(VireqManager::SaveAssignments(state, record));
   EXPECT_EQ(record.GetEntry("a.x"), "v1");
   EXPECT_EQ(record.GetEntry("a.y"), std::nullopt);
   std::vector<Json> sent;
-  for (const auto& event : QVAnalyticsHelper::SentEvents())
-    if (event.name == "vireq_users") sent.push_back(Json(event.data));
+  for (const auto& event : AnalyticsRecorder::Events())
+    if (event.name == "vireq_users") sent.push_back(Json(event.data.TextMap()));
   ASSERT_EQ(sent.size(), 2u) << "no holdout event for an offer";
   EXPECT_EQ(sent[0].at("type"), "entered");
   EXPECT_EQ(sent[0].at("vireq_event_prev_variant"), "v0");

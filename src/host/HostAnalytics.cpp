@@ -1,0 +1,182 @@
+#include "host/HostAnalytics.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/IUserService.h"
+#include "app/ServiceLocator.h"
+#include "board/DrawnObject.h"
+#include "core/CryptoExtensions.h"
+#include "economy/Currencies.h"
+#include "features/beacons/BeaconMissionManager.h"
+#include "features/dragon_missions/DragonMissionsManager.h"
+#include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/QVGrindingEventPointTracker.h"
+#include "game/Game.h"
+#include "game/GameBoardContext.h"
+#include "game/LevelDataManager.h"
+#include "game/creatures/DragonHouseManager.h"
+#include "game/creatures/Monster.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+
+namespace ashvale::host {
+
+namespace {
+
+// The in-house user id once the user service runs; empty before.
+std::string CurrentUserId() {
+  ServiceLocator& locator = ServiceLocator::Instance();
+  return locator.HasService<IUserService>() ? locator.GetService<IUserService>().GetUserId() : std::string();
+}
+
+// The text with every occurrence of the id replaced by the id's MD5 digest.
+std::string WithIdHidden(std::string text, const std::string& id, const std::string& digest) {
+  if (id.empty()) return text;
+  for (std::size_t at = text.find(id); at != std::string::npos; at = text.find(id, at + digest.size()))
+    text.replace(at, id.size(), digest);
+  return text;
+}
+
+}  // namespace
+
+void HostAnalyticsLog::TrackEvent(const std::string& eventName, const AnalyticsEventData& eventData) {
+  // The user id is an identity like the linked ids: where a value carries it (the session instance,
+  // the memory-event ids, an error's keys) the log shows its digest instead.
+  const std::string userId = CurrentUserId();
+  const std::string userDigest = userId.empty() ? std::string() : CryptoExtensions::ToMD5(userId);
+  AnalyticsEventData shown;
+  for (const auto& [key, value] : eventData) {
+    if (!value)
+      shown.Set(key, value);
+    else if (key == "linked_id")
+      shown.Set(key, CryptoExtensions::ToMD5(*value));
+    else
+      shown.Set(key, WithIdHidden(*value, userId, userDigest));
+  }
+  platform::EngineLog::Log("Analytics: " + eventName + " " + shown.ToJson());
+  ++m_total;
+  for (auto& [name, count] : m_counts)
+    if (name == eventName) {
+      ++count;
+      return;
+    }
+  m_counts.emplace_back(eventName, 1);
+}
+
+std::string HostAnalyticsLog::SummaryText() const {
+  std::string names;
+  for (const auto& [name, count] : m_counts)
+    names += (names.empty() ? "" : ", ") + name + " x" + std::to_string(count);
+  return "analytics events: " + std::to_string(m_total) + (names.empty() ? std::string() : " (" + names + ")");
+}
+
+namespace {
+
+platform::Engine* TheEngine() { return platform::Engine::Current(); }
+
+}  // namespace
+
+bool HostAnalyticsProbe::IsLoaded() const { return Game::IsLoaded(); }
+
+std::int32_t HostAnalyticsProbe::AppToBackgroundCount() const {
+  const Game* game = Game::Instance();
+  return game ? game->AppToBackgroundCount() : 0;
+}
+
+std::int32_t HostAnalyticsProbe::CampDragonPower() const {
+  return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext());
+}
+
+std::int32_t HostAnalyticsProbe::CampStars() const { return Monster::TryGetCampTotalStars(); }
+
+std::int32_t HostAnalyticsProbe::TotalStars() const { return LevelDataManager::TotalStarsEarned(); }
+
+std::chrono::system_clock::time_point HostAnalyticsProbe::UtcNow() const {
+  platform::Engine* engine = TheEngine();
+  if (!engine) return std::chrono::system_clock::now();
+  const auto micros = static_cast<std::int64_t>(engine->clock().UtcNowSeconds() * 1.0e6);
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::microseconds(micros)));
+}
+
+std::int32_t HostAnalyticsProbe::CurrencyAmount(CurrencyID currency) const {
+  return static_cast<std::int32_t>(Currencies::GetCurrencyAmount(currency));
+}
+
+float HostAnalyticsProbe::BatteryLevel() const {
+  platform::Engine* engine = TheEngine();
+  return engine ? engine->application().batteryLevel : -1.0f;
+}
+
+IAnalyticsGameProbe::Reachability HostAnalyticsProbe::NetworkReachability() const {
+  platform::Engine* engine = TheEngine();
+  return engine ? static_cast<Reachability>(engine->application().internetReachability) : 0;
+}
+
+std::int32_t HostAnalyticsProbe::SeasonBeaconLevel() const {
+  const BeaconMissionManager* beacons = BeaconMissionManager::IfCreated();
+  return beacons ? beacons->PeekLevel(FeatureBeaconType::Season) : 0;
+}
+
+std::int32_t HostAnalyticsProbe::LiveEventBeaconLevel() const {
+  const BeaconMissionManager* beacons = BeaconMissionManager::IfCreated();
+  return beacons ? beacons->PeekLevel(FeatureBeaconType::GrindingEvent) : 0;
+}
+
+std::int32_t HostAnalyticsProbe::ActiveDragons() const {
+  return static_cast<std::int32_t>(Monster::ActiveMonsters().size());
+}
+
+namespace {
+std::optional<std::string> UnlessEmpty(std::string text) {
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+}  // namespace
+
+std::optional<std::string> HostAnalyticsProbe::EventMainVariant() const {
+  return UnlessEmpty(QVEventManager::GetVariantInfo().eventVariant);
+}
+
+std::optional<std::string> HostAnalyticsProbe::EventDataVariant() const {
+  return UnlessEmpty(QVEventManager::GetVariantInfo().dataVariant);
+}
+
+// This build has no dens: the player is in none, as once the den service has started.
+IAnalyticsGameProbe::Den HostAnalyticsProbe::PlayersDen() const { return Den{true, std::nullopt}; }
+
+// The process's resident and reserved memory from /proc; this build has no managed heap and keeps
+// no texture memory of its own.
+IAnalyticsGameProbe::Memory HostAnalyticsProbe::MemoryInUse() const {
+  Memory memory;
+  std::ifstream statm("/proc/self/statm");
+  std::int64_t sizePages = 0, residentPages = 0;
+  if (statm >> sizePages >> residentPages) {
+    const std::int64_t page = ::sysconf(_SC_PAGESIZE);
+    memory.nativeUsed = residentPages * page;
+    memory.totalReserved = sizePages * page;
+  }
+  return memory;
+}
+
+std::optional<IAnalyticsGameProbe::DragonHouse> HostAnalyticsProbe::LoadedDragonHouse() const {
+  if (!DragonHouseManager::IsLoaded()) return std::nullopt;
+  return DragonHouse{DragonHouseManager::ActiveMoodPoints(), DragonHouseManager::MaximumMoodPoints(),
+                     DragonHouseManager::TotalInventoryCount()};
+}
+
+bool HostAnalyticsProbe::DragonMissionsEnabled() const {
+  Game* game = Game::Instance();
+  const auto* missions = game ? dynamic_cast<const DragonMissionsManager*>(game->DragonMissions()) : nullptr;
+  return missions && missions->IsFeatureEnabled();
+}
+
+std::optional<std::int32_t> HostAnalyticsProbe::EventLevelPointsLeft() const {
+  if (!QVGrindingEventPointTracker::TrackEventPoints()) return std::nullopt;
+  return QVGrindingEventPointTracker::EventPointsSum();
+}
+
+}  // namespace ashvale::host

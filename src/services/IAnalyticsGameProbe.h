@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/CurrencyID.h"
+
+namespace ashvale {
+
+// What the common fields of an analytics event read of the game, asked in the order the fields are
+// built. The game's side lives with whoever composes the game (the host); tests give a fake. Every
+// reading only looks: none of them creates or saves a record.
+class IAnalyticsGameProbe {
+ public:
+  struct Memory {
+    std::int64_t managedUsed = 0;   // managed heap in use, bytes
+    std::int64_t managedSize = 0;   // managed heap size, bytes
+    std::int64_t nativeUsed = 0;    // native heap in use, bytes
+    std::int64_t totalReserved = 0; // total reserved memory, bytes
+    std::int64_t textures = 0;      // memory used by textures, bytes
+  };
+  struct Den {
+    bool initialised = false;       // the den service has finished its start
+    std::optional<std::string> id;  // the player's den
+  };
+  struct DragonHouse {
+    std::int32_t moodPoints = 0;
+    std::int32_t maxMoodPoints = 0;
+    std::int64_t inventoryCount = 0;
+  };
+  struct Arcadia {
+    std::int32_t arcanePower = 0;
+    std::int32_t arcaneLevel = 0;
+  };
+  // 0 not reachable, 1 through the carrier's data network, 2 through a local network.
+  using Reachability = int;
+
+  virtual ~IAnalyticsGameProbe() = default;
+
+  // The game root exists and its game data has finished loading.
+  virtual bool IsLoaded() const = 0;
+  // How often the application went to the background in this process; 0 without a game root.
+  virtual std::int32_t AppToBackgroundCount() const = 0;
+  virtual std::int32_t CampDragonPower() const = 0;
+  virtual std::int32_t CampStars() const = 0;
+  virtual std::int32_t TotalStars() const = 0;
+  virtual std::chrono::system_clock::time_point UtcNow() const = 0;
+  virtual std::int32_t CurrencyAmount(CurrencyID currency) const = 0;
+  virtual float BatteryLevel() const = 0;
+  virtual Reachability NetworkReachability() const = 0;
+  // The beacon levels of the season and of the live event; 0 for a beacon without progress.
+  virtual std::int32_t SeasonBeaconLevel() const = 0;
+  virtual std::int32_t LiveEventBeaconLevel() const = 0;
+  virtual std::int32_t ActiveDragons() const = 0;
+  // The live-event experiment's event and data variant keys.
+  virtual std::optional<std::string> EventMainVariant() const = 0;
+  virtual std::optional<std::string> EventDataVariant() const = 0;
+  virtual Den PlayersDen() const = 0;
+  virtual std::optional<std::string> SeasonId() const = 0;
+  virtual bool HasGoldPass() const = 0;
+  virtual std::int32_t ActiveSeasonQuest() const = 0;
+  virtual Memory MemoryInUse() const = 0;
+  // None while the dragon house is not loaded.
+  virtual std::optional<DragonHouse> LoadedDragonHouse() const = 0;
+  virtual bool DragonMissionsEnabled() const = 0;
+  // The event points still on the board while the grinding-event tracker tracks; none otherwise.
+  virtual std::optional<std::int32_t> EventLevelPointsLeft() const = 0;
+  // None unless Arcadia is enabled, unlocked and its save system exists.
+  virtual std::optional<Arcadia> UnlockedArcadia() const = 0;
+};
+
+}  // namespace ashvale
