@@ -187,7 +187,7 @@ TEST_F(CloudLinkTest, AFirstLinkFindingThisDevicesOwnUploadLinksWithoutAskingAnd
   manager->Deactivate("logout");
   RunFor(0.5);
   Stop();
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   login.playerId = "player-A";
   const std::size_t before = Writes().size();
   Launch();
@@ -231,7 +231,7 @@ TEST_P(CloudOutageTest, ARelinkThatFindsNoServerKeepsTheLinkAndTriesAgain) {
   fault.times = 1000;
   server.InjectFault("authenticate/custom", fault);
   const std::size_t before = Writes().size();
-  QVAnalyticsHelper::ClearSentEvents();
+  AnalyticsRecorder::Clear();
   login.playerId = "player-A";
   testing_support::LogCapture log;
   Launch();
