@@ -236,7 +236,7 @@ platform::Task<BatchResult> GamesparkCloudStorage::_SaveAsync(IQVCloudSaveManage
                                                               bool isPartial) {
   const auto self = shared_from_this();
   const CloudBatch batch = provider ? co_await provider(true) : CloudBatch{};
-  if (!batch || batch->empty()) co_return BatchResult{CloudSaveResult::Success, {}};
+  if (!batch || batch->empty()) co_return BatchResult{CloudSaveResult::Success, {}, {}};
   std::set<std::string> keys;
   for (const auto& [key, value] : *batch) keys.insert(key);
   keys.insert(QVCloudSaveManager::SAVE_METADATA_KEY);
@@ -261,7 +261,7 @@ platform::Task<BatchResult> GamesparkCloudStorage::_SaveAsync(IQVCloudSaveManage
     co_await QVCloudSaveManager::WaitAsync(kPollMs);
     waited += kPollMs;
   }
-  co_return BatchResult{holder->result, std::move(keys)};
+  co_return BatchResult{holder->result, std::move(keys), {}};
 }
 
 void GamesparkCloudStorage::UploadGamesparksSaveData(std::map<std::string, std::string> data, bool isPartial,

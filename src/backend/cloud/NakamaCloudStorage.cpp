@@ -253,21 +253,21 @@ platform::Task<CloudSaveResult> NakamaCloudStorage::_SaveAllFilesAsync() {
 platform::Task<BatchResult> NakamaCloudStorage::_SaveAsync(IQVCloudSaveManager::DataHandler provider, bool) {
   const auto self = shared_from_this();
   const CloudBatch batch = provider ? co_await provider(false) : CloudBatch{};
-  if (!batch || batch->empty()) co_return BatchResult{CloudSaveResult::Success, {}};
+  if (!batch || batch->empty()) co_return BatchResult{CloudSaveResult::Success, {}, {}};
   std::map<std::string, std::string> data = *batch;
   std::set<std::string> keys = KeysOf(data);
-  if (NkOwner::GetState() != State::Ownership) co_return BatchResult{CloudSaveResult::ErrorNotOwner, std::move(keys)};
+  if (NkOwner::GetState() != State::Ownership) co_return BatchResult{CloudSaveResult::ErrorNotOwner, std::move(keys), {}};
   const NkStorageUtility::WriteResult written = co_await _nkStorage.PostSetToStorage(data);
   if (written.Error != NkError::ErrorOk) {
     L::LogNakamaException("PostSetToStorage failed", written.Error);
-    co_return BatchResult{CloudSaveResult::ErrorBackendException, std::move(keys)};
+    co_return BatchResult{CloudSaveResult::ErrorBackendException, std::move(keys), {}};
   }
   std::string problem;
   if (!AcknowledgesAll(data, written.Written, problem)) {
     // A refused write (another owner) answers no hashes; a broken answer may name others. The
     // files stay pending and the catalogue keeps what the server is known to hold.
     L::LogError(TextFormat::Format("[NK][Upload] The write answer does not match the batch: {0}", problem));
-    co_return BatchResult{CloudSaveResult::ErrorBackendException, std::move(keys)};
+    co_return BatchResult{CloudSaveResult::ErrorBackendException, std::move(keys), {}};
   }
   // The catalogue takes what the store now holds; a file is done only when that is its current
   // text: one saved again while the batch was in flight stays pending and goes in the next batch.

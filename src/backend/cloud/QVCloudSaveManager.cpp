@@ -1259,7 +1259,7 @@ platform::Task<CloudSaveResult> QVCloudSaveManager::SaveAsync(DataHandler provid
     BatchResult batch;
     try {
       batch = adapter ? co_await adapter->_SaveAsync(provider, isPartial)
-                      : BatchResult{CloudSaveResult::ErrorDeactivatedDevice, {}};
+                      : BatchResult{CloudSaveResult::ErrorDeactivatedDevice, {}, {}};
     } catch (...) {
       _isSyncing = false;
       throw;
