@@ -166,7 +166,14 @@ void QVAnalyticsHelper::Send(AnalyticsEvent event, AnalyticsCommonFields commonF
         [moved = std::move(event), commonFields]() mutable { Send(std::move(moved), commonFields); });
     return;
   }
-  if (commonFields == AnalyticsCommonFields::Yes) addCommonFields(event.data);
+  if (commonFields == AnalyticsCommonFields::Yes) {
+    // A builder's own key (e.g. "gem_amount" of a popup) keeps its value; the common fields fill
+    // only the keys it has not set, so such an event is not dropped as a double insertion.
+    AnalyticsEventData common;
+    addCommonFields(common);
+    for (const auto& [key, value] : common)
+      if (!event.data.Contains(key)) event.data.Insert(key, value);
+  }
   SendEvent(event.name, event.data);
 }
 

@@ -63,7 +63,7 @@ TEST(BoutiqueDataTest, RefusesWhatIsNotTheRecord) {
       {"config text not JSON", Json{{"config", "{oops"}}, "not JSON"},
       {"config text an array", Json{{"config", "[1]"}}, "\"config\" is not an object"},
       {"end before start", Json{{"config", endBeforeStart}}, "\"end\" 50 is before \"start\" 100"},
-      {"start not an integer", Json{{"config", textId}}, "\"start\" is not an integer"},
+      {"start not an integer", Json{{"config", textId}}, "\"start\" is not a number"},
       {"tag not a string", Json{{"config", tagNumber}}, "\"tags\""},
       {"bad catalogue record", Json{{"config", badRecord}}, "\"catalog\"[0]"},
   };
