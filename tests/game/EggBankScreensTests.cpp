@@ -113,6 +113,7 @@ TEST_F(EggBankScreensTest, AnEggTheFullBankRefusesShowsTheFullStatusForThreeSeco
   const platform::Camera* eye = GlobalsSceneUtils::GetMainCamera();
   ASSERT_NE(eye, nullptr);
   const platform::Vector3 screen = eye->WorldToScreenPoint({at.x, at.y, 0.0f});
+  AnalyticsRecorder::Clear();
   input().PressAt(kFinger, {screen.x, screen.y});
   Frames(1);
   input().Release(kFinger);
