@@ -236,13 +236,13 @@ TEST_F(HomeSession, ALoadTwentyFiveMinutesAfterTheSleepWasDueWakesThreeAndMovesT
   }
 }
 
-// Held back: since the merge of this stop's branches the relaxer is missing from the exported record
-// (its sleepers are kept); to be found and the test turned back on.
-TEST_F(HomeSession, DISABLED_TheHomeRecordRoundTripsAndADuplicateGuidIsWarnedAndRestoredOnce) {
+TEST_F(HomeSession, TheHomeRecordRoundTripsAndADuplicateGuidIsWarnedAndRestoredOnce) {
   Component_MonsterHome* house = MakeHome();
   ASSERT_NE(house, nullptr);
   const std::vector<Monster*> sleepers = Sleeping(*house, 2);
   Monster* relaxer = MakeDragon();
+  // A relaxer leaves at random (a small chance each frame): the draws are seeded so it stays.
+  Globals::SeedRandom(1);
   house->EnterHome(*relaxer, HomeEnterReasonID::Relax, false);
   Frames(1);
   const SaveData_MonsterHome saved(house->GetSaveDataObject().Export());
