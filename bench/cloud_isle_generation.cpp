@@ -109,10 +109,10 @@ CloudIsleServices Services(const Camp& camp) {
     if (found == camp.position.end()) return std::nullopt;
     return CloudIsleDefinitionInfo{false, false, 1, 1, found->second.first};
   };
-  CloudIsleExperimentData experiment;
-  experiment.Active = true;
-  experiment.DifficultyTiers = CloudIsleDifficultyTiers{5, 10, 20, 40, 80};
-  s.experimentData = [experiment] { return std::optional(experiment); };
+  auto experiment = std::make_shared<CloudIsleExperimentData>();
+  experiment->Active = true;
+  experiment->DifficultyTiers = CloudIsleDifficultyTiers{5, 10, 20, 40, 80};
+  s.experimentData = [experiment]() -> const CloudIsleExperimentData* { return experiment.get(); };
   s.inCamp = [] { return true; };
   s.nowSynced = [] { return std::int64_t{1'800'000'000}; };
   s.ticks = [] {
