@@ -488,15 +488,21 @@ void GameServerModule::AcceptServerKey(std::string key) {
   if (!key.empty()) m_otherServerKeys.push_back(std::move(key));
 }
 
-HttpResponse GameServerModule::Authenticate(const HttpRequest& request, const std::string& kind,
-                                            RecordedRequest& entry) {
-  if (kind != "device" && kind != "custom" && kind != "facebook") return Refusal(404, 5, "Not found");
+// The sign-in and refresh calls carry the server key (or an accepted other key) as Basic auth.
+bool GameServerModule::PresentsServerKey(const HttpRequest& request) const {
   const auto presents = [&request](const std::string& key) {
     return request.Header("authorization") == "Basic " + Base64Url(key + ":", true, false);
   };
-  bool known = presents(m_options.serverKey);
-  for (const std::string& other : m_otherServerKeys) known = known || (!other.empty() && presents(other));
-  if (!known) return Refusal(401, 16, "Server key invalid");
+  if (presents(m_options.serverKey)) return true;
+  for (const std::string& other : m_otherServerKeys)
+    if (!other.empty() && presents(other)) return true;
+  return false;
+}
+
+HttpResponse GameServerModule::Authenticate(const HttpRequest& request, const std::string& kind,
+                                            RecordedRequest& entry) {
+  if (kind != "device" && kind != "custom" && kind != "facebook") return Refusal(404, 5, "Not found");
+  if (!PresentsServerKey(request)) return Refusal(401, 16, "Server key invalid");
   const Json body = ParseBody(request.body);
   if (!body.is_object()) return Refusal(400, 3, "Invalid body");
   const bool facebook = kind == "facebook";
@@ -539,12 +545,7 @@ HttpResponse GameServerModule::Authenticate(const HttpRequest& request, const st
 }
 
 HttpResponse GameServerModule::RefreshSession(const HttpRequest& request, RecordedRequest& entry) {
-  const auto presents = [&request](const std::string& key) {
-    return request.Header("authorization") == "Basic " + Base64Url(key + ":", true, false);
-  };
-  bool known = presents(m_options.serverKey);
-  for (const std::string& other : m_otherServerKeys) known = known || (!other.empty() && presents(other));
-  if (!known) return Refusal(401, 16, "Server key invalid");
+  if (!PresentsServerKey(request)) return Refusal(401, 16, "Server key invalid");
   const Json body = ParseBody(request.body);
   if (!body.is_object()) return Refusal(400, 3, "Invalid body");
   const std::string refreshToken = JsonText(body, "token");

@@ -166,6 +166,7 @@ class GameServerModule final : public WebSocketHandler {
 
   HttpResponse Handle(const HttpRequest& request);
   HttpResponse Route(const HttpRequest& request, RecordedRequest& entry);
+  bool PresentsServerKey(const HttpRequest& request) const;
   HttpResponse Authenticate(const HttpRequest& request, const std::string& kind, RecordedRequest& entry);
   // POST /v2/account/session/refresh, basic auth with the server key, {"token": refresh token,
   // "vars"} -> {"token", "refresh_token"}: a new pair for a valid, unexpired refresh token.
