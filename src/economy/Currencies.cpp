@@ -61,55 +61,56 @@ std::int32_t InitialPremium() {
 
 void Currencies::Init() {
   InstallPlayerDataOwner();
-  CurrencyCaps.Clear();
-  CurrencyAmounts.Clear();
-  CurrencyNewGameAmounts.Clear();
-  CurrencyIconPrefabs.Clear();
+  Currencies& wallet = Current();
+  wallet.CurrencyCaps.Clear();
+  wallet.CurrencyAmounts.Clear();
+  wallet.CurrencyNewGameAmounts.Clear();
+  wallet.CurrencyIconPrefabs.Clear();
   const WalletServices& services = Services();
 
   // 1. Caps. Mission energy starts without one: the renewable currencies raise it by their soft cap.
-  CurrencyCaps.Add(CurrencyID::Emblems, BaseStorage(CurrencyID::Emblems));
-  CurrencyCaps.Add(CurrencyID::Stone, BaseStorage(CurrencyID::Stone));
-  CurrencyCaps.Add(CurrencyID::Premium, BaseStorage(CurrencyID::Premium));
-  CurrencyCaps.Add(CurrencyID::Energy, ChaliceTestManager::GetChaliceCap());
-  CurrencyCaps.Add(CurrencyID::Dust, BaseStorage(CurrencyID::Dust));
-  CurrencyCaps.Add(CurrencyID::TreasureTower_Token, BaseStorage(CurrencyID::TreasureTower_Token));
-  CurrencyCaps.Add(CurrencyID::DragonMission_Energy,
-                   services.renewableSoftMax ? services.renewableSoftMax(CurrencyID::DragonMission_Energy) : 0);
-  CurrencyCaps.Add(CurrencyID::Life, BaseStorage(CurrencyID::Life));
-  CurrencyCaps.Add(CurrencyID::Booster_Shovel, BaseStorage(CurrencyID::Booster_Shovel));
-  CurrencyCaps.Add(CurrencyID::Booster_Bomb, BaseStorage(CurrencyID::Booster_Bomb));
-  CurrencyCaps.Add(CurrencyID::Booster_Swapper, BaseStorage(CurrencyID::Booster_Swapper));
+  wallet.CurrencyCaps.Add(CurrencyID::Emblems, BaseStorage(CurrencyID::Emblems));
+  wallet.CurrencyCaps.Add(CurrencyID::Stone, BaseStorage(CurrencyID::Stone));
+  wallet.CurrencyCaps.Add(CurrencyID::Premium, BaseStorage(CurrencyID::Premium));
+  wallet.CurrencyCaps.Add(CurrencyID::Energy, ChaliceTestManager::GetChaliceCap());
+  wallet.CurrencyCaps.Add(CurrencyID::Dust, BaseStorage(CurrencyID::Dust));
+  wallet.CurrencyCaps.Add(CurrencyID::TreasureTower_Token, BaseStorage(CurrencyID::TreasureTower_Token));
+  wallet.CurrencyCaps.Add(CurrencyID::DragonMission_Energy,
+                         services.renewableSoftMax ? services.renewableSoftMax(CurrencyID::DragonMission_Energy) : 0);
+  wallet.CurrencyCaps.Add(CurrencyID::Life, BaseStorage(CurrencyID::Life));
+  wallet.CurrencyCaps.Add(CurrencyID::Booster_Shovel, BaseStorage(CurrencyID::Booster_Shovel));
+  wallet.CurrencyCaps.Add(CurrencyID::Booster_Bomb, BaseStorage(CurrencyID::Booster_Bomb));
+  wallet.CurrencyCaps.Add(CurrencyID::Booster_Swapper, BaseStorage(CurrencyID::Booster_Swapper));
 
   // 2. New-game amounts (mission energy gets its own from the renewable currencies).
-  CurrencyNewGameAmounts.Add(CurrencyID::Emblems, 95);
-  CurrencyNewGameAmounts.Add(CurrencyID::Stone, 30);
-  CurrencyNewGameAmounts.Add(CurrencyID::Premium, InitialPremium());
-  CurrencyNewGameAmounts.Add(CurrencyID::Energy, ChaliceTestManager::GetChaliceStartingCount());
-  CurrencyNewGameAmounts.Add(CurrencyID::Dust, 0);
-  CurrencyNewGameAmounts.Add(CurrencyID::TreasureTower_Token, 0);
-  CurrencyNewGameAmounts.Add(CurrencyID::Life, BaseStorage(CurrencyID::Life));
-  CurrencyNewGameAmounts.Add(CurrencyID::Booster_Shovel, k_Booster_Initial_Value_Shovel);
-  CurrencyNewGameAmounts.Add(CurrencyID::Booster_Bomb, k_Booster_Initial_Value_Bomb);
-  CurrencyNewGameAmounts.Add(CurrencyID::Booster_Swapper, k_Booster_Initial_Value_Swapper);
+  wallet.CurrencyNewGameAmounts.Add(CurrencyID::Emblems, 95);
+  wallet.CurrencyNewGameAmounts.Add(CurrencyID::Stone, 30);
+  wallet.CurrencyNewGameAmounts.Add(CurrencyID::Premium, InitialPremium());
+  wallet.CurrencyNewGameAmounts.Add(CurrencyID::Energy, ChaliceTestManager::GetChaliceStartingCount());
+  wallet.CurrencyNewGameAmounts.Add(CurrencyID::Dust, 0);
+  wallet.CurrencyNewGameAmounts.Add(CurrencyID::TreasureTower_Token, 0);
+  wallet.CurrencyNewGameAmounts.Add(CurrencyID::Life, BaseStorage(CurrencyID::Life));
+  wallet.CurrencyNewGameAmounts.Add(CurrencyID::Booster_Shovel, k_Booster_Initial_Value_Shovel);
+  wallet.CurrencyNewGameAmounts.Add(CurrencyID::Booster_Bomb, k_Booster_Initial_Value_Bomb);
+  wallet.CurrencyNewGameAmounts.Add(CurrencyID::Booster_Swapper, k_Booster_Initial_Value_Swapper);
 
   // 3. Amounts.
   for (const CurrencyID currency :
        {CurrencyID::Emblems, CurrencyID::Stone, CurrencyID::Premium, CurrencyID::Energy, CurrencyID::Dust,
         CurrencyID::DragonMission_Energy, CurrencyID::TreasureTower_Token, CurrencyID::Life,
         CurrencyID::Booster_Shovel, CurrencyID::Booster_Bomb, CurrencyID::Booster_Swapper}) {
-    CurrencyAmounts.Add(currency, 0);
+    wallet.CurrencyAmounts.Add(currency, 0);
   }
 
   // 4. Icon templates.
-  CurrencyIconPrefabs.Add(CurrencyID::Emblems, "Magic_Coin_1_Root");
-  CurrencyIconPrefabs.Add(CurrencyID::Stone, "Stone_1_Root");
-  CurrencyIconPrefabs.Add(CurrencyID::Premium, "Premium_1_Root");
-  CurrencyIconPrefabs.Add(CurrencyID::Energy, "Energy_1");
-  CurrencyIconPrefabs.Add(CurrencyID::Dust, "Dust_1_Root");
-  CurrencyIconPrefabs.Add(CurrencyID::DragonMission_Energy, "DragonMissions/DragonMission_Energy");
-  CurrencyIconPrefabs.Add(CurrencyID::TreasureTower_Token, "TreasureTower_Token");
-  CurrencyIconPrefabs.Add(CurrencyID::Life, "Icon_Currency_Life");
+  wallet.CurrencyIconPrefabs.Add(CurrencyID::Emblems, "Magic_Coin_1_Root");
+  wallet.CurrencyIconPrefabs.Add(CurrencyID::Stone, "Stone_1_Root");
+  wallet.CurrencyIconPrefabs.Add(CurrencyID::Premium, "Premium_1_Root");
+  wallet.CurrencyIconPrefabs.Add(CurrencyID::Energy, "Energy_1");
+  wallet.CurrencyIconPrefabs.Add(CurrencyID::Dust, "Dust_1_Root");
+  wallet.CurrencyIconPrefabs.Add(CurrencyID::DragonMission_Energy, "DragonMissions/DragonMission_Energy");
+  wallet.CurrencyIconPrefabs.Add(CurrencyID::TreasureTower_Token, "TreasureTower_Token");
+  wallet.CurrencyIconPrefabs.Add(CurrencyID::Life, "Icon_Currency_Life");
 }
 
 Amount Currencies::BaseStorage(CurrencyID currency) {
@@ -120,11 +121,11 @@ Amount Currencies::BaseStorage(CurrencyID currency) {
 // Reading
 
 Amount Currencies::GetCurrencyAmount(CurrencyID currency) {
-  return CurrencyAmounts[currency];
+  return Current().CurrencyAmounts[currency];
 }
 
 Amount Currencies::GetCurrencyCap(CurrencyID currency, bool boosted) {
-  const Amount* raw = CurrencyCaps.Find(currency);
+  const Amount* raw = Current().CurrencyCaps.Find(currency);
   if (raw == nullptr) return -1;
   if (!boosted) return *raw;
   float factor = 1.0f;
@@ -156,7 +157,7 @@ bool Currencies::CanStore(CurrencyID currency, Amount amount) {
 // Changing
 
 Amount Currencies::Store(CurrencyID currency, Amount amount) {
-  CurrencyAmounts.Set(currency, amount);
+  Current().CurrencyAmounts.Set(currency, amount);
   return amount;
 }
 
@@ -197,7 +198,7 @@ Amount Currencies::UpdateCurrencyAmount(CurrencyID currency, Amount delta, bool 
   if (delta <= 0 || target <= cap) {
     Store(currency, target);
   } else if (IsPremiumOrDust(currency)) {
-    CurrencyCaps.Set(currency, target);
+    Current().CurrencyCaps.Set(currency, target);
     Store(currency, target);
   } else if (newGameEnergy) {
     Store(currency, target);
@@ -314,12 +315,12 @@ Amount Currencies::Fill(CurrencyID currency, EnumEconEarnType creditType, const 
 }
 
 void Currencies::SetCurrencyAmount(CurrencyID currency, Amount newAmount, bool allowOverflowOfCap) {
-  if (!CurrencyAmounts.ContainsKey(currency)) return;
+  if (!Current().CurrencyAmounts.ContainsKey(currency)) return;
   Amount amount = std::max<Amount>(newAmount, 0);
   const Amount cap = GetCurrencyCapWithBoost(currency);
   if (amount > cap) {
     if (IsPremiumOrDust(currency) || currency == CurrencyID::TreasureTower_Token) {
-      CurrencyCaps.Set(currency, amount);
+      Current().CurrencyCaps.Set(currency, amount);
     } else if (!allowOverflowOfCap) {
       amount = std::max<Amount>(cap, 0);
     }
@@ -331,7 +332,7 @@ void Currencies::SetCurrencyAmount(CurrencyID currency, Amount newAmount, bool a
 
 void Currencies::ForceCurrencyAmountToCapWithoutBoost(CurrencyID currency) {
   const Amount cap = GetCurrencyCapWithoutBoost(currency);
-  if (CurrencyAmounts.ContainsKey(currency) && GetCurrencyAmount(currency) > cap) {
+  if (Current().CurrencyAmounts.ContainsKey(currency) && GetCurrencyAmount(currency) > cap) {
     Store(currency, std::max<Amount>(cap, 0));
     RaiseCurrencyChanged(currency);
     RefreshShopBadges();
@@ -339,13 +340,13 @@ void Currencies::ForceCurrencyAmountToCapWithoutBoost(CurrencyID currency) {
 }
 
 Amount Currencies::UpdateCurrencyCap(CurrencyID currency, Amount delta) {
-  const Amount oldCap = CurrencyCaps[currency];
+  const Amount oldCap = Current().CurrencyCaps[currency];
   const Amount newCap = std::max(SaturatingAdd(oldCap, delta), BaseStorage(currency));
   if (DEBUG::PrintCurrencyCapUpdates) {
     GlobalsSceneUtils::LogEngineMessage(CurrencyIDName(currency) + " >> Old Cap: " + std::to_string(oldCap) +
                                         " New Cap: " + std::to_string(newCap));
   }
-  CurrencyCaps.Set(currency, newCap);
+  Current().CurrencyCaps.Set(currency, newCap);
   if (delta < 0 && !IsPremiumOrDust(currency)) {
     const Amount amount = GetCurrencyAmount(currency);
     const Amount cap = GetCurrencyCapWithBoost(currency);
@@ -358,15 +359,15 @@ Amount Currencies::UpdateCurrencyCap(CurrencyID currency, Amount delta) {
 }
 
 void Currencies::MakeSureCapIsAtLeast(CurrencyID currency, Amount cap) {
-  if (GetCurrencyCapWithBoost(currency) < cap) CurrencyCaps.Set(currency, cap);
+  if (GetCurrencyCapWithBoost(currency) < cap) Current().CurrencyCaps.Set(currency, cap);
 }
 
 void Currencies::ForceSetCurrencyCap(CurrencyID currency, Amount amount) {
-  CurrencyCaps.Set(currency, amount);
+  Current().CurrencyCaps.Set(currency, amount);
 }
 
 void Currencies::DEBUG_CheatCapTo(CurrencyID currency, Amount cap) {
-  CurrencyCaps.Set(currency, cap);
+  Current().CurrencyCaps.Set(currency, cap);
   if (!IsPremiumOrDust(currency) && GetCurrencyAmount(currency) > cap) SetCurrencyAmount(currency, cap, false);
 }
 
@@ -409,14 +410,15 @@ Amount Currencies::CostToRefillEnergy() {
 }
 
 void Currencies::ResetWallet() {
-  CurrencyCaps.Clear();
-  CurrencyAmounts.Clear();
-  CurrencyNewGameAmounts.Clear();
-  CurrencyIconPrefabs.Clear();
-  s_nextEnergyTime.reset();
-  s_nextLifeTime.reset();
-  SaveApplied = false;
-  _openUberShopAfterComplete = false;
+  Currencies& wallet = Current();
+  wallet.CurrencyCaps.Clear();
+  wallet.CurrencyAmounts.Clear();
+  wallet.CurrencyNewGameAmounts.Clear();
+  wallet.CurrencyIconPrefabs.Clear();
+  wallet.NextEnergyTime.reset();
+  wallet.NextLifeTime.reset();
+  wallet.SaveApplied = false;
+  wallet._openUberShopAfterComplete = false;
 }
 
 }  // namespace ashvale

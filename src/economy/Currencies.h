@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "core/CurrencyID.h"
 #include "core/TimeStamp.h"
 #include "core/UberDictionary.h"
@@ -20,10 +21,20 @@ namespace ashvale {
 // starts with and the icon template. Every credit and charge ends in UpdateCurrencyAmount, which
 // applies the cap rules, answers what did not fit and queues the system event CurrencyChanged with
 // the currency. Amounts and caps are 64-bit and saturate. Filled by the load module "Currencies"
-// (Init), after the global variables. Callers test CanAfford before Charge. Main thread only.
+// (Init), after the global variables. Callers test CanAfford before Charge. The wallet's contents
+// and services are a member of the game context (the static calls reach the context in use); the
+// tuning values are the process's. Main thread only.
 class Currencies {
  public:
   using Amount = std::int64_t;
+
+  // The wallet the calls reach: the game context's in use, else the process one.
+  static Currencies& Current() { return ContextSlot<Currencies>::Current(); }
+  // The process wallet: the services at their defaults (a game without the layers above).
+  Currencies() = default;
+  explicit Currencies(WalletServices services) : m_services(std::move(services)) {}
+  Currencies(const Currencies&) = delete;
+  Currencies& operator=(const Currencies&) = delete;
 
   // What a charge did: whether it took the whole amount, and how much it removed.
   struct ChargeResult {
@@ -63,19 +74,19 @@ class Currencies {
   static constexpr std::int32_t k_defaultInitialPremium = 200;
 
   // The tables, keyed by currency; a missing key reads 0 (or no text).
-  static inline UberDictionary<CurrencyID, Amount> CurrencyCaps{"CurrencyCaps", "Currencies"};
-  static inline UberDictionary<CurrencyID, Amount> CurrencyAmounts{"CurrencyAmounts", "Currencies"};
-  static inline UberDictionary<CurrencyID, Amount> CurrencyNewGameAmounts{"CurrencyNewGameAmounts", "Currencies"};
-  static inline UberDictionary<CurrencyID, std::string> CurrencyIconPrefabs{"CurrencyIconPrefabs", "Currencies"};
+  UberDictionary<CurrencyID, Amount> CurrencyCaps{"CurrencyCaps", "Currencies"};
+  UberDictionary<CurrencyID, Amount> CurrencyAmounts{"CurrencyAmounts", "Currencies"};
+  UberDictionary<CurrencyID, Amount> CurrencyNewGameAmounts{"CurrencyNewGameAmounts", "Currencies"};
+  UberDictionary<CurrencyID, std::string> CurrencyIconPrefabs{"CurrencyIconPrefabs", "Currencies"};
 
   // When the next chalice is due; none until set.
-  static inline std::optional<TimeStamp> s_nextEnergyTime;
+  std::optional<TimeStamp> NextEnergyTime;
   // Set at new game for the deprecated life currency; nothing else uses it.
-  static inline std::optional<TimeStamp> s_nextLifeTime;
+  std::optional<TimeStamp> NextLifeTime;
   // Set once new-game data or a loaded player record has been applied.
-  static inline bool SaveApplied = false;
+  bool SaveApplied = false;
   // Remembered by the not-enough-gems flow.
-  static inline bool _openUberShopAfterComplete = false;
+  bool _openUberShopAfterComplete = false;
 
   // Builds the four tables (caps from the base storage amounts and the chalice test data, the
   // new-game amounts, amounts of 0, the icon templates); an earlier content is replaced.
@@ -83,8 +94,10 @@ class Currencies {
 
   // --- Reading
   static Amount GetCurrencyAmount(CurrencyID currency);
-  static bool CheckCurrencyAmountContainsKey(CurrencyID currency) { return CurrencyAmounts.ContainsKey(currency); }
-  static bool CheckCurrencyCapContainsKey(CurrencyID currency) { return CurrencyCaps.ContainsKey(currency); }
+  static bool CheckCurrencyAmountContainsKey(CurrencyID currency) {
+    return Current().CurrencyAmounts.ContainsKey(currency);
+  }
+  static bool CheckCurrencyCapContainsKey(CurrencyID currency) { return Current().CurrencyCaps.ContainsKey(currency); }
   // The cap, with or without the season pass's storage boost; -1 without a cap entry.
   static Amount GetCurrencyCap(CurrencyID currency, bool boosted);
   static Amount GetCurrencyCapWithBoost(CurrencyID currency) { return GetCurrencyCap(currency, true); }
@@ -95,8 +108,8 @@ class Currencies {
   static bool CanAfford(CurrencyID currency, Amount cost);
   // Boosted cap >= amount + the given amount.
   static bool CanStore(CurrencyID currency, Amount amount);
-  static Amount GetNewGameAmount(CurrencyID currency) { return CurrencyNewGameAmounts[currency]; }
-  static std::string GetIconPrefab(CurrencyID currency) { return CurrencyIconPrefabs[currency]; }
+  static Amount GetNewGameAmount(CurrencyID currency) { return Current().CurrencyNewGameAmounts[currency]; }
+  static std::string GetIconPrefab(CurrencyID currency) { return Current().CurrencyIconPrefabs[currency]; }
 
   // --- Changing
   // The one change operation: applies the cap rules, stores, queues CurrencyChanged, refreshes the
@@ -219,23 +232,23 @@ class Currencies {
   static void UpdateShopPips();
   static void UpdateShopBanners();
 
-  // Empties the wallet, its timers and flags (tests).
+  // Empties the wallet in use, its timers and flags (tests).
   static void ResetWallet();
 
   // --- What the wallet asks of the layers above it, given by the game root at start-up (and by
   // tests); until then the services' defaults hold. The wallet's flows read them from here.
-  static const WalletServices& Services() { return s_services; }
-  static void InstallServices(WalletServices services) { s_services = std::move(services); }
-  static void ResetServices() { s_services = WalletServices{}; }
+  static const WalletServices& Services() { return Current().m_services; }
+  static void InstallServices(WalletServices services) { Current().m_services = std::move(services); }
+  static void ResetServices() { Current().m_services = WalletServices{}; }
   // Purchases are allowed (the services' purchase switch).
-  static bool CanMakePurchase() { return s_services.CanMakePurchase(); }
+  static bool CanMakePurchase() { return Current().m_services.CanMakePurchase(); }
 
  private:
   static void RaiseCurrencyChanged(CurrencyID currency);
   static void RefreshShopBadges();
   static Amount Store(CurrencyID currency, Amount amount);
   static Amount BaseStorage(CurrencyID currency);
-  static inline WalletServices s_services;
+  WalletServices m_services;
 };
 
 }  // namespace ashvale

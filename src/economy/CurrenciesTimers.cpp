@@ -54,19 +54,19 @@ void Currencies::UpdateEnergyFromAppointment() {
     return;
   }
   const std::int64_t now = NowUnixSeconds();
-  if (!s_nextEnergyTime) {
-    s_nextEnergyTime = TimeStamp::AtUnixSeconds(AddSeconds(now, cycle));
+  if (!Current().NextEnergyTime) {
+    Current().NextEnergyTime = TimeStamp::AtUnixSeconds(AddSeconds(now, cycle));
     return;
   }
-  const std::int64_t cycles = s_nextEnergyTime->Appointment_GetElapsedCycles(cycle, TimeStamp::MakeCurrent::Yes, now);
+  const std::int64_t cycles = Current().NextEnergyTime->Appointment_GetElapsedCycles(cycle, TimeStamp::MakeCurrent::Yes, now);
   // While the chalices are full the credit is turned away, but the stamp has moved on: time spent
   // full is not banked.
   if (cycles > 0) Credit(CurrencyID::Energy, cycles, EnumEconEarnType::TIME_PASS, nullptr);
 }
 
 std::optional<std::int64_t> Currencies::SecondsUntilNextEnergy() {
-  if (!s_nextEnergyTime) return std::nullopt;
-  return s_nextEnergyTime->SecondsUntil(NowUnixSeconds());
+  if (!Current().NextEnergyTime) return std::nullopt;
+  return Current().NextEnergyTime->SecondsUntil(NowUnixSeconds());
 }
 
 void Currencies::SetNewGameData() {
@@ -79,9 +79,9 @@ void Currencies::SetNewGameData() {
   SetCurrencyAmount(CurrencyID::Booster_Bomb, k_Booster_Initial_Value_Bomb, true);
   SetCurrencyAmount(CurrencyID::Booster_Swapper, k_Booster_Initial_Value_Swapper, true);
   const std::int64_t now = NowUnixSeconds();
-  s_nextEnergyTime = TimeStamp::AtUnixSeconds(AddSeconds(now, k_energyEveryNSeconds()));
-  s_nextLifeTime = TimeStamp::AtUnixSeconds(AddSeconds(now, k_lifeEveryNSeconds));
-  SaveApplied = true;
+  Current().NextEnergyTime = TimeStamp::AtUnixSeconds(AddSeconds(now, k_energyEveryNSeconds()));
+  Current().NextLifeTime = TimeStamp::AtUnixSeconds(AddSeconds(now, k_lifeEveryNSeconds));
+  Current().SaveApplied = true;
 }
 
 void Currencies::SetNewGameData_IndividualCurrency(CurrencyID currency) {
@@ -106,7 +106,7 @@ Currencies::SavedWallet Currencies::GetSaveData() {
   saved.energy = GetCurrencyAmount(CurrencyID::Energy);
   saved.dust = GetCurrencyAmount(CurrencyID::Dust);
   saved.treasureTowerTokens = GetCurrencyAmount(CurrencyID::TreasureTower_Token);
-  if (s_nextEnergyTime) saved.nextEnergyTimestamp = static_cast<std::int64_t>(s_nextEnergyTime->Value());
+  if (Current().NextEnergyTime) saved.nextEnergyTimestamp = static_cast<std::int64_t>(Current().NextEnergyTime->Value());
   return saved;
 }
 
@@ -124,7 +124,7 @@ void Currencies::ApplySaveData(SavedWallet& saved) {
   ForceSetCurrencyCap(CurrencyID::Premium, saved.capPremium);
   ForceSetCurrencyCap(CurrencyID::Energy, saved.capEnergy);
   ForceSetCurrencyCap(CurrencyID::Dust, saved.capDust);
-  SaveApplied = true;
+  Current().SaveApplied = true;
   SetCurrencyAmount(CurrencyID::Emblems, saved.emblems, true);
   SetCurrencyAmount(CurrencyID::Stone, saved.stone, true);
   SetCurrencyAmount(CurrencyID::Premium, saved.premium, true);
@@ -132,9 +132,9 @@ void Currencies::ApplySaveData(SavedWallet& saved) {
   SetCurrencyAmount(CurrencyID::Dust, saved.dust, true);
   SetCurrencyAmount(CurrencyID::TreasureTower_Token, saved.treasureTowerTokens, true);
   if (saved.nextEnergyTimestamp) {
-    s_nextEnergyTime = TimeStamp::AtUnixSeconds(*saved.nextEnergyTimestamp);
-  } else if (s_nextEnergyTime) {
-    saved.nextEnergyTimestamp = static_cast<std::int64_t>(s_nextEnergyTime->Value());
+    Current().NextEnergyTime = TimeStamp::AtUnixSeconds(*saved.nextEnergyTimestamp);
+  } else if (Current().NextEnergyTime) {
+    saved.nextEnergyTimestamp = static_cast<std::int64_t>(Current().NextEnergyTime->Value());
   }
 }
 

@@ -68,7 +68,7 @@ void ChalicePurchaseEffect() {
 }  // namespace
 
 void Currencies::ShowNotEnoughPremiumCurrency(bool openUberShopAfterComplete) {
-  _openUberShopAfterComplete = openUberShopAfterComplete;
+  Current()._openUberShopAfterComplete = openUberShopAfterComplete;
   const WalletServices& services = Services();
   if (services.showNotEnoughPremiumCurrency) {
     services.showNotEnoughPremiumCurrency(openUberShopAfterComplete);
@@ -103,7 +103,7 @@ void Currencies::NotEnoughPremiumCurrency_ModalClosedCallback() {
   } else {
     PopupManager::Show(ModalDialogDefinition::Create(k_premiumShopDialog), PopupAdditionMode::STACK);
   }
-  if (_openUberShopAfterComplete) UberShop::CloseShop();
+  if (Current()._openUberShopAfterComplete) UberShop::CloseShop();
 }
 
 void Currencies::ShowRefillEnergyDialog() {

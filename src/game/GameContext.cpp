@@ -11,7 +11,11 @@ void* UseMember(void* instance) {
 }  // namespace
 
 GameContext::GameContext(Services services)
-    : m_input(std::make_unique<InputManager>()),
+    : m_wallet(std::make_unique<Currencies>(std::move(services.wallet))),
+      m_levels(std::make_unique<LevelDataManager>(std::move(services.levels))),
+      m_dragonHouse(std::make_unique<DragonHouseManager>(std::move(services.dragonHouse))),
+      m_popups(std::make_unique<PopupQueue>()),
+      m_input(std::make_unique<InputManager>()),
       m_goals(std::make_unique<GoalManager>(std::move(services.goals))),
       m_victoryChests(std::make_unique<VictoryChestManager>(std::move(services.victoryChests))),
       m_tips(std::make_unique<TomeTipManager>(std::move(services.tips))),
@@ -20,6 +24,10 @@ GameContext::GameContext(Services services)
 std::unique_ptr<GameContext> GameContext::AdoptProcessManagers() {
   std::unique_ptr<GameContext> context(new GameContext());
   context->m_adopted = true;
+  context->m_wallet = ContextSlot<Currencies>::TakeProcess();
+  context->m_levels = ContextSlot<LevelDataManager>::TakeProcess();
+  context->m_dragonHouse = ContextSlot<DragonHouseManager>::TakeProcess();
+  context->m_popups = ContextSlot<PopupQueue>::TakeProcess();
   context->m_input = ContextSlot<InputManager>::TakeProcess();
   context->m_goals = ContextSlot<GoalManager>::TakeProcess();
   context->m_victoryChests = ContextSlot<VictoryChestManager>::TakeProcess();
@@ -41,6 +49,10 @@ GameContext::~GameContext() {
       part.destroy(part.instance);
   }
   if (!m_adopted) return;
+  ContextSlot<Currencies>::ReturnProcess(std::move(m_wallet));
+  ContextSlot<LevelDataManager>::ReturnProcess(std::move(m_levels));
+  ContextSlot<DragonHouseManager>::ReturnProcess(std::move(m_dragonHouse));
+  ContextSlot<PopupQueue>::ReturnProcess(std::move(m_popups));
   ContextSlot<InputManager>::ReturnProcess(std::move(m_input));
   ContextSlot<GoalManager>::ReturnProcess(std::move(m_goals));
   ContextSlot<VictoryChestManager>::ReturnProcess(std::move(m_victoryChests));
@@ -63,6 +75,10 @@ void GameContext::AddPart(Part part) {
 
 std::vector<GameContext::Part> GameContext::Members() {
   std::vector<Part> members{
+      Part{typeid(Currencies), m_wallet.get(), nullptr, &UseMember<Currencies>, nullptr},
+      Part{typeid(LevelDataManager), m_levels.get(), nullptr, &UseMember<LevelDataManager>, nullptr},
+      Part{typeid(DragonHouseManager), m_dragonHouse.get(), nullptr, &UseMember<DragonHouseManager>, nullptr},
+      Part{typeid(PopupQueue), m_popups.get(), nullptr, &UseMember<PopupQueue>, nullptr},
       Part{typeid(InputManager), m_input.get(), nullptr, &UseMember<InputManager>, nullptr},
       Part{typeid(GoalManager), m_goals.get(), nullptr, &UseMember<GoalManager>, nullptr},
       Part{typeid(VictoryChestManager), m_victoryChests.get(), nullptr, &UseMember<VictoryChestManager>, nullptr},

@@ -6,17 +6,23 @@
 #include <vector>
 
 #include "core/ContextSlot.h"
+#include "economy/Currencies.h"
+#include "economy/WalletServices.h"
 #include "game/GoalManager.h"
 #include "game/InputManager.h"
+#include "game/LevelDataHooks.h"
+#include "game/LevelDataManager.h"
 #include "game/chests/VictoryChestManager.h"
 #include "game/chests/VictoryChestServices.h"
+#include "game/creatures/DragonHouseManager.h"
 #include "game/shop/TimedShopManager.h"
 #include "game/tips/table/TomeTipManager.h"
+#include "ui/dialogs/PopupQueue.h"
 
 namespace ashvale {
 
-// The game's managers in one place: input, the goals, the victory chests, the tips and the timed
-// shop, each built with its services, and the managers of the features above the game (the live
+// The game's managers in one place: the wallet, the level table, the dragon house, the popup queue,
+// input, the goals, the victory chests, the tips and the timed shop, each built with its services, and the managers of the features above the game (the live
 // events, the boutique), which a feature adds when it installs. The game's root owns one; a test
 // may build several side by side. While a context is in use (Use) the managers' calls reach its
 // members; otherwise they reach the process instances, which the game's root adopts into its own
@@ -25,6 +31,10 @@ class GameContext {
  public:
   // What the managers are built with; a member left at its default answers as a game without it.
   struct Services {
+    WalletServices wallet;
+    LevelDataHooks levels;
+    // None: the house's defaults.
+    std::shared_ptr<DragonHouseServices> dragonHouse;
     GoalLevelHooks goals;
     VictoryChestServices victoryChests;
     TomeTipHooks tips;
@@ -38,6 +48,10 @@ class GameContext {
   GameContext(const GameContext&) = delete;
   GameContext& operator=(const GameContext&) = delete;
 
+  Currencies& Wallet() { return *m_wallet; }
+  LevelDataManager& Levels() { return *m_levels; }
+  DragonHouseManager& DragonHouse() { return *m_dragonHouse; }
+  PopupQueue& Popups() { return *m_popups; }
   InputManager& Input() { return *m_input; }
   GoalManager& Goals() { return *m_goals; }
   VictoryChestManager& VictoryChests() { return *m_victoryChests; }
@@ -92,6 +106,10 @@ class GameContext {
   // Every member as a part, in one order (Use swaps them all).
   std::vector<Part> Members();
 
+  std::unique_ptr<Currencies> m_wallet;
+  std::unique_ptr<LevelDataManager> m_levels;
+  std::unique_ptr<DragonHouseManager> m_dragonHouse;
+  std::unique_ptr<PopupQueue> m_popups;
   std::unique_ptr<InputManager> m_input;
   std::unique_ptr<GoalManager> m_goals;
   std::unique_ptr<VictoryChestManager> m_victoryChests;

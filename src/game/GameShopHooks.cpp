@@ -368,7 +368,7 @@ ShopMenuServices ItemShopServices(const GameRootLink& link) {
   services.onWorldMap = [] { return GameRoot::GameState() == GameStateID::WorldMap; };
   services.canMakePurchase = [] { return Currencies::Services().CanMakePurchase(); };
   services.refreshShop = [] { UberShop::RefreshShop(); };
-  services.homeStarsChanged = []() -> EventHandlerList<>* { return &LevelDataManager::OnHomeStarsChanged; };
+  services.homeStarsChanged = []() -> EventHandlerList<>* { return &LevelDataManager::Current().OnHomeStarsChanged; };
   services.canCreatePurchasedObject = [](const ShopMenu_ItemDefinition& item) {
     return GameBoardContext::CurrentBoard() != nullptr && !item.PrefabName().empty();
   };

@@ -147,8 +147,8 @@ void Detach(Goal& goal) {
     if (const auto* byId = level->AllGoalsIDMap->Find(goal.LocalID); byId != nullptr && byId->get() == &goal)
       level->AllGoalsIDMap->Remove(goal.LocalID);
   }
-  if (attachment.stars == Goal::Attachment::Stars::Level) --LevelDataManager::TotalLevelStarsPossible;
-  if (attachment.stars == Goal::Attachment::Stars::Home) --LevelDataManager::TotalHomeStarsPossible;
+  if (attachment.stars == Goal::Attachment::Stars::Level) --LevelDataManager::Current().TotalLevelStarsPossible;
+  if (attachment.stars == Goal::Attachment::Stars::Home) --LevelDataManager::Current().TotalHomeStarsPossible;
 }
 
 void ReportEventGoalError(const std::string& name, const std::string& message, const std::string& levelId,
@@ -237,7 +237,7 @@ GoalLoadResult GoalManager::LoadSheet(const ExcelTextDataObject& sheet) {
 bool GoalManager::LoadRowData(const ExcelRowData& row) {
   const std::string levelId = TextAt(row, LevelIdColumn);
   if (levelId.empty()) return false;
-  const auto* found = LevelDataManager::LevelData.Find(levelId);
+  const auto* found = LevelDataManager::Current().LevelData.Find(levelId);
   if (found == nullptr || !*found) return false;
   const std::shared_ptr<LevelData> level = *found;
 
@@ -274,14 +274,14 @@ void GoalManager::AddGoalToLevelData(const std::shared_ptr<Goal>& goal, LevelDat
     if (goal->ChainID == GoalChainID::NONE) return;
     level.AddChainGoal(goal);
     if (level.GoalsCountTowardsTotalPossibleStars()) {
-      ++LevelDataManager::TotalHomeStarsPossible;
+      ++LevelDataManager::Current().TotalHomeStarsPossible;
       goal->m_attachment.stars = Goal::Attachment::Stars::Home;
     }
     return;
   }
   if (goal->ChainID != GoalChainID::NONE) return;
   level.ActiveStarGoals.push_back(goal);
-  ++LevelDataManager::TotalLevelStarsPossible;
+  ++LevelDataManager::Current().TotalLevelStarsPossible;
   goal->m_attachment.stars = Goal::Attachment::Stars::Level;
 }
 

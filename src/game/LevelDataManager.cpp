@@ -86,24 +86,24 @@ LevelDataLoadResult LevelDataManager::LoadSheet(ExcelTextDataObject* sheet, std:
       ++result.rowsRefused;
       continue;
     }
-    if (LevelData.ContainsKey(key)) {
+    if (Current().LevelData.ContainsKey(key)) {
       result.code = LevelDataLoadResult::Code::DuplicateLevelId;
       result.message = "The level id '" + key + "' is in " + std::string(k_DataResourceFileName) + " twice";
       ErrorReporting::RecordException("Level Data Load Error", result.message, ErrorKeys{{"LevelId", key}});
       return result;
     }
-    AddToTable(key, std::make_shared<::ashvale::LevelData>(row, s_hooks));
+    AddToTable(key, std::make_shared<::ashvale::LevelData>(row, Current().m_hooks));
     ++result.levelsLoaded;
   }
-  for (const auto& [id, level] : LevelData) level->PostLoadProcess(&Item);
+  for (const auto& [id, level] : Current().LevelData) level->PostLoadProcess(&Item);
   return result;
 }
 
 LevelDataLoadResult LevelDataManager::ReloadFromSave() {
-  LevelData.Clear();
-  LevelsThatDestroyZomblinTowers.clear();
-  TotalLevelStarsPossible = 0;
-  TotalHomeStarsPossible = 0;
+  Current().LevelData.Clear();
+  Current().LevelsThatDestroyZomblinTowers.clear();
+  Current().TotalLevelStarsPossible = 0;
+  Current().TotalHomeStarsPossible = 0;
   return LoadLevelData();
 }
 
@@ -115,7 +115,7 @@ LevelDataLoadResult LevelDataManager::ReloadFromSave() {
     return nullptr;
   }
   RemoveFromTable(levelId);
-  if (!LevelData.ContainsKey(baseLevelId)) {
+  if (!Current().LevelData.ContainsKey(baseLevelId)) {
     ReportRerunError("Level Definition Error", "Level Definitions Not Found For Event Rerun Base Level", levelId,
                      baseLevelId);
     return nullptr;
@@ -150,7 +150,7 @@ LevelDataLoadResult LevelDataManager::ReloadFromSave() {
     row = &sheet->Rows.back();
   }
 
-  auto level = std::make_shared<::ashvale::LevelData>(*row, s_hooks);
+  auto level = std::make_shared<::ashvale::LevelData>(*row, Current().m_hooks);
   level->LevelID = levelId;
   ::ashvale::LevelData* added = level.get();
   AddToTable(levelId, std::move(level));
@@ -160,43 +160,43 @@ LevelDataLoadResult LevelDataManager::ReloadFromSave() {
 
 void LevelDataManager::AddToTable(const std::string& key, std::shared_ptr<::ashvale::LevelData> level) {
   ::ashvale::LevelData* added = level.get();
-  LevelData.Add(key, std::move(level));
-  if (added->HasZomblinTower()) LevelsThatDestroyZomblinTowers.push_back(added);
+  Current().LevelData.Add(key, std::move(level));
+  if (added->HasZomblinTower()) Current().LevelsThatDestroyZomblinTowers.push_back(added);
 }
 
 void LevelDataManager::RemoveFromTable(const std::string& key) {
-  const auto* found = LevelData.Find(key);
+  const auto* found = Current().LevelData.Find(key);
   if (found == nullptr) return;
   // Nothing may keep pointing at the level once the table lets it go.
   const std::shared_ptr<::ashvale::LevelData> level = *found;
   level->Unlink();
-  std::erase(LevelsThatDestroyZomblinTowers, level.get());
-  LevelData.Remove(key);
+  std::erase(Current().LevelsThatDestroyZomblinTowers, level.get());
+  Current().LevelData.Remove(key);
 }
 
 // Lookups.
 
 ::ashvale::LevelData* LevelDataManager::Item(const std::string& levelId) {
-  const auto* found = LevelData.Find(levelId);
+  const auto* found = Current().LevelData.Find(levelId);
   return found != nullptr ? found->get() : nullptr;
 }
 
 std::vector<std::string> LevelDataManager::AllLevelIDs() {
   std::vector<std::string> ids;
-  for (const auto& [id, level] : LevelData) ids.push_back(id);
+  for (const auto& [id, level] : Current().LevelData) ids.push_back(id);
   return ids;
 }
 
 std::int32_t LevelDataManager::GetNumLevelsWon() {
   std::int32_t won = 0;
-  for (const auto& [id, level] : LevelData) won += level->TimesWon > 0 ? 1 : 0;
+  for (const auto& [id, level] : Current().LevelData) won += level->TimesWon > 0 ? 1 : 0;
   return won;
 }
 
 ::ashvale::LevelData* LevelDataManager::GetLevelThatDestroysZomblinTowerOfTypeAtIndex(std::string_view towerType,
                                                                                       std::int32_t index) {
   std::int32_t seen = 0;
-  for (::ashvale::LevelData* level : LevelsThatDestroyZomblinTowers) {
+  for (::ashvale::LevelData* level : Current().LevelsThatDestroyZomblinTowers) {
     if (level->ZomblinTowerID != towerType) continue;
     if (seen == index) return level;
     ++seen;
@@ -228,9 +228,9 @@ std::int32_t LevelDataManager::GetNumPickAndChooseRewardsAllowed() {
 // Star totals.
 
 void LevelDataManager::SetTotalHomeStarsEarned(std::int32_t value) {
-  const bool changed = value != totalHomeStarsEarned;
-  totalHomeStarsEarned = value;
-  if (changed) OnHomeStarsChanged.Invoke();
+  const bool changed = value != Current().m_totalHomeStarsEarned;
+  Current().m_totalHomeStarsEarned = value;
+  if (changed) Current().OnHomeStarsChanged.Invoke();
 }
 
 void LevelDataManager::ReTallyNumStarsEarned() {
@@ -240,7 +240,7 @@ void LevelDataManager::ReTallyNumStarsEarned() {
 
   std::int32_t campStars = 0;
   std::int32_t levelStars = 0;
-  for (const auto& [id, level] : LevelData) {
+  for (const auto& [id, level] : Current().LevelData) {
     if (level->IsAHomeArea && inHomeArea && current->LevelID == level->LevelID) {
       campStars += current->GoalsCompleteInAllChains();
     } else if (level->IsAHomeArea && level->HomeStats) {
@@ -249,7 +249,7 @@ void LevelDataManager::ReTallyNumStarsEarned() {
       levelStars += level->MaxStarsAchieved + (level->IsChallenge ? level->ChallengeStars() : 0);
     }
   }
-  TotalLevelStarsEarned = levelStars;
+  Current().TotalLevelStarsEarned = levelStars;
 
   const LevelDataHooks& hooks = Hooks();
   if (campStars > TotalHomeStarsEarned()) {
@@ -269,7 +269,7 @@ void LevelDataManager::ReTallyNumStarsEarned() {
 
 std::int32_t LevelDataManager::GetTotalDragonPowerInAllCamps() {
   std::int32_t power = 0;
-  for (const auto& [id, level] : LevelData) {
+  for (const auto& [id, level] : Current().LevelData) {
     if (level->IsAHomeArea && level->HomeStats) power += level->HomeStats->m_dragonPower;
   }
   return power;
@@ -277,14 +277,14 @@ std::int32_t LevelDataManager::GetTotalDragonPowerInAllCamps() {
 
 std::int32_t LevelDataManager::GetTotalMoodPointsInAllHouses() {
   std::int32_t points = 0;
-  for (const auto& [id, level] : LevelData) {
+  for (const auto& [id, level] : Current().LevelData) {
     if (level->IsDragonHouseLevel() && level->HomeStats) points += level->HomeStats->m_moodPoints;
   }
   return points;
 }
 
 std::string LevelDataManager::GetIdOfBestHome() {
-  for (const auto& [id, level] : LevelData) {
+  for (const auto& [id, level] : Current().LevelData) {
     if (level->IsAHomeArea && level->HomeStats) return level->HomeStats->m_bestHomeId;
   }
   return std::string(k_defaultBestHomeId);
@@ -296,20 +296,20 @@ std::int32_t LevelDataManager::GetBestHomeDiscount() {
     if (definition == nullptr || !*definition) return 0;
     return static_cast<std::int32_t>(std::trunc((*definition)->FloatRegister3));
   }
-  for (const auto& [id, level] : LevelData) {
+  for (const auto& [id, level] : Current().LevelData) {
     if (level->IsAHomeArea && level->HomeStats) return level->HomeStats->m_homeSleepDiscount;
   }
   return 0;
 }
 
 void LevelDataManager::Clear() {
-  LevelData.Clear();
-  LevelsThatDestroyZomblinTowers.clear();
-  TotalLevelStarsEarned = 0;
-  TotalLevelStarsPossible = 0;
-  TotalHomeStarsPossible = 0;
-  totalHomeStarsEarned = 0;
-  OnHomeStarsChanged.Clear();
+  Current().LevelData.Clear();
+  Current().LevelsThatDestroyZomblinTowers.clear();
+  Current().TotalLevelStarsEarned = 0;
+  Current().TotalLevelStarsPossible = 0;
+  Current().TotalHomeStarsPossible = 0;
+  Current().m_totalHomeStarsEarned = 0;
+  Current().OnHomeStarsChanged.Clear();
 }
 
 }  // namespace ashvale

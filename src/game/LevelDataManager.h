@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/EventHandlerList.h"
+#include "core/ContextSlot.h"
 #include "core/ExcelTextDataObject.h"
 #include "core/UberDictionary.h"
 #include "game/LevelData.h"
@@ -25,10 +26,18 @@ struct [[nodiscard]] LevelDataLoadResult {
 };
 
 // The level table: every LevelData by level id, built from "_Data_Levels" in the game-data load and
-// rebuilt on a reload from a cloud save, with the game-wide star totals around it. All members are
-// static; an instance only offers the table's indexer. Main thread only.
+// rebuilt on a reload from a cloud save, with the game-wide star totals around it. A member of the
+// game context: the static calls reach the table of the context in use. Main thread only.
 class LevelDataManager {
  public:
+  // The table the calls reach: the game context's in use, else the process one.
+  static LevelDataManager& Current() { return ContextSlot<LevelDataManager>::Current(); }
+  // The process table: every hook at its default (as a game without the layers above).
+  LevelDataManager() = default;
+  explicit LevelDataManager(LevelDataHooks hooks) : m_hooks(LevelDataHooks::WithDefaults(std::move(hooks))) {}
+  LevelDataManager(const LevelDataManager&) = delete;
+  LevelDataManager& operator=(const LevelDataManager&) = delete;
+
   static constexpr std::string_view k_DataResourceFileName = "_Data_Levels";
   static constexpr std::string_view LevelIDThatRewardsUnlockOn = "Level_Grasslands_3";
   static constexpr std::string_view k_defaultBestHomeId = "MonsterHouse_1";
@@ -36,18 +45,19 @@ class LevelDataManager {
   // Insertion order is sheet order, then re-run levels in the order they were added.
   // What the level table asks of the subsystems around it, as the game root (or a test) installed
   // it; a member left empty keeps its default. ResetHooks: back to the defaults (tests).
-  static const LevelDataHooks& Hooks() { return s_hooks; }
-  static void InstallHooks(LevelDataHooks hooks) { s_hooks = LevelDataHooks::WithDefaults(std::move(hooks)); }
-  static void ResetHooks() { s_hooks = LevelDataHooks::Defaults(); }
+  static const LevelDataHooks& Hooks() { return Current().m_hooks; }
+  static void InstallHooks(LevelDataHooks hooks) {
+    Current().m_hooks = LevelDataHooks::WithDefaults(std::move(hooks));
+  }
+  static void ResetHooks() { Current().m_hooks = LevelDataHooks::Defaults(); }
 
-  static inline UberDictionary<std::string, std::shared_ptr<::ashvale::LevelData>> LevelData{"LevelData",
-                                                                                             "LevelDataManager"};
-  static inline std::vector<::ashvale::LevelData*> LevelsThatDestroyZomblinTowers;
-  static inline std::int32_t TotalLevelStarsEarned = 0;
+  UberDictionary<std::string, std::shared_ptr<::ashvale::LevelData>> LevelData{"LevelData", "LevelDataManager"};
+  std::vector<::ashvale::LevelData*> LevelsThatDestroyZomblinTowers;
+  std::int32_t TotalLevelStarsEarned = 0;
   // Counted up by the goal loader.
-  static inline std::int32_t TotalLevelStarsPossible = 0;
-  static inline EventHandlerList<> OnHomeStarsChanged;
-  static inline std::int32_t TotalHomeStarsPossible = 0;
+  std::int32_t TotalLevelStarsPossible = 0;
+  EventHandlerList<> OnHomeStarsChanged;
+  std::int32_t TotalHomeStarsPossible = 0;
 
   // Loading. LoadLevelData: LoadSheet, then ReTallyNumStarsEarned.
   static LevelDataLoadResult LoadLevelData();
@@ -72,9 +82,11 @@ class LevelDataManager {
   static std::int32_t GetNumPickAndChooseRewardsAllowed();
 
   // Star totals.
-  static std::int32_t TotalStarsEarned() { return TotalLevelStarsEarned + TotalHomeStarsEarned(); }
-  static std::int32_t TotalStarsPossible() { return TotalLevelStarsPossible + TotalHomeStarsPossible; }
-  static std::int32_t TotalHomeStarsEarned() { return totalHomeStarsEarned; }
+  static std::int32_t TotalStarsEarned() { return Current().TotalLevelStarsEarned + TotalHomeStarsEarned(); }
+  static std::int32_t TotalStarsPossible() {
+    return Current().TotalLevelStarsPossible + Current().TotalHomeStarsPossible;
+  }
+  static std::int32_t TotalHomeStarsEarned() { return Current().m_totalHomeStarsEarned; }
   // Stores the value; a change raises OnHomeStarsChanged.
   static void SetTotalHomeStarsEarned(std::int32_t value);
   static void ReTallyNumStarsEarned();
@@ -85,15 +97,15 @@ class LevelDataManager {
   static std::string GetIdOfBestHome();
   static std::int32_t GetBestHomeDiscount();
 
-  // Empties the table, the tower list, the totals and the listeners (tests).
+  // Empties the table in use, the tower list, the totals and the listeners (tests).
   static void Clear();
 
  private:
   static void AddToTable(const std::string& key, std::shared_ptr<::ashvale::LevelData> level);
   static void RemoveFromTable(const std::string& key);
 
-  static inline std::int32_t totalHomeStarsEarned = 0;
-  static inline LevelDataHooks s_hooks = LevelDataHooks::Defaults();
+  std::int32_t m_totalHomeStarsEarned = 0;
+  LevelDataHooks m_hooks = LevelDataHooks::Defaults();
 };
 
 }  // namespace ashvale

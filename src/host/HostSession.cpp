@@ -623,7 +623,7 @@ void HostSession::LogSummary(bool saveFailed) const {
   Say(std::to_string(m_merges) + " merges, " + std::to_string(AutoMergeUtility::ActionsCarriedOut()) +
       " auto-play actions, " + goals);
   // Without a save that loaded, the wallet holds nothing of the player's.
-  Say(Currencies::SaveApplied && !saveFailed ? "wallet " + WalletText() : std::string("wallet not loaded"));
+  Say(Currencies::Current().SaveApplied && !saveFailed ? "wallet " + WalletText() : std::string("wallet not loaded"));
   if (const auto& event = QVEventManager::GetCurrentEvent(); event && QVEventManager::GetEventSaveDataForCurrentEvent()) {
     const std::int32_t points = QVEventManager::GetCurrentEventCurrency();
     const auto progress = event->GetEventProgress(points);

@@ -22,8 +22,8 @@ std::string Pages(std::int32_t count) {
 }
 
 using ScreenListener = decltype(UIPanelManager::StateChanged)::EventHandlerType;
-using ShownListener = decltype(PopupManager::DialogShown)::EventHandlerType;
-using ClosedListener = decltype(PopupManager::DialogClosed)::EventHandlerType;
+using ShownListener = decltype(PopupQueue::DialogShown)::EventHandlerType;
+using ClosedListener = decltype(PopupQueue::DialogClosed)::EventHandlerType;
 using TipListener = decltype(TomeTipManager::Current().TipShown)::EventHandlerType;
 using PageListener = decltype(TomeTipManager::Current().TipPageShown)::EventHandlerType;
 using TooltipListener = decltype(TooltipManager::TooltipShown)::EventHandlerType;
@@ -32,8 +32,8 @@ using TooltipListener = decltype(TooltipManager::TooltipShown)::EventHandlerType
 
 HostUILog::HostUILog() {
   UIPanelManager::StateChanged.AddListener(ScreenListener::Bind<&HostUILog::OnScreen>(this));
-  PopupManager::DialogShown.AddListener(ShownListener::Bind<&HostUILog::OnDialogShown>(this));
-  PopupManager::DialogClosed.AddListener(ClosedListener::Bind<&HostUILog::OnDialogClosed>(this));
+  PopupManager::DialogShown().AddListener(ShownListener::Bind<&HostUILog::OnDialogShown>(this));
+  PopupManager::DialogClosed().AddListener(ClosedListener::Bind<&HostUILog::OnDialogClosed>(this));
   TomeTipManager::Current().TipShown.AddListener(TipListener::Bind<&HostUILog::OnTipShown>(this));
   TomeTipManager::Current().TipPageShown.AddListener(PageListener::Bind<&HostUILog::OnTipPage>(this));
   TomeTipManager::Current().TipCompleted.AddListener(TipListener::Bind<&HostUILog::OnTipCompleted>(this));
@@ -42,8 +42,8 @@ HostUILog::HostUILog() {
 
 HostUILog::~HostUILog() {
   UIPanelManager::StateChanged.RemoveListener(ScreenListener::Bind<&HostUILog::OnScreen>(this));
-  PopupManager::DialogShown.RemoveListener(ShownListener::Bind<&HostUILog::OnDialogShown>(this));
-  PopupManager::DialogClosed.RemoveListener(ClosedListener::Bind<&HostUILog::OnDialogClosed>(this));
+  PopupManager::DialogShown().RemoveListener(ShownListener::Bind<&HostUILog::OnDialogShown>(this));
+  PopupManager::DialogClosed().RemoveListener(ClosedListener::Bind<&HostUILog::OnDialogClosed>(this));
   TomeTipManager::Current().TipShown.RemoveListener(TipListener::Bind<&HostUILog::OnTipShown>(this));
   TomeTipManager::Current().TipPageShown.RemoveListener(PageListener::Bind<&HostUILog::OnTipPage>(this));
   TomeTipManager::Current().TipCompleted.RemoveListener(TipListener::Bind<&HostUILog::OnTipCompleted>(this));

@@ -114,7 +114,7 @@ class CreatureUseTest : public DrawnObjectFixture {
   void TearDown() override {
     MatchObjectDefinition::s_maxStartingHPFound = savedMaxHP;
     DiscoveryChain::DiscoveryChains.Remove(std::string(VarurezuMonument::K_CHAIN_NAME));
-    Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 0);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 0);
     DrawnObjectFixture::TearDown();
   }
 
@@ -384,7 +384,7 @@ TEST_F(CreatureUseTest, TheSpeedUpButtonShowsOnlyWithASavedCampAndIsHiddenOncePa
   ASSERT_EQ(taps->confirmations.size(), 1u);
   EXPECT_EQ(taps->confirmations[0].cost, 12);
   EXPECT_EQ(taps->confirmations[0].currency, CurrencyID::Premium);
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 20);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 20);
   taps->confirmations[0].onConfirm();
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 8);
   EXPECT_FALSE(site->ProgressMeter()->SpeedUpButtonShown());

@@ -123,7 +123,7 @@ class CustomCallTest : public TapFixture {
 
   void SetWallet(CurrencyID currency, int amount, int cap) {
     Currencies::ForceSetCurrencyCap(currency, cap);
-    Currencies::CurrencyAmounts.Set(currency, amount);
+    Currencies::Current().CurrencyAmounts.Set(currency, amount);
   }
 
   std::shared_ptr<RecordingCustomCalls> calls;

@@ -222,7 +222,7 @@ class TapFixture : public DrawnObjectFixture {
   // The loot orbs in the scene, in creation order.
   std::vector<LootOrb*> Orbs() { return engine.FindObjectsOfType<LootOrb>(); }
 
-  void Gems(int amount) { Currencies::CurrencyAmounts.Set(CurrencyID::Premium, amount); }
+  void Gems(int amount) { Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, amount); }
   // Purchases barred for the player: gems can be neither afforded nor spent.
   static void BarPurchases() {
     WalletServices services;

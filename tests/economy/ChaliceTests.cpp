@@ -28,8 +28,8 @@ class ChaliceTest : public WalletFixture {
     WalletFixture::TearDown();
   }
   static std::int64_t Now() { return static_cast<std::int64_t>(kNow); }
-  void StampAt(std::int64_t unixSeconds) { Currencies::s_nextEnergyTime = TimeStamp::AtUnixSeconds(unixSeconds); }
-  std::int64_t Stamp() const { return static_cast<std::int64_t>(Currencies::s_nextEnergyTime->Value()); }
+  void StampAt(std::int64_t unixSeconds) { Currencies::Current().NextEnergyTime = TimeStamp::AtUnixSeconds(unixSeconds); }
+  std::int64_t Stamp() const { return static_cast<std::int64_t>(Currencies::Current().NextEnergyTime->Value()); }
 
   platform::Engine engine{At(kNow)};
   FakeTimerService timer;
@@ -64,7 +64,7 @@ TEST_F(ChaliceTest, DueChalicesAreCreditedAndTheStampMovesOn) {
     }
   }
   // Without a stamp the first call only starts it.
-  Currencies::s_nextEnergyTime.reset();
+  Currencies::Current().NextEnergyTime.reset();
   Hold(CurrencyID::Energy, 0);
   Currencies::UpdateEnergyFromAppointment();
   EXPECT_EQ(Stamp() - Now(), 60);

@@ -222,7 +222,7 @@ TEST_F(CurrenciesTest, ANewGameStartsWithItsAmountsAndTimers) {
   EXPECT_EQ(Held(CurrencyID::Energy), 38);  // base 30 + 8, past the cap
   EXPECT_EQ(Held(CurrencyID::Life), 5);
   EXPECT_EQ(Held(CurrencyID::Booster_Shovel), 3);
-  EXPECT_TRUE(Currencies::SaveApplied);
+  EXPECT_TRUE(Currencies::Current().SaveApplied);
   ASSERT_TRUE(Currencies::SecondsUntilNextEnergy().has_value());
   EXPECT_NEAR(static_cast<double>(*Currencies::SecondsUntilNextEnergy()), 60.0, 1.0);
   Currencies::k_Booster_Initial_Value_Shovel = 0;
@@ -244,7 +244,7 @@ TEST_F(CurrenciesTest, ThePlayerRecordRoundTripsTheWallet) {
   Currencies::ForceSetCurrencyCap(CurrencyID::Emblems, 300);
   Hold(CurrencyID::Emblems, 250);
   Hold(CurrencyID::TreasureTower_Token, 4);
-  Currencies::s_nextEnergyTime = TimeStamp::AtUnixSeconds(1'700'000'000);
+  Currencies::Current().NextEnergyTime = TimeStamp::AtUnixSeconds(1'700'000'000);
   Currencies::SavedWallet saved = Currencies::GetSaveData();
   EXPECT_EQ(saved.capEmblems, 300);
   EXPECT_EQ(saved.emblems, 250);
@@ -262,9 +262,9 @@ TEST_F(CurrenciesTest, ThePlayerRecordRoundTripsTheWallet) {
   EXPECT_EQ(Currencies::GetCurrencyCapWithoutBoost(CurrencyID::Energy), 30);
   EXPECT_EQ(Held(CurrencyID::Emblems), 250);
   EXPECT_EQ(Held(CurrencyID::TreasureTower_Token), 4);
-  ASSERT_TRUE(Currencies::s_nextEnergyTime.has_value());
-  EXPECT_EQ(Currencies::s_nextEnergyTime->Value(), 1'700'000'000u);
-  EXPECT_TRUE(Currencies::SaveApplied);
+  ASSERT_TRUE(Currencies::Current().NextEnergyTime.has_value());
+  EXPECT_EQ(Currencies::Current().NextEnergyTime->Value(), 1'700'000'000u);
+  EXPECT_TRUE(Currencies::Current().SaveApplied);
 }
 
 TEST_F(CurrenciesTest, RefillCostAndAffordability) {

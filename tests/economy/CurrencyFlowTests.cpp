@@ -84,7 +84,7 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
       return nullptr;
     };
     Currencies::InstallServices(std::move(services));
-    Currencies::CurrencyCaps.Set(CurrencyID::Energy, 30);
+    Currencies::Current().CurrencyCaps.Set(CurrencyID::Energy, 30);
     Hold(CurrencyID::Energy, 12);
     Hold(CurrencyID::Premium, 100);
   }

@@ -25,7 +25,7 @@ class EnergyAppointmentTest : public WalletFixture {
   void SetUp() override {
     WalletFixture::SetUp();
     Hold(CurrencyID::Energy, 0);
-    Currencies::s_nextEnergyTime = TimeStamp::AtUnixSeconds(static_cast<std::int64_t>(kNow) + 3);
+    Currencies::Current().NextEnergyTime = TimeStamp::AtUnixSeconds(static_cast<std::int64_t>(kNow) + 3);
     platform::GameObject* screen = engine.CreateGameObject("EnergyScreen");
     label = screen->AddComponent<platform::TextLabel>();
     screen->SetActive(false);
@@ -57,7 +57,7 @@ TEST_F(EnergyAppointmentTest, TheCountdownRunsOutIntoACashInAndANewCountdown) {
 
 TEST_F(EnergyAppointmentTest, ChalicesThatFellDueBeforeItStartsAreCreditedOnItsFirstFrame) {
   // The screen comes up 130 s after the appointment: three cycles of 60 s have begun since.
-  Currencies::s_nextEnergyTime = TimeStamp::AtUnixSeconds(static_cast<std::int64_t>(kNow) - 130);
+  Currencies::Current().NextEnergyTime = TimeStamp::AtUnixSeconds(static_cast<std::int64_t>(kNow) - 130);
   engine.RunFrames(1, 0.01);
   EXPECT_EQ(Chalices(), 3);
   ASSERT_TRUE(appointment->TimeToAppointment().has_value());
@@ -68,10 +68,10 @@ TEST_F(EnergyAppointmentTest, ChalicesThatFellDueBeforeItStartsAreCreditedOnItsF
 }
 
 TEST_F(EnergyAppointmentTest, WithoutAnAppointmentItMakesOneAPeriodAheadAndCreditsNothing) {
-  Currencies::s_nextEnergyTime.reset();
+  Currencies::Current().NextEnergyTime.reset();
   engine.RunFrames(1, 0.01);
   EXPECT_EQ(Chalices(), 0);
-  ASSERT_TRUE(Currencies::s_nextEnergyTime.has_value());
+  ASSERT_TRUE(Currencies::Current().NextEnergyTime.has_value());
   EXPECT_EQ(Currencies::SecondsUntilNextEnergy(), 60);
   EXPECT_NEAR(appointment->TimeToAppointment()->TimeLeft(), 60.0f, 1.0f);
 }
@@ -80,7 +80,7 @@ TEST_F(EnergyAppointmentTest, ResumingCashesInOneFrameLater) {
   engine.RunFrames(1, 0.1);
   // While the application was away the stamp fell 130 s behind: two chalices and more are due.
   engine.SetApplicationPaused(true);
-  Currencies::s_nextEnergyTime = TimeStamp::AtUnixSeconds(static_cast<std::int64_t>(kNow) - 130);
+  Currencies::Current().NextEnergyTime = TimeStamp::AtUnixSeconds(static_cast<std::int64_t>(kNow) - 130);
   engine.SetApplicationPaused(false);
   engine.RunFrames(1, 0.01);
   EXPECT_EQ(Chalices(), 0) << "not on the resume frame itself";

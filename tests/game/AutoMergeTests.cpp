@@ -236,9 +236,9 @@ TEST_F(AutoMergeTest, PickupsAreCollectedButNotTheOnesTheWinIsMadeOf) {
   // Wallets with room for what is collected; the caps as they were come back at the end.
   std::vector<std::pair<CurrencyID, std::optional<Currencies::Amount>>> caps;
   for (CurrencyID currency : {CurrencyID::Stone, CurrencyID::Emblems}) {
-    const Currencies::Amount* cap = Currencies::CurrencyCaps.Find(currency);
+    const Currencies::Amount* cap = Currencies::Current().CurrencyCaps.Find(currency);
     caps.emplace_back(currency, cap ? std::optional(*cap) : std::nullopt);
-    Currencies::CurrencyCaps.Set(currency, 1000);
+    Currencies::Current().CurrencyCaps.Set(currency, 1000);
   }
   for (const char* prefab : {"Stone_2", "Stone_4", "Stone_5", "Magic_Coin_1_Root"})
     ASSERT_NE(MatchObjectDefinition::Definitions[prefab], nullptr) << prefab;
@@ -261,9 +261,9 @@ TEST_F(AutoMergeTest, PickupsAreCollectedButNotTheOnesTheWinIsMadeOf) {
   }
   for (const auto& [currency, cap] : caps) {
     if (cap)
-      Currencies::CurrencyCaps.Set(currency, *cap);
+      Currencies::Current().CurrencyCaps.Set(currency, *cap);
     else
-      Currencies::CurrencyCaps.Remove(currency);
+      Currencies::Current().CurrencyCaps.Remove(currency);
   }
 }
 

@@ -183,8 +183,8 @@ class BuildMenuPurchaseTest : public LevelFlowFixture {
     Enter("Level_Home");
     board = game->CurrentLevel()->GetBoard();
     ASSERT_NE(board, nullptr);
-    Currencies::CurrencyCaps.Set(CurrencyID::Emblems, 99999);
-    Currencies::CurrencyAmounts.Set(CurrencyID::Emblems, 1000);
+    Currencies::Current().CurrencyCaps.Set(CurrencyID::Emblems, 99999);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Emblems, 1000);
     // A building of a purchase-limited category, priced in coins (bought without a confirmation).
     nest = std::make_shared<MatchObjectDefinition>();
     nest->PrefabName = "Watchtower_1";
@@ -260,7 +260,7 @@ TEST_F(BuildMenuPurchaseTest, ALimitedBuildingIsGrantedAndChargedOnlyOnOkAndAFul
 
 TEST_F(BuildMenuPurchaseTest, AnUnaffordableLimitedBuildingCountsNoDailyPurchase) {
   const int sitesBefore = Sites();
-  Currencies::CurrencyAmounts.Set(CurrencyID::Emblems, 39);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Emblems, 39);
   row->Event_Pressed();
   Frames(2);
   EXPECT_EQ(limits->increments, 0) << "the funds are checked before today's purchase is counted";
@@ -268,7 +268,7 @@ TEST_F(BuildMenuPurchaseTest, AnUnaffordableLimitedBuildingCountsNoDailyPurchase
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Emblems), 39);
   EXPECT_FALSE(row->PurchaseInProgress());
 
-  Currencies::CurrencyAmounts.Set(CurrencyID::Emblems, 40);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Emblems, 40);
   row->Event_Pressed();
   Frames(2);
   EXPECT_EQ(limits->increments, 1);
@@ -279,8 +279,8 @@ TEST_F(BuildMenuPurchaseTest, AnUnaffordableLimitedBuildingCountsNoDailyPurchase
 // A gem-priced limited building asks today's count first and shows it in the confirmation, with the
 // local limit when the server gives none; the confirmed purchase is counted, placed and charged.
 TEST_F(BuildMenuPurchaseTest, AGemPricedLimitedBuildingShowsTodaysCountInItsConfirmation) {
-  Currencies::CurrencyCaps.Set(CurrencyID::Premium, 99999);
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+  Currencies::Current().CurrencyCaps.Set(CurrencyID::Premium, 99999);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 100);
   item->CurrencyType = CurrencyID::Premium;
   item->BaseCost = 30;
   const int sitesBefore = Sites();
@@ -319,12 +319,12 @@ TEST_F(BuildMenuPurchaseTest, ARefusedChargeOrASiteWithoutABuildPlacesNothingAnd
       {"the wallet refuses the charge", true, "BuildSite_1", "was not charged; nothing is placed"},
       {"the site carries no build", false, "Watchtower_1", "carries no build; nothing is charged"},
   };
-  Currencies::CurrencyCaps.Set(CurrencyID::Premium, 99999);
+  Currencies::Current().CurrencyCaps.Set(CurrencyID::Premium, 99999);
   item->CurrencyType = CurrencyID::Premium;
   item->BaseCost = 30;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 100);
     item->BuildSitePrefabName = c.sitePrefab;
     const auto count = [this, &c] {
       int found = 0;

@@ -55,7 +55,7 @@ TEST_F(CurrencyStorageCallsTest, AStorageRaisesItsCapAndItsDestructionReturnsWha
   storage->LoadedFromSave = false;
   EXPECT_EQ(Currencies::GetCurrencyCapWithoutBoost(CurrencyID::Stone), 200);
 
-  Currencies::CurrencyAmounts.Set(CurrencyID::Stone, 180);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Stone, 180);
   CurrencyStorageCalls::Destroyed_CurrencyStorage(*storage, DeathReasonID::Sold);
   EXPECT_EQ(Currencies::GetCurrencyCapWithoutBoost(CurrencyID::Stone), 100);
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Stone), 100);
@@ -71,7 +71,7 @@ TEST_F(CurrencyStorageCallsTest, AStorageRaisesItsCapAndItsDestructionReturnsWha
 
 TEST_F(CurrencyStorageCallsTest, TheOverflowOfACreditReachesTheBoard) {
   placement->barPositions[CurrencyID::Emblems] = {1.0f, 1.0f, 0.0f};
-  Currencies::CurrencyAmounts.Set(CurrencyID::Emblems, 95);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Emblems, 95);
   const Currencies::Amount remainder = Currencies::Credit(CurrencyID::Emblems, 12);
   ASSERT_EQ(remainder, 7);
   EXPECT_TRUE(Currencies::HandleCurrencyRemainder(CurrencyID::Emblems, remainder));

@@ -139,7 +139,7 @@ TEST_F(EggBankScreensTest, AFullBankBoughtLandsTheChestWithAMysteryEggOfOneTempl
   ASSERT_NE(bank, nullptr);
   for (std::size_t i = 0; i < 6; ++i) bank->EggList[i].Get()->OnClick();
   EXPECT_TRUE(bank->MysteryEggFx.Get()->activeSelf());
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 500);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 500);
   AnalyticsRecorder::Clear();
   bank->CompletePurchase();
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 200);
@@ -292,7 +292,7 @@ TEST_F(EggBankScreensTest, WithoutTheGemsNothingIsChargedAndTheBankStays) {
   Collect(2);
   Modal_EggBank* bank = OpenBank();
   ASSERT_NE(bank, nullptr);
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 10);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 10);
   bank->CompletePurchase();
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 10);
   EXPECT_EQ(QVEggBankManager::GetCollectedEggsCount(), 2u);
@@ -304,7 +304,7 @@ TEST_F(EggBankScreensTest, ARefusedChargeTakesTheChestBackAndKeepsTheBank) {
   Collect(3);
   Modal_EggBank* bank = OpenBank();
   ASSERT_NE(bank, nullptr);
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 500);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 500);
   const WalletServices kept = Currencies::Services();
   WalletServices refusing = kept;
   int asked = 0;

@@ -460,7 +460,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_NE(QuorHandler::GetSystem<ThreadQueueSystem>(), nullptr);
   EXPECT_TRUE(m_hidden->activeSelf());
   EXPECT_NE(TilesetManager::Instance().FindCachedTileset("Land"), nullptr);
-  EXPECT_EQ(LevelDataManager::LevelData.Count(), 14);
+  EXPECT_EQ(LevelDataManager::Current().LevelData.Count(), 14);
   EXPECT_TRUE(log.Contains("LevelDataManager: 14 levels loaded, 0 stars earned"));
   EXPECT_TRUE(log.Contains("GoalManager: 41 goals loaded"));
   EXPECT_EQ(GoalManager::Current().AllGoals.size(), 41u);
@@ -498,10 +498,10 @@ TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Booster_Shovel), 3);
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Booster_Bomb), 2);
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Booster_Swapper), 2);
-  EXPECT_TRUE(Currencies::SaveApplied);
-  ASSERT_TRUE(Currencies::s_nextEnergyTime.has_value());
+  EXPECT_TRUE(Currencies::Current().SaveApplied);
+  ASSERT_TRUE(Currencies::Current().NextEnergyTime.has_value());
   // One chalice period from the new game on (the frames since then may have crossed a second).
-  EXPECT_THAT(Currencies::s_nextEnergyTime->Appointment_SecondsUntil(),
+  EXPECT_THAT(Currencies::Current().NextEnergyTime->Appointment_SecondsUntil(),
               testing::AllOf(testing::Ge(299), testing::Le(300)));
 
   const std::int64_t now = QVDate::CurrentUnixTimeInS_Synced();

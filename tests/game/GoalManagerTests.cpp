@@ -239,8 +239,8 @@ TEST_F(GoalManagerTest, GoalsAttachByKindAndCountTowardsTheirPossibleStars) {
   EXPECT_TRUE(home->ActiveStarGoals.empty()) << "a camp goal without chain is not attached";
   EXPECT_EQ(LevelDataManager::Item("Level_MonsterHouse_1")->GoalChainCountA(), 1);
 
-  EXPECT_EQ(LevelDataManager::TotalLevelStarsPossible, 3);
-  EXPECT_EQ(LevelDataManager::TotalHomeStarsPossible, 3) << "the dragon house adds no possible stars";
+  EXPECT_EQ(LevelDataManager::Current().TotalLevelStarsPossible, 3);
+  EXPECT_EQ(LevelDataManager::Current().TotalHomeStarsPossible, 3) << "the dragon house adds no possible stars";
 }
 
 TEST_F(GoalManagerTest, ASecondGoalForOneFogGroupFailsTheLoadWithAReport) {
@@ -271,7 +271,7 @@ TEST_F(GoalManagerTest, EventCopiesReplaceTheEarlierCopyAndCountTheirStarsOnce) 
                         })
                   .Ok());
   ASSERT_NE(LevelDataManager::AddRerunEventLevelDefinition("Level_Event_Harvest_1", "Level_Event_Harvest_R2"), nullptr);
-  const std::int32_t before = LevelDataManager::TotalHomeStarsPossible;
+  const std::int32_t before = LevelDataManager::Current().TotalHomeStarsPossible;
   ASSERT_TRUE(GoalManager::AddEventGoalDefinition("Level_Event_Harvest_1", "Level_Event_Harvest_R2"));
   ASSERT_TRUE(GoalManager::AddEventGoalDefinition("Level_Event_Harvest_1", "Level_Event_Harvest_R2"));
   int copies = 0;
@@ -279,7 +279,7 @@ TEST_F(GoalManagerTest, EventCopiesReplaceTheEarlierCopyAndCountTheirStarsOnce) 
   EXPECT_EQ(copies, 2);
   const LevelData* rerun = LevelDataManager::Item("Level_Event_Harvest_R2");
   EXPECT_EQ(rerun->GoalChainTotalCount(), 2) << "one set of goals in the event level's chains";
-  EXPECT_EQ(LevelDataManager::TotalHomeStarsPossible, before + 2);
+  EXPECT_EQ(LevelDataManager::Current().TotalHomeStarsPossible, before + 2);
 
   EXPECT_FALSE(GoalManager::AddEventGoalDefinition("Level_Nowhere", "Level_Event_Harvest_R2"));
   ASSERT_EQ(ReportsNamed("Goal Definitions Error"), 1);
@@ -300,8 +300,8 @@ TEST_F(GoalManagerTest, EventCopiesReplaceTheEarlierCopyAndCountTheirStarsOnce) 
 TEST_F(GoalManagerTest, AReloadLeavesExactlyTheGoalsOfTheLiveLevels) {
   ASSERT_TRUE(GoalManager::LoadGoals().Ok());  // the content's own sheet
   const std::size_t goals = GoalManager::Current().AllGoals.size();
-  const std::int32_t levelStars = LevelDataManager::TotalLevelStarsPossible;
-  const std::int32_t homeStars = LevelDataManager::TotalHomeStarsPossible;
+  const std::int32_t levelStars = LevelDataManager::Current().TotalLevelStarsPossible;
+  const std::int32_t homeStars = LevelDataManager::Current().TotalHomeStarsPossible;
   ASSERT_GT(levelStars, 0);
   ASSERT_GT(homeStars, 0);
   const std::shared_ptr<Goal> oldPremium = GoalManager::GetPremiumLandGoal();
@@ -313,8 +313,8 @@ TEST_F(GoalManagerTest, AReloadLeavesExactlyTheGoalsOfTheLiveLevels) {
     if (pass == 2) ASSERT_TRUE(LevelDataManager::ReloadFromSave().Ok());
     ASSERT_TRUE(GoalManager::ReloadFromSave().Ok());
     EXPECT_EQ(GoalManager::Current().AllGoals.size(), goals);
-    EXPECT_EQ(LevelDataManager::TotalLevelStarsPossible, levelStars);
-    EXPECT_EQ(LevelDataManager::TotalHomeStarsPossible, homeStars);
+    EXPECT_EQ(LevelDataManager::Current().TotalLevelStarsPossible, levelStars);
+    EXPECT_EQ(LevelDataManager::Current().TotalHomeStarsPossible, homeStars);
     for (const auto& goal : GoalManager::Current().AllGoals) {
       const LevelData* level = LevelDataManager::Item(goal->LevelID);
       ASSERT_NE(level, nullptr);

@@ -120,8 +120,8 @@ TEST_F(HudDialogTest, TheCurrencyInformationReadsTheAmountAgainstTheCapAndACapOf
   } cases[] = {{12345, 20000, "12,345 / 20,000", 12345.0f / 20000.0f}, {7, 0, "7 / 0", 0.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    Currencies::CurrencyCaps.Set(CurrencyID::Emblems, c.cap);
-    Currencies::CurrencyAmounts.Set(CurrencyID::Emblems, c.amount);
+    Currencies::Current().CurrencyCaps.Set(CurrencyID::Emblems, c.cap);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Emblems, c.amount);
     platform::GameObject* bar = InLevel_UIEventHandler::Instance()->Obj_Bar_Coins.Get();
     ASSERT_NE(bar, nullptr);
     bar->GetComponent<Component_NGUI_Button_Coins>()->Event_ButtonPressed();
@@ -160,17 +160,17 @@ TEST_F(HudDialogTest, TheCurrencyButtonsOpenTheirDialogs) {
 
 TEST_F(HudDialogTest, TheEnergyDialogTurnsFullWhenTheChalicesReachTheirCap) {
   Enter("Level_Start_1");
-  Currencies::CurrencyCaps.Set(CurrencyID::Energy, 20);
+  Currencies::Current().CurrencyCaps.Set(CurrencyID::Energy, 20);
   const std::int64_t cap = Currencies::GetCurrencyCapWithBoost(CurrencyID::Energy);
   ASSERT_GT(cap, 1);
-  Currencies::CurrencyAmounts.Set(CurrencyID::Energy, cap - 1);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Energy, cap - 1);
   PopupManager::Show(Component_NGUI_Button_Energy::kDialog, PopupAdditionMode::STACK);
   auto* energy = testing_support::SettledDialog<Component_UGUI_ModalEnergyInfo>();
   ASSERT_NE(energy, nullptr);
   Frames(1);
   EXPECT_TRUE(energy->ButtonRefill.Get()->interactable());
   EXPECT_EQ(energy->EnergyCount.Get()->text(), std::to_string(cap - 1));
-  Currencies::CurrencyAmounts.Set(CurrencyID::Energy, cap);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Energy, cap);
   Frames(1);
   EXPECT_FALSE(energy->ButtonRefill.Get()->interactable());
   EXPECT_EQ(energy->EnergyCountdown.Get()->text(), HudText("Script/Dialog_Energy_Full"));
@@ -217,8 +217,8 @@ TEST_F(HudDialogTest, TheCampHintCountsTheLevelsLeftWithTheSingularForOne) {
 
 TEST_F(HudDialogTest, TheCurrencyWidgetCountsToTheWalletIgnoresABadEventAndDrawsACapOfZeroEmpty) {
   Enter("Level_Start_1");
-  Currencies::CurrencyCaps.Set(CurrencyID::Stone, 0);
-  Currencies::CurrencyAmounts.Set(CurrencyID::Stone, 30);
+  Currencies::Current().CurrencyCaps.Set(CurrencyID::Stone, 0);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Stone, 30);
   platform::GameObject* object = engine.CreateGameObject("StoneWidget");
   object->SetActive(false);
   auto* widget = object->AddComponent<UGUI_CurrencyWidget>();
@@ -238,7 +238,7 @@ TEST_F(HudDialogTest, TheCurrencyWidgetCountsToTheWalletIgnoresABadEventAndDraws
   EXPECT_EQ(widget->GetDisplayedAmount(), 30);
 
   // A change of the stone counts there over half a second.
-  Currencies::CurrencyCaps.Set(CurrencyID::Stone, 1000);
+  Currencies::Current().CurrencyCaps.Set(CurrencyID::Stone, 1000);
   Currencies::SetCurrencyAmount(CurrencyID::Stone, 530, false);
   Frames(3);
   EXPECT_TRUE(widget->Tweening());

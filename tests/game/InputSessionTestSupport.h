@@ -132,7 +132,7 @@ class InputSessionFixture : public ::testing::Test {
 
   void TearDown() override {
     for (const auto& error : log.Errors()) ADD_FAILURE() << "unexpected error line: " << error;
-    Currencies::s_nextEnergyTime.reset();
+    Currencies::Current().NextEnergyTime.reset();
     Currencies::set_k_energyEveryNSeconds(0);
     ownedLevel.reset();
     currentLevel = nullptr;

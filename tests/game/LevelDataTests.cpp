@@ -21,6 +21,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
 #include "game/Data_Levels.h"
+#include "game/GameContext.h"
 #include "game/LevelData.h"
 #include "game/LevelDataHooks.h"
 #include "game/LevelDataManager.h"
@@ -222,7 +223,7 @@ TEST_F(LevelDataTest, TheBuiltInSheetHoldsEveryKindOfLevelEachWithItsMap) {
                         {"Level_Meadow_Bush_1", false, false, 0},
                         {"Level_Zomblin_2", false, false, 0},
                         {"Level_Arcadia", false, false, 0}};
-  ASSERT_EQ(LevelDataManager::LevelData.Count(), static_cast<int>(std::size(kinds)));
+  ASSERT_EQ(LevelDataManager::Current().LevelData.Count(), static_cast<int>(std::size(kinds)));
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.id);
     const LevelData* level = LevelDataManager::Item(kind.id);
@@ -240,7 +241,7 @@ TEST_F(LevelDataTest, TheBuiltInSheetHoldsEveryKindOfLevelEachWithItsMap) {
   EXPECT_TRUE(LevelDataManager::Item("Level_Challenge_1")->ChallengeData);
   EXPECT_TRUE(LevelDataManager::Item("Level_Grasslands_3")->WindLootData);
   EXPECT_FALSE(LevelDataManager::UnlockedRewardsYet());
-  EXPECT_EQ(LevelDataManager::LevelsThatDestroyZomblinTowers.size(), 2u);
+  EXPECT_EQ(LevelDataManager::Current().LevelsThatDestroyZomblinTowers.size(), 2u);
 }
 
 // --- Cells -----------------------------------------------------------------------------------
@@ -637,6 +638,61 @@ TEST_F(LevelDataTest, TheTableKeepsSheetOrderSkipsEmptyIdsAndLinksUnlocks) {
   EXPECT_EQ(LevelDataManager::GetLevelThatDestroysZomblinTowerOfTypeAtIndex("Tower_1", 2), nullptr);
 }
 
+// Two game contexts build tables of their own through their own hooks: the levels, the star totals
+// and the home-star listeners of one are not the other's, and the process table stays empty.
+TEST_F(LevelDataTest, TwoGameContextsKeepTheirOwnTablesTotalsAndHooks) {
+  saved["Level_A"] = SaveData_LevelStats{1, 0, 2, 0, 0.0f, 0, 0, 0};
+  saved["Level_X"] = SaveData_LevelStats{1, 0, 1, 0, 0.0f, 0, 0, 0};
+  std::vector<std::string> askedOfSecond;
+  GameContext::Services first;
+  first.levels = LevelDataManager::Hooks();
+  GameContext::Services second;
+  second.levels.loadLevelStats = [&askedOfSecond](const std::string& id) -> std::optional<SaveData_LevelStats> {
+    askedOfSecond.push_back(id);
+    if (id != "Level_X") return std::nullopt;
+    return SaveData_LevelStats{1, 0, 3, 0, 0.0f, 0, 0, 0};
+  };
+  GameContext a(std::move(first));
+  GameContext b(std::move(second));
+  {
+    GameContext::Use use(a);
+    ASSERT_TRUE(Load({{{"Level_ID", "Level_A"}}, {{"Level_ID", "Level_B"}}}).Ok());
+  }
+  PrefabDB::ClearCache();
+  int homeStarEventsOfSecond = 0;
+  {
+    GameContext::Use use(b);
+    LevelDataManager::Current().OnHomeStarsChanged.Add([&homeStarEventsOfSecond] { ++homeStarEventsOfSecond; });
+    ASSERT_TRUE(Load({{{"Level_ID", "Level_X"}}}).Ok());
+    LevelDataManager::SetTotalHomeStarsEarned(4);
+  }
+
+  struct Case {
+    const char* name;
+    GameContext* context;  // none: the process table
+    std::vector<std::string> levels;
+    int levelStars;
+    int homeStars;
+  };
+  const Case cases[] = {
+      {"first context", &a, {"Level_A", "Level_B"}, 2, 0},
+      {"second context", &b, {"Level_X"}, 3, 4},
+      {"process table", nullptr, {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<GameContext::Use> use;
+    if (c.context) use.emplace(*c.context);
+    EXPECT_EQ(LevelDataManager::AllLevelIDs(), c.levels);
+    EXPECT_EQ(LevelDataManager::Current().TotalLevelStarsEarned, c.levelStars);
+    EXPECT_EQ(LevelDataManager::TotalHomeStarsEarned(), c.homeStars);
+  }
+  EXPECT_EQ(homeStarEventsOfSecond, 1);
+  EXPECT_THAT(askedOfSecond, testing::Contains("Level_X"));
+  EXPECT_THAT(askedOfSecond, testing::Not(testing::Contains("Level_A")));
+  EXPECT_THAT(statsAsked, testing::Not(testing::Contains("Level_X"))) << "the second table read through the first's hooks";
+}
+
 TEST_F(LevelDataTest, ADuplicateIdOrAMissingSheetFailsTheLoad) {
   const LevelDataLoadResult duplicate = Load({{{"Level_ID", "Level_A"}}, {{"Level_ID", "Level_A"}}});
   EXPECT_EQ(duplicate.code, LevelDataLoadResult::Code::DuplicateLevelId);
@@ -691,7 +747,7 @@ TEST_F(LevelDataTest, RerunLevelsCopyTheirBaseRowOnceAndReportWhatIsMissing) {
   EXPECT_EQ(sheet->Rows.size(), 2u);
   EXPECT_THAT(LevelDataManager::AllLevelIDs(), ElementsAre("Level_Event", "Level_Event_R2"));
   // The tower list holds each level once, and not the one the table let go.
-  EXPECT_THAT(LevelDataManager::LevelsThatDestroyZomblinTowers,
+  EXPECT_THAT(LevelDataManager::Current().LevelsThatDestroyZomblinTowers,
               ElementsAre(LevelDataManager::Item("Level_Event"), second));
 
   EXPECT_EQ(LevelDataManager::AddRerunEventLevelDefinition("Level_Nowhere", "Level_Event_R3"), nullptr);
@@ -794,7 +850,7 @@ TEST_F(LevelDataTest, TheTallySplitsCampAndLevelStars) {
     camp->AddChainGoal(MakeGoal("b2", GoalChainID::B));
     current = c.inCamp ? camp : nullptr;
     LevelDataManager::ReTallyNumStarsEarned();
-    EXPECT_EQ(LevelDataManager::TotalLevelStarsEarned, c.levelStars);
+    EXPECT_EQ(LevelDataManager::Current().TotalLevelStarsEarned, c.levelStars);
     EXPECT_EQ(LevelDataManager::TotalHomeStarsEarned(), c.campStars);
     EXPECT_EQ(LevelDataManager::TotalStarsEarned(), c.levelStars + c.campStars);
     current = nullptr;
@@ -807,7 +863,7 @@ TEST_F(LevelDataTest, StarEventsAndFriendStatsGoOutOnlyOnAChange) {
   stats.m_starsEarned = 4;
   homeStats = stats;
   int homeStarEvents = 0;
-  LevelDataManager::OnHomeStarsChanged.Add([&homeStarEvents] { ++homeStarEvents; });
+  LevelDataManager::Current().OnHomeStarsChanged.Add([&homeStarEvents] { ++homeStarEvents; });
   ASSERT_TRUE(Load({{{"Level_ID", "Level_A"}}, {{"Level_ID", "Level_Camp"}, {"Is_a_Home_Area", "x"}}}).Ok());
   EXPECT_EQ(starsChangedEvents, 1);
   EXPECT_EQ(homeStarEvents, 1);
@@ -851,7 +907,7 @@ TEST_F(LevelDataTest, PicksGrowWithTheStarsEarned) {
                                        {150, 8}, {199, 8}, {200, 9}, {299, 9}, {300, 10}, {5000, 10}};
   for (const auto& [stars, picks] : cases) {
     SCOPED_TRACE(stars);
-    LevelDataManager::TotalLevelStarsEarned = stars;
+    LevelDataManager::Current().TotalLevelStarsEarned = stars;
     EXPECT_EQ(LevelDataManager::GetNumPickAndChooseRewardsAllowed(), picks);
   }
 }
@@ -904,16 +960,16 @@ TEST_F(LevelDataTest, CampTotalsComeFromTheFirstCampWithStats) {
 
 TEST_F(LevelDataTest, AReloadRebuildsTheTableAndForgetsThePossibleTotals) {
   ASSERT_TRUE(Load({{{"Level_ID", "Level_A"}}}).Ok());
-  LevelDataManager::TotalLevelStarsPossible = 12;
-  LevelDataManager::TotalHomeStarsPossible = 4;
+  LevelDataManager::Current().TotalLevelStarsPossible = 12;
+  LevelDataManager::Current().TotalHomeStarsPossible = 4;
   LevelData* before = LevelDataManager::Item("Level_A");
   saved["Level_A"] = SaveData_LevelStats{1, 0, 3, 0, 0.0f, 0, 0, 0};
   ASSERT_TRUE(LevelDataManager::ReloadFromSave().Ok());
   EXPECT_EQ(LevelDataManager::TotalStarsPossible(), 0);
-  EXPECT_EQ(LevelDataManager::LevelData.Count(), 1);
+  EXPECT_EQ(LevelDataManager::Current().LevelData.Count(), 1);
   EXPECT_NE(LevelDataManager::Item("Level_A"), nullptr);
   EXPECT_EQ(LevelDataManager::Item("Level_A")->MaxStarsAchieved, 3);
-  EXPECT_EQ(LevelDataManager::TotalLevelStarsEarned, 3);
+  EXPECT_EQ(LevelDataManager::Current().TotalLevelStarsEarned, 3);
   (void)before;
 }
 

@@ -80,8 +80,8 @@ class LevelFlowFixture : public InputSessionFixture {
     ASSERT_TRUE(GoalManager::LoadGoals().Ok());
 
     // The wallet: gems, and the not-enough-gems flow counted.
-    Currencies::CurrencyCaps.Set(CurrencyID::Premium, 99999);
-    Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 120);
+    Currencies::Current().CurrencyCaps.Set(CurrencyID::Premium, 99999);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 120);
     WalletServices wallet = Currencies::Services();
     wallet.showNotEnoughPremiumCurrency = [this](bool openShopAfter) {
       ++notEnoughGems;

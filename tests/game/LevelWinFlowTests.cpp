@@ -645,7 +645,7 @@ TEST_F(LevelWinFlowTest, TheChallengeVictoryGrantsOneOrbHoweverOftenItIsPressed)
   ASSERT_TRUE(MonsterDefinition::LoadAllMonsterDefinitions().Ok());
   LevelDataManager::Clear();
   ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
-  Currencies::CurrencyCaps.Set(CurrencyID::Premium, 99999);
+  Currencies::Current().CurrencyCaps.Set(CurrencyID::Premium, 99999);
   enum Press { Collect, Double };
   const struct {
     const char* name;
@@ -661,7 +661,7 @@ TEST_F(LevelWinFlowTest, TheChallengeVictoryGrantsOneOrbHoweverOftenItIsPressed)
   std::size_t orbsBefore = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 100);
     Enter("Level_Challenge_1");
     auto* intro = testing_support::SettledDialog<Component_NGUI_ModalChallengeIntro>();
     ASSERT_NE(intro, nullptr);
@@ -732,8 +732,8 @@ TEST_F(LevelWinFlowTest, TheBringHomeMenuHoldsItsSelectionsPriceAndSavesItWithTh
   QVSaveLoad::SetSaveAccessor(SaveData_PlayerData::ID, [this]() -> QVSaveLoad::Record {
     return std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(game, nullptr));
   });
-  Currencies::CurrencyCaps.Set(CurrencyID::Premium, 99999);
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+  Currencies::Current().CurrencyCaps.Set(CurrencyID::Premium, 99999);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 100);
   // An earlier reward the camp has not dropped yet.
   const std::string bringHomeFile = QVSaveLoad::GetBringItemsFilename(std::string(Globals::k_homeLevelID));
   {

@@ -191,13 +191,13 @@ TEST_F(StarQuestHudTest, SkipsByGemsAndByVideo) {
   EXPECT_EQ(panel->W2E_GetSkipQuestGemCostForActiveGoalInfoPanel(), heal->SkipCostGems);
 
   // Too few gems: the not-enough-gems flow and nothing else.
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, heal->SkipCostGems - 1);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, heal->SkipCostGems - 1);
   panel->OnClick_SkipQuest();
   EXPECT_EQ(notEnoughGems, 1);
   EXPECT_FALSE(heal->Complete());
   EXPECT_EQ(Gems(), heal->SkipCostGems - 1);
   // Enough: charged, skipped, shown at once.
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 100);
   panel->OnClick_SkipQuest();
   EXPECT_TRUE(heal->Complete());
   EXPECT_EQ(Gems(), 100 - heal->SkipCostGems);

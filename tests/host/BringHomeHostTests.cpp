@@ -157,7 +157,7 @@ TEST_F(BringHomeHost, TheBuildMenusWatchtowerRowPutsItsBuildSiteInTheCampAndChar
       case Step::Playing: {
         const ashvale::InLevel_UIEventHandler* hud = ashvale::InLevel_UIEventHandler::Instance();
         if (!level || level->State() != LevelStateID::Playing || !hud || hud->LevelReadyCount() < 1) return;
-        ashvale::Currencies::CurrencyAmounts.Set(ashvale::CurrencyID::Emblems, 500);
+        ashvale::Currencies::Current().CurrencyAmounts.Set(ashvale::CurrencyID::Emblems, 500);
         ASSERT_TRUE(Component_NGUI_BuildMenu::Open());
         step = Step::Open;
         return;

@@ -130,7 +130,7 @@ TEST_F(ChaliceRefillHost, ChalicesSpentOnLevelsComeBackOneAPeriodAtTheNextStartA
         const Game* game = Game::Instance();
         const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
         endLevel = level && level->State() == ashvale::LevelStateID::Playing ? level->ID() : std::string();
-        const bool twoPaid = ashvale::Currencies::SaveApplied &&
+        const bool twoPaid = ashvale::Currencies::Current().SaveApplied &&
                              ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy) <= kChaliceCap - 2;
         if (twoPaid && !endLevel.empty() && !level->IsHomeLevel() && ++framesInPaidLevel == 100) ::raise(SIGTERM);
         platform::Engine* engine = platform::Engine::Current();

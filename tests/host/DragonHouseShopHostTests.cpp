@@ -148,7 +148,7 @@ TEST_F(DragonHouseShopHost, SeededState_AGachaBoxBoughtInTheMenuIsChargedOnceAnd
     if (!basket || !basket->BasketContainer.Get() || !basket->BasketContainer.Get()->activeInHierarchy()) return;
     // What the dust bunnies of a few days would have given.
     (void)ashvale::Currencies::Credit(ashvale::CurrencyID::Dust, 50);
-    dustAfterCredit = ashvale::Currencies::CurrencyAmounts[ashvale::CurrencyID::Dust];
+    dustAfterCredit = ashvale::Currencies::Current().CurrencyAmounts[ashvale::CurrencyID::Dust];
     boxesBefore = SavedBoxes().size();
     credited = true;
   };

@@ -61,7 +61,7 @@ void WorldMapManager::OnDestroy() {
 void WorldMapManager::ChooseLockedLevel() {
   LockedLevelID = AshvaleAppConfig::LOCKED_LEVEL();
   if (LockedLevelID) return;
-  for (const auto& [id, data] : LevelDataManager::LevelData) {
+  for (const auto& [id, data] : LevelDataManager::Current().LevelData) {
     if (!data || id == kFirstLevelId) continue;
     if (data->IsTest || data->IsChallenge || data->IsEventLevel() || data->IsAHomeArea || !data->Parents.empty())
       continue;

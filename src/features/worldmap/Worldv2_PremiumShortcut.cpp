@@ -13,7 +13,7 @@
 namespace ashvale {
 
 void Worldv2_PremiumShortcut::Awake() {
-  if (LevelDataManager::TotalLevelStarsEarned < k_LEVEL_STARS_TO_UNLOCK) gameObject().SetActive(false);
+  if (LevelDataManager::Current().TotalLevelStarsEarned < k_LEVEL_STARS_TO_UNLOCK) gameObject().SetActive(false);
 }
 
 void Worldv2_PremiumShortcut::Start() {

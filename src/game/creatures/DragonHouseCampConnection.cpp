@@ -49,10 +49,10 @@ bool DragonHouseManager::HasSeenCCTutorial() {
 
 bool DragonHouseManager::TryCampConnectionIntroSequence(platform::Component& handler) {
   if (!IsLoaded() || !Services().IsInCamp() || HasSeenCCTutorial() || !CanShowRewardsTutorial()) return false;
-  if (!s_listeningForCCTutorial) {
+  if (!Current().m_listeningForCCTutorial) {
     if (Bus* bus = Services().EventBus()) {
       bus->Subscribe(SystemEventType::TomeTipFinishedShowing, CCTutorialListener());
-      s_listeningForCCTutorial = true;
+      Current().m_listeningForCCTutorial = true;
     }
   }
   platform::EngineLog::Log("Dragon house: the camp-connection intro starts");
@@ -77,7 +77,7 @@ platform::Routine DragonHouseManager::DoCampConnectionIntroSequence() {
 void DragonHouseManager::OnCCTutorialFinish(const Bus::SystemEvent& event) {
   if (Services().FinishedTipId(event) != k_inCampTip) return;
   if (Bus* bus = Services().EventBus()) bus->Unsubscribe(SystemEventType::TomeTipFinishedShowing, CCTutorialListener());
-  s_listeningForCCTutorial = false;
+  Current().m_listeningForCCTutorial = false;
   // The next crate is only asked for while the mayhem runs (asking otherwise reports an error).
   const std::string reward = IsMayhemFeatureEnabled() ? GetNextMayhemRewardId().value_or(std::string()) : std::string();
   platform::EngineLog::Log("Dragon house: the camp-connection intro ends with the entry dialog");

@@ -27,7 +27,15 @@ Logger& Log() {
   return logger;
 }
 
-struct State {
+class DragonHousePlayerDataHook final : public IPlayerDataHook {
+ public:
+  void OnSave(SaveData_PlayerData& record) override { DragonHouseManager::OnSave(record); }
+  void OnLoad(const SaveData_PlayerData& record) override { DragonHouseManager::OnLoad(record); }
+};
+
+}  // namespace
+
+struct DragonHouseManager::State {
   SaveData_DragonHouse saveData;
   std::shared_ptr<const DragonHouseConfig> config;
   // The record of the level in use; the empty one until a level is set up.
@@ -36,28 +44,20 @@ struct State {
   DragonHouseTutorialRecord tutorial;
 };
 
-State& Shared() {
-  static State state;
-  return state;
-}
+DragonHouseManager::DragonHouseManager() : DragonHouseManager(nullptr) {}
 
-class DragonHousePlayerDataHook final : public IPlayerDataHook {
- public:
-  void OnSave(SaveData_PlayerData& record) override { DragonHouseManager::OnSave(record); }
-  void OnLoad(const SaveData_PlayerData& record) override { DragonHouseManager::OnLoad(record); }
-};
+DragonHouseManager::DragonHouseManager(std::shared_ptr<DragonHouseServices> services)
+    : m_state(std::make_unique<State>()),
+      m_services(services ? std::move(services) : std::make_shared<DragonHouseServices>()) {}
 
-std::shared_ptr<DragonHouseServices>& InstalledServices() {
-  static std::shared_ptr<DragonHouseServices> installed = std::make_shared<DragonHouseServices>();
-  return installed;
-}
+DragonHouseManager::~DragonHouseManager() = default;
 
-}  // namespace
+DragonHouseManager::State& DragonHouseManager::Shared() { return *Current().m_state; }
 
-DragonHouseServices& DragonHouseManager::Services() { return *InstalledServices(); }
+DragonHouseServices& DragonHouseManager::Services() { return *Current().m_services; }
 
 void DragonHouseManager::InstallServices(std::shared_ptr<DragonHouseServices> services) {
-  InstalledServices() = services ? std::move(services) : std::make_shared<DragonHouseServices>();
+  Current().m_services = services ? std::move(services) : std::make_shared<DragonHouseServices>();
 }
 
 // --- Life cycle, saving and configuration ---
@@ -84,7 +84,7 @@ void DragonHouseManager::ImportConfigText(std::string_view text) {
 }
 
 void DragonHouseManager::InitExperimentData() {
-  s_beaconDirty = true;
+  Current().m_beaconDirty = true;
   if (!IsLoaded()) return;
   // Here rather than only with the player data's load, which at start-up runs before the
   // configuration exists: the daily deals need the house's offers whenever the house can run.
@@ -126,41 +126,32 @@ void DragonHouseManager::ShowGenericErrorPopup() { Services().ShowGenericErrorPo
 
 void DragonHouseManager::Save() { Services().SavePlayerData(); }
 
-namespace {
-
-DragonHouseManager::FeatureHooks& Hooks() {
-  static DragonHouseManager::FeatureHooks hooks;
-  return hooks;
-}
-
-}  // namespace
-
-void DragonHouseManager::InstallFeatureHooks(FeatureHooks hooks) { Hooks() = std::move(hooks); }
+void DragonHouseManager::InstallFeatureHooks(FeatureHooks hooks) { Current().m_featureHooks = std::move(hooks); }
 
 void DragonHouseManager::InitMenu() {
-  if (Hooks().initMenu) Hooks().initMenu();
+  if (Current().m_featureHooks.initMenu) Current().m_featureHooks.initMenu();
 }
 
 void DragonHouseManager::OpenMenu() {
-  if (Hooks().openMenu) Hooks().openMenu(5);
+  if (Current().m_featureHooks.openMenu) Current().m_featureHooks.openMenu(5);
 }
 
 void DragonHouseManager::CloseInventoryUI() {
-  if (Hooks().closeMenu) Hooks().closeMenu();
+  if (Current().m_featureHooks.closeMenu) Current().m_featureHooks.closeMenu();
 }
 
 bool DragonHouseManager::ShowInventoryHud(bool show) {
-  if (!Hooks().showInventoryHud) return false;
-  Hooks().showInventoryHud(show);
+  if (!Current().m_featureHooks.showInventoryHud) return false;
+  Current().m_featureHooks.showInventoryHud(show);
   return true;
 }
 
 void DragonHouseManager::RegisterDailyDealDefinitions(bool dragonHouseLoaded) {
-  if (Hooks().registerDailyDeals) Hooks().registerDailyDeals(dragonHouseLoaded);
+  if (Current().m_featureHooks.registerDailyDeals) Current().m_featureHooks.registerDailyDeals(dragonHouseLoaded);
 }
 
 void DragonHouseManager::CheckDailyDeals() {
-  if (Hooks().checkDailyDeals) Hooks().checkDailyDeals();
+  if (Current().m_featureHooks.checkDailyDeals) Current().m_featureHooks.checkDailyDeals();
 }
 
 SaveData_DragonHouse& DragonHouseManager::SaveData() { return Shared().saveData; }
@@ -190,18 +181,19 @@ void DragonHouseManager::InstallPlayerDataHook() {
 }
 
 void DragonHouseManager::Reset() {
+  DragonHouseManager& house = Current();
   State& state = Shared();
   state.saveData = SaveData_DragonHouse();
   state.config.reset();
   state.none = SaveData_DustBunnies();
   state.current = &state.none;
   state.tutorial = DragonHouseTutorialRecord();
-  bunniesWaitingToRespawn = false;
-  s_activeMoodPoints = 0;
-  s_roomMoodPoints.clear();
-  s_moodPointsChanged.RemoveAllListeners();
-  s_beaconDirty = false;
-  s_listeningForCCTutorial = false;
+  house.bunniesWaitingToRespawn = false;
+  house.m_activeMoodPoints = 0;
+  house.m_roomMoodPoints.clear();
+  house.m_moodPointsChanged.RemoveAllListeners();
+  house.m_beaconDirty = false;
+  house.m_listeningForCCTutorial = false;
 }
 
 // --- Levels ---
@@ -209,19 +201,20 @@ void DragonHouseManager::Reset() {
 void DragonHouseManager::UseHouseBunnies() {
   State& state = Shared();
   state.current = &state.saveData.dustBunniesInDragonHouse;
-  bunniesWaitingToRespawn = state.current->GetVisibleBunniesCount() == 0;
+  Current().bunniesWaitingToRespawn = state.current->GetVisibleBunniesCount() == 0;
 }
 
 void DragonHouseManager::UseCampBunnies() {
   State& state = Shared();
   state.current = &state.saveData.dustBunniesInCamp;
-  bunniesWaitingToRespawn = state.current->GetVisibleBunniesCount() == 0;
+  Current().bunniesWaitingToRespawn = state.current->GetVisibleBunniesCount() == 0;
 }
 
 void DragonHouseManager::SceneChangeCleanup() {
-  s_playingLoadedHouse = false;
-  s_activeMoodPoints = 0;
-  s_roomMoodPoints.clear();
+  DragonHouseManager& house = Current();
+  house.m_playingLoadedHouse = false;
+  house.m_activeMoodPoints = 0;
+  house.m_roomMoodPoints.clear();
 }
 
 void DragonHouseManager::LoadDefaultHouseLevel() { Services().LoadLevel(GetDefaultHouseLevelId()); }
@@ -235,14 +228,15 @@ void DragonHouseManager::UpdateCamp() {
 }
 
 void DragonHouseManager::UpdateDragonHouse() {
+  DragonHouseManager& house = Current();
   if (IsLoaded()) {
-    s_playingLoadedHouse = true;
+    house.m_playingLoadedHouse = true;
     return;
   }
   // The configuration went away while the house plays: back to the camp. A house level opened
   // without the feature (a developer's start on the level) plays on.
-  if (!s_playingLoadedHouse) return;
-  s_playingLoadedHouse = false;
+  if (!house.m_playingLoadedHouse) return;
+  house.m_playingLoadedHouse = false;
   ReportDataProblem();
   Services().RequestLoadHome();
 }
@@ -250,8 +244,8 @@ void DragonHouseManager::UpdateDragonHouse() {
 // --- Mood points ---
 
 std::int32_t DragonHouseManager::GetRoomMoodPoints(std::int32_t zoneId) {
-  const auto found = s_roomMoodPoints.find(zoneId);
-  return found != s_roomMoodPoints.end() ? found->second : 0;
+  const auto found = Current().m_roomMoodPoints.find(zoneId);
+  return found != Current().m_roomMoodPoints.end() ? found->second : 0;
 }
 
 void DragonHouseManager::AddMoodPoints(const DrawnObject& object) {
@@ -263,15 +257,16 @@ void DragonHouseManager::ReduceMoodPoints(const DrawnObject& object) {
 }
 
 void DragonHouseManager::ChangeMoodPoints(const DrawnObject* sourceObject, std::int32_t delta) {
+  DragonHouseManager& house = Current();
   if (delta == 0) return;
-  s_activeMoodPoints = std::max(0, s_activeMoodPoints + delta);
+  house.m_activeMoodPoints = std::max(0, house.m_activeMoodPoints + delta);
   SaveData_DragonHouse& save = SaveData();
-  save.TotalMoodPoints = s_activeMoodPoints;
-  if (s_activeMoodPoints > save.MaximumMoodPoints) save.MaximumMoodPoints = s_activeMoodPoints;
+  save.TotalMoodPoints = house.m_activeMoodPoints;
+  if (house.m_activeMoodPoints > save.MaximumMoodPoints) save.MaximumMoodPoints = house.m_activeMoodPoints;
   // The house's load counts its objects silently; the set-up tells everyone once it is done.
   const bool notify = Services().InADragonHouseArea() && !Services().IsLoadingLevel();
   if (notify) {
-    s_moodPointsChanged.Invoke(0, delta, s_activeMoodPoints);
+    house.m_moodPointsChanged.Invoke(0, delta, house.m_activeMoodPoints);
     if (auto* bus = Services().EventBus()) bus->RaiseEvent(SystemEventType::MoodPointsChanged);
   }
   const Board* board = sourceObject != nullptr ? sourceObject->GetBoard() : nullptr;
@@ -284,27 +279,28 @@ void DragonHouseManager::ChangeMoodPoints(const DrawnObject* sourceObject, std::
       anchor != nullptr ? board->GetZoneIdFromCellCoordinates(anchor->XIndex(), anchor->YIndex()) : 0;
   if (room != 0) {
     const std::int32_t points = std::max(0, GetRoomMoodPoints(room) + delta);
-    s_roomMoodPoints[room] = points;
-    if (notify) s_moodPointsChanged.Invoke(room, delta, points);
+    house.m_roomMoodPoints[room] = points;
+    if (notify) house.m_moodPointsChanged.Invoke(room, delta, points);
   }
-  if (notify) Services().GoalsMoodPointsChanged(s_activeMoodPoints);
+  if (notify) Services().GoalsMoodPointsChanged(house.m_activeMoodPoints);
 }
 
 void DragonHouseManager::ListenForMoodPoints(const MoodPointsChangedDelegate& listener) {
-  s_moodPointsChanged.AddListener(listener);
+  Current().m_moodPointsChanged.AddListener(listener);
 }
 
 void DragonHouseManager::StopListeningForMoodPoints(const MoodPointsChangedDelegate& listener) {
-  s_moodPointsChanged.RemoveListener(listener);
+  Current().m_moodPointsChanged.RemoveListener(listener);
 }
 
 void DragonHouseManager::NotifyAllMoodPoints() {
+  DragonHouseManager& house = Current();
   // A copy: a listener may change the points it hears of.
-  const std::map<std::int32_t, std::int32_t> rooms = s_roomMoodPoints;
-  for (const auto& [room, points] : rooms) s_moodPointsChanged.Invoke(room, 0, points);
-  s_moodPointsChanged.Invoke(0, 0, s_activeMoodPoints);
+  const std::map<std::int32_t, std::int32_t> rooms = house.m_roomMoodPoints;
+  for (const auto& [room, points] : rooms) house.m_moodPointsChanged.Invoke(room, 0, points);
+  house.m_moodPointsChanged.Invoke(0, 0, house.m_activeMoodPoints);
   if (auto* bus = Services().EventBus()) bus->RaiseEvent(SystemEventType::MoodPointsChanged);
-  Services().GoalsMoodPointsChanged(s_activeMoodPoints);
+  Services().GoalsMoodPointsChanged(house.m_activeMoodPoints);
 }
 
 // --- Dust bunnies ---
@@ -359,8 +355,8 @@ bool DragonHouseManager::IsTimeToClean() {
 std::int32_t DragonHouseManager::GetVisibleBunniesCount() { return CurrentLevelBunnySaveData().GetVisibleBunniesCount(); }
 
 void DragonHouseManager::ClearBunniesFromCamp() {
-  if (Services().IsInCamp() && s_bunnySpawner != nullptr) {
-    s_bunnySpawner->RemoveAllBunnies();
+  if (Services().IsInCamp() && Current().m_bunnySpawner != nullptr) {
+    Current().m_bunnySpawner->RemoveAllBunnies();
   } else {
     GetCampBunniesSave().ClearItems();
   }

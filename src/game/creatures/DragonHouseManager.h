@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/LootTableDrop.h"
+#include "core/ContextSlot.h"
 #include "core/QuorEvent.h"
 #include "core/SystemEventType.h"
 #include "net/SystemEventManager.h"
@@ -46,10 +47,21 @@ class IDustBunnyRemover {
 // The dragon house as the dust bunnies and the bunny mayhem need it: the feature's live record (kept
 // with the player data), its configuration from the experiment data, the dust-bunny record of the
 // level in use, the dust timers and the mayhem's availability, start, end and rewards. The bunnies
-// of a loaded level are set up above it (DustBunnySetup). Static; main thread only.
+// of a loaded level are set up above it (DustBunnySetup). A member of the game context: the static
+// calls reach the house of the context in use. Main thread only.
 // All times are whole Unix seconds of the device's UTC clock.
 class DragonHouseManager {
  public:
+  // The house the calls reach: the game context's in use, else the process one.
+  static DragonHouseManager& Current() { return ContextSlot<DragonHouseManager>::Current(); }
+  // The process house: the services at their defaults (a game without the layers above).
+  DragonHouseManager();
+  // None: the defaults.
+  explicit DragonHouseManager(std::shared_ptr<DragonHouseServices> services);
+  ~DragonHouseManager();
+  DragonHouseManager(const DragonHouseManager&) = delete;
+  DragonHouseManager& operator=(const DragonHouseManager&) = delete;
+
   static constexpr std::int32_t MaxMayhemStampCount = 3;
 
   // --- Life cycle, saving and configuration ---
@@ -71,8 +83,8 @@ class DragonHouseManager {
   // The beacon records changed, and the house's bundle is preloaded.
   static void InitExperimentData();
   // The house beacon's record changed since the beacons last read it.
-  static bool BeaconDataDirty() { return s_beaconDirty; }
-  static void SetBeaconDataConsumed() { s_beaconDirty = false; }
+  static bool BeaconDataDirty() { return Current().m_beaconDirty; }
+  static void SetBeaconDataConsumed() { Current().m_beaconDirty = false; }
   // Tests and tools set (or clear) the configuration directly.
   static void SetConfig(std::shared_ptr<const DragonHouseConfig> config);
   static const DragonHouseConfig* Config();
@@ -221,7 +233,7 @@ class DragonHouseManager {
   // before that.
   static SaveData_DustBunnies& CurrentLevelBunnySaveData();
   // No batch is out: the waiting time runs.
-  static inline bool bunniesWaitingToRespawn = false;
+  bool bunniesWaitingToRespawn = false;
 
   static std::uint64_t DustSpawnTimestamp() { return SaveData().DustSpawnTimestamp; }
   static void SetDustSpawnTimestamp(std::uint64_t value) { SaveData().DustSpawnTimestamp = value; }
@@ -248,8 +260,8 @@ class DragonHouseManager {
   // has a spawner, else the camp's saved bunnies.
   static void ClearBunniesFromCamp();
   // The scene's spawner enters itself when it wakes and leaves (none) when it is destroyed.
-  static void SetBunnySpawner(IDustBunnyRemover* spawner) { s_bunnySpawner = spawner; }
-  static IDustBunnyRemover* BunnySpawner() { return s_bunnySpawner; }
+  static void SetBunnySpawner(IDustBunnyRemover* spawner) { Current().m_bunnySpawner = spawner; }
+  static IDustBunnyRemover* BunnySpawner() { return Current().m_bunnySpawner; }
 
   // --- Bunny mayhem ---
 
@@ -299,7 +311,7 @@ class DragonHouseManager {
   static platform::Routine DoCampConnectionIntroSequence();
   // The in-camp tip finished: the entry dialog follows; other tips leave the subscription alone.
   static void OnCCTutorialFinish(const SystemEventManager<SystemEventType>::SystemEvent& event);
-  static bool IsListeningForCCTutorial() { return s_listeningForCCTutorial; }
+  static bool IsListeningForCCTutorial() { return Current().m_listeningForCCTutorial; }
 
   static std::int64_t Now();
 
@@ -307,16 +319,26 @@ class DragonHouseManager {
   static void NotifyAllMoodPoints();
 
  private:
+  // The live record, the configuration, the level's bunny record and the tutorial record.
+  struct State;
+  // The state of the house in use.
+  static State& Shared();
+
+  std::unique_ptr<State> m_state;
+  std::shared_ptr<DragonHouseServices> m_services;
+  FeatureHooks m_featureHooks;
+  IDustBunnyRemover* m_bunnySpawner = nullptr;
+  bool m_beaconDirty = false;
+  bool m_playingLoadedHouse = false;
+  bool m_listeningForCCTutorial = false;
   // The running total of the loaded house and its rooms' points; emptied on every scene change and
   // rebuilt as the house's objects take their cells.
-  static inline IDustBunnyRemover* s_bunnySpawner = nullptr;
-  static inline bool s_beaconDirty = false;
+  std::int32_t m_activeMoodPoints = 0;
+  std::map<std::int32_t, std::int32_t> m_roomMoodPoints;
+  QuorEvent<std::int32_t, std::int32_t, std::int32_t> m_moodPointsChanged;
+  // The process follows the experiment configuration's regenerations once; the call reaches the
+  // house in use.
   static inline bool s_listeningForRegen = false;
-  static inline bool s_playingLoadedHouse = false;
-  static inline bool s_listeningForCCTutorial = false;
-  static inline std::int32_t s_activeMoodPoints = 0;
-  static inline std::map<std::int32_t, std::int32_t> s_roomMoodPoints;
-  static inline QuorEvent<std::int32_t, std::int32_t, std::int32_t> s_moodPointsChanged;
 };
 
 }  // namespace ashvale

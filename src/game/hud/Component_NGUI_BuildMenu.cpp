@@ -306,12 +306,12 @@ int Component_NGUI_BuildMenu::CoveredScreenHeight() {
 
 void Component_NGUI_BuildMenu_Scroll_Item::OnEnable() {
   RefreshInfo();
-  LevelDataManager::OnHomeStarsChanged.Add(
+  LevelDataManager::Current().OnHomeStarsChanged.Add(
       EventHandlerList<>::Handler::Bind<&Component_NGUI_BuildMenu_Scroll_Item::RefreshInfo>(this));
 }
 
 void Component_NGUI_BuildMenu_Scroll_Item::OnDisable() {
-  LevelDataManager::OnHomeStarsChanged.Remove(
+  LevelDataManager::Current().OnHomeStarsChanged.Remove(
       EventHandlerList<>::Handler::Bind<&Component_NGUI_BuildMenu_Scroll_Item::RefreshInfo>(this));
 }
 

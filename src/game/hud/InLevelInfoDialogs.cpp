@@ -128,8 +128,8 @@ void Component_UGUI_ModalEnergyInfo::Update() {
   if (platform::TextLabel* countdown = EnergyCountdown.Get()) {
     if (full) {
       countdown->SetText(HudText("Script/Dialog_Energy_Full"));
-    } else if (Currencies::s_nextEnergyTime) {
-      countdown->SetText(Currencies::s_nextEnergyTime->GetDisplayStringOfCountdown(LeadingZeros::No, 2));
+    } else if (Currencies::Current().NextEnergyTime) {
+      countdown->SetText(Currencies::Current().NextEnergyTime->GetDisplayStringOfCountdown(LeadingZeros::No, 2));
     }
   }
   if (platform::Button* refill = ButtonRefill.Get()) refill->SetInteractable(!full);

@@ -33,6 +33,8 @@ platform::Component* AsComponent(IModalDialog* dialog) {
   return dynamic_cast<platform::Component*>(dialog);
 }
 
+PopupQueue& Q() { return PopupQueue::Current(); }
+
 void RaiseAllPopupsClosed() {
   UIGameHooks::Current().RaiseSystemEvent(SystemEventType::AllPopupsClosed);
 }
@@ -59,37 +61,37 @@ void PopupManager::Show(std::shared_ptr<ModalDialogDefinition> modalDef, PopupAd
   }
   EnsureInstance();
   // Entries of definitions that left the queue go; the mode of this one is (re)written.
-  std::erase_if(s_addedBy, [](const auto& entry) {
-    return entry.first != s_currentDefinition.get() &&
-           std::none_of(s_modalDialogs.begin(), s_modalDialogs.end(),
+  std::erase_if(Q().addedBy, [](const auto& entry) {
+    return entry.first != Q().currentDefinition.get() &&
+           std::none_of(Q().definitions.begin(), Q().definitions.end(),
                         [&entry](const auto& queued) { return queued.get() == entry.first; });
   });
-  const auto known = std::find_if(s_addedBy.begin(), s_addedBy.end(),
+  const auto known = std::find_if(Q().addedBy.begin(), Q().addedBy.end(),
                                   [&modalDef](const auto& entry) { return entry.first == modalDef.get(); });
-  if (known != s_addedBy.end())
+  if (known != Q().addedBy.end())
     known->second = mode;
   else
-    s_addedBy.emplace_back(modalDef.get(), mode);
-  IModalDialog* current = s_hasCurrentDialog ? CurrentDialog() : nullptr;
+    Q().addedBy.emplace_back(modalDef.get(), mode);
+  IModalDialog* current = Q().hasCurrentDialog ? CurrentDialog() : nullptr;
   switch (mode) {
     case PopupAdditionMode::ENQUEUE:
-      s_modalDialogs.push_back(std::move(modalDef));
+      Q().definitions.push_back(std::move(modalDef));
       return;
     case PopupAdditionMode::STACK:
-      if (s_hasCurrentDialog) {
+      if (Q().hasCurrentDialog) {
         if (current && current->IsShowing()) {
           // Its definition stays queued behind the new one: it comes back once that has closed.
           current->Hide();
         } else {
           // Already closing: it does not come back.
-          EraseFirst(s_currentDefinition);
+          EraseFirst(Q().currentDefinition);
         }
       }
-      s_modalDialogs.insert(s_modalDialogs.begin(), std::move(modalDef));
+      Q().definitions.insert(Q().definitions.begin(), std::move(modalDef));
       return;
     case PopupAdditionMode::REPLACE:
-      EraseFirst(s_currentDefinition);
-      s_modalDialogs.insert(s_modalDialogs.begin(), std::move(modalDef));
+      EraseFirst(Q().currentDefinition);
+      Q().definitions.insert(Q().definitions.begin(), std::move(modalDef));
       if (current) current->Hide();
       return;
   }
@@ -100,7 +102,7 @@ void PopupManager::Show(std::string prefabName, PopupAdditionMode mode) {
 }
 
 IModalDialog* PopupManager::CurrentDialog() {
-  return AsDialog(s_currentDialog);
+  return AsDialog(Q().currentDialog);
 }
 
 bool PopupManager::AnyDialogShowing() {
@@ -109,46 +111,46 @@ bool PopupManager::AnyDialogShowing() {
 }
 
 PopupAdditionMode PopupManager::AddedBy(const ModalDialogDefinition& definition) {
-  const auto found = std::find_if(s_addedBy.begin(), s_addedBy.end(),
+  const auto found = std::find_if(Q().addedBy.begin(), Q().addedBy.end(),
                                   [&definition](const auto& entry) { return entry.first == &definition; });
-  return found != s_addedBy.end() ? found->second : PopupAdditionMode::ENQUEUE;
+  return found != Q().addedBy.end() ? found->second : PopupAdditionMode::ENQUEUE;
 }
 
 void PopupManager::RaiseClosed() {
-  if (s_currentDefinition) DialogClosed.Invoke(*s_currentDefinition);
+  if (Q().currentDefinition) Q().DialogClosed.Invoke(*Q().currentDefinition);
 }
 
 void PopupManager::EraseFirst(const std::shared_ptr<ModalDialogDefinition>& definition) {
   if (!definition) return;
-  const auto found = std::find(s_modalDialogs.begin(), s_modalDialogs.end(), definition);
-  if (found != s_modalDialogs.end()) s_modalDialogs.erase(found);
+  const auto found = std::find(Q().definitions.begin(), Q().definitions.end(), definition);
+  if (found != Q().definitions.end()) Q().definitions.erase(found);
 }
 
 bool PopupManager::IsInQueue(std::type_index type) {
-  return std::any_of(s_modalDialogs.begin(), s_modalDialogs.end(),
+  return std::any_of(Q().definitions.begin(), Q().definitions.end(),
                      [type](const auto& queued) { return std::type_index(typeid(*queued)) == type; });
 }
 
 bool PopupManager::IsInQueue(std::string_view prefabName) {
-  return std::any_of(s_modalDialogs.begin(), s_modalDialogs.end(),
+  return std::any_of(Q().definitions.begin(), Q().definitions.end(),
                      [prefabName](const auto& queued) { return queued->PrefabName == prefabName; });
 }
 
 bool PopupManager::IsShowing(std::string_view prefabName) {
-  return s_currentDefinition && s_currentDefinition->PrefabName == prefabName;
+  return Q().currentDefinition && Q().currentDefinition->PrefabName == prefabName;
 }
 
 template <class Match>
 void PopupManager::RemoveMatching(Match match) {
-  for (std::size_t i = s_modalDialogs.size(); i-- > 0;) {
-    if (i >= s_modalDialogs.size() || !match(*s_modalDialogs[i])) continue;
-    const std::shared_ptr<ModalDialogDefinition> matched = s_modalDialogs[i];
-    if (matched == s_currentDefinition && s_hasCurrentDialog) {
+  for (std::size_t i = Q().definitions.size(); i-- > 0;) {
+    if (i >= Q().definitions.size() || !match(*Q().definitions[i])) continue;
+    const std::shared_ptr<ModalDialogDefinition> matched = Q().definitions[i];
+    if (matched == Q().currentDefinition && Q().hasCurrentDialog) {
       if (IModalDialog* dialog = CurrentDialog()) dialog->Hide();
       // Hiding may have run callbacks that edited the queue: the match is found again.
       EraseFirst(matched);
     } else {
-      s_modalDialogs.erase(s_modalDialogs.begin() + static_cast<std::ptrdiff_t>(i));
+      Q().definitions.erase(Q().definitions.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
 }
@@ -162,43 +164,43 @@ void PopupManager::RemoveFromQueue(std::string_view prefabName) {
 }
 
 void PopupManager::CloseAll() {
-  s_modalDialogs.clear();
+  Q().definitions.clear();
   UIPanelManager::ShowDarkenator(false);
   UIPanelManager::ShowFreezeFrame(false);
   UIPanelManager::ReleaseScreensFromDialog();
-  if (s_hasCurrentDialog) {
+  if (Q().hasCurrentDialog) {
     if (IModalDialog* dialog = CurrentDialog()) dialog->Destroy();
-    s_currentDialog = nullptr;
-    s_hasCurrentDialog = false;
+    Q().currentDialog = nullptr;
+    Q().hasCurrentDialog = false;
     RaiseClosed();
   }
-  s_addedBy.clear();
+  Q().addedBy.clear();
   ModalDialogCounter::Clear();
   // The kept dialogs are destroyed with the rest rather than left hidden in the scene.
-  for (auto& [name, kept] : s_cache)
+  for (auto& [name, kept] : Q().cache)
     if (IModalDialog* dialog = AsDialog(kept)) dialog->Destroy();
-  s_cache.clear();
+  Q().cache.clear();
   RaiseAllPopupsClosed();
 }
 
 void PopupManager::Reset() {
-  s_modalDialogs.clear();
-  s_modalDialogs.reserve(4);
-  s_hasCurrentDialog = false;
-  s_currentDialog = nullptr;
-  s_currentDefinition.reset();
-  s_cache.clear();
-  s_addedBy.clear();
+  Q().definitions.clear();
+  Q().definitions.reserve(4);
+  Q().hasCurrentDialog = false;
+  Q().currentDialog = nullptr;
+  Q().currentDefinition.reset();
+  Q().cache.clear();
+  Q().addedBy.clear();
   ModalDialogCounter::Clear();
 }
 
 IModalDialog* PopupManager::GetPopupObject(const std::string& prefabName) {
-  if (const auto kept = s_cache.find(prefabName); kept != s_cache.end()) {
+  if (const auto kept = Q().cache.find(prefabName); kept != Q().cache.end()) {
     if (IModalDialog* dialog = AsDialog(kept->second)) {
       dialog->Show();
       return dialog;
     }
-    s_cache.erase(kept);
+    Q().cache.erase(kept);
   }
   const std::shared_ptr<const Prefab> prefab = PrefabDB::GetPrefab(prefabName);
   if (!prefab) throw ModalDialogFailure("no template");
@@ -239,32 +241,32 @@ IModalDialog* PopupManager::GetPopupObject(const std::string& prefabName) {
 }
 
 void PopupManager::ShowNext() {
-  const std::shared_ptr<ModalDialogDefinition> head = s_modalDialogs.front();
-  s_currentDialog = nullptr;
-  s_hasCurrentDialog = false;
+  const std::shared_ptr<ModalDialogDefinition> head = Q().definitions.front();
+  Q().currentDialog = nullptr;
+  Q().hasCurrentDialog = false;
   platform::Handle<platform::Component> made;
   try {
     IModalDialog* dialog = GetPopupObject(head->PrefabName);
     made = AsComponent(dialog);
     dialog->InitFromDefinition(head);
     dialog->Show();
-    s_currentDialog = made;
-    s_hasCurrentDialog = made.Get() != nullptr;
-    if (s_hasCurrentDialog) s_currentDefinition = head;
+    Q().currentDialog = made;
+    Q().hasCurrentDialog = made.Get() != nullptr;
+    if (Q().hasCurrentDialog) Q().currentDefinition = head;
   } catch (const std::exception& failure) {
     platform::EngineLog::LogError("PopupManager: the dialog '" + head->PrefabName +
                                   "' could not be shown and its definition was dropped: " + failure.what());
     // A made object that failed is not left in the scene (nor in the cache).
     if (platform::Component* component = made.Get()) {
-      std::erase_if(s_cache, [component](const auto& entry) { return entry.second.Get() == component; });
+      std::erase_if(Q().cache, [component](const auto& entry) { return entry.second.Get() == component; });
       component->engine().Destroy(&component->gameObject());
     }
   }
-  if (!s_hasCurrentDialog) {
+  if (!Q().hasCurrentDialog) {
     EraseFirst(head);
     return;
   }
-  DialogShown.Invoke(*head, AddedBy(*head));
+  Q().DialogShown.Invoke(*head, AddedBy(*head));
   if (IModalDialog* shown = CurrentDialog()) UIPanelManager::PlaceScreensUnderDialog(shown->PanelType());
   UIPanelManager::ShowDarkenator(head->ObscureScreen);
   UIPanelManager::ShowFreezeFrame(!head->EnableGameRendering);
@@ -278,27 +280,27 @@ void PopupManager::ShowNext() {
 
 void PopupManager::Update() {
   if (!UIPanelManager::Exists()) return;
-  if (s_hasCurrentDialog) {
+  if (Q().hasCurrentDialog) {
     IModalDialog* dialog = CurrentDialog();
     if (dialog && dialog->IsShowing()) return;
-    if (s_currentDefinition && s_currentDefinition->Persist) {
-      s_cache[s_currentDefinition->PrefabName] = s_currentDialog;
+    if (Q().currentDefinition && Q().currentDefinition->Persist) {
+      Q().cache[Q().currentDefinition->PrefabName] = Q().currentDialog;
     } else if (dialog) {
       dialog->Destroy();
     }
     UIPanelManager::ShowDarkenator(false);
     UIPanelManager::ShowFreezeFrame(false);
     UIPanelManager::ReleaseScreensFromDialog();
-    s_currentDialog = nullptr;
-    s_hasCurrentDialog = false;
+    Q().currentDialog = nullptr;
+    Q().hasCurrentDialog = false;
     RaiseClosed();
-    if (!s_modalDialogs.empty() && s_modalDialogs.front() == s_currentDefinition) {
-      s_modalDialogs.erase(s_modalDialogs.begin());
-      s_currentDefinition.reset();
+    if (!Q().definitions.empty() && Q().definitions.front() == Q().currentDefinition) {
+      Q().definitions.erase(Q().definitions.begin());
+      Q().currentDefinition.reset();
     }
-    if (s_modalDialogs.empty()) RaiseAllPopupsClosed();
+    if (Q().definitions.empty()) RaiseAllPopupsClosed();
   }
-  if (s_modalDialogs.empty()) return;
+  if (Q().definitions.empty()) return;
   ShowNext();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "ui/dialogs/PopupAdditionMode.h"
+#include "ui/dialogs/PopupQueue.h"
 
 namespace ashvale {
 
@@ -26,8 +27,9 @@ class ModalDialogDefinition;
 // closes in a frame is followed in that frame by the next one; when the queue runs empty the game
 // hears AllPopupsClosed. Listeners hear each dialog that comes on screen (with the mode its definition
 // was added by) and each one the queue disposes of or closes with CloseAll. The queue, the dialog on
-// screen and the cache are static, so they outlive scene changes; the per-frame step is the
-// component's, made on the first Show. Main thread only.
+// screen and the cache are the PopupQueue of the game context in use (they outlive scene changes);
+// the per-frame step is the component's, made on the first Show, and steps the queue in use. Main
+// thread only.
 class PopupManager final : public platform::Component {
  public:
   static constexpr const char* kObjectName = "PopupManager";
@@ -35,10 +37,11 @@ class PopupManager final : public platform::Component {
   PopupManager() : platform::Component(platform::Ticks::Update) {}
   ~PopupManager() override;
 
-  // A dialog came on screen: its definition and the mode that definition was last added by.
-  static inline QuorEvent<const ModalDialogDefinition&, PopupAdditionMode> DialogShown;
-  // The dialog on screen is gone: disposed of once it no longer counts as open, or by CloseAll.
-  static inline QuorEvent<const ModalDialogDefinition&> DialogClosed;
+  // A dialog came on screen, or went (PopupQueue::DialogShown, DialogClosed), on the queue in use.
+  static QuorEvent<const ModalDialogDefinition&, PopupAdditionMode>& DialogShown() {
+    return PopupQueue::Current().DialogShown;
+  }
+  static QuorEvent<const ModalDialogDefinition&>& DialogClosed() { return PopupQueue::Current().DialogClosed; }
 
   // Adds the definition by the mode; nothing shows before the next per-frame step.
   static void Show(std::shared_ptr<ModalDialogDefinition> modalDef, PopupAdditionMode mode);
@@ -46,7 +49,9 @@ class PopupManager final : public platform::Component {
 
   // The dialog on screen (none once it is gone) and the definition last shown.
   static IModalDialog* CurrentDialog();
-  static const std::shared_ptr<ModalDialogDefinition>& CurrentDefinition() { return s_currentDefinition; }
+  static const std::shared_ptr<ModalDialogDefinition>& CurrentDefinition() {
+    return PopupQueue::Current().currentDefinition;
+  }
   // A dialog is on screen and still counts as open.
   static bool AnyDialogShowing();
 
@@ -73,9 +78,12 @@ class PopupManager final : public platform::Component {
   // none when the template is missing, has no dialog component or names no dialog root.
   static IModalDialog* GetPopupObject(const std::string& prefabName);
 
-  static std::size_t QueuedCount() { return s_modalDialogs.size(); }
-  static const std::vector<std::shared_ptr<ModalDialogDefinition>>& Queue() { return s_modalDialogs; }
-  // Back to the start of a run (a new engine in the same process): forgets everything, tells no one.
+  static std::size_t QueuedCount() { return PopupQueue::Current().definitions.size(); }
+  static const std::vector<std::shared_ptr<ModalDialogDefinition>>& Queue() {
+    return PopupQueue::Current().definitions;
+  }
+  // Back to the start of a run (a new engine in the same process): the queue in use forgets
+  // everything, tells no one (its listeners stay).
   static void Reset();
   // Makes the component that steps the queue, on an object that survives scene loads, unless there
   // is one. Made at start-up it steps after the components made before it in the frame in which a
@@ -93,14 +101,8 @@ class PopupManager final : public platform::Component {
   template <class Match>
   static void RemoveMatching(Match match);
 
+  // The component stepping the queues (one per engine).
   static inline PopupManager* s_instance = nullptr;
-  static inline std::vector<std::shared_ptr<ModalDialogDefinition>> s_modalDialogs;
-  static inline bool s_hasCurrentDialog = false;
-  static inline platform::Handle<platform::Component> s_currentDialog;
-  static inline std::shared_ptr<ModalDialogDefinition> s_currentDefinition;
-  static inline std::map<std::string, platform::Handle<platform::Component>, std::less<>> s_cache;
-  // The mode each queued definition (and the one on screen) was last added by.
-  static inline std::vector<std::pair<const ModalDialogDefinition*, PopupAdditionMode>> s_addedBy;
 };
 
 }  // namespace ashvale

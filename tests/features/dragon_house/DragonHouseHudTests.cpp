@@ -58,8 +58,8 @@ class HouseHudTest : public InputSessionFixture {
  protected:
   void SetUp() override {
     InputSessionFixture::SetUp();
-    hadDust = Currencies::CurrencyAmounts.TryGetValue(CurrencyID::Dust, dust);
-    Currencies::CurrencyAmounts.Set(CurrencyID::Dust, 0);
+    hadDust = Currencies::Current().CurrencyAmounts.TryGetValue(CurrencyID::Dust, dust);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, 0);
     DragonHouseManager::Reset();
     house = std::make_shared<HouseOnBoard>();
     DragonHouseManager::InstallServices(house);
@@ -78,9 +78,9 @@ class HouseHudTest : public InputSessionFixture {
     DragonHouseManager::InstallServices(nullptr);
     DragonHouseManager::Reset();
     if (hadDust)
-      Currencies::CurrencyAmounts.Set(CurrencyID::Dust, dust);
+      Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, dust);
     else
-      Currencies::CurrencyAmounts.Remove(CurrencyID::Dust);
+      Currencies::Current().CurrencyAmounts.Remove(CurrencyID::Dust);
     InputSessionFixture::TearDown();
   }
 
@@ -187,7 +187,7 @@ TEST_F(HouseHudTest, TheDustThresholdShowsTheTipOnceThenTheButtonWithItsArrow) {
   } steps[] = {{29, 0}, {30, 1}, {45, 1}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.dust);
-    Currencies::CurrencyAmounts.Set(CurrencyID::Dust, step.dust);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, step.dust);
     house->bus.RaiseEvent(SystemEventType::CurrencyChanged);
     Frames(1);
     house->bus.ProcessSystemEvents();

@@ -105,8 +105,8 @@ class MenuDialogTest : public ::testing::Test {
   void SetUp() override {
     engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
     platform::LocalizationRuntime::MarkInitialized();
-    hadDust = Currencies::CurrencyAmounts.TryGetValue(CurrencyID::Dust, dust);
-    Currencies::CurrencyAmounts.Set(CurrencyID::Dust, 0);
+    hadDust = Currencies::Current().CurrencyAmounts.TryGetValue(CurrencyID::Dust, dust);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, 0);
     DragonHouseManager::Reset();
     DragonHouseMenu_Manager::Reset();
     Dialog::ResetStatics();
@@ -133,9 +133,9 @@ class MenuDialogTest : public ::testing::Test {
     DragonHouseManager::Reset();
     for (const auto& definition : definitions) MatchObjectDefinition::Definitions.Remove(definition->PrefabName);
     if (hadDust)
-      Currencies::CurrencyAmounts.Set(CurrencyID::Dust, dust);
+      Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, dust);
     else
-      Currencies::CurrencyAmounts.Remove(CurrencyID::Dust);
+      Currencies::Current().CurrencyAmounts.Remove(CurrencyID::Dust);
   }
 
   // A content with a list of the given layout: a grid with a constraint, or a list along an axis.

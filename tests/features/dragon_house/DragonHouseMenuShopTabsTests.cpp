@@ -90,7 +90,7 @@ class ShopTabsTest : public ::testing::Test {
   void SetUp() override {
     engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
     platform::LocalizationRuntime::MarkInitialized();
-    hadDust = Currencies::CurrencyAmounts.TryGetValue(CurrencyID::Dust, savedDust);
+    hadDust = Currencies::Current().CurrencyAmounts.TryGetValue(CurrencyID::Dust, savedDust);
     SetDust(0);
     DragonHouseManager::Reset();
     DragonHouseMenu_Manager::Reset();
@@ -126,14 +126,14 @@ class ShopTabsTest : public ::testing::Test {
     ShopSaveManager::ShopLimitedItems.clear();
     for (const auto& definition : definitions) MatchObjectDefinition::Definitions.Remove(definition->PrefabName);
     if (hadDust)
-      Currencies::CurrencyAmounts.Set(CurrencyID::Dust, savedDust);
+      Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, savedDust);
     else
-      Currencies::CurrencyAmounts.Remove(CurrencyID::Dust);
+      Currencies::Current().CurrencyAmounts.Remove(CurrencyID::Dust);
     AnalyticsRecorder::Clear();
   }
 
-  static void SetDust(Currencies::Amount amount) { Currencies::CurrencyAmounts.Set(CurrencyID::Dust, amount); }
-  static Currencies::Amount Dust() { return Currencies::CurrencyAmounts[CurrencyID::Dust]; }
+  static void SetDust(Currencies::Amount amount) { Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, amount); }
+  static Currencies::Amount Dust() { return Currencies::Current().CurrencyAmounts[CurrencyID::Dust]; }
 
   // An element of the template over the item on the dialogs' canvas (named Element_<n> there),
   // rendered in the viewport.

@@ -280,7 +280,7 @@ TEST_F(MissionCompleteTest, APurchaseIsChargedAndRecordedInOneSaveAndTheClaimGra
   Buy(*screen, 1);
   EXPECT_EQ(dialogs, (std::vector<std::string>{"Script/Dialog_CannotSpendGemsChild_Title"}));
   purchasesAllowed = true;
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 5);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 5);
   const std::size_t savesBefore = saves.size();
   Buy(*screen, 1);
   EXPECT_EQ(notEnoughGems, 1);
@@ -289,7 +289,7 @@ TEST_F(MissionCompleteTest, APurchaseIsChargedAndRecordedInOneSaveAndTheClaimGra
   EXPECT_EQ(Layout(*screen)[1], "Premium:x4");
 
   // With the gems: charged once, recorded in the screen progress, saved with the player file.
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 100);
   Buy(*screen, 1);
   Buy(*screen, 1);
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 90) << "a second tap buys nothing more";

@@ -389,12 +389,12 @@ TEST_F(DragonMissionPrepTest, AHireTheWalletCannotPayStopsTheStartWithTheGemsOff
   model->OnDragonForHireCardTapped(Hire("FirePlant_12"));
   model->BT_OnAddDragonClicked();
   ASSERT_EQ(model->StartButtonState().state, "Premium");
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 0);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 0);
   EXPECT_FALSE(model->StartMission());
   EXPECT_EQ(rec.opened, (std::vector<std::string>{"nogems"}));
   EXPECT_TRUE(manager->SaveData()->ActiveMissions.empty());
   EXPECT_TRUE(model->DragonSlots()[1].AssignedHiredDragon) << "the choices stay";
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 100);
   EXPECT_TRUE(model->StartMission());
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 100 - Hire("FirePlant_12").GetPremiumCost());
 }
@@ -486,7 +486,7 @@ TEST_F(DragonMissionPrepTest, TheGemCounterKeepsTheChoicesForTheSameMissionOnlyA
 TEST_F(DragonMissionPrepTest, AnOwnedBoosterInASecondSlotIsBoughtOnceAndAReopenedSlotKeepsItsCount) {
   Own(1, "Fire_Dragon");
   manager->UpdateBoosterInventory("Booster_01", 1);
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 20);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 20);
   auto model = Open("M_FA");
   model->OnBoosterSlotTapped(0);
   EXPECT_EQ(model->AddBoosterButtonState(), "DisabledAddBooster");
@@ -533,7 +533,7 @@ TEST_F(DragonMissionPrepTest, AnOwnedBoosterInASecondSlotIsBoughtOnceAndAReopene
   EXPECT_EQ(rec.confirmations.size(), 1u);
   EXPECT_EQ(model->BoosterSlots()[2].AssignedBooster, "Booster_02");
   EXPECT_EQ(Steps("dm_boost").back(), "buy");
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 2);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 2);
   model->OnBoosterSlotTapped(2);
   model->OnBoosterCardTapped("Booster_01");
   model->BT_OnAddBoosterClicked();
@@ -561,12 +561,12 @@ TEST_F(DragonMissionPrepTest, TheStartTakesItsBoostersInItsOwnSaveAndAFailedStar
   model->OnDragonCardTapped(Dragon(5));
   model->BT_OnAddDragonClicked();
 
-  Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 0);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 0);
   EXPECT_FALSE(model->StartMission());
   EXPECT_EQ(manager->GetBoosterInventoryCount("Booster_01"), 2) << "a refused start takes nothing";
   EXPECT_TRUE(manager->SaveData()->ActiveMissions.empty());
 
-  Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 5);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 5);
   saves.clear();
   EXPECT_TRUE(model->StartMission());
   ASSERT_EQ(saves.size(), 1u) << "the start and its boosters in one save set";

@@ -358,7 +358,7 @@ TEST_F(DragonMissionRewards, ARefusedSkipChangesNothing) {
     manager->GetActiveMissions().push_back(Roll(*manager, 2));
     SaveData_DragonMissionInstance* running = &manager->GetActiveMissions().back();
     running->StartTimeSeconds = now - 3000;
-    Currencies::CurrencyAmounts.Set(CurrencyID::Premium, c.gems);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, c.gems);
     saves.clear();
     const auto dialog = [&](const std::string& title, const std::string& body) { shown.push_back(title + "|" + body); };
     EXPECT_FALSE(

@@ -67,12 +67,12 @@ TEST_F(DragonMissionStart, RefusalsComeInTheirOrderAndChangeNothing) {
        "invalid mission id Mission_99"},
       {"energy equal to the cost",
        [](DragonMissionsManager&, DragonMissionParams&) {
-         Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 5);
+         Currencies::Current().CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 5);
        },
        ""},
       {"energy one less",
        [](DragonMissionsManager&, DragonMissionParams&) {
-         Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 4);
+         Currencies::Current().CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 4);
        },
        "not enough energy"},
       {"wrong attribute",
@@ -109,7 +109,7 @@ TEST_F(DragonMissionStart, RefusalsComeInTheirOrderAndChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 20);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 20);
     std::unique_ptr<DragonMissionsManager> manager = Unlocked();
     if (std::string(c.what) == "feature off") experiment->Active = false;
     DragonMissionParams params;
@@ -136,7 +136,7 @@ TEST_F(DragonMissionStart, RefusalsComeInTheirOrderAndChangeNothing) {
 
 TEST_F(DragonMissionStart, AHireTheWalletCannotPayForChangesNothingAtAll) {
   std::unique_ptr<DragonMissionsManager> manager = Unlocked();
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 31);  // the hired dragon costs 32
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 31);  // the hired dragon costs 32
   DragonMissionParams params;
   params.MissionId = "Mission_01";
   params.AssignedDragons = {{0, 1}};

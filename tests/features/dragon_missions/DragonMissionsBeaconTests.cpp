@@ -196,7 +196,7 @@ TEST_F(DragonMissionsBeaconTest, TheTapStepShowsTheArrowAndTipAndTheTapOpensTheM
 TEST_F(DragonMissionsBeaconTest, TheHudButtonShowsOnlyInTheCampAfterTheFirstTimeFlowAndOutsideFullScreen) {
   Component_UGUI_DragonMissionHudButton::RegisterTemplate(engine);
   manager = Unlocked();
-  Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 3);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 3);
   platform::GameObject* go = engine.InstantiateTemplate(Component_UGUI_DragonMissionHudButton::k_templateName, nullptr);
   auto* button = go ? go->GetComponent<Component_UGUI_DragonMissionHudButton>() : nullptr;
   ASSERT_NE(button, nullptr);
@@ -239,7 +239,7 @@ TEST_F(DragonMissionsBeaconTest, TheHudButtonShowsOnlyInTheCampAfterTheFirstTime
   EXPECT_TRUE(shown());
 
   // The energy is refreshed at most once a second.
-  Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 4);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 4);
   engine.Advance(0.3);
   engine.Advance(1.0);
   EXPECT_EQ(button->EnergyLabel.Get()->text(), "4/5");

@@ -221,7 +221,7 @@ TEST_F(DragonMissionsDialogLayerTest, ANoticeOfEitherToolkitLiesOverThePrepDialo
 }
 
 TEST_F(DragonMissionsDialogLayerTest, ABoosterTooDearShowsTheNotEnoughGemsNoticeOverThePrepWhoseButtonLeadsToTheShop) {
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 2);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 2);
   Prep* prep = OpenPrep("Mission_01");
   ASSERT_NE(prep, nullptr);
   platform::GameObject* boosterSlot = platform::UIDump::FindObject(engine, kBoosterSlot);

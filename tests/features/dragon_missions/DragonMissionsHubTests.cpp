@@ -242,7 +242,7 @@ TEST_F(DragonMissionsHubTest, ChoosingAMissionOpensTheRefillTheFullQueueNoticeOr
     SCOPED_TRACE(c.name);
     ui = UIRecord{};
     ui.tutorialShowing = c.tutorial;
-    Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, c.energy);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, c.energy);
     manager->SaveData()->ActiveMissions.clear();
     for (int i = 0; i < c.running; ++i) Run(i == 0 ? "M_A" : i == 1 ? "M_B" : "M_C", 600);
     const int closedBefore = hubClosed;
@@ -379,7 +379,7 @@ TEST_F(DragonMissionsHubTest, TheActiveCardCountsDownTurnsReadyAndSkipsForFreeDu
 
 TEST_F(DragonMissionsHubTest, ASkipFromTheHubsActiveCardChargesOnceThroughTheManager) {
   Run("M_A", 600);
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 100);
   const std::int32_t price = manager->GetGemCostForMissionTimerSkip(manager->GetActiveMission("M_A"));
   ASSERT_GT(price, 0);
   Hub* hub = OpenHub();
@@ -403,7 +403,7 @@ TEST_F(DragonMissionsHubTest, ACardsSkipWhileGemsCannotBeSpentShowsTheHubsOwnMes
   manager = Unlocked();
   manager->SaveData()->FTUEState.FTUEState = FTUE::FTUEComplete;
   Run("M_A", 600);
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 100);
   Hub* hub = OpenHub();
   hub->TrySkipMission("M_A");
   Component_UGUI_ModalDialog1ButtonPlain* message = hub->ModalGeneric1Button.Get();

@@ -176,15 +176,15 @@ class DragonMissionsFixture : public ::testing::Test {
     OwnDragon(1, "Fire_Dragon");
     OwnDragon(2, "Fire_Dragon");
     OwnDragon(3, "Plant_Dragon");
-    Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 20);
-    Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 20);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 100);
   }
 
   ~DragonMissionsFixture() override {
     for (const std::string& name : m_kinds) MatchObjectDefinition::Definitions.Remove(name);
     DiscoveryChain::ClearAll();
     DragonBreedTable::ChainIdToBreed = m_savedBreedTable;
-    Currencies::CurrencyAmounts.Clear();
+    Currencies::Current().CurrencyAmounts.Clear();
   }
 
   std::shared_ptr<MonsterDefinition> Kind(const std::string& prefab, const std::string& chain, int power) {

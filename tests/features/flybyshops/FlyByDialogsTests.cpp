@@ -214,10 +214,10 @@ TEST_F(FlyByDialogs, TheBubbleShowsTheLayoutOfItsCountAndTheNewestThreeBeyondAnd
 }
 
 TEST_F(FlyByDialogs, ACoinPricedSlotFollowsTheWalletAndAGemPricedOneKeepsItsColour) {
-  Currencies::CurrencyCaps.Set(CurrencyID::Stone, 1000);
-  Currencies::CurrencyCaps.Set(CurrencyID::Premium, 1000);
-  Currencies::CurrencyAmounts.Set(CurrencyID::Stone, 5);
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 0);
+  Currencies::Current().CurrencyCaps.Set(CurrencyID::Stone, 1000);
+  Currencies::Current().CurrencyCaps.Set(CurrencyID::Premium, 1000);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Stone, 5);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 0);
   SystemEventManager<SystemEventType> events;
   auto definition = Definition("Stone_2", 0, 0);
   for (CurrencyID currency : {CurrencyID::Stone, CurrencyID::Premium}) {
@@ -231,7 +231,7 @@ TEST_F(FlyByDialogs, ACoinPricedSlotFollowsTheWalletAndAGemPricedOneKeepsItsColo
     view->Init(definition, 10, currency, false, [&bought](std::int32_t, const auto&) { ++bought; }, nullptr, 0, [&events] { return &events; });
     if (currency == CurrencyID::Stone) {
       EXPECT_EQ(label->color(), Currencies::Color_CurrencyTextUnaffordable_ShopV2);
-      Currencies::CurrencyAmounts.Set(CurrencyID::Stone, 20);
+      Currencies::Current().CurrencyAmounts.Set(CurrencyID::Stone, 20);
       events.RaiseEvent(SystemEventType::CurrencyChanged, BoxedValue::Box(CurrencyID::Stone));
       events.ProcessSystemEvents();
       events.ProcessSystemEvents();

@@ -101,7 +101,7 @@ class CampFlow : public game_test::LevelFlowFixture {
     SetUp();
     PlainDialogTemplates::Register(engine);
     m_wallet = Currencies::Services();
-    Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 500);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 500);
   }
   ~CampFlow() override {
     Currencies::InstallServices(m_wallet);
@@ -511,14 +511,14 @@ class MissionStartFlow final : public PayingFlow, dragon_missions_test::DragonMi
       WalletServices draining = m_wallet;
       draining.addGemsSpent = [drained = m_drained](std::int64_t) {
         *drained += Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy);
-        Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 0);
+        Currencies::Current().CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 0);
       };
       Currencies::InstallServices(draining);
     }
   }
   void Mend() override {
     Currencies::InstallServices(m_wallet);
-    Currencies::CurrencyAmounts.Set(CurrencyID::DragonMission_Energy,
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::DragonMission_Energy,
                                     Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy) + *m_drained);
     *m_drained = 0;
   }

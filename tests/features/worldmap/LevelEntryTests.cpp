@@ -32,7 +32,7 @@ TEST_P(EntryCost, AResumedLevelCostsItsExitsMoreUpToTheBoostedCap) {
   LevelData& level = Data("Level_Grasslands_1");
   level.EnergyCost = c.energyCost;
   level.TimesExitedWithoutEnd = c.exitsWithoutEnd;
-  Currencies::CurrencyCaps.Set(CurrencyID::Energy, c.cap);
+  Currencies::Current().CurrencyCaps.Set(CurrencyID::Energy, c.cap);
   EXPECT_EQ(LevelEntry::EnergyCost(level, c.resumes), c.expected);
 }
 
@@ -68,7 +68,7 @@ class Entry : public WorldMapFixture {
 };
 
 TEST_F(Entry, AnEntryChargesTheCostAndSendsTheSpendEventAndTooFewChalicesChargeNothing) {
-  Currencies::CurrencyAmounts.Set(CurrencyID::Energy, 7);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Energy, 7);
   ASSERT_TRUE(Enter("Level_Grasslands_1"));
   EXPECT_EQ(Energy(), 2);
   ASSERT_EQ(spends.size(), 1u);
@@ -93,7 +93,7 @@ TEST_F(Entry, AnEntryChargesTheCostAndSendsTheSpendEventAndTooFewChalicesChargeN
 }
 
 TEST_F(Entry, AStaleSaveOfAnOrdinaryLevelIsDeletedWithItsDialogAndNothingIsCharged) {
-  Currencies::CurrencyAmounts.Set(CurrencyID::Energy, 0);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Energy, 0);
   SaveLevel("Level_Grasslands_1", Data("Level_Grasslands_1").MapVersion + 1);
   const std::size_t dialogsBefore = ModalDialogCounter::Count();
   EXPECT_FALSE(Enter("Level_Grasslands_1"));

@@ -259,16 +259,16 @@ TEST_F(LevelCardTest, TheVideoOfferGoesInTheFrameTheChalicesSuffice) {
   LevelData& data = Data("Level_Grasslands_1");
   // One chalice short, which the day's videos (one chalice each, two a day) cover.
   data.EnergyCost = 3;
-  Currencies::CurrencyAmounts.Set(CurrencyID::Energy, 2);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Energy, 2);
   card.ShowForLevel("Level_Grasslands_1");
   ASSERT_TRUE(card.rewardedVideoButton.Get()->activeSelf());
   Frames(2);
   EXPECT_TRUE(card.rewardedVideoButton.Get()->activeSelf());
-  Currencies::CurrencyAmounts.Set(CurrencyID::Energy, 3);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Energy, 3);
   Frames(1);
   EXPECT_FALSE(card.rewardedVideoButton.Get()->activeSelf());
   // Shown again, then the ads service can no longer show a video.
-  Currencies::CurrencyAmounts.Set(CurrencyID::Energy, 2);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Energy, 2);
   card.ShowForLevel("Level_Grasslands_1");
   ASSERT_TRUE(card.rewardedVideoButton.Get()->activeSelf());
   canShow = false;

@@ -54,7 +54,7 @@ TEST_F(WorldMapExtras, TheGemShortcutShowsFromThirtyLevelStarsAndOpensTheGemShop
   } cases[] = {{29, false}, {30, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.levelStars);
-    LevelDataManager::TotalLevelStarsEarned = c.levelStars;
+    LevelDataManager::Current().TotalLevelStarsEarned = c.levelStars;
     OpenMap();
     auto* shortcut = Find<Worldv2_PremiumShortcut>(engine);
     ASSERT_NE(shortcut, nullptr);
@@ -64,7 +64,7 @@ TEST_F(WorldMapExtras, TheGemShortcutShowsFromThirtyLevelStarsAndOpensTheGemShop
     Frames(1);
     EXPECT_EQ(testing_support::ShownDialogName(), Currencies::k_premiumShopDialog);
   }
-  LevelDataManager::TotalLevelStarsEarned = 0;
+  LevelDataManager::Current().TotalLevelStarsEarned = 0;
 }
 
 TEST(WorldMapPlaceZ, TheDepthFollowsTheHeightWithinTheMapsRangeUnclamped) {
@@ -91,7 +91,7 @@ TEST_F(WorldMapExtras, TheStarCounterShowsTheStarsEarnedOutOfTheStarsThereAre) {
       R"({"languages":["en"],"terms":{"Script/Dialog_LevelStarsEarned_Body":{"en":"{0} of {1} stars, {0} earned"}}})",
       "test"));
   OpenMap();
-  LevelDataManager::TotalLevelStarsEarned = 7;
+  LevelDataManager::Current().TotalLevelStarsEarned = 7;
   auto* hud = WorldMap_UIEventHandler::TryGetInstance();
   ASSERT_NE(hud, nullptr);
   hud->UpdateStarCount();
@@ -106,7 +106,7 @@ TEST_F(WorldMapExtras, TheStarCounterShowsTheStarsEarnedOutOfTheStarsThereAre) {
   // The goal star's template, with rays; the sample objects hold no goal star to draw.
   EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(notice)->PrefabName, ModalGeneric1ButtonDefinition::kFocalObjectPrefabName);
   EXPECT_TRUE(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(notice)->ShowRaysForFocalObject);
-  LevelDataManager::TotalLevelStarsEarned = 0;
+  LevelDataManager::Current().TotalLevelStarsEarned = 0;
   TermTable::Reset();
 }
 

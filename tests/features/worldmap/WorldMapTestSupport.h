@@ -62,8 +62,8 @@ class WorldMapFixture : public ::testing::Test {
     LanguageManager::SelectStartupLanguage(engine);
     LevelDataManager::Clear();
     ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
-    Currencies::CurrencyCaps.Set(CurrencyID::Energy, 10);
-    Currencies::CurrencyAmounts.Set(CurrencyID::Energy, 10);
+    Currencies::Current().CurrencyCaps.Set(CurrencyID::Energy, 10);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Energy, 10);
     // The shipped globals sheet's chalice period: the HUD's chalice countdown cashes in on it.
     Currencies::set_k_energyEveryNSeconds(300);
     WorldMapServices services;
@@ -112,9 +112,9 @@ class WorldMapFixture : public ::testing::Test {
     AndroidBackPathItem::ResetAndInitStack();
     WorldMapManager::LockedLevelID.reset();
     DEBUG::UnlockAllLevels = false;
-    Currencies::CurrencyCaps.Clear();
-    Currencies::CurrencyAmounts.Clear();
-    Currencies::s_nextEnergyTime.reset();
+    Currencies::Current().CurrencyCaps.Clear();
+    Currencies::Current().CurrencyAmounts.Clear();
+    Currencies::Current().NextEnergyTime.reset();
     Currencies::set_k_energyEveryNSeconds(0);
     LevelDataManager::Clear();
     QVSaveLoad::Reset();

@@ -221,7 +221,7 @@ TEST_F(DustBunnyTest, AHouseBatchComesOnceTheWaitingHourHasPassedAndFillsItsDust
   // The first set-up starts the waiting time.
   EXPECT_TRUE(spawner.IsInitialized());
   EXPECT_EQ(DragonHouseManager::GetHouseBunniesSave().m_timestamp, static_cast<std::uint64_t>(kStart));
-  EXPECT_TRUE(DragonHouseManager::bunniesWaitingToRespawn);
+  EXPECT_TRUE(DragonHouseManager::Current().bunniesWaitingToRespawn);
 
   AdvanceClock(3599);
   Frames(2);
@@ -230,7 +230,7 @@ TEST_F(DustBunnyTest, AHouseBatchComesOnceTheWaitingHourHasPassedAndFillsItsDust
   AdvanceClock(1);
   Frames(1);
   ASSERT_FALSE(Items().empty());
-  EXPECT_FALSE(DragonHouseManager::bunniesWaitingToRespawn);
+  EXPECT_FALSE(DragonHouseManager::Current().bunniesWaitingToRespawn);
   std::int32_t dust = 0;
   for (const SaveData_DustBunnyItem& item : Items()) {
     dust += item.dust;
@@ -320,7 +320,7 @@ TEST_F(DustBunnyTest, ARecordOfAnotherLevelAddsNothingHere) {
   house.AddBunnyData(chairs[0]->GUID() + 1000, "DustBunny_Small", 2, false, kHouse);  // no such object
   DustBunnySpawnHandler& spawner = SetUpHouse();
   EXPECT_FALSE(spawner.HasBunnies(chairs[0]->GUID()));
-  EXPECT_TRUE(DragonHouseManager::bunniesWaitingToRespawn) << "no visible bunny was added";
+  EXPECT_TRUE(DragonHouseManager::Current().bunniesWaitingToRespawn) << "no visible bunny was added";
   // Its own level's record comes back into its holder.
   house.o_bunniesData[0].levelId = kHouse;
   spawner.RemoveAllBunnies();
@@ -331,7 +331,7 @@ TEST_F(DustBunnyTest, ARecordOfAnotherLevelAddsNothingHere) {
   fresh = (DustBunnySetup::InitInHouse(), DustBunnySpawnHandler::Instance());
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->BunniesIn(chairs[0]->GUID()), 1);
-  EXPECT_FALSE(DragonHouseManager::bunniesWaitingToRespawn);
+  EXPECT_FALSE(DragonHouseManager::Current().bunniesWaitingToRespawn);
 }
 
 TEST_F(DustBunnyTest, ACollectedBunnyCreditsItsDustInTheHouseAndNothingInTheCamp) {
@@ -385,7 +385,7 @@ TEST_F(DustBunnyTest, AllHouseBunniesFoundRestartTheWaitAndOfferTheMayhem) {
     AdvanceClock(600);
     TapAllHolders(spawner);
     Pump();
-    EXPECT_TRUE(DragonHouseManager::bunniesWaitingToRespawn);
+    EXPECT_TRUE(DragonHouseManager::Current().bunniesWaitingToRespawn);
     EXPECT_EQ(DragonHouseManager::GetHouseBunniesSave().m_timestamp,
               static_cast<std::uint64_t>(engine.clock().UtcNowSeconds()))
         << "the wait restarts when the last one is found";

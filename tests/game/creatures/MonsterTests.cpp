@@ -404,7 +404,7 @@ TEST_F(DragonSession, ASpeedUpChargesOnceAndOnlyForABuildStillRunningAtConfirm) 
     SCOPED_TRACE(c.what);
     site = makeSite(600.0f);
     site->AddProgress(c.secondsBuilt);
-    Currencies::CurrencyAmounts.Set(CurrencyID::Premium, c.gems);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, c.gems);
     const float before = site->TimeLeft();
     site->Event_SpeedUpConfirmed();
     EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), c.charged ? c.gems - 12 : c.gems);
@@ -418,7 +418,7 @@ TEST_F(DragonSession, ASpeedUpChargesOnceAndOnlyForABuildStillRunningAtConfirm) 
   site = makeSite(600.0f);
   site->AddProgress(600.0f);
   ASSERT_TRUE(site->Done());
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 100);
   site->Event_SpeedUpConfirmed();
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 100) << "a finished site is not paid for";
   Frames(1);
@@ -927,7 +927,7 @@ TEST_F(DragonSession, ASiteSpedUpBeforeASaveIsNotSpedUpAfterTheLoadAndFinishesWi
   start.SetValue(Component_Constructible::Keys::TimeLeft, SyncData_Timer::Export(Timer(600.0f).GetSaveDataObject()));
   start.SetValue(Component_Constructible::Keys::SpeedUpCost, 12);
   constructible->InitFromSaveData(start);
-  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 50);
+  Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 50);
   constructible->Event_SpeedUpConfirmed();
   ASSERT_TRUE(constructible->SpedUp());
   ASSERT_FLOAT_EQ(constructible->TimeLeft(), 1.0f);

@@ -52,7 +52,7 @@ class CurrencyWidgetTest : public wallet_test::WalletFixture {
     services.showNotEnoughPremiumCurrency = [this](bool) { ++notEnoughGems; };
     services.requestLoadHome = [this] { ++campRequests; };
     Currencies::InstallServices(std::move(services));
-    Currencies::CurrencyCaps.Set(CurrencyID::Emblems, 5000);
+    Currencies::Current().CurrencyCaps.Set(CurrencyID::Emblems, 5000);
     // The gem's board object, which the dialogs draw as the currency's icon.
     auto gem = std::make_shared<MatchObjectDefinition>();
     gem->PrefabName = Currencies::GetIconPrefab(CurrencyID::Premium);
@@ -108,7 +108,7 @@ TEST_F(CurrencyWidgetTest, TheBarCountsTowardTheWalletAFractionOfTheDifferencePe
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Currencies::CurrencyCaps.Set(CurrencyID::Emblems, 5'000'000);
+    Currencies::Current().CurrencyCaps.Set(CurrencyID::Emblems, 5'000'000);
     Hold(CurrencyID::Emblems, c.from);
     Component_CurrencyBar* bar = Bar(CurrencyID::Emblems);
     EXPECT_EQ(bar->CurrentDisplayAmount(), c.from);
@@ -122,7 +122,7 @@ TEST_F(CurrencyWidgetTest, TheBarCountsTowardTheWalletAFractionOfTheDifferencePe
 }
 
 TEST_F(CurrencyWidgetTest, AMovingNumberPunchesTheIconAndRedrawsTheFillAgainstTheCap) {
-  Currencies::CurrencyCaps.Set(CurrencyID::Emblems, 2000);
+  Currencies::Current().CurrencyCaps.Set(CurrencyID::Emblems, 2000);
   Hold(CurrencyID::Emblems, 0);
   Component_CurrencyBar* bar = Bar(CurrencyID::Emblems);
   EXPECT_EQ(bar->PunchAnimName(), "Punch Emblems");
@@ -151,7 +151,7 @@ TEST_F(CurrencyWidgetTest, AMovingNumberPunchesTheIconAndRedrawsTheFillAgainstTh
 }
 
 TEST_F(CurrencyWidgetTest, AGrowingCapRedrawsTheFillOfAnUnchangedAmountOnTheNextFrame) {
-  Currencies::CurrencyCaps.Set(CurrencyID::Emblems, 1000);
+  Currencies::Current().CurrencyCaps.Set(CurrencyID::Emblems, 1000);
   Hold(CurrencyID::Emblems, 500);
   Component_CurrencyBar* bar = Bar(CurrencyID::Emblems);
   Frame();
@@ -182,7 +182,7 @@ TEST_F(CurrencyWidgetTest, ABarWithoutACapAboveZeroIsDrawnEmptyAndReportedOnceUn
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::LogCapture log;
-    Currencies::CurrencyCaps.Set(c.currency, c.cap);
+    Currencies::Current().CurrencyCaps.Set(c.currency, c.cap);
     Hold(c.currency, c.amount);
     Component_CurrencyBar* bar = Bar(c.currency);
     for (int i = 0; i < 3; ++i) {
@@ -253,7 +253,7 @@ TEST_F(CurrencyWidgetTest, RefillInTheNotEnoughChalicesDialogBuysOrOpensTheGemFl
       {"too few gems", 20, true, 12, 20, 1, false},
       {"purchases barred", 100, false, 12, 100, 0, true},
   };
-  Currencies::CurrencyCaps.Set(CurrencyID::Energy, 30);
+  Currencies::Current().CurrencyCaps.Set(CurrencyID::Energy, 30);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PopupManager::CloseAll();
@@ -282,7 +282,7 @@ TEST_F(CurrencyWidgetTest, RefillInTheNotEnoughChalicesDialogBuysOrOpensTheGemFl
 }
 
 TEST_F(CurrencyWidgetTest, TheNotEnoughChalicesDialogKeepsItsPriceCurrentWhileEnabled) {
-  Currencies::CurrencyCaps.Set(CurrencyID::Energy, 30);
+  Currencies::Current().CurrencyCaps.Set(CurrencyID::Energy, 30);
   Hold(CurrencyID::Energy, 12);
   PopupManager::Show(ModalDialogDefinition::Create(kNotEnoughChalice), PopupAdditionMode::STACK);
   auto* dialog = Top<Component_NGUI_ModalDialogNotEnoughChalice>();

@@ -27,6 +27,7 @@
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/dialogs/NGUI_ModalDialog.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/PopupQueue.h"
 #include "ui/dialogs/UGUI_ModalDialog.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/shell/UIPanelManager.h"
@@ -394,13 +395,13 @@ namespace {
 // What a listener of the queue and the tooltips hears, one line each.
 struct RoadListener {
   RoadListener() {
-    PopupManager::DialogShown.AddListener(shown);
-    PopupManager::DialogClosed.AddListener(closed);
+    PopupManager::DialogShown().AddListener(shown);
+    PopupManager::DialogClosed().AddListener(closed);
     TooltipManager::TooltipShown.AddListener(tooltip);
   }
   ~RoadListener() {
-    PopupManager::DialogShown.RemoveListener(shown);
-    PopupManager::DialogClosed.RemoveListener(closed);
+    PopupManager::DialogShown().RemoveListener(shown);
+    PopupManager::DialogClosed().RemoveListener(closed);
     TooltipManager::TooltipShown.RemoveListener(tooltip);
   }
   std::vector<std::string> heard;
@@ -412,6 +413,60 @@ struct RoadListener {
       [this](const ModalDialogDefinition& definition) { heard.push_back("closed " + definition.PrefabName); }};
   QuorAction<const std::string&> tooltip{[this](const std::string& name) { heard.push_back("tooltip " + name); }};
 };
+
+// Two queues, as two game contexts hold them: each keeps its own definitions, dialog on screen and
+// listeners, and the one component steps whichever is in use; the process queue stays empty.
+TEST_F(PopupQueueTest, EachQueueKeepsItsOwnDialogsAndListenersAndTheComponentStepsTheOneInUse) {
+  PopupQueue first;
+  PopupQueue second;
+  std::vector<std::string> heardFirst;
+  std::vector<std::string> heardSecond;
+  QuorAction<const ModalDialogDefinition&, PopupAdditionMode> onFirst{
+      [&heardFirst](const ModalDialogDefinition& definition, PopupAdditionMode) {
+        heardFirst.push_back(definition.PrefabName);
+      }};
+  QuorAction<const ModalDialogDefinition&, PopupAdditionMode> onSecond{
+      [&heardSecond](const ModalDialogDefinition& definition, PopupAdditionMode) {
+        heardSecond.push_back(definition.PrefabName);
+      }};
+  first.DialogShown.AddListener(onFirst);
+  second.DialogShown.AddListener(onSecond);
+  auto onScreen = [] {
+    const auto& definition = PopupManager::CurrentDefinition();
+    return definition && PopupManager::AnyDialogShowing() ? definition->PrefabName : std::string();
+  };
+
+  PopupQueue* process = ContextSlot<PopupQueue>::Use(&first);
+  Show("DialogA", PopupAdditionMode::ENQUEUE);
+  Show("DialogB", PopupAdditionMode::ENQUEUE);
+  Frame();
+  EXPECT_EQ(onScreen(), "DialogA");
+
+  ContextSlot<PopupQueue>::Use(&second);
+  EXPECT_TRUE(Queued().empty());
+  EXPECT_EQ(onScreen(), "");
+  Show("DialogC", PopupAdditionMode::STACK);
+  Frame();
+  EXPECT_EQ(onScreen(), "DialogC");
+  HideShown();
+  Frame();
+  EXPECT_EQ(onScreen(), "");
+  EXPECT_EQ(allClosed, 1) << "the second queue ran empty";
+
+  ContextSlot<PopupQueue>::Use(&first);
+  EXPECT_EQ(onScreen(), "DialogA") << "the second queue's closing touched the first's dialog";
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"DialogA", "DialogB"}));
+  HideShown();
+  Frame();
+  EXPECT_EQ(onScreen(), "DialogB");
+  PopupManager::CloseAll();
+
+  ContextSlot<PopupQueue>::Use(process);
+  EXPECT_EQ(PopupManager::QueuedCount(), 0u);
+  EXPECT_FALSE(PopupManager::CurrentDefinition());
+  EXPECT_EQ(heardFirst, (std::vector<std::string>{"DialogA", "DialogB"}));
+  EXPECT_EQ(heardSecond, (std::vector<std::string>{"DialogC"}));
+}
 
 TEST_F(PopupQueueTest, ListenersHearEachDialogComeOnScreenWithItsModeAndGoAndEachTooltipShown) {
   RoadListener road;

@@ -1,0 +1,142 @@
+// Two game contexts side by side keep wallets and dragon houses of their own: what is credited,
+// charged, timed or counted while one is in use stays in it, its services hear only its own
+// changes, and the process wallet and house outside both are left as they were.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "economy/Currencies.h"
+#include "economy/WalletTestSupport.h"
+#include "game/GameContext.h"
+#include "game/creatures/DragonHouseManager.h"
+#include "game/creatures/DragonHouseServices.h"
+
+namespace ashvale {
+namespace {
+
+// The house as a context's game sees it: in the house and not loading, with the totals the goals
+// were told.
+class HouseServices final : public DragonHouseServices {
+ public:
+  bool InADragonHouseArea() const override { return true; }
+  void GoalsMoodPointsChanged(std::int32_t total) override { goals.push_back(total); }
+  std::vector<std::int32_t> goals;
+};
+
+class GameContextState : public wallet_test::WalletFixture {
+ protected:
+  struct Side {
+    std::unique_ptr<GameContext> context;
+    std::vector<CurrencyID> changed;
+    std::shared_ptr<HouseServices> house = std::make_shared<HouseServices>();
+    std::vector<std::int32_t> heard;
+  };
+
+  void SetUp() override {
+    WalletFixture::SetUp();
+    DragonHouseManager::Reset();
+    for (Side& side : sides) {
+      GameContext::Services services;
+      services.wallet.raiseSystemEvent = [&side](SystemEventType type, BoxedValue data) {
+        if (type == SystemEventType::CurrencyChanged && data.Is<CurrencyID>())
+          side.changed.push_back(*data.As<CurrencyID>());
+      };
+      services.dragonHouse = side.house;
+      side.context = std::make_unique<GameContext>(std::move(services));
+      GameContext::Use use(*side.context);
+      Currencies::Init();
+    }
+  }
+  void TearDown() override {
+    sides = {};
+    DragonHouseManager::Reset();
+    WalletFixture::TearDown();
+  }
+
+  std::array<Side, 2> sides;
+};
+
+TEST_F(GameContextState, EachContextKeepsItsOwnWalletAndItsServicesHearOnlyItsChanges) {
+  Hold(CurrencyID::Emblems, 11);
+  {
+    GameContext::Use use(*sides[0].context);
+    EXPECT_EQ(Held(CurrencyID::Emblems), 0) << "a new context starts with an empty wallet";
+    EXPECT_EQ(Currencies::Credit(CurrencyID::Emblems, 30), 0);
+    EXPECT_EQ(Currencies::Credit(CurrencyID::Stone, 12), 0);
+  }
+  {
+    GameContext::Use use(*sides[1].context);
+    Currencies::SetNewGameData();
+    EXPECT_EQ(Currencies::Credit(CurrencyID::Emblems, 4), 0);
+    EXPECT_TRUE(Currencies::Charge(CurrencyID::Premium, 120).charged);
+  }
+
+  struct Case {
+    const char* name;
+    GameContext* context;  // none: the process wallet
+    Currencies::Amount emblems;
+    Currencies::Amount stone;
+    Currencies::Amount premium;
+    bool chaliceTimed;
+  };
+  const Case cases[] = {
+      {"first context", sides[0].context.get(), 30, 12, 0, false},
+      // The new game's start amounts, then the credit and the charge.
+      {"second context", sides[1].context.get(), 95 + 4, 30, Currencies::k_defaultInitialPremium - 120, true},
+      {"process wallet", nullptr, 11, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<GameContext::Use> use;
+    if (c.context) use.emplace(*c.context);
+    EXPECT_EQ(Held(CurrencyID::Emblems), c.emblems);
+    EXPECT_EQ(Held(CurrencyID::Stone), c.stone);
+    EXPECT_EQ(Held(CurrencyID::Premium), c.premium);
+    EXPECT_EQ(Currencies::Current().NextEnergyTime.has_value(), c.chaliceTimed);
+    EXPECT_EQ(Currencies::Current().SaveApplied, c.chaliceTimed);
+  }
+
+  EXPECT_EQ(sides[0].changed, (std::vector<CurrencyID>{CurrencyID::Emblems, CurrencyID::Stone}));
+  EXPECT_FALSE(sides[1].changed.empty());
+  EXPECT_TRUE(changed.empty()) << "the process wallet's services heard a context's change";
+}
+
+TEST_F(GameContextState, EachContextKeepsItsOwnHouseItsListenersAndItsGoals) {
+  for (int i = 0; i < 2; ++i) {
+    Side& side = sides[i];
+    GameContext::Use use(*side.context);
+    DragonHouseManager::ListenForMoodPoints(
+        [&side](std::int32_t, std::int32_t, std::int32_t total) { side.heard.push_back(total); });
+    DragonHouseManager::ChangeMoodPoints(nullptr, i == 0 ? 7 : 3);
+    DragonHouseManager::ChangeMoodPoints(nullptr, i == 0 ? -2 : 3);
+    if (i == 1) DragonHouseManager::SetBeaconUnlocked();
+  }
+
+  {
+    GameContext::Use use(*sides[0].context);
+    EXPECT_EQ(DragonHouseManager::ActiveMoodPoints(), 5);
+    EXPECT_EQ(DragonHouseManager::MaximumMoodPoints(), 7);
+    EXPECT_FALSE(DragonHouseManager::IsBeaconUnlocked());
+  }
+  {
+    GameContext::Use use(*sides[1].context);
+    EXPECT_EQ(DragonHouseManager::ActiveMoodPoints(), 6);
+    EXPECT_EQ(DragonHouseManager::MaximumMoodPoints(), 6);
+    EXPECT_TRUE(DragonHouseManager::IsBeaconUnlocked());
+  }
+  EXPECT_EQ(DragonHouseManager::ActiveMoodPoints(), 0) << "the process house counted a context's points";
+  EXPECT_FALSE(DragonHouseManager::IsBeaconUnlocked());
+
+  EXPECT_EQ(sides[0].heard, (std::vector<std::int32_t>{7, 5}));
+  EXPECT_EQ(sides[1].heard, (std::vector<std::int32_t>{3, 6}));
+  EXPECT_EQ(sides[0].house->goals, (std::vector<std::int32_t>{7, 5}));
+  EXPECT_EQ(sides[1].house->goals, (std::vector<std::int32_t>{3, 6}));
+}
+
+}  // namespace
+}  // namespace ashvale
