@@ -60,7 +60,7 @@ TEST_F(EnergyAppointmentTest, TheCountdownRunsOutIntoACashInAndANewCountdown) {
 TEST_F(EnergyAppointmentTest, AShownTextThatDoesNotChangeIsNotWrittenAgain) {
   // Ten minutes away the countdown shows minutes: the seconds ticking by leave the text as it is,
   // so the label is not written (and its mesh not rebuilt) every second.
-  Currencies::s_nextEnergyTime = TimeStamp::AtUnixSeconds(static_cast<std::int64_t>(kNow) + 630);
+  Currencies::Current().NextEnergyTime = TimeStamp::AtUnixSeconds(static_cast<std::int64_t>(kNow) + 630);
   platform::GameObject* screen = engine.CreateGameObject("LaterScreen");
   label = screen->AddComponent<platform::TextLabel>();
   screen->SetActive(false);
