@@ -58,7 +58,8 @@ void Currencies::UpdateEnergyFromAppointment() {
     Current().NextEnergyTime = TimeStamp::AtUnixSeconds(AddSeconds(now, cycle));
     return;
   }
-  const std::int64_t cycles = Current().NextEnergyTime->Appointment_GetElapsedCycles(cycle, TimeStamp::MakeCurrent::Yes, now);
+  const std::int64_t cycles =
+      Current().NextEnergyTime->Appointment_GetElapsedCycles(cycle, TimeStamp::MakeCurrent::Yes, now);
   // While the chalices are full the credit is turned away, but the stamp has moved on: time spent
   // full is not banked.
   if (cycles > 0) Credit(CurrencyID::Energy, cycles, EnumEconEarnType::TIME_PASS, nullptr);
@@ -106,7 +107,8 @@ Currencies::SavedWallet Currencies::GetSaveData() {
   saved.energy = GetCurrencyAmount(CurrencyID::Energy);
   saved.dust = GetCurrencyAmount(CurrencyID::Dust);
   saved.treasureTowerTokens = GetCurrencyAmount(CurrencyID::TreasureTower_Token);
-  if (Current().NextEnergyTime) saved.nextEnergyTimestamp = static_cast<std::int64_t>(Current().NextEnergyTime->Value());
+  if (Current().NextEnergyTime)
+    saved.nextEnergyTimestamp = static_cast<std::int64_t>(Current().NextEnergyTime->Value());
   return saved;
 }
 

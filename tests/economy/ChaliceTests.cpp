@@ -28,7 +28,9 @@ class ChaliceTest : public WalletFixture {
     WalletFixture::TearDown();
   }
   static std::int64_t Now() { return static_cast<std::int64_t>(kNow); }
-  void StampAt(std::int64_t unixSeconds) { Currencies::Current().NextEnergyTime = TimeStamp::AtUnixSeconds(unixSeconds); }
+  void StampAt(std::int64_t unixSeconds) {
+    Currencies::Current().NextEnergyTime = TimeStamp::AtUnixSeconds(unixSeconds);
+  }
   std::int64_t Stamp() const { return static_cast<std::int64_t>(Currencies::Current().NextEnergyTime->Value()); }
 
   platform::Engine engine{At(kNow)};

@@ -140,7 +140,9 @@ class WalletFixture : public ::testing::Test {
   }
 
   static Currencies::Amount Held(CurrencyID currency) { return Currencies::GetCurrencyAmount(currency); }
-  static void Hold(CurrencyID currency, Currencies::Amount amount) { Currencies::Current().CurrencyAmounts.Set(currency, amount); }
+  static void Hold(CurrencyID currency, Currencies::Amount amount) {
+    Currencies::Current().CurrencyAmounts.Set(currency, amount);
+  }
 
   MemoryPreferences preferences;
   bool purchasesAllowed = true;

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/ISocialModuleFriendService.h"
-#include "support/FriendServiceDouble.h"
 #include "assets/PrefabDB.h"
 #include "board/DeadLevel.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -26,6 +25,7 @@
 #include "game/LevelDataHooks.h"
 #include "game/LevelDataManager.h"
 #include "platform/engine/Engine.h"
+#include "support/FriendServiceDouble.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -690,7 +690,8 @@ TEST_F(LevelDataTest, TwoGameContextsKeepTheirOwnTablesTotalsAndHooks) {
   EXPECT_EQ(homeStarEventsOfSecond, 1);
   EXPECT_THAT(askedOfSecond, testing::Contains("Level_X"));
   EXPECT_THAT(askedOfSecond, testing::Not(testing::Contains("Level_A")));
-  EXPECT_THAT(statsAsked, testing::Not(testing::Contains("Level_X"))) << "the second table read through the first's hooks";
+  EXPECT_THAT(statsAsked, testing::Not(testing::Contains("Level_X")))
+      << "the second table read through the first's hooks";
 }
 
 TEST_F(LevelDataTest, ADuplicateIdOrAMissingSheetFailsTheLoad) {

@@ -462,7 +462,8 @@ void WorldMapScene::Install(platform::Engine& engine) {
   };
   backPath.levelBanner = [](const std::string& levelId) {
     std::shared_ptr<LevelData> data;
-    return LevelDataManager::Current().LevelData.TryGetValue(levelId, data) && data ? data->LevelBanner() : std::string();
+    return LevelDataManager::Current().LevelData.TryGetValue(levelId, data) && data ? data->LevelBanner()
+                                                                                    : std::string();
   };
   AndroidBackPathItem::InstallHooks(std::move(backPath));
   // A level that ends leaves the back button's path.

@@ -132,7 +132,9 @@ class ShopTabsTest : public ::testing::Test {
     AnalyticsRecorder::Clear();
   }
 
-  static void SetDust(Currencies::Amount amount) { Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, amount); }
+  static void SetDust(Currencies::Amount amount) {
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, amount);
+  }
   static Currencies::Amount Dust() { return Currencies::Current().CurrencyAmounts[CurrencyID::Dust]; }
 
   // An element of the template over the item on the dialogs' canvas (named Element_<n> there),

@@ -518,8 +518,8 @@ class MissionStartFlow final : public PayingFlow, dragon_missions_test::DragonMi
   }
   void Mend() override {
     Currencies::InstallServices(m_wallet);
-    Currencies::Current().CurrencyAmounts.Set(CurrencyID::DragonMission_Energy,
-                                    Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy) + *m_drained);
+    Currencies::Current().CurrencyAmounts.Set(
+        CurrencyID::DragonMission_Energy, Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy) + *m_drained);
     *m_drained = 0;
   }
 
