@@ -81,6 +81,20 @@ class FakeCoreCompliance final : public AbstractService, public INMBRCoreComplia
   void RemoveOnAppleAppTrackingTransparencyConsentChanged(const TrackingConsentChangedHandler& h) override {
     consent.Remove(h);
   }
+  INMBRPersonalDataAccessService* PersonalDataAccessService() const override { return nullptr; }
+  bool Initialized() const override { return true; }
+  bool IsAnalyticsMMPSDKLoadAuthorized() const override { return true; }
+  bool IsIDFAAccessAuthorized() const override { return true; }
+  bool IsAppleAppTrackingTransparencyOnBoardingDisplayedOnAppStartBefore() const override { return false; }
+  bool IsAppleAppTrackingSupportedOnCurrentDevice() const override { return false; }
+  void ShowAppleAppTrackingTransparencyPopup(const AppleTrackingOnboardingView*) override {}
+  void RequestUserConsentForAppleAppTrackingTransparency(const AppleTrackingOnboardingView&) override {}
+  void OpenAppleAppTrackingTransparencyPreferencesInSettings() override {}
+  AppTrackingAuthorizationStatus AppleAppTrackingTransparencyUserConsentStatus() const override {
+    return AppTrackingAuthorizationStatus::NotDetermined;
+  }
+  bool IsAppleAppTrackingTransparencyConsentAuthorized() const override { return true; }
+  bool IsAppleAppTrackingTransparencyConsentDeniedOrRestricted() const override { return false; }
   void Report() {
     m_journal.events.push_back("compliance initialised");
     initialized.Invoke();
