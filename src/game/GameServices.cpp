@@ -40,7 +40,6 @@
 #include "save/NkStorageService.h"
 #include "save/PersistencyService.h"
 #include "save/PlayerPrefsAdapter.h"
-#include "services/AnalyticsService.h"
 #include "services/CRMService.h"
 #include "services/ChinaBillingService.h"
 #include "services/ChinaEventService.h"
@@ -65,6 +64,7 @@
 #include "services/YuvaloAdsService.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
 #include "services/abtest/ABTestService.h"
+#include "services/analytics/AnalyticsService.h"
 
 namespace ashvale {
 
@@ -93,7 +93,10 @@ void SetAnalyticsAdapters(std::vector<std::shared_ptr<IAnalyticsAdapter>> adapte
 }
 
 std::shared_ptr<IAnalyticsService> GameCoreServiceFactory::CreateAnalyticsService() {
-  return std::make_shared<AnalyticsService>(AnalyticsAdapters());
+  // No list of its own: the service builds its default adapters and lists these after them.
+  AnalyticsServiceSetup setup;
+  setup.appended = AnalyticsAdapters();
+  return std::make_shared<AnalyticsService>(std::move(setup));
 }
 
 void GameCoreServiceFactory::AddEngineComplianceListener(ServiceBatch& batch) {

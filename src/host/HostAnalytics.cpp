@@ -42,6 +42,8 @@ std::string WithIdHidden(std::string text, const std::string& id, const std::str
 
 }  // namespace
 
+HostAnalyticsLog::HostAnalyticsLog() : AbstractAnalyticsAdapter(Logger::Factory::Create<HostAnalyticsLog>()) {}
+
 void HostAnalyticsLog::TrackEvent(const std::string& eventName, const AnalyticsEventData& eventData) {
   // The user id is an identity like the linked ids: where a value carries it (the session instance,
   // the memory-event ids, an error's keys) the log shows its digest instead.

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/IAnalyticsAdapter.h"
+#include "services/analytics/AbstractAnalyticsAdapter.h"
 #include "services/IAnalyticsGameProbe.h"
 
 namespace ashvale::host {
@@ -13,11 +13,22 @@ namespace ashvale::host {
 // The host's analytics adapter: every event the analytics service hands on is written to the log as
 // "Analytics: <name> <compact JSON, nulls kept>" (a "linked_id" value as its MD5 digest, and the
 // in-house user id inside any value as its digest: both are identities), and counted by name for
-// the summary line.
-class HostAnalyticsLog final : public IAnalyticsAdapter {
+// the summary line. It is listed after the service's own adapters and is ready once started.
+class HostAnalyticsLog final : public AbstractAnalyticsAdapter {
  public:
+  static constexpr const char* ImplementationId = "HostLog";
+
+  HostAnalyticsLog();
+
+  void Start() override { m_isReady = true; }
+  std::any CreateServerRevenueEvent(int, const AnalyticsEventData&) override { return {}; }
+  void TrackRevenue(int, const AnalyticsEventData&) override {}
   void TrackEvent(const std::string& eventName, const AnalyticsEventData& eventData) override;
+  void AddConfigFromContext(const std::string&, AnalyticsContextValue) override {}
+  void RemoveConfigFromContext(const std::string&) override {}
   void DestroyAnalyticsData() override {}
+  void Enable(bool) override {}
+  std::string GetImplementationId() const override { return ImplementationId; }
 
   // "analytics events: <n> (<name> x<count>, ...)", the names in the order first sent.
   std::string SummaryText() const;

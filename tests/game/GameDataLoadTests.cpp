@@ -44,7 +44,6 @@
 #include "game/GameServices.h"
 #include "game/GoalManager.h"
 #include "game/LevelDataManager.h"
-#include "services/IAnalyticsAdapter.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/SleepingTimeData.h"
 #include "game/settings/Modal_Battery.h"
@@ -57,6 +56,7 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/QVSyncManagerSQLite.h"
+#include "support/AnalyticsAdapterDouble.h"
 #include "support/Deadline.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -206,18 +206,12 @@ class LoadDriver final : public platform::Component {
 struct SaveHost : platform::Component {};
 
 // An analytics adapter that hands every event to a callback.
-class FunnelAdapter final : public IAnalyticsAdapter {
- public:
-  using Callback = std::function<void(const std::string&, const AnalyticsEventData&)>;
-  explicit FunnelAdapter(Callback callback) : m_callback(std::move(callback)) {}
-  void TrackEvent(const std::string& eventName, const AnalyticsEventData& eventData) override {
-    m_callback(eventName, eventData);
-  }
-  void DestroyAnalyticsData() override {}
-
- private:
-  Callback m_callback;
-};
+std::shared_ptr<testing_support::AnalyticsAdapterDouble> FunnelAdapter(
+    std::function<void(const std::string&, const AnalyticsEventData&)> callback) {
+  auto adapter = std::make_shared<testing_support::AnalyticsAdapterDouble>("Funnel");
+  adapter->onEvent = std::move(callback);
+  return adapter;
+}
 
 class GameDataLoadTest : public testing::Test {
  protected:
@@ -237,7 +231,7 @@ class GameDataLoadTest : public testing::Test {
     (void)Context::GetInstance().PutData(AssetBundleUtility::kContext, "downloadEnabledByProject", false,
                                          IfExists::Update);
     // The load funnel as the started services' analytics service hands it to its adapters.
-    SetAnalyticsAdapters({std::make_shared<FunnelAdapter>([this](const std::string& name, const AnalyticsEventData& data) {
+    SetAnalyticsAdapters({FunnelAdapter([this](const std::string& name, const AnalyticsEventData& data) {
       if (name == "load" || name == "load_v3")
         events.push_back(std::string(name == "load" ? "1" : "3") + ":" + data.at("type"));
     })});

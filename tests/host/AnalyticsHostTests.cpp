@@ -104,4 +104,46 @@ TEST(AnalyticsHost, AFreshRunLogsTheLoadFunnelInOrderWithCommonFieldsOnceLoadedA
   std::filesystem::remove_all(dir);
 }
 
+// The attribution provider is chosen once per install: the first run stores the configured one, a
+// later run finds it stored and writes nothing.
+TEST(AnalyticsHost, AFreshInstallLocksTheAttributionProviderAndTheNextRunKeepsIt) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-host-attribution");
+  const std::filesystem::path data = dir / "data";
+  std::filesystem::create_directories(dir);
+  host_test::DefaultRunServices services(data);
+  ASSERT_TRUE(services.Problem().empty()) << services.Problem();
+  const auto run = [&](const char* name) {
+    const std::filesystem::path logFile = dir / name;
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
+                                "' --frames 200 --dt 0.1" + services.Arguments() + " --data-dir '" + data.string() +
+                                "' > '" + logFile.string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return testing_support::ReadFileText(logFile);
+  };
+  const auto storedProvider = [&] {
+    const nlohmann::json preferences =
+        nlohmann::json::parse(testing_support::ReadFileText(data / "preferences.json"), nullptr, false);
+    return preferences.contains("TrackingAttributionImplId") ? preferences["TrackingAttributionImplId"]["v"]
+                                                             : nlohmann::json();
+  };
+  const std::string saving =
+      "Saving Tracking Attribution Provider 'AppsFlyer' for locking it to use future launches.";
+
+  const std::string first = run("first.log");
+  EXPECT_NE(first.find(saving), std::string::npos) << first;
+  EXPECT_EQ(storedProvider(), "AppsFlyer");
+  // The default adapters are ready: the game's events reach the host's log listed after them.
+  EXPECT_FALSE(AnalyticsLines(first).empty());
+  EXPECT_EQ(first.find("AnalyticsAdapter is not ready"), std::string::npos);
+  EXPECT_EQ(first.find("You cannot use this service"), std::string::npos);
+
+  const std::string second = run("second.log");
+  services.Stop();
+  EXPECT_NE(second.find("Using Tracking Attribution Provider 'AppsFlyer'."), std::string::npos) << second;
+  EXPECT_EQ(second.find("Saving Tracking Attribution Provider"), std::string::npos);
+  EXPECT_EQ(storedProvider(), "AppsFlyer");
+  EXPECT_EQ(second.find("[Error]"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
