@@ -54,6 +54,8 @@ class HostAnalyticsProbe final : public IAnalyticsGameProbe {
   bool DragonMissionsEnabled() const override;
   std::optional<std::int32_t> EventLevelPointsLeft() const override;
   std::optional<Arcadia> UnlockedArcadia() const override { return std::nullopt; }
+  Scene CurrentScene() const override;
+  Settings PlayerSettings() const override;
 };
 
 }  // namespace ashvale::host
