@@ -152,13 +152,19 @@ TEST(AnalyticsHost, TheDeviceGoesOutOncePerInstallAndTheStoragePathAndSettingsAt
   EXPECT_EQ(info["screen_res"], "1080x1920") << info.dump();
   EXPECT_EQ(info["graphicsDeviceType"], "Null") << "no GPU on the host";
   EXPECT_EQ(info["cpu_core"], info["processorCount"]);
-  // The storage path is the data folder, with no common fields.
-  EXPECT_EQ(first[path[0]].data.dump(), nlohmann::ordered_json({{"p", data.string()}}).dump());
-  // The shipped settings of a new player: sound and music on, no dragon house yet.
+  // The storage path is the data folder, first and without common fields (the analytics service
+  // adds the A/B test's keys to every event).
+  const nlohmann::ordered_json& storage = first[path[0]].data;
+  ASSERT_FALSE(storage.empty());
+  EXPECT_EQ(storage.begin().key(), "p");
+  EXPECT_EQ(storage["p"], data.string());
+  EXPECT_FALSE(storage.contains("d_power")) << storage.dump();
+  // The shipped settings of a new player: sound and music on, and the dragon house's configuration
+  // is loaded, so its merge preference (on by default) is reported.
   const nlohmann::ordered_json& shown = first[settings[0]].data;
   EXPECT_EQ(shown["sound"], "True") << shown.dump();
   EXPECT_EQ(shown["music"], "True");
-  EXPECT_FALSE(shown.contains("require_overlap_dh")) << "the dragon house is not loaded";
+  EXPECT_EQ(shown["require_overlap_dh"], "True") << shown.dump();
   // The marker is stored in the preferences.
   const nlohmann::json preferences = nlohmann::json::parse(testing_support::ReadFileText(data / "preferences.json"));
   ASSERT_TRUE(preferences.contains("device_info_sent")) << preferences.dump();
