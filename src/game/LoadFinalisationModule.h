@@ -8,10 +8,10 @@
 
 namespace ashvale {
 
-// Closes the game-data load: the launch, device, load-finish, storage-path and settings events, then reports the data as loaded
-// to the game root, waits until the first scene has opened and only then runs the steps that
-// need it. The data counts as loaded from the report on; the module itself ends after the first
-// scene.
+// Closes the game-data load: the launch events, the device once per install, the load-finish,
+// storage-path and settings events; then reports the data as loaded to the game root, waits until
+// the first scene has opened and only then runs the steps that need it. The data counts as loaded
+// from the report on; the module itself ends after the first scene.
 class LoadFinalisationModule final : public APromiseGameLoadModule {
  public:
   explicit LoadFinalisationModule(const LoadGameDataParameters& p)
