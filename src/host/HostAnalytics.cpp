@@ -57,7 +57,7 @@ void HostAnalyticsLog::TrackEvent(const std::string& eventName, const AnalyticsE
   for (const auto& [key, value] : eventData) {
     if (!value)
       shown.Set(key, value);
-    else if (key == "linked_id")
+    else if (key == "linked_id" || (key == "BXID" && !value->empty()))
       shown.Set(key, CryptoExtensions::ToMD5(*value));
     else
       shown.Set(key, WithIdHidden(*value, userId, userDigest));

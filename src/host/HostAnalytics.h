@@ -11,9 +11,9 @@
 namespace ashvale::host {
 
 // The host's analytics adapter: every event the analytics service hands on is written to the log as
-// "Analytics: <name> <compact JSON, nulls kept>" (a "linked_id" value as its MD5 digest, and the
-// in-house user id inside any value as its digest: both are identities), and counted by name for
-// the summary line.
+// "Analytics: <name> <compact JSON, nulls kept>" (a "linked_id" or player-id "BXID" value as its
+// MD5 digest, and the in-house user id inside any value as its digest: all are identities), and
+// counted by name for the summary line.
 class HostAnalyticsLog final : public IAnalyticsAdapter {
  public:
   void TrackEvent(const std::string& eventName, const AnalyticsEventData& eventData) override;

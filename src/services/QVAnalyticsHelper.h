@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,9 @@ struct AnalyticsItemDefinition {
   std::string prefabName;
   std::int32_t chainPosition = 0;
 };
+
+// How the app was opened: by the player, or from a notification.
+enum class NotificationLoginType { Normal = 0, Notification = 1 };
 
 // Whether an analytics event carries the common fields.
 enum class AnalyticsCommonFields { No, Yes };
@@ -365,6 +369,11 @@ class QVAnalyticsHelper {
   // The analytics name of a network reachability (0, 1, 2); "not_connected" for any other value.
   static std::string GetInternetConnectivty(int reachability);
 
+  // "notification_login": how the app was opened ("type"), with "duration" (milliseconds since the
+  // notification, left out when zero), "notification_id" and "notification_category" (left out
+  // when empty).
+  static void SendNotificationLoginEvent(NotificationLoginType type, const std::string& category,
+                                         const std::string& id, std::chrono::duration<double> timeElapsed);
   // "asset_bundle_download" (no common fields): "success" in lower case.
   static void SendAssetBundleEvent(const std::string& bundle, const std::string& source, bool success,
                                    std::int32_t tries);

@@ -1,6 +1,7 @@
 // The technical events of QVAnalyticsHelper (memory statistics, settings, the device and its
 // storage path, the beacon test match, partner sign-in stages) and the start-up, cloud-save and UI
 // events that take no game state, with the screen-name lookups they and the cloud save use.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -225,6 +226,17 @@ void QVAnalyticsHelper::SendAssetBundleEvent(const std::string& bundle, const st
                        {"success", success ? "true" : "false"},
                        {"num_tries", std::to_string(tries)}}},
        AnalyticsCommonFields::No);
+}
+
+void QVAnalyticsHelper::SendNotificationLoginEvent(NotificationLoginType type, const std::string& category,
+                                                   const std::string& id, std::chrono::duration<double> timeElapsed) {
+  AnalyticsEvent event{"notification_login",
+                       {{"type", type == NotificationLoginType::Notification ? "Notification" : "Normal"}}};
+  if (timeElapsed.count() != 0.0)
+    event.data.Set("duration", TextFormat::Format("{0}", std::chrono::duration<double, std::milli>(timeElapsed).count()));
+  if (!id.empty()) event.data.Set("notification_id", id);
+  if (!category.empty()) event.data.Set("notification_category", category);
+  Send(std::move(event));
 }
 
 void QVAnalyticsHelper::SendAdSDKInitialisedEvent() { Send(AnalyticsEvent{"ad_sdk_init", {}}); }

@@ -2,6 +2,7 @@
 // keys in their order, where the common fields go and where they stay out, and the screen lookups.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -140,6 +141,17 @@ TEST_F(DeviceAnalyticsEventsTest, EachEventCarriesExactlyItsKeysInOrderAndTheCom
       {"a button with its screen keeps that screen",
        [](SceneProbe& p, platform::Engine&) { p.scene = WorldMap(); },
        [] { QVAnalyticsHelper::SendUIEvent_Revised("Hub", "dm_hub"); }, "ui", {{"type", "Hub"}, {"screen", "dm_hub"}},
+       true},
+      {"opened by the player: only the type", none,
+       [] { QVAnalyticsHelper::SendNotificationLoginEvent(NotificationLoginType::Normal, "", "", {}); },
+       "notification_login", {{"type", "Normal"}}, true},
+      {"opened from a notification after a second and a half", none,
+       [] {
+         QVAnalyticsHelper::SendNotificationLoginEvent(NotificationLoginType::Notification, "energy", "n_7",
+                                                       std::chrono::milliseconds(1500));
+       },
+       "notification_login",
+       {{"type", "Notification"}, {"duration", "1500"}, {"notification_id", "n_7"}, {"notification_category", "energy"}},
        true},
       {"a screen's own button event", none, [] { QVAnalyticsHelper::SendUIEvent("LevelOptions", "WorldButton"); },
        "ui", {{"type", "WorldButton"}, {"screen", "LevelOptions"}}, true},
