@@ -79,10 +79,12 @@ class TreasureTowerManager {
   static constexpr const char* kDataSheetThemes = TreasureTowerData::kDataSheetThemes;
   static constexpr const char* kDataSheetBuckets = TreasureTowerData::kDataSheetBuckets;
   static constexpr int kMaxThemeTries = 50;
+  // The currency of a free entry (the wallet has no member 0).
+  static constexpr CurrencyID kNoCurrency = static_cast<CurrencyID>(0);
 
   // The price of one entry.
   struct CostToPlay {
-    CurrencyID CurrencyType = CurrencyID::NONE;
+    CurrencyID CurrencyType = kNoCurrency;
     std::int32_t AmountToPay = 0;
     bool IsFreePlay = false;
     bool IsResumeEntry = false;
