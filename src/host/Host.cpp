@@ -28,7 +28,7 @@
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/boutique/BoutiqueFeature.h"
 #include "features/flybyshops/FlyByShopsFeature.h"
-#include "features/treasure_tower/TreasureTowerFeature.h"
+#include "features/treasure_tower/game/TreasureTowerFeature.h"
 #include "features/seasonal_offers/SeasonalOffersFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/friendcamp/FriendCampScene.h"

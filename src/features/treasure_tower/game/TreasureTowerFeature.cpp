@@ -1,4 +1,4 @@
-#include "features/treasure_tower/TreasureTowerFeature.h"
+#include "features/treasure_tower/game/TreasureTowerFeature.h"
 
 #include <memory>
 #include <utility>
