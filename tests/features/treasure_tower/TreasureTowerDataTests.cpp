@@ -88,7 +88,8 @@ TEST_F(TowerSheets, BadRowsAreLoggedAndDroppedWhileTheRestLoads) {
   const TreasureTowerData data = Loaded();
   EXPECT_EQ(data.Floors().size(), 1u);
   EXPECT_EQ(data.Floor("F_Plain")->FloorType, TreasureTowerFloorType::Default);
-  EXPECT_EQ(data.Runs().size(), 1u);
+  EXPECT_EQ(data.Runs().size(), 2u);
+  EXPECT_NE(data.Run("Run_Ftue"), nullptr);
   // The floors of a run are not checked against the floor sheet here; the tags are trimmed.
   EXPECT_EQ(data.Run("Run_Main")->FloorConfigs, (std::vector<std::string>{"F_Plain", "F_Missing"}));
   EXPECT_EQ(data.Run("Run_Main")->Tags, (std::vector<std::string>{"Generic", "Rare"}));
