@@ -320,6 +320,7 @@ void Game::Awake() {
     m_seasonalOffers = createSeasonalOffers(*this);
     m_steps.seasonalOffersManager = [this](float dt) { m_seasonalOffers->Update(dt); };
   }
+  if (const auto& createTreasureTower = TreasureTowerHooks::Current().create) m_treasureTower = createTreasureTower(*this);
   GameBoardHooks::Context()->Registries().installedManager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);

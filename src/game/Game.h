@@ -16,6 +16,7 @@
 #include "game/CloudIsleHooks.h"
 #include "game/DragonMissionsHooks.h"
 #include "game/FlyByShopsHooks.h"
+#include "game/TreasureTowerHooks.h"
 #include "game/SeasonalOffersHooks.h"
 #include "game/GameRoot.h"
 #include "game/GameSaveSetup.h"
@@ -242,6 +243,8 @@ class Game final : public platform::Component, public GameRoot {
   // The fly-by shops, made when the root wakes by the feature's installed maker (none without).
   IFlyByShopsManager* FlyByShops() override { return m_flyByShops.get(); }
   ISeasonalOffersManager* SeasonalOffers() override { return m_seasonalOffers.get(); }
+  // The treasure tower, made when the root wakes by the feature's installed maker (none without).
+  ITreasureTowerManager* TreasureTower() override { return m_treasureTower.get(); }
 
   LoadGameDataParameters GetLoadGameDataParams();
   bool WaitForCoreBootCompleted() const { return m_waitForCoreBootCompleted; }
@@ -382,6 +385,7 @@ class Game final : public platform::Component, public GameRoot {
   std::unique_ptr<ICloudIsleManager> m_cloudIsle;
   std::unique_ptr<IFlyByShopsManager> m_flyByShops;
   std::unique_ptr<ISeasonalOffersManager> m_seasonalOffers;
+  std::unique_ptr<ITreasureTowerManager> m_treasureTower;
 };
 
 }  // namespace ashvale

@@ -48,6 +48,7 @@
 #include "game/SettingsDataLoadModule.h"
 #include "game/SleepingTimeDataLoadModule.h"
 #include "game/TomeTipScriptLoadModule.h"
+#include "game/TreasureTowerLoadModule.h"
 #include "game/W2EManagerLoadModule.h"
 #include "game/WeightedLootTableLoadModule.h"
 #include "game/WorldMapDataLoadModule.h"
@@ -134,7 +135,7 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   script(std::make_shared<SeasonalOffersLoadModule>(p, game ? game->SeasonalOffers() : nullptr));  // 59
   script(std::make_shared<DenChestConfigManagerLoadModule>(p));          // 60
   script(std::make_shared<QuorHandlerLoadModule>(p));                    // 61
-  script(std::make_shared<TreasureTowerLoadModule>(p));                  // 62
+  script(std::make_shared<TreasureTowerLoadModule>(p, game ? game->TreasureTower() : nullptr));  // 62
   post(std::make_shared<PostLoadCleanupModule>(p));                      // 63
   post(std::make_shared<AskTrackingConsentModule>(p));                   // 64
   post(std::make_shared<LoadFinalisationModule>(p));                     // 65

@@ -20,6 +20,7 @@ class GameRoot;
 class ICloudIsleManager;
 class IDragonMissionsManager;
 class IFlyByShopsManager;
+class ITreasureTowerManager;
 class ISeasonalOffersManager;
 class Level;
 class LevelStatus;
@@ -148,6 +149,8 @@ class GameRoot : public ILoadingGameRoot {
   // The fly-by shops, which live with the root; none without them.
   virtual IFlyByShopsManager* FlyByShops() { return nullptr; }
   virtual ISeasonalOffersManager* SeasonalOffers() { return nullptr; }
+  // The treasure tower, which lives with the root; none without it.
+  virtual ITreasureTowerManager* TreasureTower() { return nullptr; }
   virtual RenewableCurrencyManager& Renewables() = 0;
   // The scene object the root lives on (it survives every scene change).
   virtual platform::GameObject& RootObject() = 0;

@@ -115,13 +115,4 @@ class DenChestConfigManagerLoadModule final : public PendingScriptLoadModule {
                           "the den-chest event manager (den chest)"}) {}
 };
 
-// Module 62.
-class TreasureTowerLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit TreasureTowerLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::TreasureTower, 0, "",
-                                 "the treasure tower (treasure tower)"}) {}
-};
-
 }  // namespace ashvale

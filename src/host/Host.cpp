@@ -28,6 +28,7 @@
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/boutique/BoutiqueFeature.h"
 #include "features/flybyshops/FlyByShopsFeature.h"
+#include "features/treasure_tower/game/TreasureTowerFeature.h"
 #include "features/seasonal_offers/SeasonalOffersFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/friendcamp/FriendCampScene.h"
@@ -199,6 +200,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The seasonal offers' manager of the game root, the shops' seams it fills and its dialogs.
   ashvale::SeasonalOffersFeature::Install();
   ashvale::SeasonalOffersFeature::RegisterTemplates(engine);
+  // The treasure tower's manager of the game root.
+  ashvale::TreasureTowerFeature::Install();
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace ashvale {
+
+class GameRoot;
+class TreasureTowerManager;
+
+// The treasure tower's place in the game: installs the maker of the game root's manager, whose
+// services are the game's (the sheets and object definitions, the key-value store, the weighted
+// loot tables, the "TreasureTower" save record, the wallet, the synchronised clock, the camp score,
+// the beacon registry and the experiments' update event), and the tower's unlock for the loot tables.
+class TreasureTowerFeature {
+ public:
+  static void Install();
+  // The root's manager; none without one.
+  static TreasureTowerManager* Of(GameRoot* root);
+};
+
+}  // namespace ashvale

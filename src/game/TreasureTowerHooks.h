@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace ashvale {
+
+class GameRoot;
+
+// The game root's view of the treasure tower, which lives in a feature library above the game: its
+// start-up step.
+class ITreasureTowerManager {
+ public:
+  virtual ~ITreasureTowerManager() = default;
+  virtual void Init() = 0;
+};
+
+// How the game root makes its treasure tower; until the feature installs it the root has none and
+// the tower's load step only logs that it is not in this build.
+struct TreasureTowerHooks {
+  std::function<std::unique_ptr<ITreasureTowerManager>(GameRoot& root)> create;
+
+  static const TreasureTowerHooks& Current();
+  static void Install(TreasureTowerHooks hooks);
+  static void Reset();
+};
+
+}  // namespace ashvale
