@@ -329,6 +329,13 @@ class GameDataLoadTest : public testing::Test {
   }
 
   static constexpr double kDelta = 1.0 / 60.0;
+  // The services as the game starts them: the core app completes its boot on the next frame, once
+  // the tracking bridge's script has started.
+  bool StartServicesNow() {
+    (void)StartServices(ASHVALE_CONTENT_DIR);
+    m_engine->Advance(kDelta);
+    return QVServices::isReady();
+  }
   std::filesystem::path m_dataDir = testing_support::UniqueTempPath("ashvale-game-data");
   std::unique_ptr<platform::Engine> m_engine;
   platform::GameObject* m_hidden = nullptr;
@@ -356,7 +363,7 @@ std::vector<std::string> ResultLines(const std::string& funnel) {
 }
 
 TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
-  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  ASSERT_TRUE(StartServicesNow());
   RecordingLoaderScreen screen;
   Logger& pendingLog = Logger::Factory::Create("ashvale.PendingLoadModules");
   pendingLog.SetLevel(LogLevel::Info);
@@ -482,7 +489,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {
   // Without the save database (the sync manager off) there is no player record: a new game.
   QVSyncManager::ResetInstance();
-  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  ASSERT_TRUE(StartServicesNow());
   RecordingLoaderScreen screen;
   LoadDriver& driver = MakeDriver();
   RunToEnd(driver);
@@ -513,7 +520,7 @@ TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {
 }
 
 TEST_F(GameDataLoadTest, TheSettingsLoadForcesCampAutonomyAndMarksThePerformanceResetOnce) {
-  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  ASSERT_TRUE(StartServicesNow());
   ASSERT_FALSE(AshvaleAppConfig::DRAGON_PAUSE_ENABLED()) << "the built-in settings have no dragon pause";
   ASSERT_FALSE(QVServices::GetDB().GetBool("PerformanceResetDone", false));
   Game::CampAutonomyOn = false;
@@ -532,7 +539,7 @@ TEST_F(GameDataLoadTest, TheSettingsLoadForcesCampAutonomyAndMarksThePerformance
 }
 
 TEST_F(GameDataLoadTest, TheDataIsReportedLoadedBeforeTheFirstSceneAndTheLoadEndsAfterIt) {
-  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  ASSERT_TRUE(StartServicesNow());
   RecordingLoaderScreen screen;
   root.firstSceneLoaded = false;
   resolveConsentAtOnce = false;
@@ -588,7 +595,7 @@ class GameDataLoadFailureTest : public GameDataLoadTest, public testing::WithPar
 TEST_P(GameDataLoadFailureTest, StopsAtTheFailingModuleAndNeverReportsTheDataLoaded) {
   const FailureCase& c = GetParam();
   if (c.bootServices) {
-    ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+    ASSERT_TRUE(StartServicesNow());
   }
   std::unique_ptr<RecordingLoaderScreen> screen;
   if (c.loaderScreen) screen = std::make_unique<RecordingLoaderScreen>();
@@ -696,7 +703,7 @@ class GameDataLoadInjectionTest : public GameDataLoadTest, public testing::WithP
 TEST_P(GameDataLoadInjectionTest, AFailureAtAnyPositionStopsTheLoadThere) {
   const int position = GetParam();
   const auto where = static_cast<InjectedAt>(position % 3);
-  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  ASSERT_TRUE(StartServicesNow());
   RecordingLoaderScreen screen;
   Logger& pendingLog = Logger::Factory::Create("ashvale.PendingLoadModules");
   pendingLog.SetLevel(LogLevel::Info);
