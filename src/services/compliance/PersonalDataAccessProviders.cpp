@@ -3,20 +3,23 @@
 #include <exception>
 #include <stdexcept>
 
+#include "app/PersonalDataAccessException.h"
 #include "net/Logger.h"
-#include "platform/android/AndroidBridge.h"
+#include "platform/android/AndroidDeviceIdClasses.h"
+#include "platform/android/JavaBridge.h"
 
 namespace ashvale {
 namespace {
 
-// The Java side's answers to the two Android id calls; the bridge's stand-in answers both with
-// its Android id and throws the Java exception of a failing call.
-std::string UtilitiesGetAndroidId() {
-  return platform::AndroidBridge::GetAndroidId();
-}
+using platform::AndroidDeviceIdClasses;
+using platform::JavaBridge;
+using platform::JavaValue;
 
-std::string SecureSettingsAndroidId() {
-  return platform::AndroidBridge::GetAndroidId();
+constexpr const char* kAppSetIdPluginClass = "com.quorvane.compliance.appset.AppSetIDPlugin";
+
+JavaValue CurrentActivity() {
+  AndroidDeviceIdClasses::EnsureRegistered();
+  return JavaBridge::GetStatic(AndroidDeviceIdClasses::kPlayerClass, AndroidDeviceIdClasses::kCurrentActivityField);
 }
 
 void ReportReady(const PersonalDataInitializeCallback& callback) {
@@ -33,7 +36,8 @@ void DeviceIdAccessProvider::Initialize(const PersonalDataInitializeCallback& ca
 
 std::optional<std::string> DeviceIdAccessProvider::Data() {
   try {
-    return UtilitiesGetAndroidId();
+    const JavaValue activity = CurrentActivity();
+    return JavaBridge::CallStatic(AndroidDeviceIdClasses::kUtilitiesClass, "GetAndroidID", {activity}).AsString();
   } catch (const std::exception& error) {
     m_logger.Fatal("Error getting Android device id.", error);
     return std::nullopt;
@@ -48,7 +52,8 @@ void PlatformAdvertisingIdAccessProvider::Initialize(const PersonalDataInitializ
 }
 
 PlatformVendorIdAccessProvider::PlatformVendorIdAccessProvider(bool useAppSetIDForVendorIDForAndroid)
-    : m_useAppSetId(useAppSetIDForVendorIDForAndroid), m_logger(Logger::Factory::Create<PlatformVendorIdAccessProvider>()) {}
+    : m_useAppSetId(useAppSetIDForVendorIDForAndroid),
+      m_logger(Logger::Factory::Create<PlatformVendorIdAccessProvider>()) {}
 
 void PlatformVendorIdAccessProvider::Initialize(const PersonalDataInitializeCallback& callback) {
   ReportReady(callback);
@@ -60,16 +65,28 @@ std::optional<std::string> PlatformVendorIdAccessProvider::Data() {
 }
 
 std::optional<std::string> PlatformVendorIdAccessProvider::ReadAppSetId() {
-  // No App Set ID plugin ships with this build: the query fails as a missing plugin class does.
-  const platform::AndroidJavaException missing("java.lang.ClassNotFoundException",
-                                               "com.quorvane.compliance.appset.AppSetIDPlugin");
-  m_logger.Fatal("Error getting Android IDFV - AppSetID.", missing);
-  return std::string();
+  std::optional<platform::JavaClass> plugin;
+  try {
+    plugin.emplace(kAppSetIdPluginClass);
+    const std::int32_t scope = plugin->CallStatic("getScope").AsInt();
+    const std::optional<std::string> id = plugin->CallStatic("getId").AsString();
+    if (scope == 1) m_logger.Warn("AppSetID scope is Application which is not accepted on Production.");
+    if (scope == 2) m_logger.Debug("AppSetID scope is Developer.");
+    if (!id) throw PersonalDataAccessException("AppSetID query has failed with unknown reason.");
+    plugin->Dispose();
+    return id;
+  } catch (const std::exception& error) {
+    if (plugin) plugin->Dispose();
+    m_logger.Fatal("Error getting Android IDFV - AppSetID.", error);
+    return std::string();
+  }
 }
 
 std::optional<std::string> PlatformVendorIdAccessProvider::ReadSecureAndroidId() {
   try {
-    return SecureSettingsAndroidId();
+    const JavaValue resolver = JavaBridge::Call(CurrentActivity().AsObject(), "getContentResolver");
+    return JavaBridge::CallStatic(AndroidDeviceIdClasses::kSecureSettingsClass, "getString", {resolver, "android_id"})
+        .AsString();
   } catch (const std::exception& error) {
     m_logger.Fatal("Error getting Android IDFV - ANDROID_ID.", error);
     return std::nullopt;

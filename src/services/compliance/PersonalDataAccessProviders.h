@@ -38,8 +38,9 @@ class PlatformAdvertisingIdAccessProvider final : public IPersonalDataAccessProv
   Logger& m_logger;
 };
 
-// The platform vendor id: the App Set ID where that is used, else the secure-settings Android id.
-// The App Set ID plugin is not part of this build, so asking for it reads as a failed plugin call.
+// The platform vendor id: the App Set ID from its plugin where that is used, else the
+// secure-settings Android id. A failed App Set ID read gives the empty text, a failed secure
+// settings read none; each with a Fatal line.
 class PlatformVendorIdAccessProvider final : public IPersonalDataAccessProvider {
  public:
   explicit PlatformVendorIdAccessProvider(bool useAppSetIDForVendorIDForAndroid);

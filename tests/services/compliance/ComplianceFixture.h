@@ -17,6 +17,7 @@
 #include "core/AbstractService.h"
 #include "net/Logger.h"
 #include "platform/android/AndroidBridge.h"
+#include "platform/android/JavaBridge.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineAnalytics.h"
@@ -94,6 +95,7 @@ class ComplianceTest : public ::testing::Test {
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
     platform::AndroidBridge::Reset();
+    platform::JavaBridge::Reset();
     platform::EngineAnalytics::Reset();
     for (Logger* logger : Loggers()) logger->SetLevel(LogLevel::Warn);
   }

@@ -6,6 +6,7 @@
 #include "ComplianceFixture.h"
 #include "app/DataAccessLinks.h"
 #include "app/QVAppConfig.h"
+#include "platform/android/AndroidDeviceIdClasses.h"
 #include "services/compliance/INMBRAppleAppTrackingComplianceService.h"
 #include "support/LogCapture.h"
 
@@ -80,6 +81,40 @@ TEST_F(ComplianceTest, AFailingAndroidIdCallGivesNoDeviceOrVendorIdWithTheirFata
   EXPECT_EQ(links.PlatformAdvertisingId(), std::optional<std::string>(""));
   EXPECT_EQ(log.Count("Error getting Android device id."), 1);
   EXPECT_EQ(log.Count("Error getting Android IDFV - ANDROID_ID."), 1);
+}
+
+// The two ids are read from the Java classes by their names: the maker's utility class for the
+// device id, the secure settings' "android_id" for the vendor id.
+TEST_F(ComplianceTest, TheIdsAreReadFromTheirJavaClassesByName) {
+  platform::AndroidDeviceIdClasses::EnsureRegistered();
+  platform::JavaClassDefinition utilities;
+  utilities.staticMethods["GetAndroidID"] = [](const platform::JavaArgs& args) -> platform::JavaValue {
+    return args.size() == 1 && args[0].AsObject() ? "utility-id" : "no-activity";
+  };
+  platform::JavaBridge::RegisterClass(platform::AndroidDeviceIdClasses::kUtilitiesClass, std::move(utilities));
+  platform::JavaClassDefinition secure;
+  secure.staticMethods["getString"] = [](const platform::JavaArgs& args) -> platform::JavaValue {
+    if (args.size() != 2 || !args[0].AsObject()) return "no-resolver";
+    return args[1].AsString() == std::optional<std::string>("android_id") ? "secure-id" : "other-setting";
+  };
+  platform::JavaBridge::RegisterClass(platform::AndroidDeviceIdClasses::kSecureSettingsClass, std::move(secure));
+  WriteContext();
+  Boot();
+  Frame();
+
+  const DataAccessLinks& links = service->PersonalDataAccessService()->DataLinks();
+  EXPECT_EQ(links.DeviceId(), std::optional<std::string>("utility-id"));
+  EXPECT_EQ(links.PlatformVendorId(), std::optional<std::string>("secure-id"));
+
+  // A Java exception from the utility class leaves the device id absent, with its Fatal line.
+  platform::JavaClassDefinition failing;
+  failing.staticMethods["GetAndroidID"] = [](const platform::JavaArgs&) -> platform::JavaValue {
+    throw platform::AndroidJavaException("java.lang.SecurityException", "no access");
+  };
+  platform::JavaBridge::RegisterClass(platform::AndroidDeviceIdClasses::kUtilitiesClass, std::move(failing));
+  LogCapture log;
+  EXPECT_EQ(links.DeviceId(), std::nullopt);
+  EXPECT_TRUE(log.Contains("Error getting Android device id."));
 }
 
 // The data access is ready within the start, the tracking bridge a frame later when its script
