@@ -147,7 +147,8 @@ TEST_F(GameServicesTest, BootsTheCoreTiersAndTheTwentyEightGameServicesInOrder) 
               ElementsAreArray(kGameServiceStartOrder));
   EXPECT_TRUE(capture.Errors().empty()) << capture.Errors().front();
   EXPECT_TRUE(capture.Contains("[Mock call]"));
-  EXPECT_TRUE(capture.Contains("Services: core app not booted, game services not ready"));
+  EXPECT_TRUE(capture.Contains("Services: core app not booted yet, the game services start once it has"));
+  EXPECT_EQ(capture.Count("Services: core app booted, game services ready"), 1);
 
   // Every getter answers, and the user id is kept in the preferences.
   EXPECT_NO_THROW((void)QVServices::GetPushNotificationService());
