@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "host/Host.h"
 #include "net/Logger.h"
 #include "platform/android/AndroidBridge.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineAnalytics.h"
 #include "services/compliance/NMBRCoreComplianceService.h"
 #include "support/LogCapture.h"
