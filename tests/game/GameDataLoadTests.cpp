@@ -364,6 +364,8 @@ std::vector<std::string> ResultLines(const std::string& funnel) {
 
 TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   ASSERT_TRUE(StartServicesNow());
+  // The frames the services' start took, before the load.
+  const int startFrames = static_cast<int>(m_engine->clock().frameCount());
   RecordingLoaderScreen screen;
   Logger& pendingLog = Logger::Factory::Create("ashvale.PendingLoadModules");
   pendingLog.SetLevel(LogLevel::Info);
@@ -415,8 +417,8 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // module that waits a frame; each script module moves the bar to the sum of the finished weights
   // over 78 in the frame it ran.
   ASSERT_FALSE(screen.bar.empty());
-  EXPECT_GE(screen.bar[0].frame, 1);
-  const int abTestFrames = screen.bar[0].frame - 1;
+  EXPECT_GE(screen.bar[0].frame, startFrames + 1);
+  const int abTestFrames = screen.bar[0].frame - startFrames - 1;
   int frame = screen.bar[0].frame;
   float finished = 0.0f;
   std::size_t barIndex = 0;
@@ -434,7 +436,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   ASSERT_EQ(screen.bar.size(), barIndex + 1);
   EXPECT_EQ(screen.bar.back().value, 1.0f);
   EXPECT_EQ(driver.framesTicked, 19 + abTestFrames);
-  EXPECT_EQ(frame, 19 + abTestFrames);
+  EXPECT_EQ(frame, startFrames + 19 + abTestFrames);
 
   // Statuses: one per module, and Done again from the clean-up's analytics step.
   std::vector<GameLoaderState> expectedStates;
@@ -446,7 +448,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
 
   // The game's callbacks and the load events.
   EXPECT_THAT(dataLoaded, testing::ElementsAre(true));
-  EXPECT_EQ(dataLoadedFrame, 19 + abTestFrames);
+  EXPECT_EQ(dataLoadedFrame, startFrames + 19 + abTestFrames);
   EXPECT_EQ(dailyQuestCalls, 1);
   EXPECT_TRUE(dailyQuestWasNull);
   EXPECT_EQ(consent.State(), platform::PromiseState::Resolved);

@@ -113,9 +113,10 @@ TEST_F(ComplianceHost, AStartBringsTheCoreComplianceServiceUpOnceBeforeTheSecond
 
   EXPECT_TRUE(InOrder(log, {"Engine analytics: automatic start turned off", "Loading Tier 1 core services...",
                             "Loading core-compliance core services...",
-                            "Completed loading core-compliance core services..",
                             "Apple Tracking Service is not initialized yet. Core Compliance Service is not ready.",
-                            "Core Compliance Service is now ready.", "Loading Tier 2 core services...",
+                            "Completed loading core-compliance core services..",
+                            "Completed loading Tier 1 core services...", "Core Compliance Service is now ready.",
+                            "Loading Tier 2 core services...",
                             "Loading Tier 4 core services..."}))
       << log;
   EXPECT_EQ(Count(log, "Core Compliance Service is now ready."), 1u);
