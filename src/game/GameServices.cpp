@@ -46,7 +46,7 @@
 #include "services/ChinaEventService.h"
 #include "services/ChinaPurchaseLimitService.h"
 #include "services/ChinaRemoteService.h"
-#include "services/EngineComplianceListenerService.h"
+#include "services/compliance/EngineComplianceListenerService.h"
 #include "services/GameStatsService.h"
 #include "services/IdLinkEvent.h"
 #include "services/KVStoreService.h"
@@ -60,7 +60,7 @@
 #include "services/MockPushNotificationService.h"
 #include "services/MockVireqAssignementsAdapter.h"
 #include "services/NMBRAttributionService.h"
-#include "services/NMBRCoreComplianceService.h"
+#include "services/compliance/NMBRCoreComplianceService.h"
 #include "services/QVAnalyticsHelper.h"
 #include "services/YuvaloAdsService.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
@@ -385,14 +385,21 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
   setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile),
                                                      ReadChinaEventServiceSettings(contentDir / "config" / "rest.json"),
                                                      ReadKVStoreServiceSettings(contentDir / "config" / "rest.json"));
+  // The core app boots at once or a frame later, once its compliance service is ready; the line
+  // that says the services are up is written when they are.
+  auto whenReady = [onServicesReady = std::move(onServicesReady)] {
+    platform::EngineLog::Log("Services: core app booted, game services ready");
+    return onServicesReady ? onServicesReady() : true;
+  };
   try {
-    QVServices::Init(std::move(onServicesReady), std::move(setup));
+    QVServices::Init(std::move(whenReady), std::move(setup));
   } catch (const std::exception& error) {
     ErrorReporting::RecordException("ServicesBootFailed", error.what());
     return false;
   }
-  platform::EngineLog::Log(std::string("Services: core app ") + (QVApp::Initialized() ? "booted" : "not booted") +
-                           ", game services " + (QVServices::isReady() ? "ready" : "not ready"));
+  if (!QVServices::isReady())
+    platform::EngineLog::Log(std::string("Services: core app ") + (QVApp::Initialized() ? "booted" : "not booted yet") +
+                             ", the game services start once it has");
   return QVServices::isReady();
 }
 

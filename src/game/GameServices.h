@@ -101,7 +101,9 @@ class GameServices final : public GameServiceRegistrar {
 // Boots the services: the configuration contexts from <contentDir>/config/settings.json, the core
 // app's tiers, the game-server session object and the 28 game services; then calls
 // onServicesReady (the game's post-services step). Needs the running engine (preferences, scene
-// host). Returns false when the boot raised an error (it is reported and logged).
+// host). Returns whether the services are up now: false when the boot raised an error (it is
+// reported and logged), and false too while the core app waits for its compliance service, which
+// is ready on the next frame (onServicesReady runs then).
 bool StartServices(const std::filesystem::path& contentDir,
                    QVServices::ConfigurationFunction onServicesReady = nullptr);
 

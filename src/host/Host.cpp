@@ -58,6 +58,7 @@
 #include "platform/ui/UIDump.h"
 #include "platform/web/WebTransfer.h"
 #include "save/QVSyncObject_TestBehaviour.h"
+#include "services/compliance/EngineComplianceListenerService.h"
 #include "services/QVAnalyticsHelper.h"
 #include "game/tips/QVZuduHud.h"
 #include "ui/Component_UGUI_ModalHowToPlayPages.h"
@@ -366,6 +367,8 @@ int RunHost(const HostOptions& options) {
   if (!InstallPackagedContent(options.packagedDir)) return 1;
   AllowContentNetwork(options.contentNetwork);
   RegisterScenes(engine, options);
+  // Program load: the engine's own analytics wait for the tracking consent.
+  ashvale::EngineComplianceListenerService::DisableEngineAnalyticsAutoStart();
   engine.LoadScene(kFirstScene);
   platform::EngineLog::Log("Host: data " + options.dataDir.string() + ", content " + options.contentDir.string() +
                            (options.seed ? ", seed " + std::to_string(*options.seed) : std::string()) +

@@ -323,6 +323,13 @@ class GameDataLoadTest : public testing::Test {
   }
 
   static constexpr double kDelta = 1.0 / 60.0;
+  // The services as the game starts them: the core app completes its boot on the next frame, once
+  // the tracking bridge's script has started.
+  bool StartServicesNow() {
+    (void)StartServices(ASHVALE_CONTENT_DIR);
+    m_engine->Advance(kDelta);
+    return QVServices::isReady();
+  }
   std::filesystem::path m_dataDir = testing_support::UniqueTempPath("ashvale-game-data");
   std::unique_ptr<platform::Engine> m_engine;
   platform::GameObject* m_hidden = nullptr;
@@ -350,7 +357,9 @@ std::vector<std::string> ResultLines(const std::string& funnel) {
 }
 
 TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
-  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  ASSERT_TRUE(StartServicesNow());
+  // The frames the services' start took, before the load.
+  const int startFrames = static_cast<int>(m_engine->clock().frameCount());
   RecordingLoaderScreen screen;
   Logger& pendingLog = Logger::Factory::Create("ashvale.PendingLoadModules");
   pendingLog.SetLevel(LogLevel::Info);
@@ -402,8 +411,8 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // module that waits a frame; each script module moves the bar to the sum of the finished weights
   // over 78 in the frame it ran.
   ASSERT_FALSE(screen.bar.empty());
-  EXPECT_GE(screen.bar[0].frame, 1);
-  const int abTestFrames = screen.bar[0].frame - 1;
+  EXPECT_GE(screen.bar[0].frame, startFrames + 1);
+  const int abTestFrames = screen.bar[0].frame - startFrames - 1;
   int frame = screen.bar[0].frame;
   float finished = 0.0f;
   std::size_t barIndex = 0;
@@ -421,7 +430,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   ASSERT_EQ(screen.bar.size(), barIndex + 1);
   EXPECT_EQ(screen.bar.back().value, 1.0f);
   EXPECT_EQ(driver.framesTicked, 19 + abTestFrames);
-  EXPECT_EQ(frame, 19 + abTestFrames);
+  EXPECT_EQ(frame, startFrames + 19 + abTestFrames);
 
   // Statuses: one per module, and Done again from the clean-up's analytics step.
   std::vector<GameLoaderState> expectedStates;
@@ -433,7 +442,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
 
   // The game's callbacks and the load events.
   EXPECT_THAT(dataLoaded, testing::ElementsAre(true));
-  EXPECT_EQ(dataLoadedFrame, 19 + abTestFrames);
+  EXPECT_EQ(dataLoadedFrame, startFrames + 19 + abTestFrames);
   EXPECT_EQ(dailyQuestCalls, 1);
   EXPECT_TRUE(dailyQuestWasNull);
   EXPECT_EQ(consent.State(), platform::PromiseState::Resolved);
@@ -477,7 +486,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {
   // Without the save database (the sync manager off) there is no player record: a new game.
   QVSyncManager::ResetInstance();
-  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  ASSERT_TRUE(StartServicesNow());
   RecordingLoaderScreen screen;
   LoadDriver& driver = MakeDriver();
   RunToEnd(driver);
@@ -508,7 +517,7 @@ TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {
 }
 
 TEST_F(GameDataLoadTest, TheSettingsLoadForcesCampAutonomyAndMarksThePerformanceResetOnce) {
-  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  ASSERT_TRUE(StartServicesNow());
   ASSERT_FALSE(AshvaleAppConfig::DRAGON_PAUSE_ENABLED()) << "the built-in settings have no dragon pause";
   ASSERT_FALSE(QVServices::GetDB().GetBool("PerformanceResetDone", false));
   Game::CampAutonomyOn = false;
@@ -527,7 +536,7 @@ TEST_F(GameDataLoadTest, TheSettingsLoadForcesCampAutonomyAndMarksThePerformance
 }
 
 TEST_F(GameDataLoadTest, TheDataIsReportedLoadedBeforeTheFirstSceneAndTheLoadEndsAfterIt) {
-  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  ASSERT_TRUE(StartServicesNow());
   RecordingLoaderScreen screen;
   root.firstSceneLoaded = false;
   resolveConsentAtOnce = false;
@@ -583,7 +592,7 @@ class GameDataLoadFailureTest : public GameDataLoadTest, public testing::WithPar
 TEST_P(GameDataLoadFailureTest, StopsAtTheFailingModuleAndNeverReportsTheDataLoaded) {
   const FailureCase& c = GetParam();
   if (c.bootServices) {
-    ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+    ASSERT_TRUE(StartServicesNow());
   }
   std::unique_ptr<RecordingLoaderScreen> screen;
   if (c.loaderScreen) screen = std::make_unique<RecordingLoaderScreen>();
@@ -691,7 +700,7 @@ class GameDataLoadInjectionTest : public GameDataLoadTest, public testing::WithP
 TEST_P(GameDataLoadInjectionTest, AFailureAtAnyPositionStopsTheLoadThere) {
   const int position = GetParam();
   const auto where = static_cast<InjectedAt>(position % 3);
-  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  ASSERT_TRUE(StartServicesNow());
   RecordingLoaderScreen screen;
   Logger& pendingLog = Logger::Factory::Create("ashvale.PendingLoadModules");
   pendingLog.SetLevel(LogLevel::Info);

@@ -62,6 +62,7 @@ const std::vector<std::string> kGameServiceStartOrder = {"ashvale.MockPushNotifi
 
 const std::vector<std::string> kCoreServiceStartOrder = {"ashvale.IPersistencyService",
                                                          "ashvale.IUserService",
+                                                         "ashvale.INMBRAppleAppTrackingComplianceService",
                                                          "ashvale.INMBRPersonalDataAccessService",
                                                          "ashvale.INMBRCoreComplianceService",
                                                          "ashvale.IAnalyticsService",
@@ -107,6 +108,14 @@ class GameServicesTest : public testing::Test {
     return keys;
   }
 
+  // The services as the game starts them: the core app completes its boot on the next frame, once
+  // the tracking bridge's script has started.
+  bool StartServicesNow() {
+    (void)StartServices(ASHVALE_CONTENT_DIR);
+    m_engine->Advance(1.0 / 60);
+    return QVServices::isReady();
+  }
+
   std::filesystem::path m_dataDir = testing_support::UniqueTempPath("ashvale-game-services");
   platform::EngineOptions m_options;
   std::unique_ptr<platform::Engine> m_engine;
@@ -117,13 +126,17 @@ TEST_F(GameServicesTest, BootsTheCoreTiersAndTheTwentyEightGameServicesInOrder) 
   locatorLog.SetLevel(LogLevel::Info);
   LogCapture capture;
   bool readyInConfiguration = false;
-  const bool started = StartServices(ASHVALE_CONTENT_DIR, [&] {
+  const bool startedAtOnce = StartServices(ASHVALE_CONTENT_DIR, [&] {
     readyInConfiguration = QVServices::isReady();
     return true;
   });
+  // The core compliance service is ready once its tracking bridge's script has started, a frame on.
+  EXPECT_FALSE(startedAtOnce);
+  EXPECT_FALSE(QVApp::Initialized());
+  m_engine->Advance(1.0 / 60);
   locatorLog.SetLevel(LogLevel::Warn);
 
-  ASSERT_TRUE(started);
+  ASSERT_TRUE(QVServices::isReady());
   EXPECT_TRUE(QVApp::Initialized());
   EXPECT_TRUE(readyInConfiguration);
   std::vector<std::string> keys = StartedKeys(capture);
@@ -134,7 +147,8 @@ TEST_F(GameServicesTest, BootsTheCoreTiersAndTheTwentyEightGameServicesInOrder) 
               ElementsAreArray(kGameServiceStartOrder));
   EXPECT_TRUE(capture.Errors().empty()) << capture.Errors().front();
   EXPECT_TRUE(capture.Contains("[Mock call]"));
-  EXPECT_TRUE(capture.Contains("Services: core app booted, game services ready"));
+  EXPECT_TRUE(capture.Contains("Services: core app not booted yet, the game services start once it has"));
+  EXPECT_EQ(capture.Count("Services: core app booted, game services ready"), 1);
 
   // Every getter answers, and the user id is kept in the preferences.
   EXPECT_NO_THROW((void)QVServices::GetPushNotificationService());
@@ -150,13 +164,13 @@ TEST_F(GameServicesTest, BootsTheCoreTiersAndTheTwentyEightGameServicesInOrder) 
 }
 
 TEST_F(GameServicesTest, TheUserIdSurvivesARestart) {
-  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  ASSERT_TRUE(StartServicesNow());
   const std::string first = QVServices::GetUserService().GetUserId();
   EXPECT_TRUE(QVServices::GetUserService().IsFirstInstall());
   Reset();
   m_engine.reset();
   m_engine = std::make_unique<platform::Engine>(m_options);
-  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  ASSERT_TRUE(StartServicesNow());
   EXPECT_EQ(QVServices::GetUserService().GetUserId(), first);
   EXPECT_FALSE(QVServices::GetUserService().IsFirstInstall());
 }
@@ -164,7 +178,7 @@ TEST_F(GameServicesTest, TheUserIdSurvivesARestart) {
 // The A/B service's callbacks reach the experiment configuration through the game's services: a
 // registered test's variant becomes the A/B source (and its cache), a failed registration drops it.
 TEST_F(GameServicesTest, TheABCallbacksSetAndClearTheABSourceOfTheExperiments) {
-  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  ASSERT_TRUE(StartServicesNow());
   QVExperimentState::Reset();
   ABTestEventArgs registered;
   registered.InstanceData.variantData = nlohmann::json::parse(R"({"av_w2e":{"Enabled":true}})");

@@ -19,8 +19,9 @@ namespace {
 
 // The warnings that say nothing about the content: the asset platform found, the save engine's
 // start, a new player's empty save and dragon register, a player's resume before the camp was ever
-// entered (no camp file, no owned dragons yet), the level loader and the auto-play.
-constexpr std::array<std::string_view, 11> kWarningsNotAboutContent = {
+// entered (no camp file, no owned dragons yet), the level loader, the auto-play, and the identifier
+// service's note that this platform has no App Set ID.
+constexpr std::array<std::string_view, 12> kWarningsNotAboutContent = {
     "[AssetBundleService] Auto-detected asset bundle platform: Android",
     "[QVSyncManager] Starting update task...",
     "[QVSyncManager] LOAD GAME STATE: no data found in database! Is this a new user?",
@@ -32,6 +33,7 @@ constexpr std::array<std::string_view, 11> kWarningsNotAboutContent = {
     "[Automation] Start playing.",
     "[Automation] Stop playing.",
     "[Automation] Level is not active. Stop playing.",
+    "Cannot use App Set ID for this platform. Because it is not Play Store platform.",
 };
 
 bool Allowed(std::string_view warning) {

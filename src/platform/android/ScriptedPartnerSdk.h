@@ -1,0 +1,166 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/android/JavaBridge.h"
+
+namespace platform {
+
+// What the scripted partner SDK answers. Enum answers are Java constant names, passed on as they
+// stand (a name the program does not know reaches it as such).
+struct PartnerScript {
+  struct PayAnswer {
+    std::string result = "SUCCESS";
+    std::chrono::milliseconds delay{1000};
+    // The same result is delivered a second time right after the first.
+    bool duplicate = false;
+    // No answer at all.
+    bool dropped = false;
+  };
+  struct Reward {
+    std::string type;
+    std::int32_t amount = 0;
+  };
+
+  // One answer per "doBilling", in order; past the end the last one repeats (none: success a second
+  // later).
+  std::vector<PayAnswer> pay;
+  // One answer per "exit" or "showDefaultExitDialog", in order; past the end the last one repeats.
+  std::vector<std::string> exit = {"EXITING"};
+  std::chrono::milliseconds exitDelay{0};
+
+  // The account the SDK holds at start-up (none: nobody logged in).
+  std::optional<std::string> playerId;
+  std::string vendorName = "yuvanet";
+  std::string vendorLocal = "local";
+  bool inGameLoginSupported = true;
+  // The state each "doLogin" reports, in order; past the end the last one repeats (none:
+  // LOGGED_IN with an account, else LOGIN_FAILED). A LOGGED_IN answer logs in `loginPlayerId` (none:
+  // `playerId`, else "partner-player").
+  std::vector<std::string> loginAnswers;
+  std::optional<std::string> loginPlayerId;
+  // States reported to each login-state listener as soon as it registers.
+  std::vector<std::string> startupLoginStates;
+  std::chrono::milliseconds loginDelay{50};
+
+  bool rewardedVideoAdsEnabled = true;
+  bool interstitialAdsEnabled = true;
+  // Whether ads load (each ready listener is handed one ad).
+  bool adsFill = true;
+  std::vector<Reward> adRewards = {{"gems", 5}};
+
+  bool customerSupportAllowed = false;
+  std::string customerSupportText;
+  std::string textValidation = "VALID";
+  std::string promoCodeResult = "INVALID";
+};
+
+struct PartnerScriptResult {
+  std::optional<PartnerScript> script;
+  std::string error;  // what is wrong and where, when there is no script
+};
+
+// Reads a script (JSON, fields as in PartnerScript; "delayMs"/"exitDelayMs"/"loginDelayMs" in
+// milliseconds). An unknown field or a value of the wrong kind is an error naming it.
+[[nodiscard]] PartnerScriptResult ParsePartnerScript(const std::string& text);
+
+// The partner SDK's Java side, played from a script: it registers the SDK's classes with the Java
+// bridge and answers the program's calls on a thread of its own, as the real SDK does. Every call it
+// gets is appended to "partner-calls.log" in the data folder, one line each, in the order received;
+// what it calls back is logged as "callback ..." lines. Pay results that the program has not
+// confirmed ("confirmGoodsGiven") are kept in "partner-pending.json" there and delivered again to the
+// first pay callback of the next run. One instance at a time; destroying it unregisters the classes
+// and stops the thread (answers still queued are dropped).
+class ScriptedPartnerSdk {
+ public:
+  static constexpr const char* kCallLogFile = "partner-calls.log";
+  static constexpr const char* kPendingFile = "partner-pending.json";
+
+  ScriptedPartnerSdk(PartnerScript script, std::filesystem::path dataDir);
+  ~ScriptedPartnerSdk();
+  ScriptedPartnerSdk(const ScriptedPartnerSdk&) = delete;
+  ScriptedPartnerSdk& operator=(const ScriptedPartnerSdk&) = delete;
+
+  // What "exitApp" does (on the SDK's thread): the host ends the app with its shutdown save.
+  void SetExitAppHandler(std::function<void()> handler);
+
+  // The lines of the call log so far.
+  std::vector<std::string> CallLog() const;
+  // Blocks until every answer queued so far has been delivered (or the time passed); true when the
+  // queue ran empty.
+  bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+ private:
+  struct Timed {
+    std::chrono::steady_clock::time_point due;
+    std::uint64_t order = 0;
+    std::function<void()> run;
+  };
+
+  void RegisterClasses();
+  void Post(std::chrono::milliseconds delay, std::function<void()> run);
+  void Run();
+  void LogLine(const std::string& line);
+  void LogCall(const std::string& target, const JavaArgs& args);
+  // Java callbacks run on the SDK's thread; a failure in the program's handler is logged, as the
+  // Java side would print an uncaught exception, and the thread goes on.
+  void Deliver(const JavaObjectPtr& target, const std::string& method, const JavaArgs& args);
+
+  JavaObjectPtr NewEnum(const std::string& enumClass, const std::string& name) const;
+  JavaObjectPtr NewLoginInfo();
+  JavaObjectPtr NewBillingResult(const std::string& result, const JavaObjectPtr& payInfo, const std::string& orderId);
+  JavaObjectPtr NewAd(const char* className);
+  JavaObjectPtr RewardList(const std::vector<PartnerScript::Reward>& rewards) const;
+  void DoBilling(const JavaObjectPtr& payInfo);
+  void AnswerExit(const JavaObjectPtr& callback);
+  void DoLogin();
+  void ReportLoginState(const std::string& state);
+  void SavePending();
+  void LoadPending();
+
+  PartnerScript m_script;
+  std::filesystem::path m_dataDir;
+
+  mutable std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<Timed> m_queue;
+  std::uint64_t m_order = 0;
+  bool m_running = false;  // a task is being run right now
+  bool m_stop = false;
+  std::vector<std::string> m_callLog;
+  JavaObjectPtr m_payCallback;
+  std::vector<JavaObjectPtr> m_loginListeners;
+  std::optional<std::string> m_playerId;
+  std::string m_loginState = "LOGGED_OUT";
+  std::size_t m_payCount = 0;
+  std::size_t m_exitCount = 0;
+  std::size_t m_loginCount = 0;
+  std::uint64_t m_orderSeed = 0;
+  // Order id -> the pay info's fields, for results not confirmed yet.
+  struct Pending {
+    std::string result;
+    std::int32_t amountFen = 0;
+    std::optional<std::string> name;
+    std::optional<std::string> desc;
+    std::optional<std::string> customId;
+    std::optional<std::string> extraInfo;
+    std::int64_t createTime = 0;
+  };
+  std::map<std::string, Pending> m_pending;
+  std::function<void()> m_exitApp;
+  std::thread m_thread;
+};
+
+}  // namespace platform
