@@ -48,6 +48,7 @@
 #include "host/HostSession.h"
 #include "host/snapshot/UISnapshotSchedule.h"
 #include "game/AutoMergeUtility.h"
+#include "platform/android/ScriptedPartnerSdk.h"
 #include "platform/engine/DeviceIdStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -69,6 +70,8 @@ namespace ashvale::host {
 namespace {
 
 std::atomic<bool> s_stopRequested{false};
+// Set on the partner SDK's thread when its exit flow ends the app.
+std::atomic<bool> s_partnerExitRequested{false};
 // The session of the running host; none outside RunHost.
 HostSession* s_session = nullptr;
 // Seconds of frames the save before quitting may take to be written.
@@ -316,6 +319,31 @@ int RunHost(const HostOptions& options) {
     return 1;
   }
 
+  if (!ashvale::SetChinaBackendUrl(options.chinaBackend, &problem)) {
+    platform::EngineLog::LogError("Host: the --china-backend URL cannot be used: " + problem);
+    return 1;
+  }
+
+  // The partner SDK's Java side, played from the script; bound before the game starts so that the
+  // services find it when they register their listeners.
+  platform::PartnerScript partnerScript;
+  if (!options.partnerScript.empty()) {
+    std::ifstream in(options.partnerScript, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    platform::PartnerScriptResult parsed = platform::ParsePartnerScript(text.str());
+    if (!in || !parsed.script) {
+      platform::EngineLog::LogError("Host: the partner script " + options.partnerScript.string() + " cannot be used: " +
+                                    (in ? parsed.error : std::string("it cannot be read")));
+      return 1;
+    }
+    partnerScript = std::move(*parsed.script);
+  }
+  if (!partnerScript.playerId && !options.chinaLogin.empty()) partnerScript.playerId = options.chinaLogin;
+  platform::ScriptedPartnerSdk partnerSdk(std::move(partnerScript), options.dataDir);
+  s_partnerExitRequested = false;
+  partnerSdk.SetExitAppHandler([] { s_partnerExitRequested = true; });
+
   if (!ashvale::SetTimeEndpointUrl(options.timeEndpoint, &problem)) {
     platform::EngineLog::LogError("Host: the --time-endpoint URL cannot be used: " + problem);
     return 1;
@@ -365,6 +393,7 @@ int RunHost(const HostOptions& options) {
                            (options.abTestServer.empty() ? std::string() : ", A/B test server " + options.abTestServer) +
                            (options.eventServer.empty() ? std::string() : ", event server " + options.eventServer) +
                            (options.kvStoreServer.empty() ? std::string() : ", key-value store " + options.kvStoreServer) +
+                           (options.chinaBackend.empty() ? std::string() : ", China back end " + options.chinaBackend) +
                            (options.timeEndpoint.empty() ? std::string() : ", time endpoint " + options.timeEndpoint) +
                            (options.utcStart ? ", device clock from " + std::to_string(static_cast<long long>(
                                                                             *options.utcStart))
@@ -410,6 +439,10 @@ int RunHost(const HostOptions& options) {
     if (options.frames && frame >= *options.frames) break;
     if (s_stopRequested) {
       platform::EngineLog::Log("Host: stop requested by a signal");
+      break;
+    }
+    if (s_partnerExitRequested) {
+      platform::EngineLog::Log("Host: the partner SDK ended the app");
       break;
     }
     double delta = 0.0;

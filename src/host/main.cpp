@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
   cli.add_option("--kv-store-server", options.kvStoreServer,
                  "Base URL of the key-value experiment store (https, or http only to this machine), e.g. "
                  "http://127.0.0.1:7380");
+  cli.add_option("--china-backend", options.chinaBackend,
+                 "Base URL of the China back end (https, or http only to this machine), e.g. http://127.0.0.1:7390");
+  cli.add_option("--partner", options.partnerScript, "Script the partner SDK answers from (JSON)")
+      ->check(CLI::ExistingFile);
   cli.add_option("--time-endpoint", options.timeEndpoint,
                  "URL the game asks for the server's clock (https, or http only to this machine), e.g. "
                  "http://127.0.0.1:7370/time");
