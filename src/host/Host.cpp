@@ -45,6 +45,7 @@
 #include "game/StartupScenes.h"
 #include "host/HostAnalytics.h"
 #include "host/HostContent.h"
+#include "host/HostPartner.h"
 #include "host/HostSession.h"
 #include "host/snapshot/UISnapshotSchedule.h"
 #include "game/AutoMergeUtility.h"
@@ -72,6 +73,11 @@ namespace {
 std::atomic<bool> s_stopRequested{false};
 // Set on the partner SDK's thread when its exit flow ends the app.
 std::atomic<bool> s_partnerExitRequested{false};
+
+std::filesystem::path& PartnerScriptSlot() {
+  static std::filesystem::path script;
+  return script;
+}
 // The session of the running host; none outside RunHost.
 HostSession* s_session = nullptr;
 // Seconds of frames the save before quitting may take to be written.
@@ -282,6 +288,10 @@ int RunSelfTest(std::ostream& out) {
   return QVSyncObject_TestBehaviour::Passed(lines) ? 0 : 1;
 }
 
+void SetPartnerScript(std::filesystem::path script) { PartnerScriptSlot() = std::move(script); }
+
+const std::filesystem::path& PartnerScriptPath() { return PartnerScriptSlot(); }
+
 int RunHost(const HostOptions& options) {
   platform::EngineLog::SetConsoleEcho(options.echoLog);
   // The saves and preferences hold the player's session tokens and ids: what the game writes is
@@ -319,21 +329,17 @@ int RunHost(const HostOptions& options) {
     return 1;
   }
 
-  if (!ashvale::SetChinaBackendUrl(options.chinaBackend, &problem)) {
-    platform::EngineLog::LogError("Host: the --china-backend URL cannot be used: " + problem);
-    return 1;
-  }
-
   // The partner SDK's Java side, played from the script; bound before the game starts so that the
   // services find it when they register their listeners.
   platform::PartnerScript partnerScript;
-  if (!options.partnerScript.empty()) {
-    std::ifstream in(options.partnerScript, std::ios::binary);
+  const std::filesystem::path& partnerFile = PartnerScriptPath();
+  if (!partnerFile.empty()) {
+    std::ifstream in(partnerFile, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     platform::PartnerScriptResult parsed = platform::ParsePartnerScript(text.str());
     if (!in || !parsed.script) {
-      platform::EngineLog::LogError("Host: the partner script " + options.partnerScript.string() + " cannot be used: " +
+      platform::EngineLog::LogError("Host: the partner script " + partnerFile.string() + " cannot be used: " +
                                     (in ? parsed.error : std::string("it cannot be read")));
       return 1;
     }
@@ -393,7 +399,6 @@ int RunHost(const HostOptions& options) {
                            (options.abTestServer.empty() ? std::string() : ", A/B test server " + options.abTestServer) +
                            (options.eventServer.empty() ? std::string() : ", event server " + options.eventServer) +
                            (options.kvStoreServer.empty() ? std::string() : ", key-value store " + options.kvStoreServer) +
-                           (options.chinaBackend.empty() ? std::string() : ", China back end " + options.chinaBackend) +
                            (options.timeEndpoint.empty() ? std::string() : ", time endpoint " + options.timeEndpoint) +
                            (options.utcStart ? ", device clock from " + std::to_string(static_cast<long long>(
                                                                             *options.utcStart))

@@ -52,12 +52,6 @@ struct HostOptions {
   // The key-value experiment store's base URL ("http://127.0.0.1:PORT") for every environment;
   // empty: the addresses of content/config/rest.json.
   std::string kvStoreServer;
-  // The China back end's base URL ("http://127.0.0.1:PORT"); empty: the address of
-  // content/config/rest.json.
-  std::string chinaBackend;
-  // The script the partner SDK answers from (JSON, see PartnerScript); empty: payments succeed a
-  // second later, ads fill, the exit flow ends the app, and the China login (when given) is logged in.
-  std::filesystem::path partnerScript;
   // The time endpoint the timer service asks for the server's clock; empty: the settings' one.
   std::string timeEndpoint;
   // The device clock at start-up (Unix seconds); none: the system clock.

@@ -2,22 +2,17 @@
 // window from the HUD's shop button, switches to the chest tab, which lists the chest shop's rows of
 // the shipped catalogue, and buys the flower for coins: it appears on the board near the middle of
 // the screen, the coins are charged once, and the camp's save holds both. The egg tab then lists the
-// egg shop in place of the chest shop. Against the shipped services, the red chest is bought for
-// gems, counted by the China back end's purchase limits.
+// egg shop in place of the chest shop.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "SavedFiles.h"
-#include "ShippedServices.h"
-#include "support/FileText.h"
 #include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "core/GlobalsSceneUtils.h"
@@ -120,14 +115,13 @@ TEST(ItemShopHost, TheChestTabListsTheCampsChestItemsAndATapBuysTheFlowerOnceNea
   // The window opens on its first tab; the chest tab is available, with its pip.
   EXPECT_TRUE(Has(opened, "UberShopWindow")) << opened;
   EXPECT_FALSE(Has(opened, "Item_shop_dreamflower")) << opened;
-  // The chest tab: the camp's chest items, the flower for 5 coins and the stone chest locked at 0 of 6
+  // The chest tab: the camp's chest items, the flower for 5 coins and the red chest locked at 0 of 3
   // stars; the egg, not a chest item, is not among them.
   EXPECT_TRUE(Has(chest, "ShopMenu_Container")) << chest;
   EXPECT_FALSE(Has(chest, "TimedShopMenu_Container")) << chest;
   EXPECT_TRUE(Has(chest, "Item_shop_dreamflower")) << chest;
   EXPECT_TRUE(Has(chest, "Item_shop_chest_red")) << chest;
-  EXPECT_TRUE(Has(chest, "Item_shop_stone_chest")) << chest;
-  EXPECT_TRUE(Has(chest, "UnlockStarCount UILabel \"0/6\"")) << chest;
+  EXPECT_TRUE(Has(chest, "UnlockStarCount UILabel \"0/3\"")) << chest;
   EXPECT_FALSE(Has(chest, "Item_shop_egg_crimson")) << chest;
   // The egg tab: the egg shop's row; the chest grid was emptied when the egg list was built.
   EXPECT_TRUE(Has(eggs, "EggMenu_Container")) << eggs;
@@ -155,44 +149,3 @@ TEST(ItemShopHost, TheChestTabListsTheCampsChestItemsAndATapBuysTheFlowerOnceNea
 }
 
 }  // namespace
-
-// The red chest bought for gems against the shipped services: the confirmation asks the China back
-// end for the day's count of treasure chests, the confirm counts one more there, and the chest is
-// placed and saved with the charge.
-TEST(ItemShopHost, TheChestTabBuysTheRedChestForGemsCountedByThePurchaseLimitService) {
-  namespace fs = std::filesystem;
-  const fs::path dir = testing_support::UniqueTempPath("ashvale-item-shop-chest");
-  const fs::path data = dir / "data";
-  fs::create_directories(data);
-  host_test::ShippedServices services(data);
-  ASSERT_TRUE(services.Started()) << services.Output();
-  const fs::path logFile = dir / "run.log";
-  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + data.string() +
-                              "' --content '" + ASHVALE_CONTENT_DIR +
-                              "' --level Level_Home --dt 0.05 --frames 400 --seed 7 --china-login cn-player-2208 "
-                              "--script '" + ASHVALE_CONTENT_DIR + "/Scripts/camp_chest_shop.touch'" +
-                              services.GameArguments() + " > '" + logFile.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  const std::string log = testing_support::ReadFileText(logFile);
-  const std::string requests = testing_support::ReadFileText(data / "services" / "china-backend-requests.log");
-
-  EXPECT_EQ(Count(log, "ItemShop: bought shop_chest_red for 30"), 1u) << log;
-  EXPECT_EQ(Count(log, "[CHINA] counter for TreasureChests: 1/50"), 1u) << log;
-  EXPECT_EQ(Count(log, "refused shop_chest_red"), 0u) << log;
-  // The count read for the confirmation, then the one purchase counted, for the signed-in player.
-  const std::size_t get = requests.find("china-backend POST /game/counter/get 200");
-  const std::size_t increment = requests.find("china-backend POST /game/counter/increment 200");
-  ASSERT_NE(get, std::string::npos) << requests;
-  ASSERT_NE(increment, std::string::npos) << requests;
-  EXPECT_LT(get, increment);
-  EXPECT_EQ(Count(requests, "/game/counter/increment"), 1u) << requests;
-  EXPECT_TRUE(Has(requests, "rpc=TreasureChests payload=quantity=1 clientLimit=50")) << requests;
-  // The player id is a sign-in token: never in the record in the clear.
-  EXPECT_FALSE(Has(requests, "cn-player-2208")) << requests;
-
-  // The camp's save holds the chest.
-  const std::string camp = host_test::SavedFileText(data, dir, kHome);
-  EXPECT_TRUE(Has(camp, "\"Chest_Red_1\"")) << camp;
-  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
-}

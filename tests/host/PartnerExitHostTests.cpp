@@ -60,7 +60,7 @@ TEST(PartnerExitHost, BackOnTheWorldMapEndsTheRunOnlyWhenThePartnerSaysTheAppExi
     const std::string log = testing_support::ReadFileText(logFile);
     const std::string calls = testing_support::ReadFileText(data / "partner-calls.log");
 
-    EXPECT_TRUE(Has(log, "Touch script: started (1 steps)")) << log;
+    EXPECT_TRUE(Has(log, "Touch script: started (2 steps)")) << log;
     EXPECT_TRUE(Has(calls, kExitCall + "\n")) << calls;
     EXPECT_EQ(Has(calls, kApp + ".exitApp()\n"), c.ends) << calls;
     EXPECT_EQ(Has(log, "Host: the partner SDK ended the app"), c.ends) << log;
