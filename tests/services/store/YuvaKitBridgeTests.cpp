@@ -295,6 +295,10 @@ TEST_F(YuvaKitBridgeTest, ARewardedVideoCompletesWithTheRewardsItWasGiven) {
       ad = recorder->ad;
     }
     ASSERT_NE(ad, nullptr);
+    {
+      std::lock_guard lock(recorder->mutex);
+      recorder->ad.reset();
+    }
     EXPECT_EQ(ad->MediationAdapterClassName(), "com.yuvalo.mediation.ScriptedAdapter");
     ad->SetRewardedVideoAdListener(recorder);
     if (c.set) ad->SetRewards(*c.set);
