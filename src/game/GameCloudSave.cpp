@@ -23,6 +23,7 @@
 #include "net/QVHelpshiftUtils.h"
 #include "platform/engine/Engine.h"
 #include "save/facade/QVSaveLoad.h"
+#include "services/partner/PartnerAccount.h"
 
 namespace ashvale {
 namespace {
@@ -97,6 +98,7 @@ void GameCloudSave::Start() {
     if (s_flags.reloadFromSave) s_flags.reloadFromSave();
   };
   services.numLevelsWon = [] { return static_cast<int>(LevelDataManager::GetNumLevelsWon()); };
+  services.inGameLoginSupported = [] { return PartnerAccount::InGameLoginSupported(); };
 
   const QVNakamaSessionApi::ServerProfile profile = QVServices::GetCloudStorageProfile();
   CloudClusterSettings cluster{profile.host, profile.serverKey, profile.port, profile.isSecure};

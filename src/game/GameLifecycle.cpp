@@ -28,6 +28,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
+#include "platform/android/AndroidBridge.h"
+#include "services/partner/GameTerminationHelper.h"
 #include "platform/engine/Routine.h"
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncManager.h"
@@ -72,8 +74,14 @@ bool Game::SceneSaveSettled() const {
 }
 
 void Game::Quit() {
-  // Without a partner SDK to ask, leaving the app is the shutdown tasks.
-  RunShutdownTasks();
+  // The partner SDK runs its exit flow; when it ends the app, the host quits with the shutdown save.
+  try {
+    GameTerminationHelper::QuitApp();
+  } catch (const platform::AndroidJavaException& error) {
+    // Without the SDK, leaving the app is the shutdown tasks.
+    platform::EngineLog::LogWarning(std::string("Game: the partner exit flow cannot run: ") + error.what());
+    RunShutdownTasks();
+  }
 }
 
 void Game::QuitConfirmed() {

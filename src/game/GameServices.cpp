@@ -3,6 +3,7 @@
 #include <any>
 #include <exception>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -241,6 +242,38 @@ KVStoreServiceSettings ReadKVStoreServiceSettings(const std::filesystem::path& r
   return settings;
 }
 
+namespace {
+
+std::string& ChinaBackendOverride() {
+  static std::string url;
+  return url;
+}
+
+}  // namespace
+
+bool SetChinaBackendUrl(const std::string& url, std::string* problem) {
+  if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
+    if (problem) *problem = "a China back-end address is https, or http to 127.0.0.1, [::1] or localhost";
+    return false;
+  }
+  ChinaBackendOverride() = url;
+  return true;
+}
+
+std::string ReadChinaBackendUrl(const std::filesystem::path& restFile) {
+  if (!ChinaBackendOverride().empty()) return ChinaBackendOverride();
+  std::ifstream in(restFile, std::ios::binary);
+  const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+  const nlohmann::json::json_pointer pointer("/chinaBackend/url");
+  if (!settings.is_object() || !settings.contains(pointer) || !settings.at(pointer).is_string() ||
+      !IsSecureOrLoopbackUrl(settings.at(pointer).get<std::string>())) {
+    ErrorReporting::RecordException("ChinaBackendSettingsInvalid",
+                                    "no https address at /chinaBackend/url (" + restFile.string() + ")");
+    return {};
+  }
+  return settings.at(pointer).get<std::string>();
+}
+
 ServiceBatch GameServices::CreateGameServices(const Registration& registration) {
   const ChinaRemoteService::Config partner{QVServices::APP_ID, registration.userId, "android", registration.appVersion};
   auto bxid = std::make_shared<MockBxidService>();
@@ -248,8 +281,8 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   auto yuvanetAuth = std::make_shared<YuvaloYuvanetAuthAndroidService>(partner);
   auto billing = std::make_shared<ChinaBillingService>();
   billing->uiCallback = &ChinaAuthenticationService::ShowErrorPopup;
-  auto purchaseLimit = std::make_shared<ChinaPurchaseLimitService>(partner);
-  purchaseLimit->uiCallback = &ChinaAuthenticationService::ShowErrorPopup;
+  auto purchaseLimit = std::make_shared<ChinaPurchaseLimitService>(partner, m_chinaBackendUrl);
+  purchaseLimit->SetUICallback(&ChinaAuthenticationService::ShowErrorPopup);
   const std::shared_ptr<QVNakamaSessionApi> session = registration.session.shared_from_this();
 
   ServiceBatch batch;
@@ -384,7 +417,8 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
       std::make_shared<GameCoreServiceFactory>(ReadABTestServerSettings(contentDir / "config" / "rest.json"));
   setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile),
                                                      ReadChinaEventServiceSettings(contentDir / "config" / "rest.json"),
-                                                     ReadKVStoreServiceSettings(contentDir / "config" / "rest.json"));
+                                                     ReadKVStoreServiceSettings(contentDir / "config" / "rest.json"),
+                                                     ReadChinaBackendUrl(contentDir / "config" / "rest.json"));
   // The core app boots at once or a frame later, once its compliance service is ready; the line
   // that says the services are up is written when they are.
   auto whenReady = [onServicesReady = std::move(onServicesReady)] {

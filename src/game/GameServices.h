@@ -56,6 +56,13 @@ KVStoreServiceSettings ReadKVStoreServiceSettings(const std::filesystem::path& r
 // A key-value store for every environment in place of the REST settings' addresses (empty: none).
 // False with the reason for an address that is neither https nor http to a loopback host.
 bool SetKVStoreServerUrl(const std::string& url, std::string* problem);
+// The China back end's base address from <contentDir>/config/rest.json (/chinaBackend/url), or the
+// one SetChinaBackendUrl named; empty (reported) when the entry is unusable, so every purchase-limit
+// and back-end login request then fails at once.
+std::string ReadChinaBackendUrl(const std::filesystem::path& restFile);
+// A China back end in place of the REST settings' address (empty: none). False with the reason for
+// an address that is neither https nor http to a loopback host.
+bool SetChinaBackendUrl(const std::string& url, std::string* problem);
 // A time endpoint in place of the build settings' /timer/timeEndpointUrl (empty: none). False with
 // the reason for an address that is neither https nor http to a loopback host.
 bool SetTimeEndpointUrl(const std::string& url, std::string* problem);
@@ -64,10 +71,11 @@ bool SetTimeEndpointUrl(const std::string& url, std::string* problem);
 class GameServices final : public GameServiceRegistrar {
  public:
   explicit GameServices(TimerServiceSettings timerSettings, ChinaEventServiceSettings eventSettings = {},
-                        KVStoreServiceSettings kvStoreSettings = {})
+                        KVStoreServiceSettings kvStoreSettings = {}, std::string chinaBackendUrl = {})
       : m_timerSettings(std::move(timerSettings)),
         m_eventSettings(std::move(eventSettings)),
-        m_kvStoreSettings(std::move(kvStoreSettings)) {}
+        m_kvStoreSettings(std::move(kvStoreSettings)),
+        m_chinaBackendUrl(std::move(chinaBackendUrl)) {}
 
   // A new analytics session id, the load events core_services_init and the device id's link.
   void OnCoreServicesStarted() override;
@@ -96,6 +104,7 @@ class GameServices final : public GameServiceRegistrar {
   TimerServiceSettings m_timerSettings;
   ChinaEventServiceSettings m_eventSettings;
   KVStoreServiceSettings m_kvStoreSettings;
+  std::string m_chinaBackendUrl;
 };
 
 // Boots the services: the configuration contexts from <contentDir>/config/settings.json, the core

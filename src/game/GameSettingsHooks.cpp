@@ -10,6 +10,7 @@
 #include "game/creatures/DragonHouseManager.h"
 #include "game/settings/SettingsServices.h"
 #include "save/facade/QVSaveLoad.h"
+#include "services/partner/PartnerAccount.h"
 
 namespace ashvale {
 namespace {
@@ -40,6 +41,10 @@ void GameSettingsHooks::Install(const GameRootLink& root) {
     return ServiceLocator::Instance().HasService<ISocialModuleFriendService>() &&
            QVServices::GetFriendService().IsSocialModuleEnabled();
   };
+  services.inGameLoginSupported = [] { return PartnerAccount::InGameLoginSupported(); };
+  services.loginVendorName = [] { return PartnerAccount::LoginVendorName(); };
+  services.doLogout = [] { PartnerAccount::DoLogout(); };
+  services.showPartnerPrivacyPolicy = [] { PartnerAccount::ShowPrivacyPolicy(); };
   SettingsServices::Install(std::move(services));
 }
 

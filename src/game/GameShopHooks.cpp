@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/AshvaleAppConfig.h"
+#include "backend/ChinaAuthenticationService.h"
+#include "services/ChinaPurchaseLimitService.h"
 #include "app/IABTestService.h"
 #include "app/IPurchaseLimitService.h"
 #include "app/QVServices.h"
@@ -295,8 +297,16 @@ TimedShopMenuServices TimedShopServices(const GameRootLink& link) {
 
 // The tabbed shop's list elements: the daily purchase limits of the publishing partner, the event
 // queue and the level being played.
+// A count the purchase-limit service refused or left unanswered: the purchase-limit dialog. A refusal
+// ("failure") has the service's own dialog when it was the limit; other refusals say nothing more.
+void ShowPurchaseLimitRefusal(const std::string& status) {
+  if (status == ChinaPurchaseLimitService::kFailure) return;
+  ChinaAuthenticationService::ShowErrorPopup(ChinaPurchaseLimitService::LimitReachedError());
+}
+
 ShopElementServices ShopElementServicesOf(const GameRootLink& link) {
   ShopElementServices services;
+  services.showPurchaseLimitRefusal = &ShowPurchaseLimitRefusal;
   services.seasonalOfferItemPurchased = [link](const std::string& saveId) {
     GameRoot* root = link.Get();
     if (ISeasonalOffersManager* offers = root ? root->SeasonalOffers() : nullptr) offers->OnItemPurchased(saveId);
@@ -390,6 +400,7 @@ ShopMenuServices ItemShopServices(const GameRootLink& link) {
   services.categoryLimit = limits.categoryLimit;
   services.purchaseLimits = limits.purchaseLimits;
   services.playerId = limits.playerId;
+  services.showPurchaseLimitRefusal = limits.showPurchaseLimitRefusal;
   services.sendPurchaseLimitEvent = [](const std::string& category, std::int32_t left, const std::string& status) {
     QVAnalyticsHelper::SendPurchaseLimitEvent(category, left, status);
   };

@@ -46,11 +46,13 @@
 #include "game/StartupScenes.h"
 #include "host/HostAnalytics.h"
 #include "host/HostContent.h"
+#include "host/HostPartner.h"
 #include "host/HostSession.h"
 #include "host/snapshot/UISnapshotSchedule.h"
 #include "net/Logger.h"
 #include "services/analytics/AnalyticsService.h"
 #include "game/AutoMergeUtility.h"
+#include "platform/android/ScriptedPartnerSdk.h"
 #include "platform/engine/DeviceIdStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -73,6 +75,13 @@ namespace ashvale::host {
 namespace {
 
 std::atomic<bool> s_stopRequested{false};
+// Set on the partner SDK's thread when its exit flow ends the app.
+std::atomic<bool> s_partnerExitRequested{false};
+
+std::filesystem::path& PartnerScriptSlot() {
+  static std::filesystem::path script;
+  return script;
+}
 // The session of the running host; none outside RunHost.
 HostSession* s_session = nullptr;
 // Seconds of frames the save before quitting may take to be written.
@@ -285,6 +294,10 @@ int RunSelfTest(std::ostream& out) {
   return QVSyncObject_TestBehaviour::Passed(lines) ? 0 : 1;
 }
 
+void SetPartnerScript(std::filesystem::path script) { PartnerScriptSlot() = std::move(script); }
+
+const std::filesystem::path& PartnerScriptPath() { return PartnerScriptSlot(); }
+
 int RunHost(const HostOptions& options) {
   platform::EngineLog::SetConsoleEcho(options.echoLog);
   // The saves and preferences hold the player's session tokens and ids: what the game writes is
@@ -321,6 +334,27 @@ int RunHost(const HostOptions& options) {
     platform::EngineLog::LogError("Host: the --kv-store-server URL cannot be used: " + problem);
     return 1;
   }
+
+  // The partner SDK's Java side, played from the script; bound before the game starts so that the
+  // services find it when they register their listeners.
+  platform::PartnerScript partnerScript;
+  const std::filesystem::path& partnerFile = PartnerScriptPath();
+  if (!partnerFile.empty()) {
+    std::ifstream in(partnerFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    platform::PartnerScriptResult parsed = platform::ParsePartnerScript(text.str());
+    if (!in || !parsed.script) {
+      platform::EngineLog::LogError("Host: the partner script " + partnerFile.string() + " cannot be used: " +
+                                    (in ? parsed.error : std::string("it cannot be read")));
+      return 1;
+    }
+    partnerScript = std::move(*parsed.script);
+  }
+  if (!partnerScript.playerId && !options.chinaLogin.empty()) partnerScript.playerId = options.chinaLogin;
+  platform::ScriptedPartnerSdk partnerSdk(std::move(partnerScript), options.dataDir);
+  s_partnerExitRequested = false;
+  partnerSdk.SetExitAppHandler([] { s_partnerExitRequested = true; });
 
   if (!ashvale::SetTimeEndpointUrl(options.timeEndpoint, &problem)) {
     platform::EngineLog::LogError("Host: the --time-endpoint URL cannot be used: " + problem);
@@ -421,6 +455,10 @@ int RunHost(const HostOptions& options) {
     if (options.frames && frame >= *options.frames) break;
     if (s_stopRequested) {
       platform::EngineLog::Log("Host: stop requested by a signal");
+      break;
+    }
+    if (s_partnerExitRequested) {
+      platform::EngineLog::Log("Host: the partner SDK ended the app");
       break;
     }
     double delta = 0.0;

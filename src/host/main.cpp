@@ -2,7 +2,9 @@
 #include <iostream>
 #include <vector>
 
+#include "game/GameServices.h"
 #include "host/Host.h"
+#include "host/HostPartner.h"
 
 #ifndef ASHVALE_CONTENT_DIR
 #define ASHVALE_CONTENT_DIR "content"
@@ -48,6 +50,11 @@ int main(int argc, char** argv) {
   cli.add_option("--kv-store-server", options.kvStoreServer,
                  "Base URL of the key-value experiment store (https, or http only to this machine), e.g. "
                  "http://127.0.0.1:7380");
+  std::string chinaBackend;
+  cli.add_option("--china-backend", chinaBackend,
+                 "Base URL of the China back end (https, or http only to this machine), e.g. http://127.0.0.1:7390");
+  std::string partnerScript;
+  cli.add_option("--partner", partnerScript, "Script the partner SDK answers from (JSON)")->check(CLI::ExistingFile);
   cli.add_option("--time-endpoint", options.timeEndpoint,
                  "URL the game asks for the server's clock (https, or http only to this machine), e.g. "
                  "http://127.0.0.1:7370/time");
@@ -90,5 +97,12 @@ int main(int argc, char** argv) {
   for (const std::string& request : uiSnapshots)
     options.uiSnapshots.push_back(*ashvale::host::ParseUISnapshotRequest(request));
   if (safeArea.size() == 4) options.safeArea = platform::Rect{safeArea[0], safeArea[1], safeArea[2], safeArea[3]};
+  std::string problem;
+  if (!ashvale::SetChinaBackendUrl(chinaBackend, &problem)) {
+    // The URL itself is not repeated: what is refused may carry user info.
+    std::cerr << "ashvale: the --china-backend URL cannot be used: " << problem << "\n";
+    return 1;
+  }
+  ashvale::host::SetPartnerScript(partnerScript);
   return ashvale::host::RunHost(options);
 }

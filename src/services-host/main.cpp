@@ -1,6 +1,6 @@
 // `ashvale-services`: the loopback services in one process, each module on a port of its own, on
 // this machine's loopback address only. It prints the address of each module once it listens
-// ("kvstore http://127.0.0.1:PORT" with --kv-store, "events ..." with --events, "abtest ...", then
+// ("kvstore http://127.0.0.1:PORT" with --kv-store, "events ..." with --events, "abtest ...", "china-backend ...", then
 // "game-server ..."), keeps their state in the state folder (the game server's accounts, the
 // collection store's database), and runs
 // until it gets SIGINT or SIGTERM.
@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "ABTestModule.h"
+#include "ChinaBackendModule.h"
 #include "EventServiceModule.h"
 #include "GameServerModule.h"
 #include "KVStoreModule.h"
@@ -128,6 +129,9 @@ int main(int argc, char** argv) {
   cli.add_option("--kv-store", kvStoreFile, "Run the key-value experiment store on this entries file")
       ->check(CLI::ExistingFile)
       ->needs(restOption);
+  int chinaBackendPort = 0;
+  cli.add_option("--china-backend-port", chinaBackendPort, "Port of the China back end (0: any free port)")
+      ->check(CLI::Range(0, 65535));
   CLI11_PARSE(cli, argc, argv);
 
   std::string storageKey;
@@ -225,6 +229,14 @@ int main(int argc, char** argv) {
     kvStore->Record().SetLogFile((state / "kvstore-requests.log").string());
   }
 
+  // The China back end: login and the purchase-limit counters, its counts in the state folder.
+  loopback::ChinaBackendModule chinaBackend(loopback::ChinaBackendModule::Options{state / "china-backend.json", {}});
+  if (!chinaBackend.StateProblem().empty()) {
+    std::cerr << "ashvale-services: " << chinaBackend.StateProblem() << "; move it away to start afresh\n";
+    return 1;
+  }
+  chinaBackend.Record().SetLogFile((state / "china-backend-requests.log").string());
+
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::string error;
@@ -254,13 +266,24 @@ int main(int argc, char** argv) {
     gameServer.Stop();
     return 1;
   }
+  if (!chinaBackend.Start(kAddress, chinaBackendPort, &error)) {
+    std::cerr << "ashvale-services: the China back end cannot listen on " << kAddress << ":" << chinaBackendPort
+              << ": " << error << "\n";
+    if (kvStore) kvStore->Stop();
+    if (events) events->Stop();
+    abTests.Stop();
+    gameServer.Stop();
+    return 1;
+  }
   // The game server's line last: a reader that waits for it then has every other.
+  std::cout << "china-backend " << chinaBackend.BaseUrl() << std::endl;
   if (kvStore) std::cout << "kvstore " << kvStore->BaseUrl() << std::endl;
   if (events) std::cout << "events " << events->BaseUrl() << std::endl;
   std::cout << "abtest " << abTests.BaseUrl() << std::endl;
   std::cout << "game-server http://" << kAddress << ":" << gameServer.Port() << std::endl;
 
   while (!s_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  chinaBackend.Stop();
   if (kvStore) kvStore->Stop();
   if (events) events->Stop();
   abTests.Stop();

@@ -2,7 +2,7 @@
 
 // The loopback services as scripts/run starts them for a data folder: every module of
 // ashvale-services (game server, A/B test server, live-event service with its time endpoint,
-// key-value experiment store) on the shipped configuration, their state in <data>/services and
+// key-value experiment store, China back end) on the shipped configuration, their state in <data>/services and
 // their output in <data>/services/services.out; and the game's arguments that point a run of the
 // host at them, as scripts/run passes them. A host test that plays the shipped game starts these.
 
@@ -56,7 +56,7 @@ class ShippedServices {
   std::string GameArguments() const {
     return " --game-server " + Address("game-server") + " --ab-test-server " + Address("abtest") + " --event-server " +
            Address("events") + " --time-endpoint " + Address("events") + "/time" + " --kv-store-server " +
-           Address("kvstore");
+           Address("kvstore") + " --china-backend " + Address("china-backend");
   }
 
  private:

@@ -60,6 +60,9 @@ struct ShopMenuServices {
   std::function<IPurchaseLimitService*()> purchaseLimits;
   std::function<std::string()> playerId;
   std::function<void(const std::string& category, std::int32_t left, const std::string& status)> sendPurchaseLimitEvent;
+  // A count the purchase-limit service refused or left unanswered, with its status: shows the
+  // purchase-limit dialog (unless the service showed it itself). Unset: nothing is shown.
+  std::function<void(const std::string& status)> showPurchaseLimitRefusal;
   // The store funnel: the store type, the step, the object, the screen.
   std::function<void(const std::string& storeType, const std::string& type, const MatchObjectDefinition* object,
                      const std::string& screen)>

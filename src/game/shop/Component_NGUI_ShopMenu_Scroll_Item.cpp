@@ -464,6 +464,7 @@ void Component_NGUI_ShopMenu_Scroll_Item::CompletePurchase() {
                              } else {
                                platform::EngineLog::LogWarning("ItemShop: the daily count of " + key + " refused " +
                                                                row->m_itemDefinition->SaveID + " (" + status + ")");
+                               if (const auto& show = Menu::Services().showPurchaseLimitRefusal) show(status);
                              }
                            });
 }

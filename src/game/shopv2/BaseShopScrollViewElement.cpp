@@ -323,9 +323,14 @@ void BaseShopScrollViewElement::CompletePurchase() {
                                  QVAnalyticsHelper::SendPurchaseLimitEvent(key, limit - count, status);
                                  BaseShopScrollViewElement* element = self.Get();
                                  if (!element || !element->_purchaseInProgress) return;
-                                 // Refused, or the wallet changed while the count was on its way.
-                                 if (status != IPurchaseLimitService::k_statusOk ||
-                                     !Currencies::CanAfford(element->GetCostCurrency(), element->GetCostAmount())) {
+                                 if (status != IPurchaseLimitService::k_statusOk) {
+                                   // Refused or unanswered: nothing is bought, and the player is told.
+                                   element->_purchaseInProgress = nullptr;
+                                   if (const auto& show = element->Services().showPurchaseLimitRefusal) show(status);
+                                   return;
+                                 }
+                                 // The wallet changed while the count was on its way.
+                                 if (!Currencies::CanAfford(element->GetCostCurrency(), element->GetCostAmount())) {
                                    element->_purchaseInProgress = nullptr;
                                    return;
                                  }

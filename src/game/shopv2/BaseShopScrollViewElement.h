@@ -34,6 +34,9 @@ struct ShopElementServices {
   // The daily purchase-limit category of an object and the category's configured daily limit.
   std::function<std::optional<std::string>(const MatchObjectDefinition& definition)> restrictedCategory;
   std::function<std::int32_t(const std::string& category)> categoryLimit;
+  // A count the purchase-limit service refused or left unanswered, with its status: shows the
+  // purchase-limit dialog (unless the service showed it itself). Unset: nothing is shown.
+  std::function<void(const std::string& status)> showPurchaseLimitRefusal;
   std::function<SystemEventManager<SystemEventType>*()> eventBus;
   // The id of the current level; empty on the world map.
   std::function<std::string()> currentLevelId;

@@ -115,6 +115,7 @@ class ItemShopTest : public testing::Test, public shop_test::ShopV2Fixture {
     services.categoryLimit = [](const std::string&) { return 5; };
     services.purchaseLimits = [this]() -> IPurchaseLimitService* { return &limits; };
     services.playerId = [] { return std::string("player-1"); };
+    services.showPurchaseLimitRefusal = [this](const std::string& status) { refusals.push_back(status); };
     services.sendStoreFunnelEvent = [this](const std::string& store, const std::string& type,
                                            const MatchObjectDefinition*,
                                            const std::string&) { funnel.push_back(store + ":" + type); };
@@ -174,6 +175,7 @@ class ItemShopTest : public testing::Test, public shop_test::ShopV2Fixture {
   std::vector<long long> savedGems;
   std::vector<long long> savedCoins;
   std::vector<std::size_t> savedObjects;
+  std::vector<std::string> refusals;
   std::vector<std::string> funnel;
 };
 
@@ -564,6 +566,34 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailedItemPurchase{"WalletRefuses", true, true, "could not charge 30 for Gem_Box; nothing is made"},
                     FailedItemPurchase{"ObjectCannotBeMade", false, false, "could not make Gem_Box; nothing is charged"}),
     [](const testing::TestParamInfo<FailedItemPurchase>& info) { return std::string(info.param.name); });
+
+TEST_F(ItemShopTest, ACountRefusedOrUnansweredTellsThePlayerAndChangesNothingSaved) {
+  AddItem({.saveId = "gem_box", .prefab = "Gem_Box", .currency = CurrencyID::Premium, .chest = true, .cost = 30});
+  restrictedPrefab = "Gem_Box";
+  BuildChest();
+  Row* row = RowOf("Gem_Box");
+  // The statuses a count can end with besides "ok": the service's own refusal, a read without
+  // success, an HTTP error's text, an internal error without a body.
+  for (const std::string status : {"failure", "unknown", "Network: Request timeout", ""}) {
+    SCOPED_TRACE("status \"" + status + "\"");
+    refusals.clear();
+    Currencies::SetCurrencyAmount(CurrencyID::Premium, 1000, true);
+    limits.incrementStatus = status;
+    row->Event_Pressed();
+    row->CompletePurchase();
+    EXPECT_EQ(refusals, std::vector<std::string>{status});
+    EXPECT_FALSE(row->PurchaseInProgress());
+    EXPECT_TRUE(created.empty());
+    EXPECT_TRUE(savedObjects.empty());
+    EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 1000);
+  }
+  limits.incrementStatus = "ok";
+  refusals.clear();
+  row->Event_Pressed();
+  row->CompletePurchase();
+  EXPECT_TRUE(refusals.empty());
+  EXPECT_EQ(created, std::vector<std::string>{"Gem_Box"});
+}
 
 TEST_F(ItemShopTest, AnEnabledRowRedrawsWhenTheCampsStarsChangeAndADisabledOneNoLonger) {
   EventHandlerList<> starsChanged;

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChinaBackendModule.h"
+#include "core/RunInMainThread.h"
+#include "platform/android/ScriptedPartnerSdk.h"
+#include "platform/engine/Engine.h"
+#include "services/partner/PartnerLoginService.h"
+#include "support/LogCapture.h"
+
+namespace ashvale::partner {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PartnerBackendLoginTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = std::filesystem::temp_directory_path() / ("ashvale_backend_login_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_dir);
+    std::string error;
+    ASSERT_TRUE(backend.Start("127.0.0.1", 0, &error)) << error;
+    engine.CreateGameObject("dispatcher")->AddComponent<RunInMainThread>();
+    engine.Advance(0.02);
+  }
+  void TearDown() override {
+    backend.Stop();
+    sdk.reset();
+    std::filesystem::remove_all(m_dir);
+  }
+  // Steps frames until the back end got `requests` requests and its answer had time to arrive.
+  void StepUntil(std::size_t requests) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (backend.Record().Entries().size() < requests && std::chrono::steady_clock::now() < deadline) {
+      engine.Advance(0.02);
+      std::this_thread::sleep_for(2ms);
+    }
+    while (service->IsBusy() && std::chrono::steady_clock::now() < deadline) {
+      engine.Advance(0.02);
+      std::this_thread::sleep_for(2ms);
+    }
+    for (int i = 0; i < 5; ++i) engine.Advance(0.02);
+  }
+
+  std::filesystem::path m_dir;
+  platform::Engine engine;
+  loopback::ChinaBackendModule backend{loopback::ChinaBackendModule::Options{}};
+  std::unique_ptr<platform::ScriptedPartnerSdk> sdk;
+  std::unique_ptr<PartnerLoginService> service;
+};
+
+TEST_F(PartnerBackendLoginTest, TheBackEndLoginSendsTheTokenAsItsPasswordAndARefusalIsOnlyLogged) {
+  struct Case {
+    const char* name;
+    std::string token;
+    std::optional<loopback::HttpResponse> scripted;
+    std::optional<std::string> errorLine;
+  };
+  loopback::HttpResponse internal;
+  internal.status = 500;
+  const std::vector<Case> cases = {
+      {"accepted", "login-token-1", std::nullopt, std::nullopt},
+      {"no token", "", std::nullopt, "qv_auth_error" + std::string("error:INVALID_CREDENTIALS")},
+      {"internal error", "login-token-1", internal, "qv_auth_error:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::LogCapture log;
+    backend.Record().Clear();
+    if (c.scripted) backend.QueueAnswer("auth", *c.scripted);
+    platform::PartnerScript script;
+    script.playerId = "partner-77";
+    script.loginAnswers = {"LOGGED_IN"};
+    script.loginDelay = 5ms;
+    service.reset();
+    sdk.reset();  // one partner at a time: the old one's classes go before the new one's come
+    sdk = std::make_unique<platform::ScriptedPartnerSdk>(script, m_dir);
+    service = std::make_unique<PartnerLoginService>(ChinaRemoteService::Config{"ashvalecna", "u-9", "android", "2.0"},
+                                                    backend.BaseUrl());
+    int successes = 0;
+    service->Login("", c.token, [&](AccountStatus, const std::string&) { ++successes; }, nullptr);
+    ASSERT_TRUE(sdk->WaitIdle());
+    engine.Advance(0.02);
+    EXPECT_EQ(successes, 1);
+    service->QVLogin();
+    StepUntil(1);
+
+    const std::vector<loopback::RecordedRequest> requests = backend.Record().Entries();
+    ASSERT_EQ(requests.size(), 1u) << "sent once, never retried";
+    EXPECT_EQ(requests[0].path, "/auth");
+    EXPECT_EQ(requests[0].userId, "u-9");
+    EXPECT_EQ(requests[0].idHash, loopback::SecretHash("partner-77"));
+    if (!c.token.empty()) {
+      EXPECT_EQ(requests[0].tokenHash, loopback::SecretHash(c.token));
+      EXPECT_NE(requests[0].tokenHash, loopback::SecretHash("partner-77")) << "the password is not the player id";
+    }
+    const std::vector<std::string> errors = log.Messages(platform::LogType::Error);
+    if (c.errorLine) {
+      EXPECT_EQ(errors, std::vector<std::string>{*c.errorLine});
+    } else {
+      EXPECT_TRUE(errors.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ashvale::partner
