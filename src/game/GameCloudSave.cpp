@@ -19,7 +19,7 @@
 #include "core/QVTaskExtensions.h"
 #include "game/GameBoardContext.h"
 #include "game/LevelDataManager.h"
-#include "game/PendingLoadModules.h"
+#include "backend/ChinaAuthModule.h"
 #include "net/QVHelpshiftUtils.h"
 #include "platform/engine/Engine.h"
 #include "save/facade/QVSaveLoad.h"

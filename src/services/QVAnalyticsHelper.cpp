@@ -286,6 +286,10 @@ void QVAnalyticsHelper::SendLinkIdEvent(const std::string& type, const std::stri
   Send(AnalyticsEvent{"link_id", {{"type", type}, {"linked_id", id}}});
 }
 
+void QVAnalyticsHelper::SendChinaAuthEvent(const std::string& stage, const std::string& status) {
+  Send(AnalyticsEvent{"china_auth", {{"auth_stage", stage}, {"auth_status", status}}});
+}
+
 void QVAnalyticsHelper::SendVireqAssignmentEvent(const std::string& type, const std::string& source,
                                                  const std::string& experimentId, const std::string& variant,
                                                  const std::string& previousVariant,

@@ -157,6 +157,8 @@ class QVAnalyticsHelper {
   static void SendBeaconMissionEvent(const BeaconMissionEventValues& values);
   // The event "link_id" with "type" and "linked_id".
   static void SendLinkIdEvent(const std::string& type, const std::string& id);
+  // "china_auth": a stage of the China sign-in and its status code.
+  static void SendChinaAuthEvent(const std::string& stage, const std::string& status);
   // The event "android_migration" with "type" ("fail", "success") and "step" (the step that failed,
   // or "success") of the one-time move of the save database.
   static void SendAndroidMigrationEvent(const std::string& type, const std::string& step);
