@@ -208,7 +208,7 @@ void ChinaAuthenticationService::LoginFailureHandler(AccountStatus status, const
                   },
                   PopupAdditionMode::REPLACE);
   }
-  const platform::Engine* engine = platform::Engine::Current();
+  platform::Engine* engine = platform::Engine::Current();
   ErrorReporting::RecordKey("NetworkReachability",
                             ReachabilityName(engine ? engine->application().internetReachability
                                                     : platform::NetworkReachability::NotReachable));
@@ -256,7 +256,7 @@ platform::Routine ChinaAuthenticationService::LogoutRoutine(ChinaAuthenticationS
   QVCloudSaveManager* cloud = StoredHooks().cloudSave ? StoredHooks().cloudSave() : nullptr;
   if (!cloud || !cloud->IsActive()) {
     if (self->m_deleteDataOnLogout) {
-      ShowErrorPopup(ErrorDescription("登出账号", "您已注销", "确定").SetTerminate(true), PopupAdditionMode::REPLACE);
+      ShowErrorPopupInMode(ErrorDescription("登出账号", "您已注销", "确定").SetTerminate(true), PopupAdditionMode::REPLACE);
     } else {
       UIPanelManager::ShowHUD(true);
     }
@@ -282,7 +282,7 @@ platform::Routine ChinaAuthenticationService::LogoutRoutine(ChinaAuthenticationS
       preferences->DeleteKey(kCloudSaveActivePreference);
       preferences->SaveSoon();
     }
-    ShowErrorPopup(ErrorDescription("登出账号", "登出成功", "确定").SetTerminate(true), PopupAdditionMode::ENQUEUE);
+    ShowErrorPopupInMode(ErrorDescription("登出账号", "登出成功", "确定").SetTerminate(true), PopupAdditionMode::ENQUEUE);
   }
 
   if (self->m_deleteDataOnLogout) {
@@ -309,10 +309,10 @@ void ChinaAuthenticationService::ReportChinaAuthStatusCode(const std::string& st
 }
 
 void ChinaAuthenticationService::ShowErrorPopup(const ErrorDescription& error) {
-  ShowErrorPopup(error, PopupAdditionMode::REPLACE);
+  ShowErrorPopupInMode(error, PopupAdditionMode::REPLACE);
 }
 
-void ChinaAuthenticationService::ShowErrorPopup(const ErrorDescription& error, PopupAdditionMode mode) {
+void ChinaAuthenticationService::ShowErrorPopupInMode(const ErrorDescription& error, PopupAdditionMode mode) {
   const std::string title = ScriptTermOr(error.Title);
   const std::string body = ScriptTermOr(error.Body);
   const std::string button = ScriptTermOr(error.Button);

@@ -77,9 +77,11 @@ class ChinaAuthenticationService final : public AbstractService, public IAuthent
   void LoginFailureHandler(AccountStatus status, const std::string& error);
 
   static void ReportChinaAuthStatusCode(const std::string& stage, const std::string& status);
-  // Shows a partner error to the player; the texts may be "Script/" term names.
+  // Shows a partner error to the player in place of the dialog on screen; the texts may be "Script/"
+  // term names. The one name of this form lets it be handed over as an error display.
   static void ShowErrorPopup(const ErrorDescription& error);
-  static void ShowErrorPopup(const ErrorDescription& error, PopupAdditionMode mode);
+  // The same, added to the popup queue in that mode.
+  static void ShowErrorPopupInMode(const ErrorDescription& error, PopupAdditionMode mode);
 
   // How a player id appears in the log.
   static std::string LoggedId(const std::string& playerId);

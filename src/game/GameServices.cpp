@@ -247,7 +247,7 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   // Where the platform's partner SDK is not given, the device is logged in to the partner as a guest.
   std::shared_ptr<IYuvaKitAccount> partnerSdk = YuvaloYuvanetAuthAndroidService::PartnerSdk();
   if (!partnerSdk) {
-    const platform::Engine* engine = platform::Engine::Current();
+    platform::Engine* engine = platform::Engine::Current();
     partnerSdk = ScriptedYuvaKitAccount::GuestOfDevice(engine ? engine->application().deviceUniqueIdentifier : "");
   }
   auto yuvanetAuth = std::make_shared<YuvaloYuvanetAuthAndroidService>(partner, std::move(partnerSdk));

@@ -1,5 +1,7 @@
 #include "services/YuvaloYuvanetAuthAndroidService.h"
 
+#include <utility>
+
 #include "core/SceneAttachment.h"
 #include "net/Logger.h"
 #include "platform/engine/Routine.h"
@@ -72,7 +74,8 @@ void YuvaloYuvanetAuthAndroidService::QVLogin() {
 }
 
 std::string YuvaloYuvanetAuthAndroidService::PlayerId() {
-  if (!m_playerIdRead) {
+  // Nobody kept is read again: the SDK may have logged a player in since.
+  if (!m_playerIdRead || m_playerId.empty()) {
     m_playerId = m_sdk ? m_sdk->GetLoginInfo().PlayerID : std::string();
     m_playerIdRead = true;
   }

@@ -51,7 +51,8 @@ class YuvaloYuvanetAuthAndroidService final : public AbstractService, public IYu
   void QVLogin() override;
 
   // The player id of the SDK's current login, read on first use and kept until the SDK reports a
-  // login or a logout; empty when nobody is logged in. Never waits for the SDK.
+  // login or a logout (while none is kept it is read again); empty when nobody is logged in. Never
+  // waits for the SDK.
   std::string PlayerId();
   // The vendor of the SDK's current login (IYuvaKitAccount::LOGIN_VENDOR_LOCAL for a guest).
   std::string LoginVendor() const;
@@ -73,11 +74,11 @@ class YuvaloYuvanetAuthAndroidService final : public AbstractService, public IYu
   // Receives the SDK's notices on the SDK's threads.
   class Mailbox final : public IYuvaKitAccount::Listener {
    public:
-    void OnLogin() override { Post({NoticeKind::Login}); }
+    void OnLogin() override { Post({NoticeKind::Login, AccountStatus::SUCCESS, {}}); }
     void OnLoginFailed(AccountStatus status, const std::string& error) override {
       Post({NoticeKind::LoginFailed, status, error});
     }
-    void OnLogout() override { Post({NoticeKind::Logout}); }
+    void OnLogout() override { Post({NoticeKind::Logout, AccountStatus::SUCCESS, {}}); }
     std::vector<Notice> Take();
 
    private:

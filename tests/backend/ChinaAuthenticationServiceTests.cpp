@@ -15,6 +15,7 @@
 #include "core/CryptoExtensions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/ui/LocalizationRuntime.h"
 #include "save/PersistencyService.h"
 #include "services/ScriptedYuvaKitAccount.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
@@ -24,6 +25,7 @@
 #include "support/TermsForTests.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
+#include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/shell/UIPanelManager.h"
 
@@ -36,6 +38,10 @@ class ChinaSignInTest : public ::testing::Test {
  protected:
   ChinaSignInTest() {
     platform::EngineLog::SetDevelopmentBuild(false);
+    platform::LocalizationRuntime::MarkInitialized();
+    // Plain stand-ins of the game's two generic dialogs, so that the queue shows them.
+    for (const char* name : {ModalGeneric1ButtonDefinition::kPrefabName, ModalGeneric2ButtonDefinition::kPrefabName})
+      NGUI_GenericPopupDialog::RegisterTemplate(engine, name);
     AnalyticsRecorder::Clear();
     sdk = std::make_shared<ScriptedYuvaKitAccount>();
     partner = std::make_shared<YuvaloYuvanetAuthAndroidService>(ChinaRemoteService::Config{}, sdk);
@@ -57,6 +63,7 @@ class ChinaSignInTest : public ::testing::Test {
     ServiceLocator::Instance().Destroy();
     ChinaAuthenticationService::SetHooks({});
     platform::EngineLog::SetDevelopmentBuild(false);
+    platform::LocalizationRuntime::Reset();
     AnalyticsRecorder::Clear();
   }
 
@@ -74,15 +81,24 @@ class ChinaSignInTest : public ::testing::Test {
     return sent;
   }
 
-  // The body of the generic dialog queued or on screen, "" without one.
-  static std::string DialogBody() {
-    const auto& queue = PopupManager::Queue();
-    const auto* dialog = queue.empty() ? nullptr : dynamic_cast<const ModalGeneric1ButtonDefinition*>(queue.front().get());
-    return dialog ? dialog->BodyText : std::string();
-  }
+  // The generic dialog on screen, else the first one queued.
   static std::shared_ptr<ModalGeneric1ButtonDefinition> FirstDialog() {
+    if (const auto& current = PopupManager::CurrentDefinition())
+      return std::dynamic_pointer_cast<ModalGeneric1ButtonDefinition>(current);
     const auto& queue = PopupManager::Queue();
     return queue.empty() ? nullptr : std::dynamic_pointer_cast<ModalGeneric1ButtonDefinition>(queue.front());
+  }
+  // The bodies of the generic dialogs on screen and queued.
+  static std::vector<std::string> DialogBodies() {
+    std::vector<std::string> bodies;
+    std::vector<std::shared_ptr<ModalDialogDefinition>> all;
+    if (PopupManager::CurrentDefinition()) all.push_back(PopupManager::CurrentDefinition());
+    for (const auto& queued : PopupManager::Queue())
+      if (queued != PopupManager::CurrentDefinition()) all.push_back(queued);
+    for (const auto& definition : all)
+      if (const auto* dialog = dynamic_cast<const ModalGeneric1ButtonDefinition*>(definition.get()))
+        bodies.push_back(dialog->BodyText);
+    return bodies;
   }
 
   // Signs in at start-up with the partner's current id, through the load module.
@@ -238,7 +254,7 @@ TEST_F(ChinaSignInTest, AConnectionErrorShowsTheNoNetworkDialogWhoseCloseRetries
   dialog->CloseCallback();
   Frames(2);
   ASSERT_NE(FirstDialog(), nullptr);
-  EXPECT_EQ(DialogBody(), "请联网之后再玩Ashvale");
+  EXPECT_EQ(DialogBodies(), std::vector<std::string>{"请联网之后再玩Ashvale"});
   EXPECT_EQ(called, 0);
 
   // Back online: the retry signs in and the first caller hears of it.
@@ -272,7 +288,7 @@ TEST_F(ChinaSignInTest, EveryOtherFailureEndsTheAttemptSoALaterLoginSignsIn) {
     Frames(2);
     EXPECT_FALSE(china->IsBusy());
     EXPECT_EQ(china->PlayerId(), "");
-    EXPECT_TRUE(PopupManager::Queue().empty()) << "no dialog";
+    EXPECT_TRUE(DialogBodies().empty()) << "no dialog";
     EXPECT_EQ(log.Errors(), c.recorded ? std::vector<std::string>{"partner says no"} : std::vector<std::string>{});
     EXPECT_FALSE(log.Contains("Wiping local data")) << "a player still held by the SDK is not logged out";
 
@@ -309,6 +325,7 @@ TEST_F(ChinaSignInTest, ALogoutWithoutCloudSaveWipesOrKeepsTheDataAsAskedAndIgno
   };
   for (const Case c : {Case{"keeping the data", false}, Case{"deleting the data", true}}) {
     SCOPED_TRACE(c.name);
+    gameLoaded = false;
     SignInAtStartUp("cn-1");
     gameLoaded = true;
     errorScenes = 0;
@@ -340,12 +357,12 @@ TEST_F(ChinaSignInTest, ALogoutWithoutCloudSaveWipesOrKeepsTheDataAsAskedAndIgno
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->HeaderText, "登出账号");
       EXPECT_EQ(dialog->BodyText, "您已注销");
-      EXPECT_EQ(PopupManager::Queue().size(), 1u);
+      EXPECT_EQ(DialogBodies(), std::vector<std::string>{"您已注销"});
       EXPECT_EQ(quits, 0);
       dialog->CloseCallback();
       EXPECT_EQ(quits, 1) << "closing it quits";
     } else {
-      EXPECT_TRUE(PopupManager::Queue().empty());
+      EXPECT_TRUE(DialogBodies().empty());
       EXPECT_TRUE(UIPanelManager::IsHUDShown());
     }
     PopupManager::CloseAll();

@@ -447,7 +447,8 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_THAT(events, testing::ElementsAre("1:core_services_init", "3:core_services_init",
                                            "1:additional_services_init", "3:additional_services_init",
                                            "1:ab_test_loaded", "3:ab_test_loaded", "1:asset_map_loaded", "3:asset_map_loaded", "1:asset_bundles_loaded",
-                                           "3:asset_bundles_loaded", "3:data_globals", "3:data_definitions",
+                                           "3:asset_bundles_loaded", "3:china_auth_start", "3:china_auth_success",
+                                           "3:data_globals", "3:data_definitions",
                                            "1:save_migration", "3:save_migration", "3:save_essentials",
                                            "1:all_data_loaded", "3:all_data_loaded", "1:game_data_load_finish",
                                            "3:game_data_load_finish"));

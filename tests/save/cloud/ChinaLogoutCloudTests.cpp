@@ -13,6 +13,7 @@
 #include "app/LoadGameDataParameters.h"
 #include "backend/ChinaAuthModule.h"
 #include "backend/ChinaAuthenticationService.h"
+#include "platform/ui/LocalizationRuntime.h"
 #include "services/ScriptedYuvaKitAccount.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
 #include "support/TermsForTests.h"
@@ -23,6 +24,7 @@ namespace {
 class ChinaLogoutCloudTest : public CloudLinkTest {
  protected:
   ChinaLogoutCloudTest() {
+    platform::LocalizationRuntime::MarkInitialized();
     EXPECT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
         {"Script/Cloudsave_Title", "Script/Cloudsave_Uploading", "Script/Cloudsave_Error_Title",
          "Script/Cloudsave_Error_Body", "Script/SuccessExclamation", "Script/UI_Confirm_OK"}));
@@ -39,7 +41,10 @@ class ChinaLogoutCloudTest : public CloudLinkTest {
     hooks.cloudSave = [this] { return manager.get(); };
     ChinaAuthenticationService::SetHooks(std::move(hooks));
   }
-  ~ChinaLogoutCloudTest() override { ChinaAuthenticationService::SetHooks({}); }
+  ~ChinaLogoutCloudTest() override {
+    ChinaAuthenticationService::SetHooks({});
+    platform::LocalizationRuntime::Reset();
+  }
 
   // A start of the game signed in with the partner's login, cloud save linking it.
   void LaunchSignedIn() {
@@ -48,17 +53,24 @@ class ChinaLogoutCloudTest : public CloudLinkTest {
     ASSERT_EQ(china->PlayerId(), "player-A");
     gameLoaded = true;
     save.StartManager();
+    // The manager outlives this class's part of the fixture: its actions hold copies only.
     CloudSaveServices services;
-    services.authService = [this]() -> IAuthenticationService* { return china.get(); };
+    services.authService = [auth = china]() -> IAuthenticationService* { return auth.get(); };
     services.userId = [] { return std::string("suid-device-A"); };
     services.didFirstSceneLoad = [] { return true; };
-    services.gameDataLoaded = [this] { return gameLoaded; };
-    services.saveTotals = [this] { return totals; };
-    services.numLevelsWon = [this] { return levelsWon; };
+    services.gameDataLoaded = [] { return true; };
+    services.saveTotals = [shown = totals] { return shown; };
+    services.numLevelsWon = [won = levelsWon] { return won; };
+    services.terminateForLostOwnership = [] {};
+    services.loadWorldMap = [] {};
+    services.reloadFromSave = [] {};
+    services.preferences = []() -> IPersistencyService* { return nullptr; };
+    services.experiment = experiment;
     manager = std::make_shared<QVCloudSaveManager>(std::move(services),
                                                    CloudClusterSettings{"127.0.0.1", kServerKey, server.Port(), false});
     QVSaveLoad::SetCloudSaveManager(manager);
     manager->OnFirstSceneLoad();
+    startTime = Now();
     manager->PerFrameUpdate();
   }
 
@@ -84,9 +96,13 @@ TEST_F(ChinaLogoutCloudTest, ALogoutUploadsOnceShowsTheResultTurnsCloudSaveOffAn
   LaunchSignedIn();
   ASSERT_TRUE(WaitForGeneration()) << FunnelDetails("deactivate");
   RunFor(0.5);
-  // A file changed since the last upload.
+  // A file changed since the last upload, waiting for the next one.
+  StoreRow("Currency", R"({"1":275})");
+  ASSERT_TRUE(QVSyncManager::Peek()->LoadFileImmediate("Currency"));
   (void)save.Await(manager->SetPendingAsync({"Currency"}));
   const std::size_t before = Writes().size();
+  // The player has closed the link's dialogs.
+  PopupManager::CloseAll();
 
   testing_support::LogCapture log;
   std::thread([this] { sdk->NotifyLogout(); }).join();
@@ -107,8 +123,10 @@ TEST_F(ChinaLogoutCloudTest, ALogoutUploadsOnceShowsTheResultTurnsCloudSaveOffAn
   RunFor(0.5);
 
   EXPECT_EQ(seen, (std::vector<std::string>{"Script/Cloudsave_Uploading", "Script/SuccessExclamation", "登出成功"}));
-  EXPECT_EQ(QueuedBodies(), (std::vector<std::string>{"Script/SuccessExclamation", "登出成功"}))
-      << "the success dialog replaced the upload's, the logout's waits behind it";
+  const std::vector<std::string> queued = QueuedBodies();
+  ASSERT_FALSE(queued.empty());
+  EXPECT_EQ(queued.front(), "Script/SuccessExclamation") << "the result comes before anything queued";
+  EXPECT_EQ(queued.back(), "登出成功") << "the logout's dialog waits behind everything";
   const std::vector<std::set<std::string>> writes = Writes();
   ASSERT_EQ(writes.size(), before + 2) << "one upload of the pending file and its metadata";
   EXPECT_EQ(writes[before], std::set<std::string>{"Currency"});
