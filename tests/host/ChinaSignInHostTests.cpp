@@ -4,9 +4,13 @@
 // run with cloud save linked uploads, shows the result, logs out once and wipes the local game, so
 // that the start after it is a new player.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "game/GameCloudSave.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/dialogs/IModalDialog.h"
@@ -60,10 +65,34 @@ class ChinaSignInHost : public ::testing::Test {
     return options;
   }
 
-  // The sign-in's funnel steps and linked ids of a run, in order.
-  static std::vector<std::string> SignInEvents(const ashvale::host_tests::HostAnalyticsCapture& analytics) {
+  // A start of the program as its own process on the data folder, as scripts/run starts it; its log.
+  std::string RunProgram(const host_test::ShippedServices& services, const std::string& name, int frames) const {
+    const std::filesystem::path logFile = m_dir / (name + ".log");
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
+                                " --dt 0.1 --seed 5 --data-dir '" + m_data.string() + "' --content '" +
+                                ASHVALE_CONTENT_DIR + "'" + services.GameArguments() + " --china-login " + kLogin +
+                                " > '" + logFile.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+    return testing_support::ReadFileText(logFile);
+  }
+  static int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+  }
+
+  // The sign-in's funnel steps and linked ids of a run's log, in order.
+  static std::vector<std::string> SignInEvents(const std::string& log) {
     std::vector<std::string> sent;
-    for (const ashvale::AnalyticsEvent& event : analytics.Events()) {
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t at = line.find("Analytics: ");
+      if (at == std::string::npos) continue;
+      const std::optional<ashvale::AnalyticsEvent> parsed =
+          ashvale::host_tests::HostAnalyticsCapture::Parse(std::string_view(line).substr(at));
+      if (!parsed) continue;
+      const ashvale::AnalyticsEvent& event = *parsed;
       if (event.name == "load_v3" && (event.data.at("step") == "78" || event.data.at("step") == "79"))
         sent.push_back("load_v3 " + event.data.at("step"));
       if (event.name == "link_id" && event.data.at("type") == "yuvalo_id")
@@ -83,17 +112,15 @@ TEST_F(ChinaSignInHost, TwoStartsSignInDuringTheLoadAndTheSecondIsAReturningPlay
   const std::string linked = "link_id " + ashvale::CryptoExtensions::ToMD5(kLogin);
   for (const bool second : {false, true}) {
     SCOPED_TRACE(second ? "second start" : "first start");
-    testing_support::LogCapture log;
-    ashvale::host_tests::HostAnalyticsCapture analytics;
-    ASSERT_EQ(ashvale::host::RunHost(Options(services, 300)), 0);
-    const std::vector<std::string> events = SignInEvents(analytics);
-    ASSERT_GE(events.size(), 3u);
+    const std::string log = RunProgram(services, second ? "second" : "first", 300);
+    const std::vector<std::string> events = SignInEvents(log);
+    ASSERT_GE(events.size(), 3u) << log;
     EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 3),
               (std::vector<std::string>{"load_v3 78", "load_v3 79", linked}))
         << "the load's own sign-in comes first";
-    EXPECT_EQ(log.Count("[ChinaAuthenticationService] Returning user: True"), second ? 1 : 0);
-    EXPECT_EQ(log.Count("[ChinaAuthenticationService] Returning user: False"), second ? 0 : 1);
-    EXPECT_EQ(log.Count(kLogin), 0) << "the login's id is never logged";
+    EXPECT_EQ(Count(log, "[ChinaAuthenticationService] Returning user: True"), second ? 1 : 0);
+    EXPECT_EQ(Count(log, "[ChinaAuthenticationService] Returning user: False"), second ? 0 : 1);
+    EXPECT_EQ(Count(log, kLogin), 0) << "the login's id is never logged";
   }
 }
 
@@ -101,7 +128,7 @@ TEST_F(ChinaSignInHost, ALogoutNoticeMidRunUploadsLogsOutOnceAndTheNextStartIsAN
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
   // The first start links cloud save to the China login.
-  ASSERT_EQ(ashvale::host::RunHost(Options(services, 500)), 0);
+  (void)RunProgram(services, "link", 500);
 
   constexpr int kNoticeFrame = 450;
   ashvale::host::HostOptions options = Options(services, 1500);
@@ -149,10 +176,9 @@ TEST_F(ChinaSignInHost, ALogoutNoticeMidRunUploadsLogsOutOnceAndTheNextStartIsAN
   EXPECT_EQ(log.Count(kLogin), 0);
 
   // The next start finds nothing of the player's game on the device.
-  testing_support::LogCapture next;
-  ASSERT_EQ(ashvale::host::RunHost(Options(services, 200)), 0);
-  EXPECT_TRUE(next.Contains("LOAD GAME STATE: no data found in database! Is this a new user?"));
-  EXPECT_EQ(next.Count("[ChinaAuthenticationService] Returning user: False"), 1);
+  const std::string next = RunProgram(services, "next", 200);
+  EXPECT_EQ(Count(next, "LOAD GAME STATE: no data found in database! Is this a new user?"), 1) << next;
+  EXPECT_EQ(Count(next, "[ChinaAuthenticationService] Returning user: False"), 1);
 }
 
 }  // namespace
