@@ -40,6 +40,13 @@ platform::Preferences* EnginePreferences() {
   return engine ? &engine->preferences() : nullptr;
 }
 
+// The last player id is the sign-in credential of cloud save's China identity: it is kept with the
+// other sign-in secrets, in the engine's credentials, which only the user can read.
+platform::Preferences* EngineCredentials() {
+  platform::Engine* engine = platform::Engine::Current();
+  return engine ? &engine->credentials() : nullptr;
+}
+
 bool GameDataLoaded() {
   const ChinaSignInHooks& hooks = StoredHooks();
   return hooks.gameDataLoaded && hooks.gameDataLoaded();
@@ -180,13 +187,13 @@ void ChinaAuthenticationService::CompleteAuthentication(const std::string& playe
   }
   EngineLog::Log("[ChinaAuthenticationService] CompleteAuthentication: " + LoggedId(playerId));
   m_playerId = playerId;
-  platform::Preferences* preferences = EnginePreferences();
-  m_returningUser = preferences && preferences->HasKey(kChinaPlayerIdPreference) &&
-                    preferences->GetString(kChinaPlayerIdPreference) == playerId;
+  platform::Preferences* credentials = EngineCredentials();
+  m_returningUser = credentials && credentials->HasKey(kChinaPlayerIdPreference) &&
+                    credentials->GetString(kChinaPlayerIdPreference) == playerId;
   EngineLog::Log(std::string("[ChinaAuthenticationService] Returning user: ") + (m_returningUser ? "True" : "False"));
-  if (preferences) {
-    preferences->SetString(kChinaPlayerIdPreference, playerId);
-    preferences->SaveSoon();
+  if (credentials) {
+    credentials->SetString(kChinaPlayerIdPreference, playerId);
+    credentials->SaveSoon();
   }
   EngineLog::Log("[China][Authenticate]");
   if (IYuvanetAuthService* partner = QVServices::GetYuvaloAuthService()) partner->QVLogin();
@@ -232,6 +239,10 @@ void ChinaAuthenticationService::Logout() {
   }
   m_logoutRunning = true;
   m_playerId.clear();
+  if (platform::Preferences* credentials = EngineCredentials()) {
+    credentials->DeleteKey(kChinaPlayerIdPreference);
+    credentials->SaveSoon();
+  }
   if (platform::Preferences* preferences = EnginePreferences()) {
     preferences->DeleteKey(kChinaPlayerIdPreference);
     preferences->DeleteKey(kForceCloudIdPreference);

@@ -33,7 +33,7 @@ struct ChinaSignInHooks {
 
 // The China edition's sign-in with the publishing partner's account system, reached through the
 // partner login service. It holds the China player id of the running game, remembers the last one
-// in the engine's stored preferences ("CHINA_PLAYER_ID"), tells a returning player, shows the
+// in the engine's credentials ("CHINA_PLAYER_ID"), tells a returning player, shows the
 // partner's error dialogs, and logs out, which wipes the local game data. In a development build a
 // stored "force_cloud_id" is taken instead of the partner's id. The id is the player's key toward
 // the partner and cloud save's sign-in credential: the log shows only its MD5 digest.

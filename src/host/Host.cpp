@@ -18,6 +18,7 @@
 
 #include "app/QVNakamaSessionApi.h"
 #include "app/QVServices.h"
+#include "backend/ChinaAuthenticationService.h"
 #include "services/ScriptedYuvaKitAccount.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
 #include "backend/QVNakamaFriendService.h"
@@ -224,7 +225,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
 void MoveSecretsIntoTheCredentials(platform::Engine& engine) {
   const std::vector<std::string_view> keys{ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN,
                                            ashvale::NkStorageSession::PrefKeyName, ashvale::IdLinkEvent::KEY_NAKAMA,
-                                           ashvale::IdLinkEvent::KEY_CUSTOM};
+                                           ashvale::IdLinkEvent::KEY_CUSTOM,
+                                           ashvale::ChinaAuthenticationService::kChinaPlayerIdPreference};
   const bool any = std::any_of(keys.begin(), keys.end(),
                                [&](std::string_view key) { return engine.preferences().HasKey(key); });
   if (!any) return;

@@ -70,6 +70,7 @@ class ChinaSignInTest : public ::testing::Test {
   // Frames of the fixed step: the partner's notices reach the main thread in the next one.
   void Frames(int count) { engine.RunFrames(count, 1.0 / 30.0); }
   platform::Preferences& Preferences() { return engine.preferences(); }
+  platform::Preferences& Credentials() { return engine.credentials(); }
 
   // The load-funnel steps and linked ids sent, in order.
   static std::vector<std::string> SignInEvents() {
@@ -142,6 +143,7 @@ TEST_F(ChinaSignInTest, TheStartUpModuleResolvesInTheSameCallWithTheForcedThePar
     ServiceLocator::Instance().Destroy();
     AnalyticsRecorder::Clear();
     Preferences().DeleteAll();
+    Credentials().DeleteAll();
     sdk = std::make_shared<ScriptedYuvaKitAccount>();
     partner = std::make_shared<YuvaloYuvanetAuthAndroidService>(ChinaRemoteService::Config{}, sdk);
     china = std::make_shared<ChinaAuthenticationService>();
@@ -150,7 +152,7 @@ TEST_F(ChinaSignInTest, TheStartUpModuleResolvesInTheSameCallWithTheForcedThePar
     ServiceLocator::Instance().LoadServices(batch);
     platform::EngineLog::SetDevelopmentBuild(c.development);
     if (*c.forced) Preferences().SetString(ChinaAuthenticationService::kForceCloudIdPreference, c.forced);
-    if (*c.stored) Preferences().SetString(ChinaAuthenticationService::kChinaPlayerIdPreference, c.stored);
+    if (*c.stored) Credentials().SetString(ChinaAuthenticationService::kChinaPlayerIdPreference, c.stored);
     sdk->SetLogin(c.partnerId);
 
     testing_support::LogCapture log;
@@ -164,7 +166,7 @@ TEST_F(ChinaSignInTest, TheStartUpModuleResolvesInTheSameCallWithTheForcedThePar
     EXPECT_EQ(SignInEvents(), (std::vector<std::string>{"load_v3 78", "load_v3 79",
                                                         std::string("link_id yuvalo_id ") + c.playerId}));
     const std::string expectedStored = *c.playerId ? c.playerId : c.stored;
-    EXPECT_EQ(Preferences().GetString(ChinaAuthenticationService::kChinaPlayerIdPreference), expectedStored);
+    EXPECT_EQ(Credentials().GetString(ChinaAuthenticationService::kChinaPlayerIdPreference), expectedStored);
     if (*c.playerId) {
       EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
       EXPECT_TRUE(log.Contains("[ChinaAuthModule] Link yuvalo_id " + CryptoExtensions::ToMD5(c.playerId)));
@@ -313,7 +315,7 @@ TEST_F(ChinaSignInTest, AFailedLoginWithNobodyAtTheSdkWipesNothing) {
   EXPECT_TRUE(log.Contains("Nobody is signed in; the logout is ignored"));
   EXPECT_FALSE(log.Contains("Wiping local data"));
   EXPECT_FALSE(log.Contains("[CHINA]"));
-  EXPECT_EQ(Preferences().GetString(ChinaAuthenticationService::kChinaPlayerIdPreference), "cn-1");
+  EXPECT_EQ(Credentials().GetString(ChinaAuthenticationService::kChinaPlayerIdPreference), "cn-1");
   EXPECT_EQ(errorScenes, 0);
   EXPECT_EQ(quits, 0);
 }
@@ -342,7 +344,7 @@ TEST_F(ChinaSignInTest, ALogoutWithoutCloudSaveWipesOrKeepsTheDataAsAskedAndIgno
     china->Logout();
     EXPECT_TRUE(log.Contains("A logout is already running; this one is ignored"));
     EXPECT_EQ(china->PlayerId(), "");
-    EXPECT_FALSE(Preferences().HasKey(ChinaAuthenticationService::kChinaPlayerIdPreference));
+    EXPECT_FALSE(Credentials().HasKey(ChinaAuthenticationService::kChinaPlayerIdPreference));
     EXPECT_FALSE(Preferences().HasKey(ChinaAuthenticationService::kForceCloudIdPreference));
     EXPECT_FALSE(UIPanelManager::IsHUDShown());
     Frames(3);  // past the 50 ms wait

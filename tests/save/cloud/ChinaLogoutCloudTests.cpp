@@ -138,7 +138,7 @@ TEST_F(ChinaLogoutCloudTest, ALogoutUploadsOnceShowsTheResultTurnsCloudSaveOffAn
   EXPECT_EQ(errorScenes, 1);
   EXPECT_TRUE(QVSyncManager::Peek() && !QVSyncManager::Peek()->IsEnabled());
   EXPECT_TRUE(StoredRows().empty()) << "the local save is gone";
-  EXPECT_EQ(save.engine.preferences().HasKey(ChinaAuthenticationService::kChinaPlayerIdPreference), false);
+  EXPECT_EQ(save.engine.credentials().HasKey(ChinaAuthenticationService::kChinaPlayerIdPreference), false);
 
   // Closing the last dialog quits.
   const auto last = std::dynamic_pointer_cast<ModalGeneric1ButtonDefinition>(PopupManager::Queue().back());
