@@ -26,28 +26,53 @@ inline std::string FormatText(AppTrackingAuthorizationStatus status) {
 
 class AppleTrackingOnboardingView;
 class INMBRCoreComplianceService;
+class INMBRPersonalDataAccessService;
 
 using ComplianceInitializedHandler = platform::Delegate<void()>;
 using TrackingConsentChangedHandler =
     platform::Delegate<void(INMBRCoreComplianceService* sender, AppTrackingAuthorizationStatus status)>;
 
-// The core compliance service of the first boot tier: it owns the consent sub-services (tracking
-// consent, personal-data access) and reports when they are initialised.
-class INMBRCoreComplianceService : public IService {
+// The tracking-consent side of the core compliance service: whether this device asks the player
+// (no device of this build does), the player's answer, and the flows that ask.
+class INMBRCoreComplianceServiceAppleAppTracking {
  public:
-  // Raised once both sub-services are initialised (during the service's start or later).
+  virtual ~INMBRCoreComplianceServiceAppleAppTracking() = default;
+
+  virtual bool IsAppleAppTrackingSupportedOnCurrentDevice() const = 0;
+  // Shows the system prompt, after the onboarding view when one is given.
+  virtual void ShowAppleAppTrackingTransparencyPopup(const AppleTrackingOnboardingView* view) = 0;
+  // Shows the onboarding view and then the system prompt; nothing where tracking is not supported.
+  virtual void RequestUserConsentForAppleAppTrackingTransparency(const AppleTrackingOnboardingView& view) = 0;
+  virtual void OpenAppleAppTrackingTransparencyPreferencesInSettings() = 0;
+  // True where the device does not ask, else whether the answer is Authorized.
+  virtual bool IsAppleAppTrackingTransparencyConsentAuthorized() const = 0;
+  virtual bool IsAppleAppTrackingTransparencyConsentDeniedOrRestricted() const = 0;
+  // NotDetermined where the device does not ask.
+  virtual AppTrackingAuthorizationStatus AppleAppTrackingTransparencyUserConsentStatus() const = 0;
+};
+
+// The core compliance service of the first boot tier: it owns the consent sub-services (tracking
+// consent, personal-data access), reports when both are initialised and answers the tracking and
+// identifier questions of the whole program.
+class INMBRCoreComplianceService : public IService, public INMBRCoreComplianceServiceAppleAppTracking {
+ public:
+  // Raised once, when the later of the two sub-services is initialised.
   virtual void AddOnServiceInitialized(const ComplianceInitializedHandler& handler) = 0;
   virtual void RemoveOnServiceInitialized(const ComplianceInitializedHandler& handler) = 0;
+  // Raised whenever a tracking-consent answer becomes known or changes.
   virtual void AddOnAppleAppTrackingTransparencyConsentChanged(const TrackingConsentChangedHandler& handler) = 0;
   virtual void RemoveOnAppleAppTrackingTransparencyConsentChanged(const TrackingConsentChangedHandler& handler) = 0;
 
-  // App tracking: whether this device asks for it (no device of this build does), the player's
-  // answer (NotDetermined where it is not asked) and showing the onboarding view that asks.
-  virtual bool IsAppleAppTrackingSupportedOnCurrentDevice() const { return false; }
-  virtual AppTrackingAuthorizationStatus AppleAppTrackingTransparencyUserConsentStatus() const {
-    return AppTrackingAuthorizationStatus::NotDetermined;
-  }
-  virtual void RequestUserConsentForAppleAppTrackingTransparency(const AppleTrackingOnboardingView& /*view*/) {}
+  // The identifier sub-service; none before the service has started.
+  virtual INMBRPersonalDataAccessService* PersonalDataAccessService() const = 0;
+  // The start-up steps have run (the sub-services may still be initialising).
+  virtual bool Initialized() const = 0;
+  // Whether the attribution SDK may be loaded: the tracking consent counts as authorised.
+  virtual bool IsAnalyticsMMPSDKLoadAuthorized() const = 0;
+  // Whether the platform advertising id may be read.
+  virtual bool IsIDFAAccessAuthorized() const = 0;
+  // A tracking onboarding was shown on an earlier start of the application.
+  virtual bool IsAppleAppTrackingTransparencyOnBoardingDisplayedOnAppStartBefore() const = 0;
 };
 
 }  // namespace ashvale

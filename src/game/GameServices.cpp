@@ -29,6 +29,7 @@
 #include "economy/BundleService.h"
 #include "game/Game.h"
 #include "game/GameCloudSave.h"
+#include "net/UiAnalytics.h"
 #include "services/QVAnalyticsHelper.h"
 #include "game/experiments/QVABTestUtils.h"
 #include "game/experiments/QVExperimentService.h"
@@ -41,7 +42,6 @@
 #include "save/NkStorageService.h"
 #include "save/PersistencyService.h"
 #include "save/PlayerPrefsAdapter.h"
-#include "services/AnalyticsService.h"
 #include "services/CRMService.h"
 #include "services/ChinaBillingService.h"
 #include "services/ChinaEventService.h"
@@ -67,6 +67,7 @@
 #include "services/YuvaloAdsService.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
 #include "services/abtest/ABTestService.h"
+#include "services/analytics/AnalyticsService.h"
 #include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
@@ -96,7 +97,10 @@ void SetAnalyticsAdapters(std::vector<std::shared_ptr<IAnalyticsAdapter>> adapte
 }
 
 std::shared_ptr<IAnalyticsService> GameCoreServiceFactory::CreateAnalyticsService() {
-  return std::make_shared<AnalyticsService>(AnalyticsAdapters());
+  // No list of its own: the service builds its default adapters and lists these after them.
+  AnalyticsServiceSetup setup;
+  setup.appended = AnalyticsAdapters();
+  return std::make_shared<AnalyticsService>(std::move(setup));
 }
 
 void GameCoreServiceFactory::AddEngineComplianceListener(ServiceBatch& batch) {
@@ -305,6 +309,8 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
 
 void GameServices::OnCoreServicesStarted() {
   QVAnalyticsHelper::CreateSessionId();
+  // The components below the analytics layer report their buttons through this sender.
+  UiAnalytics::SetSender(&QVAnalyticsHelper::SendUIEvent);
   QVAnalyticsHelper::SendLoadEvent(LoadEventType::core_services_init);
   QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::core_services_init);
   if (platform::Engine* engine = platform::Engine::Current())

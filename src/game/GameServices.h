@@ -8,9 +8,9 @@
 
 #include "app/CoreServiceFactory.h"
 #include "app/GameServiceRegistrar.h"
+#include "app/IAnalyticsAdapter.h"
 #include "app/QVServices.h"
 #include "net/TimerServiceSettings.h"
-#include "services/IAnalyticsAdapter.h"
 #include "services/ChinaEventServiceConsts.h"
 #include "services/KVStoreServiceConsts.h"
 #include "services/abtest/QuorABTestApiAdapter.h"
@@ -33,8 +33,8 @@ class GameCoreServiceFactory final : public CoreServiceFactory {
   ABTestServerSettings m_abTestServer;
 };
 
-// The adapters the analytics service of the next start hands every event to, in order (the host's
-// log); none by default.
+// Adapters the analytics service of the next start lists after its own (the in-house and the
+// attribution adapter), in order: the host's log; none by default.
 void SetAnalyticsAdapters(std::vector<std::shared_ptr<IAnalyticsAdapter>> adapters);
 
 // The A/B test server's addresses from <contentDir>/config/rest.json; none (logged and reported)

@@ -49,6 +49,8 @@
 #include "host/HostContent.h"
 #include "host/HostSession.h"
 #include "host/snapshot/UISnapshotSchedule.h"
+#include "net/Logger.h"
+#include "services/analytics/AnalyticsService.h"
 #include "game/AutoMergeUtility.h"
 #include "platform/engine/DeviceIdStore.h"
 #include "platform/engine/Engine.h"
@@ -380,6 +382,9 @@ int RunHost(const HostOptions& options) {
   // Every analytics event of the run goes to the log, with the common fields read from the game.
   const auto analyticsLog = std::make_shared<HostAnalyticsLog>();
   ashvale::SetAnalyticsAdapters({analyticsLog});
+  // The attribution provider is locked once per install: the service's lines on that choice (Debug)
+  // stay in the log.
+  ashvale::Logger::Factory::Create<ashvale::AnalyticsService>().SetLevel(ashvale::LogLevel::Debug);
   static const HostAnalyticsProbe s_analyticsProbe;
   ashvale::QVAnalyticsHelper::SetGameProbe(&s_analyticsProbe);
 

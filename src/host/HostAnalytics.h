@@ -5,19 +5,31 @@
 #include <utility>
 #include <vector>
 
-#include "services/IAnalyticsAdapter.h"
+#include "services/analytics/AbstractAnalyticsAdapter.h"
 #include "services/IAnalyticsGameProbe.h"
 
 namespace ashvale::host {
 
 // The host's analytics adapter: every event the analytics service hands on is written to the log as
-// "Analytics: <name> <compact JSON, nulls kept>" (a "linked_id" value as its MD5 digest, and the
-// in-house user id inside any value as its digest: both are identities), and counted by name for
-// the summary line.
-class HostAnalyticsLog final : public IAnalyticsAdapter {
+// "Analytics: <name> <compact JSON, nulls kept>" (a "linked_id" or player-id "BXID" value as its
+// MD5 digest, and the in-house user id inside any value as its digest: all are identities), and
+// counted by name for the summary line. It is listed after the service's own adapters and is ready
+// once started.
+class HostAnalyticsLog final : public AbstractAnalyticsAdapter {
  public:
+  static constexpr const char* ImplementationId = "HostLog";
+
+  HostAnalyticsLog();
+
+  void Start() override { m_isReady = true; }
+  std::any CreateServerRevenueEvent(int, const AnalyticsEventData&) override { return {}; }
+  void TrackRevenue(int, const AnalyticsEventData&) override {}
   void TrackEvent(const std::string& eventName, const AnalyticsEventData& eventData) override;
+  void AddConfigFromContext(const std::string&, AnalyticsContextValue) override {}
+  void RemoveConfigFromContext(const std::string&) override {}
   void DestroyAnalyticsData() override {}
+  void Enable(bool) override {}
+  std::string GetImplementationId() const override { return ImplementationId; }
 
   // "analytics events: <n> (<name> x<count>, ...)", the names in the order first sent.
   std::string SummaryText() const;
@@ -54,6 +66,8 @@ class HostAnalyticsProbe final : public IAnalyticsGameProbe {
   bool DragonMissionsEnabled() const override;
   std::optional<std::int32_t> EventLevelPointsLeft() const override;
   std::optional<Arcadia> UnlockedArcadia() const override { return std::nullopt; }
+  Scene CurrentScene() const override;
+  Settings PlayerSettings() const override;
 };
 
 }  // namespace ashvale::host

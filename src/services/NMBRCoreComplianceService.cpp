@@ -14,6 +14,7 @@ void NMBRCoreComplianceService::Start() {
     batch.Add<INMBRPersonalDataAccessService>(std::make_shared<NMBRPersonalDataAccessService>());
     locator.LoadServices(batch);
   }
+  m_personalData = &locator.GetService<INMBRPersonalDataAccessService>();
   // The sub-services answer at once on this platform.
   m_onServiceInitialized.Invoke();
 }

@@ -38,10 +38,27 @@ class NMBRCoreComplianceService final : public AbstractService, public INMBRCore
     m_onTrackingConsentChanged.Remove(handler);
   }
 
+  INMBRPersonalDataAccessService* PersonalDataAccessService() const override { return m_personalData; }
+  bool Initialized() const override { return m_personalData != nullptr; }
+  bool IsAnalyticsMMPSDKLoadAuthorized() const override { return true; }
+  bool IsIDFAAccessAuthorized() const override { return true; }
+  bool IsAppleAppTrackingTransparencyOnBoardingDisplayedOnAppStartBefore() const override { return false; }
+
+  bool IsAppleAppTrackingSupportedOnCurrentDevice() const override { return false; }
+  void ShowAppleAppTrackingTransparencyPopup(const AppleTrackingOnboardingView*) override {}
+  void RequestUserConsentForAppleAppTrackingTransparency(const AppleTrackingOnboardingView&) override {}
+  void OpenAppleAppTrackingTransparencyPreferencesInSettings() override {}
+  bool IsAppleAppTrackingTransparencyConsentAuthorized() const override { return true; }
+  bool IsAppleAppTrackingTransparencyConsentDeniedOrRestricted() const override { return false; }
+  AppTrackingAuthorizationStatus AppleAppTrackingTransparencyUserConsentStatus() const override {
+    return AppTrackingAuthorizationStatus::NotDetermined;
+  }
+
  private:
   EventHandlerList<> m_onServiceInitialized;
   EventHandlerList<INMBRCoreComplianceService*, AppTrackingAuthorizationStatus> m_onTrackingConsentChanged;
   IPersistencyService* m_persistencyService = nullptr;
+  INMBRPersonalDataAccessService* m_personalData = nullptr;
 };
 
 }  // namespace ashvale

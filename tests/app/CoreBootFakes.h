@@ -16,6 +16,7 @@
 #include "app/IPersistencyService.h"
 #include "app/IUserService.h"
 #include "core/AbstractService.h"
+#include "support/AnalyticsServiceDouble.h"
 #include "support/PreferenceStoreDouble.h"
 
 namespace ashvale::boot_fakes {
@@ -81,6 +82,20 @@ class FakeCoreCompliance final : public AbstractService, public INMBRCoreComplia
   void RemoveOnAppleAppTrackingTransparencyConsentChanged(const TrackingConsentChangedHandler& h) override {
     consent.Remove(h);
   }
+  INMBRPersonalDataAccessService* PersonalDataAccessService() const override { return nullptr; }
+  bool Initialized() const override { return true; }
+  bool IsAnalyticsMMPSDKLoadAuthorized() const override { return true; }
+  bool IsIDFAAccessAuthorized() const override { return true; }
+  bool IsAppleAppTrackingTransparencyOnBoardingDisplayedOnAppStartBefore() const override { return false; }
+  bool IsAppleAppTrackingSupportedOnCurrentDevice() const override { return false; }
+  void ShowAppleAppTrackingTransparencyPopup(const AppleTrackingOnboardingView*) override {}
+  void RequestUserConsentForAppleAppTrackingTransparency(const AppleTrackingOnboardingView&) override {}
+  void OpenAppleAppTrackingTransparencyPreferencesInSettings() override {}
+  AppTrackingAuthorizationStatus AppleAppTrackingTransparencyUserConsentStatus() const override {
+    return AppTrackingAuthorizationStatus::NotDetermined;
+  }
+  bool IsAppleAppTrackingTransparencyConsentAuthorized() const override { return true; }
+  bool IsAppleAppTrackingTransparencyConsentDeniedOrRestricted() const override { return false; }
   void Report() {
     m_journal.events.push_back("compliance initialised");
     initialized.Invoke();
@@ -95,17 +110,12 @@ class FakeCoreCompliance final : public AbstractService, public INMBRCoreComplia
   Journal& m_journal;
 };
 
-class FakeAnalytics final : public AbstractService, public IAnalyticsService {
+class FakeAnalytics final : public testing_support::AnalyticsServiceDouble {
  public:
-  void Awake() override {}
-  void Start() override {}
-  void Destroy() override {}
   void TrackEvent(const std::string& name, const AnalyticsEventData& data) override {
     tracked.push_back({name, data.TextMap()});
   }
   void DestroyAnalyticsData() override { ++destroyed; }
-  void AddConfigFromContext(const std::string&, ContextValue) override {}
-  void RemoveConfigFromContext(const std::string&) override {}
   struct Tracked {
     std::string name;
     std::map<std::string, std::string> data;

@@ -44,7 +44,6 @@
 #include "game/GameServices.h"
 #include "game/GoalManager.h"
 #include "game/LevelDataManager.h"
-#include "services/IAnalyticsAdapter.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/SleepingTimeData.h"
 #include "game/settings/Modal_Battery.h"
@@ -57,6 +56,7 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/QVSyncManagerSQLite.h"
+#include "support/AnalyticsAdapterDouble.h"
 #include "support/Deadline.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -206,18 +206,12 @@ class LoadDriver final : public platform::Component {
 struct SaveHost : platform::Component {};
 
 // An analytics adapter that hands every event to a callback.
-class FunnelAdapter final : public IAnalyticsAdapter {
- public:
-  using Callback = std::function<void(const std::string&, const AnalyticsEventData&)>;
-  explicit FunnelAdapter(Callback callback) : m_callback(std::move(callback)) {}
-  void TrackEvent(const std::string& eventName, const AnalyticsEventData& eventData) override {
-    m_callback(eventName, eventData);
-  }
-  void DestroyAnalyticsData() override {}
-
- private:
-  Callback m_callback;
-};
+std::shared_ptr<testing_support::AnalyticsAdapterDouble> FunnelAdapter(
+    std::function<void(const std::string&, const AnalyticsEventData&)> callback) {
+  auto adapter = std::make_shared<testing_support::AnalyticsAdapterDouble>("Funnel");
+  adapter->onEvent = std::move(callback);
+  return adapter;
+}
 
 class GameDataLoadTest : public testing::Test {
  protected:
@@ -237,7 +231,7 @@ class GameDataLoadTest : public testing::Test {
     (void)Context::GetInstance().PutData(AssetBundleUtility::kContext, "downloadEnabledByProject", false,
                                          IfExists::Update);
     // The load funnel as the started services' analytics service hands it to its adapters.
-    SetAnalyticsAdapters({std::make_shared<FunnelAdapter>([this](const std::string& name, const AnalyticsEventData& data) {
+    SetAnalyticsAdapters({FunnelAdapter([this](const std::string& name, const AnalyticsEventData& data) {
       if (name == "load" || name == "load_v3")
         events.push_back(std::string(name == "load" ? "1" : "3") + ":" + data.at("type"));
     })});
@@ -470,11 +464,12 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // The tip table of the content.
   EXPECT_TRUE(log.Contains("TomeTipManager: 20 tips with 2 further pages loaded"));
   // The modules of features not in this build say so.
-  // Pending modules, the daily-quest record of the player data, finalisation (the saved settings
-  // record is read by the settings and audio steps now; the pending cloud upload is cloud save's, the
-  // camp upload for visitors the friend service's). The tutorial, metrics, egg-bank and purchase-history
-  // steps load their files.
-  EXPECT_EQ(log.Count("is not in this build"), 12 + 1 + 4);
+  // Pending modules, the daily-quest record of the player data, finalisation (the attribution
+  // milestone and the no-purchase-mode event; the device, storage-path and settings events are sent;
+  // the saved settings record is read by the settings and audio steps now; the pending cloud upload
+  // is cloud save's, the camp upload for visitors the friend service's). The tutorial, metrics,
+  // egg-bank and purchase-history steps load their files.
+  EXPECT_EQ(log.Count("is not in this build"), 12 + 1 + 2);
   // The shop and building catalogues load from the content.
   EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 4 shop items under 2 tags in the shop catalogue"));
   EXPECT_TRUE(log.Contains("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"));

@@ -47,6 +47,15 @@ class Compliance final : public AbstractService, public INMBRCoreComplianceServi
   void RemoveOnServiceInitialized(const ComplianceInitializedHandler&) override {}
   void AddOnAppleAppTrackingTransparencyConsentChanged(const TrackingConsentChangedHandler&) override {}
   void RemoveOnAppleAppTrackingTransparencyConsentChanged(const TrackingConsentChangedHandler&) override {}
+  INMBRPersonalDataAccessService* PersonalDataAccessService() const override { return nullptr; }
+  bool Initialized() const override { return true; }
+  bool IsAnalyticsMMPSDKLoadAuthorized() const override { return true; }
+  bool IsIDFAAccessAuthorized() const override { return true; }
+  bool IsAppleAppTrackingTransparencyOnBoardingDisplayedOnAppStartBefore() const override { return false; }
+  bool IsAppleAppTrackingTransparencyConsentAuthorized() const override { return true; }
+  bool IsAppleAppTrackingTransparencyConsentDeniedOrRestricted() const override { return false; }
+  void ShowAppleAppTrackingTransparencyPopup(const AppleTrackingOnboardingView*) override {}
+  void OpenAppleAppTrackingTransparencyPreferencesInSettings() override {}
   bool IsAppleAppTrackingSupportedOnCurrentDevice() const override { return supported; }
   AppTrackingAuthorizationStatus AppleAppTrackingTransparencyUserConsentStatus() const override { return status; }
   void RequestUserConsentForAppleAppTrackingTransparency(const AppleTrackingOnboardingView& view) override {

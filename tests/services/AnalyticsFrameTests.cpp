@@ -14,6 +14,7 @@
 #include "services/IAnalyticsGameProbe.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/AnalyticsRecorder.h"
+#include "support/AnalyticsServiceDouble.h"
 
 namespace ashvale {
 namespace {
@@ -265,18 +266,12 @@ TEST_F(AnalyticsFrameTest, WithVersionOneEventsOffALoadStepIsNeitherSentNorMarke
 // ---- Failures of sending ----
 
 // An analytics service that throws on every event, counting what it was given.
-class ThrowingAnalytics final : public AbstractService, public IAnalyticsService {
+class ThrowingAnalytics final : public testing_support::AnalyticsServiceDouble {
  public:
-  void Awake() override {}
-  void Start() override {}
-  void Destroy() override {}
   void TrackEvent(const std::string& eventName, const AnalyticsEventData&) override {
     names.push_back(eventName);
     throw std::runtime_error("delivery failed");
   }
-  void DestroyAnalyticsData() override {}
-  void AddConfigFromContext(const std::string&, ContextValue) override {}
-  void RemoveConfigFromContext(const std::string&) override {}
   std::vector<std::string> names;
 };
 

@@ -7,26 +7,19 @@
 #include <utility>
 #include <vector>
 
-#include "app/IAnalyticsService.h"
 #include "app/ServiceLocator.h"
-#include "core/AbstractService.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/AnalyticsServiceDouble.h"
 
 namespace ashvale {
 
 // An analytics service that keeps every event handed to it.
-class RecordingAnalyticsService final : public AbstractService, public IAnalyticsService {
+class RecordingAnalyticsService final : public testing_support::AnalyticsServiceDouble {
  public:
-  void Awake() override {}
-  void Start() override {}
-  void Destroy() override {}
   void TrackEvent(const std::string& eventName, const AnalyticsEventData& data) override {
     events.push_back(AnalyticsEvent{eventName, data});
     if (listener) listener(events.back());
   }
-  void DestroyAnalyticsData() override {}
-  void AddConfigFromContext(const std::string&, ContextValue) override {}
-  void RemoveConfigFromContext(const std::string&) override {}
 
   std::vector<AnalyticsEvent> events;
   std::function<void(const AnalyticsEvent&)> listener;

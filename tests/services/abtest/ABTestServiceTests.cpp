@@ -19,8 +19,9 @@
 #include "core/QVException.h"
 #include "platform/engine/Engine.h"
 #include "save/PersistencyService.h"
-#include "services/AnalyticsService.h"
 #include "services/abtest/ABTestService.h"
+#include "services/analytics/AnalyticsService.h"
+#include "support/AnalyticsAdapterDouble.h"
 
 namespace ashvale {
 namespace {
@@ -37,15 +38,6 @@ class FakeUser final : public AbstractService, public IUserService {
   bool firstInstall = false;
 };
 
-class RecordingAdapter final : public IAnalyticsAdapter {
- public:
-  void TrackEvent(const std::string& name, const AnalyticsEventData& data) override {
-    events.push_back({name, data.TextMap()});
-  }
-  void DestroyAnalyticsData() override {}
-  std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
-};
-
 // What the four events reported.
 struct Heard {
   std::vector<std::string> events;  // "success", "fail", "exit", "done" in order
@@ -60,9 +52,9 @@ class ABTestServiceTest : public ::testing::Test {
   std::shared_ptr<PersistencyService> prefs =
       std::make_shared<PersistencyService>(std::vector<std::shared_ptr<IDataStoreAdapter>>{});
   std::shared_ptr<FakeUser> user = std::make_shared<FakeUser>();
-  std::shared_ptr<RecordingAdapter> recorder = std::make_shared<RecordingAdapter>();
-  std::shared_ptr<AnalyticsService> analytics =
-      std::make_shared<AnalyticsService>(std::vector<std::shared_ptr<IAnalyticsAdapter>>{recorder});
+  std::shared_ptr<testing_support::AnalyticsAdapterDouble> recorder =
+      std::make_shared<testing_support::AnalyticsAdapterDouble>();
+  std::shared_ptr<AnalyticsService> analytics = std::make_shared<AnalyticsService>(AnalyticsAdapterList{recorder});
   std::int64_t now = 1'800'000'000;
   Heard heard;
 
@@ -73,6 +65,9 @@ class ABTestServiceTest : public ::testing::Test {
     Context::GetInstance().PutData(ContextInitializer::CommonContext, "appid", std::string("ashvale-test"),
                                    IfExists::Update);
     Context::GetInstance().CreateContext(ABTestServiceConsts::ContextName, ForceOverride::Yes);
+    Context::GetInstance().CreateContext(AnalyticsService::ContextName, ForceOverride::Yes);
+    analytics->Awake();
+    analytics->Start();
     SetContext(ABTestServiceConsts::KeyPolicy, TestImplPolicy::Weak);
     SetContext(ABTestServiceConsts::KeyTimeout, 10.0f);
     engine.Advance(0.02);
@@ -215,17 +210,18 @@ TEST_F(ABTestServiceTest, RegisterAnswersEndTheFlowWithTheirOutcome) {
   }
 }
 
-TEST_F(ABTestServiceTest, AnAcceptedPlayerOnlyAsksForTheStatusAndEventsCarryTheTags) {
+TEST_F(ABTestServiceTest, AnAcceptedPlayerOnlyAsksForTheStatusAndTheAdaptersGetTheTags) {
   server.SetOffer(Offer("ACCEPTED"));
   Boot();
   Calls();
   auto second = Boot();
   EXPECT_EQ(Calls(), (std::vector<std::string>{"test"}));
   EXPECT_EQ(heard.events, (std::vector<std::string>{"done"}));
-  analytics->TrackEvent("level_start", {{"level", "1"}});
-  ASSERT_FALSE(recorder->events.empty());
-  EXPECT_EQ(recorder->events.back().second.at("test_key"), "shop-test");
-  EXPECT_EQ(recorder->events.back().second.at("variant_key"), "b");
+  // The tags reach the adapters as payload additions, read when each event is built.
+  ASSERT_TRUE(recorder->additions.contains("test_key"));
+  ASSERT_TRUE(recorder->additions.contains("variant_key"));
+  EXPECT_EQ(recorder->additions.at("test_key")(), std::optional<std::string>("shop-test"));
+  EXPECT_EQ(recorder->additions.at("variant_key")(), std::optional<std::string>("b"));
 }
 
 TEST_F(ABTestServiceTest, TheRegisterCallIsThrottledFromTheLastCallWhateverItsAnswer) {
