@@ -35,6 +35,7 @@
 #include "game/ObjectDefinitionsScriptLoadModule.h"
 #include "game/ObjectStatesDataLoadModule.h"
 #include "game/OwnedMonstersDataLoadModule.h"
+#include "backend/ChinaAuthModule.h"
 #include "game/PendingLoadModules.h"
 #include "game/PlayerGameDataLoadModule.h"
 #include "game/PostLoadCleanupModule.h"

@@ -28,6 +28,7 @@
 #include "backend/cloud/QVCloudSaveManager.h"
 #include "core/ErrorReporting.h"
 #include "economy/BundleService.h"
+#include "game/Game.h"
 #include "game/GameCloudSave.h"
 #include "net/UiAnalytics.h"
 #include "services/QVAnalyticsHelper.h"
@@ -63,10 +64,12 @@
 #include "services/NMBRAttributionService.h"
 #include "services/compliance/NMBRCoreComplianceService.h"
 #include "services/QVAnalyticsHelper.h"
+#include "services/ScriptedYuvaKitAccount.h"
 #include "services/YuvaloAdsService.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
 #include "services/abtest/ABTestService.h"
 #include "services/analytics/AnalyticsService.h"
+#include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
 
@@ -278,7 +281,27 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   const ChinaRemoteService::Config partner{QVServices::APP_ID, registration.userId, "android", registration.appVersion};
   auto bxid = std::make_shared<MockBxidService>();
   auto assignments = std::make_shared<MockVireqAssignementsAdapter>();
-  auto yuvanetAuth = std::make_shared<YuvaloYuvanetAuthAndroidService>(partner);
+  // Where the platform's partner SDK is not given, the device is logged in to the partner as a guest.
+  std::shared_ptr<IYuvaKitAccount> partnerSdk = YuvaloYuvanetAuthAndroidService::PartnerSdk();
+  if (!partnerSdk) {
+    platform::Engine* engine = platform::Engine::Current();
+    partnerSdk = ScriptedYuvaKitAccount::GuestOfDevice(engine ? engine->application().deviceUniqueIdentifier : "");
+  }
+  auto yuvanetAuth = std::make_shared<YuvaloYuvanetAuthAndroidService>(partner, std::move(partnerSdk));
+  ChinaSignInHooks chinaHooks;
+  chinaHooks.gameDataLoaded = [] { return Game::IsLoaded(); };
+  chinaHooks.quitGame = [] {
+    if (Game* game = Game::Instance()) {
+      UIPanelManager::HideHUD();
+      game->QuitConfirmed();
+    }
+  };
+  chinaHooks.loadErrorScene = [] {
+    platform::Engine* engine = platform::Engine::Current();
+    if (engine && engine->HasScene("Scene__Error")) engine->LoadScene("Scene__Error");
+  };
+  chinaHooks.cloudSave = [] { return GameCloudSave::Manager(); };
+  ChinaAuthenticationService::SetHooks(std::move(chinaHooks));
   auto billing = std::make_shared<ChinaBillingService>();
   billing->uiCallback = &ChinaAuthenticationService::ShowErrorPopup;
   auto purchaseLimit = std::make_shared<ChinaPurchaseLimitService>(partner, m_chinaBackendUrl);

@@ -55,15 +55,6 @@ class PendingScriptLoadModule : public APromiseScriptLoadModule {
   PendingModuleSpec m_spec;
 };
 
-// Module 7.
-class ChinaAuthModule final : public PendingScriptLoadModule {
- public:
-  explicit ChinaAuthModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(
-            p.StepLabel, {GameLoaderState::CheckingForUpdates, 1.0f, FrameWait::No, LoadScriptID::Authentication, 0, "",
-                          "the publishing partner's login (accounts and sign-in)"}) {}
-};
-
 // Module 29.
 class RetentionChestsLoadModule final : public PendingScriptLoadModule {
  public:

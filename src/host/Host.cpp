@@ -19,6 +19,8 @@
 #include "app/QVNakamaSessionApi.h"
 #include "app/QVServices.h"
 #include "backend/ChinaAuthenticationService.h"
+#include "services/ScriptedYuvaKitAccount.h"
+#include "services/YuvaloYuvanetAuthAndroidService.h"
 #include "backend/QVNakamaFriendService.h"
 #include "core/Globals.h"
 #include "features/beacons/BeaconMissionManager.h"
@@ -163,6 +165,15 @@ bool UIPathReadyForTap(platform::Engine& engine, std::string_view path, std::str
 
 namespace {
 
+// The account status of that member name; none for another text.
+std::optional<ashvale::AccountStatus> ParseAccountStatus(std::string_view name) {
+  for (int value = 0; value <= static_cast<int>(ashvale::AccountStatus::ACCOUNT_RESTRICTED); ++value) {
+    const auto status = static_cast<ashvale::AccountStatus>(value);
+    if (ashvale::AccountStatusName(status) == name) return status;
+  }
+  return std::nullopt;
+}
+
 void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The first scene (AppLoader) and the loader scene, whose game root boots the services and the
   // game-data load from the content folder.
@@ -229,7 +240,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
 void MoveSecretsIntoTheCredentials(platform::Engine& engine) {
   const std::vector<std::string_view> keys{ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN,
                                            ashvale::NkStorageSession::PrefKeyName, ashvale::IdLinkEvent::KEY_NAKAMA,
-                                           ashvale::IdLinkEvent::KEY_CUSTOM};
+                                           ashvale::IdLinkEvent::KEY_CUSTOM,
+                                           ashvale::ChinaAuthenticationService::kChinaPlayerIdPreference};
   const bool any = std::any_of(keys.begin(), keys.end(),
                                [&](std::string_view key) { return engine.preferences().HasKey(key); });
   if (!any) return;
@@ -268,7 +280,51 @@ void UseTheInstallsDeviceId(platform::Engine& engine, const std::filesystem::pat
   }
 }
 
+// The partner notices of this frame, each sent from a thread of its own as the SDK sends them.
+void SendPartnerNotices(ashvale::ScriptedYuvaKitAccount& partner,
+                        const std::vector<HostOptions::ChinaPartnerNotice>& notices, int frame) {
+  for (const HostOptions::ChinaPartnerNotice& notice : notices) {
+    if (notice.frame != frame) continue;
+    platform::EngineLog::Log("Host: the partner's SDK sends a notice at frame " + std::to_string(frame));
+    std::thread sdkThread([&partner, &notice] {
+      switch (notice.kind) {
+        case HostOptions::ChinaPartnerNotice::Kind::Logout:
+          partner.NotifyLogout();
+          return;
+        case HostOptions::ChinaPartnerNotice::Kind::Login:
+          partner.NotifyLogin();
+          return;
+        case HostOptions::ChinaPartnerNotice::Kind::LoginFailed:
+          partner.NotifyLoginFailed(*ParseAccountStatus(notice.status), "scripted failure " + notice.status);
+          return;
+      }
+    });
+    sdkThread.join();
+  }
+}
+
 }  // namespace
+
+std::optional<HostOptions::ChinaPartnerNotice> ParseChinaPartnerNotice(std::string_view text) {
+  const std::size_t at = text.rfind('@');
+  if (at == std::string_view::npos || at + 1 >= text.size()) return std::nullopt;
+  HostOptions::ChinaPartnerNotice notice;
+  const std::string_view frame = text.substr(at + 1);
+  if (frame.find_first_not_of("0123456789") != std::string_view::npos || frame.size() > 9) return std::nullopt;
+  notice.frame = std::stoi(std::string(frame));
+  const std::string_view kind = text.substr(0, at);
+  if (kind == "logout") {
+    notice.kind = HostOptions::ChinaPartnerNotice::Kind::Logout;
+  } else if (kind == "login") {
+    notice.kind = HostOptions::ChinaPartnerNotice::Kind::Login;
+  } else if (kind.starts_with("fail:") && ParseAccountStatus(kind.substr(5))) {
+    notice.kind = HostOptions::ChinaPartnerNotice::Kind::LoginFailed;
+    notice.status = std::string(kind.substr(5));
+  } else {
+    return std::nullopt;
+  }
+  return notice;
+}
 
 std::filesystem::path DefaultPackagedDir() {
 #ifdef ASHVALE_PACKAGED_DIR
@@ -370,9 +426,10 @@ int RunHost(const HostOptions& options) {
   static const HostAnalyticsProbe s_analyticsProbe;
   ashvale::QVAnalyticsHelper::SetGameProbe(&s_analyticsProbe);
 
-  // The id is a sign-in token: it is never written to the log.
-  ashvale::ChinaAuthenticationService::SetStandInLogin(
-      options.chinaLogin.empty() ? std::nullopt : std::optional<std::string>(options.chinaLogin));
+  // The partner's SDK is played by a script: the run's login, and the notices the run asks for. The
+  // id is a sign-in token: it is never written to the log.
+  const auto partner = std::make_shared<ashvale::ScriptedYuvaKitAccount>();
+  ashvale::YuvaloYuvanetAuthAndroidService::SetPartnerSdk(partner);
 
   platform::EngineOptions engineOptions;
   engineOptions.dataDir = options.dataDir;
@@ -388,6 +445,14 @@ int RunHost(const HostOptions& options) {
   platform::FillFromHost(engine.application());
   MoveSecretsIntoTheCredentials(engine);
   UseTheInstallsDeviceId(engine, options.dataDir);
+  // Without an account the partner's SDK logs the install in as a guest.
+  const ashvale::IYuvaKitAccount::LoginInfo guest =
+      ashvale::ScriptedYuvaKitAccount::GuestOfDevice(engine.application().deviceUniqueIdentifier)->GetLoginInfo();
+  if (!options.chinaLogin.empty()) {
+    partner->SetLogin(options.chinaLogin, ashvale::ScriptedYuvaKitAccount::kAccountVendor);
+  } else {
+    partner->SetLogin(guest.PlayerID, guest.VendorName);
+  }
   if (options.screenSize) {
     platform::ApplicationInfo& device = engine.application();
     // A phone of another screen is about as wide in the hand: its pixels per inch follow its width,
@@ -477,6 +542,7 @@ int RunHost(const HostOptions& options) {
     }
     snapshots.AtFrameStart(engine, frame);
     if (options.beforeFrame) options.beforeFrame(frame);
+    SendPartnerNotices(*partner, options.chinaPartnerNotices, frame);
     session.BeforeFrame();
     if (touches) touches->Feed(engine.input(), delta);
     engine.Advance(delta);

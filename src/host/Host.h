@@ -57,8 +57,17 @@ struct HostOptions {
   // The device clock at start-up (Unix seconds); none: the system clock.
   std::optional<double> utcStart;
   // The China login of this run: a player id bound to an account, as the partner's login would give
-  // it (cloud save links it). Empty: nobody is signed in.
+  // it (cloud save links it). Empty: the partner holds a guest login of this install, which cloud save does not link.
   std::string chinaLogin;
+  // Notices the partner's SDK sends during the run, each at the start of its frame (from a thread of
+  // the SDK's own): a logout, a login, or a failed login with its status.
+  struct ChinaPartnerNotice {
+    enum class Kind { Logout, Login, LoginFailed };
+    int frame = 0;
+    Kind kind = Kind::Logout;
+    std::string status;  // a failed login's status name ("CONNECTION_ERROR")
+  };
+  std::vector<ChinaPartnerNotice> chinaPartnerNotices;
   // The device's screen in pixels (width, height); none: the engine's default, 1080 x 1920.
   struct ScreenSize {
     int width = 1080;
@@ -85,6 +94,10 @@ std::optional<platform::Vector2> ScreenPointOfUIPath(platform::Engine& engine, s
 // and the reason is logged once ("Host: touch script: waiting for <path>: ...") and again when it
 // changes; waitLogged keeps the reason last logged.
 bool UIPathReadyForTap(platform::Engine& engine, std::string_view path, std::string& waitLogged);
+
+// Reads a partner notice "logout@FRAME", "login@FRAME" or "fail:STATUS@FRAME" (STATUS an account
+// status name); none when the text is not one.
+std::optional<HostOptions::ChinaPartnerNotice> ParseChinaPartnerNotice(std::string_view text);
 
 // The per-user data folder: $XDG_DATA_HOME/ashvale, else ~/.local/share/ashvale.
 std::filesystem::path DefaultDataDir();

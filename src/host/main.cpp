@@ -63,6 +63,14 @@ int main(int argc, char** argv) {
                              ->check(CLI::NonNegativeNumber);
   cli.add_option("--china-login", options.chinaLogin,
                  "Sign in with this China player id for the run (an account login, not a guest); cloud save links it");
+  std::vector<std::string> partnerNotices;
+  cli.add_option("--china-partner-notice", partnerNotices,
+                 "KIND@FRAME: the partner's SDK sends a notice at that frame: logout, login, or fail:STATUS "
+                 "(an account status such as CONNECTION_ERROR) (repeatable)")
+      ->check([](const std::string& value) {
+        return ashvale::host::ParseChinaPartnerNotice(value) ? std::string()
+                                                             : std::string("expected logout@N, login@N or fail:STATUS@N");
+      });
   std::vector<int> screenSize;
   cli.add_option("--screen-size", screenSize, "The device's screen in pixels: width height (default: 1080 1920)")
       ->expected(2)
@@ -93,6 +101,8 @@ int main(int argc, char** argv) {
   options.packagedDir = packagedDir;
   options.echoLog = !quiet;
   options.touchScript = touchScript;
+  for (const std::string& notice : partnerNotices)
+    options.chinaPartnerNotices.push_back(*ashvale::host::ParseChinaPartnerNotice(notice));
   if (screenSize.size() == 2) options.screenSize = ashvale::host::HostOptions::ScreenSize{screenSize[0], screenSize[1]};
   for (const std::string& request : uiSnapshots)
     options.uiSnapshots.push_back(*ashvale::host::ParseUISnapshotRequest(request));

@@ -1,26 +1,104 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/IYuvanetAuthService.h"
 #include "core/AbstractService.h"
 #include "services/ChinaRemoteService.h"
+#include "services/IYuvaKitAccount.h"
 
 namespace ashvale {
 
-// Login with the publishing partner's account system.
+// Login with the publishing partner's account system, over the account part of the partner's SDK.
+// The SDK's notices may arrive on any thread; they are kept and handed to the main thread once a
+// frame (DeliverNotices), where the kept login callbacks and the external-logout action run.
 class YuvaloYuvanetAuthAndroidService final : public AbstractService, public IYuvanetAuthService {
  public:
-  explicit YuvaloYuvanetAuthAndroidService(ChinaRemoteService::Config config) : m_config(std::move(config)) {}
+  // Signs a player id in to the partner's remote services.
+  using RemoteSignIn = std::function<void(const std::string& playerId)>;
+
+  // Run on the main thread when the SDK reports a logout, and when it reports a failed login while
+  // its login information has no player id. Set by the China sign-in when it starts.
+  static inline std::function<void()> onExternalLogout;
+
+  // The SDK of the partner services created from now on (the host's scripted partner, or the
+  // platform's SDK); none: a partner that never logs anybody in.
+  static void SetPartnerSdk(std::shared_ptr<IYuvaKitAccount> sdk) { s_partnerSdk = std::move(sdk); }
+  static const std::shared_ptr<IYuvaKitAccount>& PartnerSdk() { return s_partnerSdk; }
+
+  explicit YuvaloYuvanetAuthAndroidService(ChinaRemoteService::Config config,
+                                           std::shared_ptr<IYuvaKitAccount> sdk = s_partnerSdk);
+  ~YuvaloYuvanetAuthAndroidService() override;
 
   void Awake() override {}
-  void Start() override {}
-  void Destroy() override {}
+  // Listens to the SDK and starts handing its notices to the main thread.
+  void Start() override;
+  void Destroy() override;
 
+  // Keeps the callbacks (the id and token are not used) and asks the SDK to log in. The success
+  // callback gets SUCCESS and the SDK's player id once the SDK reports a login; the failure
+  // callback gets the SDK's status and error text once it reports a failed login. Either is called
+  // once, on the main thread, and both are then forgotten; a later Login replaces both.
+  void Login(const std::string& playerId, const std::string& token, SuccessCallback success,
+             FailureCallback failure) override;
+  // Signs the current player id in to the partner's remote services; a failure there is only logged
+  // by them.
+  void QVLogin() override;
+
+  // The player id of the SDK's current login, read on first use and kept until the SDK reports a
+  // login or a logout (while none is kept it is read again); empty when nobody is logged in. Never
+  // waits for the SDK.
+  std::string PlayerId();
+  // The vendor of the SDK's current login (IYuvaKitAccount::LOGIN_VENDOR_LOCAL for a guest).
+  std::string LoginVendor() const;
+
+  // Runs the SDK notices that arrived since the last call, in their order. Main thread only; called
+  // once a frame while the service runs.
+  void DeliverNotices();
+
+  void SetRemoteSignIn(RemoteSignIn remoteSignIn) { m_remoteSignIn = std::move(remoteSignIn); }
   const ChinaRemoteService::Config& Config() const { return m_config; }
 
  private:
+  enum class NoticeKind { Login, LoginFailed, Logout };
+  struct Notice {
+    NoticeKind kind;
+    AccountStatus status = AccountStatus::SUCCESS;
+    std::string error;
+  };
+  // Receives the SDK's notices on the SDK's threads.
+  class Mailbox final : public IYuvaKitAccount::Listener {
+   public:
+    void OnLogin() override { Post({NoticeKind::Login, AccountStatus::SUCCESS, {}}); }
+    void OnLoginFailed(AccountStatus status, const std::string& error) override {
+      Post({NoticeKind::LoginFailed, status, error});
+    }
+    void OnLogout() override { Post({NoticeKind::Logout, AccountStatus::SUCCESS, {}}); }
+    std::vector<Notice> Take();
+
+   private:
+    void Post(Notice notice);
+    std::mutex m_mutex;
+    std::vector<Notice> m_notices;
+  };
+
+  void Deliver(const Notice& notice);
+
+  static inline std::shared_ptr<IYuvaKitAccount> s_partnerSdk;
+
   ChinaRemoteService::Config m_config;
+  std::shared_ptr<IYuvaKitAccount> m_sdk;
+  std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>();
+  RemoteSignIn m_remoteSignIn;
+  SuccessCallback m_success;
+  FailureCallback m_failure;
+  std::string m_playerId;
+  bool m_playerIdRead = false;
 };
 
 }  // namespace ashvale

@@ -450,7 +450,8 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_THAT(events, testing::ElementsAre("1:core_services_init", "3:core_services_init",
                                            "1:additional_services_init", "3:additional_services_init",
                                            "1:ab_test_loaded", "3:ab_test_loaded", "1:asset_map_loaded", "3:asset_map_loaded", "1:asset_bundles_loaded",
-                                           "3:asset_bundles_loaded", "3:data_globals", "3:data_definitions",
+                                           "3:asset_bundles_loaded", "3:china_auth_start", "3:china_auth_success",
+                                           "3:data_globals", "3:data_definitions",
                                            "1:save_migration", "3:save_migration", "3:save_essentials",
                                            "1:all_data_loaded", "3:all_data_loaded", "1:game_data_load_finish",
                                            "3:game_data_load_finish"));
@@ -477,7 +478,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // the saved settings record is read by the settings and audio steps now; the pending cloud upload
   // is cloud save's, the camp upload for visitors the friend service's). The tutorial, metrics,
   // egg-bank and purchase-history steps load their files.
-  EXPECT_EQ(log.Count("is not in this build"), 13 + 1 + 2);
+  EXPECT_EQ(log.Count("is not in this build"), 12 + 1 + 2);
   // The shop and building catalogues load from the content.
   EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 4 shop items under 2 tags in the shop catalogue"));
   EXPECT_TRUE(log.Contains("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"));

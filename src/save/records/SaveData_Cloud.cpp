@@ -77,7 +77,9 @@ void SaveData_Cloud::Import(const QVSyncObject& syncData) {
     AuthType = NkAuthType::Custom;
     LastAuthType = NkAuthType::Custom;
     platform::Engine* engine = platform::Engine::Current();
-    const std::string id = engine ? engine->preferences().GetString(kChinaPlayerIdPreference, "") : std::string();
+    // The last China id is kept in the credentials; an older install kept it in the preferences.
+    std::string id = engine ? engine->credentials().GetString(kChinaPlayerIdPreference, "") : std::string();
+    if (id.empty() && engine) id = engine->preferences().GetString(kChinaPlayerIdPreference, "");
     AuthToken = id;
     LastAuthToken = id;
     CustomId = id;

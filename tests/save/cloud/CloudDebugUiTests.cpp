@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/IAuthenticationService.h"
+#include "app/ServiceLocator.h"
 #include "backend/ChinaAuthenticationService.h"
 #include "backend/cloud/CloudDebugUi.h"
 #include "backend/cloud/QVCloudSaveManager.h"
@@ -15,6 +16,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "save/PersistencyService.h"
+#include "services/ScriptedYuvaKitAccount.h"
+#include "services/YuvaloYuvanetAuthAndroidService.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {
@@ -131,13 +134,20 @@ TEST_F(CloudDebugUiTest, OnlyADevelopmentBuildHasThePanelAndHonoursAForcedCloudI
     if (built.Get()) engine.Destroy(built.Get());
     engine.Advance(0.1);
 
-    ChinaAuthenticationService::SetStandInLogin("partner-1");
+    // The sign-in reads the id the panel stored, as the game's preference store files it in the
+    // engine's preferences.
+    engine.preferences().SetString(CloudDebugUi::kForceCloudIdPreference, "forced-77");
+    auto sdk = std::make_shared<ScriptedYuvaKitAccount>();
+    sdk->SetLogin("partner-1");
     auto china = std::make_shared<ChinaAuthenticationService>();
-    for (const ServiceDependency& dependency : china->Dependencies()) dependency.Inject(*store);
-    china->Start();
+    ServiceBatch batch;
+    batch.Add<IYuvanetAuthService>(std::make_shared<YuvaloYuvanetAuthAndroidService>(ChinaRemoteService::Config{}, sdk))
+        .Add<IAuthenticationService>(china);
+    ServiceLocator::Instance().LoadServices(batch);
+    china->Login(nullptr);
     EXPECT_EQ(china->PlayerId(), development ? "forced-77" : "partner-1");
+    ServiceLocator::Instance().Destroy();
   }
-  ChinaAuthenticationService::SetStandInLogin(std::nullopt);
 }
 
 }  // namespace
