@@ -1,5 +1,8 @@
 #include "economy/Component_EnergyAppointment.h"
 
+#include <string>
+#include <utility>
+
 #include "economy/Currencies.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -23,7 +26,11 @@ void Component_EnergyAppointment::CashIn() {
 
 void Component_EnergyAppointment::ShowCountdown() {
   if (!m_timeToAppt) return;
-  if (platform::TextLabel* label = m_labelTime.Get()) label->SetText(m_timeToAppt->GetDisplayString(1));
+  // The shown text changes about once a minute: writing it only then spares the label its mesh rebuild.
+  if (platform::TextLabel* label = m_labelTime.Get()) {
+    std::string text = m_timeToAppt->GetDisplayString(1);
+    if (text != label->text()) label->SetText(std::move(text));
+  }
   if (m_timeToAppt->Done()) CashIn();
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "WalletTestSupport.h"
 #include "economy/Component_EnergyAppointment.h"
 #include "platform/engine/Engine.h"
@@ -53,6 +55,23 @@ TEST_F(EnergyAppointmentTest, TheCountdownRunsOutIntoACashInAndANewCountdown) {
   engine.RunFrames(5, 0.5);
   EXPECT_EQ(Chalices(), 1);
   EXPECT_GT(appointment->TimeToAppointment()->TimeLeft(), 55.0f);
+}
+
+TEST_F(EnergyAppointmentTest, AShownTextThatDoesNotChangeIsNotWrittenAgain) {
+  // Ten minutes away the countdown shows minutes: the seconds ticking by leave the text as it is,
+  // so the label is not written (and its mesh not rebuilt) every second.
+  Currencies::s_nextEnergyTime = TimeStamp::AtUnixSeconds(static_cast<std::int64_t>(kNow) + 630);
+  platform::GameObject* screen = engine.CreateGameObject("LaterScreen");
+  label = screen->AddComponent<platform::TextLabel>();
+  screen->SetActive(false);
+  screen->AddComponent<Component_EnergyAppointment>()->m_labelTime = label;
+  screen->SetActive(true);
+  engine.RunFrames(2, 0.5);
+  const std::string shown = label->text();
+  const int writes = label->textWrites();
+  engine.RunFrames(8, 0.5);
+  EXPECT_EQ(label->text(), shown);
+  EXPECT_EQ(label->textWrites(), writes);
 }
 
 TEST_F(EnergyAppointmentTest, ChalicesThatFellDueBeforeItStartsAreCreditedOnItsFirstFrame) {
