@@ -302,10 +302,18 @@ int GameServerAnswers(const std::uint8_t* data, std::size_t size) {
   return Guarded([&] {
     namespace nk = platform::nakama;
     const std::string body(Text(data, size));
+    // A session is asked what the client asks of it before each call.
+    const auto use = [](const nk::Session& session) {
+      for (const double now : {0.0, 1.7e9, -1e300, 1e300}) {
+        (void)session.IsExpired(now);
+        (void)session.CanRefresh(now);
+        (void)session.IsRefreshDue(now);
+      }
+    };
     OwnErrorOnly<nk::NakamaException>("ReadAuthenticationAnswer",
-                                      [&] { (void)nk::ReadAuthenticationAnswer("device authentication", body, 200); });
+                                      [&] { use(nk::ReadAuthenticationAnswer("device authentication", body, 200)); });
     OwnErrorOnly<nk::NakamaException>("ReadRefreshAnswer",
-                                      [&] { (void)nk::ReadRefreshAnswer("session refresh", body, 200, "refresh"); });
+                                      [&] { use(nk::ReadRefreshAnswer("session refresh", body, 200, "refresh")); });
     OwnErrorOnly<nk::NakamaException>("ReadAccountAnswer", [&] { (void)nk::ToString(nk::ReadAccountAnswer(body, 200)); });
     OwnErrorOnly<nk::NakamaException>("ReadRpcAnswer", [&] { (void)nk::ReadRpcAnswer("echo", body, 200); });
     OwnErrorOnly<nk::NakamaException>("ReadFriendListAnswer", [&] { (void)nk::ReadFriendListAnswer(body, 200); });

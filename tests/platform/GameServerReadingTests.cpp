@@ -82,6 +82,36 @@ TEST(GameServerAnswerReading, AnAnswerThatIsNoObjectIsTheClientsErrorWithoutItsT
   EXPECT_TRUE(nk::ReadAuthenticationAnswer("sign-in", R"({"created":true})", 200).Created);
 }
 
+// The expiry a token states is the server's to choose; one at either end of the range is asked
+// about without overflowing (a sanitizer stops the test on a signed overflow).
+TEST(GameServerAnswerReading, ASessionWhoseTokenStatesAnExpiryAtTheEdgeOfTheRangeIsDueAndExpired) {
+  const auto token = [](const std::string& claims) {
+    return nk::Base64UrlEncode(R"({"alg":"HS256"})") + "." + nk::Base64UrlEncode(claims) + ".sig";
+  };
+  const std::string refresh = token(R"({"uid":"u1","exp":4000000000})");
+  struct Case {
+    const char* exp;
+    bool expired;
+    bool due;
+  };
+  const Case cases[] = {
+      {"-9223372036854775808", true, true},
+      {"-9223372036854775700", true, true},
+      {"9223372036854775807", false, false},
+      {"1700000300", false, true},  // within the 300 s before its expiry
+      {"1800000000", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exp);
+    const std::string body = R"({"token":")" + token(std::string(R"({"uid":"u1","exp":)") + c.exp + "}") +
+                             R"(","refresh_token":")" + refresh + "\"}";
+    const nk::Session session = nk::ReadAuthenticationAnswer("device authentication", body, 200);
+    EXPECT_EQ(session.IsExpired(1700000000.0), c.expired);
+    EXPECT_TRUE(session.CanRefresh(1700000000.0));
+    EXPECT_EQ(session.IsRefreshDue(1700000000.0), c.due);
+  }
+}
+
 TEST(GameServerAnswerReading, ARefusalTakesOnlyAWholeGrpcCodeAndCapsTheServersMessage) {
   struct Case {
     const char* body;
