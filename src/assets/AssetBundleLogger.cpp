@@ -85,9 +85,7 @@ void AssetBundleLogger::RecordKey(const std::string& key, const std::string& val
 
 void AssetBundleLogger::SendAnalyticsEvent(const std::string& bundleName, const std::string& source, bool success,
                                            std::int32_t numTries) {
-  // The analytics helper has no bundle-download event yet; the line keeps what it would carry.
-  platform::EngineLog::Log("asset_bundle_download: bundle_id=" + bundleName + ", source=" + source +
-                           ", success=" + (success ? "true" : "false") + ", num_tries=" + std::to_string(numTries));
+  QVAnalyticsHelper::SendAssetBundleEvent(bundleName, source, success, numTries);
 }
 
 std::shared_ptr<AssetBundleLoggerWrapper> AssetBundleLoggerWrapper::CreateFallback() {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/AndroidDeviceInfo.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/IPersistencyService.h"
 #include "assets/QVSpriteAtlasAllocator.h"
@@ -371,6 +372,7 @@ void Game::OnDestroy() {
 
 bool Game::OnServicesStarted() {
   if (ErrorReporting::didInitTimeout()) QVAnalyticsHelper::SendCrashlyticsTimeoutEvent();
+  QVAnalyticsHelper::SendAndroidDeviceInfoEvent(AndroidDeviceInfo::GetInfo());
   // The store tags are read once, here: a test that registers later changes them at the next start.
   QVIAPStoreHelper::Init();
   AshvaleAppConfig::ReportAppInitExceptionIfExists();

@@ -338,6 +338,11 @@ void GameCustomCallServices::StackTimedBundleDialog(const BundleData& bundle) {
   PopupManager::Show(std::make_shared<ModalTimedBundleDefinition_UGUI>(bundle), PopupAdditionMode::STACK);
 }
 
+// A tapped fly-by offer's button on the screen on display.
+void GameCustomCallServices::SendUIEvent(std::string_view buttonName) {
+  QVAnalyticsHelper::SendUIEvent_Revised(std::string(buttonName));
+}
+
 void GameCustomCallServices::SendTimedBundleEvent(std::string_view offerType, std::string_view step,
                                                   std::string_view id, double remainingSeconds) {
   QVAnalyticsHelper::SendTimedBundleEvent(std::string(offerType), std::string(step), std::string(id), remainingSeconds);

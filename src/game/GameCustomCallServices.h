@@ -88,6 +88,7 @@ class GameCustomCallServices : public CustomCallServices {
   void EnqueueFlyByOfferDialog(FlyByOfferID offer) override;
   // Timed bundles: the engine-UI dialog of the bundle, stacked; the "offers" analytics event.
   void StackTimedBundleDialog(const BundleData& bundle) override;
+  void SendUIEvent(std::string_view buttonName) override;
   void SendTimedBundleEvent(std::string_view offerType, std::string_view step, std::string_view id,
                             double remainingSeconds) override;
   // Progression duplicates: the case's creation, its dialog, the release of a bought case.

@@ -18,6 +18,7 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
+#include "services/QVAnalyticsHelper.h"
 #include "services/YuvaloAdsService.h"
 
 namespace ashvale {
@@ -89,6 +90,24 @@ void GameRewardsHooks::Install(GameRoot& game, RewardServices& installed) {
     ashvale::VireqManager* manager = root ? root->VireqManager() : nullptr;
     return manager && manager->IsVireqReady() ? manager : nullptr;
   };
+  // The funnel reports the place's switches as the manager sees them at the step: whether the
+  // place's experiment turns it on, and whether its rate or its gem cost keeps the video back.
+  services.sendRewardedFunnelEvent = [link](const std::string& type, const std::string& step, std::int32_t gemAmount) {
+    bool enabled = true, rateLimited = false, costLimited = false;
+    if (GameRoot* root = link.Get()) {
+      const W2EManager& w2e = root->W2E();
+      for (const W2EFeature feature : {W2EFeature::DuplicateItem, W2EFeature::QuestSkip, W2EFeature::ChestRoom,
+                                       W2EFeature::RefillRenewableCurrency, W2EFeature::LiveEventBeaconMission}) {
+        const W2EManager::FeatureState* state = w2e.GetFeatureState(feature);
+        if (!state || state->FeatureConfig.StatKey != type) continue;
+        enabled = w2e.IsFeatureEnabled(feature);
+        rateLimited = w2e.IsFeatureRateLimited(feature);
+        costLimited = w2e.IsFeatureCostLimited(feature, gemAmount);
+        break;
+      }
+    }
+    QVAnalyticsHelper::SendRewardedFunnelEvent(type, step, gemAmount, enabled, rateLimited, costLimited);
+  };
   installed = std::move(services);
 
   // The wallet treats every currency the renewable manager keeps as renewable.
@@ -105,6 +124,7 @@ void GameRewardsHooks::Install(GameRoot& game, RewardServices& installed) {
     GameRoot* root = link.Get();
     return root ? root->Renewables().GetCurrencySoftMax(currency) : 0;
   };
+  wallet.sendReadjustChaliceCapEvent = [] { QVAnalyticsHelper::SendReadjustChaliceCapEvent(); };
   Currencies::InstallServices(std::move(wallet));
 
   PlayerDataHooks::Install(PlayerDataPart::RenewableCurrencies, std::make_shared<RenewablesHook>(link));

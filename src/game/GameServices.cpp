@@ -28,6 +28,7 @@
 #include "core/ErrorReporting.h"
 #include "economy/BundleService.h"
 #include "game/GameCloudSave.h"
+#include "net/UiAnalytics.h"
 #include "services/QVAnalyticsHelper.h"
 #include "game/experiments/QVABTestUtils.h"
 #include "game/experiments/QVExperimentService.h"
@@ -282,6 +283,8 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
 
 void GameServices::OnCoreServicesStarted() {
   QVAnalyticsHelper::CreateSessionId();
+  // The components below the analytics layer report their buttons through this sender.
+  UiAnalytics::SetSender(&QVAnalyticsHelper::SendUIEvent);
   QVAnalyticsHelper::SendLoadEvent(LoadEventType::core_services_init);
   QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::core_services_init);
   if (platform::Engine* engine = platform::Engine::Current())

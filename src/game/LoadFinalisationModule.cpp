@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ForceUpdateType.h"
+#include "app/IPersistencyService.h"
 #include "app/PromiseUtility.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
@@ -32,12 +33,13 @@ platform::Promise LoadFinalisationModule::FinaliseDataLoad() {
   LogNotInThisBuild(name, "the attribution launch milestone (attribution)");
   LiveEventHooks::TryLoadEvent();
   GameCloudSave::UploadPendingAfterLoad();
-  // The one-time markers stay unset, so the events still go out once their sender exists.
-  LogNotInThisBuild(name, "the one-time no-purchase-mode and device-information events (game analytics)");
+  // The no-purchase-mode marker stays unset, so that event still goes out once its sender exists.
+  LogNotInThisBuild(name, "the one-time no-purchase-mode event (game analytics)");
+  SendDeviceInfoOncePerInstall();
   ErrorReporting::RecordLog("Load game data - End");
   QVAnalyticsHelper::SendLoadEvent(LoadEventType::game_data_load_finish);
   QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::game_data_load_finish);
-  LogNotInThisBuild(name, "the Android path event (game analytics)");
+  QVAnalyticsHelper::SendAndroidPathEvent();
   QVNakamaCloudSave::SetUploadPendingWhenDirty();
   // The experiment requests made during the load are answered now; the test experiment is asked
   // for and its answer ignored.
@@ -47,8 +49,17 @@ platform::Promise LoadFinalisationModule::FinaliseDataLoad() {
     TaskExtension::FireAndForget(
         experiments.GetData(VireqManager::ExperimentIdBlankExperimentTest, ExperimentRequest::Batched));
   }
-  LogNotInThisBuild(name, "the settings event (game analytics)");
+  QVAnalyticsHelper::SendSettingsEvent();
   return platform::Promise::Resolved();
+}
+
+void LoadFinalisationModule::SendDeviceInfoOncePerInstall() {
+  ServiceLocator& locator = ServiceLocator::Instance();
+  if (!locator.HasService<IPersistencyService>()) return;
+  IPersistencyService& preferences = QVServices::GetDB();
+  if (preferences.GetBool(kDeviceInfoSentKey, false)) return;
+  QVAnalyticsHelper::SendDeviceInfoEvent();
+  preferences.SetBool(kDeviceInfoSentKey, true, PreferenceFlush::Now);
 }
 
 platform::Promise LoadFinalisationModule::WaitForFirstSceneLoad() {

@@ -8,16 +8,19 @@
 
 namespace ashvale {
 
-// Closes the game-data load: the launch and load-finish events, then reports the data as loaded
-// to the game root, waits until the first scene has opened and only then runs the steps that
-// need it. The data counts as loaded from the report on; the module itself ends after the first
-// scene.
+// Closes the game-data load: the launch events, the device once per install, the load-finish,
+// storage-path and settings events; then reports the data as loaded to the game root, waits until
+// the first scene has opened and only then runs the steps that need it. The data counts as loaded
+// from the report on; the module itself ends after the first scene.
 class LoadFinalisationModule final : public APromiseGameLoadModule {
  public:
   explicit LoadFinalisationModule(const LoadGameDataParameters& p)
       : _onGameDataLoaded(p.OnGameDataLoaded), m_game(p.Game) {}
 
   ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Done; }
+
+  // The preference that makes the device-information event one-time per install.
+  static constexpr const char* kDeviceInfoSentKey = "device_info_sent";
 
  protected:
   platform::Promise ProtectedRun() override;
@@ -26,6 +29,8 @@ class LoadFinalisationModule final : public APromiseGameLoadModule {
   platform::Promise FinaliseDataLoad();
   platform::Promise WaitForFirstSceneLoad();
   void AfterFirstSceneLoad();
+  // "device_info" unless the install has sent it; then the marker is stored at once.
+  static void SendDeviceInfoOncePerInstall();
 
   std::function<void(bool loaded)> _onGameDataLoaded;
   ILoadingGameRoot* m_game = nullptr;

@@ -1,12 +1,12 @@
 #include "host/HostAnalytics.h"
 
-#include <unistd.h>
-
-#include <fstream>
 #include <string>
 
 #include "app/IUserService.h"
 #include "app/ServiceLocator.h"
+#include "assets/audio/AudioManager.h"
+#include "assets/audio/MusicManager.h"
+#include "board/Board.h"
 #include "board/DrawnObject.h"
 #include "core/CryptoExtensions.h"
 #include "economy/Currencies.h"
@@ -16,11 +16,17 @@
 #include "features/liveevents/QVGrindingEventPointTracker.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
+#include "game/Level.h"
+#include "game/LevelData.h"
 #include "game/LevelDataManager.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/Monster.h"
+#include "game/settings/Modal_Battery.h"
+#include "game/settings/SettingsServices.h"
+#include "platform/engine/DeviceReadings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace ashvale::host {
 
@@ -51,7 +57,7 @@ void HostAnalyticsLog::TrackEvent(const std::string& eventName, const AnalyticsE
   for (const auto& [key, value] : eventData) {
     if (!value)
       shown.Set(key, value);
-    else if (key == "linked_id")
+    else if (key == "linked_id" || (key == "BXID" && !value->empty()))
       shown.Set(key, CryptoExtensions::ToMD5(*value));
     else
       shown.Set(key, WithIdHidden(*value, userId, userDigest));
@@ -148,18 +154,48 @@ std::optional<std::string> HostAnalyticsProbe::EventDataVariant() const {
 // This build has no dens: the player is in none, as once the den service has started.
 IAnalyticsGameProbe::Den HostAnalyticsProbe::PlayersDen() const { return Den{true, std::nullopt}; }
 
-// The process's resident and reserved memory from /proc; this build has no managed heap and keeps
-// no texture memory of its own.
+// The memory profiler's readings of the engine.
 IAnalyticsGameProbe::Memory HostAnalyticsProbe::MemoryInUse() const {
-  Memory memory;
-  std::ifstream statm("/proc/self/statm");
-  std::int64_t sizePages = 0, residentPages = 0;
-  if (statm >> sizePages >> residentPages) {
-    const std::int64_t page = ::sysconf(_SC_PAGESIZE);
-    memory.nativeUsed = residentPages * page;
-    memory.totalReserved = sizePages * page;
-  }
-  return memory;
+  const platform::MemoryProfilerReadings readings = platform::DeviceReadings::Memory();
+  return Memory{readings.managedHeapUsed, readings.managedHeapSize, readings.nativeHeapUsed, readings.totalReserved,
+                readings.textures};
+}
+
+IAnalyticsGameProbe::Scene HostAnalyticsProbe::CurrentScene() const {
+  Scene scene;
+  const Game* game = Game::Instance();
+  if (!game) return scene;
+  scene.current = static_cast<int>(game->CurrentScene());
+  scene.previous = static_cast<int>(game->PreviousScene());
+  scene.gameState = static_cast<int>(Game::GameState());
+  const Level* level = game->CurrentLevel();
+  const LevelData* data = level ? level->Data() : nullptr;
+  if (!data) return scene;
+  scene.levelId = data->LevelID;
+  scene.inArcadiaLevel = data->LevelID == Board::k_arcadiaLevelId;
+  if (data->IsDragonHouseLevel()) scene.level = LevelKind::DragonHouse;
+  else if (data->IsAHomeArea) scene.level = LevelKind::HomeArea;
+  else if (data->IsEventLevel()) scene.level = LevelKind::Event;
+  else if (scene.inArcadiaLevel) scene.level = LevelKind::Arcadia;
+  else scene.level = LevelKind::Ordinary;
+  return scene;
+}
+
+IAnalyticsGameProbe::Settings HostAnalyticsProbe::PlayerSettings() const {
+  Settings settings;
+  settings.sound = AudioManager::IsSoundOn;
+  settings.music = MusicManager::IsMusicOn;
+  settings.noPurchaseMode = Game::NoPurchaseModeOn;
+  const SettingsServices& services = SettingsServices::Current();
+  settings.localNotifications = services.localNotificationsOn && services.localNotificationsOn();
+  settings.tapConfirm = Game::TapConfirmSettingOn;
+  settings.highPerformance = Modal_Battery::IsHighPerformance;
+  settings.language = LanguageManager::GetCurrentLanguageName();
+  settings.campMergeRequiresOverlap = Game::CampMergeRequiresOverlapToInitiate;
+  settings.campAllowChainReactions = Game::CampAllowChainReactions;
+  settings.preferDragonMerge5 = Game::PreferDragonMerge5;
+  if (DragonHouseManager::IsLoaded()) settings.dragonHouseMergeRequiresOverlap = DragonHouseManager::MergeRequiresOverlap();
+  return settings;
 }
 
 std::optional<IAnalyticsGameProbe::DragonHouse> HostAnalyticsProbe::LoadedDragonHouse() const {

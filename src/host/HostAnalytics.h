@@ -11,9 +11,9 @@
 namespace ashvale::host {
 
 // The host's analytics adapter: every event the analytics service hands on is written to the log as
-// "Analytics: <name> <compact JSON, nulls kept>" (a "linked_id" value as its MD5 digest, and the
-// in-house user id inside any value as its digest: both are identities), and counted by name for
-// the summary line.
+// "Analytics: <name> <compact JSON, nulls kept>" (a "linked_id" or player-id "BXID" value as its
+// MD5 digest, and the in-house user id inside any value as its digest: all are identities), and
+// counted by name for the summary line.
 class HostAnalyticsLog final : public IAnalyticsAdapter {
  public:
   void TrackEvent(const std::string& eventName, const AnalyticsEventData& eventData) override;
@@ -54,6 +54,8 @@ class HostAnalyticsProbe final : public IAnalyticsGameProbe {
   bool DragonMissionsEnabled() const override;
   std::optional<std::int32_t> EventLevelPointsLeft() const override;
   std::optional<Arcadia> UnlockedArcadia() const override { return std::nullopt; }
+  Scene CurrentScene() const override;
+  Settings PlayerSettings() const override;
 };
 
 }  // namespace ashvale::host

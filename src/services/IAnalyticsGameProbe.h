@@ -36,6 +36,33 @@ class IAnalyticsGameProbe {
   };
   // 0 not reachable, 1 through the carrier's data network, 2 through a local network.
   using Reachability = int;
+  // The kind of the current level, as the screen names tell them apart.
+  enum class LevelKind { None, DragonHouse, HomeArea, Event, Arcadia, Ordinary };
+  // The game root's scene: the scene numbers (0 app loader, 1 game loader, 2 scene switch, 3 level,
+  // 4 world map, 5 friend camp, 6 missions map, 7 treasure tower, 8 error, 9 terminate) and the
+  // game state number (5 world map, 10 treasure tower, ...); none without a game root.
+  struct Scene {
+    std::optional<int> current;
+    std::optional<int> previous;
+    std::optional<int> gameState;
+    LevelKind level = LevelKind::None;  // none without a current level or its data
+    std::optional<std::string> levelId; // the current level's id
+    bool inArcadiaLevel = false;
+  };
+  // The player's settings as the settings event reports them.
+  struct Settings {
+    bool sound = false;
+    bool music = false;
+    bool noPurchaseMode = false;
+    bool localNotifications = false;
+    bool tapConfirm = false;
+    bool highPerformance = false;
+    std::string language;
+    bool campMergeRequiresOverlap = false;
+    bool campAllowChainReactions = false;
+    bool preferDragonMerge5 = false;
+    std::optional<bool> dragonHouseMergeRequiresOverlap;  // none while the dragon house is not loaded
+  };
 
   virtual ~IAnalyticsGameProbe() = default;
 
@@ -69,6 +96,11 @@ class IAnalyticsGameProbe {
   virtual std::optional<std::int32_t> EventLevelPointsLeft() const = 0;
   // None unless Arcadia is enabled, unlocked and its save system exists.
   virtual std::optional<Arcadia> UnlockedArcadia() const = 0;
+
+  // Read also before the game data is loaded (screen names, settings, memory statistics); a probe
+  // without a game gives no scene and the settings' defaults.
+  virtual Scene CurrentScene() const { return {}; }
+  virtual Settings PlayerSettings() const { return {}; }
 };
 
 }  // namespace ashvale

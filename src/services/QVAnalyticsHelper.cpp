@@ -17,7 +17,6 @@ namespace {
 
 struct HelperState {
   std::mutex mutex;
-  std::string currentScreenId;
   std::map<MayhemFtueStep, MayhemFtueType> mayhemFtueStep;
 };
 
@@ -219,11 +218,9 @@ void QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent(const std::string& store
   Send(std::move(event));
 }
 
-void QVAnalyticsHelper::SendMemoryStatsEvent(const std::string& type, bool before) {
-  Send(AnalyticsEvent{"memory_stats", {{"type", type}, {"step", before ? "before" : "after"}}}, AnalyticsCommonFields::No);
+void QVAnalyticsHelper::SendZenShowcaseEvent() {
+  Send(AnalyticsEvent{"showcase", {{"showcase_item", "zen_temples"}}});
 }
-
-void QVAnalyticsHelper::SendZenShowcaseEvent() { Send(AnalyticsEvent{"showcase", {}}); }
 
 void QVAnalyticsHelper::SendTierBasedLoginEvent() {
   const TierBasedTuning& tuning = TierBasedTuning::Instance();
@@ -497,7 +494,7 @@ void QVAnalyticsHelper::SendItemListEvent(const std::map<std::string, std::int32
 void QVAnalyticsHelper::SendRewardedFunnelEvent(const std::string& type, const std::string& step,
                                                 std::int32_t gemAmount, bool enabled, bool isRateLimited,
                                                 bool isCostLimited) {
-  const auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
+  const auto flag = [](bool value) { return std::string(value ? "True" : "False"); };
   AnalyticsEvent event{"rewarded_funnel",
                        {{"rewarded_type", type},
                         {"step", step},
@@ -505,8 +502,10 @@ void QVAnalyticsHelper::SendRewardedFunnelEvent(const std::string& type, const s
                         {"rate_limited", flag(isRateLimited)},
                         {"cost_limited", flag(isCostLimited)},
                         {"child_mode_on", flag(AshvaleAppConfig::CHILD_MODE_ON())}}};
-  if (gemAmount > 0) event.data.Insert("w2e_gem_amount", std::to_string(gemAmount));
-  Send(std::move(event));
+  // Written after the common fields, over their "gem_amount" neighbour.
+  Send(std::move(event), AnalyticsCommonFields::Yes, [gemAmount](AnalyticsEventData& data) {
+    if (gemAmount > 0) data.Set("w2e_gem_amount", std::to_string(gemAmount));
+  });
 }
 
 void QVAnalyticsHelper::SendFirstStepsEvent(const std::string& levelId, const std::string& tutorialId,
@@ -649,16 +648,6 @@ void QVAnalyticsHelper::SendPurchaseLimitEvent(const std::string& /*key*/, std::
   Send(AnalyticsEvent{"gacha_limit", {{"status", status}}});
 }
 
-std::string QVAnalyticsHelper::GetCurrentScreenId() {
-  std::lock_guard lock(State().mutex);
-  return State().currentScreenId;
-}
-
-void QVAnalyticsHelper::SetCurrentScreenId(std::string screenId) {
-  std::lock_guard lock(State().mutex);
-  State().currentScreenId = std::move(screenId);
-}
-
 void QVAnalyticsHelper::SendProfileEvent() { Send(AnalyticsEvent{"profile", {}}); }
 
 void QVAnalyticsHelper::SendFriendsEvent(const std::string& type, const std::string& nimbrelId,
@@ -668,8 +657,8 @@ void QVAnalyticsHelper::SendFriendsEvent(const std::string& type, const std::str
 
 void QVAnalyticsHelper::SendUIEvent_Revised(const std::string& button, const std::string& screen) {
   AnalyticsEvent event{"ui", {{"type", button}}};
-  const std::string shown = screen.empty() ? GetCurrentScreenId() : screen;
-  if (!shown.empty()) event.data.Insert("screen", shown);
+  const std::optional<std::string> shown = screen.empty() ? GetActiveScreenName() : screen;
+  if (shown && !shown->empty()) event.data.Set("screen", *shown);
   Send(std::move(event));
 }
 

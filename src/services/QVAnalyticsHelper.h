@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/AnalyticsEventData.h"
+#include "app/AndroidDeviceInfo.h"
 #include "core/ErrorReporting.h"
 #include "services/LevelAnalyticsEvents.h"
 #include "services/LoadEventType.h"
@@ -33,6 +35,9 @@ struct AnalyticsItemDefinition {
   std::string prefabName;
   std::int32_t chainPosition = 0;
 };
+
+// How the app was opened: by the player, or from a notification.
+enum class NotificationLoginType { Normal = 0, Notification = 1 };
 
 // Whether an analytics event carries the common fields.
 enum class AnalyticsCommonFields { No, Yes };
@@ -315,8 +320,8 @@ class QVAnalyticsHelper {
   // "profile": the camp profile was saved (the camp name is left out: it is the player's own text).
   static void SendProfileEvent();
   static void SendFriendsEvent(const std::string& type, const std::string& nimbrelId, const std::string& addFriendType);
-  // "ui" with the button as "type" and the screen (the screen on display when empty; left out when
-  // that is empty too).
+  // "ui" with the button as "type" and the screen (GetActiveScreenName when empty; left out when
+  // that is none too).
   static void SendUIEvent_Revised(const std::string& button, const std::string& screen = {});
   // "friends_invite" with the type and the invited ids joined with ", " (empty for none).
   static void SendFriendInviteEvent(const std::string& type, const std::vector<std::string>& ids);
@@ -336,10 +341,62 @@ class QVAnalyticsHelper {
   static void SendStoreFunnelIAPPurchaseEvent(const std::string& storeType, const std::string& eventType,
                                               const std::string& item, const std::string& screen,
                                               const std::string& details, const std::string& location);
-  // "memory_stats": an event type ("shop_opened") with the step "before" or "after".
-  static void SendMemoryStatsEvent(const std::string& type, bool before);
-  // "showcase": the legendary showcase was shown.
+  // "memory_stats" (no common fields; nothing with the setting MemoryStatsEnabled off): the
+  // performance service's memory figures, then "event_name", "step" ("before"/"after"), "level"
+  // (the given id, else the current level's, no value without one), "scene_current", "scene_prev"
+  // and "pairing_id" (MemoryEventId).
+  static void SendMemoryStatsEvent(MemoryStatsEventType type, bool sentBeforeEvent,
+                                   const std::optional<std::string>& levelId = std::nullopt);
+  // "showcase": the legendary showcase was shown ("showcase_item" "zen_temples").
   static void SendZenShowcaseEvent();
+
+  // "settings": the player's settings, all set, with "require_overlap_dh" only while the dragon
+  // house is loaded. Sent once each time the game data has loaded.
+  static void SendSettingsEvent();
+  // "device_info": the engine's graphics device, processor, memory and screen readings.
+  static void SendDeviceInfoEvent();
+  // "storage_path" (no common fields): "p" the app's persistent data path.
+  static void SendAndroidPathEvent();
+  // "android_device_info": the build properties and the two emulator tests.
+  static void SendAndroidDeviceInfoEvent(const AndroidDeviceInfo& deviceInfo);
+  // "quor_ab_vireq_match": how the beacon A/B test was settled for the player.
+  static void SendBeaconV5Event(bool mainDeviceUser, const std::string& abTestKey, const std::string& abTestVariant,
+                                const std::string& bxid, const std::string& mainDeviceId, bool usingBeaconV5);
+  // "china_auth": a stage of the partner sign-in and its status code.
+  static void SendChinaAuthEvent(const std::string& stage, const std::string& status);
+  // "den_chest_end_notification_received": "source" "socket" or "friend_service".
+  static void Dev_SendDenChestEndNotificationReceivedEvent(bool receivedThroughSocket);
+  // The analytics name of a network reachability (0, 1, 2); "not_connected" for any other value.
+  static std::string GetInternetConnectivty(int reachability);
+
+  // "notification_login": how the app was opened ("type"), with "duration" (milliseconds since the
+  // notification, left out when zero), "notification_id" and "notification_category" (left out
+  // when empty).
+  static void SendNotificationLoginEvent(NotificationLoginType type, const std::string& category,
+                                         const std::string& id, std::chrono::duration<double> timeElapsed);
+  // "asset_bundle_download" (no common fields): "success" in lower case.
+  static void SendAssetBundleEvent(const std::string& bundle, const std::string& source, bool success,
+                                   std::int32_t tries);
+  // "ad_sdk_init", "readjust_chalice_cap": the common fields only.
+  static void SendAdSDKInitialisedEvent();
+  static void SendReadjustChaliceCapEvent();
+  // "ofac_iap_status" with "type"; "pre_att_popup" with "type" and "action".
+  static void SendOfacEvent(const std::string& type);
+  static void SendPreAttPopupEvent(const std::string& type, const std::string& action);
+  // "load_failed" with the level's id.
+  static void SendLoadFailedEvent(const std::string& levelId);
+  // "cloud_migrate" with the device and the social id.
+  static void SendCloudMigrateEvent(const std::string& deviceId, const std::string& facebookId);
+  // "fb_cloud_funnel" of type "cloud_logging" on a screen, then the extra entries in their order.
+  static void SendCloudSaveLoggingEvent(const std::string& screen,
+                                        const std::vector<std::pair<std::string, std::string>>& extraData);
+  // "ui" with the button as "type" and the active screen as "screen".
+  static void SendUIEvent(const std::string& activeScreen, const std::string& button);
+  // The screen on display by the game root's scene and level ("in_dh", "InGame", "InEvent",
+  // "InArcadia", "InLevel", "World", "Friend", "treasure_tower"); none in another scene.
+  static std::optional<std::string> GetActiveScreenName();
+  // The screen of the store-funnel events: "InArcadia", "treasure_tower", "map" or "in_game".
+  static std::string GetStoreFunnelScreenName();
 
   // "fb_cloud_funnel": a step of cloud save ("type") on a screen, with "details" when given; the
   // common fields when asked.
@@ -349,9 +406,9 @@ class QVAnalyticsHelper {
   // "cloud_logging": cloud save's diagnostic event ("type", "queue", "files", "breadcrumbs").
   static void SendCloudLoggingEvent(const std::string& type, const std::string& queue, const std::string& files,
                                     const std::string& breadcrumbs);
-  // The analytics id of the screen on display; empty until the screens report theirs.
+  // The screen id of the current scene: "app_loader", "game_loader", "scene_switch", "in_camp" or
+  // "in_game" in a level (a home area or not), "map" on the world map, "" elsewhere.
   static std::string GetCurrentScreenId();
-  static void SetCurrentScreenId(std::string screenId);
 
   // "den_event_server_error" with "type": the error ("timeout").
   static void SendEventCompetitionServerError(const std::string& type);
@@ -375,8 +432,12 @@ class QVAnalyticsHelper {
                                              const std::string& currency);
 
  private:
+  // The installed game probe; nullptr when none.
+  static const IAnalyticsGameProbe* GameProbe();
   // The builders' common path: the common fields (when asked), then SendEvent.
-  static void Send(AnalyticsEvent event, AnalyticsCommonFields commonFields = AnalyticsCommonFields::Yes);
+  // afterCommon, when given, writes the keys that come after the common fields.
+  static void Send(AnalyticsEvent event, AnalyticsCommonFields commonFields = AnalyticsCommonFields::Yes,
+                   std::function<void(AnalyticsEventData&)> afterCommon = {});
 };
 
 }  // namespace ashvale

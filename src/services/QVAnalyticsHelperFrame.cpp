@@ -92,14 +92,6 @@ std::int64_t LocalTicks() {
 
 std::string Mib(std::int64_t bytes) { return std::to_string(bytes / 1048576); }
 
-std::string ConnectionType(IAnalyticsGameProbe::Reachability reachability) {
-  switch (reachability) {
-    case 1: return "carrier_data_network_connection";
-    case 2: return "wifi_or_cable_connection";
-    default: return "not_connected";
-  }
-}
-
 std::string FloatText(float value) { return TextFormat::Format("{0}", value); }
 
 // Each distinct value of the steps, in ascending order, gets the next bit.
@@ -150,6 +142,17 @@ std::string OperatingSystem() {
 
 }  // namespace
 
+std::string QVAnalyticsHelper::GetInternetConnectivty(int reachability) {
+  switch (reachability) {
+    case 0: return "not_connected";
+    case 1: return "carrier_data_network_connection";
+    case 2: return "wifi_or_cable_connection";
+    default: return "not_connected";
+  }
+}
+
+const IAnalyticsGameProbe* QVAnalyticsHelper::GameProbe() { return Probe(); }
+
 void QVAnalyticsHelper::SetGameProbe(const IAnalyticsGameProbe* probe) {
   std::lock_guard lock(State().mutex);
   State().probe = probe;
@@ -160,10 +163,13 @@ std::optional<std::int32_t> QVAnalyticsHelper::CommonEventSizeInMemory() {
   return State().commonEventSizeInMemory;
 }
 
-void QVAnalyticsHelper::Send(AnalyticsEvent event, AnalyticsCommonFields commonFields) {
+void QVAnalyticsHelper::Send(AnalyticsEvent event, AnalyticsCommonFields commonFields,
+                             std::function<void(AnalyticsEventData&)> afterCommon) {
   if (OffTheMainThread()) {
     RunInMainThread::ExecuteOnNextUpdate(
-        [moved = std::move(event), commonFields]() mutable { Send(std::move(moved), commonFields); });
+        [moved = std::move(event), commonFields, after = std::move(afterCommon)]() mutable {
+          Send(std::move(moved), commonFields, std::move(after));
+        });
     return;
   }
   if (commonFields == AnalyticsCommonFields::Yes) {
@@ -174,6 +180,7 @@ void QVAnalyticsHelper::Send(AnalyticsEvent event, AnalyticsCommonFields commonF
     for (const auto& [key, value] : common)
       if (!event.data.Contains(key)) event.data.Insert(key, value);
   }
+  if (afterCommon) afterCommon(event.data);
   SendEvent(event.name, event.data);
 }
 
@@ -225,7 +232,7 @@ void QVAnalyticsHelper::addCommonFields(AnalyticsEventData& eventData) {
   eventData.Insert("gold_amount", std::to_string(gold));
   eventData.Insert("stone_amount", std::to_string(stone));
   eventData.Insert("battery_level", FloatText(battery));
-  eventData.Insert("connection_type", ConnectionType(probe->NetworkReachability()));
+  eventData.Insert("connection_type", GetInternetConnectivty(probe->NetworkReachability()));
   eventData.Set("build_number", std::to_string(ApplicationInfo::BuildNumber()));
   eventData.Insert("season_beacon_level", std::to_string(probe->SeasonBeaconLevel()));
   eventData.Insert("live_event_beacon_level", std::to_string(probe->LiveEventBeaconLevel()));

@@ -469,11 +469,12 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // The tip table of the content.
   EXPECT_TRUE(log.Contains("TomeTipManager: 20 tips with 2 further pages loaded"));
   // The modules of features not in this build say so.
-  // Pending modules, the daily-quest record of the player data, finalisation (the saved settings
-  // record is read by the settings and audio steps now; the pending cloud upload is cloud save's, the
-  // camp upload for visitors the friend service's). The tutorial, metrics, egg-bank and purchase-history
-  // steps load their files.
-  EXPECT_EQ(log.Count("is not in this build"), 13 + 1 + 4);
+  // Pending modules, the daily-quest record of the player data, finalisation (the attribution
+  // milestone and the no-purchase-mode event; the device, storage-path and settings events are sent;
+  // the saved settings record is read by the settings and audio steps now; the pending cloud upload
+  // is cloud save's, the camp upload for visitors the friend service's). The tutorial, metrics,
+  // egg-bank and purchase-history steps load their files.
+  EXPECT_EQ(log.Count("is not in this build"), 13 + 1 + 2);
   // The shop and building catalogues load from the content.
   EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 4 shop items under 2 tags in the shop catalogue"));
   EXPECT_TRUE(log.Contains("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"));

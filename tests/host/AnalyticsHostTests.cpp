@@ -104,4 +104,104 @@ TEST(AnalyticsHost, AFreshRunLogsTheLoadFunnelInOrderWithCommonFieldsOnceLoadedA
   std::filesystem::remove_all(dir);
 }
 
+// One run of the program on the data folder beside the loopback services, as scripts/run makes it;
+// the log of the run.
+std::string RunOnce(const std::filesystem::path& dir, const std::filesystem::path& data, const std::string& name,
+                    const std::string& extra) {
+  host_test::DefaultRunServices services(data);
+  if (!services.Problem().empty()) return "services: " + services.Problem();
+  const std::filesystem::path logFile = dir / (name + ".log");
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR + "'" +
+                              extra + services.Arguments() + " --data-dir '" + data.string() + "' > '" +
+                              logFile.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  services.Stop();
+  const std::string log = testing_support::ReadFileText(logFile);
+  return status == 0 ? log : "exit status " + std::to_string(status) + "\n" + log;
+}
+
+std::vector<std::size_t> Positions(const std::vector<LoggedEvent>& events, const std::string& name) {
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < events.size(); ++i)
+    if (events[i].name == name) at.push_back(i);
+  return at;
+}
+
+TEST(AnalyticsHost, TheDeviceGoesOutOncePerInstallAndTheStoragePathAndSettingsAtEachLoadsEnd) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-host-device-info");
+  const std::filesystem::path data = dir / "data";
+  std::filesystem::create_directories(dir);
+
+  const std::string firstLog = RunOnce(dir, data, "first", " --frames 300 --dt 0.1");
+  const std::vector<LoggedEvent> first = AnalyticsLines(firstLog);
+  const std::vector<std::size_t> device = Positions(first, "device_info");
+  ASSERT_EQ(device.size(), 1u) << firstLog;
+  std::size_t loadFinish = first.size();
+  for (std::size_t i = 0; i < first.size(); ++i)
+    if (first[i].name == "load_v3" && first[i].data["type"] == "game_data_load_finish") loadFinish = i;
+  ASSERT_LT(loadFinish, first.size()) << firstLog;
+  const std::vector<std::size_t> path = Positions(first, "storage_path");
+  const std::vector<std::size_t> settings = Positions(first, "settings");
+  ASSERT_EQ(path.size(), 1u) << firstLog;
+  ASSERT_EQ(settings.size(), 1u) << firstLog;
+  // The end of the data load: the device, the load-finish step, the storage path, the settings.
+  EXPECT_LT(device[0], loadFinish);
+  EXPECT_LT(loadFinish, path[0]);
+  EXPECT_LT(path[0], settings[0]);
+  const nlohmann::ordered_json& info = first[device[0]].data;
+  EXPECT_EQ(info["screen_res"], "1080x1920") << info.dump();
+  EXPECT_EQ(info["graphicsDeviceType"], "Null") << "no GPU on the host";
+  EXPECT_EQ(info["cpu_core"], info["processorCount"]);
+  // The storage path is the data folder, first and without common fields (the analytics service
+  // adds the A/B test's keys to every event).
+  const nlohmann::ordered_json& storage = first[path[0]].data;
+  ASSERT_FALSE(storage.empty());
+  EXPECT_EQ(storage.begin().key(), "p");
+  EXPECT_EQ(storage["p"], data.string());
+  EXPECT_FALSE(storage.contains("d_power")) << storage.dump();
+  // The shipped settings of a new player: sound and music on, and the dragon house's configuration
+  // is loaded, so its merge preference (on by default) is reported.
+  const nlohmann::ordered_json& shown = first[settings[0]].data;
+  EXPECT_EQ(shown["sound"], "True") << shown.dump();
+  EXPECT_EQ(shown["music"], "True");
+  EXPECT_EQ(shown["require_overlap_dh"], "True") << shown.dump();
+  // The marker is stored in the preferences.
+  const nlohmann::json preferences = nlohmann::json::parse(testing_support::ReadFileText(data / "preferences.json"));
+  ASSERT_TRUE(preferences.contains("device_info_sent")) << preferences.dump();
+
+  // The next start on the same folder sends no device again, but the path and settings once more.
+  const std::string secondLog = RunOnce(dir, data, "second", " --frames 300 --dt 0.1");
+  const std::vector<LoggedEvent> second = AnalyticsLines(secondLog);
+  ASSERT_FALSE(second.empty()) << secondLog;
+  EXPECT_TRUE(Positions(second, "device_info").empty()) << secondLog;
+  EXPECT_EQ(Positions(second, "storage_path").size(), 1u);
+  EXPECT_EQ(Positions(second, "settings").size(), 1u);
+  EXPECT_EQ(secondLog.find("[Error]"), std::string::npos) << secondLog;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(AnalyticsHost, TheLevelOptionsWorldButtonIsLoggedWithItsScreen) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-host-ui-event");
+  const std::filesystem::path data = dir / "data";
+  std::filesystem::create_directories(dir);
+  const std::string script = (std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "level_exit_to_map.touch").string();
+  const std::string log = RunOnce(dir, data, "run", " --frames 900 --dt 0.02 --script '" + script + "'");
+  const std::vector<LoggedEvent> events = AnalyticsLines(log);
+  std::vector<const LoggedEvent*> ui;
+  for (const LoggedEvent& event : events)
+    if (event.name == "ui") ui.push_back(&event);
+  const auto world = std::find_if(ui.begin(), ui.end(), [](const LoggedEvent* event) {
+    return event->data["type"] == "WorldButton";
+  });
+  ASSERT_NE(world, ui.end()) << log;
+  const nlohmann::ordered_json& data0 = (*world)->data;
+  EXPECT_EQ(data0["screen"], "LevelOptions") << data0.dump();
+  // Sent in the level, with the player's state: the common fields follow the two keys.
+  auto key = data0.begin();
+  EXPECT_EQ(key.key(), "type");
+  EXPECT_EQ((++key).key(), "screen");
+  EXPECT_TRUE(data0.contains("d_power")) << data0.dump();
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

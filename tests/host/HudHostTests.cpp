@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedServices.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -24,6 +25,24 @@ namespace {
 
 using ashvale::Game;
 using ashvale::InLevel_UIEventHandler;
+
+// The value of one "--name value" pair of the services' game arguments.
+std::string ArgumentValue(const std::string& arguments, const std::string& name) {
+  const std::size_t at = arguments.find(" " + name + " ");
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + name.size() + 2;
+  return arguments.substr(from, arguments.find(' ', from) - from);
+}
+
+// The run pointed at the loopback services, as scripts/run points it.
+void UseServices(ashvale::host::HostOptions& options, const host_test::ShippedServices& services) {
+  const std::string arguments = services.GameArguments();
+  options.gameServer = ArgumentValue(arguments, "--game-server");
+  options.abTestServer = ArgumentValue(arguments, "--ab-test-server");
+  options.eventServer = ArgumentValue(arguments, "--event-server");
+  options.timeEndpoint = ArgumentValue(arguments, "--time-endpoint");
+  options.kvStoreServer = ArgumentValue(arguments, "--kv-store-server");
+}
 
 ashvale::host::HostOptions Options(const std::filesystem::path& dir, const char* script, int frames) {
   ashvale::host::HostOptions options;
@@ -46,7 +65,11 @@ std::vector<std::string> UnexpectedErrors(const testing_support::LogCapture& log
 TEST(HudHost, TheExitButtonAndTheLevelOptionsWorldButtonLeaveTheLevelForTheMap) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-hud-exit-host");
   testing_support::LogCapture log;
+  // The script closes the live event's dialog that greets the map, as a player of scripts/run meets it.
+  host_test::ShippedServices services(dir);
+  ASSERT_TRUE(services.Started()) << services.Output();
   ashvale::host::HostOptions options = Options(dir, "level_exit_to_map.touch", 900);
+  UseServices(options, services);
   enum class Step { Boot, InLevel, Options, Map } step = Step::Boot;
   std::string levelDump, optionsDump, mapDump;
   options.beforeFrame = [&](int) {

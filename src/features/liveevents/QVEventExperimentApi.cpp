@@ -8,6 +8,7 @@
 #include "core/GuidText.h"
 #include "features/liveevents/QVEventManager.h"
 #include "net/Logger.h"
+#include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
 namespace {
@@ -31,7 +32,13 @@ void Record(const std::string& message) {
 
 QVEventExperimentApi::QVEventExperimentApi(IVireqAssignmentAdapter& adapter, IBXIDService& playerIds,
                                            IPersistencyService& preferences, Stores stores)
-    : m_adapter(adapter), m_playerIds(playerIds), m_preferences(preferences), m_stores(std::move(stores)) {}
+    : m_adapter(adapter), m_playerIds(playerIds), m_preferences(preferences), m_stores(std::move(stores)) {
+  if (!m_stores.sendAssignmentEvent)
+    m_stores.sendAssignmentEvent = [](const std::string& status, const std::string& source,
+                                      const std::string& experiment, const std::string& variant) {
+      QVAnalyticsHelper::SendVireqAssignmentEvent(status, source, experiment, variant, {}, AnalyticsCommonFields::No);
+    };
+}
 
 QuorEvent<>& QVEventExperimentApi::VariantChanged() {
   static QuorEvent<> event;

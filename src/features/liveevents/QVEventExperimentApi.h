@@ -57,7 +57,8 @@ class QVEventExperimentApi final : public IQVExperimentApi {
     std::function<bool(const std::string& experiment, const std::string& variant)> saveVariant;
     std::function<std::vector<std::pair<std::string, std::optional<std::string>>>()> allAssignments;
     std::function<bool()> isNetworkReachable;
-    // The assignment analytics event (status, source, experiment, variant); none sends nothing.
+    // The assignment analytics event (status, source, experiment, variant); unset: "vireq_users"
+    // without common fields.
     std::function<void(const std::string&, const std::string&, const std::string&, const std::string&)>
         sendAssignmentEvent;
   };

@@ -1,9 +1,13 @@
 // The event manager's saved state: one record per met event in the player file, the beacon record,
 // the one-time event-type flag migration and the final-reward preference.
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
+#include "app/IABTestService.h"
+#include "app/IBXIDService.h"
 #include "app/IPersistencyService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
@@ -19,6 +23,7 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "save/records/SaveData_PlayerData.h"
+#include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
 namespace {
@@ -285,13 +290,28 @@ void QVEventManager::SetRewardPopupAutoShown() {
 
 void QVEventManager::SetABTestBeaconV5() {
   const std::optional<std::string> userId = Current().m_services.userId ? Current().m_services.userId() : std::nullopt;
+  bool mainDeviceUser = false;
   if (!Current().m_beaconV5SaveData.TestEntryNimbrelId || Current().m_beaconV5SaveData.TestEntryNimbrelId == userId) {
     Current().m_beaconV5SaveData.TestEntryNimbrelId = userId;
     Current().m_beaconV5SaveData.Enabled = AshvaleAppConfig::BEACONV5_FEATURE_ENABLED();
+    mainDeviceUser = true;
   }
   const auto& camp = QVExperimentState::Data().BasicCampExperimentData;
   Current().m_usingBeaconV5 = Current().m_beaconV5SaveData.Enabled && camp && camp->BeaconMissions && !camp->BeaconMissions->empty();
-  // The beacon analytics event goes out with the game's analytics sender.
+  // Once per run, while the player is in an A/B test: which account entered the beacon test on this
+  // device. The player id is the one known now; a later answer is not waited for.
+  ServiceLocator& locator = ServiceLocator::Instance();
+  if (!Current().m_hasBeaconV5ABSet && locator.HasService<IABTestService>()) {
+    if (const std::optional<ABTestInstanceData> test = locator.GetService<IABTestService>().GetRegisteredTest()) {
+      const auto playerId = std::make_shared<std::string>();
+      if (locator.HasService<IBXIDService>())
+        locator.GetService<IBXIDService>().GetBXID([playerId](const std::string& bxid) { *playerId = bxid; },
+                                                   [playerId](const std::string&) { *playerId = "missing BXID"; });
+      QVAnalyticsHelper::SendBeaconV5Event(mainDeviceUser, test->variantKey, test->testKey, *playerId,
+                                           Current().m_beaconV5SaveData.TestEntryNimbrelId.value_or(std::string()),
+                                           Current().m_usingBeaconV5);
+    }
+  }
   Current().m_hasBeaconV5ABSet = true;
 }
 

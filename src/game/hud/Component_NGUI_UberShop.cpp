@@ -200,7 +200,7 @@ void Component_NGUI_UberShop::CloseShopClicked() {
   }
   if (platform::GameObject* window = Window.Get()) window->SetActive(false);
   HideShopTabContent();
-  QVAnalyticsHelper::SendMemoryStatsEvent("shop_opened", false);
+  QVAnalyticsHelper::SendMemoryStatsEvent(QVAnalyticsHelper::MemoryStatsEventType::shop_opened, false);
 }
 
 bool Component_NGUI_UberShop::IsAnyTabVisible() const {
@@ -531,7 +531,7 @@ void HUD_Button_UberShop::ShowBricksBanner(bool show) {
 
 void HUD_Button_UberShop::OnClick_OpenShop() {
   UiAnalytics::SendUIEvent("", "UberShop");
-  QVAnalyticsHelper::SendMemoryStatsEvent("shop_opened", true);
+  QVAnalyticsHelper::SendMemoryStatsEvent(QVAnalyticsHelper::MemoryStatsEventType::shop_opened, true);
   UberShop::OpenShop("shop_hud");
 }
 

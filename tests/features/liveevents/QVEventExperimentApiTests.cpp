@@ -12,6 +12,7 @@
 #include "core/ErrorReporting.h"
 #include "features/liveevents/QVEventExperimentApi.h"
 #include "net/Logger.h"
+#include "support/AnalyticsRecorder.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceStoreDouble.h"
 
@@ -147,6 +148,26 @@ TEST_F(EventExperimentApi, AnEventVariantDeliversItsDataAndIsRemembered) {
   EXPECT_EQ(saved.at("event"), "v2");
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(analytics, (std::vector<std::string>{"entered event_api av_event_moon v2"}));
+}
+
+TEST_F(EventExperimentApi, WithoutItsOwnSenderTheAssignmentGoesToAnalyticsWithoutCommonFields) {
+  QVEventExperimentApi::Stores stores = MakeStores();
+  stores.sendAssignmentEvent = nullptr;
+  QVEventExperimentApi api(adapter, playerIds, preferences, std::move(stores));
+  AnalyticsRecorder::Clear();
+  api.RequestEvent({}, [](const std::optional<std::string>&) {});
+  adapter.success(Adapter::Answer{adapter.lastRequestId, std::vector<Adapter::Assignment>{
+                                                             {"av_event_moon", "v2", R"({"ID":"moon"})", std::nullopt},
+                                                         }});
+  std::vector<AnalyticsEvent> sent;
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
+    if (event.name == "vireq_users") sent.push_back(event);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].data, (AnalyticsEventData{{"type", "entered"},
+                                              {"vireq_event_experiment", "av_event_moon"},
+                                              {"vireq_event_variant", "v2"},
+                                              {"vireq_source", "event_api"}}));
+  ServiceLocator::Instance().Destroy();
 }
 
 TEST_F(EventExperimentApi, AnswersWithoutAnEvent) {

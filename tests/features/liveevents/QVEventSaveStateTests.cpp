@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "app/IABTestService.h"
+#include "app/IBXIDService.h"
 #include "app/IPersistencyService.h"
+#include "core/AbstractService.h"
 #include "app/ServiceLocator.h"
 #include "features/liveevents/EventDataHandler.h"
 #include "features/liveevents/QVEventManager.h"
@@ -17,6 +20,7 @@
 #include "save/records/SaveData_FeatureFlags.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "net/Logger.h"
+#include "support/AnalyticsRecorder.h"
 #include "support/LogCapture.h"
 
 namespace ashvale::liveevents_test {
@@ -148,6 +152,104 @@ TEST_F(QVEventSaveState, TheEventTypeMigrationRunsOnceAndTheListAndBeaconRecordR
   ASSERT_TRUE(saved.BeaconV5SaveData);
   EXPECT_TRUE(SaveData_BeaconV5(*saved.BeaconV5SaveData).Enabled);
   EXPECT_EQ(EventTypeFlag(static_cast<QVEventType>(9)).ToString(), "EVENT_TYPE_9");
+}
+
+// The A/B test the player is in, or none.
+class RegisteredTest final : public AbstractService, public IABTestService {
+ public:
+  std::optional<ABTestInstanceData> test;
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
+  void AddOnRegisterTestSuccess(const ABTestEventHandler&) override {}
+  void RemoveOnRegisterTestSuccess(const ABTestEventHandler&) override {}
+  void AddOnRegisterTestFail(const ABTestErrorEventHandler&) override {}
+  void RemoveOnRegisterTestFail(const ABTestErrorEventHandler&) override {}
+  void AddOnExitTest(const ABTestEventHandler&) override {}
+  void RemoveOnExitTest(const ABTestEventHandler&) override {}
+  void AddOnBootFlowCompleted(const ABTestBootFlowHandler&) override {}
+  void RemoveOnBootFlowCompleted(const ABTestBootFlowHandler&) override {}
+  std::optional<ABTestInstanceData> GetRegisteredTest() const override { return test; }
+  bool IsInABTest() const override { return test.has_value(); }
+  bool IsABTestLoading() const override { return false; }
+  bool IsABTestLoaded() const override { return true; }
+  bool ForceToExitCurrentTest() override { return true; }
+};
+
+// A player-id service that answers at once, or fails, or holds its answer.
+class PlayerIds final : public AbstractService, public IBXIDService {
+ public:
+  enum class Answer { Now, Fail, Later } answer = Answer::Now;
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
+  void GetBXID(SuccessCallback onSuccess, FailCallback onFail) override {
+    if (answer == Answer::Now) onSuccess("bx-42");
+    if (answer == Answer::Fail) onFail("offline");
+  }
+};
+
+TEST_F(QVEventSaveState, TheBeaconTestMatchGoesOutOncePerRunWhileThePlayerIsInATest) {
+  struct Case {
+    const char* title;
+    bool inTest;
+    PlayerIds::Answer answer;
+    std::optional<std::string> savedEntryId;  // the account that entered the test on this device
+    std::vector<std::pair<std::string, std::string>> expected;  // none: no event
+  };
+  const std::vector<Case> cases = {
+      {"no test, no event", false, PlayerIds::Answer::Now, std::nullopt, {}},
+      {"the first account on the device, with its player id", true, PlayerIds::Answer::Now, std::nullopt,
+       {{"type", "main_device_user"}, {"AB_test_key", "variant_b"}, {"AB_test_variant", "beacon_test"},
+        {"BXID", "bx-42"}, {"main_nimbrel_ID", "user-1"}, {"using_beacon_V5", "False"}}},
+      {"another account keeps the first one's entry", true, PlayerIds::Answer::Now, std::string("user-0"),
+       {{"type", "cloud_save_user"}, {"AB_test_key", "variant_b"}, {"AB_test_variant", "beacon_test"},
+        {"BXID", "bx-42"}, {"main_nimbrel_ID", "user-0"}, {"using_beacon_V5", "False"}}},
+      {"a failed player id is named", true, PlayerIds::Answer::Fail, std::nullopt,
+       {{"type", "main_device_user"}, {"AB_test_key", "variant_b"}, {"AB_test_variant", "beacon_test"},
+        {"BXID", "missing BXID"}, {"main_nimbrel_ID", "user-1"}, {"using_beacon_V5", "False"}}},
+      {"a player id not yet known is empty", true, PlayerIds::Answer::Later, std::nullopt,
+       {{"type", "main_device_user"}, {"AB_test_key", "variant_b"}, {"AB_test_variant", "beacon_test"},
+        {"BXID", ""}, {"main_nimbrel_ID", "user-1"}, {"using_beacon_V5", "False"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ServiceLocator::Instance().Destroy();
+    const auto tests = std::make_shared<RegisteredTest>();
+    if (c.inTest) tests->test = ABTestInstanceData{"beacon_test", "variant_b"};
+    const auto ids = std::make_shared<PlayerIds>();
+    ids->answer = c.answer;
+    ASSERT_TRUE(ServiceLocator::Instance().LoadServices(
+        ServiceBatch().Add<IABTestService>(tests).Add<IBXIDService>(ids)));
+    AnalyticsRecorder::Clear();
+    QVEventManager::Reset();
+    QVEventManager::Services services;
+    services.userId = [] { return std::optional<std::string>("user-1"); };
+    QVEventManager::InstallServices(services);
+    if (c.savedEntryId) {
+      SaveData_BeaconV5 beacon;
+      beacon.TestEntryNimbrelId = c.savedEntryId;
+      SaveData_PlayerData player;
+      player.FeaturesUnlocked = std::make_shared<SaveData_FeatureFlags>();
+      player.MigrationFlags = std::make_shared<SaveData_MigrationFlags>();
+      player.BeaconV5SaveData = beacon.Export();
+      QVEventManager::OnLoad(player);
+    }
+    QVEventManager::SetABTestBeaconV5();
+    QVEventManager::SetABTestBeaconV5();
+    std::vector<AnalyticsEvent> sent;
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
+      if (event.name == "quor_ab_vireq_match") sent.push_back(event);
+    if (c.expected.empty()) {
+      EXPECT_TRUE(sent.empty());
+      continue;
+    }
+    ASSERT_EQ(sent.size(), 1u) << "once per run";
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const auto& [key, value] : sent[0].data) keys.emplace_back(key, value.value_or("<null>"));
+    EXPECT_EQ(keys, c.expected);
+  }
+  ServiceLocator::Instance().Destroy();
 }
 
 TEST_F(QVEventSaveState, TheUselessEventFilterRemovesHandledRecordsButClearsNoLevelOfTheGame) {
