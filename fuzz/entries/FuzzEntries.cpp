@@ -63,6 +63,7 @@
 #include "save/records/SaveData_RoyalPass.h"
 #include "save/records/SaveData_Shop.h"
 #include "OutsideAnswerEntries.h"
+#include "UiTapEntries.h"
 #include "StoredBytesEntries.h"
 
 namespace ashvale::fuzz {
@@ -294,12 +295,13 @@ constexpr std::array<FuzzEntry, 19> kParserEntries{{
 }};
 
 // The parser entries, then those of the stored bytes met at start-up, then those of the answers,
-// documents and feature rows met after it.
+// documents and feature rows met after it, then the player's taps.
 const std::vector<FuzzEntry>& AllEntries() {
   static const std::vector<FuzzEntry> entries = [] {
     std::vector<FuzzEntry> all(kParserEntries.begin(), kParserEntries.end());
     all.insert(all.end(), StoredBytesEntries().begin(), StoredBytesEntries().end());
     all.insert(all.end(), OutsideAnswerEntries().begin(), OutsideAnswerEntries().end());
+    all.insert(all.end(), UiTapEntries().begin(), UiTapEntries().end());
     return all;
   }();
   return entries;

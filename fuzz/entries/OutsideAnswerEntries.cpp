@@ -2,7 +2,8 @@
 // the save: the remote storage's answers, notifications and cluster configuration, the cloud save's
 // metadata, the experiment configuration, the house document, the offer documents, the A/B,
 // key-value, game-server session and RPC answers, the live event's answer, the feature records of
-// the save database and the dragon-mission and cloud-isle sheets.
+// the save database, the dragon-mission and cloud-isle sheets, and the game server's HTTP answers and
+// realtime socket messages.
 //
 // Where a reader promises one kind of error (or none), any other exception out of it is a finding:
 // it would escape the caller that catches only that kind.
@@ -34,7 +35,9 @@
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TextNesting.h"
+#include "platform/nakama/GameServerAnswers.h"
 #include "platform/nakama/NakamaSession.h"
+#include "platform/nakama/SocketEnvelope.h"
 #include "save/QVSyncObject.h"
 #include "save/records/SaveData_BeaconMission.h"
 #include "save/records/SaveData_Cloud.h"
@@ -290,10 +293,55 @@ int CloudIsleSheets(const std::uint8_t* data, std::size_t size) {
   });
 }
 
+// --- The game server ---
+
+// Every answer reader of the game-server client over the same body, and the refusal reader over it
+// as an error body. The readers promise NakamaException (the sign-in and refresh readers through
+// the session token's own reader) and nothing else; a refusal is read from any body.
+int GameServerAnswers(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    namespace nk = platform::nakama;
+    const std::string body(Text(data, size));
+    // A session is asked what the client asks of it before each call.
+    const auto use = [](const nk::Session& session) {
+      for (const double now : {0.0, 1.7e9, -1e300, 1e300}) {
+        (void)session.IsExpired(now);
+        (void)session.CanRefresh(now);
+        (void)session.IsRefreshDue(now);
+      }
+    };
+    OwnErrorOnly<nk::NakamaException>("ReadAuthenticationAnswer",
+                                      [&] { use(nk::ReadAuthenticationAnswer("device authentication", body, 200)); });
+    OwnErrorOnly<nk::NakamaException>("ReadRefreshAnswer",
+                                      [&] { use(nk::ReadRefreshAnswer("session refresh", body, 200, "refresh")); });
+    OwnErrorOnly<nk::NakamaException>("ReadAccountAnswer", [&] { (void)nk::ToString(nk::ReadAccountAnswer(body, 200)); });
+    OwnErrorOnly<nk::NakamaException>("ReadRpcAnswer", [&] { (void)nk::ReadRpcAnswer("echo", body, 200); });
+    OwnErrorOnly<nk::NakamaException>("ReadFriendListAnswer", [&] { (void)nk::ReadFriendListAnswer(body, 200); });
+    OwnErrorOnly<nk::NakamaException>("ReadUsersAnswer", [&] { (void)nk::ReadUsersAnswer(body, 200); });
+    OwnErrorOnly<nk::NakamaException>("ReadNotificationListAnswer",
+                                      [&] { (void)nk::ReadNotificationListAnswer(body, 200); });
+    NoThrow("ReadRefusal", [&] {
+      const nk::ApiError refusal = nk::ReadRefusal("rpc echo", 400, body);
+      (void)refusal.GrpcStatus();
+    });
+  });
+}
+
+// One text message of the realtime socket, as the socket reads each one it receives; the reader
+// throws nothing.
+int SocketMessages(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    NoThrow("ReadSocketEnvelope", [&] {
+      const platform::nakama::SocketEnvelope envelope = platform::nakama::ReadSocketEnvelope(Text(data, size));
+      if (envelope.error) (void)envelope.error->Code();
+    });
+  });
+}
+
 }  // namespace
 
-const std::array<FuzzEntry, 10>& OutsideAnswerEntries() {
-  static const std::array<FuzzEntry, 10> entries{{
+const std::array<FuzzEntry, 12>& OutsideAnswerEntries() {
+  static const std::array<FuzzEntry, 12> entries{{
       {"remote_storage_answer", &RemoteStorageAnswer},
       {"cloud_metadata", &CloudMetadata},
       {"experiment_config", &ExperimentConfig},
@@ -304,6 +352,8 @@ const std::array<FuzzEntry, 10>& OutsideAnswerEntries() {
       {"feature_rows", &FeatureRows},
       {"dragon_mission_sheets", &DragonMissionSheets},
       {"cloud_isle_sheets", &CloudIsleSheets},
+      {"game_server_answers", &GameServerAnswers},
+      {"socket_messages", &SocketMessages},
   }};
   return entries;
 }

@@ -21,7 +21,7 @@
 // Reading: members are matched by name (exactly, else ignoring ASCII case); members the text lacks
 // keep their values; unknown keys are ignored; null empties an optional and clears a string, and
 // is a type error for numbers and flags. A number read into an integer or an enumeration (also in
-// an optional or a list) must lie within the target's range; a fraction is cut off as before.
+// an optional or a list) must be a whole number within the target's range (core/JsonInteger.h).
 
 #include <algorithm>
 #include <charconv>
@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "core/JsonDate.h"
+#include "core/JsonInteger.h"
 
 namespace ashvale {
 
@@ -139,30 +140,19 @@ struct CheckedElement<std::optional<T>> : std::bool_constant<IsCheckedNumber<T>>
 template <class T, class A>
 struct CheckedElement<std::vector<T, A>> : std::bool_constant<IsCheckedNumber<T>> {};
 
-// The integer or enumeration a JSON value stands for, refusing numbers outside the range of the
-// target (or of its underlying type) before they are cast: such a cast is undefined.
+// The integer or enumeration a JSON number stands for, through the one checked reader: a fraction
+// or a number outside the range of the target (or of its underlying type) is refused before any
+// cast, since such a cast is undefined and a cut fraction is a wrong value. What is not a number
+// goes to the type's own conversion, so an enumeration read from its name still reads.
 template <class T, class Json>
 T CheckedNumber(const Json& in) {
   using Raw = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
-  constexpr auto kMin = std::numeric_limits<Raw>::min();
-  constexpr auto kMax = std::numeric_limits<Raw>::max();
-  bool inRange = true;
-  if (in.is_number_unsigned()) {
-    inRange = in.template get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax);
-  } else if (in.is_number_integer()) {
-    const auto value = in.template get<std::int64_t>();
-    inRange = std::cmp_greater_equal(value, kMin) && std::cmp_less_equal(value, kMax);
-  } else if (in.is_number_float()) {
-    // kMax + 1 is a power of two and exact as a double, unlike kMax for 64-bit targets.
-    const double value = in.template get<double>();
-    inRange = value > static_cast<double>(kMin) - 1.0 && value < static_cast<double>(kMax) + 1.0;
-  }
-  if (!inRange) throw JsonValueError("the number is outside the range of the field");
+  if (in.is_number() && !JsonIntegerOf<Raw>(in)) throw JsonValueError("the number " + JsonIntegerFault<Raw>(in));
   // Through the type's own conversion, so an enumeration that checks its members still does.
   return in.template get<T>();
 }
 
-// Reads a member's value, range-checking the numbers of integer and enumeration targets.
+// Reads a member's value, checking the numbers of integer and enumeration targets.
 template <class Json, class Member>
 void ReadValue(const Json& in, Member& target) {
   if constexpr (IsCheckedNumber<Member>) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -200,6 +201,72 @@ TEST(QVJsonTest, PlainMapsAndValues) {
   const auto text = QVJson::Serialize(files);
   EXPECT_EQ(text, R"({"1":"{}","2":"x"})");
   EXPECT_EQ((QVJson::Deserialize<std::map<std::string, std::string>>(*text)), files);
+}
+
+// Every integer kind a record declares: plain, wide, small unsigned, an enumeration, optional and
+// in a list.
+enum class Tier : std::uint8_t { Low = 0, High = 200 };
+struct Counters {
+  int count = -1;
+  std::int64_t wide = -1;
+  std::uint16_t small = 1;
+  Tier tier = Tier::Low;
+  std::optional<int> maybe;
+  std::vector<int> list;
+  static constexpr auto JsonFields() {
+    return std::tuple{JsonField{"count", &Counters::count}, JsonField{"wide", &Counters::wide},
+                      JsonField{"small", &Counters::small}, JsonField{"tier", &Counters::tier},
+                      JsonField{"maybe", &Counters::maybe}, JsonField{"list", &Counters::list}};
+  }
+};
+
+// A number read into an integer member goes through the one checked reader: a whole number in
+// range reads (also written as a double), a fraction or a number outside the member's range is
+// refused naming the member and the fault, never the value, and nothing is cut or wrapped.
+TEST(QVJsonTest, IntegerMembersReadWholeNumbersInRangeOnlyAndNameTheMemberOtherwise) {
+  struct Case {
+    const char* json;
+    const char* error;  // empty: reads
+  };
+  const Case cases[] = {
+      {R"({"count":7,"wide":-9007199254740993,"small":65535,"tier":200,"maybe":3,"list":[1,2]})", ""},
+      {R"({"count":7.0,"wide":1e15,"small":6.5e4,"tier":2e2,"maybe":-0.0,"list":[1.0]})", ""},
+      {R"({"count":2.5})", R"(member "count": the number is not a whole number)"},
+      {R"({"count":-0.5})", R"(member "count": the number is not a whole number)"},
+      {R"({"count":1e10})", R"(member "count": the number is outside the range of a 32-bit integer)"},
+      {R"({"count":-2147483649})", R"(member "count": the number is outside the range of a 32-bit integer)"},
+      {R"({"wide":9.3e18})", R"(member "wide": the number is outside the range of a 64-bit integer)"},
+      {R"({"wide":123456.25})", R"(member "wide": the number is not a whole number)"},
+      {R"({"small":-1})", R"(member "small": the number is outside the range of an unsigned 16-bit integer)"},
+      {R"({"small":65536})", R"(member "small": the number is outside the range of an unsigned 16-bit integer)"},
+      {R"({"tier":256})", R"(member "tier": the number is outside the range of an unsigned 8-bit integer)"},
+      {R"({"tier":1.5})", R"(member "tier": the number is not a whole number)"},
+      {R"({"maybe":4.25})", R"(member "maybe": the number is not a whole number)"},
+      {R"({"list":[1,2.5]})", R"(member "list": the number is not a whole number)"},
+      {R"({"list":[1,-1e300]})", R"(member "list": the number is outside the range of a 32-bit integer)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const auto json = OrderedJson::parse(c.json);
+    if (*c.error == '\0') {
+      const auto read = json.get<Counters>();
+      EXPECT_EQ(read.count, 7);
+      EXPECT_EQ(read.tier, Tier::High);
+      EXPECT_TRUE(read.maybe);
+      EXPECT_FALSE(read.list.empty());
+      continue;
+    }
+    try {
+      (void)json.get<Counters>();
+      ADD_FAILURE() << "read";
+    } catch (const JsonValueError& error) {
+      EXPECT_EQ(std::string(error.what()), c.error);
+    }
+  }
+  // A failed record reports once and gives none, as every other failure.
+  ReportCounter reports;
+  EXPECT_FALSE(QVJson::Deserialize<std::optional<Counters>>(R"({"count":2.5})"));
+  EXPECT_EQ(reports.Reports().size(), 1u);
 }
 
 JsonDate::Time TimeAt(int y, unsigned m, unsigned d, int h, int mi, int s, JsonDate::Ticks fraction = {}) {

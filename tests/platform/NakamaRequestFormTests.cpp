@@ -115,6 +115,12 @@ TEST_P(NakamaRequestFormTest, TheRequestIsTheDocumentedOne) {
     return call.IsCompleted();
   }));
   EXPECT_TRUE(call.IsCompletedSuccessfully()) << "the recording server answers every call";
+  // The server's logger records a request after its answer has gone out, so the call may finish
+  // first on a loaded machine.
+  EXPECT_TRUE(web_test::PollUntil([&] {
+    std::lock_guard lock(mutex);
+    return !received.empty();
+  }));
 
   std::lock_guard lock(mutex);
   ASSERT_EQ(received.size(), 1u) << "one request per call";

@@ -12,16 +12,14 @@
 #include "platform/async/MainThread.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/async/TaskExceptions.h"
-#include "platform/engine/JsonInteger.h"
 #include "platform/engine/TextNesting.h"
+#include "platform/nakama/GameServerAnswers.h"
 #include "platform/web/WebRequest.h"
 
 namespace platform::nakama {
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr std::size_t kMaxServerMessage = 200;
 
 std::string Base64(std::string_view text) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -110,92 +108,6 @@ std::string FriendsQuery(const std::vector<std::string>& ids, const std::vector<
   return query.Text();
 }
 
-std::string TextMember(const Json& object, const char* name) {
-  const auto it = object.find(name);
-  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-// Integers may come as numbers or, for 64-bit fields, as decimal texts.
-std::int64_t IntMember(const Json& object, const char* name) {
-  const auto it = object.find(name);
-  if (it == object.end()) return 0;
-  if (it->is_number()) return JsonIntegerOf<std::int64_t>(*it).value_or(0);
-  if (it->is_string()) {
-    try {
-      std::size_t used = 0;
-      const std::string text = it->get<std::string>();
-      const long long value = std::stoll(text, &used);
-      if (used == text.size()) return value;
-    } catch (const std::exception&) {
-    }
-  }
-  return 0;
-}
-
-bool BoolMember(const Json& object, const char* name) {
-  const auto it = object.find(name);
-  return it != object.end() && it->is_boolean() && it->get<bool>();
-}
-
-// The members of the object `name` that are objects; none when it is missing or not an array.
-std::vector<const Json*> ObjectArray(const Json& object, const char* name) {
-  std::vector<const Json*> out;
-  const auto it = object.find(name);
-  if (it == object.end() || !it->is_array()) return out;
-  for (const Json& item : *it) {
-    if (item.is_object()) out.push_back(&item);
-  }
-  return out;
-}
-
-User ReadUser(const Json& object) {
-  User user;
-  user.Id = TextMember(object, "id");
-  user.Username = TextMember(object, "username");
-  user.DisplayName = TextMember(object, "display_name");
-  user.AvatarUrl = TextMember(object, "avatar_url");
-  user.LangTag = TextMember(object, "lang_tag");
-  user.Location = TextMember(object, "location");
-  user.Timezone = TextMember(object, "timezone");
-  user.Metadata = TextMember(object, "metadata");
-  user.FacebookId = TextMember(object, "facebook_id");
-  user.Online = BoolMember(object, "online");
-  const std::int64_t edges = IntMember(object, "edge_count");
-  user.EdgeCount = std::in_range<std::int32_t>(edges) ? static_cast<std::int32_t>(edges) : 0;
-  user.CreateTime = TextMember(object, "create_time");
-  user.UpdateTime = TextMember(object, "update_time");
-  return user;
-}
-
-// Reads an answer body as a JSON object within the nesting cap; the message never quotes the body.
-Json ParseObject(const std::string& what, const std::string& body, long status) {
-  if (FindJsonNestingPastLimit(body, Client::kMaxAnswerNesting))
-    throw NakamaException("Nakama " + what + ": the answer nests too deep", status);
-  Json parsed = Json::parse(body, nullptr, /*allow_exceptions=*/false);
-  if (!parsed.is_object()) throw NakamaException("Nakama " + what + ": the answer is not a JSON object", status);
-  return parsed;
-}
-
-// The error of a refused call: the gRPC status of its error body {"code", "message"} or, without
-// one, the status the HTTP status stands for.
-ApiError RefusalOf(const std::string& what, long status, const std::string& body) {
-  std::int32_t grpc = ApiError::GrpcStatusOfHttp(status);
-  std::string serverMessage;
-  if (!FindJsonNestingPastLimit(body, Client::kMaxAnswerNesting)) {
-    const Json parsed = Json::parse(body, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_object()) {
-      if (const auto code = parsed.find("code"); code != parsed.end())
-        grpc = JsonIntegerOf<std::int32_t>(*code).value_or(grpc);
-      serverMessage = TextMember(parsed, "message");
-      if (serverMessage.empty()) serverMessage = TextMember(parsed, "error");
-      if (serverMessage.size() > kMaxServerMessage) serverMessage.resize(kMaxServerMessage);
-    }
-  }
-  return ApiError(
-      "Nakama " + what + " failed with HTTP " + std::to_string(status) + " (gRPC " + std::to_string(grpc) + ")", status,
-      grpc, std::move(serverMessage));
-}
-
 // The answer of a finished call; a failed call rethrows its own exception (not an aggregate).
 template <class A>
 const A& Take(const Task<A>& task) {
@@ -227,18 +139,6 @@ Task<void> WaitRealtime(std::chrono::milliseconds delay, CancellationToken cance
   };
   PostToMainThread(Wait{std::chrono::steady_clock::now() + delay, source, std::move(canceller)});
   return source.GetTask();
-}
-
-// An RPC's answer: its id and, when present, its payload, which must be a text.
-RpcResult RpcAnswer(const std::string& id, const std::string& body, long status) {
-  const Json parsed = ParseObject("rpc " + id, body, status);
-  RpcResult rpc;
-  rpc.Id = TextMember(parsed, "id");
-  const auto found = parsed.find("payload");
-  if (found != parsed.end() && !found->is_string())
-    throw NakamaException("Nakama rpc " + id + ": the answer's payload is not a text", status);
-  if (found != parsed.end()) rpc.Payload = found->get<std::string>();
-  return rpc;
 }
 
 Json VarsObject(const std::map<std::string, std::string>& vars) {
@@ -323,7 +223,7 @@ Task<Client::Answer> Client::Send(const std::string& what, const std::string& me
             NakamaException("Nakama " + what + " failed: no answer (" + request->error() + ")", 0)));
       } else if (request->isHttpError()) {
         source.TrySetException(
-            std::make_exception_ptr(RefusalOf(what, request->responseCode(), request->downloadText())));
+            std::make_exception_ptr(ReadRefusal(what, request->responseCode(), request->downloadText())));
       } else {
         source.TrySetResult(Answer{request->responseCode(), request->downloadText()});
       }
@@ -347,16 +247,7 @@ Task<Session> Client::Authenticate(const std::string& kind, const std::string& i
               &body)
       .ContinueWith([what](Task<Answer> answer) {
         const Answer& result = Take(answer);
-        const Json parsed = ParseObject(what, result.body, result.status);
-        const std::string token = TextMember(parsed, "token");
-        Session session;
-        if (!token.empty()) {
-          std::optional<Session> restored = Session::Restore(token, TextMember(parsed, "refresh_token"));
-          if (!restored) throw NakamaException("Nakama " + what + ": the answer's token cannot be read", result.status);
-          session = std::move(*restored);
-        }
-        session.Created = BoolMember(parsed, "created");
-        return session;
+        return ReadAuthenticationAnswer(what, result.body, result.status);
       });
 }
 
@@ -368,13 +259,7 @@ Task<Session> Client::SessionRefreshAsync(const Session& session, const std::map
   return Send(what, "POST", "/v2/account/session/refresh", "Basic " + Base64(m_serverKey + ":"), &body)
       .ContinueWith([what, previousRefresh](Task<Answer> answer) {
         const Answer& result = Take(answer);
-        const Json parsed = ParseObject(what, result.body, result.status);
-        const std::string token = TextMember(parsed, "token");
-        std::string refresh = TextMember(parsed, "refresh_token");
-        if (refresh.empty()) refresh = previousRefresh;
-        std::optional<Session> restored = Session::Restore(token, refresh);
-        if (!restored) throw NakamaException("Nakama " + what + ": the answer's token cannot be read", result.status);
-        return std::move(*restored);
+        return ReadRefreshAnswer(what, result.body, result.status, previousRefresh);
       });
 }
 
@@ -408,18 +293,7 @@ Task<Account> Client::GetAccountAsync(const Session& session) const {
   return Send("account", "GET", "/v2/account", "Bearer " + session.AuthToken, nullptr)
       .ContinueWith([](Task<Answer> answer) {
         const Answer& result = Take(answer);
-        const Json parsed = ParseObject("account", result.body, result.status);
-        Account account;
-        if (const auto user = parsed.find("user"); user != parsed.end() && user->is_object())
-          account.user = ReadUser(*user);
-        account.Wallet = TextMember(parsed, "wallet");
-        account.Email = TextMember(parsed, "email");
-        for (const Json* device : ObjectArray(parsed, "devices"))
-          account.Devices.push_back({TextMember(*device, "id")});
-        account.CustomId = TextMember(parsed, "custom_id");
-        account.VerifyTime = TextMember(parsed, "verify_time");
-        account.DisableTime = TextMember(parsed, "disable_time");
-        return account;
+        return ReadAccountAnswer(result.body, result.status);
       });
 }
 
@@ -444,7 +318,7 @@ Task<RpcResult> Client::RpcAsync(const Session& session, const std::string& id, 
   return Send("rpc " + id, "POST", "/v2/rpc/" + id, "Bearer " + session.AuthToken, &body)
       .ContinueWith([id](Task<Answer> answer) {
         const Answer& result = Take(answer);
-        return RpcAnswer(id, result.body, result.status);
+        return ReadRpcAnswer(id, result.body, result.status);
       });
 }
 
@@ -463,7 +337,7 @@ Task<RpcResult> Client::RpcWithRetry(const Client* client, Session session, std:
     try {
       const Answer result =
           co_await client->Send("rpc " + id, "POST", "/v2/rpc/" + id, "Bearer " + session.AuthToken, &body, canceller);
-      co_return RpcAnswer(id, result.body, result.status);
+      co_return ReadRpcAnswer(id, result.body, result.status);
     } catch (const NakamaException& error) {
       // No answer, or the server failing: worth another try; a refusal is final.
       if (attempt >= attempts || (error.StatusCode() != 0 && error.StatusCode() < 500)) throw;
@@ -479,11 +353,7 @@ Task<RpcResult> Client::RpcAsync(const Session& session, const std::string& id) 
   return Send("rpc " + id, "POST", "/v2/rpc/" + id, "Bearer " + session.AuthToken, &body)
       .ContinueWith([id](Task<Answer> answer) {
         const Answer& result = Take(answer);
-        const Json parsed = ParseObject("rpc " + id, result.body, result.status);
-        RpcResult rpc;
-        rpc.Id = TextMember(parsed, "id");
-        rpc.Payload = TextMember(parsed, "payload");
-        return rpc;
+        return ReadRpcAnswer(id, result.body, result.status);
       });
 }
 
@@ -497,19 +367,7 @@ Task<FriendList> Client::ListFriendsAsync(const Session& session, std::optional<
   return Send("friends", "GET", "/v2/friend" + query.Text(), "Bearer " + session.AuthToken, nullptr)
       .ContinueWith([](Task<Answer> answer) {
         const Answer& result = Take(answer);
-        const Json parsed = ParseObject("friends", result.body, result.status);
-        FriendList list;
-        for (const Json* item : ObjectArray(parsed, "friends")) {
-          Friend entry;
-          if (const auto user = item->find("user"); user != item->end() && user->is_object())
-            entry.user = ReadUser(*user);
-          const std::int64_t state = IntMember(*item, "state");
-          entry.State = state >= 0 && state <= 3 ? static_cast<FriendState>(state) : FriendState::Friend;
-          entry.UpdateTime = TextMember(*item, "update_time");
-          list.Friends.push_back(std::move(entry));
-        }
-        list.Cursor = TextMember(parsed, "cursor");
-        return list;
+        return ReadFriendListAnswer(result.body, result.status);
       });
 }
 
@@ -539,10 +397,7 @@ Task<Users> Client::GetUsersAsync(const Session& session, const std::vector<std:
   return Send("users", "GET", "/v2/user" + query.Text(), "Bearer " + session.AuthToken, nullptr)
       .ContinueWith([](Task<Answer> answer) {
         const Answer& result = Take(answer);
-        const Json parsed = ParseObject("users", result.body, result.status);
-        Users users;
-        for (const Json* item : ObjectArray(parsed, "users")) users.users.push_back(ReadUser(*item));
-        return users;
+        return ReadUsersAnswer(result.body, result.status);
       });
 }
 
@@ -556,21 +411,7 @@ Task<NotificationList> Client::ListNotificationsAsync(const Session& session, st
   return Send("notifications", "GET", "/v2/notification" + query.Text(), "Bearer " + session.AuthToken, nullptr)
       .ContinueWith([](Task<Answer> answer) {
         const Answer& result = Take(answer);
-        const Json parsed = ParseObject("notifications", result.body, result.status);
-        NotificationList list;
-        for (const Json* item : ObjectArray(parsed, "notifications")) {
-          Notification n;
-          n.Id = TextMember(*item, "id");
-          n.Subject = TextMember(*item, "subject");
-          n.Content = TextMember(*item, "content");
-          n.Code = static_cast<std::int32_t>(IntMember(*item, "code"));
-          n.SenderId = TextMember(*item, "sender_id");
-          n.CreateTime = TextMember(*item, "create_time");
-          n.Persistent = BoolMember(*item, "persistent");
-          list.Notifications.push_back(std::move(n));
-        }
-        list.CacheableCursor = TextMember(parsed, "cacheable_cursor");
-        return list;
+        return ReadNotificationListAnswer(result.body, result.status);
       });
 }
 

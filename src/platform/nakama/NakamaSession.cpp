@@ -71,7 +71,8 @@ bool Session::IsRefreshDue(double nowUnixSeconds) const {
   if (!CanRefresh(nowUnixSeconds)) return false;
   std::int64_t ahead = kRefreshAheadSeconds;
   if (IssuedAt > 0 && ExpireTime > IssuedAt) ahead = std::min(ahead, (ExpireTime - IssuedAt) / 4);
-  return nowUnixSeconds >= static_cast<double>(ExpireTime - ahead);
+  // In doubles: an expiry the token put near the low end of the range must not overflow.
+  return nowUnixSeconds >= static_cast<double>(ExpireTime) - static_cast<double>(ahead);
 }
 
 std::optional<Session> Session::Restore(const std::string& authToken, const std::string& refreshToken) {

@@ -22,9 +22,9 @@
 #include "platform/async/MainThread.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/engine/EngineLog.h"
-#include "platform/engine/JsonInteger.h"
 #include "platform/engine/TextNesting.h"
 #include "platform/nakama/NakamaClient.h"
+#include "platform/nakama/SocketEnvelope.h"
 
 namespace platform::nakama {
 namespace {
@@ -37,33 +37,6 @@ using tcp = asio::ip::tcp;
 using Json = nlohmann::json;
 using ReadDone = std::function<void(beast::error_code, std::size_t)>;
 using Done = std::function<void(beast::error_code)>;
-
-std::string Text(const Json& object, const char* name) {
-  const auto it = object.find(name);
-  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-Notification ReadNotification(const Json& item) {
-  Notification n;
-  n.Id = Text(item, "id");
-  n.Subject = Text(item, "subject");
-  n.Content = Text(item, "content");
-  if (const auto code = item.find("code"); code != item.end())
-    n.Code = JsonIntegerOf<std::int32_t>(*code).value_or(n.Code);
-  n.SenderId = Text(item, "sender_id");
-  n.CreateTime = Text(item, "create_time");
-  if (const auto persistent = item.find("persistent"); persistent != item.end() && persistent->is_boolean())
-    n.Persistent = persistent->get<bool>();
-  return n;
-}
-
-SocketError ErrorOf(const Json& error) {
-  std::int32_t code = 0;
-  if (const auto it = error.find("code"); it != error.end()) code = JsonIntegerOf<std::int32_t>(*it).value_or(code);
-  std::string message = Text(error, "message");
-  if (message.size() > 200) message.resize(200);
-  return SocketError("Nakama socket error " + std::to_string(code) + (message.empty() ? "" : ": " + message), code);
-}
 
 std::string UrlEncode(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -168,7 +141,7 @@ using TlsLink = LinkOver<beast::ssl_stream<beast::tcp_stream>>;
 }  // namespace
 
 struct Socket::Impl {
-  using Answer = std::function<void(const Json* envelope, std::exception_ptr failure)>;
+  using Answer = std::function<void(const SocketEnvelope* envelope, std::exception_ptr failure)>;
   // A request waiting for its answer, and the timer that fails it when none comes in time.
   struct PendingCall {
     Answer answer;
@@ -388,39 +361,29 @@ void Socket::Impl::Close() {
 }
 
 void Socket::Impl::Dispatch(const std::string& text) {
-  if (FindJsonNestingPastLimit(text, Client::kMaxAnswerNesting)) {
-    Raise(onError, SocketError("Nakama socket: a message nests too deep", -1));
-    return;
-  }
-  const Json envelope = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!envelope.is_object()) {
-    Raise(onError, SocketError("Nakama socket: a message is not a JSON object", -1));
-    return;
-  }
-  const std::string cid = Text(envelope, "cid");
-  if (!cid.empty()) {
-    const auto it = pending.find(cid);
-    if (it == pending.end()) return;  // an answer to nothing asked, or to a call that timed out
-    Answer answer = std::move(it->second.answer);
-    pending.erase(it);  // its timer with it
-    if (const auto error = envelope.find("error"); error != envelope.end() && error->is_object()) {
-      answer(nullptr, std::make_exception_ptr(ErrorOf(*error)));
-    } else {
-      answer(&envelope, nullptr);
+  SocketEnvelope envelope = ReadSocketEnvelope(text);
+  switch (envelope.kind) {
+    case SocketEnvelope::Kind::Unreadable:
+    case SocketEnvelope::Kind::Error:
+      Raise(onError, *envelope.error);
+      return;
+    case SocketEnvelope::Kind::Answer: {
+      const auto it = pending.find(envelope.cid);
+      if (it == pending.end()) return;  // an answer to nothing asked, or to a call that timed out
+      Answer answer = std::move(it->second.answer);
+      pending.erase(it);  // its timer with it
+      if (envelope.error) {
+        answer(nullptr, std::make_exception_ptr(*envelope.error));
+      } else {
+        answer(&envelope, nullptr);
+      }
+      return;
     }
-    return;
-  }
-  if (const auto error = envelope.find("error"); error != envelope.end() && error->is_object()) {
-    Raise(onError, ErrorOf(*error));
-    return;
-  }
-  const auto notifications = envelope.find("notifications");
-  if (notifications != envelope.end() && notifications->is_object()) {
-    const auto list = notifications->find("notifications");
-    if (list == notifications->end() || !list->is_array()) return;
-    for (const Json& item : *list) {
-      if (item.is_object()) Raise(onNotification, ReadNotification(item));
-    }
+    case SocketEnvelope::Kind::Notifications:
+      for (const Notification& notification : envelope.notifications) Raise(onNotification, notification);
+      return;
+    case SocketEnvelope::Kind::Other:
+      return;
   }
 }
 
@@ -611,15 +574,14 @@ Task<RpcResult> Socket::RpcAsync(const std::string& id, const std::string& paylo
   if (!payload.empty()) rpc["payload"] = payload;
   asio::post(m_impl->ioc, [impl = m_impl.get(), done, rpc, id]() mutable {
     impl->Request(Json{{"rpc", rpc}}, "rpc " + id,
-                  [done, id](const Json* envelope, std::exception_ptr failure) mutable {
+                  [done, id](const SocketEnvelope* envelope, std::exception_ptr failure) mutable {
                     if (failure) return (void)done.TrySetException(std::move(failure));
-                    const auto answer = envelope->find("rpc");
-                    if (answer == envelope->end() || !answer->is_object()) {
+                    if (!envelope->rpc) {
                       done.TrySetException(
                           std::make_exception_ptr(NakamaException("Nakama socket rpc " + id + ": no rpc answer", 0)));
                       return;
                     }
-                    done.TrySetResult(RpcResult{Text(*answer, "id"), Text(*answer, "payload")});
+                    done.TrySetResult(*envelope->rpc);
                   });
   });
   return done.GetTask();
@@ -628,10 +590,11 @@ Task<RpcResult> Socket::RpcAsync(const std::string& id, const std::string& paylo
 Task<void> Socket::PingAsync() {
   TaskCompletionSource<void> done;
   asio::post(m_impl->ioc, [impl = m_impl.get(), done]() mutable {
-    impl->Request(Json{{"ping", Json::object()}}, "ping", [done](const Json*, std::exception_ptr failure) mutable {
-      if (failure) return (void)done.TrySetException(std::move(failure));
-      done.TrySetResult();
-    });
+    impl->Request(Json{{"ping", Json::object()}}, "ping",
+                  [done](const SocketEnvelope*, std::exception_ptr failure) mutable {
+                    if (failure) return (void)done.TrySetException(std::move(failure));
+                    done.TrySetResult();
+                  });
   });
   return done.GetTask();
 }

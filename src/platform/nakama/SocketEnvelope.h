@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/nakama/NakamaSocket.h"
+#include "platform/nakama/NakamaTypes.h"
+
+namespace platform::nakama {
+
+// One text message of the realtime socket as the socket acts on it:
+//   Unreadable     not a JSON object, or nested past the cap (`error`, code -1)
+//   Answer         it carries a "cid": the answer to that request, refused when it has an error
+//                  object (`error`); an "rpc" object is read into `rpc`
+//   Error          an error object with no cid, pushed by the server (`error`)
+//   Notifications  {"notifications": {"notifications": [...]}}, its objects read into `notifications`
+//   Other          anything else, which the socket ignores
+// Members of the wrong kind read as empty and a code that is not a whole 32-bit number as 0; the
+// reader throws nothing.
+struct SocketEnvelope {
+  enum class Kind { Unreadable, Answer, Error, Notifications, Other };
+  Kind kind = Kind::Other;
+  std::string cid;
+  std::optional<SocketError> error;
+  std::optional<RpcResult> rpc;
+  std::vector<Notification> notifications;
+};
+
+SocketEnvelope ReadSocketEnvelope(std::string_view text);
+
+}  // namespace platform::nakama
