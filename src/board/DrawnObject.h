@@ -102,6 +102,8 @@ class DrawnObject : public platform::Component {
   const Cell* m_oneCell = nullptr;
   bool m_userDirectedOnGridSwoop = false;
   bool m_didFirstIdleUpdate = false;
+  // The frame a claim woke it from sleep in (its late pass only), -1 when anything else woke it.
+  int m_claimedAsleepOnFrame = -1;
   bool m_isPlaceholder = false;
 
  public:
@@ -341,8 +343,17 @@ class DrawnObject : public platform::Component {
   MatchStateID State() const { return _matchState; }
   // Stores the state and wakes the object.
   void SetMatchState(MatchStateID state) {
+    const MatchStateID before = _matchState;
     _matchState = state;
     if (m_ownClaimsAndWakeUps) {
+      if (state == MatchStateID::Idle && ticks() == platform::Ticks::LateUpdate &&
+          m_claimedAsleepOnFrame == CurrentFrame()) {
+        // Released in the frame it was claimed from sleep, with nothing started on it since: no
+        // pass has run for it, so it sleeps again as if never claimed (a search over many
+        // partners then leaves the next frame no work).
+        Sleep();
+        return;
+      }
       if (ticks() == platform::Ticks::LateUpdate && Reserved(state)) {
         // Claimed again while it rests (the next search of a drag): it goes on resting, as no timer
         // has started since (each start wakes it in full).
@@ -350,13 +361,16 @@ class DrawnObject : public platform::Component {
         m_awake = true;
         return;
       }
+      const bool claimedFromSleep = !m_awake && before == MatchStateID::Idle && m_didFirstIdleUpdate && Reserved(state);
       DrawnObject::WakeUp(StayAwake::No);
+      if (claimedFromSleep && ticks() == platform::Ticks::LateUpdate) m_claimedAsleepOnFrame = CurrentFrame();
     } else {
       WakeUp(StayAwake::No);
     }
   }
   // Per-frame work on; Sleep turns it (and the late pass) off.
   virtual void WakeUp(StayAwake stayAwakeOnIdle) {
+    m_claimedAsleepOnFrame = -1;
     m_stayAwakeOnIdle = stayAwakeOnIdle == StayAwake::Yes;
     SetTicks(UpdateHasNothingToDo() ? platform::Ticks::LateUpdate : platform::Ticks::Both);
     m_awake = true;
@@ -373,6 +387,8 @@ class DrawnObject : public platform::Component {
            !m_harvestTimeoutTimer && !m_autoTapTimer && !m_tapRechargeTimer && !m_meterTimeout;
   }
   virtual void Sleep();
+  // The engine's frame count.
+  int CurrentFrame() const;
   // The object does per-frame work now.
   bool IsAwake() const;
 

@@ -84,6 +84,10 @@ void DrawnObject::Sleep() {
   m_awake = false;
 }
 
+int DrawnObject::CurrentFrame() const {
+  return engine().clock().frameCount();
+}
+
 bool DrawnObject::IsAwake() const {
   return m_awake;
 }

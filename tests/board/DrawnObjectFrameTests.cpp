@@ -188,6 +188,35 @@ TEST_F(DrawnObjectFrameTest, AReservedPartnerKeepsItsDepthAndTheTimersStartedOnI
   EXPECT_FLOAT_EQ(rock->Z(), rock->Y());
 }
 
+TEST_F(DrawnObjectFrameTest, AClaimReleasedInTheFrameItWokeASleeperLeavesItAsleep) {
+  BuildFullBoard(2, 1);
+  DrawnObject* rock = RestingRock(0, 0);
+  Frames(2, kFrame);
+  ASSERT_FALSE(rock->IsAwake());
+
+  // Claimed and released before any frame (a search's partners let go): asleep again at once.
+  rock->SetMatchState(MatchStateID::ReservedForMatch);
+  EXPECT_TRUE(rock->IsAwake());
+  rock->SetMatchState(MatchStateID::Idle);
+  EXPECT_FALSE(rock->IsAwake());
+
+  // Released a frame later, it wakes as any state change wakes it, then sleeps again.
+  rock->SetMatchState(MatchStateID::ReservedForMatch);
+  Frames(1, kFrame);
+  rock->SetMatchState(MatchStateID::Idle);
+  EXPECT_TRUE(rock->IsAwake());
+  Frames(1, kFrame);
+  EXPECT_FALSE(rock->IsAwake());
+
+  // A timer started on it while claimed keeps it awake through the release.
+  rock->SetMatchState(MatchStateID::ReservedForMatch);
+  rock->StartHarvestTimeout(0.5f);
+  rock->SetMatchState(MatchStateID::Idle);
+  EXPECT_TRUE(rock->IsAwake());
+  Frames(40, kFrame);
+  EXPECT_TRUE(rock->HarvestTimeoutDone());
+}
+
 TEST_F(DrawnObjectFrameTest, ALifetimeRunsOnlyWhileTheObjectIsAwakeAndTheGameRuns) {
   BuildFullBoard(2, 1);
   auto mushroom = Define("Mushroom");
