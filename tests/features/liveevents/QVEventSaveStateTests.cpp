@@ -216,7 +216,12 @@ TEST_F(QVEventSaveState, TheBeaconTestMatchGoesOutOncePerRunWhileThePlayerIsInAT
     SCOPED_TRACE(c.title);
     ServiceLocator::Instance().Destroy();
     const auto tests = std::make_shared<RegisteredTest>();
-    if (c.inTest) tests->test = ABTestInstanceData{"beacon_test", "variant_b"};
+    if (c.inTest) {
+      ABTestInstanceData test;
+      test.testKey = "beacon_test";
+      test.variantKey = "variant_b";
+      tests->test = test;
+    }
     const auto ids = std::make_shared<PlayerIds>();
     ids->answer = c.answer;
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(

@@ -249,9 +249,9 @@ TEST_F(YuvaKitBridgeTest, RewardListsConvertBothWays) {
 class VideoRecorder final : public Advertising::IRewardedVideoAdReadyListener,
                             public Advertising::IRewardedVideoAdListener {
  public:
-  void OnAdReady(std::shared_ptr<Advertising::IRewardedVideoAd> ad) override {
+  void OnAdReady(std::shared_ptr<Advertising::IRewardedVideoAd> readyAd) override {
     std::lock_guard lock(mutex);
-    this->ad = std::move(ad);
+    ad = std::move(readyAd);
   }
   void OnStarted() override { Add("started"); }
   void OnComplete(const std::vector<Advertising::Reward>& rewards) override {
