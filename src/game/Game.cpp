@@ -47,6 +47,7 @@
 #include "game/GamePlayerDataHook.h"
 #include "game/GameRewardsHooks.h"
 #include "game/GameServices.h"
+#include "backend/ChinaAuthenticationService.h"
 #include "game/GameShopHooks.h"
 #include "game/GameUIHooks.h"
 #include "game/GameVictoryChestHooks.h"
@@ -106,11 +107,31 @@ std::string LoadingScreenText(const std::string& term) {
   return ScriptLocalization::Has(term) ? ScriptLocalization::Get(term) : term;
 }
 
+// What the China sign-in asks of the game: whether its data is loaded, quitting, the error scene
+// and the cloud save (set before the services that hold the sign-in start).
+void InstallChinaSignInHooks() {
+  ChinaSignInHooks chinaHooks;
+  chinaHooks.gameDataLoaded = [] { return Game::IsLoaded(); };
+  chinaHooks.quitGame = [] {
+    if (Game* game = Game::Instance()) {
+      UIPanelManager::HideHUD();
+      game->QuitConfirmed();
+    }
+  };
+  chinaHooks.loadErrorScene = [] {
+    platform::Engine* engine = platform::Engine::Current();
+    if (engine && engine->HasScene("Scene__Error")) engine->LoadScene("Scene__Error");
+  };
+  chinaHooks.cloudSave = [] { return GameCloudSave::Manager(); };
+  ChinaAuthenticationService::SetHooks(std::move(chinaHooks));
+}
+
 }  // namespace
 
 Game::Boot Game::DefaultBoot(std::filesystem::path contentDir) {
   Boot boot;
   boot.startServices = [contentDir = std::move(contentDir)](QVServices::ConfigurationFunction onServicesReady) {
+    InstallChinaSignInHooks();
     return StartServices(contentDir, std::move(onServicesReady));
   };
   boot.startDataLoad = [](const LoadGameDataParameters& parameters) { return GameDataLoad::Start(parameters); };

@@ -28,7 +28,6 @@
 #include "backend/cloud/QVCloudSaveManager.h"
 #include "core/ErrorReporting.h"
 #include "economy/BundleService.h"
-#include "game/Game.h"
 #include "game/GameCloudSave.h"
 #include "net/UiAnalytics.h"
 #include "services/QVAnalyticsHelper.h"
@@ -288,20 +287,6 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
     partnerSdk = ScriptedYuvaKitAccount::GuestOfDevice(engine ? engine->application().deviceUniqueIdentifier : "");
   }
   auto yuvanetAuth = std::make_shared<YuvaloYuvanetAuthAndroidService>(partner, std::move(partnerSdk));
-  ChinaSignInHooks chinaHooks;
-  chinaHooks.gameDataLoaded = [] { return Game::IsLoaded(); };
-  chinaHooks.quitGame = [] {
-    if (Game* game = Game::Instance()) {
-      UIPanelManager::HideHUD();
-      game->QuitConfirmed();
-    }
-  };
-  chinaHooks.loadErrorScene = [] {
-    platform::Engine* engine = platform::Engine::Current();
-    if (engine && engine->HasScene("Scene__Error")) engine->LoadScene("Scene__Error");
-  };
-  chinaHooks.cloudSave = [] { return GameCloudSave::Manager(); };
-  ChinaAuthenticationService::SetHooks(std::move(chinaHooks));
   auto billing = std::make_shared<ChinaBillingService>();
   billing->uiCallback = &ChinaAuthenticationService::ShowErrorPopup;
   auto purchaseLimit = std::make_shared<ChinaPurchaseLimitService>(partner, m_chinaBackendUrl);
