@@ -8,22 +8,11 @@
 #include "assets/AssetBundleWebRequest.h"
 #include "core/SceneAttachment.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/NetworkReachabilityName.h"
 #include "platform/web/WebRequest.h"
 
 namespace ashvale {
 namespace {
-
-const char* ReachabilityName(platform::NetworkReachability reachability) {
-  switch (reachability) {
-    case platform::NetworkReachability::NotReachable:
-      return "NotReachable";
-    case platform::NetworkReachability::ReachableViaCarrierDataNetwork:
-      return "ReachableViaCarrierDataNetwork";
-    case platform::NetworkReachability::ReachableViaLocalAreaNetwork:
-      return "ReachableViaLocalAreaNetwork";
-  }
-  return "NotReachable";
-}
 
 std::string AppVersion() {
   platform::Engine* engine = platform::Engine::Current();
@@ -132,7 +121,7 @@ void AssetMap::Load() {
   platform::Engine* engine = platform::Engine::Current();
   const auto reachability =
       engine ? engine->application().internetReachability : platform::NetworkReachability::NotReachable;
-  Logger().RecordKey("network", ReachabilityName(reachability));
+  Logger().RecordKey("network", platform::NetworkReachabilityName(reachability));
   if (AssetBundleUtility::IsAssetBundleDownloadEnabled()) {
     s_routine = SceneAttachment::AttachRoutine(LoadRemoteAssetMap(s_generation));
   } else {

@@ -12,6 +12,7 @@
 #include "core/SceneAttachment.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/NetworkReachabilityName.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/sqlite/SqliteUtilities.h"
 #include "save/sync/QVSaveStorage.h"
@@ -64,18 +65,6 @@ std::string ScriptTermOr(const std::string& text) {
 
 std::string Translated(const char* term) {
   return ScriptLocalization::Get(term);
-}
-
-const char* ReachabilityName(platform::NetworkReachability reachability) {
-  switch (reachability) {
-    case platform::NetworkReachability::NotReachable:
-      return "NotReachable";
-    case platform::NetworkReachability::ReachableViaCarrierDataNetwork:
-      return "ReachableViaCarrierDataNetwork";
-    case platform::NetworkReachability::ReachableViaLocalAreaNetwork:
-      return "ReachableViaLocalAreaNetwork";
-  }
-  return "NotReachable";
 }
 
 void ShowOneButton(std::string title, std::string body, std::string button, std::function<void()> closed,
@@ -217,7 +206,7 @@ void ChinaAuthenticationService::LoginFailureHandler(AccountStatus status, const
   }
   platform::Engine* engine = platform::Engine::Current();
   ErrorReporting::RecordKey("NetworkReachability",
-                            ReachabilityName(engine ? engine->application().internetReachability
+                            platform::NetworkReachabilityName(engine ? engine->application().internetReachability
                                                     : platform::NetworkReachability::NotReachable));
   ErrorReporting::RecordException("Auth Error", error);
 }
