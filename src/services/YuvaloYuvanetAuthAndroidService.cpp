@@ -2,9 +2,8 @@
 
 #include <utility>
 
-#include "core/SceneAttachment.h"
+#include "core/RunInMainThread.h"
 #include "net/Logger.h"
-#include "platform/engine/Routine.h"
 
 namespace ashvale {
 namespace {
@@ -13,25 +12,12 @@ Logger& Log() {
   return Logger::Factory::Create<YuvaloYuvanetAuthAndroidService>();
 }
 
-// Hands the notices to the main thread once a frame for as long as the service lives.
-template <class Box>
-platform::Routine PumpNotices(std::weak_ptr<Box> mailbox, YuvaloYuvanetAuthAndroidService* service) {
-  while (!mailbox.expired()) {
-    service->DeliverNotices();
-    co_await platform::NextFrame{};
-  }
-}
-
 }  // namespace
 
 void YuvaloYuvanetAuthAndroidService::Mailbox::Post(Notice notice) {
-  std::lock_guard lock(m_mutex);
-  m_notices.push_back(std::move(notice));
-}
-
-std::vector<YuvaloYuvanetAuthAndroidService::Notice> YuvaloYuvanetAuthAndroidService::Mailbox::Take() {
-  std::lock_guard lock(m_mutex);
-  return std::exchange(m_notices, {});
+  RunInMainThread::ExecuteOnNextUpdate([mailbox = weak_from_this(), notice = std::move(notice)] {
+    if (const std::shared_ptr<Mailbox> alive = mailbox.lock()) alive->m_owner.Deliver(notice);
+  });
 }
 
 YuvaloYuvanetAuthAndroidService::YuvaloYuvanetAuthAndroidService(ChinaRemoteService::Config config,
@@ -44,7 +30,6 @@ YuvaloYuvanetAuthAndroidService::~YuvaloYuvanetAuthAndroidService() {
 
 void YuvaloYuvanetAuthAndroidService::Start() {
   if (m_sdk) m_sdk->SetListener(m_mailbox.get());
-  (void)SceneAttachment::AttachRoutine(PumpNotices(std::weak_ptr<Mailbox>(m_mailbox), this));
 }
 
 void YuvaloYuvanetAuthAndroidService::Destroy() {
@@ -84,15 +69,6 @@ std::string YuvaloYuvanetAuthAndroidService::PlayerId() {
 
 std::string YuvaloYuvanetAuthAndroidService::LoginVendor() const {
   return m_sdk ? m_sdk->GetLoginInfo().VendorName : std::string();
-}
-
-void YuvaloYuvanetAuthAndroidService::DeliverNotices() {
-  // A notice's action may destroy the service (a logout that quits): the notices are taken first.
-  const std::weak_ptr<Mailbox> alive = m_mailbox;
-  for (const Notice& notice : m_mailbox->Take()) {
-    if (alive.expired()) return;
-    Deliver(notice);
-  }
 }
 
 void YuvaloYuvanetAuthAndroidService::Deliver(const Notice& notice) {

@@ -15,8 +15,8 @@
 namespace ashvale {
 
 // Login with the publishing partner's account system, over the account part of the partner's SDK.
-// The SDK's notices may arrive on any thread; they are kept and handed to the main thread once a
-// frame (DeliverNotices), where the kept login callbacks and the external-logout action run.
+// The SDK's notices may arrive on any thread; each is handed to the main thread through the
+// main-thread dispatcher, where the kept login callbacks and the external-logout action run.
 class YuvaloYuvanetAuthAndroidService final : public AbstractService, public IYuvanetAuthService {
  public:
   // Signs a player id in to the partner's remote services.
@@ -36,7 +36,7 @@ class YuvaloYuvanetAuthAndroidService final : public AbstractService, public IYu
   ~YuvaloYuvanetAuthAndroidService() override;
 
   void Awake() override {}
-  // Listens to the SDK and starts handing its notices to the main thread.
+  // Listens to the SDK.
   void Start() override;
   void Destroy() override;
 
@@ -57,10 +57,6 @@ class YuvaloYuvanetAuthAndroidService final : public AbstractService, public IYu
   // The vendor of the SDK's current login (IYuvaKitAccount::LOGIN_VENDOR_LOCAL for a guest).
   std::string LoginVendor() const;
 
-  // Runs the SDK notices that arrived since the last call, in their order. Main thread only; called
-  // once a frame while the service runs.
-  void DeliverNotices();
-
   void SetRemoteSignIn(RemoteSignIn remoteSignIn) { m_remoteSignIn = std::move(remoteSignIn); }
   const ChinaRemoteService::Config& Config() const { return m_config; }
 
@@ -71,20 +67,20 @@ class YuvaloYuvanetAuthAndroidService final : public AbstractService, public IYu
     AccountStatus status = AccountStatus::SUCCESS;
     std::string error;
   };
-  // Receives the SDK's notices on the SDK's threads.
-  class Mailbox final : public IYuvaKitAccount::Listener {
+  // Receives the SDK's notices on the SDK's threads and queues each for the main thread, where it
+  // reaches the service only while the service (which owns the mailbox) is alive.
+  class Mailbox final : public IYuvaKitAccount::Listener, public std::enable_shared_from_this<Mailbox> {
    public:
+    explicit Mailbox(YuvaloYuvanetAuthAndroidService& owner) : m_owner(owner) {}
     void OnLogin() override { Post({NoticeKind::Login, AccountStatus::SUCCESS, {}}); }
     void OnLoginFailed(AccountStatus status, const std::string& error) override {
       Post({NoticeKind::LoginFailed, status, error});
     }
     void OnLogout() override { Post({NoticeKind::Logout, AccountStatus::SUCCESS, {}}); }
-    std::vector<Notice> Take();
 
    private:
     void Post(Notice notice);
-    std::mutex m_mutex;
-    std::vector<Notice> m_notices;
+    YuvaloYuvanetAuthAndroidService& m_owner;
   };
 
   void Deliver(const Notice& notice);
@@ -93,7 +89,7 @@ class YuvaloYuvanetAuthAndroidService final : public AbstractService, public IYu
 
   ChinaRemoteService::Config m_config;
   std::shared_ptr<IYuvaKitAccount> m_sdk;
-  std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>();
+  std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>(*this);
   RemoteSignIn m_remoteSignIn;
   SuccessCallback m_success;
   FailureCallback m_failure;

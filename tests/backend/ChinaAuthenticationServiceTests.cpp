@@ -13,6 +13,7 @@
 #include "backend/ChinaAuthModule.h"
 #include "backend/ChinaAuthenticationService.h"
 #include "core/CryptoExtensions.h"
+#include "core/RunInMainThread.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/ui/LocalizationRuntime.h"
@@ -43,6 +44,8 @@ class ChinaSignInTest : public ::testing::Test {
     for (const char* name : {ModalGeneric1ButtonDefinition::kPrefabName, ModalGeneric2ButtonDefinition::kPrefabName})
       NGUI_GenericPopupDialog::RegisterTemplate(engine, name);
     AnalyticsRecorder::Clear();
+    // The partner's notices reach the main thread through the dispatcher.
+    engine.CreateGameObject("dispatcher")->AddComponent<RunInMainThread>();
     sdk = std::make_shared<ScriptedYuvaKitAccount>();
     partner = std::make_shared<YuvaloYuvanetAuthAndroidService>(ChinaRemoteService::Config{}, sdk);
     partner->SetRemoteSignIn([this](const std::string& id) { remoteSignIns.push_back(id); });

@@ -13,6 +13,7 @@
 #include "app/LoadGameDataParameters.h"
 #include "backend/ChinaAuthModule.h"
 #include "backend/ChinaAuthenticationService.h"
+#include "core/RunInMainThread.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "services/ScriptedYuvaKitAccount.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
@@ -29,6 +30,8 @@ class ChinaLogoutCloudTest : public CloudLinkTest {
         {"Script/Cloudsave_Title", "Script/Cloudsave_Uploading", "Script/Cloudsave_Error_Title",
          "Script/Cloudsave_Error_Body", "Script/SuccessExclamation", "Script/UI_Confirm_OK"}));
     sdk->SetLogin("player-A");
+    // The partner's notices reach the main thread through the dispatcher.
+    save.engine.CreateGameObject("dispatcher")->AddComponent<RunInMainThread>();
     china = std::make_shared<ChinaAuthenticationService>();
     ServiceBatch batch;
     batch.Add<IYuvanetAuthService>(std::make_shared<YuvaloYuvanetAuthAndroidService>(ChinaRemoteService::Config{}, sdk))
