@@ -76,6 +76,7 @@ TEST(LimitedChestHost, TwoGemChestsBuyUpToTheBackEndsCapAndTheThirdShowsTheLimit
   int chestsCounted = -1;
   std::string limitTitle;
   std::string services;
+  int tabbedFrom = -1;  // the camp's first frame with the tabbed shop
   {
     host_test::ShippedServices shipped(data);
     ASSERT_TRUE(shipped.Started()) << shipped.Output();
@@ -100,10 +101,14 @@ TEST(LimitedChestHost, TwoGemChestsBuyUpToTheBackEndsCapAndTheThirdShowsTheLimit
     options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_limited_chest.touch";
     int playing = 0;
     options.beforeFrame = [&](int) {
-      // The services answer in real time: each frame is given some.
-      std::this_thread::sleep_for(std::chrono::milliseconds(ashvale::Game::IsLoaded() ? 8 : 2));
+      // The services answer in real time: each frame is given some, and more while the tabbed
+      // shop's variant (which comes after the game server's sign-in) is still on its way.
+      ashvale::Game* game = ashvale::Game::Instance();
+      const bool tabbed = game && game->ShopV2Manager() && game->ShopV2Manager()->IsEnabled();
+      std::this_thread::sleep_for(std::chrono::milliseconds(!ashvale::Game::IsLoaded() ? 2 : tabbed ? 8 : 40));
       if (!CampPlaying()) return;
       ++playing;
+      if (tabbed && tabbedFrom < 0) tabbedFrom = playing;
       const long long held = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
       if (gems.empty() || gems.back() != held) gems.push_back(held);
       if (playing % 10 == 0) dumps.push_back(platform::UIDump::Text(*platform::Engine::Current()));
@@ -118,6 +123,10 @@ TEST(LimitedChestHost, TwoGemChestsBuyUpToTheBackEndsCapAndTheThirdShowsTheLimit
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
     services = testing_support::ReadFileText(data / "services" / "china-backend-requests.log");
   }
+
+  // The tabbed shop was there before the script's first tap, 3 s into the camp.
+  ASSERT_GE(tabbedFrom, 1);
+  EXPECT_LT(tabbedFrom, 60);
 
   // The back end was asked for the day's count before each confirmation and counted each confirmed
   // purchase; the third count came at the cap and was refused.
@@ -135,9 +144,9 @@ TEST(LimitedChestHost, TwoGemChestsBuyUpToTheBackEndsCapAndTheThirdShowsTheLimit
       if (Has(dump, part)) return true;
     return false;
   };
-  EXPECT_TRUE(shown("0/2")) << "the first confirmation";
-  EXPECT_TRUE(shown("1/2")) << "the second confirmation";
-  EXPECT_TRUE(shown("2/2")) << "the third confirmation";
+  EXPECT_TRUE(shown("每日上限 0/2")) << "the first confirmation";
+  EXPECT_TRUE(shown("每日上限 1/2")) << "the second confirmation";
+  EXPECT_TRUE(shown("每日上限 2/2")) << "the third confirmation";
   // At the end the purchase-limit dialog is up over the tabbed shop, in the player's words.
   ASSERT_FALSE(dumps.empty());
   ASSERT_FALSE(limitTitle.empty());

@@ -51,8 +51,8 @@ class UIDump {
   static void Walk(Engine& engine, const std::function<void(const UIDumpEntry&)>& visit);
 
   // The active UI object at the "/" path: the first name is an active scene root, the others its
-  // children's names down the tree ("Name[N]": the N-th child of that name, counting from 1); none
-  // when there is no such object or it is on no canvas and under no toolkit root or panel.
+  // children's names down the tree; none when there is no such object or it is on no canvas and
+  // under no toolkit root or panel.
   static GameObject* FindObject(Engine& engine, std::string_view path);
   // Where a tap on the object lands: the centre of its screen rectangle (a toolkit object's
   // collider, else its widget; an engine-UI object's rect transform). None without a rectangle.
