@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
       cli.add_option("--events", eventsDir, "Run the live-event service on this folder of event records")
           ->check(CLI::ExistingDirectory);
   auto* restOption =
-      cli.add_option("--rest", restFile, "Read the services' shared secrets from this REST settings file")
+      cli.add_option("--rest", restFile, "Read the services' shared secrets and the China back end's daily caps from this REST settings file")
           ->check(CLI::ExistingFile);
   eventsOption->needs(restOption);
   int kvStorePort = 0;

@@ -227,11 +227,10 @@ TEST_F(ChinaSignInTest, TheStartUpModuleResolvesInTheSameCallWithTheForcedThePar
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ServiceLocator::Instance().Destroy();
+    StartPartner(*c.partnerId ? std::optional<std::string>(c.partnerId) : std::nullopt);
     AnalyticsRecorder::Clear();
     Preferences().DeleteAll();
     Credentials().DeleteAll();
-    StartPartner(*c.partnerId ? std::optional<std::string>(c.partnerId) : std::nullopt);
     platform::EngineLog::SetDevelopmentBuild(c.development);
     if (*c.forced) Preferences().SetString(ChinaAuthenticationService::kForceCloudIdPreference, c.forced);
     if (*c.stored) Credentials().SetString(ChinaAuthenticationService::kChinaPlayerIdPreference, c.stored);
