@@ -105,8 +105,8 @@ bool ReadChinaBackendCaps(const std::filesystem::path& restFile, std::map<std::s
   }
   for (const auto& [category, cap] : read.items()) {
     if (!cap.is_number_integer() || cap.get<std::int64_t>() < 1 || cap.get<std::int64_t>() > INT32_MAX) {
-      problem = "the REST settings file " + restFile.string() + " has no cap of at least 1 at /chinaBackend/dailyCaps/" +
-                category;
+      problem = "the REST settings file " + restFile.string() +
+                " has no cap of at least 1 at /chinaBackend/dailyCaps/" + category;
       return false;
     }
     caps[category] = cap.get<std::int32_t>();
@@ -149,7 +149,9 @@ int main(int argc, char** argv) {
       cli.add_option("--events", eventsDir, "Run the live-event service on this folder of event records")
           ->check(CLI::ExistingDirectory);
   auto* restOption =
-      cli.add_option("--rest", restFile, "Read the services' shared secrets and the China back end's daily caps from this REST settings file")
+      cli.add_option("--rest", restFile,
+                     "Read the services' shared secrets and the China back end's daily caps from this REST "
+                     "settings file")
           ->check(CLI::ExistingFile);
   eventsOption->needs(restOption);
   int kvStorePort = 0;

@@ -18,7 +18,8 @@ std::optional<Login::LoginInfo> ReadLoginInfo() {
   try {
     return Login::GetLoginInfo();
   } catch (const platform::AndroidJavaException& error) {
-    platform::EngineLog::LogWarning(std::string("[China] the partner SDK's login info cannot be read: ") + error.what());
+    platform::EngineLog::LogWarning(std::string("[China] the partner SDK's login info cannot be read: ") +
+                                    error.what());
     return std::nullopt;
   }
 }

@@ -275,7 +275,8 @@ TEST_F(ServicesExecutable, TheChinaBackEndTakesItsDailyCapsFromTheRestSettingsAn
   };
   const std::vector<Case> cases = {
       {"a cap of one", R"({"chinaBackend":{"url":"https://x.invalid","dailyCaps":{"TreasureChests":1}}})", ""},
-      {"caps that are not an object", R"({"chinaBackend":{"dailyCaps":[1]}})", "has no object at /chinaBackend/dailyCaps"},
+      {"caps that are not an object", R"({"chinaBackend":{"dailyCaps":[1]}})",
+       "has no object at /chinaBackend/dailyCaps"},
       {"a cap of zero", R"({"chinaBackend":{"dailyCaps":{"TreasureChests":0}}})",
        "no cap of at least 1 at /chinaBackend/dailyCaps/TreasureChests"},
       {"a cap as text", R"({"chinaBackend":{"dailyCaps":{"Nests":"2"}}})",
@@ -286,7 +287,8 @@ TEST_F(ServicesExecutable, TheChinaBackEndTakesItsDailyCapsFromTheRestSettingsAn
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_state);
     std::ofstream(m_dir / "rest.json") << c.restText;
-    Services services({"--state-dir", m_state.string(), "--server-key", kKey, "--rest", (m_dir / "rest.json").string()});
+    Services services(
+        {"--state-dir", m_state.string(), "--server-key", kKey, "--rest", (m_dir / "rest.json").string()});
     if (*c.says) {
       EXPECT_TRUE(services.Url().empty());
       const int status = services.Process().Wait();

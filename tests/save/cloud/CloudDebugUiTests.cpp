@@ -147,8 +147,8 @@ TEST_F(CloudDebugUiTest, OnlyADevelopmentBuildHasThePanelAndHonoursAForcedCloudI
       platform::ScriptedPartnerSdk sdk(std::move(script), partnerDir);
       auto china = std::make_shared<ChinaAuthenticationService>();
       ServiceBatch batch;
-      batch.Add<IYuvanetAuthService>(std::make_shared<YuvaloYuvanetAuthAndroidService>(ChinaRemoteService::Config{}, ""))
-          .Add<IAuthenticationService>(china);
+      auto login = std::make_shared<YuvaloYuvanetAuthAndroidService>(ChinaRemoteService::Config{}, "");
+      batch.Add<IYuvanetAuthService>(login).Add<IAuthenticationService>(china);
       ServiceLocator::Instance().LoadServices(batch);
       china->Login(nullptr);
       EXPECT_EQ(china->PlayerId(), development ? "forced-77" : "partner-1");
