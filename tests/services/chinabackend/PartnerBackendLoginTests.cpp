@@ -88,8 +88,7 @@ TEST_F(PartnerBackendLoginTest, TheBackEndLoginSendsTheTokenAsItsPasswordARefusa
     sdk.reset();  // one partner at a time: the old one's classes go before the new one's come
     sdk = std::make_unique<platform::ScriptedPartnerSdk>(script, m_dir);
     service = std::make_unique<YuvaloYuvanetAuthAndroidService>(
-        ChinaRemoteService::Config{"ashvalecna", "u-9", "android", "2.0"},
-                                                    backend.BaseUrl());
+        ChinaRemoteService::Config{"ashvalecna", "u-9", "android", "2.0"}, backend.BaseUrl());
     int successes = 0;
     service->Login("", c.token, [&](AccountStatus, const std::string&) { ++successes; }, nullptr);
     ASSERT_TRUE(sdk->WaitIdle());
