@@ -27,7 +27,7 @@ struct Saved {
 };
 
 // Runs the child to its end (or its kill) and collects its output lines.
-int Run(const fs::path& dir, const std::string& step, const std::string& killPoint, std::vector<std::string>& lines) {
+int RunChild(const fs::path& dir, const std::string& step, const std::string& killPoint, std::vector<std::string>& lines) {
   if (killPoint.empty())
     ::unsetenv("ASHVALE_KILL_POINT");
   else
@@ -44,7 +44,7 @@ int Run(const fs::path& dir, const std::string& step, const std::string& killPoi
 
 Saved Read(const fs::path& dir) {
   std::vector<std::string> lines;
-  EXPECT_EQ(Run(dir, "read", "", lines), 0);
+  EXPECT_EQ(RunChild(dir, "read", "", lines), 0);
   Saved saved;
   for (const std::string& line : lines) {
     std::istringstream words(line);
@@ -73,7 +73,7 @@ TEST(TowerKill, AGemChargeIsSavedExactlyWithWhatItBuys) {
     const fs::path dir = testing_support::UniqueTempPath("ashvale-tower-kill");
     fs::create_directories(dir);
     std::vector<std::string> lines;
-    const int status = Run(dir, c.step, c.point, lines);
+    const int status = RunChild(dir, c.step, c.point, lines);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "ready");

@@ -213,12 +213,13 @@ struct StartWorld : TowerWorld {
     values["continueRun"] = nlohmann::json::object();
     now = kDayStart + 3600;
   }
-  // The request's answer; none while it waits.
+  // The request's answer; none while it waits (a later answer lands in answer).
   std::optional<bool> Request(TreasureTowerManager& manager, std::int32_t resumeLevel) {
-    std::optional<bool> answer;
-    manager.RequestStartTreasureTowerPlay(resumeLevel, [&answer](bool result) { answer = result; });
+    answer.reset();
+    manager.RequestStartTreasureTowerPlay(resumeLevel, [this](bool result) { answer = result; });
     return answer;
   }
+  std::optional<bool> answer;
 };
 
 TEST(TowerStartRequest, APaidEntryStoresTheRunWithItsChargeAndOpensTheScene) {
@@ -314,15 +315,15 @@ TEST(TowerStartRequest, EachRefusalLogsItsLineAndTakesNothing) {
     if (!world.sheets.contains(TreasureTowerData::kDataSheetBuckets)) manager->LoadConfig();
     const int saves = world.saves + world.walletSaves;
     const bool sceneBefore = world.sceneRequested;
-    std::optional<bool> answer = world.Request(*manager, c.resumeLevel);
+    const std::int64_t gemsBefore = world.held[CurrencyID::Premium];
+    (void)world.Request(*manager, c.resumeLevel);
     if (!world.bundleRequests.empty()) {
       world.bundleRequests.front().second(std::string("offline"));
       world.bundleRequests.clear();
-      answer = answer.value_or(false);
     }
-    EXPECT_EQ(answer, false);
+    EXPECT_EQ(world.answer, false);
     EXPECT_TRUE(world.charges.empty());
-    EXPECT_EQ(world.held[CurrencyID::Premium], 100);
+    EXPECT_EQ(world.held[CurrencyID::Premium], gemsBefore);
     EXPECT_EQ(world.saves + world.walletSaves, saves) << "the record is not written";
     EXPECT_EQ(world.stored->ActiveRunInstance->InstanceID, "earlier");
     EXPECT_EQ(world.sceneRequested, sceneBefore);

@@ -33,7 +33,11 @@ struct Host : platform::Component {};
 
 void Await(platform::Engine& engine, platform::Task<bool> saved) {
   while (!saved.IsCompleted()) engine.RunFrames(1, 0.016);
-  if (!saved.Result()) std::exit(4);
+  if (!saved.Result()) {
+    std::printf("a save failed\n");
+    std::fflush(stdout);
+    std::exit(4);
+  }
 }
 
 int Read() {
@@ -99,14 +103,14 @@ int main(int argc, char** argv) {
     return Currencies::Charge(currency, amount, type, nullptr, item).charged;
   };
   services.save = [&engine](const SaveData_TreasureTower& record) {
-    Await(engine, QVSaveLoad::TrySave(std::make_shared<SaveData_TreasureTower>(record), false));
+    Await(engine, QVSaveLoad::TrySave(std::make_shared<SaveData_TreasureTower>(record), true));
   };
   services.saveWithWallet = [&engine](const SaveData_TreasureTower& record) {
     SaveSet set;
     set.Add(QVSaveLoad::kPlayerDataFile,
             std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr)));
     set.Add(SaveData_TreasureTower::ID, std::make_shared<SaveData_TreasureTower>(record));
-    Await(engine, QVSaveLoad::TrySaveAsync(std::move(set), false));
+    Await(engine, QVSaveLoad::TrySaveAsync(std::move(set), true));
   };
   // The limit's partner counts every bonus.
   services.incGachaCount = [](TreasureTowerServices::LimitAnswer answer) { answer(1, 5, "ok"); };
@@ -119,7 +123,7 @@ int main(int argc, char** argv) {
     SaveSet set;
     set.Add(QVSaveLoad::kPlayerDataFile,
             std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr)));
-    Await(engine, QVSaveLoad::TrySaveAsync(std::move(set), false));
+    Await(engine, QVSaveLoad::TrySaveAsync(std::move(set), true));
   }
   bool started = false;
   manager.RequestStartTreasureTowerPlay(0, [&started](bool ok) { started = ok; });
