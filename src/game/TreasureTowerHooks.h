@@ -8,15 +8,11 @@ namespace ashvale {
 class GameRoot;
 
 // The game root's view of the treasure tower, which lives in a feature library above the game: its
-// start-up step and its reload after a cloud save.
+// start-up step.
 class ITreasureTowerManager {
  public:
   virtual ~ITreasureTowerManager() = default;
   virtual void Init() = 0;
-  // After a cloud save was installed: the tower's record, experiment data and rotation anew.
-  virtual void ReloadFromSave() = 0;
-  // The player has unlocked the tower (its tokens may drop from loot tables).
-  virtual bool IsFeatureUnlocked() const = 0;
 };
 
 // How the game root makes its treasure tower; until the feature installs it the root has none and

@@ -9,6 +9,7 @@
 #include "game/GamePlace.h"
 #include "game/GameRoot.h"
 #include "game/TreasureTowerHooks.h"
+#include "game/TreasureTowerProgress.h"
 #include "services/QVAnalyticsHelper.h"
 #include "platform/engine/Engine.h"
 
@@ -31,7 +32,7 @@ platform::Promise WeightedLootTableLoadModule::ProtectedRun() {
   // install their check when the game root makes their manager.
   manager.Services.treasureTowerUnlocked = [root = m_root] {
     GameRoot* game = root.Get();
-    const ITreasureTowerManager* tower = game ? game->TreasureTower() : nullptr;
+    const auto* tower = game ? dynamic_cast<const ITreasureTowerProgress*>(game->TreasureTower()) : nullptr;
     return tower && tower->IsFeatureUnlocked();
   };
   std::optional<platform::TextAsset> asset;

@@ -24,6 +24,7 @@
 #include "game/GameBoardContext.h"
 #include "game/GameRoot.h"
 #include "game/TreasureTowerHooks.h"
+#include "game/TreasureTowerProgress.h"
 #include "game/experiments/KvStoreManager.h"
 #include "game/shop/ShopV2Manager.h"
 #include "net/Logger.h"
@@ -33,6 +34,7 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/facade/SaveSet.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/Component_UGUI_ModalHowToPlayPages.h"
 #include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
@@ -41,11 +43,15 @@
 namespace ashvale {
 namespace {
 
+// The help action opens the how-to-play pages the host registers under this template.
+static_assert(std::string_view(TreasureTowerManager::kHowToPlayPrefab) ==
+              std::string_view(Component_UGUI_ModalHowToPlayPages::kTreasureTowerPrefabName));
+
 Logger& Log() { return Logger::Factory::Create("ashvale.TreasureTowerManager"); }
 
 // The root's manager behind the game's view of it, with the listener and beacon registration it
 // holds on the game's behalf.
-class GameTreasureTower final : public ITreasureTowerManager {
+class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTowerProgress {
  public:
   explicit GameTreasureTower(GameRoot& root) : m_link(root.Link()), m_manager(Services()) {}
   ~GameTreasureTower() override {
