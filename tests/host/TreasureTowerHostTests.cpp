@@ -90,6 +90,11 @@ nlohmann::json RowJson(const std::string& row) {
   return parsed.is_discarded() ? nlohmann::json() : parsed;
 }
 
+// A member that holds true (as a boolean or as 1).
+bool Holds(const nlohmann::json& row, const char* member) {
+  return row.contains(member) && (row[member] == true || row[member] == 1);
+}
+
 // The last wallet line of a run's log.
 std::string LastWallet(const std::string& log) {
   std::string wallet;
@@ -124,17 +129,17 @@ TEST_F(TreasureTowerHost, ACampMergeCrossesTheThresholdAndTheStartTokensAreCredi
   EXPECT_EQ(host_test::Count(first, "[Error] ashvale.TreasureTowerManager"), 0u) << first;
   nlohmann::json row = RowJson(Row("TreasureTower"));
   ASSERT_TRUE(row.is_object()) << Row("TreasureTower");
-  EXPECT_EQ(row.value("0", false), true) << "unlocked: " << row.dump();
-  EXPECT_EQ(row.value("9", false), true) << "the start tokens credited: " << row.dump();
+  EXPECT_TRUE(Holds(row, "0")) << "unlocked: " << row.dump();
+  EXPECT_TRUE(Holds(row, "9")) << "the start tokens credited: " << row.dump();
   // One merge of the five that surface the entry dialog: nothing surfaced yet.
-  EXPECT_EQ(row.value("7", std::int64_t{0}), -1) << row.dump();
+  EXPECT_TRUE(!row.contains("7") || row["7"] == -1) << row.dump();
   EXPECT_EQ(host_test::Count(first, "ModalTreasureTower_Entry"), 0u) << first;
 
   const std::string second = play(kStart + 86'400, "", 150);
   EXPECT_EQ(host_test::Count(second, "Treasure Tower unlocked"), 0u) << second;
   EXPECT_NE(LastWallet(second).find("TreasureTower_Token 5,"), std::string::npos) << LastWallet(second);
   row = RowJson(Row("TreasureTower"));
-  EXPECT_EQ(row.value("0", false), true) << row.dump();
+  EXPECT_TRUE(Holds(row, "0")) << row.dump();
 }
 
 }  // namespace

@@ -203,7 +203,7 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
       PopupManager::Show(std::string(kItemInfoPrefab), PopupAdditionMode::STACK);
     };
     s.later = [](double seconds, std::function<void()> step) {
-      (void)GlobalsSceneUtils::WaitThenDo(static_cast<float>(seconds), std::move(step), AbortIfSceneChanges::Yes);
+      (void)GlobalsSceneUtils::WaitThenDo(static_cast<float>(seconds), std::move(step), GlobalsSceneUtils::AbortIfSceneChanges::Yes);
     };
     s.shopV2Enabled = [link = m_link] {
       GameRoot* game = link.Get();
