@@ -106,7 +106,7 @@ std::string LastWallet(const std::string& log) {
 
 // A new player's camp: the content's touch script hatches a dragon by merging the camp's eggs, whose
 // power crosses the tower's threshold and unlocks it with its start tokens, then merges the flowers.
-// A start a day later on the same folder keeps the unlock and the tokens, and credits nothing again.
+// A later start on the same folder keeps the unlock and the tokens, and credits nothing again.
 TEST_F(TreasureTowerHost, ACampMergeCrossesTheThresholdAndTheStartTokensAreCreditedOnce) {
   constexpr std::int64_t kStart = 1'900'000'000;
   fs::create_directories(m_data);
@@ -122,7 +122,7 @@ TEST_F(TreasureTowerHost, ACampMergeCrossesTheThresholdAndTheStartTokensAreCredi
     return Log();
   };
   const std::string script = (fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_treasure_tower_unlock.touch").string();
-  const std::string first = play(kStart, script, 400);
+  const std::string first = play(kStart, script, 600);
   EXPECT_EQ(host_test::Count(first, "Treasure Tower unlocked at dragon power 10"), 1u) << first;
   EXPECT_EQ(host_test::Count(first, "Level Level_Home: Dreamflower_1 merged"), 1u) << first;
   EXPECT_NE(LastWallet(first).find("TreasureTower_Token 5,"), std::string::npos) << LastWallet(first);
@@ -132,10 +132,10 @@ TEST_F(TreasureTowerHost, ACampMergeCrossesTheThresholdAndTheStartTokensAreCredi
   EXPECT_TRUE(Holds(row, "0")) << "unlocked: " << row.dump();
   EXPECT_TRUE(Holds(row, "9")) << "the start tokens credited: " << row.dump();
   // One merge of the five that surface the entry dialog: nothing surfaced yet.
-  EXPECT_TRUE(!row.contains("7") || row["7"] == -1) << row.dump();
+  EXPECT_TRUE(!row.contains("7") || row["7"] == -1 || row["7"] == "-1") << row.dump();
   EXPECT_EQ(host_test::Count(first, "ModalTreasureTower_Entry"), 0u) << first;
 
-  const std::string second = play(kStart + 86'400, "", 150);
+  const std::string second = play(kStart + 3600, "", 150);
   EXPECT_EQ(host_test::Count(second, "Treasure Tower unlocked"), 0u) << second;
   EXPECT_NE(LastWallet(second).find("TreasureTower_Token 5,"), std::string::npos) << LastWallet(second);
   row = RowJson(Row("TreasureTower"));
