@@ -126,7 +126,7 @@ TEST_F(TreasureTowerHost, ACampMergeCrossesTheThresholdAndTheStartTokensAreCredi
   EXPECT_EQ(host_test::Count(first, "Treasure Tower unlocked at dragon power 10"), 1u) << first;
   EXPECT_EQ(host_test::Count(first, "Level Level_Home: Dreamflower_1 merged"), 1u) << first;
   EXPECT_NE(LastWallet(first).find("TreasureTower_Token 5,"), std::string::npos) << LastWallet(first);
-  EXPECT_EQ(host_test::Count(first, "[Error] ashvale.TreasureTowerManager"), 0u) << first;
+  EXPECT_EQ(host_test::Count(first, "[Error]"), 0u) << first;
   nlohmann::json row = RowJson(Row("TreasureTower"));
   ASSERT_TRUE(row.is_object()) << Row("TreasureTower");
   EXPECT_TRUE(Holds(row, "0")) << "unlocked: " << row.dump();
