@@ -65,7 +65,7 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
     hooks.playSound = [](SoundClipId) {};
     hooks.playSoundBundle = [](SoundBundleId) {};
     hooks.sendUIEvent = [](const std::string&) {};
-    DragonMissionsUIServices::Install(std::move(hooks));
+    screenServices = DragonMissionsUIServices::Make(std::move(hooks));
     // The game's own notices; every member is set, as other tests install their own.
     DragonMissionPrepServices prep;
     prep.canMakePurchase = [] { return true; };
@@ -92,7 +92,7 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
     engine.CreateGameObject("EventSystem")->AddComponent<platform::EventSystem>();
     PlainDialogTemplates::Register(engine);
     NGUI_GenericPopupDialog::RegisterTemplate(engine, Currencies::k_premiumShopDialog);
-    Prep::RegisterTemplate(engine);
+    Prep::RegisterTemplate(engine, screenServices);
   }
   ~DragonMissionsDialogLayerTest() override {
     PopupManager::CloseAll();
@@ -162,6 +162,7 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
   }
 
   platform::Engine engine;
+  DragonMissionsUI screenServices;
   std::unique_ptr<testing_support::DialogScene> scene;
   std::unique_ptr<DragonMissionsManager> manager;
   std::vector<std::string> opened;

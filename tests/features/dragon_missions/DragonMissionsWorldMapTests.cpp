@@ -88,7 +88,7 @@ class DragonMissionsWorldMapTest : public DragonMissionsFixture {
     hooks.playSound = [this](SoundClipId id) { ui.sounds.push_back(id); };
     hooks.playSoundBundle = [](SoundBundleId) {};
     hooks.sendUIEvent = [this](const std::string& button) { ui.uiEvents.push_back(button); };
-    DragonMissionsUIServices::Install(std::move(hooks));
+    screenServices = DragonMissionsUIServices::Make(std::move(hooks));
     DragonMissionsMapServices map;
     map.templateExists = [this](const std::string& name) { return engine.HasTemplate(name); };
     map.instantiate = [this](const std::string& name, platform::Transform* parent) {
@@ -110,20 +110,13 @@ class DragonMissionsWorldMapTest : public DragonMissionsFixture {
     map.openGemShop = [this] { ui.opened.push_back("gems"); };
     map.setDensOverlayShown = [this](bool shown) { ui.densOverlay.push_back(shown); };
     DragonMissionsMapServices::Install(std::move(map));
-    DragonMissionsWorldMapScene::RegisterTemplates(engine);
+    DragonMissionsWorldMapScene::RegisterTemplates(engine, screenServices);
   }
   ~DragonMissionsWorldMapTest() override {
     DragonMissionsEntryServices entry;
     entry.manager = [] { return static_cast<DragonMissionsManager*>(nullptr); };
     entry.showTip = [](GameTipTypeID) {};
     DragonMissionsBeacon::InstallServices(std::move(entry));
-    DragonMissionsUIServices hooks;
-    hooks.anyTutorialShowing = [] { return false; };
-    hooks.openPrep = [](const std::string&, std::function<void()>) {};
-    hooks.openHub = [](const std::string&, std::function<void()>) {};
-    hooks.playSound = [](SoundClipId) {};
-    hooks.sendUIEvent = [](const std::string&) {};
-    DragonMissionsUIServices::Install(std::move(hooks));
     DragonMissionsMapServices map;
     map.templateExists = [](const std::string&) { return false; };
     map.instantiate = [](const std::string&, platform::Transform*) -> platform::GameObject* { return nullptr; };
@@ -141,7 +134,7 @@ class DragonMissionsWorldMapTest : public DragonMissionsFixture {
 
   // The scene built into the engine and its first frames played.
   Map* OpenMap() {
-    DragonMissionsWorldMapScene::Build(engine);
+    DragonMissionsWorldMapScene::Build(engine, screenServices);
     engine.Advance(0.1);
     engine.Advance(0.1);
     return Map::TryGetInstance();
@@ -187,6 +180,7 @@ class DragonMissionsWorldMapTest : public DragonMissionsFixture {
   }
 
   platform::Engine engine;
+  DragonMissionsUI screenServices;
   std::unique_ptr<DragonMissionsManager> manager;
   MapRecord ui;
 };

@@ -57,11 +57,11 @@ Model::DragonMissionPrepModel(DragonMissionsManager& manager, int dragonSlotView
       m_boosterSlotViews(std::max(boosterSlotViews, 0)) {}
 
 void Model::UIEvent(const std::string& element) const {
-  if (const auto& send = DragonMissionsUIServices::Current().sendUIEvent) send(element);
+  if (const auto& send = ServicesOf(UIServices).sendUIEvent) send(element);
 }
 
 void Model::Sound(SoundClipId sound) const {
-  if (const auto& play = DragonMissionsUIServices::Current().playSound) play(sound);
+  if (const auto& play = ServicesOf(UIServices).playSound) play(sound);
 }
 
 std::optional<Model::RenderRequest> Model::TakeRender() {
@@ -219,7 +219,7 @@ void Model::ShowMissionInfo() {
 
 void Model::OnDragonSlotTapped(int slot) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= _slots.size()) return;
-  if (DragonMissionsUIServices::Current().anyTutorialShowing()) return;
+  if (ServicesOf(UIServices).anyTutorialShowing()) return;
   UIEvent("dragon_slot");
   Sound(SoundClipId::SFX_SelectObject1);
   CloseBoosterSlot();
@@ -496,7 +496,7 @@ void Model::CloseBoosterSlot() {
 
 void Model::OnBoosterSlotTapped(int slot) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= _boosterSlots.size()) return;
-  if (DragonMissionsUIServices::Current().anyTutorialShowing()) return;
+  if (ServicesOf(UIServices).anyTutorialShowing()) return;
   UIEvent("booster_slot");
   Sound(SoundClipId::SFX_SelectObject1);
   CloseDragonSlot(true);
@@ -804,7 +804,7 @@ void Model::BT_Back() {
   ClearSavedState();
   if (_selectedMission && !_selectedMission->WorldId.empty()) {
     UIEvent("back");
-    if (const auto& openHub = DragonMissionsUIServices::Current().openHub) openHub(_selectedMission->WorldId, nullptr);
+    if (const auto& openHub = ServicesOf(UIServices).openHub) openHub(_selectedMission->WorldId, nullptr);
   }
 }
 

@@ -18,8 +18,7 @@
 namespace ashvale {
 namespace {
 
-DragonMissionsUIServices& Installed() {
-  static DragonMissionsUIServices services = [] {
+DragonMissionsUIServices Defaults() {
     DragonMissionsUIServices d;
     d.anyTutorialShowing = [] { return TomeTipManager::AnyTutorialShowing(); };
     d.showEnergyRefill = [](std::function<void(std::int32_t)> onPurchase) {
@@ -50,14 +49,17 @@ DragonMissionsUIServices& Installed() {
       QVAnalyticsHelper::SendUIEvent_Revised(button, manager ? manager->GetActiveDMScreen() : std::string("dm_hub"));
     };
     return d;
-  }();
-  return services;
+}
+
+void Unmade(const char* call) {
+  platform::EngineLog::LogError(std::string("[DragonMissions] A screen made without its services asked ") + call);
 }
 
 }  // namespace
 
-void DragonMissionsUIServices::Install(DragonMissionsUIServices services) {
-  DragonMissionsUIServices& s = Installed();
+std::shared_ptr<const DragonMissionsUIServices> DragonMissionsUIServices::Make(DragonMissionsUIServices services) {
+  auto made = std::make_shared<DragonMissionsUIServices>(Defaults());
+  DragonMissionsUIServices& s = *made;
   if (services.anyTutorialShowing) s.anyTutorialShowing = std::move(services.anyTutorialShowing);
   if (services.showEnergyRefill) s.showEnergyRefill = std::move(services.showEnergyRefill);
   if (services.sendRefillSpend) s.sendRefillSpend = std::move(services.sendRefillSpend);
@@ -66,10 +68,26 @@ void DragonMissionsUIServices::Install(DragonMissionsUIServices services) {
   if (services.playSound) s.playSound = std::move(services.playSound);
   if (services.playSoundBundle) s.playSoundBundle = std::move(services.playSoundBundle);
   if (services.sendUIEvent) s.sendUIEvent = std::move(services.sendUIEvent);
+  return made;
 }
 
-const DragonMissionsUIServices& DragonMissionsUIServices::Current() {
-  return Installed();
+const DragonMissionsUIServices& DragonMissionsUIServices::Unset() {
+  static const DragonMissionsUIServices unset = [] {
+    DragonMissionsUIServices u;
+    u.anyTutorialShowing = [] {
+      Unmade("whether a tutorial shows");
+      return false;
+    };
+    u.showEnergyRefill = [](std::function<void(std::int32_t)>) { Unmade("for the energy refill"); };
+    u.sendRefillSpend = [](std::int32_t) { Unmade("to send a refill spend"); };
+    u.openPrep = [](const std::string&, std::function<void()>) { Unmade("to open a mission's preparation"); };
+    u.openHub = [](const std::string&, std::function<void()>) { Unmade("to open the hub"); };
+    u.playSound = [](SoundClipId) { Unmade("to play a sound"); };
+    u.playSoundBundle = [](SoundBundleId) { Unmade("to play a sound"); };
+    u.sendUIEvent = [](const std::string&) { Unmade("to send a UI event"); };
+    return u;
+  }();
+  return unset;
 }
 
 }  // namespace ashvale

@@ -203,7 +203,7 @@ float Map::RevealTarget(int index, int count, float islandWidth, float islandSpa
 
 void Map::OnIslandTapped(const std::string& worldId) {
   DragonMissionsManager* manager = Manager();
-  const DragonMissionsUIServices& ui = DragonMissionsUIServices::Current();
+  const DragonMissionsUIServices& ui = ServicesOf(UIServices);
   if (!manager) return;
   if (ui.anyTutorialShowing && ui.anyTutorialShowing()) return;
   if (manager->IsFTUEStepActive(FTUE::SkipMissionTimer) || manager->IsFTUEStepActive(FTUE::CompleteMission)) return;
@@ -230,7 +230,7 @@ void Map::TryRevealNewlyUnlockedIsland() {
   for (int i = 0; i < count; ++i) {
     const std::string& worldId = _worldIds[static_cast<std::size_t>(i)];
     if (!manager->ShouldRevealWorldUnlock(worldId)) continue;
-    DragonMissionsUIServices::Current().playSound(SoundClipId::SFX_VictoryChest_UnlockNow);
+    ServicesOf(UIServices).playSound(SoundClipId::SFX_VictoryChest_UnlockNow);
     const float target = RevealTarget(i, count, IslandWidth, IslandSpacing);
     const platform::Handle<platform::ScrollRect> strip = IslandsScrollRect;
     platform::Tweening::Value(gameObject(), 0.0f, target, kRevealSeconds, platform::Ease::Linear, [strip](float value) {
@@ -254,7 +254,7 @@ std::vector<DragonMissionsWorldMap_Island*> Map::Islands() const {
 void Map::OpenFirstPrepOnceArrived() {
   if (!_firstPrepPending || UIPanelManager::IsTransitionRunning()) return;
   _firstPrepPending = false;
-  DragonMissionsUIServices::Current().openPrep(kFtueMissionId, nullptr);
+  ServicesOf(UIServices).openPrep(kFtueMissionId, nullptr);
 }
 
 void Map::Update() {
