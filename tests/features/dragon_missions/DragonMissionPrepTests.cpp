@@ -106,7 +106,6 @@ class DragonMissionPrepTest : public DragonMissionsFixture {
     hooks.playSound = [](SoundClipId) {};
     hooks.playSoundBundle = [](SoundBundleId) {};
     hooks.sendUIEvent = [this](const std::string& button) { rec.uiEvents.push_back(button); };
-    screenServices = DragonMissionsUIServices::Make(std::move(hooks));
     DragonMissionPrepServices prep;
     prep.canMakePurchase = [this] { return rec.canPurchase; };
     prep.storeReady = [this] { return rec.storeReady; };
@@ -120,7 +119,8 @@ class DragonMissionPrepTest : public DragonMissionsFixture {
       rec.confirmations.push_back({body, cost, std::move(confirm), std::move(cancel)});
     };
     prep.jiggleSeconds = [this] { return rec.jiggleSeconds; };
-    DragonMissionPrepServices::Install(std::move(prep));
+    hooks.prep = std::move(prep);
+    screenServices = DragonMissionsUIServices::Make(std::move(hooks));
     Model::ClearSavedState();
   }
   ~DragonMissionPrepTest() override {

@@ -88,7 +88,6 @@ class DragonMissionsWorldMapTest : public DragonMissionsFixture {
     hooks.playSound = [this](SoundClipId id) { ui.sounds.push_back(id); };
     hooks.playSoundBundle = [](SoundBundleId) {};
     hooks.sendUIEvent = [this](const std::string& button) { ui.uiEvents.push_back(button); };
-    screenServices = DragonMissionsUIServices::Make(std::move(hooks));
     DragonMissionsMapServices map;
     map.templateExists = [this](const std::string& name) { return engine.HasTemplate(name); };
     map.instantiate = [this](const std::string& name, platform::Transform* parent) {
@@ -109,7 +108,8 @@ class DragonMissionsWorldMapTest : public DragonMissionsFixture {
     map.showInfo = [this] { ui.opened.push_back("info"); };
     map.openGemShop = [this] { ui.opened.push_back("gems"); };
     map.setDensOverlayShown = [this](bool shown) { ui.densOverlay.push_back(shown); };
-    DragonMissionsMapServices::Install(std::move(map));
+    hooks.map = std::move(map);
+    screenServices = DragonMissionsUIServices::Make(std::move(hooks));
     DragonMissionsWorldMapScene::RegisterTemplates(engine, screenServices);
   }
   ~DragonMissionsWorldMapTest() override {
@@ -117,19 +117,6 @@ class DragonMissionsWorldMapTest : public DragonMissionsFixture {
     entry.manager = [] { return static_cast<DragonMissionsManager*>(nullptr); };
     entry.showTip = [](GameTipTypeID) {};
     DragonMissionsBeacon::InstallServices(std::move(entry));
-    DragonMissionsMapServices map;
-    map.templateExists = [](const std::string&) { return false; };
-    map.instantiate = [](const std::string&, platform::Transform*) -> platform::GameObject* { return nullptr; };
-    map.preloadTemplates = [](const std::vector<std::string>&) {};
-    map.sendBeaconFunnel = [](const std::string&) {};
-    map.sendWorldFunnel = [](const std::string&, const std::string&, int, int) {};
-    map.sendStartLevel = [] {};
-    map.sendEndLevel = [](float, int, int) {};
-    map.loadHome = [] {};
-    map.showInfo = [] {};
-    map.openGemShop = [] {};
-    map.setDensOverlayShown = [](bool) {};
-    DragonMissionsMapServices::Install(std::move(map));
   }
 
   // The scene built into the engine and its first frames played.
@@ -179,10 +166,11 @@ class DragonMissionsWorldMapTest : public DragonMissionsFixture {
     events.Update();
   }
 
+  // Before the engine: the map still reports the end of its visit here as the engine destroys it.
+  MapRecord ui;
   platform::Engine engine;
   DragonMissionsUI screenServices;
   std::unique_ptr<DragonMissionsManager> manager;
-  MapRecord ui;
 };
 
 TEST_F(DragonMissionsWorldMapTest, EachWorldWithAnIslandNameGetsItsTemplateOrTheDefaultAtItsPlaceInTheList) {

@@ -565,7 +565,7 @@ void Model::PurchaseBooster(const std::string& boosterId) {
   if (!booster || !_selectedBoosterSlot) return;
   _boosterBeingPurchased = boosterId;
   BoosterSlot& s = _boosterSlots[static_cast<std::size_t>(*_selectedBoosterSlot)];
-  const DragonMissionPrepServices& services = DragonMissionPrepServices::Current();
+  const DragonMissionPrepServices& services = ServicesOf(UIServices).prep;
   if (!services.canMakePurchase()) {
     platform::EngineLog::Log("DragonMissions: the booster " + boosterId + " cannot be bought: purchases are off");
     services.showPurchaseDisabled();
@@ -622,7 +622,7 @@ void Model::CompleteBoosterPurchase() {
   BoosterSlot& s = _boosterSlots[static_cast<std::size_t>(slot)];
   if (!Currencies::CanAfford(CurrencyID::Premium, booster->GemCost) ||
       !m_manager.BuyBoosterForGems(booster->BoosterId)) {
-    DragonMissionPrepServices::Current().showNotEnoughGems(true);
+    ServicesOf(UIServices).prep.showNotEnoughGems(true);
     s.SelectedBooster.clear();
     Request(false, false);
     return;
@@ -651,7 +651,7 @@ std::optional<int> Model::UpdateJiggle(float deltaSeconds) {
   }
   for (std::size_t i = 0; i < _boosterSlots.size(); ++i) {
     if (!_boosterSlots[i].AssignedBooster.empty()) continue;
-    const auto& wait = DragonMissionPrepServices::Current().jiggleSeconds;
+    const auto& wait = ServicesOf(UIServices).prep.jiggleSeconds;
     _boosterJiggleTimer = wait ? wait() : 10.0f;
     return static_cast<int>(i);
   }
@@ -771,7 +771,7 @@ bool Model::StartMission() {
   UIEvent("start_mission");
   const std::int32_t hireCost = GetDragonForHirePremiumCost();
   if (hireCost >= 1 && !Currencies::CanAfford(CurrencyID::Premium, hireCost)) {
-    DragonMissionPrepServices::Current().showNotEnoughGems(false);
+    ServicesOf(UIServices).prep.showNotEnoughGems(false);
     return false;
   }
   DragonMissionParams params;
@@ -811,7 +811,7 @@ void Model::BT_Back() {
 void Model::BT_GemHudTap() {
   UIEvent("gems");
   CreateMissionPrepState();
-  const DragonMissionPrepServices& services = DragonMissionPrepServices::Current();
+  const DragonMissionPrepServices& services = ServicesOf(UIServices).prep;
   if (!services.canMakePurchase()) {
     services.showPurchaseDisabled();
   } else if (!services.storeReady()) {

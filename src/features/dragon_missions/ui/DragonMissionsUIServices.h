@@ -6,6 +6,8 @@
 #include <string>
 
 #include "assets/audio/SoundIds.h"
+#include "features/dragon_missions/ui/DragonMissionPrepServices.h"
+#include "features/dragon_missions/ui/DragonMissionsMapServices.h"
 
 namespace ashvale {
 
@@ -27,6 +29,9 @@ struct DragonMissionsUIServices {
   std::function<void(SoundClipId)> playSound;                  // default AudioManager::Play
   std::function<void(SoundBundleId)> playSoundBundle;          // default AudioManager::Play, random mode
   std::function<void(const std::string& button)> sendUIEvent;  // default: on the missions' active screen
+  // The world map's and the prep dialog's own.
+  DragonMissionsMapServices map;
+  DragonMissionPrepServices prep;
 
   // The game's set: each member the one given or, left empty, the game's default.
   static std::shared_ptr<const DragonMissionsUIServices> Make(DragonMissionsUIServices given = {});

@@ -143,7 +143,7 @@ void Hud::BT_Back() {
   ui.playSoundBundle(SoundBundleId::SFX_Bundle_PageFlipSound);
   ui.sendUIEvent("back");
   platform::EngineLog::Log("DragonMissions: the map's back button loads the camp");
-  if (const auto& loadHome = DragonMissionsMapServices::Current().loadHome) loadHome();
+  if (const auto& loadHome = ServicesOf(UIServices).map.loadHome) loadHome();
 }
 
 void Hud::BT_GemWidgetTapped() {
@@ -151,14 +151,14 @@ void Hud::BT_GemWidgetTapped() {
   if (manager && manager->IsFTUEActive()) return;
   // The gem counter's own tap, which names the missions' screen while the map is open.
   ServicesOf(UIServices).sendUIEvent("gems");
-  if (const auto& open = DragonMissionsMapServices::Current().openGemShop) open();
+  if (const auto& open = ServicesOf(UIServices).map.openGemShop) open();
 }
 
 void Hud::BT_Info() {
   const DragonMissionsManager* manager = Manager();
   if (manager && manager->IsFTUEActive()) return;
   ServicesOf(UIServices).sendUIEvent("info");
-  if (const auto& show = DragonMissionsMapServices::Current().showInfo) show();
+  if (const auto& show = ServicesOf(UIServices).map.showInfo) show();
 }
 
 void Hud::Subscribe() {
