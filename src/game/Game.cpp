@@ -163,6 +163,8 @@ Game::Game(Boot boot)
   }
   m_shopV2Manager = std::make_unique<ashvale::ShopV2Manager>();
   // The steps the root owns itself; the features that live across scenes fill theirs.
+  // Merges and uses go out in batches; the clock of the batches runs every frame.
+  m_steps.consolidatedAnalytics = [](float dt) { QVAnalyticsHelper::UpdateConsolidatedEvents(dt); };
   m_steps.vireqManager = [this] { m_vireqManager->Update(); };
   m_steps.drawnObjectManager = [] { GameBoardHooks::Update(); };
   m_steps.levelInput = [] { GameBoardHooks::LateUpdate(); };

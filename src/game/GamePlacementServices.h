@@ -26,6 +26,7 @@ class GamePlacementServices final : public PlacementServices {
   void ShakeCameraVerticalImpact() override;
   // The object's merge particles and its merge-created sound.
   void PlayMergeParticlesAndSound(DrawnObject& object) override;
+  void SendChestAnalyticsEvent(std::string_view action, DrawnObject& chest) override;
   // Appends the orb's record to the level's saved bring-home rewards and saves that file; false
   // (the orb is kept) while there is no connected save.
   bool AddItemToSavedBringHomeRewards(std::string_view levelId, DrawnObject& orb) override;

@@ -21,6 +21,7 @@
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "game/EggNestChestMap.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/GameBoardContext.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -519,7 +520,8 @@ void Component_NGUI_BringHomeMenu::TrackSelectedPurchases() {
     if (offer.Selected && offer.Paid() && offer.IsVictoryChest)
       QVAnalyticsHelper::SendRewardChestEvent("victory", "purchased", offer.Definition->PrefabName,
                                               VictoryChestManager::NumberOfOccupiedSlots(), -1);
-    QVAnalyticsHelper::SendLevelRewardEvent(s_levelId, offer.Definition->PrefabName, offer.Selected, CurrencyIDName(CurrencyID::Premium),
+    const AnalyticsItemDefinition reward = GameBoardAnalytics::ItemOf(*offer.Definition);
+    QVAnalyticsHelper::SendLevelRewardEvent(s_levelId, &reward, -1, offer.Selected, CurrencyIDName(CurrencyID::Premium),
                                             offer.Free ? 0 : offer.Price);
   }
 }
