@@ -785,6 +785,11 @@ void Game::Request_LoadWorldMap(bool saveState) {
   platform::EngineLog::Log(std::string("Game: loading the world map") +
                            (saveState ? "" : " (the open level's state is not saved)"));
   LiveEventHooks::Current().worldMapRequested();
+  // Leaving the camp for the map reports its harvests.
+  if (m_currentLevel && m_currentLevel->IsAHomeArea()) {
+    const LevelStats& stats = LevelUtils::Stats();
+    QVAnalyticsHelper::SendHarvestInfoEvent(&stats.harvestOrderUser(), &stats.harvestOrderAuto(), m_currentLevel->ID());
+  }
   PreSceneChange(saveState);
   SetGameState(GameStateID::LoadingWorldMap);
   FlushAndLoadScene(SceneID::Scene_WorldMap, "Script/Load_FlyingToWorldMap");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "board/AVUtils.h"
 #include "board/Tween.h"
 #include "board/DrawnObject.h"
 #include "board/data/SaveData_BringHome.h"
@@ -75,6 +76,10 @@ void GamePlacementServices::PlayMergeParticlesAndSound(DrawnObject& object) {
   object.PlayMatchCreatedSound();
 }
 
+
+bool GamePlacementServices::IsGemLockedChest(const DrawnObject& object) const {
+  return AVUtils::IsGemLockedChest(object);
+}
 
 void GamePlacementServices::SendChestAnalyticsEvent(std::string_view action, DrawnObject& chest) {
   GameBoardAnalytics::SendChestEvent(Root(), action, chest);
