@@ -43,6 +43,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
+#include "services/EconomyAnalyticsNames.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/CloseWithBackButton.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -521,7 +522,8 @@ void Component_NGUI_BringHomeMenu::TrackSelectedPurchases() {
       QVAnalyticsHelper::SendRewardChestEvent("victory", "purchased", offer.Definition->PrefabName,
                                               VictoryChestManager::NumberOfOccupiedSlots(), -1);
     const AnalyticsItemDefinition reward = GameBoardAnalytics::ItemOf(*offer.Definition);
-    QVAnalyticsHelper::SendLevelRewardEvent(s_levelId, &reward, -1, offer.Selected, CurrencyIDName(CurrencyID::Premium),
+    QVAnalyticsHelper::SendLevelRewardEvent(s_levelId, &reward, -1, offer.Selected,
+                                            EconomyAnalyticsNames::getCurrencyStrValue(CurrencyID::Premium),
                                             offer.Free ? 0 : offer.Price);
   }
 }
