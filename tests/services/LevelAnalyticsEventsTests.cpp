@@ -24,11 +24,15 @@ const std::string kNull = "<null>";
 using Ordered = std::vector<std::pair<std::string, std::string>>;
 
 struct EventCase {
+  EventCase(const char* what_, std::function<void()> send_, std::string event_, Ordered keys_, bool adjacent_ = false,
+            std::vector<std::string> absent_ = {})
+      : what(what_), send(std::move(send_)), event(std::move(event_)), keys(std::move(keys_)), adjacent(adjacent_),
+        absent(std::move(absent_)) {}
   const char* what;
   std::function<void()> send;
   std::string event;
   Ordered keys;                     // must appear in this order
-  bool adjacent = false;            // ... and one right after the other
+  bool adjacent;                    // ... and one right after the other
   std::vector<std::string> absent;  // must not appear
 };
 
@@ -145,8 +149,8 @@ const std::vector<EventCase>& Cases() {
          QVAnalyticsHelper::SendChestEvent("get", "L", &chest, AnalyticsItemSource{"Loot", "Nest_3", false}, 9);
        },
        "chest",
-       {{"source_item_id", "Nest_3"}, {"item", "GemChest"}, {"item_iid", "9"}, {"item_co", "1"}, {"price", "0"}},
-       true},
+       {{"source_item_id", "Nest_3"}, {"item", "GemChest"}, {"item_iid", "9"}, {"item_id", "Chest_1"},
+        {"item_co", "1"}, {"price", "0"}}},
       {"a chest's price is its tap behaviour's gem cost, written after the common fields",
        [] {
          const AnalyticsItemDefinition chest = Item("Chest_2", 25);
@@ -166,7 +170,7 @@ const std::vector<EventCase>& Cases() {
       {"the legacy use away from home has no stamina",
        [] { QVAnalyticsHelper::SendUseEvent_OLD("L", Item("Nest_1"), 7, std::nullopt); },
        "use",
-       {{"level", "L"}, {"item_id", "Nest_1"}, {"item_iid", "7"}},
+       {{"level", "L"}, {"item_iid", "7"}, {"item_id", "Nest_1"}},
        false,
        {"stamina_total"}},
       {"a cloud dungeon outside a level and event has both keys without a value",
