@@ -1,9 +1,10 @@
 // The cost of the board's analytics. First the legacy "merge" event with its common and item fields
 // into a recording analytics service, against a plain fill of the same keys and values handed to
 // the same service: the ratio is what the builder's reads and checks add. Then 10,000 merges over
-// a number of templates through the merge batches (sent whenever the level's batch is full or due),
-// against counting the same merges in a plain map: adds stay O(1) when the templates grow from 200
-// to 2,000, and no batch's estimate passes the cap.
+// 200 (and 2,000) templates with long names through the merge batches, which the size cap splits
+// into batches of about 190 templates, against counting the same merges in a plain map. Either way
+// nearly every merge starts a template in its batch, so the same work per merge: the 2,000 / 200
+// ratio near 1 shows adds stay O(1), and no batch's estimate passes the cap.
 
 #include <benchmark/benchmark.h>
 
@@ -154,7 +155,9 @@ constexpr int kMerges = 10000;
 struct MergeStream {
   std::vector<std::string> templates;
   explicit MergeStream(int count) {
-    for (int i = 0; i < count; ++i) templates.push_back("Template_Chain_" + std::to_string(i % 37) + "_" + std::to_string(i));
+    // Long names, so that 200 of them pass the cap of one batch.
+    for (int i = 0; i < count; ++i)
+      templates.push_back(std::string(100, 'T') + "_Chain_" + std::to_string(i % 37) + "_" + std::to_string(i));
   }
   const std::string& At(int i) const { return templates[static_cast<std::size_t>(i) % templates.size()]; }
   static std::int32_t Size(int i) { return i % 7 == 0 ? 5 : 3; }
