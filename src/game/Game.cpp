@@ -164,6 +164,8 @@ Game::Game(Boot boot)
   }
   m_shopV2Manager = std::make_unique<ashvale::ShopV2Manager>();
   // The steps the root owns itself; the features that live across scenes fill theirs.
+  // Merges and uses go out in batches; the clock of the batches runs every frame.
+  m_steps.consolidatedAnalytics = [](float dt) { QVAnalyticsHelper::UpdateConsolidatedEvents(dt); };
   m_steps.vireqManager = [this] { m_vireqManager->Update(); };
   m_steps.drawnObjectManager = [] { GameBoardHooks::Update(); };
   m_steps.levelInput = [] { GameBoardHooks::LateUpdate(); };
@@ -784,6 +786,11 @@ void Game::Request_LoadWorldMap(bool saveState) {
   platform::EngineLog::Log(std::string("Game: loading the world map") +
                            (saveState ? "" : " (the open level's state is not saved)"));
   LiveEventHooks::Current().worldMapRequested();
+  // Leaving the camp for the map reports its harvests.
+  if (m_currentLevel && m_currentLevel->IsAHomeArea()) {
+    const LevelStats& stats = LevelUtils::Stats();
+    QVAnalyticsHelper::SendHarvestInfoEvent(&stats.harvestOrderUser(), &stats.harvestOrderAuto(), m_currentLevel->ID());
+  }
   PreSceneChange(saveState);
   SetGameState(GameStateID::LoadingWorldMap);
   FlushAndLoadScene(SceneID::Scene_WorldMap, "Script/Load_FlyingToWorldMap");

@@ -23,7 +23,7 @@ constexpr const char* kLevelName = "dragon_missions_hub";
 void SendEndLevel(float secondsOnMap, int activeMissions, int idleSeconds) {
   const LevelStats& s = LevelUtils::Stats();
   EndLevelEventData e;
-  e.i_levelEndState = ToString(EnumLevelEndStatus::DRAGON_MISSIONS);
+  e.i_levelEndState = static_cast<std::int32_t>(EnumLevelEndStatus::DRAGON_MISSIONS);
   e.i_level = kLevelName;
   e.i_duration = secondsOnMap;
   e.i_mergeCount = s.mergeCount;
