@@ -373,7 +373,7 @@ std::optional<AVCRMOffer> AVCRMOffer::FromJson(const OrderedJson& json, std::str
   if (const OrderedJson* items = Member(json, "OfferedItems"); items && !items->is_null()) {
     std::string itemsProblem;
     std::optional<std::vector<OfferItem>> list = OfferItem::ListFromJson(items->dump(), &itemsProblem);
-    if (!list) return fail(itemsProblem);
+    if (!list) return fail("\"OfferedItems\": " + itemsProblem);
     offer.OfferedItems = std::move(*list);
   }
   if (const OrderedJson* loot = Member(json, "CustomLootBundleItems")) {

@@ -22,7 +22,7 @@ std::optional<std::int64_t> Recorded(const std::optional<SaveData_TimeStamp>& st
   return static_cast<std::int64_t>(stamp->m_timestamp);
 }
 
-std::int64_t NowUnixSeconds() { return static_cast<std::int64_t>(TimeStamp::Current().m_timestamp); }
+std::int64_t NowUnixSeconds() { return static_cast<std::int64_t>(TimeStamp::GetUnixEpochSeconds()); }
 
 void Add(CRMAttributeMap& attributes, const char* key, nlohmann::ordered_json value) {
   if (!attributes.emplace(key, std::move(value)).second)
@@ -67,7 +67,7 @@ QVCRMOfferHelper::PayerStatus QVCRMOfferHelper::GetPayerStatus() {
 
 void QVCRMOfferHelper::addPayload(CRMAttributeMap& attributes) {
   const auto metrics = InnerMetrics::GetSaveDataObject();
-  const platform::Engine* engine = platform::Engine::Current();
+  platform::Engine* engine = platform::Engine::Current();
   const std::string userId =
       ServiceLocator::Instance().HasService<IUserService>() ? ServiceLocator::Instance().GetService<IUserService>().GetUserId()
                                                             : std::string();
