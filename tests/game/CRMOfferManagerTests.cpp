@@ -97,6 +97,8 @@ class CRMOfferManagerTest : public InputSessionFixture {
     onGameDataLoaded(true);
     AnalyticsRecorder::Clear();
     QVSaveLoad::GameRecompiled_SAVE_DISABLED = false;
+    Currencies::Current().CurrencyCaps.Set(CurrencyID::Premium, 99999);
+    Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 120);
 
     for (const char* id : {"crm_offer_1", "baby_dragons_1", "gems_small"}) AddPack(id);
     for (const auto& list : CRMOfferConstants::PREMIUM_LAND_OFFERS())
@@ -117,6 +119,7 @@ class CRMOfferManagerTest : public InputSessionFixture {
     ShopSaveManager::DidPurchasePremiumLand = ShopSaveManager::DidPurchasePremiumLand2 =
         ShopSaveManager::DidPurchasePremiumLand3 = false;
     QVSaveLoad::GameRecompiled_SAVE_DISABLED = true;
+    Currencies::ResetWallet();
     engine.DestroyImmediate(gameObject);
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;

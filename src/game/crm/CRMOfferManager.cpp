@@ -200,7 +200,7 @@ bool CRMOfferManager::OnPurchaseCRMOffer(const AVCRMOffer& offer) {
           *object, CreatedThisFrame::Yes, k_dropParticles, ParentParticles::Yes, DrawnObject::ShakeCamera::Yes);
       if (!placed) continue;
       if (type == OfferItemType::MONSTER) {
-        if (const auto& acquired = CurrentHooks().crmDragonAcquired) acquired(object->GetSaveDataObject());
+        if (const auto& acquired = CurrentHooks().crmDragonAcquired) acquired(*record);
       }
       dropped.push_back(placed);
     }
