@@ -145,11 +145,14 @@ AVCRMOffer::AVCRMOffer(const CRMOffer& offer, UtcDateTime serverNow)
       ImageLink(offer.ImageLink),
       Currency(offer.Currency),
       IsShowed(false) {
+  // No item text is no items (a control-group answer); a text that is not an item list is a fault.
   std::string itemsProblem;
-  if (std::optional<std::vector<OfferItem>> items = OfferItem::ListFromJson(offer.OfferedItems, &itemsProblem)) {
-    OfferedItems = std::move(*items);
-  } else {
-    ReadProblem = itemsProblem;
+  if (!Trimmed(offer.OfferedItems).empty()) {
+    if (std::optional<std::vector<OfferItem>> items = OfferItem::ListFromJson(offer.OfferedItems, &itemsProblem)) {
+      OfferedItems = std::move(*items);
+    } else {
+      ReadProblem = itemsProblem;
+    }
   }
   NameTranslations = ParseTranslations(Name, "name", ReadProblem);
   DescriptionTranslations = ParseTranslations(Description, "description", ReadProblem);

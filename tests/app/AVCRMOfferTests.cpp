@@ -128,7 +128,7 @@ TEST(AVCRMOffer, TheSettingsObjectTakesNumbersAndNumericTextsAndLeavesDefaultsWh
 }
 
 TEST(AVCRMOffer, AnUnreadableItemListOrTranslationMakesTheRecordUnreadable) {
-  for (const char* items : {"", "{}", R"([{"ItemId":5}])", R"([{"ItemId":"Egg","Amount":"many"}])"}) {
+  for (const char* items : {"{}", "[", R"([{"ItemId":5}])", R"([{"ItemId":"Egg","Amount":"many"}])"}) {
     SCOPED_TRACE(items);
     CRMOffer source = SourceOffer();
     source.OfferedItems = items;
@@ -137,6 +137,12 @@ TEST(AVCRMOffer, AnUnreadableItemListOrTranslationMakesTheRecordUnreadable) {
   CRMOffer source = SourceOffer();
   source.Name = R"( {"en": "Spring", "zh": 3} )";
   EXPECT_TRUE(AVCRMOffer(source, kNow).ReadProblem.has_value());
+  // No item text at all is an offer without items (a control-group answer), not a fault.
+  source = SourceOffer();
+  source.OfferedItems = " ";
+  const AVCRMOffer control(source, kNow);
+  EXPECT_FALSE(control.ReadProblem.has_value());
+  EXPECT_TRUE(control.OfferedItems.empty());
 }
 
 TEST(AVCRMOffer, TheEndTimestampRunsOnTheServerCorrectedClock) {

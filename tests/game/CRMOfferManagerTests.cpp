@@ -208,8 +208,10 @@ class CRMOfferManagerTest : public InputSessionFixture {
 TEST_F(CRMOfferManagerTest, AnOfferIsValidWhenItsPackAndObjectsExist) {
   CRMOfferManager& offers = CRMOfferManager::Instance();
   const OfferItem dragon{kDragon, static_cast<int>(OfferItemType::MONSTER), 2};
-  const OfferItem gems{"", static_cast<int>(OfferItemType::GEM), 50};
+  const OfferItem gems{"Gem_Chest_1", static_cast<int>(OfferItemType::GEM), 50};
   EXPECT_TRUE(offers.IsValidOffer(Offer("crm_offer_1", {dragon, gems})));
+  EXPECT_FALSE(offers.IsValidOffer(Offer("crm_offer_1", {{"", static_cast<int>(OfferItemType::GEM), 50}})))
+      << "every item names an object, currencies too";
   EXPECT_TRUE(offers.IsValidOffer(Offer("baby_dragons_1", {dragon})));
   EXPECT_FALSE(offers.IsValidOffer(Offer("crm_offer_9", {dragon}))) << "no such pack";
   EXPECT_FALSE(offers.IsValidOffer(Offer("gems_small", {dragon}))) << "a pack of another kind";

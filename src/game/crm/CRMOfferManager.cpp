@@ -24,15 +24,18 @@
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
 #include "game/Game.h"
+#include "game/GameBoardContext.h"
 #include "game/GamePlacementServices.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelSaveSet.h"
+#include "game/LevelSceneTemplates.h"
 #include "game/WorldMapHooks.h"
 #include "game/shop/Billing.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopSaveManager.h"
 #include "net/Logger.h"
+#include "platform/engine/Engine.h"
 #include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/InLevel_UIEventHandler.h"
@@ -62,9 +65,9 @@ Level* CampLevel() {
   return level && level->GetBoard() && Game::InAHomeArea() ? level : nullptr;
 }
 
-// One orb record holding the objects, built off any board and labelled for the camp.
+// One orb record holding the objects, built off the board and labelled for the camp.
 std::optional<SaveData_DrawnObject> BringHomeOrb(const std::vector<SaveData_DrawnObject>& records) {
-  LootOrb* orb = LootOrb::Create(BoardSite(), records, LootOrb::LootOrbSource::CRM);
+  LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), records, LootOrb::LootOrbSource::CRM);
   DrawnObject* object = orb ? orb->Object() : nullptr;
   if (!object) return std::nullopt;
   object->SetLabel(ScriptLocalization::Get(CRMOfferManager::k_orbLabelTerm));
@@ -154,6 +157,10 @@ bool CRMOfferManager::CanShowPopup(const std::string& offerType) {
 bool CRMOfferManager::OnPurchaseCRMOffer(const AVCRMOffer& offer) {
   Level* camp = CampLevel();
   const ItemSource source = ItemSource::FromCrm(offer.Id);
+  // Off the camp the objects are made for their records only, from the templates a level registers
+  // (a player who has not entered a level since the start has none of them yet).
+  if (platform::Engine* engine = platform::Engine::Current(); engine && !camp)
+    LevelSceneTemplates::RegisterObjectTemplates(*engine, GameBoardContext::CurrentSite().Context());
   std::vector<SaveData_DrawnObject> bringHome;
   std::vector<const DrawnObject*> dropped;
   bool credited = false;
@@ -174,7 +181,8 @@ bool CRMOfferManager::OnPurchaseCRMOffer(const AVCRMOffer& offer) {
       continue;
     }
     for (std::int32_t copy = 0; copy < item.Amount; ++copy) {
-      const BoardSite site = camp ? BoardSite(*camp->GetBoard()) : BoardSite();
+      // Off the camp the objects are still the game's: its definitions and services.
+      const BoardSite site = camp ? BoardSite(*camp->GetBoard()) : GameBoardContext::CurrentSite();
       std::optional<SaveData_DrawnObject> record = DrawnObject::Create_SaveData(site, *definition, source);
       if (!record) continue;
       record->m_onTapCostPaid = true;
