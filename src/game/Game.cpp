@@ -65,6 +65,7 @@
 #include "game/PopupFactory.h"
 #include "game/PrefabSpriteBoardHooks.h"
 #include "game/SaveFileLoadModules.h"
+#include "game/TreasureTowerProgress.h"
 #include "game/WishingWellHooks.h"
 #include "game/WorldMapHooks.h"
 #include "game/creatures/DragonHouseManager.h"
@@ -910,6 +911,8 @@ void Game::ReloadFromSave() {
   if (m_dragonMissions) m_dragonMissions->ReloadFromSave();
   // The cloud isle reads its file again and rereads its sheets and experiment.
   if (m_cloudIsle) m_cloudIsle->ReloadFromSave();
+  // The treasure tower reads its record of the installed save and its experiment anew.
+  if (auto* tower = dynamic_cast<ITreasureTowerProgress*>(m_treasureTower.get())) tower->ReloadFromSave();
   // The tips seen, the inner metrics, the egg list and the purchase counts, each from its file: an
   // essential save after the reload writes what the files hold now, not what was live before.
   TutorialDataLoadModule::LoadTutorial();
