@@ -7,6 +7,7 @@
 
 #include "app/AndroidDeviceInfo.h"
 #include "app/AshvaleAppConfig.h"
+#include "app/ICRMOfferManagementService.h"
 #include "app/IPersistencyService.h"
 #include "assets/QVSpriteAtlasAllocator.h"
 #include "assets/audio/MusicManager.h"
@@ -930,6 +931,8 @@ void Game::ReloadFromSave() {
     platform::EngineLog::LogError("Game: the level table did not reload: " + levels.message);
   if (const auto goals = GoalManager::ReloadFromSave(); !goals.Ok())
     platform::EngineLog::LogError("Game: the goals did not reload: " + goals.message);
+  // The offers of the installed save.
+  if (ServiceLocator::Instance().HasService<ICRMOfferManagementService>()) QVServices::GetCRMOfferService().LoadOffers();
   WorldMapHooks::UpdateHud();
   ErrorReporting::LeaveBreadcrumb("Reload game with new cloud save - End");
   Request_LoadWorldMap(false);

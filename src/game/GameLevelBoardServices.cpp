@@ -24,6 +24,7 @@
 #include "game/creatures/DustBunnySpawnHandler.h"
 #include "game/creatures/Enemy.h"
 #include "game/creatures/MonsterHomeManager.h"
+#include "game/crm/QVCRMOfferHelper.h"
 #include "game/effects/Flasher.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextManager.h"
@@ -46,6 +47,10 @@ Level* CurrentLevel(GameRoot* root) {
 }
 
 }  // namespace
+
+void GameLevelBoardServices::OnDragonPowerChanged(int previous, int total) {
+  QVCRMOfferHelper::OnDragonPowerChanged(previous, total);
+}
 
 bool GameLevelBoardServices::GameExists() const { return Root() != nullptr; }
 bool GameLevelBoardServices::HasCurrentLevel() const { return CurrentLevel(Root()) != nullptr; }

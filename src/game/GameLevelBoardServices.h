@@ -36,6 +36,8 @@ class GameLevelBoardServices : public BoardServices {
   void UnsubscribeSystemEvent(SystemEventType type, const BoardSystemEventListener& listener) override;
   // One more drop of a dragged object in the level statistics.
   void CountMove() override;
+  // The offers hear of the camp's new dragon power.
+  void OnDragonPowerChanged(int previous, int total) override;
   // The game root's cloud isle is switched on.
   bool IsCloudIsleFeatureEnabled() const override;
 

@@ -18,6 +18,8 @@
 
 namespace ashvale {
 
+class AVCRMOffer;
+
 // One analytics event as it is handed to the analytics service: its name and its data map.
 struct AnalyticsEvent {
   std::string name;
@@ -484,6 +486,14 @@ class QVAnalyticsHelper {
   static void SendDragonHouseDailyDealsEvent(const std::string& type, const std::string& shopItemsInfo,
                                              const std::string& itemBought, std::int32_t itemPrice,
                                              const std::string& currency);
+
+  // "crm_offer" of an offer step: the offer's type, id, item count, the number of shown offers, the
+  // step, currency, price, remaining time, transaction id and show count. Step "store_open" with
+  // more than one shown offer reports the type "multiple_offer" and no single offer.
+  static void SendCRMOfferEvent(const std::string& step, const AVCRMOffer* offer, const std::string& transactionId = {});
+  // "crm_offer_purchase": the same fields, counting every active offer; the result is not reported.
+  static void SendCRMOfferPurchaseEvent(const std::string& result, const std::string& step, const AVCRMOffer* offer,
+                                        const std::string& transactionId = {});
 
  private:
   // The installed game probe; nullptr when none.

@@ -40,6 +40,7 @@
 #include "game/LevelStats.h"
 #include "game/LevelUtils.h"
 #include "game/LiveEventHooks.h"
+#include "game/crm/QVCRMOfferHelper.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -162,10 +163,7 @@ QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLeve
     if (!ServiceLocator::Instance().HasService<IUserService>()) return std::nullopt;
     return ServiceLocator::Instance().GetService<IUserService>().GetUserId();
   };
-  services.isPayerUser = [] {
-    const auto metrics = InnerMetrics::GetSaveDataObject();
-    return metrics && (metrics->GemsPurchased > 0 || metrics->NumPurchasesMade > 0);
-  };
+  services.isPayerUser = [] { return QVCRMOfferHelper::isPayerUser(); };
   services.daysPassed = DaysSinceFirstSession;
   services.savePlayerFile = [] {
     if (!QVSaveLoad::SAVE_DISABLED()) QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true));
