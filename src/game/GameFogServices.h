@@ -9,7 +9,7 @@ namespace ashvale {
 
 // The fog's view of the game: the current level's fog goals, the fog's sounds and the tutorial
 // switch and help arrows, the premium lands bought (the shop records) and the premium land dialog.
-// The fog analytics keep the defaults (no event) until the in-level dialogs answer them.
+// The premium land's store-funnel steps go out with the land's pack.
 class GameFogServices : public FogServices {
  public:
   std::vector<std::shared_ptr<FogGoal>> FogGoals() const override;
@@ -28,6 +28,8 @@ class GameFogServices : public FogServices {
   // The area's fog goal panel, stacked.
   void OpenFogGoalInfoPanel(BaseFogArea& area) override;
   void TryShowMoodPointsInfoPanel(BaseFogArea* area) override;
+  // A real-money store-funnel step of the premium land of the store type, with its pack's fields.
+  void SendStoreFunnelEvent(std::string_view storeType, std::string_view eventType, std::string_view screen) override;
 };
 
 }  // namespace ashvale

@@ -6,6 +6,7 @@
 #include "game/effects/FloatingText.h"
 #include "game/hud/Component_ObjectInfoBar.h"
 #include "platform/engine/GameObject.h"
+#include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
@@ -47,6 +48,10 @@ void GameTapServices::CreateRedInfoText(DrawnObject& object, std::string_view te
 
 void GameTapServices::FlashWhite(DrawnObject& object) {
   if (Flasher::HasTintedSprite(object.Root())) Flasher::FlashWhite(&object);
+}
+
+void GameTapServices::SendPurchaseLimitEvent(std::string_view key, std::int32_t remaining, std::string_view status) {
+  QVAnalyticsHelper::SendPurchaseLimitEvent(std::string(key), remaining, std::string(status));
 }
 
 }  // namespace ashvale

@@ -6,7 +6,7 @@ namespace ashvale {
 
 // The board's taps as the game answers them: the dragons' orders of MonsterTapServices, and the
 // purchase confirmation and plain dialogs of the taps, stacked on the popup queue, the red info
-// text over a tapped object and its white flash.
+// text over a tapped object and its white flash, and the purchase-limit event.
 class GameTapServices final : public MonsterTapServices {
  public:
   // The gem price of a locked object, with the object and its spinning rays.
@@ -18,6 +18,8 @@ class GameTapServices final : public MonsterTapServices {
   void ShowTwoButtonDialog(const TapDialog& dialog) override;
   void CreateRedInfoText(DrawnObject& object, std::string_view text) override;
   void FlashWhite(DrawnObject& object) override;
+  // The purchase-limit check's answer for a paid chest: "gacha_limit" keyed by the category.
+  void SendPurchaseLimitEvent(std::string_view key, std::int32_t remaining, std::string_view status) override;
 };
 
 }  // namespace ashvale
