@@ -28,6 +28,7 @@
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/sync/IQVSyncManager.h"
+#include "save/sync/QVSyncManager.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace ashvale::host {
@@ -226,7 +227,7 @@ std::optional<std::int32_t> HostAnalyticsProbe::EventLevelPointsLeft() const {
 IAnalyticsGameProbe::SaveFiles HostAnalyticsProbe::SaveFileState() const {
   SaveFiles files;
   files.hasDbFile = QVSaveLoad::HasDbFile();
-  const IQVSyncManager* manager = QVSaveLoad::Manager();
+  const IQVSyncManager* manager = QVSyncManager::Peek();
   files.syncManagerEnabled = manager && manager->IsEnabled();
   files.binaryFileCount = QVSaveLoad::GetBinaryFileCount();
   return files;

@@ -270,7 +270,8 @@ TEST_F(EconomyStoreAnalyticsEventsTest, EachEventCarriesExactlyItsKeysInOrder) {
   for (const EventCase& c : cases) {
     SCOPED_TRACE(c.title);
     probe = SceneProbe{};
-    *offers = OfferService{};
+    offers->shown.clear();
+    offers->activeCount = 0;
     c.arrange(probe, *offers);
     Entries expected = c.own;
     if (c.common)
@@ -326,7 +327,8 @@ TEST_F(EconomyStoreAnalyticsEventsTest, ChinaRevenueCarriesTheOrderAndThePackAnd
     EXPECT_EQ(revenue.data.Entries(), expected);
   }
   EXPECT_EQ(service->serverRevenueIds, std::vector<std::string>{"QuorAnalytics"});
-  EXPECT_EQ(text, AnalyticsRevenueEvent{"QuorAnalytics", 690, service->revenues[1].data}.ToJson());
+  const AnalyticsRevenueEvent built{"QuorAnalytics", 690, service->revenues[1].data};
+  EXPECT_EQ(text, built.ToJson());
   EXPECT_TRUE(service->events.empty()) << "revenue is no ordinary event";
 }
 
@@ -340,8 +342,8 @@ TEST_F(EconomyStoreAnalyticsEventsTest, StoreRevenueKeepsTheCredentialsOutAndNee
                             {"signature", ""}, {"item", "GemPack1"}, {"item_level", "0"},
                             {"item_fid", "PremiumCurrencyPack"}, {"item_iid", "-1"}};
   EXPECT_EQ(service->revenues[0].data.Entries(), expected);
-  EXPECT_EQ(QVAnalyticsHelper::CreateServerRevenueEvent(&kPack, &product),
-            std::optional<std::string>(AnalyticsRevenueEvent{"QuorAnalytics", 102, service->revenues[0].data}.ToJson()));
+  const AnalyticsRevenueEvent built{"QuorAnalytics", 102, service->revenues[0].data};
+  EXPECT_EQ(QVAnalyticsHelper::CreateServerRevenueEvent(&kPack, &product), std::optional<std::string>(built.ToJson()));
 
   service->revenues.clear();
   AnalyticsStoreProduct unresolved = product;
