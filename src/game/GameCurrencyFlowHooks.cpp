@@ -29,6 +29,8 @@ void GameCurrencyFlowHooks::Install(const GameRootLink& link) {
     const auto* found = MatchObjectDefinition::Definitions.Find(std::string(name));
     return found ? *found : nullptr;
   };
+  // The level the economy events name: the current level's id, empty outside a level.
+  wallet.currentLevelId = [link] { return GamePlace(link.Get()).CurrentLevelId(); };
   // Every credit and charge of the wallet, and the spends the features pass, as economy events; the
   // source's template name gives the item fields.
   wallet.sendEconEarnEvent = [](const EconEarnEvent& event) {

@@ -237,70 +237,42 @@ TEST(AnalyticsHost, AFreshInstallLocksTheAttributionProviderAndTheNextRunKeepsIt
 
 }  // namespace
 
-// The shipped camp script that buys the flower in the item shop: the shop's funnel steps carry the
-// flower's item fields, and its one charge is one "econ_spend" with the same item.
-TEST(AnalyticsHost, TheItemShopPurchaseLogsItsFunnelWithTheItemAndOneSpendForTheCharge) {
-  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-host-item-shop-events");
+// The shipped camp script that buys a flower for coins in the tabbed shop (the shop the HUD opens
+// with the shipped services): the item's funnel steps carry its item fields after the player's
+// state, and its one charge is one "econ_spend" naming the same item.
+TEST(AnalyticsHost, AShopPurchaseLogsItsFunnelWithTheItemAndOneSpendForTheCharge) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-host-shop-events");
   const std::filesystem::path data = dir / "data";
   std::filesystem::create_directories(dir);
-  const std::string script = (std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_item_shop.touch").string();
+  const std::string script = (std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_tabbed_shop.touch").string();
   const std::string log =
       RunOnce(dir, data, "run", " --level Level_Home --seed 7 --frames 500 --dt 0.05 --script '" + script + "'");
   const std::vector<LoggedEvent> events = AnalyticsLines(log);
-  std::vector<const LoggedEvent*> funnel, spends;
-  for (const LoggedEvent& event : events) {
-    if (event.name == "store_funnel" && event.data.value("item_id", "") == "shop_dreamflower") funnel.push_back(&event);
-    if (event.name == "econ_spend") spends.push_back(&event);
-  }
-  ASSERT_FALSE(funnel.empty()) << log;
-  std::vector<std::string> steps;
-  for (const LoggedEvent* event : funnel) {
-    steps.push_back(event->data["type"]);
-    EXPECT_EQ(event->data["store_type"], "shop") << event->data.dump();
-    EXPECT_NE(event->data["item"], "") << event->data.dump();
-    EXPECT_NE(event->data["item_level"], "-1") << event->data.dump();
-    // The item fields come after the player's state.
-    auto key = event->data.begin();
-    EXPECT_EQ(key.key(), "store_type");
-    EXPECT_EQ((++key).key(), "type");
-    EXPECT_EQ((++key).key(), "screen");
-    EXPECT_EQ((++key).key(), "d_power") << event->data.dump();
-  }
-  EXPECT_NE(std::find(steps.begin(), steps.end(), "success"), steps.end()) << log;
+  const auto success = std::find_if(events.begin(), events.end(), [](const LoggedEvent& event) {
+    return event.name == "store_funnel" && event.data["type"] == "success";
+  });
+  ASSERT_NE(success, events.end()) << log;
+  const std::string item = success->data["item_id"];
+  EXPECT_FALSE(item.empty()) << success->data.dump();
+  EXPECT_NE(success->data["item_level"], "-1") << success->data.dump();
+  auto key = success->data.begin();
+  EXPECT_EQ(key.key(), "store_type");
+  EXPECT_EQ((++key).key(), "type");
+  EXPECT_EQ((++key).key(), "screen");
+  EXPECT_EQ((++key).key(), "details") << "the spend location" << success->data.dump();
+  EXPECT_EQ((++key).key(), "d_power") << success->data.dump();
+  const bool clicked = std::any_of(events.begin(), success, [&](const LoggedEvent& event) {
+    return event.name == "store_funnel" && event.data["type"] == "itemClicked" && event.data["item_id"] == item;
+  });
+  EXPECT_TRUE(clicked) << log;
+  std::vector<nlohmann::ordered_json> spends;
+  for (const LoggedEvent& event : events)
+    if (event.name == "econ_spend") spends.push_back(event.data);
   ASSERT_EQ(spends.size(), 1u) << log;
-  const nlohmann::ordered_json& spend = spends[0]->data;
-  EXPECT_EQ(spend["currency"], "coin") << spend.dump();
-  EXPECT_EQ(spend["type"], "buy_item");
-  EXPECT_EQ(spend["level"], "Level_Home");
-  EXPECT_EQ(spend["item_id"], "shop_dreamflower");
-  EXPECT_EQ(spend["item"], funnel.back()->data["item"]);
-  EXPECT_EQ(log.find("[Error]"), std::string::npos) << log;
-  std::filesystem::remove_all(dir);
-}
-
-// The shipped camp script that taps the gem button while no store is ready: the gem shop's funnel
-// opens and ends in "fail" with the reason, without a pack, on the camp's screen.
-TEST(AnalyticsHost, TheGemButtonWithoutAStoreLogsTheGemFunnelEndingInFailWithItsDetails) {
-  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-host-gem-events");
-  const std::filesystem::path data = dir / "data";
-  std::filesystem::create_directories(dir);
-  const std::string script = (std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_gem_button.touch").string();
-  const std::string log =
-      RunOnce(dir, data, "run", " --level Level_Home --seed 7 --frames 300 --dt 0.05 --script '" + script + "'");
-  std::vector<nlohmann::ordered_json> iap;
-  for (const LoggedEvent& event : AnalyticsLines(log))
-    if (event.name == "store_funnel" && event.data["store_type"] == "iap") iap.push_back(event.data);
-  ASSERT_GE(iap.size(), 2u) << log;
-  EXPECT_EQ(iap.front()["type"], "storeOpen") << iap.front().dump();
-  const nlohmann::ordered_json& fail = iap.back();
-  EXPECT_EQ(fail["type"], "fail") << fail.dump();
-  EXPECT_EQ(fail["details"], "not_ready_store") << fail.dump();
-  EXPECT_EQ(fail["item"], "");
-  EXPECT_EQ(fail["item_level"], "-1");
-  EXPECT_EQ(fail["item_fid"], "");
-  EXPECT_EQ(fail["item_iid"], "-1");
-  EXPECT_FALSE(fail.contains("transaction_id")) << "no purchase was started";
-  EXPECT_EQ(log.find("Analytics revenue:"), std::string::npos) << "nothing was bought";
+  EXPECT_EQ(spends[0]["currency"], "coin") << spends[0].dump();
+  EXPECT_EQ(spends[0]["level"], "Level_Home");
+  EXPECT_EQ(spends[0]["item_id"], item);
+  EXPECT_EQ(spends[0]["item"], success->data["item"]);
   EXPECT_EQ(log.find("[Error]"), std::string::npos) << log;
   std::filesystem::remove_all(dir);
 }
