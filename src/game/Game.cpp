@@ -415,6 +415,9 @@ bool Game::OnServicesStarted() {
     ShowFatalFailurePopup(m_saveSetupResult->message);
     return false;
   }
+  // What the start found of the save: the database file, the sync manager, the older binary files.
+  QVAnalyticsHelper::SendInitEvent(m_saveSetupResult->outcome == GameSaveSetup::Outcome::BinaryFallback ? "binary_fallback"
+                                                                                                         : "sync_manager");
 
   // The server clock: measured now, the synchronised time follows once the answer is in.
   if (QVServices::HasTimerService()) QVServices::GetTimerService().UpdateRemoteTime();

@@ -7,9 +7,11 @@
 #include "game/GoalManager.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/hud/InLevelSmallDialogs.h"
+#include "game/shop/AnalyticsItems.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopSaveManager.h"
 #include "game/tips/table/TomeTipManager.h"
+#include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/widgets/BouncingArrow.h"
 
@@ -50,6 +52,16 @@ bool GameFogServices::DidPurchasePremiumLand(std::int32_t tier) const {
 void GameFogServices::OpenPremiumLandDialog(bool goalComplete, std::string_view storeType) {
   PopupManager::Show(std::make_shared<PremiumLandPopupDefinition>(goalComplete, std::string(storeType)),
                      PopupAdditionMode::STACK);
+}
+
+void GameFogServices::SendStoreFunnelEvent(std::string_view storeType, std::string_view eventType,
+                                           std::string_view screen) {
+  const std::string type(storeType);
+  const PremiumCurrencyPackDefinition::Pack pack = type == "premium_land_2"
+                                                       ? PremiumCurrencyPackDefinition::GetPremiumLand2Definition()
+                                                       : PremiumCurrencyPackDefinition::GetDefinitionById(type);
+  QVAnalyticsHelper::SendStoreFunnelIAPEvent(type, std::string(eventType), AnalyticsView(AnalyticsItems::Of(pack.get())),
+                                             std::string(screen));
 }
 
 bool GameFogServices::TomeTipViewed(std::string_view tipId) const {

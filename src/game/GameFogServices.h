@@ -11,6 +11,7 @@ namespace ashvale {
 // The fog's view of the game: the current level's fog goals, the fog's sounds and the tutorial
 // switch and help arrows, the premium lands bought (the shop records) and the premium land dialog.
 // The fog's analytics: a cleared area ("zone_unlock") and an opened cloud dungeon ("cloud_unlock").
+// The premium land's store-funnel steps go out with the land's pack.
 class GameFogServices : public FogServices {
  public:
   // root: the root the services answer for; none (or a root that is gone) answers as without a game.
@@ -35,6 +36,8 @@ class GameFogServices : public FogServices {
   void SendFogUnlockEvent(std::string_view groupName) override;
   void SendCloudDungeonUnlockEvent(std::string_view groupName, std::string_view keyPrefabName,
                                    std::uint64_t keyGuid) override;
+  // A real-money store-funnel step of the premium land of the store type, with its pack's fields.
+  void SendStoreFunnelEvent(std::string_view storeType, std::string_view eventType, std::string_view screen) override;
 
  private:
   GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }

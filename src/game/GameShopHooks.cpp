@@ -6,6 +6,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "backend/ChinaAuthenticationService.h"
+#include "game/shop/AnalyticsItems.h"
 #include "services/ChinaPurchaseLimitService.h"
 #include "app/IABTestService.h"
 #include "app/IPurchaseLimitService.h"
@@ -285,8 +286,9 @@ TimedShopMenuServices TimedShopServices(const GameRootLink& link) {
       SaveLevelAndPlayerData(root, level->ID(), *object, "TimedShop: saving " + level->ID() + " with the purchase");
     created->Reset();
   };
-  services.sendStoreFunnelEvent = [](const std::string& type, const MatchObjectDefinition*, const std::string& screen) {
-    QVAnalyticsHelper::SendStoreFunnelEvent("vavu_shop", type, -1, screen);
+  services.sendStoreFunnelEvent = [](const std::string& type, const MatchObjectDefinition* object,
+                                     const std::string& screen) {
+    QVAnalyticsHelper::SendStoreFunnelEvent("vavu_shop", type, AnalyticsView(AnalyticsItems::Of(object)), -1, screen);
   };
   return services;
 }
@@ -400,9 +402,9 @@ ShopMenuServices ItemShopServices(const GameRootLink& link) {
   services.sendPurchaseLimitEvent = [](const std::string& category, std::int32_t left, const std::string& status) {
     QVAnalyticsHelper::SendPurchaseLimitEvent(category, left, status);
   };
-  services.sendStoreFunnelEvent = [](const std::string& storeType, const std::string& type, const MatchObjectDefinition*,
-                                     const std::string& screen) {
-    QVAnalyticsHelper::SendStoreFunnelEvent(storeType, type, -1, screen);
+  services.sendStoreFunnelEvent = [](const std::string& storeType, const std::string& type,
+                                     const MatchObjectDefinition* object, const std::string& screen) {
+    QVAnalyticsHelper::SendStoreFunnelEvent(storeType, type, AnalyticsView(AnalyticsItems::Of(object)), -1, screen);
   };
   services.trackPurchase = [](const std::string& prefab, std::int32_t cost, CurrencyID currency) {
     if (GameBoardContext::Get()) GameBoardContext::Get()->CustomCalls().TrackPurchasedStoreOrBuildItem(prefab, cost, currency);

@@ -7,6 +7,7 @@
 #include "game/effects/FloatingText.h"
 #include "game/hud/Component_ObjectInfoBar.h"
 #include "platform/engine/GameObject.h"
+#include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
@@ -63,6 +64,10 @@ void GameTapServices::SendDestroyItemEvent(DrawnObject& object) {
 void GameTapServices::SendBubbleFunnelEvent(std::string_view type, const std::vector<std::string>& contents,
                                             LootOrbSourceID orbSource) {
   GameBoardAnalytics::SendBubbleFunnelEvent(type, contents, orbSource);
+}
+
+void GameTapServices::SendPurchaseLimitEvent(std::string_view key, std::int32_t remaining, std::string_view status) {
+  QVAnalyticsHelper::SendPurchaseLimitEvent(std::string(key), remaining, std::string(status));
 }
 
 }  // namespace ashvale

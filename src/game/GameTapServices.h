@@ -9,8 +9,8 @@ namespace ashvale {
 
 // The board's taps as the game answers them: the dragons' orders of MonsterTapServices, and the
 // purchase confirmation and plain dialogs of the taps, stacked on the popup queue, the red info
-// text over a tapped object and its white flash, and the taps' analytics (uses, sales, chests and
-// loot-orb bubbles).
+// text over a tapped object and its white flash, and the taps' analytics (uses, sales, chests,
+// loot-orb bubbles and the purchase-limit answer).
 class GameTapServices final : public MonsterTapServices {
  public:
   // root: the root the services answer for; none (or a root that is gone) answers as without a game.
@@ -30,6 +30,8 @@ class GameTapServices final : public MonsterTapServices {
   void SendDestroyItemEvent(DrawnObject& object) override;
   void SendBubbleFunnelEvent(std::string_view type, const std::vector<std::string>& contents,
                              LootOrbSourceID orbSource) override;
+  // The purchase-limit check's answer for a paid chest: "gacha_limit" keyed by the category.
+  void SendPurchaseLimitEvent(std::string_view key, std::int32_t remaining, std::string_view status) override;
 
  private:
   GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }

@@ -1,6 +1,5 @@
 #include "services/QVAnalyticsHelper.h"
 
-#include <charconv>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -8,9 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AVCRMOffer.h"
 #include "app/AshvaleAppConfig.h"
-#include "app/ICRMOfferManagementService.h"
 #include "app/QVServices.h"
 #include "app/TierBasedTuning.h"
 #include "core/TextFormat.h"
@@ -172,26 +169,6 @@ void QVAnalyticsHelper::SendLanguageEvent(const std::string& type, const std::st
   ErrorReporting::RecordKey("lang_game", savedLang);
 }
 
-void QVAnalyticsHelper::SendStoreFunnelEvent(const std::string& storeType, const std::string& eventType,
-                                             std::int32_t itemId, const std::string& screen) {
-  Send(AnalyticsEvent{"store_funnel",
-                      {{"store_type", storeType}, {"type", eventType}, {"screen", screen}, {"item_id", std::to_string(itemId)}}});
-}
-
-void QVAnalyticsHelper::SendStoreFunnelIAPEvent(const std::string& storeType, const std::string& eventType,
-                                                const std::string& screen, const std::string& details) {
-  AnalyticsEvent event{"store_funnel", {{"store_type", storeType}, {"type", eventType}, {"screen", screen}}};
-  if (!details.empty()) event.data.Insert("details", details);
-  Send(std::move(event));
-}
-
-void QVAnalyticsHelper::SendStoreFunnelDragonHouseEvent(std::int32_t tabType, const std::string& type,
-                                                        const std::string& details) {
-  static constexpr const char* kStoreTypes[] = {"dh_gacha", "dh_dailydeals", "dh_shop", "dh_iap"};
-  if (tabType < 1 || tabType > 4) return;
-  SendStoreFunnelIAPEvent(kStoreTypes[tabType - 1], type, "in_dh", details);
-}
-
 void QVAnalyticsHelper::SendDragonHouseGachaEvent(const std::vector<std::string>& items) {
   Send(AnalyticsEvent{"dh_mood_point_gain", {{"source", "purchase_gacha"}, {"item_list", nlohmann::json(items).dump()}}});
 }
@@ -209,16 +186,6 @@ void QVAnalyticsHelper::SendDragonHouseDailyDealsEvent(const std::string& type, 
                        {"item_bought", itemBought},
                        {"item_price", std::to_string(itemPrice)},
                        {"currency", currency}}});
-}
-
-void QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent(const std::string& storeType, const std::string& eventType,
-                                                        const std::string& item, const std::string& screen,
-                                                        const std::string& details, const std::string& location) {
-  AnalyticsEvent event{"store_funnel", {{"store_type", storeType}, {"type", eventType}, {"screen", screen}}};
-  if (!item.empty()) event.data.Insert("item", item);
-  if (!details.empty()) event.data.Insert("details", details);
-  if (!location.empty()) event.data.Insert("location", location);
-  Send(std::move(event));
 }
 
 void QVAnalyticsHelper::SendZenShowcaseEvent() {
@@ -316,19 +283,6 @@ void QVAnalyticsHelper::SendDragonBookEvent(std::map<std::string, std::string> c
   Send(AnalyticsEvent{"dragon_book", FromMap(countsByBreed)});
 }
 
-void QVAnalyticsHelper::SendFlyByShopsFunnelEvent(const std::map<std::string, std::string>& fields) {
-  Send(AnalyticsEvent{"flyby_shop_funnel", FromMap(fields)});
-}
-
-void QVAnalyticsHelper::SendTimedBundleEvent(const std::string& offerType, const std::string& step,
-                                             const std::string& chestId, double cooldown) {
-  Send(AnalyticsEvent{"offers",
-                      {{"offer_type", offerType},
-                       {"step", step},
-                       {"chest_id", chestId},
-                       {"cooldown", std::to_string(static_cast<std::int64_t>(cooldown))}}});
-}
-
 void QVAnalyticsHelper::SendProgressionDupeEvent(const std::map<std::string, std::string>& fields) {
   Send(AnalyticsEvent{"progression_dupe_funnel", FromMap(fields)});
 }
@@ -336,28 +290,6 @@ void QVAnalyticsHelper::SendProgressionDupeEvent(const std::map<std::string, std
 void QVAnalyticsHelper::SendAlarmFunnelEvent(const std::string& type, const std::string& alarmId,
                                              const std::string& alarmIndex) {
   Send(AnalyticsEvent{"alarm_funnel", {{"type", type}, {"alarm_id", alarmId}, {"alarm_index", alarmIndex}}});
-}
-
-void QVAnalyticsHelper::SendEggBankEvent(const std::map<std::string, std::string>& fields) {
-  Send(AnalyticsEvent{"royal_egg_bank", FromMap(fields)});
-}
-
-void QVAnalyticsHelper::SendEggBankEconSpendEvent(std::int32_t amount, const std::string& currency) {
-  Send(AnalyticsEvent{"econ_spend",
-                      {{"type", "buy_royal_egg"},
-                       {"amount", std::to_string(amount)},
-                       {"item_id", ""},
-                       {"item", ""},
-                       {"item_level", "-1"},
-                       {"item_fid", ""},
-                       {"item_iid", "-1"},
-                       {"item_co", "-1"},
-                       {"currency", currency},
-                       {"level", ""}}});
-}
-
-void QVAnalyticsHelper::SendSeasonalOfferFunnelEvent(const std::map<std::string, std::string>& fields) {
-  Send(AnalyticsEvent{"seasonal_offers", FromMap(fields)});
 }
 
 void QVAnalyticsHelper::SendCloudIsleFunnelEvent(const std::map<std::string, std::string>& fields) {
@@ -600,10 +532,6 @@ void QVAnalyticsHelper::SendEventWishingWell(const std::string& eventName, const
                        {"duration", TextFormat::Format("{0}", duration)}}});
 }
 
-void QVAnalyticsHelper::SendHypeEvent(const std::string& type, const std::string& step) {
-  Send(AnalyticsEvent{"vorod_hype", {{"type", type}, {"step", step}}});
-}
-
 void QVAnalyticsHelper::SendRewardChestEvent(const std::string& chestType, const std::string& step,
                                              const std::string& chestId, std::int32_t slotCount, std::int32_t cooldown) {
   Send(AnalyticsEvent{"reward_chests",
@@ -612,11 +540,6 @@ void QVAnalyticsHelper::SendRewardChestEvent(const std::string& chestType, const
                        {"chest_id", chestId},
                        {"chest_slot", std::to_string(slotCount)},
                        {"chest_cooldown", std::to_string(cooldown)}}});
-}
-
-void QVAnalyticsHelper::SendPurchaseLimitEvent(const std::string& /*key*/, std::int32_t /*remaining*/,
-                                               const std::string& status) {
-  Send(AnalyticsEvent{"gacha_limit", {{"status", status}}});
 }
 
 void QVAnalyticsHelper::SendProfileEvent() { Send(AnalyticsEvent{"profile", {}}); }
@@ -641,68 +564,6 @@ void QVAnalyticsHelper::SendFriendInviteEvent(const std::string& type, const std
 
 void QVAnalyticsHelper::SendEventCompetitionServerError(const std::string& type) {
   Send(AnalyticsEvent{"den_event_server_error", {{"type", type}}});
-}
-
-namespace {
-
-ICRMOfferManagementService* OfferService() {
-  return ServiceLocator::Instance().HasService<ICRMOfferManagementService>() ? &QVServices::GetCRMOfferService()
-                                                                               : nullptr;
-}
-
-std::string ShortestDouble(double value) {
-  char buffer[64];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("0");
-}
-
-// The offer part shared by the offer events; every offer-derived key is present without a value
-// when there is no offer.
-AnalyticsEventData CRMOfferFields(const std::optional<std::string>& offerType, const AVCRMOffer* offer,
-                                  std::int32_t numberOfOffers, const std::string& step,
-                                  const std::string& transactionId, std::int32_t showCount) {
-  using Value = AnalyticsEventData::Value;
-  AnalyticsEventData data;
-  data.Insert("offer_type", offerType);
-  data.Insert("offer_id", offer ? Value(offer->Id) : std::nullopt);
-  data.Insert("items_offered", offer ? Value(std::to_string(offer->OfferedItems.size())) : std::nullopt);
-  data.Insert("number_of_offers", std::to_string(numberOfOffers));
-  data.Insert("step", step);
-  data.Insert("currency", offer ? Value(offer->Currency) : std::nullopt);
-  data.Insert("amount", offer ? Value(std::to_string(offer->Price)) : std::nullopt);
-  data.Insert("remaining_time", offer ? Value(ShortestDouble(offer->RemainingTime)) : std::nullopt);
-  data.Insert("transaction_id", transactionId);
-  data.Insert("offer_show_count", offer && showCount >= 0 ? Value(std::to_string(showCount)) : std::nullopt);
-  return data;
-}
-
-}  // namespace
-
-void QVAnalyticsHelper::SendCRMOfferEvent(const std::string& step, const AVCRMOffer* offer,
-                                          const std::string& transactionId) {
-  ICRMOfferManagementService* service = OfferService();
-  const std::vector<ICRMOfferManagementService::Offer> shown = service ? service->GetOffers()
-                                                                       : std::vector<ICRMOfferManagementService::Offer>{};
-  std::optional<std::string> offerType = offer ? std::optional<std::string>(offer->OfferType) : std::nullopt;
-  if (step == "store_open" && shown.size() > 1) {
-    offer = nullptr;
-    offerType = "multiple_offer";
-  } else if (step == "store_open" && shown.size() == 1 && shown.front()) {
-    offer = shown.front().get();
-    offerType = offer->OfferType;
-  }
-  const std::int32_t showCount = offer && service ? service->GetShowCount(offer->Id) : -1;
-  Send(AnalyticsEvent{"crm_offer", CRMOfferFields(offerType, offer, static_cast<std::int32_t>(shown.size()), step,
-                                                  transactionId, showCount)});
-}
-
-void QVAnalyticsHelper::SendCRMOfferPurchaseEvent(const std::string&, const std::string& step, const AVCRMOffer* offer,
-                                                  const std::string& transactionId) {
-  ICRMOfferManagementService* service = OfferService();
-  const std::int32_t count = service ? service->GetOffersCount() : 0;
-  const std::int32_t showCount = offer && service ? service->GetShowCount(offer->Id) : -1;
-  const std::optional<std::string> offerType = offer ? std::optional<std::string>(offer->OfferType) : std::nullopt;
-  Send(AnalyticsEvent{"crm_offer_purchase", CRMOfferFields(offerType, offer, count, step, transactionId, showCount)});
 }
 
 }  // namespace ashvale
