@@ -173,7 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(S::MyGroup()->Name, "Renamed");
                   },
                   {"UpdatedGroupProfile:1"}},
-        OrderCase{"Search", [](DenEventOrder& t) { t.Await(S::SearchForGroupsAsync("x", "", 0, -1, 30)); },
+        OrderCase{"Search",
+                  [](DenEventOrder& t) {
+                    t.Initialize();
+                    t.Await(S::SearchForGroupsAsync("x", "", 0, -1, 30));
+                  },
                   {"ReceivedSearchResults:1"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
