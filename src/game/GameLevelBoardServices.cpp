@@ -10,6 +10,7 @@
 #include "game/CameraManager.h"
 #include "game/CloudIsleHooks.h"
 #include "game/FlyByShopsHooks.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/GamePlace.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
@@ -57,6 +58,14 @@ bool GameLevelBoardServices::CurrentLevelLoadComplete() const {
 bool GameLevelBoardServices::IsLevelPlaying() const {
   const Level* level = CurrentLevel(Root());
   return level && level->State() == LevelStateID::Playing;
+}
+
+void GameLevelBoardServices::SendDiscoverAnalyticsEvent(DrawnObject& object) {
+  GameBoardAnalytics::SendDiscoverEvent(Root(), object);
+}
+
+void GameLevelBoardServices::SendGemLockedChestGetEvent(DrawnObject& chest) {
+  GameBoardAnalytics::SendChestEvent(Root(), "get", chest);
 }
 
 void GameLevelBoardServices::TryItemDiscovered(DrawnObject& object) {

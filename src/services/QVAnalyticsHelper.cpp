@@ -583,19 +583,6 @@ void QVAnalyticsHelper::SendEventRewardEvent(const std::string& eventName, const
                        {"item_id", itemId}}});
 }
 
-void QVAnalyticsHelper::SendHarvestInfoEvent(const std::vector<std::pair<std::string, std::int32_t>>& userHarvests,
-                                             const std::vector<std::pair<std::string, std::int32_t>>& autoHarvests,
-                                             const std::optional<std::string>& levelId) {
-  const auto json = [](const std::vector<std::pair<std::string, std::int32_t>>& counts) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [kind, count] : counts) object[kind] = count;
-    return object.dump();
-  };
-  AnalyticsEvent event{"harvest_info", {{"user", json(userHarvests)}, {"auto", json(autoHarvests)}}};
-  event.data.Insert("level", levelId);
-  Send(std::move(event));
-}
-
 void QVAnalyticsHelper::SendEventWishingWellCoin(const std::string& eventName, const std::string& itemId,
                                                  const std::string& type) {
   Send(AnalyticsEvent{"ww_coin", {{"event_name", eventName}, {"type", type}, {"item_id", itemId}}});
@@ -612,25 +599,6 @@ void QVAnalyticsHelper::SendEventWishingWell(const std::string& eventName, const
 
 void QVAnalyticsHelper::SendHypeEvent(const std::string& type, const std::string& step) {
   Send(AnalyticsEvent{"vorod_hype", {{"type", type}, {"step", step}}});
-}
-
-void QVAnalyticsHelper::SendChallengeFunnelEvent(const std::string& levelName, const std::string& step,
-                                                 float cooldown, bool optional) {
-  Send(AnalyticsEvent{"challenge_funnel",
-                      {{"level", levelName},
-                       {"step", step},
-                       {"cooldown", TextFormat::Format("{0}", cooldown)},
-                       {"optional", optional ? "true" : "false"}}});
-}
-
-void QVAnalyticsHelper::SendLevelRewardEvent(const std::string& level, const std::string& itemId, bool taken,
-                                             const std::string& currency, std::int32_t price) {
-  Send(AnalyticsEvent{"level_reward",
-                      {{"level", level},
-                       {"taken", taken ? "true" : "false"},
-                       {"currency", currency},
-                       {"price", std::to_string(price)},
-                       {"item_id", itemId}}});
 }
 
 void QVAnalyticsHelper::SendRewardChestEvent(const std::string& chestType, const std::string& step,

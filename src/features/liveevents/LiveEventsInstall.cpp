@@ -249,7 +249,7 @@ QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLeve
     const Game* game = Game::Instance();
     const Level* level = game ? game->CurrentLevel() : nullptr;
     const LevelStats& stats = LevelUtils::Stats();
-    QVAnalyticsHelper::SendHarvestInfoEvent(stats.harvestOrderUser(), stats.harvestOrderAuto(),
+    QVAnalyticsHelper::SendHarvestInfoEvent(&stats.harvestOrderUser(), &stats.harvestOrderAuto(),
                                             level ? std::optional<std::string>(level->ID()) : std::nullopt);
   };
   // An action without an object scores at the screen centre; every scoring action shows its points.
