@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "backend/dens/QVNakamaGroupService.h"
+#include "core/QVTaskExtensions.h"
 #include "app/ApplicationInfo.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/PerformanceReportingService.h"
@@ -350,6 +352,9 @@ void GameServices::OnABTestRegistered(const ABTestInstanceData& data) {
   QVABTestUtils::PersistAndLoadToContextABTestConfigOnRegisterSuccess(QVServices::GetDB(), &data.variantData,
                                                                       data.testSlug);
   QVExperimentState::SetData(std::nullopt, data.variantData, ExperimentSource::QUOR_AB);
+  // The test may have switched dens on after the sign-in.
+  if (const std::shared_ptr<QVNakamaSessionApi>& session = QVServices::nakamaSession(); session && session->isAuthenticated())
+    StartDens(*session);
 }
 
 void GameServices::OnABTestDataCleared() {
@@ -367,6 +372,17 @@ void GameServices::UploadCampForFriends() {
 
 void GameServices::LinkNakamaId(const QVNakamaSessionApi& session) {
   IdLinkEvent::LinkNakama(session.account() ? session.account()->user.Id : std::string());
+}
+
+void GameServices::StartDens(QVNakamaSessionApi& session) {
+  if (!AshvaleAppConfig::DEN_FEATURE_ENABLED()) return;
+  if (QVNakamaGroupService::InitState() != QVNakamaGroupService::InitializationState::Uninitialized) return;
+  std::shared_ptr<QVNakamaSessionApi> shared = session.weak_from_this().lock();
+  if (!shared) {
+    platform::EngineLog::LogError("[Dens] The game-server session is not shared; the den service does not start");
+    return;
+  }
+  QVTaskExtensions::DoNotAwait(QVNakamaGroupService::InitializeAsync(std::move(shared)));
 }
 
 std::shared_ptr<IGameBackendService> GameServices::CreateGameBackendService() {

@@ -27,6 +27,7 @@
 #include "features/liveevents/WishingWellInstall.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
+#include "backend/dens/QVNakamaGroupService.h"
 #include "game/GameContext.h"
 #include "game/effects/FloatingText.h"
 #include "game/GamePlacementServices.h"
@@ -181,6 +182,13 @@ QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLeve
   };
   services.totalDragonPower = [] { return LevelDataManager::GetTotalDragonPowerInAllCamps(); };
   services.beaconHasLevels = std::move(beaconHasLevels);
+  services.playerDenId = []() -> std::optional<std::string> {
+    const std::shared_ptr<const QVNakamaGroupApi::Group> den = QVNakamaGroupService::MyGroup();
+    return den ? std::optional<std::string>(den->Id) : std::nullopt;
+  };
+  services.loadWorldMap = [] {
+    if (Game* game = Game::Instance()) game->Request_LoadWorldMap(true);
+  };
   services.healedCellCount = [] {
     const Board* board = GameBoardContext::CurrentBoard();
     return board ? board->GetHealedCellCount() : 0;
