@@ -29,7 +29,7 @@
 #include "features/liveevents/QVLiveEventResponse.h"
 #include "game/creatures/DragonHouseConfig.h"
 #include "game/experiments/QVExperimentConfig.h"
-#include "game/shop/OfferItem.h"
+#include "app/OfferItem.h"
 #include "game/shop/QVShopOrderOverrideManager.h"
 #include "game/shop/ShopMenu_ItemDefinition.h"
 #include "net/Logger.h"

@@ -247,7 +247,7 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
       QVAnalyticsHelper::SendPurchaseLimitEvent(category, remaining, status);
     };
     s.storeFunnelOpen = [](const std::string& screen) {
-      QVAnalyticsHelper::SendStoreFunnelEvent("iap", "storeOpen", -1, screen);
+      QVAnalyticsHelper::SendStoreFunnelIAPEvent("iap", "storeOpen", screen);
     };
     s.uiEvent = [](const std::string& button, const std::string& screen) {
       QVAnalyticsHelper::SendUIEvent_Revised(button, screen);
