@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "platform/engine/FoundComponents.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIButton.h"
@@ -72,13 +71,15 @@ void UIHitList::Collect(const Kind& kind, UIKind which, const Vector2& screenPoi
   }
 }
 
-void UIHitList::TakeViews(Engine& engine, std::vector<CameraView>& views) const {
-  thread_local FoundComponents<Camera> cameras;
-  views.clear();
-  cameras.FindFirst(engine, [&views](const Camera& camera) {
-    views.push_back({&camera, CameraWorldToScreen(camera), camera.pixelWidth(), camera.pixelHeight(), camera.rect()});
-    return false;
-  });
+UIHitList::CameraView UIHitList::ViewOf(Camera& camera) {
+  return {&camera, CameraWorldToScreen(camera), camera.pixelWidth(), camera.pixelHeight(), camera.rect()};
+}
+
+void UIHitList::NoteCamera(Camera* camera) {
+  if (!camera) return;
+  for (const CameraView& view : m_views)
+    if (view.camera.Get() == camera) return;
+  m_views.push_back(ViewOf(*camera));
 }
 
 bool UIHitList::Current(Engine& engine) const {
@@ -86,13 +87,12 @@ bool UIHitList::Current(Engine& engine) const {
   const ApplicationInfo& app = engine.application();
   if (app.screenWidth != m_screenWidth || app.screenHeight != m_screenHeight) return false;
   if (Camera::Main(engine) != m_mainCamera) return false;
-  TakeViews(engine, m_viewsNow);
-  if (m_viewsNow.size() != m_views.size()) return false;
-  for (std::size_t i = 0; i < m_views.size(); ++i) {
-    const CameraView& was = m_views[i];
-    const CameraView& now = m_viewsNow[i];
-    if (was.camera != now.camera || !SameView(was.worldToScreen, now.worldToScreen) ||
-        was.pixelWidth != now.pixelWidth || was.pixelHeight != now.pixelHeight || !(was.viewport == now.viewport))
+  for (const CameraView& was : m_views) {
+    Camera* camera = was.camera.Get();
+    if (!camera) return false;
+    const CameraView now = ViewOf(*camera);
+    if (!SameView(was.worldToScreen, now.worldToScreen) || was.pixelWidth != now.pixelWidth ||
+        was.pixelHeight != now.pixelHeight || !(was.viewport == now.viewport))
       return false;
   }
   return true;
@@ -102,14 +102,15 @@ void UIHitList::Build(Engine& engine) {
   ++m_builds;
   // Taken before the walk: a walk that changes the UI leaves the list to be built again.
   const std::uint64_t stamp = engine.UIChangeStamp();
+  m_views.clear();
+  m_mainCamera = Camera::Main(engine);
+  NoteCamera(Camera::Main(engine));
   BuildEngineUI(engine);
   BuildToolkit(engine);
   m_engine = &engine;
   m_stamp = stamp;
   m_screenWidth = engine.application().screenWidth;
   m_screenHeight = engine.application().screenHeight;
-  m_mainCamera = Camera::Main(engine);
-  TakeViews(engine, m_views);
 }
 
 void UIHitList::BuildEngineUI(Engine& engine) {
@@ -119,6 +120,8 @@ void UIHitList::BuildEngineUI(Engine& engine) {
   const int graphicSlot = ListedKindSlotOf<Graphic>();
   int drawIndex = 0;
   UISpace::ForEachRootCanvas(engine, [&](Canvas& root) {
+    NoteCamera(root.worldCamera());
+    NoteCamera(root.EventCamera());
     UISpace::WalkCanvas(root, [&](const UIVisit& visit) {
       for (const auto& component : visit.object.components()) {
         // Graphics by their kind slot: a cast search per component costs more than the rest.
@@ -148,6 +151,7 @@ void UIHitList::BuildToolkit(Engine& engine) {
   std::vector<int> order;
   int visited = 0;
   for (GameObject* top : UISpace::ToolkitTops(engine)) {
+    if (const UIRoot* root = top->GetComponent<UIRoot>()) NoteCamera(root->camera());
     UISpace::WalkToolkit(*top, [&](const UIVisit& visit) {
       const int index = visited++;
       const BoxCollider* collider = visit.object.GetComponent<BoxCollider>();

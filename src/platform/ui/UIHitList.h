@@ -18,8 +18,9 @@ namespace platform {
 // trees.
 //
 // The list is rebuilt by the walk when the engine's UI change stamp moved since it was built (see
-// Engine::UIChangeStamp), when the screen's size changed, or when a camera's view did (cameras
-// are compared directly: few, and their placement hangs on objects outside the UI). A build whose
+// Engine::UIChangeStamp), when the screen's size changed, when another camera became the main one,
+// or when the view of a camera the trees were placed through changed (those are compared directly:
+// few, and their placement hangs on objects outside the UI). A build whose
 // walk itself changed the UI (anchored toolkit widgets sizing themselves) answers its raycast but
 // is built again for the next one.
 class UIHitList {
@@ -48,7 +49,7 @@ class UIHitList {
 
  private:
   struct CameraView {
-    const Camera* camera = nullptr;
+    Handle<Camera> camera;
     UIAffine worldToScreen;
     int pixelWidth = 0;
     int pixelHeight = 0;
@@ -59,7 +60,9 @@ class UIHitList {
   void Build(Engine& engine);
   void BuildEngineUI(Engine& engine);
   void BuildToolkit(Engine& engine);
-  void TakeViews(Engine& engine, std::vector<CameraView>& views) const;
+  // Keeps the camera's view (once) for the check.
+  void NoteCamera(Camera* camera);
+  static CameraView ViewOf(Camera& camera);
 
   const Engine* m_engine = nullptr;
   std::uint64_t m_stamp = 0;
@@ -67,7 +70,6 @@ class UIHitList {
   int m_screenHeight = 0;
   const Camera* m_mainCamera = nullptr;
   std::vector<CameraView> m_views;
-  mutable std::vector<CameraView> m_viewsNow;  // room for the check
   Kind m_engineUI;
   Kind m_toolkit;
   std::uint64_t m_builds = 0;

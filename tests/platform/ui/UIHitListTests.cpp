@@ -240,6 +240,19 @@ TEST(UIHitListChanges, EachEngineUIChangeIsSeenByTheNextTap) {
          return std::function<void()>([e] { e.canvas->GetComponent<platform::Canvas>()->SetScaleFactor(0.5f); });
        },
        {kCentre.x + 200, kCentre.y}, "Front", "Back"},
+      {"the event camera of a world-space canvas moved",
+       [](UIScene& s) {
+         platform::GameObject* eye = s.engine.CreateGameObject("Eye");
+         auto* camera = eye->AddComponent<platform::Camera>();
+         platform::GameObject* sign = s.Canvas("Sign");
+         auto* canvas = sign->GetComponent<platform::Canvas>();
+         canvas->SetRenderMode(platform::RenderMode::WorldSpace);
+         canvas->SetWorldCamera(camera);
+         sign->GetComponent<platform::RectTransform>()->SetSizeDelta({2, 2});
+         s.Rect("Face", *sign, {0, 0}, {1, 1}, {}, {})->gameObject().AddComponent<platform::Image>();
+         return std::function<void()>([eye] { eye->transform().SetPosition({5, 0, 0}); });
+       },
+       kCentre, "Face", ""},
       {"the screen's width",
        [](UIScene& s) {
          EngineScene e = BuildEngineScene(s);
