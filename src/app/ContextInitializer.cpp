@@ -25,6 +25,9 @@ class SettingsReader {
     return value;
   }
 
+  // An optional flag: none, and no report, when the settings do not carry it.
+  std::optional<bool> Bool(const char* pointer) const { return m_settings ? m_settings->GetBool(pointer) : std::nullopt; }
+
   std::optional<std::vector<std::pair<std::string, std::string>>> Map(const char* pointer, const char* context,
                                                                       const char* key) const {
     if (!m_settings) return std::nullopt;
@@ -257,6 +260,9 @@ void ContextInitializer::Fill(const SettingsFile* settings, const Providers& pro
     if (auto value = reader.String(setting.pointer, setting.context, setting.key))
       (void)context.PutData(setting.context, setting.key, std::move(*value), IfExists::Keep);
   }
+  // The build's den switch; remote settings put later override it.
+  if (const std::optional<bool> dens = reader.Bool("/dens/featureEnabled"))
+    (void)context.PutData(SettingsContext, "den_feature_enabled", *dens, IfExists::Keep);
 }
 
 }  // namespace ashvale

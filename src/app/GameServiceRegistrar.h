@@ -45,6 +45,9 @@ class GameServiceRegistrar {
   // After each game-server authentication, following the child-lock check.
   virtual void UploadCampForFriends() {}
   virtual void LinkNakamaId(const QVNakamaSessionApi&) {}
+  // After each game-server authentication, and once an A/B test may have switched dens on: the
+  // den service's first load with the game's session while the den feature is on.
+  virtual void StartDens(QVNakamaSessionApi&) {}
 
   // A/B tests: the player was registered into a test; registration failed or the player left a test.
   virtual void OnABTestRegistered(const ABTestInstanceData&) {}

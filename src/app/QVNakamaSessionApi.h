@@ -87,7 +87,18 @@ class QVNakamaSessionApi : public std::enable_shared_from_this<QVNakamaSessionAp
   // picks its code); a reply is read by RpcResponseT<T>::Deserialize.
   template <class T>
   static platform::Task<RpcResponseT<T>> SendRpcAsync(std::shared_ptr<QVNakamaSessionApi> sessionApi,
-                                                      std::string rpcName, nlohmann::json requestPayload);
+                                                      std::string rpcName, nlohmann::json requestPayload) {
+    return SendRpcJsonAsync<T>(std::move(sessionApi), std::move(rpcName), std::move(requestPayload),
+                               NonEnvelopeReply::Success);
+  }
+  // The same with a payload whose members keep their order, and a chosen reading of a reply that is
+  // no envelope.
+  template <class T>
+  static platform::Task<RpcResponseT<T>> SendRpcAsync(std::shared_ptr<QVNakamaSessionApi> sessionApi,
+                                                      std::string rpcName, nlohmann::ordered_json requestPayload,
+                                                      NonEnvelopeReply nonEnvelope) {
+    return SendRpcJsonAsync<T>(std::move(sessionApi), std::move(rpcName), std::move(requestPayload), nonEnvelope);
+  }
 
   static void Log(const std::string& message);
 
@@ -96,10 +107,15 @@ class QVNakamaSessionApi : public std::enable_shared_from_this<QVNakamaSessionAp
 
   // Test seam: where recorded lines go; none restores the default.
   static void SetRecordSink(RecordSink sink);
-  // Extra report keys of a payload that cannot be serialised (the den context, once dens exist).
+  // Extra report keys of a payload that cannot be serialised: the den context ("group_id",
+  // "group_member"), which the den service installs.
   static void SetRpcErrorKeys(std::function<ErrorKeys()> keys);
 
  private:
+  template <class T, class Json>
+  static platform::Task<RpcResponseT<T>> SendRpcJsonAsync(std::shared_ptr<QVNakamaSessionApi> sessionApi,
+                                                          std::string rpcName, Json requestPayload,
+                                                          NonEnvelopeReply nonEnvelope);
   platform::Task<RpcResponseCode> AttemptAsync(std::shared_ptr<QVNakamaSessionApi> keep);
   static inline std::atomic<int> s_attemptsUnderWay{0};
   // The registration without its own sign-in: within an attempt, waiting for a sign-in would wait
@@ -117,9 +133,10 @@ class QVNakamaSessionApi : public std::enable_shared_from_this<QVNakamaSessionAp
   EventHandlerList<QVNakamaSessionApi&> m_onAuthenticate;
 };
 
-template <class T>
-platform::Task<RpcResponseT<T>> QVNakamaSessionApi::SendRpcAsync(std::shared_ptr<QVNakamaSessionApi> sessionApi,
-                                                                  std::string rpcName, nlohmann::json requestPayload) {
+template <class T, class Json>
+platform::Task<RpcResponseT<T>> QVNakamaSessionApi::SendRpcJsonAsync(std::shared_ptr<QVNakamaSessionApi> sessionApi,
+                                                                      std::string rpcName, Json requestPayload,
+                                                                      NonEnvelopeReply nonEnvelope) {
   if (!sessionApi) co_return RpcResponseT<T>::EmptyResponse(RpcResponseCode::InvalidSession);
   if (!sessionApi->isAuthenticated()) {
     const RpcResponseCode result = co_await sessionApi->Authenticate();
@@ -151,7 +168,7 @@ platform::Task<RpcResponseT<T>> QVNakamaSessionApi::SendRpcAsync(std::shared_ptr
                                                                                      : renewed);
     reply = co_await sessionApi->client().RpcAsync(*sessionApi->session(), rpcName, text);
   }
-  co_return RpcResponseT<T>::Deserialize(reply.Payload);
+  co_return RpcResponseT<T>::Deserialize(reply.Payload, nonEnvelope);
 }
 
 }  // namespace ashvale

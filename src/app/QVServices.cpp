@@ -224,6 +224,7 @@ void QVServices::OnNakamaAuthenticate(QVNakamaSessionApi& sessionApi) {
   if (s_gameServices) {
     s_gameServices->UploadCampForFriends();
     s_gameServices->LinkNakamaId(sessionApi);
+    s_gameServices->StartDens(sessionApi);
   }
 }
 

@@ -62,6 +62,10 @@ struct RpcResponse {
 // The readable name of a type, for log texts.
 std::string RpcTypeName(const std::type_info& type);
 
+// What a reply text that is no envelope gives: Success with no data (the friend calls), or
+// InvalidResponse (the den calls, which must not take a broken reply for a done action).
+enum class NonEnvelopeReply { Success, InvalidResponse };
+
 // The typed result `RpcResponse<T>`: the code first, the data second. (C++ cannot give a class
 // template the name of the envelope class, hence the T.)
 template <class T>
@@ -73,8 +77,8 @@ struct RpcResponseT {
   static RpcResponseT EmptyResponse(RpcResponseCode code) { return RpcResponseT{code, T{}}; }
 
   // Reads a reply text: no text gives Success with default data; a text that is not an envelope
-  // writes an error line, is reported, and still gives Success with default data.
-  static RpcResponseT Deserialize(const std::string& text) {
+  // writes an error line, is reported, and gives `nonEnvelope` with default data.
+  static RpcResponseT Deserialize(const std::string& text, NonEnvelopeReply nonEnvelope = NonEnvelopeReply::Success) {
     if (text.empty()) return EmptyResponse(RpcResponseCode::Success);
     std::string reason;
     const std::optional<RpcResponse> envelope = RpcResponse::Parse(text, &reason);
@@ -83,7 +87,8 @@ struct RpcResponseT {
           "[Nakama] [Dens] Failed to deserialize json with type " + RpcTypeName(typeid(T)) + ": " + reason;
       platform::EngineLog::LogError(message);
       ErrorReporting::RecordException("InvalidRpcReply", message);
-      return EmptyResponse(RpcResponseCode::Success);
+      return EmptyResponse(nonEnvelope == NonEnvelopeReply::Success ? RpcResponseCode::Success
+                                                                    : RpcResponseCode::InvalidResponse);
     }
     return Deserialize(*envelope);
   }

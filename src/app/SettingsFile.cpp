@@ -53,6 +53,12 @@ std::optional<std::string> SettingsFile::GetString(std::string_view pointer) con
   return value->get<std::string>();
 }
 
+std::optional<bool> SettingsFile::GetBool(std::string_view pointer) const {
+  const auto* value = Find(pointer);
+  if (!value || !value->is_boolean()) return std::nullopt;
+  return value->get<bool>();
+}
+
 std::optional<std::vector<std::pair<std::string, std::string>>> SettingsFile::GetStringMap(
     std::string_view pointer) const {
   const auto* value = Find(pointer);

@@ -29,6 +29,8 @@ class SettingsFile {
 
   // The text at the pointer; none when it is absent or not a text.
   std::optional<std::string> GetString(std::string_view pointer) const;
+  // The flag at the pointer; none when it is absent or not a flag.
+  std::optional<bool> GetBool(std::string_view pointer) const;
   // The object of texts at the pointer, in file order; none when it is absent or not an object.
   // Members that are not texts are left out.
   std::optional<std::vector<std::pair<std::string, std::string>>> GetStringMap(std::string_view pointer) const;

@@ -299,7 +299,7 @@ void Modal_ChallengeShopTutorial::OnShopTutorialButtonPressed() {
   if (!IsShowing()) return;
   Hide();
   UberShop::OpenShop("challenge_tutorial");
-  QVAnalyticsHelper::SendStoreFunnelEvent("shop", "storeOpen", -1, "in_game");
+  QVAnalyticsHelper::SendStoreFunnelEvent("shop", "storeOpen", nullptr, -1, "in_game");
 }
 
 // --- Buy time

@@ -28,12 +28,12 @@ void Component_UIButtonEventHandler::EggBankButton_Pressed() {
 void Component_UIButtonEventHandler::GachaButton_Pressed() {
   UiAnalytics::SendUIEvent("", "Gacha");
   platform::EngineLog::Log("Gacha button pressed");
-  QVAnalyticsHelper::SendStoreFunnelEvent("gacha", "storeOpen", -1, "event");
+  QVAnalyticsHelper::SendStoreFunnelEvent("gacha", "storeOpen", nullptr, -1, "event");
   if (InLevel_UIEventHandler* handler = InLevel_UIEventHandler::Instance()) handler->OpenGacha();
 }
 
 void Component_UIButtonEventHandler::Land2TimedOffer_Pressed() {
-  QVAnalyticsHelper::SendStoreFunnelEvent("premium_land_2c", "premium_land_2c", -1, "event");
+  QVAnalyticsHelper::SendStoreFunnelEvent("premium_land_2c", "premium_land_2c", nullptr, -1, "event");
   const bool complete = GameBoardContext::CurrentRegistries().TotalDragonPower > k_premiumLand2DragonPower;
   PopupManager::Show(std::make_shared<PremiumLandPopupDefinition>(complete, k_premiumLand2Id),
                      PopupAdditionMode::STACK);

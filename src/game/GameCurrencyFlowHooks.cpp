@@ -1,5 +1,6 @@
 #include "game/GameCurrencyFlowHooks.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "board/data/MatchObjectDefinition.h"
@@ -8,7 +9,9 @@
 #include "game/GamePlace.h"
 #include "game/InnerMetrics.h"
 #include "game/Level.h"
+#include "game/shop/AnalyticsItems.h"
 #include "save/facade/QVSaveLoad.h"
+#include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
 
@@ -25,6 +28,22 @@ void GameCurrencyFlowHooks::Install(const GameRootLink& link) {
   wallet.objectDefinition = [](std::string_view name) -> std::shared_ptr<const MatchObjectDefinition> {
     const auto* found = MatchObjectDefinition::Definitions.Find(std::string(name));
     return found ? *found : nullptr;
+  };
+  // The level the economy events name: the current level's id, empty outside a level.
+  wallet.currentLevelId = [link] { return GamePlace(link.Get()).CurrentLevelId(); };
+  // Every credit and charge of the wallet, and the spends the features pass, as economy events; the
+  // source's template name gives the item fields.
+  wallet.sendEconEarnEvent = [](const EconEarnEvent& event) {
+    const auto item = AnalyticsItems::Named(event.objectDefinition);
+    QVAnalyticsHelper::SendEconEarnEvent(event.currency, static_cast<std::int32_t>(event.earnType), event.levelId,
+                                         AnalyticsView(item), event.itemId, event.amount, {}, {},
+                                         event.offerId.empty() ? nullptr : &event.offerId);
+  };
+  wallet.sendEconSpendEvent = [](const EconSpendEvent& event) {
+    const auto item = AnalyticsItems::Named(event.objectDefinition);
+    QVAnalyticsHelper::SendEconSpendEvent(event.currency, static_cast<std::int32_t>(event.spendType), event.levelId,
+                                          AnalyticsView(item), event.itemId, event.amount, event.objectName,
+                                          event.objectFID, event.location);
   };
   Currencies::InstallServices(std::move(wallet));
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "app/AshvaleAppConfig.h"
 #include "assets/PrefabDB.h"
 #include "assets/audio/NamedSound.h"
@@ -35,7 +37,9 @@
 #include "game/hud/EggBankScreens.h"
 #include "game/offers/Modal_TimedBundle.h"
 #include "game/offers/QVProgressionDupeController.h"
+#include "game/shop/AnalyticsItems.h"
 #include "game/shop/PermaCostIncManager.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/PurchaseHistoryManager.h"
 #include "game/shop/ShopMenu_ItemDefinition.h"
 #include "game/shop/ShopSaveManager.h"
@@ -402,6 +406,27 @@ bool GameCustomCallServices::EggBankFull() const { return QVEggBankManager::IsFu
 
 void GameCustomCallServices::ShowEggBank() {
   if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->ShowEggBank();
+}
+
+void GameCustomCallServices::SendStoreFunnelIAPEvent(std::string_view storeType, std::string_view type,
+                                                     std::string_view screen) {
+  const auto pack = PremiumCurrencyPackDefinition::GetStarterPackDefinition();
+  QVAnalyticsHelper::SendStoreFunnelIAPEvent(std::string(storeType), std::string(type),
+                                             AnalyticsView(AnalyticsItems::Of(pack.get())), std::string(screen));
+}
+
+void GameCustomCallServices::SendClaimIAPEvent(std::string_view /*bundleId*/) {
+  // Every bought bundle's claim names the starter pack's product, as the store reports it.
+  const auto pack = PremiumCurrencyPackDefinition::GetStarterPackDefinition();
+  const std::string sku = pack ? pack->GooglePlayProductID : std::string();
+  const std::string rewards = pack ? pack->DebugAnalyticsStoreItemName : std::string();
+  QVAnalyticsHelper::SendClaimIAPEvent(sku, nlohmann::json{{"rewards", rewards}}.dump(), {});
+}
+
+void GameCustomCallServices::SendStoreFunnelEvent(std::string_view storeType, std::string_view type,
+                                                  std::string_view objectDef) {
+  QVAnalyticsHelper::SendStoreFunnelEvent(std::string(storeType), std::string(type),
+                                          AnalyticsView(AnalyticsItems::Named(objectDef)), -1, "in_game");
 }
 
 void GameCustomCallServices::SendEggBankEvent(std::string_view step, DrawnObject& egg) {

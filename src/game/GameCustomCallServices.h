@@ -91,6 +91,12 @@ class GameCustomCallServices : public CustomCallServices {
   void SendUIEvent(std::string_view buttonName) override;
   void SendTimedBundleEvent(std::string_view offerType, std::string_view step, std::string_view id,
                             double remainingSeconds) override;
+  // The starter pack's real-money store steps carry its pack; its claim carries the pack's store id
+  // and, as payload, {"rewards": <its analytics item name>}.
+  void SendStoreFunnelIAPEvent(std::string_view storeType, std::string_view type, std::string_view screen) override;
+  void SendClaimIAPEvent(std::string_view bundleId) override;
+  // The boon shop's steps with the item of that template name.
+  void SendStoreFunnelEvent(std::string_view storeType, std::string_view type, std::string_view objectDef) override;
   // Progression duplicates: the case's creation, its dialog, the release of a bought case.
   void ProgressionDupeCaseCreated(DrawnObject& object) override;
   void ProgressionDupeCasePurchasedCreated(DrawnObject& object) override;

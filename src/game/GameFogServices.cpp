@@ -2,13 +2,16 @@
 
 #include "assets/audio/AudioManager.h"
 #include "board/BaseFogArea.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/GameRoot.h"
 #include "game/GoalManager.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/hud/InLevelSmallDialogs.h"
+#include "game/shop/AnalyticsItems.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopSaveManager.h"
 #include "game/tips/table/TomeTipManager.h"
+#include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/widgets/BouncingArrow.h"
 
@@ -51,6 +54,16 @@ void GameFogServices::OpenPremiumLandDialog(bool goalComplete, std::string_view 
                      PopupAdditionMode::STACK);
 }
 
+void GameFogServices::SendStoreFunnelEvent(std::string_view storeType, std::string_view eventType,
+                                           std::string_view screen) {
+  const std::string type(storeType);
+  const PremiumCurrencyPackDefinition::Pack pack = type == "premium_land_2"
+                                                       ? PremiumCurrencyPackDefinition::GetPremiumLand2Definition()
+                                                       : PremiumCurrencyPackDefinition::GetDefinitionById(type);
+  QVAnalyticsHelper::SendStoreFunnelIAPEvent(type, std::string(eventType), AnalyticsView(AnalyticsItems::Of(pack.get())),
+                                             std::string(screen));
+}
+
 bool GameFogServices::TomeTipViewed(std::string_view tipId) const {
   const std::shared_ptr<TomeTip> tip = TomeTipManager::GetTip(tipId);
   return tip && tip->EverViewed;
@@ -69,6 +82,15 @@ void GameFogServices::TryShowMoodPointsInfoPanel(BaseFogArea* area) {
       area ? area->Goal() : nullptr, DragonHouseManager::ActiveMoodPoints());
   definition->SetExternalTapClose(false);
   PopupManager::Show(std::move(definition), PopupAdditionMode::ENQUEUE);
+}
+
+void GameFogServices::SendFogUnlockEvent(std::string_view groupName) {
+  QVAnalyticsHelper::SendFogUnlockEvent(std::string(groupName));
+}
+
+void GameFogServices::SendCloudDungeonUnlockEvent(std::string_view groupName, std::string_view keyPrefabName,
+                                                  std::uint64_t keyGuid) {
+  GameBoardAnalytics::SendCloudDungeonUnlockEvent(Root(), groupName, keyPrefabName, keyGuid);
 }
 
 }  // namespace ashvale

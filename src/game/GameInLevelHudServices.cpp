@@ -317,6 +317,9 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     QVAnalyticsHelper::SendEndEventPopupInfoEvent(fields);
   };
   s.sendUIEvent = [](const std::string& screen, const std::string& type) { UiAnalytics::SendUIEvent(screen, type); };
+  s.sendIapClaim = [](const std::string& payload, const std::string& sku) {
+    QVAnalyticsHelper::SendClaimIAPEvent(sku, payload, {});
+  };
   return s;
 }
 

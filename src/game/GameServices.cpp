@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "backend/dens/QVNakamaGroupService.h"
+#include "core/QVTaskExtensions.h"
 #include "app/ApplicationInfo.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/PerformanceReportingService.h"
@@ -63,7 +65,6 @@
 #include "services/NMBRAttributionService.h"
 #include "services/compliance/NMBRCoreComplianceService.h"
 #include "services/QVAnalyticsHelper.h"
-#include "services/ScriptedYuvaKitAccount.h"
 #include "services/YuvaloAdsService.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
 #include "services/abtest/ABTestService.h"
@@ -280,13 +281,8 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   const ChinaRemoteService::Config partner{QVServices::APP_ID, registration.userId, "android", registration.appVersion};
   auto bxid = std::make_shared<MockBxidService>();
   auto assignments = std::make_shared<MockVireqAssignementsAdapter>();
-  // Where the platform's partner SDK is not given, the device is logged in to the partner as a guest.
-  std::shared_ptr<IYuvaKitAccount> partnerSdk = YuvaloYuvanetAuthAndroidService::PartnerSdk();
-  if (!partnerSdk) {
-    platform::Engine* engine = platform::Engine::Current();
-    partnerSdk = ScriptedYuvaKitAccount::GuestOfDevice(engine ? engine->application().deviceUniqueIdentifier : "");
-  }
-  auto yuvanetAuth = std::make_shared<YuvaloYuvanetAuthAndroidService>(partner, std::move(partnerSdk));
+  // The partner login over the partner SDK, telling the China back end of each login.
+  auto yuvanetAuth = std::make_shared<YuvaloYuvanetAuthAndroidService>(partner, m_chinaBackendUrl);
   auto billing = std::make_shared<ChinaBillingService>();
   billing->uiCallback = &ChinaAuthenticationService::ShowErrorPopup;
   auto purchaseLimit = std::make_shared<ChinaPurchaseLimitService>(partner, m_chinaBackendUrl);
@@ -356,6 +352,9 @@ void GameServices::OnABTestRegistered(const ABTestInstanceData& data) {
   QVABTestUtils::PersistAndLoadToContextABTestConfigOnRegisterSuccess(QVServices::GetDB(), &data.variantData,
                                                                       data.testSlug);
   QVExperimentState::SetData(std::nullopt, data.variantData, ExperimentSource::QUOR_AB);
+  // The test may have switched dens on after the sign-in.
+  if (const std::shared_ptr<QVNakamaSessionApi>& session = QVServices::nakamaSession(); session && session->isAuthenticated())
+    StartDens(*session);
 }
 
 void GameServices::OnABTestDataCleared() {
@@ -373,6 +372,17 @@ void GameServices::UploadCampForFriends() {
 
 void GameServices::LinkNakamaId(const QVNakamaSessionApi& session) {
   IdLinkEvent::LinkNakama(session.account() ? session.account()->user.Id : std::string());
+}
+
+void GameServices::StartDens(QVNakamaSessionApi& session) {
+  if (!AshvaleAppConfig::DEN_FEATURE_ENABLED()) return;
+  if (QVNakamaGroupService::InitState() != QVNakamaGroupService::InitializationState::Uninitialized) return;
+  std::shared_ptr<QVNakamaSessionApi> shared = session.weak_from_this().lock();
+  if (!shared) {
+    platform::EngineLog::LogError("[Dens] The game-server session is not shared; the den service does not start");
+    return;
+  }
+  QVTaskExtensions::DoNotAwait(QVNakamaGroupService::InitializeAsync(std::move(shared)));
 }
 
 std::shared_ptr<IGameBackendService> GameServices::CreateGameBackendService() {

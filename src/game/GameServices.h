@@ -98,6 +98,7 @@ class GameServices final : public GameServiceRegistrar {
   void UploadCampForFriends() override;
   // The game-server user id of the session's account to the id-link analytics.
   void LinkNakamaId(const QVNakamaSessionApi& session) override;
+  void StartDens(QVNakamaSessionApi& session) override;
   std::shared_ptr<IGameBackendService> CreateGameBackendService() override;
 
  private:

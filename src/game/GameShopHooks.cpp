@@ -6,6 +6,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "backend/ChinaAuthenticationService.h"
+#include "game/shop/AnalyticsItems.h"
 #include "services/ChinaPurchaseLimitService.h"
 #include "app/IABTestService.h"
 #include "app/IPurchaseLimitService.h"
@@ -29,7 +30,6 @@
 #include "game/GameBoardContext.h"
 #include "game/GameCustomCallServices.h"
 #include "game/GamePlace.h"
-#include "game/InnerMetrics.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
@@ -39,6 +39,7 @@
 #include "game/SaveData_Level.h"
 #include "game/SeasonalOffersHooks.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "game/crm/QVCRMOfferHelper.h"
 #include "game/effects/FloatingText.h"
 #include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/hud/Component_NGUI_UberShop.h"
@@ -197,11 +198,7 @@ ShopV2Services TabbedShopServices(const GameRootLink& link) {
     return root ? &root->SystemEventManager() : nullptr;
   };
   services.place = [link] { return PlaceOf(link.Get()); };
-  // A payer has bought gems or made a purchase.
-  services.isPayerUser = [] {
-    const auto metrics = InnerMetrics::GetSaveDataObject();
-    return metrics && (metrics->GemsPurchased > 0 || metrics->NumPurchasesMade > 0);
-  };
+  services.isPayerUser = [] { return QVCRMOfferHelper::isPayerUser(); };
   services.preferences = []() -> IPersistencyService* {
     return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
   };
@@ -289,8 +286,9 @@ TimedShopMenuServices TimedShopServices(const GameRootLink& link) {
       SaveLevelAndPlayerData(root, level->ID(), *object, "TimedShop: saving " + level->ID() + " with the purchase");
     created->Reset();
   };
-  services.sendStoreFunnelEvent = [](const std::string& type, const MatchObjectDefinition*, const std::string& screen) {
-    QVAnalyticsHelper::SendStoreFunnelEvent("vavu_shop", type, -1, screen);
+  services.sendStoreFunnelEvent = [](const std::string& type, const MatchObjectDefinition* object,
+                                     const std::string& screen) {
+    QVAnalyticsHelper::SendStoreFunnelEvent("vavu_shop", type, AnalyticsView(AnalyticsItems::Of(object)), -1, screen);
   };
   return services;
 }
@@ -404,9 +402,9 @@ ShopMenuServices ItemShopServices(const GameRootLink& link) {
   services.sendPurchaseLimitEvent = [](const std::string& category, std::int32_t left, const std::string& status) {
     QVAnalyticsHelper::SendPurchaseLimitEvent(category, left, status);
   };
-  services.sendStoreFunnelEvent = [](const std::string& storeType, const std::string& type, const MatchObjectDefinition*,
-                                     const std::string& screen) {
-    QVAnalyticsHelper::SendStoreFunnelEvent(storeType, type, -1, screen);
+  services.sendStoreFunnelEvent = [](const std::string& storeType, const std::string& type,
+                                     const MatchObjectDefinition* object, const std::string& screen) {
+    QVAnalyticsHelper::SendStoreFunnelEvent(storeType, type, AnalyticsView(AnalyticsItems::Of(object)), -1, screen);
   };
   services.trackPurchase = [](const std::string& prefab, std::int32_t cost, CurrencyID currency) {
     if (GameBoardContext::Get()) GameBoardContext::Get()->CustomCalls().TrackPurchasedStoreOrBuildItem(prefab, cost, currency);
@@ -500,10 +498,7 @@ void InstallUberShopHooks(const GameRootLink& root) {
 // daily pass's confirmation (a plain dialog while the daily features are not in the build).
 PremiumShopServices GemShopServices(const GameRootLink& link) {
   PremiumShopServices services;
-  services.isPayer = [] {
-    const auto metrics = InnerMetrics::GetSaveDataObject();
-    return metrics && (metrics->GemsPurchased >= 1 || metrics->NumPurchasesMade > 0);
-  };
+  services.isPayer = [] { return QVCRMOfferHelper::isPayerUser(); };
   services.inWorld = [] { return GameRoot::GameState() == GameStateID::WorldMap; };
   services.seasonal = SeasonalSeams(link);
   services.confirmSubscription = [](const std::shared_ptr<const PremiumCurrencyPackDefinition>&) {

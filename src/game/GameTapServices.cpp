@@ -1,11 +1,13 @@
 #include "game/GameTapServices.h"
 
 #include "board/DrawnObject.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/GameDialogs.h"
 #include "game/effects/Flasher.h"
 #include "game/effects/FloatingText.h"
 #include "game/hud/Component_ObjectInfoBar.h"
 #include "platform/engine/GameObject.h"
+#include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
@@ -47,6 +49,25 @@ void GameTapServices::CreateRedInfoText(DrawnObject& object, std::string_view te
 
 void GameTapServices::FlashWhite(DrawnObject& object) {
   if (Flasher::HasTintedSprite(object.Root())) Flasher::FlashWhite(&object);
+}
+
+void GameTapServices::SendChestEvent(std::string_view action, DrawnObject& chest) {
+  GameBoardAnalytics::SendChestEvent(Root(), action, chest);
+}
+
+void GameTapServices::SendUseEvents(DrawnObject& object) { GameBoardAnalytics::SendUseEvents(Root(), object); }
+
+void GameTapServices::SendDestroyItemEvent(DrawnObject& object) {
+  GameBoardAnalytics::SendDestroyItemEvent(Root(), object);
+}
+
+void GameTapServices::SendBubbleFunnelEvent(std::string_view type, const std::vector<std::string>& contents,
+                                            LootOrbSourceID orbSource) {
+  GameBoardAnalytics::SendBubbleFunnelEvent(type, contents, orbSource);
+}
+
+void GameTapServices::SendPurchaseLimitEvent(std::string_view key, std::int32_t remaining, std::string_view status) {
+  QVAnalyticsHelper::SendPurchaseLimitEvent(std::string(key), remaining, std::string(status));
 }
 
 }  // namespace ashvale

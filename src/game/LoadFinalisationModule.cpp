@@ -12,7 +12,9 @@
 #include "core/ErrorReporting.h"
 #include "core/TaskExtension.h"
 #include "game/GameCloudSave.h"
+#include "game/GameRoot.h"
 #include "game/LiveEventHooks.h"
+#include "game/crm/QVCRMOfferHelper.h"
 #include "services/QVAnalyticsHelper.h"
 #include "game/PendingLoadModules.h"
 #include "game/experiments/QVExperimentService.h"
@@ -33,8 +35,7 @@ platform::Promise LoadFinalisationModule::FinaliseDataLoad() {
   LogNotInThisBuild(name, "the attribution launch milestone (attribution)");
   LiveEventHooks::TryLoadEvent();
   GameCloudSave::UploadPendingAfterLoad();
-  // The no-purchase-mode marker stays unset, so that event still goes out once its sender exists.
-  LogNotInThisBuild(name, "the one-time no-purchase-mode event (game analytics)");
+  SendNoPurchaseModeOncePerInstall();
   SendDeviceInfoOncePerInstall();
   ErrorReporting::RecordLog("Load game data - End");
   QVAnalyticsHelper::SendLoadEvent(LoadEventType::game_data_load_finish);
@@ -51,6 +52,15 @@ platform::Promise LoadFinalisationModule::FinaliseDataLoad() {
   }
   QVAnalyticsHelper::SendSettingsEvent();
   return platform::Promise::Resolved();
+}
+
+void LoadFinalisationModule::SendNoPurchaseModeOncePerInstall() {
+  ServiceLocator& locator = ServiceLocator::Instance();
+  if (!locator.HasService<IPersistencyService>()) return;
+  IPersistencyService& preferences = QVServices::GetDB();
+  if (preferences.GetBool(kNoPurchaseModeStateSentKey, false)) return;
+  QVAnalyticsHelper::SendNoPurchaseModeEvent(GameRoot::NoPurchaseModeOn);
+  preferences.SetBool(kNoPurchaseModeStateSentKey, true, PreferenceFlush::Now);
 }
 
 void LoadFinalisationModule::SendDeviceInfoOncePerInstall() {
@@ -72,8 +82,7 @@ platform::Promise LoadFinalisationModule::WaitForFirstSceneLoad() {
 }
 
 void LoadFinalisationModule::AfterFirstSceneLoad() {
-  const std::string name = ModuleName();
-  LogNotInThisBuild(name, "the CRM offer assignment (CRM offers)");
+  QVCRMOfferHelper::RequestOfferAssignment();
   Modal_ForceUpdate::TryAddToPopupQueue(ForceUpdateCheck::ShouldShowForceUpdate());
 }
 

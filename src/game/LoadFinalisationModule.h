@@ -21,6 +21,8 @@ class LoadFinalisationModule final : public APromiseGameLoadModule {
 
   // The preference that makes the device-information event one-time per install.
   static constexpr const char* kDeviceInfoSentKey = "device_info_sent";
+  // The preference that makes the no-purchase-mode event one-time per install.
+  static constexpr const char* kNoPurchaseModeStateSentKey = "no_purchase_mode_state_sent";
 
  protected:
   platform::Promise ProtectedRun() override;
@@ -31,6 +33,7 @@ class LoadFinalisationModule final : public APromiseGameLoadModule {
   void AfterFirstSceneLoad();
   // "device_info" unless the install has sent it; then the marker is stored at once.
   static void SendDeviceInfoOncePerInstall();
+  static void SendNoPurchaseModeOncePerInstall();
 
   std::function<void(bool loaded)> _onGameDataLoaded;
   ILoadingGameRoot* m_game = nullptr;

@@ -26,6 +26,9 @@
 #include "platform/engine/DeviceReadings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/sync/IQVSyncManager.h"
+#include "save/sync/QVSyncManager.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace ashvale::host {
@@ -72,6 +75,10 @@ void HostAnalyticsLog::TrackEvent(const std::string& eventName, const AnalyticsE
       return;
     }
   m_counts.emplace_back(eventName, 1);
+}
+
+void HostAnalyticsLog::TrackRevenue(int amount, const AnalyticsEventData& parameters) {
+  platform::EngineLog::Log("Analytics revenue: " + std::to_string(amount) + " " + parameters.ToJson());
 }
 
 std::string HostAnalyticsLog::SummaryText() const {
@@ -215,6 +222,15 @@ bool HostAnalyticsProbe::DragonMissionsEnabled() const {
 std::optional<std::int32_t> HostAnalyticsProbe::EventLevelPointsLeft() const {
   if (!QVGrindingEventPointTracker::TrackEventPoints()) return std::nullopt;
   return QVGrindingEventPointTracker::EventPointsSum();
+}
+
+IAnalyticsGameProbe::SaveFiles HostAnalyticsProbe::SaveFileState() const {
+  SaveFiles files;
+  files.hasDbFile = QVSaveLoad::HasDbFile();
+  const IQVSyncManager* manager = QVSyncManager::Peek();
+  files.syncManagerEnabled = manager && manager->IsEnabled();
+  files.binaryFileCount = QVSaveLoad::GetBinaryFileCount();
+  return files;
 }
 
 }  // namespace ashvale::host

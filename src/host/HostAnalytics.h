@@ -22,8 +22,10 @@ class HostAnalyticsLog final : public AbstractAnalyticsAdapter {
   HostAnalyticsLog();
 
   void Start() override { m_isReady = true; }
+  // Revenue is logged as "Analytics revenue: <amount in hundredths> <compact JSON>"; the log builds no
+  // server revenue event of its own.
   std::any CreateServerRevenueEvent(int, const AnalyticsEventData&) override { return {}; }
-  void TrackRevenue(int, const AnalyticsEventData&) override {}
+  void TrackRevenue(int amount, const AnalyticsEventData& parameters) override;
   void TrackEvent(const std::string& eventName, const AnalyticsEventData& eventData) override;
   void AddConfigFromContext(const std::string&, AnalyticsContextValue) override {}
   void RemoveConfigFromContext(const std::string&) override {}
@@ -68,6 +70,8 @@ class HostAnalyticsProbe final : public IAnalyticsGameProbe {
   std::optional<Arcadia> UnlockedArcadia() const override { return std::nullopt; }
   Scene CurrentScene() const override;
   Settings PlayerSettings() const override;
+  // The save layer: the database file, the sync manager's switch and the older binary save files.
+  SaveFiles SaveFileState() const override;
 };
 
 }  // namespace ashvale::host

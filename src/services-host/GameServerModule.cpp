@@ -198,6 +198,7 @@ GameServerModule::GameServerModule(Options options)
     }
     return Reply(Json{{"status_code", 1}, {"payload", files}}.dump());
   });
+  InstallDenFunctions();
   SetRpc("get_metadata", [](const RpcCall&) {
     return Reply(R"({"status_code":0,"payload":{"gifts":{"recipients":[],"reset_timestamp":0},)"
                  R"("invite":{"rewards_claimed":0,"invites_sent":0,"reset_timestamp":0}}})");
@@ -401,6 +402,18 @@ HttpResponse GameServerModule::Route(const HttpRequest& request, RecordedRequest
     route = "session/refresh";
   } else if (request.path.starts_with("/v2/rpc/")) {
     route = request.path.substr(4);
+  } else if (request.path.starts_with("/v2/group/") && request.path.size() > 10) {
+    // "group/<op>": join, leave, kick, user; a DELETE of the group itself is "group/delete".
+    const std::string rest = request.path.substr(10);
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string::npos) {
+      if (request.method != "DELETE") return Refusal(404, 5, "Not found");
+      route = "group/delete";
+    } else {
+      route = "group/" + rest.substr(slash + 1);
+    }
+  } else if (request.path.starts_with("/v2/user/") && request.path.ends_with("/group") && request.path.size() > 15) {
+    route = "user/group";
   } else if (request.path == "/v2/friend" || request.path == "/v2/friend/block" || request.path == "/v2/user" ||
              request.path == "/v2/notification") {
     route = request.path.substr(4);
@@ -476,6 +489,11 @@ HttpResponse GameServerModule::Route(const HttpRequest& request, RecordedRequest
       response = Users(request);
     } else if (route == "notification") {
       response = Notifications(request, userId);
+    } else if (route == "user/group") {
+      const std::string path = request.path.substr(9);
+      response = UserGroups(request, path.substr(0, path.size() - 6));
+    } else if (route.starts_with("group/")) {
+      response = Groups(request, route, userId);
     } else {
       response = Refusal(404, 5, "Not found");
     }
@@ -835,6 +853,35 @@ void GameServerModule::OnMessage(const std::shared_ptr<WebSocketPeer>& peer, con
     peer->Send(answer.dump());
     return;
   }
+  if (const auto join = envelope.find("channel_join"); join != envelope.end() && join->is_object()) {
+    // A den's chat: only its members join it.
+    const std::string target = JsonText(*join, "target");
+    const std::int64_t type = join->contains("type") ? platform::JsonIntegerOf<std::int64_t>((*join)["type"]).value_or(0) : 0;
+    RecordedRequest entry;
+    entry.module = kModule;
+    entry.method = "channel_join";
+    entry.path = "/ws";
+    entry.userId = userId;
+    entry.query = "target=" + target + "&type=" + std::to_string(type);
+    bool member = false;
+    {
+      std::lock_guard lock(m_mutex);
+      const Den* den = type == 3 ? FindDen(target) : nullptr;
+      member = den && std::any_of(den->members.begin(), den->members.end(),
+                                  [&](const auto& m) { return m.first == userId; });
+    }
+    if (member) {
+      entry.status = 200;
+      answer["channel"] = {{"id", "3." + target + ".."}, {"group_id", target}, {"room_name", ""},
+                           {"user_id_one", ""}, {"user_id_two", ""}};
+    } else {
+      entry.status = 403;
+      answer["error"] = {{"code", 3}, {"message", type == 3 ? "Not a member of the group" : "Unsupported channel type"}};
+    }
+    m_record.Add(std::move(entry));
+    peer->Send(answer.dump());
+    return;
+  }
   const auto rpc = envelope.find("rpc");
   if (rpc == envelope.end() || !rpc->is_object()) {
     answer["error"] = {{"code", 1}, {"message", "Unrecognized message"}};
@@ -923,8 +970,23 @@ void GameServerModule::Save() const {
                              {"sender", n.body.senderId},
                              {"create_time", n.createTime}});
   }
-  const Json state{{"signing_key", m_signingKey}, {"accounts", accounts}, {"edges", edges},
-                   {"notifications", notifications}, {"next_seq", m_nextSeq}};
+  Json dens = Json::array();
+  for (const auto& [id, den] : m_dens) {
+    Json members = Json::array();
+    for (const auto& [userId, memberState] : den.members) members.push_back({userId, memberState});
+    dens.push_back({{"id", den.id},
+                    {"name", den.name},
+                    {"description", den.description},
+                    {"lang_tag", den.langTag},
+                    {"metadata", den.metadata},
+                    {"creator", den.creatorId},
+                    {"create_time", den.createSeconds},
+                    {"seq", den.seq},
+                    {"members", members}});
+  }
+  const Json state{{"signing_key", m_signingKey}, {"accounts", accounts},       {"edges", edges},
+                   {"notifications", notifications}, {"next_seq", m_nextSeq}, {"dens", dens},
+                   {"next_den_seq", m_nextDenSeq}};
   const std::filesystem::path temp = m_options.stateFile.string() + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -958,6 +1020,8 @@ void GameServerModule::Load() {
   std::map<std::pair<std::string, std::string>, int> edges;
   std::vector<StoredNotification> notifications;
   std::uint64_t nextSeq = 1;
+  std::map<std::string, Den> dens;
+  std::uint64_t nextDenSeq = 1;
   try {
     if (const std::string key = JsonText(state, "signing_key"); !key.empty()) signingKey = key;
     for (const Json& item : state.value("accounts", Json::array())) {
@@ -990,6 +1054,23 @@ void GameServerModule::Load() {
       notifications.push_back(std::move(n));
     }
     nextSeq = state.contains("next_seq") ? platform::ReadJsonInteger<std::uint64_t>(state["next_seq"], "next_seq") : 1;
+    for (const Json& item : state.value("dens", Json::array())) {
+      Den den;
+      den.id = JsonText(item, "id");
+      den.name = JsonText(item, "name");
+      den.description = JsonText(item, "description");
+      den.langTag = JsonText(item, "lang_tag");
+      den.metadata = JsonText(item, "metadata");
+      den.creatorId = JsonText(item, "creator");
+      den.createSeconds = platform::ReadJsonInteger<std::int64_t>(item.at("create_time"), "create_time");
+      den.seq = platform::ReadJsonInteger<std::uint64_t>(item.at("seq"), "seq");
+      for (const Json& member : item.at("members"))
+        den.members.emplace_back(member.at(0).get<std::string>(), platform::ReadJsonInteger<int>(member.at(1), "members"));
+      if (den.id.empty()) throw std::runtime_error("a den without an id");
+      dens[den.id] = std::move(den);
+    }
+    if (state.contains("next_den_seq"))
+      nextDenSeq = platform::ReadJsonInteger<std::uint64_t>(state["next_den_seq"], "next_den_seq");
   } catch (const std::exception& error) {
     m_stateProblem = "the state file " + m_options.stateFile.string() + " is damaged: " + error.what();
     return;
@@ -999,6 +1080,8 @@ void GameServerModule::Load() {
   m_edges = std::move(edges);
   m_notifications = std::move(notifications);
   m_nextSeq = nextSeq;
+  m_dens = std::move(dens);
+  m_nextDenSeq = nextDenSeq;
 }
 
 }  // namespace loopback

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LoopbackServer.h"
@@ -22,7 +23,17 @@ namespace loopback {
 // notifications) and the realtime socket on "/ws" (functions, pings, pushed notifications).
 // Tokens are signed with a key of its own; accounts keep only hashes of device and custom ids.
 // Tests script the functions and inject faults; every request is recorded with secrets hashed.
-// With a state file the accounts, the notifications and the signing key survive a restart.
+// With a state file the accounts, the notifications, the dens and the signing key survive a restart.
+//
+// Dens are groups: the v2 group calls (the caller's groups, join, leave, delete, kick, members) and
+// the functions "create_group", "update_group", "search_group" and "set_group_user_role", whose
+// replies are envelopes {"status_code", "payload"}. Membership states: 0 leader (superadmin), 1
+// admin, 2 member. The server holds the rules itself: a den has at most kDenCapacity members; a
+// join needs the caller's stored "dragon_power" to reach the den's "dp" and the caller not to be in
+// its "blk" list; only a leader promotes or demotes and deletes, only a higher rank kicks or demotes,
+// a leader steps down only while another leader remains; a search lists no full den, no den that
+// blocks the caller and a hidden den only for its exact name, and takes the typed text between the
+// client's "%" marks literally.
 class GameServerModule final : public WebSocketHandler {
  public:
   struct Options {
@@ -75,6 +86,8 @@ class GameServerModule final : public WebSocketHandler {
   static Fault Answer(std::optional<std::string> body, int httpStatus = 0);
   static Fault Drop();
   static Fault Delay(std::chrono::milliseconds delay);
+
+  static constexpr int kDenCapacity = 30;
 
   struct PushedNotification {
     std::string subject;
@@ -133,6 +146,16 @@ class GameServerModule final : public WebSocketHandler {
   // check their callers with it.
   std::string NimbrelIdOfToken(const std::string& token) const;
 
+  // Seeds for tests: an account signed in by the device id (made when there is none; its user id),
+  // a den led by a user (its id; the metadata a JSON object text), a member of a den in a state.
+  std::string AddDeviceAccount(const std::string& deviceId);
+  std::string AddDen(const std::string& leaderId, const std::string& name, const std::string& metadata,
+                     const std::string& description = {}, const std::string& langTag = "en");
+  void AddDenMember(const std::string& groupId, const std::string& userId, int state);
+  // A den's members and states in join order; empty when there is no such den.
+  std::vector<std::pair<std::string, int>> DenMembers(const std::string& groupId) const;
+  int DenCount() const;
+
   RequestRecord& Record() { return m_record; }
   // Why the state file could not be read at construction (it is there but damaged); empty when it
   // was read or there was none. A module with a damaged state never writes over it.
@@ -156,6 +179,17 @@ class GameServerModule final : public WebSocketHandler {
     std::string metadata = "{}";
     std::string createTime;
   };
+  struct Den {
+    std::string id;
+    std::string name;
+    std::string description;
+    std::string langTag;
+    std::string metadata = "{}";
+    std::string creatorId;
+    std::int64_t createSeconds = 0;
+    std::uint64_t seq = 0;
+    std::vector<std::pair<std::string, int>> members;  // user id, state; in join order
+  };
   struct StoredNotification {
     std::uint64_t seq = 0;
     std::string id;
@@ -175,6 +209,20 @@ class GameServerModule final : public WebSocketHandler {
   HttpResponse Friends(const HttpRequest& request, const std::string& userId);
   HttpResponse Users(const HttpRequest& request);
   HttpResponse Notifications(const HttpRequest& request, const std::string& userId);
+  // GET /v2/user/{id}/group; the group calls under /v2/group/{id} (route "group/<op>").
+  HttpResponse UserGroups(const HttpRequest& request, const std::string& userId);
+  HttpResponse Groups(const HttpRequest& request, const std::string& route, const std::string& callerId);
+  void InstallDenFunctions();
+  RpcReply CreateDen(const RpcCall& call);
+  RpcReply UpdateDen(const RpcCall& call);
+  RpcReply SearchDens(const RpcCall& call);
+  RpcReply SetDenRole(const RpcCall& call);
+  // Locked by the caller.
+  Den* FindDen(const std::string& id);
+  Den* DenOfUser(const std::string& userId);
+  bool DenNameTaken(const std::string& name, const std::string& exceptId) const;
+  std::string DenRestJson(const Den& den) const;
+  std::string DenRpcJson(const Den& den) const;
   RpcReply RunRpc(const std::string& id, const RpcCall& call, bool& found);
   std::string RecordedPayload(const std::string& id, const std::string& payload) const;
 
@@ -204,7 +252,9 @@ class GameServerModule final : public WebSocketHandler {
   std::vector<StoredNotification> m_notifications;
   std::uint64_t m_nextSeq = 1;
   std::uint64_t m_nextId = 1;
-  std::map<std::string, std::map<std::string, std::string>> m_campFiles;  // by user id: file id -> packed text
+  std::map<std::string, std::map<std::string, std::string>> m_campFiles;
+  std::map<std::string, Den> m_dens;  // by group id
+  std::uint64_t m_nextDenSeq = 1;  // by user id: file id -> packed text
   std::map<std::string, RpcHandler> m_rpcs;
   std::map<std::string, PayloadForRecord> m_payloadsForRecord;
   std::map<std::string, std::vector<Fault>> m_faults;

@@ -64,6 +64,13 @@ class IAnalyticsGameProbe {
     std::optional<bool> dragonHouseMergeRequiresOverlap;  // none while the dragon house is not loaded
   };
 
+  // The save layer's files as the start-up's "init" event reports them.
+  struct SaveFiles {
+    bool hasDbFile = false;           // the local save database file exists
+    bool syncManagerEnabled = false;  // the sync manager exists and is enabled
+    std::int32_t binaryFileCount = -1;  // older binary save files; -1 when counting failed
+  };
+
   virtual ~IAnalyticsGameProbe() = default;
 
   // The game root exists and its game data has finished loading.
@@ -101,6 +108,9 @@ class IAnalyticsGameProbe {
   // without a game gives no scene and the settings' defaults.
   virtual Scene CurrentScene() const { return {}; }
   virtual Settings PlayerSettings() const { return {}; }
+  // Read at start-up, before the game data is loaded; a probe without a save layer gives no file,
+  // no sync manager and a failed count.
+  virtual SaveFiles SaveFileState() const { return {}; }
 };
 
 }  // namespace ashvale

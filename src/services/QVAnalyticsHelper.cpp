@@ -169,26 +169,6 @@ void QVAnalyticsHelper::SendLanguageEvent(const std::string& type, const std::st
   ErrorReporting::RecordKey("lang_game", savedLang);
 }
 
-void QVAnalyticsHelper::SendStoreFunnelEvent(const std::string& storeType, const std::string& eventType,
-                                             std::int32_t itemId, const std::string& screen) {
-  Send(AnalyticsEvent{"store_funnel",
-                      {{"store_type", storeType}, {"type", eventType}, {"screen", screen}, {"item_id", std::to_string(itemId)}}});
-}
-
-void QVAnalyticsHelper::SendStoreFunnelIAPEvent(const std::string& storeType, const std::string& eventType,
-                                                const std::string& screen, const std::string& details) {
-  AnalyticsEvent event{"store_funnel", {{"store_type", storeType}, {"type", eventType}, {"screen", screen}}};
-  if (!details.empty()) event.data.Insert("details", details);
-  Send(std::move(event));
-}
-
-void QVAnalyticsHelper::SendStoreFunnelDragonHouseEvent(std::int32_t tabType, const std::string& type,
-                                                        const std::string& details) {
-  static constexpr const char* kStoreTypes[] = {"dh_gacha", "dh_dailydeals", "dh_shop", "dh_iap"};
-  if (tabType < 1 || tabType > 4) return;
-  SendStoreFunnelIAPEvent(kStoreTypes[tabType - 1], type, "in_dh", details);
-}
-
 void QVAnalyticsHelper::SendDragonHouseGachaEvent(const std::vector<std::string>& items) {
   Send(AnalyticsEvent{"dh_mood_point_gain", {{"source", "purchase_gacha"}, {"item_list", nlohmann::json(items).dump()}}});
 }
@@ -206,16 +186,6 @@ void QVAnalyticsHelper::SendDragonHouseDailyDealsEvent(const std::string& type, 
                        {"item_bought", itemBought},
                        {"item_price", std::to_string(itemPrice)},
                        {"currency", currency}}});
-}
-
-void QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent(const std::string& storeType, const std::string& eventType,
-                                                        const std::string& item, const std::string& screen,
-                                                        const std::string& details, const std::string& location) {
-  AnalyticsEvent event{"store_funnel", {{"store_type", storeType}, {"type", eventType}, {"screen", screen}}};
-  if (!item.empty()) event.data.Insert("item", item);
-  if (!details.empty()) event.data.Insert("details", details);
-  if (!location.empty()) event.data.Insert("location", location);
-  Send(std::move(event));
 }
 
 void QVAnalyticsHelper::SendZenShowcaseEvent() {
@@ -313,19 +283,6 @@ void QVAnalyticsHelper::SendDragonBookEvent(std::map<std::string, std::string> c
   Send(AnalyticsEvent{"dragon_book", FromMap(countsByBreed)});
 }
 
-void QVAnalyticsHelper::SendFlyByShopsFunnelEvent(const std::map<std::string, std::string>& fields) {
-  Send(AnalyticsEvent{"flyby_shop_funnel", FromMap(fields)});
-}
-
-void QVAnalyticsHelper::SendTimedBundleEvent(const std::string& offerType, const std::string& step,
-                                             const std::string& chestId, double cooldown) {
-  Send(AnalyticsEvent{"offers",
-                      {{"offer_type", offerType},
-                       {"step", step},
-                       {"chest_id", chestId},
-                       {"cooldown", std::to_string(static_cast<std::int64_t>(cooldown))}}});
-}
-
 void QVAnalyticsHelper::SendProgressionDupeEvent(const std::map<std::string, std::string>& fields) {
   Send(AnalyticsEvent{"progression_dupe_funnel", FromMap(fields)});
 }
@@ -333,28 +290,6 @@ void QVAnalyticsHelper::SendProgressionDupeEvent(const std::map<std::string, std
 void QVAnalyticsHelper::SendAlarmFunnelEvent(const std::string& type, const std::string& alarmId,
                                              const std::string& alarmIndex) {
   Send(AnalyticsEvent{"alarm_funnel", {{"type", type}, {"alarm_id", alarmId}, {"alarm_index", alarmIndex}}});
-}
-
-void QVAnalyticsHelper::SendEggBankEvent(const std::map<std::string, std::string>& fields) {
-  Send(AnalyticsEvent{"royal_egg_bank", FromMap(fields)});
-}
-
-void QVAnalyticsHelper::SendEggBankEconSpendEvent(std::int32_t amount, const std::string& currency) {
-  Send(AnalyticsEvent{"econ_spend",
-                      {{"type", "buy_royal_egg"},
-                       {"amount", std::to_string(amount)},
-                       {"item_id", ""},
-                       {"item", ""},
-                       {"item_level", "-1"},
-                       {"item_fid", ""},
-                       {"item_iid", "-1"},
-                       {"item_co", "-1"},
-                       {"currency", currency},
-                       {"level", ""}}});
-}
-
-void QVAnalyticsHelper::SendSeasonalOfferFunnelEvent(const std::map<std::string, std::string>& fields) {
-  Send(AnalyticsEvent{"seasonal_offers", FromMap(fields)});
 }
 
 void QVAnalyticsHelper::SendCloudIsleFunnelEvent(const std::map<std::string, std::string>& fields) {
@@ -583,19 +518,6 @@ void QVAnalyticsHelper::SendEventRewardEvent(const std::string& eventName, const
                        {"item_id", itemId}}});
 }
 
-void QVAnalyticsHelper::SendHarvestInfoEvent(const std::vector<std::pair<std::string, std::int32_t>>& userHarvests,
-                                             const std::vector<std::pair<std::string, std::int32_t>>& autoHarvests,
-                                             const std::optional<std::string>& levelId) {
-  const auto json = [](const std::vector<std::pair<std::string, std::int32_t>>& counts) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [kind, count] : counts) object[kind] = count;
-    return object.dump();
-  };
-  AnalyticsEvent event{"harvest_info", {{"user", json(userHarvests)}, {"auto", json(autoHarvests)}}};
-  event.data.Insert("level", levelId);
-  Send(std::move(event));
-}
-
 void QVAnalyticsHelper::SendEventWishingWellCoin(const std::string& eventName, const std::string& itemId,
                                                  const std::string& type) {
   Send(AnalyticsEvent{"ww_coin", {{"event_name", eventName}, {"type", type}, {"item_id", itemId}}});
@@ -610,29 +532,6 @@ void QVAnalyticsHelper::SendEventWishingWell(const std::string& eventName, const
                        {"duration", TextFormat::Format("{0}", duration)}}});
 }
 
-void QVAnalyticsHelper::SendHypeEvent(const std::string& type, const std::string& step) {
-  Send(AnalyticsEvent{"vorod_hype", {{"type", type}, {"step", step}}});
-}
-
-void QVAnalyticsHelper::SendChallengeFunnelEvent(const std::string& levelName, const std::string& step,
-                                                 float cooldown, bool optional) {
-  Send(AnalyticsEvent{"challenge_funnel",
-                      {{"level", levelName},
-                       {"step", step},
-                       {"cooldown", TextFormat::Format("{0}", cooldown)},
-                       {"optional", optional ? "true" : "false"}}});
-}
-
-void QVAnalyticsHelper::SendLevelRewardEvent(const std::string& level, const std::string& itemId, bool taken,
-                                             const std::string& currency, std::int32_t price) {
-  Send(AnalyticsEvent{"level_reward",
-                      {{"level", level},
-                       {"taken", taken ? "true" : "false"},
-                       {"currency", currency},
-                       {"price", std::to_string(price)},
-                       {"item_id", itemId}}});
-}
-
 void QVAnalyticsHelper::SendRewardChestEvent(const std::string& chestType, const std::string& step,
                                              const std::string& chestId, std::int32_t slotCount, std::int32_t cooldown) {
   Send(AnalyticsEvent{"reward_chests",
@@ -641,11 +540,6 @@ void QVAnalyticsHelper::SendRewardChestEvent(const std::string& chestType, const
                        {"chest_id", chestId},
                        {"chest_slot", std::to_string(slotCount)},
                        {"chest_cooldown", std::to_string(cooldown)}}});
-}
-
-void QVAnalyticsHelper::SendPurchaseLimitEvent(const std::string& /*key*/, std::int32_t /*remaining*/,
-                                               const std::string& status) {
-  Send(AnalyticsEvent{"gacha_limit", {{"status", status}}});
 }
 
 void QVAnalyticsHelper::SendProfileEvent() { Send(AnalyticsEvent{"profile", {}}); }

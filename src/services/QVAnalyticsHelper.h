@@ -8,15 +8,21 @@
 #include <utility>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/AnalyticsEventData.h"
 #include "app/AndroidDeviceInfo.h"
+#include "app/ICRMOfferManagementService.h"
+#include "core/CurrencyID.h"
 #include "core/ErrorReporting.h"
 #include "services/LevelAnalyticsEvents.h"
 #include "services/LoadEventType.h"
+#include "services/StoreAnalyticsTypes.h"
 
 namespace ashvale {
+
+class AVCRMOffer;
 
 // One analytics event as it is handed to the analytics service: its name and its data map.
 struct AnalyticsEvent {
@@ -34,6 +40,7 @@ struct AnalyticsItemDefinition {
   std::string chainKey;    // the chain's localisation key
   std::string prefabName;
   std::int32_t chainPosition = 0;
+  std::int32_t onTapGemCost = 0;  // the gem cost of its tap behaviour; 0 without one
 };
 
 // How the app was opened: by the player, or from a notification.
@@ -217,8 +224,6 @@ class QVAnalyticsHelper {
   // "dm_boost": a booster chosen, bought or removed from its prep slot.
   static void SendDMBoost(const std::string& missionId, const std::string& missionInstance, const std::string& boostId,
                           const std::string& step, std::int32_t amount, std::int32_t slotNumber);
-  // "flyby_shop_funnel": the offer's fields (type, step, level and the ones it has).
-  static void SendFlyByShopsFunnelEvent(const std::map<std::string, std::string>& fields);
   // "offers": "offer_type", "step", "chest_id" and "cooldown" (seconds left) of a bundle offer.
   static void SendTimedBundleEvent(const std::string& offerType, const std::string& step, const std::string& chestId,
                                    double cooldown);
@@ -226,8 +231,6 @@ class QVAnalyticsHelper {
   static void SendProgressionDupeEvent(const std::map<std::string, std::string>& fields);
   // "alarm_funnel": "type", "alarm_id" and "alarm_index".
   static void SendAlarmFunnelEvent(const std::string& type, const std::string& alarmId, const std::string& alarmIndex);
-  // "seasonal_offers": "offer_type", "step" and "timer" (seconds left) of a seasonal offer.
-  static void SendSeasonalOfferFunnelEvent(const std::map<std::string, std::string>& fields);
   // "cloud_isle_funnel": "type", "target_item_id", "matched_item_id", "rewards" (JSON), "lock_name",
   // "bucket_name", "timer", "camp_score", "last_lock" ("1"/"0"), "instance_id", "amount".
   static void SendCloudIsleFunnelEvent(const std::map<std::string, std::string>& fields);
@@ -262,19 +265,17 @@ class QVAnalyticsHelper {
   static void SendEventRewardEvent(const std::string& eventName, const std::string& tierId, const std::string& itemId,
                                    float duration, const std::string& rewardType, std::int32_t count);
   // "harvest_info": the harvests ordered by the player and those the dragons chose themselves (kind
-  // -> count, as JSON) and the level; the level is sent without a value when no level is loaded.
-  static void SendHarvestInfoEvent(const std::vector<std::pair<std::string, std::int32_t>>& userHarvests,
-                                   const std::vector<std::pair<std::string, std::int32_t>>& autoHarvests,
+  // -> count, as JSON) and the level; the level is sent without a value when no level is loaded. A
+  // missing map (nullptr) is reported as a missing argument and nothing is sent.
+  static void SendHarvestInfoEvent(const AnalyticsCounts* userHarvests, const AnalyticsCounts* autoHarvests,
                                    const std::optional<std::string>& levelId);
   // "ww_coin": a wishing-well coin made or merged (the action's name).
   static void SendEventWishingWellCoin(const std::string& eventName, const std::string& itemId, const std::string& type);
   // "ww_funnel": a wish paid (pay_coin, pay_gems, pay_frog), a boon started or expired.
   static void SendEventWishingWell(const std::string& eventName, const std::string& type, std::int32_t score,
                                    float duration);
-  // "vorod_hype": the hype dialog's steps ("type", "step").
-  static void SendHypeEvent(const std::string& type, const std::string& step);
   // "challenge_funnel": the level, the step, the seconds left and whether challenge levels are
-  // optional.
+  // optional ("True"/"False").
   static void SendChallengeFunnelEvent(const std::string& levelName, const std::string& step, float cooldown,
                                        bool optional);
 
@@ -301,20 +302,71 @@ class QVAnalyticsHelper {
   // is ignored. The states last for the process (ResetMayhemFtueSteps forgets them).
   static void TryRegisterMayhemFtueEvent(MayhemFtueStep step, MayhemFtueType type);
   static void ResetMayhemFtueSteps();
-  // "start": a level was loaded; "endgame": a level visit ended (won, lost, reset or left). The
-  // fields go under their own names.
+  // "start": a level was loaded ("type" camp/newg/midg, "level", "level_index" = wins, "game_index",
+  // the wallet's coins, gems and stones, "secret", "challenge"). "endgame": a level visit ended, with
+  // its status name, "level_index" = plays, its counters and, for a home level only, the stamina
+  // keys right before "challenge".
   static void SendStartLevelEvent(const StartLevelEventData& data);
   static void SendEndLevelEvent(const EndLevelEventData& data);
+  // "tutorial_funnel": a tip shown, paged or gone back ("level", "item", "step").
+  static void SendTutorialEvent(const std::string& level, const std::string& item, std::int32_t step);
+
+  // Merges and uses go to the two batch consolidators ("merge_v2", "use_v2": one event per batch,
+  // see AnalyticsMergeEventConsolidator); force send sends the pending batch at once. The legacy
+  // "merge" and "use" go out once per action, with the item fields and, in a home level (stamina
+  // given), the stamina keys.
+  static void SendMergeEvent(const std::string& level, const AnalyticsItemDefinition& definition,
+                             std::int32_t mergeObjectCount, std::int32_t comboIndex, bool forceSend);
+  static void SendMergeEvent_OLD(const std::string& level, const AnalyticsItemDefinition& definition,
+                                 std::int64_t itemIID, std::int32_t mergeObjectCount, std::int32_t comboIndex,
+                                 const std::optional<AnalyticsStamina>& homeLevelStamina);
+  static void TrySendCurrentMergeEventCollection();
+  static void SendUseEvent(const std::string& level, const AnalyticsItemDefinition& definition, bool forceSend);
+  static void SendUseEvent_OLD(const std::string& level, const AnalyticsItemDefinition& definition,
+                               std::int64_t itemIID, const std::optional<AnalyticsStamina>& homeLevelStamina);
+  static void TrySendCurrentUseEventCollection();
+  // The frame's tick of both consolidators (merges first), with the frame time in seconds.
+  static void UpdateConsolidatedEvents(float timeDelta);
+  // The size the batch consolidators start from: the measured common-event size plus 500, or 500
+  // before it is measured.
+  static std::int32_t ConsolidatedEventBaseSize();
+
+  // "destroy" (an object sold) and "discover" (a created object seen for the first time): the level
+  // and the item fields.
+  static void SendDestroyItemEvent(const std::string& level, const AnalyticsItemDefinition& definition,
+                                   std::int64_t itemIID);
+  static void SendDiscoverEvent(const std::string& level, const AnalyticsItemDefinition& definition,
+                                std::int64_t itemIID);
+  // "chest": the step ("unlock", "get", "sell", ...), the level, where the chest came from, the item
+  // fields and, with a definition, "price" (its tap behaviour's gem cost) written last.
+  static void SendChestEvent(const std::string& eventType, const std::string& level,
+                             const AnalyticsItemDefinition* definition, const AnalyticsItemSource& source,
+                             std::int64_t itemIID);
+  // "bubble": a loot orb made or tapped, its source's name (LevelAnalyticsNames::BubbleSource), its
+  // contents as a JSON object of template -> occurrences in the order first seen, and the level (the
+  // given one, else the current level's, else "").
+  static void SendBubbleFunnelEvent(const std::string& type, const std::vector<std::string>& itemList,
+                                    std::int32_t source, const std::string& levelName);
+  // "zone_unlock": a fog area cleared ("zone_id" the group's name, or the realm's fog name).
+  static void SendFogUnlockEvent(const std::string& fogId);
+  // "cloud_unlock": a cloud dungeon opened: the fog group's name, the level and the live event's
+  // name (each without a value when there is none), then the key's item fields.
+  static void SendCloudDungeonUnlockEvent(const std::string& fogId, const AnalyticsItemDefinition* definition,
+                                          std::int64_t guid, const std::optional<std::string>& levelId,
+                                          const std::optional<std::string>& eventName);
+  // "wake_dragons": sleepers woken with the sleep control (how many, how long they slept), or
+  // dragons sent to sleep.
+  static void SendManualWakeEvent(std::int32_t count, float time);
+  static void SendManualSleepEvent(std::int32_t count);
 
   // "reward_chests": one step of a reward chest (chest type, step, chest id, occupied slots,
   // cool-down seconds or -1).
   static void SendRewardChestEvent(const std::string& chestType, const std::string& step, const std::string& chestId,
                                    std::int32_t slotCount, std::int32_t cooldown);
-  // "gacha_limit": the answer of the purchase-limit server for a key (remaining purchases, status).
-  // "level_reward": one offer of a won level's bring-home menu, taken or not, with its price.
-  static void SendLevelRewardEvent(const std::string& level, const std::string& itemId, bool taken,
-                                   const std::string& currency, std::int32_t price);
-  static void SendPurchaseLimitEvent(const std::string& key, std::int32_t remaining, const std::string& status);
+  // "level_reward": one offer of a won level's bring-home menu, taken or not, the currency's name and
+  // its price, then the item fields of the offer.
+  static void SendLevelRewardEvent(const std::string& level, const AnalyticsItemDefinition* definition,
+                                   std::int64_t itemIID, bool taken, const std::string& currency, std::int32_t price);
   // "friends": a friend action ("type") on a player, by in-house id, with the player's friend tag
   // as "add_friend_type".
   // "profile": the camp profile was saved (the camp name is left out: it is the player's own text).
@@ -330,17 +382,6 @@ class QVAnalyticsHelper {
   // supported language; no common fields. Then the crash-reporter key "lang_game" = the saved one.
   static void SendLanguageEvent(const std::string& type, const std::string& savedLang, const std::string& systemLang,
                                 const std::string& supportedLang);
-  // "store_funnel": a step ("type") of a store ("store_type") on a screen, with the item id.
-  static void SendStoreFunnelEvent(const std::string& storeType, const std::string& eventType, std::int32_t itemId,
-                                   const std::string& screen);
-  // "store_funnel" of a real-money store: the step on a screen, with "details" when not empty.
-  static void SendStoreFunnelIAPEvent(const std::string& storeType, const std::string& eventType,
-                                      const std::string& screen, const std::string& details = {});
-  // The same for a gem pack ("item", left out when empty) and the shop's spend "location" (when not
-  // empty).
-  static void SendStoreFunnelIAPPurchaseEvent(const std::string& storeType, const std::string& eventType,
-                                              const std::string& item, const std::string& screen,
-                                              const std::string& details, const std::string& location);
   // "memory_stats" (no common fields; nothing with the setting MemoryStatsEnabled off): the
   // performance service's memory figures, then "event_name", "step" ("before"/"after"), "level"
   // (the given id, else the current level's, no value without one), "scene_current", "scene_prev"
@@ -412,15 +453,6 @@ class QVAnalyticsHelper {
 
   // "den_event_server_error" with "type": the error ("timeout").
   static void SendEventCompetitionServerError(const std::string& type);
-  // "royal_egg_bank": "step", "level" and the item fields of the egg ("item", "item_level",
-  // "item_fid", "item_iid", "item_id", "item_co"), as the caller gives them.
-  static void SendEggBankEvent(const std::map<std::string, std::string>& fields);
-  // "econ_spend" of the egg bank's purchase: "type" "buy_royal_egg", the amount and currency's name.
-  static void SendEggBankEconSpendEvent(std::int32_t amount, const std::string& currency);
-  // "store_funnel" of a dragon-house menu tab (1 "dh_gacha", 2 "dh_dailydeals", 3 "dh_shop", 4
-  // "dh_iap") on the screen "in_dh", with "details" when not empty; other tabs send nothing.
-  static void SendStoreFunnelDragonHouseEvent(std::int32_t tabType, const std::string& type,
-                                              const std::string& details = {});
   // "dh_mood_point_gain" with the source "purchase_gacha" and the bought gacha templates ("item_list",
   // a JSON array).
   static void SendDragonHouseGachaEvent(const std::vector<std::string>& items);
@@ -430,6 +462,116 @@ class QVAnalyticsHelper {
   static void SendDragonHouseDailyDealsEvent(const std::string& type, const std::string& shopItemsInfo,
                                              const std::string& itemBought, std::int32_t itemPrice,
                                              const std::string& currency);
+
+  // --- Revenue, economy and store events (QVAnalyticsHelperEconomy.cpp, QVAnalyticsHelperStore.cpp)
+
+  // The implementation id of the in-house adapter, whose revenue event the purchase verification gets.
+  static constexpr const char* kQuorAnalyticsImplementationId = "QuorAnalytics";
+  // The currency's analytics name (EconomyAnalyticsNames).
+  static std::string getCurrencyStrValue(CurrencyID i_currency);
+  // "item" (the pack's store item name without blanks), "item_level", "item_fid", "item_iid"; a
+  // missing pack gives "", "-1", "", "-1".
+  static void addPackFields(AnalyticsEventData& i_eventDataMap, const AnalyticsPackDefinition* i_packDef);
+  // Hundredths of a decimal amount given as text ("1.015" gives 102): exact decimal arithmetic, a half
+  // going to the even neighbour; none for text that is no decimal number or lies outside 32 bits.
+  static std::optional<std::int32_t> DecimalToCents(std::string_view decimalText);
+  // Hundredths of a pack's cost: the float's shortest decimal form rounded as above (6.9 gives 690).
+  static std::int32_t PackCostToCents(float cost);
+
+  // China payments: TrackRevenue with "transactionID", "isoCurrencyCode" "CNY", "productId" and the
+  // pack fields; no common fields.
+  static void SendRevenueEvent(const AnalyticsPackDefinition& i_premiumPackDef, const AnalyticsPaymentResult& result);
+  // The same map handed to CreateServerRevenueEvent of the in-house adapter; the event's JSON, or
+  // "null" when it builds none.
+  static std::string CreateRevenueEvent(const AnalyticsPackDefinition& i_premiumPackDef,
+                                        const AnalyticsPaymentResult& result);
+  // Store purchases: "transactionID", "isoCurrencyCode", "productId", "productStoreId",
+  // "productType", "receipt" "" and "signature" "" and the pack fields, the amount the price in
+  // hundredths. Nothing without a pack, an unreadable price or an unresolved receipt.
+  static void SendRevenueEvent(const AnalyticsPackDefinition* i_premiumPackDef, const AnalyticsStoreProduct* i_product);
+  // None without a pack, a product or a resolved receipt; else the in-house adapter's event as JSON,
+  // "null" when it builds none.
+  static std::optional<std::string> CreateServerRevenueEvent(const AnalyticsPackDefinition* i_premiumPackDef,
+                                                             const AnalyticsStoreProduct* i_product);
+
+  // "econ_earn": currency, type, then "redeemed_code" for earn type 8 or "level" otherwise, amount,
+  // the common fields, the item fields unless type 8, and "item_id" set to the offer's id when one
+  // is given. The gift id is accepted and not reported.
+  static void SendEconEarnEvent(CurrencyID i_currency, std::int32_t i_earnType, const std::string& i_levelID,
+                                const AnalyticsItemDefinition* i_objectDef, std::int64_t i_itemIID,
+                                std::int64_t i_amount, const std::string& i_redeemedCode = {},
+                                const std::string& i_redeemedGiftId = {}, const std::string* offerId = nullptr);
+  static void SendCRMCodeRedeemEconEarnEvent(CurrencyID i_currency, std::int32_t i_amount,
+                                             const std::string& i_redeemedCode);
+  static void SendCRMCodeReturnEconSpendEvent(CurrencyID i_currency, std::int32_t i_amount,
+                                              const std::string& i_redeemedCode);
+  static void SendCRMGiftRedeemEconEarnEvent(CurrencyID i_currency, std::int32_t i_amount, const std::string& i_id);
+  // "econ_spend": currency, type, level, amount, the common fields, the item fields (the name and
+  // family stand in without a definition) and "location" when not empty.
+  static void SendEconSpendEvent(CurrencyID i_currency, std::int32_t i_spendType, const std::string& i_levelID,
+                                 const AnalyticsItemDefinition* i_objectDef, std::int64_t i_itemIID,
+                                 std::int64_t i_amount, const std::string& i_objectName = {},
+                                 const std::string& i_objectFID = {}, const std::string& i_location = {});
+  static void SendCRMOfferEconSpendEvent(const std::string& i_offerID, std::int32_t i_amount);
+  // "econ_spend" of the egg bank's purchase: "item_id" is present without a value.
+  static void SendEggBankEconSpendEvent(std::int32_t i_amount, CurrencyID i_currency);
+
+  // "store_funnel" of items paid with in-game currency: store type, step, screen, "details" when
+  // not empty, the common fields, the item fields and "location" when not empty.
+  static void SendStoreFunnelEvent(const std::string& i_storeType, const std::string& i_eventType,
+                                   const AnalyticsItemDefinition* i_objectDef, std::int64_t i_itemIID,
+                                   const std::string& i_screen, const std::string& details = {},
+                                   const std::string& i_location = {});
+  // "store_funnel" of real-money packs: store type, step, screen, "location" and "details" when not
+  // empty, "transaction_id" when given (also empty), the common fields and the pack fields.
+  static void SendStoreFunnelIAPEvent(const std::string& i_storeType, const std::string& i_eventType,
+                                      const AnalyticsPackDefinition* i_packDef, const std::string& i_screen,
+                                      const std::optional<std::string>& i_transactionId = std::nullopt,
+                                      const std::string& details = {}, const std::string& i_location = {});
+  // A real-money store step without a pack, transaction or location (the pack fields say so).
+  static void SendStoreFunnelIAPEvent(const std::string& i_storeType, const std::string& i_eventType,
+                                      const std::string& i_screen, const std::string& details = {});
+  // A dragon-house menu tab (1 "dh_gacha", 2 "dh_dailydeals", 3 "dh_shop", 4 "dh_iap") on "in_dh";
+  // other tabs send nothing.
+  static void SendStoreFunnelDragonHouseEvent(std::int32_t tabType, const std::string& i_eventType,
+                                              const std::string& details = {});
+  // "royal_egg_bank": step, level, the common fields and the item fields.
+  static void SendEggBankEvent(const std::string& i_eventStep, const std::string& i_level,
+                               const AnalyticsItemDefinition* i_objectDef, std::int64_t i_itemIID);
+  // "crm_offer": the offer part counts the shown offers; "store_open" with several of them reports
+  // "multiple_offer" and no offer, with one that offer.
+  static void SendCRMOfferEvent(const std::string& step, const AVCRMOffer* offer, const std::string& transactionId = {});
+  // "crm_offer_pending_purchase_offer" and "crm_offer_purchase" (which has no "type"): they count
+  // every active offer.
+  static void SendCRMOfferPendingPurchaseEvent(const std::string& type, const std::string& step,
+                                               const AVCRMOffer* offer, const std::string& transactionId = {});
+  static void SendCRMOfferPurchaseEvent(const std::string& type, const std::string& step, const AVCRMOffer* offer,
+                                        const std::string& transactionId = {});
+  static void SendCRMOfferControlGroupEvent(const std::string& step, const std::string& id);
+  // "redeem_rewards": the type and the JSON of what was granted.
+  static void SendCRMRedeemItemEvent(const std::string& type, const std::vector<std::pair<std::string, std::int32_t>>& data);
+  // "vorod_hype": the hype popup shown or hidden.
+  static void SendHypeEvent(const std::string& type, const std::string& step);
+  // "claim_iap": a real-money purchase claimed.
+  static void SendClaimIAPEvent(const std::string& sku, const std::string& payload, const std::string& transactionId);
+  // "disable_purchase_state": "state" "enabled" or "disabled".
+  static void SendNoPurchaseModeEvent(bool noPurchaseModeOn);
+  // "gacha_limit": the restricted category as the key of the remaining count, and the status.
+  static void SendPurchaseLimitEvent(const std::string& type, std::int32_t remainingLimit, const std::string& status);
+  // "flyby_shop_funnel": type, step, "level" (the current level's id, "null" without one), then
+  // "cooldown_timer" and "time_left" when not negative and "content", "offer_id", "item_id", "price"
+  // when not empty.
+  static void SendFlyByShopsFunnelEvent(const std::string& type, const std::string& step, const std::string& content,
+                                        const std::string& item_id, const std::string& price,
+                                        const std::string& offer_id, std::int32_t time_left,
+                                        std::int32_t cooldown_timer);
+  // "seasonal_offers": "offer_type", "step" and "timer" (seconds left).
+  static void SendSeasonalOfferFunnelEvent(const std::string& type, const std::string& step,
+                                           std::int64_t secondsRemaining);
+  // "init": the type, whether the save database file exists, whether the sync manager is enabled
+  // and the count of older binary save files (-1 when counting failed), as the probe reads them.
+  static void SendInitEvent(const std::string& type);
+
 
  private:
   // The installed game probe; nullptr when none.

@@ -154,7 +154,7 @@ TEST_F(EggBankScreensTest, AFullBankBoughtLandsTheChestWithAMysteryEggOfOneTempl
   EXPECT_EQ(named("royal_egg_bank")["level"], "Level_Home");
   EXPECT_EQ(named("econ_spend")["type"], "buy_royal_egg");
   EXPECT_EQ(named("econ_spend")["amount"], "300");
-  EXPECT_EQ(named("econ_spend")["currency"], "Premium");
+  EXPECT_EQ(named("econ_spend")["currency"], "gem");
   EXPECT_EQ(QVEggBankManager::GetCollectedEggsCount(), 0u);
   Frames(2);
   Board* board = game->CurrentLevel()->GetBoard();

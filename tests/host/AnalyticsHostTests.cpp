@@ -236,3 +236,43 @@ TEST(AnalyticsHost, AFreshInstallLocksTheAttributionProviderAndTheNextRunKeepsIt
 }
 
 }  // namespace
+
+// The shipped camp script that buys a flower for coins in the tabbed shop (the shop the HUD opens
+// with the shipped services): the item's funnel steps carry its item fields after the player's
+// state, and its one charge is one "econ_spend" naming the same item.
+TEST(AnalyticsHost, AShopPurchaseLogsItsFunnelWithTheItemAndOneSpendForTheCharge) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-host-shop-events");
+  const std::filesystem::path data = dir / "data";
+  std::filesystem::create_directories(dir);
+  const std::string script = (std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_tabbed_shop.touch").string();
+  const std::string log =
+      RunOnce(dir, data, "run", " --level Level_Home --seed 7 --frames 500 --dt 0.05 --script '" + script + "'");
+  const std::vector<LoggedEvent> events = AnalyticsLines(log);
+  const auto success = std::find_if(events.begin(), events.end(), [](const LoggedEvent& event) {
+    return event.name == "store_funnel" && event.data["type"] == "success";
+  });
+  ASSERT_NE(success, events.end()) << log;
+  const std::string item = success->data["item_id"];
+  EXPECT_FALSE(item.empty()) << success->data.dump();
+  EXPECT_NE(success->data["item_level"], "-1") << success->data.dump();
+  auto key = success->data.begin();
+  EXPECT_EQ(key.key(), "store_type");
+  EXPECT_EQ((++key).key(), "type");
+  EXPECT_EQ((++key).key(), "screen");
+  EXPECT_EQ((++key).key(), "details") << "the spend location" << success->data.dump();
+  EXPECT_EQ((++key).key(), "d_power") << success->data.dump();
+  const bool clicked = std::any_of(events.begin(), success, [&](const LoggedEvent& event) {
+    return event.name == "store_funnel" && event.data["type"] == "itemClicked" && event.data["item_id"] == item;
+  });
+  EXPECT_TRUE(clicked) << log;
+  std::vector<nlohmann::ordered_json> spends;
+  for (const LoggedEvent& event : events)
+    if (event.name == "econ_spend") spends.push_back(event.data);
+  ASSERT_EQ(spends.size(), 1u) << log;
+  EXPECT_EQ(spends[0]["currency"], "coin") << spends[0].dump();
+  EXPECT_EQ(spends[0]["level"], "Level_Home");
+  EXPECT_EQ(spends[0]["item_id"], item);
+  EXPECT_EQ(spends[0]["item"], success->data["item"]);
+  EXPECT_EQ(log.find("[Error]"), std::string::npos) << log;
+  std::filesystem::remove_all(dir);
+}

@@ -1,5 +1,7 @@
 #include "features/beacons/BeaconsLoadModule.h"
 
+#include "backend/dens/QVNakamaGroupService.h"
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -307,6 +309,7 @@ void BeaconsLoadModule::Install() {
   screens.beaconData = [](FeatureBeaconType type) { return BeaconMissionManager::GetBeaconDataByType(type); };
   screens.beaconProgress = [](FeatureBeaconType type) { return BeaconMissionManager::Instance().GetProgress(type); };
   screens.missionsLoaded = [] { return BeaconMissionManager::Instance().MissionsLoaded(); };
+  screens.inDen = [] { return QVNakamaGroupService::MyGroup() != nullptr; };
   screens.updateTeaserArrow = [](platform::GameObject& arrow) { BeaconTutorialManager::Instance().UpdateTeaserArrow(&arrow); };
   screens.showBeaconUpgrade = [](FeatureBeaconType type, const FeatureBeaconExperiment& data, PopupAdditionMode mode) {
     PopupManager::Show(std::make_shared<BeaconUpgradeDefinition>(type, data), mode);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <set>
 #include <utility>
@@ -407,7 +408,25 @@ class GameFlyByShops final : public IFlyByShopsManager {
       // The daily features are not in this build: the confirmation shows as a generic popup.
       PopupManager::Show(ModalDialogDefinition::Create(kConfirmDailyPass), PopupAdditionMode::STACK);
     };
-    s.funnel = [](const std::map<std::string, std::string>& fields) { QVAnalyticsHelper::SendFlyByShopsFunnelEvent(fields); };
+    // The offers name their fields; the event puts them in its own order and reads the level itself.
+    s.funnel = [](const std::map<std::string, std::string>& fields) {
+      const auto text = [&](const char* key) {
+        const auto found = fields.find(key);
+        return found == fields.end() ? std::string() : found->second;
+      };
+      const auto seconds = [&](const char* key) {
+        const auto found = fields.find(key);
+        if (found == fields.end()) return -1;
+        try {
+          return static_cast<int>(std::stoll(found->second));
+        } catch (const std::exception&) {
+          return -1;
+        }
+      };
+      QVAnalyticsHelper::SendFlyByShopsFunnelEvent(text("type"), text("step"), text("content"), text("item_id"),
+                                                   text("price"), text("offer_id"), seconds("time_left"),
+                                                   seconds("cooldown_timer"));
+    };
     s.recordException = [](const std::string& name, const std::string& message,
                            const std::map<std::string, std::string>& keys) {
       ErrorReporting::RecordException(name, message, keys);

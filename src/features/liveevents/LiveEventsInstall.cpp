@@ -27,6 +27,7 @@
 #include "features/liveevents/WishingWellInstall.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
+#include "backend/dens/QVNakamaGroupService.h"
 #include "game/GameContext.h"
 #include "game/effects/FloatingText.h"
 #include "game/GamePlacementServices.h"
@@ -40,6 +41,7 @@
 #include "game/LevelStats.h"
 #include "game/LevelUtils.h"
 #include "game/LiveEventHooks.h"
+#include "game/crm/QVCRMOfferHelper.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -162,10 +164,7 @@ QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLeve
     if (!ServiceLocator::Instance().HasService<IUserService>()) return std::nullopt;
     return ServiceLocator::Instance().GetService<IUserService>().GetUserId();
   };
-  services.isPayerUser = [] {
-    const auto metrics = InnerMetrics::GetSaveDataObject();
-    return metrics && (metrics->GemsPurchased > 0 || metrics->NumPurchasesMade > 0);
-  };
+  services.isPayerUser = [] { return QVCRMOfferHelper::isPayerUser(); };
   services.daysPassed = DaysSinceFirstSession;
   services.savePlayerFile = [] {
     if (!QVSaveLoad::SAVE_DISABLED()) QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true));
@@ -183,6 +182,13 @@ QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLeve
   };
   services.totalDragonPower = [] { return LevelDataManager::GetTotalDragonPowerInAllCamps(); };
   services.beaconHasLevels = std::move(beaconHasLevels);
+  services.playerDenId = []() -> std::optional<std::string> {
+    const std::shared_ptr<const QVNakamaGroupApi::Group> den = QVNakamaGroupService::MyGroup();
+    return den ? std::optional<std::string>(den->Id) : std::nullopt;
+  };
+  services.loadWorldMap = [] {
+    if (Game* game = Game::Instance()) game->Request_LoadWorldMap(true);
+  };
   services.healedCellCount = [] {
     const Board* board = GameBoardContext::CurrentBoard();
     return board ? board->GetHealedCellCount() : 0;
@@ -241,7 +247,7 @@ QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLeve
     const Game* game = Game::Instance();
     const Level* level = game ? game->CurrentLevel() : nullptr;
     const LevelStats& stats = LevelUtils::Stats();
-    QVAnalyticsHelper::SendHarvestInfoEvent(stats.harvestOrderUser(), stats.harvestOrderAuto(),
+    QVAnalyticsHelper::SendHarvestInfoEvent(&stats.harvestOrderUser(), &stats.harvestOrderAuto(),
                                             level ? std::optional<std::string>(level->ID()) : std::nullopt);
   };
   // An action without an object scores at the screen centre; every scoring action shows its points.

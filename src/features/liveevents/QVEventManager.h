@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/dens/QVNakamaGroupApi.h"
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -101,6 +102,8 @@ class QVEventManager {
     std::function<bool(FeatureBeaconType)> beaconHasLevels;
     // The player's den id; none without a den (there are no dens without this).
     std::function<std::optional<std::string>()> playerDenId;
+    // Asks the game to load the world map (a left den's competition level closes); none: nothing.
+    std::function<void()> loadWorldMap;
     // The tournament score write of a competition event: score, subscore, metadata (none: the
     // server adds the score to the player's total) and the answer's RPC code. May throw. Without
     // one every server request fails.
@@ -172,6 +175,11 @@ class QVEventManager {
   static void LoadEvent();
   // Clear, then LoadEvent; an answer still out from before is dropped.
   static void ReloadFromSave();
+  // The den changes, as the den service announces them: a loaded, joined or created den fetches
+  // the event again when its action succeeded; a left or deleted den reloads an event with a
+  // competition (leaving its level for the world map while it is played).
+  static void ReloadEventWithDenInfo(RpcResponseCode code, std::shared_ptr<const QVNakamaGroupApi::Group> den);
+  static void ReloadCompetition(RpcResponseCode code, const std::string& denId);
   static void Clear();
   // The resume fetch: at most once per WAIT_AND_FETCH_INTERVAL seconds of game time (counted from
   // the start), one second after it starts, when a fetch is due.

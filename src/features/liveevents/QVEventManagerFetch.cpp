@@ -7,6 +7,7 @@
 #include "app/IABTestService.h"
 #include "app/IChinaEventService.h"
 #include "app/ServiceLocator.h"
+#include "backend/dens/QVNakamaGroupService.h"
 #include "board/FXFactory.h"
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
@@ -93,6 +94,17 @@ void QVEventManager::Init() {
   if (!s_actionListenerRegistered) {
     s_actionListenerRegistered = true;
     GameActionHandler::OnAction.AddListener(GameActionHandler::ActionDelegate::FromFunction(&OnGameAction));
+  }
+  static bool s_denListenersRegistered = false;
+  if (!s_denListenersRegistered) {
+    s_denListenersRegistered = true;
+    using GroupHandler = QVNakamaGroupService::GroupEvent::Handler;
+    using IdHandler = QVNakamaGroupService::GroupIdEvent::Handler;
+    QVNakamaGroupService::Event_LoadedService.Add(GroupHandler::FromFunction(&ReloadEventWithDenInfo));
+    QVNakamaGroupService::Event_JoinedGroup.Add(GroupHandler::FromFunction(&ReloadEventWithDenInfo));
+    QVNakamaGroupService::Event_CreatedGroup.Add(GroupHandler::FromFunction(&ReloadEventWithDenInfo));
+    QVNakamaGroupService::Event_LeftGroup.Add(IdHandler::FromFunction(&ReloadCompetition));
+    QVNakamaGroupService::Event_DeletedGroup.Add(IdHandler::FromFunction(&ReloadCompetition));
   }
   Current().m_experimentApi = std::make_unique<MockEventExperimentApi>();
   SetEventFetchStatus(EventFetchStatus::Initialized);
@@ -212,6 +224,17 @@ void QVEventManager::LoadEvent() {
     return;
   SetEventFetchStatus(EventFetchStatus::InProgress);
   LoadEventFromVireq();
+}
+
+void QVEventManager::ReloadEventWithDenInfo(RpcResponseCode code, std::shared_ptr<const QVNakamaGroupApi::Group>) {
+  if (code == RpcResponseCode::Success) LoadEvent();
+}
+
+void QVEventManager::ReloadCompetition(RpcResponseCode, const std::string&) {
+  const std::shared_ptr<QVEventDefinition>& event = Current().m_eventDefinition;
+  if (!event || !event->HasCompetition()) return;
+  if (IsPlayerInEventLevelAndEventIsPlayable() && Current().m_services.loadWorldMap) Current().m_services.loadWorldMap();
+  ReloadFromSave();
 }
 
 void QVEventManager::ReloadFromSave() {

@@ -307,7 +307,7 @@ void QVEventManager::SetABTestBeaconV5() {
       if (locator.HasService<IBXIDService>())
         locator.GetService<IBXIDService>().GetBXID([playerId](const std::string& bxid) { *playerId = bxid; },
                                                    [playerId](const std::string&) { *playerId = "missing BXID"; });
-      QVAnalyticsHelper::SendBeaconV5Event(mainDeviceUser, test->variantKey, test->testKey, *playerId,
+      QVAnalyticsHelper::SendBeaconV5Event(mainDeviceUser, test->variantKey, test->testSlug, *playerId,
                                            Current().m_beaconV5SaveData.TestEntryNimbrelId.value_or(std::string()),
                                            Current().m_usingBeaconV5);
     }

@@ -1,6 +1,10 @@
 #include "features/seasonal_offers/SeasonalOffersFeature.h"
 
+#include <cstdint>
+#include <exception>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "app/QVServices.h"
@@ -149,7 +153,17 @@ class GameSeasonalOffers final : public ISeasonalOffersManager {
     s.clockKnown = [] { return QVDate::IsSynced(); };
     s.savePlayerFile = [link] { GameCustomCallServices::SaveNow(link.Get(), "the seasonal offers"); };
     s.funnel = [](const std::map<std::string, std::string>& fields) {
-      QVAnalyticsHelper::SendSeasonalOfferFunnelEvent(fields);
+      const auto text = [&](const char* key) {
+        const auto found = fields.find(key);
+        return found == fields.end() ? std::string() : found->second;
+      };
+      std::int64_t timer = 0;
+      try {
+        timer = std::stoll(text("timer"));
+      } catch (const std::exception&) {
+        timer = 0;
+      }
+      QVAnalyticsHelper::SendSeasonalOfferFunnelEvent(text("offer_type"), text("step"), timer);
     };
     s.isInCamp = [link] { return GamePlace(link.Get()).IsInCamp(); };
     s.campDragonPower = [link]() -> std::int32_t {

@@ -89,7 +89,7 @@ std::optional<std::string> RestrictedCategoryOf(const MatchObjectDefinition& def
 std::string Screen() { return GameRoot::GameState() == GameStateID::WorldMap ? "map" : "in_game"; }
 
 void Funnel(const std::string& eventType) {
-  QVAnalyticsHelper::SendStoreFunnelEvent(Component_NGUI_BuildMenu::k_storeType, eventType, -1, Screen());
+  QVAnalyticsHelper::SendStoreFunnelEvent(Component_NGUI_BuildMenu::k_storeType, eventType, nullptr, -1, Screen());
 }
 
 void ShowOneButton(const char* title, const char* body) {

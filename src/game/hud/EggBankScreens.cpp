@@ -23,6 +23,7 @@
 #include "game/eggbank/QVEggBankItemDropManager.h"
 #include "game/hud/HudSound.h"
 #include "game/hud/HudText.h"
+#include "game/shop/AnalyticsItems.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
@@ -443,7 +444,7 @@ void Modal_EggBank::CompletePurchase() {
   Tween::ShakeCamera_VerticalImpact();
   HudSound::Play(SoundClipId::BuyingEggBankContents);
   EggBankScreens::SendEggBankEvent("get_eggs", nullptr, -1);
-  QVAnalyticsHelper::SendEggBankEconSpendEvent(cost, CurrencyIDName(CurrencyID::Premium));
+  QVAnalyticsHelper::SendEggBankEconSpendEvent(cost, CurrencyID::Premium);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -542,19 +543,9 @@ void EggBankScreens::Install(Hooks hooks) { InstalledHooks() = std::move(hooks);
 
 void EggBankScreens::SendEggBankEvent(const std::string& step, const MatchObjectDefinition* definition,
                                       std::int64_t instanceId) {
-  const auto withoutSpaces = [](std::string text) {
-    std::erase(text, ' ');
-    return text;
-  };
   const auto& level = Current().currentLevelId;
-  std::map<std::string, std::string> fields{{"step", step}, {"level", level ? level() : std::string()}};
-  fields["item"] = definition ? withoutSpaces(definition->EnglishName()) : std::string();
-  fields["item_level"] = std::to_string(definition ? definition->ItemLevel : -1);
-  fields["item_fid"] = definition ? withoutSpaces(definition->m_locKey_Chain) : std::string();
-  fields["item_iid"] = std::to_string(definition ? instanceId : -1);
-  fields["item_id"] = definition ? definition->PrefabName : std::string();
-  fields["item_co"] = std::to_string(definition ? definition->ChainPosition : -1);
-  QVAnalyticsHelper::SendEggBankEvent(fields);
+  QVAnalyticsHelper::SendEggBankEvent(step, level ? level() : std::string(), AnalyticsView(AnalyticsItems::Of(definition)),
+                                      instanceId);
 }
 const EggBankScreens::Hooks& EggBankScreens::Current() { return InstalledHooks(); }
 

@@ -7,6 +7,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
+#include "game/shop/AnalyticsItems.h"
 #include "game/shop/BaseShopItemData.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "net/Logger.h"
@@ -89,8 +90,10 @@ std::string BaseShopScrollViewElement::StoreFunnelScreen() const {
   return onMap && onMap() ? "map" : "in_game";
 }
 
-void BaseShopScrollViewElement::SendStoreFunnel(const std::string& type, const std::string& screen) const {
-  QVAnalyticsHelper::SendStoreFunnelEvent(GetAnalyticsStoreType(), type, -1, screen);
+void BaseShopScrollViewElement::SendStoreFunnel(const std::string& type, const std::string& screen,
+                                                const MatchObjectDefinition* definition) const {
+  QVAnalyticsHelper::SendStoreFunnelEvent(GetAnalyticsStoreType(), type, AnalyticsView(AnalyticsItems::Of(definition)), -1,
+                                          screen, {}, GetEconSpendLocation());
 }
 
 // --- Rendering
@@ -236,9 +239,9 @@ void BaseShopScrollViewElement::TryPurchase(std::shared_ptr<const MatchObjectDef
                        PopupAdditionMode::STACK);
     return;
   }
-  SendStoreFunnel("itemClicked", "shop_ui");
+  SendStoreFunnel("itemClicked", "shop_ui", definition.get());
   if (!Currencies::CanAfford(currency, cost)) {
-    SendStoreFunnel("fail", "shop_ui");
+    SendStoreFunnel("fail", "shop_ui", definition.get());
     if (currency == CurrencyID::Premium)
       OnNotEnoughPremiumCurrency();
     else
@@ -302,7 +305,7 @@ void BaseShopScrollViewElement::CompletePurchase() {
     if (!Currencies::CanAfford(currency, GetCostAmount())) {
       if (currency == CurrencyID::Premium) {
         OnNotEnoughPremiumCurrency();
-        SendStoreFunnel("fail", StoreFunnelScreen());
+        SendStoreFunnel("fail", StoreFunnelScreen(), _purchaseInProgress.get());
       }
       _purchaseInProgress = nullptr;
       return;

@@ -131,7 +131,8 @@ class BaseShopScrollViewElement : public QVScrollViewElement, public ShopV2Jiggl
   virtual std::string GetEconSpendLocation() const = 0;
 
   std::string StoreFunnelScreen() const;
-  void SendStoreFunnel(const std::string& type, const std::string& screen) const;
+  // The store-funnel step of the item (none: no item fields) with the spend location.
+  void SendStoreFunnel(const std::string& type, const std::string& screen, const MatchObjectDefinition* definition) const;
 
   ItemState _itemState = ItemState::Locked;
   // The object being bought; none while no purchase runs.

@@ -8,6 +8,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TextFormat.h"
 #include "core/Timer.h"
+#include "game/shop/AnalyticsItems.h"
 #include "game/shop/Billing.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopSaveManager.h"
@@ -227,8 +228,8 @@ void Component_NGUI_PremiumMenuScrollItem::Update() {
 }
 
 void Component_NGUI_PremiumMenuScrollItem::Funnel(const std::string& type, const std::string& details) const {
-  QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent("iap", type, m_packDefinition ? m_packDefinition->UnityID : "",
-                                                     PremiumShopServices::Current().FunnelScreen(), details, {});
+  QVAnalyticsHelper::SendStoreFunnelIAPEvent("iap", type, AnalyticsView(AnalyticsItems::Of(m_packDefinition.get())),
+                                             PremiumShopServices::Current().FunnelScreen(), std::nullopt, details);
 }
 
 void Component_NGUI_PremiumMenuScrollItem::Event_Pressed() {
@@ -426,8 +427,7 @@ void Component_NGUI_PremiumCurrencyMenu::UpdateMenuItemState() {
 }
 
 void Component_NGUI_PremiumCurrencyMenu::OnCloseWithExternalTap() {
-  QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent("iap", "storeClose", "",
-                                                     PremiumShopServices::Current().FunnelScreen(), {}, {});
+  QVAnalyticsHelper::SendStoreFunnelIAPEvent("iap", "storeClose", nullptr, PremiumShopServices::Current().FunnelScreen());
 }
 
 void Component_NGUI_PremiumCurrencyMenu::OnCloseButton() {

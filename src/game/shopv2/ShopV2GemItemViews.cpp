@@ -2,6 +2,7 @@
 
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TextFormat.h"
+#include "game/shop/AnalyticsItems.h"
 #include "game/shop/Billing.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopV2ItemData.h"
@@ -92,8 +93,8 @@ void ShopV2_GemItemView::RenderBonusIcons() {
 void ShopV2_GemItemView::SendPurchaseFunnel(const std::string& type, const std::string& details,
                                             const std::string& location) const {
   const PremiumCurrencyPackDefinition* pack = PackOf(ItemData());
-  QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent("iap", type, pack ? pack->UnityID : "", StoreFunnelScreen(), details,
-                                                     location);
+  QVAnalyticsHelper::SendStoreFunnelIAPEvent("iap", type, AnalyticsView(AnalyticsItems::Of(pack)), StoreFunnelScreen(),
+                                             std::nullopt, details, location);
 }
 
 void ShopV2_GemItemView::BT_Tap() {

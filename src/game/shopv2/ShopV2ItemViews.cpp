@@ -9,6 +9,7 @@
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "game/LevelDataManager.h"
+#include "game/shop/AnalyticsItems.h"
 #include "game/shop/Component_UGUI_ModalShopV2.h"
 #include "game/shop/PermaCostIncManager.h"
 #include "game/shop/PurchaseHistoryManager.h"
@@ -109,7 +110,8 @@ bool BaseShopV2ScrollViewElement::ExecuteShopItemPurchase(ShopV2_ShopItemData& s
 
   const ShopElementServices& services = Services();
   if (services.trackStoreOrBuildPurchase) services.trackStoreOrBuildPurchase(shopItemData.PrefabName(), cost, currency);
-  QVAnalyticsHelper::SendStoreFunnelEvent(GetAnalyticsStoreType(), "success", -1, StoreFunnelScreen());
+  QVAnalyticsHelper::SendStoreFunnelEvent(GetAnalyticsStoreType(), "success", AnalyticsView(AnalyticsItems::Of(object.get())), -1,
+                                          StoreFunnelScreen(), location);
   if (services.refreshWishingWell) services.refreshWishingWell();
   ResetPurchaseInProgress();
   m_lastPurchaseCompleted = true;

@@ -13,6 +13,7 @@
 #include "game/shop/ShopSaveManager.h"
 #include "game/shop/ShopV2ItemData.h"
 #include "game/shop/ShopV2Manager.h"
+#include "game/shop/AnalyticsItems.h"
 #include "game/shopv2/ShopV2ItemViews.h"
 #include "net/Logger.h"
 #include "services/QVAnalyticsHelper.h"
@@ -154,7 +155,8 @@ void ShopV2_BuildItemView::ExecutePurchase() {
   TestKillPoint::Reach(k_savedKillPoint);
   if (const auto& track = Services().trackStoreOrBuildPurchase) track(object->PrefabName, cost, currency);
   AudioManager::Play(SoundClipId::SFX_BuyFromShop);
-  QVAnalyticsHelper::SendStoreFunnelEvent("build_shop", "success", -1, StoreFunnelScreen());
+  QVAnalyticsHelper::SendStoreFunnelEvent("build_shop", "success", AnalyticsView(AnalyticsItems::Of(object.get())), -1,
+                                          StoreFunnelScreen(), location);
   ResetPurchaseInProgress();
   m_lastPurchaseCompleted = true;
   data->RefreshDynamicProperties();
@@ -339,7 +341,8 @@ void ShopV2_VavuItemView::ExecutePurchase() {
     send(mystery ? VavuShopEventType::FreeReward : VavuShopEventType::Purchase, entries,
          VavuShopEntry{slot.PrefabName, cost, data->SaleLimit() - data->TimesPurchased()});
   if (const auto& track = Services().trackStoreOrBuildPurchase) track(slot.PrefabName, cost, currency);
-  QVAnalyticsHelper::SendStoreFunnelEvent("vavu_shop", "success", -1, StoreFunnelScreen());
+  QVAnalyticsHelper::SendStoreFunnelEvent("vavu_shop", "success", AnalyticsView(AnalyticsItems::Of(object.get())), -1,
+                                          StoreFunnelScreen(), GetEconSpendLocation());
   ResetPurchaseInProgress();
   m_lastPurchaseCompleted = true;
   data->RefreshDynamicProperties();

@@ -80,6 +80,23 @@ User ReadUser(const Json& object) {
   return user;
 }
 
+Group ReadGroup(const Json& object) {
+  Group group;
+  group.Id = TextMember(object, "id");
+  group.CreatorId = TextMember(object, "creator_id");
+  group.Name = TextMember(object, "name");
+  group.Description = TextMember(object, "description");
+  group.LangTag = TextMember(object, "lang_tag");
+  group.Metadata = TextMember(object, "metadata");
+  group.AvatarUrl = TextMember(object, "avatar_url");
+  group.Open = BoolMember(object, "open");
+  group.EdgeCount = Int32Member(object, "edge_count");
+  group.MaxCount = Int32Member(object, "max_count");
+  group.CreateTime = TextMember(object, "create_time");
+  group.UpdateTime = TextMember(object, "update_time");
+  return group;
+}
+
 // Reads an answer body as a JSON object within the nesting cap; the message never quotes the body.
 Json ParseObject(const std::string& what, const std::string& body, long status) {
   if (FindJsonNestingPastLimit(body, Client::kMaxAnswerNesting))
@@ -176,6 +193,32 @@ NotificationList ReadNotificationListAnswer(const std::string& body, long status
     list.Notifications.push_back(std::move(n));
   }
   list.CacheableCursor = TextMember(parsed, "cacheable_cursor");
+  return list;
+}
+
+UserGroupList ReadUserGroupListAnswer(const std::string& body, long status) {
+  const Json parsed = ParseObject("user groups", body, status);
+  UserGroupList list;
+  for (const Json* item : ObjectArray(parsed, "user_groups")) {
+    UserGroup entry;
+    if (const auto group = item->find("group"); group != item->end() && group->is_object()) entry.group = ReadGroup(*group);
+    entry.State = Int32Member(*item, "state");
+    list.UserGroups.push_back(std::move(entry));
+  }
+  list.Cursor = TextMember(parsed, "cursor");
+  return list;
+}
+
+GroupUserList ReadGroupUserListAnswer(const std::string& body, long status) {
+  const Json parsed = ParseObject("group users", body, status);
+  GroupUserList list;
+  for (const Json* item : ObjectArray(parsed, "group_users")) {
+    GroupUser entry;
+    if (const auto user = item->find("user"); user != item->end() && user->is_object()) entry.user = ReadUser(*user);
+    entry.State = Int32Member(*item, "state");
+    list.GroupUsers.push_back(std::move(entry));
+  }
+  list.Cursor = TextMember(parsed, "cursor");
   return list;
 }
 

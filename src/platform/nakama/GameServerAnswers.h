@@ -27,6 +27,9 @@ RpcResult ReadRpcAnswer(const std::string& id, const std::string& body, long sta
 FriendList ReadFriendListAnswer(const std::string& body, long status);
 Users ReadUsersAnswer(const std::string& body, long status);
 NotificationList ReadNotificationListAnswer(const std::string& body, long status);
+// {"user_groups": [{"group", "state"}], "cursor"} and {"group_users": [{"user", "state"}], "cursor"}.
+UserGroupList ReadUserGroupListAnswer(const std::string& body, long status);
+GroupUserList ReadGroupUserListAnswer(const std::string& body, long status);
 
 // The error of a refused call: the gRPC status of its error body {"code", "message"} (the message
 // capped) or, without one, the status the HTTP status stands for. Reads any body.

@@ -63,6 +63,11 @@ bool IsValidRpcId(std::string_view id) {
   return IsPlainName(id, 128);
 }
 
+// A user or group id that goes into a path.
+bool IsValidPathId(std::string_view id) {
+  return IsPlainName(id, 128);
+}
+
 // Percent-encodes everything but the unreserved characters.
 std::string UrlEncode(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -419,6 +424,66 @@ Task<void> Client::DeleteNotificationsAsync(const Session& session, const std::v
   Query query;
   query.AddAll("ids", ids);
   return SendForNothing("notification delete", "DELETE", "/v2/notification" + query.Text(), session, nullptr);
+}
+
+Task<UserGroupList> Client::ListUserGroupsAsync(const Session& session, const std::string& userId,
+                                                std::optional<std::int32_t> state, std::optional<std::int32_t> limit,
+                                                const std::string& cursor) const {
+  if (!IsValidPathId(userId)) return Failed<UserGroupList>("Nakama user groups: invalid user id");
+  if (session.AuthToken.empty()) return Failed<UserGroupList>("Nakama user groups: the session is not authenticated");
+  Query query;
+  if (limit) query.Add("limit", std::to_string(*limit));
+  if (state) query.Add("state", std::to_string(*state));
+  if (!cursor.empty()) query.Add("cursor", cursor);
+  return Send("user groups", "GET", "/v2/user/" + userId + "/group" + query.Text(), "Bearer " + session.AuthToken,
+              nullptr)
+      .ContinueWith([](Task<Answer> answer) {
+        const Answer& result = Take(answer);
+        return ReadUserGroupListAnswer(result.body, result.status);
+      });
+}
+
+Task<void> Client::JoinGroupAsync(const Session& session, const std::string& groupId) const {
+  if (!IsValidPathId(groupId)) return Failed<void>("Nakama group join: invalid group id");
+  const std::string body;
+  return SendForNothing("group join", "POST", "/v2/group/" + groupId + "/join", session, &body);
+}
+
+Task<void> Client::LeaveGroupAsync(const Session& session, const std::string& groupId) const {
+  if (!IsValidPathId(groupId)) return Failed<void>("Nakama group leave: invalid group id");
+  const std::string body;
+  return SendForNothing("group leave", "POST", "/v2/group/" + groupId + "/leave", session, &body);
+}
+
+Task<void> Client::DeleteGroupAsync(const Session& session, const std::string& groupId) const {
+  if (!IsValidPathId(groupId)) return Failed<void>("Nakama group delete: invalid group id");
+  return SendForNothing("group delete", "DELETE", "/v2/group/" + groupId, session, nullptr);
+}
+
+Task<void> Client::KickGroupUsersAsync(const Session& session, const std::string& groupId,
+                                       const std::vector<std::string>& userIds) const {
+  if (!IsValidPathId(groupId)) return Failed<void>("Nakama group kick: invalid group id");
+  Query query;
+  query.AddAll("user_ids", userIds);
+  const std::string body;
+  return SendForNothing("group kick", "POST", "/v2/group/" + groupId + "/kick" + query.Text(), session, &body);
+}
+
+Task<GroupUserList> Client::ListGroupUsersAsync(const Session& session, const std::string& groupId,
+                                                std::optional<std::int32_t> state, std::optional<std::int32_t> limit,
+                                                const std::string& cursor) const {
+  if (!IsValidPathId(groupId)) return Failed<GroupUserList>("Nakama group users: invalid group id");
+  if (session.AuthToken.empty()) return Failed<GroupUserList>("Nakama group users: the session is not authenticated");
+  Query query;
+  if (limit) query.Add("limit", std::to_string(*limit));
+  if (state) query.Add("state", std::to_string(*state));
+  if (!cursor.empty()) query.Add("cursor", cursor);
+  return Send("group users", "GET", "/v2/group/" + groupId + "/user" + query.Text(), "Bearer " + session.AuthToken,
+              nullptr)
+      .ContinueWith([](Task<Answer> answer) {
+        const Answer& result = Take(answer);
+        return ReadGroupUserListAnswer(result.body, result.status);
+      });
 }
 
 }  // namespace platform::nakama

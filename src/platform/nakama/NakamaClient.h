@@ -38,6 +38,9 @@ using Retry = std::shared_ptr<const RetryConfiguration>;
 //   POST   /v2/friend/block?ids=&usernames=
 //   GET    /v2/user?ids=&usernames=&facebook_ids=
 //   GET    /v2/notification?limit=&cacheable_cursor=          DELETE /v2/notification?ids=
+//   GET    /v2/user/{user}/group?limit=&state=&cursor=        the user's groups
+//   POST   /v2/group/{group}/join, /v2/group/{group}/leave     DELETE /v2/group/{group}
+//   POST   /v2/group/{group}/kick?user_ids=                    GET /v2/group/{group}/user?limit=&state=&cursor=
 // Later calls carry the session's token as a bearer token. A refusal ends the task with ApiError
 // (HTTP status and gRPC status of the error body); no answer, a refused input or an unusable answer
 // with NakamaException. Answers are capped in size and nesting. Plain http is allowed only to a
@@ -113,6 +116,21 @@ class Client {
   Task<NotificationList> ListNotificationsAsync(const Session& session, std::optional<std::int32_t> limit = {},
                                                 const std::string& cacheableCursor = {}) const;
   Task<void> DeleteNotificationsAsync(const Session& session, const std::vector<std::string>& ids) const;
+
+  // The groups of a user with their membership states; a state limits the list to that state.
+  // Ids that are not plain names (letters, digits, '-', '.', '_') fail without a call.
+  Task<UserGroupList> ListUserGroupsAsync(const Session& session, const std::string& userId,
+                                          std::optional<std::int32_t> state = {},
+                                          std::optional<std::int32_t> limit = {}, const std::string& cursor = {}) const;
+  Task<void> JoinGroupAsync(const Session& session, const std::string& groupId) const;
+  Task<void> LeaveGroupAsync(const Session& session, const std::string& groupId) const;
+  Task<void> DeleteGroupAsync(const Session& session, const std::string& groupId) const;
+  Task<void> KickGroupUsersAsync(const Session& session, const std::string& groupId,
+                                 const std::vector<std::string>& userIds) const;
+  // The members of a group with their states.
+  Task<GroupUserList> ListGroupUsersAsync(const Session& session, const std::string& groupId,
+                                          std::optional<std::int32_t> state = {},
+                                          std::optional<std::int32_t> limit = {}, const std::string& cursor = {}) const;
 
   // True for a host that names this machine: "localhost" or an address 127.x.x.x.
   static bool IsLoopbackHost(const std::string& host);

@@ -599,4 +599,23 @@ Task<void> Socket::PingAsync() {
   return done.GetTask();
 }
 
+Task<Channel> Socket::JoinChatAsync(const std::string& target, ChannelType type, bool persistence, bool hidden) {
+  TaskCompletionSource<Channel> done;
+  const Json join{{"target", target}, {"type", static_cast<std::int32_t>(type)}, {"persistence", persistence},
+                  {"hidden", hidden}};
+  asio::post(m_impl->ioc, [impl = m_impl.get(), done, join]() mutable {
+    impl->Request(Json{{"channel_join", join}}, "channel join",
+                  [done](const SocketEnvelope* envelope, std::exception_ptr failure) mutable {
+                    if (failure) return (void)done.TrySetException(std::move(failure));
+                    if (!envelope->channel) {
+                      done.TrySetException(
+                          std::make_exception_ptr(NakamaException("Nakama socket channel join: no channel answer", 0)));
+                      return;
+                    }
+                    done.TrySetResult(*envelope->channel);
+                  });
+  });
+  return done.GetTask();
+}
+
 }  // namespace platform::nakama

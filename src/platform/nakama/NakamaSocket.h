@@ -95,6 +95,10 @@ class Socket {
 
   Task<RpcResult> RpcAsync(const std::string& id, const std::string& payload = {});
   Task<void> PingAsync();
+  // Joins a chat channel: {"channel_join": {"target", "type", "persistence", "hidden"}}, answered by
+  // {"channel": {...}}. For a group channel the target is the group id.
+  Task<Channel> JoinChatAsync(const std::string& target, ChannelType type, bool persistence = true,
+                              bool hidden = false);
 
   struct Impl;
 

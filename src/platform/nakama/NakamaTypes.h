@@ -78,6 +78,56 @@ struct NotificationList {
   std::string CacheableCursor;  // hand back to get only what is newer
 };
 
+// A group (a clan of players) as the server describes one. Times are RFC 3339 texts.
+struct Group {
+  std::string Id;
+  std::string CreatorId;
+  std::string Name;
+  std::string Description;
+  std::string LangTag;
+  std::string Metadata;  // a JSON object as text
+  std::string AvatarUrl;
+  bool Open = false;
+  std::int32_t EdgeCount = 0;
+  std::int32_t MaxCount = 0;
+  std::string CreateTime;
+  std::string UpdateTime;
+};
+
+// A membership state: 0 superadmin, 1 admin, 2 member, 3 join request. The server leaves a 0
+// state out of its answers, so a missing state reads as 0.
+struct UserGroup {
+  Group group;
+  std::int32_t State = 0;
+};
+
+struct UserGroupList {
+  std::vector<UserGroup> UserGroups;
+  std::string Cursor;  // empty on the last page
+};
+
+struct GroupUser {
+  User user;
+  std::int32_t State = 0;
+};
+
+struct GroupUserList {
+  std::vector<GroupUser> GroupUsers;
+  std::string Cursor;  // empty on the last page
+};
+
+// The kinds of chat channel of the realtime socket.
+enum class ChannelType : std::int32_t { Room = 1, DirectMessage = 2, Group = 3 };
+
+// A joined chat channel.
+struct Channel {
+  std::string Id;
+  std::string RoomName;
+  std::string GroupId;
+  std::string UserIdOne;
+  std::string UserIdTwo;
+};
+
 // The answer of a server function: its id and the text it returned.
 struct RpcResult {
   std::string Id;

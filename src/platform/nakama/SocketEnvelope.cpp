@@ -69,6 +69,9 @@ SocketEnvelope ReadSocketEnvelope(std::string_view text) {
       envelope.error = ErrorOf(*error);
     } else if (const Json* rpc = ObjectMember(parsed, "rpc")) {
       envelope.rpc = RpcResult{Text(*rpc, "id"), Text(*rpc, "payload")};
+    } else if (const Json* channel = ObjectMember(parsed, "channel")) {
+      envelope.channel = Channel{Text(*channel, "id"), Text(*channel, "room_name"), Text(*channel, "group_id"),
+                                 Text(*channel, "user_id_one"), Text(*channel, "user_id_two")};
     }
     return envelope;
   }

@@ -13,7 +13,8 @@ namespace platform::nakama {
 // One text message of the realtime socket as the socket acts on it:
 //   Unreadable     not a JSON object, or nested past the cap (`error`, code -1)
 //   Answer         it carries a "cid": the answer to that request, refused when it has an error
-//                  object (`error`); an "rpc" object is read into `rpc`
+//                  object (`error`); an "rpc" object is read into `rpc`, a "channel" one into
+//                  `channel`
 //   Error          an error object with no cid, pushed by the server (`error`)
 //   Notifications  {"notifications": {"notifications": [...]}}, its objects read into `notifications`
 //   Other          anything else, which the socket ignores
@@ -25,6 +26,7 @@ struct SocketEnvelope {
   std::string cid;
   std::optional<SocketError> error;
   std::optional<RpcResult> rpc;
+  std::optional<Channel> channel;
   std::vector<Notification> notifications;
 };
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "app/AnalyticsRevenueEvent.h"
 #include "app/INMBRCoreComplianceService.h"
 #include "app/IPersistencyService.h"
 #include "app/IUserService.h"
@@ -23,7 +24,10 @@ class QuorAnalyticsAdapter final : public AbstractAnalyticsAdapter {
                        INMBRCoreComplianceService* coreComplianceService);
 
   void Start() override;
-  std::any CreateServerRevenueEvent(int, const AnalyticsEventData&) override { return {}; }
+  // The event SDK's revenue event of the purchase (an AnalyticsRevenueEvent), for its verification.
+  std::any CreateServerRevenueEvent(int amount, const AnalyticsEventData& parameters) override {
+    return AnalyticsRevenueEvent{ImplementationId, amount, parameters};
+  }
   void TrackRevenue(int, const AnalyticsEventData&) override {}
   void TrackEvent(const std::string&, const AnalyticsEventData&) override {}
   // Sets (or replaces) the extra payload field of the key; removing an absent key does nothing.

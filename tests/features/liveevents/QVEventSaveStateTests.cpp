@@ -218,7 +218,9 @@ TEST_F(QVEventSaveState, TheBeaconTestMatchGoesOutOncePerRunWhileThePlayerIsInAT
     const auto tests = std::make_shared<RegisteredTest>();
     if (c.inTest) {
       ABTestInstanceData test;
-      test.testKey = "beacon_test";
+      // The event names the test by its slug; the key is the service's own id of the instance.
+      test.testKey = "instance_41";
+      test.testSlug = "beacon_test";
       test.variantKey = "variant_b";
       tests->test = test;
     }

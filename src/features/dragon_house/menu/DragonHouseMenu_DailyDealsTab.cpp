@@ -13,6 +13,7 @@
 #include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "game/shop/AnalyticsItems.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
@@ -228,8 +229,8 @@ void DragonHouseMenu_DailyDealsItemView::ExecutePurchase() {
   QVAnalyticsHelper::SendDragonHouseDailyDealsEvent(mystery ? "FreeReward" : "Purchase", DealsJson(),
                                                     definition->PrefabName, cost, CurrencyIDName(currency));
   if (const auto& track = Services().trackStoreOrBuildPurchase) track(definition->PrefabName, cost, currency);
-  QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent("dh_dailydeals", "success", definition->PrefabName,
-                                                     StoreFunnelScreen(), location, {});
+  QVAnalyticsHelper::SendStoreFunnelEvent("dh_dailydeals", "success", AnalyticsView(AnalyticsItems::Of(definition.get())),
+                                          -1, StoreFunnelScreen(), location);
   if (mystery) {
     if (DragonHouseDailyDeals::HasPurchasedAll())
       QVAnalyticsHelper::SendDragonHouseDailyDealsEvent("CompleteAllItems", DealsJson());

@@ -12,6 +12,7 @@
 #include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "game/shop/AnalyticsItems.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/LootInfo.h"
 #include "game/widgets/odds/Component_UGUI_OddsTooltip.h"
@@ -281,8 +282,8 @@ void DragonHouseMenu_GachaItemView::ExecutePurchase() {
     bus->RaiseEvent(SystemEventType::DragonHouseGachaBought, definition);
     bus->RaiseEvent(SystemEventType::DragonHouseBasketItemPurchased, definition);
   }
-  QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent("dh_gacha", "success", definition->PrefabName,
-                                                     StoreFunnelScreen(), {}, location);
+  QVAnalyticsHelper::SendStoreFunnelEvent("dh_gacha", "success", AnalyticsView(AnalyticsItems::Of(definition.get())), -1,
+                                          StoreFunnelScreen(), {}, location);
   ResetPurchaseInProgress();
   if (BaseShopItemData* item = _itemData()) item->RefreshDynamicProperties();
   Render();

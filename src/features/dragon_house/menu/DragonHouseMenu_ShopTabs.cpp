@@ -11,6 +11,7 @@
 #include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "game/shop/AnalyticsItems.h"
 #include "game/shop/Billing.h"
 #include "game/shop/PermaCostIncManager.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
@@ -215,8 +216,8 @@ void DragonHouseMenu_ShopItemView::ExecuteShopItemPurchase(DragonHouseMenu_ShopI
   platform::EngineLog::Log("Dragon house: the shop sold " + object->PrefabName + " for " + std::to_string(cost) + " " +
                            CurrencyIDName(currency));
   if (const auto& track = Services().trackStoreOrBuildPurchase) track(object->PrefabName, cost, currency);
-  QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent(GetAnalyticsStoreType(), "success", object->PrefabName,
-                                                     StoreFunnelScreen(), location, {});
+  QVAnalyticsHelper::SendStoreFunnelEvent(GetAnalyticsStoreType(), "success", AnalyticsView(AnalyticsItems::Of(object.get())),
+                                          -1, StoreFunnelScreen(), location);
   PurchaseHistoryManager::IncPurchaseCount(*object);
   ResetPurchaseInProgress();
   // The charge, the limit record and the basket entry go to the save together.
@@ -297,8 +298,8 @@ void DragonHouseMenu_GemItemView::RenderBonusIcons() {
 
 void DragonHouseMenu_GemItemView::SendPurchaseFunnel(const std::string& type, const std::string& details) const {
   const PremiumCurrencyPackDefinition* pack = PackOf(ItemData());
-  QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent("iap", type, pack ? pack->UnityID : "", StoreFunnelScreen(),
-                                                     details, GetEconSpendLocation());
+  QVAnalyticsHelper::SendStoreFunnelIAPEvent("iap", type, AnalyticsView(AnalyticsItems::Of(pack)), StoreFunnelScreen(),
+                                             std::nullopt, details, GetEconSpendLocation());
 }
 
 void DragonHouseMenu_GemItemView::BT_Tap() {

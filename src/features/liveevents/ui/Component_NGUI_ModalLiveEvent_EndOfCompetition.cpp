@@ -12,6 +12,7 @@
 #include "game/hud/HudText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "backend/dens/QVNakamaGroupService.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/UITextHelper.h"
@@ -23,9 +24,10 @@ void SetText(const platform::Handle<platform::UILabel>& label, std::string text)
   if (platform::UILabel* l = label.Get()) l->SetText(std::move(text));
 }
 
-// The player's den name; there are no dens in this game yet, so none.
+// The player's den name; empty without a den.
 std::string DenName() {
-  return std::string();
+  const std::shared_ptr<const QVNakamaGroupApi::Group> den = QVNakamaGroupService::MyGroup();
+  return den ? den->Name : std::string();
 }
 
 }  // namespace

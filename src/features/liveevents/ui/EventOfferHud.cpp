@@ -308,7 +308,7 @@ void HUD_EventOfferButton::UpdateTime() {
 
 void HUD_EventOfferButton::OnClick() {
   QVAnalyticsHelper::SendUIEvent_Revised("EventOffer");
-  QVAnalyticsHelper::SendStoreFunnelEvent("event_offer", "storeOpen", -1, Place().inHomeArea() ? "camp" : "event");
+  QVAnalyticsHelper::SendStoreFunnelEvent("event_offer", "storeOpen", nullptr, -1, Place().inHomeArea() ? "camp" : "event");
   StackDialog(QVEventOfferManager::DialogTemplateName());
 }
 

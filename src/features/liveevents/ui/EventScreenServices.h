@@ -24,7 +24,7 @@ namespace ashvale {
 // - showBeaconUpgrade: nothing opens;
 // - updateTeaserArrow: the arrow is hidden;
 // - hasArcadiaRewardForIndex: no tier's reward waits in Arcadia;
-// - inDen: the player is in no den (the event manager's den id answers when it has one);
+// - inDen: the den service's den (through the event manager's den id);
 // - toggleDensPanel: nothing opens (there is no dens panel yet);
 // - openEggShop: the shop opens on its egg tab through UberShop;
 // - openStorePage: the build's store page link opens.
