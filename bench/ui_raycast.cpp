@@ -1,7 +1,8 @@
 // A tap's raycast over 2,000 widgets tiling the 1080 x 1920 screen (50 rows of 40), against a plain
 // loop over the same screen rectangles that takes the last one drawn under the point: once with the
 // engine UI (an overlay canvas, rows of images) and once with the older toolkit (a root, rows of
-// sprites with colliders). Each raycast walks its trees and places every object on the way.
+// sprites with colliders). The UI does not change between taps, so every raycast after the first
+// tests the UI's kept flat hit list; the first builds it by walking the trees.
 
 #include <cstdint>
 #include <memory>

@@ -26,6 +26,7 @@ Transform& Component::transform() const { return m_gameObject->transform(); }
 void Component::SetEnabled(bool value) {
   if (m_enabled == value) return;
   m_enabled = value;
+  NoteUIChange();
   if (m_gameObject) engine().RefreshCanTick(*this);
   if (!m_gameObject || !m_gameObject->activeInHierarchy()) return;
   if (value) {
@@ -34,6 +35,10 @@ void Component::SetEnabled(bool value) {
     m_enabledCalled = false;
     engine().CallSafely(*this, &Component::OnDisable, "OnDisable");
   }
+}
+
+void Component::NoteUIChange() const {
+  if (m_engine) m_engine->NoteUIChange();
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -77,6 +77,15 @@ class Component : public Object {
     if (ticks != m_ticks) ChangeTicks(ticks);
   }
   Ticks ticks() const { return m_ticks; }
+  // Tells the engine that what a tap on the UI hits may have changed (Engine::UIChangeStamp).
+  void NoteUIChange() const;
+  // Sets a field a tap's hit test reads, telling the engine when the value changes.
+  template <class V>
+  void SetHitField(V& field, const V& value) {
+    if (field == value) return;
+    field = value;
+    NoteUIChange();
+  }
 
   virtual void Awake() {}
   virtual void OnEnable() {}

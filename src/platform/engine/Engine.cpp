@@ -48,6 +48,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_mainThr
   // Each engine starts its stamps in a range of its own.
   static std::atomic<std::uint64_t> s_engines{0};
   m_findableStamp = (s_engines.fetch_add(1) + 1) << 40;
+  m_uiChangeStamp = m_findableStamp;
   m_clock.SetUtcNowSeconds(m_options.utcStart.value_or(SystemUtcNow()));
   m_clock.SetUtcOffsetSeconds(m_options.utcOffsetSeconds);
   m_resources.SetRoot(m_options.contentDir);
@@ -415,6 +416,7 @@ void Engine::RegisterComponent(Component& component) {
     m_freeTickets.pop_back();
   }
   m_sequences[component.m_ticket] = m_nextSequence++;
+  NoteUIChange();
   ListKind(component);
   // Every registered component has its place in both lists' tables.
   for (TickList* list : {&m_updateList, &m_lateUpdateList})
@@ -635,6 +637,7 @@ void Engine::Destroy(Component* component) {
 void Engine::MarkDestroyed(Object& object, GameObject* go, Component* component) {
   if (object.m_destroyPending) return;
   object.m_destroyPending = true;
+  NoteUIChange();
   if (go) {
     // The whole subtree is going: nothing in it updates for the rest of the frame.
     std::vector<Transform*> stack(go->transform().children().begin(), go->transform().children().end());
@@ -673,6 +676,7 @@ void Engine::RunDestruction() {
 void Engine::DestroyGameObjectNow(GameObject& object) {
   if (m_objects.find(object.InstanceId()) == m_objects.end()) return;
   object.m_destroyPending = true;
+  NoteUIChange();
   const auto children = object.transform().children();
   for (Transform* child : children) DestroyGameObjectNow(child->gameObject());
   for (std::size_t i = 0; i < object.m_components.size(); ++i) {
@@ -698,6 +702,7 @@ void Engine::DestroyComponentNow(Component& component) {
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
   if (it == list.end()) return;
   component.m_destroyPending = true;
+  NoteUIChange();
   component.m_canTick = false;
   if (component.m_enabledCalled) {
     component.m_enabledCalled = false;

@@ -67,6 +67,11 @@ class Engine {
   // Changes whenever a component may have become findable (attached to an active object, or its
   // object activated) and differs between engines, so a failed search stays valid while it holds.
   std::uint64_t FindableStamp() const { return m_findableStamp; }
+  // Changes whenever what a tap on the UI hits may have changed (an object activated, reparented,
+  // reordered or destroyed; a component attached, enabled or removed; a UI object placed, sized or
+  // gated anew) and differs between engines: the UI's hit list is rebuilt only when it moved.
+  std::uint64_t UIChangeStamp() const { return m_uiChangeStamp; }
+  void NoteUIChange() { ++m_uiChangeStamp; }
   static Engine& Get();
 
   Clock& clock() { return m_clock; }
@@ -246,6 +251,7 @@ class Engine {
 
   std::uint64_t m_nextSequence = 1;
   std::uint64_t m_findableStamp = 0;
+  std::uint64_t m_uiChangeStamp = 0;
   // Components with per-frame work, one list per phase, in creation order, with a dense "can tick"
   // byte per entry (started, enabled, active and not being destroyed) kept current as those change,
   // so a pass walks one contiguous array. Woken components wait in a queue that joins the list once

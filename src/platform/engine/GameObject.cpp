@@ -26,6 +26,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
   const bool active = parentActive && m_activeSelf && !m_staging;
   if (active == m_activeInHierarchy) return;
   m_activeInHierarchy = active;
+  m_engine.NoteUIChange();
   // Index loops: callbacks may add components or children.
   for (std::size_t i = 0; i < m_components.size(); ++i) {
     Component& c = *m_components[i];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
 namespace platform {
@@ -11,6 +12,8 @@ void Transform::SetParent(Transform* newParent, Keep keep) {
   // Refuse cycles: a transform cannot go under itself or its own descendants.
   for (Transform* t = newParent; t; t = t->m_parent)
     if (t == this) return;
+  if (m_watchedByUI || (m_parent && m_parent->m_watchedByUI) || (newParent && newParent->m_watchedByUI))
+    NoteUIChange();
   const Vector3 world = position();
   const Vector3 worldScale = lossyScale();
   if (m_parent) m_parent->DetachChild(this);
@@ -67,6 +70,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
   if (!m_parent) return;
+  if (m_watchedByUI) NoteUIChange();
   auto& siblings = m_parent->m_children;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
@@ -127,15 +131,17 @@ Vector3 Transform::ComposedPosition() const {
 
 void Transform::SetPosition(const Vector3& world) {
   if (!m_parent) {
-    m_localPosition = world;
+    SetLocalPosition(world);
     return;
   }
   Vector3 origin;
   Vector3 s;
   m_parent->World(origin, s);
   const Vector3 d = world - origin;
-  m_localPosition = {s.x != 0 ? d.x / s.x : d.x, s.y != 0 ? d.y / s.y : d.y, s.z != 0 ? d.z / s.z : d.z};
+  SetLocalPosition({s.x != 0 ? d.x / s.x : d.x, s.y != 0 ? d.y / s.y : d.y, s.z != 0 ? d.z / s.z : d.z});
 }
+
+void Transform::NoteUIChange() const { m_owner.engine().NoteUIChange(); }
 
 Vector3 Transform::ComposedScale() const {
   Vector3 position;

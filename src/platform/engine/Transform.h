@@ -37,14 +37,26 @@ class Transform {
   bool IsChildOf(const Transform& other) const;
 
   Vector3 localPosition() const { return m_localPosition; }
-  void SetLocalPosition(const Vector3& value) { m_localPosition = value; }
+  void SetLocalPosition(const Vector3& value) {
+    if (m_watchedByUI && !(value == m_localPosition)) NoteUIChange();
+    m_localPosition = value;
+  }
   Vector3 position() const { return m_parent ? ComposedPosition() : m_localPosition; }
   void SetPosition(const Vector3& world);
   Vector3 localScale() const { return m_localScale; }
-  void SetLocalScale(const Vector3& value) { m_localScale = value; }
+  void SetLocalScale(const Vector3& value) {
+    if (m_watchedByUI && !(value == m_localScale)) NoteUIChange();
+    m_localScale = value;
+  }
   Vector3 lossyScale() const { return m_parent ? ComposedScale() : m_localScale; }
   float localRotationZ() const { return m_localRotationZ; }
   void SetLocalRotationZ(float degrees) { m_localRotationZ = degrees; }
+
+  // Marks a transform the UI's hit list was placed from: from then on its moves, scalings,
+  // reparenting and reordering tell the engine (Engine::UIChangeStamp). Other transforms change
+  // without that cost; one that joins a UI tree does so through a watched parent.
+  void WatchForUI() const { m_watchedByUI = true; }
+  bool watchedByUI() const { return m_watchedByUI; }
 
  private:
   friend class GameObject;
@@ -54,12 +66,14 @@ class Transform {
   void World(Vector3& position, Vector3& scale) const;
   Vector3 ComposedPosition() const;
   Vector3 ComposedScale() const;
+  void NoteUIChange() const;
 
   // What composing and moving read first, together (one cache line where the owner places it so).
   Transform* m_parent = nullptr;
   Vector3 m_localPosition;
   Vector3 m_localScale = Vector3::One();
   float m_localRotationZ = 0.0f;
+  mutable bool m_watchedByUI = false;  // in the room before the owner's reference
   GameObject& m_owner;
   std::vector<Transform*> m_children;
 };

@@ -28,20 +28,23 @@ class Canvas final : public Component {
   Canvas() : Component(Ticks::LateUpdate) {}
 
   RenderMode renderMode() const { return m_renderMode; }
-  void SetRenderMode(RenderMode mode) { m_renderMode = mode; }
+  void SetRenderMode(RenderMode mode) { SetHitField(m_renderMode, mode); }
   // The camera of ScreenSpaceCamera and the event camera of WorldSpace (none: the main camera).
   Camera* worldCamera() const { return m_worldCamera.Get(); }
-  void SetWorldCamera(Camera* camera) { m_worldCamera = camera; }
+  void SetWorldCamera(Camera* camera) {
+    m_worldCamera = camera;
+    NoteUIChange();
+  }
   int sortingOrder() const { return m_sortingOrder; }
-  void SetSortingOrder(int order) { m_sortingOrder = order; }
+  void SetSortingOrder(int order) { SetHitField(m_sortingOrder, order); }
   bool overrideSorting() const { return m_overrideSorting; }
-  void SetOverrideSorting(bool value) { m_overrideSorting = value; }
+  void SetOverrideSorting(bool value) { SetHitField(m_overrideSorting, value); }
   const std::string& sortingLayerName() const { return m_sortingLayerName; }
   void SetSortingLayerName(std::string name) { m_sortingLayerName = std::move(name); }
   // Screen pixels per canvas unit; values that are not above zero are refused.
   float scaleFactor() const { return m_scaleFactor; }
   void SetScaleFactor(float factor) {
-    if (factor > 0.0f) m_scaleFactor = factor;
+    if (factor > 0.0f) SetHitField(m_scaleFactor, factor);
   }
   // ScreenSpaceCamera: the canvas's distance in front of its camera.
   float planeDistance() const { return m_planeDistance; }
@@ -90,9 +93,9 @@ class CanvasGroup final : public Component {
   bool interactable() const { return m_state.interactable; }
   void SetInteractable(bool value) { m_state.interactable = value; }
   bool blocksRaycasts() const { return m_state.blocksRaycasts; }
-  void SetBlocksRaycasts(bool value) { m_state.blocksRaycasts = value; }
+  void SetBlocksRaycasts(bool value) { SetHitField(m_state.blocksRaycasts, value); }
   bool ignoreParentGroups() const { return m_state.ignoreParentGroups; }
-  void SetIgnoreParentGroups(bool value) { m_state.ignoreParentGroups = value; }
+  void SetIgnoreParentGroups(bool value) { SetHitField(m_state.ignoreParentGroups, value); }
 
   std::unique_ptr<Component> CloneComponent() const override {
     auto copy = std::make_unique<CanvasGroup>();

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIHitList.h"
 #include "platform/ui/UISpace.h"
 #include "platform/ui/UIWidget.h"
 
@@ -24,20 +25,6 @@ bool IsAncestorOrSelf(const GameObject& ancestor, const GameObject& object) {
   return false;
 }
 
-// A collider's object without a widget of its own is as deep as the deepest widget below it.
-int ToolkitRaycastDepth(const UIVisit& visit) {
-  if (const UIWidget* widget = visit.object.GetComponent<UIWidget>(); widget && widget->enabled())
-    return visit.panelDepth * 1000 + widget->depth();
-  int deepest = visit.panelDepth * 1000;
-  bool found = false;
-  for (const UIWidget* widget : visit.object.GetComponentsInChildren<UIWidget>()) {
-    if (!widget->enabled()) continue;
-    deepest = found ? std::max(deepest, widget->raycastDepth()) : widget->raycastDepth();
-    found = true;
-  }
-  return deepest;
-}
-
 }  // namespace
 
 EventSystem* EventSystem::Current(const Engine& engine) {
@@ -46,67 +33,11 @@ EventSystem* EventSystem::Current(const Engine& engine) {
 }
 
 void EventSystem::RaycastEngineUI(Engine& engine, const Vector2& screenPoint, std::vector<RaycastResult>& results) {
-  const std::size_t first = results.size();
-  // Asked every frame: the walk's state is reached through one pointer, so its callbacks are kept
-  // inside their std::function and the raycast allocates nothing while it finds nothing.
-  struct Walk {
-    const Vector2& screenPoint;
-    std::vector<RaycastResult>& results;
-    int drawIndex = 0;
-    int graphicSlot;
-  } walk{screenPoint, results, 0, ListedKindSlotOf<Graphic>()};
-  UISpace::ForEachRootCanvas(engine, [w = &walk](Canvas& root) {
-    UISpace::WalkCanvas(root, [w](const UIVisit& visit) {
-      for (const auto& component : visit.object.components()) {
-        // Graphics by their kind slot: a cast search per component costs more than the rest of the
-        // hit test.
-        if (component->ListedKindSlot() != w->graphicSlot) continue;
-        const auto* graphic = static_cast<const Graphic*>(component.get());
-        const int index = w->drawIndex++;
-        if (!visit.raycastable || !visit.blocksRaycasts || !visit.placement.hasRect) continue;
-        if (!graphic->enabled() || !graphic->raycastTarget()) continue;
-        if (!RectContains(visit.placement.ScreenRect(), w->screenPoint)) continue;
-        RaycastResult hit;
-        hit.gameObject = &visit.object;
-        hit.kind = UIKind::EngineUI;
-        hit.sortingOrder = visit.sortingOrder;
-        hit.depth = index;
-        hit.screenPosition = w->screenPoint;
-        hit.camera = visit.camera;
-        w->results.push_back(std::move(hit));
-      }
-    });
-  });
-  std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),
-                   [](const RaycastResult& a, const RaycastResult& b) {
-                     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-                     return a.depth > b.depth;
-                   });
+  UIHitList::Collect(UIHitList::For(engine).engineUI(), UIKind::EngineUI, screenPoint, results);
 }
 
 void EventSystem::RaycastToolkit(Engine& engine, const Vector2& screenPoint, std::vector<RaycastResult>& results) {
-  std::vector<std::pair<RaycastResult, int>> hits;
-  int order = 0;
-  for (GameObject* top : UISpace::ToolkitTops(engine)) {
-    UISpace::WalkToolkit(*top, [&](const UIVisit& visit) {
-      const int index = order++;
-      const BoxCollider* collider = visit.object.GetComponent<BoxCollider>();
-      if (!collider || !collider->enabled()) return;
-      if (!RectContains(visit.placement.toScreen.ApplyToRect(collider->localRect()), screenPoint)) return;
-      RaycastResult hit;
-      hit.gameObject = &visit.object;
-      hit.kind = UIKind::Toolkit;
-      hit.depth = ToolkitRaycastDepth(visit);
-      hit.screenPosition = screenPoint;
-      hit.camera = visit.camera;
-      hits.emplace_back(std::move(hit), index);
-    });
-  }
-  std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
-    if (a.first.depth != b.first.depth) return a.first.depth > b.first.depth;
-    return a.second > b.second;
-  });
-  for (auto& hit : hits) results.push_back(std::move(hit.first));
+  UIHitList::Collect(UIHitList::For(engine).toolkit(), UIKind::Toolkit, screenPoint, results);
 }
 
 void EventSystem::RaycastAll(Engine& engine, const Vector2& screenPoint, std::vector<RaycastResult>& results) {

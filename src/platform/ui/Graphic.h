@@ -36,7 +36,7 @@ class Graphic : public Component, public ICanvasElement {
     SetVerticesDirty();
   }
   bool raycastTarget() const { return m_raycastTarget; }
-  void SetRaycastTarget(bool value) { m_raycastTarget = value; }
+  void SetRaycastTarget(bool value) { SetHitField(m_raycastTarget, value); }
   float canvasRendererAlpha() const { return m_rendererAlpha; }
   void SetCanvasRendererAlpha(float alpha) { m_rendererAlpha = alpha; }
 

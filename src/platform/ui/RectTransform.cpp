@@ -28,13 +28,13 @@ Vector2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::SetOffsets(const Vector2& offsetMin, const Vector2& offsetMax) {
-  m_sizeDelta = offsetMax - offsetMin;
-  m_anchoredPosition = offsetMin + Mul(m_sizeDelta, m_pivot);
+  SetHitField(m_sizeDelta, offsetMax - offsetMin);
+  SetHitField(m_anchoredPosition, offsetMin + Mul(m_sizeDelta, m_pivot));
 }
 
 void RectTransform::Stretch() {
-  m_anchorMin = {0.0f, 0.0f};
-  m_anchorMax = {1.0f, 1.0f};
+  SetHitField(m_anchorMin, Vector2{0.0f, 0.0f});
+  SetHitField(m_anchorMax, Vector2{1.0f, 1.0f});
   SetOffsets({}, {});
 }
 
@@ -42,7 +42,9 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const Rect parent = ParentRect(*this);
   const float parentSize = axis == Axis::Horizontal ? parent.width : parent.height;
   const float span = axis == Axis::Horizontal ? m_anchorMax.x - m_anchorMin.x : m_anchorMax.y - m_anchorMin.y;
-  On(m_sizeDelta, axis) = size - parentSize * span;
+  Vector2 sizeDelta = m_sizeDelta;
+  On(sizeDelta, axis) = size - parentSize * span;
+  SetHitField(m_sizeDelta, sizeDelta);
 }
 
 Vector2 RectTransform::LocalPositionIn(const Rect& parentRect) const {

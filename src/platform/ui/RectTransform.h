@@ -23,18 +23,18 @@ class RectTransform final : public Component {
 
   Vector2 anchorMin() const { return m_anchorMin; }
   Vector2 anchorMax() const { return m_anchorMax; }
-  void SetAnchorMin(const Vector2& value) { m_anchorMin = value; }
-  void SetAnchorMax(const Vector2& value) { m_anchorMax = value; }
+  void SetAnchorMin(const Vector2& value) { SetHitField(m_anchorMin, value); }
+  void SetAnchorMax(const Vector2& value) { SetHitField(m_anchorMax, value); }
   void SetAnchors(const Vector2& min, const Vector2& max) {
-    m_anchorMin = min;
-    m_anchorMax = max;
+    SetHitField(m_anchorMin, min);
+    SetHitField(m_anchorMax, max);
   }
   Vector2 pivot() const { return m_pivot; }
-  void SetPivot(const Vector2& value) { m_pivot = value; }
+  void SetPivot(const Vector2& value) { SetHitField(m_pivot, value); }
   Vector2 anchoredPosition() const { return m_anchoredPosition; }
-  void SetAnchoredPosition(const Vector2& value) { m_anchoredPosition = value; }
+  void SetAnchoredPosition(const Vector2& value) { SetHitField(m_anchoredPosition, value); }
   Vector2 sizeDelta() const { return m_sizeDelta; }
-  void SetSizeDelta(const Vector2& value) { m_sizeDelta = value; }
+  void SetSizeDelta(const Vector2& value) { SetHitField(m_sizeDelta, value); }
 
   // The lower-left and upper-right corners' distances from the anchors.
   Vector2 offsetMin() const;

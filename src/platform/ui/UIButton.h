@@ -19,9 +19,9 @@ class BoxCollider final : public Component {
   BoxCollider() : Component(Ticks::None) {}
 
   Vector3 center() const { return m_center; }
-  void SetCenter(const Vector3& center) { m_center = center; }
+  void SetCenter(const Vector3& center) { SetHitField(m_center, center); }
   Vector3 size() const { return m_size; }
-  void SetSize(const Vector3& size) { m_size = size; }
+  void SetSize(const Vector3& size) { SetHitField(m_size, size); }
   // The x-y face in the object's local space.
   Rect localRect() const {
     return {m_center.x - m_size.x * 0.5f, m_center.y - m_size.y * 0.5f, m_size.x, m_size.y};

@@ -41,6 +41,11 @@ bool IsToolkitTopKind(const GameObject& object) {
   return object.GetComponent<UIRoot>() != nullptr || EnabledPanel(object) != nullptr;
 }
 
+// The transform and those above it, whose moves move a tree's top in the world.
+void WatchWithParents(const Transform& transform) {
+  for (const Transform* at = &transform; at; at = at->parent()) at->WatchForUI();
+}
+
 UIAffine WorldPlacement(const Transform& transform) {
   const Vector3 scale = transform.lossyScale();
   return {{scale.x, scale.y}, XY(transform.position())};
@@ -171,6 +176,7 @@ UIPlacement ToolkitPlacementWith(const UIPlacement& parent, GameObject& child, U
   if (widget && widget->isAnchored()) ApplyAnchors(*widget, parent);
   UIPlacement placement;
   const Transform& transform = child.transform();
+  transform.WatchForUI();
   const Vector3 scale = transform.localScale();
   const Vector2 position = XY(transform.localPosition());
   placement.toScreen = parent.toScreen.Then(position, {scale.x, scale.y});
@@ -320,6 +326,7 @@ std::optional<UIPlacement> UISpace::PlacementOf(GameObject& object) {
 UIPlacement UISpace::RootCanvasPlacement(const Canvas& root) {
   UIPlacement placement;
   placement.hasRect = true;
+  WatchWithParents(root.transform());
   Camera* camera = root.worldCamera();
   if (root.renderMode() == RenderMode::WorldSpace) {
     const RectTransform* rect = root.gameObject().GetComponent<RectTransform>();
@@ -356,6 +363,7 @@ UIPlacement UISpace::RootCanvasPlacement(const Canvas& root) {
 UIPlacement UISpace::EngineChildPlacement(const UIPlacement& parent, const GameObject& child) {
   UIPlacement placement;
   const Transform& transform = child.transform();
+  transform.WatchForUI();
   const Vector3 scale = transform.localScale();
   Vector2 position;
   if (const RectTransform* rect = child.GetComponent<RectTransform>()) {
@@ -373,6 +381,7 @@ UIPlacement UISpace::EngineChildPlacement(const UIPlacement& parent, const GameO
 
 UIPlacement UISpace::ToolkitTopPlacement(GameObject& top) {
   UIPlacement placement;
+  WatchWithParents(top.transform());
   placement.toWorld = WorldPlacement(top.transform());
   const UIRoot* root = top.GetComponent<UIRoot>();
   Camera* camera = root ? root->camera() : nullptr;

@@ -39,6 +39,7 @@ void UIWidget::SetPivot(UIPivot pivot) {
   const Vector2 before = PivotOffset(m_pivot);
   const Vector2 after = PivotOffset(pivot);
   m_pivot = pivot;
+  NoteUIChange();
   Vector3 position = transform().localPosition();
   position.x += (after.x - before.x) * static_cast<float>(m_width) * transform().localScale().x;
   position.y += (after.y - before.y) * static_cast<float>(m_height) * transform().localScale().y;
@@ -51,6 +52,7 @@ void UIWidget::SetAnchor(Edge edge, GameObject* target, float relative, float ab
   point.relative = relative;
   point.absolute = absolute;
   point.set = true;
+  NoteUIChange();
 }
 
 void UIWidget::SetAnchor(GameObject* target, float left, float bottom, float right, float top) {
@@ -68,7 +70,10 @@ void UIWidget::SetCornerAnchors(GameObject* target, float horizontal, float left
   SetAnchor(Edge::Top, target, vertical, top);
 }
 
-void UIWidget::ResetAnchors() { m_anchorPoints = {}; }
+void UIWidget::ResetAnchors() {
+  m_anchorPoints = {};
+  NoteUIChange();
+}
 
 bool UIWidget::isAnchored() const {
   return std::any_of(m_anchorPoints.begin(), m_anchorPoints.end(), [](const AnchorPoint& p) { return p.set; });

@@ -35,15 +35,15 @@ class UIWidget : public Component {
 
   // Size in toolkit pixels (at least 2, as the toolkit keeps it).
   int width() const { return m_width; }
-  void SetWidth(int width) { m_width = ClampSize(width); }
+  void SetWidth(int width) { SetHitField(m_width, ClampSize(width)); }
   int height() const { return m_height; }
-  void SetHeight(int height) { m_height = ClampSize(height); }
+  void SetHeight(int height) { SetHitField(m_height, ClampSize(height)); }
   void SetDimensions(int width, int height) {
     SetWidth(width);
     SetHeight(height);
   }
   int depth() const { return m_depth; }
-  void SetDepth(int depth) { m_depth = depth; }
+  void SetDepth(int depth) { SetHitField(m_depth, depth); }
   const Color& color() const { return m_color; }
   void SetColor(const Color& color) { m_color = color; }
   float alpha() const { return m_color.a; }
@@ -102,7 +102,7 @@ class UIWidget : public Component {
 
   // The box collider on its object follows the rectangle.
   bool autoResizeBoxCollider() const { return m_autoResizeBoxCollider; }
-  void SetAutoResizeBoxCollider(bool value) { m_autoResizeBoxCollider = value; }
+  void SetAutoResizeBoxCollider(bool value) { SetHitField(m_autoResizeBoxCollider, value); }
   // Sets the box collider on its object to the rectangle.
   void ResizeCollider() const;
 
@@ -165,7 +165,7 @@ class UIPanel final : public Component {
   UIPanel() : Component(Ticks::None) {}
 
   int depth() const { return m_depth; }
-  void SetDepth(int depth) { m_depth = depth; }
+  void SetDepth(int depth) { SetHitField(m_depth, depth); }
   float alpha() const { return m_alpha; }
   void SetAlpha(float alpha) { m_alpha = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha); }
   int sortingOrder() const { return m_sortingOrder; }
@@ -173,7 +173,7 @@ class UIPanel final : public Component {
   // A panel in the world (bars and buttons over board objects): with no root above it, the main
   // camera shows it, in world units, rather than the stand-in view.
   bool inWorld() const { return m_inWorld; }
-  void SetInWorld(bool inWorld) { m_inWorld = inWorld; }
+  void SetInWorld(bool inWorld) { SetHitField(m_inWorld, inWorld); }
   // The size of the panel's view and its clip offset, in toolkit pixels (a panel that clips its
   // children to a scrolled window).
   Vector2 viewSize() const { return m_viewSize; }
