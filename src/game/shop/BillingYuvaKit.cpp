@@ -1,5 +1,6 @@
 #include "game/shop/BillingYuvaKit.h"
 
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <random>
@@ -34,6 +35,17 @@ std::string PriceText(float price) {
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
+}
+
+// Whether a save task ended with its files written; a failure inside it is logged.
+bool Saved(const platform::Task<bool>& done, const char* what) {
+  if (done.IsCompletedSuccessfully()) return done.Result();
+  try {
+    if (const std::exception_ptr error = done.Exception()) std::rethrow_exception(error);
+  } catch (const std::exception& error) {
+    platform::EngineLog::LogError(std::string("Billing: saving ") + what + " failed: " + error.what());
+  }
+  return false;
 }
 
 std::string NewNonce() {
@@ -100,7 +112,11 @@ void BillingYuvaKit::InitializeInstance() {
     LoadLedger();
     IChinaBillingService* service = Service();
     if (!service) throw std::runtime_error("no billing service is registered");
-    service->SetBillingCallback([this](const PurchaseResult& result) { return OnBillingResult(result); });
+    // The service keeps its first callback for the process: it reaches the store in use.
+    service->SetBillingCallback([](const PurchaseResult& result) {
+      auto* store = dynamic_cast<BillingYuvaKit*>(Instance());
+      return store && store->OnBillingResult(result);
+    });
     SetState(BillingStateID::Ready);
     // Orders paid and saved as received in an earlier run (their grant did not run) are granted now;
     // an event offer's waits for its event.
@@ -174,14 +190,13 @@ void BillingYuvaKit::StartPurchase(const Pack& pack) {
   };
   SaveSet set;
   set.Add(SaveData_BillingLedger::ID, std::make_shared<SaveData_BillingLedger>(*m_state->ledger));
-  platform::Task<bool> saving = QVSaveLoad::TrySaveAsync(std::move(set), false);
+  platform::Task<bool> saving = QVSaveLoad::TryWriteAsync(std::move(set), false);
   if (saving.IsCompleted()) {
-    pay(saving.IsCompletedSuccessfully() && saving.Result());
+    pay(Saved(saving, "the purchase"));
     return;
   }
-  (void)saving.ContinueWith(
-      [pay](platform::Task<bool> done) { pay(done.IsCompletedSuccessfully() && done.Result()); },
-      platform::Executor::MainThread);
+  (void)saving.ContinueWith([pay](platform::Task<bool> done) { pay(Saved(done, "the purchase")); },
+                            platform::Executor::MainThread);
 }
 
 bool BillingYuvaKit::OnBillingResult(const PurchaseResult& result) {
@@ -321,12 +336,12 @@ void BillingYuvaKit::SaveAndConfirm(SaveSet set, const std::string& orderId) {
     }
     TestKillPoint::Reach(kConfirmedKillPoint);
   };
-  platform::Task<bool> saving = QVSaveLoad::TrySaveAsync(std::move(set), true);
+  platform::Task<bool> saving = QVSaveLoad::TryWriteAsync(std::move(set), true);
   if (saving.IsCompleted()) {
-    confirm(saving.IsCompletedSuccessfully() && saving.Result());
+    confirm(Saved(saving, "the grant"));
     return;
   }
-  (void)saving.ContinueWith([confirm](platform::Task<bool> done) { confirm(done.IsCompletedSuccessfully() && done.Result()); },
+  (void)saving.ContinueWith([confirm](platform::Task<bool> done) { confirm(Saved(done, "the grant")); },
                             platform::Executor::MainThread);
 }
 
