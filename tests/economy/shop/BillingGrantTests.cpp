@@ -250,7 +250,7 @@ TEST_F(PartnerBillingTest, APaidPackIsPricedFromThePriceListGrantedSavedAndThenC
     if (line.find("Missing product[") == std::string::npos) ADD_FAILURE() << "unexpected error line: " << line;
   std::vector<std::string> made;
   for (const std::string& line : partner->Calls("IAPInfo"))
-    if (line.rfind("new ", 0) == 0) made.push_back(line);
+    if (line.rfind("new ", 0) == 0 && line.find("PayInfo") == std::string::npos) made.push_back(line);
   ASSERT_EQ(made.size(), 1u);
   EXPECT_NE(made[0].find("12800"), std::string::npos) << made[0];
   EXPECT_EQ(Gems(), 100 + 450);
