@@ -46,13 +46,23 @@ TEST(BillingKillHost, EveryPaidOrderIsGrantedOnceAndConfirmedOnlyAfterItsSaveAcr
     std::ofstream out(partner);
     out << R"({"pay": [{"result": "SUCCESS", "delayMs": 200}]})";
   }
+  // The shipped purchase, after closing the bought-gems dialog of a grant the start may have made
+  // from a result delivered again (absent: the tap finds nothing and the script goes on).
+  const fs::path script = dir / "buy_after_regrant.touch";
+  {
+    std::ofstream out(script);
+    out << "0.50 tap 0 UIPanelManager/UI Root/NGUI_Modal/ModalDialogBoughtGems(Clone)/CloseButton\n"
+           "1.50 tap 0 InLevel_UI/Bar_Premium/Button\n"
+           "2.00 await UIPanelManager/UI Root/NGUI_Modal/Modal_Premium_Shop(Clone)/Grid/Pack_gems_medium/Button\n"
+           "2.50 tap 0 UIPanelManager/UI Root/NGUI_Modal/Modal_Premium_Shop(Clone)/Grid/Pack_gems_medium/Button\n";
+  }
   const auto run = [&](const std::string& killPoint, bool buy) {
     std::vector<std::string> arguments{ASHVALE_EXECUTABLE, "--frames", buy ? "400" : "200", "--dt", "0.05", "--seed", "5",
                                        "--level", "Level_Home", "--data-dir", data.string(), "--content",
                                        ASHVALE_CONTENT_DIR, "--partner", partner.string(), "--quiet"};
     if (buy) {
       arguments.emplace_back("--script");
-      arguments.push_back((fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_buy_gems.touch").string());
+      arguments.push_back(script.string());
     }
     std::string extra = services.GameArguments();
     for (std::size_t at = 0; at < extra.size();) {

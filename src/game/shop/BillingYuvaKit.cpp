@@ -181,6 +181,8 @@ void BillingYuvaKit::StartPurchase(const Pack& pack) {
     try {
       IChinaBillingService* service = Service();
       if (!service) throw std::runtime_error("no billing service is registered");
+      platform::EngineLog::Log("Billing: paying " + std::to_string(fen) + " fen for " + pack->UnityID +
+                               " through the partner");
       service->MakePurchase(fen, pack->UnityID, pack->GooglePlayProductID, pack->LocalizedProductName, nonce);
     } catch (const std::exception& error) {
       m_state->ledger->outstanding.erase(nonce);

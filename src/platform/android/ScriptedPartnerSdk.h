@@ -29,8 +29,8 @@ struct PartnerScript {
     // No answer at all.
     bool dropped = false;
     // The result reports this amount (fen) or extra info in place of what the program sent.
-    std::optional<std::int32_t> amountFen;
-    std::optional<std::string> extraInfo;
+    std::optional<std::int32_t> amountFen = std::nullopt;
+    std::optional<std::string> extraInfo = std::nullopt;
   };
   struct Reward {
     std::string type;
