@@ -298,8 +298,8 @@ void BillingYuvaKit::HandleSuccess(const PurchaseResult& result) {
 }
 
 void BillingYuvaKit::ProcessPurchase(const Pack& pack, const PurchaseResult& result) {
-  SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
-  const bool granted = TryAwardPurchasedItemsFromDefinition(pack, result.OrderID, nullptr, nullptr, &set);
+  SaveSet grantFiles;
+  const bool granted = TryAwardPurchasedItemsFromDefinition(pack, result.OrderID, nullptr, nullptr, &grantFiles);
   if (granted) {
     m_state->ledger->orders[result.OrderID].state = SaveData_BillingLedger::OrderState::Granted;
     ErrorReporting::RecordKey("iap_purchase_success", "true");
@@ -310,6 +310,9 @@ void BillingYuvaKit::ProcessPurchase(const Pack& pack, const PurchaseResult& res
     if (hooks.trackPurchaseGems) hooks.trackPurchaseGems(pack, purchases, pack->NumberOfGems);
   }
   TestKillPoint::Reach(kGrantedKillPoint);
+  // The essential files are taken after the grant, so they hold what it gave.
+  SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
+  for (const auto& [file, record] : grantFiles.Entries()) set.Add(file, record);
   SaveAndConfirm(std::move(set), result.OrderID);
   if (!granted) return;  // an event offer its event cannot take yet: granted when it asks
   const BillingGrantHooks& hooks = GrantHooks();
