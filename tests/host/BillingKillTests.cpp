@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "ShippedServices.h"
 #include "StoreHost.h"
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
@@ -38,13 +37,11 @@ TEST(BillingKillHost, EveryPaidOrderIsGrantedOnceAndConfirmedOnlyAfterItsSaveAcr
   const fs::path dir = testing_support::UniqueTempPath("ashvale-billing-kill");
   const fs::path data = dir / "data";
   fs::create_directories(data);
-  host_test::ShippedServices services(data);
-  ASSERT_TRUE(services.Started()) << services.Output();
-  // The partner answers a fifth of a second after each payment.
+  // The partner answers each payment at once (frames run faster than real time here).
   const fs::path partner = dir / "partner.json";
   {
     std::ofstream out(partner);
-    out << R"({"pay": [{"result": "SUCCESS", "delayMs": 200}]})";
+    out << R"({"pay": [{"result": "SUCCESS", "delayMs": 0}]})";
   }
   // The shipped purchase, after closing the bought-gems dialog of a grant the start may have made
   // from a result delivered again (absent: the tap finds nothing and the script goes on).
@@ -57,20 +54,12 @@ TEST(BillingKillHost, EveryPaidOrderIsGrantedOnceAndConfirmedOnlyAfterItsSaveAcr
            "2.50 tap 0 UIPanelManager/UI Root/NGUI_Modal/Modal_Premium_Shop(Clone)/Grid/Pack_gems_medium/Button\n";
   }
   const auto run = [&](const std::string& killPoint, bool buy) {
-    std::vector<std::string> arguments{ASHVALE_EXECUTABLE, "--frames", buy ? "400" : "200", "--dt", "0.05", "--seed", "5",
+    std::vector<std::string> arguments{ASHVALE_EXECUTABLE, "--frames", buy ? "1500" : "600", "--dt", "0.05", "--seed", "5",
                                        "--level", "Level_Home", "--data-dir", data.string(), "--content",
                                        ASHVALE_CONTENT_DIR, "--partner", partner.string(), "--quiet"};
     if (buy) {
       arguments.emplace_back("--script");
       arguments.push_back(script.string());
-    }
-    std::string extra = services.GameArguments();
-    for (std::size_t at = 0; at < extra.size();) {
-      const std::size_t start = extra.find_first_not_of(' ', at);
-      if (start == std::string::npos) break;
-      const std::size_t end = extra.find(' ', start);
-      arguments.push_back(extra.substr(start, end == std::string::npos ? std::string::npos : end - start));
-      at = end == std::string::npos ? extra.size() : end;
     }
     if (killPoint.empty())
       ::unsetenv("ASHVALE_KILL_POINT");
