@@ -91,6 +91,7 @@ class GemShopTest : public testing::Test {
     };
     hooks.premiumLand2State = [this] { return land2State; };
     ShopHooks::Install(std::move(hooks));
+    StartStore();
   }
   void TearDown() override {
     partner.reset();
@@ -279,7 +280,8 @@ TEST_F(GemShopTest, TapsGoToTheStoreOnlyWhenReadyAndIdleAndAOneOffPackTappedTwic
   Row* onceRow = RowOf(*menu, "once");
   ASSERT_NE(onceRow, nullptr);
 
-  onceRow->Event_Pressed();  // no store yet: not ready
+  partner.reset();
+  onceRow->Event_Pressed();  // no store: not ready
   platform::PartnerScript script;
   script.pay = {{"FAILED", std::chrono::milliseconds(0)}, {"SUCCESS", std::chrono::milliseconds(0)}};
   StartStore(std::move(script));
@@ -316,6 +318,7 @@ TEST_F(GemShopTest, TheBackKeyClosesTheGemShopWithTheStoresCloseStep) {
 }
 
 TEST_F(GemShopTest, WithoutAStoreTheShopQueuesTheFailureAndClosesAtOnce) {
+  partner.reset();
   Add(MakePack("small", 1.0f));
   PopupManager::Show(ModalDialogDefinition::Create(Menu::k_dialogName), PopupAdditionMode::STACK);
   engine.Advance(1.0 / 60.0);
@@ -348,7 +351,6 @@ TEST_P(PremiumLandTest, ShowsItsDiscountDescriptionAndButtonByLandVariantAndGoal
   EXPECT_EQ(land->DiscountPercentageLabel->text(), c.discount);
   EXPECT_EQ(land->PremiumLandDescription->text(), c.description);
   EXPECT_EQ(land->PurchaseButton->isEnabled(), c.complete);
-  StartStore();
   land->Event_PurchaseButtonPressed();
   EXPECT_EQ(Payments(), 1u);
 }
