@@ -289,21 +289,29 @@ TEST_F(GemShopTest, TapsGoToTheStoreOnlyWhenReadyAndIdleAndAOneOffPackTappedTwic
   onceRow->Event_Pressed();
   Billing::Instance()->SetTransactionInProgress(false);
   EXPECT_EQ(Payments(), 0u);
-  // Two taps before the partner's answer arrives: the second is refused.
+  // Two taps before the partner's answer arrives: the second meets the purchase in progress.
   onceRow->Event_Pressed();
   onceRow->Event_Pressed();
   EXPECT_EQ(Payments(), 1u);
-  // The failed payment freed the pack again; the success keeps it bought.
+  // The failure's dialog took the shop's place: the shop is opened again. The failed payment freed
+  // the pack again; the success keeps it bought.
+  const auto reopen = [&] {
+    menu = Open();
+    onceRow = menu ? RowOf(*menu, "once") : nullptr;
+  };
+  reopen();
+  ASSERT_NE(onceRow, nullptr);
   onceRow->Event_Pressed();
   EXPECT_EQ(Payments(), 2u);
-  onceRow->Event_Pressed();
-  EXPECT_EQ(Payments(), 2u);
+  reopen();
+  EXPECT_EQ(onceRow, nullptr) << "the bought one-off pack is no longer listed";
+  ASSERT_NE(menu, nullptr);
   RowOf(*menu, "pass")->Event_Pressed();
   EXPECT_EQ(confirmed, (std::vector<std::string>{"pass"}));
   EXPECT_EQ(Payments(), 2u) << "a subscription goes through the daily pass's confirmation";
   EXPECT_EQ(Funnel(), (std::vector<std::string>{"fail:not_ready_item", "fail:transaction_inprogress", "itemClicked",
-                                                "itemClicked", "fail:store_error_error", "itemClicked", "success",
-                                                "itemClicked", "itemClicked"}));
+                                                "fail:transaction_inprogress", "fail:store_error_error", "itemClicked",
+                                                "success", "itemClicked"}));
 }
 
 TEST_F(GemShopTest, TheBackKeyClosesTheGemShopWithTheStoresCloseStep) {

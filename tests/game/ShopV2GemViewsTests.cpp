@@ -108,7 +108,11 @@ class ShopV2GemViewsTest : public testing::Test {
   shop_test::ShopV2Fixture shop;
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
-  void StartStore() { partner = std::make_unique<testing_support::PartnerStore>(engine); }
+  void StartStore() {
+    platform::PartnerScript script;
+    script.pay = {{"SUCCESS", std::chrono::milliseconds(0)}};
+    partner = std::make_unique<testing_support::PartnerStore>(engine, std::move(script));
+  }
   // The payments the partner got, once its answers so far were handled.
   std::size_t Payments() {
     if (!partner) return 0;
@@ -158,6 +162,7 @@ TEST_F(ShopV2GemViewsTest, ThreeBundleItemsFillThreeOfFiveSlotsNearTheViewportAn
 
 TEST_F(ShopV2GemViewsTest, AOneOffPackRemainsUntilBoughtAndTappedTwiceStartsOnePurchase) {
   auto once = shop.AddPack("once", 4.99f, true);
+  PremiumCurrencyPackDefinition::DefinitionMap().Set(once->UnityID, once);  // the store grants it by id
   ShopV2_GemItemView* view = ViewOf(once);
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->SoldOutSwitch->gameObject().activeSelf());
@@ -172,7 +177,7 @@ TEST_F(ShopV2GemViewsTest, AOneOffPackRemainsUntilBoughtAndTappedTwiceStartsOneP
   view->BT_Tap();
   StartStore();
   EXPECT_EQ(Payments(), 0u);
-  // Two taps before the partner's success: one purchase, granted.
+  // Two taps before the partner's success: one purchase (the second meets it in progress), granted.
   view->BT_Tap();
   view->BT_Tap();
   EXPECT_EQ(Payments(), 1u);
@@ -182,7 +187,7 @@ TEST_F(ShopV2GemViewsTest, AOneOffPackRemainsUntilBoughtAndTappedTwiceStartsOneP
   view->BT_Tap();
   EXPECT_EQ(Payments(), 1u);
   EXPECT_EQ(Funnel(), (std::vector<std::string>{"fail:transaction_inprogress", "fail:not_ready_item", "itemClicked",
-                                                "itemClicked", "success", "itemClicked"}));
+                                                "fail:transaction_inprogress", "success", "itemClicked"}));
 }
 
 TEST_F(ShopV2GemViewsTest, ASubscriptionShowsItsPayoutAndDaysAndOpensTheDailyPassConfirmation) {
@@ -243,7 +248,8 @@ TEST_F(ShopV2GemViewsTest, ASeasonalPackShowsTheOffersHeaderBadgeAndCountdownBut
 }
 
 TEST_F(ShopV2GemViewsTest, TheGemTabAnchorsTheSubscriptionFadesInItsBannerAndRebuildsAfterAOneOffPurchase) {
-  shop.AddPack("once", 4.99f, true);
+  auto once = shop.AddPack("once", 4.99f, true);
+  PremiumCurrencyPackDefinition::DefinitionMap().Set(once->UnityID, once);  // the store grants it by id
   shop.AddPack("plain", 1.99f);
   shop.AddPack("pass", 2.99f, false, 30);
   const ExcelTextDataObject tabs = shop_test::Sheet({{"Tab_Gems", "Gems", "Camp,Level", "gems"}});
