@@ -7,6 +7,7 @@
 
 #include "app/AndroidDeviceInfo.h"
 #include "app/AshvaleAppConfig.h"
+#include "app/ICRMOfferManagementService.h"
 #include "app/IPersistencyService.h"
 #include "assets/QVSpriteAtlasAllocator.h"
 #include "assets/audio/MusicManager.h"
@@ -65,6 +66,7 @@
 #include "game/PopupFactory.h"
 #include "game/PrefabSpriteBoardHooks.h"
 #include "game/SaveFileLoadModules.h"
+#include "game/TreasureTowerProgress.h"
 #include "game/WishingWellHooks.h"
 #include "game/WorldMapHooks.h"
 #include "game/creatures/DragonHouseManager.h"
@@ -165,6 +167,8 @@ Game::Game(Boot boot)
   }
   m_shopV2Manager = std::make_unique<ashvale::ShopV2Manager>();
   // The steps the root owns itself; the features that live across scenes fill theirs.
+  // Merges and uses go out in batches; the clock of the batches runs every frame.
+  m_steps.consolidatedAnalytics = [](float dt) { QVAnalyticsHelper::UpdateConsolidatedEvents(dt); };
   m_steps.vireqManager = [this] { m_vireqManager->Update(); };
   m_steps.drawnObjectManager = [] { GameBoardHooks::Update(); };
   m_steps.levelInput = [] { GameBoardHooks::LateUpdate(); };
@@ -787,6 +791,11 @@ void Game::Request_LoadWorldMap(bool saveState) {
   platform::EngineLog::Log(std::string("Game: loading the world map") +
                            (saveState ? "" : " (the open level's state is not saved)"));
   LiveEventHooks::Current().worldMapRequested();
+  // Leaving the camp for the map reports its harvests.
+  if (m_currentLevel && m_currentLevel->IsAHomeArea()) {
+    const LevelStats& stats = LevelUtils::Stats();
+    QVAnalyticsHelper::SendHarvestInfoEvent(&stats.harvestOrderUser(), &stats.harvestOrderAuto(), m_currentLevel->ID());
+  }
   PreSceneChange(saveState);
   SetGameState(GameStateID::LoadingWorldMap);
   FlushAndLoadScene(SceneID::Scene_WorldMap, "Script/Load_FlyingToWorldMap");
@@ -913,6 +922,8 @@ void Game::ReloadFromSave() {
   if (m_dragonMissions) m_dragonMissions->ReloadFromSave();
   // The cloud isle reads its file again and rereads its sheets and experiment.
   if (m_cloudIsle) m_cloudIsle->ReloadFromSave();
+  // The treasure tower reads its record of the installed save and its experiment anew.
+  if (auto* tower = dynamic_cast<ITreasureTowerProgress*>(m_treasureTower.get())) tower->ReloadFromSave();
   // The tips seen, the inner metrics, the egg list and the purchase counts, each from its file: an
   // essential save after the reload writes what the files hold now, not what was live before.
   TutorialDataLoadModule::LoadTutorial();
@@ -924,6 +935,8 @@ void Game::ReloadFromSave() {
     platform::EngineLog::LogError("Game: the level table did not reload: " + levels.message);
   if (const auto goals = GoalManager::ReloadFromSave(); !goals.Ok())
     platform::EngineLog::LogError("Game: the goals did not reload: " + goals.message);
+  // The offers of the installed save.
+  if (ServiceLocator::Instance().HasService<ICRMOfferManagementService>()) QVServices::GetCRMOfferService().LoadOffers();
   WorldMapHooks::UpdateHud();
   ErrorReporting::LeaveBreadcrumb("Reload game with new cloud save - End");
   Request_LoadWorldMap(false);

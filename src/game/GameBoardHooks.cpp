@@ -217,9 +217,9 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     filled->merge = std::make_shared<GameMergeServices>(root);
     // What the dragons ask of the game, and the taps that send them.
     filled->creatures = std::make_shared<GameMonsterServices>(root);
-    filled->taps = std::make_shared<GameTapServices>();
+    filled->taps = std::make_shared<GameTapServices>(root);
     // The fog's goals, sounds and tips answer from the game.
-    filled->fog = std::make_shared<GameFogServices>();
+    filled->fog = std::make_shared<GameFogServices>(root);
     // Where given rewards go: onto the camp's board, else into the camp's bring-home rewards.
     filled->placement = std::make_shared<GamePlacementServices>(root);
     // What the custom tap, creation and destruction calls ask of the game.

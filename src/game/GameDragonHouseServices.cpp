@@ -22,7 +22,6 @@
 #include "game/GamePlace.h"
 #include "game/GamePlacementServices.h"
 #include "game/GoalManager.h"
-#include "game/InnerMetrics.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
@@ -30,6 +29,7 @@
 #include "game/QVCinematicController.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunny.h"
+#include "game/crm/QVCRMOfferHelper.h"
 #include "game/creatures/OwnedMonsterManager.h"
 #include "game/effects/FloatingText.h"
 #include "game/experiments/KvStoreManager.h"
@@ -192,10 +192,7 @@ ShopV2Manager* GameDragonHouseServices::ShopV2() const {
   return game ? game->ShopV2Manager() : nullptr;
 }
 
-bool GameDragonHouseServices::IsPayerUser() const {
-  const auto metrics = InnerMetrics::GetSaveDataObject();
-  return metrics && (metrics->GemsPurchased > 0 || metrics->NumPurchasesMade > 0);
-}
+bool GameDragonHouseServices::IsPayerUser() const { return QVCRMOfferHelper::isPayerUser(); }
 
 std::int32_t GameDragonHouseServices::MenuOpenContext() const {
   const GamePlace place(m_root.Get());

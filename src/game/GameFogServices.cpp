@@ -2,6 +2,7 @@
 
 #include "assets/audio/AudioManager.h"
 #include "board/BaseFogArea.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/GameRoot.h"
 #include "game/GoalManager.h"
 #include "game/creatures/DragonHouseManager.h"
@@ -69,6 +70,15 @@ void GameFogServices::TryShowMoodPointsInfoPanel(BaseFogArea* area) {
       area ? area->Goal() : nullptr, DragonHouseManager::ActiveMoodPoints());
   definition->SetExternalTapClose(false);
   PopupManager::Show(std::move(definition), PopupAdditionMode::ENQUEUE);
+}
+
+void GameFogServices::SendFogUnlockEvent(std::string_view groupName) {
+  QVAnalyticsHelper::SendFogUnlockEvent(std::string(groupName));
+}
+
+void GameFogServices::SendCloudDungeonUnlockEvent(std::string_view groupName, std::string_view keyPrefabName,
+                                                  std::uint64_t keyGuid) {
+  GameBoardAnalytics::SendCloudDungeonUnlockEvent(Root(), groupName, keyPrefabName, keyGuid);
 }
 
 }  // namespace ashvale

@@ -10,6 +10,7 @@
 #include "game/CameraManager.h"
 #include "game/CloudIsleHooks.h"
 #include "game/FlyByShopsHooks.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/GamePlace.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
@@ -23,6 +24,7 @@
 #include "game/creatures/DustBunnySpawnHandler.h"
 #include "game/creatures/Enemy.h"
 #include "game/creatures/MonsterHomeManager.h"
+#include "game/crm/QVCRMOfferHelper.h"
 #include "game/effects/Flasher.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextManager.h"
@@ -46,6 +48,10 @@ Level* CurrentLevel(GameRoot* root) {
 
 }  // namespace
 
+void GameLevelBoardServices::OnDragonPowerChanged(int previous, int total) {
+  QVCRMOfferHelper::OnDragonPowerChanged(previous, total);
+}
+
 bool GameLevelBoardServices::GameExists() const { return Root() != nullptr; }
 bool GameLevelBoardServices::HasCurrentLevel() const { return CurrentLevel(Root()) != nullptr; }
 
@@ -57,6 +63,14 @@ bool GameLevelBoardServices::CurrentLevelLoadComplete() const {
 bool GameLevelBoardServices::IsLevelPlaying() const {
   const Level* level = CurrentLevel(Root());
   return level && level->State() == LevelStateID::Playing;
+}
+
+void GameLevelBoardServices::SendDiscoverAnalyticsEvent(DrawnObject& object) {
+  GameBoardAnalytics::SendDiscoverEvent(Root(), object);
+}
+
+void GameLevelBoardServices::SendGemLockedChestGetEvent(DrawnObject& chest) {
+  GameBoardAnalytics::SendChestEvent(Root(), "get", chest);
 }
 
 void GameLevelBoardServices::TryItemDiscovered(DrawnObject& object) {

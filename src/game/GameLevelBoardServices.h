@@ -36,6 +36,8 @@ class GameLevelBoardServices : public BoardServices {
   void UnsubscribeSystemEvent(SystemEventType type, const BoardSystemEventListener& listener) override;
   // One more drop of a dragged object in the level statistics.
   void CountMove() override;
+  // The offers hear of the camp's new dragon power.
+  void OnDragonPowerChanged(int previous, int total) override;
   // The game root's cloud isle is switched on.
   bool IsCloudIsleFeatureEnabled() const override;
 
@@ -46,6 +48,10 @@ class GameLevelBoardServices : public BoardServices {
   void HaveObjects(DrawnObject& object) override;
   // A new chain type made or dropped while the level plays goes to the items-discovered menu.
   void TryItemDiscovered(DrawnObject& object) override;
+  // "discover" of a created object seen for the first time; "chest" "get" of a gem-locked chest
+  // whose dead land was healed.
+  void SendDiscoverAnalyticsEvent(DrawnObject& object) override;
+  void SendGemLockedChestGetEvent(DrawnObject& chest) override;
   void TryToSatisfyRelicFogGoal(std::string_view prefabName) override;
   void GoalsDragonPowerChanged() override;
   // The game state is LoadingLevel; the camp's saved dragon power; its save file exists.

@@ -5,7 +5,9 @@
 
 #include "assets/audio/NamedSound.h"
 #include "board/DrawnObject.h"
+#include "app/AshvaleAppConfig.h"
 #include "core/GlobalsSceneUtils.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/GameDialogs.h"
 #include "game/GamePlace.h"
 #include "game/GameRoot.h"
@@ -37,6 +39,14 @@ void GameMergeServices::IncrementMergeCount() {
 void GameMergeServices::IncrementComboCount() {
   LevelStats& stats = LevelUtils::Stats();
   if (stats.comboCount < INT32_MAX) ++stats.comboCount;
+}
+
+bool GameMergeServices::CommonItemReportingEnabled() const {
+  return AshvaleAppConfig::Settings().CommonItemReportingEnabled;
+}
+
+void GameMergeServices::SendMergeEvents(DrawnObject& leader, int numberOfInputs, int chainReactionDepth) {
+  GameBoardAnalytics::SendMergeEvents(Root(), leader, numberOfInputs, chainReactionDepth);
 }
 
 bool GameMergeServices::IsMergeComboEventLive() const {

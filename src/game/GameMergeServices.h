@@ -12,8 +12,8 @@ namespace ashvale {
 // What merging asks of the game, for the parts the level flow owns: the merge and combo counts of
 // the level statistics, the floating texts of a merge (the green "Bonus" info text, the chain and
 // celebration texts, the dragon-power deltas), the victory banner of a special merge, and the merge
-// sounds through the audio manager. Analytics, the camera's part of a celebration and the live event stay the
-// defaults until their features exist.
+// sounds through the audio manager, and the merge analytics (the batched and the legacy event). The
+// camera's part of a celebration and the live event stay the defaults until their features exist.
 class GameMergeServices : public MergeServices {
  public:
   // root: the root the services answer for; none (or a root that is gone) answers as without a game.
@@ -21,6 +21,9 @@ class GameMergeServices : public MergeServices {
 
   void IncrementMergeCount() override;
   void IncrementComboCount() override;
+  // The application setting that reports merges and uses of common items too.
+  bool CommonItemReportingEnabled() const override;
+  void SendMergeEvents(DrawnObject& leader, int numberOfInputs, int chainReactionDepth) override;
   void PlaySound(std::string_view clip) override;
   bool IsMergeComboEventLive() const override;
   bool IsInWishingWellEventLevel() const override;

@@ -109,6 +109,12 @@ void GameMonsterServices::SendRewardedFunnelEvent(std::string_view type, std::st
   QVAnalyticsHelper::SendRewardedFunnelEvent(std::string(type), std::string(step), -1, true, false, false);
 }
 
+void GameMonsterServices::SendManualWakeEvent(std::int32_t woken, std::int32_t elapsedSeconds) {
+  QVAnalyticsHelper::SendManualWakeEvent(woken, static_cast<float>(elapsedSeconds));
+}
+
+void GameMonsterServices::SendManualSleepEvent(std::int32_t sent) { QVAnalyticsHelper::SendManualSleepEvent(sent); }
+
 void GameMonsterServices::ShowGreenInfoText(DrawnObject& over, std::string_view text) {
   FloatingText::CreateInfoText(text, InfoTextColorID::Green, over);
 }

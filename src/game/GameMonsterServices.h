@@ -42,6 +42,8 @@ class GameMonsterServices : public MonsterServices {
   // The wake offer of a dragon, stacked.
   void ShowWakeDragonDialog(Monster& monster, std::function<void()> onConfirm, std::function<void()> onClose) override;
   void SendRewardedFunnelEvent(std::string_view type, std::string_view step) override;
+  void SendManualWakeEvent(std::int32_t woken, std::int32_t elapsedSeconds) override;
+  void SendManualSleepEvent(std::int32_t sent) override;
   void ShowGreenInfoText(DrawnObject& over, std::string_view text) override;
   // The game root's owned-dragon register once it has loaded; before that the defaults (a dragon
   // stays with the level it is in).

@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "board/AVUtils.h"
 #include "board/Tween.h"
 #include "board/DrawnObject.h"
 #include "board/data/SaveData_BringHome.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "board/data/SaveData_Monster.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/GameDialogs.h"
 #include "game/GamePlace.h"
 #include "ui/Component_NGUI_LevelLootWorldButton.h"
@@ -72,6 +74,15 @@ void GamePlacementServices::ShakeCameraVerticalImpact() { Tween::ShakeCamera_Ver
 void GamePlacementServices::PlayMergeParticlesAndSound(DrawnObject& object) {
   DrawnObject::CreateMatchParticlesFor(object);
   object.PlayMatchCreatedSound();
+}
+
+
+bool GamePlacementServices::IsGemLockedChest(const DrawnObject& object) const {
+  return AVUtils::IsGemLockedChest(object);
+}
+
+void GamePlacementServices::SendChestAnalyticsEvent(std::string_view action, DrawnObject& chest) {
+  GameBoardAnalytics::SendChestEvent(Root(), action, chest);
 }
 
 }  // namespace ashvale

@@ -26,6 +26,9 @@ class GamePlacementServices final : public PlacementServices {
   void ShakeCameraVerticalImpact() override;
   // The object's merge particles and its merge-created sound.
   void PlayMergeParticlesAndSound(DrawnObject& object) override;
+  // Egg chests and nest vaults are locked behind gems; the "chest" event of one made on the board.
+  bool IsGemLockedChest(const DrawnObject& object) const override;
+  void SendChestAnalyticsEvent(std::string_view action, DrawnObject& chest) override;
   // Appends the orb's record to the level's saved bring-home rewards and saves that file; false
   // (the orb is kept) while there is no connected save.
   bool AddItemToSavedBringHomeRewards(std::string_view levelId, DrawnObject& orb) override;

@@ -63,7 +63,6 @@
 #include "services/NMBRAttributionService.h"
 #include "services/compliance/NMBRCoreComplianceService.h"
 #include "services/QVAnalyticsHelper.h"
-#include "services/ScriptedYuvaKitAccount.h"
 #include "services/YuvaloAdsService.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
 #include "services/abtest/ABTestService.h"
@@ -280,13 +279,8 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   const ChinaRemoteService::Config partner{QVServices::APP_ID, registration.userId, "android", registration.appVersion};
   auto bxid = std::make_shared<MockBxidService>();
   auto assignments = std::make_shared<MockVireqAssignementsAdapter>();
-  // Where the platform's partner SDK is not given, the device is logged in to the partner as a guest.
-  std::shared_ptr<IYuvaKitAccount> partnerSdk = YuvaloYuvanetAuthAndroidService::PartnerSdk();
-  if (!partnerSdk) {
-    platform::Engine* engine = platform::Engine::Current();
-    partnerSdk = ScriptedYuvaKitAccount::GuestOfDevice(engine ? engine->application().deviceUniqueIdentifier : "");
-  }
-  auto yuvanetAuth = std::make_shared<YuvaloYuvanetAuthAndroidService>(partner, std::move(partnerSdk));
+  // The partner login over the partner SDK, telling the China back end of each login.
+  auto yuvanetAuth = std::make_shared<YuvaloYuvanetAuthAndroidService>(partner, m_chinaBackendUrl);
   auto billing = std::make_shared<ChinaBillingService>();
   billing->uiCallback = &ChinaAuthenticationService::ShowErrorPopup;
   auto purchaseLimit = std::make_shared<ChinaPurchaseLimitService>(partner, m_chinaBackendUrl);

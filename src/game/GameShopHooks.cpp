@@ -29,7 +29,6 @@
 #include "game/GameBoardContext.h"
 #include "game/GameCustomCallServices.h"
 #include "game/GamePlace.h"
-#include "game/InnerMetrics.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
@@ -39,6 +38,7 @@
 #include "game/SaveData_Level.h"
 #include "game/SeasonalOffersHooks.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "game/crm/QVCRMOfferHelper.h"
 #include "game/effects/FloatingText.h"
 #include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/hud/Component_NGUI_UberShop.h"
@@ -197,11 +197,7 @@ ShopV2Services TabbedShopServices(const GameRootLink& link) {
     return root ? &root->SystemEventManager() : nullptr;
   };
   services.place = [link] { return PlaceOf(link.Get()); };
-  // A payer has bought gems or made a purchase.
-  services.isPayerUser = [] {
-    const auto metrics = InnerMetrics::GetSaveDataObject();
-    return metrics && (metrics->GemsPurchased > 0 || metrics->NumPurchasesMade > 0);
-  };
+  services.isPayerUser = [] { return QVCRMOfferHelper::isPayerUser(); };
   services.preferences = []() -> IPersistencyService* {
     return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
   };
@@ -500,10 +496,7 @@ void InstallUberShopHooks(const GameRootLink& root) {
 // daily pass's confirmation (a plain dialog while the daily features are not in the build).
 PremiumShopServices GemShopServices(const GameRootLink& link) {
   PremiumShopServices services;
-  services.isPayer = [] {
-    const auto metrics = InnerMetrics::GetSaveDataObject();
-    return metrics && (metrics->GemsPurchased >= 1 || metrics->NumPurchasesMade > 0);
-  };
+  services.isPayer = [] { return QVCRMOfferHelper::isPayerUser(); };
   services.inWorld = [] { return GameRoot::GameState() == GameStateID::WorldMap; };
   services.seasonal = SeasonalSeams(link);
   services.confirmSubscription = [](const std::shared_ptr<const PremiumCurrencyPackDefinition>&) {

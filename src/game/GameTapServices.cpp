@@ -1,6 +1,7 @@
 #include "game/GameTapServices.h"
 
 #include "board/DrawnObject.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/GameDialogs.h"
 #include "game/effects/Flasher.h"
 #include "game/effects/FloatingText.h"
@@ -47,6 +48,21 @@ void GameTapServices::CreateRedInfoText(DrawnObject& object, std::string_view te
 
 void GameTapServices::FlashWhite(DrawnObject& object) {
   if (Flasher::HasTintedSprite(object.Root())) Flasher::FlashWhite(&object);
+}
+
+void GameTapServices::SendChestEvent(std::string_view action, DrawnObject& chest) {
+  GameBoardAnalytics::SendChestEvent(Root(), action, chest);
+}
+
+void GameTapServices::SendUseEvents(DrawnObject& object) { GameBoardAnalytics::SendUseEvents(Root(), object); }
+
+void GameTapServices::SendDestroyItemEvent(DrawnObject& object) {
+  GameBoardAnalytics::SendDestroyItemEvent(Root(), object);
+}
+
+void GameTapServices::SendBubbleFunnelEvent(std::string_view type, const std::vector<std::string>& contents,
+                                            LootOrbSourceID orbSource) {
+  GameBoardAnalytics::SendBubbleFunnelEvent(type, contents, orbSource);
 }
 
 }  // namespace ashvale

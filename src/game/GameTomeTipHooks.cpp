@@ -11,6 +11,7 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/tips/table/TomeTipManager.h"
+#include "services/QVAnalyticsHelper.h"
 #include "ui/InLevel_UIEventHandler.h"
 
 namespace ashvale {
@@ -31,6 +32,9 @@ void GameTomeTipHooks::Install(const GameRootLink& link) {
   };
   hooks.inLevelOrHome = [link] { return GamePlace(link.Get()).InLevelOrHome(); };
   hooks.inAwayLevel = [link] { return GamePlace(link.Get()).InAwayLevel(); };
+  hooks.sendTutorialEvent = [](const std::string& level, const std::string& item, std::int32_t step) {
+    QVAnalyticsHelper::SendTutorialEvent(level, item, step);
+  };
   hooks.showDoubleTapArrowOnFlower = [] {
     BoardRegistries& registries = GameBoardContext::CurrentRegistries();
     for (const char* name : {"Dreamflower_2", "Dreamflower_3"}) {

@@ -4,6 +4,9 @@
 #include <memory>
 #include <utility>
 
+#include "app/ICRMOfferManagementService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
 #include "assets/audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
@@ -27,6 +30,7 @@
 #include "game/LevelUtils.h"
 #include "game/LevelWinSequence.h"
 #include "game/QVChallengeLevelController.h"
+#include "game/crm/QVCRMOfferHelper.h"
 #include "game/creatures/OwnedMonsterManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -83,6 +87,30 @@ Level::Level(GameRoot* root, std::string name, LevelData* data)
 
 // The board stays with the scene: it goes when the scene changes.
 Level::~Level() = default;
+
+namespace {
+
+// The started level brings the offers back, asks for the player's offer assignment and shows the
+// next offer that may show; the camp also asks for its entry and limited-time offers. A failure
+// is reported and the level stays loaded.
+void LoadAndRequestOffers(const std::string& levelId) {
+  if (!ServiceLocator::Instance().HasService<ICRMOfferManagementService>()) return;
+  try {
+    ICRMOfferManagementService& offers = QVServices::GetCRMOfferService();
+    offers.LoadOffers();
+    QVCRMOfferHelper::RequestOfferAssignment();
+    (void)offers.ShowOffer(nullptr);
+    if (Level::IsHomeLevel(levelId)) {
+      QVCRMOfferHelper::RequestDragonPowerOffer();
+      QVCRMOfferHelper::RequestCampEntryOffer();
+      QVCRMOfferHelper::RequestLimitedTimeOffer();
+    }
+  } catch (const std::exception& error) {
+    ErrorReporting::RecordException(error, "Level " + levelId + ": the CRM offers did not load");
+  }
+}
+
+}  // namespace
 
 Level::LoadResult Level::Load(GameRoot* game, const std::string& name,
                                std::shared_ptr<const BoardContext> boardContext) {
@@ -160,6 +188,7 @@ Level::LoadResult Level::Load(GameRoot* game, const std::string& name,
   }
   if (game) game->SystemEventManager().RaiseEvent(SystemEventType::LevelLoaded, BoxedValue::Box(name));
   LevelUtils::StartLevel(built);
+  LoadAndRequestOffers(name);
   result.level = built;
   return result;
 }

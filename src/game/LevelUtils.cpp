@@ -5,6 +5,7 @@
 #include "core/CurrencyID.h"
 #include "core/ErrorReporting.h"
 #include "economy/Currencies.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/Goal.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
@@ -74,7 +75,13 @@ EndLevelEventData EndEvent(const LevelData& data, bool homeArea, const Quests& q
   e.i_totalActivations = s.totalActivations;
   e.i_noOfTilesHealed = s.noOfTilesHealed;
   e.i_noActiveDmMissions = LevelUtils::ActiveDragonMissionCount ? LevelUtils::ActiveDragonMissionCount() : 0;
+  if (homeArea) e.stamina = GameBoardAnalytics::CurrentStamina();
   return e;
+}
+
+void SendCurrentBatches() {
+  QVAnalyticsHelper::TrySendCurrentMergeEventCollection();
+  QVAnalyticsHelper::TrySendCurrentUseEventCollection();
 }
 
 }  // namespace
@@ -130,13 +137,15 @@ void LevelUtils::EndLevel(const Level* level, EnumLevelEndStatus status) {
     const QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
     if (challenge != nullptr && challenge->IsTimeUp()) status = EnumLevelEndStatus::LOSE;
   }
+  // What the visit merged and used goes out before its end.
+  SendCurrentBatches();
   const bool dragonHouse = data.IsDragonHouseLevel();
   if (dragonHouse) status = EnumLevelEndStatus::DRAGON_HOME;
   const bool realm = level->ID() == Board::k_arcadiaLevelId;
   if (realm) status = EnumLevelEndStatus::ARCADIA;
 
   EndLevelEventData e = EndEvent(data, homeArea, quests);
-  e.i_levelEndState = ToString(status);
+  e.i_levelEndState = static_cast<std::int32_t>(status);
   // The realm's arcane power is not in this build: -1 stands for a system that is not running.
   e.i_score = realm ? -1 : level->Points;
   e.i_duration = homeArea || dragonHouse || realm ? level->SessionDuration() : level->PlayerTime();
@@ -156,8 +165,9 @@ void LevelUtils::SendEndLevelEventForLiveEventOver(const LevelData* levelData) {
                                     keys);
     return;
   }
+  SendCurrentBatches();
   EndLevelEventData e = EndEvent(*levelData, levelData->IsAHomeArea, CompletedQuests(&levelData->ActiveStarGoals));
-  e.i_levelEndState = ToString(EnumLevelEndStatus::EVENT_OVER);
+  e.i_levelEndState = static_cast<std::int32_t>(EnumLevelEndStatus::EVENT_OVER);
   e.i_duration = Timer(*read.record->m_playTimeData).Time();
   e.i_score = read.record->m_currentPoints;
   QVAnalyticsHelper::SendEndLevelEvent(e);

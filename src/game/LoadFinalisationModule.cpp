@@ -13,6 +13,7 @@
 #include "core/TaskExtension.h"
 #include "game/GameCloudSave.h"
 #include "game/LiveEventHooks.h"
+#include "game/crm/QVCRMOfferHelper.h"
 #include "services/QVAnalyticsHelper.h"
 #include "game/PendingLoadModules.h"
 #include "game/experiments/QVExperimentService.h"
@@ -72,8 +73,7 @@ platform::Promise LoadFinalisationModule::WaitForFirstSceneLoad() {
 }
 
 void LoadFinalisationModule::AfterFirstSceneLoad() {
-  const std::string name = ModuleName();
-  LogNotInThisBuild(name, "the CRM offer assignment (CRM offers)");
+  QVCRMOfferHelper::RequestOfferAssignment();
   Modal_ForceUpdate::TryAddToPopupQueue(ForceUpdateCheck::ShouldShowForceUpdate());
 }
 

@@ -17,7 +17,7 @@ namespace ashvale {
 // Also not in this build (skipped by the built modules, each with an Info line):
 // - finalisation: the attribution launch, the pending cloud upload, the
 //   one-time no-purchase-mode and device-information events, the Android path, camp upload and
-//   settings events, the CRM offer assignment and the force-update check.
+//   settings events and the force-update check.
 
 // Writes at Info that a part of the load is not in this build.
 void LogNotInThisBuild(std::string_view where, std::string_view feature);

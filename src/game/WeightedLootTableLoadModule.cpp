@@ -7,6 +7,9 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "economy/WeightedLootTableManager.h"
 #include "game/GamePlace.h"
+#include "game/GameRoot.h"
+#include "game/TreasureTowerHooks.h"
+#include "game/TreasureTowerProgress.h"
 #include "services/QVAnalyticsHelper.h"
 #include "platform/engine/Engine.h"
 
@@ -24,9 +27,14 @@ platform::Promise WeightedLootTableLoadModule::ProtectedRun() {
     QVAnalyticsHelper::SendLootItemWonEvent(std::string(type), std::string(level), std::string(ids),
                                             std::string(rollParameters));
   };
-  // The dragon house and the treasure tower are not in this build: their currency and house items stay
-  // locked (the services' defaults) until those features install their checks; the dragon missions
-  // install theirs when the game root makes their manager.
+  // Tower tokens drop from loot tables only once the player has unlocked the tower. The dragon house
+  // is not in this build: its house items stay locked (the services' default); the dragon missions
+  // install their check when the game root makes their manager.
+  manager.Services.treasureTowerUnlocked = [root = m_root] {
+    GameRoot* game = root.Get();
+    const auto* tower = game ? dynamic_cast<const ITreasureTowerProgress*>(game->TreasureTower()) : nullptr;
+    return tower && tower->IsFeatureUnlocked();
+  };
   std::optional<platform::TextAsset> asset;
   if (platform::Engine* engine = platform::Engine::Current()) asset = engine->resources().LoadText(k_resourceKey);
   const WeightedLootTableManager::ImportResult result =

@@ -20,16 +20,23 @@ namespace ashvale {
 //   (the map restores its saved record and finishes its start);
 // - saveRecord: the world map's save record while the world map is the current scene;
 // - updateHud: the world map HUD, when there is one, shows the stars, the rate button and the video
-//   button anew (after a reload from save, and once the services have started).
+//   button anew (after a reload from save, and once the services have started);
+// - hudExists: the world map HUD is up (the offer dialogs may open over it).
 struct WorldMapHooks {
   std::function<void(platform::Engine&, const GameRootLink& root)> buildScene;
   std::function<void()> finishedLoading;
   std::function<std::shared_ptr<const ISyncObject>()> saveRecord;
   std::function<void()> updateHud;
+  std::function<bool()> hudExists;
 
   // Runs updateHud when it is installed.
   static void UpdateHud() {
     if (const auto& update = Current().updateHud) update();
+  }
+
+  static bool HudExists() {
+    const auto& exists = Current().hudExists;
+    return exists && exists();
   }
 
   static const WorldMapHooks& Current();

@@ -19,8 +19,7 @@
 #include "app/QVNakamaSessionApi.h"
 #include "app/QVServices.h"
 #include "backend/ChinaAuthenticationService.h"
-#include "services/ScriptedYuvaKitAccount.h"
-#include "services/YuvaloYuvanetAuthAndroidService.h"
+#include "core/CryptoExtensions.h"
 #include "backend/QVNakamaFriendService.h"
 #include "core/Globals.h"
 #include "features/beacons/BeaconMissionManager.h"
@@ -165,15 +164,6 @@ bool UIPathReadyForTap(platform::Engine& engine, std::string_view path, std::str
 
 namespace {
 
-// The account status of that member name; none for another text.
-std::optional<ashvale::AccountStatus> ParseAccountStatus(std::string_view name) {
-  for (int value = 0; value <= static_cast<int>(ashvale::AccountStatus::ACCOUNT_RESTRICTED); ++value) {
-    const auto status = static_cast<ashvale::AccountStatus>(value);
-    if (ashvale::AccountStatusName(status) == name) return status;
-  }
-  return std::nullopt;
-}
-
 void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The first scene (AppLoader) and the loader scene, whose game root boots the services and the
   // game-data load from the content folder.
@@ -280,26 +270,26 @@ void UseTheInstallsDeviceId(platform::Engine& engine, const std::filesystem::pat
   }
 }
 
-// The partner notices of this frame, each sent from a thread of its own as the SDK sends them.
-void SendPartnerNotices(ashvale::ScriptedYuvaKitAccount& partner,
+// The partner notices of this frame: the SDK reports each login-state change from its own thread;
+// the frame starts once it has, so the game hears of it on this frame's update.
+void SendPartnerNotices(platform::ScriptedPartnerSdk& partner,
                         const std::vector<HostOptions::ChinaPartnerNotice>& notices, int frame) {
   for (const HostOptions::ChinaPartnerNotice& notice : notices) {
     if (notice.frame != frame) continue;
-    platform::EngineLog::Log("Host: the partner's SDK sends a notice at frame " + std::to_string(frame));
-    std::thread sdkThread([&partner, &notice] {
-      switch (notice.kind) {
-        case HostOptions::ChinaPartnerNotice::Kind::Logout:
-          partner.NotifyLogout();
-          return;
-        case HostOptions::ChinaPartnerNotice::Kind::Login:
-          partner.NotifyLogin();
-          return;
-        case HostOptions::ChinaPartnerNotice::Kind::LoginFailed:
-          partner.NotifyLoginFailed(*ParseAccountStatus(notice.status), "scripted failure " + notice.status);
-          return;
-      }
-    });
-    sdkThread.join();
+    platform::EngineLog::Log("Host: the partner's SDK sends a notice at frame " + std::to_string(frame) +
+                             (notice.status.empty() ? std::string() : " (a failed login: " + notice.status + ")"));
+    switch (notice.kind) {
+      case HostOptions::ChinaPartnerNotice::Kind::Logout:
+        partner.SendLoginState("LOGGED_OUT");
+        break;
+      case HostOptions::ChinaPartnerNotice::Kind::Login:
+        partner.SendLoginState("LOGGED_IN");
+        break;
+      case HostOptions::ChinaPartnerNotice::Kind::LoginFailed:
+        partner.SendLoginState("LOGIN_FAILED");
+        break;
+    }
+    (void)partner.WaitIdle();
   }
 }
 
@@ -317,7 +307,8 @@ std::optional<HostOptions::ChinaPartnerNotice> ParseChinaPartnerNotice(std::stri
     notice.kind = HostOptions::ChinaPartnerNotice::Kind::Logout;
   } else if (kind == "login") {
     notice.kind = HostOptions::ChinaPartnerNotice::Kind::Login;
-  } else if (kind.starts_with("fail:") && ParseAccountStatus(kind.substr(5))) {
+  } else if (kind.starts_with("fail:") && kind.size() > 5) {
+    // The partner reports a failed login without a status: the one named is for the log only.
     notice.kind = HostOptions::ChinaPartnerNotice::Kind::LoginFailed;
     notice.status = std::string(kind.substr(5));
   } else {
@@ -408,9 +399,9 @@ int RunHost(const HostOptions& options) {
     partnerScript = std::move(*parsed.script);
   }
   if (!partnerScript.playerId && !options.chinaLogin.empty()) partnerScript.playerId = options.chinaLogin;
-  platform::ScriptedPartnerSdk partnerSdk(std::move(partnerScript), options.dataDir);
-  s_partnerExitRequested = false;
-  partnerSdk.SetExitAppHandler([] { s_partnerExitRequested = true; });
+  // Made once the install's device id is known (a guest login is named after it), before the game
+  // starts; it outlives the engine, whose shutdown may still call it.
+  std::optional<platform::ScriptedPartnerSdk> partnerSdk;
 
   if (!ashvale::SetTimeEndpointUrl(options.timeEndpoint, &problem)) {
     platform::EngineLog::LogError("Host: the --time-endpoint URL cannot be used: " + problem);
@@ -426,11 +417,6 @@ int RunHost(const HostOptions& options) {
   static const HostAnalyticsProbe s_analyticsProbe;
   ashvale::QVAnalyticsHelper::SetGameProbe(&s_analyticsProbe);
 
-  // The partner's SDK is played by a script: the run's login, and the notices the run asks for. The
-  // id is a sign-in token: it is never written to the log.
-  const auto partner = std::make_shared<ashvale::ScriptedYuvaKitAccount>();
-  ashvale::YuvaloYuvanetAuthAndroidService::SetPartnerSdk(partner);
-
   platform::EngineOptions engineOptions;
   engineOptions.dataDir = options.dataDir;
   engineOptions.contentDir = options.contentDir;
@@ -445,14 +431,16 @@ int RunHost(const HostOptions& options) {
   platform::FillFromHost(engine.application());
   MoveSecretsIntoTheCredentials(engine);
   UseTheInstallsDeviceId(engine, options.dataDir);
-  // Without an account the partner's SDK logs the install in as a guest.
-  const ashvale::IYuvaKitAccount::LoginInfo guest =
-      ashvale::ScriptedYuvaKitAccount::GuestOfDevice(engine.application().deviceUniqueIdentifier)->GetLoginInfo();
-  if (!options.chinaLogin.empty()) {
-    partner->SetLogin(options.chinaLogin, ashvale::ScriptedYuvaKitAccount::kAccountVendor);
-  } else {
-    partner->SetLogin(guest.PlayerID, guest.VendorName);
+  // The partner's SDK is played by the script: without an account of its own (or --china-login) it
+  // holds a guest login of this install. The id is a sign-in token: it is never written to the log.
+  if (!partnerScript.playerId) {
+    partnerScript.playerId =
+        "guest-" + ashvale::CryptoExtensions::ToMD5(engine.application().deviceUniqueIdentifier).substr(0, 16);
+    partnerScript.vendorName = partnerScript.vendorLocal;
   }
+  partnerSdk.emplace(std::move(partnerScript), options.dataDir);
+  s_partnerExitRequested = false;
+  partnerSdk->SetExitAppHandler([] { s_partnerExitRequested = true; });
   if (options.screenSize) {
     platform::ApplicationInfo& device = engine.application();
     // A phone of another screen is about as wide in the hand: its pixels per inch follow its width,
@@ -542,7 +530,7 @@ int RunHost(const HostOptions& options) {
     }
     snapshots.AtFrameStart(engine, frame);
     if (options.beforeFrame) options.beforeFrame(frame);
-    SendPartnerNotices(*partner, options.chinaPartnerNotices, frame);
+    SendPartnerNotices(*partnerSdk, options.chinaPartnerNotices, frame);
     session.BeforeFrame();
     if (touches) touches->Feed(engine.input(), delta);
     engine.Advance(delta);

@@ -114,10 +114,11 @@ std::string SoundsText() {
 
 namespace {
 
-constexpr std::array<std::pair<CurrencyID, const char*>, 5> kShown{{{CurrencyID::Emblems, "Emblems"},
+constexpr std::array<std::pair<CurrencyID, const char*>, 6> kShown{{{CurrencyID::Emblems, "Emblems"},
                                                                     {CurrencyID::Stone, "Stone"},
                                                                     {CurrencyID::Premium, "Premium"},
                                                                     {CurrencyID::Energy, "Energy"},
+                                                                    {CurrencyID::TreasureTower_Token, "TreasureTower_Token"},
                                                                     {CurrencyID::Dust, "Dust"}}};
 
 HostSession::Wallet WalletNow() {

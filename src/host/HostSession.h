@@ -48,7 +48,7 @@ namespace ashvale::host {
 class HostSession {
  public:
   // The amounts of the currencies the log shows, in the order it shows them.
-  using Wallet = std::array<std::int64_t, 5>;
+  using Wallet = std::array<std::int64_t, 6>;
 
   // The file in the data folder that keeps the auto-play's places left across runs.
   static constexpr const char* kRouteFileName = "autoplay.json";

@@ -65,11 +65,11 @@ int main(int argc, char** argv) {
                  "Sign in with this China player id for the run (an account login, not a guest); cloud save links it");
   std::vector<std::string> partnerNotices;
   cli.add_option("--china-partner-notice", partnerNotices,
-                 "KIND@FRAME: the partner's SDK sends a notice at that frame: logout, login, or fail:STATUS "
-                 "(an account status such as CONNECTION_ERROR) (repeatable)")
+                 "KIND@FRAME: the partner's SDK reports a login-state change at that frame: logout, login, "
+                 "or fail:TEXT (a failed login; the text goes to the log) (repeatable)")
       ->check([](const std::string& value) {
         return ashvale::host::ParseChinaPartnerNotice(value) ? std::string()
-                                                             : std::string("expected logout@N, login@N or fail:STATUS@N");
+                                                             : std::string("expected logout@N, login@N or fail:TEXT@N");
       });
   std::vector<int> screenSize;
   cli.add_option("--screen-size", screenSize, "The device's screen in pixels: width height (default: 1080 1920)")

@@ -9,11 +9,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -84,6 +86,34 @@ std::string ReadStorageKey(const std::filesystem::path& settingsFile) {
   return settings.at(pointer).get<std::string>();
 }
 
+// The China back end's own daily caps from the same settings file, at /chinaBackend/dailyCaps
+// (category -> purchases a day, each at least 1); none there: every category has the default cap.
+bool ReadChinaBackendCaps(const std::filesystem::path& restFile, std::map<std::string, std::int32_t>& caps,
+                          std::string& problem) {
+  std::ifstream in(restFile, std::ios::binary);
+  if (!in) {
+    problem = "the REST settings file " + restFile.string() + " cannot be read";
+    return false;
+  }
+  const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+  const nlohmann::json::json_pointer pointer("/chinaBackend/dailyCaps");
+  if (!settings.is_object() || !settings.contains(pointer)) return true;
+  const nlohmann::json& read = settings.at(pointer);
+  if (!read.is_object()) {
+    problem = "the REST settings file " + restFile.string() + " has no object at /chinaBackend/dailyCaps";
+    return false;
+  }
+  for (const auto& [category, cap] : read.items()) {
+    if (!cap.is_number_integer() || cap.get<std::int64_t>() < 1 || cap.get<std::int64_t>() > INT32_MAX) {
+      problem = "the REST settings file " + restFile.string() +
+                " has no cap of at least 1 at /chinaBackend/dailyCaps/" + category;
+      return false;
+    }
+    caps[category] = cap.get<std::int32_t>();
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,7 +149,9 @@ int main(int argc, char** argv) {
       cli.add_option("--events", eventsDir, "Run the live-event service on this folder of event records")
           ->check(CLI::ExistingDirectory);
   auto* restOption =
-      cli.add_option("--rest", restFile, "Read the services' shared secrets from this REST settings file")
+      cli.add_option("--rest", restFile,
+                     "Read the services' shared secrets and the China back end's daily caps from this REST "
+                     "settings file")
           ->check(CLI::ExistingFile);
   eventsOption->needs(restOption);
   int kvStorePort = 0;
@@ -230,7 +262,16 @@ int main(int argc, char** argv) {
   }
 
   // The China back end: login and the purchase-limit counters, its counts in the state folder.
-  loopback::ChinaBackendModule chinaBackend(loopback::ChinaBackendModule::Options{state / "china-backend.json", {}});
+  std::map<std::string, std::int32_t> chinaCaps;
+  if (!restFile.empty()) {
+    std::string problem;
+    if (!ReadChinaBackendCaps(restFile, chinaCaps, problem)) {
+      std::cerr << "ashvale-services: " << problem << "\n";
+      return 1;
+    }
+  }
+  loopback::ChinaBackendModule chinaBackend(
+      loopback::ChinaBackendModule::Options{state / "china-backend.json", std::move(chinaCaps)});
   if (!chinaBackend.StateProblem().empty()) {
     std::cerr << "ashvale-services: " << chinaBackend.StateProblem() << "; move it away to start afresh\n";
     return 1;

@@ -1,9 +1,45 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ashvale {
+
+// The creatures' work capacity at the moment of an event, as the home levels' events carry it:
+// the sum of their initial capacity and of what is left of it.
+struct AnalyticsStamina {
+  std::int32_t total = 0;
+  std::int32_t left = 0;
+};
+
+// Where an object on the board came from, as a chest event reports it: the member name of the
+// source kind ("Shop", "Loot", ...), the id within the kind (none where it takes none) and whether
+// a merge made it.
+struct AnalyticsItemSource {
+  std::string type;
+  std::optional<std::string> id;
+  bool merged = false;
+};
+
+// Counts by template, in the order the game keeps them (harvest orders).
+using AnalyticsCounts = std::vector<std::pair<std::string, std::int32_t>>;
+
+// The texts the level events report for the game's numbers.
+namespace LevelAnalyticsNames {
+// "camp" for a home level, else "newg" for a level without a save file, else "midg".
+std::string StartType(bool isHomeLevel, bool newGame);
+// The end status by its number (SUCCESS 1 ... TREASURE_TOWER 10): "success", "lose", "leave",
+// "camp", "restart", "event_over", "dragonhome", "success" for the dragon-missions map, "arcadia",
+// "treasure_tower"; "success" for any other number.
+std::string EndStatus(std::int32_t status);
+// A loot orb's source by its number: the analytics name where it has one ("player", "level",
+// "dragonmissions", ...), else the member name of the source ("FlyByShops", "Unknown", ...).
+std::string BubbleSource(std::int32_t source);
+}  // namespace LevelAnalyticsNames
 
 // What a level visit reports when the level is loaded ("start").
 struct StartLevelEventData {
@@ -23,8 +59,8 @@ struct StartLevelEventData {
 
 // What a level visit reports when it ends ("endgame"), in the order of the report.
 struct EndLevelEventData {
-  // The end status by name ("SUCCESS", "LOSE", "LEAVE", "CAMP" ...).
-  std::string i_levelEndState;
+  // The end status by number (SUCCESS 1, LOSE 2, LEAVE 3, CAMP 4 ...).
+  std::int32_t i_levelEndState = 1;
   std::string i_level;
   std::int32_t i_levelPlayed = 0;
   std::int32_t i_totalLevelsPlayed = -1;
@@ -60,6 +96,8 @@ struct EndLevelEventData {
   std::int32_t i_noOfTilesHealed = 0;
   std::int32_t i_noActiveDmMissions = 0;
   std::int32_t i_dmIdleDuration = 0;
+  // Reported only for a home level.
+  AnalyticsStamina stamina;
 };
 
 }  // namespace ashvale

@@ -1,5 +1,6 @@
 #include "services/QVAnalyticsHelper.h"
 
+#include <charconv>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -7,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AVCRMOffer.h"
 #include "app/AshvaleAppConfig.h"
+#include "app/ICRMOfferManagementService.h"
 #include "app/QVServices.h"
 #include "app/TierBasedTuning.h"
 #include "core/TextFormat.h"
@@ -583,19 +586,6 @@ void QVAnalyticsHelper::SendEventRewardEvent(const std::string& eventName, const
                        {"item_id", itemId}}});
 }
 
-void QVAnalyticsHelper::SendHarvestInfoEvent(const std::vector<std::pair<std::string, std::int32_t>>& userHarvests,
-                                             const std::vector<std::pair<std::string, std::int32_t>>& autoHarvests,
-                                             const std::optional<std::string>& levelId) {
-  const auto json = [](const std::vector<std::pair<std::string, std::int32_t>>& counts) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [kind, count] : counts) object[kind] = count;
-    return object.dump();
-  };
-  AnalyticsEvent event{"harvest_info", {{"user", json(userHarvests)}, {"auto", json(autoHarvests)}}};
-  event.data.Insert("level", levelId);
-  Send(std::move(event));
-}
-
 void QVAnalyticsHelper::SendEventWishingWellCoin(const std::string& eventName, const std::string& itemId,
                                                  const std::string& type) {
   Send(AnalyticsEvent{"ww_coin", {{"event_name", eventName}, {"type", type}, {"item_id", itemId}}});
@@ -612,25 +602,6 @@ void QVAnalyticsHelper::SendEventWishingWell(const std::string& eventName, const
 
 void QVAnalyticsHelper::SendHypeEvent(const std::string& type, const std::string& step) {
   Send(AnalyticsEvent{"vorod_hype", {{"type", type}, {"step", step}}});
-}
-
-void QVAnalyticsHelper::SendChallengeFunnelEvent(const std::string& levelName, const std::string& step,
-                                                 float cooldown, bool optional) {
-  Send(AnalyticsEvent{"challenge_funnel",
-                      {{"level", levelName},
-                       {"step", step},
-                       {"cooldown", TextFormat::Format("{0}", cooldown)},
-                       {"optional", optional ? "true" : "false"}}});
-}
-
-void QVAnalyticsHelper::SendLevelRewardEvent(const std::string& level, const std::string& itemId, bool taken,
-                                             const std::string& currency, std::int32_t price) {
-  Send(AnalyticsEvent{"level_reward",
-                      {{"level", level},
-                       {"taken", taken ? "true" : "false"},
-                       {"currency", currency},
-                       {"price", std::to_string(price)},
-                       {"item_id", itemId}}});
 }
 
 void QVAnalyticsHelper::SendRewardChestEvent(const std::string& chestType, const std::string& step,
@@ -670,6 +641,68 @@ void QVAnalyticsHelper::SendFriendInviteEvent(const std::string& type, const std
 
 void QVAnalyticsHelper::SendEventCompetitionServerError(const std::string& type) {
   Send(AnalyticsEvent{"den_event_server_error", {{"type", type}}});
+}
+
+namespace {
+
+ICRMOfferManagementService* OfferService() {
+  return ServiceLocator::Instance().HasService<ICRMOfferManagementService>() ? &QVServices::GetCRMOfferService()
+                                                                               : nullptr;
+}
+
+std::string ShortestDouble(double value) {
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("0");
+}
+
+// The offer part shared by the offer events; every offer-derived key is present without a value
+// when there is no offer.
+AnalyticsEventData CRMOfferFields(const std::optional<std::string>& offerType, const AVCRMOffer* offer,
+                                  std::int32_t numberOfOffers, const std::string& step,
+                                  const std::string& transactionId, std::int32_t showCount) {
+  using Value = AnalyticsEventData::Value;
+  AnalyticsEventData data;
+  data.Insert("offer_type", offerType);
+  data.Insert("offer_id", offer ? Value(offer->Id) : std::nullopt);
+  data.Insert("items_offered", offer ? Value(std::to_string(offer->OfferedItems.size())) : std::nullopt);
+  data.Insert("number_of_offers", std::to_string(numberOfOffers));
+  data.Insert("step", step);
+  data.Insert("currency", offer ? Value(offer->Currency) : std::nullopt);
+  data.Insert("amount", offer ? Value(std::to_string(offer->Price)) : std::nullopt);
+  data.Insert("remaining_time", offer ? Value(ShortestDouble(offer->RemainingTime)) : std::nullopt);
+  data.Insert("transaction_id", transactionId);
+  data.Insert("offer_show_count", offer && showCount >= 0 ? Value(std::to_string(showCount)) : std::nullopt);
+  return data;
+}
+
+}  // namespace
+
+void QVAnalyticsHelper::SendCRMOfferEvent(const std::string& step, const AVCRMOffer* offer,
+                                          const std::string& transactionId) {
+  ICRMOfferManagementService* service = OfferService();
+  const std::vector<ICRMOfferManagementService::Offer> shown = service ? service->GetOffers()
+                                                                       : std::vector<ICRMOfferManagementService::Offer>{};
+  std::optional<std::string> offerType = offer ? std::optional<std::string>(offer->OfferType) : std::nullopt;
+  if (step == "store_open" && shown.size() > 1) {
+    offer = nullptr;
+    offerType = "multiple_offer";
+  } else if (step == "store_open" && shown.size() == 1 && shown.front()) {
+    offer = shown.front().get();
+    offerType = offer->OfferType;
+  }
+  const std::int32_t showCount = offer && service ? service->GetShowCount(offer->Id) : -1;
+  Send(AnalyticsEvent{"crm_offer", CRMOfferFields(offerType, offer, static_cast<std::int32_t>(shown.size()), step,
+                                                  transactionId, showCount)});
+}
+
+void QVAnalyticsHelper::SendCRMOfferPurchaseEvent(const std::string&, const std::string& step, const AVCRMOffer* offer,
+                                                  const std::string& transactionId) {
+  ICRMOfferManagementService* service = OfferService();
+  const std::int32_t count = service ? service->GetOffersCount() : 0;
+  const std::int32_t showCount = offer && service ? service->GetShowCount(offer->Id) : -1;
+  const std::optional<std::string> offerType = offer ? std::optional<std::string>(offer->OfferType) : std::nullopt;
+  Send(AnalyticsEvent{"crm_offer_purchase", CRMOfferFields(offerType, offer, count, step, transactionId, showCount)});
 }
 
 }  // namespace ashvale

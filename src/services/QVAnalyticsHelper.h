@@ -18,6 +18,8 @@
 
 namespace ashvale {
 
+class AVCRMOffer;
+
 // One analytics event as it is handed to the analytics service: its name and its data map.
 struct AnalyticsEvent {
   std::string name;
@@ -34,6 +36,7 @@ struct AnalyticsItemDefinition {
   std::string chainKey;    // the chain's localisation key
   std::string prefabName;
   std::int32_t chainPosition = 0;
+  std::int32_t onTapGemCost = 0;  // the gem cost of its tap behaviour; 0 without one
 };
 
 // How the app was opened: by the player, or from a notification.
@@ -262,9 +265,9 @@ class QVAnalyticsHelper {
   static void SendEventRewardEvent(const std::string& eventName, const std::string& tierId, const std::string& itemId,
                                    float duration, const std::string& rewardType, std::int32_t count);
   // "harvest_info": the harvests ordered by the player and those the dragons chose themselves (kind
-  // -> count, as JSON) and the level; the level is sent without a value when no level is loaded.
-  static void SendHarvestInfoEvent(const std::vector<std::pair<std::string, std::int32_t>>& userHarvests,
-                                   const std::vector<std::pair<std::string, std::int32_t>>& autoHarvests,
+  // -> count, as JSON) and the level; the level is sent without a value when no level is loaded. A
+  // missing map (nullptr) is reported as a missing argument and nothing is sent.
+  static void SendHarvestInfoEvent(const AnalyticsCounts* userHarvests, const AnalyticsCounts* autoHarvests,
                                    const std::optional<std::string>& levelId);
   // "ww_coin": a wishing-well coin made or merged (the action's name).
   static void SendEventWishingWellCoin(const std::string& eventName, const std::string& itemId, const std::string& type);
@@ -274,7 +277,7 @@ class QVAnalyticsHelper {
   // "vorod_hype": the hype dialog's steps ("type", "step").
   static void SendHypeEvent(const std::string& type, const std::string& step);
   // "challenge_funnel": the level, the step, the seconds left and whether challenge levels are
-  // optional.
+  // optional ("True"/"False").
   static void SendChallengeFunnelEvent(const std::string& levelName, const std::string& step, float cooldown,
                                        bool optional);
 
@@ -301,19 +304,72 @@ class QVAnalyticsHelper {
   // is ignored. The states last for the process (ResetMayhemFtueSteps forgets them).
   static void TryRegisterMayhemFtueEvent(MayhemFtueStep step, MayhemFtueType type);
   static void ResetMayhemFtueSteps();
-  // "start": a level was loaded; "endgame": a level visit ended (won, lost, reset or left). The
-  // fields go under their own names.
+  // "start": a level was loaded ("type" camp/newg/midg, "level", "level_index" = wins, "game_index",
+  // the wallet's coins, gems and stones, "secret", "challenge"). "endgame": a level visit ended, with
+  // its status name, "level_index" = plays, its counters and, for a home level only, the stamina
+  // keys right before "challenge".
   static void SendStartLevelEvent(const StartLevelEventData& data);
   static void SendEndLevelEvent(const EndLevelEventData& data);
+  // "tutorial_funnel": a tip shown, paged or gone back ("level", "item", "step").
+  static void SendTutorialEvent(const std::string& level, const std::string& item, std::int32_t step);
+
+  // Merges and uses go to the two batch consolidators ("merge_v2", "use_v2": one event per batch,
+  // see AnalyticsMergeEventConsolidator); force send sends the pending batch at once. The legacy
+  // "merge" and "use" go out once per action, with the item fields and, in a home level (stamina
+  // given), the stamina keys.
+  static void SendMergeEvent(const std::string& level, const AnalyticsItemDefinition& definition,
+                             std::int32_t mergeObjectCount, std::int32_t comboIndex, bool forceSend);
+  static void SendMergeEvent_OLD(const std::string& level, const AnalyticsItemDefinition& definition,
+                                 std::int64_t itemIID, std::int32_t mergeObjectCount, std::int32_t comboIndex,
+                                 const std::optional<AnalyticsStamina>& homeLevelStamina);
+  static void TrySendCurrentMergeEventCollection();
+  static void SendUseEvent(const std::string& level, const AnalyticsItemDefinition& definition, bool forceSend);
+  static void SendUseEvent_OLD(const std::string& level, const AnalyticsItemDefinition& definition,
+                               std::int64_t itemIID, const std::optional<AnalyticsStamina>& homeLevelStamina);
+  static void TrySendCurrentUseEventCollection();
+  // The frame's tick of both consolidators (merges first), with the frame time in seconds.
+  static void UpdateConsolidatedEvents(float timeDelta);
+  // The size the batch consolidators start from: the measured common-event size plus 500, or 500
+  // before it is measured.
+  static std::int32_t ConsolidatedEventBaseSize();
+
+  // "destroy" (an object sold) and "discover" (a created object seen for the first time): the level
+  // and the item fields.
+  static void SendDestroyItemEvent(const std::string& level, const AnalyticsItemDefinition& definition,
+                                   std::int64_t itemIID);
+  static void SendDiscoverEvent(const std::string& level, const AnalyticsItemDefinition& definition,
+                                std::int64_t itemIID);
+  // "chest": the step ("unlock", "get", "sell", ...), the level, where the chest came from, the item
+  // fields and, with a definition, "price" (its tap behaviour's gem cost) written last.
+  static void SendChestEvent(const std::string& eventType, const std::string& level,
+                             const AnalyticsItemDefinition* definition, const AnalyticsItemSource& source,
+                             std::int64_t itemIID);
+  // "bubble": a loot orb made or tapped, its source's name (LevelAnalyticsNames::BubbleSource), its
+  // contents as a JSON object of template -> occurrences in the order first seen, and the level (the
+  // given one, else the current level's, else "").
+  static void SendBubbleFunnelEvent(const std::string& type, const std::vector<std::string>& itemList,
+                                    std::int32_t source, const std::string& levelName);
+  // "zone_unlock": a fog area cleared ("zone_id" the group's name, or the realm's fog name).
+  static void SendFogUnlockEvent(const std::string& fogId);
+  // "cloud_unlock": a cloud dungeon opened: the fog group's name, the level and the live event's
+  // name (each without a value when there is none), then the key's item fields.
+  static void SendCloudDungeonUnlockEvent(const std::string& fogId, const AnalyticsItemDefinition* definition,
+                                          std::int64_t guid, const std::optional<std::string>& levelId,
+                                          const std::optional<std::string>& eventName);
+  // "wake_dragons": sleepers woken with the sleep control (how many, how long they slept), or
+  // dragons sent to sleep.
+  static void SendManualWakeEvent(std::int32_t count, float time);
+  static void SendManualSleepEvent(std::int32_t count);
 
   // "reward_chests": one step of a reward chest (chest type, step, chest id, occupied slots,
   // cool-down seconds or -1).
   static void SendRewardChestEvent(const std::string& chestType, const std::string& step, const std::string& chestId,
                                    std::int32_t slotCount, std::int32_t cooldown);
   // "gacha_limit": the answer of the purchase-limit server for a key (remaining purchases, status).
-  // "level_reward": one offer of a won level's bring-home menu, taken or not, with its price.
-  static void SendLevelRewardEvent(const std::string& level, const std::string& itemId, bool taken,
-                                   const std::string& currency, std::int32_t price);
+  // "level_reward": one offer of a won level's bring-home menu, taken or not, the currency's name and
+  // its price, then the item fields of the offer.
+  static void SendLevelRewardEvent(const std::string& level, const AnalyticsItemDefinition* definition,
+                                   std::int64_t itemIID, bool taken, const std::string& currency, std::int32_t price);
   static void SendPurchaseLimitEvent(const std::string& key, std::int32_t remaining, const std::string& status);
   // "friends": a friend action ("type") on a player, by in-house id, with the player's friend tag
   // as "add_friend_type".
@@ -430,6 +486,14 @@ class QVAnalyticsHelper {
   static void SendDragonHouseDailyDealsEvent(const std::string& type, const std::string& shopItemsInfo,
                                              const std::string& itemBought, std::int32_t itemPrice,
                                              const std::string& currency);
+
+  // "crm_offer" of an offer step: the offer's type, id, item count, the number of shown offers, the
+  // step, currency, price, remaining time, transaction id and show count. Step "store_open" with
+  // more than one shown offer reports the type "multiple_offer" and no single offer.
+  static void SendCRMOfferEvent(const std::string& step, const AVCRMOffer* offer, const std::string& transactionId = {});
+  // "crm_offer_purchase": the same fields, counting every active offer; the result is not reported.
+  static void SendCRMOfferPurchaseEvent(const std::string& result, const std::string& step, const AVCRMOffer* offer,
+                                        const std::string& transactionId = {});
 
  private:
   // The installed game probe; nullptr when none.

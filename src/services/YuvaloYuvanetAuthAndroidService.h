@@ -3,98 +3,102 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "app/IYuvanetAuthService.h"
-#include "core/AbstractService.h"
 #include "services/ChinaRemoteService.h"
-#include "services/IYuvaKitAccount.h"
+#include "services/store/YuvaKitLogin.h"
 
 namespace ashvale {
 
-// Login with the publishing partner's account system, over the account part of the partner's SDK.
-// The SDK's notices may arrive on any thread; each is handed to the main thread through the
-// main-thread dispatcher, where the kept login callbacks and the external-logout action run.
-class YuvaloYuvanetAuthAndroidService final : public AbstractService, public IYuvanetAuthService {
+// Turns the SDK's login-state changes into three actions (each skipped when not set). Runs on the
+// SDK's thread.
+class LoginListener final : public Yuvalo::YuvaKit::Api::Login::ILoginStateListener {
  public:
-  // Signs a player id in to the partner's remote services.
-  using RemoteSignIn = std::function<void(const std::string& playerId)>;
+  std::function<void()> OnLogin;
+  std::function<void()> OnLogout;
+  // True for a cancel.
+  std::function<void(bool canceled)> OnLoginFail;
 
+  void OnLoginStateChanged(Yuvalo::YuvaKit::Api::Login::LoginState state) override;
+};
+
+// The login request: the envelope, the partner account and its login token.
+struct LoginRequest : BaseRequest {
+  std::string accountName;
+  std::string password;
+
+ protected:
+  void AddFields(nlohmann::json& body) const override;
+};
+
+struct LoginResponse : BaseResponse {
+  std::string govId;
+  bool IsWrongCredentials() const { return errorMessage == "INVALID_CREDENTIALS"; }
+  bool Read(const nlohmann::json& body) override;
+};
+
+// Login with the publishing partner's account system over the partner SDK: starts the SDK login,
+// follows its login-state changes, remembers the partner player id and tells the China back end of
+// the login. The SDK reports on its own thread; every call into game code (the pending success, the
+// external logout) runs on the main thread through RunInMainThread, on the update after the SDK
+// reported. The China sign-in calls Login and QVLogin and sets the external-logout action.
+class YuvaloYuvanetAuthAndroidService final : public ChinaRemoteService, public IYuvanetAuthService {
+ public:
   // Run on the main thread when the SDK reports a logout, and when it reports a failed login while
-  // its login information has no player id. Set by the China sign-in when it starts.
+  // its login information has no player id. Set (on the main thread) by the China sign-in when it
+  // starts.
   static inline std::function<void()> onExternalLogout;
 
-  // The SDK of the partner services created from now on (the host's scripted partner, or the
-  // platform's SDK); none: a partner that never logs anybody in.
-  static void SetPartnerSdk(std::shared_ptr<IYuvaKitAccount> sdk) { s_partnerSdk = std::move(sdk); }
-  static const std::shared_ptr<IYuvaKitAccount>& PartnerSdk() { return s_partnerSdk; }
-
-  explicit YuvaloYuvanetAuthAndroidService(ChinaRemoteService::Config config,
-                                           std::shared_ptr<IYuvaKitAccount> sdk = s_partnerSdk);
+  // Registers the login-state listener with the SDK at once, so that states the SDK reports at
+  // start-up reach it. Without the SDK in the build the failure is logged and no login is ever
+  // answered.
+  YuvaloYuvanetAuthAndroidService(Config config, std::string host, std::unique_ptr<IHttpAdapter> http = nullptr,
+                                  float timeoutSeconds = HTTP_TIMEOUT);
   ~YuvaloYuvanetAuthAndroidService() override;
 
   void Awake() override {}
-  // Listens to the SDK.
-  void Start() override;
+  void Start() override {}
   void Destroy() override;
 
-  // Keeps the callbacks (the id and token are not used) and asks the SDK to log in. The success
-  // callback gets SUCCESS and the SDK's player id once the SDK reports a login; the failure
-  // callback gets the SDK's status and error text once it reports a failed login. Either is called
-  // once, on the main thread, and both are then forgotten; a later Login replaces both.
+  // Keeps `success` as the pending callback (replacing an earlier one) and the token for QVLogin,
+  // and starts the SDK login; the outcome arrives through the listener, and the success callback
+  // gets SUCCESS and the partner player id once, on the main thread. `failure` is never called: a
+  // failed login with no partner account left is an external logout, else nothing.
   void Login(const std::string& playerId, const std::string& token, SuccessCallback success,
              FailureCallback failure) override;
-  // Signs the current player id in to the partner's remote services; a failure there is only logged
-  // by them.
+  // Tells the back end ("auth") of the login: the partner player id as the account name and the
+  // login token as the password. A refusal is only logged ("qv_auth_error<status>:<message>").
+  // Without a token nothing is sent: the back end would refuse an empty password.
   void QVLogin() override;
 
-  // The player id of the SDK's current login, read on first use and kept until the SDK reports a
-  // login or a logout (while none is kept it is read again); empty when nobody is logged in. Never
-  // waits for the SDK.
+  // The partner player id: read from the SDK's login info the first time, then remembered until the
+  // SDK reports another login (never cleared by a logout); empty when nobody is logged in. While
+  // none is known it is read again. Never waits for an answer of the SDK.
   std::string PlayerId();
-  // The vendor of the SDK's current login (IYuvaKitAccount::LOGIN_VENDOR_LOCAL for a guest).
+  void SetPlayerId(std::string playerId);
+  // The vendor of the SDK's current login (the SDK's LOGIN_VENDOR_LOCAL for a guest); empty when
+  // nobody is logged in.
   std::string LoginVendor() const;
 
-  void SetRemoteSignIn(RemoteSignIn remoteSignIn) { m_remoteSignIn = std::move(remoteSignIn); }
-  const ChinaRemoteService::Config& Config() const { return m_config; }
-
  private:
-  enum class NoticeKind { Login, LoginFailed, Logout };
-  struct Notice {
-    NoticeKind kind;
-    AccountStatus status = AccountStatus::SUCCESS;
-    std::string error;
+  // What the SDK's thread and the main thread share. The SDK keeps the listener for the life of the
+  // process; it reaches this state through a weak link, so a listener call after the service is
+  // gone does nothing.
+  struct Core {
+    std::mutex mutex;
+    std::optional<std::string> playerId;
+    std::string token;
+    // The pending success; taken by the login that answers it, so that it runs once.
+    std::shared_ptr<SuccessCallback> success;
+    void HandleLogin();
+    void HandleLoginFail();
   };
-  // Receives the SDK's notices on the SDK's threads and queues each for the main thread, where it
-  // reaches the service only while the service (which owns the mailbox) is alive.
-  class Mailbox final : public IYuvaKitAccount::Listener, public std::enable_shared_from_this<Mailbox> {
-   public:
-    explicit Mailbox(YuvaloYuvanetAuthAndroidService& owner) : m_owner(owner) {}
-    void OnLogin() override { Post({NoticeKind::Login, AccountStatus::SUCCESS, {}}); }
-    void OnLoginFailed(AccountStatus status, const std::string& error) override {
-      Post({NoticeKind::LoginFailed, status, error});
-    }
-    void OnLogout() override { Post({NoticeKind::Logout, AccountStatus::SUCCESS, {}}); }
+  static void QueueExternalLogout();
 
-   private:
-    void Post(Notice notice);
-    YuvaloYuvanetAuthAndroidService& m_owner;
-  };
-
-  void Deliver(const Notice& notice);
-
-  static inline std::shared_ptr<IYuvaKitAccount> s_partnerSdk;
-
-  ChinaRemoteService::Config m_config;
-  std::shared_ptr<IYuvaKitAccount> m_sdk;
-  std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>(*this);
-  RemoteSignIn m_remoteSignIn;
-  SuccessCallback m_success;
-  FailureCallback m_failure;
-  std::string m_playerId;
-  bool m_playerIdRead = false;
+  std::shared_ptr<Core> m_core;
+  std::shared_ptr<LoginListener> m_listener;
 };
 
 }  // namespace ashvale

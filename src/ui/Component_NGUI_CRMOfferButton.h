@@ -1,16 +1,10 @@
 #pragma once
 
-#include <string>
-
+#include "app/AVCRMOffer.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 
 namespace ashvale {
-
-// A CRM offer as the HUD's offer button knows it: the offer's id.
-struct AVCRMOffer {
-  std::string id;
-};
 
 // The HUD button of a running CRM offer (world map and level HUDs): shown for one offer, hidden
 // otherwise.

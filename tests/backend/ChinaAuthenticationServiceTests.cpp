@@ -1,11 +1,18 @@
-// The China sign-in over the scripted partner SDK, on the engine's fixed-step clock: the start-up
-// sign-in of the load module, the partner's answers once the game is loaded (late, repeated and
-// failed ones), the error dialogs, and the logout without cloud save.
+// The China sign-in over the partner login and the scripted partner SDK, on the engine's fixed-step
+// clock: the start-up sign-in of the load module, the partner's answers once the game is loaded
+// (late, repeated and failed ones), the error dialogs, and the logout without cloud save. The
+// failures that carry an account status come from a partner login of the tests' own, as the
+// partner SDK reports none.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/LoadGameDataParameters.h"
@@ -18,7 +25,8 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "save/PersistencyService.h"
-#include "services/ScriptedYuvaKitAccount.h"
+#include "core/AbstractService.h"
+#include "platform/android/ScriptedPartnerSdk.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/DialogScene.h"
@@ -33,7 +41,39 @@
 namespace ashvale {
 namespace {
 
-using Answer = ScriptedYuvaKitAccount::Answer;
+using namespace std::chrono_literals;
+
+// A partner login that answers each login from a queue, on the next main-thread update: a success
+// with an id, or a failure with an account status and text.
+class QueuedPartnerLogin final : public AbstractService, public IYuvanetAuthService {
+ public:
+  struct Answer {
+    std::optional<std::string> playerId;  // a success with it, else a failure
+    AccountStatus status = AccountStatus::SUCCESS;
+    std::string error;
+  };
+  static Answer Succeed(std::string id) { return {std::move(id), AccountStatus::SUCCESS, {}}; }
+  static Answer Fail(AccountStatus status, std::string error) { return {std::nullopt, status, std::move(error)}; }
+
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
+  void Login(const std::string&, const std::string&, SuccessCallback success, FailureCallback failure) override {
+    ++logins;
+    if (answers.empty()) return;
+    Answer answer = std::move(answers.front());
+    answers.pop_front();
+    RunInMainThread::ExecuteOnNextUpdate([answer, success = std::move(success), failure = std::move(failure)] {
+      if (answer.playerId && success) success(AccountStatus::SUCCESS, *answer.playerId);
+      if (!answer.playerId && failure) failure(answer.status, answer.error);
+    });
+  }
+  void QVLogin() override { ++qvLogins; }
+
+  std::deque<Answer> answers;
+  int logins = 0;
+  int qvLogins = 0;
+};
 
 class ChinaSignInTest : public ::testing::Test {
  protected:
@@ -46,16 +86,8 @@ class ChinaSignInTest : public ::testing::Test {
     AnalyticsRecorder::Clear();
     // The partner's notices reach the main thread through the dispatcher.
     engine.CreateGameObject("dispatcher")->AddComponent<RunInMainThread>();
-    sdk = std::make_shared<ScriptedYuvaKitAccount>();
-    partner = std::make_shared<YuvaloYuvanetAuthAndroidService>(ChinaRemoteService::Config{}, sdk);
-    partner->SetRemoteSignIn([this](const std::string& id) { remoteSignIns.push_back(id); });
-    china = std::make_shared<ChinaAuthenticationService>();
-    ServiceBatch batch;
-    batch.Add<IPersistencyService>(
-             std::make_shared<PersistencyService>(std::vector<std::shared_ptr<IDataStoreAdapter>>{}))
-        .Add<IYuvanetAuthService>(partner)
-        .Add<IAuthenticationService>(china);
-    ServiceLocator::Instance().LoadServices(batch);
+    std::filesystem::create_directories(m_dir);
+    StartPartner(std::nullopt);
     ChinaSignInHooks hooks;
     hooks.gameDataLoaded = [this] { return gameLoaded; };
     hooks.quitGame = [this] { ++quits; };
@@ -68,6 +100,51 @@ class ChinaSignInTest : public ::testing::Test {
     platform::EngineLog::SetDevelopmentBuild(false);
     platform::LocalizationRuntime::Reset();
     AnalyticsRecorder::Clear();
+    sdk.reset();
+    std::filesystem::remove_all(m_dir);
+  }
+
+  // The services anew over a new scripted partner SDK holding that account (none: nobody), whose
+  // "doLogin"s answer with the given states.
+  void StartPartner(std::optional<std::string> account, std::vector<std::string> loginAnswers = {}) {
+    ServiceLocator::Instance().Destroy();
+    partner.reset();
+    sdk.reset();  // one partner at a time: the old one's classes go before the new one's come
+    platform::PartnerScript script;
+    script.playerId = std::move(account);
+    script.loginAnswers = std::move(loginAnswers);
+    script.loginDelay = 5ms;
+    sdk = std::make_unique<platform::ScriptedPartnerSdk>(std::move(script), m_dir);
+    partner = std::make_shared<YuvaloYuvanetAuthAndroidService>(ChinaRemoteService::Config{}, "");
+    Load(partner);
+  }
+  // The services anew over the queued partner login.
+  void StartQueuedPartner() {
+    ServiceLocator::Instance().Destroy();
+    partner.reset();
+    queued = std::make_shared<QueuedPartnerLogin>();
+    Load(queued);
+  }
+  void Load(const std::shared_ptr<IYuvanetAuthService>& login) {
+    china = std::make_shared<ChinaAuthenticationService>();
+    ServiceBatch batch;
+    batch.Add<IPersistencyService>(
+             std::make_shared<PersistencyService>(std::vector<std::shared_ptr<IDataStoreAdapter>>{}))
+        .Add<IYuvanetAuthService>(login)
+        .Add<IAuthenticationService>(china);
+    ServiceLocator::Instance().LoadServices(batch);
+  }
+  // The SDK reports a login-state change of its own; the frames after it bring it to the game.
+  void SdkReports(const std::string& state) {
+    sdk->SendLoginState(state);
+    ASSERT_TRUE(sdk->WaitIdle());
+  }
+  // The "doLogin" calls the SDK got so far.
+  int SdkLoginRequests() const {
+    int count = 0;
+    for (const std::string& line : sdk->CallLog())
+      if (line.find(".doLogin(") != std::string::npos) ++count;
+    return count;
   }
 
   // Frames of the fixed step: the partner's notices reach the main thread in the next one.
@@ -105,19 +182,26 @@ class ChinaSignInTest : public ::testing::Test {
     return bodies;
   }
 
-  // Signs in at start-up with the partner's current id, through the load module.
-  void SignInAtStartUp(const std::string& id) {
-    sdk->SetLogin(id);
+  // Signs in at start-up through the load module, with the id the partner's login holds then.
+  static void SignInAtStartUp() {
     ChinaAuthModule module{LoadGameDataParameters{}};
     ASSERT_EQ(module.Run().State(), platform::PromiseState::Resolved);
   }
+  // The same over a new partner SDK holding that account ("": nobody).
+  void SignInAtStartUp(const std::string& id, std::vector<std::string> loginAnswers = {}) {
+    StartPartner(id.empty() ? std::nullopt : std::optional<std::string>(id), std::move(loginAnswers));
+    SignInAtStartUp();
+  }
 
+  const std::filesystem::path m_dir = std::filesystem::temp_directory_path() /
+                                      ("ashvale_china_sign_in_" + std::to_string(::getpid()) + "_" +
+                                       testing::UnitTest::GetInstance()->current_test_info()->name());
   platform::Engine engine;
   testing_support::DialogScene dialogs{engine};
-  std::shared_ptr<ScriptedYuvaKitAccount> sdk;
+  std::unique_ptr<platform::ScriptedPartnerSdk> sdk;
   std::shared_ptr<YuvaloYuvanetAuthAndroidService> partner;
+  std::shared_ptr<QueuedPartnerLogin> queued;
   std::shared_ptr<ChinaAuthenticationService> china;
-  std::vector<std::string> remoteSignIns;
   bool gameLoaded = false;
   int quits = 0;
   int errorScenes = 0;
@@ -143,20 +227,13 @@ TEST_F(ChinaSignInTest, TheStartUpModuleResolvesInTheSameCallWithTheForcedThePar
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ServiceLocator::Instance().Destroy();
+    StartPartner(*c.partnerId ? std::optional<std::string>(c.partnerId) : std::nullopt);
     AnalyticsRecorder::Clear();
     Preferences().DeleteAll();
     Credentials().DeleteAll();
-    sdk = std::make_shared<ScriptedYuvaKitAccount>();
-    partner = std::make_shared<YuvaloYuvanetAuthAndroidService>(ChinaRemoteService::Config{}, sdk);
-    china = std::make_shared<ChinaAuthenticationService>();
-    ServiceBatch batch;
-    batch.Add<IYuvanetAuthService>(partner).Add<IAuthenticationService>(china);
-    ServiceLocator::Instance().LoadServices(batch);
     platform::EngineLog::SetDevelopmentBuild(c.development);
     if (*c.forced) Preferences().SetString(ChinaAuthenticationService::kForceCloudIdPreference, c.forced);
     if (*c.stored) Credentials().SetString(ChinaAuthenticationService::kChinaPlayerIdPreference, c.stored);
-    sdk->SetLogin(c.partnerId);
 
     testing_support::LogCapture log;
     ChinaAuthModule module{LoadGameDataParameters{}};
@@ -165,7 +242,7 @@ TEST_F(ChinaSignInTest, TheStartUpModuleResolvesInTheSameCallWithTheForcedThePar
     EXPECT_EQ(china->PlayerId(), c.playerId);
     EXPECT_EQ(china->ReturningUser(), c.returning);
     EXPECT_FALSE(china->IsBusy());
-    EXPECT_EQ(sdk->LoginRequests(), 0) << "start-up never waits for the partner";
+    EXPECT_EQ(SdkLoginRequests(), 0) << "start-up never waits for the partner";
     EXPECT_EQ(SignInEvents(), (std::vector<std::string>{"load_v3 78", "load_v3 79",
                                                         std::string("link_id yuvalo_id ") + c.playerId}));
     const std::string expectedStored = *c.playerId ? c.playerId : c.stored;
@@ -183,12 +260,15 @@ TEST_F(ChinaSignInTest, TheStartUpModuleResolvesInTheSameCallWithTheForcedThePar
 TEST_F(ChinaSignInTest, AStartUpWithoutAnIdLeavesTheNextLoginFreeToSignIn) {
   SignInAtStartUp("");
   ASSERT_EQ(china->PlayerId(), "");
-  sdk->SetLogin("cn-later");
+  // The player logs in on the partner's own screen.
+  StartPartner("cn-later");
+  testing_support::LogCapture log;
   int called = 0;
   china->Login([&called] { ++called; });
   EXPECT_EQ(china->PlayerId(), "cn-later");
   EXPECT_EQ(called, 1);
-  EXPECT_EQ(remoteSignIns, (std::vector<std::string>{"cn-later"})) << "the id is signed in to the partner's services";
+  // The back end would be told of the login, but the partner gives no login token to tell it with.
+  EXPECT_EQ(log.Count("[China] no login token of the partner; the back end is not told of the login"), 1);
 }
 
 TEST_F(ChinaSignInTest, ALoginWhileSignedInIsIgnoredAndKeepsTheNewCallbackUncalled) {
@@ -203,42 +283,43 @@ TEST_F(ChinaSignInTest, ALoginWhileSignedInIsIgnoredAndKeepsTheNewCallbackUncall
             (std::vector<std::string>{
                 "[ChinaAuthenticationService][Login] Ignore login attempt as already logged in or in process",
                 CryptoExtensions::ToMD5("cn-1"), "False"}));
-  EXPECT_EQ(sdk->LoginRequests(), 0);
+  EXPECT_EQ(SdkLoginRequests(), 0);
   EXPECT_EQ(china->PlayerId(), "cn-1");
 }
 
 TEST_F(ChinaSignInTest, OnceLoadedALateAnswerCallsTheLatestCallerOnceAndARepeatedAnswerNobody) {
-  SignInAtStartUp("cn-1");
+  // The SDK's answer to the login reaches no handler: the partner's screen stays up.
+  SignInAtStartUp("cn-1", {"LOGGED_IN_AS_GUEST"});
   china->ClearUser();
   gameLoaded = true;
-  sdk->QueueAnswer(Answer::None());
   int first = 0;
   int latest = 0;
   china->Login([&first] { ++first; });
   china->Login([&latest] { ++latest; });  // while signing in: only replaces the callback
+  ASSERT_TRUE(sdk->WaitIdle());
   Frames(3);
   EXPECT_TRUE(china->IsBusy());
   EXPECT_EQ(china->PlayerId(), "");
-  EXPECT_EQ(sdk->LoginRequests(), 1);
+  EXPECT_EQ(SdkLoginRequests(), 1);
 
-  // The SDK answers late, from a thread of its own, and then once more.
-  std::thread([this] { sdk->NotifyLogin(); }).join();
+  // The SDK answers late, from its own thread, and then once more.
+  SdkReports("LOGGED_IN");
   EXPECT_EQ(latest, 0) << "notices wait for the main thread";
   Frames(1);
   EXPECT_EQ(china->PlayerId(), "cn-1");
   EXPECT_FALSE(china->IsBusy());
-  std::thread([this] { sdk->NotifyLogin(); }).join();
+  SdkReports("LOGGED_IN");
   Frames(2);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(latest, 1);
 }
 
 TEST_F(ChinaSignInTest, AConnectionErrorShowsTheNoNetworkDialogWhoseCloseRetriesForTheWaitingCaller) {
-  SignInAtStartUp("cn-1");
-  china->ClearUser();
+  StartQueuedPartner();
   gameLoaded = true;
-  sdk->QueueAnswer(Answer::Fail(AccountStatus::CONNECTION_ERROR, "socket closed"));
-  sdk->QueueAnswer(Answer::Fail(AccountStatus::CONNECTION_ERROR, "socket closed"));
+  queued->answers = {QueuedPartnerLogin::Fail(AccountStatus::CONNECTION_ERROR, "socket closed"),
+                     QueuedPartnerLogin::Fail(AccountStatus::CONNECTION_ERROR, "socket closed"),
+                     QueuedPartnerLogin::Succeed("cn-1")};
   int called = 0;
   testing_support::LogCapture log;
   china->Login([&called] { ++called; });
@@ -269,7 +350,8 @@ TEST_F(ChinaSignInTest, AConnectionErrorShowsTheNoNetworkDialogWhoseCloseRetries
   Frames(2);
   EXPECT_EQ(called, 1);
   EXPECT_EQ(china->PlayerId(), "cn-1");
-  EXPECT_EQ(sdk->LoginRequests(), 3);
+  EXPECT_EQ(queued->logins, 3);
+  EXPECT_EQ(queued->qvLogins, 1) << "the back end is told of the login once";
 }
 
 TEST_F(ChinaSignInTest, EveryOtherFailureEndsTheAttemptSoALaterLoginSignsIn) {
@@ -281,12 +363,12 @@ TEST_F(ChinaSignInTest, EveryOtherFailureEndsTheAttemptSoALaterLoginSignsIn) {
                         {AccountStatus::WRONG_CREDENTIALS, false},
                         {AccountStatus::TECHNICAL_ERROR, true},
                         {AccountStatus::ACCOUNT_RESTRICTED, true}};
-  SignInAtStartUp("cn-1");
+  StartQueuedPartner();
   gameLoaded = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(AccountStatusName(c.status)));
     china->ClearUser();
-    sdk->QueueAnswer(Answer::Fail(c.status, "partner says no"));
+    queued->answers = {QueuedPartnerLogin::Fail(c.status, "partner says no"), QueuedPartnerLogin::Succeed("cn-1")};
     int failedCaller = 0;
     testing_support::LogCapture log;
     china->Login([&failedCaller] { ++failedCaller; });
@@ -307,13 +389,13 @@ TEST_F(ChinaSignInTest, EveryOtherFailureEndsTheAttemptSoALaterLoginSignsIn) {
 }
 
 TEST_F(ChinaSignInTest, AFailedLoginWithNobodyAtTheSdkWipesNothing) {
-  SignInAtStartUp("cn-1");
-  china->ClearUser();
+  // The last sign-in's id is stored; the SDK holds nobody now and its login fails.
+  StartPartner(std::nullopt, {"LOGIN_FAILED"});
+  Credentials().SetString(ChinaAuthenticationService::kChinaPlayerIdPreference, "cn-1");
   gameLoaded = true;
-  sdk->ClearLogin();
-  sdk->QueueAnswer(Answer::Fail(AccountStatus::TECHNICAL_ERROR, "no account"));
   testing_support::LogCapture log;
   china->Login(nullptr);
+  ASSERT_TRUE(sdk->WaitIdle());
   Frames(4);
   EXPECT_TRUE(log.Contains("Nobody is signed in; the logout is ignored"));
   EXPECT_FALSE(log.Contains("Wiping local data"));
@@ -341,7 +423,7 @@ TEST_F(ChinaSignInTest, ALogoutWithoutCloudSaveWipesOrKeepsTheDataAsAskedAndIgno
     testing_support::LogCapture log;
 
     // The SDK's logout notice, and a second one while the first runs.
-    std::thread([this] { sdk->NotifyLogout(); }).join();
+    SdkReports("LOGGED_OUT");
     Frames(1);
     EXPECT_TRUE(china->LogoutRunning());
     china->Logout();

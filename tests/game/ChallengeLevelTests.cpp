@@ -205,9 +205,8 @@ TEST_F(ChallengeFlowTest, TimeRunsOutIntoTheBuyTimeDialogThatSellsBoostsUntilThe
   // The reset of a challenge whose time ran out is reported as lost, not restarted.
   std::vector<std::string> ends;
   for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
-    if (event.name == "endgame" && event.data.contains("i_levelEndState"))
-      ends.push_back(event.data.at("i_levelEndState"));
-  EXPECT_EQ(ends, std::vector<std::string>{"LOSE"});
+    if (event.name == "endgame" && event.data.contains("type")) ends.push_back(event.data.at("type"));
+  EXPECT_EQ(ends, std::vector<std::string>{"lose"});
 }
 
 TEST_F(ChallengeFlowTest, BoostPricesCancelsAndPausesFollowTheirRules) {

@@ -327,7 +327,7 @@ TEST_P(LevelDefeatFlowTest, TheDefeatTakesSixteenSecondsAndCountsTheLossOnce) {
   Seconds(5.0f);
   EXPECT_EQ(data.TimesLost, lostBefore + 1);
   EXPECT_EQ(data.TimesExitedWithoutEnd, 0);
-  EXPECT_EQ(EventsNamed("endgame", "i_levelEndState", "LOSE"), 1);
+  EXPECT_EQ(EventsNamed("endgame", "type", "lose"), 1);
   for (int i = 0; i < 30 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
   EXPECT_EQ(Game::GameState(), GameStateID::WorldMap);
   EXPECT_EQ(data.TimesLost, lostBefore + 1) << "the loss is counted once";

@@ -479,8 +479,9 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // milestone and the no-purchase-mode event; the device, storage-path and settings events are sent;
   // the saved settings record is read by the settings and audio steps now; the pending cloud upload
   // is cloud save's, the camp upload for visitors the friend service's). The tutorial, metrics,
-  // egg-bank and purchase-history steps load their files.
-  EXPECT_EQ(log.Count("is not in this build"), 11 + 1 + 2);
+  // egg-bank and purchase-history steps load their files; the CRM offer assignment is requested; the
+  // store starts.
+  EXPECT_EQ(log.Count("is not in this build"), 13);
   // The shop and building catalogues load from the content.
   EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 4 shop items under 2 tags in the shop catalogue"));
   EXPECT_TRUE(log.Contains("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"));

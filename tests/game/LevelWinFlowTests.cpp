@@ -295,8 +295,8 @@ TEST_F(LevelWinFlowTest, ALevelWonThroughItsGoalsPlaysItsWinFrameByFrameSavesIts
   EXPECT_EQ(Screen().SoundCount("SFX_WinScreenTickUps"), 2) << "the tick on the first frame and 20 frames later";
   ASSERT_EQ(level->WinSequence().PointsTallyState(), PointsTallyStateID::WaitForContinueTap);
   EXPECT_EQ(EventsNamed("endgame"), 1) << "the level end is reported when the count-up ends";
-  EXPECT_EQ(EventsNamed("endgame", "i_levelEndState", "SUCCESS"), 1);
-  EXPECT_EQ(EventsNamed("endgame", "i_level", "Level_Start_1"), 1);
+  EXPECT_EQ(EventsNamed("endgame", "type", "success"), 1);
+  EXPECT_EQ(EventsNamed("endgame", "level", "Level_Start_1"), 1);
 
   // Nothing goes on without the player's tap.
   Frames(120);
@@ -421,8 +421,8 @@ TEST_F(LevelWinFlowTest, ASelectATapAMergeAndAWinPlayTheirClipsThroughTheAudioMa
 
 TEST_F(LevelWinFlowTest, TheBackButtonOpensTheLevelOptionsWhoseWorldButtonLeavesWithALeaveReportAndIsIgnoredUnderADialog) {
   Enter("Level_Start_1");
-  EXPECT_EQ(EventsNamed("start", "i_level", "Level_Start_1"), 1) << "the level start is reported once";
-  EXPECT_EQ(EventsNamed("start", "i_newGame", "True"), 1);
+  EXPECT_EQ(EventsNamed("start", "level", "Level_Start_1"), 1) << "the level start is reported once";
+  EXPECT_EQ(EventsNamed("start", "type", "newg"), 1);
   // An object that counts as a dialog on screen while it is active.
   platform::GameObject* dialog = engine.CreateGameObject("Dialog");
   dialog->AddComponent<ModalDialogCounter>();
@@ -442,8 +442,8 @@ TEST_F(LevelWinFlowTest, TheBackButtonOpensTheLevelOptionsWhoseWorldButtonLeaves
   options->Event_WorldButtonPressed();
   LevelUtils::ActiveDragonMissionCount = nullptr;
   EXPECT_EQ(Game::GameState(), GameStateID::LoadingWorldMap);
-  EXPECT_EQ(EventsNamed("endgame", "i_levelEndState", "LEAVE"), 1);
-  EXPECT_EQ(EventsNamed("endgame", "i_noActiveDmMissions", "2"), 1);
+  EXPECT_EQ(EventsNamed("endgame", "type", "leave"), 1);
+  EXPECT_EQ(EventsNamed("endgame", "active_missions", "2"), 1);
   for (int i = 0; i < 24 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
   ASSERT_EQ(Game::GameState(), GameStateID::WorldMap);
   EXPECT_TRUE(Level::LevelSaveFileExists("Level_Start_1")) << "a level left in play keeps its save";
@@ -496,7 +496,7 @@ TEST_F(LevelWinFlowTest, AResetReportsARestartOnceAndLeavesForTheMapWithoutAWin)
   for (int i = 0; i < 24 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
   EXPECT_EQ(Game::GameState(), GameStateID::WorldMap);
   EXPECT_EQ(EventsNamed("endgame"), 1);
-  EXPECT_EQ(EventsNamed("endgame", "i_levelEndState", "RESTART"), 1);
+  EXPECT_EQ(EventsNamed("endgame", "type", "restart"), 1);
   EXPECT_EQ(LevelDataManager::Item("Level_Start_1")->TimesWon, 0);
   EXPECT_FALSE(Level::LevelSaveFileExists("Level_Start_1")) << "a reset level starts anew";
   log.Clear();
@@ -805,10 +805,10 @@ TEST_F(LevelWinFlowTest, TheBringHomeMenuHoldsItsSelectionsPriceAndSavesItWithTh
     ++rewardEvents;
     EXPECT_EQ(event.data.at("level"), "Level_Start_1");
     if (event.data.at("item_id") == "Dragon_Crimson_0") {
-      EXPECT_EQ(event.data.at("taken"), "true");
+      EXPECT_EQ(event.data.at("taken"), "True");
       EXPECT_EQ(event.data.at("price"), "30");
     } else {
-      EXPECT_EQ(event.data.at("taken"), "false");
+      EXPECT_EQ(event.data.at("taken"), "False");
     }
   }
   EXPECT_EQ(rewardEvents, offers);

@@ -84,4 +84,62 @@ TEST_F(TreasureTowerHost, WithTheRecordSwitchedOffTheTowerStaysOffAndSavesNothin
   EXPECT_TRUE(Row("TreasureTower").empty());
 }
 
+// The saved "TreasureTower" row's members, as the save tool prints the row (JSON by member number).
+nlohmann::json RowJson(const std::string& row) {
+  const nlohmann::json parsed = nlohmann::json::parse(row, nullptr, false);
+  return parsed.is_discarded() ? nlohmann::json() : parsed;
+}
+
+// A member that holds true (as a boolean or as 1).
+bool Holds(const nlohmann::json& row, const char* member) {
+  return row.contains(member) && (row[member] == true || row[member] == 1);
+}
+
+// The last wallet line of a run's log.
+std::string LastWallet(const std::string& log) {
+  std::string wallet;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("Session: wallet") != std::string::npos) wallet = line;
+  return wallet;
+}
+
+// A new player's camp: the content's touch script hatches a dragon by merging the camp's eggs, whose
+// power crosses the tower's threshold and unlocks it with its start tokens, then merges the flowers.
+// A later start on the same folder keeps the unlock and the tokens, and credits nothing again.
+TEST_F(TreasureTowerHost, ACampMergeCrossesTheThresholdAndTheStartTokensAreCreditedOnce) {
+  constexpr std::int64_t kStart = 1'900'000'000;
+  fs::create_directories(m_data);
+  host_test::ShippedServices services(m_data);
+  ASSERT_TRUE(services.Started()) << services.Output();
+  const auto play = [&](std::int64_t utc, const std::string& script, int frames) {
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
+                                "' --level Level_Home --frames " + std::to_string(frames) + " --dt 0.1 --seed 5 --utc-start " +
+                                std::to_string(utc) + (script.empty() ? std::string() : " --script '" + script + "'") +
+                                services.GameArguments() + " --data-dir '" + m_data.string() + "' > '" +
+                                (m_dir / "run.log").string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return Log();
+  };
+  const std::string script = (fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_treasure_tower_unlock.touch").string();
+  const std::string first = play(kStart, script, 600);
+  EXPECT_EQ(host_test::Count(first, "Treasure Tower unlocked at dragon power 10"), 1u) << first;
+  EXPECT_EQ(host_test::Count(first, "Level Level_Home: Dreamflower_1 merged"), 1u) << first;
+  EXPECT_NE(LastWallet(first).find("TreasureTower_Token 5,"), std::string::npos) << LastWallet(first);
+  EXPECT_EQ(host_test::Count(first, "[Error]"), 0u) << first;
+  nlohmann::json row = RowJson(Row("TreasureTower"));
+  ASSERT_TRUE(row.is_object()) << Row("TreasureTower");
+  EXPECT_TRUE(Holds(row, "0")) << "unlocked: " << row.dump();
+  EXPECT_TRUE(Holds(row, "9")) << "the start tokens credited: " << row.dump();
+  // One merge of the five that surface the entry dialog: nothing surfaced yet.
+  EXPECT_TRUE(!row.contains("7") || row["7"] == -1 || row["7"] == "-1") << row.dump();
+  EXPECT_EQ(host_test::Count(first, "ModalTreasureTower_Entry"), 0u) << first;
+
+  const std::string second = play(kStart + 3600, "", 150);
+  EXPECT_EQ(host_test::Count(second, "Treasure Tower unlocked"), 0u) << second;
+  EXPECT_NE(LastWallet(second).find("TreasureTower_Token 5,"), std::string::npos) << LastWallet(second);
+  row = RowJson(Row("TreasureTower"));
+  EXPECT_TRUE(Holds(row, "0")) << row.dump();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -259,6 +260,58 @@ TEST_F(ServicesExecutable, RefusesToStartWithoutAKeyOrOnADamagedState) {
     EXPECT_NE(services.Output().find(c.says), std::string::npos) << services.Output();
     if (!c.stateText.empty()) EXPECT_EQ(testing_support::ReadFileText(m_state / "game-server.json"), c.stateText);
     if (!c.storageText.empty()) EXPECT_EQ(testing_support::ReadFileText(m_state / "storage.sqlite"), c.storageText);
+  }
+}
+
+
+// The China back end's daily caps come from /chinaBackend/dailyCaps of the REST settings: a cap
+// named there is kept (the client's limit is not), and a cap that is not a whole number of at least 1
+// stops the services at once with a line that names it.
+TEST_F(ServicesExecutable, TheChinaBackEndTakesItsDailyCapsFromTheRestSettingsAndRefusesBadOnes) {
+  struct Case {
+    const char* name;
+    std::string restText;
+    const char* says;  // empty: the services start
+  };
+  const std::vector<Case> cases = {
+      {"a cap of one", R"({"chinaBackend":{"url":"https://x.invalid","dailyCaps":{"TreasureChests":1}}})", ""},
+      {"caps that are not an object", R"({"chinaBackend":{"dailyCaps":[1]}})",
+       "has no object at /chinaBackend/dailyCaps"},
+      {"a cap of zero", R"({"chinaBackend":{"dailyCaps":{"TreasureChests":0}}})",
+       "no cap of at least 1 at /chinaBackend/dailyCaps/TreasureChests"},
+      {"a cap as text", R"({"chinaBackend":{"dailyCaps":{"Nests":"2"}}})",
+       "no cap of at least 1 at /chinaBackend/dailyCaps/Nests"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_state);
+    std::ofstream(m_dir / "rest.json") << c.restText;
+    Services services(
+        {"--state-dir", m_state.string(), "--server-key", kKey, "--rest", (m_dir / "rest.json").string()});
+    if (*c.says) {
+      EXPECT_TRUE(services.Url().empty());
+      const int status = services.Process().Wait();
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_NE(services.Output().find(c.says), std::string::npos) << services.Output();
+      continue;
+    }
+    ASSERT_FALSE(services.Url().empty()) << services.Output();
+    const std::string output = services.Output();
+    const std::size_t at = output.find("china-backend ");
+    ASSERT_NE(at, std::string::npos) << output;
+    const std::size_t from = at + std::string("china-backend ").size();
+    httplib::Client client(output.substr(from, output.find('\n', from) - from));
+    const nlohmann::json count{{"dataKey", "TreasureChests"}, {"accountName", "p-1"}, {"quantity", 1}, {"limit", 50}};
+    std::vector<std::int64_t> codes;
+    for (int i = 0; i < 2; ++i) {
+      const httplib::Result result = client.Post("/game/counter/increment", count.dump(), "application/json");
+      ASSERT_TRUE(result);
+      codes.push_back(nlohmann::json::parse(result->body, nullptr, false).value("errorCode", std::int64_t{-1}));
+    }
+    EXPECT_EQ(codes, (std::vector<std::int64_t>{0, 1090110})) << "the second is past the cap of one";
+    EXPECT_EQ(WEXITSTATUS(services.Process().Signal(SIGTERM)), 0);
   }
 }
 

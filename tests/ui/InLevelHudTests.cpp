@@ -588,20 +588,26 @@ TEST_F(InLevelHudTest, AClosedTipRunsItsFollowUpOnTheHandler) {
 }
 
 
+AVCRMOffer OfferWithId(const char* id) {
+  AVCRMOffer offer;
+  offer.Id = id;
+  return offer;
+}
+
 // The personalised-offer button shows one offer at a time and hides on request.
 TEST_F(InLevelHudTest, TheOfferButtonShowsOneOfferAtATime) {
   Hud* handler = Make(Camp());
   platform::GameObject* object = engine.CreateGameObject("CRMOfferButton");
   object->SetActive(false);
   handler->crmOfferButton = object->AddComponent<Component_NGUI_CRMOfferButton>();
-  handler->ShowCRMOfferButton({"spring_bundle"});
-  handler->ShowCRMOfferButton({"gem_sale"});
+  handler->ShowCRMOfferButton(OfferWithId("spring_bundle"));
+  handler->ShowCRMOfferButton(OfferWithId("gem_sale"));
   EXPECT_TRUE(object->activeSelf());
-  EXPECT_EQ(handler->crmOfferButton->Offer().id, "spring_bundle") << "a shown button keeps its offer";
+  EXPECT_EQ(handler->crmOfferButton->Offer().Id, "spring_bundle") << "a shown button keeps its offer";
   handler->HideCRMOfferButton();
   EXPECT_FALSE(object->activeSelf());
-  handler->ShowCRMOfferButton({"gem_sale"});
-  EXPECT_EQ(handler->crmOfferButton->Offer().id, "gem_sale");
+  handler->ShowCRMOfferButton(OfferWithId("gem_sale"));
+  EXPECT_EQ(handler->crmOfferButton->Offer().Id, "gem_sale");
 }
 
 }  // namespace

@@ -278,6 +278,10 @@ DragonMissionsManager* DragonMissionsFeature::Of(GameRoot* root) {
 }
 
 void DragonMissionsFeature::RegisterTemplates(platform::Engine& engine) {
+  RegisterTemplates(engine, DragonMissionsUIServices::Make());
+}
+
+void DragonMissionsFeature::RegisterTemplates(platform::Engine& engine, const DragonMissionsUI& ui) {
   RegisterDragonMissionsBeaconTemplates(engine);
   Component_UGUI_DragonMissionHudButton::RegisterTemplate(engine);
   // The widgets the missions' dialogs are made of.
@@ -286,18 +290,18 @@ void DragonMissionsFeature::RegisterTemplates(platform::Engine& engine) {
   DragonMissions_MasteryBadgesWidget::RegisterTemplate(engine);
   DragonMissionsEnvironmentBackground::RegisterTemplates(engine);
   // The hub with its mission cards and running-mission cards.
-  Component_UGUI_ModalDragonMissions::RegisterTemplate(engine);
-  Component_UGUI_ModalDragonMissionsInfo::RegisterTemplate(engine);
+  Component_UGUI_ModalDragonMissions::RegisterTemplate(engine, ui);
+  Component_UGUI_ModalDragonMissionsInfo::RegisterTemplate(engine, ui);
   // The prep dialog's slots and dragon cards, the complete screen's reward tiles.
   DragonMissionsDragonSlotView::RegisterTemplate(engine);
   DragonMissionsDragonCard::RegisterTemplate(engine);
   DragonMissionsDragonForHireCard::RegisterTemplate(engine);
-  DragonMissionRewardView::RegisterTemplate(engine);
+  DragonMissionRewardView::RegisterTemplate(engine, ui);
   DragonMissionRemainingLootView::RegisterTemplate(engine);
-  Component_UGUI_ModalDragonMissions_MissionComplete::RegisterTemplate(engine);
+  Component_UGUI_ModalDragonMissions_MissionComplete::RegisterTemplate(engine, ui);
   // The missions' world map scene with its islands and HUD.
-  DragonMissionsWorldMapScene::Install(engine);
-  Component_UGUI_ModalDragonMissions_MissionPrep::RegisterTemplate(engine);
+  DragonMissionsWorldMapScene::Install(engine, ui);
+  Component_UGUI_ModalDragonMissions_MissionPrep::RegisterTemplate(engine, ui);
 }
 
 void DragonMissionsFeature::Install() {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
+
 namespace platform {
 class Engine;
 }
@@ -22,8 +24,11 @@ class UGUI_CurrencyWidget;
 class DragonMissionsFeature {
  public:
   static void Install();
-  // The missions beacon's template (and the HUD button's).
+  // The missions beacon's template (and the HUD button's) and the missions' screens, made with the
+  // game's screen services.
   static void RegisterTemplates(platform::Engine& engine);
+  // The same with the screen services given.
+  static void RegisterTemplates(platform::Engine& engine, const DragonMissionsUI& ui);
   // The root's manager; none without one.
   static DragonMissionsManager* Of(GameRoot* root);
   // What a paid timer skip does to the gem widget the screen shows: it counts down to the gems left

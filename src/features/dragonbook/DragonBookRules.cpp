@@ -230,6 +230,8 @@ void DragonBookRules::ShowInfo(std::uint64_t guid) {
 }
 
 void DragonBookRules::SendDragonBookEvent(const DragonBook& book) {
+  QVAnalyticsHelper::TrySendCurrentMergeEventCollection();
+  QVAnalyticsHelper::TrySendCurrentUseEventCollection();
   std::map<std::string, std::string> countsByBreed;
   for (const DragonBookTab& tab : book.GetBreeds()) {
     std::string counts;

@@ -40,6 +40,7 @@
 #include "game/LevelStats.h"
 #include "game/LevelUtils.h"
 #include "game/LiveEventHooks.h"
+#include "game/crm/QVCRMOfferHelper.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -162,10 +163,7 @@ QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLeve
     if (!ServiceLocator::Instance().HasService<IUserService>()) return std::nullopt;
     return ServiceLocator::Instance().GetService<IUserService>().GetUserId();
   };
-  services.isPayerUser = [] {
-    const auto metrics = InnerMetrics::GetSaveDataObject();
-    return metrics && (metrics->GemsPurchased > 0 || metrics->NumPurchasesMade > 0);
-  };
+  services.isPayerUser = [] { return QVCRMOfferHelper::isPayerUser(); };
   services.daysPassed = DaysSinceFirstSession;
   services.savePlayerFile = [] {
     if (!QVSaveLoad::SAVE_DISABLED()) QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true));
@@ -241,7 +239,7 @@ QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLeve
     const Game* game = Game::Instance();
     const Level* level = game ? game->CurrentLevel() : nullptr;
     const LevelStats& stats = LevelUtils::Stats();
-    QVAnalyticsHelper::SendHarvestInfoEvent(stats.harvestOrderUser(), stats.harvestOrderAuto(),
+    QVAnalyticsHelper::SendHarvestInfoEvent(&stats.harvestOrderUser(), &stats.harvestOrderAuto(),
                                             level ? std::optional<std::string>(level->ID()) : std::nullopt);
   };
   // An action without an object scores at the screen centre; every scoring action shows its points.

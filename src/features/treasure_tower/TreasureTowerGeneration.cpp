@@ -179,7 +179,7 @@ bool TreasureTowerManager::TryGenerateTreasureTowerRunInstance(bool isSimulation
   if (!isSimulation && m_saveData) {
     m_saveData->ActiveRunInstance = std::move(*run);
     m_saveData->LastRunStartTime = Now();
-    Save();
+    if (!m_deferRunSave) Save();
   }
   _state = TreasureTowerState::Active;
   return true;

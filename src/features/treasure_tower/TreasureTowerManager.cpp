@@ -52,6 +52,7 @@ void TreasureTowerManager::Init() {
   RefreshActiveRotatingEvent();
   const TreasureTowerThemeConfig* theme = GetActiveThemeConfig();
   LogInfo("Treasure Tower initialized with theme " + (theme ? theme->ID : std::string("(none)")));
+  RefreshGachaLimit();
 }
 
 void TreasureTowerManager::LoadSaveData() {
@@ -63,6 +64,15 @@ void TreasureTowerManager::LoadSaveData() {
     return;
   }
   m_saveData = loaded.record ? std::move(loaded.record) : std::make_shared<SaveData_TreasureTower>();
+  // The start gift when it is due (never during the first Init, before the manager is initialised).
+  const bool giftDue = m_experimentData && IsFeatureEnabled() && !m_saveData->HasCreditedInitialTokens &&
+                       m_experimentData->BeaconConfig && m_services.campDragonPower &&
+                       m_services.campDragonPower() >= m_experimentData->BeaconConfig->DpThreshold;
+  if (giftDue) {
+    CreditInitialTokens();
+    SaveWithWallet();
+    return;
+  }
   Save();
 }
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/CurrencyID.h"
+#include "economy/EconTypes.h"
+#include "features/treasure_tower/TreasureTowerActions.h"
 #include "features/beacons/BeaconDataProvider.h"
 #include "features/treasure_tower/TreasureTowerConfig.h"
 #include "features/treasure_tower/TreasureTowerData.h"
@@ -56,6 +58,65 @@ struct TreasureTowerServices {
   std::function<void(IBeaconDataProvider& provider)> addBeaconProvider;
   // Adds the manager's event listeners (the experiments' update calls back); unset: none.
   std::function<void()> subscribe;
+  // The camp's dragon power (live in the home camp, else the saved one).
+  std::function<std::int32_t()> campDragonPower;
+  // The wallet: affordability (gems never while purchases are barred), an earned credit, and a
+  // charge with its spend event (true when the whole amount was taken; nothing taken otherwise).
+  std::function<bool(CurrencyID currency, std::int64_t amount)> canAfford;
+  std::function<void(CurrencyID currency, std::int64_t amount, EnumEconEarnType earnType)> credit;
+  std::function<bool(CurrencyID currency, std::int64_t amount, EnumEconSpendType spendType, const std::string& item)> charge;
+  std::function<bool()> purchasesAllowed;
+  // Writes the record together with the player's wallet in one save set: a charge and what it buys
+  // land together or not at all. Unset: the record alone.
+  std::function<void(const SaveData_TreasureTower& record)> saveWithWallet;
+  // Asset bundles: whether the game has the service, whether one is loaded, and a load at medium
+  // priority answered once (none: loaded; else the error text).
+  std::function<bool()> hasBundleService;
+  std::function<bool(const std::string& bundle)> isBundleLoaded;
+  std::function<void(const std::string& bundle, std::function<void(std::optional<std::string> error)> done)> loadBundle;
+  // The game is loading the tower scene or is in it; the request to load it.
+  std::function<bool()> towerSceneLoadingOrShown;
+  std::function<void()> requestOpenScene;
+  // A dialog by template, stacked on top of any open one.
+  std::function<void(const std::string& prefab)> showStackedDialog;
+  // The bonus-reward confirmation (header and body terms, the gem price); its three answers.
+  struct ConfirmPurchase {
+    std::string headerTerm;
+    std::string bodyTerm;
+    std::int32_t price = 0;
+    std::function<void()> onConfirm;
+    std::function<void()> onCannotAfford;
+  };
+  std::function<void(ConfirmPurchase confirm)> showConfirmPurchase;
+  // The tower's item info dialog for a reward (name, amount), stacked.
+  std::function<void(const std::string& name, std::int32_t amount)> showItemInfo;
+  // Runs the step after the delay unless the scene changes first.
+  std::function<void(double seconds, std::function<void()> step)> later;
+  // Gem shop: the tabbed shop when enabled (its gems tab, the cannot-afford flag, a close callback);
+  // else the older one, whose close the manager watches with the scene's event system.
+  std::function<bool()> shopV2Enabled;
+  std::function<void(bool cannotAfford, std::function<void()> onClosed)> openShopV2Gems;
+  // Finds the scene object "EventSystem" and switches it; false when there is none.
+  std::function<bool(bool active)> setEventSystemActive;
+  // The popup queue's current definition: its template name and whether its dialog still shows;
+  // none when no dialog is current.
+  struct CurrentDialog {
+    std::string prefab;
+    bool showing = false;
+    const void* identity = nullptr;
+  };
+  std::function<std::optional<CurrentDialog>()> currentDialog;
+  // The daily bonus-purchase limit of the publishing partner ("VictoryChests"): busy while a request
+  // is in flight; a count and an increment answered with (value, limit, status).
+  using LimitAnswer = std::function<void(int value, int limit, const std::string& status)>;
+  std::function<bool()> purchaseLimitBusy;
+  std::function<void(LimitAnswer answer)> getGachaCount;
+  std::function<void(LimitAnswer answer)> incGachaCount;
+  std::function<void(const std::string& category, int remaining, const std::string& status)> sendPurchaseLimitEvent;
+  // Analytics of the tower: the funnel step of an action or a sight, the store funnel, a UI event.
+  std::function<void(const std::string& step, const std::string& detail)> funnel;
+  std::function<void(const std::string& screen)> storeFunnelOpen;
+  std::function<void(const std::string& button, const std::string& screen)> uiEvent;
   std::function<void(const std::string& line)> logError;
   std::function<void(const std::string& line)> logWarning;
   std::function<void(const std::string& line)> logInfo;
@@ -79,6 +140,11 @@ class TreasureTowerManager {
   static constexpr const char* kDataSheetThemes = TreasureTowerData::kDataSheetThemes;
   static constexpr const char* kDataSheetBuckets = TreasureTowerData::kDataSheetBuckets;
   static constexpr int kMaxThemeTries = 50;
+  // The tower's spend types of the economy events (their numbers in the economy's list).
+  static constexpr EnumEconSpendType kSpendBonusReward = static_cast<EnumEconSpendType>(51);
+  static constexpr EnumEconSpendType kSpendPayToContinue = static_cast<EnumEconSpendType>(52);
+  static constexpr EnumEconSpendType kSpendReplay = static_cast<EnumEconSpendType>(56);
+  static constexpr EnumEconSpendType kSpendReturnLastFloor = static_cast<EnumEconSpendType>(57);
   // The currency of a free entry (the wallet has no member 0).
   static constexpr CurrencyID kNoCurrency = static_cast<CurrencyID>(0);
 
@@ -158,6 +224,101 @@ class TreasureTowerManager {
   std::string GetGeneratorReport() const { return _generatorReport.str(); }
   void AppendGeneratorReport(const std::string& line) { _generatorReport << line << '\n'; }
 
+  // --- Life cycle outside a run
+  // After the save was replaced: Init when never initialised, else the record, the experiment
+  // data and the rotation anew.
+  void ReloadFromSave();
+  bool IsFeatureUnlocked() const { return m_saveData && m_saveData->HasUnlocked; }
+  bool IsStateReady() const { return _state == TreasureTowerState::Ready || _state == TreasureTowerState::Active; }
+  void SetViewedFTUE(std::int32_t state);
+  // Unlocks the feature once the camp's dragon power reaches the beacon's threshold.
+  void OnDragonPowerIncreased();
+  // A level finished loading; home camp: the merge count starts again.
+  void OnLevelLoaded(bool isHomeCamp);
+  // A board action; five merges in the home camp surface the entry dialog once a day.
+  void OnGameAction(bool isMatch, bool inHomeCamp);
+  static constexpr const char* kEntryDialogPrefab = "ModalTreasureTower_Entry";
+  static constexpr int kMergesToSurface = 5;
+  static constexpr const char* kHowToPlayPrefab = "ModalTreasureTower_HowToPlayInfo";
+  static constexpr const char* kPremiumShopPrefab = "Modal_Premium_Shop";
+
+  // --- Prices and free play
+  std::int32_t GetTokenCostToPlay() const;
+  std::int32_t GetPayToPlayGemCost() const;
+  std::int32_t GetPayToReEnterCost() const;
+  CostToPlay GetCostToPlay(std::int32_t resumeLevel) const;
+  // Midnight of the synchronised clock's date.
+  std::int64_t StartOfToday() const;
+  bool HasFreePlayAvailable() const;
+  std::int64_t GetSecondsUntilNextFreePlay() const;
+  void UseFreePlay();
+  bool HasCurrencyToPlay() const;
+
+  // --- Starting a run
+  // Loads the bundles, generates the run, pays and asks for the scene; done(true) once all of it
+  // happened, done(false) at the first refusal (logged). Answers later when a bundle must load.
+  void RequestStartTreasureTowerPlay(std::int32_t resumeLevel, std::function<void(bool)> done);
+  void LoadAssetBundle(const std::string& bundle, std::function<void(bool)> done);
+  void RequestOpenTreasureTowerScene();
+  bool IsLoadingAssetBundle() const { return _isLoadingAssetBundle; }
+
+  // --- The daily bonus-purchase limit
+  static constexpr const char* kGachaLimitKey = "VictoryChests";
+  void RefreshGachaLimit();
+  // Asks the partner to count one bonus purchase; allowed(true) only on its "ok". Busy: refused.
+  void PurchasedGacha(std::function<void(bool allowed)> allowed);
+
+  // --- The action queue
+  void SetSceneManager(ITreasureTowerScene* scene) { m_scene = scene; }
+  ITreasureTowerScene* SceneManager() const { return m_scene; }
+  void EnqueueTreasureTowerAction(TreasureTowerAction::ActionType type, std::shared_ptr<TreasureTowerActionParams> params,
+                                  bool skipQueueLimit = false);
+  void PumpActionQueue();
+  bool CanExecuteActionInCurrentState() const;
+  void ExecuteAction(const TreasureTowerAction& action);
+  std::size_t QueuedActions() const { return _userInteractionQueue.size(); }
+
+  // --- Run operations
+  std::optional<SaveData_TreasureTowerReward> OnFreeRewardClaimed();
+  void OnRevealZomblin();
+  void OnFloorComplete();
+  // Charges the continue; false (logged, nothing changed) when barred or unaffordable.
+  bool OnPayToSkipZomblin(std::int32_t gemCost);
+  bool OnTryW2EToSkipZomblin(const std::shared_ptr<TreasureTowerActionParams>&) { return false; }
+  bool CanWatchToEarnToContinue(bool) const { return false; }
+  std::optional<SaveData_TreasureTowerReward> OnPayForBonusReward(std::int32_t rewardIndex);
+  std::optional<std::vector<SaveData_TreasureTowerReward>> OnTopFloorRewardClaimed();
+  // Leaving with the rewards (granted by the exit of the run); the hook is filled by the exit flow.
+  std::function<void(const TreasureTowerAction* action)> onExitWithRewards;
+
+  // --- In-run prices
+  std::int32_t GetPayToContinueGemCost() const;
+  std::int32_t GetBonusRewardGemCost() const;
+  bool CanPurchaseBonusReward() const;
+  static std::int32_t GetMaxBonusRewardsCanPurchase() { return 1; }
+  std::int32_t GetTotalZomblinCoolDown() const;
+
+  // --- Run queries
+  SaveData_TreasureTowerRunInstance* GetActiveRunInstance() const;
+  SaveData_TreasureTowerFloorInstance* GetActiveFloor() const;
+  const TreasureTowerFloorConfig* GetActiveFloorConfig() const;
+  std::int32_t GetIndexOfCurrentFloor() const;
+  bool HasCompletedFloor(std::int32_t floorIndex) const;
+  bool IsAtTopFloor() const;
+  TreasureTowerFloorType GetCurrentFloorType() const;
+  TreasureTowerFloorType GetPreviousFloorType() const;
+  bool IsJackpotFloor() const;
+  bool IsJackpotFloor(const std::string& floorConfigId) const;
+  std::int32_t GetIndexOfNextJackpotFloor() const;
+  std::int32_t GetIndexOfNextSuperJackpotFloor() const;
+  std::int32_t GetNumFloorsUntilNextJackpotFloor() const;
+  std::int32_t GetNumFloorsUntilSuperJackpotFloor() const;
+  std::int32_t GetNumFloorsUntilTopFloor() const;
+  std::int32_t GetIndexOfTopFloor() const;
+  bool ShouldShowThreeJars() const;
+  const std::vector<SaveData_TreasureTowerReward>& GetTopFloorRewards();
+  std::int32_t ShowThreeJarsFloorNum() const { return _showThreeJarsFloorNum; }
+
   const std::shared_ptr<SaveData_TreasureTower>& SaveData() const { return m_saveData; }
   void SetSaveData(std::shared_ptr<SaveData_TreasureTower> record) { m_saveData = std::move(record); }
   const TreasureTowerData& Config() const { return m_data; }
@@ -183,7 +344,28 @@ class TreasureTowerManager {
   static std::vector<std::pair<TreasureTowerRarity, int>> CollectSlots(const std::vector<TreasureTowerRewardSlotConfig>& slots,
                                                                       std::vector<SaveData_TreasureTowerReward>& into);
 
+  // Credits the start gift once.
+  void CreditInitialTokens();
+  // The record with the wallet in one save set (the record alone without that service).
+  void SaveWithWallet();
+  void OpenGemShop(bool cannotAfford);
+  void WaitForPopupClosed(std::function<void()> callback, std::optional<TreasureTowerServices::CurrentDialog> last);
+  void ChangeSceneState(TreasureTowerViewState state, std::shared_ptr<TreasureTowerActionParams> params);
+  void CommonRewardSteps(const std::optional<SaveData_TreasureTowerReward>& reward,
+                         const std::shared_ptr<TreasureTowerActionParams>& params);
+  void Funnel(const std::string& step, const std::string& detail = {}) const;
+  std::int32_t IndexOfNextFloorOf(bool superOnly) const;
+  void FinishStart(std::int32_t resumeLevel, const std::function<void(bool)>& done);
+
   TreasureTowerServices m_services;
+  ITreasureTowerScene* m_scene = nullptr;
+  std::vector<std::optional<TreasureTowerAction>> _userInteractionQueue;
+  bool _eventSystem = false;
+  bool _isLoadingAssetBundle = false;
+  // The start request stores its run unsaved and saves it with the payment.
+  bool m_deferRunSave = false;
+  std::int32_t _campMerges = 0;
+  std::vector<SaveData_TreasureTowerReward> _topFloorRewards;
   TreasureTowerData m_data;
   std::optional<TreasureTowerExperimentData> m_experimentData;
   std::shared_ptr<SaveData_TreasureTower> m_saveData;

@@ -5,11 +5,15 @@
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
+#include "app/ICRMOfferManagementService.h"
 #include "app/ISocialModuleFriendService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
 #include "assets/audio/AudioManager.h"
 #include "board/ObjectTween.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/CurrencyID.h"
+#include "core/ErrorReporting.h"
 #include "economy/Currencies.h"
 #include "features/worldmap/Component_NGUI_FriendNode.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
@@ -139,6 +143,16 @@ void WorldMapManager::OnWorldFinishedLoading() {
   Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(false);
   ForcePawnToMostRecentLevel();
   UpdateFriendProfileStats();
+  // The offers come back with their timers, and the next one that may show over the map shows.
+  try {
+    if (ServiceLocator::Instance().HasService<ICRMOfferManagementService>()) {
+      ICRMOfferManagementService& offers = QVServices::GetCRMOfferService();
+      offers.LoadOffers();
+      (void)offers.ShowOffer(nullptr);
+    }
+  } catch (const std::exception& error) {
+    ErrorReporting::RecordException(error, "WorldMap: the CRM offers did not load");
+  }
 }
 
 std::shared_ptr<SaveData_Map_World> WorldMapManager::GetSaveDataObject() {

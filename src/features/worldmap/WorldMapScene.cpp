@@ -401,6 +401,7 @@ void WorldMapScene::Install(platform::Engine& engine) {
   hooks.updateHud = [] {
     if (WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance()) hud->UpdateUI();
   };
+  hooks.hudExists = [] { return WorldMap_UIEventHandler::Exists(); };
   WorldMapHooks::Install(std::move(hooks));
   // Cinematics of a level's location on the map.
   QVCinematicController::worldMapLocationOf = [](std::string_view levelId) -> std::optional<platform::Vector2> {

@@ -6,6 +6,7 @@
 #include "economy/Currencies.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/GameCloudSave.h"
+#include "game/crm/QVCRMOfferHelper.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/EngineLog.h"
@@ -32,7 +33,7 @@ WorldMapServices WorldMapServices::Defaults() {
     }
     return false;
   };
-  services.requestLevelCompletedOffer = [](const std::string&) {};
+  services.requestLevelCompletedOffer = [](const std::string& levelId) { QVCRMOfferHelper::RequestLevelCompletedOffer(levelId); };
   services.showNotEnoughEnergyDialog = [](std::int64_t needed) {
     platform::EngineLog::Log("WorldMap: not enough chalices to enter the level (" + std::to_string(needed) +
                              " needed)");

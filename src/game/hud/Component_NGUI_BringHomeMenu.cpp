@@ -21,6 +21,7 @@
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "game/EggNestChestMap.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/GameBoardContext.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -42,6 +43,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
+#include "services/EconomyAnalyticsNames.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/CloseWithBackButton.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -519,7 +521,9 @@ void Component_NGUI_BringHomeMenu::TrackSelectedPurchases() {
     if (offer.Selected && offer.Paid() && offer.IsVictoryChest)
       QVAnalyticsHelper::SendRewardChestEvent("victory", "purchased", offer.Definition->PrefabName,
                                               VictoryChestManager::NumberOfOccupiedSlots(), -1);
-    QVAnalyticsHelper::SendLevelRewardEvent(s_levelId, offer.Definition->PrefabName, offer.Selected, CurrencyIDName(CurrencyID::Premium),
+    const AnalyticsItemDefinition reward = GameBoardAnalytics::ItemOf(*offer.Definition);
+    QVAnalyticsHelper::SendLevelRewardEvent(s_levelId, &reward, -1, offer.Selected,
+                                            EconomyAnalyticsNames::getCurrencyStrValue(CurrencyID::Premium),
                                             offer.Free ? 0 : offer.Price);
   }
 }

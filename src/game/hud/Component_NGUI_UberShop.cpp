@@ -163,6 +163,8 @@ bool Component_NGUI_UberShop::IsActiveInScene() const {
 void Component_NGUI_UberShop::Show(ShopTabType jumpToTab, const std::string& breadcrumb) {
   if (platform::GameObject* window = Window.Get()) window->SetActive(true);
   RefreshAllPips();
+  QVAnalyticsHelper::TrySendCurrentMergeEventCollection();
+  QVAnalyticsHelper::TrySendCurrentUseEventCollection();
   if (jumpToTab != ShopTabType::Undefined) currentTabIndex = static_cast<std::int32_t>(jumpToTab);
   if (GetIsActiveAtIndex(currentTabIndex)) {
     SetTabActive(currentTabIndex, true, breadcrumb);

@@ -440,6 +440,23 @@ void ScriptedPartnerSdk::ReportLoginState(const std::string& state) {
     Deliver(listener, "onLoginStateChanged", {JavaValue(NewEnum(kLoginState, state))});
 }
 
+void ScriptedPartnerSdk::SendLoginState(const std::string& state) {
+  Post(std::chrono::milliseconds(0), [this, state] {
+    {
+      std::lock_guard lock(m_mutex);
+      if (state == "LOGGED_OUT" || state == "LOGOUT_RESTART") {
+        m_playerId.reset();
+        m_loginState = "LOGGED_OUT";
+      } else if (state == "LOGGED_IN") {
+        m_playerId = m_script.loginPlayerId ? m_script.loginPlayerId
+                                            : (m_playerId ? m_playerId : std::optional<std::string>("partner-player"));
+        m_loginState = state;
+      }
+    }
+    ReportLoginState(state);
+  });
+}
+
 void ScriptedPartnerSdk::DoLogin() {
   std::string answer;
   {

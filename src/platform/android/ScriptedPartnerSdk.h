@@ -99,6 +99,12 @@ class ScriptedPartnerSdk {
   // What "exitApp" does (on the SDK's thread): the host ends the app with its shutdown save.
   void SetExitAppHandler(std::function<void()> handler);
 
+  // The SDK reports a login-state change of its own (the player logged out or in on the partner's
+  // screens, a login of its own failed) to every login-state listener, from its thread: LOGGED_OUT
+  // and LOGOUT_RESTART end the current login; LOGGED_IN logs in the account a "doLogin" answered
+  // LOGGED_IN would.
+  void SendLoginState(const std::string& state);
+
   // The lines of the call log so far.
   std::vector<std::string> CallLog() const;
   // Blocks until every answer queued so far has been delivered (or the time passed); true when the

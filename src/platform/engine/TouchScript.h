@@ -16,7 +16,8 @@ namespace platform {
 //   press|move <finger> <x> <y>   a finger goes down at / moves to a board cell x, y
 //   release <finger>              the finger lifts
 //   tap <finger> <path>           a press at the centre of the active UI object at that "/" path,
-//                                 lifted in the next frame (the path runs to the end of the line)
+//                                 lifted in the next frame (the path runs to the end of the line;
+//                                 a name "Row(Clone)[2]" is the second child of that name)
 //   await <path>                  the script waits until the UI object at that path is active; the
 //                                 later steps' seconds count on from the moment it is
 //   back                          the back button (the Escape key) is released

@@ -241,6 +241,41 @@ std::string UIDump::Text(Engine& engine) {
   return out;
 }
 
+namespace {
+
+// The child at the path below `from`; a name may end in "[N]" (N from 1): the N-th child of that
+// name, for lists whose rows share one name (an object named so itself is found too). Without it,
+// the first child of the name.
+Transform* FindBelow(const Transform& from, std::string_view path) {
+  const Transform* current = &from;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    std::size_t wanted = 1;
+    const std::size_t open = name.rfind('[');
+    if (open != std::string_view::npos && name.ends_with(']') && open + 2 < name.size() && name.size() - open <= 8 &&
+        name.substr(open + 1, name.size() - open - 2).find_first_not_of("0123456789") == std::string_view::npos) {
+      wanted = static_cast<std::size_t>(std::stoul(std::string(name.substr(open + 1, name.size() - open - 2))));
+      name = name.substr(0, open);
+    }
+    const auto nth = [current](std::string_view childName, std::size_t n) -> const Transform* {
+      std::size_t seen = 0;
+      for (const Transform* child : current->children())
+        if (child->gameObject().Name() == childName && ++seen == n) return child;
+      return nullptr;
+    };
+    const Transform* next = nth(name, wanted);
+    // An object whose own name ends in "[N]" is still found by it.
+    if (!next && name.size() != path.substr(0, slash).size()) next = nth(path.substr(0, slash), 1);
+    if (!next) return nullptr;
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return current == &from ? nullptr : const_cast<Transform*>(current);
+}
+
+}  // namespace
+
 GameObject* UIDump::FindObject(Engine& engine, std::string_view path) {
   const std::size_t slash = path.find('/');
   const std::string_view rootName = path.substr(0, slash);
@@ -249,7 +284,7 @@ GameObject* UIDump::FindObject(Engine& engine, std::string_view path) {
     if (root->Name() != rootName || !root->activeInHierarchy() || root->IsDestroyPending()) continue;
     GameObject* found = root;
     if (!rest.empty()) {
-      Transform* below = root->transform().Find(rest);
+      Transform* below = FindBelow(root->transform(), rest);
       found = below ? &below->gameObject() : nullptr;
     }
     if (found && found->activeInHierarchy() && UISpace::KindOf(*found)) return found;

@@ -10,7 +10,7 @@
 
 #include "ShopV2TestSupport.h"
 #include "game/shop/Component_NGUI_ShopMenu.h"
-#include "game/shop/OfferItem.h"
+#include "app/OfferItem.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {

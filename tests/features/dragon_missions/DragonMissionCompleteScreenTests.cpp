@@ -99,8 +99,8 @@ class MissionCompleteTest : public DragonMissionsFixture {
     hooks.playSound = [this](SoundClipId id) { sounds.push_back(id); };
     hooks.playSoundBundle = [this](SoundBundleId id) { soundBundles.push_back(id); };
     hooks.sendUIEvent = [this](const std::string& button) { uiEvents.push_back(button); };
-    DragonMissionsUIServices::Install(std::move(hooks));
-    Screen::RegisterTemplate(engine);
+    screenServices = DragonMissionsUIServices::Make(std::move(hooks));
+    Screen::RegisterTemplate(engine, screenServices);
     canvas = engine.CreateGameObject("Screen");
     canvas->AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
     canvas->AddComponent<platform::Canvas>();
@@ -195,6 +195,7 @@ class MissionCompleteTest : public DragonMissionsFixture {
   }
 
   platform::Engine engine;
+  DragonMissionsUI screenServices;
   platform::GameObject* canvas = nullptr;
   std::unique_ptr<DragonMissionsManager> manager;
   bool tutorialShowing = false;

@@ -106,7 +106,6 @@ class DragonMissionPrepTest : public DragonMissionsFixture {
     hooks.playSound = [](SoundClipId) {};
     hooks.playSoundBundle = [](SoundBundleId) {};
     hooks.sendUIEvent = [this](const std::string& button) { rec.uiEvents.push_back(button); };
-    DragonMissionsUIServices::Install(std::move(hooks));
     DragonMissionPrepServices prep;
     prep.canMakePurchase = [this] { return rec.canPurchase; };
     prep.storeReady = [this] { return rec.storeReady; };
@@ -120,7 +119,8 @@ class DragonMissionPrepTest : public DragonMissionsFixture {
       rec.confirmations.push_back({body, cost, std::move(confirm), std::move(cancel)});
     };
     prep.jiggleSeconds = [this] { return rec.jiggleSeconds; };
-    DragonMissionPrepServices::Install(std::move(prep));
+    hooks.prep = std::move(prep);
+    screenServices = DragonMissionsUIServices::Make(std::move(hooks));
     Model::ClearSavedState();
   }
   ~DragonMissionPrepTest() override {
@@ -155,6 +155,7 @@ class DragonMissionPrepTest : public DragonMissionsFixture {
   }
   std::unique_ptr<Model> Open(const std::string& missionId, int slotViews = 5, int boosterViews = 3) {
     auto model = std::make_unique<Model>(*manager, slotViews, boosterViews);
+    model->UIServices = screenServices;
     EXPECT_TRUE(model->Open(missionId));
     return model;
   }
@@ -193,6 +194,7 @@ class DragonMissionPrepTest : public DragonMissionsFixture {
   std::unique_ptr<OwnedMonsterManager> dragons;
   std::unique_ptr<DragonMissionsManager> manager;
   PrepRecord rec;
+  DragonMissionsUI screenServices;
   bool tutorialShowing = false;
   std::vector<GameTipTypeID> tips;
   // The "dm_ftue" events sent, as "step:type".
@@ -642,7 +644,7 @@ TEST_F(DragonMissionPrepTest, TheJiggleWaitsFiveSecondsOfFilledSlotsThenRepeatsO
 class DragonMissionPrepDialogTest : public DragonMissionPrepTest {
  protected:
   DragonMissionPrepDialogTest() {
-    Prep::RegisterTemplate(engine);
+    Prep::RegisterTemplate(engine, screenServices);
     canvas = engine.CreateGameObject("Screen");
     canvas->AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
     canvas->AddComponent<platform::Canvas>();

@@ -65,7 +65,6 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
     hooks.playSound = [](SoundClipId) {};
     hooks.playSoundBundle = [](SoundBundleId) {};
     hooks.sendUIEvent = [](const std::string&) {};
-    DragonMissionsUIServices::Install(std::move(hooks));
     // The game's own notices; every member is set, as other tests install their own.
     DragonMissionPrepServices prep;
     prep.canMakePurchase = [] { return true; };
@@ -78,7 +77,8 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
                               std::shared_ptr<const MatchObjectDefinition>, std::function<void()>,
                               std::function<void()>) {};
     prep.jiggleSeconds = [] { return 7.0f; };
-    DragonMissionPrepServices::Install(std::move(prep));
+    hooks.prep = std::move(prep);
+    screenServices = DragonMissionsUIServices::Make(std::move(hooks));
     DragonMissionPrepModel::ClearSavedState();
     // The wallet's own flows: the notice, then the premium shop dialog.
     Currencies::ResetServices();
@@ -92,7 +92,7 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
     engine.CreateGameObject("EventSystem")->AddComponent<platform::EventSystem>();
     PlainDialogTemplates::Register(engine);
     NGUI_GenericPopupDialog::RegisterTemplate(engine, Currencies::k_premiumShopDialog);
-    Prep::RegisterTemplate(engine);
+    Prep::RegisterTemplate(engine, screenServices);
   }
   ~DragonMissionsDialogLayerTest() override {
     PopupManager::CloseAll();
@@ -162,6 +162,7 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
   }
 
   platform::Engine engine;
+  DragonMissionsUI screenServices;
   std::unique_ptr<testing_support::DialogScene> scene;
   std::unique_ptr<DragonMissionsManager> manager;
   std::vector<std::string> opened;

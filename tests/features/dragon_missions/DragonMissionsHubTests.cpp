@@ -25,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIDump.h"
+#include "support/LogCapture.h"
 #include "ui/scroll/QVScrollView.h"
 #include "ui/widgets/StateSwitch.h"
 
@@ -97,10 +98,10 @@ class DragonMissionsHubTest : public DragonMissionsFixture {
     hooks.playSound = [this](SoundClipId id) { ui.sounds.push_back(id); };
     hooks.playSoundBundle = [this](SoundBundleId id) { ui.soundBundles.push_back(id); };
     hooks.sendUIEvent = [this](const std::string& button) { ui.uiEvents.push_back(button); };
-    DragonMissionsUIServices::Install(std::move(hooks));
+    screenServices = DragonMissionsUIServices::Make(std::move(hooks));
 
-    Hub::RegisterTemplate(engine);
-    Component_UGUI_ModalDragonMissionsInfo::RegisterTemplate(engine);
+    Hub::RegisterTemplate(engine, screenServices);
+    Component_UGUI_ModalDragonMissionsInfo::RegisterTemplate(engine, screenServices);
     canvas = engine.CreateGameObject("Screen");
     canvas->AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
     canvas->AddComponent<platform::Canvas>();
@@ -167,6 +168,7 @@ class DragonMissionsHubTest : public DragonMissionsFixture {
   std::string Dump() { return platform::UIDump::Text(engine); }
 
   platform::Engine engine;
+  DragonMissionsUI screenServices;
   platform::GameObject* canvas = nullptr;
   std::unique_ptr<DragonMissionsManager> manager;
   std::map<std::string, std::shared_ptr<LootTable>> tables;
@@ -428,6 +430,22 @@ TEST_F(DragonMissionsHubTest, ClosingTheHubOrTheInfoDialogTurnsThePage) {
   EXPECT_FALSE(info->gameObject().activeSelf());
   EXPECT_EQ(ui.soundBundles, (std::vector<SoundBundleId>{SoundBundleId::SFX_Bundle_PageFlipSound,
                                                          SoundBundleId::SFX_Bundle_PageFlipSound}));
+}
+
+TEST_F(DragonMissionsHubTest, ADialogMadeWithoutTheFeaturesServicesStillClosesAndLogsWhatItAsked) {
+  // Not from the feature's template: the dialog has no services of its own, and the fixture's set,
+  // handed to the templates only, hears nothing.
+  platform::GameObject* object = engine.CreateGameObject("BareInfo", &canvas->transform());
+  object->AddComponent<platform::RectTransform>();
+  auto* info = object->AddComponent<Component_UGUI_ModalDragonMissionsInfo>();
+  info->InitFromDefinition(Component_UGUI_ModalDragonMissionsInfo::Definition());
+  info->Show();
+  testing_support::LogCapture log;
+  info->BT_Okay();
+  EXPECT_FALSE(info->gameObject().activeSelf());
+  EXPECT_TRUE(ui.soundBundles.empty());
+  EXPECT_EQ(log.Errors(),
+            (std::vector<std::string>{"[DragonMissions] A screen made without its services asked to play a sound"}));
 }
 
 }  // namespace

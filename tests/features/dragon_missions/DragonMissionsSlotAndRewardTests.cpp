@@ -36,11 +36,11 @@ class DragonMissionsSlotTest : public DragonMissionsFixture {
     DragonMissionsBeacon::InstallServices(std::move(entry));
     DragonMissionsUIServices hooks;
     hooks.playSound = [this](SoundClipId id) { sounds.push_back(id); };
-    DragonMissionsUIServices::Install(std::move(hooks));
+    screenServices = DragonMissionsUIServices::Make(std::move(hooks));
     Slot::RegisterTemplate(engine);
     DragonMissionsDragonCard::RegisterTemplate(engine);
     DragonMissionsDragonForHireCard::RegisterTemplate(engine);
-    DragonMissionRewardView::RegisterTemplate(engine);
+    DragonMissionRewardView::RegisterTemplate(engine, screenServices);
     DragonMissionRemainingLootView::RegisterTemplate(engine);
     canvas = engine.CreateGameObject("Screen");
     canvas->AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
@@ -65,6 +65,7 @@ class DragonMissionsSlotTest : public DragonMissionsFixture {
   }
 
   platform::Engine engine;
+  DragonMissionsUI screenServices;
   platform::GameObject* canvas = nullptr;
   std::unique_ptr<DragonMissionsManager> manager;
   std::vector<SoundClipId> sounds;

@@ -88,7 +88,6 @@ class DragonMissionsWorldMapTest : public DragonMissionsFixture {
     hooks.playSound = [this](SoundClipId id) { ui.sounds.push_back(id); };
     hooks.playSoundBundle = [](SoundBundleId) {};
     hooks.sendUIEvent = [this](const std::string& button) { ui.uiEvents.push_back(button); };
-    DragonMissionsUIServices::Install(std::move(hooks));
     DragonMissionsMapServices map;
     map.templateExists = [this](const std::string& name) { return engine.HasTemplate(name); };
     map.instantiate = [this](const std::string& name, platform::Transform* parent) {
@@ -109,39 +108,20 @@ class DragonMissionsWorldMapTest : public DragonMissionsFixture {
     map.showInfo = [this] { ui.opened.push_back("info"); };
     map.openGemShop = [this] { ui.opened.push_back("gems"); };
     map.setDensOverlayShown = [this](bool shown) { ui.densOverlay.push_back(shown); };
-    DragonMissionsMapServices::Install(std::move(map));
-    DragonMissionsWorldMapScene::RegisterTemplates(engine);
+    hooks.map = std::move(map);
+    screenServices = DragonMissionsUIServices::Make(std::move(hooks));
+    DragonMissionsWorldMapScene::RegisterTemplates(engine, screenServices);
   }
   ~DragonMissionsWorldMapTest() override {
     DragonMissionsEntryServices entry;
     entry.manager = [] { return static_cast<DragonMissionsManager*>(nullptr); };
     entry.showTip = [](GameTipTypeID) {};
     DragonMissionsBeacon::InstallServices(std::move(entry));
-    DragonMissionsUIServices hooks;
-    hooks.anyTutorialShowing = [] { return false; };
-    hooks.openPrep = [](const std::string&, std::function<void()>) {};
-    hooks.openHub = [](const std::string&, std::function<void()>) {};
-    hooks.playSound = [](SoundClipId) {};
-    hooks.sendUIEvent = [](const std::string&) {};
-    DragonMissionsUIServices::Install(std::move(hooks));
-    DragonMissionsMapServices map;
-    map.templateExists = [](const std::string&) { return false; };
-    map.instantiate = [](const std::string&, platform::Transform*) -> platform::GameObject* { return nullptr; };
-    map.preloadTemplates = [](const std::vector<std::string>&) {};
-    map.sendBeaconFunnel = [](const std::string&) {};
-    map.sendWorldFunnel = [](const std::string&, const std::string&, int, int) {};
-    map.sendStartLevel = [] {};
-    map.sendEndLevel = [](float, int, int) {};
-    map.loadHome = [] {};
-    map.showInfo = [] {};
-    map.openGemShop = [] {};
-    map.setDensOverlayShown = [](bool) {};
-    DragonMissionsMapServices::Install(std::move(map));
   }
 
   // The scene built into the engine and its first frames played.
   Map* OpenMap() {
-    DragonMissionsWorldMapScene::Build(engine);
+    DragonMissionsWorldMapScene::Build(engine, screenServices);
     engine.Advance(0.1);
     engine.Advance(0.1);
     return Map::TryGetInstance();
@@ -186,9 +166,11 @@ class DragonMissionsWorldMapTest : public DragonMissionsFixture {
     events.Update();
   }
 
-  platform::Engine engine;
-  std::unique_ptr<DragonMissionsManager> manager;
+  // Before the engine: the map still reports the end of its visit here as the engine destroys it.
   MapRecord ui;
+  platform::Engine engine;
+  DragonMissionsUI screenServices;
+  std::unique_ptr<DragonMissionsManager> manager;
 };
 
 TEST_F(DragonMissionsWorldMapTest, EachWorldWithAnIslandNameGetsItsTemplateOrTheDefaultAtItsPlaceInTheList) {

@@ -146,6 +146,35 @@ struct TowerWorld {
     s.logWarning = [this](const std::string& line) { warnings.push_back(line); };
     s.logInfo = [this](const std::string& line) { infos.push_back(line); };
     s.engineError = [this](const std::string& line) { errors.push_back(line); };
+    s.campDragonPower = [this] { return dragonPower; };
+    s.canAfford = [this](CurrencyID c, std::int64_t amount) {
+      return held[c] >= amount && (c != CurrencyID::Premium || purchasesAllowed);
+    };
+    s.credit = [this](CurrencyID c, std::int64_t amount, EnumEconEarnType) { held[c] += amount; };
+    s.charge = [this](CurrencyID c, std::int64_t amount, EnumEconSpendType type, const std::string&) {
+      if (held[c] < amount) return false;
+      held[c] -= amount;
+      charges.push_back({c, amount, type});
+      return true;
+    };
+    s.purchasesAllowed = [this] { return purchasesAllowed; };
+    s.saveWithWallet = [this](const SaveData_TreasureTower& record) {
+      stored = std::make_shared<SaveData_TreasureTower>(record);
+      savedWallet = held;
+      ++walletSaves;
+    };
+    s.hasBundleService = [this] { return bundleService; };
+    s.isBundleLoaded = [this](const std::string& bundle) { return loadedBundles.contains(bundle); };
+    s.loadBundle = [this](const std::string& bundle, std::function<void(std::optional<std::string>)> done) {
+      bundleRequests.emplace_back(bundle, std::move(done));
+    };
+    s.towerSceneLoadingOrShown = [this] { return sceneRequested; };
+    s.requestOpenScene = [this] { sceneRequested = true; };
+    s.showStackedDialog = [this](const std::string& prefab) { dialogs.push_back(prefab); };
+    s.later = [this](double seconds, std::function<void()> step) { pending.emplace_back(seconds, std::move(step)); };
+    s.purchaseLimitBusy = [this] { return limitBusy; };
+    s.getGachaCount = [this](TreasureTowerServices::LimitAnswer answer) { limitAnswers.push_back(std::move(answer)); };
+    s.incGachaCount = [this](TreasureTowerServices::LimitAnswer answer) { limitAnswers.push_back(std::move(answer)); };
     return s;
   }
 
@@ -183,6 +212,32 @@ struct TowerWorld {
   std::map<CurrencyID, std::int64_t> cap;
   std::map<CurrencyID, std::int64_t> forcedCaps;
   int providersAdded = 0;
+  // The wallet's and the game's doubles.
+  struct Charge {
+    CurrencyID currency;
+    std::int64_t amount;
+    EnumEconSpendType type;
+  };
+  std::int32_t dragonPower = 0;
+  bool purchasesAllowed = true;
+  std::vector<Charge> charges;
+  std::map<CurrencyID, std::int64_t> savedWallet;
+  int walletSaves = 0;
+  bool bundleService = true;
+  std::set<std::string> loadedBundles{"treasure_tower"};
+  std::vector<std::pair<std::string, std::function<void(std::optional<std::string>)>>> bundleRequests;
+  bool sceneRequested = false;
+  std::vector<std::string> dialogs;
+  std::vector<std::pair<double, std::function<void()>>> pending;
+  bool limitBusy = false;
+  std::vector<TreasureTowerServices::LimitAnswer> limitAnswers;
+
+  // Runs the timed steps queued so far, in order.
+  void RunPending() {
+    auto steps = std::move(pending);
+    pending.clear();
+    for (auto& [seconds, step] : steps) step();
+  }
   std::vector<std::string> errors;
   std::vector<std::string> warnings;
   std::vector<std::string> infos;

@@ -324,19 +324,25 @@ TEST_F(WorldMapHud, TheStartPlacesItsButtonsAndOffersTheTeaserOrPromoHalfASecond
   }
 }
 
+AVCRMOffer OfferWithId(const char* id) {
+  AVCRMOffer offer;
+  offer.Id = id;
+  return offer;
+}
+
 TEST_F(WorldMapHud, TheOfferButtonShowsOneOfferAtATime) {
   WorldMap_UIEventHandler& hud = Hud();
   Component_NGUI_CRMOfferButton* button = hud.crmOfferButton.Get();
   ASSERT_NE(button, nullptr);
   EXPECT_FALSE(button->IsActive());
-  hud.ShowCRMOfferButton({"spring_bundle"});
-  hud.ShowCRMOfferButton({"gem_sale"});
+  hud.ShowCRMOfferButton(OfferWithId("spring_bundle"));
+  hud.ShowCRMOfferButton(OfferWithId("gem_sale"));
   EXPECT_TRUE(button->IsActive());
-  EXPECT_EQ(button->Offer().id, "spring_bundle") << "a shown button keeps its offer";
+  EXPECT_EQ(button->Offer().Id, "spring_bundle") << "a shown button keeps its offer";
   hud.HideCRMOfferButton();
   EXPECT_FALSE(button->IsActive());
-  hud.ShowCRMOfferButton({"gem_sale"});
-  EXPECT_EQ(button->Offer().id, "gem_sale");
+  hud.ShowCRMOfferButton(OfferWithId("gem_sale"));
+  EXPECT_EQ(button->Offer().Id, "gem_sale");
 }
 
 TEST_F(WorldMapHud, TheGameShowsTheHudAnewAndTheMapOpensTheChestRoomButton) {

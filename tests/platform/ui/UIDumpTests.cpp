@@ -208,5 +208,38 @@ TEST(UIDump, AnObjectIsReachedWhereItsCentreIsOnTheScreenAndNothingElseLiesOverI
   EXPECT_EQ(platform::UIDump::ReachOf(scene.engine, "ModalToolkit/Yes").status, Status::Reached);
 }
 
+// Rows of one list share a name: "[N]" names the N-th of them, so a script can tap a row that is not
+// the first; a name that itself ends in "[N]" is still found.
+TEST(UIDumpPathTest, ANumberAfterTheNamePicksThatRowOfTheSameName) {
+  UIScene scene;
+  platform::GameObject* canvas = scene.Canvas("ListCanvas", 5);
+  platform::RectTransform* list = scene.Centred("List", *canvas, {0, 0}, {400, 600});
+  platform::GameObject* rows[3] = {};
+  for (int i = 0; i < 3; ++i)
+    rows[i] = &scene.Centred("Row(Clone)", list->gameObject(), {0, 200.0f - 200.0f * i}, {300, 150})->gameObject();
+  platform::GameObject* tagged = &scene.Centred("Slot[7]", list->gameObject(), {0, -280}, {300, 20})->gameObject();
+  scene.Frames();
+  const struct {
+    const char* path;
+    platform::GameObject* found;
+  } cases[] = {
+      {"ListCanvas/List/Row(Clone)", rows[0]},
+      {"ListCanvas/List/Row(Clone)[1]", rows[0]},
+      {"ListCanvas/List/Row(Clone)[2]", rows[1]},
+      {"ListCanvas/List/Row(Clone)[3]", rows[2]},
+      {"ListCanvas/List/Row(Clone)[4]", nullptr},
+      {"ListCanvas/List/Row(Clone)[0]", nullptr},
+      {"ListCanvas/List/Slot[7]", tagged},
+      {"ListCanvas/List[1]/Row(Clone)[2]", rows[1]},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(platform::UIDump::FindObject(scene.engine, c.path), c.found);
+  }
+  // A row further down is tapped at its own centre, not the first row's.
+  EXPECT_NE(platform::UIDump::ScreenCenterOf(scene.engine, "ListCanvas/List/Row(Clone)[3]")->y,
+            platform::UIDump::ScreenCenterOf(scene.engine, "ListCanvas/List/Row(Clone)")->y);
+}
+
 }  // namespace
 }  // namespace ui_test

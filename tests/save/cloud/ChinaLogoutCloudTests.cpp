@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CloudLinkFixture.h"
@@ -15,8 +16,9 @@
 #include "backend/ChinaAuthenticationService.h"
 #include "core/RunInMainThread.h"
 #include "platform/ui/LocalizationRuntime.h"
-#include "services/ScriptedYuvaKitAccount.h"
+#include "platform/android/ScriptedPartnerSdk.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
+#include "support/TempDir.h"
 #include "support/TermsForTests.h"
 
 namespace ashvale::cloud_link_test {
@@ -29,12 +31,16 @@ class ChinaLogoutCloudTest : public CloudLinkTest {
     EXPECT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
         {"Script/Cloudsave_Title", "Script/Cloudsave_Uploading", "Script/Cloudsave_Error_Title",
          "Script/Cloudsave_Error_Body", "Script/SuccessExclamation", "Script/UI_Confirm_OK"}));
-    sdk->SetLogin("player-A");
+    // The partner's SDK holds the player's account.
+    std::filesystem::create_directories(partnerDir);
+    platform::PartnerScript script;
+    script.playerId = "player-A";
+    sdk = std::make_unique<platform::ScriptedPartnerSdk>(std::move(script), partnerDir);
     // The partner's notices reach the main thread through the dispatcher.
     save.engine.CreateGameObject("dispatcher")->AddComponent<RunInMainThread>();
     china = std::make_shared<ChinaAuthenticationService>();
     ServiceBatch batch;
-    batch.Add<IYuvanetAuthService>(std::make_shared<YuvaloYuvanetAuthAndroidService>(ChinaRemoteService::Config{}, sdk))
+    batch.Add<IYuvanetAuthService>(std::make_shared<YuvaloYuvanetAuthAndroidService>(ChinaRemoteService::Config{}, ""))
         .Add<IAuthenticationService>(china);
     ServiceLocator::Instance().LoadServices(batch);
     ChinaSignInHooks hooks;
@@ -47,6 +53,14 @@ class ChinaLogoutCloudTest : public CloudLinkTest {
   ~ChinaLogoutCloudTest() override {
     ChinaAuthenticationService::SetHooks({});
     platform::LocalizationRuntime::Reset();
+    sdk.reset();
+    std::filesystem::remove_all(partnerDir);
+  }
+
+  // The SDK reports a logout of its own, from its own thread.
+  void SdkLogsOut() {
+    sdk->SendLoginState("LOGGED_OUT");
+    ASSERT_TRUE(sdk->WaitIdle());
   }
 
   // A start of the game signed in with the partner's login, cloud save linking it.
@@ -86,7 +100,8 @@ class ChinaLogoutCloudTest : public CloudLinkTest {
     return bodies;
   }
 
-  std::shared_ptr<ScriptedYuvaKitAccount> sdk = std::make_shared<ScriptedYuvaKitAccount>();
+  const std::filesystem::path partnerDir = testing_support::UniqueTempPath("ashvale-china-logout-partner");
+  std::unique_ptr<platform::ScriptedPartnerSdk> sdk;
   std::shared_ptr<ChinaAuthenticationService> china;
   bool gameLoaded = false;
   int quits = 0;
@@ -108,7 +123,7 @@ TEST_F(ChinaLogoutCloudTest, ALogoutUploadsOnceShowsTheResultTurnsCloudSaveOffAn
   PopupManager::CloseAll();
 
   testing_support::LogCapture log;
-  std::thread([this] { sdk->NotifyLogout(); }).join();
+  SdkLogsOut();
   std::vector<std::string> seen;  // each dialog body in the order it first appeared
   int secondNotices = 0;
   ASSERT_TRUE(RunUntil(
@@ -118,7 +133,7 @@ TEST_F(ChinaLogoutCloudTest, ALogoutUploadsOnceShowsTheResultTurnsCloudSaveOffAn
         // A second notice of the SDK while the first logout runs.
         if (secondNotices == 0 && china->LogoutRunning()) {
           ++secondNotices;
-          std::thread([this] { sdk->NotifyLogout(); }).join();
+          SdkLogsOut();
         }
         return !china->LogoutRunning() && secondNotices > 0;
       },

@@ -2,6 +2,7 @@
 // the development-build flag that alone lets the panel and a forced cloud id exist.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,9 +17,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "save/PersistencyService.h"
-#include "services/ScriptedYuvaKitAccount.h"
+#include "platform/android/ScriptedPartnerSdk.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace ashvale {
 namespace {
@@ -137,16 +139,22 @@ TEST_F(CloudDebugUiTest, OnlyADevelopmentBuildHasThePanelAndHonoursAForcedCloudI
     // The sign-in reads the id the panel stored, as the game's preference store files it in the
     // engine's preferences.
     engine.preferences().SetString(CloudDebugUi::kForceCloudIdPreference, "forced-77");
-    auto sdk = std::make_shared<ScriptedYuvaKitAccount>();
-    sdk->SetLogin("partner-1");
-    auto china = std::make_shared<ChinaAuthenticationService>();
-    ServiceBatch batch;
-    batch.Add<IYuvanetAuthService>(std::make_shared<YuvaloYuvanetAuthAndroidService>(ChinaRemoteService::Config{}, sdk))
-        .Add<IAuthenticationService>(china);
-    ServiceLocator::Instance().LoadServices(batch);
-    china->Login(nullptr);
-    EXPECT_EQ(china->PlayerId(), development ? "forced-77" : "partner-1");
-    ServiceLocator::Instance().Destroy();
+    const std::filesystem::path partnerDir = testing_support::UniqueTempPath("ashvale-cloud-debug-partner");
+    std::filesystem::create_directories(partnerDir);
+    {
+      platform::PartnerScript script;
+      script.playerId = "partner-1";
+      platform::ScriptedPartnerSdk sdk(std::move(script), partnerDir);
+      auto china = std::make_shared<ChinaAuthenticationService>();
+      ServiceBatch batch;
+      auto login = std::make_shared<YuvaloYuvanetAuthAndroidService>(ChinaRemoteService::Config{}, "");
+      batch.Add<IYuvanetAuthService>(login).Add<IAuthenticationService>(china);
+      ServiceLocator::Instance().LoadServices(batch);
+      china->Login(nullptr);
+      EXPECT_EQ(china->PlayerId(), development ? "forced-77" : "partner-1");
+      ServiceLocator::Instance().Destroy();
+    }
+    std::filesystem::remove_all(partnerDir);
   }
 }
 

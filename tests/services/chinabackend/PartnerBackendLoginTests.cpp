@@ -12,10 +12,10 @@
 #include "core/RunInMainThread.h"
 #include "platform/android/ScriptedPartnerSdk.h"
 #include "platform/engine/Engine.h"
-#include "services/partner/PartnerLoginService.h"
+#include "services/YuvaloYuvanetAuthAndroidService.h"
 #include "support/LogCapture.h"
 
-namespace ashvale::partner {
+namespace ashvale {
 namespace {
 
 using namespace std::chrono_literals;
@@ -53,22 +53,27 @@ class PartnerBackendLoginTest : public testing::Test {
   platform::Engine engine;
   loopback::ChinaBackendModule backend{loopback::ChinaBackendModule::Options{}};
   std::unique_ptr<platform::ScriptedPartnerSdk> sdk;
-  std::unique_ptr<PartnerLoginService> service;
+  std::unique_ptr<YuvaloYuvanetAuthAndroidService> service;
 };
 
-TEST_F(PartnerBackendLoginTest, TheBackEndLoginSendsTheTokenAsItsPasswordAndARefusalIsOnlyLogged) {
+TEST_F(PartnerBackendLoginTest, TheBackEndLoginSendsTheTokenAsItsPasswordARefusalIsOnlyLoggedAndNoTokenSendsNothing) {
   struct Case {
     const char* name;
     std::string token;
     std::optional<loopback::HttpResponse> scripted;
     std::optional<std::string> errorLine;
+    bool sent = true;
   };
   loopback::HttpResponse internal;
   internal.status = 500;
+  loopback::HttpResponse refused;
+  refused.body = R"({"status":"error","errorCode":1090001,"errorMessage":"INVALID_CREDENTIALS"})";
   const std::vector<Case> cases = {
-      {"accepted", "login-token-1", std::nullopt, std::nullopt},
-      {"no token", "", std::nullopt, "qv_auth_error" + std::string("error:INVALID_CREDENTIALS")},
-      {"internal error", "login-token-1", internal, "qv_auth_error:"},
+      {"accepted", "login-token-1", std::nullopt, std::nullopt, true},
+      {"refused", "login-token-1", refused, "qv_auth_error" + std::string("error:INVALID_CREDENTIALS"), true},
+      // Without a login token the back end would refuse an empty password: nothing is sent.
+      {"no token", "", std::nullopt, std::nullopt, false},
+      {"internal error", "login-token-1", internal, "qv_auth_error:", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,17 +87,22 @@ TEST_F(PartnerBackendLoginTest, TheBackEndLoginSendsTheTokenAsItsPasswordAndARef
     service.reset();
     sdk.reset();  // one partner at a time: the old one's classes go before the new one's come
     sdk = std::make_unique<platform::ScriptedPartnerSdk>(script, m_dir);
-    service = std::make_unique<PartnerLoginService>(ChinaRemoteService::Config{"ashvalecna", "u-9", "android", "2.0"},
-                                                    backend.BaseUrl());
+    service = std::make_unique<YuvaloYuvanetAuthAndroidService>(
+        ChinaRemoteService::Config{"ashvalecna", "u-9", "android", "2.0"}, backend.BaseUrl());
     int successes = 0;
     service->Login("", c.token, [&](AccountStatus, const std::string&) { ++successes; }, nullptr);
     ASSERT_TRUE(sdk->WaitIdle());
     engine.Advance(0.02);
     EXPECT_EQ(successes, 1);
     service->QVLogin();
-    StepUntil(1);
+    StepUntil(c.sent ? 1 : 0);
 
     const std::vector<loopback::RecordedRequest> requests = backend.Record().Entries();
+    if (!c.sent) {
+      EXPECT_TRUE(requests.empty());
+      EXPECT_TRUE(log.Messages(platform::LogType::Error).empty());
+      continue;
+    }
     ASSERT_EQ(requests.size(), 1u) << "sent once, never retried";
     EXPECT_EQ(requests[0].path, "/auth");
     EXPECT_EQ(requests[0].userId, "u-9");
@@ -111,4 +121,4 @@ TEST_F(PartnerBackendLoginTest, TheBackEndLoginSendsTheTokenAsItsPasswordAndARef
 }
 
 }  // namespace
-}  // namespace ashvale::partner
+}  // namespace ashvale

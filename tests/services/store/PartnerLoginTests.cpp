@@ -10,9 +10,9 @@
 #include "platform/android/ScriptedPartnerSdk.h"
 #include "platform/engine/Engine.h"
 #include "services/partner/GameTerminationHelper.h"
-#include "services/partner/PartnerLoginService.h"
+#include "services/YuvaloYuvanetAuthAndroidService.h"
 
-namespace ashvale::partner {
+namespace ashvale {
 namespace {
 
 using namespace std::chrono_literals;
@@ -29,10 +29,10 @@ class PartnerLoginTest : public testing::Test {
     std::filesystem::create_directories(m_dir);
     engine.CreateGameObject("dispatcher")->AddComponent<RunInMainThread>();
     engine.Advance(0.02);
-    PartnerLoginService::SetOnExternalLogout([this] { ++logouts; });
+    YuvaloYuvanetAuthAndroidService::onExternalLogout = [this] { ++logouts; };
   }
   void TearDown() override {
-    PartnerLoginService::SetOnExternalLogout(nullptr);
+    YuvaloYuvanetAuthAndroidService::onExternalLogout = nullptr;
     sdk.reset();
     std::filesystem::remove_all(m_dir);
   }
@@ -41,13 +41,13 @@ class PartnerLoginTest : public testing::Test {
     script.loginDelay = 5ms;
     sdk = std::make_unique<ScriptedPartnerSdk>(std::move(script), m_dir);
   }
-  PartnerLoginService::Callback Success() {
+  IYuvanetAuthService::SuccessCallback Success() {
     return [this](AccountStatus status, const std::string& playerId) {
       successes.push_back(std::to_string(static_cast<int>(status)) + " " + playerId);
       EXPECT_EQ(std::this_thread::get_id(), mainThread);
     };
   }
-  PartnerLoginService::Callback Failure() {
+  IYuvanetAuthService::FailureCallback Failure() {
     return [this](AccountStatus, const std::string&) { ++failures; };
   }
 
@@ -65,7 +65,7 @@ TEST_F(PartnerLoginTest, ALoginAnsweredLoggedInCallsItsSuccessOnceOnTheNextUpdat
   script.loginAnswers = {"LOGGED_IN"};
   script.loginPlayerId = "p-600";
   StartSdk(script);
-  PartnerLoginService service({"ashvalecna", "u-1", "android", "1.0"}, "");
+  YuvaloYuvanetAuthAndroidService service({"ashvalecna", "u-1", "android", "1.0"}, "");
   service.Login("ignored", "login-token", Success(), Failure());
   ASSERT_TRUE(sdk->WaitIdle());
   // Reported on the SDK's thread; game code hears of it on the main thread's next update.
@@ -115,7 +115,7 @@ TEST_F(PartnerLoginTest, EachLoginStateReachesItsHandlerOnly) {
     script.playerId = c.accountBefore;
     script.loginAnswers = {c.state};
     StartSdk(script);
-    PartnerLoginService service({"ashvalecna", "u-1", "android", "1.0"}, "");
+    YuvaloYuvanetAuthAndroidService service({"ashvalecna", "u-1", "android", "1.0"}, "");
     service.Login("", "login-token", Success(), Failure());
     ASSERT_TRUE(sdk->WaitIdle());
     for (int i = 0; i < 3; ++i) engine.Advance(0.02);
@@ -130,7 +130,7 @@ TEST_F(PartnerLoginTest, ListenerCallsAfterTheServiceIsGoneDoNothing) {
   script.loginAnswers = {"LOGGED_IN"};
   StartSdk(script);
   {
-    PartnerLoginService service({"ashvalecna", "u-1", "android", "1.0"}, "");
+    YuvaloYuvanetAuthAndroidService service({"ashvalecna", "u-1", "android", "1.0"}, "");
     service.Login("", "login-token", Success(), Failure());
   }
   ASSERT_TRUE(sdk->WaitIdle());
@@ -178,4 +178,4 @@ TEST_F(PartnerLoginTest, TheExitFlowEndsTheAppOnlyWhenTheSdkSaysSo) {
 }
 
 }  // namespace
-}  // namespace ashvale::partner
+}  // namespace ashvale

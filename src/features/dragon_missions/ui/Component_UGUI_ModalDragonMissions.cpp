@@ -159,7 +159,7 @@ platform::Routine Hub::PlayMasteryAchievedAnimation(std::shared_ptr<ModalDragonM
   DragonMissionsManager* manager = Manager();
   if (!shown || !manager) co_return;
   UIUtils::SafeSetInteractable(CanvasGroup, false);
-  DragonMissionsUIServices::Current().playSound(SoundClipId::SFX_MasterDragonMission);
+  ServicesOf(UIServices).playSound(SoundClipId::SFX_MasterDragonMission);
   const platform::Handle<Hub> self(this);
   shown->PlayMasteryAchievedAnimation([self] {
     if (Hub* hub = self.Get()) UIUtils::SafeSetInteractable(hub->CanvasGroup, true);
@@ -177,7 +177,7 @@ void Hub::Hide() {
 }
 
 void Hub::BT_OnCloseButtonClicked() {
-  DragonMissionsUIServices::Current().playSoundBundle(SoundBundleId::SFX_Bundle_PageFlipSound);
+  ServicesOf(UIServices).playSoundBundle(SoundBundleId::SFX_Bundle_PageFlipSound);
   Hide();
 }
 
@@ -208,14 +208,14 @@ void Hub::OnTomeTipFinishedShowing(SystemEventManager<SystemEventType>::SystemEv
 }
 
 void Hub::OnMissionSelected(const std::string& missionId) {
-  const DragonMissionsUIServices& ui = DragonMissionsUIServices::Current();
+  const DragonMissionsUIServices& ui = ServicesOf(UIServices);
   if (ui.anyTutorialShowing()) return;
   DragonMissionsManager* manager = Manager();
   const DragonMission* mission = manager ? manager->GetMissionById(missionId) : nullptr;
   if (!mission) return;
   if (Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy) < mission->EnergyCost) {
     platform::EngineLog::Log("DragonMissions: too little energy for " + missionId + "; the refill offer opens");
-    ui.showEnergyRefill([](std::int32_t gems) { DragonMissionsUIServices::Current().sendRefillSpend(gems); });
+    ui.showEnergyRefill([services = UIServices](std::int32_t gems) { ServicesOf(services).sendRefillSpend(gems); });
     return;
   }
   if (manager->AtMaxActiveMissions()) {
@@ -319,7 +319,7 @@ void Hub::OnClaimMissionFromActiveMissionCards(SaveData_DragonMissionInstance* i
   const std::string worldId = mission ? mission->WorldId : _worldId;
   Hide();
   manager->TryClaimDragonMission(instance,
-                                 [worldId] { DragonMissionsUIServices::Current().openHub(worldId, nullptr); });
+                                 [worldId, services = UIServices] { ServicesOf(services).openHub(worldId, nullptr); });
 }
 
 void Hub::onSkipMissionFromActiveMissionCards(SaveData_DragonMissionInstance* instance) {
@@ -356,15 +356,16 @@ void Hub::TryClaimMission(const std::string& missionId) {
   manager->TryClaimDragonMission(instance, nullptr);
 }
 
-void Hub::RegisterTemplate(platform::Engine& engine) {
-  ModalDragonMissions_MissionCard::RegisterTemplate(engine);
-  ModalDragonMissions_ActiveMissionCard::RegisterTemplate(engine);
+void Hub::RegisterTemplate(platform::Engine& engine, DragonMissionsUI ui) {
+  ModalDragonMissions_MissionCard::RegisterTemplate(engine, ui);
+  ModalDragonMissions_ActiveMissionCard::RegisterTemplate(engine, ui);
   DragonMissionsEnvironmentBackground::RegisterTemplates(engine);
   PlainDialogTemplates::Register(engine);
   if (engine.HasTemplate(k_templateName)) return;
-  engine.RegisterTemplate(k_templateName, [&engine](platform::GameObject& root) {
+  engine.RegisterTemplate(k_templateName, [&engine, ui](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->Stretch();
     auto* hub = root.AddComponent<Hub>();
+    hub->UIServices = ui;
     hub->CanvasGroup = root.AddComponent<platform::CanvasGroup>();
     platform::GameObject* background =
         engine.InstantiateTemplate(DragonMissionsEnvironmentBackground::k_templateName, &root.transform());

@@ -15,6 +15,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextLabel.h"
+#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 
 namespace platform {
 class Engine;
@@ -39,6 +40,8 @@ struct DragonMissionWorld;
 // Made under the missions' panel root by the popup factory and destroyed by Hide.
 class Component_UGUI_ModalDragonMissions final : public platform::Component, public IDragonMissionsHubScreen {
  public:
+  // The game's services this screen was made with (its template hands them over).
+  DragonMissionsUI UIServices;
   static constexpr const char* k_templateName = PopupFactory::kDragonMissionsPrefab;
   // The shown hub's object name: a UI path cannot name the template's (it holds a "/").
   static constexpr const char* k_objectName = "ModalDragonMissions";
@@ -50,7 +53,7 @@ class Component_UGUI_ModalDragonMissions final : public platform::Component, pub
   Component_UGUI_ModalDragonMissions() : platform::Component(platform::Ticks::None) {}
 
   // The hub with its card and active-card templates, the environment background's.
-  static void RegisterTemplate(platform::Engine& engine);
+  static void RegisterTemplate(platform::Engine& engine, DragonMissionsUI ui);
 
   std::string PrefabName = k_templateName;
   platform::Handle<platform::CanvasGroup> CanvasGroup;

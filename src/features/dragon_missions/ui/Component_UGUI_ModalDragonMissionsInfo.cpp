@@ -17,16 +17,17 @@ void Component_UGUI_ModalDragonMissionsInfo::Show() {
 }
 
 void Component_UGUI_ModalDragonMissionsInfo::BT_Okay() {
-  DragonMissionsUIServices::Current().playSoundBundle(SoundBundleId::SFX_Bundle_PageFlipSound);
+  ServicesOf(UIServices).playSoundBundle(SoundBundleId::SFX_Bundle_PageFlipSound);
   Hide();
 }
 
-void Component_UGUI_ModalDragonMissionsInfo::RegisterTemplate(platform::Engine& engine) {
+void Component_UGUI_ModalDragonMissionsInfo::RegisterTemplate(platform::Engine& engine, DragonMissionsUI ui) {
   if (engine.HasTemplate(k_templateName)) return;
-  engine.RegisterTemplate(k_templateName, [](platform::GameObject& root) {
+  engine.RegisterTemplate(k_templateName, [ui](platform::GameObject& root) {
     using namespace hub_pieces;
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({800.0f, 900.0f});
     auto* dialog = root.AddComponent<Component_UGUI_ModalDragonMissionsInfo>();
+    dialog->UIServices = ui;
     Picture(root, "Background", {0.0f, 0.0f}, {800.0f, 900.0f}, "DM_Info_Background");
     dialog->TitleLabel = Label(root, "TitleLabel", {0.0f, 380.0f}, {700.0f, 60.0f});
     dialog->BodyLabel = Label(root, "BodyLabel", {0.0f, 0.0f}, {700.0f, 600.0f});

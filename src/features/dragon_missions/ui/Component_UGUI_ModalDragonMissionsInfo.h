@@ -6,6 +6,7 @@
 #include "platform/ui/TextLabel.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/UGUI_ModalDialog.h"
+#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 
 namespace platform {
 class Engine;
@@ -16,6 +17,8 @@ namespace ashvale {
 // The small dialog that explains the dragon missions; its button turns the page and closes it.
 class Component_UGUI_ModalDragonMissionsInfo final : public UGUI_ModalDialog {
  public:
+  // The game's services this screen was made with (its template hands them over).
+  DragonMissionsUI UIServices;
   static constexpr const char* k_templateName = "DragonMissions/ModalDragonMissionsInfo";
 
   // The info dialog's definition: the screen behind it is not obscured.
@@ -26,7 +29,7 @@ class Component_UGUI_ModalDragonMissionsInfo final : public UGUI_ModalDialog {
 
   Component_UGUI_ModalDragonMissionsInfo() = default;
 
-  static void RegisterTemplate(platform::Engine& engine);
+  static void RegisterTemplate(platform::Engine& engine, DragonMissionsUI ui);
   static std::shared_ptr<ModalDialogDefinition> Definition() { return std::make_shared<ModalDefinition>(); }
 
   platform::Handle<platform::TextLabel> TitleLabel, BodyLabel;

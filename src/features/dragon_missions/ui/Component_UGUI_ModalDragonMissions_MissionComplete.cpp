@@ -452,7 +452,7 @@ void Screen::OnRewardViewTapped(DragonMissionRewardView& view) {
   DragonMissionsManager* manager = Manager();
   SaveData_DragonMissionInstance* instance = LiveMission();
   if (!manager || !instance) return;
-  const DragonMissionsUIServices& ui = DragonMissionsUIServices::Current();
+  const DragonMissionsUIServices& ui = ServicesOf(UIServices);
   if (IsFTUEStep(FTUE::MasteryPointFound) && !_dooberQueue.empty()) return;
   if (ui.anyTutorialShowing && ui.anyTutorialShowing()) return;
   if (view.IsRevealing || view.HasRevealed) return;
@@ -491,7 +491,7 @@ void Screen::PlayRevealAnimation(DragonMissionRewardView& view, const SaveData_D
       launchers.empty()
           ? nullptr
           : launchers[static_cast<std::size_t>(Globals::RandomInt(0, static_cast<int>(launchers.size()) - 1))];
-  const DragonMissionsUIServices& ui = DragonMissionsUIServices::Current();
+  const DragonMissionsUIServices& ui = ServicesOf(UIServices);
   if (ui.playSoundBundle) ui.playSoundBundle(SoundBundleId::SFX_Bundle_DragonFireballHit);
   if (!launcher) {
     ShowRevealedReward(view, reward, kind, onComplete);
@@ -555,7 +555,7 @@ void Screen::OnTryPurchasePremiumReward(DragonMissionRewardView& view, int premi
   DragonMissionsManager* manager = Manager();
   SaveData_DragonMissionInstance* instance = LiveMission();
   if (!manager || !instance) return;
-  const DragonMissionsUIServices& ui = DragonMissionsUIServices::Current();
+  const DragonMissionsUIServices& ui = ServicesOf(UIServices);
   if (premiumRewardIndex < 0 || premiumRewardIndex >= static_cast<int>(instance->PremiumRewards.size())) {
     if (ui.playSound) ui.playSound(SoundClipId::SFX_SelectObject1);
     return;
@@ -620,7 +620,7 @@ void Screen::PumpFlightQueue() {
 
 platform::Routine Screen::FlyHead() {
   _dooberQueue.front().IsFlying = true;
-  const DragonMissionsUIServices& ui = DragonMissionsUIServices::Current();
+  const DragonMissionsUIServices& ui = ServicesOf(UIServices);
   if (ui.playSound) ui.playSound(SoundClipId::SFX_ReviveDeadLand);
   co_await platform::WaitForSeconds{k_flightWaitSeconds};
   if (_dooberQueue.empty()) co_return;
@@ -678,7 +678,7 @@ void Screen::PlayCelebratoryAnimation() {
   if (_hasMastered || progress->ShouldRevealGrandPrize) {
     SetMeterToRenderedMastery(true);
   } else if (!panel || !panel->activeSelf()) {
-    const DragonMissionsUIServices& ui = DragonMissionsUIServices::Current();
+    const DragonMissionsUIServices& ui = ServicesOf(UIServices);
     if (ui.playSound) ui.playSound(SoundClipId::SFX_FogAreaCompleted);
     UIUtils::SafeSetActive(MasteryBadgeEarnedContainer, true);
     platform::EngineLog::Log("DragonMissions: " + _missionId + " reaches a mastery level on its complete screen");
@@ -711,7 +711,7 @@ void Screen::BT_OnClaimRewardsButtonClicked() {
   if (!manager || !instance || !_dooberQueue.empty()) return;
   // The button shows "Disabled" until every free reward is revealed.
   if (_revealedRewardsCount < static_cast<int>(instance->FreeRewards.size())) return;
-  const DragonMissionsUIServices& ui = DragonMissionsUIServices::Current();
+  const DragonMissionsUIServices& ui = ServicesOf(UIServices);
   if (ui.sendUIEvent) ui.sendUIEvent("claim_reward");
   manager->SendDMMissionReward(*instance, "claim_rewards", "", 0);
   const SaveData_DragonMissionRewardScreenProgress& progress = instance->InProgressRewardScreen;
@@ -753,7 +753,7 @@ void Screen::PlayCelebration(const std::string& prefab, const std::string& heade
     if (Screen* screen = self.Get()) screen->CompleteMission();
   };
   dialog->InitFromDefinition(definition);
-  const DragonMissionsUIServices& ui = DragonMissionsUIServices::Current();
+  const DragonMissionsUIServices& ui = ServicesOf(UIServices);
   if (ui.playSound) ui.playSound(SoundClipId::SFX_MediumCelebration_7);
   dialog->Show();
   platform::EngineLog::Log("DragonMissions: the celebration of " + _missionId + " shows " + prefab);
@@ -861,9 +861,9 @@ platform::GameObject* MadeAt(platform::Engine& engine, const char* name, platfor
 
 }  // namespace
 
-void Screen::RegisterTemplate(platform::Engine& engine) {
+void Screen::RegisterTemplate(platform::Engine& engine, DragonMissionsUI ui) {
   DragonMissionsEnvironmentBackground::RegisterTemplates(engine);
-  DragonMissionRewardView::RegisterTemplate(engine);
+  DragonMissionRewardView::RegisterTemplate(engine, ui);
   DragonMissionRemainingLootView::RegisterTemplate(engine);
   ModalDragonMissions_SuccessMeter::RegisterTemplate(engine);
   ModalDragonMissions_MasteryMeter::RegisterTemplate(engine);
@@ -877,9 +877,10 @@ void Screen::RegisterTemplate(platform::Engine& engine) {
     });
   }
   if (engine.HasTemplate(k_templateName)) return;
-  engine.RegisterTemplate(k_templateName, [&engine](platform::GameObject& root) {
+  engine.RegisterTemplate(k_templateName, [&engine, ui](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->Stretch();
     auto* screen = root.AddComponent<Screen>();
+    screen->UIServices = ui;
     platform::GameObject* background =
         engine.InstantiateTemplate(DragonMissionsEnvironmentBackground::k_templateName, &root.transform());
     screen->EnvironmentBackground = background->GetComponent<DragonMissionsEnvironmentBackground>();

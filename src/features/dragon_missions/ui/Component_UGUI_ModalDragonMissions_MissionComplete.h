@@ -19,6 +19,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
 #include "save/records/SaveData_DragonMissions.h"
+#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 
 namespace platform {
 class Engine;
@@ -53,6 +54,8 @@ struct DragonMissionMasteryLevelConfig;
 class Component_UGUI_ModalDragonMissions_MissionComplete final : public platform::Component,
                                                                  public IDragonMissionCompleteScreen {
  public:
+  // The game's services this screen was made with (its template hands them over).
+  DragonMissionsUI UIServices;
   static constexpr const char* k_templateName = PopupFactory::kDragonMissionCompletePrefab;
   // The shown screen's object name: a UI path cannot name the template's (it holds a "/").
   static constexpr const char* k_objectName = "ModalDragonMissionComplete";
@@ -82,7 +85,7 @@ class Component_UGUI_ModalDragonMissions_MissionComplete final : public platform
   Component_UGUI_ModalDragonMissions_MissionComplete() : platform::Component(platform::Ticks::Update) {}
 
   // The screen with its cards, meters, remaining-loot views, rarity texts and celebration dialog.
-  static void RegisterTemplate(platform::Engine& engine);
+  static void RegisterTemplate(platform::Engine& engine, DragonMissionsUI ui);
 
   // --- Template references
   platform::Handle<DragonMissionsEnvironmentBackground> EnvironmentBackground;

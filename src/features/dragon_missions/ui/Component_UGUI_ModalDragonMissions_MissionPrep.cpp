@@ -107,6 +107,7 @@ void Prep::Show(const std::string& missionId, std::function<void()> closeCallbac
     DragonMissionHUD = hud->CanvasGroup;
   m_model = std::make_unique<Model>(*manager, static_cast<int>(DragonSlots.size()),
                                     static_cast<int>(BoosterSlots.size()));
+  m_model->UIServices = UIServices;
   const platform::Handle<Prep> self(this);
   m_model->onGemsCharged = [self](std::int64_t gemsLeft) {
     Prep* prep = self.Get();
@@ -400,7 +401,7 @@ void Prep::BT_GemHudTap() {
 void Prep::BT_InfoHudTap() {
   Component_UGUI_ModalDragonMissionsInfo* info = ModalDragonMissionsInfo.Get();
   if (!info) return;
-  const DragonMissionsUIServices& ui = DragonMissionsUIServices::Current();
+  const DragonMissionsUIServices& ui = ServicesOf(UIServices);
   ui.sendUIEvent("info");
   info->InitFromDefinition(Component_UGUI_ModalDragonMissionsInfo::Definition());
   ui.playSoundBundle(SoundBundleId::SFX_Bundle_PageFlipSound);
@@ -637,7 +638,7 @@ void Prep::RefreshSuccessMeter(bool playSound) {
   if (!meter) return;
   const bool supercharged = m_model->IsSupercharged();
   if (m_model->TakeSuperchargeCelebration()) {
-    DragonMissionsUIServices::Current().playSound(SoundClipId::SFX_Vavu_TapCollectReward);
+    ServicesOf(UIServices).playSound(SoundClipId::SFX_Vavu_TapCollectReward);
     meter->PlaySuperchargedTextEffect();
   }
   if (m_cardData) m_cardData->ShowSuperchargedDuration = supercharged;
@@ -651,8 +652,8 @@ void Prep::RefreshSuccessMeter(bool playSound) {
 
 // --- Template
 
-void Prep::RegisterTemplate(platform::Engine& engine) {
-  ModalDragonMissions_MissionCard::RegisterTemplate(engine);
+void Prep::RegisterTemplate(platform::Engine& engine, DragonMissionsUI ui) {
+  ModalDragonMissions_MissionCard::RegisterTemplate(engine, ui);
   ModalDragonMissions_SuccessMeter::RegisterTemplate(engine);
   DragonMissionsDragonSlotView::RegisterTemplate(engine);
   DragonMissionsDragonCard::RegisterTemplate(engine);
@@ -660,12 +661,13 @@ void Prep::RegisterTemplate(platform::Engine& engine) {
   DragonMissionsBoosterSlotView::RegisterTemplate(engine);
   DragonMissionsBoosterView::RegisterTemplate(engine);
   DragonMissionsEnvironmentBackground::RegisterTemplates(engine);
-  Component_UGUI_ModalDragonMissionsInfo::RegisterTemplate(engine);
+  Component_UGUI_ModalDragonMissionsInfo::RegisterTemplate(engine, ui);
   PlainDialogTemplates::Register(engine);
   if (engine.HasTemplate(k_templateName)) return;
-  engine.RegisterTemplate(k_templateName, [&engine](platform::GameObject& root) {
+  engine.RegisterTemplate(k_templateName, [&engine, ui](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->Stretch();
     auto* prep = root.AddComponent<Prep>();
+    prep->UIServices = ui;
     platform::GameObject* background =
         engine.InstantiateTemplate(DragonMissionsEnvironmentBackground::k_templateName, &root.transform());
     prep->EnvironmentBackground = background->GetComponent<DragonMissionsEnvironmentBackground>();

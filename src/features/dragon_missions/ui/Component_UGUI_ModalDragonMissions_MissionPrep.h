@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/TextLabel.h"
+#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 
 namespace platform {
 class Engine;
@@ -44,6 +45,8 @@ class UGUI_CurrencyWidget;
 class Component_UGUI_ModalDragonMissions_MissionPrep final : public platform::Component,
                                                              public IDragonMissionPrepScreen {
  public:
+  // The game's services this screen was made with (its template hands them over).
+  DragonMissionsUI UIServices;
   using State = DragonMissionPrepModel::State;
   static constexpr const char* k_templateName = PopupFactory::kDragonMissionPrepPrefab;
   // The shown dialog's object name (a UI path cannot name the template's, which holds a "/").
@@ -66,7 +69,7 @@ class Component_UGUI_ModalDragonMissions_MissionPrep final : public platform::Co
   Component_UGUI_ModalDragonMissions_MissionPrep() = default;
 
   // The dialog with its slot, card, booster and meter templates.
-  static void RegisterTemplate(platform::Engine& engine);
+  static void RegisterTemplate(platform::Engine& engine, DragonMissionsUI ui);
 
   // --- Template references (each may be absent)
   platform::Handle<DragonMissionsEnvironmentBackground> EnvironmentBackground;

@@ -57,11 +57,11 @@ Model::DragonMissionPrepModel(DragonMissionsManager& manager, int dragonSlotView
       m_boosterSlotViews(std::max(boosterSlotViews, 0)) {}
 
 void Model::UIEvent(const std::string& element) const {
-  if (const auto& send = DragonMissionsUIServices::Current().sendUIEvent) send(element);
+  if (const auto& send = ServicesOf(UIServices).sendUIEvent) send(element);
 }
 
 void Model::Sound(SoundClipId sound) const {
-  if (const auto& play = DragonMissionsUIServices::Current().playSound) play(sound);
+  if (const auto& play = ServicesOf(UIServices).playSound) play(sound);
 }
 
 std::optional<Model::RenderRequest> Model::TakeRender() {
@@ -219,7 +219,7 @@ void Model::ShowMissionInfo() {
 
 void Model::OnDragonSlotTapped(int slot) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= _slots.size()) return;
-  if (DragonMissionsUIServices::Current().anyTutorialShowing()) return;
+  if (ServicesOf(UIServices).anyTutorialShowing()) return;
   UIEvent("dragon_slot");
   Sound(SoundClipId::SFX_SelectObject1);
   CloseBoosterSlot();
@@ -496,7 +496,7 @@ void Model::CloseBoosterSlot() {
 
 void Model::OnBoosterSlotTapped(int slot) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= _boosterSlots.size()) return;
-  if (DragonMissionsUIServices::Current().anyTutorialShowing()) return;
+  if (ServicesOf(UIServices).anyTutorialShowing()) return;
   UIEvent("booster_slot");
   Sound(SoundClipId::SFX_SelectObject1);
   CloseDragonSlot(true);
@@ -565,7 +565,7 @@ void Model::PurchaseBooster(const std::string& boosterId) {
   if (!booster || !_selectedBoosterSlot) return;
   _boosterBeingPurchased = boosterId;
   BoosterSlot& s = _boosterSlots[static_cast<std::size_t>(*_selectedBoosterSlot)];
-  const DragonMissionPrepServices& services = DragonMissionPrepServices::Current();
+  const DragonMissionPrepServices& services = ServicesOf(UIServices).prep;
   if (!services.canMakePurchase()) {
     platform::EngineLog::Log("DragonMissions: the booster " + boosterId + " cannot be bought: purchases are off");
     services.showPurchaseDisabled();
@@ -622,7 +622,7 @@ void Model::CompleteBoosterPurchase() {
   BoosterSlot& s = _boosterSlots[static_cast<std::size_t>(slot)];
   if (!Currencies::CanAfford(CurrencyID::Premium, booster->GemCost) ||
       !m_manager.BuyBoosterForGems(booster->BoosterId)) {
-    DragonMissionPrepServices::Current().showNotEnoughGems(true);
+    ServicesOf(UIServices).prep.showNotEnoughGems(true);
     s.SelectedBooster.clear();
     Request(false, false);
     return;
@@ -651,7 +651,7 @@ std::optional<int> Model::UpdateJiggle(float deltaSeconds) {
   }
   for (std::size_t i = 0; i < _boosterSlots.size(); ++i) {
     if (!_boosterSlots[i].AssignedBooster.empty()) continue;
-    const auto& wait = DragonMissionPrepServices::Current().jiggleSeconds;
+    const auto& wait = ServicesOf(UIServices).prep.jiggleSeconds;
     _boosterJiggleTimer = wait ? wait() : 10.0f;
     return static_cast<int>(i);
   }
@@ -771,7 +771,7 @@ bool Model::StartMission() {
   UIEvent("start_mission");
   const std::int32_t hireCost = GetDragonForHirePremiumCost();
   if (hireCost >= 1 && !Currencies::CanAfford(CurrencyID::Premium, hireCost)) {
-    DragonMissionPrepServices::Current().showNotEnoughGems(false);
+    ServicesOf(UIServices).prep.showNotEnoughGems(false);
     return false;
   }
   DragonMissionParams params;
@@ -804,14 +804,14 @@ void Model::BT_Back() {
   ClearSavedState();
   if (_selectedMission && !_selectedMission->WorldId.empty()) {
     UIEvent("back");
-    if (const auto& openHub = DragonMissionsUIServices::Current().openHub) openHub(_selectedMission->WorldId, nullptr);
+    if (const auto& openHub = ServicesOf(UIServices).openHub) openHub(_selectedMission->WorldId, nullptr);
   }
 }
 
 void Model::BT_GemHudTap() {
   UIEvent("gems");
   CreateMissionPrepState();
-  const DragonMissionPrepServices& services = DragonMissionPrepServices::Current();
+  const DragonMissionPrepServices& services = ServicesOf(UIServices).prep;
   if (!services.canMakePurchase()) {
     services.showPurchaseDisabled();
   } else if (!services.storeReady()) {

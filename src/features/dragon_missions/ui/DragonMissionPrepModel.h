@@ -12,6 +12,7 @@
 #include "board/data/SaveData_DrawnObject.h"
 #include "features/dragon_missions/DragonMissionsData.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
+#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 
 namespace ashvale {
 
@@ -25,6 +26,8 @@ class MatchObjectDefinition;
 // screen's component forwards its taps here and renders what this holds. Main thread only.
 class DragonMissionPrepModel {
  public:
+  // The services of the preparation screen the model serves.
+  DragonMissionsUI UIServices;
   using Record = SaveData_DrawnObject;
   enum class State { MissionInfo = 0, DragonSelect = 1, BoosterSelect = 2, DragonForHire = 3 };
   enum class FTUEState {

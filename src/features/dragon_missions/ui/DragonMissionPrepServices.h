@@ -11,8 +11,7 @@ class MatchObjectDefinition;
 
 // What the mission prep screen asks of the game besides the manager and the missions' UI services:
 // the purchase rights, the store, the gem shop and the purchase dialogs, and the jiggle's random
-// wait. The missions' installer leaves the defaults; a test installs its own. An empty member given
-// to Install keeps the one installed.
+// wait. Held by the set the missions' screens are made with.
 struct DragonMissionPrepServices {
   std::function<bool()> canMakePurchase;  // default Currencies::CanMakePurchase
   std::function<bool()> storeReady;       // default Billing::Ready
@@ -34,8 +33,8 @@ struct DragonMissionPrepServices {
   // Seconds until the next booster-slot jiggle, between 5 and 15 (default: the engine's generator).
   std::function<float()> jiggleSeconds;
 
-  static void Install(DragonMissionPrepServices services);
-  static const DragonMissionPrepServices& Current();
+  // Each member the one given or, left empty, the game's default.
+  static DragonMissionPrepServices WithDefaults(DragonMissionPrepServices given);
 };
 
 }  // namespace ashvale

@@ -131,15 +131,16 @@ void Tile::RenderRarity(const std::string& prefabName, std::int32_t quantity) {
     sound = SoundClipId::SFX_MonsterCreated;
   else if (m_rarity == RarityID::Common || m_rarity == RarityID::Uncommon)
     sound = SoundClipId::SFX_ShortCelebration_1;
-  DragonMissionsUIServices::Current().playSound(sound);
+  ServicesOf(UIServices).playSound(sound);
 }
 
-void Tile::RegisterTemplate(platform::Engine& engine) {
+void Tile::RegisterTemplate(platform::Engine& engine, DragonMissionsUI ui) {
   if (engine.HasTemplate(k_templateName)) return;
-  engine.RegisterTemplate(k_templateName, [](platform::GameObject& root) {
+  engine.RegisterTemplate(k_templateName, [ui](platform::GameObject& root) {
     constexpr platform::Vector2 kSize{200.0f, 200.0f};
     root.AddComponent<platform::RectTransform>()->SetSizeDelta(kSize);
     auto* tile = root.AddComponent<Tile>();
+    tile->UIServices = ui;
     tile->RarityStateSwitch = RarityLooks(root, kSize);
     StateSwitch* states =
         StateLooks(root, "StateSwitch", {"Hidden", "Revealed", "Premium", "Purchased", "Locked"}, {0.0f, 0.0f}, kSize);

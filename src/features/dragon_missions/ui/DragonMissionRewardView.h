@@ -12,6 +12,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
+#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 
 namespace platform {
 class Engine;
@@ -28,13 +29,15 @@ struct DragonMission;
 // reports taps.
 class DragonMissionRewardView final : public platform::Component {
  public:
+  // The game's services this screen was made with (its template hands them over).
+  DragonMissionsUI UIServices;
   static constexpr const char* k_templateName = "DragonMissionRewardView";
   static constexpr const char* k_masteryPointDoober = "DragonMission_Mastery_Point_Doober";
   static constexpr int k_noPremiumReward = -1;
 
   DragonMissionRewardView() : platform::Component(platform::Ticks::None) {}
 
-  static void RegisterTemplate(platform::Engine& engine);
+  static void RegisterTemplate(platform::Engine& engine, DragonMissionsUI ui);
   // The rarity switch's state of a rarity ("NONE", "Common", ...).
   static const char* RarityName(RarityID rarity);
 

@@ -23,7 +23,7 @@ constexpr const char* kLevelName = "dragon_missions_hub";
 void SendEndLevel(float secondsOnMap, int activeMissions, int idleSeconds) {
   const LevelStats& s = LevelUtils::Stats();
   EndLevelEventData e;
-  e.i_levelEndState = ToString(EnumLevelEndStatus::DRAGON_MISSIONS);
+  e.i_levelEndState = static_cast<std::int32_t>(EnumLevelEndStatus::DRAGON_MISSIONS);
   e.i_level = kLevelName;
   e.i_duration = secondsOnMap;
   e.i_mergeCount = s.mergeCount;
@@ -45,49 +45,46 @@ void SendEndLevel(float secondsOnMap, int activeMissions, int idleSeconds) {
   QVAnalyticsHelper::SendEndLevelEvent(e);
 }
 
-DragonMissionsMapServices& Installed() {
-  static DragonMissionsMapServices services = [] {
-    DragonMissionsMapServices d;
-    d.templateExists = [](const std::string& name) { return PrefabDB::PrefabExists(name); };
-    d.instantiate = [](const std::string& name, platform::Transform* parent) {
-      return PrefabDB::Instantiate(name, parent);
-    };
-    d.isUndiscoveredDragon = [](const std::string& name) {
-      const std::shared_ptr<MatchObjectDefinition> definition = MatchObjectDefinition::Definitions[name];
-      return definition && definition->IsADragon() &&
-             definition->m_discoveryState == DiscoveryItemStateID::Undiscovered;
-    };
-    d.preloadTemplates = [](const std::vector<std::string>& names) { PrefabDB::GetPrefabsAsync(names, nullptr); };
-    d.sendBeaconFunnel = [](const std::string& type) { QVAnalyticsHelper::SendDMBeaconFunnelEvent(type); };
-    d.sendWorldFunnel = [](const std::string& step, const std::string& worldId, int required, int progress) {
-      QVAnalyticsHelper::SendDMWorldFunnelEvent(step, worldId, required, progress);
-    };
-    d.sendStartLevel = [] {
-      StartLevelEventData e;
-      e.i_level = kLevelName;
-      e.i_currentCoin = Currencies::GetCurrencyAmount(CurrencyID::Emblems);
-      e.i_currentGem = Currencies::GetCurrencyAmount(CurrencyID::Premium);
-      e.i_currentStone = Currencies::GetCurrencyAmount(CurrencyID::Stone);
-      QVAnalyticsHelper::SendStartLevelEvent(e);
-    };
-    d.sendEndLevel = &SendEndLevel;
-    d.loadHome = [] {
-      if (Game* game = Game::Instance()) game->Request_LoadHome();
-    };
-    d.showInfo = [] {
-      PopupManager::Show(Component_UGUI_ModalDragonMissionsInfo::Definition(), PopupAdditionMode::STACK);
-    };
-    d.openGemShop = [] { Component_NGUI_PremiumPurchaseButton::OpenGemShopOfPlace(); };
-    d.setDensOverlayShown = [](bool) {};
-    return d;
-  }();
-  return services;
+DragonMissionsMapServices Defaults() {
+  DragonMissionsMapServices d;
+  d.templateExists = [](const std::string& name) { return PrefabDB::PrefabExists(name); };
+  d.instantiate = [](const std::string& name, platform::Transform* parent) {
+    return PrefabDB::Instantiate(name, parent);
+  };
+  d.isUndiscoveredDragon = [](const std::string& name) {
+    const std::shared_ptr<MatchObjectDefinition> definition = MatchObjectDefinition::Definitions[name];
+    return definition && definition->IsADragon() &&
+           definition->m_discoveryState == DiscoveryItemStateID::Undiscovered;
+  };
+  d.preloadTemplates = [](const std::vector<std::string>& names) { PrefabDB::GetPrefabsAsync(names, nullptr); };
+  d.sendBeaconFunnel = [](const std::string& type) { QVAnalyticsHelper::SendDMBeaconFunnelEvent(type); };
+  d.sendWorldFunnel = [](const std::string& step, const std::string& worldId, int required, int progress) {
+    QVAnalyticsHelper::SendDMWorldFunnelEvent(step, worldId, required, progress);
+  };
+  d.sendStartLevel = [] {
+    StartLevelEventData e;
+    e.i_level = kLevelName;
+    e.i_currentCoin = Currencies::GetCurrencyAmount(CurrencyID::Emblems);
+    e.i_currentGem = Currencies::GetCurrencyAmount(CurrencyID::Premium);
+    e.i_currentStone = Currencies::GetCurrencyAmount(CurrencyID::Stone);
+    QVAnalyticsHelper::SendStartLevelEvent(e);
+  };
+  d.sendEndLevel = &SendEndLevel;
+  d.loadHome = [] {
+    if (Game* game = Game::Instance()) game->Request_LoadHome();
+  };
+  d.showInfo = [] {
+    PopupManager::Show(Component_UGUI_ModalDragonMissionsInfo::Definition(), PopupAdditionMode::STACK);
+  };
+  d.openGemShop = [] { Component_NGUI_PremiumPurchaseButton::OpenGemShopOfPlace(); };
+  d.setDensOverlayShown = [](bool) {};
+  return d;
 }
 
 }  // namespace
 
-void DragonMissionsMapServices::Install(DragonMissionsMapServices services) {
-  DragonMissionsMapServices& s = Installed();
+DragonMissionsMapServices DragonMissionsMapServices::WithDefaults(DragonMissionsMapServices services) {
+  DragonMissionsMapServices s = Defaults();
   if (services.templateExists) s.templateExists = std::move(services.templateExists);
   if (services.instantiate) s.instantiate = std::move(services.instantiate);
   if (services.isUndiscoveredDragon) s.isUndiscoveredDragon = std::move(services.isUndiscoveredDragon);
@@ -100,10 +97,7 @@ void DragonMissionsMapServices::Install(DragonMissionsMapServices services) {
   if (services.showInfo) s.showInfo = std::move(services.showInfo);
   if (services.openGemShop) s.openGemShop = std::move(services.openGemShop);
   if (services.setDensOverlayShown) s.setDensOverlayShown = std::move(services.setDensOverlayShown);
-}
-
-const DragonMissionsMapServices& DragonMissionsMapServices::Current() {
-  return Installed();
+  return s;
 }
 
 }  // namespace ashvale

@@ -12,8 +12,7 @@ class Transform;
 namespace ashvale {
 
 // What the dragon missions' world map and its HUD ask of the game besides the manager (from the
-// entry services) and the screens' own services. The missions' installer leaves the defaults; a test
-// installs its own. An empty member given to Install keeps the one installed.
+// entry services) and the screens' own services. Held by the set the missions' screens are made with.
 struct DragonMissionsMapServices {
   // Whether a template of that name exists, and a new object of it under the parent (none when it
   // cannot be made). Defaults: the named templates of the asset lookup.
@@ -37,8 +36,8 @@ struct DragonMissionsMapServices {
   // Hides or shows the dens overlay (default: there is none in this build; nothing).
   std::function<void(bool shown)> setDensOverlayShown;
 
-  static void Install(DragonMissionsMapServices services);
-  static const DragonMissionsMapServices& Current();
+  // Each member the one given or, left empty, the game's default.
+  static DragonMissionsMapServices WithDefaults(DragonMissionsMapServices given);
 };
 
 }  // namespace ashvale

@@ -66,7 +66,7 @@ void Hud::RenderActiveMissions() {
 
 void Hud::RenderFTUE() {
   DragonMissionsManager* manager = Manager();
-  const DragonMissionsUIServices& ui = DragonMissionsUIServices::Current();
+  const DragonMissionsUIServices& ui = ServicesOf(UIServices);
   if (!manager || !manager->IsFTUEActive() || (ui.anyTutorialShowing && ui.anyTutorialShowing())) return;
   GameTipTypeID tip = GameTipTypeID::NONE;
   if (manager->IsFTUEStepActive(FTUE::SkipMissionTimer)) tip = GameTipTypeID::Tip_DragonMissions_WorldMap_SkipTimer;
@@ -84,13 +84,13 @@ void Hud::OnClaimMission(SaveData_DragonMissionInstance* instance) {
   const std::string worldId = mission ? mission->WorldId : std::string();
   platform::EngineLog::Log("DragonMissions: the map's card claims " + instance->MissionId.value_or(""));
   const platform::Handle<Hud> self(this);
-  manager->TryClaimDragonMission(instance, [self, worldId] {
+  manager->TryClaimDragonMission(instance, [self, worldId, services = UIServices] {
     // The claimed mission has left the running ones: its card goes at once (it held the mission),
     // and the first-time flow's next tip shows.
     if (Hud* hud = self.Get()) hud->Render();
     DragonMissionsManager* missions = Manager();
     if (!missions || missions->IsFTUEStepActive(FTUE::SelectWorld) || worldId.empty()) return;
-    DragonMissionsUIServices::Current().openHub(worldId, nullptr);
+    ServicesOf(services).openHub(worldId, nullptr);
   });
   manager->MarkFTUEStateComplete(FTUE::OpenRewardsScreen);
 }
@@ -135,30 +135,30 @@ void Hud::BT_FindAMission() {
   const std::string worldId = FindAMissionWorld(*manager);
   if (worldId.empty()) return;
   platform::EngineLog::Log("DragonMissions: find a mission opens the hub of " + worldId);
-  DragonMissionsUIServices::Current().openHub(worldId, nullptr);
+  ServicesOf(UIServices).openHub(worldId, nullptr);
 }
 
 void Hud::BT_Back() {
-  const DragonMissionsUIServices& ui = DragonMissionsUIServices::Current();
+  const DragonMissionsUIServices& ui = ServicesOf(UIServices);
   ui.playSoundBundle(SoundBundleId::SFX_Bundle_PageFlipSound);
   ui.sendUIEvent("back");
   platform::EngineLog::Log("DragonMissions: the map's back button loads the camp");
-  if (const auto& loadHome = DragonMissionsMapServices::Current().loadHome) loadHome();
+  if (const auto& loadHome = ServicesOf(UIServices).map.loadHome) loadHome();
 }
 
 void Hud::BT_GemWidgetTapped() {
   const DragonMissionsManager* manager = Manager();
   if (manager && manager->IsFTUEActive()) return;
   // The gem counter's own tap, which names the missions' screen while the map is open.
-  DragonMissionsUIServices::Current().sendUIEvent("gems");
-  if (const auto& open = DragonMissionsMapServices::Current().openGemShop) open();
+  ServicesOf(UIServices).sendUIEvent("gems");
+  if (const auto& open = ServicesOf(UIServices).map.openGemShop) open();
 }
 
 void Hud::BT_Info() {
   const DragonMissionsManager* manager = Manager();
   if (manager && manager->IsFTUEActive()) return;
-  DragonMissionsUIServices::Current().sendUIEvent("info");
-  if (const auto& show = DragonMissionsMapServices::Current().showInfo) show();
+  ServicesOf(UIServices).sendUIEvent("info");
+  if (const auto& show = ServicesOf(UIServices).map.showInfo) show();
 }
 
 void Hud::Subscribe() {

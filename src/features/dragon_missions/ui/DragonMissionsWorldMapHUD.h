@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Canvas.h"
+#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 
 namespace ashvale {
 
@@ -24,6 +25,8 @@ class UGUI_CurrencyWidget;
 // first-time tips of the map. Every decision is the missions manager's.
 class DragonMissionsWorldMapHUD final : public platform::Component {
  public:
+  // The game's services this screen was made with (its template hands them over).
+  DragonMissionsUI UIServices;
   // Searched for in per-frame paths: kept in the engine's list of its kind.
   using ListedKind = DragonMissionsWorldMapHUD;
   int ListedKindSlot() const override { return platform::ListedKindSlotOf<DragonMissionsWorldMapHUD>(); }

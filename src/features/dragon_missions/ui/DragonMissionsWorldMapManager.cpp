@@ -51,7 +51,7 @@ void Map::Start() {
   Init();
   Subscribe();
   _started = true;
-  const DragonMissionsMapServices& services = DragonMissionsMapServices::Current();
+  const DragonMissionsMapServices& services = ServicesOf(UIServices).map;
   if (services.sendBeaconFunnel) services.sendBeaconFunnel("success");
   if (DragonMissionsManager* manager = Manager()) manager->SendMasteryPointsStat();
 }
@@ -70,7 +70,7 @@ void Map::Init() {
     _firstPrepPending = true;
     OpenFirstPrepOnceArrived();
   }
-  const DragonMissionsMapServices& services = DragonMissionsMapServices::Current();
+  const DragonMissionsMapServices& services = ServicesOf(UIServices).map;
   if (services.setDensOverlayShown) services.setDensOverlayShown(false);
   _timeOnMap = 0.0f;
   _idleTime = 0.0f;
@@ -86,7 +86,7 @@ void Map::BuildMap() {
   for (const platform::Handle<DragonMissionsWorldMap_Island>& island : _islands)
     if (DragonMissionsWorldMap_Island* shown = island.Get()) engine().Destroy(&shown->gameObject());
   _islands.clear();
-  const DragonMissionsMapServices& services = DragonMissionsMapServices::Current();
+  const DragonMissionsMapServices& services = ServicesOf(UIServices).map;
   const platform::Handle<Map> self(this);
   for (std::size_t i = 0; i < _worldIds.size(); ++i) {
     const DragonMissionWorld* world = manager->GetWorldById(_worldIds[i]);
@@ -117,7 +117,7 @@ void Map::BuildMap() {
 
 void Map::PreloadUndiscoveredRewards() {
   DragonMissionsManager* manager = Manager();
-  const DragonMissionsMapServices& services = DragonMissionsMapServices::Current();
+  const DragonMissionsMapServices& services = ServicesOf(UIServices).map;
   if (!manager || !services.preloadTemplates) return;
   std::vector<std::string> names;
   const auto add = [&](const std::string& name) {
@@ -203,7 +203,7 @@ float Map::RevealTarget(int index, int count, float islandWidth, float islandSpa
 
 void Map::OnIslandTapped(const std::string& worldId) {
   DragonMissionsManager* manager = Manager();
-  const DragonMissionsUIServices& ui = DragonMissionsUIServices::Current();
+  const DragonMissionsUIServices& ui = ServicesOf(UIServices);
   if (!manager) return;
   if (ui.anyTutorialShowing && ui.anyTutorialShowing()) return;
   if (manager->IsFTUEStepActive(FTUE::SkipMissionTimer) || manager->IsFTUEStepActive(FTUE::CompleteMission)) return;
@@ -230,7 +230,7 @@ void Map::TryRevealNewlyUnlockedIsland() {
   for (int i = 0; i < count; ++i) {
     const std::string& worldId = _worldIds[static_cast<std::size_t>(i)];
     if (!manager->ShouldRevealWorldUnlock(worldId)) continue;
-    DragonMissionsUIServices::Current().playSound(SoundClipId::SFX_VictoryChest_UnlockNow);
+    ServicesOf(UIServices).playSound(SoundClipId::SFX_VictoryChest_UnlockNow);
     const float target = RevealTarget(i, count, IslandWidth, IslandSpacing);
     const platform::Handle<platform::ScrollRect> strip = IslandsScrollRect;
     platform::Tweening::Value(gameObject(), 0.0f, target, kRevealSeconds, platform::Ease::Linear, [strip](float value) {
@@ -254,7 +254,7 @@ std::vector<DragonMissionsWorldMap_Island*> Map::Islands() const {
 void Map::OpenFirstPrepOnceArrived() {
   if (!_firstPrepPending || UIPanelManager::IsTransitionRunning()) return;
   _firstPrepPending = false;
-  DragonMissionsUIServices::Current().openPrep(kFtueMissionId, nullptr);
+  ServicesOf(UIServices).openPrep(kFtueMissionId, nullptr);
 }
 
 void Map::Update() {
@@ -303,7 +303,7 @@ void Map::OnAllPopupsClosed(SystemEventManager<SystemEventType>::SystemEvent) {
 void Map::OnDestroy() {
   if (!_started) return;
   DragonMissionsManager* manager = Manager();
-  const DragonMissionsMapServices& services = DragonMissionsMapServices::Current();
+  const DragonMissionsMapServices& services = ServicesOf(UIServices).map;
   const int active = manager ? static_cast<int>(manager->GetActiveMissions().size()) : 0;
   if (services.sendEndLevel) services.sendEndLevel(_timeOnMap, active, static_cast<int>(std::lround(_idleTime)));
   if (manager) manager->SendMasteryPointsStat();

@@ -13,6 +13,7 @@
 #include "net/SystemEventManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 
 namespace platform {
 class BoxCollider2D;
@@ -33,6 +34,8 @@ class MatchObjectDefinition;
 // unlocked island. It gives the camera its bounds and the missions' screens their icon scales.
 class DragonMissionsWorldMapManager final : public Singleton<DragonMissionsWorldMapManager>, public IWorldMapManager {
  public:
+  // The game's services this screen was made with (its template hands them over).
+  DragonMissionsUI UIServices;
   static constexpr const char* kIslandPrefabPrefix = "DragonMissions/DragonMissionsWorldMap/";
   static constexpr const char* kDefaultIslandPrefab = "DragonMissions/DragonMissionsWorldMap/DragonMissions_Island_1";
   static constexpr const char* kFtueWorldId = "World_01";

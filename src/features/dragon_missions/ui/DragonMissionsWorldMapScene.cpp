@@ -56,12 +56,13 @@ platform::GameObject& Canvas(platform::Engine& engine, const char* name, int ord
   return *object;
 }
 
-void BuildIsland(platform::GameObject& root, const char* sprite, float width) {
+void BuildIsland(platform::GameObject& root, const char* sprite, float width, const DragonMissionsUI& ui) {
   root.AddComponent<platform::RectTransform>()->SetSizeDelta({width, kIslandHeight});
   auto* element = root.AddComponent<platform::LayoutElement>();
   element->preferredWidth = width;
   element->preferredHeight = kIslandHeight;
   auto* island = root.AddComponent<Island>();
+  island->UIServices = ui;
   platform::GameObject& content = Part(root, "Content", {0.0f, 0.0f}, {width, kIslandHeight});
   island->Content = &content;
   platform::GameObject& button = ButtonOn<&Island::BT_OnTapIsland>(content, "IslandButton", {0.0f, 40.0f},
@@ -93,9 +94,10 @@ void BuildIsland(platform::GameObject& root, const char* sprite, float width) {
   island->ActiveMissionContainer = &active;
 }
 
-void BuildHud(platform::Engine& engine) {
+void BuildHud(platform::Engine& engine, const DragonMissionsUI& ui) {
   platform::GameObject& root = Canvas(engine, DragonMissionsWorldMapScene::kHudName, kHudCanvasOrder);
   auto* hud = root.AddComponent<Hud>();
+  hud->UIServices = ui;
   hud->CanvasGroup = root.AddComponent<platform::CanvasGroup>();
   StateSwitch* states = StateLooks(root, "ActiveMissionsStateSwitch", {"HasActiveMissions", "NoActiveMissions"},
                                    {(kCardsColumnSize.x - 1080.0f) / 2.0f, 450.0f}, kCardsColumnSize);
@@ -137,18 +139,18 @@ void BuildHud(platform::Engine& engine) {
 
 }  // namespace
 
-void DragonMissionsWorldMapScene::RegisterTemplates(platform::Engine& engine) {
-  ModalDragonMissions_ActiveMissionCard::RegisterTemplate(engine);
+void DragonMissionsWorldMapScene::RegisterTemplates(platform::Engine& engine, const DragonMissionsUI& ui) {
+  ModalDragonMissions_ActiveMissionCard::RegisterTemplate(engine, ui);
   PlainDialogTemplates::Register(engine);
   if (!engine.HasTemplate(DragonMissionsWorldMapManager::kDefaultIslandPrefab))
     engine.RegisterTemplate(DragonMissionsWorldMapManager::kDefaultIslandPrefab,
-                            [](platform::GameObject& root) { BuildIsland(root, "DM_Island_Default", 250.0f); });
+                            [ui](platform::GameObject& root) { BuildIsland(root, "DM_Island_Default", 250.0f, ui); });
   if (!engine.HasTemplate(kWorld01IslandPrefab))
     engine.RegisterTemplate(kWorld01IslandPrefab,
-                            [](platform::GameObject& root) { BuildIsland(root, "DM_Island_World_01", 250.0f); });
+                            [ui](platform::GameObject& root) { BuildIsland(root, "DM_Island_World_01", 250.0f, ui); });
 }
 
-void DragonMissionsWorldMapScene::Build(platform::Engine& engine) {
+void DragonMissionsWorldMapScene::Build(platform::Engine& engine, const DragonMissionsUI& ui) {
   platform::GameObject* camera = engine.CreateGameObject("Main Camera");
   camera->SetTag(platform::Camera::kMainCameraTag);
   camera->AddComponent<platform::Camera>()->SetOrthographicSize(kCameraSize);
@@ -181,6 +183,7 @@ void DragonMissionsWorldMapScene::Build(platform::Engine& engine) {
   // The manager last, once the pieces it is given exist.
   mapObject->SetActive(false);
   auto* map = mapObject->AddComponent<DragonMissionsWorldMapManager>();
+  map->UIServices = ui;
   map->DragonMissionsCanvas = canvas.GetComponent<platform::Canvas>();
   map->BoundsCollider = collider;
   map->IslandsContainer = content;
@@ -189,12 +192,12 @@ void DragonMissionsWorldMapScene::Build(platform::Engine& engine) {
   row->spacing = map->IslandSpacing;
   mapObject->SetActive(true);
 
-  BuildHud(engine);
+  BuildHud(engine, ui);
 }
 
-void DragonMissionsWorldMapScene::Install(platform::Engine& engine) {
-  RegisterTemplates(engine);
-  engine.RegisterScene(kSceneName, [](platform::Engine& e) { Build(e); });
+void DragonMissionsWorldMapScene::Install(platform::Engine& engine, const DragonMissionsUI& ui) {
+  RegisterTemplates(engine, ui);
+  engine.RegisterScene(kSceneName, [ui](platform::Engine& e) { Build(e, ui); });
 }
 
 }  // namespace ashvale

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
+
 namespace platform {
 class Engine;
 }
@@ -17,9 +19,10 @@ class DragonMissionsWorldMapScene {
   // The content's own island of its first world (the default island looks plainer).
   static constexpr const char* kWorld01IslandPrefab = "DragonMissions/DragonMissionsWorldMap/DragonMissions_World_01";
 
-  static void Install(platform::Engine& engine);
-  static void RegisterTemplates(platform::Engine& engine);
-  static void Build(platform::Engine& engine);
+  // Every screen of the scene is made with the feature's services.
+  static void Install(platform::Engine& engine, const DragonMissionsUI& ui);
+  static void RegisterTemplates(platform::Engine& engine, const DragonMissionsUI& ui);
+  static void Build(platform::Engine& engine, const DragonMissionsUI& ui);
 };
 
 }  // namespace ashvale

@@ -105,8 +105,8 @@ void Island::Update() {
 void Island::BT_OnTapIsland() {
   DragonMissionsManager* manager = Manager();
   const DragonMissionWorld* world = manager ? manager->GetWorldById(_worldId) : nullptr;
-  DragonMissionsUIServices::Current().sendUIEvent("world_select");
-  if (const auto& send = DragonMissionsMapServices::Current().sendWorldFunnel; send && manager)
+  ServicesOf(UIServices).sendUIEvent("world_select");
+  if (const auto& send = ServicesOf(UIServices).map.sendWorldFunnel; send && manager)
     send("click", _worldId, world ? world->UnlockBadges : 0, manager->GetNumBadges());
   if (_onTap) _onTap(_worldId);
   Render();

@@ -13,6 +13,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
+#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 
 namespace ashvale {
 
@@ -25,6 +26,8 @@ class StateSwitch;
 // id to the map's handler.
 class DragonMissionsWorldMap_Island final : public platform::Component {
  public:
+  // The game's services this screen was made with (its template hands them over).
+  DragonMissionsUI UIServices;
   using TapCallback = std::function<void(const std::string& worldId)>;
   static constexpr platform::Color kLockedScrimColor{0.5f, 0.5f, 0.5f, 1.0f};
   static constexpr const char* kUnlockTextTerm = "Dialogs/DragonMissions_Map_UnlockText";

@@ -108,18 +108,18 @@ void ModalDragonMissions_ActiveMissionCard::RenderTapArrow() {
 }
 
 void ModalDragonMissions_ActiveMissionCard::BT_OnClaimMissionTapped() {
-  if (DragonMissionsUIServices::Current().anyTutorialShowing()) return;
+  if (ServicesOf(UIServices).anyTutorialShowing()) return;
   if (_state != State::Ready || !_onClaim) return;
-  DragonMissionsUIServices::Current().sendUIEvent("claim");
+  ServicesOf(UIServices).sendUIEvent("claim");
   _onClaim(Mission());
 }
 
 void ModalDragonMissions_ActiveMissionCard::BT_OnTapPayToSkip() {
-  if (DragonMissionsUIServices::Current().anyTutorialShowing() || _state != State::Active) return;
+  if (ServicesOf(UIServices).anyTutorialShowing() || _state != State::Active) return;
   Render();
   UIUtils::SafeSetActive(TapArrow, false);
   if (_onSkip) {
-    DragonMissionsUIServices::Current().sendUIEvent("skip_mission");
+    ServicesOf(UIServices).sendUIEvent("skip_mission");
     _onSkip(Mission());
   }
   RenderTapArrow();
@@ -146,12 +146,13 @@ void ModalDragonMissions_ActiveMissionCard::OnTomeTipFinishedShowing(SystemEvent
   RenderTapArrow();
 }
 
-void ModalDragonMissions_ActiveMissionCard::RegisterTemplate(platform::Engine& engine) {
+void ModalDragonMissions_ActiveMissionCard::RegisterTemplate(platform::Engine& engine, DragonMissionsUI ui) {
   if (engine.HasTemplate(k_templateName)) return;
-  engine.RegisterTemplate(k_templateName, [](platform::GameObject& root) {
+  engine.RegisterTemplate(k_templateName, [ui](platform::GameObject& root) {
     constexpr platform::Vector2 kSize{300.0f, 160.0f};
     root.AddComponent<platform::RectTransform>()->SetSizeDelta(kSize);
     auto* card = root.AddComponent<ModalDragonMissions_ActiveMissionCard>();
+    card->UIServices = ui;
     StateSwitch* states = StateLooks(root, "StateSwitch", {"Empty", "Active", "Ready"}, {0.0f, 0.0f}, kSize);
     card->StateSwitchRef = states;
     Picture(*LookOf(*states, "Empty"), "EmptySlot", {0.0f, 0.0f}, kSize, "DM_ActiveMission_Empty");

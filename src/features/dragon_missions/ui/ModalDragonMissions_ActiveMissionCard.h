@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
+#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 
 namespace platform {
 class Engine;
@@ -25,13 +26,15 @@ class StateSwitch;
 // each time, so a claim or skip elsewhere never leaves the card holding a stale one.
 class ModalDragonMissions_ActiveMissionCard final : public platform::Component {
  public:
+  // The game's services this screen was made with (its template hands them over).
+  DragonMissionsUI UIServices;
   enum class State { Empty = 0, Active = 1, Ready = 2 };
   using InstanceAction = std::function<void(SaveData_DragonMissionInstance*)>;
   static constexpr const char* k_templateName = "ModalDragonMissions_ActiveMissionCard";
 
   ModalDragonMissions_ActiveMissionCard() : platform::Component(platform::Ticks::Update) {}
 
-  static void RegisterTemplate(platform::Engine& engine);
+  static void RegisterTemplate(platform::Engine& engine, DragonMissionsUI ui);
   static const char* StateName(State state);
 
   platform::Handle<platform::TextLabel> MissionNameActive, MissionNameReady;

@@ -303,7 +303,7 @@ void ModalDragonMissions_MissionCard::BT_OnSelectMission() {
     return;
   }
   if (!_data || !_data->OnOpenMissionCallback) return;
-  DragonMissionsUIServices::Current().sendUIEvent("mission_select");
+  ServicesOf(UIServices).sendUIEvent("mission_select");
   if (DragonMissionsManager* manager = Manager())
     manager->SendMissionFunnelEvent("choose", manager->GetMissionById(_data->MissionId));
   _data->OnOpenMissionCallback(_data->MissionId);
@@ -319,26 +319,27 @@ void ModalDragonMissions_MissionCard::BT_OnStartMissionDisabled() {
 
 void ModalDragonMissions_MissionCard::BT_OnSkipMissionTapped() {
   if (!_data || !_data->OnSkipMissionCallback) return;
-  DragonMissionsUIServices::Current().sendUIEvent("skip_mission");
+  ServicesOf(UIServices).sendUIEvent("skip_mission");
   _data->OnSkipMissionCallback(_data->MissionId);
 }
 
 void ModalDragonMissions_MissionCard::BT_OnClaimMissionTapped() {
   if (!_data || !_data->OnClaimMissionCallback) return;
-  DragonMissionsUIServices::Current().sendUIEvent("claim");
+  ServicesOf(UIServices).sendUIEvent("claim");
   _data->OnClaimMissionCallback(_data->MissionId);
 }
 
-void ModalDragonMissions_MissionCard::RegisterTemplate(platform::Engine& engine) {
+void ModalDragonMissions_MissionCard::RegisterTemplate(platform::Engine& engine, DragonMissionsUI ui) {
   ModalDragonMissions_MasteryMeter::RegisterTemplate(engine);
   if (engine.HasTemplate(k_templateName)) return;
-  engine.RegisterTemplate(k_templateName, [&engine](platform::GameObject& root) {
+  engine.RegisterTemplate(k_templateName, [&engine, ui](platform::GameObject& root) {
     constexpr platform::Vector2 kSize{960.0f, 360.0f};
     root.AddComponent<platform::RectTransform>()->SetSizeDelta(kSize);
     auto* layout = root.AddComponent<platform::LayoutElement>();
     layout->minWidth = layout->preferredWidth = kSize.x;
     layout->minHeight = layout->preferredHeight = kSize.y;
     auto* card = root.AddComponent<ModalDragonMissions_MissionCard>();
+    card->UIServices = ui;
     Picture(root, "CardBackground", {0.0f, 0.0f}, kSize, "DM_MissionCard_Background");
     card->BorderStateSwitch =
         StateLooks(root, "BorderStateSwitch", {"Easy", "Medium", "Hard", "Supercharged"}, {0.0f, 0.0f}, kSize);

@@ -14,6 +14,7 @@
 #include "platform/ui/TextLabel.h"
 #include "ui/scroll/QVScrollViewElement.h"
 #include "ui/scroll/QVScrollViewElementData.h"
+#include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 
 namespace platform {
 class Engine;
@@ -55,12 +56,14 @@ class ModalDragonMissions_MissionCardData final : public QVScrollViewElementData
 // mission runs its remaining time and skip price follow the clock each frame.
 class ModalDragonMissions_MissionCard final : public QVScrollViewElement {
  public:
+  // The game's services this screen was made with (its template hands them over).
+  DragonMissionsUI UIServices;
   static constexpr const char* k_templateName = "ModalDragonMissions_MissionCard";
   static constexpr const char* k_masteryClip = "MasteryAchieved";
   // The remaining time switches display forms at this many seconds.
   static constexpr std::int64_t k_longTimerSeconds = 20 * 60;
 
-  static void RegisterTemplate(platform::Engine& engine);
+  static void RegisterTemplate(platform::Engine& engine, DragonMissionsUI ui);
 
   ModalDragonMissions_MissionCard() = default;
 

@@ -3,9 +3,15 @@
 #include <memory>
 #include <utility>
 
+#include "app/IAssetBundleService.h"
+#include "app/IPurchaseLimitService.h"
+#include "app/QVServices.h"
+#include "app/RegisteredServices.h"
 #include "assets/PrefabDB.h"
+#include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelTextDataObject.h"
+#include "core/GlobalsSceneUtils.h"
 #include "core/GuidText.h"
 #include "core/QVDate.h"
 #include "core/QVTaskExtensions.h"
@@ -14,22 +20,38 @@
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/treasure_tower/TreasureTowerManager.h"
 #include "game/Game.h"
+#include "game/GameActionHandler.h"
+#include "game/GameBoardContext.h"
 #include "game/GameRoot.h"
 #include "game/TreasureTowerHooks.h"
+#include "game/TreasureTowerProgress.h"
 #include "game/experiments/KvStoreManager.h"
+#include "game/shop/ShopV2Manager.h"
 #include "net/Logger.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/facade/SaveSet.h"
+#include "services/QVAnalyticsHelper.h"
+#include "ui/Component_UGUI_ModalHowToPlayPages.h"
+#include "ui/dialogs/IModalDialog.h"
+#include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 namespace {
+
+// The help action opens the how-to-play pages the host registers under this template.
+static_assert(std::string_view(TreasureTowerManager::kHowToPlayPrefab) ==
+              std::string_view(Component_UGUI_ModalHowToPlayPages::kTreasureTowerPrefabName));
 
 Logger& Log() { return Logger::Factory::Create("ashvale.TreasureTowerManager"); }
 
 // The root's manager behind the game's view of it, with the listener and beacon registration it
 // holds on the game's behalf.
-class GameTreasureTower final : public ITreasureTowerManager {
+class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTowerProgress {
  public:
   explicit GameTreasureTower(GameRoot& root) : m_link(root.Link()), m_manager(Services()) {}
   ~GameTreasureTower() override {
@@ -39,16 +61,31 @@ class GameTreasureTower final : public ITreasureTowerManager {
 
   TreasureTowerManager& Manager() { return m_manager; }
   void Init() override { m_manager.Init(); }
+  void ReloadFromSave() override { m_manager.ReloadFromSave(); }
+  bool IsFeatureUnlocked() const override { return m_manager.IsFeatureUnlocked(); }
 
  private:
   using Events = ashvale::SystemEventManager<SystemEventType>;
   using Listener = Events::SystemEventListener;
   void HandleVireqUpdated(Events::SystemEvent) { m_manager.OnVireqGameWideExperimentsLoaded(); }
+  void HandleDragonPowerIncreased(Events::SystemEvent) { m_manager.OnDragonPowerIncreased(); }
+  void HandleLevelLoaded(Events::SystemEvent) { m_manager.OnLevelLoaded(Game::InHomeCampArea()); }
+  void HandleGameAction(GameActionTypeID action, DrawnObject*, std::int32_t) {
+    m_manager.OnGameAction(action == GameActionTypeID::Match, Game::InHomeCampArea());
+  }
+  GameActionHandler::ActionDelegate ActionListener() {
+    return GameActionHandler::ActionDelegate::Bind<&GameTreasureTower::HandleGameAction>(this);
+  }
 
   void Unsubscribe() {
-    if (GameRoot* root = m_link.Get())
-      root->SystemEventManager().Unsubscribe(SystemEventType::VireqUpdated,
-                                             Listener::Bind<&GameTreasureTower::HandleVireqUpdated>(this));
+    if (GameRoot* root = m_link.Get()) {
+      Events& events = root->SystemEventManager();
+      events.Unsubscribe(SystemEventType::VireqUpdated, Listener::Bind<&GameTreasureTower::HandleVireqUpdated>(this));
+      events.Unsubscribe(SystemEventType::DragonPowerIncreased,
+                         Listener::Bind<&GameTreasureTower::HandleDragonPowerIncreased>(this));
+      events.Unsubscribe(SystemEventType::LevelLoaded, Listener::Bind<&GameTreasureTower::HandleLevelLoaded>(this));
+    }
+    GameActionHandler::OnAction.RemoveListener(ActionListener());
   }
 
   TreasureTowerServices Services() {
@@ -104,9 +141,116 @@ class GameTreasureTower final : public ITreasureTowerManager {
     };
     s.subscribe = [this] {
       Unsubscribe();
-      if (GameRoot* root = m_link.Get())
-        root->SystemEventManager().Subscribe(SystemEventType::VireqUpdated,
-                                             Listener::Bind<&GameTreasureTower::HandleVireqUpdated>(this));
+      if (GameRoot* root = m_link.Get()) {
+        Events& events = root->SystemEventManager();
+        events.Subscribe(SystemEventType::VireqUpdated, Listener::Bind<&GameTreasureTower::HandleVireqUpdated>(this));
+        events.Subscribe(SystemEventType::DragonPowerIncreased,
+                         Listener::Bind<&GameTreasureTower::HandleDragonPowerIncreased>(this));
+        events.Subscribe(SystemEventType::LevelLoaded, Listener::Bind<&GameTreasureTower::HandleLevelLoaded>(this));
+      }
+      GameActionHandler::OnAction.AddListener(ActionListener());
+    };
+    s.campDragonPower = [] { return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext()); };
+    s.canAfford = [](CurrencyID currency, std::int64_t amount) { return Currencies::CanAfford(currency, amount); };
+    s.credit = [](CurrencyID currency, std::int64_t amount, EnumEconEarnType earnType) {
+      (void)Currencies::Credit(currency, amount, earnType, nullptr);
+    };
+    s.charge = [](CurrencyID currency, std::int64_t amount, EnumEconSpendType spendType, const std::string& item) {
+      return Currencies::Charge(currency, amount, spendType, nullptr, item).charged;
+    };
+    s.purchasesAllowed = [] { return Currencies::Services().CanMakePurchase(); };
+    s.saveWithWallet = [](const SaveData_TreasureTower& record) {
+      if (QVSaveLoad::SAVE_DISABLED()) return;
+      // The essential files carry the player record with the wallet.
+      SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
+      set.Add(SaveData_TreasureTower::ID, std::make_shared<SaveData_TreasureTower>(record));
+      QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+    };
+    s.hasBundleService = [] { return ServiceLocator::Instance().HasService<IAssetBundleService>(); };
+    s.isBundleLoaded = [](const std::string& bundle) {
+      return ServiceLocator::Instance().HasService<IAssetBundleService>() &&
+             QVServices::GetAssetBundleService().IsAssetBundleLoaded(bundle);
+    };
+    s.loadBundle = [](const std::string& bundle, std::function<void(std::optional<std::string>)> done) {
+      QVServices::GetAssetBundleService().LoadAssetBundleAsync(
+          bundle, nullptr,
+          [done = std::move(done)](const AssetBundleMap& bundles, const std::optional<std::string>& error) {
+            if (error && !error->empty()) return done(*error);
+            if (bundles.empty()) return done(std::string("no bundle came back"));
+            done(std::nullopt);
+          },
+          BundlePriority::Medium);
+    };
+    s.towerSceneLoadingOrShown = [] {
+      return GameRoot::GameState() == GameStateID::LoadingTreasureTowerScene ||
+             GameRoot::GameState() == GameStateID::InTreasureTowerScene;
+    };
+    s.requestOpenScene = [] {
+      if (Game* game = Game::Instance()) game->Request_LoadTreasureTowerScene();
+    };
+    s.showStackedDialog = [](const std::string& prefab) {
+      platform::EngineLog::Log("TreasureTower: showing " + prefab + " (STACK)");
+      PopupManager::Show(prefab, PopupAdditionMode::STACK);
+    };
+    s.showConfirmPurchase = [](TreasureTowerServices::ConfirmPurchase confirm) {
+      auto definition = std::make_shared<ModalConfirmPurchaseDefinition>(
+          confirm.headerTerm, confirm.bodyTerm, CurrencyID::Premium, confirm.price, true, true, nullptr, true,
+          std::move(confirm.onConfirm), nullptr, std::move(confirm.onCannotAfford));
+      PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
+    };
+    s.showItemInfo = [](const std::string& name, std::int32_t amount) {
+      platform::EngineLog::Log("TreasureTower: item info for " + name + " x" + std::to_string(amount));
+      PopupManager::Show(std::string(kItemInfoPrefab), PopupAdditionMode::STACK);
+    };
+    s.later = [](double seconds, std::function<void()> step) {
+      (void)GlobalsSceneUtils::WaitThenDo(static_cast<float>(seconds), std::move(step), GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+    };
+    s.shopV2Enabled = [link = m_link] {
+      GameRoot* game = link.Get();
+      return game && game->ShopV2Manager() && game->ShopV2Manager()->IsEnabled();
+    };
+    s.openShopV2Gems = [link = m_link](bool cannotAfford, std::function<void()> onClosed) {
+      if (GameRoot* game = link.Get(); game && game->ShopV2Manager())
+        game->ShopV2Manager()->OpenShopV2(ShopV2_Tab_Behavior::Gems, cannotAfford, std::nullopt, std::move(onClosed));
+    };
+    s.setEventSystemActive = [this](bool active) {
+      if (!active) {
+        platform::Engine* engine = platform::Engine::Current();
+        platform::GameObject* found = engine ? engine->Find("EventSystem") : nullptr;
+        m_eventSystem = found ? platform::Handle<platform::GameObject>(found) : platform::Handle<platform::GameObject>();
+      }
+      platform::GameObject* object = m_eventSystem.Get();
+      if (object) object->SetActive(active);
+      return object != nullptr;
+    };
+    s.currentDialog = []() -> std::optional<TreasureTowerServices::CurrentDialog> {
+      const std::shared_ptr<ModalDialogDefinition>& definition = PopupManager::CurrentDefinition();
+      if (!definition) return std::nullopt;
+      const IModalDialog* dialog = PopupManager::CurrentDialog();
+      return TreasureTowerServices::CurrentDialog{definition->PrefabName, dialog && dialog->IsShowing(), definition.get()};
+    };
+    s.purchaseLimitBusy = [] {
+      const IPurchaseLimitService* limits = RegisteredPurchaseLimitService();
+      return limits && limits->IsBusy();
+    };
+    s.getGachaCount = [](TreasureTowerServices::LimitAnswer answer) {
+      IPurchaseLimitService* limits = RegisteredPurchaseLimitService();
+      if (!limits) return answer(0, 0, std::string(IPurchaseLimitService::k_statusUnknown));
+      limits->GetPurchaseCount(SignedInPlayerId(), TreasureTowerManager::kGachaLimitKey, std::move(answer));
+    };
+    s.incGachaCount = [](TreasureTowerServices::LimitAnswer answer) {
+      IPurchaseLimitService* limits = RegisteredPurchaseLimitService();
+      if (!limits) return answer(0, 0, std::string(IPurchaseLimitService::k_statusUnknown));
+      limits->IncPurchaseCount(SignedInPlayerId(), TreasureTowerManager::kGachaLimitKey, std::move(answer));
+    };
+    s.sendPurchaseLimitEvent = [](const std::string& category, int remaining, const std::string& status) {
+      QVAnalyticsHelper::SendPurchaseLimitEvent(category, remaining, status);
+    };
+    s.storeFunnelOpen = [](const std::string& screen) {
+      QVAnalyticsHelper::SendStoreFunnelEvent("iap", "storeOpen", -1, screen);
+    };
+    s.uiEvent = [](const std::string& button, const std::string& screen) {
+      QVAnalyticsHelper::SendUIEvent_Revised(button, screen);
     };
     s.logError = [](const std::string& line) { Log().Error(line); };
     s.logWarning = [](const std::string& line) { Log().Warn(line); };
@@ -116,8 +260,11 @@ class GameTreasureTower final : public ITreasureTowerManager {
     return s;
   }
 
+  static constexpr const char* kItemInfoPrefab = "ModalTreasureTower_ItemInfoPopup";
+
   GameRootLink m_link;
   IBeaconDataProvider* m_provider = nullptr;
+  platform::Handle<platform::GameObject> m_eventSystem;
   TreasureTowerManager m_manager;
 };
 
@@ -131,14 +278,7 @@ TreasureTowerManager* TreasureTowerFeature::Of(GameRoot* root) {
 void TreasureTowerFeature::Install() {
   TreasureTowerHooks hooks;
   hooks.create = [](GameRoot& root) -> std::unique_ptr<ITreasureTowerManager> {
-    auto tower = std::make_unique<GameTreasureTower>(root);
-    const GameRootLink link = root.Link();
-    // Tower tokens drop from loot tables only once the tower is unlocked.
-    WeightedLootTableManager::Instance().Services.treasureTowerUnlocked = [link] {
-      const TreasureTowerManager* manager = Of(link.Get());
-      return manager && manager->SaveData() && manager->SaveData()->HasUnlocked;
-    };
-    return tower;
+    return std::make_unique<GameTreasureTower>(root);
   };
   TreasureTowerHooks::Install(std::move(hooks));
 }

@@ -7,6 +7,9 @@
 
 namespace ashvale {
 
+// What an offer item grants, by its number in the offer's JSON.
+enum class OfferItemType : std::int32_t { IN_GAME_ITEM = 0, COIN = 1, STONE = 2, GEM = 3, MONSTER = 4 };
+
 // One item of a personalised offer: what it is, its kind and how many. Its consumer decides by Type
 // what each grants.
 struct OfferItem {

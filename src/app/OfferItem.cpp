@@ -1,4 +1,4 @@
-#include "game/shop/OfferItem.h"
+#include "app/OfferItem.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,0 +1,104 @@
+#include "game/GameBoardAnalytics.h"
+
+#include "board/DrawnObject.h"
+#include "board/data/ItemSource.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
+#include "game/GamePlace.h"
+#include "game/GameRoot.h"
+#include "game/Level.h"
+#include "game/LiveEventHooks.h"
+#include "game/creatures/Monster.h"
+
+namespace ashvale::GameBoardAnalytics {
+
+AnalyticsItemDefinition ItemOf(const MatchObjectDefinition& definition) {
+  AnalyticsItemDefinition item;
+  item.englishName = definition.EnglishName();
+  item.itemLevel = definition.ItemLevel;
+  item.chainKey = definition.ChainLocID();
+  item.prefabName = definition.PrefabName;
+  item.chainPosition = definition.ChainPosition;
+  item.onTapGemCost = definition.TapBehavior ? definition.TapBehavior->OnTapGemCost : 0;
+  return item;
+}
+
+AnalyticsItemSource SourceOf(const ItemSource& source) {
+  return AnalyticsItemSource{ToString(source.Type), source.Id, source.Merged};
+}
+
+std::string LevelZone(const GameRoot* root, const DrawnObject& /*object*/) {
+  return GamePlace(root).CurrentLevelId();
+}
+
+AnalyticsStamina CurrentStamina() {
+  return AnalyticsStamina{Monster::GetTotalWorkCapacity(), Monster::GetTotalRemainingWorkCapacity()};
+}
+
+std::optional<AnalyticsStamina> HomeLevelStamina(const GameRoot* root) {
+  if (!GamePlace(root).InAHomeArea()) return std::nullopt;
+  return CurrentStamina();
+}
+
+void SendMergeEvents(const GameRoot* root, DrawnObject& leader, int numberOfInputs, int chainReactionDepth) {
+  const MatchObjectDefinition* definition = leader.Definition();
+  if (!definition) return;
+  const AnalyticsItemDefinition item = ItemOf(*definition);
+  const std::string level = LevelZone(root, leader);
+  QVAnalyticsHelper::SendMergeEvent(level, item, numberOfInputs, chainReactionDepth, false);
+  QVAnalyticsHelper::SendMergeEvent_OLD(level, item, static_cast<std::int64_t>(leader.GUID()), numberOfInputs,
+                                        chainReactionDepth, HomeLevelStamina(root));
+}
+
+void SendUseEvents(const GameRoot* root, DrawnObject& object) {
+  const MatchObjectDefinition* definition = object.Definition();
+  if (!definition) return;
+  const AnalyticsItemDefinition item = ItemOf(*definition);
+  const std::string level = LevelZone(root, object);
+  QVAnalyticsHelper::SendUseEvent(level, item, false);
+  QVAnalyticsHelper::SendUseEvent_OLD(level, item, static_cast<std::int64_t>(object.GUID()), HomeLevelStamina(root));
+}
+
+void SendDestroyItemEvent(const GameRoot* root, DrawnObject& object) {
+  const MatchObjectDefinition* definition = object.Definition();
+  if (!definition) return;
+  QVAnalyticsHelper::SendDestroyItemEvent(GamePlace(root).CurrentLevelId(), ItemOf(*definition),
+                                          static_cast<std::int64_t>(object.GUID()));
+}
+
+void SendDiscoverEvent(const GameRoot* root, DrawnObject& object) {
+  const MatchObjectDefinition* definition = object.Definition();
+  if (!definition) return;
+  QVAnalyticsHelper::SendDiscoverEvent(GamePlace(root).CurrentLevelId(), ItemOf(*definition),
+                                       static_cast<std::int64_t>(object.GUID()));
+}
+
+void SendChestEvent(const GameRoot* root, std::string_view action, DrawnObject& chest) {
+  const MatchObjectDefinition* definition = chest.Definition();
+  const std::optional<AnalyticsItemDefinition> item =
+      definition ? std::optional<AnalyticsItemDefinition>(ItemOf(*definition)) : std::nullopt;
+  QVAnalyticsHelper::SendChestEvent(std::string(action), GamePlace(root).CurrentLevelId(), item ? &*item : nullptr,
+                                    SourceOf(chest.Source()), static_cast<std::int64_t>(chest.GUID()));
+}
+
+void SendBubbleFunnelEvent(std::string_view type, const std::vector<std::string>& contents, LootOrbSourceID source) {
+  // The level left empty reports the current level's id (or "" outside one).
+  QVAnalyticsHelper::SendBubbleFunnelEvent(std::string(type), contents, static_cast<std::int32_t>(source), {});
+}
+
+void SendCloudDungeonUnlockEvent(const GameRoot* root, std::string_view groupName, std::string_view keyPrefabName,
+                                 std::uint64_t keyGuid) {
+  const Level* level = root ? root->CurrentLevel() : nullptr;
+  std::optional<std::string> eventName;
+  if (root && root->LiveEvents().currentEvent)
+    if (const std::optional<LiveEventInfo> event = root->LiveEvents().currentEvent()) eventName = event->EventName;
+  const auto* key = MatchObjectDefinition::Definitions.Find(std::string(keyPrefabName));
+  const std::optional<AnalyticsItemDefinition> item =
+      key && *key ? std::optional<AnalyticsItemDefinition>(ItemOf(**key)) : std::nullopt;
+  QVAnalyticsHelper::SendCloudDungeonUnlockEvent(std::string(groupName), item ? &*item : nullptr,
+                                                 static_cast<std::int64_t>(keyGuid),
+                                                 level ? std::optional<std::string>(level->ID()) : std::nullopt,
+                                                 eventName);
+}
+
+}  // namespace ashvale::GameBoardAnalytics

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/data/LootOrbSourceID.h"
+#include "services/QVAnalyticsHelper.h"
+
+namespace ashvale {
+
+class DrawnObject;
+class GameRoot;
+class MatchObjectDefinition;
+struct ItemSource;
+
+// The board's analytics as the game reports them: what the events read of a definition, an
+// object's source, the level and the creatures, and the events the board's services send.
+namespace GameBoardAnalytics {
+
+AnalyticsItemDefinition ItemOf(const MatchObjectDefinition& definition);
+AnalyticsItemSource SourceOf(const ItemSource& source);
+// The level a merge or use of the object counts under: the current level's id (the dragon house
+// reports the level too until its rooms are told apart).
+std::string LevelZone(const GameRoot* root, const DrawnObject& object);
+// The creatures' work capacity now, in a home area only; none elsewhere.
+std::optional<AnalyticsStamina> HomeLevelStamina(const GameRoot* root);
+AnalyticsStamina CurrentStamina();
+
+// A merge: the batched "merge_v2" entry and the legacy "merge".
+void SendMergeEvents(const GameRoot* root, DrawnObject& leader, int numberOfInputs, int chainReactionDepth);
+// A use: the batched "use_v2" entry and the legacy "use".
+void SendUseEvents(const GameRoot* root, DrawnObject& object);
+void SendDestroyItemEvent(const GameRoot* root, DrawnObject& object);
+void SendDiscoverEvent(const GameRoot* root, DrawnObject& object);
+// "chest" with the step ("unlock", "get", "sell", "destroy").
+void SendChestEvent(const GameRoot* root, std::string_view action, DrawnObject& chest);
+void SendBubbleFunnelEvent(std::string_view type, const std::vector<std::string>& contents, LootOrbSourceID source);
+// "cloud_unlock" with the current level and live event.
+void SendCloudDungeonUnlockEvent(const GameRoot* root, std::string_view groupName, std::string_view keyPrefabName,
+                                 std::uint64_t keyGuid);
+
+}  // namespace GameBoardAnalytics
+
+}  // namespace ashvale
