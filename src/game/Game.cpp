@@ -37,6 +37,7 @@
 #include "game/GameAutoPlayHooks.h"
 #include "game/GameContext.h"
 #include "game/GameBoardContext.h"
+#include "game/GameBillingHooks.h"
 #include "game/GameBoardHooks.h"
 #include "game/GameCloudSave.h"
 #include "game/GameCurrencyFlowHooks.h"
@@ -77,6 +78,7 @@
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/hud/EggBankScreens.h"
+#include "game/shop/Billing.h"
 #include "game/shop/Component_NGUI_ShopMenu.h"
 #include "game/shop/Component_NGUI_TimedShopMenu.h"
 #include "game/shop/QVIAPStoreHelper.h"
@@ -178,6 +180,7 @@ Game::Game(Boot boot)
   m_steps.backButton = [this] { Update_AndroidBackButtonPress(); };
   m_steps.cloudSaveUpdate = [] { GameCloudSave::PerFrameUpdate(); };
   m_steps.uploadCampAndDragons = [] { QVNakamaCloudSave::UploadCampAndDragons(); };
+  m_steps.storeUpdateState = [](float dt) { Billing::Update(dt); };
   QVNakamaCloudSave::SetGameRoot({[] { return IsLoaded(); }, [] { SetNakamaUploadPending(); }});
   GameCloudSave::SetGameFlags({[] { return didFirstSceneLoad; }, [] { return IsLoaded(); },
                                [] {
@@ -329,6 +332,7 @@ void Game::Awake() {
   EggBankItemDropDataLoadModule::InstallCampDuplicates();
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.
   GameAutoPlayHooks::Install(*this);
+  GameBillingHooks::Install(*this);
   if (const auto& createDragonMissions = DragonMissionsHooks::Current().create)
     m_dragonMissions = createDragonMissions(*this);
   if (const auto& createCloudIsle = CloudIsleHooks::Current().create) {

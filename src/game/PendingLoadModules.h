@@ -73,14 +73,6 @@ class DragonShrineLoadModule final : public PendingScriptLoadModule {
                                  "the dragon shrine (daily features and dragon shrine)"}) {}
 };
 
-// Module 49.
-class BillingLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit BillingLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::Billing, 0,
-                                              "", "billing (store and China publishing)"}) {}
-};
-
 // Module 50.
 class RoyalPassLoadModule final : public PendingScriptLoadModule {
  public:

@@ -28,6 +28,7 @@
 #include "game/WorldMapHooks.h"
 #include "game/creatures/MonsterDefinition.h"
 #include "game/crm/CRMOfferManager.h"
+#include "game/shop/Billing.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopSaveManager.h"
 #include "net/Logger.h"
@@ -35,7 +36,6 @@
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "support/AnalyticsRecorder.h"
-#include "support/FakeBillingStore.h"
 #include "support/TempDir.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/localisation/LanguageManager.h"
@@ -43,6 +43,17 @@
 
 namespace ashvale::game_test {
 namespace {
+
+// A store whose readiness the test sets; it sells nothing.
+class ReadinessStore final : public Billing {
+ public:
+  void SetReady(bool ready) { SetState(ready ? BillingStateID::Ready : BillingStateID::Initializing); }
+  void InitializeInstance() override {}
+  void StartPurchase(const Pack&) override {}
+  void UpdateState(float) override {}
+  bool ConfirmPendingPurchase(const Pack&) override { return false; }
+  void RestorePurchases(std::function<void(bool)>) override {}
+};
 
 constexpr const char* kDragon = "Dragon_Crimson_1";
 
@@ -105,14 +116,17 @@ class CRMOfferManagerTest : public InputSessionFixture {
       for (const std::string& id : list) AddPack(id);
     ShopSaveManager::DidPurchasePremiumLand = ShopSaveManager::DidPurchasePremiumLand2 =
         ShopSaveManager::DidPurchasePremiumLand3 = false;
-    store = testing_support::FakeBillingStore::Attach();
+    auto owned = std::make_unique<ReadinessStore>();
+    store = owned.get();
+    Billing::SetInstance(std::move(owned));
+    store->SetReady(true);
     Logger::Factory::Create<CRMOfferManager>().SetLevel(LogLevel::Info);
     CRMOfferManager::InstallHooks({});
   }
   void TearDown() override {
     CRMOfferManager::InstallHooks({});
     Logger::Factory::Create<CRMOfferManager>().SetLevel(Logger::DefaultLogLevel);
-    testing_support::FakeBillingStore::Detach();
+    Billing::SetInstance(nullptr);
     WorldMapHooks::Reset();
     PremiumCurrencyPackDefinition::Definitions().clear();
     PremiumCurrencyPackDefinition::DefinitionMap().Clear();
@@ -202,7 +216,7 @@ class CRMOfferManagerTest : public InputSessionFixture {
   std::function<void(bool)> onGameDataLoaded;
   platform::GameObject* gameObject = nullptr;
   Game* game = nullptr;
-  std::shared_ptr<testing_support::FakeBillingStore> store;
+  ReadinessStore* store = nullptr;
 };
 
 TEST_F(CRMOfferManagerTest, AnOfferIsValidWhenItsPackAndObjectsExist) {
@@ -276,17 +290,17 @@ TEST_F(CRMOfferManagerTest, TheDialogGateDependsOnTheOfferTypeThePlaceAndTheStor
   ASSERT_TRUE(InLevel_UIEventHandler::Exists());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    store->ready = true;
+    store->SetReady(true);
     EXPECT_EQ(offers.CanShowPopup(c.type), c.camp) << "in the camp";
-    store->ready = false;
+    store->SetReady(false);
     EXPECT_FALSE(offers.CanShowPopup(c.type)) << "the store is not ready";
   }
   OnWorldMap();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    store->ready = true;
+    store->SetReady(true);
     EXPECT_EQ(offers.CanShowPopup(c.type), c.map) << "on the world map";
-    store->ready = false;
+    store->SetReady(false);
     EXPECT_FALSE(offers.CanShowPopup(c.type));
   }
 }

@@ -370,7 +370,9 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
 
   PromiseGameModuleLoader& loader = *driver.loader;
   ASSERT_EQ(loader.State(), PromiseGameModuleLoader::RunState::Completed) << loader.FunnelText();
-  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+  // No partner billing service is registered here: the store's start reports it and the load goes on.
+  for (const std::string& line : log.Errors())
+    if (line != "Error while initializing Billing.") ADD_FAILURE() << "unexpected error line: " << line;
 
   // The modules, their bases, statuses, weights and frame waits, in the game's order.
   ASSERT_EQ(loader.ScriptModules().size(), kModules.size());
@@ -477,8 +479,9 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // milestone and the no-purchase-mode event; the device, storage-path and settings events are sent;
   // the saved settings record is read by the settings and audio steps now; the pending cloud upload
   // is cloud save's, the camp upload for visitors the friend service's). The tutorial, metrics,
-  // egg-bank and purchase-history steps load their files; the CRM offer assignment is requested.
-  EXPECT_EQ(log.Count("is not in this build"), 14);
+  // egg-bank and purchase-history steps load their files; the CRM offer assignment is requested; the
+  // store starts.
+  EXPECT_EQ(log.Count("is not in this build"), 13);
   // The shop and building catalogues load from the content.
   EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 4 shop items under 2 tags in the shop catalogue"));
   EXPECT_TRUE(log.Contains("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"));

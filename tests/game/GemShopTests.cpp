@@ -1,4 +1,5 @@
-// The older gem shop and the premium land dialog over a fake store: the rows' orders for a paying
+// The older gem shop and the premium land dialog over the partner store (paid through the scripted
+// partner SDK): the rows' orders for a paying
 // and a non-paying player, the listing rule and the sold-out look of a list already built, the bundle
 // counts, the taps (store not ready, busy, a one-off pack tapped twice, a subscription), the shop
 // closing at once without a store, the premium lands' look by id and variant and their purchase
@@ -30,7 +31,7 @@
 #include "platform/ui/UILabel.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
-#include "support/FakeBillingStore.h"
+#include "support/PartnerStore.h"
 #include "support/LogCapture.h"
 #include "support/TermsForTests.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
@@ -90,10 +91,10 @@ class GemShopTest : public testing::Test {
     };
     hooks.premiumLand2State = [this] { return land2State; };
     ShopHooks::Install(std::move(hooks));
-    store = testing_support::FakeBillingStore::Attach();
+    StartStore();
   }
   void TearDown() override {
-    testing_support::FakeBillingStore::Detach();
+    partner.reset();
     dialogs.reset();
     PremiumShopServices::Install({});
     ShopHooks::Reset();
@@ -140,7 +141,17 @@ class GemShopTest : public testing::Test {
 
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
-  std::shared_ptr<testing_support::FakeBillingStore> store;
+  // Starts the store; until then there is none and it is never ready.
+  void StartStore(platform::PartnerScript script = {}) {
+    partner = std::make_unique<testing_support::PartnerStore>(engine, std::move(script));
+  }
+  std::size_t Payments() {
+    if (!partner) return 0;
+    partner->Settle(engine);
+    return partner->Calls("doBilling").size();
+  }
+
+  std::unique_ptr<testing_support::PartnerStore> partner;
   bool payer = false;
   bool passRunning = false;
   std::string runningTag = "winter";
@@ -269,28 +280,38 @@ TEST_F(GemShopTest, TapsGoToTheStoreOnlyWhenReadyAndIdleAndAOneOffPackTappedTwic
   Row* onceRow = RowOf(*menu, "once");
   ASSERT_NE(onceRow, nullptr);
 
-  store->inTransaction = true;
+  partner.reset();
+  onceRow->Event_Pressed();  // no store: not ready
+  platform::PartnerScript script;
+  script.pay = {{"FAILED", std::chrono::milliseconds(0)}, {"SUCCESS", std::chrono::milliseconds(0)}};
+  StartStore(std::move(script));
+  Billing::Instance()->SetTransactionInProgress(true);
   onceRow->Event_Pressed();
-  store->inTransaction = false;
-  store->ready = false;
-  onceRow->Event_Pressed();
-  store->ready = true;
-  EXPECT_TRUE(store->purchases.empty());
-  // Two taps before the store's success arrives: the second is refused.
+  Billing::Instance()->SetTransactionInProgress(false);
+  EXPECT_EQ(Payments(), 0u);
+  // Two taps before the partner's answer arrives: the second meets the purchase in progress.
   onceRow->Event_Pressed();
   onceRow->Event_Pressed();
-  EXPECT_EQ(store->purchases, (std::vector<std::string>{"once"}));
-  // A failed payment frees the pack again; a success keeps it bought.
-  store->Fail();
+  EXPECT_EQ(Payments(), 1u);
+  // The failure's dialog took the shop's place: the shop is opened again. The failed payment freed
+  // the pack again; the success keeps it bought.
+  const auto reopen = [&] {
+    menu = Open();
+    onceRow = menu ? RowOf(*menu, "once") : nullptr;
+  };
+  reopen();
+  ASSERT_NE(onceRow, nullptr);
   onceRow->Event_Pressed();
-  store->Succeed(nullptr);
-  onceRow->Event_Pressed();
-  EXPECT_EQ(store->purchases, (std::vector<std::string>{"once", "once"}));
+  EXPECT_EQ(Payments(), 2u);
+  reopen();
+  EXPECT_EQ(onceRow, nullptr) << "the bought one-off pack is no longer listed";
+  ASSERT_NE(menu, nullptr);
   RowOf(*menu, "pass")->Event_Pressed();
   EXPECT_EQ(confirmed, (std::vector<std::string>{"pass"}));
-  EXPECT_EQ(store->purchases.size(), 2u) << "a subscription goes through the daily pass's confirmation";
-  EXPECT_EQ(Funnel(), (std::vector<std::string>{"fail:transaction_inprogress", "fail:not_ready_item", "itemClicked",
-                                                "itemClicked", "itemClicked", "itemClicked", "itemClicked"}));
+  EXPECT_EQ(Payments(), 2u) << "a subscription goes through the daily pass's confirmation";
+  EXPECT_EQ(Funnel(), (std::vector<std::string>{"fail:not_ready_item", "fail:transaction_inprogress", "itemClicked",
+                                                "fail:transaction_inprogress", "fail:store_error_error", "itemClicked",
+                                                "success", "itemClicked"}));
 }
 
 TEST_F(GemShopTest, TheBackKeyClosesTheGemShopWithTheStoresCloseStep) {
@@ -305,7 +326,7 @@ TEST_F(GemShopTest, TheBackKeyClosesTheGemShopWithTheStoresCloseStep) {
 }
 
 TEST_F(GemShopTest, WithoutAStoreTheShopQueuesTheFailureAndClosesAtOnce) {
-  testing_support::FakeBillingStore::Detach();
+  partner.reset();
   Add(MakePack("small", 1.0f));
   PopupManager::Show(ModalDialogDefinition::Create(Menu::k_dialogName), PopupAdditionMode::STACK);
   engine.Advance(1.0 / 60.0);
@@ -339,7 +360,7 @@ TEST_P(PremiumLandTest, ShowsItsDiscountDescriptionAndButtonByLandVariantAndGoal
   EXPECT_EQ(land->PremiumLandDescription->text(), c.description);
   EXPECT_EQ(land->PurchaseButton->isEnabled(), c.complete);
   land->Event_PurchaseButtonPressed();
-  EXPECT_EQ(store->purchases.size(), 1u);
+  EXPECT_EQ(Payments(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -355,7 +376,7 @@ TEST_F(GemShopTest, APremiumLandOfAnUnknownIdIsLoggedAndBuysNothing) {
   auto* land = testing_support::SettledDialog<Component_NGUI_PremiumLand>();
   EXPECT_TRUE(log.Contains("Premium land Id unknown: premium_land_9"));
   if (land) land->Event_PurchaseButtonPressed();
-  EXPECT_TRUE(store->purchases.empty());
+  EXPECT_EQ(Payments(), 0u);
   for (int i = 0; i < 60; ++i) engine.Advance(1.0 / 60.0);
   EXPECT_EQ(testing_support::ShownDialog(), nullptr) << "the empty dialog leaves the queue";
 }
@@ -370,7 +391,7 @@ TEST_F(GemShopTest, APremiumLandBoughtWhilePurchasesAreBarredShowsTheNoticeAndBu
   auto* land = testing_support::SettledDialog<Component_NGUI_PremiumLand>();
   ASSERT_NE(land, nullptr);
   land->Event_PurchaseButtonPressed();
-  EXPECT_TRUE(store->purchases.empty());
+  EXPECT_EQ(Payments(), 0u);
   for (int i = 0; i < 60; ++i) engine.Advance(1.0 / 60.0);
   EXPECT_EQ(testing_support::ShownDialogName(), std::string(ModalGeneric1ButtonDefinition::kPrefabName));
   Currencies::InstallServices(previous);

@@ -1,4 +1,4 @@
-// The tabbed shop's gem pack views over a fake store: the render of a plain, a one-off and a
+// The tabbed shop's gem pack views over the partner store (paid through the scripted partner SDK): the render of a plain, a one-off and a
 // subscription pack, the bonus icons made only near the viewport, the tap while the store is not
 // ready or busy, a one-off pack tapped twice before the store's success, a subscription's
 // confirmation, and the bonus items' information.
@@ -28,7 +28,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
-#include "support/FakeBillingStore.h"
+#include "support/PartnerStore.h"
 #include "support/TermsForTests.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
@@ -64,10 +64,15 @@ class ShopV2GemViewsTest : public testing::Test {
       MatchObjectDefinition::Definitions.Set(name, object);
     }
     AnalyticsRecorder::Clear();
-    store = testing_support::FakeBillingStore::Attach();
+    // The grant's GemsPurchased goes out on the shop's bus.
+    Billing::GrantHooks().raiseGemsPurchased = [this](const Billing::Pack& pack) {
+      shop.bus.RaiseEvent(SystemEventType::GemsPurchased, BoxedValue::Box(pack));
+    };
+    StartStore();
   }
   void TearDown() override {
-    testing_support::FakeBillingStore::Detach();
+    partner.reset();
+    Billing::InstallGrantHooks({});
     BaseShopScrollViewElement::InstallServices({});
     PremiumShopServices::Install({});
     dialogs.reset();
@@ -103,7 +108,20 @@ class ShopV2GemViewsTest : public testing::Test {
   shop_test::ShopV2Fixture shop;
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
-  std::shared_ptr<testing_support::FakeBillingStore> store;
+  void StartStore() {
+    platform::PartnerScript script;
+    script.pay = {{"SUCCESS", std::chrono::milliseconds(0)}};
+    partner = std::make_unique<testing_support::PartnerStore>(engine, std::move(script));
+  }
+  // The payments the partner got, once its answers so far were handled.
+  std::size_t Payments() {
+    if (!partner) return 0;
+    partner->Settle(engine);
+    shop.Pump();
+    return partner->Calls("doBilling").size();
+  }
+
+  std::unique_ptr<testing_support::PartnerStore> partner;
   std::vector<std::shared_ptr<ShopV2_PremiumCurrencyItemData>> items;
   std::vector<std::string> confirmed;
 };
@@ -144,6 +162,7 @@ TEST_F(ShopV2GemViewsTest, ThreeBundleItemsFillThreeOfFiveSlotsNearTheViewportAn
 
 TEST_F(ShopV2GemViewsTest, AOneOffPackRemainsUntilBoughtAndTappedTwiceStartsOnePurchase) {
   auto once = shop.AddPack("once", 4.99f, true);
+  PremiumCurrencyPackDefinition::DefinitionMap().Set(once->UnityID, once);  // the store grants it by id
   ShopV2_GemItemView* view = ViewOf(once);
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->SoldOutSwitch->gameObject().activeSelf());
@@ -151,26 +170,24 @@ TEST_F(ShopV2GemViewsTest, AOneOffPackRemainsUntilBoughtAndTappedTwiceStartsOneP
   EXPECT_EQ(view->SubscriptionStateSwitch->State(), "oneTime");
 
   // Busy, then not ready: only the failure report, nothing bought.
-  store->inTransaction = true;
+  Billing::Instance()->SetTransactionInProgress(true);
   view->BT_Tap();
-  store->inTransaction = false;
-  store->ready = false;
+  Billing::Instance()->SetTransactionInProgress(false);
+  partner.reset();
   view->BT_Tap();
-  store->ready = true;
-  EXPECT_TRUE(store->purchases.empty());
-  // Two taps before the deferred success: one purchase.
+  StartStore();
+  EXPECT_EQ(Payments(), 0u);
+  // Two taps before the partner's success: one purchase (the second meets it in progress), granted.
   view->BT_Tap();
   view->BT_Tap();
-  EXPECT_EQ(store->purchases, (std::vector<std::string>{"once"}));
-  store->Succeed(&shop.bus);
-  shop.Pump();
+  EXPECT_EQ(Payments(), 1u);
   items.back()->RefreshDynamicProperties();
   view->Render();
   EXPECT_EQ(view->SoldOutSwitch->State(), "soldout");
   view->BT_Tap();
-  EXPECT_EQ(store->purchases.size(), 1u);
+  EXPECT_EQ(Payments(), 1u);
   EXPECT_EQ(Funnel(), (std::vector<std::string>{"fail:transaction_inprogress", "fail:not_ready_item", "itemClicked",
-                                                "itemClicked", "itemClicked"}));
+                                                "fail:transaction_inprogress", "success", "itemClicked"}));
 }
 
 TEST_F(ShopV2GemViewsTest, ASubscriptionShowsItsPayoutAndDaysAndOpensTheDailyPassConfirmation) {
@@ -187,7 +204,7 @@ TEST_F(ShopV2GemViewsTest, ASubscriptionShowsItsPayoutAndDaysAndOpensTheDailyPas
   }
   view->BT_Tap();
   EXPECT_EQ(confirmed, (std::vector<std::string>{"pass"}));
-  EXPECT_TRUE(store->purchases.empty());
+  EXPECT_EQ(Payments(), 0u);
 }
 
 TEST_F(ShopV2GemViewsTest, OnlyABoardObjectOrDragonBonusShowsInformation) {
@@ -231,7 +248,8 @@ TEST_F(ShopV2GemViewsTest, ASeasonalPackShowsTheOffersHeaderBadgeAndCountdownBut
 }
 
 TEST_F(ShopV2GemViewsTest, TheGemTabAnchorsTheSubscriptionFadesInItsBannerAndRebuildsAfterAOneOffPurchase) {
-  shop.AddPack("once", 4.99f, true);
+  auto once = shop.AddPack("once", 4.99f, true);
+  PremiumCurrencyPackDefinition::DefinitionMap().Set(once->UnityID, once);  // the store grants it by id
   shop.AddPack("plain", 1.99f);
   shop.AddPack("pass", 2.99f, false, 30);
   const ExcelTextDataObject tabs = shop_test::Sheet({{"Tab_Gems", "Gems", "Camp,Level", "gems"}});
@@ -287,8 +305,7 @@ TEST_F(ShopV2GemViewsTest, TheGemTabAnchorsTheSubscriptionFadesInItsBannerAndReb
       onceView = view;
   ASSERT_NE(onceView, nullptr);
   onceView->BT_Tap();
-  EXPECT_EQ(store->purchases, (std::vector<std::string>{"once"}));
-  store->Succeed(&shop.bus);
+  EXPECT_EQ(Payments(), 1u);
   frames(3);
   const std::vector<std::string> after = listed();
   EXPECT_EQ(std::count(after.begin(), after.end(), "once"), 0);

@@ -1,8 +1,8 @@
 // The live event's offer as the player meets it in the event's level, through the host's own
 // start-up against the event service on this machine: the sample event's offer on a gem pack of the
 // shop puts the offer button on the HUD beside the mission bar, both refreshed each second; the
-// button's tap opens the offer dialog, whose buy button starts no purchase while no store is
-// attached.
+// button's tap opens the offer dialog, whose buy button pays for the offer's pack through the
+// partner.
 
 #include <gtest/gtest.h>
 
@@ -131,9 +131,8 @@ TEST(EventOfferHost, TheSampleEventsOfferShowsItsButtonBesideTheMissionBarAndIts
   EXPECT_NE(LineOf(dialogDump, std::string(kDialog) + "/DiscountLabel").find("50%"), std::string::npos) << dialogDump;
   EXPECT_NE(LineOf(dialogDump, std::string(kDialog) + "/RewardContainer/Reward_0"), "") << dialogDump;
   EXPECT_NE(lines.find("UI: dialog shown ModalEventOffer (STACK)"), std::string::npos) << lines;
-  // Without a store the buy button starts nothing.
-  EXPECT_NE(lines.find("Billing: no store is attached; the purchase was not started"), std::string::npos) << lines;
-  EXPECT_EQ(lines.find("[TimedEventOffer] Purchase event offer"), std::string::npos) << lines;
+  // The buy button pays for the offer's pack through the partner.
+  EXPECT_NE(lines.find(" fen for "), std::string::npos) << lines;
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

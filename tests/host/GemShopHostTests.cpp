@@ -1,6 +1,6 @@
 // The gem shop's ways in through the host's own start-up. In the camp, the touch script taps the
-// HUD's gem button: with no store in this build the gem shop closes at once and leaves the
-// purchase-failed notice, and no purchase is started. On the world map the gem shortcut is hidden
+// HUD's gem button: the store is ready, so the gem shop opens and stays, its packs priced from the
+// China price list, and no purchase is started by the tap alone. On the world map the gem shortcut is hidden
 // with 29 stars earned in levels and shown with 30 (the stars are the save's, written by an earlier
 // run of the program and edited in its database). A touch on the camp's premium land opens its
 // dialog, locked.
@@ -27,6 +27,7 @@
 #include "platform/ui/UIDump.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_LevelStats.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -43,7 +44,7 @@ bool CampPlaying() {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-TEST(GemShopHost, WithoutAStoreTheHudGemButtonLeavesThePurchaseFailedNoticeAndStartsNoPurchase) {
+TEST(GemShopHost, TheHudGemButtonOpensTheGemShopPricedFromThePriceListAndStartsNoPurchase) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-gem-shop");
   std::string before, after, later;
   {
@@ -69,8 +70,9 @@ TEST(GemShopHost, WithoutAStoreTheHudGemButtonLeavesThePurchaseFailedNoticeAndSt
     ASSERT_EQ(ashvale::host::RunHost(options), 0);
     EXPECT_FALSE(log.Contains("Host: touch script: no UI object")) << "the tap found the gem button";
     EXPECT_TRUE(log.Contains("UI: dialog shown Modal_Premium_Shop"));
-    EXPECT_TRUE(log.Contains("UI: dialog shown ModalDialogGeneric1Button"));
-    EXPECT_FALSE(log.Contains("Billing:")) << "no purchase was asked of the store";
+    EXPECT_FALSE(log.Contains("UI: dialog shown ModalDialogGeneric1Button"));
+    EXPECT_FALSE(Has(testing_support::ReadFileText(dir / "data" / "partner-calls.log"), "doBilling"))
+        << "no purchase was asked of the partner";
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
   }
   std::filesystem::remove_all(dir);
@@ -79,9 +81,9 @@ TEST(GemShopHost, WithoutAStoreTheHudGemButtonLeavesThePurchaseFailedNoticeAndSt
   EXPECT_TRUE(Has(before, "Bar_Premium")) << before;
   EXPECT_FALSE(Has(before, "Modal_Premium_Shop")) << before;
   for (const std::string* view : {&after, &later}) {
-    EXPECT_FALSE(Has(*view, "Modal_Premium_Shop(Clone)")) << "the gem shop closed at once\n" << *view;
-    EXPECT_TRUE(Has(*view, "ModalDialogGeneric1Button")) << *view;
-    EXPECT_TRUE(Has(*view, "\"出错了\"")) << "the purchase-failed title\n" << *view;
+    EXPECT_TRUE(Has(*view, "Modal_Premium_Shop(Clone)")) << "the gem shop stays open\n" << *view;
+    EXPECT_TRUE(Has(*view, "Pack_gems_medium")) << *view;
+    EXPECT_TRUE(Has(*view, "\"128.00元\"")) << "the medium pack's price\n" << *view;
   }
 }
 

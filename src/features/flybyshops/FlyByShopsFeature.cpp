@@ -505,6 +505,10 @@ void FlyByShopsFeature::Install() {
       return pack;
     };
     ShopHooks::Install(std::move(packs));
+    Billing::GrantHooks().mysticOfferPurchased = [link = root.Link()](const Billing::Pack& pack) {
+      if (FlyByShopsManager* manager = FlyByShopsFeature::Of(link.Get()))
+        manager->MysticOfferPurchaseSuccess(std::const_pointer_cast<PremiumCurrencyPackDefinition>(pack));
+    };
     return shops;
   };
   FlyByShopsHooks::Install(std::move(hooks));

@@ -104,6 +104,11 @@ void QVEventOfferInstall::Install() {
     PopupManager::RemoveFromQueue(QVEventOfferManager::kDoubleOfferDialog);
   };
   QVEventOfferManager::InstallServices(std::move(services));
+  // A paid event offer is granted by the offer manager while the event can take it.
+  Billing::GrantHooks().tryCompleteEventOffer = [](const Billing::Pack& pack) {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    return QVEventOfferManager::TryCompleteEventOfferPurchase(event.get(), pack);
+  };
 
   LiveEventHooks hooks = LiveEventHooks::Current();
   hooks.eventOfferCount = [] {

@@ -1,63 +1,106 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "game/shop/BillingGrantHooks.h"
+#include "save/facade/SaveSet.h"
 #include "ui/dialogs/PopupAdditionMode.h"
 
 namespace ashvale {
 
 class PremiumCurrencyPackDefinition;
 
-// An operation the attached store does not offer.
+// An operation the store in use does not offer.
 class NotImplementedException : public std::logic_error {
  public:
   using std::logic_error::logic_error;
 };
 
-// The real-money store behind the shops. On success it awards the pack, records a one-off pack as
-// bought (ShopSaveManager::HardCoinPurchaseMade) and raises GemsPurchased with it; once a purchase
-// it started has ended, either way, it reports Billing::PurchaseSettled.
-class IBillingStore {
- public:
-  virtual ~IBillingStore() = default;
-  virtual bool Ready() const = 0;
-  virtual bool TransactionInProgress() const = 0;
-  // Starts the purchase; false when none could start.
-  virtual bool TryMakePurchase(const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack) = 0;
-  // Confirms a purchase of the pack that was paid but left pending (its grant could not be given
-  // yet); true when the store confirms it. The partner store does not offer it: it throws
-  // NotImplementedException.
-  virtual bool TryConfirmPendingPurchase(const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack);
-};
+enum class BillingStateID { Initializing = 0, Ready = 1, Error = 2 };
+const char* ToString(BillingStateID state);
 
-// The store as the shops see it. Without a store attached it is never ready and never in a
-// purchase, and a purchase asked of it starts nothing.
+// The one place through which the game sells packs for real money and turns a completed payment
+// into items. One live store (the partner store, made by Initialize) is reached through the
+// class-wide members; the shops call the class-wide facade. Main thread only, except OnReady's list
+// and the transaction flag.
 class Billing {
  public:
+  using Pack = std::shared_ptr<const PremiumCurrencyPackDefinition>;
+
+  static constexpr const char* ERROR_TAG = "Billing";
   static constexpr const char* k_notReadyDetails = "not_ready_store";
 
-  // Attaches the store (none: detached). A detach forgets the pending one-off purchases.
-  static void SetStore(std::shared_ptr<IBillingStore> store);
-  static bool HasStore();
+  virtual ~Billing() = default;
 
-  static bool Ready();
+  // --- Class-wide state ---
+  static Billing* Instance();
+  static BillingStateID State();
+  static bool Ready() { return State() == BillingStateID::Ready; }
+  // OnReady: raised once the store is ready. The answer names the handler for its removal.
+  static std::uint64_t AddOnReady(std::function<void()> handler);
+  static void RemoveOnReady(std::uint64_t id);
+  // Makes the partner store when there is none, then starts it.
+  static void Initialize();
+  // Puts a store in place of the one in use (none: no store), with the state Initializing.
+  static void SetInstance(std::unique_ptr<Billing> store);
+  static void InstallGrantHooks(BillingGrantHooks hooks);
+  static BillingGrantHooks& GrantHooks();
+
+  // --- The facade the shops call ---
   static bool TransactionInProgress();
   // Starts a real-money purchase of the pack; false when none could start. A pack limited to one is
-  // refused while a purchase of it is pending or once it was ever bought: two taps before the
-  // store's deferred GemsPurchased buy it once.
-  static bool TryMakePurchase(const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack);
-  // Asks the store to confirm a pending purchase of the pack; throws NotImplementedException when
-  // the store (or no store) offers no confirmation.
-  static bool TryConfirmPendingPurchase(const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack);
-  // The store ended a purchase of the pack (bought, failed or cancelled).
+  // refused while a purchase of it is pending or once it was ever bought.
+  static bool TryMakePurchase(const Pack& pack);
+  // Whether a paid but pending purchase of the pack can now be granted; throws
+  // NotImplementedException without a store.
+  static bool TryConfirmPendingPurchase(const Pack& pack);
+  // The purchase of the pack ended (granted, failed or cancelled).
   static void PurchaseSettled(const PremiumCurrencyPackDefinition& pack);
-  // A purchase of this one-off pack was started and has not ended.
   static bool IsPurchasePending(const PremiumCurrencyPackDefinition& pack);
   // The store-funnel failure ("iap", "fail", the screen, "not_ready_store") and the purchase-failed
-  // dialog by the mode. The screen is "map" on the world map, "in_game" elsewhere.
+  // dialog by the mode; without a screen the world-map screen test decides it.
+  static void HandleFailBillingNotReady(PopupAdditionMode mode);
   static void HandleFailBillingNotReady(PopupAdditionMode mode, const std::string& screen);
+  // Called every frame by the game root.
+  static void Update(float dt);
+
+  // --- The grant ---
+  static Pack GetPackDefinition(const std::string& packId);
+  // Grants a bought pack; false for an event offer its event cannot take yet. The files of the
+  // grant join saveSet (none: the grant saves them itself).
+  static bool TryAwardPurchasedItemsFromDefinition(const Pack& def, const std::string& transactionID,
+                                                   const std::string* overrideEventType, const std::string* details,
+                                                   SaveSet* saveSet = nullptr);
+  static void RecordPremiumPackBillingError(const Pack& premiumPack, const std::string& errorName,
+                                            const std::string& errorMessage, const std::string& errorId);
+  static void ProcessFailure(const std::string& packId, const std::string& failureReason);
+  static void ClearPendingCrmOfferIfAny(const Pack& def);
+  static void CheckOFAC(const std::function<void(bool)>& callback);
+  // The bonus items of a gem pack, when the premium shop shows them.
+  static void DropBonusItemsFromGemPack(const Pack& def, SaveSet& saveSet);
+  // "map" on the world map, "in_game" elsewhere.
+  static std::string WorldMapScreen();
+
+  // --- The store's own operations ---
+  virtual bool IsTransactionInProgress() const { return m_transactionInProgress.load(); }
+  virtual void SetTransactionInProgress(bool value) { m_transactionInProgress.store(value); }
+  virtual void InitializeInstance() = 0;
+  virtual void StartPurchase(const Pack& pack) = 0;
+  virtual void UpdateState(float dt) = 0;
+  virtual bool ConfirmPendingPurchase(const Pack& pack) = 0;
+  virtual void RestorePurchases(std::function<void(bool)> completion) = 0;
+
+ protected:
+  static void SetState(BillingStateID state);
+  static void NotifyReady();
+
+ private:
+  std::atomic<bool> m_transactionInProgress{false};
 };
 
 }  // namespace ashvale

@@ -9,6 +9,7 @@
 
 #include "app/BundleData.h"
 #include "core/UberDictionary.h"
+#include "services/store/StoreProduct.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 
 namespace ashvale {
@@ -42,7 +43,7 @@ enum class _Data_Catalog_Gems : std::int32_t {
   Value_Sticker_Multiple = 21,
 };
 
-enum class StoreProductType : std::int32_t { Consumable = 0, NonConsumable = 1, Subscription = 2 };
+
 
 // The store's report that no gem pack with a valid store tag could be added.
 class UnknownTagException : public std::runtime_error {

@@ -1,6 +1,7 @@
 #include "game/shop/ShopLoadModules.h"
 
 #include "board/BuildMenu_ItemDefinition.h"
+#include "game/shop/Billing.h"
 #include "game/shop/QVShopOrderOverrideManager.h"
 #include "game/shop/ShopHooks.h"
 #include "game/shop/ShopMenu_ItemDefinition.h"
@@ -44,6 +45,15 @@ platform::Promise ShopV2LoadModule::ProtectedRun() {
   m_manager->Init();
   platform::EngineLog::Log("ShopV2Manager: " + std::to_string(m_manager->TabConfigs().Count()) + " tabs and " +
                            std::to_string(m_manager->VariantConfigs().Count()) + " layout variants");
+  return platform::Promise::Resolved();
+}
+
+}  // namespace ashvale
+
+namespace ashvale {
+
+platform::Promise BillingLoadModule::ProtectedRun() {
+  Billing::Initialize();
   return platform::Promise::Resolved();
 }
 

@@ -55,6 +55,22 @@ class TimedShopMenuDataLoadModule final : public APromiseScriptLoadModule {
   platform::Promise ProtectedRun() override;
 };
 
+// Module 49: starts the real-money store (Billing::Initialize). The store's own start-up errors
+// leave it in its Error state and never fail the load.
+class BillingLoadModule final : public APromiseScriptLoadModule {
+ public:
+  explicit BillingLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}
+
+  ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
+  bool WaitOneFrameOnCompletion() const override { return true; }
+  std::string ScriptDescription() const override { return "Billing"; }
+  int ScriptNumber() const override { return 38; }
+  ashvale::LoadScriptID LoadScriptID() const override { return ashvale::LoadScriptID::Billing; }
+
+ protected:
+  platform::Promise ProtectedRun() override;
+};
+
 class ShopV2Manager;
 
 // Module 52: the tabbed shop's tables, item data and listeners (its save record came with the player

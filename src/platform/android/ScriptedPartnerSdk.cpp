@@ -164,10 +164,22 @@ PartnerScriptResult ParsePartnerScript(const std::string& text) {
         return result;
       }
       PartnerScript::PayAnswer answer;
-      if (!read.Known(item, {"result", "delayMs", "duplicate", "dropped"}, where) ||
+      if (!read.Known(item, {"result", "delayMs", "duplicate", "dropped", "amountFen", "extraInfo"}, where) ||
           !read.Text(item, "result", answer.result, where) || !read.Millis(item, "delayMs", answer.delay, where) ||
           !read.Flag(item, "duplicate", answer.duplicate, where) || !read.Flag(item, "dropped", answer.dropped, where))
         return result;
+      if (const auto fen = item.find("amountFen"); fen != item.end()) {
+        if (!fen->is_number_integer()) {
+          read.Fail(where + "amountFen is not a whole number");
+          return result;
+        }
+        answer.amountFen = fen->get<std::int32_t>();
+      }
+      std::string extra;
+      if (item.contains("extraInfo")) {
+        if (!read.Text(item, "extraInfo", extra, where)) return result;
+        answer.extraInfo = extra;
+      }
       script.pay.push_back(std::move(answer));
     }
   }
@@ -372,11 +384,11 @@ void ScriptedPartnerSdk::DoBilling(const JavaObjectPtr& payInfo) {
   if (answer.dropped) return;
   // The SDK's copy, with the order id and the time of creation filled in.
   auto filled = std::make_shared<PayInfoObject>();
-  filled->amountFen = sent->amountFen;
+  filled->amountFen = answer.amountFen.value_or(sent->amountFen);
   filled->name = sent->name;
   filled->desc = sent->desc;
   filled->customId = sent->customId;
-  filled->extraInfo = sent->extraInfo;
+  filled->extraInfo = answer.extraInfo ? answer.extraInfo : sent->extraInfo;
   filled->orderId = orderId;
   filled->createTime = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   if (answer.result == "SUCCESS") {

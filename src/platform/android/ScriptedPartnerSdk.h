@@ -28,6 +28,9 @@ struct PartnerScript {
     bool duplicate = false;
     // No answer at all.
     bool dropped = false;
+    // The result reports this amount (fen) or extra info in place of what the program sent.
+    std::optional<std::int32_t> amountFen = std::nullopt;
+    std::optional<std::string> extraInfo = std::nullopt;
   };
   struct Reward {
     std::string type;

@@ -123,7 +123,8 @@ bool QVSaveLoad::IsCoreFile(std::string_view fileId) {
 
 // --- Save pipeline ---
 
-platform::Task<bool> QVSaveLoad::SaveTransaction(SaveSet saveSet, std::vector<std::string> clears, bool triggerCloud) {
+platform::Task<bool> QVSaveLoad::SaveTransaction(SaveSet saveSet, std::vector<std::string> clears, bool triggerCloud,
+                                                 std::shared_ptr<bool> written) {
   const CallUnderWay underWay(s_savesUnderWay);
   IQVSyncManager* manager = Manager();
   if (manager == nullptr || !manager->IsEnabled()) co_return false;
@@ -167,6 +168,7 @@ platform::Task<bool> QVSaveLoad::SaveTransaction(SaveSet saveSet, std::vector<st
     }
     EngineLog::LogWarning("[Save] The save was written on the second flush: " + Join(ids, " ,"));
   }
+  if (written) *written = true;
   if (s_filesWritten) s_filesWritten(ids);
   if (!triggerCloud) {
     // The files the set cleared are uploaded as their own clear would have uploaded them.
@@ -179,6 +181,12 @@ platform::Task<bool> QVSaveLoad::SaveTransaction(SaveSet saveSet, std::vector<st
 
 platform::Task<bool> QVSaveLoad::TrySaveAsync(SaveSet saveSet, bool triggerCloud) {
   return SaveTransaction(std::move(saveSet), {}, triggerCloud);
+}
+
+platform::Task<bool> QVSaveLoad::TryWriteAsync(SaveSet saveSet, bool triggerCloud) {
+  auto written = std::make_shared<bool>(false);
+  (void)co_await SaveTransaction(std::move(saveSet), {}, triggerCloud, written);
+  co_return *written;
 }
 
 platform::Task<bool> QVSaveLoad::TrySave(Record record, bool triggerCloud) {

@@ -124,6 +124,9 @@ class QVSaveLoad {
   // The core of every save: the set as one transaction, then a flush; a flush that fails is reported
   // and tried once more. True only when the files were written and their cloud upload succeeded.
   static platform::Task<bool> TrySaveAsync(SaveSet saveSet, bool triggerCloud);
+  // The same save, answering true once the files are written to the database, whatever their
+  // cloud upload does (a paid grant is confirmed on that).
+  static platform::Task<bool> TryWriteAsync(SaveSet saveSet, bool triggerCloud);
   static platform::Task<bool> TrySave(Record record, bool triggerCloud);
   static platform::Task<bool> TrySave(Record record, std::string fileIdOverwrite, bool triggerCloud);
   // The essential files in their order, then the realm's record inside the realm.
@@ -300,7 +303,8 @@ class QVSaveLoad {
   static IQVSyncManager* Manager() { return QVSyncManager::Peek(); }
   static bool ManagerOn();
   // The set and the clears of files as one transaction; see TrySaveAsync.
-  static platform::Task<bool> SaveTransaction(SaveSet saveSet, std::vector<std::string> clears, bool triggerCloud);
+  static platform::Task<bool> SaveTransaction(SaveSet saveSet, std::vector<std::string> clears, bool triggerCloud,
+                                              std::shared_ptr<bool> written = nullptr);
   // Deletes the older binary file of an id whose database file was cleared, and remembers the id.
   static void ForgetBinaryFile(const std::string& fileId);
   static bool WasCleared(std::string_view fileId) { return s_clearedFiles.contains(fileId); }

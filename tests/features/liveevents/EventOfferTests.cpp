@@ -66,27 +66,33 @@ std::shared_ptr<QVEventDefinition> Event(const Json& offers, const std::string& 
   return std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
 }
 
-// A store that confirms pending purchases when told to.
-class ConfirmingStore final : public IBillingStore {
+// A ready store that confirms pending purchases when told to.
+class ConfirmingStore final : public Billing {
  public:
-  bool ready = true;
+  void SetReady() { SetState(BillingStateID::Ready); }
   bool confirms = true;
   std::vector<std::string> confirmations;
-  bool Ready() const override { return ready; }
-  bool TransactionInProgress() const override { return false; }
-  bool TryMakePurchase(const Pack&) override { return true; }
-  bool TryConfirmPendingPurchase(const Pack& pack) override {
+  void InitializeInstance() override {}
+  void StartPurchase(const Pack&) override {}
+  void UpdateState(float) override {}
+  bool ConfirmPendingPurchase(const Pack& pack) override {
     confirmations.push_back(pack->UnityID);
     return confirms;
   }
+  void RestorePurchases(std::function<void(bool)>) override {}
 };
 
-// The partner store: no confirmation.
-class PartnerStore final : public IBillingStore {
+// A ready store that offers no confirmation.
+class PartnerStore final : public Billing {
  public:
-  bool Ready() const override { return true; }
-  bool TransactionInProgress() const override { return false; }
-  bool TryMakePurchase(const Pack&) override { return true; }
+  void SetReady() { SetState(BillingStateID::Ready); }
+  void InitializeInstance() override {}
+  void StartPurchase(const Pack&) override {}
+  void UpdateState(float) override {}
+  bool ConfirmPendingPurchase(const Pack&) override {
+    throw NotImplementedException("The store does not confirm pending purchases");
+  }
+  void RestorePurchases(std::function<void(bool)>) override {}
 };
 
 class EventOffers : public ::testing::Test {
@@ -154,7 +160,7 @@ class EventOffers : public ::testing::Test {
     QVEventOfferManager::InstallServices(services);
   }
   void TearDown() override {
-    Billing::SetStore(nullptr);
+    Billing::SetInstance(nullptr);
     QVEventOfferManager::InstallServices({});
     QVEventOfferManager::Reset();
     QVEventManager::Reset();
@@ -295,8 +301,10 @@ TEST_F(EventOffers, AGrantDeliveredTwiceGivesNothingMoreAndAnUnknownKeyStaysPend
 
 TEST_F(EventOffers, APackGrantedBeforeTheEventIsAwardedOnceTheStoreConfirmsIt) {
   platform::Engine engine;
-  auto store = std::make_shared<ConfirmingStore>();
-  Billing::SetStore(store);
+  auto owned = std::make_unique<ConfirmingStore>();
+  ConfirmingStore* store = owned.get();
+  Billing::SetInstance(std::move(owned));
+  store->SetReady();
   inLevel = false;
   testing_support::LogCapture log;
   ASSERT_FALSE(QVEventOfferManager::TryCompleteEventOfferPurchase(nullptr, PackOf("event_offer_a")));
@@ -321,7 +329,10 @@ TEST_F(EventOffers, APackGrantedBeforeTheEventIsAwardedOnceTheStoreConfirmsIt) {
 
 TEST_F(EventOffers, AStoreWithoutConfirmationLeavesThePurchasePending) {
   platform::Engine engine;
-  Billing::SetStore(std::make_shared<PartnerStore>());
+  auto owned = std::make_unique<PartnerStore>();
+  PartnerStore* store = owned.get();
+  Billing::SetInstance(std::move(owned));
+  store->SetReady();
   const auto event = Load(Json::array({Offer("event_offer_a", 30, Json::array({Item("PremiumCurrency", 25, false, true)}))}));
   QVEventManager::SetCurrentEventForTests(nullptr);
   testing_support::LogCapture log;
