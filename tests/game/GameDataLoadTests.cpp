@@ -370,9 +370,11 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
 
   PromiseGameModuleLoader& loader = *driver.loader;
   ASSERT_EQ(loader.State(), PromiseGameModuleLoader::RunState::Completed) << loader.FunnelText();
-  // No partner billing service is registered here: the store's start reports it and the load goes on.
+  // No partner SDK is bound here: the store's start reports it, the start-up sign-in finds no player
+  // id, and the load goes on.
   for (const std::string& line : log.Errors())
-    if (line != "Error while initializing Billing.") ADD_FAILURE() << "unexpected error line: " << line;
+    if (line != "Error while initializing Billing." && line != "_playerId not set")
+      ADD_FAILURE() << "unexpected error line: " << line;
 
   // The modules, their bases, statuses, weights and frame waits, in the game's order.
   ASSERT_EQ(loader.ScriptModules().size(), kModules.size());
@@ -481,9 +483,9 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // is cloud save's, the camp upload for visitors the friend service's). The tutorial, metrics,
   // egg-bank and purchase-history steps load their files; the CRM offer assignment is requested; the
   // store starts.
-  EXPECT_EQ(log.Count("is not in this build"), 13);
+  EXPECT_EQ(log.Count("is not in this build"), 12);
   // The shop and building catalogues load from the content.
-  EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 4 shop items under 2 tags in the shop catalogue"));
+  EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 5 shop items under 2 tags in the shop catalogue"));
   EXPECT_TRUE(log.Contains("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"));
 }
 

@@ -276,7 +276,7 @@ const Play kPlays[] = {
      0.1,
      400,
      "",
-     {"ModalDialogGeneric1Button(Clone)/ConfirmButton"}},
+     {"Modal_Premium_Shop(Clone)/Grid/Pack_gems_medium/Button"}},
     {"CampGemChest",
      "camp_gem_chest.touch",
      "Level_Home",

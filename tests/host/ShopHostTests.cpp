@@ -83,7 +83,7 @@ TEST_F(ShopHost, TheStartUpNamesTheCataloguesAndAPermanentIncreaseAndAPurchaseCo
       priceAfter = calls.FindShopItem(kEgg)->currentCost;
     };
     EXPECT_EQ(ashvale::host::RunHost(options), 0);
-    EXPECT_EQ(log.Count("ShopMenu_ItemDefinition: 4 shop items under 2 tags in the shop catalogue"), 1);
+    EXPECT_EQ(log.Count("ShopMenu_ItemDefinition: 5 shop items under 2 tags in the shop catalogue"), 1);
     EXPECT_EQ(log.Count("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"), 1);
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
   }

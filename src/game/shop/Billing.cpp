@@ -14,6 +14,7 @@
 #include "core/ErrorReporting.h"
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
+#include "game/shop/AnalyticsItems.h"
 #include "game/shop/BillingYuvaKit.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopSaveManager.h"
@@ -54,8 +55,8 @@ bool InHomeArea() { return Hooks().inHomeArea && Hooks().inHomeArea(); }
 
 void Funnel(const std::string& storeType, const std::string& type, const Billing::Pack& pack, const std::string& screen,
             const std::string& details) {
-  QVAnalyticsHelper::SendStoreFunnelIAPPurchaseEvent(storeType, type, pack ? pack->UnityID : std::string(), screen,
-                                                     details, {});
+  QVAnalyticsHelper::SendStoreFunnelIAPEvent(storeType, type, AnalyticsView(AnalyticsItems::Of(pack.get())), screen,
+                                             std::nullopt, details);
 }
 
 std::int64_t Cooldown(const std::string& timer) {

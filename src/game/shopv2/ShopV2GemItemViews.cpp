@@ -68,6 +68,9 @@ void ShopV2_GemItemView::Render() {
 
 void ShopV2_GemItemView::OnViewportVisibilityChanged() {
   BaseShopScrollViewElement::OnViewportVisibilityChanged();
+  // A view being destroyed shows nothing more: its item data belongs to the shop's manager, which
+  // may already be gone when the scene is torn down.
+  if (IsDestroyPending()) return;
   RenderBonusIcons();
 }
 
