@@ -19,10 +19,10 @@
 #include "core/ITimerService.h"
 #include "core/QVDate.h"
 #include "core/TimerData.h"
-#include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
 #include "game/GamePlacementServices.h"
+#include "game/GameRoot.h"
 #include "game/GoalManager.h"
 #include "game/InnerMetrics.h"
 #include "game/Level.h"
@@ -119,7 +119,7 @@ void UnlockBundleObjects(const Billing::Pack& pack) {
 
 }  // namespace
 
-void GameBillingHooks::Install(Game& game) {
+void GameBillingHooks::Install(GameRoot& game) {
   BillingGrantHooks& hooks = Billing::GrantHooks();
   const GameRootLink link = game.Link();
   hooks.inHomeArea = [link] { return GamePlace(link.Get()).InHomeCampArea(); };

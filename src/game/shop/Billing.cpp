@@ -15,7 +15,6 @@
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
 #include "game/shop/AnalyticsItems.h"
-#include "game/shop/BillingYuvaKit.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopSaveManager.h"
 #include "platform/engine/EngineLog.h"
@@ -121,7 +120,7 @@ void Billing::NotifyReady() {
 }
 
 void Billing::Initialize() {
-  if (!Shared().instance) Shared().instance = std::make_unique<BillingYuvaKit>();
+  if (!Shared().instance) Shared().instance = MakePartnerStore();
   Shared().instance->InitializeInstance();
 }
 

@@ -46,6 +46,8 @@ class Billing {
   static void RemoveOnReady(std::uint64_t id);
   // Makes the partner store when there is none, then starts it.
   static void Initialize();
+  // The partner store (defined with it, so the facade does not include its own implementation).
+  static std::unique_ptr<Billing> MakePartnerStore();
   // Puts a store in place of the one in use (none: no store), with the state Initializing.
   static void SetInstance(std::unique_ptr<Billing> store);
   static void InstallGrantHooks(BillingGrantHooks hooks);

@@ -22,6 +22,8 @@
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
+
+std::unique_ptr<Billing> Billing::MakePartnerStore() { return std::make_unique<BillingYuvaKit>(); }
 namespace {
 
 using Status = PurchaseResult::PurchaseStatus;
