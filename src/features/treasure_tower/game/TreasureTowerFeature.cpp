@@ -189,6 +189,12 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
       if (Game* game = Game::Instance()) game->Request_LoadTreasureTowerScene();
     };
     s.showStackedDialog = [](const std::string& prefab) {
+      // The tower's dialogs come with its screens; a dialog whose template the build lacks is not
+      // queued, so the queue is not asked for a dialog it cannot make.
+      if (!PrefabDB::PrefabExists(prefab)) {
+        platform::EngineLog::Log("TreasureTower: no template for " + prefab + " yet; nothing is shown");
+        return;
+      }
       platform::EngineLog::Log("TreasureTower: showing " + prefab + " (STACK)");
       PopupManager::Show(prefab, PopupAdditionMode::STACK);
     };
