@@ -359,6 +359,13 @@ Task<RpcResponseCode> QVNakamaGroupService::UpdateGroupProfileAsync(Api::UpdateG
   co_return updated.ResponseCode;
 }
 
+QVNakamaGroupService::LeftDen QVNakamaGroupService::ForgetMyDen() {
+  LeftDen left{S().myGroup ? S().myGroup->Id : std::string(), S().myGroup ? S().myGroup->Name : std::string(),
+               S().myGroupMembers ? S().myGroupMembers->size() : 0};
+  DisconnectFromGroup();
+  return left;
+}
+
 Task<RpcResponseCode> QVNakamaGroupService::LeaveGroupAsync(std::string leaveGroupId) {
   const auto refreshed = co_await RetrieveMembersAsync(leaveGroupId, true);
   if (refreshed.ResponseCode != RpcResponseCode::Success) {
@@ -371,13 +378,10 @@ Task<RpcResponseCode> QVNakamaGroupService::LeaveGroupAsync(std::string leaveGro
   }
   const RpcResponseCode left = co_await Api::LeaveGroup(S().sessionApi, leaveGroupId);
   if (left == RpcResponseCode::Success) {
-    const std::string id = S().myGroup ? S().myGroup->Id : std::string();
-    const std::string name = S().myGroup ? S().myGroup->Name : std::string();
-    const std::size_t size = S().myGroupMembers ? S().myGroupMembers->size() : 0;
-    DisconnectFromGroup();
-    if (!id.empty()) {
-      if (S().hooks.trackDenLeave) S().hooks.trackDenLeave(RpcResponseCode::Success, id, name, size);
-      Event_LeftGroup.Invoke(RpcResponseCode::Success, id);
+    const LeftDen den = ForgetMyDen();
+    if (!den.id.empty()) {
+      if (S().hooks.trackDenLeave) S().hooks.trackDenLeave(RpcResponseCode::Success, den.id, den.name, den.size);
+      Event_LeftGroup.Invoke(RpcResponseCode::Success, den.id);
     }
   } else {
     QVDenUtils::LogErrorWithId("LeaveGroupException", "Failed to leave group", left, leaveGroupId);
@@ -397,14 +401,11 @@ Task<RpcResponseCode> QVNakamaGroupService::DeleteGroupAsync(std::string deleteG
   }
   const RpcResponseCode deleted = co_await Api::DeleteGroupAsync(S().sessionApi, deleteGroupId);
   if (deleted == RpcResponseCode::Success) {
-    const std::string id = S().myGroup ? S().myGroup->Id : std::string();
-    const std::string name = S().myGroup ? S().myGroup->Name : std::string();
-    const std::size_t size = S().myGroupMembers ? S().myGroupMembers->size() : 0;
-    DisconnectFromGroup();
-    if (!id.empty()) {
-      if (S().hooks.trackDenLeave) S().hooks.trackDenLeave(RpcResponseCode::Success, id, name, size);
-      if (S().hooks.trackDenDelete) S().hooks.trackDenDelete(RpcResponseCode::Success, id, name);
-      Event_LeftGroup.Invoke(RpcResponseCode::Success, id);
+    const LeftDen den = ForgetMyDen();
+    if (!den.id.empty()) {
+      if (S().hooks.trackDenLeave) S().hooks.trackDenLeave(RpcResponseCode::Success, den.id, den.name, den.size);
+      if (S().hooks.trackDenDelete) S().hooks.trackDenDelete(RpcResponseCode::Success, den.id, den.name);
+      Event_LeftGroup.Invoke(RpcResponseCode::Success, den.id);
     }
   } else {
     QVDenUtils::LogErrorWithId("DeleteGroupException", "Failed to delete group", deleted, deleteGroupId);

@@ -113,6 +113,13 @@ class QVNakamaGroupService {
   static State& S();
   static std::string MyUserId();
   static void StoreMembers(const std::string& groupId, std::shared_ptr<MemberList> members);
+  // The player's den as it was, for the analytics of a leave or a delete, after the local leave.
+  struct LeftDen {
+    std::string id;
+    std::string name;
+    std::size_t size = 0;
+  };
+  static LeftDen ForgetMyDen();
 };
 
 }  // namespace ashvale
