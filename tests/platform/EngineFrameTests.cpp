@@ -758,3 +758,96 @@ TEST(EngineFrame, PerFrameWorkChangedDuringAPassTakesEffectAfterIt) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PhaseTicker : platform::Component {
+  void Update() override { journal->push_back("U"); }
+  void LateUpdate() override { journal->push_back("L"); }
+  void Set(platform::Ticks ticks) { SetTicks(ticks); }
+  std::vector<std::string>* journal = nullptr;
+};
+
+platform::Routine SetTicksNextFrame(PhaseTicker* ticker, std::vector<platform::Ticks> changes) {
+  co_await platform::NextFrame{};
+  for (const platform::Ticks ticks : changes) ticker->Set(ticks);
+}
+
+// Per-frame work changed outside the passes, once or many times over (a claim and its release), holds
+// as it stands last from the next pass on: between frames for the frame's both passes, in a routine
+// for that frame's late pass. A change made in an after-update pass waits for the frame's end, unless
+// a routine changes it again.
+TEST(EngineFrame, PerFrameWorkChangedOutsideThePassesHoldsAsItStandsLastFromTheNextPass) {
+  using T = platform::Ticks;
+  struct Case {
+    const char* name;
+    T before;
+    std::vector<T> betweenFrames;
+    std::vector<T> afterUpdate;
+    std::vector<T> inRoutine;
+    std::vector<std::string> thatFrame;
+    std::vector<std::string> nextFrame;
+  };
+  const Case cases[] = {
+      {"put to sleep", T::Both, {T::None}, {}, {}, {}, {}},
+      {"taken and given back", T::Both, {T::None, T::Both}, {}, {}, {"U", "L"}, {"U", "L"}},
+      {"taken, given back and taken again", T::Both, {T::None, T::Both, T::None}, {}, {}, {}, {}},
+      {"woken and put to sleep again", T::None, {T::LateUpdate, T::None}, {}, {}, {}, {}},
+      {"changed three times", T::None, {T::Both, T::None, T::LateUpdate}, {}, {}, {"L"}, {"L"}},
+      {"woken for its late pass in a routine", T::None, {}, {}, {T::LateUpdate}, {"L"}, {"L"}},
+      {"its late pass taken in a routine", T::Both, {}, {}, {T::Update}, {"U"}, {"U"}},
+      {"woken and put to sleep in a routine", T::None, {}, {}, {T::Both, T::None}, {}, {}},
+      {"woken in an after-update pass", T::None, {}, {T::Both}, {}, {}, {"U", "L"}},
+      {"put to sleep in an after-update pass", T::Both, {}, {T::None}, {}, {"U", "L"}, {}},
+      {"put to sleep in an after-update pass, then its late pass given back in a routine", T::Both, {},
+       {T::None}, {T::LateUpdate}, {"U", "L"}, {"L"}},
+      {"woken in an after-update pass and in a routine", T::None, {}, {T::Update}, {T::Both}, {"L"}, {"U", "L"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    std::vector<std::string> journal;
+    auto* ticker = engine.CreateGameObject("ticker")->AddComponent<PhaseTicker>();
+    ticker->journal = &journal;
+    ticker->Set(c.before);
+    engine.Advance(0.1);
+    for (const T ticks : c.betweenFrames) ticker->Set(ticks);
+    int pass = 0;
+    if (!c.afterUpdate.empty()) {
+      pass = engine.AddAfterUpdatePass([ticker, &c, once = true]() mutable {
+        if (!once) return;
+        once = false;
+        for (const T ticks : c.afterUpdate) ticker->Set(ticks);
+      });
+    }
+    // The routine's body runs in the next frame's routine phase, between the two passes.
+    if (!c.inRoutine.empty()) ticker->StartRoutine(SetTicksNextFrame(ticker, c.inRoutine));
+    journal.clear();
+    engine.Advance(0.1);
+    EXPECT_EQ(journal, c.thatFrame);
+    journal.clear();
+    engine.Advance(0.1);
+    EXPECT_EQ(journal, c.nextFrame);
+    if (pass) engine.RemoveAfterUpdatePass(pass);
+  }
+}
+
+// A component destroyed while a change of its per-frame work waits for the next pass is forgotten
+// with it; its neighbours' changes still hold.
+TEST(EngineFrame, AComponentDestroyedWithAChangeWaitingLeavesTheOthersChangesStanding) {
+  Engine engine;
+  std::vector<std::string> journal;
+  std::vector<PhaseTicker*> tickers;
+  for (int i = 0; i < 3; ++i) {
+    tickers.push_back(engine.CreateGameObject("ticker")->AddComponent<PhaseTicker>());
+    tickers.back()->journal = &journal;
+  }
+  engine.Advance(0.1);
+  for (PhaseTicker* ticker : tickers) ticker->Set(platform::Ticks::LateUpdate);
+  engine.DestroyImmediate(&tickers[1]->gameObject());
+  journal.clear();
+  engine.Advance(0.1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"L", "L"}));
+}
+
+}  // namespace

@@ -208,7 +208,31 @@ void Engine::RunStarts() {
   KeepRoom(batch, m_pendingStartKept);
 }
 
+namespace {
+
+// Set in a component's pending slot (Component::m_tickUpdateIndex) when the change was made in a
+// tick phase and waits for the phase's end; a slot never reaches it.
+constexpr std::uint32_t kHeldPastPhase = 0x8000'0000u;
+
+}  // namespace
+
 void Engine::RunTickPhase(Ticks which) {
+  // Changes made outside the tick phases hold from this pass on (see UpdateTicks); those made in the
+  // after-update passes keep waiting for this phase's end.
+  if (!m_pendingTickUpdates.empty()) {
+    m_pendingTickScratch.swap(m_pendingTickUpdates);
+    for (Component* c : m_pendingTickScratch) {
+      if (!c) continue;
+      if (c->m_tickUpdateIndex & kHeldPastPhase) {
+        c->m_tickUpdateIndex = static_cast<std::uint32_t>(m_pendingTickUpdates.size()) | kHeldPastPhase;
+        m_pendingTickUpdates.push_back(c);
+        continue;
+      }
+      c->m_tickUpdateIndex = Component::kNoIndex;
+      ApplyTicks(*c);
+    }
+    m_pendingTickScratch.clear();
+  }
   if (which == Ticks::Update) {
     RunTickPass<Ticks::Update>(m_updateList);
   } else {
@@ -435,17 +459,43 @@ void Engine::RegisterComponent(Component& component) {
 void Engine::UpdateTicks(Component& component) {
   // A component whose teardown has begun takes no new per-frame work: it is freed at its end.
   if (component.m_ticket == Component::kNoIndex) return;
-  if ((m_phase == FramePhase::Update || m_phase == FramePhase::LateUpdate) && &component != m_ticking) {
-    if (component.m_tickUpdateIndex == Component::kNoIndex) {
-      component.m_tickUpdateIndex = static_cast<std::uint32_t>(m_pendingTickUpdates.size());
+  // A change made in a tick phase (its pass or the after-update passes) waits for the phase's end, so
+  // the pass's entries never shift under it; the ticking component's own applies at once (its entry
+  // is behind the pass, and removing it only leaves a hole). A change made outside the tick phases
+  // holds from the next pass on, as if applied at once: the pass applies it when it begins, so work
+  // taken and given back in between (a claim and its release) is noted once and costs the lists
+  // nothing, however often it happens without a frame.
+  std::uint32_t& slot = component.m_tickUpdateIndex;
+  if (m_phase == FramePhase::Update || m_phase == FramePhase::LateUpdate) {
+    if (&component == m_ticking) {
+      ApplyTicks(component);
+    } else if (slot == Component::kNoIndex) {
+      slot = static_cast<std::uint32_t>(m_pendingTickUpdates.size()) | kHeldPastPhase;
       m_pendingTickUpdates.push_back(&component);
     }
     return;
   }
-  ApplyTicks(component);
+  if (slot == Component::kNoIndex) {
+    slot = static_cast<std::uint32_t>(m_pendingTickUpdates.size());
+    m_pendingTickUpdates.push_back(&component);
+    return;
+  }
+  const std::uint32_t ticket = component.m_ticket;
+  if (Has(component.m_ticks, Ticks::Update) == (m_updateList.where[ticket] != Component::kNoIndex) &&
+      Has(component.m_ticks, Ticks::LateUpdate) == (m_lateUpdateList.where[ticket] != Component::kNoIndex)) {
+    // Given back to what the lists hold (a claim's release): nothing is left to apply. The entry
+    // goes, and with it a tail of such entries, so that searches without a frame between them leave
+    // no trail behind.
+    m_pendingTickUpdates[slot & ~kHeldPastPhase] = nullptr;
+    slot = Component::kNoIndex;
+    while (!m_pendingTickUpdates.empty() && m_pendingTickUpdates.back() == nullptr) m_pendingTickUpdates.pop_back();
+    return;
+  }
+  slot &= ~kHeldPastPhase;  // changed again since: it holds from the next pass on
 }
 
 void Engine::ApplyPendingTicks() {
+  if (m_pendingTickUpdates.empty()) return;
   // The scratch vector keeps both buffers' capacity from frame to frame.
   m_pendingTickScratch.swap(m_pendingTickUpdates);
   for (Component* c : m_pendingTickScratch) {
@@ -505,7 +555,7 @@ void Engine::UnlistKind(Component& component) {
 void Engine::UnregisterComponent(Component& component) {
   if (component.m_ticket != Component::kNoIndex) UnlistKind(component);
   if (component.m_tickUpdateIndex != Component::kNoIndex) {
-    m_pendingTickUpdates[component.m_tickUpdateIndex] = nullptr;
+    m_pendingTickUpdates[component.m_tickUpdateIndex & ~kHeldPastPhase] = nullptr;
     component.m_tickUpdateIndex = Component::kNoIndex;
   }
   m_updateList.Remove(component);
