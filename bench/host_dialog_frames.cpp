@@ -27,7 +27,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kBootFrames = 1800;  // the start-up scenes reach the world map in about 450
-constexpr int kSettleFrames = 120;
+constexpr int kSettleFrames = 120;  // a dialog's fade-in
 constexpr int kMeasuredFrames = 600;
 constexpr const char* kSettingsButton = "WorldMapHUD/SettingsButton";
 constexpr const char* kSettings = "ModalSettings-China";
@@ -50,7 +50,7 @@ MapHost* Host(benchmark::State& state) {
     bench_support::StartHost(engine, ashvale::Game::DefaultBoot(s_host->folder.options().contentDir));
     for (int frame = 0; frame < kBootFrames && !ashvale::WorldMapManager::ReadyForTouches(); ++frame)
       engine.Advance(kFrame);
-    engine.RunFrames(kSettleFrames, kFrame);  // the map's opening moves settle
+    engine.RunFrames(bench_support::kMapSettleFrames, kFrame);  // the start-up's last work settles
     s_host->onTheMap = ashvale::WorldMapManager::ReadyForTouches();
   }
   if (!s_host->onTheMap) {

@@ -33,7 +33,7 @@ void BM_HostWorldMapFrame(benchmark::State& state) {
     bench_support::StartHost(engine, ashvale::Game::DefaultBoot(folder.options().contentDir));
     for (int frame = 0; frame < kBootFrames && ashvale::Game::GameState() != ashvale::GameStateID::WorldMap; ++frame)
       engine.Advance(kFrame);
-    engine.RunFrames(60, kFrame);  // the map's opening moves settle
+    engine.RunFrames(bench_support::kMapSettleFrames, kFrame);  // the start-up's last work settles
     if (ashvale::Game::GameState() != ashvale::GameStateID::WorldMap) {
       state.SkipWithError(("the host did not reach the world map (state " +
                            ashvale::ToString(ashvale::Game::GameState()) + ")")

@@ -16,6 +16,7 @@
 
 #include "HostBoot.h"
 #include "LoopbackServices.h"
+#include "game/experiments/QVExperimentService.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "platform/engine/Engine.h"
@@ -98,6 +99,12 @@ inline bool FirstHostBootOfProcess(benchmark::State& state) {
   booted = true;
   return true;
 }
+
+// Frames of the world map, once reached, before its resting frames are measured: its opening moves
+// (about a second) and the experiments' delayed resolve, which runs once the time buffer after the
+// map's last experiment request has passed (loading and saving the assignments, the player's id, an
+// analytics event) and belongs to the start-up, not to a resting frame. Another second follows it.
+constexpr int kMapSettleFrames = 60 * (1 + ashvale::QVExperimentService::TimeBuffer + 1);
 
 // The game's current level is the given one and is being played.
 inline bool LevelPlaying(std::string_view levelId) {
