@@ -122,7 +122,7 @@ class Component : public Object {
   // The component's entry in the engine's tables of per-frame work (its places in the tick lists and
   // their wake-up queues), from registration until the component's teardown begins.
   std::uint32_t m_ticket = kNoIndex;
-  std::uint32_t m_tickUpdateIndex = kNoIndex;  // slot in the changes waiting for a pass's end
+  std::uint32_t m_tickUpdateIndex = kNoIndex;  // slot in the changes waiting to be applied
 };
 
 }  // namespace platform

@@ -290,8 +290,8 @@ class Engine {
     void Compact();
   };
   TickList m_updateList{0};
-  // Components that change their per-frame work during a tick pass apply the change after the pass,
-  // so the pass's entries never shift under it; a component destroyed before then leaves a null.
+  // Components whose change of per-frame work waits to be applied, each once (see UpdateTicks: those
+  // of a tick phase at its end, the others when the next pass begins); one destroyed leaves a null.
   std::vector<Component*> m_pendingTickUpdates;
   std::vector<Component*> m_pendingTickScratch;
   // The component whose callback a tick pass is running: a change of its own per-frame work applies
