@@ -89,7 +89,12 @@ void TreasureTowerManager::OnGameAction(bool isMatch, bool inHomeCamp) {
   m_saveData->LastFeatureSurfaceTime = Now();
   Save();
   const auto surface = [this] {
-    Funnel("visible", "hub/merge_trigger");
+    // The surfacing reports its sight directly: from the merges, outside the tower, nothing else set.
+    if (m_services.funnel) {
+      TreasureTowerFunnelValues values;
+      values.source = TreasureTowerFunnelEventSource::merge_trigger;
+      m_services.funnel(values);
+    }
     if (m_services.showStackedDialog) m_services.showStackedDialog(kEntryDialogPrefab);
   };
   if (m_services.later)
@@ -266,7 +271,8 @@ void TreasureTowerManager::FinishStart(std::int32_t resumeLevel, const std::func
     TestKillPoint::Reach("treasure_tower.entry_saved");
   }
   if (!cost.IsResumeEntry) _showThreeJarsFloorNum = -1;
-  Funnel("start", cost.IsFreePlay ? "free" : std::to_string(cost.AmountToPay));
+  FunnelEvent(FunnelSteps::start, nullptr, false, false, VisibleStatus::unset, false, false, &cost);
+  SendTreasureTowerStartStats();
   RequestOpenTreasureTowerScene();
   RefreshGachaLimit();
   answer(true);
