@@ -79,6 +79,9 @@ void TreasureTowerManager::OnDragonPowerIncreased() {
 void TreasureTowerManager::OnLevelLoaded(bool isHomeCamp) {
   if (!isHomeCamp || !IsFeatureEnabled()) return;
   _campMerges = 0;
+  // A run left open is granted (or closed) first, so its loot orb lands in this same visit.
+  CheckForOrphanedRun();
+  CheckBubbleRewards();
 }
 
 void TreasureTowerManager::OnGameAction(bool isMatch, bool inHomeCamp) {

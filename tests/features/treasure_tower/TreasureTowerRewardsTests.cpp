@@ -215,6 +215,26 @@ TEST(TowerBubbleLoot, TheOrbLandsAtTheBeaconOnceAndWaitsWhenItCannotBeMade) {
   EXPECT_EQ(world.orbs.size(), 1u);
 }
 
+TEST(TowerBubbleLoot, TheHomeCampLoadGrantsTheOpenRunAndLandsItsOrbInTheSameVisit) {
+  GrantWorld world;
+  SaveData_TreasureTowerRunInstance run;
+  run.FloorInstances = {Floor({Reward("Chalice_Currency", 5)}), Floor({Reward("Egg_Blue_1", 2)}), Floor({}, {Reward("Egg_Blue_1", 1)})};
+  run.CompletedFloors = 2;
+  auto manager = world.WithRun(run);
+  manager->OnLevelLoaded(false);
+  EXPECT_TRUE(world.grantSets.empty()) << "another level than the camp checks nothing";
+  manager->OnLevelLoaded(true);
+  EXPECT_EQ(world.grantSets.size(), 1u);
+  EXPECT_EQ(world.held[CurrencyID::Energy], 5);
+  ASSERT_EQ(world.orbs.size(), 1u);
+  EXPECT_EQ(world.orbs[0].loot, (std::vector<std::string>{"Egg_Blue_1", "Egg_Blue_1"}));
+  EXPECT_FALSE(world.orbs[0].at) << "without a beacon record the orb starts at the screen's centre";
+  EXPECT_TRUE(world.stored->ActiveRunInstance->DidComplete);
+  manager->OnLevelLoaded(true);
+  EXPECT_EQ(world.grantSets.size(), 1u);
+  EXPECT_EQ(world.orbs.size(), 1u);
+}
+
 // --- The funnel
 
 TEST(TowerFunnel, TheEdgeCasesReportTheirValues) {
