@@ -176,16 +176,16 @@ TEST_F(TreasureTowerHost, ARunLeftOpenIsGrantedAtTheNextCampLoadAndOnlyThen) {
   };
   ashvale::SaveData_TreasureTowerRunInstance run;
   run.InstanceID = "host-run";
-  run.ConfigID = "Run_Main";
+  run.ConfigID = "TT_Run_Classic";
   for (const auto& won : {reward("TreasureTower_Token_Currency", 3), reward("Dreamflower_1", 2)}) {
     ashvale::SaveData_TreasureTowerFloorInstance floor;
-    floor.ConfigID = "F_Default";
+    floor.ConfigID = "TT_Floor_Default";
     floor.Rewards = {won};
     floor.ConfirmedRewards = {won};
     run.FloorInstances.push_back(floor);
   }
   ashvale::SaveData_TreasureTowerFloorInstance next;
-  next.ConfigID = "F_Default";
+  next.ConfigID = "TT_Floor_Default";
   next.Rewards = {reward("Dreamflower_1", 1)};
   run.FloorInstances.push_back(next);
   run.CompletedFloors = 2;
@@ -197,6 +197,7 @@ TEST_F(TreasureTowerHost, ARunLeftOpenIsGrantedAtTheNextCampLoadAndOnlyThen) {
   EXPECT_EQ(host_test::Count(second, "TreasureTower: the loot orb of 2 objects lands in the camp"), 1u) << second;
   EXPECT_NE(LastWallet(second).find("TreasureTower_Token 3,"), std::string::npos) << LastWallet(second);
   EXPECT_EQ(host_test::Count(second, "Trying to grant invalid"), 0u) << second;
+  EXPECT_EQ(host_test::Count(second, "[Error]"), 0u) << second;
   nlohmann::json row = RowJson(Row("TreasureTower"));
   ASSERT_TRUE(row.is_object() && row.contains("2")) << Row("TreasureTower");
   EXPECT_TRUE(Holds(row["2"], "14")) << "granted: " << row["2"].dump();

@@ -426,6 +426,8 @@ class TreasureTowerManager {
   void GrantTopFloorReward(const SaveData_TreasureTowerReward& reward, const char* invalidText,
                            std::vector<QVSyncObject>& loot);
   void AddRewardObjects(const std::string& name, std::int32_t amount, std::vector<QVSyncObject>& into);
+  // The game is loading the tower scene or is in it (a run granted at the camp's load is not).
+  bool InTowerScene() const { return m_services.towerSceneLoadingOrShown && m_services.towerSceneLoadingOrShown(); }
   std::int32_t IndexOfNextFloorOf(bool superOnly) const;
   void FinishStart(std::int32_t resumeLevel, const std::function<void(bool)>& done);
 

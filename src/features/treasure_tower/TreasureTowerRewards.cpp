@@ -77,7 +77,8 @@ void TreasureTowerManager::GrantTopFloorReward(const SaveData_TreasureTowerRewar
     RewardCurrency(reward);
   else
     AddRewardObjects(name, reward.Amount, loot);
-  FunnelEvent(FunnelSteps::grand_rewards_granted, nullptr, false, true, VisibleStatus::unset, false, false, nullptr, &reward);
+  FunnelEvent(FunnelSteps::grand_rewards_granted, nullptr, false, InTowerScene(), VisibleStatus::unset, false, false, nullptr,
+              &reward);
 }
 
 void TreasureTowerManager::OnExitWithRewards(const TreasureTowerAction* action) {
@@ -111,7 +112,7 @@ void TreasureTowerManager::OnExitWithRewards(const TreasureTowerAction* action) 
     run->ReadyToBubbleLoot = true;
     run->BubbledLoot = std::move(loot);
   }
-  FunnelEvent(FunnelSteps::finish, action);
+  FunnelEvent(FunnelSteps::finish, action, false, InTowerScene());
   run->CompletedFloors = 0;
   run->RewardsGranted = true;
   TestKillPoint::Reach("treasure_tower.grant_credited");
