@@ -21,6 +21,8 @@
 
 namespace ashvale {
 
+struct GameFeatureHooks;
+
 // The game's managers in one place: the wallet, the level table, the dragon house, the popup queue,
 // input, the goals, the victory chests, the tips and the timed shop, each built with its services,
 // and the managers of the features above the game (the live events, the boutique), which a feature
@@ -57,6 +59,8 @@ class GameContext {
   VictoryChestManager& VictoryChests() { return *m_victoryChests; }
   TomeTipManager& Tips() { return *m_tips; }
   TimedShopManager& TimedShop() { return *m_timedShop; }
+  // What the root asks of the features above the game, each set filled by its feature's Install.
+  GameFeatureHooks& Features() { return *m_features; }
 
   // A feature's manager, built with the arguments (a feature's Install calls it); an earlier one of
   // the type is replaced.
@@ -101,7 +105,7 @@ class GameContext {
     // Set for a process instance adopted by the root: hands it back instead of destroying it.
     void (*giveBack)(void*);
   };
-  GameContext() = default;
+  GameContext();
   void AddPart(Part part);
   // Every member as a part, in one order (Use swaps them all).
   std::vector<Part> Members();
@@ -115,6 +119,7 @@ class GameContext {
   std::unique_ptr<VictoryChestManager> m_victoryChests;
   std::unique_ptr<TomeTipManager> m_tips;
   std::unique_ptr<TimedShopManager> m_timedShop;
+  std::unique_ptr<GameFeatureHooks> m_features;
   std::vector<Part> m_parts;
   bool m_adopted = false;
 };

@@ -42,9 +42,10 @@
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/EventScreenServices.h"
 #include "game/CameraManager.h"
-#include "game/FeatureBeaconHooks.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GameRoot.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -277,25 +278,6 @@ void BeaconsLoadModule::Install() {
   BeaconMissionGrants::InstallServices(std::move(grants));
   BeaconTutorialManager::InstallServices({});
 
-  FeatureBeaconHooks hooks;
-  hooks.campLoaded = [](Level& camp) {
-    if (Board* board = camp.GetBoard())
-      board->StartRoutine(PlaceBeaconsOnceTheCampCounts(platform::Handle<Board>(board)));
-    OnCampLoaded();
-  };
-  hooks.tapped = [](DrawnObject& object) {
-    if (FeatureBeacon* beacon = object.gameObject().GetComponent<FeatureBeacon>()) beacon->OnTap();
-  };
-  hooks.reloadFromSave = [] { BeaconMissionManager::Instance().ReloadFromSave(); };
-  hooks.attach = [](GameRoot& root) {
-    // A new root starts before its save is read: updates wait for its camp again.
-    SaveReadable() = false;
-    root.SystemEventManager().Subscribe(SystemEventType::VireqUpdated, [](auto event) {
-      if (const auto* data = event.Data.template As<VireqManager::VireqUpdateEventData>()) OnExperimentsUpdated(*data);
-    });
-  };
-  FeatureBeaconHooks::Install(std::move(hooks));
-
   static bool s_listening = false;
   if (!s_listening) {
     // A new experiment configuration may bring new camp beacon records.
@@ -315,6 +297,26 @@ void BeaconsLoadModule::Install() {
     PopupManager::Show(std::make_shared<BeaconUpgradeDefinition>(type, data), mode);
   };
   EventScreenServices::Install(std::move(screens));
+}
+
+void BeaconsLoadModule::Install(GameContext& context) {
+  FeatureBeaconHooks& hooks = context.Features().beacons;
+  hooks.campLoaded = [](Level& camp) {
+    if (Board* board = camp.GetBoard())
+      board->StartRoutine(PlaceBeaconsOnceTheCampCounts(platform::Handle<Board>(board)));
+    OnCampLoaded();
+  };
+  hooks.tapped = [](DrawnObject& object) {
+    if (FeatureBeacon* beacon = object.gameObject().GetComponent<FeatureBeacon>()) beacon->OnTap();
+  };
+  hooks.reloadFromSave = [] { BeaconMissionManager::Instance().ReloadFromSave(); };
+  hooks.attach = [](GameRoot& root) {
+    // A new root starts before its save is read: updates wait for its camp again.
+    SaveReadable() = false;
+    root.SystemEventManager().Subscribe(SystemEventType::VireqUpdated, [](auto event) {
+      if (const auto* data = event.Data.template As<VireqManager::VireqUpdateEventData>()) OnExperimentsUpdated(*data);
+    });
+  };
 }
 
 void BeaconsLoadModule::RegisterTemplates(platform::Engine& engine) {

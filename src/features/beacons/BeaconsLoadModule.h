@@ -12,6 +12,7 @@ class Engine;
 namespace ashvale {
 
 class BoardSite;
+class GameContext;
 class FeatureBeacon;
 
 // The beacons' start-up: gives the process's BeaconMissionManager and the beacons the game's side
@@ -21,6 +22,9 @@ class FeatureBeacon;
 class BeaconsLoadModule {
  public:
   static void Install();
+  // Gives the root's context the beacons' hooks: camp loaded, beacon tapped, reload from a cloud save
+  // and the root's experiment updates (run by the root as it is built).
+  static void Install(GameContext& context);
   // The event beacons' board templates and the beacon dialogs.
   static void RegisterTemplates(platform::Engine& engine);
 
