@@ -1,6 +1,7 @@
 #include "game/GameContext.h"
 
 #include "game/GameFeatureHooks.h"
+#include "game/GameRoot.h"
 
 namespace ashvale {
 namespace {
@@ -25,6 +26,11 @@ GameContext::GameContext(Services services)
       m_features(std::make_unique<GameFeatureHooks>()) {}
 
 GameContext::GameContext() : m_features(std::make_unique<GameFeatureHooks>()) {}
+
+const GameFeatureHooks& GameContext::FeaturesOf(GameRoot* root) {
+  static const GameFeatureHooks none;
+  return root ? root->Context().Features() : none;
+}
 
 std::unique_ptr<GameContext> GameContext::AdoptProcessManagers() {
   std::unique_ptr<GameContext> context(new GameContext());

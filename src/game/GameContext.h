@@ -21,6 +21,7 @@
 
 namespace ashvale {
 
+class GameRoot;
 struct GameFeatureHooks;
 
 // The game's managers in one place: the wallet, the level table, the dragon house, the popup queue,
@@ -61,6 +62,8 @@ class GameContext {
   TimedShopManager& TimedShop() { return *m_timedShop; }
   // What the root asks of the features above the game, each set filled by its feature's Install.
   GameFeatureHooks& Features() { return *m_features; }
+  // The sets of the root's context; empty sets without a root (its link let go).
+  static const GameFeatureHooks& FeaturesOf(GameRoot* root);
 
   // A feature's manager, built with the arguments (a feature's Install calls it); an earlier one of
   // the type is replaced.

@@ -19,6 +19,7 @@
 #include "game/Component_TomeTipObj.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
 #include "game/Level.h"
@@ -320,7 +321,7 @@ void GameCustomCallServices::TomeTipObjectTapped(DrawnObject& object) {
 }
 
 void GameCustomCallServices::FeatureBeaconTapped(DrawnObject& object) {
-  if (const auto& tapped = GameFeatureHooks::Of(m_root ? m_root->Get() : nullptr).beacons.tapped) tapped(object);
+  if (const auto& tapped = GameContext::FeaturesOf(m_root ? m_root->Get() : nullptr).beacons.tapped) tapped(object);
 }
 
 void GameCustomCallServices::ShowEditProfilePopup() {

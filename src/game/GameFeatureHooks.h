@@ -10,8 +10,6 @@
 
 namespace ashvale {
 
-class GameRoot;
-
 // What the game's root and its parts ask of the features above the game, one set per feature. The
 // root's game context holds them; each feature fills its own set from its Install(GameContext&),
 // which the root runs when it builds its context. A set left empty answers as a game without the
@@ -24,9 +22,6 @@ struct GameFeatureHooks {
   FeatureBeaconHooks beacons;
   WorldMapHooks worldMap;
   FriendCampHooks friendCamp;
-
-  // The sets of the root's context; the empty sets without a root (its link let go).
-  static const GameFeatureHooks& Of(GameRoot* root);
 };
 
 }  // namespace ashvale

@@ -11,6 +11,7 @@
 #include "board/Board.h"
 #include "game/ChallengeLevelData.h"
 #include "game/DragonMissionsHooks.h"
+#include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/Level.h"
 #include "game/LevelBackground.h"
@@ -274,11 +275,11 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     return true;
   };
   s.tryEnqueueBoutiqueTeaser = [root] {
-    const auto& queue = GameFeatureHooks::Of(root.Get()).boutique.tryEnqueueTeaser;
+    const auto& queue = GameContext::FeaturesOf(root.Get()).boutique.tryEnqueueTeaser;
     return queue && queue();
   };
   s.takeBoutiqueOpenRequest = [root] {
-    const auto& take = GameFeatureHooks::Of(root.Get()).boutique.takeOpenRequest;
+    const auto& take = GameContext::FeaturesOf(root.Get()).boutique.takeOpenRequest;
     return take && take();
   };
   s.openBoutiqueShop = [] { UberShop::OpenTab(ShopTabType::Boutique, "boutique_promo"); };

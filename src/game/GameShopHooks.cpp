@@ -6,7 +6,6 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "backend/ChinaAuthenticationService.h"
-#include "game/GameFeatureHooks.h"
 #include "game/shop/AnalyticsItems.h"
 #include "services/ChinaPurchaseLimitService.h"
 #include "app/IABTestService.h"
@@ -28,7 +27,9 @@
 #include "economy/Currencies.h"
 #include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
 #include "game/GameCustomCallServices.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -234,11 +235,11 @@ ShopV2Services TabbedShopServices(const GameRootLink& link) {
     SaveLevelAndPlayerData(link.Get(), levelId, orb, "ShopV2: saving " + levelId + " with the basket handed out");
   };
   services.boutiqueActive = [link] {
-    const auto& active = GameFeatureHooks::Of(link.Get()).boutique.isActive;
+    const auto& active = GameContext::FeaturesOf(link.Get()).boutique.isActive;
     return active && active();
   };
   services.boutiqueShopTags = [link] {
-    const auto& tags = GameFeatureHooks::Of(link.Get()).boutique.shopTags;
+    const auto& tags = GameContext::FeaturesOf(link.Get()).boutique.shopTags;
     return tags ? tags() : std::vector<std::string>{};
   };
   services.timedShopSlots = [] { return Component_NGUI_TimedShopMenu::Slots(); };
@@ -446,7 +447,7 @@ Component_UGUI_ModalShopV2::Hooks TabbedShopDialogHooks(const GameRootLink& link
   };
   hooks.timedShopSoldOut = [] { return Component_NGUI_TimedShopMenu::HasPurchasedAll(); };
   hooks.boutiqueSecondsUntilExpires = [link]() -> std::int64_t {
-    const auto& left = GameFeatureHooks::Of(link.Get()).boutique.secondsUntilExpires;
+    const auto& left = GameContext::FeaturesOf(link.Get()).boutique.secondsUntilExpires;
     return left ? left() : 0;
   };
   return hooks;

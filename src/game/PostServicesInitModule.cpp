@@ -1,6 +1,7 @@
 #include "game/PostServicesInitModule.h"
 
 #include "app/QVServices.h"
+#include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 
 namespace ashvale {
@@ -11,7 +12,7 @@ PostServicesInitModule::PostServicesInitModule(const LoadGameDataParameters& p)
 platform::Promise PostServicesInitModule::ProtectedRun() {
   QVServices::GetCRMOfferService().RegisterScheduledOffer(kCampEntryOfferScheduleExperiment,
                                                           kCampEntryOfferSetExperiment);
-  GameFeatureHooks::Of(m_game).worldMap.UpdateHud();
+  GameContext::FeaturesOf(m_game).worldMap.UpdateHud();
   return platform::Promise::Resolved();
 }
 

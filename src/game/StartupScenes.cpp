@@ -6,6 +6,7 @@
 #include "board/DirectUpgradeObject.h"
 #include "economy/rewards/Component_UGUI_ModalDialogW2EOrPurchase.h"
 #include "game/AppLoader.h"
+#include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/GameLoader.h"
 #include "game/LevelHudScene.h"
@@ -140,7 +141,7 @@ void StartupScenes::RegisterPlaces(platform::Engine& engine, const GameRootLink&
   // A level (its board is built by the level) and the world map, each built for the root.
   engine.RegisterScene("Scene_Level", [root](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e, root); });
   engine.RegisterScene("Scene_WorldMap", [root](platform::Engine& e) {
-    if (const auto& build = GameFeatureHooks::Of(root.Get()).worldMap.buildScene) build(e, root);
+    if (const auto& build = GameContext::FeaturesOf(root.Get()).worldMap.buildScene) build(e, root);
   });
 }
 
