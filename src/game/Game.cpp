@@ -47,6 +47,7 @@
 #include "game/GamePlayerDataHook.h"
 #include "game/GameRewardsHooks.h"
 #include "game/GameServices.h"
+#include "game/GameSettingsHooks.h"
 #include "backend/ChinaAuthenticationService.h"
 #include "game/GameShopHooks.h"
 #include "game/GameUIHooks.h"
@@ -79,6 +80,7 @@
 #include "game/shop/Component_NGUI_ShopMenu.h"
 #include "game/shop/Component_NGUI_TimedShopMenu.h"
 #include "game/shop/QVIAPStoreHelper.h"
+#include "game/settings/Modal_Settings.h"
 #include "game/shop/ShopV2Manager.h"
 #include "game/widgets/VideoBooth.h"
 #include "platform/engine/Engine.h"
@@ -306,6 +308,10 @@ void Game::Awake() {
                                   return game ? game->UIVFX_Camera.Get() : nullptr;
                                 },
                                 [] { return AndroidBackButtonOrESCPressed(); }});
+  // The settings screens read and write the game's switches and save its settings record, through
+  // the set the root keeps and makes its settings dialog with.
+  m_context->SetSettings(GameSettingsHooks::Make(Link()));
+  Modal_Settings::RegisterTemplates(engine(), m_context->Settings());
   // The screens' booth views film board objects with the root's booth.
   VideoBoothOfGame::Install([thisGame]() -> ashvale::VideoBooth* {
     const Game* game = thisGame.Get();

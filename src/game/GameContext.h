@@ -23,6 +23,7 @@ namespace ashvale {
 
 class GameRoot;
 struct GameFeatureHooks;
+struct SettingsServices;
 
 // The game's managers in one place: the wallet, the level table, the dragon house, the popup queue,
 // input, the goals, the victory chests, the tips and the timed shop, each built with its services,
@@ -62,6 +63,9 @@ class GameContext {
   TimedShopManager& TimedShop() { return *m_timedShop; }
   // What the root asks of the features above the game, each set filled by its feature's Install.
   GameFeatureHooks& Features() { return *m_features; }
+  // What the settings screens of the root are made with; none before the root has woken.
+  const std::shared_ptr<const SettingsServices>& Settings() const { return m_settings; }
+  void SetSettings(std::shared_ptr<const SettingsServices> settings) { m_settings = std::move(settings); }
   // The sets of the root's context; empty sets without a root (its link let go).
   static const GameFeatureHooks& FeaturesOf(GameRoot* root);
 
@@ -123,6 +127,7 @@ class GameContext {
   std::unique_ptr<TomeTipManager> m_tips;
   std::unique_ptr<TimedShopManager> m_timedShop;
   std::unique_ptr<GameFeatureHooks> m_features;
+  std::shared_ptr<const SettingsServices> m_settings;
   std::vector<Part> m_parts;
   bool m_adopted = false;
 };

@@ -35,7 +35,6 @@
 #include "game/hud/HUD_LevelButtons.h"
 #include "game/hud/InLevelSmallDialogs.h"
 #include "game/settings/Modal_Battery.h"
-#include "game/settings/Modal_Settings.h"
 #include "game/widgets/Component_CurrencyBar.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/widgets/motion/ParallaxLayer.h"
@@ -495,8 +494,7 @@ void WorldMapScene::Install(platform::Engine& engine) {
     Tween::PunchScale(button, Component_NGUI_LevelLootWorldButton::k_punchTweenId,
                       Component_NGUI_LevelLootWorldButton::k_punchSeconds, Component_NGUI_LevelLootWorldButton::k_punchGrowth);
   };
-  // The settings dialog and the battery dialog it opens.
-  Modal_Settings::RegisterTemplates(engine);
+  // The battery dialog the settings dialog opens (the settings dialog is the game root's).
   Modal_Battery::RegisterTemplates(engine);
   // The reward dialog after a chalice video. The cloud settings dialog is cloud save's own.
   if (!engine.HasTemplate(WorldMap_UIEventHandler::k_gotChaliceDialog))
