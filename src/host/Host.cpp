@@ -202,8 +202,10 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
         const auto data = ashvale::BeaconMissionManager::GetBeaconDataByType(type);
         return data && data->Levels && !data->Levels->empty();
       });
-  // The event bar of the level HUD and the live event dialog, joined to the event manager.
-  ashvale::LiveEventScreens::Install(engine);
+  // The event bar of the level HUD and the live event dialog, joined to the event manager; the event
+  // dialogs read the beacons' data, levels and missions, and open the upgrade dialog.
+  ashvale::LiveEventScreens::Install(
+      engine, ashvale::EventScreenServices::Make(ashvale::BeaconsLoadModule::EventScreenAnswers()));
   // The dragon missions' manager of the game root and the hooks it fills.
   ashvale::DragonMissionsFeature::Install();
   ashvale::DragonMissionsFeature::RegisterTemplates(engine);

@@ -286,17 +286,6 @@ void BeaconsLoadModule::Install() {
   }
   QVEventBeaconRewards::SetBeaconLevelSource(
       [](FeatureBeaconType beacon) { return BeaconMissionManager::Instance().GetProgress(beacon).Level; });
-  // The event screens read the beacons' data, levels and missions, and open the upgrade dialog.
-  EventScreenServices screens = EventScreenServices::Current();
-  screens.beaconData = [](FeatureBeaconType type) { return BeaconMissionManager::GetBeaconDataByType(type); };
-  screens.beaconProgress = [](FeatureBeaconType type) { return BeaconMissionManager::Instance().GetProgress(type); };
-  screens.missionsLoaded = [] { return BeaconMissionManager::Instance().MissionsLoaded(); };
-  screens.inDen = [] { return QVNakamaGroupService::MyGroup() != nullptr; };
-  screens.updateTeaserArrow = [](platform::GameObject& arrow) { BeaconTutorialManager::Instance().UpdateTeaserArrow(&arrow); };
-  screens.showBeaconUpgrade = [](FeatureBeaconType type, const FeatureBeaconExperiment& data, PopupAdditionMode mode) {
-    PopupManager::Show(std::make_shared<BeaconUpgradeDefinition>(type, data), mode);
-  };
-  EventScreenServices::Install(std::move(screens));
 }
 
 void BeaconsLoadModule::Install(GameContext& context) {
@@ -317,6 +306,19 @@ void BeaconsLoadModule::Install(GameContext& context) {
       if (const auto* data = event.Data.template As<VireqManager::VireqUpdateEventData>()) OnExperimentsUpdated(*data);
     });
   };
+}
+
+EventScreenServices BeaconsLoadModule::EventScreenAnswers() {
+  EventScreenServices screens;
+  screens.beaconData = [](FeatureBeaconType type) { return BeaconMissionManager::GetBeaconDataByType(type); };
+  screens.beaconProgress = [](FeatureBeaconType type) { return BeaconMissionManager::Instance().GetProgress(type); };
+  screens.missionsLoaded = [] { return BeaconMissionManager::Instance().MissionsLoaded(); };
+  screens.inDen = [] { return QVNakamaGroupService::MyGroup() != nullptr; };
+  screens.updateTeaserArrow = [](platform::GameObject& arrow) { BeaconTutorialManager::Instance().UpdateTeaserArrow(&arrow); };
+  screens.showBeaconUpgrade = [](FeatureBeaconType type, const FeatureBeaconExperiment& data, PopupAdditionMode mode) {
+    PopupManager::Show(std::make_shared<BeaconUpgradeDefinition>(type, data), mode);
+  };
+  return screens;
 }
 
 void BeaconsLoadModule::RegisterTemplates(platform::Engine& engine) {
