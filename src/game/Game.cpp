@@ -311,7 +311,7 @@ void Game::Awake() {
   // The settings screens read and write the game's switches and save its settings record, through
   // the set the root keeps and makes its settings dialog with.
   m_context->SetSettings(GameSettingsHooks::Make(Link()));
-  Modal_Settings::RegisterTemplates(engine(), m_context->Settings());
+  Modal_Settings::RegisterDialogTemplate(engine(), m_context->Settings());
   // The screens' booth views film board objects with the root's booth.
   VideoBoothOfGame::Install([thisGame]() -> ashvale::VideoBooth* {
     const Game* game = thisGame.Get();

@@ -28,9 +28,11 @@ struct SettingsServices;
 // The game's managers in one place: the wallet, the level table, the dragon house, the popup queue,
 // input, the goals, the victory chests, the tips and the timed shop, each built with its services,
 // and the managers of the features above the game (the live events, the boutique), which a feature
-// adds when it installs. The game's root owns one; a test may build several side by side. While a
-// context is in use (Use) the managers' calls reach its members; otherwise they reach the process
-// instances, which the game's root adopts into its own context when it is built. Main thread only.
+// adds when it installs; also the hooks of the features above the game, which each feature fills
+// from its Install(GameContext&), and the settings screens' services. The game's root owns one; a
+// test may build several side by side. While a context is in use (Use) the managers' calls reach
+// its members; otherwise they reach the process instances, which the game's root adopts into its
+// own context when it is built. Main thread only.
 class GameContext {
  public:
   // What the managers are built with; a member left at its default answers as a game without it.

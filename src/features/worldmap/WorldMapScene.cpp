@@ -35,6 +35,7 @@
 #include "game/hud/HUD_LevelButtons.h"
 #include "game/hud/InLevelSmallDialogs.h"
 #include "game/settings/Modal_Battery.h"
+#include "game/settings/Modal_Settings.h"
 #include "game/widgets/Component_CurrencyBar.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/widgets/motion/ParallaxLayer.h"
@@ -494,7 +495,9 @@ void WorldMapScene::Install(platform::Engine& engine) {
     Tween::PunchScale(button, Component_NGUI_LevelLootWorldButton::k_punchTweenId,
                       Component_NGUI_LevelLootWorldButton::k_punchSeconds, Component_NGUI_LevelLootWorldButton::k_punchGrowth);
   };
-  // The battery dialog the settings dialog opens (the settings dialog is the game root's).
+  // The screens the settings dialog opens, among them the battery dialog (the settings dialog itself
+  // is registered by the game root with its services).
+  Modal_Settings::RegisterOpenedScreenTemplates(engine);
   Modal_Battery::RegisterTemplates(engine);
   // The reward dialog after a chalice video. The cloud settings dialog is cloud save's own.
   if (!engine.HasTemplate(WorldMap_UIEventHandler::k_gotChaliceDialog))

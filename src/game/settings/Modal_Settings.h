@@ -36,9 +36,13 @@ class Modal_Settings final : public NGUI_ModalDialog {
 
   Modal_Settings() : NGUI_ModalDialog(platform::Ticks::Update) {}
 
-  // The dialog with its rows, toggles, buttons and labels; each dialog keeps the services given
-  // (the template registered last is the one made).
+  // The dialog with its rows, toggles, buttons and labels, and the screens it opens; each dialog
+  // keeps the services given (the template registered last is the one made).
   static void RegisterTemplates(platform::Engine& engine, std::shared_ptr<const SettingsServices> services);
+  // The screens the dialog opens (the id copier's floating text, the stand-ins of the child-mode and
+  // redeem-code screens) and the dialog alone.
+  static void RegisterOpenedScreenTemplates(platform::Engine& engine);
+  static void RegisterDialogTemplate(platform::Engine& engine, std::shared_ptr<const SettingsServices> services);
 
   // What the dialog was made with; none for one made outside the template.
   std::shared_ptr<const SettingsServices> m_services;
