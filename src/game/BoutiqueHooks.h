@@ -23,10 +23,6 @@ struct BoutiqueHooks {
   std::function<bool()> tryEnqueueTeaser;
   // Whether the promo asked for the boutique tab once the camp is loaded; clears the request.
   std::function<bool()> takeOpenRequest;
-
-  static const BoutiqueHooks& Current();
-  static void Install(BoutiqueHooks hooks);
-  static void Reset();
 };
 
 }  // namespace ashvale

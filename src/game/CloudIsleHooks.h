@@ -29,11 +29,6 @@ class ICloudIsleManager {
 // and the cloud isle's load step only logs that it is not in this build.
 struct CloudIsleHooks {
   std::function<std::unique_ptr<ICloudIsleManager>(GameRoot& root)> create;
-
-  static const CloudIsleHooks& Current();
-  static void Install(CloudIsleHooks hooks);
-  // Back to none (tests).
-  static void Reset();
 };
 
 }  // namespace ashvale

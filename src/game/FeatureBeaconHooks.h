@@ -19,11 +19,6 @@ struct FeatureBeaconHooks {
   std::function<void(DrawnObject& object)> tapped;
   std::function<void()> reloadFromSave;
   std::function<void(GameRoot& root)> attach;
-
-  static const FeatureBeaconHooks& Current();
-  static void Install(FeatureBeaconHooks hooks);
-  // Back to none (tests).
-  static void Reset();
 };
 
 }  // namespace ashvale

@@ -33,10 +33,6 @@ class IFlyByShopsManager {
 // fly-by load step only logs that they are not in this build.
 struct FlyByShopsHooks {
   std::function<std::unique_ptr<IFlyByShopsManager>(GameRoot& root)> create;
-
-  static const FlyByShopsHooks& Current();
-  static void Install(FlyByShopsHooks hooks);
-  static void Reset();
 };
 
 }  // namespace ashvale

@@ -18,11 +18,6 @@ struct FriendCampHooks {
   std::function<bool(const std::shared_ptr<QVUserModel>& user, const std::shared_ptr<QVFriendCamp>& camp)> loadCamp;
   std::function<bool()> campReady;
   std::function<void()> hudLoaded;
-
-  static const FriendCampHooks& Current();
-  static void Install(FriendCampHooks hooks);
-  // Back to none (tests).
-  static void Reset();
 };
 
 }  // namespace ashvale

@@ -28,11 +28,8 @@
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
-#include "game/BoutiqueHooks.h"
 #include "game/CameraManager.h"
 #include "game/EggBankItemDropDataLoadModule.h"
-#include "game/FeatureBeaconHooks.h"
-#include "game/FriendCampHooks.h"
 #include "game/GameActionHandler.h"
 #include "game/GameAutoPlayHooks.h"
 #include "game/GameContext.h"
@@ -45,10 +42,12 @@
 #include "game/GameDailyStreakSource.h"
 #include "game/GameDataLoad.h"
 #include "game/GameDragonHouseServices.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
 #include "game/GamePlayerDataHook.h"
 #include "game/GameRewardsHooks.h"
 #include "game/GameServices.h"
+#include "game/GameSettingsHooks.h"
 #include "backend/ChinaAuthenticationService.h"
 #include "game/GameShopHooks.h"
 #include "game/GameUIHooks.h"
@@ -68,7 +67,6 @@
 #include "game/SaveFileLoadModules.h"
 #include "game/TreasureTowerProgress.h"
 #include "game/WishingWellHooks.h"
-#include "game/WorldMapHooks.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunnySetup.h"
 #include "game/creatures/MonsterManager.h"
@@ -82,6 +80,7 @@
 #include "game/shop/Component_NGUI_ShopMenu.h"
 #include "game/shop/Component_NGUI_TimedShopMenu.h"
 #include "game/shop/QVIAPStoreHelper.h"
+#include "game/settings/Modal_Settings.h"
 #include "game/shop/ShopV2Manager.h"
 #include "game/widgets/VideoBooth.h"
 #include "platform/engine/Engine.h"
@@ -156,6 +155,7 @@ Game::Game(Boot boot)
       m_rewardServices(std::make_shared<RewardServices>()),
       m_w2eManager(std::make_unique<ashvale::W2EManager>(m_rewardServices)),
       m_renewableCurrencyManager(std::make_unique<RenewableCurrencyManager>(m_w2eManager.get(), m_rewardServices)) {
+  for (const auto& installFeature : m_boot.features) installFeature(*m_context);
   m_ownedMonsters = std::make_unique<OwnedMonsterManager>(OwnedMonsterSaveNow());
   {
     // An assignments answer that replaced the state is announced on the root's event queue.
@@ -308,6 +308,10 @@ void Game::Awake() {
                                   return game ? game->UIVFX_Camera.Get() : nullptr;
                                 },
                                 [] { return AndroidBackButtonOrESCPressed(); }});
+  // The settings screens read and write the game's switches and save its settings record, through
+  // the set the root keeps and makes its settings dialog with.
+  m_context->SetSettings(GameSettingsHooks::Make(Link()));
+  Modal_Settings::RegisterDialogTemplate(engine(), m_context->Settings());
   // The screens' booth views film board objects with the root's booth.
   VideoBoothOfGame::Install([thisGame]() -> ashvale::VideoBooth* {
     const Game* game = thisGame.Get();
@@ -335,17 +339,17 @@ void Game::Awake() {
   GameBillingHooks::Install(*this);
   if (const auto& createDragonMissions = DragonMissionsHooks::Current().create)
     m_dragonMissions = createDragonMissions(*this);
-  if (const auto& createCloudIsle = CloudIsleHooks::Current().create) {
+  if (const auto& createCloudIsle = m_context->Features().cloudIsle.create) {
     m_cloudIsle = createCloudIsle(*this);
     m_steps.cloudIsleManager = [this] { m_cloudIsle->Update(); };
   }
-  if (const auto& createFlyByShops = FlyByShopsHooks::Current().create) {
+  if (const auto& createFlyByShops = m_context->Features().flyByShops.create) {
     m_flyByShops = createFlyByShops(*this);
     m_steps.flyByShopsManager = [this](float dt) { m_flyByShops->Update(dt); };
   }
-  if (const auto& attachBoutique = BoutiqueHooks::Current().attach) attachBoutique(*this);
-  if (const auto& attachBeacons = FeatureBeaconHooks::Current().attach) attachBeacons(*this);
-  if (const auto& createSeasonalOffers = SeasonalOffersHooks::Current().create) {
+  if (const auto& attachBoutique = m_context->Features().boutique.attach) attachBoutique(*this);
+  if (const auto& attachBeacons = m_context->Features().beacons.attach) attachBeacons(*this);
+  if (const auto& createSeasonalOffers = m_context->Features().seasonalOffers.create) {
     m_seasonalOffers = createSeasonalOffers(*this);
     m_steps.seasonalOffersManager = [this](float dt) { m_seasonalOffers->Update(dt); };
   }
@@ -651,7 +655,7 @@ void Game::SaveCurrentSceneAndPlayerData(bool syncRemote) {
       TrySaveLevel_OrResetCompletedLevel(syncRemote);
       return;
     case SceneID::Scene_WorldMap:
-      if (const auto& record = WorldMapHooks::Current().saveRecord) {
+      if (const auto& record = m_context->Features().worldMap.saveRecord) {
         if (auto saved = record()) QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(saved), syncRemote));
       }
       [[fallthrough]];
@@ -766,7 +770,7 @@ void Game::Update_FinishLevelLoad() {
     if (m_dragonMissions) m_dragonMissions->OnEnterCamp();
     // The home camp's beacons stand once it is built.
     if (Level::IsHomeLevel(m_nextLevelID))
-      if (const auto& placeBeacons = FeatureBeaconHooks::Current().campLoaded) placeBeacons(*result.level);
+      if (const auto& placeBeacons = m_context->Features().beacons.campLoaded) placeBeacons(*result.level);
     result.level->ShowLevelStartTipAndStartMusic();
     return;
   }
@@ -847,7 +851,7 @@ platform::Routine Game::LoadFriendCampScene(std::shared_ptr<QVUserModel> user,
   }
   engine().LoadScene(name);
   co_await platform::NextFrame{};
-  const auto& loadCamp = FriendCampHooks::Current().loadCamp;
+  const auto& loadCamp = m_context->Features().friendCamp.loadCamp;
   if (!loadCamp || !loadCamp(user, campData)) {
     platform::EngineLog::LogError("Game: the friend camp scene has no camp; the world map is loaded instead");
     Request_LoadWorldMap(false);
@@ -857,7 +861,7 @@ platform::Routine Game::LoadFriendCampScene(std::shared_ptr<QVUserModel> user,
 void Game::Update_FinishLoadingFriendCamp() {
   if (m_currentScene == SceneID::SCENE_SWITCH) return;
   SetLevel(nullptr);
-  const auto& hooks = FriendCampHooks::Current();
+  const auto& hooks = m_context->Features().friendCamp;
   if (!hooks.campReady || !hooks.campReady()) return;
   if (!UIPanelManager::UpdateSceneTransition(UIPanelManager::State::InFriendCamp)) return;
   SetGameState(GameStateID::InFriendCamp);
@@ -913,7 +917,7 @@ void Game::ReloadFromSave() {
   }
   // The watch-to-earn counters of the installed player file (handed over by its load).
   m_w2eManager->ReloadFromSave();
-  if (const auto& reloadBeacons = FeatureBeaconHooks::Current().reloadFromSave) reloadBeacons();
+  if (const auto& reloadBeacons = m_context->Features().beacons.reloadFromSave) reloadBeacons();
   // The saved event state of the installed player file, and the event fetched anew.
   LiveEventHooks::Current().reloadFromSave();
   // The experiment state of the installed save (its configuration stays as it was built at start).
@@ -940,7 +944,7 @@ void Game::ReloadFromSave() {
     platform::EngineLog::LogError("Game: the goals did not reload: " + goals.message);
   // The offers of the installed save.
   if (ServiceLocator::Instance().HasService<ICRMOfferManagementService>()) QVServices::GetCRMOfferService().LoadOffers();
-  WorldMapHooks::UpdateHud();
+  m_context->Features().worldMap.UpdateHud();
   ErrorReporting::LeaveBreadcrumb("Reload game with new cloud save - End");
   Request_LoadWorldMap(false);
 }
@@ -1136,7 +1140,7 @@ void Game::Update_FinishLoadingWorldMap() {
   MusicManager::OnWorldMapLoaded();
   InputManager::Current().allowDrag = true;
   if (CameraManager* camera = CameraManager::Instance()) camera->SetUpForWorldMap();
-  if (const auto& finished = WorldMapHooks::Current().finishedLoading) finished();
+  if (const auto& finished = m_context->Features().worldMap.finishedLoading) finished();
   LiveEventHooks::TryLoadEvent();
 }
 

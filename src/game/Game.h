@@ -70,6 +70,9 @@ class Game final : public platform::Component, public GameRoot {
     // The level entered once the game data has loaded, in place of the loader's level-or-world
     // decision; empty: the loader decides.
     std::string startLevel;
+    // The front doors of the features above the game, each run once on the root's context as the
+    // root is built (in this order); none: a game without them.
+    std::vector<std::function<void(GameContext&)>> features;
   };
   // The services from <contentDir>/config/settings.json and the game's 65 load modules.
   static Boot DefaultBoot(std::filesystem::path contentDir);

@@ -1,5 +1,8 @@
 #include "game/GameContext.h"
 
+#include "game/GameFeatureHooks.h"
+#include "game/GameRoot.h"
+
 namespace ashvale {
 namespace {
 
@@ -19,7 +22,15 @@ GameContext::GameContext(Services services)
       m_goals(std::make_unique<GoalManager>(std::move(services.goals))),
       m_victoryChests(std::make_unique<VictoryChestManager>(std::move(services.victoryChests))),
       m_tips(std::make_unique<TomeTipManager>(std::move(services.tips))),
-      m_timedShop(std::make_unique<TimedShopManager>()) {}
+      m_timedShop(std::make_unique<TimedShopManager>()),
+      m_features(std::make_unique<GameFeatureHooks>()) {}
+
+GameContext::GameContext() : m_features(std::make_unique<GameFeatureHooks>()) {}
+
+const GameFeatureHooks& GameContext::FeaturesOf(GameRoot* root) {
+  static const GameFeatureHooks none;
+  return root ? root->Context().Features() : none;
+}
 
 std::unique_ptr<GameContext> GameContext::AdoptProcessManagers() {
   std::unique_ptr<GameContext> context(new GameContext());

@@ -21,12 +21,18 @@
 
 namespace ashvale {
 
+class GameRoot;
+struct GameFeatureHooks;
+struct SettingsServices;
+
 // The game's managers in one place: the wallet, the level table, the dragon house, the popup queue,
 // input, the goals, the victory chests, the tips and the timed shop, each built with its services,
 // and the managers of the features above the game (the live events, the boutique), which a feature
-// adds when it installs. The game's root owns one; a test may build several side by side. While a
-// context is in use (Use) the managers' calls reach its members; otherwise they reach the process
-// instances, which the game's root adopts into its own context when it is built. Main thread only.
+// adds when it installs; also the hooks of the features above the game, which each feature fills
+// from its Install(GameContext&), and the settings screens' services. The game's root owns one; a
+// test may build several side by side. While a context is in use (Use) the managers' calls reach
+// its members; otherwise they reach the process instances, which the game's root adopts into its
+// own context when it is built. Main thread only.
 class GameContext {
  public:
   // What the managers are built with; a member left at its default answers as a game without it.
@@ -57,6 +63,13 @@ class GameContext {
   VictoryChestManager& VictoryChests() { return *m_victoryChests; }
   TomeTipManager& Tips() { return *m_tips; }
   TimedShopManager& TimedShop() { return *m_timedShop; }
+  // What the root asks of the features above the game, each set filled by its feature's Install.
+  GameFeatureHooks& Features() { return *m_features; }
+  // What the settings screens of the root are made with; none before the root has woken.
+  const std::shared_ptr<const SettingsServices>& Settings() const { return m_settings; }
+  void SetSettings(std::shared_ptr<const SettingsServices> settings) { m_settings = std::move(settings); }
+  // The sets of the root's context; empty sets without a root (its link let go).
+  static const GameFeatureHooks& FeaturesOf(GameRoot* root);
 
   // A feature's manager, built with the arguments (a feature's Install calls it); an earlier one of
   // the type is replaced.
@@ -101,7 +114,7 @@ class GameContext {
     // Set for a process instance adopted by the root: hands it back instead of destroying it.
     void (*giveBack)(void*);
   };
-  GameContext() = default;
+  GameContext();
   void AddPart(Part part);
   // Every member as a part, in one order (Use swaps them all).
   std::vector<Part> Members();
@@ -115,6 +128,8 @@ class GameContext {
   std::unique_ptr<VictoryChestManager> m_victoryChests;
   std::unique_ptr<TomeTipManager> m_tips;
   std::unique_ptr<TimedShopManager> m_timedShop;
+  std::unique_ptr<GameFeatureHooks> m_features;
+  std::shared_ptr<const SettingsServices> m_settings;
   std::vector<Part> m_parts;
   bool m_adopted = false;
 };

@@ -17,9 +17,10 @@
 #include "core/GlobalsSceneUtils.h"
 #include "core/QVTaskExtensions.h"
 #include "game/Component_TomeTipObj.h"
-#include "game/FeatureBeaconHooks.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -320,7 +321,7 @@ void GameCustomCallServices::TomeTipObjectTapped(DrawnObject& object) {
 }
 
 void GameCustomCallServices::FeatureBeaconTapped(DrawnObject& object) {
-  if (const auto& tapped = FeatureBeaconHooks::Current().tapped) tapped(object);
+  if (const auto& tapped = GameContext::FeaturesOf(m_root ? m_root->Get() : nullptr).beacons.tapped) tapped(object);
 }
 
 void GameCustomCallServices::ShowEditProfilePopup() {

@@ -9,9 +9,10 @@
 #include "app/ICRMUserSegmentationService.h"
 #include "app/ServiceLocator.h"
 #include "board/Board.h"
-#include "game/BoutiqueHooks.h"
 #include "game/ChallengeLevelData.h"
 #include "game/DragonMissionsHooks.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/Level.h"
 #include "game/LevelBackground.h"
 #include "game/LevelData.h"
@@ -273,12 +274,12 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     if (events.showLiveEventPopup) events.showLiveEventPopup(PopupAdditionMode::ENQUEUE);
     return true;
   };
-  s.tryEnqueueBoutiqueTeaser = [] {
-    const auto& queue = BoutiqueHooks::Current().tryEnqueueTeaser;
+  s.tryEnqueueBoutiqueTeaser = [root] {
+    const auto& queue = GameContext::FeaturesOf(root.Get()).boutique.tryEnqueueTeaser;
     return queue && queue();
   };
-  s.takeBoutiqueOpenRequest = [] {
-    const auto& take = BoutiqueHooks::Current().takeOpenRequest;
+  s.takeBoutiqueOpenRequest = [root] {
+    const auto& take = GameContext::FeaturesOf(root.Get()).boutique.takeOpenRequest;
     return take && take();
   };
   s.openBoutiqueShop = [] { UberShop::OpenTab(ShopTabType::Boutique, "boutique_promo"); };

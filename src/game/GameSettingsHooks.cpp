@@ -1,6 +1,7 @@
 #include "game/GameSettingsHooks.h"
 
 #include <memory>
+#include <utility>
 
 #include "app/ISocialModuleFriendService.h"
 #include "app/QVServices.h"
@@ -21,7 +22,7 @@ SettingsServices::Switch Of(bool& value) {
 
 }  // namespace
 
-void GameSettingsHooks::Install(const GameRootLink& root) {
+std::shared_ptr<const SettingsServices> GameSettingsHooks::Make(const GameRootLink& root) {
   SettingsServices services;
   services.tutorial = Of(GameRoot::TutorialOn);
   services.tapConfirm = Of(GameRoot::TapConfirmSettingOn);
@@ -45,7 +46,7 @@ void GameSettingsHooks::Install(const GameRootLink& root) {
   services.loginVendorName = [] { return PartnerAccount::LoginVendorName(); };
   services.doLogout = [] { PartnerAccount::DoLogout(); };
   services.showPartnerPrivacyPolicy = [] { PartnerAccount::ShowPrivacyPolicy(); };
-  SettingsServices::Install(std::move(services));
+  return SettingsServices::Make(std::move(services));
 }
 
 }  // namespace ashvale

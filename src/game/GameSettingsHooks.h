@@ -1,15 +1,19 @@
 #pragma once
 
+#include <memory>
+
 #include "game/GameRoot.h"
 
 namespace ashvale {
 
-// Fills what the settings screens ask of the game: its switches, the dragon house's merge
-// preference, the settings record's save and the tutorial file. Through a link to the root, so
-// nothing dangles once it is gone.
+struct SettingsServices;
+
+// What the settings screens ask of the game: its switches, the dragon house's merge preference,
+// the settings record's save and the tutorial file. Through a link to the root, so nothing dangles
+// once it is gone; the root makes the set once and registers the settings screen with it.
 class GameSettingsHooks {
  public:
-  static void Install(const GameRootLink& root);
+  static std::shared_ptr<const SettingsServices> Make(const GameRootLink& root);
 };
 
 }  // namespace ashvale

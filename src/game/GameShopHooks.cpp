@@ -25,10 +25,11 @@
 #include "core/GlobalsSceneUtils.h"
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
-#include "game/BoutiqueHooks.h"
 #include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
 #include "game/GameCustomCallServices.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -233,12 +234,12 @@ ShopV2Services TabbedShopServices(const GameRootLink& link) {
   services.saveLevelAndPlayerData = [link](const std::string& levelId, const DrawnObject& orb) {
     SaveLevelAndPlayerData(link.Get(), levelId, orb, "ShopV2: saving " + levelId + " with the basket handed out");
   };
-  services.boutiqueActive = [] {
-    const auto& active = BoutiqueHooks::Current().isActive;
+  services.boutiqueActive = [link] {
+    const auto& active = GameContext::FeaturesOf(link.Get()).boutique.isActive;
     return active && active();
   };
-  services.boutiqueShopTags = [] {
-    const auto& tags = BoutiqueHooks::Current().shopTags;
+  services.boutiqueShopTags = [link] {
+    const auto& tags = GameContext::FeaturesOf(link.Get()).boutique.shopTags;
     return tags ? tags() : std::vector<std::string>{};
   };
   services.timedShopSlots = [] { return Component_NGUI_TimedShopMenu::Slots(); };
@@ -445,8 +446,8 @@ Component_UGUI_ModalShopV2::Hooks TabbedShopDialogHooks(const GameRootLink& link
     return data && (data->IsEventLevel() || data->IsChallenge);
   };
   hooks.timedShopSoldOut = [] { return Component_NGUI_TimedShopMenu::HasPurchasedAll(); };
-  hooks.boutiqueSecondsUntilExpires = []() -> std::int64_t {
-    const auto& left = BoutiqueHooks::Current().secondsUntilExpires;
+  hooks.boutiqueSecondsUntilExpires = [link]() -> std::int64_t {
+    const auto& left = GameContext::FeaturesOf(link.Get()).boutique.secondsUntilExpires;
     return left ? left() : 0;
   };
   return hooks;

@@ -12,7 +12,6 @@
 #include "game/ChallengeLevelDialogs.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
-#include "game/GameSettingsHooks.h"
 #include "game/GameTomeTipHooks.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
@@ -57,8 +56,6 @@ void GameUIHooks::Install(const GameRootLink& link, FromTheGame fromTheGame) {
   };
   // The tips tell the current level, and find the board, through the same root.
   GameTomeTipHooks::Install(link);
-  // The settings screens read and write the game's switches and save its settings record.
-  GameSettingsHooks::Install(link);
   // The guide's HUD shows nothing in event areas and plays no expression in home areas.
   QVZuduHud::InstallHooks({[link] { return GamePlace(link.Get()).InAnEventArea(); },
                            [link] { return GamePlace(link.Get()).InAHomeArea(); }});

@@ -39,10 +39,6 @@ class ISeasonalOffersManager {
 // the seasonal load step only logs that they are not in this build.
 struct SeasonalOffersHooks {
   std::function<std::unique_ptr<ISeasonalOffersManager>(GameRoot& root)> create;
-
-  static const SeasonalOffersHooks& Current();
-  static void Install(SeasonalOffersHooks hooks);
-  static void Reset();
 };
 
 }  // namespace ashvale

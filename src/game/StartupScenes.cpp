@@ -6,11 +6,12 @@
 #include "board/DirectUpgradeObject.h"
 #include "economy/rewards/Component_UGUI_ModalDialogW2EOrPurchase.h"
 #include "game/AppLoader.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GameLoader.h"
 #include "game/LevelHudScene.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/SetDoNotDestroy.h"
-#include "game/WorldMapHooks.h"
 #include "game/dialogs/Component_VictoryPopup_UGUI.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "game/shopv2/PremiumCurrencyMenu.h"
@@ -140,7 +141,7 @@ void StartupScenes::RegisterPlaces(platform::Engine& engine, const GameRootLink&
   // A level (its board is built by the level) and the world map, each built for the root.
   engine.RegisterScene("Scene_Level", [root](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e, root); });
   engine.RegisterScene("Scene_WorldMap", [root](platform::Engine& e) {
-    if (const auto& build = WorldMapHooks::Current().buildScene) build(e, root);
+    if (const auto& build = GameContext::FeaturesOf(root.Get()).worldMap.buildScene) build(e, root);
   });
 }
 

@@ -13,7 +13,7 @@ class Engine;
 namespace ashvale {
 
 // What the game root asks of the world map, which lives in a feature library above the game. Each
-// hook does nothing (or answers none) until the world map installs it:
+// hook does nothing (or answers none) until the world map fills it in the root's context:
 // - buildScene: fills the world-map scene for the game root when the engine loads it (the scene stays
 //   empty without);
 // - finishedLoading: the world-map scene transition has completed and the game state is WorldMap
@@ -30,19 +30,11 @@ struct WorldMapHooks {
   std::function<bool()> hudExists;
 
   // Runs updateHud when it is installed.
-  static void UpdateHud() {
-    if (const auto& update = Current().updateHud) update();
+  void UpdateHud() const {
+    if (updateHud) updateHud();
   }
 
-  static bool HudExists() {
-    const auto& exists = Current().hudExists;
-    return exists && exists();
-  }
-
-  static const WorldMapHooks& Current();
-  static void Install(WorldMapHooks hooks);
-  // Back to none (tests).
-  static void Reset();
+  bool HudExists() const { return hudExists && hudExists(); }
 };
 
 }  // namespace ashvale

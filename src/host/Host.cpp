@@ -169,6 +169,17 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // game-data load from the content folder.
   ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(options.contentDir);
   boot.startLevel = options.level;
+  // The features above the game each fill their part of the root's context as the root is built.
+  using ashvale::GameContext;
+  boot.features = {
+      [](GameContext& context) { ashvale::WorldMapScene::Install(context); },
+      [](GameContext& context) { ashvale::FriendCampScene::Install(context); },
+      [](GameContext& context) { ashvale::BeaconsLoadModule::Install(context); },
+      &ashvale::CloudIsleFeature::Install,
+      &ashvale::FlyByShopsFeature::Install,
+      [](GameContext& context) { ashvale::BoutiqueFeature::Install(context); },
+      &ashvale::SeasonalOffersFeature::Install,
+  };
   ashvale::StartupScenes::Register(engine, std::move(boot));
   ashvale::WorldMapScene::Install(engine);
   // The visit of a friend's camp (the built-in friend's camp works without a sign-in).
@@ -191,25 +202,24 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
         const auto data = ashvale::BeaconMissionManager::GetBeaconDataByType(type);
         return data && data->Levels && !data->Levels->empty();
       });
-  // The event bar of the level HUD and the live event dialog, joined to the event manager.
-  ashvale::LiveEventScreens::Install(engine);
+  // The event bar of the level HUD and the live event dialog, joined to the event manager; the event
+  // dialogs read the beacons' data, levels and missions, and open the upgrade dialog.
+  ashvale::LiveEventScreens::Install(
+      engine, ashvale::EventScreenServices::Make(ashvale::BeaconsLoadModule::EventScreenAnswers()));
   // The dragon missions' manager of the game root and the hooks it fills.
   ashvale::DragonMissionsFeature::Install();
   ashvale::DragonMissionsFeature::RegisterTemplates(engine);
-  ashvale::CloudIsleFeature::Install();
   // The dragon house's beacon and its unlock and entry dialogs, and its menu's model.
   ashvale::DragonHouseFeature::Install();
   ashvale::DragonHouseFeature::RegisterTemplates(engine);
   // The cloud isle's beacon and dialogs.
   ashvale::CloudIsleFeature::RegisterTemplates(engine);
-  // The fly-by shops' manager of the game root and the hooks it fills.
-  ashvale::FlyByShopsFeature::Install();
+  // The fly-by shops' dialogs (the root's manager comes from the feature's part of its context).
   ashvale::FlyByShopsFeature::RegisterTemplates(engine);
   // The boutique's manager, its answers to the shops and the HUD, its promo dialog and HUD button.
   ashvale::BoutiqueFeature::Install(engine);
   ashvale::BoutiqueFeature::RegisterTemplates(engine);
-  // The seasonal offers' manager of the game root, the shops' seams it fills and its dialogs.
-  ashvale::SeasonalOffersFeature::Install();
+  // The seasonal offers' dialogs (the root's manager and the shops' seams come with its context).
   ashvale::SeasonalOffersFeature::RegisterTemplates(engine);
   // The treasure tower's manager of the game root and its scene.
   ashvale::TreasureTowerFeature::Install();

@@ -16,6 +16,7 @@
 #include "features/liveevents/QVGrindingEventPointTracker.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
@@ -195,8 +196,9 @@ IAnalyticsGameProbe::Settings HostAnalyticsProbe::PlayerSettings() const {
   settings.sound = AudioManager::IsSoundOn;
   settings.music = MusicManager::IsMusicOn;
   settings.noPurchaseMode = Game::NoPurchaseModeOn;
-  const SettingsServices& services = SettingsServices::Current();
-  settings.localNotifications = services.localNotificationsOn && services.localNotificationsOn();
+  Game* game = Game::Instance();
+  const SettingsServices* services = game ? game->Context().Settings().get() : nullptr;
+  settings.localNotifications = services && services->localNotificationsOn && services->localNotificationsOn();
   settings.tapConfirm = Game::TapConfirmSettingOn;
   settings.highPerformance = Modal_Battery::IsHighPerformance;
   settings.language = LanguageManager::GetCurrentLanguageName();

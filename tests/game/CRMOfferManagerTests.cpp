@@ -20,12 +20,13 @@
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
 #include "game/Game.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelDataManager.h"
 #include "game/LevelHudScene.h"
 #include "game/LevelSceneTemplates.h"
-#include "game/WorldMapHooks.h"
 #include "game/creatures/MonsterDefinition.h"
 #include "game/crm/CRMOfferManager.h"
 #include "game/shop/Billing.h"
@@ -127,7 +128,6 @@ class CRMOfferManagerTest : public InputSessionFixture {
     CRMOfferManager::InstallHooks({});
     Logger::Factory::Create<CRMOfferManager>().SetLevel(Logger::DefaultLogLevel);
     Billing::SetInstance(nullptr);
-    WorldMapHooks::Reset();
     PremiumCurrencyPackDefinition::Definitions().clear();
     PremiumCurrencyPackDefinition::DefinitionMap().Clear();
     ShopSaveManager::DidPurchasePremiumLand = ShopSaveManager::DidPurchasePremiumLand2 =
@@ -170,9 +170,7 @@ class CRMOfferManagerTest : public InputSessionFixture {
   void OnWorldMap() {
     game->SetLevel(nullptr);
     Game::SetGameState(GameStateID::WorldMap);
-    WorldMapHooks hooks;
-    hooks.hudExists = [] { return true; };
-    WorldMapHooks::Install(std::move(hooks));
+    game->Context().Features().worldMap.hudExists = [] { return true; };
   }
 
   static AVCRMOffer Offer(const std::string& bundleId, std::vector<OfferItem> items, const std::string& type = "level_offer") {

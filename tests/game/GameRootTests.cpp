@@ -1,7 +1,8 @@
 // The game root's frame, stepped: only analytics before the services step, the data load started
 // once, the state's work, the back button and the managers in their order; the late pass by state
 // with the deferred events; the InLevel rule; the coalesced camp upload; the save set-up outcomes; a
-// data load stopped by a saved row that does not read.
+// data load stopped by a saved row that does not read; the features a root's boot names, in that
+// root's context alone.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,10 @@
 #include "support/AnalyticsRecorder.h"
 #include "app/APromiseGameLoadModule.h"
 #include "app/PromiseGameModuleLoader.h"
+#include "game/CloudIsleHooks.h"
 #include "game/Game.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GameSaveSetup.h"
 #include "game/Level.h"
 #include "platform/engine/Engine.h"
@@ -53,6 +57,17 @@ class FailingStep final : public APromiseGameLoadModule {
 
  private:
   std::exception_ptr m_error;
+};
+
+// A cloud isle that tells which root made it.
+class RootsCloudIsle final : public ICloudIsleManager {
+ public:
+  explicit RootsCloudIsle(GameRoot& root) : madeFor(&root) {}
+  void Init() override {}
+  void Update() override {}
+  void ReloadFromSave() override {}
+  bool IsFeatureEnabled() const override { return true; }
+  GameRoot* madeFor;
 };
 
 class GameRootTest : public testing::Test {
@@ -369,6 +384,37 @@ TEST_F(GameRootTest, ALoadStoppedByAnUnreadableSavedRowStopsTheGameAndNoOtherFai
     EXPECT_EQ(log.Count("Game: the saved file _playerData, key 8: not a number; the game stops and the row is left "
                         "as it is"),
               unreadableRow ? 1 : 0);
+  }
+}
+
+TEST_F(GameRootTest, AFeatureNamedInARootsBootIsInThatRootsContextAndNotInTheNextRoot) {
+  struct Case {
+    const char* name;
+    bool withTheFeature;
+  };
+  // The root without the feature comes after one with it: nothing of the first stays behind.
+  for (const Case& c : {Case{"with the cloud isle", true}, Case{"without it, after one with it", false},
+                        Case{"with it again", true}}) {
+    SCOPED_TRACE(c.name);
+    engine.DestroyImmediate(&game->gameObject());
+    Game::Boot boot;
+    boot.startServices = [](QVServices::ConfigurationFunction) { return false; };
+    boot.save = saveSetup;
+    int installs = 0;
+    if (c.withTheFeature) {
+      boot.features.push_back([&installs](GameContext& context) {
+        ++installs;
+        context.Features().cloudIsle.create = [](GameRoot& root) -> std::unique_ptr<ICloudIsleManager> {
+          return std::make_unique<RootsCloudIsle>(root);
+        };
+      });
+    }
+    game = engine.CreateGameObject("Game")->AddComponent<Game>(boot);
+    EXPECT_EQ(installs, c.withTheFeature ? 1 : 0) << "a feature's front door runs once per root";
+    EXPECT_EQ(static_cast<bool>(game->Context().Features().cloudIsle.create), c.withTheFeature);
+    auto* isle = dynamic_cast<RootsCloudIsle*>(game->CloudIsle());
+    ASSERT_EQ(isle != nullptr, c.withTheFeature);
+    if (isle) EXPECT_EQ(isle->madeFor, static_cast<GameRoot*>(game)) << "made for the root that holds it";
   }
 }
 

@@ -19,6 +19,7 @@
 #include "ShippedServices.h"
 #include "app/RpcResponse.h"
 #include "backend/dens/QVNakamaGroupService.h"
+#include "features/beacons/BeaconsLoadModule.h"
 #include "features/liveevents/ui/EventScreenServices.h"
 #include "host/Host.h"
 #include "support/FileText.h"
@@ -89,9 +90,12 @@ TEST_F(DenHost, TheStartLoadsThePlayersDenAndTheEventScreensCountThePlayerInIt) 
   options.kvStoreServer = services.at("--kv-store-server");
   // Real time for the server's answers: each frame waits a little, and once the den is in the
   // screens' view the rest of the frames pass at once.
+  // The event screens' answers as the host makes them.
+  const ashvale::EventScreens screens =
+      ashvale::EventScreenServices::Make(ashvale::BeaconsLoadModule::EventScreenAnswers());
   options.beforeFrame = [&](int) {
     if (!inDen) {
-      inDen = ashvale::EventScreenServices::InDen();
+      inDen = screens->InDen();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   };

@@ -42,9 +42,10 @@
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/EventScreenServices.h"
 #include "game/CameraManager.h"
-#include "game/FeatureBeaconHooks.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GameRoot.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -277,7 +278,18 @@ void BeaconsLoadModule::Install() {
   BeaconMissionGrants::InstallServices(std::move(grants));
   BeaconTutorialManager::InstallServices({});
 
-  FeatureBeaconHooks hooks;
+  static bool s_listening = false;
+  if (!s_listening) {
+    // A new experiment configuration may bring new camp beacon records.
+    QVExperimentState::DataRegenerated().AddListener(OnExperimentDataRegenerated);
+    s_listening = true;
+  }
+  QVEventBeaconRewards::SetBeaconLevelSource(
+      [](FeatureBeaconType beacon) { return BeaconMissionManager::Instance().GetProgress(beacon).Level; });
+}
+
+void BeaconsLoadModule::Install(GameContext& context) {
+  FeatureBeaconHooks& hooks = context.Features().beacons;
   hooks.campLoaded = [](Level& camp) {
     if (Board* board = camp.GetBoard())
       board->StartRoutine(PlaceBeaconsOnceTheCampCounts(platform::Handle<Board>(board)));
@@ -294,18 +306,10 @@ void BeaconsLoadModule::Install() {
       if (const auto* data = event.Data.template As<VireqManager::VireqUpdateEventData>()) OnExperimentsUpdated(*data);
     });
   };
-  FeatureBeaconHooks::Install(std::move(hooks));
+}
 
-  static bool s_listening = false;
-  if (!s_listening) {
-    // A new experiment configuration may bring new camp beacon records.
-    QVExperimentState::DataRegenerated().AddListener(OnExperimentDataRegenerated);
-    s_listening = true;
-  }
-  QVEventBeaconRewards::SetBeaconLevelSource(
-      [](FeatureBeaconType beacon) { return BeaconMissionManager::Instance().GetProgress(beacon).Level; });
-  // The event screens read the beacons' data, levels and missions, and open the upgrade dialog.
-  EventScreenServices screens = EventScreenServices::Current();
+EventScreenServices BeaconsLoadModule::EventScreenAnswers() {
+  EventScreenServices screens;
   screens.beaconData = [](FeatureBeaconType type) { return BeaconMissionManager::GetBeaconDataByType(type); };
   screens.beaconProgress = [](FeatureBeaconType type) { return BeaconMissionManager::Instance().GetProgress(type); };
   screens.missionsLoaded = [] { return BeaconMissionManager::Instance().MissionsLoaded(); };
@@ -314,7 +318,7 @@ void BeaconsLoadModule::Install() {
   screens.showBeaconUpgrade = [](FeatureBeaconType type, const FeatureBeaconExperiment& data, PopupAdditionMode mode) {
     PopupManager::Show(std::make_shared<BeaconUpgradeDefinition>(type, data), mode);
   };
-  EventScreenServices::Install(std::move(screens));
+  return screens;
 }
 
 void BeaconsLoadModule::RegisterTemplates(platform::Engine& engine) {

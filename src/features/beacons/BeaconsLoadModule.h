@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "features/liveevents/ui/EventScreenServices.h"
 #include "game/experiments/BasicCampExperimentData.h"
 
 namespace platform {
@@ -12,6 +13,7 @@ class Engine;
 namespace ashvale {
 
 class BoardSite;
+class GameContext;
 class FeatureBeacon;
 
 // The beacons' start-up: gives the process's BeaconMissionManager and the beacons the game's side
@@ -21,6 +23,12 @@ class FeatureBeacon;
 class BeaconsLoadModule {
  public:
   static void Install();
+  // What the event screens ask of the beacons: their data, levels and missions, the den, the teaser
+  // arrow and the upgrade dialog.
+  static EventScreenServices EventScreenAnswers();
+  // Gives the root's context the beacons' hooks: camp loaded, beacon tapped, reload from a cloud save
+  // and the root's experiment updates (run by the root as it is built).
+  static void Install(GameContext& context);
   // The event beacons' board templates and the beacon dialogs.
   static void RegisterTemplates(platform::Engine& engine);
 

@@ -13,7 +13,8 @@
 #include "features/boutique/HUD_BoutiquePromoButton.h"
 #include "features/boutique/QVBoutiqueManager.h"
 #include "features/liveevents/QVEventDefinition.h"
-#include "game/BoutiqueHooks.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
 #include "game/GameRoot.h"
 #include "game/experiments/QVExperimentState.h"
@@ -132,7 +133,15 @@ void BoutiqueFeature::Install(platform::Engine& engine) {
   QVBoutiqueManager::Reset();
   QVBoutiqueManager::InstallServices(ManagerServices(engine));
   QVBoutiqueManager::Start();
-  BoutiqueHooks hooks;
+  Component_UGUI_ModalBoutiquePromo::InstallServices({&InHomeArea, &OpenBoutiqueTab, [] {
+                                                        if (GameRoot* root = CurrentRoot()) root->Request_LoadHome();
+                                                      }});
+  HUD_BoutiquePromoButton::InstallServices(
+      {&InHomeArea, &OpenBoutiqueTab, [](const std::string& button) { QVAnalyticsHelper::SendUIEvent_Revised(button); }});
+}
+
+void BoutiqueFeature::Install(GameContext& context) {
+  BoutiqueHooks& hooks = context.Features().boutique;
   hooks.attach = [](GameRoot& root) {
     VireqListener::Attach(root);
     PlayerDataHooks::Install(PlayerDataPart::Boutique, std::make_shared<BoutiquePlayerDataHook>());
@@ -151,12 +160,6 @@ void BoutiqueFeature::Install(platform::Engine& engine) {
     QVBoutiqueManager::Current().OpenBoutiqueShopInCamp = false;
     return requested;
   };
-  BoutiqueHooks::Install(std::move(hooks));
-  Component_UGUI_ModalBoutiquePromo::InstallServices({&InHomeArea, &OpenBoutiqueTab, [] {
-                                                        if (GameRoot* root = CurrentRoot()) root->Request_LoadHome();
-                                                      }});
-  HUD_BoutiquePromoButton::InstallServices(
-      {&InHomeArea, &OpenBoutiqueTab, [](const std::string& button) { QVAnalyticsHelper::SendUIEvent_Revised(button); }});
 }
 
 void BoutiqueFeature::RegisterTemplates(platform::Engine& engine) {

@@ -6,6 +6,8 @@ class Engine;
 
 namespace ashvale {
 
+class GameContext;
+
 // The boutique's place in the game: the manager's services (the experiment config, the image
 // endpoints of the settings, the synchronised clock, the picture cache, the asset bundles, the
 // player file, the popup queue), its player-data part and events on each game root, its answers to
@@ -13,6 +15,9 @@ namespace ashvale {
 class BoutiqueFeature {
  public:
   static void Install(platform::Engine& engine);
+  // Gives the root's context the boutique's answers to the root, the shops and the HUD (run by the
+  // root as it is built).
+  static void Install(GameContext& context);
   static void RegisterTemplates(platform::Engine& engine);
 };
 

@@ -33,10 +33,11 @@
 #include "features/cloud_isle/CloudIsleDialogs.h"
 #include "features/cloud_isle/CloudIsleManager.h"
 #include "game/CameraManager.h"
-#include "game/CloudIsleHooks.h"
 #include "game/Game.h"
 #include "game/GameActionHandler.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GameUIHooks.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -330,10 +331,10 @@ void CloudIsleFeature::RegisterTemplates(platform::Engine& engine) {
   RegisterCloudIsleDialogTemplates(engine);
 }
 
-void CloudIsleFeature::Install() {
-  CloudIsleHooks hooks;
-  hooks.create = [](GameRoot& root) -> std::unique_ptr<ICloudIsleManager> { return std::make_unique<GameCloudIsle>(root); };
-  CloudIsleHooks::Install(std::move(hooks));
+void CloudIsleFeature::Install(GameContext& context) {
+  context.Features().cloudIsle.create = [](GameRoot& root) -> std::unique_ptr<ICloudIsleManager> {
+    return std::make_unique<GameCloudIsle>(root);
+  };
 }
 
 }  // namespace ashvale

@@ -7,6 +7,7 @@ class Engine;
 namespace ashvale {
 
 class CloudIsleManager;
+class GameContext;
 class GameRoot;
 
 // The cloud isle's place in the game: installs the maker of the game root's manager, whose services
@@ -16,7 +17,8 @@ class GameRoot;
 // experiment updates, and advances its slice waits each frame.
 class CloudIsleFeature {
  public:
-  static void Install();
+  // Gives the root's context the maker of the root's manager (run by the root as it is built).
+  static void Install(GameContext& context);
   // The beacon's board template, its in-world widgets and the cloud isle's four dialogs.
   static void RegisterTemplates(platform::Engine& engine);
   // The root's manager; none without one.

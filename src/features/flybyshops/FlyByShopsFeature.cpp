@@ -37,9 +37,10 @@
 #include "features/flybyshops/FlyByShopsManager.h"
 #include "features/liveevents/QVEventManager.h"
 #include "game/CameraManager.h"
-#include "game/FlyByShopsHooks.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
 #include "game/GameCustomCallServices.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
 #include "game/GameRoot.h"
 #include "game/GameStateID.h"
@@ -486,8 +487,8 @@ void FlyByShopsFeature::RegisterTemplates(platform::Engine& engine) {
   Component_UGUI_ModalFlyByIAPOffer::RegisterTemplate(engine);
 }
 
-void FlyByShopsFeature::Install() {
-  FlyByShopsHooks hooks;
+void FlyByShopsFeature::Install(GameContext& context) {
+  FlyByShopsHooks& hooks = context.Features().flyByShops;
   hooks.create = [](GameRoot& root) -> std::unique_ptr<IFlyByShopsManager> {
     auto shops = std::make_unique<GameFlyByShops>(root);
     PlayerDataHooks::Install(PlayerDataPart::FlyByShops, std::make_shared<FlyByShopsPlayerDataHook>(root.Link()));
@@ -511,7 +512,6 @@ void FlyByShopsFeature::Install() {
     };
     return shops;
   };
-  FlyByShopsHooks::Install(std::move(hooks));
 }
 
 }  // namespace ashvale

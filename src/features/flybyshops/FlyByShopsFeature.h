@@ -7,6 +7,7 @@ class Engine;
 namespace ashvale {
 
 class FlyByShopsManager;
+class GameContext;
 class GameRoot;
 
 // The fly-by shops' place in the game: installs the maker of the game root's manager, whose services
@@ -16,7 +17,8 @@ class GameRoot;
 // the tap calls ask of it.
 class FlyByShopsFeature {
  public:
-  static void Install();
+  // Gives the root's context the maker of the root's manager (run by the root as it is built).
+  static void Install(GameContext& context);
   // The fly-by dialogs' templates.
   static void RegisterTemplates(platform::Engine& engine);
   // The root's manager; none without one.

@@ -15,8 +15,9 @@
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapServices.h"
 #include "game/CameraManager.h"
-#include "game/FriendCampHooks.h"
 #include "game/Game.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/settings/SettingsTemplatePieces.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -153,7 +154,12 @@ void FriendCampScene::Install(platform::Engine& engine) {
   engine.RegisterScene(kSceneName, [](platform::Engine& e) { BuildScene(e); });
   if (const std::optional<platform::TextAsset> settings = engine.resources().LoadText("config/settings.json"))
     Component_NGUI_CampProfilePic::SetRemotePolicy(RemotePicturePolicy::FromSettingsText(settings->text));
-  FriendCampHooks hooks;
+  QVNakamaFriendService::SetBuiltInCampVisit(&VisitBuiltInCamp);
+  InstallWorldMapFriends();
+}
+
+void FriendCampScene::Install(GameContext& context) {
+  FriendCampHooks& hooks = context.Features().friendCamp;
   hooks.loadCamp = [](const std::shared_ptr<QVUserModel>& user, const std::shared_ptr<QVFriendCamp>& campData) {
     QVCamp* camp = QVCamp::Instance();
     if (!camp) return false;
@@ -166,9 +172,6 @@ void FriendCampScene::Install(platform::Engine& engine) {
     if (FriendCamp_UIEventHandler* hud = FriendCamp_UIEventHandler::Instance(); hud && camp)
       hud->LoadCamp(camp->user, camp->friendCampData);
   };
-  FriendCampHooks::Install(std::move(hooks));
-  QVNakamaFriendService::SetBuiltInCampVisit(&VisitBuiltInCamp);
-  InstallWorldMapFriends();
 }
 
 }  // namespace ashvale

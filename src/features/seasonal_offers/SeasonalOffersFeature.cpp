@@ -21,13 +21,14 @@
 #include "features/seasonal_offers/SeasonalOffersManager.h"
 #include "game/GameActionHandler.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
 #include "game/GameCustomCallServices.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
 #include "game/GameRoot.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelSaveSet.h"
-#include "game/SeasonalOffersHooks.h"
 #include "game/experiments/QVExperimentState.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopHooks.h"
@@ -260,8 +261,8 @@ void SeasonalOffersFeature::RegisterTemplates(platform::Engine& engine) {
   Component_UGUI_ModalSeasonalOffer_Promo::RegisterTemplate(engine);
 }
 
-void SeasonalOffersFeature::Install() {
-  SeasonalOffersHooks hooks;
+void SeasonalOffersFeature::Install(GameContext& context) {
+  SeasonalOffersHooks& hooks = context.Features().seasonalOffers;
   hooks.create = [](GameRoot& root) -> std::unique_ptr<ISeasonalOffersManager> {
     auto offers = std::make_unique<GameSeasonalOffers>(root);
     PlayerDataHooks::Install(PlayerDataPart::SeasonalOffers, std::make_shared<SeasonalOffersPlayerDataHook>(root.Link()));
@@ -278,7 +279,6 @@ void SeasonalOffersFeature::Install() {
     ShopHooks::Install(std::move(shop));
     return offers;
   };
-  SeasonalOffersHooks::Install(std::move(hooks));
 }
 
 }  // namespace ashvale

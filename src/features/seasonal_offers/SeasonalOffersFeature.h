@@ -7,6 +7,7 @@ class Engine;
 namespace ashvale {
 
 class DrawnObject;
+class GameContext;
 class GameRoot;
 class SeasonalOffersManager;
 
@@ -16,7 +17,8 @@ class SeasonalOffersManager;
 // experiment, purchase and merge listeners, and the shops' seasonal seams.
 class SeasonalOffersFeature {
  public:
-  static void Install();
+  // Gives the root's context the maker of the root's manager (run by the root as it is built).
+  static void Install(GameContext& context);
   // The intro and promo dialogs' templates.
   static void RegisterTemplates(platform::Engine& engine);
   // The root's manager; none without one.

@@ -24,11 +24,12 @@
 #include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/GameCloudSave.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
 #include "game/QVCinematicController.h"
-#include "game/WorldMapHooks.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HUD_LevelButtons.h"
@@ -393,8 +394,8 @@ WorldMapSceneData::Result WorldMapSceneData::Load(const platform::Resources& res
   return Parse(asset->text);
 }
 
-void WorldMapScene::Install(platform::Engine& engine) {
-  WorldMapHooks hooks;
+void WorldMapScene::Install(GameContext& context) {
+  WorldMapHooks& hooks = context.Features().worldMap;
   hooks.buildScene = [](platform::Engine& e, const GameRootLink& root) { Build(e, root); };
   hooks.finishedLoading = [] { OnFinishedLoading(); };
   hooks.saveRecord = []() -> std::shared_ptr<const ISyncObject> { return WorldMapManager::GetSaveDataObject(); };
@@ -402,7 +403,9 @@ void WorldMapScene::Install(platform::Engine& engine) {
     if (WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance()) hud->UpdateUI();
   };
   hooks.hudExists = [] { return WorldMap_UIEventHandler::Exists(); };
-  WorldMapHooks::Install(std::move(hooks));
+}
+
+void WorldMapScene::Install(platform::Engine& engine) {
   // Cinematics of a level's location on the map.
   QVCinematicController::worldMapLocationOf = [](std::string_view levelId) -> std::optional<platform::Vector2> {
     const WorldMapManager* manager = WorldMapManager::TryGetInstance();
@@ -492,8 +495,9 @@ void WorldMapScene::Install(platform::Engine& engine) {
     Tween::PunchScale(button, Component_NGUI_LevelLootWorldButton::k_punchTweenId,
                       Component_NGUI_LevelLootWorldButton::k_punchSeconds, Component_NGUI_LevelLootWorldButton::k_punchGrowth);
   };
-  // The settings dialog and the battery dialog it opens.
-  Modal_Settings::RegisterTemplates(engine);
+  // The screens the settings dialog opens, among them the battery dialog (the settings dialog itself
+  // is registered by the game root with its services).
+  Modal_Settings::RegisterOpenedScreenTemplates(engine);
   Modal_Battery::RegisterTemplates(engine);
   // The reward dialog after a chalice video. The cloud settings dialog is cloud save's own.
   if (!engine.HasTemplate(WorldMap_UIEventHandler::k_gotChaliceDialog))

@@ -15,6 +15,8 @@ class Resources;
 
 namespace ashvale {
 
+class GameContext;
+
 // The world-map scene's content, read from the built-in resource "WorldMap/Scene_WorldMap" (the file
 // content/WorldMap/Scene_WorldMap.json):
 //   {"bounds": {"center": [21, 21], "size": [46, 8]},
@@ -89,7 +91,9 @@ class WorldMapScene {
   // Where the camera starts; the scenery layers sit at their places while the camera is there.
   static constexpr const char* kParallaxOriginName = "ParallaxOrigin";
 
-  // Installs the game root's world-map hooks and the templates the map makes, and registers the
+  // Gives the root's context its world-map hooks (run by the root as it is built).
+  static void Install(GameContext& context);
+  // Installs the templates the map makes, and registers the
   // record's binary form for the migration of older saves.
   static void Install(platform::Engine& engine);
   // Builds the scene into the running engine; a missing or malformed content file is reported and

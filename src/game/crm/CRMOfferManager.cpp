@@ -25,12 +25,13 @@
 #include "economy/Currencies.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GamePlacementServices.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelSaveSet.h"
 #include "game/LevelSceneTemplates.h"
-#include "game/WorldMapHooks.h"
 #include "game/shop/Billing.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopSaveManager.h"
@@ -146,7 +147,7 @@ bool CRMOfferManager::CanShowPopup(const std::string& offerType) {
   if (offerType == C::DRAGON_POWER_OFFER || offerType == C::LEVEL_OFFER || offerType == C::LOYALTY_OFFER ||
       offerType == C::WELCOME_BACK_OFFER) {
     if (dialogShowing) return false;
-    const bool mapHud = Game::InWorld() && WorldMapHooks::HudExists();
+    const bool mapHud = Game::InWorld() && GameContext::FeaturesOf(Game::Instance()).worldMap.HudExists();
     return (campHud || mapHud) && Billing::Ready();
   }
   if (offerType == C::CAMP_ENTRY_OFFER || offerType == C::LIMITED_TIME_OFFER)

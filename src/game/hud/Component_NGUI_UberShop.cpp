@@ -7,7 +7,8 @@
 #include "app/IPersistencyService.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
-#include "game/BoutiqueHooks.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
 #include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/hud/ShopSmallDialogs.h"
@@ -448,7 +449,7 @@ void Component_NGUI_UberShop::RefreshTimerText() {
   // left is zero.
   UberShopConfig& config = ActiveConfig();
   if (currentTabIndex == static_cast<std::int32_t>(ShopTabType::Boutique)) {
-    const auto& left = BoutiqueHooks::Current().secondsUntilExpires;
+    const auto& left = GameContext::FeaturesOf(Root.Get()).boutique.secondsUntilExpires;
     const std::int64_t seconds = left ? std::max<std::int64_t>(left(), 0) : 0;
     if (platform::UILabel* text = config.BoutiqueCountdownText.Get())
       text->SetText(TextFormat::Format(ScriptLocalization::Get("Script/Boutique_Closes_In"),
@@ -461,7 +462,7 @@ void Component_NGUI_UberShop::RefreshTimerText() {
 void Component_NGUI_UberShop::RefreshBoutiqueTab() {
   Component_NGUI_UberShop_Tab* tab = ActiveConfig().TabButtons[5].Get();
   if (!tab) return;
-  const auto& isActive = BoutiqueHooks::Current().isActive;
+  const auto& isActive = GameContext::FeaturesOf(Root.Get()).boutique.isActive;
   const bool active = isActive && isActive();
   const bool shown = tab->gameObject().activeSelf();
   if (GamePlace(Root.Get()).InLevelOrHome()) {
@@ -488,7 +489,7 @@ void Component_NGUI_UberShop::RefreshBoutiqueTab() {
 void Component_NGUI_UberShop::EnableBoutiqueTab() {
   Component_NGUI_UberShop_Tab* tab = ActiveConfig().TabButtons[5].Get();
   if (!tab) return;
-  const auto& speech = BoutiqueHooks::Current().speechKey1;
+  const auto& speech = GameContext::FeaturesOf(Root.Get()).boutique.speechKey1;
   if (platform::UILabel* text = ActiveConfig().BoutiqueSpeech1Text.Get(); text && speech)
     text->SetText(ScriptLocalization::Get(speech()));
   tab->SetIsDisabled(false);

@@ -31,8 +31,8 @@
 namespace ashvale {
 namespace {
 
-const SettingsServices& Services() {
-  return SettingsServices::Current();
+const SettingsServices& Of(const std::shared_ptr<const SettingsServices>& services) {
+  return services ? *services : SettingsServices::Unset();
 }
 
 bool Ask(const std::function<bool()>& hook, bool fallback) {
@@ -56,6 +56,10 @@ void ShowOneButton(const char* header, std::string body) {
 }
 
 }  // namespace
+
+const SettingsServices& Modal_Settings::Services() const {
+  return Of(m_services);
+}
 
 // --- Reading and showing.
 
@@ -271,12 +275,12 @@ void Modal_Settings::Event_DataButtonPressed() {
 
 void Modal_Settings::Event_ResetTutorialTapped() {
   const platform::Handle<ToggleButton> toggle = m_tutorialToggle;
-  auto reset = [toggle] {
+  auto reset = [toggle, services = m_services] {
     UiAnalytics::SendUIEvent(kScreenName, "ResetTutorial");
-    SettingsServices::Set(Services().tutorial, true);
+    SettingsServices::Set(Of(services).tutorial, true);
     Turn(toggle, true);
     TomeTipManager::ResetAllProgress();
-    Run(Services().clearTutorialData);
+    Run(Of(services).clearTutorialData);
     ShowOneButton("Script/SuccessExclamation", Term("Script/Dialog_ResetTutorialSuccess_Body"));
     AudioManager::Play(SoundClipId::SFX_OtherSettingTriggered);
   };

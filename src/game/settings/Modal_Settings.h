@@ -15,6 +15,8 @@ class GameObject;
 
 namespace ashvale {
 
+struct SettingsServices;
+
 // The player's settings: sound, music, notifications, data sharing, tutorial, tap confirmation,
 // the merge preferences and the no-purchase mode, the battery and language screens, the help desk,
 // feedback and privacy screens, the build and the player's ids, logout and the tutorial reset. It
@@ -34,8 +36,16 @@ class Modal_Settings final : public NGUI_ModalDialog {
 
   Modal_Settings() : NGUI_ModalDialog(platform::Ticks::Update) {}
 
-  // The dialog with its rows, toggles, buttons and labels.
-  static void RegisterTemplates(platform::Engine& engine);
+  // The dialog with its rows, toggles, buttons and labels, and the screens it opens; each dialog
+  // keeps the services given (the template registered last is the one made).
+  static void RegisterTemplates(platform::Engine& engine, std::shared_ptr<const SettingsServices> services);
+  // The screens the dialog opens (the id copier's floating text, the stand-ins of the child-mode and
+  // redeem-code screens) and the dialog alone.
+  static void RegisterOpenedScreenTemplates(platform::Engine& engine);
+  static void RegisterDialogTemplate(platform::Engine& engine, std::shared_ptr<const SettingsServices> services);
+
+  // What the dialog was made with; none for one made outside the template.
+  std::shared_ptr<const SettingsServices> m_services;
 
   platform::Handle<ToggleButton> m_soundToggle;
   platform::Handle<ToggleButton> m_musicToggle;
@@ -103,6 +113,8 @@ class Modal_Settings final : public NGUI_ModalDialog {
   void Update() override;
 
  private:
+  // The services made with, or the unset ones (every call logged) without.
+  const SettingsServices& Services() const;
   void RefreshToggles();
   void Refresh();
   // The new state's toggle sound.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace ashvale {
@@ -8,8 +9,9 @@ namespace ashvale {
 // What the settings and battery screens ask of the game and of the services above the UI: the
 // game's own switches, the dragon house's merge preference, the settings record's save, the
 // tutorial file, the friends feature's profile screen, local notifications and the partner
-// login. The game installs them at its creation; until then (and in tests that install none) each
-// switch keeps its value here, the dragon house is not loaded, saves go nowhere, the friends feature
+// login. The game's root makes one set and registers the settings screen's template with it; each
+// screen keeps the set it was made with, and a test makes its own. In a set a switch left empty
+// keeps its value in the set, the dragon house is not loaded, saves go nowhere, the friends feature
 // and local notifications are off and the partner SDK has no in-game login. Main thread only.
 struct SettingsServices {
   // A switch of the game: read and written at once.
@@ -47,9 +49,11 @@ struct SettingsServices {
 
   static constexpr const char* LoginVendorLocal = "local";
 
-  static const SettingsServices& Current();
-  static void Install(SettingsServices services);
-  static void Reset();
+  // The set of the members given, each switch left empty one that keeps its value in the set.
+  static std::shared_ptr<const SettingsServices> Make(SettingsServices given = {});
+  // What a screen made without a set answers: an error line on each call naming what it asked, the
+  // switches' first values, nothing saved, shown or logged out.
+  static const SettingsServices& Unset();
 
   // --- Null-safe reads and writes.
   static bool Get(const Switch& value, bool fallback);

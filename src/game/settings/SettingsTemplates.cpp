@@ -1,6 +1,10 @@
+#include <memory>
+#include <utility>
+
 #include "game/effects/FloatingTextManager.h"
 #include "game/settings/Modal_Settings.h"
 #include "game/settings/QVIdClipboardCopier.h"
+#include "game/settings/SettingsServices.h"
 #include "game/settings/SettingsTemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -80,16 +84,26 @@ platform::UIButton* Button(platform::GameObject& row, const char* button, float 
 
 }  // namespace
 
-void Modal_Settings::RegisterTemplates(platform::Engine& engine) {
+void Modal_Settings::RegisterTemplates(platform::Engine& engine, std::shared_ptr<const SettingsServices> services) {
+  RegisterOpenedScreenTemplates(engine);
+  RegisterDialogTemplate(engine, std::move(services));
+}
+
+void Modal_Settings::RegisterOpenedScreenTemplates(platform::Engine& engine) {
   // The id copier's floating text.
   FloatingTextManager::RegisterTemplatesFor(engine);
   // The child-mode and redeem-code screens stand as plain dialogs until they are in the build.
   for (const char* standIn : {kChildModeDialog, kRedeemCodeDialog})
     if (!engine.HasTemplate(standIn)) NGUI_GenericPopupDialog::RegisterTemplate(engine, standIn);
-  if (engine.HasTemplate(kPrefabName)) return;
-  engine.RegisterTemplate(kPrefabName, [](platform::GameObject& root) {
+}
+
+void Modal_Settings::RegisterDialogTemplate(platform::Engine& engine, std::shared_ptr<const SettingsServices> services) {
+  // A later registration (the next game root's) replaces the template, so a dialog is made with
+  // the services of the root that is running.
+  engine.RegisterTemplate(kPrefabName, [services = std::move(services)](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kPanelDepth);
     auto* dialog = root.AddComponent<Modal_Settings>();
+    dialog->m_services = services;
     // A backdrop over the whole screen takes every tap outside the window.
     auto* backdrop = platform::UIToolkit::AddWidget<platform::UISprite>(root, 0);
     backdrop->gameObject().SetName("Backdrop");

@@ -75,7 +75,6 @@ class BeaconEventDialog : public ::testing::Test {
     platform::LocalizationRuntime::MarkInitialized();
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
     PlainDialogTemplates::Register(engine);
-    LiveEventScreens::RegisterTemplates(engine);
     QVEventManager::Services services;
     services.campDragonPower = [] { return 1000; };
     services.totalDragonPower = [] { return 1000; };
@@ -92,7 +91,7 @@ class BeaconEventDialog : public ::testing::Test {
       data.Levels = std::vector<FeatureBeaconLevelExperiment>(kLevels);
       return std::optional<FeatureBeaconExperiment>(data);
     };
-    EventScreenServices::Install(screens);
+    LiveEventScreens::RegisterTemplates(engine, EventScreenServices::Make(std::move(screens)));
     for (int level = 0; level < kLevels; ++level)
       for (int tier = 0; tier < 10; ++tier) Define(Template(level, tier));
     for (int tier = 0; tier < 4; ++tier) Define("Claimed_" + std::to_string(tier));
@@ -100,7 +99,6 @@ class BeaconEventDialog : public ::testing::Test {
   void TearDown() override {
     for (const std::string& name : defined) MatchObjectDefinition::Definitions.Remove(name);
     QVEventBeaconRewards::SetBeaconLevelSource(nullptr);
-    EventScreenServices::Reset();
     QVEventManager::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     platform::LocalizationRuntime::Reset();

@@ -25,6 +25,7 @@
 #include "platform/ui/UIDump.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "support/DialogScene.h"
+#include "support/LogCapture.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -55,12 +56,10 @@ class EventEntryDialog : public ::testing::Test {
   void SetUp() override {
     engine.clock().SetUtcNowSeconds(static_cast<double>(kNow));
     QVEventManager::Reset();
-    EventScreenServices::Reset();
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
     PlainDialogTemplates::Register(engine);
-    LiveEventScreens::RegisterTemplates(engine);
     QVEventManager::Services services;
     services.campDragonPower = [this] { return dragonPower; };
     services.totalDragonPower = [this] { return dragonPower; };
@@ -70,11 +69,10 @@ class EventEntryDialog : public ::testing::Test {
     screens.toggleDensPanel = [this] { densToggledAtFrame = frame; };
     screens.openStorePage = [this] { ++storeOpenings; };
     screens.openEggShop = [this] { ++eggShopOpenings; };
-    EventScreenServices::Install(screens);
+    LiveEventScreens::RegisterTemplates(engine, EventScreenServices::Make(std::move(screens)));
   }
   void TearDown() override {
     QVEventManager::Reset();
-    EventScreenServices::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     platform::LocalizationRuntime::Reset();
   }
@@ -266,6 +264,30 @@ TEST_F(EventEntryDialog, TheDenFormOutsideADenLeadsToTheDensPanelTwoFramesAfterI
   EXPECT_EQ(densToggledAtFrame, -1);
   Frames(2);
   EXPECT_EQ(densToggledAtFrame, closedAt + 2) << "toggled on the second frame after closing";
+}
+
+// A dialog made from templates registered without the screens' services answers through the unset
+// set: each question it asks is an error line naming it, and nothing opens.
+TEST_F(EventEntryDialog, DialogsMadeWithoutTheScreensServicesNameWhatTheyAskedAndOpenNothing) {
+  LiveEventScreens::RegisterTemplates(engine, nullptr);
+  testing_support::LogCapture log;
+  const std::string asked = "[EventScreens] an event screen made without the game's services asked for ";
+  Load(Record(3600), QVEventManager::EventFetchStatus::ClientNeedsUpdate);
+  Modal_EventEntry* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  dialog->OnAffirmativeButtonClick();
+  EXPECT_EQ(log.Count(asked + "the store page"), 1);
+  EXPECT_EQ(storeOpenings, 0);
+  Frames(30);
+
+  Load(Record(3600));
+  auto* den = Open<Modal_EventEntry_DenEvent>(Modal_EventEntry_DenEvent::kTemplate);
+  ASSERT_NE(den, nullptr) << testing_support::ShownDialogName();
+  EXPECT_GE(log.Count(asked + "whether the player is in a den"), 1);
+  den->OnAffirmativeButtonClick();
+  Frames(3);
+  EXPECT_EQ(log.Count(asked + "the dens panel"), 1) << "the unset answer is not in a den, so the panel is asked for";
+  EXPECT_EQ(densToggledAtFrame, -1) << "the fixture's own panel is not the one asked";
 }
 
 }  // namespace

@@ -74,7 +74,6 @@ class EventPortal : public ::testing::Test {
     platform::LocalizationRuntime::MarkInitialized();
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
     PlainDialogTemplates::Register(engine);
-    LiveEventScreens::RegisterTemplates(engine);
     engine.CreateGameObject("Tooltips")->AddComponent<TooltipManager>();
     QVEventManager::Services services;
     services.campDragonPower = [this] { return dragonPower; };
@@ -93,7 +92,7 @@ class EventPortal : public ::testing::Test {
       data.Levels = std::vector<FeatureBeaconLevelExperiment>(kLevels);
       return std::optional<FeatureBeaconExperiment>(data);
     };
-    EventScreenServices::Install(screens);
+    LiveEventScreens::RegisterTemplates(engine, EventScreenServices::Make(std::move(screens)));
     for (int level = 0; level < kLevels; ++level)
       for (int tier = 0; tier < 10; ++tier) Define(Template(level, tier));
     for (const auto& [name, amount] : Portal::SampleRewards(false)) Define(name);
@@ -102,7 +101,6 @@ class EventPortal : public ::testing::Test {
   void TearDown() override {
     for (const std::string& name : defined) MatchObjectDefinition::Definitions.Remove(name);
     QVEventBeaconRewards::SetBeaconLevelSource(nullptr);
-    EventScreenServices::Reset();
     QVEventManager::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     platform::LocalizationRuntime::Reset();

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "support/AnalyticsRecorder.h"
 #include "WorldMapTestSupport.h"
 #include "app/AshvaleAppConfig.h"
@@ -21,7 +23,6 @@
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "game/Level.h"
 #include "game/LiveEventHooks.h"
-#include "game/WorldMapHooks.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
 #include "game/dialogs/PlainDialogTemplates.h"
@@ -349,7 +350,7 @@ TEST_F(WorldMapHud, TheGameShowsTheHudAnewAndTheMapOpensTheChestRoomButton) {
   WorldMap_UIEventHandler& hud = Hud();
   hud.Label_StarCount->SetText("stale");
   platform::RatingPackage::RemindLater();
-  WorldMapHooks::UpdateHud();
+  game->Context().Features().worldMap.UpdateHud();
   EXPECT_EQ(hud.Label_StarCount->text(), std::to_string(LevelDataManager::TotalStarsEarned()));
   EXPECT_TRUE(hud.RateButtonObj->activeSelf());
 

@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WorldMap, TheRecordCarriesTheCameraAndTheMostRecentLevelAndRestoresThem) {
   WorldMapManager& map = OpenMap();
   map.mostRecentLevelId = "Level_Home";
-  const auto saved = WorldMapHooks::Current().saveRecord();
+  const auto saved = game->Context().Features().worldMap.saveRecord();
   const auto* record = dynamic_cast<const SaveData_Map_World*>(saved.get());
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->m_mostRecentLevelID, "Level_Home");

@@ -17,6 +17,8 @@
 #include "core/ErrorReporting.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "ui/AndroidBackPathItem.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/WorldMapLocation.h"
@@ -27,7 +29,6 @@
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
 #include "game/StartupScenes.h"
-#include "game/WorldMapHooks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/LocalizationRuntime.h"
@@ -75,6 +76,7 @@ class WorldMapFixture : public ::testing::Test {
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;
     Game::Boot boot;
+    boot.features = {[](GameContext& context) { WorldMapScene::Install(context); }};
     boot.startServices = [this](QVServices::ConfigurationFunction onReady) {
       onServicesReady = std::move(onReady);
       return false;
@@ -106,7 +108,6 @@ class WorldMapFixture : public ::testing::Test {
     engine.DestroyImmediate(gameObject);
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;
-    WorldMapHooks::Reset();
     WorldMapServices::Reset();
     Currencies::ResetServices();
     AndroidBackPathItem::ResetAndInitStack();

@@ -72,20 +72,19 @@ class SettingsDialogTest : public testing::Test {
     platform::AndroidClipboard::Reset();
     scene = std::make_unique<testing_support::DialogScene>(engine);
     PlainDialogTemplates::Register(engine);
-    Modal_Settings::RegisterTemplates(engine);
+    SettingsServices given;
+    given.saveSettings = [this] { ++saves; };
+    given.clearTutorialData = [this] { ++tutorialClears; };
+    given.inGameLoginSupported = [] { return true; };
+    given.loginVendorName = [] { return std::string("partner"); };
+    given.doLogout = [this] { ++logouts; };
+    services = SettingsServices::Make(std::move(given));
+    Modal_Settings::RegisterTemplates(engine, services);
     Modal_Battery::RegisterTemplates(engine);
-    SettingsServices services;
-    services.saveSettings = [this] { ++saves; };
-    services.clearTutorialData = [this] { ++tutorialClears; };
-    services.inGameLoginSupported = [] { return true; };
-    services.loginVendorName = [] { return std::string("partner"); };
-    services.doLogout = [this] { ++logouts; };
-    SettingsServices::Install(std::move(services));
     Track::Enable();
   }
   void TearDown() override {
     scene.reset();
-    SettingsServices::Reset();
     ServiceLocator::Instance().Destroy();
     TomeTipManager::Reset();
     TermTable::Reset();
@@ -129,6 +128,8 @@ class SettingsDialogTest : public testing::Test {
 
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> scene;
+  // The set the fixture's settings dialogs are made with.
+  std::shared_ptr<const SettingsServices> services;
   int saves = 0;
   int tutorialClears = 0;
   int logouts = 0;
@@ -207,7 +208,7 @@ TEST_F(SettingsDialogTest, DataSharingRedTurnsItOffWithTheNowOffNoticeAndGreenWh
 }
 
 TEST_F(SettingsDialogTest, ResetTutorialTurnsTutorialsOnAndForgetsTheShownTips) {
-  SettingsServices::Set(SettingsServices::Current().tutorial, false);
+  SettingsServices::Set(services->tutorial, false);
   TomeTipManager::TipsShownBefore() = {"Tip_A", "Tip_B"};
   Modal_Settings* dialog = Open();
   ASSERT_NE(dialog, nullptr);
@@ -217,7 +218,7 @@ TEST_F(SettingsDialogTest, ResetTutorialTurnsTutorialsOnAndForgetsTheShownTips) 
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(Text(question->Header), "Script/Button_ResetTutorialQuestion");
   Click(*question, "RedButton");
-  EXPECT_TRUE(SettingsServices::Get(SettingsServices::Current().tutorial, false));
+  EXPECT_TRUE(SettingsServices::Get(services->tutorial, false));
   EXPECT_TRUE(TomeTipManager::TipsShownBefore().empty());
   EXPECT_EQ(tutorialClears, 1);
   Component_NGUI_ModalDialog1ButtonPlain* success = Plain();
@@ -234,7 +235,7 @@ TEST_F(SettingsDialogTest, EveryCloseSavesTheSettingsAndTheChildModeToggleOnlyOp
   Modal_Settings* dialog = Open();
   ASSERT_NE(dialog, nullptr);
   Click(*dialog, "m_ContentPanel/TutorialRow/TapConfirmToggle");
-  EXPECT_TRUE(SettingsServices::Get(SettingsServices::Current().tapConfirm, false)) << "written back at once";
+  EXPECT_TRUE(SettingsServices::Get(services->tapConfirm, false)) << "written back at once";
   EXPECT_EQ(saves, 0);
   Click(*dialog, "DoneButton");
   Frames(30);
@@ -251,6 +252,39 @@ TEST_F(SettingsDialogTest, EveryCloseSavesTheSettingsAndTheChildModeToggleOnlyOp
   EXPECT_EQ(testing_support::ShownDialogName(), Modal_Settings::kChildModeDialog);
   EXPECT_EQ(saves, 2) << "hidden under the child-mode dialog";
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+}
+
+// Each dialog answers through the set its template was registered with; the next registration (a
+// new game root's) replaces the template, and a dialog made without a set names what it asked.
+TEST_F(SettingsDialogTest, ADialogSavesThroughTheSetOfTheLatestRegistrationAndOneWithoutASetOnlyLogs) {
+  struct Case {
+    const char* name;
+    bool withASet;
+  };
+  for (const Case& c : {Case{"a second root's set", true}, Case{"no set", false}}) {
+    SCOPED_TRACE(c.name);
+    int secondSaves = 0;
+    std::shared_ptr<const SettingsServices> second;
+    if (c.withASet) {
+      SettingsServices given;
+      given.saveSettings = [&secondSaves] { ++secondSaves; };
+      second = SettingsServices::Make(std::move(given));
+    }
+    Modal_Settings::RegisterTemplates(engine, second);
+    testing_support::LogCapture log;
+    const int savesBefore = saves;
+    Modal_Settings* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    Click(*dialog, "DoneButton");
+    Frames(30);
+    EXPECT_EQ(saves, savesBefore) << "the first set is not the one made with";
+    EXPECT_EQ(secondSaves, c.withASet ? 1 : 0);
+    const char* const unsetSave = "Settings: a settings screen made without the game's services asked for the settings save";
+    EXPECT_EQ(log.Count(unsetSave), c.withASet ? 0 : 1);
+    EXPECT_EQ(log.Count("Settings: a settings screen made without the game's services asked for the tutorial switch") > 0,
+              !c.withASet);
+    if (c.withASet) EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+  }
 }
 
 TEST_F(SettingsDialogTest, LogoutWithoutANetworkShowsTheConnectionErrorAndWithOneLogsOutAtOnce) {

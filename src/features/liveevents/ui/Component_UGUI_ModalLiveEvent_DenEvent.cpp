@@ -95,8 +95,8 @@ void Component_UGUI_ModalLiveEvent_DenEvent::Init(const QVEventDefinition& event
   if (!allowed) QVAnalyticsHelper::SendEventFunnelEvent(QVEventManager::GetCurrentEventName(), "permission_denied");
 }
 
-bool Component_UGUI_ModalLiveEvent_DenEvent::CanEnterEventLevel() {
-  if (!EventScreenServices::InDen() || !QVEventManager::AreEventsUnlockedForPlayer()) return false;
+bool Component_UGUI_ModalLiveEvent_DenEvent::CanEnterEventLevel() const {
+  if (!Screens().InDen() || !QVEventManager::AreEventsUnlockedForPlayer()) return false;
   const auto& event = QVEventManager::GetCurrentEvent();
   const auto& services = QVEventManager::GetServices();
   const std::optional<std::string> level = services.currentLevelId ? services.currentLevelId() : std::nullopt;
@@ -336,10 +336,11 @@ platform::GameObject& Emblem(platform::GameObject& parent, float x, float y) {
 
 constexpr int kDenRewardCount = 4;
 
-void BuildDenEvent(platform::GameObject& root) {
+void BuildDenEvent(platform::GameObject& root, const EventScreens& screens) {
   root.AddComponent<platform::RectTransform>()->SetSizeDelta({900.0f, 1400.0f});
   root.AddComponent<platform::Image>();
   auto* dialog = root.AddComponent<Component_UGUI_ModalLiveEvent_DenEvent>();
+  dialog->m_screens = screens;
   platform::GameObject& body = EngineChild(root, "MainContainer", 0.0f, 0.0f, 0.0f, 1300.0f);
   dialog->_mainContainer = body.GetComponent<platform::RectTransform>();
   dialog->_textEventName = Text(body, "TextEventName", 0.0f, 620.0f);
@@ -413,12 +414,13 @@ void BuildDenEventInfo(platform::GameObject& root) {
 
 }  // namespace
 
-void RegisterDenEventDialogTemplates(platform::Engine& engine) {
+void RegisterDenEventDialogTemplates(platform::Engine& engine, const EventScreens& screens) {
   engine.RegisterTemplate("LiveEvent_DenEvent_RewardHeader", [](platform::GameObject& go) {
     go.AddComponent<platform::RectTransform>()->SetSizeDelta({200.0f, 240.0f});
     Text(go, "Label", 0.0f, 0.0f, 200.0f)->SetText(HudText("Dialogs/Den_Event_Den_Track_Title"));
   });
-  engine.RegisterTemplate(Component_UGUI_ModalLiveEvent_DenEvent::kTemplate, BuildDenEvent);
+  engine.RegisterTemplate(Component_UGUI_ModalLiveEvent_DenEvent::kTemplate,
+                          [screens](platform::GameObject& root) { BuildDenEvent(root, screens); });
   engine.RegisterTemplate(Component_UGUI_ModalLiveEvent_DenEventInfo::kTemplate, BuildDenEventInfo);
 }
 

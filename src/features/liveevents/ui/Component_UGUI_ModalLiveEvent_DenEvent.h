@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "features/liveevents/QVEventDefinition.h"
+#include "features/liveevents/ui/EventScreenServices.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -62,7 +63,7 @@ class Component_UGUI_ModalLiveEvent_DenEvent final : public UGUI_ModalDialog {
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
   void UpdateSafeArea();
   void Init(const QVEventDefinition& event);
-  static bool CanEnterEventLevel();
+  bool CanEnterEventLevel() const;
   void InitRewards(const QVEventDefinition& event);
   void InitDenRewards(const QVEventDefinition& event);
   void UpdateTimer();
@@ -79,6 +80,10 @@ class Component_UGUI_ModalLiveEvent_DenEvent final : public UGUI_ModalDialog {
   const QVEventDefinition::RewardTierList& ProgressRewardTiers() const { return _progressRewardTiers; }
   const std::vector<platform::Handle<Component_UGUI_LiveEvent_RewardDisc>>& TierDiscs() const { return m_tierDiscs; }
   bool IsDenRewardsPanelOpen() const { return _isDenRewardsPanelOpen; }
+
+  // What the screen was made with (its template's set); none for one made outside the templates.
+  EventScreens m_screens;
+  const EventScreenServices& Screens() const { return ServicesOf(m_screens); }
 
  protected:
   void Update() override;
@@ -104,6 +109,7 @@ class Component_UGUI_ModalLiveEvent_DenEventInfo final : public UGUI_ModalDialog
 };
 
 // The templates of the den event dialog and its info screen.
-void RegisterDenEventDialogTemplates(platform::Engine& engine);
+// Each dialog keeps the screens' services given.
+void RegisterDenEventDialogTemplates(platform::Engine& engine, const EventScreens& screens);
 
 }  // namespace ashvale

@@ -1,5 +1,7 @@
 #include "features/liveevents/ui/EventScreenServices.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "app/AVConsts.h"
@@ -12,73 +14,115 @@
 namespace ashvale {
 namespace {
 
-EventScreenServices& Installed() {
-  static EventScreenServices services;
+void LogUnset(const char* what) {
+  platform::EngineLog::LogError(std::string("[EventScreens] an event screen made without the game's services asked for ") +
+                                what);
+}
+
+EventScreenServices MakeUnset() {
+  EventScreenServices services;
+  services.beaconData = [](FeatureBeaconType) -> std::optional<FeatureBeaconExperiment> {
+    LogUnset("a beacon's data");
+    return std::nullopt;
+  };
+  services.beaconProgress = [](FeatureBeaconType) {
+    LogUnset("a beacon's progress");
+    BeaconLevelProgress none;
+    none.MissionProgressInLevel = 0;
+    return none;
+  };
+  services.missionsLoaded = [] {
+    LogUnset("whether the beacon missions are loaded");
+    return false;
+  };
+  services.showBeaconUpgrade = [](FeatureBeaconType, const FeatureBeaconExperiment&, PopupAdditionMode) {
+    LogUnset("the beacon upgrade dialog");
+  };
+  services.updateTeaserArrow = [](platform::GameObject& arrow) {
+    LogUnset("the teaser arrow");
+    arrow.SetActive(false);
+  };
+  services.hasArcadiaRewardForIndex = [](std::int32_t) {
+    LogUnset("a tier's reward in Arcadia");
+    return false;
+  };
+  services.inDen = [] {
+    LogUnset("whether the player is in a den");
+    return false;
+  };
+  services.toggleDensPanel = [] { LogUnset("the dens panel"); };
+  services.openEggShop = [] { LogUnset("the egg shop"); };
+  services.openStorePage = [] { LogUnset("the store page"); };
   return services;
 }
 
 }  // namespace
 
-void EventScreenServices::Install(EventScreenServices services) { Installed() = std::move(services); }
-const EventScreenServices& EventScreenServices::Current() { return Installed(); }
-void EventScreenServices::Reset() { Installed() = EventScreenServices{}; }
-
-std::optional<FeatureBeaconExperiment> EventScreenServices::BeaconData(FeatureBeaconType type) {
-  return Current().beaconData ? Current().beaconData(type) : std::nullopt;
+std::shared_ptr<const EventScreenServices> EventScreenServices::Make(EventScreenServices given) {
+  return std::make_shared<const EventScreenServices>(std::move(given));
 }
 
-BeaconLevelProgress EventScreenServices::BeaconProgress(FeatureBeaconType type) {
-  if (Current().beaconProgress) return Current().beaconProgress(type);
+const EventScreenServices& EventScreenServices::Unset() {
+  static const EventScreenServices* unset = new EventScreenServices(MakeUnset());
+  return *unset;
+}
+
+std::optional<FeatureBeaconExperiment> EventScreenServices::BeaconData(FeatureBeaconType type) const {
+  return beaconData ? beaconData(type) : std::nullopt;
+}
+
+BeaconLevelProgress EventScreenServices::BeaconProgress(FeatureBeaconType type) const {
+  if (beaconProgress) return beaconProgress(type);
   BeaconLevelProgress none;
   none.MissionProgressInLevel = 0;
   return none;
 }
 
-bool EventScreenServices::MissionsLoaded() { return Current().missionsLoaded && Current().missionsLoaded(); }
+bool EventScreenServices::MissionsLoaded() const { return missionsLoaded && missionsLoaded(); }
 
 void EventScreenServices::ShowBeaconUpgrade(FeatureBeaconType type, const FeatureBeaconExperiment& data,
-                                            PopupAdditionMode mode) {
-  if (Current().showBeaconUpgrade) Current().showBeaconUpgrade(type, data, mode);
+                                            PopupAdditionMode mode) const {
+  if (showBeaconUpgrade) showBeaconUpgrade(type, data, mode);
 }
 
-void EventScreenServices::UpdateTeaserArrow(platform::GameObject* arrow) {
+void EventScreenServices::UpdateTeaserArrow(platform::GameObject* arrow) const {
   if (!arrow) return;
-  if (Current().updateTeaserArrow) {
-    Current().updateTeaserArrow(*arrow);
+  if (updateTeaserArrow) {
+    updateTeaserArrow(*arrow);
     return;
   }
   arrow->SetActive(false);
 }
 
-bool EventScreenServices::HasArcadiaRewardForIndex(std::int32_t index) {
-  return Current().hasArcadiaRewardForIndex && Current().hasArcadiaRewardForIndex(index);
+bool EventScreenServices::HasArcadiaRewardForIndex(std::int32_t index) const {
+  return hasArcadiaRewardForIndex && hasArcadiaRewardForIndex(index);
 }
 
-bool EventScreenServices::InDen() {
-  if (Current().inDen) return Current().inDen();
+bool EventScreenServices::InDen() const {
+  if (inDen) return inDen();
   const auto& den = QVEventManager::GetServices().playerDenId;
   return den && den().has_value();
 }
 
-void EventScreenServices::ToggleDensPanel() {
-  if (Current().toggleDensPanel) {
-    Current().toggleDensPanel();
+void EventScreenServices::ToggleDensPanel() const {
+  if (toggleDensPanel) {
+    toggleDensPanel();
     return;
   }
   platform::EngineLog::Log("[EventScreens] There is no dens panel to open");
 }
 
-void EventScreenServices::OpenEggShop() {
-  if (Current().openEggShop) {
-    Current().openEggShop();
+void EventScreenServices::OpenEggShop() const {
+  if (openEggShop) {
+    openEggShop();
     return;
   }
   UberShop::OpenTab(ShopTabType::Egg, "event");
 }
 
-void EventScreenServices::OpenStorePage() {
-  if (Current().openStorePage) {
-    Current().openStorePage();
+void EventScreenServices::OpenStorePage() const {
+  if (openStorePage) {
+    openStorePage();
     return;
   }
   const std::string& link = AVConsts::GOOGLE_PLAY_LINK();
@@ -89,7 +133,7 @@ void EventScreenServices::OpenStorePage() {
   platform::Application::OpenURL(link);
 }
 
-std::int32_t EventScreenServices::BeaconLevelCount(FeatureBeaconType type) {
+std::int32_t EventScreenServices::BeaconLevelCount(FeatureBeaconType type) const {
   const auto data = BeaconData(type);
   return data && data->Levels ? static_cast<std::int32_t>(data->Levels->size()) : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/FeatureBeaconType.h"
@@ -16,8 +17,9 @@ class GameObject;
 namespace ashvale {
 
 // What the event entry, beacon, portal and reward dialogs ask of the features above the live
-// events (the beacons, the shop, the dens). Filled once at start-up by the beacons' install and
-// by tests. A member left empty answers as a game without it:
+// events (the beacons, the shop, the dens). The host makes one set from the beacons' answers and
+// hands it to the templates the live events register; each screen keeps the set it was made with,
+// and a test makes its own. A member left empty answers as a game without it:
 // - beaconData: no beacon data (the dialogs fall back to the reward description);
 // - beaconProgress: level 0, no missions done in the level;
 // - missionsLoaded: false;
@@ -40,23 +42,32 @@ struct EventScreenServices {
   std::function<void()> openEggShop;
   std::function<void()> openStorePage;
 
-  static void Install(EventScreenServices services);
-  static const EventScreenServices& Current();
-  static void Reset();
+  // The set of the members given (an empty one answers as described above).
+  static std::shared_ptr<const EventScreenServices> Make(EventScreenServices given = {});
+  // What a screen made without a set answers: an error line on each call naming what it asked, no
+  // beacon data, nothing opened.
+  static const EventScreenServices& Unset();
 
-  // The installed answers, or the defaults above.
-  static std::optional<FeatureBeaconExperiment> BeaconData(FeatureBeaconType type);
-  static BeaconLevelProgress BeaconProgress(FeatureBeaconType type);
-  static bool MissionsLoaded();
-  static void ShowBeaconUpgrade(FeatureBeaconType type, const FeatureBeaconExperiment& data, PopupAdditionMode mode);
-  static void UpdateTeaserArrow(platform::GameObject* arrow);
-  static bool HasArcadiaRewardForIndex(std::int32_t index);
-  static bool InDen();
-  static void ToggleDensPanel();
-  static void OpenEggShop();
-  static void OpenStorePage();
+  // The answers, or the defaults above.
+  std::optional<FeatureBeaconExperiment> BeaconData(FeatureBeaconType type) const;
+  BeaconLevelProgress BeaconProgress(FeatureBeaconType type) const;
+  bool MissionsLoaded() const;
+  void ShowBeaconUpgrade(FeatureBeaconType type, const FeatureBeaconExperiment& data, PopupAdditionMode mode) const;
+  void UpdateTeaserArrow(platform::GameObject* arrow) const;
+  bool HasArcadiaRewardForIndex(std::int32_t index) const;
+  bool InDen() const;
+  void ToggleDensPanel() const;
+  void OpenEggShop() const;
+  void OpenStorePage() const;
   // The number of levels of the beacon's data (0 without data or levels).
-  static std::int32_t BeaconLevelCount(FeatureBeaconType type);
+  std::int32_t BeaconLevelCount(FeatureBeaconType type) const;
 };
+
+// The set a screen was made with.
+using EventScreens = std::shared_ptr<const EventScreenServices>;
+
+inline const EventScreenServices& ServicesOf(const EventScreens& screens) {
+  return screens ? *screens : EventScreenServices::Unset();
+}
 
 }  // namespace ashvale

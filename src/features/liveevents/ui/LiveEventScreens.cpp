@@ -121,14 +121,18 @@ void BuildEventBar(platform::GameObject& go) {
 }  // namespace
 
 void LiveEventScreens::RegisterTemplates(platform::Engine& engine) {
+  RegisterTemplates(engine, EventScreenServices::Make());
+}
+
+void LiveEventScreens::RegisterTemplates(platform::Engine& engine, const EventScreens& screens) {
   Component_NGUI_ModalLiveEvent::RegisterTemplates(engine);
   RegisterEventRewardDialogTemplates(engine);
-  RegisterEventEntryTemplates(engine);
-  RegisterBeaconEventDialogTemplates(engine);
-  RegisterEventPortalTemplates(engine);
+  RegisterEventEntryTemplates(engine, screens);
+  RegisterBeaconEventDialogTemplates(engine, screens);
+  RegisterEventPortalTemplates(engine, screens);
   RegisterFinalEventMissionRewardTemplates(engine);
   RegisterEndOfEventDialogTemplates(engine);
-  RegisterDenEventDialogTemplates(engine);
+  RegisterDenEventDialogTemplates(engine, screens);
   RegisterUGUILiveEventTemplates(engine);
   Component_NGUI_Gacha::RegisterTemplates(engine);
   Component_NGUI_ModalDialogCompetitionTimeout::RegisterTemplate(engine);
@@ -148,8 +152,8 @@ void LiveEventScreens::ShowPoints(std::int32_t points) {
   bar->SetCurrentRewardProgress(points);
 }
 
-void LiveEventScreens::Install(platform::Engine& engine) {
-  RegisterTemplates(engine);
+void LiveEventScreens::Install(platform::Engine& engine, const EventScreens& screens) {
+  RegisterTemplates(engine, screens);
   WishingWellScreens::Install(engine);
   InstallEndOfEventOffers();
   QVEventManager::Services services = QVEventManager::GetServices();

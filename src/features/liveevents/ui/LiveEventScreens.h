@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "features/liveevents/QVEventDefinition.h"
+#include "features/liveevents/ui/EventScreenServices.h"
 
 namespace platform {
 class Engine;
@@ -15,8 +16,11 @@ namespace ashvale {
 // level HUD's refresh of the bar from the saved progress.
 class LiveEventScreens {
  public:
-  // After LiveEventsInstall::Install (it completes the manager's services).
-  static void Install(platform::Engine& engine);
+  // After LiveEventsInstall::Install (it completes the manager's services). The event entry,
+  // portal, beacon and den dialogs keep the screens' services given.
+  static void Install(platform::Engine& engine, const EventScreens& screens);
+  static void RegisterTemplates(platform::Engine& engine, const EventScreens& screens);
+  // With a set of no answers of the features above (each screen's own defaults).
   static void RegisterTemplates(platform::Engine& engine);
   // The bar (when it exists) is built for and shows the event's saved points; the manager's
   // RefreshEventUI calls it through its services.

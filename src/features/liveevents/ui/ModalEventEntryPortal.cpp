@@ -214,7 +214,7 @@ void ModalEventEntryPortalRewardPopup::Show(const std::string& name, const std::
                                     Component_UGUI_DrawnObjectIcon::Tweens::Keep);
   const auto& event = QVEventManager::GetCurrentEvent();
   if ((event && event->GetEventType() == QVEventType::Grinding) || QVEventManager::GetLastGrindingEventSaveData())
-    SetActive(arcadiaRewardBadge, EventScreenServices::HasArcadiaRewardForIndex(index));
+    SetActive(arcadiaRewardBadge, Screens().HasArcadiaRewardForIndex(index));
   UGUITooltip::Show(platform::Vector3{0.0f, 0.0f, 0.0f}, platform::Vector2{0.0f, 0.0f}, RectTransformPresets::MiddleCenter);
 }
 
@@ -253,8 +253,8 @@ void ModalEventEntryPortal::Init(const std::shared_ptr<QVEventDefinition>& event
   // 1. What is shown.
   mCurrentEventDef = event;
   mLastGrindingEventSaveData = QVEventManager::GetLastGrindingEventSaveData();
-  mBeaconExperiment = EventScreenServices::BeaconData(mBeaconType);
-  const BeaconLevelProgress beacon = EventScreenServices::BeaconProgress(mBeaconType);
+  mBeaconExperiment = Screens().BeaconData(mBeaconType);
+  const BeaconLevelProgress beacon = Screens().BeaconProgress(mBeaconType);
   mBeaconProgressLevel = beacon.Level;
   const std::int32_t L = mBeaconProgressLevel;
   const std::int32_t levels = BeaconLevels();
@@ -302,7 +302,7 @@ void ModalEventEntryPortal::Init(const std::shared_ptr<QVEventDefinition>& event
   } else {
     SetActive(Beacon_MissionsButton, true);
   }
-  EventScreenServices::UpdateTeaserArrow(Beacon_UpgradeTutorialArrow.Get());
+  Screens().UpdateTeaserArrow(Beacon_UpgradeTutorialArrow.Get());
 
   // 5. Header.
   std::string name;
@@ -441,7 +441,7 @@ void ModalEventEntryPortal::SetRewardData(const QVEventDefinition* event, std::i
         slot->SetData(current.second, i < progress, false, level, i, false, next, 1.0f, false, upgrade);
         slot->AnimateImageTransition(current.first, above.first, type, 5.0f);
       }
-      slot->SetArcadiaBadgeActive(EventScreenServices::HasArcadiaRewardForIndex(i));
+      slot->SetArcadiaBadgeActive(Screens().HasArcadiaRewardForIndex(i));
     }
   } else {
     std::vector<RewardEntry> entries;
@@ -464,7 +464,7 @@ void ModalEventEntryPortal::SetRewardData(const QVEventDefinition* event, std::i
       slot->SetData(entry.second, i < progress && offset == 0, false, level, i, false, i == progress,
                     Rewards_PreviewTierAlpha, i >= progress || offset > 0, nullptr);
       slot->AnimateImageTransition(entry.first, std::string(), UpdateImageType::Set, 0.0f);
-      if (mLastGrindingEventSaveData) slot->SetArcadiaBadgeActive(EventScreenServices::HasArcadiaRewardForIndex(i));
+      if (mLastGrindingEventSaveData) slot->SetArcadiaBadgeActive(Screens().HasArcadiaRewardForIndex(i));
     }
   }
   if (platform::CanvasGroup* group = Rewards_PreviewRowCanvasGroup.Get()) group->SetAlpha(Rewards_PreviewTierAlpha);
@@ -517,13 +517,13 @@ void ModalEventEntryPortal::OnPlayButtonClick() {
 
 void ModalEventEntryPortal::OnUpdateClick() {
   UiAnalytics::SendUIEvent(kScreen, "update app version");
-  EventScreenServices::OpenStorePage();
+  Screens().OpenStorePage();
 }
 
 void ModalEventEntryPortal::OnGetDragonsClick() {
   UiAnalytics::SendUIEvent(kScreen, "get dragons");
   Hide();
-  EventScreenServices::OpenEggShop();
+  Screens().OpenEggShop();
 }
 
 void ModalEventEntryPortal::OnCancelClick() {
@@ -555,9 +555,9 @@ void ModalEventEntryPortal::OnUpgradeClick() {
     ErrorReporting::RecordException(std::runtime_error("Grinding event beacon data is null"));
     return;
   }
-  if (!EventScreenServices::MissionsLoaded()) return;
+  if (!Screens().MissionsLoaded()) return;
   UiAnalytics::SendUIEvent("Camp", "mission_GrindingEvent");
-  EventScreenServices::ShowBeaconUpgrade(mBeaconType, *mBeaconExperiment, PopupAdditionMode::STACK);
+  Screens().ShowBeaconUpgrade(mBeaconType, *mBeaconExperiment, PopupAdditionMode::STACK);
 }
 
 void ModalEventEntryPortal::OnEnable() { StartRoutine(EverySecond()); }
@@ -620,7 +620,7 @@ std::shared_ptr<platform::Material> Grey() {
 
 }  // namespace
 
-void RegisterEventPortalTemplates(platform::Engine& engine) {
+void RegisterEventPortalTemplates(platform::Engine& engine, const EventScreens& screens) {
   engine.RegisterTemplate(ModalEventEntryPortal::kDividerTemplate, [](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({4.0f, 40.0f});
     root.AddComponent<platform::Image>();
@@ -654,10 +654,11 @@ void RegisterEventPortalTemplates(platform::Engine& engine) {
     root.AddComponent<platform::Button>()->onClick().AddListener(
         template_pieces::Bound<&ModalEventEntryPortalReward::ShowInfoForItem>(slot));
   });
-  engine.RegisterTemplate(ModalEventEntryPortalRewardPopup::kTemplate, [](platform::GameObject& root) {
+  engine.RegisterTemplate(ModalEventEntryPortalRewardPopup::kTemplate, [screens](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({500.0f, 400.0f});
     root.AddComponent<platform::Image>();
     auto* popup = root.AddComponent<ModalEventEntryPortalRewardPopup>();
+    popup->m_screens = screens;
     popup->NameLabel = Text(root, "NameLabel", 0.0f, 160.0f);
     popup->RarityLabel = Text(root, "RarityLabel", 0.0f, 110.0f);
     popup->RewardImage =
@@ -673,10 +674,11 @@ void RegisterEventPortalTemplates(platform::Engine& engine) {
     EngineButton<&ModalEventEntryPortalRewardPopup::OnCloseClicked>(root, popup, "CloseButton", 220.0f, 180.0f);
     root.SetActive(false);
   });
-  engine.RegisterTemplate(ModalEventEntryPortal::kTemplate, [](platform::GameObject& root) {
+  engine.RegisterTemplate(ModalEventEntryPortal::kTemplate, [screens](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({1200.0f, 1100.0f});
     root.AddComponent<platform::Image>();
     auto* portal = root.AddComponent<ModalEventEntryPortal>();
+    portal->m_screens = screens;
     portal->Header_TeaserGrayScaleMaterial = Grey();
     // Header.
     platform::GameObject& header = EngineChild(root, "Header", 0.0f, 400.0f, 1200.0f, 300.0f);

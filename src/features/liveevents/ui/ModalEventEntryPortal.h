@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/FeatureBeaconType.h"
+#include "features/liveevents/ui/EventScreenServices.h"
 #include "game/experiments/BasicCampExperimentData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
@@ -98,6 +99,10 @@ class ModalEventEntryPortalReward final : public platform::Component {
 // The tooltip of a portal slot: the reward's name, rarity, description, level and amount.
 class ModalEventEntryPortalRewardPopup final : public UGUITooltip {
  public:
+  // What the screen was made with (its template's set); none for one made outside the templates.
+  EventScreens m_screens;
+  const EventScreenServices& Screens() const { return ServicesOf(m_screens); }
+
   static constexpr const char* kTemplate = "ModalEventEntryPortalRewardPopup";
 
   platform::Handle<platform::TextLabel> NameLabel;
@@ -205,6 +210,10 @@ class ModalEventEntryPortal final : public UGUI_ModalDialog {
   const std::shared_ptr<platform::Material>& UpArrowMaterial() const { return m_upArrowMaterial; }
   const std::shared_ptr<platform::Material>& DownArrowMaterial() const { return m_downArrowMaterial; }
 
+  // What the screen was made with (its template's set); none for one made outside the templates.
+  EventScreens m_screens;
+  const EventScreenServices& Screens() const { return ServicesOf(m_screens); }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -238,6 +247,7 @@ class ModalEventEntryPortal final : public UGUI_ModalDialog {
 };
 
 // The portal's template, its slot, divider and tooltip templates.
-void RegisterEventPortalTemplates(platform::Engine& engine);
+// Each dialog keeps the screens' services given.
+void RegisterEventPortalTemplates(platform::Engine& engine, const EventScreens& screens);
 
 }  // namespace ashvale

@@ -62,10 +62,10 @@ std::string CampTitle(const QVEventDefinition& event, const char* otherwise) {
 void SendTeaserEvent(const char* button) { UiAnalytics::SendUIEvent(Modal_EventEntry::kScreen, button); }
 
 // The dens panel two frames after the dialog closed (the routine outlives the dialog).
-platform::Routine ToggleDensPanelAfterTwoFrames() {
+platform::Routine ToggleDensPanelAfterTwoFrames(EventScreens screens) {
   co_await platform::NextFrame{};
   co_await platform::NextFrame{};
-  EventScreenServices::ToggleDensPanel();
+  ServicesOf(screens).ToggleDensPanel();
 }
 
 }  // namespace
@@ -121,15 +121,15 @@ void Modal_EventEntry::InitFromDefinition(const std::shared_ptr<ModalDialogDefin
     SetText(EntryRequirementLabel, TextFormat::Format("{0}/{1}", power, threshold));
   }
 
-  if (unlocked && EventScreenServices::MissionsLoaded() && event.IsMultiReward()) {
+  if (unlocked && Screens().MissionsLoaded() && event.IsMultiReward()) {
     SetActive(ZuduNPC, true);
     SetActive(ZuduUpgradeBeacon, true);
-    EventScreenServices::UpdateTeaserArrow(TutorialArrow.Get());
+    Screens().UpdateTeaserArrow(TutorialArrow.Get());
   } else if (unlocked) {
     SetActive(ZuduNPC, false);
   } else {
     SetActive(ZuduNPC, true);
-    EventScreenServices::UpdateTeaserArrow(TutorialArrow.Get());
+    Screens().UpdateTeaserArrow(TutorialArrow.Get());
     SetActive(ZuduNoDP, true);
     if (platform::GameObject* bubble = ZuduNoDP.Get())
       if (platform::UILabel* label = bubble->GetComponentInChildren<platform::UILabel>())
@@ -216,10 +216,10 @@ void Modal_EventEntry::OnAffirmativeButtonClick() {
   const auto& event = QVEventManager::GetCurrentEvent();
   if (event && !Unlocked(*event) && InAHomeArea()) {
     SendTeaserEvent("get_dragons");
-    EventScreenServices::OpenEggShop();
+    Screens().OpenEggShop();
   } else if (UpdateNeeded()) {
     SendTeaserEvent("upgrade");
-    EventScreenServices::OpenStorePage();
+    Screens().OpenStorePage();
   } else {
     SendTeaserEvent("okay");
   }
@@ -235,7 +235,7 @@ void Modal_EventEntry::onBeaconsClick() {
   SendTeaserEvent("Beacon_Info");
   const auto& event = QVEventManager::GetCurrentEvent();
   const auto data =
-      event ? EventScreenServices::BeaconData(QVEventDefinition::GetBeaconType(event->GetEventType())) : std::nullopt;
+      event ? Screens().BeaconData(QVEventDefinition::GetBeaconType(event->GetEventType())) : std::nullopt;
   if (data && data->Levels && !data->Levels->empty() && event->IsMultiReward()) {
     if (QVEventManager::CheckIfUsingQuickEvent()) {
       Hide();
@@ -279,7 +279,7 @@ void Modal_EventEntry_DenEvent::UpdateTimer() {
     case State::Countdown:
       SetText(TimePrefix, HudText("Script/StartsIn"));
       SetText(TimeLabel, QVEventDefinition::FormatTimeSpan(event.GetTimeUntilEventStarts()));
-      SetText(ButtonLabel, HudText(EventScreenServices::InDen() ? "Script/Button_Okay" : "Script/Den_UnlockDialog_Why1"));
+      SetText(ButtonLabel, HudText(Screens().InDen() ? "Script/Button_Okay" : "Script/Den_UnlockDialog_Why1"));
       break;
     case State::Live:
       if (!IsCampEvent(event) && !UpdateNeeded()) {
@@ -301,9 +301,9 @@ void Modal_EventEntry_DenEvent::UpdateTimer() {
 void Modal_EventEntry_DenEvent::OnAffirmativeButtonClick() {
   Hide();
   if (UpdateNeeded()) {
-    EventScreenServices::OpenStorePage();
-  } else if (!EventScreenServices::InDen()) {
-    SceneAttachment::AttachRoutine(ToggleDensPanelAfterTwoFrames());
+    Screens().OpenStorePage();
+  } else if (!Screens().InDen()) {
+    SceneAttachment::AttachRoutine(ToggleDensPanelAfterTwoFrames(m_screens));
   }
 }
 
@@ -372,10 +372,11 @@ platform::TextLabel* EngineButton(platform::GameObject& parent, Modal_EventEntry
 
 }  // namespace
 
-void RegisterEventEntryTemplates(platform::Engine& engine) {
-  engine.RegisterTemplate(Modal_EventEntry::kTemplate, [](platform::GameObject& go) {
+void RegisterEventEntryTemplates(platform::Engine& engine, const EventScreens& screens) {
+  engine.RegisterTemplate(Modal_EventEntry::kTemplate, [screens](platform::GameObject& go) {
     go.AddComponent<platform::UIPanel>()->SetDepth(kDepth);
     auto* dialog = go.AddComponent<Modal_EventEntry>();
+    dialog->m_screens = screens;
     auto* background = go.AddComponent<platform::UISprite>();
     background->SetDepth(kDepth);
     background->SetDimensions(330, 560);
@@ -427,10 +428,11 @@ void RegisterEventEntryTemplates(platform::Engine& engine) {
         Button<&Modal_EventEntry::OnAffirmativeButtonClick>(go, dialog, "AffirmativeButton", 0.0f, -225.0f);
     Button<&Modal_EventEntry::OnCancelClick>(go, dialog, "CloseButton", 135.0f, 250.0f, 40, 40)->SetText("X");
   });
-  engine.RegisterTemplate(Modal_EventEntry_DenEvent::kTemplate, [](platform::GameObject& root) {
+  engine.RegisterTemplate(Modal_EventEntry_DenEvent::kTemplate, [screens](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({800.0f, 1000.0f});
     root.AddComponent<platform::Image>();
     auto* dialog = root.AddComponent<Modal_EventEntry_DenEvent>();
+    dialog->m_screens = screens;
     dialog->TitleLabel = EngineChild(root, "TitleLabel", 0.0f, 440.0f, 700.0f, 60.0f).AddComponent<platform::TextLabel>();
     dialog->TeaserImage = EngineChild(root, "TeaserImage", 0.0f, 250.0f, 700.0f, 300.0f).AddComponent<platform::RawImage>();
     dialog->TimePrefix = EngineChild(root, "TimePrefix", -150.0f, 50.0f, 280.0f, 50.0f).AddComponent<platform::TextLabel>();

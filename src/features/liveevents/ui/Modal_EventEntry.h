@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "features/liveevents/ui/EventScreenServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -67,6 +68,10 @@ class Modal_EventEntry final : public NGUI_ModalDialog {
 
   const std::shared_ptr<platform::Sprite>& TeaserSprite() const { return m_teaserSprite; }
 
+  // What the screen was made with (its template's set); none for one made outside the templates.
+  EventScreens m_screens;
+  const EventScreenServices& Screens() const { return ServicesOf(m_screens); }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -80,6 +85,10 @@ class Modal_EventEntry final : public NGUI_ModalDialog {
 // button into the dens for a player outside any den.
 class Modal_EventEntry_DenEvent final : public UGUI_UpgradedModalDialog {
  public:
+  // What the screen was made with (its template's set); none for one made outside the templates.
+  EventScreens m_screens;
+  const EventScreenServices& Screens() const { return ServicesOf(m_screens); }
+
   static constexpr const char* kTemplate = "ModalEventEntry_DenEvent";
 
   platform::Handle<platform::TextLabel> TitleLabel;
@@ -105,6 +114,7 @@ class Modal_EventEntry_DenEvent final : public UGUI_UpgradedModalDialog {
 };
 
 // The templates of both entry dialogs (the older one with three action labels).
-void RegisterEventEntryTemplates(platform::Engine& engine);
+// Each dialog keeps the screens' services given.
+void RegisterEventEntryTemplates(platform::Engine& engine, const EventScreens& screens);
 
 }  // namespace ashvale

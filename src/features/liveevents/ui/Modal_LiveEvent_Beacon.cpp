@@ -175,7 +175,7 @@ void Modal_LiveEvent_Beacon::Init(const QVEventDefinition& event) {
   SetText(buttonLabel, HudText(CanEnterEvent(event) ? "Script/Level_Play" : "Script/Button_Okay"));
   const QVEventProgress progress = ProgressOf(event);
   const FeatureBeaconType beacon = QVEventDefinition::GetBeaconType(event.GetEventType());
-  const std::int32_t level = EventScreenServices::BeaconProgress(beacon).Level;
+  const std::int32_t level = Screens().BeaconProgress(beacon).Level;
   const std::int32_t seen = SeenBeaconLevel(level);
   StartRoutine(RenderRewardsAnim(event.shared_from_this(), progress.level, seen, level));
   if (!m_unlocked) {
@@ -188,7 +188,7 @@ void Modal_LiveEvent_Beacon::Init(const QVEventDefinition& event) {
     SetText(entryRequirementTitle, TextFormat::Format(HudText("Script/Beacon_Grinding_Event_Desc"), threshold));
     SetText(entryRequirementProgress, TextFormat::Format("{0}/{1}", power, threshold));
     if (platform::Image* fill = entryRequirementFillImage.Get()) fill->SetFillAmount(PowerFill(power, threshold));
-  } else if (level >= EventScreenServices::BeaconLevelCount(beacon)) {
+  } else if (level >= Screens().BeaconLevelCount(beacon)) {
     SetActive(nextBeaconLevelBanner, false);
     SetActive(nextLevelRewardsGroup, false);
     SetActive(nextBeaconContainer, false);
@@ -198,7 +198,7 @@ void Modal_LiveEvent_Beacon::Init(const QVEventDefinition& event) {
   if (platform::Image* icon = resourceIcon.Get(); icon && event.EventAtlas() && event.GetEventResourceSprite())
     icon->SetSprite(event.GetEventResourceSprite());
   SetSeenBeaconLevel(level);
-  EventScreenServices::UpdateTeaserArrow(TutorialArrow.Get());
+  Screens().UpdateTeaserArrow(TutorialArrow.Get());
 }
 
 Modal_LiveEvent_Beacon_Reward* Modal_LiveEvent_Beacon::MakeRenderer(platform::GameObject* container, std::int32_t i,
@@ -320,8 +320,8 @@ void Modal_LiveEvent_Beacon::OnBeaconsClick() {
   UiAnalytics::SendUIEvent(kScreen, "Beacon_Info");
   const auto& event = QVEventManager::GetCurrentEvent();
   if (!event) return;
-  if (const auto data = EventScreenServices::BeaconData(QVEventDefinition::GetBeaconType(event->GetEventType())))
-    EventScreenServices::ShowBeaconUpgrade(FeatureBeaconType::GrindingEvent, *data, PopupAdditionMode::REPLACE);
+  if (const auto data = Screens().BeaconData(QVEventDefinition::GetBeaconType(event->GetEventType())))
+    Screens().ShowBeaconUpgrade(FeatureBeaconType::GrindingEvent, *data, PopupAdditionMode::REPLACE);
 }
 
 void Modal_LiveEvent_Beacon::OnEnable() { StartRoutine(EverySecond()); }
@@ -373,7 +373,7 @@ void Modal_LiveQuickEvent_Beacon::Init(const QVEventDefinition& event) {
     SetActive(OkayButton, true);
     SetActive(PlayButton, false);
   }
-  SetSeenBeaconLevel(EventScreenServices::BeaconProgress(QVEventDefinition::GetBeaconType(event.GetEventType())).Level);
+  SetSeenBeaconLevel(Screens().BeaconProgress(QVEventDefinition::GetBeaconType(event.GetEventType())).Level);
 }
 
 platform::Routine Modal_LiveQuickEvent_Beacon::RenderRow(std::shared_ptr<const QVEventDefinition> event,
@@ -398,7 +398,7 @@ void Modal_LiveQuickEvent_Beacon::OnCancelButtonClick() {
 
 void Modal_LiveQuickEvent_Beacon::OnGetDragonsClick() {
   Hide();
-  EventScreenServices::OpenEggShop();
+  Screens().OpenEggShop();
 }
 
 // --- Templates
@@ -465,7 +465,7 @@ void Common(platform::GameObject& root, Modal_LiveEvent_Beacon* dialog) {
 
 }  // namespace
 
-void RegisterBeaconEventDialogTemplates(platform::Engine& engine) {
+void RegisterBeaconEventDialogTemplates(platform::Engine& engine, const EventScreens& screens) {
   engine.RegisterTemplate(Modal_LiveEvent_Beacon::kRendererTemplate, [](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({100.0f, 100.0f});
     auto* reward = root.AddComponent<Modal_LiveEvent_Beacon_Reward>();
@@ -483,8 +483,9 @@ void RegisterBeaconEventDialogTemplates(platform::Engine& engine) {
     root.AddComponent<platform::Button>()->onClick().AddListener(
         template_pieces::Bound<&Modal_LiveEvent_Beacon_Reward::ShowInfoForItem>(reward));
   });
-  engine.RegisterTemplate(Modal_LiveEvent_Beacon::kTemplate, [](platform::GameObject& root) {
+  engine.RegisterTemplate(Modal_LiveEvent_Beacon::kTemplate, [screens](platform::GameObject& root) {
     auto* dialog = root.AddComponent<Modal_LiveEvent_Beacon>();
+    dialog->m_screens = screens;
     Common(root, dialog);
     platform::GameObject& next = EngineChild(root, "NextLevelRewardsGroup", 0.0f, -80.0f, kRowWidth, 160.0f);
     dialog->nextLevelRewardsGroup = &next;

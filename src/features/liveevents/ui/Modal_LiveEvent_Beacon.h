@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/FeatureBeaconType.h"
+#include "features/liveevents/ui/EventScreenServices.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
@@ -128,6 +129,10 @@ class Modal_LiveEvent_Beacon : public UGUI_ModalDialog {
   // The renderers of a row, in the order they were made (destroyed ones read as absent).
   std::vector<Modal_LiveEvent_Beacon_Reward*> Row(const platform::Handle<platform::GameObject>& container) const;
 
+  // What the screen was made with (its template's set); none for one made outside the templates.
+  EventScreens m_screens;
+  const EventScreenServices& Screens() const { return ServicesOf(m_screens); }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -170,6 +175,7 @@ class Modal_LiveQuickEvent_Beacon final : public Modal_LiveEvent_Beacon {
 };
 
 // The renderer template and both dialogs' templates.
-void RegisterBeaconEventDialogTemplates(platform::Engine& engine);
+// Each dialog keeps the screens' services given.
+void RegisterBeaconEventDialogTemplates(platform::Engine& engine, const EventScreens& screens);
 
 }  // namespace ashvale

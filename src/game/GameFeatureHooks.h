@@ -1,0 +1,27 @@
+#pragma once
+
+#include "game/BoutiqueHooks.h"
+#include "game/CloudIsleHooks.h"
+#include "game/FeatureBeaconHooks.h"
+#include "game/FlyByShopsHooks.h"
+#include "game/FriendCampHooks.h"
+#include "game/SeasonalOffersHooks.h"
+#include "game/WorldMapHooks.h"
+
+namespace ashvale {
+
+// What the game's root and its parts ask of the features above the game, one set per feature. The
+// root's game context holds them; each feature fills its own set from its Install(GameContext&),
+// which the root runs when it builds its context. A set left empty answers as a game without the
+// feature. Main thread only.
+struct GameFeatureHooks {
+  CloudIsleHooks cloudIsle;
+  FlyByShopsHooks flyByShops;
+  SeasonalOffersHooks seasonalOffers;
+  BoutiqueHooks boutique;
+  FeatureBeaconHooks beacons;
+  WorldMapHooks worldMap;
+  FriendCampHooks friendCamp;
+};
+
+}  // namespace ashvale
