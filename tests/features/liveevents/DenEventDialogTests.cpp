@@ -143,9 +143,9 @@ Json DenRecord(std::int32_t unlock) {
       Json{{"pt", 3},
            {"rwu", unlock},
            {"rwl", 0},
-           {"rws", Json::array({Json{{"Score", 1000}, {"RewardId", "Chest_Red_1"}},
-                                Json{{"Score", 5000}, {"RewardId", "Dreamflower_3"}},
-                                Json{{"Score", 20000}, {"RewardId", "Magic_Coin_3_Root"}}})}};
+           {"rws", Json::array({Json{{"s", 1000}, {"r", "Chest_Red_1"}},
+                                Json{{"s", 5000}, {"r", "Dreamflower_3"}},
+                                Json{{"s", 20000}, {"r", "Magic_Coin_3_Root"}}})}};
   return record;
 }
 
