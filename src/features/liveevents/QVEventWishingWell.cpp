@@ -344,8 +344,16 @@ std::shared_ptr<const Config> QVEventWishingWell::GetConfig() {
 
 std::optional<std::string> QVEventWishingWell::TryGetTournamentId(const QVEventDefinition& event) {
   const auto& competition = event.GetCompetitionConfig();
-  if (!competition || !S().competition.tryGetTournamentId) return std::nullopt;
-  return S().competition.tryGetTournamentId(event, kCategoryEvent, competition->PrimaryType);
+  if (!competition) return std::nullopt;
+  if (S().competition.tryGetTournamentId)
+    return S().competition.tryGetTournamentId(event, kCategoryEvent, competition->PrimaryType);
+  // Without the competitions: the id by their rules, keyed by the event's id, the den taken as given.
+  QVNakamaCompetitionApi::TournamentConfig config{*competition, competition->PrimaryType, kCategoryEvent};
+  if (!config.Competition.EventId || config.Competition.EventId->empty())
+    config.Competition.EventId = QVEventManager::GetEventID(&event);
+  std::string id;
+  if (!QVNakamaCompetitionApi::TryGetTournamentId(config, id, /*inDen=*/true)) return std::nullopt;
+  return id;
 }
 
 QVEventWishingWell::Record QVEventWishingWell::TryGetMyScore(const std::string& tournamentId) {

@@ -116,7 +116,8 @@ class QVEventWishingWell {
   // What the competitions give the well, filled by the well's install; each unset member has the
   // answer said beside it.
   struct CompetitionSeam {
-    // The tournament id of the event's competition for a category and type. Unset: none.
+    // The tournament id of the event's competition for a category and type. Unset: the id by the
+    // competitions' rules with the den taken as given.
     std::function<std::optional<std::string>(const QVEventDefinition&, std::int32_t category, std::int32_t type)>
         tryGetTournamentId;
     // The player's record in the cached leaderboard of the tournament. Unset: none.
