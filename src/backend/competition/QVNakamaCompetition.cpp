@@ -6,6 +6,7 @@
 #include "app/QVServices.h"
 #include "backend/competition/QVNakamaTournamentApi.h"
 #include "backend/dens/QVNakamaGroupService.h"
+#include "core/QVTaskExtensions.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/engine/EngineLog.h"
@@ -276,7 +277,7 @@ platform::Task<RpcResponseCode> QVNakamaCompetition::SubmitScoreSteps(
         Event_UnlockRewards.Invoke(me);
     }
   } else {
-    (void)FetchLeaderboardAsync(tournamentId, event->type);
+    QVTaskExtensions::DoNotAwait(FetchLeaderboardAsync(tournamentId, event->type));
   }
   co_return RpcResponseCode::Success;
 }
@@ -426,7 +427,7 @@ void QVNakamaCompetition::OnReceivedNotification(const std::string& /*groupId*/,
       Api::LogError("invalid notification: a den chest end without results for den '" + notice->DenID + "'");
       return;
     }
-    (void)HandleDenChestEnd(std::move(*notice));
+    QVTaskExtensions::DoNotAwait(HandleDenChestEnd(std::move(*notice)));
   }
 }
 

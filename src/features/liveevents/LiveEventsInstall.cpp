@@ -205,6 +205,11 @@ void InstallCompetition() {
                                   std::int32_t count) {
     QVAnalyticsHelper::SendEventLeaderboard(eventId, action, rank, count);
   };
+  // The den chest's listed board goes to its listeners on the game's system events.
+  hooks.raiseDenChestLeaderboardListed = [](const RpcResponseT<QVNakamaCompetition::BoardPtr>& listed) {
+    if (Game* game = Game::Instance())
+      game->SystemEventManager().RaiseEvent(SystemEventType::OnDenChestLeaderboardListed, listed);
+  };
   QVNakamaCompetition::SetHooks(std::move(hooks));
 
   // The inspector's competition tab: the current event's den tournament.
