@@ -11,6 +11,7 @@
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_NGUI_EventBar.h"
 #include "features/liveevents/ui/Component_NGUI_ModalLiveEvent.h"
+#include "features/liveevents/ui/Component_UGUI_ModalLiveEvent_DenEvent.h"
 #include "features/liveevents/ui/Modal_LiveEvent_Beacon.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/LevelEntry.h"
@@ -356,7 +357,8 @@ void HostSession::EnterTheLiveEvent(const std::string& level) {
 }
 
 void HostSession::PressTheEventDialogsPlayButton() {
-  // The event's dialog, or its beacon form in a camp with a live-event beacon.
+  // The event's dialog (a den competition's own form), or its beacon form in a camp with a
+  // live-event beacon.
   const auto press = [this](auto* dialog) {
     if (!dialog || !dialog->IsShowing()) return false;
     m_awaitingEventDialog = false;
@@ -365,7 +367,8 @@ void HostSession::PressTheEventDialogsPlayButton() {
     return true;
   };
   IModalDialog* shown = PopupManager::CurrentDialog();
-  if (press(dynamic_cast<Component_NGUI_ModalLiveEvent*>(shown)) || press(dynamic_cast<Modal_LiveEvent_Beacon*>(shown)))
+  if (press(dynamic_cast<Component_NGUI_ModalLiveEvent*>(shown)) || press(dynamic_cast<Modal_LiveEvent_Beacon*>(shown)) ||
+      press(dynamic_cast<Component_UGUI_ModalLiveEvent_DenEvent*>(shown)))
     return;
   if (++m_eventDialogWaitFrames <= kEventDialogWaitFrames) return;
   // The dialog never came: the map's own choice goes on.

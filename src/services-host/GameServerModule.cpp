@@ -199,6 +199,7 @@ GameServerModule::GameServerModule(Options options)
     return Reply(Json{{"status_code", 1}, {"payload", files}}.dump());
   });
   InstallDenFunctions();
+  InstallTournamentFunctions();
   SetRpc("get_metadata", [](const RpcCall&) {
     return Reply(R"({"status_code":0,"payload":{"gifts":{"recipients":[],"reset_timestamp":0},)"
                  R"("invite":{"rewards_claimed":0,"invites_sent":0,"reset_timestamp":0}}})");
@@ -380,12 +381,15 @@ HttpResponse GameServerModule::Handle(const HttpRequest& request) {
   for (const auto& [name, value] : request.query)
     entry.query += (entry.query.empty() ? "" : "&") + name + "=" + value;
   HttpResponse response;
+  std::vector<std::pair<std::string, PushedNotification>> pushes;
   {
     std::lock_guard lock(m_mutex);
     response = Route(request, entry);
+    pushes.swap(m_pendingPushes);
   }
   entry.status = response.drop ? 0 : response.status;
   m_record.Add(std::move(entry));
+  SendAll(std::move(pushes));
   return response;
 }
 
@@ -414,6 +418,8 @@ HttpResponse GameServerModule::Route(const HttpRequest& request, RecordedRequest
     }
   } else if (request.path.starts_with("/v2/user/") && request.path.ends_with("/group") && request.path.size() > 15) {
     route = "user/group";
+  } else if (request.path == "/v2/tournament" || request.path.starts_with("/v2/tournament/")) {
+    route = "tournament";
   } else if (request.path == "/v2/friend" || request.path == "/v2/friend/block" || request.path == "/v2/user" ||
              request.path == "/v2/notification") {
     route = request.path.substr(4);
@@ -494,6 +500,10 @@ HttpResponse GameServerModule::Route(const HttpRequest& request, RecordedRequest
       response = UserGroups(request, path.substr(0, path.size() - 6));
     } else if (route.starts_with("group/")) {
       response = Groups(request, route, userId);
+    } else if (route == "tournament") {
+      // A record write carries no secret: its score and metadata are kept as its payload.
+      if (request.method == "POST") entry.rpcPayload = request.body;
+      response = Tournaments(request, userId);
     } else {
       response = Refusal(404, 5, "Not found");
     }
@@ -984,9 +994,22 @@ void GameServerModule::Save() const {
                     {"seq", den.seq},
                     {"members", members}});
   }
+  Json tournaments = Json::array();
+  for (const auto& [id, tournament] : m_tournaments) {
+    Json records = Json::array();
+    for (const auto& [owner, r] : tournament.records) {
+      records.push_back({{"owner", r.ownerId}, {"username", r.username}, {"den", r.denId}, {"score", r.score},
+                         {"subscore", r.subscore}, {"num_score", r.numScore}, {"metadata", r.metadata},
+                         {"create_time", r.createSeconds}, {"update_time", r.updateSeconds}});
+    }
+    tournaments.push_back({{"id", tournament.id}, {"event", tournament.eventId},
+                           {"leaderboard_type", tournament.leaderboardType}, {"event_type", tournament.eventType},
+                           {"start", tournament.startSeconds}, {"end", tournament.endSeconds},
+                           {"ended", tournament.ended}, {"dens", tournament.dens}, {"records", records}});
+  }
   const Json state{{"signing_key", m_signingKey}, {"accounts", accounts},       {"edges", edges},
                    {"notifications", notifications}, {"next_seq", m_nextSeq}, {"dens", dens},
-                   {"next_den_seq", m_nextDenSeq}};
+                   {"next_den_seq", m_nextDenSeq}, {"tournaments", tournaments}};
   const std::filesystem::path temp = m_options.stateFile.string() + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -1022,6 +1045,7 @@ void GameServerModule::Load() {
   std::uint64_t nextSeq = 1;
   std::map<std::string, Den> dens;
   std::uint64_t nextDenSeq = 1;
+  std::map<std::string, Tournament> tournaments;
   try {
     if (const std::string key = JsonText(state, "signing_key"); !key.empty()) signingKey = key;
     for (const Json& item : state.value("accounts", Json::array())) {
@@ -1071,6 +1095,33 @@ void GameServerModule::Load() {
     }
     if (state.contains("next_den_seq"))
       nextDenSeq = platform::ReadJsonInteger<std::uint64_t>(state["next_den_seq"], "next_den_seq");
+    for (const Json& item : state.value("tournaments", Json::array())) {
+      Tournament tournament;
+      tournament.id = JsonText(item, "id");
+      tournament.eventId = JsonText(item, "event");
+      tournament.leaderboardType = platform::ReadJsonInteger<std::int32_t>(item.at("leaderboard_type"), "leaderboard_type");
+      tournament.eventType = platform::ReadJsonInteger<std::int32_t>(item.at("event_type"), "event_type");
+      tournament.startSeconds = platform::ReadJsonInteger<std::int64_t>(item.at("start"), "start");
+      tournament.endSeconds = platform::ReadJsonInteger<std::int64_t>(item.at("end"), "end");
+      tournament.ended = item.at("ended").get<bool>();
+      for (const Json& den : item.at("dens")) tournament.dens.insert(den.get<std::string>());
+      for (const Json& r : item.at("records")) {
+        TournamentRecord record;
+        record.ownerId = JsonText(r, "owner");
+        record.username = JsonText(r, "username");
+        record.denId = JsonText(r, "den");
+        record.score = platform::ReadJsonInteger<std::int64_t>(r.at("score"), "score");
+        record.subscore = platform::ReadJsonInteger<std::int64_t>(r.at("subscore"), "subscore");
+        record.numScore = platform::ReadJsonInteger<std::int32_t>(r.at("num_score"), "num_score");
+        record.metadata = JsonText(r, "metadata");
+        record.createSeconds = platform::ReadJsonInteger<std::int64_t>(r.at("create_time"), "create_time");
+        record.updateSeconds = platform::ReadJsonInteger<std::int64_t>(r.at("update_time"), "update_time");
+        if (record.ownerId.empty()) throw std::runtime_error("a tournament record without an owner");
+        tournament.records[record.ownerId] = std::move(record);
+      }
+      if (tournament.id.empty()) throw std::runtime_error("a tournament without an id");
+      tournaments[tournament.id] = std::move(tournament);
+    }
   } catch (const std::exception& error) {
     m_stateProblem = "the state file " + m_options.stateFile.string() + " is damaged: " + error.what();
     return;
@@ -1082,6 +1133,7 @@ void GameServerModule::Load() {
   m_nextSeq = nextSeq;
   m_dens = std::move(dens);
   m_nextDenSeq = nextDenSeq;
+  m_tournaments = std::move(tournaments);
 }
 
 }  // namespace loopback

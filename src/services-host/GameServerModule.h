@@ -34,6 +34,17 @@ namespace loopback {
 // a leader steps down only while another leader remains; a search lists no full den, no den that
 // blocks the caller and a hidden den only for its exact name, and takes the typed text between the
 // client's "%" marks literally.
+//
+// Competitions are tournaments (GameServerTournaments.cpp; kept in the state file too): the
+// functions "comp_reg2" and "den_chest_reg" register the caller's den (the payload's "gid" must be
+// it) for the tournament of the payload's "eid", "pt" and "st" (a den competition only); a record
+// write POST /v2/tournament/{id} {"score", "subscore", "metadata"} adds to the caller's record by
+// the tournament's leaderboard type ("lt") and answers the record with its rank among the den's
+// records; "comp_list2" {"id"} answers {"list": the text of the caller's den's record list}. A write
+// whose metadata "gid" is not the caller's den, of a den not registered, or moving the score by
+// more than kMaxRecordDelta is refused. At its end ("eet", or EndTournament) each member of a
+// registered den gets notification 1002 {"r": its result}, or 1004 {"r": the den's records, "d":
+// the den} for a den chest ("et" 5), stored and pushed to open sockets.
 class GameServerModule final : public WebSocketHandler {
  public:
   struct Options {
@@ -88,6 +99,8 @@ class GameServerModule final : public WebSocketHandler {
   static Fault Delay(std::chrono::milliseconds delay);
 
   static constexpr int kDenCapacity = 30;
+  // The most one record write may move a score by.
+  static constexpr std::int64_t kMaxRecordDelta = 100000;
 
   struct PushedNotification {
     std::string subject;
@@ -155,6 +168,17 @@ class GameServerModule final : public WebSocketHandler {
   // A den's members and states in join order; empty when there is no such den.
   std::vector<std::pair<std::string, int>> DenMembers(const std::string& groupId) const;
   int DenCount() const;
+  // Ends a tournament now (as its end time would): its members are notified once. False when there
+  // is no such tournament or it has ended already.
+  bool EndTournament(const std::string& tournamentId);
+  // A tournament's records: owner id, score and rank, best first; empty when there is none.
+  struct TournamentEntry {
+    std::string ownerId;
+    std::int64_t score = 0;
+    std::int32_t rank = 0;
+    std::string metadata;
+  };
+  std::vector<TournamentEntry> TournamentRecords(const std::string& tournamentId) const;
 
   RequestRecord& Record() { return m_record; }
   // Why the state file could not be read at construction (it is there but damaged); empty when it
@@ -190,6 +214,28 @@ class GameServerModule final : public WebSocketHandler {
     std::uint64_t seq = 0;
     std::vector<std::pair<std::string, int>> members;  // user id, state; in join order
   };
+  struct TournamentRecord {
+    std::string ownerId;
+    std::string username;
+    std::string denId;
+    std::int64_t score = 0;
+    std::int64_t subscore = 0;
+    std::int32_t numScore = 0;
+    std::string metadata = "{}";
+    std::int64_t createSeconds = 0;
+    std::int64_t updateSeconds = 0;
+  };
+  struct Tournament {
+    std::string id;
+    std::string eventId;
+    std::int32_t leaderboardType = 1;
+    std::int32_t eventType = 0;
+    std::int64_t startSeconds = 0;
+    std::int64_t endSeconds = 0;  // 0: no end of its own
+    bool ended = false;
+    std::set<std::string> dens;
+    std::map<std::string, TournamentRecord> records;  // by owner id
+  };
   struct StoredNotification {
     std::uint64_t seq = 0;
     std::string id;
@@ -223,6 +269,18 @@ class GameServerModule final : public WebSocketHandler {
   bool DenNameTaken(const std::string& name, const std::string& exceptId) const;
   std::string DenRestJson(const Den& den) const;
   std::string DenRpcJson(const Den& den) const;
+  void InstallTournamentFunctions();
+  RpcReply RegisterForTournament(const RpcCall& call, bool denChest);
+  RpcReply ListCompetitionRecords(const RpcCall& call);
+  // /v2/tournament (GET: the tournaments) and /v2/tournament/{id}[/owner/{owner}].
+  HttpResponse Tournaments(const HttpRequest& request, const std::string& callerId);
+  // Locked by the caller. The den's records of a tournament, best first by its type, ranked from 1.
+  std::vector<const TournamentRecord*> RankedDenRecords(const Tournament& tournament, const std::string& denId) const;
+  std::string TournamentRecordJson(const Tournament& tournament, const TournamentRecord& record, std::int32_t rank) const;
+  // Locked by the caller: the notifications of the tournaments whose end time has passed (and of
+  // `endNow`), to be sent once the lock is released.
+  std::vector<std::pair<std::string, PushedNotification>> EndDueTournaments(const std::string& endNow = {});
+  void SendAll(std::vector<std::pair<std::string, PushedNotification>> notices);
   RpcReply RunRpc(const std::string& id, const RpcCall& call, bool& found);
   std::string RecordedPayload(const std::string& id, const std::string& payload) const;
 
@@ -254,7 +312,10 @@ class GameServerModule final : public WebSocketHandler {
   std::uint64_t m_nextId = 1;
   std::map<std::string, std::map<std::string, std::string>> m_campFiles;
   std::map<std::string, Den> m_dens;  // by group id
-  std::uint64_t m_nextDenSeq = 1;  // by user id: file id -> packed text
+  std::uint64_t m_nextDenSeq = 1;
+  std::map<std::string, Tournament> m_tournaments;  // by tournament id
+  // Notices a request made under the lock, pushed once it is released.
+  std::vector<std::pair<std::string, PushedNotification>> m_pendingPushes;  // by user id: file id -> packed text
   std::map<std::string, RpcHandler> m_rpcs;
   std::map<std::string, PayloadForRecord> m_payloadsForRecord;
   std::map<std::string, std::vector<Fault>> m_faults;

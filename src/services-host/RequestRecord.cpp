@@ -56,7 +56,11 @@ std::string RequestRecord::Line(const RecordedRequest& entry) {
   if (!entry.userId.empty()) line += " user=" + entry.userId;
   if (!entry.tokenHash.empty()) line += " token=" + entry.tokenHash;
   if (!entry.idHash.empty()) line += " id=" + entry.idHash;
-  if (!entry.rpcId.empty()) line += " rpc=" + entry.rpcId + " payload=" + entry.rpcPayload;
+  if (!entry.rpcId.empty()) {
+    line += " rpc=" + entry.rpcId + " payload=" + entry.rpcPayload;
+  } else if (!entry.rpcPayload.empty()) {
+    line += " body=" + entry.rpcPayload;
+  }
   return line;
 }
 

@@ -23,7 +23,9 @@ struct RecordedRequest {
   std::string tokenHash;  // of the bearer token or the socket's token
   std::string idHash;     // of the device or custom id of an authentication or a link
   std::string rpcId;
-  std::string rpcPayload;  // what the function got, a secret in it hashed (GameServerModule::PayloadForRecord)
+  // What the function got, a secret in it hashed (GameServerModule::PayloadForRecord); for a call
+  // that is no function, a body without secrets worth keeping (a tournament record write).
+  std::string rpcPayload;
 };
 
 // The record of every request, safe from any thread; optionally appended to a file, one line each.

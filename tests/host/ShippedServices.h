@@ -21,8 +21,11 @@ namespace host_test {
 
 class ShippedServices {
  public:
-  explicit ShippedServices(const std::filesystem::path& dataDir) : m_out(dataDir / "services" / "services.out") {
+  // The live-event service serves the content's events, or those of `eventsDir`.
+  explicit ShippedServices(const std::filesystem::path& dataDir, const std::filesystem::path& eventsDir = {})
+      : m_out(dataDir / "services" / "services.out") {
     const std::filesystem::path content(ASHVALE_CONTENT_DIR);
+    const std::filesystem::path events = eventsDir.empty() ? content / "LiveEvents" : eventsDir;
     // As scripts/run makes them: private from the moment they are made.
     std::filesystem::create_directories(dataDir / "services");
     std::filesystem::permissions(dataDir / "services", std::filesystem::perms::owner_all,
@@ -32,7 +35,7 @@ class ShippedServices {
     const std::string command =
         "umask 077; exec '" + std::string(ASHVALE_SERVICES_EXECUTABLE) + "' --state-dir '" + (dataDir / "services").string() +
         "' --settings '" + (content / "config" / "settings.json").string() + "' --ab-test '" +
-        (content / "config" / "abtest" / "shop-v2.json").string() + "' --events '" + (content / "LiveEvents").string() +
+        (content / "config" / "abtest" / "shop-v2.json").string() + "' --events '" + events.string() +
         "' --rest '" + (content / "config" / "rest.json").string() + "' --kv-store '" +
         (content / "config" / "kvstore.json").string() + "' > '" + m_out.string() + "' 2>&1";
     m_process = std::make_unique<testing_support::ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command});

@@ -24,9 +24,11 @@
 #include "features/liveevents/QVEventRewardSave.h"
 #include "features/liveevents/QVGrindingEventPointTracker.h"
 #include "features/liveevents/QVLiveEventResponse.h"
+#include "features/liveevents/QVEventWishingWell.h"
 #include "features/liveevents/WishingWellInstall.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
+#include "backend/competition/QVNakamaCompetition.h"
 #include "backend/dens/QVNakamaGroupService.h"
 #include "game/GameContext.h"
 #include "game/effects/FloatingText.h"
@@ -42,6 +44,7 @@
 #include "game/LevelUtils.h"
 #include "game/LiveEventHooks.h"
 #include "game/crm/QVCRMOfferHelper.h"
+#include "game/debug/EventManagerDebugWindow.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -154,6 +157,76 @@ QVEventManager::PointsFx CreatePointsFx(const platform::Vector3& position, const
   return fx;
 }
 
+// What the competitions read of an event: its id, type, state and competition, and for a
+// wishing-well event the well's competition metadata (none without settings; invalid when the
+// settings do not read or give nothing).
+QVNakamaCompetition::CurrentEvent CompetitionEventOf(const QVEventDefinition& definition) {
+  QVNakamaCompetition::CurrentEvent event;
+  event.id = QVEventManager::GetEventID(&definition);
+  event.type = definition.GetEventType();
+  event.state = static_cast<QVNakamaCompetition::EventState>(static_cast<std::int32_t>(definition.GetEventState()));
+  event.competition = definition.GetCompetitionConfig();
+  if (event.type == QVEventType::WishingWell && definition.GetWishingWellConfig()) {
+    try {
+      const auto config = QVEventWishingWell::Config::FromJson(*definition.GetWishingWellConfig());
+      if (config.HasData()) {
+        event.wishingWellJson = QVEventWishingWell::CompetitionMetadata::FromVireq(config).ToJsonText();
+      } else {
+        event.wishingWellInvalid = true;
+      }
+    } catch (const std::exception& error) {
+      QVEventManager::LogError(std::string("The wishing well's settings cannot be read: ") + error.what());
+      event.wishingWellInvalid = true;
+    }
+  }
+  return event;
+}
+
+// The competitions' view of the live events: the current event, its save record, the player file's
+// save, the acting board's healed cells and the leaderboard analytics.
+void InstallCompetition() {
+  QVNakamaCompetition::Hooks hooks = QVNakamaCompetition::GetHooks();
+  hooks.currentEvent = []() -> std::optional<QVNakamaCompetition::CurrentEvent> {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    if (!event) return std::nullopt;
+    return CompetitionEventOf(*event);
+  };
+  hooks.currentEventSave = []() -> SaveData_Event* {
+    return QVEventManager::GetCurrentEvent() ? QVEventManager::GetEventSaveDataForCurrentEvent() : nullptr;
+  };
+  hooks.savePlayerFile = [] {
+    if (!QVSaveLoad::SAVE_DISABLED()) QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true));
+  };
+  hooks.healedCellCount = [] {
+    const Board* board = GameBoardContext::CurrentBoard();
+    return board ? board->GetHealedCellCount() : 0;
+  };
+  hooks.sendEventLeaderboard = [](const std::string& eventId, const std::string& action, std::int32_t rank,
+                                  std::int32_t count) {
+    QVAnalyticsHelper::SendEventLeaderboard(eventId, action, rank, count);
+  };
+  // The den chest's listed board goes to its listeners on the game's system events.
+  hooks.raiseDenChestLeaderboardListed = [](const RpcResponseT<QVNakamaCompetition::BoardPtr>& listed) {
+    if (Game* game = Game::Instance())
+      game->SystemEventManager().RaiseEvent(SystemEventType::OnDenChestLeaderboardListed, listed);
+  };
+  QVNakamaCompetition::SetHooks(std::move(hooks));
+
+  // The inspector's competition tab: the current event's den tournament.
+  EventInspectorSource inspector = EventInspectorSource::Installed();
+  inspector.eventTournament = []() -> std::optional<EventInspectorSource::Tournament> {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    if (!event || !event->HasCompetition()) return std::nullopt;
+    QVNakamaCompetitionApi::CompetitionConfig config = *event->GetCompetitionConfig();
+    if (!config.EventId || config.EventId->empty()) config.EventId = QVEventManager::GetEventID(event.get());
+    std::string id;
+    if (!QVNakamaCompetition::TryGetTournamentId(config, id)) return std::nullopt;
+    return EventInspectorSource::Tournament{id, "Event", "PvP_Group",
+                                            config.ScoreType == 1 ? "EventCurrency" : "Undefined"};
+  };
+  EventInspectorSource::Install(std::move(inspector));
+}
+
 }  // namespace
 
 QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLevel, BeaconHasLevels beaconHasLevels) {
@@ -188,6 +261,35 @@ QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLeve
   };
   services.loadWorldMap = [] {
     if (Game* game = Game::Instance()) game->Request_LoadWorldMap(true);
+  };
+  // The event's competition: the player's den registered, and the event's points written as the
+  // player's tournament records. The registration's save record is the loading event's own: it is
+  // not the current event yet.
+  services.registerCompetition = [](const QVEventDefinition& definition, std::function<void(std::int32_t)> answered) {
+    QVNakamaCompetition::CurrentEvent event = CompetitionEventOf(definition);
+    // The manager keeps the definition alive while its answer is awaited.
+    const QVEventDefinition* loading = &definition;
+    event.save = [loading] { return QVEventManager::GetEventSaveData(loading); };
+    QVTaskExtensions::DoNotAwait(QVNakamaCompetition::RegisterCompetitionAsync(
+        std::move(event), [answered, loading](const RpcResponseT<std::string>& answer) {
+          if (answered) answered(static_cast<std::int32_t>(answer.ResponseCode));
+          // An event met for the first time has its save record only once the answer made it
+          // current: it is played for the den just registered, so its points can be written.
+          if (answer.ResponseCode != RpcResponseCode::Success) return;
+          SaveData_Event* record = QVEventManager::GetEventSaveData(loading);
+          const auto den = QVNakamaGroupService::MyGroup();
+          if (record && den && !record->m_denEventGroupId) {
+            record->m_denEventGroupId = den->Id;
+            if (const auto& save = QVEventManager::GetServices().savePlayerFile) save();
+          }
+        }));
+  };
+  services.submitScore = [](std::int64_t score, std::int32_t subscore, const std::optional<LeaderboardRecordMetadata>& metadata,
+                            std::function<void(std::int32_t)> answered) {
+    QVTaskExtensions::DoNotAwait(QVNakamaCompetition::SubmitScoreAsync(
+        static_cast<std::int32_t>(score), subscore, metadata, [answered](RpcResponseCode code) {
+          if (answered) answered(static_cast<std::int32_t>(code));
+        }));
   };
   services.healedCellCount = [] {
     const Board* board = GameBoardContext::CurrentBoard();
@@ -257,10 +359,12 @@ QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLeve
 }
 
 void LiveEventsInstall::Install(GameContext& context, EnterLevel enterLevel, BeaconHasLevels beaconHasLevels) {
+  InstallCompetition();
   context.AddFeature<QVEventManager>(ManagerServices(std::move(enterLevel), std::move(beaconHasLevels)));
 }
 
 void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHasLevels) {
+  InstallCompetition();
   QVEventManager::InstallServices(ManagerServices(std::move(enterLevel), std::move(beaconHasLevels)));
   QVEventGachaInstall::Install();
 

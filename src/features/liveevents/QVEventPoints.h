@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/QVNakamaCompetitionApi.h"
 #include "board/FXConfig.h"
 #include "game/GameActionTypeID.h"
 #include "game/QVGameActionParams.h"
@@ -17,14 +18,7 @@ class MatchObjectDefinition;
 
 // The metadata of the player's record in the event competition; a wish sends the coins and the
 // chosen goal with its server score.
-struct LeaderboardRecordMetadata {
-  std::int32_t WishingWellItemsPaid = 0;
-  std::optional<std::string> WishingWellChooseGoalId;
-  std::optional<std::string> GroupId;
-  std::int32_t HealedLandCount = 0;
-  std::optional<std::string> WishingWellGoalId;
-  std::int64_t WishingWellGoalEndTimestamp = 0;  // Unix seconds; 0: none
-};
+using LeaderboardRecordMetadata = QVNakamaCompetitionApi::LeaderboardRecordMetadata;
 
 // What the points rules read of the wishing well: its points table and the active goal. The well
 // is its own feature; without one installed every answer is empty (no goal, no points).

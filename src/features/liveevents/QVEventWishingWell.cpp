@@ -347,33 +347,38 @@ std::optional<std::string> QVEventWishingWell::TryGetTournamentId(const QVEventD
   if (!competition) return std::nullopt;
   if (S().competition.tryGetTournamentId)
     return S().competition.tryGetTournamentId(event, kCategoryEvent, competition->PrimaryType);
-  const std::string id = QVEventManager::GetEventID(&event);
-  if (id.empty()) return std::nullopt;
-  return id + "_" + std::to_string(kCategoryEvent) + "_" + std::to_string(competition->PrimaryType);
+  // Without the competitions: the id by their rules, keyed by the event's id, the den taken as given.
+  QVNakamaCompetitionApi::TournamentConfig config{*competition, competition->PrimaryType, kCategoryEvent};
+  if (!config.Competition.EventId || config.Competition.EventId->empty())
+    config.Competition.EventId = QVEventManager::GetEventID(&event);
+  std::string id;
+  if (!QVNakamaCompetitionApi::TryGetTournamentId(config, id, /*inDen=*/true)) return std::nullopt;
+  return id;
 }
 
-std::optional<QVEventWishingWell::LeaderboardRecord> QVEventWishingWell::TryGetMyScore(const std::string& tournamentId) {
+QVEventWishingWell::Record QVEventWishingWell::TryGetMyScore(const std::string& tournamentId) {
   const auto& event = QVEventManager::GetCurrentEvent();
   const auto& services = QVEventManager::GetServices();
   const std::optional<std::string> user = services.userId ? services.userId() : std::nullopt;
-  if (!event || !user || user->empty() || !event->GetCompetitionConfig()) return std::nullopt;
+  if (!event || !user || user->empty() || !event->GetCompetitionConfig()) return nullptr;
   const SaveData_Event* record = CurrentRecord();
   const std::int64_t progress = record ? record->m_eventProgress : 0;
   if (progress >= event->GetCompetitionConfig()->UnlockLeaderboardsThreshold) {
-    if (!S().competition.cachedRecord) return std::nullopt;
+    if (!S().competition.cachedRecord) return nullptr;
     return S().competition.cachedRecord(tournamentId);
   }
-  if (!record) return std::nullopt;
-  LeaderboardRecord mine;
-  mine.Score = record->m_eventProgress;
-  mine.Subscore = record->m_denEventSubscore;
+  if (!record) return nullptr;
+  auto mine = std::make_shared<LeaderboardRecord>();
+  mine->OwnerId = *user;
+  mine->Score = record->m_eventProgress;
+  mine->Subscore = record->m_denEventSubscore;
   LeaderboardRecordMetadata metadata;
   metadata.GroupId = record->m_denEventGroupId;
   metadata.HealedLandCount = HealedCells();
   metadata.WishingWellGoalId = record->m_denEventCustomString;
   metadata.WishingWellItemsPaid = record->m_denEventCustomInt;
   metadata.WishingWellGoalEndTimestamp = record->m_denEventCustomLong;
-  mine.Metadata = std::move(metadata);
+  mine->SetEventScoreMetadata(metadata);
   return mine;
 }
 
@@ -385,9 +390,9 @@ bool QVEventWishingWell::TryGetActiveGoalConfig(const GoalConfig*& goal,
   if (!event) return false;
   const std::optional<std::string> tournament = TryGetTournamentId(*event);
   if (!tournament) return false;
-  const std::optional<LeaderboardRecord> mine = TryGetMyScore(*tournament);
+  const Record mine = TryGetMyScore(*tournament);
   if (!mine) return false;
-  currentRecord = mine->Metadata;
+  currentRecord = mine->GetEventScoreMetadata();
   if (!currentRecord || IsWishingWellGoalExpired(currentRecord)) return false;
   const auto config = GetConfig();
   if (!config || !currentRecord->WishingWellGoalId) return false;

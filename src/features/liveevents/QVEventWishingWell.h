@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/competition/LeaderboardRecord.h"
 #include "core/DateTimeUtils.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventPoints.h"
@@ -110,20 +111,17 @@ class QVEventWishingWell {
   };
 
   // The player's record in the event competition: its score and metadata.
-  struct LeaderboardRecord {
-    std::int64_t Score = 0;
-    std::int64_t Subscore = 0;
-    std::optional<LeaderboardRecordMetadata> Metadata;
-  };
+  using Record = std::shared_ptr<LeaderboardRecord>;
 
-  // What the competitions give the well; each unset member has the stand-in said beside it.
+  // What the competitions give the well, filled by the well's install; each unset member has the
+  // answer said beside it.
   struct CompetitionSeam {
-    // The tournament id of the event's competition for a category and type. Unset: built from the
-    // event id and the competition's primary type.
+    // The tournament id of the event's competition for a category and type. Unset: the id by the
+    // competitions' rules with the den taken as given.
     std::function<std::optional<std::string>(const QVEventDefinition&, std::int32_t category, std::int32_t type)>
         tryGetTournamentId;
     // The player's record in the cached leaderboard of the tournament. Unset: none.
-    std::function<std::optional<LeaderboardRecord>(const std::string& tournamentId)> cachedRecord;
+    std::function<Record(const std::string& tournamentId)> cachedRecord;
   };
   static void InstallCompetition(CompetitionSeam seam);
 
@@ -136,7 +134,7 @@ class QVEventWishingWell {
   static std::optional<std::string> TryGetTournamentId(const QVEventDefinition& event);
   // Only when signed in: below the leaderboard threshold the record built from the event's save
   // record, at or past it the cached leaderboard's.
-  static std::optional<LeaderboardRecord> TryGetMyScore(const std::string& tournamentId);
+  static Record TryGetMyScore(const std::string& tournamentId);
 
   // The active goal of an unexpired boon; the record read is given out either way.
   static bool TryGetActiveGoalConfig(const GoalConfig*& goal, std::optional<LeaderboardRecordMetadata>& currentRecord);

@@ -293,13 +293,11 @@ ItemOverrideData ReadItemOverrides(const json& value, const std::string& path) {
 }
 
 CompetitionConfig ReadCompetition(const json& value, const std::string& path) {
-  const Reader r(value, path);
-  CompetitionConfig config;
-  r.Read("pt", config.PrimaryType, Int32());
-  r.Read("rwu", config.UnlockRewardsThreshold, Int64());
-  r.Read("rwl", config.UnlockLeaderboardsThreshold, Int64());
-  config.Raw = value;
-  return config;
+  try {
+    return value.get<CompetitionConfig>();
+  } catch (const std::exception& error) {
+    Fail(path, JsonFailureText(error));
+  }
 }
 
 QVShopOrderOverrideResponse ReadShopOrderOverride(const json& value, const std::string& path) {

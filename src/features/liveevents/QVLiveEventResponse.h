@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/QVNakamaCompetitionApi.h"
 #include "game/GameActionTypeID.h"
 #include "game/QVGameActionParams.h"
 #include "game/shop/QVShopOrderOverrideManager.h"
@@ -141,17 +142,8 @@ struct ItemOverrideData {
   std::string GetLootOverride(const std::string& prefabName) const;
 };
 
-// The competition settings of an event, read from their short keys ("pt" the primary type, "rws"
-// the score rewards, "rwu"/"rwl" the unlock thresholds). The full record belongs to competitions.
-struct CompetitionConfig {
-  std::int32_t PrimaryType = 0;
-  std::int64_t UnlockRewardsThreshold = 0;
-  std::int64_t UnlockLeaderboardsThreshold = 0;
-  nlohmann::json Raw;  // the whole record as it came
-
-  static constexpr std::int32_t kDenCompetition = 3;
-  bool RequiresGroup() const { return PrimaryType >= 3 && PrimaryType <= 5; }
-};
+// The competition block of an event: the competitions' own record.
+using CompetitionConfig = QVNakamaCompetitionApi::CompetitionConfig;
 
 struct QVEventCustomData {
   std::optional<std::string> levelName;

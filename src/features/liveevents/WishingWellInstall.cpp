@@ -5,7 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "app/QVServices.h"
 #include "assets/audio/NamedSound.h"
+#include "backend/competition/QVNakamaCompetition.h"
+#include "backend/dens/QVNakamaGroupService.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardRegistries.h"
 #include "board/Component_BoonPlinth.h"
@@ -69,10 +72,48 @@ void OnPointsScored(SystemEventManager<SystemEventType>::SystemEvent event) {
 
 std::string Localize(const std::string& term) { return TermTable::Get(term); }
 
+// The den rewards unlocked by the player's own score: every live well celebrates.
+void OnUnlockRewards(const std::string& userId) {
+  const auto& session = QVServices::nakamaSession();
+  const std::string own = session && session->account() ? session->account()->user.Id : std::string();
+  Component_WishingWell::OnUnlockRewardsForAll(userId, own);
+}
+
+// The well's view of the competitions: the tournament id of the event's competition, keyed by the
+// event's id, and the player's record on the tournament's cached board.
+QVEventWishingWell::CompetitionSeam CompetitionOfTheWell() {
+  QVEventWishingWell::CompetitionSeam seam;
+  seam.tryGetTournamentId = [](const QVEventDefinition& event, std::int32_t category,
+                               std::int32_t type) -> std::optional<std::string> {
+    const auto& competition = event.GetCompetitionConfig();
+    if (!competition) return std::nullopt;
+    QVNakamaCompetitionApi::TournamentConfig config{*competition, type, category};
+    if (!config.Competition.EventId || config.Competition.EventId->empty())
+      config.Competition.EventId = QVEventManager::GetEventID(&event);
+    std::string id;
+    if (!QVNakamaCompetitionApi::TryGetTournamentId(config, id, QVNakamaGroupService::MyGroup() != nullptr))
+      return std::nullopt;
+    return id;
+  };
+  seam.cachedRecord = [](const std::string& tournamentId) -> QVEventWishingWell::Record {
+    QVNakamaCompetition::BoardPtr board;
+    if (!QVNakamaCompetition::TryGetCachedLeaderboard(tournamentId, board)) return nullptr;
+    const auto& session = QVServices::nakamaSession();
+    const std::string own = session && session->account() ? session->account()->user.Id : std::string();
+    QVEventWishingWell::Record record;
+    return board->TryGetRecord(own, record) ? record : nullptr;
+  };
+  return seam;
+}
+
 }  // namespace
 
 void WishingWellInstall::Install() {
   QVEventWishingWell::Install();
+  QVEventWishingWell::InstallCompetition(CompetitionOfTheWell());
+  const auto unlock = QVNakamaCompetition::CompetitionUnlockRewardsDelegate::Handler::FromFunction(&OnUnlockRewards);
+  QVNakamaCompetition::Event_UnlockRewards.Remove(unlock);
+  QVNakamaCompetition::Event_UnlockRewards.Add(unlock);
 
   QVEventWishingWell::GameSeam game;
   game.startWindLoot = [](const QVEventWishingWell::WindLootConfig* config) {

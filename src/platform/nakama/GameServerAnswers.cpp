@@ -222,6 +222,78 @@ GroupUserList ReadGroupUserListAnswer(const std::string& body, long status) {
   return list;
 }
 
+namespace {
+
+// A 64-bit number the server sends as a decimal text; a JSON number is kept as its text.
+std::string NumberText(const Json& object, const char* name) {
+  const auto it = object.find(name);
+  if (it == object.end()) return {};
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_number_integer()) return std::to_string(IntMember(object, name));
+  return {};
+}
+
+LeaderboardRecord ReadRecord(const Json& object) {
+  LeaderboardRecord record;
+  record.LeaderboardId = TextMember(object, "leaderboard_id");
+  record.OwnerId = TextMember(object, "owner_id");
+  record.Username = TextMember(object, "username");
+  record.Score = NumberText(object, "score");
+  record.Subscore = NumberText(object, "subscore");
+  record.NumScore = Int32Member(object, "num_score");
+  record.Metadata = TextMember(object, "metadata");
+  record.CreateTime = TextMember(object, "create_time");
+  record.UpdateTime = TextMember(object, "update_time");
+  record.ExpiryTime = TextMember(object, "expiry_time");
+  record.Rank = NumberText(object, "rank");
+  record.MaxNumScore = Int32Member(object, "max_num_score");
+  return record;
+}
+
+}  // namespace
+
+LeaderboardRecord ReadLeaderboardRecordAnswer(const std::string& body, long status) {
+  return ReadRecord(ParseObject("tournament record write", body, status));
+}
+
+TournamentRecordList ReadTournamentRecordListAnswer(const std::string& body, long status) {
+  const Json parsed = ParseObject("tournament records", body, status);
+  TournamentRecordList list;
+  for (const Json* item : ObjectArray(parsed, "records")) list.Records.push_back(ReadRecord(*item));
+  for (const Json* item : ObjectArray(parsed, "owner_records")) list.OwnerRecords.push_back(ReadRecord(*item));
+  list.NextCursor = TextMember(parsed, "next_cursor");
+  list.PrevCursor = TextMember(parsed, "prev_cursor");
+  return list;
+}
+
+TournamentList ReadTournamentListAnswer(const std::string& body, long status) {
+  const Json parsed = ParseObject("tournaments", body, status);
+  TournamentList list;
+  for (const Json* item : ObjectArray(parsed, "tournaments")) {
+    Tournament t;
+    t.Id = TextMember(*item, "id");
+    t.Title = TextMember(*item, "title");
+    t.Description = TextMember(*item, "description");
+    t.Category = Int32Member(*item, "category");
+    t.SortOrder = Int32Member(*item, "sort_order");
+    t.Size = Int32Member(*item, "size");
+    t.MaxSize = Int32Member(*item, "max_size");
+    t.MaxNumScore = Int32Member(*item, "max_num_score");
+    t.CanEnter = BoolMember(*item, "can_enter");
+    t.EndActive = IntMember(*item, "end_active");
+    t.NextReset = IntMember(*item, "next_reset");
+    t.Metadata = TextMember(*item, "metadata");
+    t.CreateTime = TextMember(*item, "create_time");
+    t.StartTime = TextMember(*item, "start_time");
+    t.EndTime = TextMember(*item, "end_time");
+    t.Duration = IntMember(*item, "duration");
+    t.StartActive = IntMember(*item, "start_active");
+    list.Tournaments.push_back(std::move(t));
+  }
+  list.Cursor = TextMember(parsed, "cursor");
+  return list;
+}
+
 ApiError ReadRefusal(const std::string& what, long status, const std::string& body) {
   std::int32_t grpc = ApiError::GrpcStatusOfHttp(status);
   std::string serverMessage;

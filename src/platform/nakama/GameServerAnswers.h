@@ -30,6 +30,11 @@ NotificationList ReadNotificationListAnswer(const std::string& body, long status
 // {"user_groups": [{"group", "state"}], "cursor"} and {"group_users": [{"user", "state"}], "cursor"}.
 UserGroupList ReadUserGroupListAnswer(const std::string& body, long status);
 GroupUserList ReadGroupUserListAnswer(const std::string& body, long status);
+// A written record (the record object itself), {"records", "owner_records", "next_cursor",
+// "prev_cursor"} and {"tournaments", "cursor"}.
+LeaderboardRecord ReadLeaderboardRecordAnswer(const std::string& body, long status);
+TournamentRecordList ReadTournamentRecordListAnswer(const std::string& body, long status);
+TournamentList ReadTournamentListAnswer(const std::string& body, long status);
 
 // The error of a refused call: the gRPC status of its error body {"code", "message"} (the message
 // capped) or, without one, the status the HTTP status stands for. Reads any body.

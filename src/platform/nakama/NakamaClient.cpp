@@ -486,4 +486,74 @@ Task<GroupUserList> Client::ListGroupUsersAsync(const Session& session, const st
       });
 }
 
+Task<TournamentList> Client::ListTournamentsAsync(const Session& session, std::int32_t categoryStart,
+                                                  std::int32_t categoryEnd, std::int64_t startTime,
+                                                  std::int64_t endTime, std::optional<std::int32_t> limit,
+                                                  const std::string& cursor) const {
+  if (session.AuthToken.empty()) return Failed<TournamentList>("Nakama tournaments: the session is not authenticated");
+  Query query;
+  query.Add("category_start", std::to_string(categoryStart)).Add("category_end", std::to_string(categoryEnd));
+  query.Add("start_time", std::to_string(startTime)).Add("end_time", std::to_string(endTime));
+  if (limit) query.Add("limit", std::to_string(*limit));
+  if (!cursor.empty()) query.Add("cursor", cursor);
+  return Send("tournaments", "GET", "/v2/tournament" + query.Text(), "Bearer " + session.AuthToken, nullptr)
+      .ContinueWith([](Task<Answer> answer) {
+        const Answer& result = Take(answer);
+        return ReadTournamentListAnswer(result.body, result.status);
+      });
+}
+
+Task<TournamentRecordList> Client::ListTournamentRecordsAsync(const Session& session, const std::string& tournamentId,
+                                                              const std::vector<std::string>& ownerIds,
+                                                              std::optional<std::int32_t> limit,
+                                                              const std::string& cursor) const {
+  if (!IsValidPathId(tournamentId)) return Failed<TournamentRecordList>("Nakama tournament records: invalid tournament id");
+  if (session.AuthToken.empty())
+    return Failed<TournamentRecordList>("Nakama tournament records: the session is not authenticated");
+  Query query;
+  query.AddAll("owner_ids", ownerIds);
+  if (limit) query.Add("limit", std::to_string(*limit));
+  if (!cursor.empty()) query.Add("cursor", cursor);
+  return Send("tournament records", "GET", "/v2/tournament/" + tournamentId + query.Text(),
+              "Bearer " + session.AuthToken, nullptr)
+      .ContinueWith([](Task<Answer> answer) {
+        const Answer& result = Take(answer);
+        return ReadTournamentRecordListAnswer(result.body, result.status);
+      });
+}
+
+Task<TournamentRecordList> Client::ListTournamentRecordsAroundOwnerAsync(const Session& session,
+                                                                         const std::string& tournamentId,
+                                                                         const std::string& ownerId,
+                                                                         std::optional<std::int32_t> limit) const {
+  if (!IsValidPathId(tournamentId) || !IsValidPathId(ownerId))
+    return Failed<TournamentRecordList>("Nakama tournament records: invalid tournament or owner id");
+  if (session.AuthToken.empty())
+    return Failed<TournamentRecordList>("Nakama tournament records: the session is not authenticated");
+  Query query;
+  if (limit) query.Add("limit", std::to_string(*limit));
+  return Send("tournament records", "GET", "/v2/tournament/" + tournamentId + "/owner/" + ownerId + query.Text(),
+              "Bearer " + session.AuthToken, nullptr)
+      .ContinueWith([](Task<Answer> answer) {
+        const Answer& result = Take(answer);
+        return ReadTournamentRecordListAnswer(result.body, result.status);
+      });
+}
+
+Task<LeaderboardRecord> Client::WriteTournamentRecordAsync(const Session& session, const std::string& tournamentId,
+                                                           std::int64_t score, std::int64_t subscore,
+                                                           const std::string& metadata) const {
+  if (!IsValidPathId(tournamentId)) return Failed<LeaderboardRecord>("Nakama tournament write: invalid tournament id");
+  if (session.AuthToken.empty())
+    return Failed<LeaderboardRecord>("Nakama tournament write: the session is not authenticated");
+  Json record{{"score", std::to_string(score)}, {"subscore", std::to_string(subscore)}};
+  if (!metadata.empty()) record["metadata"] = metadata;
+  const std::string body = DumpJson(record);
+  return Send("tournament write", "POST", "/v2/tournament/" + tournamentId, "Bearer " + session.AuthToken, &body)
+      .ContinueWith([](Task<Answer> answer) {
+        const Answer& result = Take(answer);
+        return ReadLeaderboardRecordAnswer(result.body, result.status);
+      });
+}
+
 }  // namespace platform::nakama

@@ -41,6 +41,10 @@ using Retry = std::shared_ptr<const RetryConfiguration>;
 //   GET    /v2/user/{user}/group?limit=&state=&cursor=        the user's groups
 //   POST   /v2/group/{group}/join, /v2/group/{group}/leave     DELETE /v2/group/{group}
 //   POST   /v2/group/{group}/kick?user_ids=                    GET /v2/group/{group}/user?limit=&state=&cursor=
+//   GET    /v2/tournament?category_start=&category_end=&start_time=&end_time=&limit=&cursor=
+//   GET    /v2/tournament/{id}?owner_ids=&limit=&cursor=       the tournament's records
+//   GET    /v2/tournament/{id}/owner/{owner}?limit=            the records around an owner
+//   POST   /v2/tournament/{id}                                 {"score", "subscore", "metadata"} -> the record
 // Later calls carry the session's token as a bearer token. A refusal ends the task with ApiError
 // (HTTP status and gRPC status of the error body); no answer, a refused input or an unusable answer
 // with NakamaException. Answers are capped in size and nesting. Plain http is allowed only to a
@@ -131,6 +135,27 @@ class Client {
   Task<GroupUserList> ListGroupUsersAsync(const Session& session, const std::string& groupId,
                                           std::optional<std::int32_t> state = {},
                                           std::optional<std::int32_t> limit = {}, const std::string& cursor = {}) const;
+
+  // Tournaments whose category lies in the range and whose active time overlaps start..end (Unix
+  // seconds).
+  Task<TournamentList> ListTournamentsAsync(const Session& session, std::int32_t categoryStart, std::int32_t categoryEnd,
+                                            std::int64_t startTime, std::int64_t endTime,
+                                            std::optional<std::int32_t> limit = {}, const std::string& cursor = {}) const;
+  // A tournament's records (with the owners' own records when owner ids are given); the records
+  // around an owner. Ids that are not plain names fail without a call.
+  Task<TournamentRecordList> ListTournamentRecordsAsync(const Session& session, const std::string& tournamentId,
+                                                        const std::vector<std::string>& ownerIds = {},
+                                                        std::optional<std::int32_t> limit = {},
+                                                        const std::string& cursor = {}) const;
+  Task<TournamentRecordList> ListTournamentRecordsAroundOwnerAsync(const Session& session,
+                                                                   const std::string& tournamentId,
+                                                                   const std::string& ownerId,
+                                                                   std::optional<std::int32_t> limit = {}) const;
+  // Writes the player's record: score and subscore as decimal texts, the metadata a JSON object
+  // text (empty: none). The answer is the record as the server keeps it, with its rank.
+  Task<LeaderboardRecord> WriteTournamentRecordAsync(const Session& session, const std::string& tournamentId,
+                                                     std::int64_t score, std::int64_t subscore = 0,
+                                                     const std::string& metadata = {}) const;
 
   // True for a host that names this machine: "localhost" or an address 127.x.x.x.
   static bool IsLoopbackHost(const std::string& host);

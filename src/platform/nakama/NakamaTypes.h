@@ -128,6 +128,57 @@ struct Channel {
   std::string UserIdTwo;
 };
 
+// One record of a leaderboard or tournament. The 64-bit numbers are the server's decimal texts
+// (a number sent as a JSON number is kept as its text); times are RFC 3339 texts.
+struct LeaderboardRecord {
+  std::string LeaderboardId;
+  std::string OwnerId;
+  std::string Username;
+  std::string Score;
+  std::string Subscore;
+  std::int32_t NumScore = 0;
+  std::string Metadata;  // a JSON object as text
+  std::string CreateTime;
+  std::string UpdateTime;
+  std::string ExpiryTime;
+  std::string Rank;
+  std::int32_t MaxNumScore = 0;
+};
+
+// A page of a tournament's records: the records asked for and the owners' own records.
+struct TournamentRecordList {
+  std::vector<LeaderboardRecord> Records;
+  std::vector<LeaderboardRecord> OwnerRecords;
+  std::string NextCursor;
+  std::string PrevCursor;
+};
+
+// A tournament as the server lists one. Times are Unix seconds where the server gives numbers.
+struct Tournament {
+  std::string Id;
+  std::string Title;
+  std::string Description;
+  std::int32_t Category = 0;
+  std::int32_t SortOrder = 0;
+  std::int32_t Size = 0;
+  std::int32_t MaxSize = 0;
+  std::int32_t MaxNumScore = 0;
+  bool CanEnter = false;
+  std::int64_t EndActive = 0;
+  std::int64_t NextReset = 0;
+  std::string Metadata;  // a JSON object as text
+  std::string CreateTime;
+  std::string StartTime;
+  std::string EndTime;
+  std::int64_t Duration = 0;
+  std::int64_t StartActive = 0;
+};
+
+struct TournamentList {
+  std::vector<Tournament> Tournaments;
+  std::string Cursor;  // empty on the last page
+};
+
 // The answer of a server function: its id and the text it returned.
 struct RpcResult {
   std::string Id;

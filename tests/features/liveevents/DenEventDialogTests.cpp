@@ -14,6 +14,8 @@
 #include "support/AnalyticsRecorder.h"
 #include "LiveEventTestSupport.h"
 #include "app/FeaturesFlagService.h"
+#include "backend/competition/QVNakamaCompetition.h"
+#include "backend/dens/QVNakamaGroupService.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_UGUI_LiveEvent_RewardDisc.h"
 #include "features/liveevents/ui/Component_UGUI_ModalLiveEvent_DenEvent.h"
@@ -143,9 +145,9 @@ Json DenRecord(std::int32_t unlock) {
       Json{{"pt", 3},
            {"rwu", unlock},
            {"rwl", 0},
-           {"rws", Json::array({Json{{"Score", 1000}, {"RewardId", "Chest_Red_1"}},
-                                Json{{"Score", 5000}, {"RewardId", "Dreamflower_3"}},
-                                Json{{"Score", 20000}, {"RewardId", "Magic_Coin_3_Root"}}})}};
+           {"rws", Json::array({Json{{"s", 1000}, {"r", "Chest_Red_1"}},
+                                Json{{"s", 5000}, {"r", "Dreamflower_3"}},
+                                Json{{"s", 20000}, {"r", "Magic_Coin_3_Root"}}})}};
   return record;
 }
 
@@ -257,6 +259,49 @@ TEST_F(DenEventDialog, WithoutPermissionTheTextShowsAndTheFunnelStepIsSentOncePe
   engine.RunFrames(30, 1.0 / 60.0);
   ASSERT_NE(Open(DenRecord(600), 0), nullptr);
   EXPECT_EQ(Funnel("permission_denied"), 2);
+}
+
+TEST_F(DenEventDialog, TheDensScoreIsTheSumOfItsOwnRecordsOnTheCompetitionsBoard) {
+  // The player's den, and the competition's board with two of its records and one of another den.
+  auto den = std::make_shared<QVNakamaGroupApi::Group>();
+  den->Id = "den-7";
+  den->Name = "Ember Watch";
+  QVNakamaGroupService::ConnectToGroup(den);
+  QVNakamaCompetition::Hooks hooks;
+  hooks.currentEvent = []() -> std::optional<QVNakamaCompetition::CurrentEvent> {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    if (!event) return std::nullopt;
+    QVNakamaCompetition::CurrentEvent current;
+    current.id = QVEventManager::GetEventID(event.get());
+    current.competition = event->GetCompetitionConfig();
+    return current;
+  };
+  QVNakamaCompetition::SetHooks(hooks);
+  auto board = std::make_shared<QVNakamaCompetition::Board>("evt_den-pvpg-300");
+  const auto add = [&board](const char* owner, std::int64_t score, const char* denId) {
+    auto record = std::make_shared<LeaderboardRecord>();
+    record->OwnerId = owner;
+    record->Score = score;
+    record->Metadata = std::string(R"({"gid":")") + denId + R"("})";
+    board->UpdateRecord(record);
+  };
+  add("p1", 700, "den-7");
+  add("p2", 500, "den-7");
+  add("p3", 9000, "den-other");
+  QVNakamaCompetition::UpdateCachedLeaderboard(board->Id, board, QVEventType::Grinding);
+
+  Dialog* dialog = Open(DenRecord(400), 500);
+  ASSERT_NE(dialog, nullptr);
+  // 1,200 points: the first den reward (1,000) is earned, the second (5,000) not.
+  Component_UGUI_LiveEvent_RewardDisc* first = dialog->_denRewardDiscs[0].Get();
+  Component_UGUI_LiveEvent_RewardDisc* second = dialog->_denRewardDiscs[1].Get();
+  EXPECT_TRUE(first->tickImage.Get() && first->tickImage.Get()->activeSelf());
+  EXPECT_FALSE(second->tickImage.Get() && second->tickImage.Get()->activeSelf());
+  std::int64_t total = 0;
+  EXPECT_TRUE(QVNakamaCompetition::TryGetMyGroupScore(total));
+  EXPECT_EQ(total, 1200);
+  QVNakamaCompetition::ResetForTests();
+  QVNakamaGroupService::ResetForTests();
 }
 
 TEST_F(DenEventDialog, TheInfoButtonStacksTheInfoScreenWithTheEventName) {

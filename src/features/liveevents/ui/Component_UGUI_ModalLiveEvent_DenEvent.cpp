@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backend/competition/QVNakamaCompetition.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TextFormat.h"
 #include "features/liveevents/QVEventManager.h"
@@ -198,8 +199,9 @@ void Component_UGUI_ModalLiveEvent_DenEvent::SetProgress() {
 
 void Component_UGUI_ModalLiveEvent_DenEvent::InitDenRewards(const QVEventDefinition& event) {
   ShowNoEmblem(_emblemContainer);
-  // The den's total score: there are no dens yet, so none.
-  const std::int64_t denScore = 0;
+  // The den's total score: its records on the competition's cached board (0 before it is fetched).
+  std::int64_t denScore = 0;
+  if (!QVNakamaCompetition::TryGetMyGroupScore(denScore)) denScore = 0;
   if (_denRewardDiscs.size() != _denRewardScores.size()) return;
   const auto& competition = event.GetCompetitionConfig();
   const std::vector<DenScoreReward> rewards =

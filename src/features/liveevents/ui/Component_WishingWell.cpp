@@ -457,6 +457,12 @@ void Component_WishingWell::OnUnlockRewards(const std::string& userId, const std
   StartRoutine(Celebrate(Hooks().localize ? Hooks().localize(term) : term, 4.5f));
 }
 
+void Component_WishingWell::OnUnlockRewardsForAll(const std::string& userId, const std::string& ownUserId) {
+  const std::vector<platform::Handle<Component_WishingWell>> wells = Wells();
+  for (const auto& well : wells)
+    if (Component_WishingWell* live = well.Get()) live->OnUnlockRewards(userId, ownUserId);
+}
+
 platform::Routine Component_WishingWell::Celebrate(std::string text, float zoom) {
   while (Hooks().isSimulationPaused && Hooks().isSimulationPaused()) co_await platform::NextFrame{};
   platform::EngineLog::Log("[WishingWell] Celebration: " + text);

@@ -103,6 +103,8 @@ class Component_WishingWell : public platform::Component {
   bool WaitingForConsumable() const { return waitingForConsumable > 0; }
   // The celebration of the unlocked den rewards (for the signed-in player's own id).
   void OnUnlockRewards(const std::string& userId, const std::string& ownUserId);
+  // The same for every live well.
+  static void OnUnlockRewardsForAll(const std::string& userId, const std::string& ownUserId);
 
   // Template fields.
   platform::Handle<platform::GameObject> _owner;

@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
-#include "core/JsonInteger.h"
 
 namespace ashvale {
 
 std::vector<DenScoreReward> DenEventTrack::ScoreRewards(const CompetitionConfig& config) {
   std::vector<DenScoreReward> rewards;
-  if (!config.Raw.is_object() || !config.Raw.contains("rws") || !config.Raw["rws"].is_array()) return rewards;
-  for (const auto& entry : config.Raw["rws"]) {
-    if (!entry.is_object()) continue;
+  if (!config.ScoreRewards) return rewards;
+  for (const auto& entry : *config.ScoreRewards) {
     DenScoreReward reward;
-    if (entry.contains("Score")) reward.Score = JsonIntegerOf<std::int32_t>(entry["Score"]).value_or(reward.Score);
-    if (entry.contains("RewardId") && entry["RewardId"].is_string())
-      reward.RewardId = entry["RewardId"].get<std::string>();
+    reward.Score = entry.Score;
+    if (entry.RewardId) reward.RewardId = *entry.RewardId;
     rewards.push_back(std::move(reward));
   }
   return rewards;
