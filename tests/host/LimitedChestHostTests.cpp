@@ -67,11 +67,9 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// Held back: a confirmed gem purchase of the tabbed shop buys nothing today. The confirmation is
-// stacked over the shop, whose dialog is hidden and then destroyed (its definition does not keep
-// it), so the confirm finds no list element any more and the count is never sent; the shop comes
-// back as a new one. The run shows the three counts asked and no purchase.
-TEST(LimitedChestHost, DISABLED_TwoGemChestsBuyUpToTheBackEndsCapAndTheThirdShowsTheLimitDialogAndChangesNothing) {
+// The confirmation is stacked over the shop, whose dialog is hidden and destroyed meanwhile (the shop
+// comes back as a new one): each confirmed purchase still completes.
+TEST(LimitedChestHost, TwoGemChestsBuyUpToTheBackEndsCapAndTheThirdShowsTheLimitDialogAndChangesNothing) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-limited-chest");
   const std::filesystem::path data = dir / "data";
   std::filesystem::create_directories(data);
