@@ -19,6 +19,7 @@
 #include "economy/WalletTestSupport.h"
 #include "economy/shop/ShopV2TestSupport.h"
 #include "app/IPurchaseLimitService.h"
+#include "game/dialogs/Component_NGUI_ModalConfirmPurchase.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "game/eggbank/QVDecisionEggManager.h"
 #include "game/shop/Component_UGUI_ModalShopV2.h"
@@ -33,7 +34,6 @@
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
 #include "support/TermsForTests.h"
-#include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 
@@ -319,6 +319,9 @@ TEST_F(ShopV2DialogTest, ATappedTabComesBackAfterAStackedDialogAndCloseFlushesOn
 class HeldPurchaseLimits final : public IPurchaseLimitService {
  public:
   std::vector<PurchaseCountCallback> gets, increments;
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
   void GetPurchaseCount(const std::string&, const std::string&, PurchaseCountCallback callback) override {
     gets.push_back(std::move(callback));
   }
@@ -382,19 +385,16 @@ TEST_F(ShopV2DialogTest, AGemPurchaseAnsweredAfterItsShopWasDestroyedStillComple
       ASSERT_EQ(limits.gets.size(), 1u);
       limits.gets[0](0, 2, "ok");
     }
-    std::shared_ptr<ModalDialogDefinition> confirmation;
+    Component_NGUI_ModalConfirmPurchase* confirmation = nullptr;
     for (int i = 0; i < 30 && !confirmation; ++i) {
       engine.Advance(1.0 / 60.0);
-      const auto& shown = PopupManager::CurrentDefinition();
-      if (shown && shown->PrefabName == ModalConfirmPurchaseDefinition::kPrefabName && PopupManager::CurrentDialog())
-        confirmation = shown;
+      confirmation = testing_support::ShownDialog<Component_NGUI_ModalConfirmPurchase>();
     }
     ASSERT_NE(confirmation, nullptr) << platform::UIDump::Text(engine);
     ASSERT_EQ(tapped.Get(), nullptr) << "the shop and its elements are gone while the confirmation shows";
 
-    if (c.confirm) confirmation->ConfirmCallback();
-    else confirmation->CloseCallback();
-    PopupManager::CurrentDialog()->Hide();
+    if (c.confirm) confirmation->ConfirmButtonPressed();
+    else confirmation->CloseBoxPressed();
     for (int i = 0; i < 30 && !testing_support::ShownDialog<Component_UGUI_ModalShopV2>(); ++i) engine.Advance(1.0 / 60.0);
     ASSERT_NE(testing_support::ShownDialog<Component_UGUI_ModalShopV2>(), nullptr) << "the shop came back";
     if (c.limited && c.confirm) {

@@ -339,7 +339,8 @@ void BaseShopScrollViewElement::ConfirmPurchase(const std::shared_ptr<ShopPendin
                          ScriptLocalization::Get("Script/Dialog_ConfirmPurchase_Header"), std::move(body),
                          purchase->currency, purchase->cost, true, purchase->object, true,
                          [purchase] { CompletePurchase(purchase); }, [purchase] { CancelPurchase(*purchase); },
-                         nullptr),
+                         // Short of gems on confirming (the dialog tells the player): the purchase ends.
+                         [purchase] { CancelPurchase(*purchase); }),
                      PopupAdditionMode::STACK);
 }
 
