@@ -1,10 +1,10 @@
 // A gem pack bought in the tabbed shop of the shipped game beside the loopback services, as
 // scripts/run starts them: in the camp the touch script taps the HUD's gem button, which opens the
-// tabbed shop on its gem tab (the services' A/B test turns the tabbed shop on), and the medium pack's
-// buy button pays for it through the scripted partner. The partner is asked for the price list's
-// 12800 fen and confirms the goods only after the grant is saved; the wallet gains the pack's 450
-// gems once, the save holds them, and the run's analytics carry the store's funnel for the pack: the
-// store opened, the pack clicked, its success.
+// tabbed shop on its gem tab (the services' A/B test turns the tabbed shop on), and the small pack's
+// buy button (the tab's second pack) pays for it through the scripted partner. The partner is asked
+// for the price list's 6800 fen and confirms the goods only after the grant is saved; the wallet gains
+// the pack's 80 gems once, the save holds them, and the run's analytics carry the store's funnel for
+// the pack: the store opened, the pack clicked, its success.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@
 namespace {
 
 constexpr const char* kHome = "Level_Home";
-constexpr long long kMediumGems = 450;
+constexpr long long kSmallGems = 80;
 
 bool CampPlaying() {
   const ashvale::Game* game = ashvale::Game::Instance();
@@ -45,7 +45,7 @@ std::string Argument(const std::string& arguments, const std::string& name) {
   return arguments.substr(from, arguments.find(' ', from) - from);
 }
 
-TEST(TabbedGemShopHost, TheHudGemButtonOpensTheGemTabAndTheMediumPackIsPaidGrantedSavedAndReported) {
+TEST(TabbedGemShopHost, TheHudGemButtonOpensTheGemTabAndASmallPackIsPaidGrantedSavedAndReported) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-tabbed-gems");
   const std::filesystem::path data = dir / "data";
   std::filesystem::create_directories(data);
@@ -93,7 +93,7 @@ TEST(TabbedGemShopHost, TheHudGemButtonOpensTheGemTabAndTheMediumPackIsPaidGrant
   // Paid at the price list's price, granted once, confirmed after its save.
   const host_test::StoreState store = host_test::ReadStore(data);
   EXPECT_EQ(store.payments, 1u) << store.calls;
-  EXPECT_NE(store.calls.find("12800"), std::string::npos) << store.calls;
+  EXPECT_NE(store.calls.find("IAPInfo(6800"), std::string::npos) << store.calls;
   const std::size_t paid = store.calls.find("doBilling");
   const std::size_t confirmed = store.calls.find("confirmGoodsGiven");
   ASSERT_NE(paid, std::string::npos) << store.calls;
@@ -102,7 +102,7 @@ TEST(TabbedGemShopHost, TheHudGemButtonOpensTheGemTabAndTheMediumPackIsPaidGrant
   EXPECT_EQ(store.Granted(), 1u);
   EXPECT_TRUE(store.unconfirmed.empty());
   ASSERT_EQ(gems.size(), 2u) << ::testing::PrintToString(gems);
-  EXPECT_EQ(gems[1] - gems[0], kMediumGems);
+  EXPECT_EQ(gems[1] - gems[0], kSmallGems);
   EXPECT_EQ(store.gems, gems[1]) << "the gems are saved";
 
   // The store funnel of the pack, in order.
