@@ -66,7 +66,7 @@ class ICRMOfferManagementService : public IService {
   virtual void ShowPopup(const Offer& offer, OfferPopupShow show, OfferPopupFrom from) = 0;
   virtual void ShowButton(const Offer& offer) = 0;
   // Remembers the offer whose real-money purchase is under way; a given offer is also kept under
-  // the preference "pending_crm_purchase_offer".
+  // the preference "pending_crm_purchase_offer", and none removes what is kept there.
   virtual void SetPendingPurchaseOffer(Offer offer) = 0;
   virtual Offer GetPendingPurchaseOffer() = 0;
   // The offer last kept under "pending_crm_purchase_offer", also after a restart.

@@ -20,8 +20,12 @@ void MockCRMOfferManagementService::RequestGameWideOffer(const std::string&, con
 
 void MockCRMOfferManagementService::SetPendingPurchaseOffer(Offer offer) {
   m_pendingPurchaseOffer = offer;
-  if (offer && m_persistencyService)
+  if (!m_persistencyService) return;
+  // None clears the kept copy too, so a settled purchase is not taken for a later one.
+  if (offer)
     m_persistencyService->SetString(PERSISTENCY__PENDING_PURCHASE_OFFER, offer->ToJson().dump(), PreferenceFlush::Now);
+  else
+    m_persistencyService->Remove(PERSISTENCY__PENDING_PURCHASE_OFFER);
 }
 
 ICRMOfferManagementService::Offer MockCRMOfferManagementService::GetLastPendingPurchaseOffer() {

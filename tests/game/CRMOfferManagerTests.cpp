@@ -52,7 +52,7 @@ class ReadinessStore final : public Billing {
   void InitializeInstance() override {}
   void StartPurchase(const Pack&) override {}
   void UpdateState(float) override {}
-  bool ConfirmPendingPurchase(const Pack&) override { return false; }
+  bool ConfirmPendingPurchase(const Pack&, SaveSet*) override { return false; }
   void RestorePurchases(std::function<void(bool)>) override {}
 };
 

@@ -18,6 +18,9 @@
 #include "core/TermTable.h"
 #include "economy/WalletTestSupport.h"
 #include "economy/shop/ShopV2TestSupport.h"
+#include "app/IPurchaseLimitService.h"
+#include "game/dialogs/Component_NGUI_ModalConfirmPurchase.h"
+#include "game/dialogs/PlainDialogTemplates.h"
 #include "game/eggbank/QVDecisionEggManager.h"
 #include "game/shop/Component_UGUI_ModalShopV2.h"
 #include "game/shop/PurchaseHistoryManager.h"
@@ -310,6 +313,106 @@ TEST_F(ShopV2DialogTest, ATappedTabComesBackAfterAStackedDialogAndCloseFlushesOn
   EXPECT_EQ(testing_support::ShownDialog<Component_UGUI_ModalShopV2>(), nullptr);
   EXPECT_FALSE(Component_UGUI_ModalShopV2::IsOpen);
   EXPECT_EQ(Component_UGUI_ModalShopV2::_lastSelectedTabId, "") << "forgotten while the timed shop has stock";
+}
+
+// The purchase-limit counters, answering only when the test says.
+class HeldPurchaseLimits final : public IPurchaseLimitService {
+ public:
+  std::vector<PurchaseCountCallback> gets, increments;
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
+  void GetPurchaseCount(const std::string&, const std::string&, PurchaseCountCallback callback) override {
+    gets.push_back(std::move(callback));
+  }
+  void IncPurchaseCount(const std::string&, const std::string&, PurchaseCountCallback callback) override {
+    increments.push_back(std::move(callback));
+  }
+};
+
+// A gem price's confirmation is stacked over the shop: the popup queue hides the shop and destroys it
+// with its list elements, and the shop comes back as a new one once the confirmation goes. What the
+// player answered still holds: a confirmed purchase is charged once and lands in the basket, also
+// when the daily count answers after the shop is gone; a cancelled or refused one changes nothing;
+// and the new shop's element takes the next tap.
+TEST_F(ShopV2DialogTest, AGemPurchaseAnsweredAfterItsShopWasDestroyedStillCompletesAsAnswered) {
+  shop.AddItem({.saveId = "chest_gem", .prefab = "Chest_Gem", .currency = CurrencyID::Premium, .chest = true, .cost = 25});
+  StartShop();
+  PlainDialogTemplates::Register(engine);
+  const struct {
+    const char* name;
+    bool confirm;
+    bool limited;
+    const char* countStatus;  // the count's answer after the shop is gone
+    std::int64_t charged;
+    std::size_t bought;
+    int refusals;
+  } cases[] = {
+      {"cancelled", false, false, "", 0, 0, 0},
+      {"confirmed", true, false, "", 25, 1, 0},
+      {"confirmed and counted", true, true, "ok", 25, 1, 0},
+      {"confirmed and refused at the cap", true, true, "failure", 0, 0, 1},
+  };
+  const ShopElementServices plain = BaseShopScrollViewElement::Services();
+  const auto findChest = [this]() -> ShopV2_EggTreasureItemView* {
+    for (ShopV2_EggTreasureItemView* view : engine.FindObjectsOfType<ShopV2_EggTreasureItemView>())
+      if (view->ItemData() && view->ItemData()->SaveId() == "chest_gem") return view;
+    return nullptr;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PopupManager::Reset();
+    dialogs = std::make_unique<testing_support::DialogScene>(engine);
+    HeldPurchaseLimits limits;
+    int refusals = 0;
+    ShopElementServices services = plain;
+    if (c.limited) {
+      services.purchaseLimits = [&limits]() -> IPurchaseLimitService* { return &limits; };
+      services.restrictedCategory = [](const MatchObjectDefinition&) { return std::optional<std::string>("TreasureChests"); };
+    }
+    services.showPurchaseLimitRefusal = [&refusals](const std::string&) { ++refusals; };
+    BaseShopScrollViewElement::InstallServices(services);
+    const std::int64_t gemsBefore = Amount(CurrencyID::Premium);
+    const std::size_t basketBefore = BasketSize();
+
+    ASSERT_NE(Open(ShopV2_Tab_Behavior::Treasure), nullptr);
+    engine.Advance(1.0 / 60.0);
+    ShopV2_EggTreasureItemView* chest = findChest();
+    ASSERT_NE(chest, nullptr) << platform::UIDump::Text(engine);
+    const platform::Handle<ShopV2_EggTreasureItemView> tapped(chest);
+    chest->BT_Tap();
+    if (c.limited) {
+      ASSERT_EQ(limits.gets.size(), 1u);
+      limits.gets[0](0, 2, "ok");
+    }
+    Component_NGUI_ModalConfirmPurchase* confirmation = nullptr;
+    for (int i = 0; i < 30 && !confirmation; ++i) {
+      engine.Advance(1.0 / 60.0);
+      confirmation = testing_support::ShownDialog<Component_NGUI_ModalConfirmPurchase>();
+    }
+    ASSERT_NE(confirmation, nullptr) << platform::UIDump::Text(engine);
+    ASSERT_EQ(tapped.Get(), nullptr) << "the shop and its elements are gone while the confirmation shows";
+
+    if (c.confirm) confirmation->ConfirmButtonPressed();
+    else confirmation->CloseBoxPressed();
+    for (int i = 0; i < 30 && !testing_support::ShownDialog<Component_UGUI_ModalShopV2>(); ++i) engine.Advance(1.0 / 60.0);
+    ASSERT_NE(testing_support::ShownDialog<Component_UGUI_ModalShopV2>(), nullptr) << "the shop came back";
+    if (c.limited && c.confirm) {
+      ASSERT_EQ(limits.increments.size(), 1u) << "counted on confirming";
+      limits.increments[0](1, 2, c.countStatus);
+    }
+
+    EXPECT_EQ(gemsBefore - Amount(CurrencyID::Premium), c.charged);
+    EXPECT_EQ(BasketSize() - basketBefore, c.bought);
+    EXPECT_EQ(refusals, c.refusals);
+    engine.Advance(1.0 / 60.0);
+    ShopV2_EggTreasureItemView* again = findChest();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->PurchaseInProgress()) << "the new element takes the next tap";
+    PopupManager::CloseAll();
+    for (int i = 0; i < 30; ++i) engine.Advance(1.0 / 60.0);
+  }
+  BaseShopScrollViewElement::InstallServices(plain);
 }
 
 TEST_F(ShopV2DialogTest, FiveBasketItemsShowInTheLastWidgetWithTheNewestInItsSlots) {

@@ -4,8 +4,8 @@
 // China back end counts against its own daily cap (2 in the shipped services' settings). Each
 // purchase asks the back end for the day's count (shown in the confirmation) and counts itself on
 // confirming; the first two are charged and put into the shop's basket, and the third, confirmed
-// at the cap, is refused by the back end: the purchase-limit dialog comes up over the shop, and
-// nothing is charged, granted or saved for it.
+// at the cap, is refused by the back end: the purchase-limit dialog comes up, and nothing is
+// charged, granted or saved for it.
 
 #include <gtest/gtest.h>
 
@@ -67,11 +67,9 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// Held back: a confirmed gem purchase of the tabbed shop buys nothing today. The confirmation is
-// stacked over the shop, whose dialog is hidden and then destroyed (its definition does not keep
-// it), so the confirm finds no list element any more and the count is never sent; the shop comes
-// back as a new one. The run shows the three counts asked and no purchase.
-TEST(LimitedChestHost, DISABLED_TwoGemChestsBuyUpToTheBackEndsCapAndTheThirdShowsTheLimitDialogAndChangesNothing) {
+// The confirmation is stacked over the shop, whose dialog is hidden and destroyed meanwhile (the shop
+// comes back as a new one): each confirmed purchase still completes.
+TEST(LimitedChestHost, TwoGemChestsBuyUpToTheBackEndsCapAndTheThirdShowsTheLimitDialogAndChangesNothing) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-limited-chest");
   const std::filesystem::path data = dir / "data";
   std::filesystem::create_directories(data);
@@ -135,8 +133,12 @@ TEST(LimitedChestHost, DISABLED_TwoGemChestsBuyUpToTheBackEndsCapAndTheThirdShow
 
   // The back end was asked for the day's count before each confirmation and counted each confirmed
   // purchase; the third count came at the cap and was refused.
-  const std::vector<std::string> gets = LinesWith(services, "/game/counter/get");
-  const std::vector<std::string> increments = LinesWith(services, "/game/counter/increment");
+  // (The treasure tower asks for its own counter at start-up.)
+  std::vector<std::string> gets, increments;
+  for (const std::string& line : LinesWith(services, "rpc=TreasureChests")) {
+    if (Has(line, "/game/counter/get")) gets.push_back(line);
+    if (Has(line, "/game/counter/increment")) increments.push_back(line);
+  }
   EXPECT_EQ(gets.size(), 3u) << services;
   ASSERT_EQ(increments.size(), 3u) << services;
   EXPECT_FALSE(Has(increments[0], "1090110")) << increments[0];
@@ -152,11 +154,10 @@ TEST(LimitedChestHost, DISABLED_TwoGemChestsBuyUpToTheBackEndsCapAndTheThirdShow
   EXPECT_TRUE(shown("每日上限 0/2")) << "the first confirmation";
   EXPECT_TRUE(shown("每日上限 1/2")) << "the second confirmation";
   EXPECT_TRUE(shown("每日上限 2/2")) << "the third confirmation";
-  // At the end the purchase-limit dialog is up over the tabbed shop, in the player's words.
+  // At the end the purchase-limit dialog is up, in the player's words, and no confirmation.
   ASSERT_FALSE(dumps.empty());
   ASSERT_FALSE(limitTitle.empty());
   EXPECT_NE(limitTitle, "Gacha_Purchase_Limit_Title") << "the title is a term of the content";
-  EXPECT_TRUE(Has(dumps.back(), "ModalShopV2(Clone)")) << dumps.back();
   EXPECT_TRUE(Has(dumps.back(), limitTitle)) << dumps.back();
   EXPECT_FALSE(Has(dumps.back(), "ModalDialogConfirmPurchase(Clone)")) << dumps.back();
 

@@ -76,7 +76,7 @@ std::optional<SaveData_DrawnObject> MakeCarriedHomeOrb(std::vector<SaveData_Draw
 
 // The player file (the bought id and the gems), the current board with the dropped orb and the
 // carried-home orbs, in one transaction.
-void SaveAward(QVEventOfferManager::CarriedHome carriedHome) {
+void SaveAward(QVEventOfferManager::CarriedHome carriedHome, SaveSet with) {
   if (QVSaveLoad::SAVE_DISABLED()) {
     (void)DroppedOrbs().Take();
     return;
@@ -84,6 +84,7 @@ void SaveAward(QVEventOfferManager::CarriedHome carriedHome) {
   SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
   for (auto& [level, orbs] : carriedHome) set = QVEventRewardSave::WithCarriedHome(std::move(set), level, std::move(orbs));
   DroppedOrbs().AddLevelFilesTo(set, CurrentLevel());
+  for (const auto& [file, record] : with.Entries()) set.Add(file, record);
   QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
 }
 

@@ -92,16 +92,25 @@ platform::Routine WaitForPendingPurchase(QVEventOfferManager::Pack pack) {
     co_await platform::WaitForSeconds{QVEventOfferManager::kRetryWaitSeconds};
   }
   LogLine("Finished waiting for pending event offer purchase.  Confirm and award.");
+  // The store's record of the paid order is saved with the award in one set: a kill keeps both or
+  // neither. An award that cannot be made now leaves the order pending with the store.
+  const auto event = QVEventManager::GetCurrentEvent();
+  if (!event || !QVEventOfferManager::HasAwardFor(pack->UnityID)) {
+    platform::EngineLog::LogWarning("[TimedEventOffer] The pending purchase of " + pack->UnityID +
+                                    " stays pending: no event offer of the current event can take it");
+    --s_pendingWaits;
+    co_return;
+  }
   bool confirmed = false;
+  SaveSet ledger;
   try {
-    confirmed = Billing::TryConfirmPendingPurchase(pack);
+    confirmed = Billing::TryConfirmPendingPurchase(pack, &ledger);
   } catch (const NotImplementedException& error) {
     // The purchase stays pending with the store.
     platform::EngineLog::LogWarning(std::string("[TimedEventOffer] The pending purchase of ") + pack->UnityID +
                                     " stays pending: " + error.what());
   }
-  const auto& event = QVEventManager::GetCurrentEvent();
-  if (confirmed && event) QVEventOfferManager::AwardPurchasedItems(*event, pack->UnityID, pack);
+  if (confirmed) QVEventOfferManager::AwardPurchasedItems(*event, pack->UnityID, pack, std::move(ledger));
   --s_pendingWaits;
 }
 
@@ -199,8 +208,15 @@ std::map<std::int64_t, std::string> QVEventOfferManager::SoftCurrencyTable() {
   return table;
 }
 
+bool QVEventOfferManager::HasAwardFor(const std::string& offerKey) {
+  if (!s_eventOffers) return false;
+  for (const QVEventOffer& candidate : *s_eventOffers)
+    if (candidate.Key == offerKey) return candidate.Items && !candidate.Items->empty();
+  return false;
+}
+
 bool QVEventOfferManager::AwardPurchasedItems(const QVEventDefinition& definition, const std::string& offerKey,
-                                              const Pack& pack) {
+                                              const Pack& pack, SaveSet with) {
   const std::string eventId = QVEventManager::GetEventID(&definition);
   const std::string uniqueId = GetUniqueEventIdForTimedOffer(definition, offerKey);
   LogLine("[TimedEventOffer] Purchase event offer: event=" + eventId + ", offerId=" + uniqueId);
@@ -224,6 +240,7 @@ bool QVEventOfferManager::AwardPurchasedItems(const QVEventDefinition& definitio
   // A grant delivered again (a store retry, a confirmation after the grant) gives nothing more.
   if (ShopSaveManager::DidPurchaseEventTimedOffer(uniqueId)) {
     platform::EngineLog::LogWarning("[TimedEventOffer] " + uniqueId + " was awarded already; nothing more is given");
+    if (with.Size() > 0 && ServicesSlot().saveAward) ServicesSlot().saveAward({}, std::move(with));
     return true;
   }
   ShopSaveManager::EventTimedOfferPurchased(uniqueId);
@@ -301,7 +318,7 @@ bool QVEventOfferManager::AwardPurchasedItems(const QVEventDefinition& definitio
     }
     carriedHome[level].push_back(std::move(*carried));
   }
-  if (services.saveAward) services.saveAward(std::move(carriedHome));
+  if (services.saveAward) services.saveAward(std::move(carriedHome), std::move(with));
   if (services.afterAward) services.afterAward();
   return true;
 }

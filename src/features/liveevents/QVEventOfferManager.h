@@ -10,6 +10,7 @@
 
 #include "board/data/SaveData_DrawnObject.h"
 #include "features/liveevents/QVLiveEventResponse.h"
+#include "save/facade/SaveSet.h"
 
 namespace ashvale {
 
@@ -55,8 +56,9 @@ class QVEventOfferManager {
     // Credits the offer's gems (earn type EVENT_OFFER).
     std::function<void(std::int64_t gems, const Pack& pack)> creditGems;
     // Saves the award in one set: the player file (bought id, gems), the current board with the
-    // dropped orb, and the carried-home orbs appended per level.
-    std::function<void(CarriedHome carriedHome)> saveAward;
+    // dropped orb, the carried-home orbs appended per level, and the files given with it (the
+    // store's record of the paid order).
+    std::function<void(CarriedHome carriedHome, SaveSet with)> saveAward;
     // The sound and the dialogs' removal from the popup queue once awarded.
     std::function<void()> afterAward;
   };
@@ -82,10 +84,12 @@ class QVEventOfferManager {
   // key (true), or answers false (the purchase stays pending) when no loaded offer has that key.
   // Without one: starts the waiting routine and answers false.
   static bool TryCompleteEventOfferPurchase(const QVEventDefinition* definition, const Pack& pack);
-  // Awards the offer of the key once; false when nothing was awarded (no offers, no such offer or
-  // no items).
+  // Awards the offer of the key once, saving the files given with the award; false when nothing was
+  // awarded (no offers, no such offer or no items: the files are not saved then).
   static bool AwardPurchasedItems(const QVEventDefinition& definition, const std::string& offerKey,
-                                  const Pack& pack = nullptr);
+                                  const Pack& pack = nullptr, SaveSet with = {});
+  // A loaded offer of the key has items to award.
+  static bool HasAwardFor(const std::string& offerKey);
   // The soft-currency pickups by value: the chain's definitions in order, keyed by Strength above 0,
   // the first template of each value winning.
   static std::map<std::int64_t, std::string> SoftCurrencyTable();

@@ -288,8 +288,13 @@ CRMOfferManager::BundleGrant CRMOfferManager::OnPurchaseCRMBundle(const std::str
                                             ? &QVServices::GetCRMOfferService()
                                             : nullptr;
   if (service) {
-    grant.offer = service->GetPendingPurchaseOffer();
-    if (!grant.offer) grant.offer = service->GetLastPendingPurchaseOffer();
+    // Only the offer the pack was bought for: one kept for another pack is not granted by it.
+    for (const std::shared_ptr<AVCRMOffer>& candidate : {service->GetPendingPurchaseOffer(), service->GetLastPendingPurchaseOffer()})
+      if (candidate && candidate->BundleId == bundleId) {
+        grant.offer = candidate;
+        break;
+      }
+    if (!grant.offer) logger.Warn("No pending CRM offer is for the bundle '{0}'", bundleId);
   }
   if (StartsWith(bundleId, "crm_premium_land_offer")) {
     OnPurchasePremiumLandOffer(bundleId);

@@ -49,7 +49,8 @@ class CRMOfferManager {
 
   // The grant of a bought CRM pack, for the real-money store: a premium-land pack grants its lands;
   // a CRM or baby-dragon pack grants the pending purchase offer of the offer service (else the one
-  // last kept). The service's purchase count and expiry stay with the caller.
+  // last kept), only when that offer's bundle is the pack. The service's purchase count and expiry
+  // stay with the caller.
   BundleGrant OnPurchaseCRMBundle(const std::string& bundleId);
 
   static void InstallHooks(Hooks hooks);

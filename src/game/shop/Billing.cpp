@@ -161,10 +161,10 @@ bool Billing::TryMakePurchase(const Pack& pack) {
   return true;
 }
 
-bool Billing::TryConfirmPendingPurchase(const Pack& pack) {
+bool Billing::TryConfirmPendingPurchase(const Pack& pack, SaveSet* grantSet) {
   Billing* store = Instance();
   if (!store) throw NotImplementedException("No store is in use to confirm a pending purchase");
-  return store->ConfirmPendingPurchase(pack);
+  return store->ConfirmPendingPurchase(pack, grantSet);
 }
 
 void Billing::PurchaseSettled(const PremiumCurrencyPackDefinition& pack) { Shared().pendingOneOff.erase(pack.SaveID); }

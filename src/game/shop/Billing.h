@@ -59,8 +59,10 @@ class Billing {
   // refused while a purchase of it is pending or once it was ever bought.
   static bool TryMakePurchase(const Pack& pack);
   // Whether a paid but pending purchase of the pack can now be granted; throws
-  // NotImplementedException without a store.
-  static bool TryConfirmPendingPurchase(const Pack& pack);
+  // NotImplementedException without a store. With a grant set the purchase's record joins that set,
+  // which the caller saves with what it grants (a kill then keeps both or neither); without one the
+  // record is saved at once.
+  static bool TryConfirmPendingPurchase(const Pack& pack, SaveSet* grantSet = nullptr);
   // The purchase of the pack ended (granted, failed or cancelled).
   static void PurchaseSettled(const PremiumCurrencyPackDefinition& pack);
   static bool IsPurchasePending(const PremiumCurrencyPackDefinition& pack);
@@ -94,7 +96,7 @@ class Billing {
   virtual void InitializeInstance() = 0;
   virtual void StartPurchase(const Pack& pack) = 0;
   virtual void UpdateState(float dt) = 0;
-  virtual bool ConfirmPendingPurchase(const Pack& pack) = 0;
+  virtual bool ConfirmPendingPurchase(const Pack& pack, SaveSet* grantSet) = 0;
   virtual void RestorePurchases(std::function<void(bool)> completion) = 0;
 
  protected:

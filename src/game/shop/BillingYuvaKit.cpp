@@ -352,14 +352,19 @@ void BillingYuvaKit::SaveAndConfirm(SaveSet set, const std::string& orderId) {
                             platform::Executor::MainThread);
 }
 
-bool BillingYuvaKit::ConfirmPendingPurchase(const Pack& pack) {
+bool BillingYuvaKit::ConfirmPendingPurchase(const Pack& pack, SaveSet* grantSet) {
   if (!pack) return false;
   for (auto& [id, order] : m_state->ledger->orders) {
     if (order.packId != pack->UnityID || order.state != SaveData_BillingLedger::OrderState::Received) continue;
     order.state = SaveData_BillingLedger::OrderState::Granted;
-    SaveSet set;
-    set.Add(SaveData_BillingLedger::ID, std::make_shared<SaveData_BillingLedger>(*m_state->ledger));
-    QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+    auto ledger = std::make_shared<SaveData_BillingLedger>(*m_state->ledger);
+    if (grantSet) {
+      grantSet->Add(SaveData_BillingLedger::ID, std::move(ledger));
+    } else {
+      SaveSet set;
+      set.Add(SaveData_BillingLedger::ID, std::move(ledger));
+      QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+    }
     platform::EngineLog::Log("Billing: the paid order " + id + " of " + pack->UnityID + " is granted now");
     return true;
   }

@@ -30,7 +30,7 @@ class BillingYuvaKit final : public Billing {
   void UpdateState(float) override {}
   // True when the ledger holds a paid order of the pack not granted yet; it is then marked granted
   // (the caller grants it) and saved.
-  bool ConfirmPendingPurchase(const Pack& pack) override;
+  bool ConfirmPendingPurchase(const Pack& pack, SaveSet* grantSet) override;
   void RestorePurchases(std::function<void(bool)>) override {}
 
   // The partner's answer (the partner's thread); true when the goods may be confirmed at once.

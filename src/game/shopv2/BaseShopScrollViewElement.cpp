@@ -85,10 +85,7 @@ bool BaseShopScrollViewElement::CanAfford() const {
   return currency != kNoCurrency && Currencies::CanAfford(currency, GetCostAmount());
 }
 
-std::string BaseShopScrollViewElement::StoreFunnelScreen() const {
-  const auto& onMap = Services().onWorldMap;
-  return onMap && onMap() ? "map" : "in_game";
-}
+std::string BaseShopScrollViewElement::StoreFunnelScreen() const { return CurrentStoreFunnelScreen(); }
 
 void BaseShopScrollViewElement::SendStoreFunnel(const std::string& type, const std::string& screen,
                                                 const MatchObjectDefinition* definition) const {
@@ -226,6 +223,19 @@ void BaseShopScrollViewElement::OnCurrencyChanged(Events::SystemEvent event) {
 
 void BaseShopScrollViewElement::OnNotEnoughPremiumCurrency() { Currencies::ShowNotEnoughPremiumCurrency(false); }
 
+std::function<void()> BaseShopScrollViewElement::MakePurchaseStep() {
+  const platform::Handle<BaseShopScrollViewElement> self(this);
+  return [self] {
+    if (BaseShopScrollViewElement* element = self.Get()) element->ExecutePurchase();
+  };
+}
+
+void BaseShopScrollViewElement::ResetPurchaseInProgress() {
+  _purchaseInProgress = nullptr;
+  if (m_pendingPurchase) m_pendingPurchase->settled = true;
+  m_pendingPurchase = nullptr;
+}
+
 void BaseShopScrollViewElement::TryPurchase(std::shared_ptr<const MatchObjectDefinition> definition) {
   // A second tap while this element's purchase runs (a confirmation open, a limit count on its
   // way) buys nothing more.
@@ -249,8 +259,17 @@ void BaseShopScrollViewElement::TryPurchase(std::shared_ptr<const MatchObjectDef
     return;
   }
   _purchaseInProgress = definition;
+  auto purchase = std::make_shared<ShopPendingPurchase>();
+  purchase->object = definition;
+  purchase->currency = currency;
+  purchase->cost = cost;
+  purchase->storeType = GetAnalyticsStoreType();
+  purchase->spendLocation = GetEconSpendLocation();
+  purchase->element = platform::Handle<BaseShopScrollViewElement>(this);
+  m_pendingPurchase = purchase;
+  purchase->execute = MakePurchaseStep();
   if (cost <= 0 || currency != CurrencyID::Premium) {
-    CompletePurchase();
+    CompletePurchase(purchase);
     return;
   }
   const ShopElementServices& services = Services();
@@ -258,91 +277,135 @@ void BaseShopScrollViewElement::TryPurchase(std::shared_ptr<const MatchObjectDef
       services.restrictedCategory ? services.restrictedCategory(*definition) : std::nullopt;
   IPurchaseLimitService* limits = services.purchaseLimits ? services.purchaseLimits() : nullptr;
   if (!category || !limits) {
-    TryConfirmPurchase(0, 0);
+    ConfirmPurchase(purchase, 0, 0);
     return;
   }
   if (limits->IsBusy()) {
-    _purchaseInProgress = nullptr;  // the tap is dropped; the next one asks again
+    ResetPurchaseInProgress();  // the tap is dropped; the next one asks again
     return;
   }
-  const platform::Handle<BaseShopScrollViewElement> self(this);
   const std::string key = *category;
   limits->GetPurchaseCount(services.playerId ? services.playerId() : std::string(), key,
-                           [self, key](int count, int limit, const std::string&) {
-                             BaseShopScrollViewElement* element = self.Get();
-                             if (!element || !element->_purchaseInProgress) return;
+                           [purchase, key](int count, int limit, const std::string&) {
+                             if (purchase->settled) return;
                              const auto& categoryLimit = Services().categoryLimit;
                              if (limit < 1 && categoryLimit) limit = categoryLimit(key);
-                             element->TryConfirmPurchase(count, limit);
+                             ConfirmPurchase(purchase, count, limit);
                            });
 }
 
 void BaseShopScrollViewElement::TryConfirmPurchase(std::int32_t count, std::int32_t limit) {
-  if (!_purchaseInProgress) return;
-  std::string body = ScriptLocalization::Get("Script/Dialog_ConfirmPurchase_Body");
-  Replace(body, "{NAME}", _purchaseInProgress->Name());
-  if (limit > 0) body += TextFormat::Format(k_dailyLimitSuffix, {count, limit});
-  const platform::Handle<BaseShopScrollViewElement> self(this);
-  PopupManager::Show(ModalDialogDefinition::Presets::PurchaseConfirmation(
-                         ScriptLocalization::Get("Script/Dialog_ConfirmPurchase_Header"), std::move(body),
-                         GetCostCurrency(), GetCostAmount(), true, _purchaseInProgress, true,
-                         [self] {
-                           if (BaseShopScrollViewElement* element = self.Get()) element->CompletePurchase();
-                         },
-                         [self] {
-                           if (BaseShopScrollViewElement* element = self.Get()) element->CancelPurchase();
-                         },
-                         nullptr),
-                     PopupAdditionMode::STACK);
+  if (_purchaseInProgress && m_pendingPurchase) ConfirmPurchase(m_pendingPurchase, count, limit);
 }
 
 void BaseShopScrollViewElement::CompletePurchase() {
-  // One confirmation buys once: a second answer finds the purchase cleared.
-  if (!_purchaseInProgress) return;
-  const CurrencyID currency = GetCostCurrency();
-  if (currency != kNoCurrency) {
-    // The wallet may have changed while the confirmation was open.
-    if (!Currencies::CanAfford(currency, GetCostAmount())) {
-      if (currency == CurrencyID::Premium) {
-        OnNotEnoughPremiumCurrency();
-        SendStoreFunnel("fail", StoreFunnelScreen(), _purchaseInProgress.get());
-      }
-      _purchaseInProgress = nullptr;
-      return;
-    }
-    const ShopElementServices& services = Services();
-    const std::optional<std::string> category =
-        services.restrictedCategory ? services.restrictedCategory(*_purchaseInProgress) : std::nullopt;
-    IPurchaseLimitService* limits = services.purchaseLimits ? services.purchaseLimits() : nullptr;
-    if (category && limits && currency == CurrencyID::Premium) {
-      if (limits->IsBusy()) {
-        _purchaseInProgress = nullptr;
-        return;
-      }
-      const platform::Handle<BaseShopScrollViewElement> self(this);
-      const std::string key = *category;
-      limits->IncPurchaseCount(services.playerId ? services.playerId() : std::string(), key,
-                               [self, key](int count, int limit, const std::string& status) {
-                                 QVAnalyticsHelper::SendPurchaseLimitEvent(key, limit - count, status);
-                                 BaseShopScrollViewElement* element = self.Get();
-                                 if (!element || !element->_purchaseInProgress) return;
-                                 if (status != IPurchaseLimitService::k_statusOk) {
-                                   // Refused or unanswered: nothing is bought, and the player is told.
-                                   element->_purchaseInProgress = nullptr;
-                                   if (const auto& show = element->Services().showPurchaseLimitRefusal) show(status);
-                                   return;
-                                 }
-                                 // The wallet changed while the count was on its way.
-                                 if (!Currencies::CanAfford(element->GetCostCurrency(), element->GetCostAmount())) {
-                                   element->_purchaseInProgress = nullptr;
-                                   return;
-                                 }
-                                 element->ExecutePurchase();
-                               });
-      return;
-    }
+  if (_purchaseInProgress && m_pendingPurchase) CompletePurchase(m_pendingPurchase);
+}
+
+void BaseShopScrollViewElement::CancelPurchase() {
+  if (m_pendingPurchase) CancelPurchase(*m_pendingPurchase);
+  ResetPurchaseInProgress();
+}
+
+std::string BaseShopScrollViewElement::CurrentStoreFunnelScreen() {
+  const auto& onMap = Services().onWorldMap;
+  return onMap && onMap() ? "map" : "in_game";
+}
+
+namespace {
+
+// The purchase ended (bought, refused or cancelled): a second answer does nothing, and the element
+// that started it, if it is still there, takes taps again.
+void Settle(ShopPendingPurchase& purchase) {
+  purchase.settled = true;
+  if (BaseShopScrollViewElement* element = purchase.element.Get()) element->ReleasePurchase(purchase);
+}
+
+}  // namespace
+
+void BaseShopScrollViewElement::ReleasePurchase(const ShopPendingPurchase& purchase) {
+  if (m_pendingPurchase.get() != &purchase) return;
+  m_pendingPurchase = nullptr;
+  _purchaseInProgress = nullptr;
+}
+
+void BaseShopScrollViewElement::ConfirmPurchase(const std::shared_ptr<ShopPendingPurchase>& purchase,
+                                                std::int32_t count, std::int32_t limit) {
+  if (!purchase || purchase->settled || !purchase->object) return;
+  std::string body = ScriptLocalization::Get("Script/Dialog_ConfirmPurchase_Body");
+  Replace(body, "{NAME}", purchase->object->Name());
+  if (limit > 0) body += TextFormat::Format(k_dailyLimitSuffix, {count, limit});
+  PopupManager::Show(ModalDialogDefinition::Presets::PurchaseConfirmation(
+                         ScriptLocalization::Get("Script/Dialog_ConfirmPurchase_Header"), std::move(body),
+                         purchase->currency, purchase->cost, true, purchase->object, true,
+                         [purchase] { CompletePurchase(purchase); }, [purchase] { CancelPurchase(*purchase); },
+                         // Short of gems on confirming (the dialog tells the player): the purchase ends.
+                         [purchase] { CancelPurchase(*purchase); }),
+                     PopupAdditionMode::STACK);
+}
+
+void BaseShopScrollViewElement::CancelPurchase(ShopPendingPurchase& purchase) { Settle(purchase); }
+
+void BaseShopScrollViewElement::CompletePurchase(const std::shared_ptr<ShopPendingPurchase>& purchase) {
+  // One confirmation buys once: a second answer finds the purchase settled.
+  if (!purchase || purchase->settled) return;
+  const CurrencyID currency = purchase->currency;
+  const auto sendFail = [&purchase] {
+    QVAnalyticsHelper::SendStoreFunnelEvent(purchase->storeType, "fail",
+                                            AnalyticsView(AnalyticsItems::Of(purchase->object.get())), -1,
+                                            CurrentStoreFunnelScreen(), {}, purchase->spendLocation);
+  };
+  const auto execute = [purchase] {
+    // The step settles the element's own mark where it can; the purchase is over either way.
+    purchase->settled = true;
+    if (purchase->execute) purchase->execute();
+    Settle(*purchase);
+  };
+  if (currency == kNoCurrency) {
+    execute();
+    return;
   }
-  ExecutePurchase();
+  // The wallet may have changed while the confirmation was open.
+  if (!Currencies::CanAfford(currency, purchase->cost)) {
+    if (currency == CurrencyID::Premium) {
+      Currencies::ShowNotEnoughPremiumCurrency(false);
+      sendFail();
+    }
+    Settle(*purchase);
+    return;
+  }
+  const ShopElementServices& services = Services();
+  const std::optional<std::string> category =
+      services.restrictedCategory && purchase->object ? services.restrictedCategory(*purchase->object) : std::nullopt;
+  IPurchaseLimitService* limits = services.purchaseLimits ? services.purchaseLimits() : nullptr;
+  if (!category || !limits || currency != CurrencyID::Premium) {
+    execute();
+    return;
+  }
+  if (limits->IsBusy()) {
+    Settle(*purchase);
+    return;
+  }
+  // Counted before the charge; the count's answer completes the purchase, whatever became of the
+  // element. Until it comes the purchase stays open (a second confirmation finds it waiting).
+  const std::string key = *category;
+  purchase->settled = true;
+  limits->IncPurchaseCount(services.playerId ? services.playerId() : std::string(), key,
+                           [purchase, key, execute](int count, int limit, const std::string& status) {
+                             QVAnalyticsHelper::SendPurchaseLimitEvent(key, limit - count, status);
+                             if (status != IPurchaseLimitService::k_statusOk) {
+                               // Refused or unanswered: nothing is bought, and the player is told.
+                               Settle(*purchase);
+                               if (const auto& show = Services().showPurchaseLimitRefusal) show(status);
+                               return;
+                             }
+                             // The wallet changed while the count was on its way.
+                             if (!Currencies::CanAfford(purchase->currency, purchase->cost)) {
+                               Settle(*purchase);
+                               return;
+                             }
+                             execute();
+                           });
 }
 
 }  // namespace ashvale

@@ -52,11 +52,30 @@ struct ShopElementServices {
   std::function<void(const std::string& saveId)> seasonalOfferItemPurchased;
 };
 
+class BaseShopScrollViewElement;
+
+// A purchase on its way from the tap through the confirmation and the purchase-limit count to the
+// charge. The confirmation is stacked over the shop, and the popup queue destroys the hidden shop
+// with its list elements; so the purchase holds by value what completing it needs, and the
+// confirmation's and the count's callbacks hold the purchase, never the element.
+struct ShopPendingPurchase {
+  std::shared_ptr<const MatchObjectDefinition> object;
+  CurrencyID currency = kNoCurrency;
+  std::int32_t cost = 0;
+  std::string storeType;
+  std::string spendLocation;
+  // Charges and grants (or refuses with nothing charged); it reaches no element.
+  std::function<void()> execute;
+  // The element that started it: its busy mark is cleared when the purchase ends, if it still exists.
+  platform::Handle<BaseShopScrollViewElement> element;
+  // Confirmed, cancelled or refused: a second answer does nothing.
+  bool settled = false;
+};
+
 // The base of every element of an engine-UI shop list: the icon (only while the item is unlocked
 // and the element at least in the extended viewport), the cost with its affordability colour, the
 // locked state with star progress, and the purchase flow from the tap through the confirmation of a
-// gem price to the subclass's ExecutePurchase. A tap while a purchase of this element runs is
-// ignored.
+// gem price to the subclass's purchase step. A tap while a purchase of this element runs is ignored.
 class BaseShopScrollViewElement : public QVScrollViewElement, public ShopV2JiggleTarget {
  public:
   enum class ItemState : std::int32_t { Locked = 0, TapToUnlock = 1, Unlocked = 2 };
@@ -95,15 +114,26 @@ class BaseShopScrollViewElement : public QVScrollViewElement, public ShopV2Jiggl
   bool PurchaseInProgress() const { return _purchaseInProgress != nullptr; }
   void RenderItemIcon();
   void RenderLockedSwitch(std::int32_t starsRequired);
-  void ResetPurchaseInProgress() { _purchaseInProgress = nullptr; }
+  void ResetPurchaseInProgress();
   // Shakes the icon by the amount (x, y) and back; a running shake is replaced.
   void Jiggle(platform::Vector2 amount) override;
 
-  // The purchase flow; public for the layouts' bindings and the tests.
+  // The purchase flow; public for the layouts' bindings and the tests. The last three answer this
+  // element's purchase in progress, as the confirmation's buttons do.
   virtual void TryPurchase(std::shared_ptr<const MatchObjectDefinition> definition);
   void TryConfirmPurchase(std::int32_t count, std::int32_t limit);
-  virtual void CompletePurchase();
-  virtual void CancelPurchase() { _purchaseInProgress = nullptr; }
+  void CompletePurchase();
+  void CancelPurchase();
+
+  // The same for a purchase whatever became of its element.
+  static void ConfirmPurchase(const std::shared_ptr<ShopPendingPurchase>& purchase, std::int32_t count,
+                              std::int32_t limit);
+  static void CompletePurchase(const std::shared_ptr<ShopPendingPurchase>& purchase);
+  static void CancelPurchase(ShopPendingPurchase& purchase);
+  // The purchase ended: this element takes taps again if it was the one running it.
+  void ReleasePurchase(const ShopPendingPurchase& purchase);
+  // The store-funnel screen of the moment: "map" on the world map, else "in_game".
+  static std::string CurrentStoreFunnelScreen();
   void OnCurrencyChanged(Events::SystemEvent event);
 
  protected:
@@ -125,6 +155,10 @@ class BaseShopScrollViewElement : public QVScrollViewElement, public ShopV2Jiggl
   virtual void RenderRays(bool show);
   // The subclass charges the currency and grants the item.
   virtual void ExecutePurchase() {}
+  // What completes the purchase just started (the object is in _purchaseInProgress). By default it
+  // runs ExecutePurchase while this element exists; a subclass whose element may be gone by the
+  // confirmation's answer returns a step holding what it needs instead.
+  virtual std::function<void()> MakePurchaseStep();
   virtual void OnCannotAfford(const MatchObjectDefinition& definition) = 0;
   virtual void OnNotEnoughPremiumCurrency();
   virtual void OnDeactivate_Protected() {}
@@ -135,8 +169,10 @@ class BaseShopScrollViewElement : public QVScrollViewElement, public ShopV2Jiggl
   void SendStoreFunnel(const std::string& type, const std::string& screen, const MatchObjectDefinition* definition) const;
 
   ItemState _itemState = ItemState::Locked;
-  // The object being bought; none while no purchase runs.
+  // The object being bought; none while no purchase of this element runs.
   std::shared_ptr<const MatchObjectDefinition> _purchaseInProgress;
+  // This element's purchase in progress, shared with the confirmation and the count's answer.
+  std::shared_ptr<ShopPendingPurchase> m_pendingPurchase;
   ViewportVisibility _lastVisibilityState = ViewportVisibility::NotInViewport;
 
  private:

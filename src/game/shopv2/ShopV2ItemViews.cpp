@@ -57,66 +57,76 @@ std::string BaseShopV2ScrollViewElement::GetEconSpendLocation() const {
   return TextFormat::Format("{0}:[{1},{2}]", {OpenTabStatsName, Row, Column});
 }
 
-bool BaseShopV2ScrollViewElement::AddPurchaseToBasket(std::shared_ptr<const MatchObjectDefinition> matchObject,
-                                                      bool constructionSite) {
-  ShopV2Manager* manager = Manager();
-  return manager && manager->AddPurchasedItemToBasket(CurrentLevel(), std::move(matchObject), constructionSite);
+ShopV2PurchaseContext BaseShopV2ScrollViewElement::PurchaseContext() {
+  ShopV2PurchaseContext context;
+  context.manager = Manager();
+  context.data = Data();
+  context.object = _purchaseInProgress;
+  context.currency = GetCostCurrency();
+  context.cost = GetCostAmount();
+  context.storeType = GetAnalyticsStoreType();
+  context.location = GetEconSpendLocation();
+  context.view = platform::Handle<BaseShopV2ScrollViewElement>(this);
+  return context;
 }
 
-bool BaseShopV2ScrollViewElement::ExecuteShopItemPurchase(ShopV2_ShopItemData& shopItemData,
-                                                          EnumEconSpendType spendType) {
-  m_lastPurchaseCompleted = false;
-  const std::shared_ptr<const MatchObjectDefinition> object = _purchaseInProgress;
+// --- ShopV2PurchaseContext
+
+std::string ShopV2PurchaseContext::CurrentLevel() const {
+  const auto& level = BaseShopScrollViewElement::Services().currentLevelId;
+  return level ? level() : std::string();
+}
+
+bool ShopV2PurchaseContext::AddToBasket(bool constructionSite) const {
+  return manager && manager->AddPurchasedItemToBasket(CurrentLevel(), object, constructionSite);
+}
+
+bool ShopV2PurchaseContext::BuyShopItem(ShopV2_ShopItemData& shopItemData, EnumEconSpendType spendType) const {
   const std::shared_ptr<const ShopMenu_ItemDefinition> row = shopItemData.ItemDefinition;
   // Everything that would leave a charge without its item is checked before the charge.
   const std::string levelId = CurrentLevel();
-  const char* refusal = !object                                         ? "no purchase runs"
-                        : !row                                          ? "the item has no catalogue row"
-                        : levelId.empty()                               ? "there is no current level"
-                        : !Manager() || !Manager()->SaveData()          ? "the shop record is not loaded"
+  const char* refusal = !object                               ? "no purchase runs"
+                        : !row                                ? "the item has no catalogue row"
+                        : levelId.empty()                     ? "there is no current level"
+                        : !manager || !manager->SaveData()    ? "the shop record is not loaded"
                         : nullptr;
   if (!refusal && row->HasLimit()) {
     const SaveData_ShopLimitedItem* record = ShopSaveManager::TryGetItemPurchaseLimit(row.get());
     if (!record) refusal = "the item's limit record is missing";
     else if (record->m_totalPurchased >= row->Limit) refusal = "the item is sold out";
   }
-  const CurrencyID currency = GetCostCurrency();
-  const std::int32_t cost = GetCostAmount();
   if (!refusal && !Currencies::CanAfford(currency, cost)) refusal = "the wallet no longer affords it";
   if (refusal) {
     Log().Warn("The purchase of {0} was refused: {1}", row ? row->SaveID : std::string(), std::string(refusal));
-    ResetPurchaseInProgress();
     return false;
   }
 
   AudioManager::Play(SoundClipId::SFX_BuyFromShop);
-  const std::string location = GetEconSpendLocation();
   const CurrencySource source{object->PrefabName, -1, std::nullopt};
   if (!Currencies::Charge(currency, cost, spendType, &source, object->PrefabName, {}, location).charged) {
     Log().Error("The purchase of {0} could not be charged; nothing is granted", row->SaveID);
-    ResetPurchaseInProgress();
     return false;
   }
-  TestKillPoint::Reach(k_chargedKillPoint);
+  TestKillPoint::Reach(BaseShopV2ScrollViewElement::k_chargedKillPoint);
   if (row->HasLimit())
     if (SaveData_ShopLimitedItem* record = ShopSaveManager::TryGetItemPurchaseLimit(row.get())) ++record->m_totalPurchased;
   if (row->PermaIncrementTag) PermaCostIncManager::ItemPurchasedWithIncrementTag(*row->PermaIncrementTag, row->PermaCostIncrement);
   PurchaseHistoryManager::IncPurchaseCount(*object);
   // The basket saves the player data: the charge, the limit record and the item go out together.
-  if (!AddPurchaseToBasket(object, false))
+  if (!AddToBasket(false))
     ErrorReporting::RecordException("ShopV2PurchaseUngranted", "A charged shop purchase found no basket",
                                     ErrorKeys{{"item", row->SaveID}, {"level", levelId}});
-  TestKillPoint::Reach(k_savedKillPoint);
+  TestKillPoint::Reach(BaseShopV2ScrollViewElement::k_savedKillPoint);
 
-  const ShopElementServices& services = Services();
+  const ShopElementServices& services = BaseShopScrollViewElement::Services();
   if (services.trackStoreOrBuildPurchase) services.trackStoreOrBuildPurchase(shopItemData.PrefabName(), cost, currency);
-  QVAnalyticsHelper::SendStoreFunnelEvent(GetAnalyticsStoreType(), "success", AnalyticsView(AnalyticsItems::Of(object.get())), -1,
-                                          StoreFunnelScreen(), location);
+  QVAnalyticsHelper::SendStoreFunnelEvent(storeType, "success", AnalyticsView(AnalyticsItems::Of(object.get())), -1,
+                                          BaseShopScrollViewElement::CurrentStoreFunnelScreen(), location);
   if (services.refreshWishingWell) services.refreshWishingWell();
-  ResetPurchaseInProgress();
-  m_lastPurchaseCompleted = true;
   return true;
 }
+
+// --- BaseShopV2ScrollViewElement: the item information
 
 void BaseShopV2ScrollViewElement::RaiseItemInfo(std::shared_ptr<const MatchObjectDefinition> object,
                                                 std::function<void()> buy) const {
@@ -228,16 +238,21 @@ void ShopV2_EggTreasureItemView::BT_ItemInfoPressed() {
   });
 }
 
-void ShopV2_EggTreasureItemView::ExecutePurchase() {
-  BaseShopV2ScrollViewElement::ExecutePurchase();
-  ShopV2_ShopItemData* data = ItemData();
+std::function<void()> ShopV2_EggTreasureItemView::MakePurchaseStep() {
+  return [purchase = PurchaseContext()] { Buy(purchase); };
+}
+
+bool ShopV2_EggTreasureItemView::Buy(const ShopV2PurchaseContext& purchase) {
+  auto* data = dynamic_cast<ShopV2_ShopItemData*>(purchase.data.get());
   if (!data) {
-    ResetPurchaseInProgress();
-    return;
+    Log().Warn("The purchase of {0} was refused: the item has no data",
+               purchase.object ? purchase.object->PrefabName : std::string());
+    return false;
   }
-  ExecuteShopItemPurchase(*data, data->IsSeasonalOffer ? EnumEconSpendType::SEASONAL_OFFER_PURCHASE
-                                                       : EnumEconSpendType::BUY_ITEM);
+  const bool bought = purchase.BuyShopItem(*data, data->IsSeasonalOffer ? EnumEconSpendType::SEASONAL_OFFER_PURCHASE
+                                                                        : EnumEconSpendType::BUY_ITEM);
   data->RefreshDynamicProperties();
+  return bought;
 }
 
 }  // namespace ashvale

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,30 @@ class ShopV2_BuildingItemData;
 class ShopV2_ShopItemData;
 class ShopV2_TimedItemData;
 struct SeasonalOffer;
+
+class BaseShopV2ScrollViewElement;
+
+// What a tabbed shop purchase needs once its element may be gone (the shop is destroyed while the
+// confirmation is stacked over it), taken when the purchase starts: the shop's manager and the item
+// data (both belong to the game root, not to the shop dialog), the object, the price and where in
+// the shop it was bought.
+struct ShopV2PurchaseContext {
+  ShopV2Manager* manager = nullptr;
+  std::shared_ptr<QVScrollViewElementData> data;
+  std::shared_ptr<const MatchObjectDefinition> object;
+  CurrencyID currency = kNoCurrency;
+  std::int32_t cost = 0;
+  std::string storeType;
+  std::string location;
+  // The element that started it, redrawn afterwards while it exists.
+  platform::Handle<BaseShopV2ScrollViewElement> view;
+
+  std::string CurrentLevel() const;
+  // The object into the current level's basket, saved with the player data.
+  bool AddToBasket(bool constructionSite) const;
+  // The purchase of a catalogue item: false when it was refused (nothing is charged then).
+  bool BuyShopItem(ShopV2_ShopItemData& item, EnumEconSpendType spendType) const;
+};
 
 // The base of the tabbed shop's item views: the player's stars against an item's requirement, the
 // spend location of its analytics, and the soft-currency purchase that charges the wallet, counts
@@ -39,18 +65,13 @@ class BaseShopV2ScrollViewElement : public BaseShopScrollViewElement {
   // Shows the item information popup of the board object at this price, the view's tap as its buy
   // button.
   void RaiseItemInfo(std::shared_ptr<const MatchObjectDefinition> object, std::function<void()> buy) const;
-  // Completes the purchase of the catalogue item in progress; false when it was refused (nothing
-  // is charged then).
-  bool ExecuteShopItemPurchase(ShopV2_ShopItemData& shopItemData, EnumEconSpendType spendType);
-  bool AddPurchaseToBasket(std::shared_ptr<const MatchObjectDefinition> matchObject, bool constructionSite);
+  // The purchase just started, as its step will need it.
+  ShopV2PurchaseContext PurchaseContext();
 
  protected:
   std::int32_t CurrentStars() const override;
   void OnCannotAfford(const MatchObjectDefinition& definition) override;
   std::string GetEconSpendLocation() const override;
-
-  // The last ExecutePurchase charged and granted its item.
-  bool m_lastPurchaseCompleted = false;
 };
 
 // An egg or treasure chest of the egg and treasure tabs, paid in a soft currency or gems.
@@ -67,7 +88,9 @@ class ShopV2_EggTreasureItemView : public BaseShopV2ScrollViewElement {
   CurrencyID GetCostCurrency() const override;
   std::string GetAnalyticsStoreType() const override;
   bool WorldIconKillTweens() const override;
-  void ExecutePurchase() override;
+  std::function<void()> MakePurchaseStep() override;
+  // Buys the egg or chest of the context; false when refused.
+  static bool Buy(const ShopV2PurchaseContext& purchase);
 
  private:
   void Unlock();
@@ -85,7 +108,9 @@ class ShopV2_BuildItemView : public BaseShopV2ScrollViewElement {
   std::int32_t GetCostAmount() const override;
   CurrencyID GetCostCurrency() const override;
   std::string GetAnalyticsStoreType() const override { return "build_shop"; }
-  void ExecutePurchase() override;
+  std::function<void()> MakePurchaseStep() override;
+  // Buys the construction site of the context; false when refused.
+  static bool Buy(const ShopV2PurchaseContext& purchase);
 
  private:
   void Unlock();
@@ -103,7 +128,7 @@ class ShopV2_BoutiqueItemView : public BaseShopV2ScrollViewElement {
   std::int32_t GetCostAmount() const override;
   CurrencyID GetCostCurrency() const override;
   std::string GetAnalyticsStoreType() const override { return "boutique_shop"; }
-  void ExecutePurchase() override;
+  std::function<void()> MakePurchaseStep() override;
 };
 
 // A slot of the timed shop's tab; the mystery slot is revealed by a tap once the paid slots sold out,
@@ -122,7 +147,7 @@ class ShopV2_VavuItemView : public BaseShopV2ScrollViewElement {
   std::int32_t GetCostAmount() const override;
   CurrencyID GetCostCurrency() const override;
   std::string GetAnalyticsStoreType() const override { return "vavu_shop"; }
-  void ExecutePurchase() override;
+  std::function<void()> MakePurchaseStep() override;
 };
 
 // The seasonal-offer look shared by the egg, treasure and building variants: the discount badge,
@@ -151,7 +176,7 @@ class ShopV2_EggTreasureItemView_SeasonalOffer final : public ShopV2_EggTreasure
 
  protected:
   void RenderSeasonalOffer() override;
-  void ExecutePurchase() override;
+  std::function<void()> MakePurchaseStep() override;
   void Update() override;
   void OnEnable() override;
 
@@ -169,7 +194,7 @@ class ShopV2_BuildItemView_SeasonalOffer final : public ShopV2_BuildItemView {
 
  protected:
   void RenderSeasonalOffer() override;
-  void ExecutePurchase() override;
+  std::function<void()> MakePurchaseStep() override;
   void Update() override;
   void OnEnable() override;
 

@@ -104,12 +104,12 @@ void ShopV2_EggTreasureItemView_SeasonalOffer::Update() {
   if (SecondDue(engine(), m_nextTimerUpdate)) UpdateTimer();
 }
 
-void ShopV2_EggTreasureItemView_SeasonalOffer::ExecutePurchase() {
-  const std::string saveId = SeasonalSaveId(ItemData());
-  ShopV2_EggTreasureItemView::ExecutePurchase();
-  // Only a purchase that went through is reported: a refused one leaves the wallet as it was.
-  if (!saveId.empty() && m_lastPurchaseCompleted)
-    if (const auto& report = Services().seasonalOfferItemPurchased) report(saveId);
+std::function<void()> ShopV2_EggTreasureItemView_SeasonalOffer::MakePurchaseStep() {
+  return [purchase = PurchaseContext(), saveId = SeasonalSaveId(ItemData())] {
+    // Only a purchase that went through is reported: a refused one leaves the wallet as it was.
+    if (Buy(purchase) && !saveId.empty())
+      if (const auto& report = Services().seasonalOfferItemPurchased) report(saveId);
+  };
 }
 
 void ShopV2_BuildItemView_SeasonalOffer::Render() {
@@ -136,11 +136,11 @@ void ShopV2_BuildItemView_SeasonalOffer::Update() {
   if (SecondDue(engine(), m_nextTimerUpdate)) UpdateTimer();
 }
 
-void ShopV2_BuildItemView_SeasonalOffer::ExecutePurchase() {
-  const std::string saveId = SeasonalSaveId(ItemData());
-  ShopV2_BuildItemView::ExecutePurchase();
-  if (!saveId.empty() && m_lastPurchaseCompleted)
-    if (const auto& report = Services().seasonalOfferItemPurchased) report(saveId);
+std::function<void()> ShopV2_BuildItemView_SeasonalOffer::MakePurchaseStep() {
+  return [purchase = PurchaseContext(), saveId = SeasonalSaveId(ItemData())] {
+    if (Buy(purchase) && !saveId.empty())
+      if (const auto& report = Services().seasonalOfferItemPurchased) report(saveId);
+  };
 }
 
 }  // namespace ashvale

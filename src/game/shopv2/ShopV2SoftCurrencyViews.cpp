@@ -37,13 +37,11 @@ void SetCountLabel(const platform::Handle<platform::GameObject>& holder, std::in
 }
 
 // The checks that keep a charge from going out without its item; the refusal's reason, or none.
-const char* RefusalBeforeCharge(const BaseShopV2ScrollViewElement& view, const MatchObjectDefinition* object,
-                                CurrencyID currency, std::int32_t cost) {
-  ShopV2Manager* manager = view.Manager();
-  if (!object) return "no purchase runs";
-  if (view.CurrentLevel().empty()) return "there is no current level";
-  if (!manager || !manager->SaveData()) return "the shop record is not loaded";
-  if (!Currencies::CanAfford(currency, cost)) return "the wallet no longer affords it";
+const char* RefusalBeforeCharge(const ShopV2PurchaseContext& purchase) {
+  if (!purchase.object) return "no purchase runs";
+  if (purchase.CurrentLevel().empty()) return "there is no current level";
+  if (!purchase.manager || !purchase.manager->SaveData()) return "the shop record is not loaded";
+  if (!Currencies::CanAfford(purchase.currency, purchase.cost)) return "the wallet no longer affords it";
   return nullptr;
 }
 
@@ -123,43 +121,42 @@ void ShopV2_BuildItemView::BT_Tap() {
   TryPurchase(data->MatchObjectDefinition());
 }
 
-void ShopV2_BuildItemView::ExecutePurchase() {
-  BaseShopV2ScrollViewElement::ExecutePurchase();
-  m_lastPurchaseCompleted = false;
-  ShopV2_BuildingItemData* data = ItemData();
-  const std::shared_ptr<const MatchObjectDefinition> object = _purchaseInProgress;
-  const CurrencyID currency = GetCostCurrency();
-  const std::int32_t cost = GetCostAmount();
-  const char* refusal = data ? RefusalBeforeCharge(*this, object.get(), currency, cost) : "the item has no data";
+std::function<void()> ShopV2_BuildItemView::MakePurchaseStep() {
+  return [purchase = PurchaseContext()] { Buy(purchase); };
+}
+
+bool ShopV2_BuildItemView::Buy(const ShopV2PurchaseContext& purchase) {
+  auto* data = dynamic_cast<ShopV2_BuildingItemData*>(purchase.data.get());
+  const std::shared_ptr<const MatchObjectDefinition>& object = purchase.object;
+  const CurrencyID currency = purchase.currency;
+  const std::int32_t cost = purchase.cost;
+  const char* refusal = data ? RefusalBeforeCharge(purchase) : "the item has no data";
   if (refusal) {
     Log().Warn("The purchase of the building {0} was refused: {1}", data ? data->SaveId() : std::string(),
                std::string(refusal));
-    ResetPurchaseInProgress();
-    return;
+    return false;
   }
-  const std::string location = GetEconSpendLocation();
+  const std::string& location = purchase.location;
   const CurrencySource source{object->PrefabName, -1, std::nullopt};
   const EnumEconSpendType spendType =
       data->IsSeasonalOffer ? EnumEconSpendType::SEASONAL_OFFER_PURCHASE : EnumEconSpendType::BUY_ITEM;
   if (!Currencies::Charge(currency, cost, spendType, &source, object->PrefabName, {}, location).charged) {
     Log().Error("The purchase of the building {0} could not be charged; nothing is granted", data->SaveId());
-    ResetPurchaseInProgress();
-    return;
+    return false;
   }
   TestKillPoint::Reach(k_chargedKillPoint);
   PurchaseHistoryManager::IncPurchaseCount(*object);
   // The basket's save carries the charge and the site together.
-  if (!AddPurchaseToBasket(object, true))
+  if (!purchase.AddToBasket(true))
     ErrorReporting::RecordException("ShopV2PurchaseUngranted", "A charged building found no basket",
-                                    ErrorKeys{{"item", data->SaveId()}, {"level", CurrentLevel()}});
+                                    ErrorKeys{{"item", data->SaveId()}, {"level", purchase.CurrentLevel()}});
   TestKillPoint::Reach(k_savedKillPoint);
   if (const auto& track = Services().trackStoreOrBuildPurchase) track(object->PrefabName, cost, currency);
   AudioManager::Play(SoundClipId::SFX_BuyFromShop);
   QVAnalyticsHelper::SendStoreFunnelEvent("build_shop", "success", AnalyticsView(AnalyticsItems::Of(object.get())), -1,
-                                          StoreFunnelScreen(), location);
-  ResetPurchaseInProgress();
-  m_lastPurchaseCompleted = true;
+                                          CurrentStoreFunnelScreen(), location);
   data->RefreshDynamicProperties();
+  return true;
 }
 
 // --- ShopV2_BoutiqueItemView
@@ -201,16 +198,18 @@ void ShopV2_BoutiqueItemView::BT_Tap() {
   TryPurchase(data->MatchObjectDefinition());
 }
 
-void ShopV2_BoutiqueItemView::ExecutePurchase() {
-  BaseShopV2ScrollViewElement::ExecutePurchase();
-  ShopV2_ShopItemData* data = ItemData();
-  if (!data) {
-    ResetPurchaseInProgress();
-    return;
-  }
-  ExecuteShopItemPurchase(*data, EnumEconSpendType::BUY_ITEM_BOUTIQUE);
-  data->RefreshDynamicProperties();
-  if (ShopV2Manager* manager = Manager()) manager->RecalculateBadgeCountForTab(ShopV2_Tab_Behavior::Boutique);
+std::function<void()> ShopV2_BoutiqueItemView::MakePurchaseStep() {
+  return [purchase = PurchaseContext()] {
+    auto* data = dynamic_cast<ShopV2_ShopItemData*>(purchase.data.get());
+    if (!data) {
+      Log().Warn("The boutique purchase of {0} was refused: the item has no data",
+                 purchase.object ? purchase.object->PrefabName : std::string());
+      return;
+    }
+    purchase.BuyShopItem(*data, EnumEconSpendType::BUY_ITEM_BOUTIQUE);
+    data->RefreshDynamicProperties();
+    if (purchase.manager) purchase.manager->RecalculateBadgeCountForTab(ShopV2_Tab_Behavior::Boutique);
+  };
 }
 
 // --- ShopV2_VavuItemView
@@ -299,60 +298,56 @@ void ShopV2_VavuItemView::BT_ItemInfoPressed() {
   });
 }
 
-void ShopV2_VavuItemView::ExecutePurchase() {
-  BaseShopV2ScrollViewElement::ExecutePurchase();
-  m_lastPurchaseCompleted = false;
-  ShopV2_TimedItemData* data = ItemData();
-  const std::shared_ptr<const MatchObjectDefinition> object = _purchaseInProgress;
-  const CurrencyID currency = GetCostCurrency();
-  const std::int32_t cost = GetCostAmount();
-  const char* refusal = data ? RefusalBeforeCharge(*this, object.get(), currency, cost) : "the slot has no data";
-  if (!refusal && !data->State()) refusal = "the slot has no saved entry";
-  if (!refusal && data->TimesPurchased() >= data->SaleLimit()) refusal = "the slot is sold out";
-  if (refusal) {
-    Log().Warn("The purchase of the timed slot {0} was refused: {1}",
-               data ? data->ItemDefinition->TimedShopId : std::string(), std::string(refusal));
-    ResetPurchaseInProgress();
-    return;
-  }
-  const TimedShopMenu_ItemDefinition& slot = *data->ItemDefinition;
-  const bool mystery = data->IsMysterySlot();
-  if (cost > 0) AudioManager::Play(SoundClipId::SFX_BuyFromShop);
-  const CurrencySource source{object->PrefabName, -1, std::nullopt};
-  if (!Currencies::Charge(currency, cost, EnumEconSpendType::BUY_ITEM_VAVU, &source, object->PrefabName, {},
-                          GetEconSpendLocation())
-           .charged) {
-    Log().Error("The purchase of the timed slot {0} could not be charged; nothing is granted", slot.TimedShopId);
-    ResetPurchaseInProgress();
-    return;
-  }
-  TestKillPoint::Reach(k_chargedKillPoint);
-  const auto entries = Component_NGUI_TimedShopMenu::BuildShopEntriesForAnalytics();
-  // The slot's count goes out in the basket's save with the charge and the item.
-  ShopSaveManager::CountSmartTimedShopPurchase(slot.TimedShopId);
-  PurchaseHistoryManager::IncPurchaseCount(*object);
-  if (!AddPurchaseToBasket(object, false))
-    ErrorReporting::RecordException("ShopV2PurchaseUngranted", "A charged timed slot found no basket",
-                                    ErrorKeys{{"item", slot.TimedShopId}, {"level", CurrentLevel()}});
-  TestKillPoint::Reach(k_savedKillPoint);
+std::function<void()> ShopV2_VavuItemView::MakePurchaseStep() {
+  return [purchase = PurchaseContext()] {
+    auto* data = dynamic_cast<ShopV2_TimedItemData*>(purchase.data.get());
+    const std::shared_ptr<const MatchObjectDefinition>& object = purchase.object;
+    const CurrencyID currency = purchase.currency;
+    const std::int32_t cost = purchase.cost;
+    const char* refusal = data ? RefusalBeforeCharge(purchase) : "the slot has no data";
+    if (!refusal && !data->State()) refusal = "the slot has no saved entry";
+    if (!refusal && data->TimesPurchased() >= data->SaleLimit()) refusal = "the slot is sold out";
+    if (refusal) {
+      Log().Warn("The purchase of the timed slot {0} was refused: {1}",
+                 data ? data->ItemDefinition->TimedShopId : std::string(), std::string(refusal));
+      return;
+    }
+    const TimedShopMenu_ItemDefinition& slot = *data->ItemDefinition;
+    const bool mystery = data->IsMysterySlot();
+    if (cost > 0) AudioManager::Play(SoundClipId::SFX_BuyFromShop);
+    const CurrencySource source{object->PrefabName, -1, std::nullopt};
+    if (!Currencies::Charge(currency, cost, EnumEconSpendType::BUY_ITEM_VAVU, &source, object->PrefabName, {},
+                            purchase.location)
+             .charged) {
+      Log().Error("The purchase of the timed slot {0} could not be charged; nothing is granted", slot.TimedShopId);
+      return;
+    }
+    TestKillPoint::Reach(k_chargedKillPoint);
+    const auto entries = Component_NGUI_TimedShopMenu::BuildShopEntriesForAnalytics();
+    // The slot's count goes out in the basket's save with the charge and the item.
+    ShopSaveManager::CountSmartTimedShopPurchase(slot.TimedShopId);
+    PurchaseHistoryManager::IncPurchaseCount(*object);
+    if (!purchase.AddToBasket(false))
+      ErrorReporting::RecordException("ShopV2PurchaseUngranted", "A charged timed slot found no basket",
+                                      ErrorKeys{{"item", slot.TimedShopId}, {"level", purchase.CurrentLevel()}});
+    TestKillPoint::Reach(k_savedKillPoint);
 
-  const auto& send = Component_NGUI_TimedShopMenu::Services().sendVavuShopEvent;
-  if (send)
-    send(mystery ? VavuShopEventType::FreeReward : VavuShopEventType::Purchase, entries,
-         VavuShopEntry{slot.PrefabName, cost, data->SaleLimit() - data->TimesPurchased()});
-  if (const auto& track = Services().trackStoreOrBuildPurchase) track(slot.PrefabName, cost, currency);
-  QVAnalyticsHelper::SendStoreFunnelEvent("vavu_shop", "success", AnalyticsView(AnalyticsItems::Of(object.get())), -1,
-                                          StoreFunnelScreen(), GetEconSpendLocation());
-  ResetPurchaseInProgress();
-  m_lastPurchaseCompleted = true;
-  data->RefreshDynamicProperties();
-  Render();
-  if (ShopV2Manager* manager = Manager()) manager->RecalculateBadgeCountForTab(ShopV2_Tab_Behavior::Vavu);
-  if (!send) return;
-  if (mystery && Component_NGUI_TimedShopMenu::HasPurchasedAll())
-    send(VavuShopEventType::CompleteAllItems, entries, std::nullopt);
-  else if (!mystery && Component_NGUI_TimedShopMenu::IsMysteryItemUnlocked())
-    send(VavuShopEventType::CompletePaidItems, entries, std::nullopt);
+    const auto& send = Component_NGUI_TimedShopMenu::Services().sendVavuShopEvent;
+    if (send)
+      send(mystery ? VavuShopEventType::FreeReward : VavuShopEventType::Purchase, entries,
+           VavuShopEntry{slot.PrefabName, cost, data->SaleLimit() - data->TimesPurchased()});
+    if (const auto& track = Services().trackStoreOrBuildPurchase) track(slot.PrefabName, cost, currency);
+    QVAnalyticsHelper::SendStoreFunnelEvent("vavu_shop", "success", AnalyticsView(AnalyticsItems::Of(object.get())), -1,
+                                            CurrentStoreFunnelScreen(), purchase.location);
+    data->RefreshDynamicProperties();
+    if (BaseShopV2ScrollViewElement* view = purchase.view.Get()) view->Render();
+    if (purchase.manager) purchase.manager->RecalculateBadgeCountForTab(ShopV2_Tab_Behavior::Vavu);
+    if (!send) return;
+    if (mystery && Component_NGUI_TimedShopMenu::HasPurchasedAll())
+      send(VavuShopEventType::CompleteAllItems, entries, std::nullopt);
+    else if (!mystery && Component_NGUI_TimedShopMenu::IsMysteryItemUnlocked())
+      send(VavuShopEventType::CompletePaidItems, entries, std::nullopt);
+  };
 }
 
 }  // namespace ashvale

@@ -67,6 +67,8 @@ std::shared_ptr<QVEventDefinition> Event(const Json& offers, const std::string& 
 }
 
 // A ready store that confirms pending purchases when told to.
+constexpr const char* kLedgerFile = "StoreLedger";
+
 class ConfirmingStore final : public Billing {
  public:
   void SetReady() { SetState(BillingStateID::Ready); }
@@ -75,8 +77,10 @@ class ConfirmingStore final : public Billing {
   void InitializeInstance() override {}
   void StartPurchase(const Pack&) override {}
   void UpdateState(float) override {}
-  bool ConfirmPendingPurchase(const Pack& pack) override {
+  bool ConfirmPendingPurchase(const Pack& pack, SaveSet* grantSet) override {
     confirmations.push_back(pack->UnityID);
+    // The store's record of the order, to be saved by the caller with its grant.
+    if (confirms && grantSet) grantSet->Add(kLedgerFile, nullptr);
     return confirms;
   }
   void RestorePurchases(std::function<void(bool)>) override {}
@@ -89,7 +93,7 @@ class PartnerStore final : public Billing {
   void InitializeInstance() override {}
   void StartPurchase(const Pack&) override {}
   void UpdateState(float) override {}
-  bool ConfirmPendingPurchase(const Pack&) override {
+  bool ConfirmPendingPurchase(const Pack&, SaveSet*) override {
     throw NotImplementedException("The store does not confirm pending purchases");
   }
   void RestorePurchases(std::function<void(bool)>) override {}
@@ -151,7 +155,8 @@ class EventOffers : public ::testing::Test {
       for (const auto& record : records) orb.m_customLootData->m_lootPrefabNames->push_back(*record.m_prefabName);
       return std::optional<SaveData_DrawnObject>(orb);
     };
-    services.saveAward = [this](QVEventOfferManager::CarriedHome home) {
+    services.saveAward = [this](QVEventOfferManager::CarriedHome home, SaveSet with) {
+      for (const auto& [file, record] : with.Entries()) savedWith.push_back(file);
       ++saves;
       for (auto& [target, orbs] : home)
         for (auto& orb : orbs) carried[target].push_back(*orb.m_customLootData->m_lootPrefabNames);
@@ -189,6 +194,7 @@ class EventOffers : public ::testing::Test {
   std::map<std::string, std::vector<std::vector<std::string>>> carried;
   int saves = 0;
   int afterAwards = 0;
+  std::vector<std::string> savedWith;  // the files saved with the awards
 };
 
 TEST_F(EventOffers, TheNumberOfOffersPicksTheDialogAndTheLowestThresholdOpensIt) {
@@ -321,10 +327,31 @@ TEST_F(EventOffers, APackGrantedBeforeTheEventIsAwardedOnceTheStoreConfirmsIt) {
   EXPECT_TRUE(log.Contains("Finished waiting for pending event offer purchase.  Confirm and award."));
   EXPECT_EQ(Gems(), 125);
   EXPECT_EQ(QVEventOfferManager::PendingWaits(), 0);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(savedWith, std::vector<std::string>{kLedgerFile}) << "the order's record goes out with the award";
   // The store's grant of the same purchase after its confirmation gives nothing more.
   EXPECT_TRUE(QVEventOfferManager::TryCompleteEventOfferPurchase(event.get(), PackOf("event_offer_a")));
   EXPECT_EQ(Gems(), 125);
   EXPECT_EQ(saves, 1);
+}
+
+TEST_F(EventOffers, AnEventWithoutTheBoughtOfferLeavesThePurchasePendingWithTheStore) {
+  platform::Engine engine;
+  auto owned = std::make_unique<ConfirmingStore>();
+  ConfirmingStore* store = owned.get();
+  Billing::SetInstance(std::move(owned));
+  store->SetReady();
+  testing_support::LogCapture log;
+  ASSERT_FALSE(QVEventOfferManager::TryCompleteEventOfferPurchase(nullptr, PackOf("event_offer_b")));
+  const auto event = Event(Json::array({Offer("event_offer_a", 30, Json::array({Item("PremiumCurrency", 25, false, true)}))}));
+  QVEventManager::SetCurrentEventForTests(event);
+  QVEventOfferManager::LoadTimedOffer(event.get());
+  engine.RunFrames(60, 0.1);
+  EXPECT_TRUE(log.Contains("stays pending"));
+  EXPECT_TRUE(store->confirmations.empty()) << "not marked granted with the store while nothing can be awarded";
+  EXPECT_EQ(Gems(), 100);
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(QVEventOfferManager::PendingWaits(), 0);
 }
 
 TEST_F(EventOffers, AStoreWithoutConfirmationLeavesThePurchasePending) {

@@ -356,8 +356,9 @@ int main(int argc, char** argv) {
       orb.m_lootOrbSource = LootOrbSourceID::EventOffer;
       return std::optional<SaveData_DrawnObject>(orb);
     };
-    offers.saveAward = [&](QVEventOfferManager::CarriedHome home) {
+    offers.saveAward = [&](QVEventOfferManager::CarriedHome home, SaveSet with) {
       SaveSet set = playerFile();
+      for (const auto& [file, record] : with.Entries()) set.Add(file, record);
       for (auto& [level, orbs] : home) set = QVEventRewardSave::WithCarriedHome(std::move(set), level, std::move(orbs));
       save(std::move(set));
     };
