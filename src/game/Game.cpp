@@ -28,6 +28,7 @@
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
+#include "game/ArcadiaHooks.h"
 #include "game/BoutiqueHooks.h"
 #include "game/CameraManager.h"
 #include "game/EggBankItemDropDataLoadModule.h"
@@ -767,6 +768,7 @@ void Game::Update_FinishLevelLoad() {
     // The home camp's beacons stand once it is built.
     if (Level::IsHomeLevel(m_nextLevelID))
       if (const auto& placeBeacons = FeatureBeaconHooks::Current().campLoaded) placeBeacons(*result.level);
+    if (m_nextLevelID == Board::k_arcadiaLevelId) OnEnterArcadia();
     result.level->ShowLevelStartTipAndStartMusic();
     return;
   }
@@ -788,6 +790,10 @@ void Game::Update_FinishLevelLoad() {
     if (data && !data->IsAHomeArea && !data->IsEventLevel() && !data->IsDragonHouseLevel())
       Level::DeleteSaveFileAndBackup(data, this);
   }
+}
+
+void Game::OnEnterArcadia() {
+  SystemEventManager().RaiseEvent(SystemEventType::OnEnterArcadia, BoxedValue());
 }
 
 void Game::Request_LoadWorldMap(bool saveState) {
@@ -914,6 +920,7 @@ void Game::ReloadFromSave() {
   // The watch-to-earn counters of the installed player file (handed over by its load).
   m_w2eManager->ReloadFromSave();
   if (const auto& reloadBeacons = FeatureBeaconHooks::Current().reloadFromSave) reloadBeacons();
+  if (const auto& reloadRealm = ArcadiaHooks::Current().reloadFromSave) reloadRealm();
   // The saved event state of the installed player file, and the event fetched anew.
   LiveEventHooks::Current().reloadFromSave();
   // The experiment state of the installed save (its configuration stays as it was built at start).
