@@ -116,7 +116,8 @@ bool ArcadiaUtils::ShouldSendGrindingEventRewardsToArcadia(std::int32_t tierInde
   return services.grindingRewardAt && services.grindingRewardAt(tierIndex, beaconLevel);
 }
 
-bool ArcadiaUtils::ShouldSendGrindingEventRewardsToArcadiaOnEventOver(std::int32_t tierIndex, const SaveData_Event* event) {
+bool ArcadiaUtils::ShouldSendGrindingEventRewardsToArcadiaOnEventOver(std::int32_t tierIndex,
+                                                                      const SaveData_Event* event) {
   const Services& services = GetServices();
   const std::optional<std::int64_t> start =
       services.lastGrindingEventStart ? services.lastGrindingEventStart() : std::nullopt;
@@ -134,7 +135,8 @@ bool ArcadiaUtils::SendObjectToArcadiaMap(const std::shared_ptr<const MatchObjec
     return false;
   }
   const std::string prefab = definition->PrefabName;
-  std::optional<SaveData_DrawnObject> record = DrawnObject::Create_SaveData(GameBoardContext::CurrentSite(), definition, itemSource);
+  std::optional<SaveData_DrawnObject> record =
+      DrawnObject::Create_SaveData(GameBoardContext::CurrentSite(), definition, itemSource);
   DrawnObject* orb = nullptr;
   if (record) {
     record->m_onTapCostPaid = true;
@@ -157,7 +159,8 @@ bool ArcadiaUtils::SendObjectToArcadiaMap(const std::shared_ptr<const MatchObjec
     orb->DestroyDrawnObject_Immediate(DeathReasonID::None);
     delivered = GetServices().addToBringHome(std::move(orbRecord));
     if (!delivered) {
-      ErrorReporting::RecordException("ArcadiaSendObject", "Arcadia: the realm's bring-home rewards could not take " + prefab);
+      ErrorReporting::RecordException("ArcadiaSendObject",
+                                      "Arcadia: the realm's bring-home rewards could not take " + prefab);
     }
   }
   if (IsArcaneChestPrefab(prefab)) {

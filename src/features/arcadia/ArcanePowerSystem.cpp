@@ -36,7 +36,8 @@ ArcanePowerSystem::Services Completed(ArcanePowerSystem::Services services) {
       Game* game = Game::Instance();
       return game ? &game->SystemEventManager() : nullptr;
     };
-  if (!services.enterArcadiaGoals) services.enterArcadiaGoals = [](std::int32_t level) { GoalManager::OnEnterArcadia(level); };
+  if (!services.enterArcadiaGoals)
+    services.enterArcadiaGoals = [](std::int32_t level) { GoalManager::OnEnterArcadia(level); };
   return services;
 }
 
@@ -152,7 +153,8 @@ void ArcanePowerSystem::EarnArcanePower(std::int32_t amount, DrawnObject* drawnO
                            std::to_string(GetCurrentLevel()));
   Raise(SystemEventType::OnArcanePowerEarned,
         BoxedValue::Box(SystemEventsDataModels::OnArcanePowerEarnedData(
-            amount, applied, drawnObject ? platform::Handle<DrawnObject>(drawnObject) : platform::Handle<DrawnObject>())));
+            amount, applied,
+            drawnObject ? platform::Handle<DrawnObject>(drawnObject) : platform::Handle<DrawnObject>())));
 }
 
 }  // namespace ashvale

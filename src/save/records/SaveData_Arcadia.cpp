@@ -14,7 +14,8 @@ namespace {
 std::int64_t ReadDate(const QVSyncObject& data) {
   const QVSyncValue value = data.GetValue<QVSyncValue>(SyncData_Arcadia::FeatureUnlockDate);
   if (value.IsInt()) return value.Int();
-  const std::optional<std::string> text = data.GetValue<std::optional<std::string>>(SyncData_Arcadia::FeatureUnlockDate);
+  const std::optional<std::string> text =
+      data.GetValue<std::optional<std::string>>(SyncData_Arcadia::FeatureUnlockDate);
   if (!text || text->empty()) return 0;
   std::int64_t seconds = 0;
   const char* end = text->data() + text->size();

@@ -16,10 +16,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-const Json kBeacon = {{"Prefab", "Arcadia_Beacon"},
-                      {"DpThreshold", 800},
-                      {"VisibilityThreshold", 500},
-                      {"BundleDownloadThreshold", 600}};
+const Json kBeacon = {
+    {"Prefab", "Arcadia_Beacon"}, {"DpThreshold", 800}, {"VisibilityThreshold", 500}, {"BundleDownloadThreshold", 600}};
 
 class ArcadiaConfigTest : public ArcadiaFixture {
  protected:

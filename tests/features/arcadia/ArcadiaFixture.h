@@ -69,9 +69,9 @@ class ArcadiaFixture : public ::testing::Test {
     utils.inArcadiaLevel = [this] { return inRealm; };
     utils.campDragonPower = [this] { return campPower; };
     ArcadiaUtils::InstallServices(utils);
-    for (SystemEventType type :
-         {SystemEventType::OnArcanePowerEarned, SystemEventType::OnArcaneLevelUp, SystemEventType::OnArcanePowerDataLoaded,
-          SystemEventType::OnArcadiaSaveDataLoaded, SystemEventType::OnArcaneChestClaimed})
+    for (SystemEventType type : {SystemEventType::OnArcanePowerEarned, SystemEventType::OnArcaneLevelUp,
+                                 SystemEventType::OnArcanePowerDataLoaded, SystemEventType::OnArcadiaSaveDataLoaded,
+                                 SystemEventType::OnArcaneChestClaimed})
       bus.Subscribe(type, Bus::SystemEventListener::Bind<&ArcadiaFixture::Heard>(this));
   }
 

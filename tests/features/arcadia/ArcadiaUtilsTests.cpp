@@ -20,8 +20,8 @@ TEST(ArcadiaNamesTest, ArcaneChestsAndRelicsAreKnownByTheirTemplateNames) {
     bool relic;
   };
   const Case cases[] = {
-      {"Arcane_Chest_1", true, false},       {"Arcane_Chest3", true, false},  {"", false, false},
-      {"Big_Arcane_Chest_1", false, false},  {"arcane_chest_1", false, false}, {"Moon_Dragon_Relic_1", false, true},
+      {"Arcane_Chest_1", true, false},      {"Arcane_Chest3", true, false},   {"", false, false},
+      {"Big_Arcane_Chest_1", false, false}, {"arcane_chest_1", false, false}, {"Moon_Dragon_Relic_1", false, true},
       {"Relic_Moon_1", false, false},
   };
   for (const Case& c : cases) {
@@ -53,10 +53,14 @@ TEST(ArcadiaNamesTest, EachArcaneOrbHasItsEffectsAndAnyOtherNameTheFirstOrbs) {
     const char* trail;
   };
   const Case cases[] = {
-      {"Arcane_Orb_1", "ArcaneBurst_Orb_1", "ArcaneTrail_Orb_1"}, {"Arcane_Orb_2", "ArcaneBurst_Orb_2", "ArcaneTrail_Orb_2"},
-      {"Arcane_Orb_3", "ArcaneBurst_Orb_3", "ArcaneTrail_Orb_3"}, {"Arcane_Orb_4", "ArcaneBurst_Orb_4", "ArcaneTrail_Orb_4"},
-      {"Arcane_Orb_5", "ArcaneBurst_Orb_5", "ArcaneTrail_Orb_5"}, {"Arcane_Orb_6", "ArcaneBurst_Orb_1", "ArcaneTrail_Orb_1"},
-      {"", "ArcaneBurst_Orb_1", "ArcaneTrail_Orb_1"},             {"Arcane_Orb_55", "ArcaneBurst_Orb_1", "ArcaneTrail_Orb_1"},
+      {"Arcane_Orb_1", "ArcaneBurst_Orb_1", "ArcaneTrail_Orb_1"},
+      {"Arcane_Orb_2", "ArcaneBurst_Orb_2", "ArcaneTrail_Orb_2"},
+      {"Arcane_Orb_3", "ArcaneBurst_Orb_3", "ArcaneTrail_Orb_3"},
+      {"Arcane_Orb_4", "ArcaneBurst_Orb_4", "ArcaneTrail_Orb_4"},
+      {"Arcane_Orb_5", "ArcaneBurst_Orb_5", "ArcaneTrail_Orb_5"},
+      {"Arcane_Orb_6", "ArcaneBurst_Orb_1", "ArcaneTrail_Orb_1"},
+      {"", "ArcaneBurst_Orb_1", "ArcaneTrail_Orb_1"},
+      {"Arcane_Orb_55", "ArcaneBurst_Orb_1", "ArcaneTrail_Orb_1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.orb);

@@ -45,7 +45,8 @@ class SendObjectToArcadiaMapTest : public game_test::InputSessionFixture {
       return true;
     };
     ArcadiaUtils::InstallServices(utils);
-    bus.Subscribe(SystemEventType::OnArcaneChestClaimed, Bus::SystemEventListener::Bind<&SendObjectToArcadiaMapTest::Heard>(this));
+    bus.Subscribe(SystemEventType::OnArcaneChestClaimed,
+                  Bus::SystemEventListener::Bind<&SendObjectToArcadiaMapTest::Heard>(this));
     LoadLevel("Level_Start_1");
   }
   void TearDown() override {
