@@ -28,6 +28,7 @@
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
+#include "game/ArcadiaHooks.h"
 #include "game/CameraManager.h"
 #include "game/EggBankItemDropDataLoadModule.h"
 #include "game/GameActionHandler.h"
@@ -771,6 +772,7 @@ void Game::Update_FinishLevelLoad() {
     // The home camp's beacons stand once it is built.
     if (Level::IsHomeLevel(m_nextLevelID))
       if (const auto& placeBeacons = m_context->Features().beacons.campLoaded) placeBeacons(*result.level);
+    if (m_nextLevelID == Board::k_arcadiaLevelId) OnEnterArcadia();
     result.level->ShowLevelStartTipAndStartMusic();
     return;
   }
@@ -792,6 +794,10 @@ void Game::Update_FinishLevelLoad() {
     if (data && !data->IsAHomeArea && !data->IsEventLevel() && !data->IsDragonHouseLevel())
       Level::DeleteSaveFileAndBackup(data, this);
   }
+}
+
+void Game::OnEnterArcadia() {
+  SystemEventManager().RaiseEvent(SystemEventType::OnEnterArcadia, BoxedValue());
 }
 
 void Game::Request_LoadWorldMap(bool saveState) {
@@ -918,6 +924,7 @@ void Game::ReloadFromSave() {
   // The watch-to-earn counters of the installed player file (handed over by its load).
   m_w2eManager->ReloadFromSave();
   if (const auto& reloadBeacons = m_context->Features().beacons.reloadFromSave) reloadBeacons();
+  if (const auto& reloadRealm = ArcadiaHooks::Current().reloadFromSave) reloadRealm();
   // The saved event state of the installed player file, and the event fetched anew.
   LiveEventHooks::Current().reloadFromSave();
   // The experiment state of the installed save (its configuration stays as it was built at start).

@@ -302,6 +302,9 @@ class Game final : public platform::Component, public GameRoot {
   // The state's work of the per-frame update.
   void UpdateState();
   void Update_FinishLevelLoad();
+  // The realm's level has loaded: raises OnEnterArcadia, on which the realm reads its level table
+  // from the map and the goals take the saved arcane level.
+  void OnEnterArcadia();
   void Update_FinishLoadingWorldMap();
   void Update_FinishLoadingTreasureTower();
   void Update_FinishLoadingFriendCamp();

@@ -19,6 +19,7 @@ void GameCurrencyFlowHooks::Install(const GameRootLink& link) {
   WalletServices wallet = Currencies::Services();
   wallet.inWorld = [] { return GamePlace::InWorld(); };
   wallet.inADragonHouseArea = [link] { return GamePlace(link.Get()).InADragonHouseArea(); };
+  wallet.inArcadiaLevel = [link] { return GamePlace(link.Get()).InArcadiaLevel(); };
   wallet.unlockedAnyCamps = [] { return Level::UnlockedAnyCamps; };
   wallet.requestLoadHome = [link] {
     if (GameRoot* game = link.Get()) game->Request_LoadHome();

@@ -16,6 +16,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/QVTaskExtensions.h"
+#include "game/ArcadiaHooks.h"
 #include "game/Component_TomeTipObj.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/GameBoardContext.h"
@@ -171,6 +172,15 @@ void GameCustomCallServices::PlayFireworksAt(int count, const platform::Vector3&
 
 bool GameCustomCallServices::DensFeatureEnabled() const {
   return AshvaleAppConfig::DEN_FEATURE_ENABLED();
+}
+
+bool GameCustomCallServices::ArcanePowerAtMax() const {
+  const auto& atMax = ArcadiaHooks::Current().arcanePowerAtMax;
+  return atMax ? atMax() : CustomCallServices::ArcanePowerAtMax();
+}
+
+void GameCustomCallServices::EarnArcanePower(int amount, DrawnObject& orb) {
+  if (const auto& earn = ArcadiaHooks::Current().earnArcanePower) earn(amount, orb);
 }
 
 DragonHouseTutorialRecord* GameCustomCallServices::DragonHouseTutorial() {

@@ -59,6 +59,9 @@ class GameCustomCallServices : public CustomCallServices {
   // A dialog object is on screen.
   bool AnyPopupsShowing() const override;
   bool DensFeatureEnabled() const override;
+  // The realm's arcane power, as the realm installs it (ArcadiaHooks): an orb's tap earns its power.
+  bool ArcanePowerAtMax() const override;
+  void EarnArcanePower(int amount, DrawnObject& orb) override;
   // The dragon house's tutorial flags (none while the house is off), the bunnies its rigged item
   // hides, and hiding one (the spawner is made when the scene has none).
   DragonHouseTutorialRecord* DragonHouseTutorial() override;

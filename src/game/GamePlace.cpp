@@ -1,5 +1,6 @@
 #include "game/GamePlace.h"
 
+#include "core/Globals.h"
 #include "game/LevelData.h"
 #include "game/LevelStatus.h"
 
@@ -59,6 +60,10 @@ bool GamePlace::InADragonHouseArea() const {
 bool GamePlace::InAChallengeArea() const {
   const LevelData* data = CurrentLevelData();
   return data && data->IsChallenge;
+}
+
+bool GamePlace::InArcadiaLevel() const {
+  return InAwayLevel() && CurrentLevelId() == Globals::k_arcadiaLevelID;
 }
 
 bool GamePlace::ShouldSaveInLevel() const {

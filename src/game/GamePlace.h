@@ -33,6 +33,8 @@ class GamePlace {
   bool InAnEventArea_Type2_ScorePuzzle() const;
   bool InADragonHouseArea() const;
   bool InAChallengeArea() const;
+  // In the realm's level ("Level_Arcadia"), played as an away level.
+  bool InArcadiaLevel() const;
   bool IsInCamp() const { return InAHomeArea(); }
   // In an away level whose win rewards are not yet written to file.
   bool ShouldSaveInLevel() const;

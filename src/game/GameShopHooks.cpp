@@ -439,6 +439,7 @@ Component_UGUI_ModalShopV2::Hooks TabbedShopDialogHooks(const GameRootLink& link
     return level ? level->ID() : std::string();
   };
   hooks.inCamp = [link] { return GamePlace(link.Get()).InHomeCampArea(); };
+  hooks.inRealmLevel = [link] { return GamePlace(link.Get()).InArcadiaLevel(); };
   hooks.inEventOrChallengeLevel = [link] {
     const GameRoot* root = link.Get();
     const Level* level = root ? root->CurrentLevel() : nullptr;

@@ -22,6 +22,7 @@
 #include "core/CryptoExtensions.h"
 #include "backend/QVNakamaFriendService.h"
 #include "core/Globals.h"
+#include "features/arcadia/ArcadiaFeature.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconsLoadModule.h"
 #include "features/cloud_isle/CloudIsleFeature.h"
@@ -224,6 +225,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The treasure tower's manager of the game root and its scene.
   ashvale::TreasureTowerFeature::Install();
   ashvale::TreasureTowerFeature::RegisterScene(engine);
+  // The realm's game systems, its arcane power behind the orbs' taps and its camp beacon's records.
+  ashvale::ArcadiaFeature::Install();
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);

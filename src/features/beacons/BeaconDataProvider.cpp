@@ -13,6 +13,12 @@ void BeaconDataProvider::AddProvider(IBeaconDataProvider& provider) {
   _cachedData.reset();
 }
 
+void BeaconDataProvider::AddProviderBefore(IBeaconDataProvider& provider, const IBeaconDataProvider& next) {
+  const auto found = std::find(_providers.begin(), _providers.end(), &next);
+  _providers.insert(found, &provider);
+  _cachedData.reset();
+}
+
 void BeaconDataProvider::RemoveProvider(IBeaconDataProvider& provider) {
   const auto found = std::find(_providers.begin(), _providers.end(), &provider);
   if (found != _providers.end()) _providers.erase(found);

@@ -25,6 +25,8 @@ class IBeaconDataProvider {
 class BeaconDataProvider : public IBeaconDataProvider {
  public:
   void AddProvider(IBeaconDataProvider& provider);
+  // Registers the provider just before `next`; at the end when `next` is not registered.
+  void AddProviderBefore(IBeaconDataProvider& provider, const IBeaconDataProvider& next);
   // The first registration of the provider.
   void RemoveProvider(IBeaconDataProvider& provider);
 
@@ -56,8 +58,8 @@ class BasicCampExperimentDataProvider : public IBeaconDataProvider {
   bool m_isDirty = false;
 };
 
-// Holds the place of a feature whose records are not in this build (the season pass, Arcadia): it
-// supplies none and is never dirty.
+// Holds the place of a feature whose records are not in this build (the season pass): it supplies
+// none and is never dirty.
 class EmptyBeaconDataProvider : public IBeaconDataProvider {
  public:
   bool isDirty() const override { return false; }

@@ -68,16 +68,16 @@ BeaconMissionServices Completed(BeaconMissionServices services) {
   return services;
 }
 
+// Arcadia's provider lives with the realm, which registers it in its place (SetArcadiaDataProvider).
 struct Registry {
   BeaconDataProvider joined;
   EmptyBeaconDataProvider season;
   BasicCampExperimentDataProvider camp;
-  EmptyBeaconDataProvider arcadia;
+  IBeaconDataProvider* arcadia = nullptr;
   DragonHouseBeaconDataProvider dragonHouse;
   Registry() {
     joined.AddProvider(season);
     joined.AddProvider(camp);
-    joined.AddProvider(arcadia);
     joined.AddProvider(dragonHouse);
   }
 };
@@ -125,6 +125,14 @@ void BeaconMissionManager::ResetInstance() {
 
 BeaconDataProvider& BeaconMissionManager::DataProvider() {
   return TheRegistry().joined;
+}
+
+void BeaconMissionManager::SetArcadiaDataProvider(IBeaconDataProvider* provider) {
+  Registry& registry = TheRegistry();
+  if (registry.arcadia == provider) return;
+  if (registry.arcadia) registry.joined.RemoveProvider(*registry.arcadia);
+  registry.arcadia = provider;
+  if (provider) registry.joined.AddProviderBefore(*provider, registry.dragonHouse);
 }
 
 BasicCampExperimentDataProvider& BeaconMissionManager::BeaconDataProviderOfCamp() {

@@ -88,6 +88,9 @@ class BeaconMissionManager {
   // The joined registry of beacon records: the season's place, the camp's, Arcadia's, then the
   // providers that features add.
   static BeaconDataProvider& DataProvider();
+  // Puts the realm's provider in Arcadia's place, after the camp's and before the dragon house's;
+  // none takes it out again.
+  static void SetArcadiaDataProvider(IBeaconDataProvider* provider);
   static BasicCampExperimentDataProvider& BeaconDataProviderOfCamp();
   static IBeaconDataProvider& RoyalPassDataProvider();
   static std::vector<FeatureBeaconExperiment> GetBeaconsData();

@@ -149,11 +149,6 @@ std::optional<QVEggBankExperiment::SpecialSelector> QVEggBankExperiment::ParseSe
   return value ? std::optional(static_cast<SpecialSelector>(*value)) : std::nullopt;
 }
 
-nlohmann::json NestedJsonConverter::ReadJson(const nlohmann::json& value) {
-  if (value.is_string()) return nlohmann::json::parse(value.get<std::string>());
-  return value;
-}
-
 void from_json(const nlohmann::json& json, QVEggBankExperiment& config) {
   const Json value = NestedJsonConverter::ReadJson(json);
   if (!value.is_object()) Fail("the egg bank configuration", value);

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/experiments/NestedJsonConverter.h"
+
 namespace ashvale {
 
 // The egg bank's configuration: the settings' "egg_bank" object, the cached copy or the experiment
@@ -51,15 +53,6 @@ struct QVEggBankExperiment {
   static std::optional<QVEggBankItemDropEvent> ParseDropEvent(std::string_view text);
   static std::optional<EggContentSlot> ParseSlot(std::string_view text);
   static std::optional<SpecialSelector> ParseSelector(std::string_view text);
-};
-
-// Reads a JSON value that is either the object itself or a text holding its JSON document, and
-// writes the value as itself.
-struct NestedJsonConverter {
-  static bool CanConvert() { return true; }
-  // The value in place, or the text's document; throws nlohmann::json::exception when neither reads.
-  static nlohmann::json ReadJson(const nlohmann::json& value);
-  static nlohmann::json WriteJson(const nlohmann::json& value) { return value; }
 };
 
 // Throw nlohmann::json::exception on a value that does not read.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/JsonInteger.h"
+#include "game/experiments/NestedJsonConverter.h"
 
 namespace ashvale {
 namespace {
@@ -323,7 +324,17 @@ const std::vector<Member>& Members() {
        }},
       JsonRecordMember<&C::DenChestExperimentData>("av_den_chest"),
       JsonRecordMember<&C::DragonShrineExperimentData>("av_dragonshrine"),
-      JsonRecordMember<&C::ArcadiaExperimentData>("av_arcadia"),
+      {"av_arcadia", true,
+       [](C& config, const Json& value) {
+         config.ArcadiaExperimentData.reset();
+         config.ArcadiaExperimentDataError.reset();
+         if (value.is_null()) return;
+         try {
+           config.ArcadiaExperimentData = ReadArcadiaExperimentData(value, "av_arcadia");
+         } catch (const std::exception& error) {
+           config.ArcadiaExperimentDataError = error.what();
+         }
+       }},
       JsonRecordMember<&C::TreasureTowerExperimentData>("av_treasure_tower"),
       JsonRecordMember<&C::ChinaFunnel>("china_funnel", false),
       JsonRecordMember<&C::ChinaEventOverrides>("china_event_overrides", false),
@@ -399,6 +410,38 @@ DragonMissionsExperimentData ReadDragonMissionsExperimentData(const nlohmann::js
 
 std::vector<BeaconMission> ReadBeaconMissions(const nlohmann::json& value, const std::string& where) {
   return ReadArray<BeaconMission>(value, where, ReadBeaconMission);
+}
+
+ArcadiaExperimentData ReadArcadiaExperimentData(const nlohmann::json& value, const std::string& where) {
+  const Json& object = RequireObject(value, where);
+  ArcadiaExperimentData data;
+  ReadMember(object, "featureEnabled", where,
+             [&](const Json& v, const std::string& w) {
+               if (!v.is_null()) data.IsFeatureEnabled = ReadBool(v, w);
+             });
+  // A record member: the object, or a text holding its JSON; null for none.
+  const auto nested = [](const Json& v, const std::string& w) -> std::optional<Json> {
+    Json read;
+    try {
+      read = NestedJsonConverter::ReadJson(v);
+    } catch (const nlohmann::json::exception& error) {
+      Fail(w, std::string("the text is no JSON document (") + error.what() + ")");
+    }
+    if (read.is_null()) return std::nullopt;
+    return std::optional<Json>(std::in_place, RequireObject(read, w));
+  };
+  ReadMember(object, "beacon", where, [&](const Json& v, const std::string& w) {
+    const std::optional<Json> record = nested(v, w);
+    if (record) data.BeaconData = ReadBeacon(*record, w);
+  });
+  const std::pair<const char*, std::optional<Json>*> records[] = {
+      {"seasonRewardsData", &data.SeasonRewardsData},
+      {"grindingEventRewardsData", &data.GrindingEventRewardsData},
+      {"arcaneChestContentData", &data.ArcaneChestContentData},
+      {"shopData", &data.ShopData}};
+  for (const auto& [name, target] : records)
+    ReadMember(object, name, where, [&](const Json& v, const std::string& w) { *target = nested(v, w); });
+  return data;
 }
 
 QVExperimentConfig QVExperimentConfig::FromJson(const nlohmann::json& object) {

@@ -9,6 +9,7 @@
 
 #include "economy/rewards/RewardServices.h"
 #include "game/creatures/MonsterManager.h"
+#include "game/experiments/ArcadiaExperimentData.h"
 #include "game/experiments/BasicCampExperimentData.h"
 #include "game/experiments/DragonMissionsExperimentData.h"
 
@@ -47,7 +48,10 @@ struct QVExperimentConfig {
   std::optional<ashvale::ScalableDragonsExperimentData> ScalableDragonsExperimentData;  // "av_scalabledragons"
   JsonMember DenChestExperimentData;                                                    // "av_den_chest"
   JsonMember DragonShrineExperimentData;                                                // "av_dragonshrine"
-  JsonMember ArcadiaExperimentData;                                                     // "av_arcadia"
+  // "av_arcadia"; a value that does not read leaves it none (the realm off) and its error below,
+  // which the realm reports, while the other members read on.
+  std::optional<ashvale::ArcadiaExperimentData> ArcadiaExperimentData;
+  std::optional<std::string> ArcadiaExperimentDataError;
   JsonMember TreasureTowerExperimentData;                                               // "av_treasure_tower"
   JsonMember ChinaFunnel;                                                               // "china_funnel"
   JsonMember ChinaEventOverrides;                                                       // "china_event_overrides"

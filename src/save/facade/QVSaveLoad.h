@@ -29,6 +29,7 @@ namespace ashvale {
 
 class QVLocalSaveManager;
 class SaveData_Cloud;
+class SaveData_Arcadia;
 class SaveData_Assignment;
 class SaveData_BeaconMissionProgress;
 class SaveData_ExperimentState;
@@ -208,6 +209,10 @@ class QVSaveLoad {
   static LoadResult<SaveData_BeaconMissionProgress> LoadBeaconMissionProgress();
   // Saves it with cloud upload, not awaited.
   static platform::Task<bool> SaveBeaconMissionProgress(std::shared_ptr<const SaveData_BeaconMissionProgress> record);
+  // The realm's file "Arcadia"; as above.
+  static LoadResult<SaveData_Arcadia> LoadArcadiaData();
+  // Saves it with cloud upload; the save runs on without being awaited.
+  static platform::Task<bool> SaveArcadiaData(std::shared_ptr<const SaveData_Arcadia> record);
   // Empties a level file that cannot be read, past the progress-loss guard: with the sync manager on,
   // one clear written with file protection off (put back as it was afterwards); off, the level's
   // binary file is deleted. An id that is not a plain file name is refused.

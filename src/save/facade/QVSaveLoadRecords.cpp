@@ -7,6 +7,7 @@
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/local/QVLocalSaveManager.h"
+#include "save/records/SaveData_Arcadia.h"
 #include "save/records/SaveData_Cloud.h"
 #include "save/records/SaveData_BeaconMission.h"
 #include "save/records/SaveData_Experiment.h"
@@ -86,6 +87,16 @@ QVSaveLoad::LoadResult<SaveData_BeaconMissionProgress> QVSaveLoad::LoadBeaconMis
 }
 
 platform::Task<bool> QVSaveLoad::SaveBeaconMissionProgress(std::shared_ptr<const SaveData_BeaconMissionProgress> record) {
+  platform::Task<bool> task = TrySave(std::move(record), true);
+  QVTaskExtensions::DoNotAwait(task);
+  return task;
+}
+
+QVSaveLoad::LoadResult<SaveData_Arcadia> QVSaveLoad::LoadArcadiaData() {
+  return TryLoad<SaveData_Arcadia>(SaveData_Arcadia::ID);
+}
+
+platform::Task<bool> QVSaveLoad::SaveArcadiaData(std::shared_ptr<const SaveData_Arcadia> record) {
   platform::Task<bool> task = TrySave(std::move(record), true);
   QVTaskExtensions::DoNotAwait(task);
   return task;

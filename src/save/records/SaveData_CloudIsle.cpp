@@ -94,29 +94,4 @@ void SaveData_CloudIsle::Import(const QVSyncObject& syncData) {
     SurfacingModalTriggerTimes.emplace_back(entry);
 }
 
-// --- Arcadia
-
-QVSyncObject SaveData_Arcadia::Export() const {
-  using K = SyncData_Arcadia;
-  SyncData_Arcadia data;
-  data.SetValue(K::FeatureUnlocked, QVSyncValue(IsFeatureUnlocked));
-  data.SetValue(K::TappedBeacon, QVSyncValue(HasTappedBeacon));
-  data.SetValue(K::SeenBeacon, QVSyncValue(HasSeenBeacon));
-  data.SetValue(K::FeatureUnlockDate, QVSyncValue(std::to_string(FeatureUnlockDateUtc)));
-  data.SetValue(K::ArcanePower, QVSyncValue(ArcanePower));
-  data.SetValue(K::ArcaneLevel, QVSyncValue(ArcaneLevel));
-  return data;
-}
-
-void SaveData_Arcadia::Import(const QVSyncObject& syncData) {
-  using K = SyncData_Arcadia;
-  IsFeatureUnlocked = syncData.GetBool(K::FeatureUnlocked);
-  HasTappedBeacon = syncData.GetBool(K::TappedBeacon);
-  HasSeenBeacon = syncData.GetBool(K::SeenBeacon);
-  FeatureUnlockDateUtc = syncData.GetLong(K::FeatureUnlockDate);
-  ArcanePower = syncData.GetInt(K::ArcanePower);
-  const std::int32_t level = syncData.GetInt(K::ArcaneLevel);
-  ArcaneLevel = level == 0 ? 1 : level;
-}
-
 }  // namespace ashvale

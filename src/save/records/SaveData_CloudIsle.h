@@ -49,21 +49,6 @@ class SyncData_CloudIsle : public QVSyncObject {
   };
 };
 
-class SyncData_Arcadia : public QVSyncObject {
- public:
-  SyncData_Arcadia() = default;
-  SyncData_Arcadia(QVSyncObject data) : QVSyncObject(std::move(data)) {}  // NOLINT
-
-  enum Keys : int {
-    FeatureUnlocked = 1,
-    TappedBeacon = 2,
-    SeenBeacon = 3,
-    FeatureUnlockDate = 4,
-    ArcanePower = 5,
-    ArcaneLevel = 6,
-  };
-};
-
 // One lock of the cloud isle: the item that opens it and its rewards. The board turns the rewards into
 // saved objects (ShopBasketRewards).
 class SaveData_CloudIsleLock : public ISyncObject {
@@ -131,28 +116,6 @@ class SaveData_CloudIsle : public ISyncObject {
   std::optional<std::string> BucketId;
   std::vector<std::string> SeenPrerequisiteItems;
   std::vector<SaveData_CloudIsleSurfacing> SurfacingModalTriggerTimes;
-};
-
-// The file "Arcadia": the realm's unlock, its beacon and the arcane progress.
-class SaveData_Arcadia : public ISyncObject {
- public:
-  static constexpr const char* ID = "Arcadia";
-
-  SaveData_Arcadia() = default;
-  explicit SaveData_Arcadia(const QVSyncObject& syncData) { SaveData_Arcadia::Import(syncData); }
-
-  ashvale::CloudSavePriority CloudSavePriority() const override { return ashvale::CloudSavePriority::None; }
-  std::string FileID() const override { return ID; }
-  QVSyncObject Export() const override;
-  // A level of 0 (or none stored) reads as 1.
-  void Import(const QVSyncObject& syncData) override;
-
-  bool IsFeatureUnlocked = false;
-  bool HasTappedBeacon = false;
-  bool HasSeenBeacon = false;
-  std::int64_t FeatureUnlockDateUtc = 0;  // device UTC Unix seconds
-  std::int32_t ArcanePower = 0;
-  std::int32_t ArcaneLevel = 1;
 };
 
 }  // namespace ashvale

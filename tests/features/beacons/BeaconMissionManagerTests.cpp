@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,48 @@ TEST(FeatureBeaconTypeTest, TheTemplateMappingIsExactAndCaseSensitive) {
     EXPECT_EQ(IsFeatureBeaconTypeFromPrefabNameValid(name), type != FeatureBeaconType::None);
   }
   EXPECT_EQ(FeatureBeaconTypeName(FeatureBeaconType::GrindingEvent), "GrindingEvent");
+}
+
+// A provider of one record, dirty until read.
+class OneRecordProvider final : public IBeaconDataProvider {
+ public:
+  explicit OneRecordProvider(std::string prefab, int threshold) {
+    m_record.Prefab = std::move(prefab);
+    m_record.DpThreshold = threshold;
+  }
+  bool isDirty() const override { return m_dirty; }
+  std::optional<std::vector<FeatureBeaconExperiment>> GetData() override {
+    return std::vector<FeatureBeaconExperiment>{m_record};
+  }
+  void SetDataConsumed() override { m_dirty = false; }
+
+ private:
+  FeatureBeaconExperiment m_record;
+  bool m_dirty = true;
+};
+
+TEST(BeaconDataProviderTest, TheRealmsProviderTakesArcadiasPlaceOnceAndCanBeReplaced) {
+  OneRecordProvider first("Arcadia_Beacon", 800);
+  OneRecordProvider second("Arcadia_Beacon", 900);
+  const auto arcadiaThreshold = [] {
+    const auto record = BeaconMissionManager::GetBeaconDataByType(FeatureBeaconType::Arcadia);
+    return record ? record->DpThreshold : -1;
+  };
+  const auto arcadiaRecords = [] {
+    int count = 0;
+    for (const auto& record : BeaconMissionManager::GetBeaconsData())
+      if (record.Prefab == "Arcadia_Beacon") ++count;
+    return count;
+  };
+  BeaconMissionManager::SetArcadiaDataProvider(&first);
+  BeaconMissionManager::SetArcadiaDataProvider(&first);
+  EXPECT_EQ(arcadiaThreshold(), 800);
+  EXPECT_EQ(arcadiaRecords(), 1) << "registered once";
+  BeaconMissionManager::SetArcadiaDataProvider(&second);
+  EXPECT_EQ(arcadiaThreshold(), 900);
+  EXPECT_EQ(arcadiaRecords(), 1) << "the first one left its place";
+  BeaconMissionManager::SetArcadiaDataProvider(nullptr);
+  EXPECT_EQ(arcadiaThreshold(), -1);
 }
 
 TEST(BeaconMissionRulesTest, TargetsMatchTheTemplateOrAnExactCategoryName) {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "RecordTestSupport.h"
+#include "save/QVSyncErrors.h"
 #include "save/QVSyncUtils.h"
+#include "save/records/SaveData_Arcadia.h"
 #include "save/records/SaveData_BeaconMission.h"
 #include "save/records/SaveData_CloudIsle.h"
 #include "save/records/SaveData_DragonMissions.h"
@@ -328,6 +330,35 @@ TEST(CloudIsleRecordTest, ArcadiaStartsAtLevelOne) {
   const SaveData_Arcadia back = ThroughSync(arcadia);
   EXPECT_EQ(back.FeatureUnlockDateUtc, 4'000'000'001LL);
   EXPECT_EQ(back.ArcaneLevel, 1);
+}
+
+TEST(CloudIsleRecordTest, ArcadiaKeysOfTheWrongKindDoNotRead) {
+  struct Case {
+    const char* name;
+    int key;
+    QVSyncValue value;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"flag as text", SyncData_Arcadia::FeatureUnlocked, QVSyncValue(std::string("yes")), false},
+      {"flag as number", SyncData_Arcadia::SeenBeacon, QVSyncValue(1), false},
+      {"power as text", SyncData_Arcadia::ArcanePower, QVSyncValue(std::string("many")), false},
+      {"level as float", SyncData_Arcadia::ArcaneLevel, QVSyncValue(2.5f), false},
+      {"date not decimal", SyncData_Arcadia::FeatureUnlockDate, QVSyncValue(std::string("12ab")), false},
+      {"date as bool", SyncData_Arcadia::FeatureUnlockDate, QVSyncValue(true), false},
+      {"date as 32-bit number", SyncData_Arcadia::FeatureUnlockDate, QVSyncValue(1700000000), true},
+      {"date past 2038 as text", SyncData_Arcadia::FeatureUnlockDate, QVSyncValue(std::string("5000000000")), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVSyncObject data = SaveData_Arcadia().Export();
+    data.SetValue(c.key, c.value);
+    if (c.reads) {
+      EXPECT_NO_THROW((void)SaveData_Arcadia{data});
+    } else {
+      EXPECT_THROW((void)SaveData_Arcadia{data}, QVSyncReadError);
+    }
+  }
 }
 
 // --- Beacon missions

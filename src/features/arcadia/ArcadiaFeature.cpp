@@ -1,0 +1,45 @@
+#include "features/arcadia/ArcadiaFeature.h"
+
+#include "core/GameSystem.h"
+#include "core/QuorHandler.h"
+#include "core/ReflectionUtils.h"
+#include "features/arcadia/ArcadiaBeaconDataProvider.h"
+#include "features/arcadia/ArcadiaConfigManager.h"
+#include "features/arcadia/ArcadiaSaveDataManager.h"
+#include "features/arcadia/ArcadiaUtils.h"
+#include "features/arcadia/ArcanePowerSystem.h"
+#include "features/beacons/BeaconMissionManager.h"
+#include "game/ArcadiaHooks.h"
+#include "save/facade/QVSaveLoad.h"
+
+namespace ashvale {
+
+void ArcadiaFeature::Install() {
+  ReflectionUtils::Register<ArcadiaSaveDataManager, GameSystem>();
+  ReflectionUtils::Register<ArcadiaConfigManager, GameSystem>();
+  ReflectionUtils::Register<ArcanePowerSystem, GameSystem>();
+
+  ArcadiaHooks hooks;
+  hooks.arcanePowerAtMax = [] {
+    const ArcanePowerSystem* power = QuorHandler::GetSystem<ArcanePowerSystem>();
+    return !power || power->IsMaxLevel();
+  };
+  hooks.earnArcanePower = [](std::int32_t amount, DrawnObject& orb) {
+    if (ArcanePowerSystem* power = QuorHandler::GetSystem<ArcanePowerSystem>()) power->EarnArcanePower(amount, &orb);
+  };
+  hooks.reloadFromSave = [] {
+    if (ArcadiaSaveDataManager* save = QuorHandler::GetSystem<ArcadiaSaveDataManager>()) save->ReloadFromSave();
+  };
+  ArcadiaHooks::Install(std::move(hooks));
+
+  BeaconMissionManager::SetArcadiaDataProvider(&ArcadiaBeaconDataProvider::Instance());
+
+  // The level saves carry the record while the player is in the realm.
+  QVSaveLoad::SetArcadiaRecordGetter([]() -> QVSaveLoad::Record {
+    const ArcadiaSaveDataManager* save = QuorHandler::GetSystem<ArcadiaSaveDataManager>();
+    if (!save || !ArcadiaUtils::IsInArcadiaLevel()) return nullptr;
+    return save->RecordForSave();
+  });
+}
+
+}  // namespace ashvale
