@@ -5,8 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AshvaleAppConfig.h"
+#include "app/ISocialModuleFriendService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
 #include "assets/PrefabDB.h"
 #include "assets/audio/NamedSound.h"
+#include "backend/dens/QVDenAnalyticsHelper.h"
+#include "backend/dens/QVDenUtils.h"
 #include "board/BoardRegistries.h"
 #include "board/Component_ProgressMeter.h"
 #include "board/CustomCalls.h"
@@ -171,6 +176,19 @@ void GameCustomCallServices::PlayFireworksAt(int count, const platform::Vector3&
 bool GameCustomCallServices::DensFeatureEnabled() const {
   return AshvaleAppConfig::DEN_FEATURE_ENABLED();
 }
+
+bool GameCustomCallServices::DensUnlocked() const { return QVDenUtils::IsDensFeatureUnlocked(); }
+
+bool GameCustomCallServices::CampProfileSet() const {
+  return ServiceLocator::Instance().HasService<ISocialModuleFriendService>() &&
+         QVServices::GetFriendService().HasCampProfileBeenSet();
+}
+
+void GameCustomCallServices::TrackDenCastleClick(std::string_view state) {
+  QVDenAnalyticsHelper::TrackDenCastleClick(std::string(state));
+}
+
+void GameCustomCallServices::RecheckDensUnlock(int campDragonPower) { QVDenUtils::OnDragonPowerChanged(campDragonPower); }
 
 DragonHouseTutorialRecord* GameCustomCallServices::DragonHouseTutorial() {
   return DragonHouseManager::IsLoaded() ? &DragonHouseManager::TutorialRecord() : nullptr;

@@ -59,6 +59,12 @@ class GameCustomCallServices : public CustomCallServices {
   // A dialog object is on screen.
   bool AnyPopupsShowing() const override;
   bool DensFeatureEnabled() const override;
+  // The dens' unlock, the friend service's camp profile, the castle's click report and the unlock
+  // check with the camp's dragon power.
+  bool DensUnlocked() const override;
+  bool CampProfileSet() const override;
+  void TrackDenCastleClick(std::string_view state) override;
+  void RecheckDensUnlock(int campDragonPower) override;
   // The dragon house's tutorial flags (none while the house is off), the bunnies its rigged item
   // hides, and hiding one (the spawner is made when the scene has none).
   DragonHouseTutorialRecord* DragonHouseTutorial() override;
