@@ -56,6 +56,38 @@ class AVConsts {
   static constexpr const char* DEN_CREATION_COIN_COST = "den_creation_coin_cost";
   static constexpr const char* DEN_CHEST_SETUP_DATA = "den_chest_setup_data";
 
+  // The den chest's preference keys (all in the game's preference store).
+  struct DenChestEventKeys {
+    // int, absent = -1: the level of the chest the player may claim; -1 or absent: none.
+    static constexpr const char* CLAIMABLE_DEN_CHEST = "ashvale_den_chest_event_claimable_den_chest";
+    // string: the chest event (its leaderboard) the claimable chest comes from.
+    static constexpr const char* CLAIMABLE_DENCHEST_LEADERBOARD_ID =
+        "ashvale_den_chest_event_claimable_den_chest_leaderboard_id";
+    // string; absent: the player's current den. The den of the player's first points of the event.
+    static constexpr const char* FIRST_PROGRESS_DEN_ID = "ashvale_den_chest_event_first_progress_den_id";
+    // bool: the player has scored chest points in the current event.
+    static constexpr const char* HAS_MADE_PROGRESS = "ashvale_den_chest_point_has_made_progress";
+    // bool: the player reached the first chest threshold in the current event.
+    static constexpr const char* DEN_CHEST_PASSED_ELIGIBILITY = "ashvale_den_chest_event_passsed_eligibility";
+    // string: the chest event whose end notification the player waits for. The key reads like the
+    // progress flag's, but installs have it stored under this name.
+    static constexpr const char* EXPECTED_END_NOTIFICATION_ID = "ashvale_den_chest_has_made_progress";
+    // string (a JSON int array): the chest level thresholds of the last loaded event.
+    static constexpr const char* DEN_CHEST_THRESHOLDS = "ashvale_den_chest_event_den_chest_thresholds";
+    // int: how often the event-complete notice was given for the last played event.
+    static constexpr const char* EVENT_COMPLETE_COMMUNICATION_COUNT_KEY =
+        "ashvale_den_chest_event_event_complete_communication_count";
+    // string: the last played chest event.
+    static constexpr const char* EVENT_COMPLETE_COMMUNICATION_LAST_EVENT_ID_KEY =
+        "ashvale_den_chest_event_event_complete_communication_last_event_id";
+    // int: chest points earned but not yet accepted by the server, and the event they belong to.
+    static constexpr const char* TRANSIENT_POINTS = "ashvale_den_chest_event_transient_points";
+    static constexpr const char* TRANSIENT_POINTS_EVENT_ID = "ashvale_den_chest_event_transient_points_event_id";
+    // string (a JSON string array): the chest events whose end notification was handled.
+    static constexpr const char* PROCESSED_END_NOTIFICATION_IDS =
+        "ashvale_den_chest_event_processed_end_notification_ids";
+  };
+
   // Store types: the sources of purchases in analytics.
   static constexpr const char* STORE_TYPE__EGG = "egg_shop";
   static constexpr const char* STORE_TYPE__IAP = "iap";

@@ -27,6 +27,17 @@ class SettingsReader {
 
   // An optional flag: none, and no report, when the settings do not carry it.
   std::optional<bool> Bool(const char* pointer) const { return m_settings ? m_settings->GetBool(pointer) : std::nullopt; }
+  // An optional whole number: none, and no report, when the settings do not carry it; reported when
+  // they carry something else.
+  std::optional<std::int32_t> Int(const char* pointer, const char* context, const char* key) const {
+    if (!m_settings || !m_settings->Has(pointer)) return std::nullopt;
+    const std::optional<std::int32_t> value = m_settings->GetInt(pointer);
+    if (!value)
+      ErrorReporting::RecordException("ContextSettingInvalid", "Setting \"" + std::string(pointer) +
+                                                                   "\" is not a whole number; \"" + context +
+                                                                   "\" key \"" + key + "\" stays unset");
+    return value;
+  }
 
   std::optional<std::vector<std::pair<std::string, std::string>>> Map(const char* pointer, const char* context,
                                                                       const char* key) const {
@@ -260,9 +271,15 @@ void ContextInitializer::Fill(const SettingsFile* settings, const Providers& pro
     if (auto value = reader.String(setting.pointer, setting.context, setting.key))
       (void)context.PutData(setting.context, setting.key, std::move(*value), IfExists::Keep);
   }
-  // The build's den switch; remote settings put later override it.
+  // The build's den switch, unlock threshold and creation cost; remote settings put later override
+  // them.
   if (const std::optional<bool> dens = reader.Bool("/dens/featureEnabled"))
     (void)context.PutData(SettingsContext, "den_feature_enabled", *dens, IfExists::Keep);
+  if (const auto threshold =
+          reader.Int("/dens/unlockDragonPowerThreshold", SettingsContext, "den_unlock_dragon_power_threshold"))
+    (void)context.PutData(SettingsContext, "den_unlock_dragon_power_threshold", int{*threshold}, IfExists::Keep);
+  if (const auto cost = reader.Int("/dens/creationCoinCost", SettingsContext, "den_creation_coin_cost"))
+    (void)context.PutData(SettingsContext, "den_creation_coin_cost", int{*cost}, IfExists::Keep);
 }
 
 }  // namespace ashvale

@@ -1,4 +1,6 @@
 #include "app/SettingsFile.h"
+
+#include <limits>
 #include "platform/engine/TextNesting.h"
 
 #include <fstream>
@@ -57,6 +59,20 @@ std::optional<bool> SettingsFile::GetBool(std::string_view pointer) const {
   const auto* value = Find(pointer);
   if (!value || !value->is_boolean()) return std::nullopt;
   return value->get<bool>();
+}
+
+std::optional<std::int32_t> SettingsFile::GetInt(std::string_view pointer) const {
+  const auto* value = Find(pointer);
+  if (!value || !value->is_number_integer()) return std::nullopt;
+  if (value->is_number_unsigned()) {
+    const auto number = value->get<std::uint64_t>();
+    if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+    return static_cast<std::int32_t>(number);
+  }
+  const auto number = value->get<std::int64_t>();
+  if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(number);
 }
 
 std::optional<std::vector<std::pair<std::string, std::string>>> SettingsFile::GetStringMap(

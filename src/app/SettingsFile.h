@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -31,6 +32,9 @@ class SettingsFile {
   std::optional<std::string> GetString(std::string_view pointer) const;
   // The flag at the pointer; none when it is absent or not a flag.
   std::optional<bool> GetBool(std::string_view pointer) const;
+  // The whole number at the pointer within 32 bits; none when it is absent or anything else.
+  std::optional<std::int32_t> GetInt(std::string_view pointer) const;
+  bool Has(std::string_view pointer) const { return Find(pointer) != nullptr; }
   // The object of texts at the pointer, in file order; none when it is absent or not an object.
   // Members that are not texts are left out.
   std::optional<std::vector<std::pair<std::string, std::string>>> GetStringMap(std::string_view pointer) const;

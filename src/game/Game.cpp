@@ -45,6 +45,7 @@
 #include "game/GameDragonHouseServices.h"
 #include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
+#include "game/GameDensHooks.h"
 #include "game/GamePlayerDataHook.h"
 #include "game/GameRewardsHooks.h"
 #include "game/GameServices.h"
@@ -322,6 +323,8 @@ void Game::Awake() {
   GameVictoryChestHooks::Install(*this, engine());
   // Where the player left the game is saved with the player data and read back at the next start.
   GamePlayerDataHook::Install(*this);
+  // The dens' unlock, claimable chest and player data values answer for this root.
+  GameDensHooks::Install(Link());
   Currencies::InstallPlayerDataOwner();
   // The dragon house: its services, its player-record part and its per-frame level hooks.
   GameDragonHouseServices::Install(*this);

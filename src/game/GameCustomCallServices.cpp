@@ -5,8 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AshvaleAppConfig.h"
+#include "app/ISocialModuleFriendService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
 #include "assets/PrefabDB.h"
 #include "assets/audio/NamedSound.h"
+#include "backend/dens/QVDenAnalyticsHelper.h"
+#include "backend/dens/QVDenUtils.h"
 #include "board/BoardRegistries.h"
 #include "board/Component_ProgressMeter.h"
 #include "board/CustomCalls.h"
@@ -182,6 +187,19 @@ bool GameCustomCallServices::ArcanePowerAtMax() const {
 void GameCustomCallServices::EarnArcanePower(int amount, DrawnObject& orb) {
   if (const auto& earn = ArcadiaHooks::Current().earnArcanePower) earn(amount, orb);
 }
+
+bool GameCustomCallServices::DensUnlocked() const { return QVDenUtils::IsDensFeatureUnlocked(); }
+
+bool GameCustomCallServices::CampProfileSet() const {
+  return ServiceLocator::Instance().HasService<ISocialModuleFriendService>() &&
+         QVServices::GetFriendService().HasCampProfileBeenSet();
+}
+
+void GameCustomCallServices::TrackDenCastleClick(std::string_view state) {
+  QVDenAnalyticsHelper::TrackDenCastleClick(std::string(state));
+}
+
+void GameCustomCallServices::RecheckDensUnlock(int campDragonPower) { QVDenUtils::OnDragonPowerChanged(campDragonPower); }
 
 DragonHouseTutorialRecord* GameCustomCallServices::DragonHouseTutorial() {
   return DragonHouseManager::IsLoaded() ? &DragonHouseManager::TutorialRecord() : nullptr;

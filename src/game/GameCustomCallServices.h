@@ -62,6 +62,12 @@ class GameCustomCallServices : public CustomCallServices {
   // The realm's arcane power, as the realm installs it (ArcadiaHooks): an orb's tap earns its power.
   bool ArcanePowerAtMax() const override;
   void EarnArcanePower(int amount, DrawnObject& orb) override;
+  // The dens' unlock, the friend service's camp profile, the castle's click report and the unlock
+  // check with the camp's dragon power.
+  bool DensUnlocked() const override;
+  bool CampProfileSet() const override;
+  void TrackDenCastleClick(std::string_view state) override;
+  void RecheckDensUnlock(int campDragonPower) override;
   // The dragon house's tutorial flags (none while the house is off), the bunnies its rigged item
   // hides, and hiding one (the spawner is made when the scene has none).
   DragonHouseTutorialRecord* DragonHouseTutorial() override;

@@ -5,6 +5,7 @@
 #include "assets/PrefabDB.h"
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/SoundIds.h"
+#include "backend/dens/QVDenUtils.h"
 #include "board/DrawnObject.h"
 #include "board/Tween.h"
 #include "game/CameraManager.h"
@@ -50,6 +51,7 @@ Level* CurrentLevel(GameRoot* root) {
 
 void GameLevelBoardServices::OnDragonPowerChanged(int previous, int total) {
   QVCRMOfferHelper::OnDragonPowerChanged(previous, total);
+  QVDenUtils::OnDragonPowerChanged(total);
 }
 
 bool GameLevelBoardServices::GameExists() const { return Root() != nullptr; }

@@ -33,6 +33,7 @@
 #include "game/GameCloudSave.h"
 #include "net/UiAnalytics.h"
 #include "services/QVAnalyticsHelper.h"
+#include "game/GameDensHooks.h"
 #include "game/experiments/QVABTestUtils.h"
 #include "game/experiments/QVExperimentService.h"
 #include "game/experiments/QVExperimentState.h"
@@ -338,6 +339,7 @@ void GameServices::OnServicesReady(const std::string&) {
   QVAnalyticsHelper::SendTierBasedLoginEvent();
   QVAnalyticsHelper::SendLoadEvent(LoadEventType::additional_services_init);
   QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::additional_services_init);
+  GameDensHooks::StartAnalytics();
 }
 
 void GameServices::CloudSaveFixOnLaunch(IPersistencyService& preferences) { QVCloudSaveFix::OnLaunch(preferences); }

@@ -1,6 +1,8 @@
 #include "game/GameTapServices.h"
 
+#include "backend/dens/QVDenUtils.h"
 #include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "game/GameBoardAnalytics.h"
 #include "game/GameDialogs.h"
 #include "game/effects/Flasher.h"
@@ -68,6 +70,11 @@ void GameTapServices::SendBubbleFunnelEvent(std::string_view type, const std::ve
 
 void GameTapServices::SendPurchaseLimitEvent(std::string_view key, std::int32_t remaining, std::string_view status) {
   QVAnalyticsHelper::SendPurchaseLimitEvent(std::string(key), remaining, std::string(status));
+}
+
+bool GameTapServices::IsDenChest(const DrawnObject& object) const {
+  const MatchObjectDefinition* definition = object.Definition();
+  return definition != nullptr && QVDenUtils::IsDenChestPrefabName(definition->PrefabName);
 }
 
 }  // namespace ashvale

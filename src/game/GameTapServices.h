@@ -32,6 +32,8 @@ class GameTapServices final : public MonsterTapServices {
                              LootOrbSourceID orbSource) override;
   // The purchase-limit check's answer for a paid chest: "gacha_limit" keyed by the category.
   void SendPurchaseLimitEvent(std::string_view key, std::int32_t remaining, std::string_view status) override;
+  // A den chest by its template name (QVDenUtils::IsDenChest).
+  bool IsDenChest(const DrawnObject& object) const override;
 
  private:
   GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }

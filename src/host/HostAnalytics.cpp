@@ -6,6 +6,7 @@
 #include "app/ServiceLocator.h"
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/MusicManager.h"
+#include "backend/dens/QVNakamaGroupService.h"
 #include "board/Board.h"
 #include "board/DrawnObject.h"
 #include "core/CryptoExtensions.h"
@@ -161,8 +162,11 @@ std::optional<std::string> HostAnalyticsProbe::EventDataVariant() const {
   return UnlessEmpty(QVEventManager::GetVariantInfo().dataVariant);
 }
 
-// This build has no dens: the player is in none, as once the den service has started.
-IAnalyticsGameProbe::Den HostAnalyticsProbe::PlayersDen() const { return Den{true, std::nullopt}; }
+// The den service's den of the player; none while it has none (also before it has started).
+IAnalyticsGameProbe::Den HostAnalyticsProbe::PlayersDen() const {
+  const auto den = QVNakamaGroupService::MyGroup();
+  return Den{true, den ? std::optional<std::string>(den->Id) : std::nullopt};
+}
 
 // The memory profiler's readings of the engine.
 IAnalyticsGameProbe::Memory HostAnalyticsProbe::MemoryInUse() const {

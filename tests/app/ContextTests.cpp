@@ -217,6 +217,26 @@ class TempFile {
   std::filesystem::path m_path;
 };
 
+TEST_F(ContextTest, TheDensSettingsReachTheSettingsContextAndABadNumberIsReportedAndLeftOut) {
+  {
+    TempFile file(R"({"dens": {"featureEnabled": true, "unlockDragonPowerThreshold": 10, "creationCoinCost": 250}})");
+    ASSERT_TRUE(ContextInitializer::Initialize(file.Path()));
+    EXPECT_EQ(*context().GetDataAs<bool>("avsettingsctx", "den_feature_enabled"), true);
+    EXPECT_EQ(*context().GetDataAs<int>("avsettingsctx", "den_unlock_dragon_power_threshold"), 10);
+    EXPECT_EQ(*context().GetDataAs<int>("avsettingsctx", "den_creation_coin_cost"), 250);
+  }
+  Context::Destroy();
+  {
+    TempFile file(R"({"dens": {"unlockDragonPowerThreshold": "ten", "creationCoinCost": 1e12}})");
+    LogCapture capture;
+    ASSERT_TRUE(ContextInitializer::Initialize(file.Path()));
+    EXPECT_FALSE(context().ContainsData("avsettingsctx", "den_unlock_dragon_power_threshold"));
+    EXPECT_FALSE(context().ContainsData("avsettingsctx", "den_creation_coin_cost"));
+    EXPECT_TRUE(capture.Contains("Setting \"/dens/unlockDragonPowerThreshold\" is not a whole number"));
+    EXPECT_TRUE(capture.Contains("Setting \"/dens/creationCoinCost\" is not a whole number"));
+  }
+}
+
 TEST_F(ContextTest, MissingOrBrokenSettingsAreReportedWithoutTheirValues) {
   {
     TempFile file(R"({"crashReporter": {"apiKey": "0123456789abcdef0123456789abcdef"},

@@ -101,6 +101,7 @@ struct PlayerDataHooks::State {
   std::array<std::shared_ptr<IPlayerDataHook>, static_cast<std::size_t>(PlayerDataPart::Count)> hooks;
   LiveEventSource liveEventSource;
   WalletOwner wallet;
+  DenOwner dens;
 
   State() { Reset(); }
   void Reset() {
@@ -144,6 +145,14 @@ void PlayerDataHooks::SetWalletOwner(WalletOwner owner) {
 SavedWallet PlayerDataHooks::CaptureWallet() {
   const WalletOwner& wallet = Shared().wallet;
   return wallet.capture ? wallet.capture() : SavedWallet{};
+}
+
+void PlayerDataHooks::SetDenOwner(DenOwner owner) {
+  Shared().dens = std::move(owner);
+}
+
+const PlayerDataHooks::DenOwner& PlayerDataHooks::Dens() {
+  return Shared().dens;
 }
 
 void PlayerDataHooks::ApplyWallet(SavedWallet& saved) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -103,6 +104,19 @@ class PlayerDataHooks {
   static void SetWalletOwner(WalletOwner owner);
   static SavedWallet CaptureWallet();
   static void ApplyWallet(SavedWallet& wallet);
+
+  // The dens' side of the player data: the unlock flag a record being saved takes, and what a
+  // loaded record's unlock flag and claimable den chest level are handed to (the chest level is
+  // stored without persisting the preferences, and its listeners hear of it). Set by the game when
+  // it starts; kept across ResetAll. Without an owner a save keeps the record's own flag, a load
+  // applies no flag and writes the chest level straight into the preferences.
+  struct DenOwner {
+    std::function<bool()> densUnlocked;
+    std::function<void(bool unlocked)> setDensUnlocked;
+    std::function<void(std::int32_t level)> storeClaimableDenChestLevel;
+  };
+  static void SetDenOwner(DenOwner owner);
+  static const DenOwner& Dens();
 
  private:
   struct State;

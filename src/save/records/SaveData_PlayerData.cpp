@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/AVConsts.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/FeaturesFlagService.h"
 #include "app/ILoadingGameRoot.h"
@@ -447,14 +448,15 @@ SaveData_PlayerData SaveData_PlayerData::GetSaveDataObject(ILoadingGameRoot* gam
         PlayerDataPart::WatchToEarn, PlayerDataPart::FlyByShops, PlayerDataPart::RenewableCurrencies,
         PlayerDataPart::SeasonalOffers})
     Run(part, record);
+  if (const auto& dens = PlayerDataHooks::Dens(); dens.densUnlocked) record.m_unlockedDens = dens.densUnlocked();
   if (preferences) {
-    record.m_claimableDenChestData = preferences->GetInt(DenChestPreferenceKeys::ClaimableDenChest, 0);
-    record.m_claimableDenChestLeaderboardID = preferences->GetString(DenChestPreferenceKeys::LeaderboardId, "");
-    record.m_denChestBecomeEligible = preferences->GetBool(DenChestPreferenceKeys::PassedEligibility, false);
-    record.m_firstProgressDenID = preferences->GetString(DenChestPreferenceKeys::FirstProgressDenId, "");
-    record.m_hasMadeChestProgress = preferences->GetBool(DenChestPreferenceKeys::HasMadeProgress, false);
-    record.m_expectedDenChestEndNotificationID =
-        preferences->GetString(DenChestPreferenceKeys::ExpectedEndNotificationId, "");
+    using Keys = AVConsts::DenChestEventKeys;
+    record.m_claimableDenChestData = preferences->GetInt(Keys::CLAIMABLE_DEN_CHEST, 0);
+    record.m_claimableDenChestLeaderboardID = preferences->GetString(Keys::CLAIMABLE_DENCHEST_LEADERBOARD_ID, "");
+    record.m_denChestBecomeEligible = preferences->GetBool(Keys::DEN_CHEST_PASSED_ELIGIBILITY, false);
+    record.m_firstProgressDenID = preferences->GetString(Keys::FIRST_PROGRESS_DEN_ID, "");
+    record.m_hasMadeChestProgress = preferences->GetBool(Keys::HAS_MADE_PROGRESS, false);
+    record.m_expectedDenChestEndNotificationID = preferences->GetString(Keys::EXPECTED_END_NOTIFICATION_ID, "");
   }
   const std::int64_t now = QVDate::CurrentUnixTimeInS_Synced();
   if (game) game->SetLastSavedTime(now);
@@ -501,14 +503,24 @@ void SaveData_PlayerData::InitGameWithLoadedPlayerData(ILoadingGameRoot* game, I
     game->SetLastSessionTime(savedAt);
   }
 
+  // The dens: the unlock flag, then the claimable chest level through its owner (its listeners
+  // hear of it; the store is persisted once below), then the other five values.
+  const PlayerDataHooks::DenOwner& dens = PlayerDataHooks::Dens();
+  if (dens.setDensUnlocked) dens.setDensUnlocked(m_unlockedDens);
+  if (dens.storeClaimableDenChestLevel) {
+    dens.storeClaimableDenChestLevel(m_claimableDenChestData);
+  } else if (preferences) {
+    preferences->SetInt(AVConsts::DenChestEventKeys::CLAIMABLE_DEN_CHEST, m_claimableDenChestData,
+                        PreferenceFlush::Later);
+  }
   if (preferences) {
-    preferences->SetInt(DenChestPreferenceKeys::ClaimableDenChest, m_claimableDenChestData, PreferenceFlush::Later);
-    preferences->SetString(DenChestPreferenceKeys::LeaderboardId, m_claimableDenChestLeaderboardID,
+    using Keys = AVConsts::DenChestEventKeys;
+    preferences->SetBool(Keys::DEN_CHEST_PASSED_ELIGIBILITY, m_denChestBecomeEligible, PreferenceFlush::Later);
+    preferences->SetString(Keys::CLAIMABLE_DENCHEST_LEADERBOARD_ID, m_claimableDenChestLeaderboardID,
                            PreferenceFlush::Later);
-    preferences->SetBool(DenChestPreferenceKeys::PassedEligibility, m_denChestBecomeEligible, PreferenceFlush::Later);
-    preferences->SetString(DenChestPreferenceKeys::FirstProgressDenId, m_firstProgressDenID, PreferenceFlush::Later);
-    preferences->SetBool(DenChestPreferenceKeys::HasMadeProgress, m_hasMadeChestProgress, PreferenceFlush::Later);
-    preferences->SetString(DenChestPreferenceKeys::ExpectedEndNotificationId, m_expectedDenChestEndNotificationID,
+    preferences->SetString(Keys::FIRST_PROGRESS_DEN_ID, m_firstProgressDenID, PreferenceFlush::Later);
+    preferences->SetBool(Keys::HAS_MADE_PROGRESS, m_hasMadeChestProgress, PreferenceFlush::Later);
+    preferences->SetString(Keys::EXPECTED_END_NOTIFICATION_ID, m_expectedDenChestEndNotificationID,
                            PreferenceFlush::Later);
     preferences->PersistData();
   }

@@ -112,18 +112,6 @@ class SyncData_Player : public QVSyncObject {
   static void SetNewPlayerNonDefaultValues(QVSyncObject& data);
 };
 
-// The preference keys under which the den chest event keeps its values between player saves.
-struct DenChestPreferenceKeys {
-  static constexpr const char* ClaimableDenChest = "ashvale_den_chest_event_claimable_den_chest";
-  static constexpr const char* LeaderboardId = "ashvale_den_chest_event_claimable_den_chest_leaderboard_id";
-  static constexpr const char* PassedEligibility = "ashvale_den_chest_event_passsed_eligibility";
-  static constexpr const char* FirstProgressDenId = "ashvale_den_chest_event_first_progress_den_id";
-  static constexpr const char* HasMadeProgress = "ashvale_den_chest_point_has_made_progress";
-  // The end-notification id is stored under this key by the den chest feature; the name looks like
-  // it belongs to the progress flag, but stored installs depend on it, so it is kept as it stands.
-  static constexpr const char* ExpectedEndNotificationId = "ashvale_den_chest_has_made_progress";
-};
-
 // The player's account-wide state outside any level: the wallet, the object GUID counter, where the
 // player left the game, camp preferences and the saved state of many meta features. It is the file
 // "_playerData". A record is built new for every save (GetSaveDataObject) and pushed into the game

@@ -306,6 +306,11 @@ TEST_F(DenRecords, ErrorsCarryTheDenContextAndWarningsTheirTime) {
                                       {"group_request", R"({"user_id":"u1","group_id":")" + den + R"(","value":2})"}}));
   QVDenUtils::LogError("Odd", "odd code", static_cast<RpcResponseCode>(12345));
   EXPECT_EQ(reportKeys.back().at("group_response_code"), "12345");
+  QVDenUtils::LogErrorWithId("Plain", "no request", RpcResponseCode::PermissionDenied, "");
+  EXPECT_EQ(reportKeys.back(), (ErrorKeys{{"group_id", den},
+                                          {"group_member", "SuperAdmin"},
+                                          {"group_response_code", "PermissionDenied"}}))
+      << "without a request and its id only the den context and the code";
 
   QVDenUtils::LogWarning("socket gone");
   ASSERT_EQ(warnings.size(), 1u);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AVConsts.h"
 #include "app/ILoadingGameRoot.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
@@ -17,6 +18,7 @@
 #include "save/records/SaveRecordReading.h"
 #include "save/records/SyncData_TimeStamp.h"
 #include "support/LogCapture.h"
+#include "support/PreferenceStoreDouble.h"
 
 namespace ashvale {
 namespace {
@@ -318,6 +320,61 @@ TEST_F(PlayerDataTest, AnInstalledHookFillsItsPartInstead) {
   SaveData_PlayerData(FilledRecord().Export()).InitGameWithLoadedPlayerData(nullptr, nullptr);
   EXPECT_EQ(hook->loaded, "boutique_7");
   EXPECT_EQ(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr).LastBoutiqueId, "live_boutique");
+}
+
+// The preference writes in order ("key=value"), and the persists among them ("persist").
+class WriteLog final : public testing_support::PreferenceStoreDouble {
+ public:
+  void SetInt(std::string_view key, int value, PreferenceFlush) override {
+    writes.push_back(std::string(key) + "=" + std::to_string(value));
+  }
+  void SetString(std::string_view key, std::string_view value, PreferenceFlush) override {
+    writes.push_back(std::string(key) + "=" + std::string(value));
+  }
+  void SetBool(std::string_view key, bool value, PreferenceFlush) override {
+    writes.push_back(std::string(key) + "=" + (value ? "true" : "false"));
+  }
+  void PersistData() override { writes.push_back("persist"); }
+  std::vector<std::string> writes;
+};
+
+TEST_F(PlayerDataTest, TheDensValuesGoThroughTheirOwnerAndThePreferencesArePersistedOnce) {
+  std::vector<std::string> owner;
+  bool unlocked = true;
+  PlayerDataHooks::DenOwner dens;
+  dens.densUnlocked = [&unlocked] { return unlocked; };
+  dens.setDensUnlocked = [&owner](bool value) { owner.push_back(value ? "unlocked" : "locked"); };
+  dens.storeClaimableDenChestLevel = [&owner](std::int32_t level) { owner.push_back("chest " + std::to_string(level)); };
+  PlayerDataHooks::SetDenOwner(dens);
+
+  SaveData_PlayerData loaded(FilledRecord().Export());
+  loaded.m_unlockedDens = false;
+  WriteLog prefs;
+  loaded.InitGameWithLoadedPlayerData(nullptr, &prefs);
+  PlayerDataHooks::SetDenOwner({});
+  EXPECT_EQ(owner, (std::vector<std::string>{"locked", "chest 3"})) << "the flag, then the claimable chest";
+  using Keys = AVConsts::DenChestEventKeys;
+  EXPECT_EQ(prefs.writes, (std::vector<std::string>{
+                              std::string(Keys::DEN_CHEST_PASSED_ELIGIBILITY) + "=false",
+                              std::string(Keys::CLAIMABLE_DENCHEST_LEADERBOARD_ID) + "=",
+                              std::string(Keys::FIRST_PROGRESS_DEN_ID) + "=den_9",
+                              std::string(Keys::HAS_MADE_PROGRESS) + "=false",
+                              std::string(Keys::EXPECTED_END_NOTIFICATION_ID) + "=note_1",
+                              "persist",
+                          }))
+      << "the claimable level is the owner's to store, and the store is persisted once";
+
+  PlayerDataHooks::SetDenOwner(dens);
+  EXPECT_TRUE(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr).m_unlockedDens) << "the owner's flag is saved";
+  unlocked = false;
+  EXPECT_FALSE(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr).m_unlockedDens);
+  PlayerDataHooks::SetDenOwner({});
+
+  // Without an owner the level goes straight into the preferences.
+  WriteLog direct;
+  SaveData_PlayerData(FilledRecord().Export()).InitGameWithLoadedPlayerData(nullptr, &direct);
+  ASSERT_FALSE(direct.writes.empty());
+  EXPECT_EQ(direct.writes.front(), std::string(Keys::CLAIMABLE_DEN_CHEST) + "=3");
 }
 
 TEST_F(PlayerDataTest, AMissingChaliceCapIsTheBaseStorageAndIsAnnouncedOnce) {
