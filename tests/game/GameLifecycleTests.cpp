@@ -20,6 +20,7 @@
 #include "platform/engine/GameObject.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceStoreDouble.h"
+#include "ui/consent/AppleTrackingOnboardingView.h"
 #include "platform/ui/LocalizationRuntime.h"
 
 namespace ashvale::game_test {
@@ -54,19 +55,20 @@ class Compliance final : public AbstractService, public INMBRCoreComplianceServi
   bool IsAppleAppTrackingTransparencyOnBoardingDisplayedOnAppStartBefore() const override { return false; }
   bool IsAppleAppTrackingTransparencyConsentAuthorized() const override { return true; }
   bool IsAppleAppTrackingTransparencyConsentDeniedOrRestricted() const override { return false; }
-  void ShowAppleAppTrackingTransparencyPopup(const AppleTrackingOnboardingView*) override {}
+  void ShowAppleAppTrackingTransparencyPopup(std::shared_ptr<INMBRAppleTrackingOnboardingViewController>) override {}
   void OpenAppleAppTrackingTransparencyPreferencesInSettings() override {}
   bool IsAppleAppTrackingSupportedOnCurrentDevice() const override { return supported; }
   AppTrackingAuthorizationStatus AppleAppTrackingTransparencyUserConsentStatus() const override { return status; }
-  void RequestUserConsentForAppleAppTrackingTransparency(const AppleTrackingOnboardingView& view) override {
+  void RequestUserConsentForAppleAppTrackingTransparency(
+      std::shared_ptr<INMBRAppleTrackingOnboardingViewController> view) override {
     ++shown;
-    shownType = view.modalType;
-    onComplete = view.onComplete;
+    if (auto* own = dynamic_cast<AppleTrackingOnboardingView*>(view.get())) shownType = own->ModalType();
+    onComplete = [view, this] { view->Dispose(false, status); };
   }
   bool supported = true;
   AppTrackingAuthorizationStatus status = AppTrackingAuthorizationStatus::NotDetermined;
   int shown = 0;
-  AppleTrackingOnboardingView::ModalType shownType = AppleTrackingOnboardingView::ModalType::Regular;
+  Modal_Consent::ModalType shownType = Modal_Consent::ModalType::Regular;
   std::function<void()> onComplete;
 };
 
@@ -146,7 +148,7 @@ TEST_P(ConsentTest, TheConsentIsAskedOnceFromTheSecondDayOnAndEveryOtherBranchSe
     EXPECT_EQ(state, platform::PromiseState::Resolved) << "the load is never held";
     return;
   }
-  EXPECT_EQ(compliance->shownType, AppleTrackingOnboardingView::ModalType::Retention);
+  EXPECT_EQ(compliance->shownType, Modal_Consent::ModalType::Retention);
   EXPECT_EQ(state, platform::PromiseState::Pending) << "the load waits for the player";
   ASSERT_TRUE(compliance->onComplete);
   compliance->onComplete();
