@@ -87,8 +87,9 @@ void AppLoader::ShowTerms() {
     return;
   }
   m_termsShown = true;
-  platform::EngineLog::Log(std::string("AppLoader: showing ") + Modal_ChinaTOS::kTemplateName +
-                           " until the player accepts the terms");
+  platform::EngineLog::Log(std::string("AppLoader: showing ") + Modal_ChinaTOS::kTemplateName + " after " +
+                           std::to_string(_waitFrames) + " frames until the player accepts the terms" +
+                           (m_timedOut ? " (the crash reporter did not report ready in time)" : ""));
 }
 
 void AppLoader::CreateMainThreadDispatcher() {

@@ -11,8 +11,10 @@
 #include <string>
 
 #include "ShippedServices.h"
+#include "app/QVApp.h"
 #include "game/GameServices.h"
 #include "host/Host.h"
+#include "net/Logger.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -23,8 +25,15 @@ namespace fs = std::filesystem;
 
 class TermsHost : public ::testing::Test {
  protected:
-  TermsHost() { fs::create_directories(m_data); }
-  ~TermsHost() override { fs::remove_all(m_dir); }
+  TermsHost() {
+    fs::create_directories(m_data);
+    // The boot's progress lines mark when the services start: shown for this run.
+    ashvale::Logger::Factory::Create<ashvale::QVApp>().SetLevel(ashvale::LogLevel::Debug);
+  }
+  ~TermsHost() override {
+    ashvale::Logger::Factory::Create<ashvale::QVApp>().SetLevel(ashvale::LogLevel::Warn);
+    fs::remove_all(m_dir);
+  }
 
   // One start against the services as scripts/run passes them; the run's log.
   std::string Start(int frames, bool autoPlay, const std::string& script = {}) {
@@ -61,7 +70,7 @@ class TermsHost : public ::testing::Test {
   host_test::ShippedServices m_services{m_data};
 };
 
-constexpr const char* kTermsShown = "AppLoader: showing ModalChineseTOS until the player accepts the terms";
+constexpr const char* kTermsShown = "AppLoader: showing ModalChineseTOS after ";
 constexpr const char* kFirstServicesLine = "Loading Tier 1 core services...";
 
 // A fresh folder: the terms come before any service; the auto-play taps OK and the game loads; the

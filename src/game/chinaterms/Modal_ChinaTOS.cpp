@@ -154,7 +154,12 @@ void Modal_ChinaTOS::InitFromDefinition(const std::shared_ptr<ModalDialogDefinit
   UGUI_ModalDialog::InitFromDefinition(definition);
   if (auto own = std::dynamic_pointer_cast<Modal_ChinaTOSDefinition>(definition)) {
     _isAppStarting = own->isAppStarting;
-    if (!m_deleting) deletion = own->deletion;
+    // Shown again (it is kept while hidden): back at its first page, unless a deletion runs.
+    if (!m_deleting) {
+      deletion = own->deletion;
+      Show(m_widgets.confirmExitPopup, false);
+      Show(m_widgets.confirmDeletePopup, false);
+    }
   }
 }
 
