@@ -13,6 +13,7 @@
 #include "app/ServiceLocator.h"
 #include "app/SettingsFile.h"
 #include "core/ErrorReporting.h"
+#include "game/SetDoNotDestroy.h"
 #include "game/chinaterms/Modal_ChinaTOS.h"
 #include "core/QVTaskExtensions.h"
 #include "core/RunInMainThread.h"
@@ -73,7 +74,12 @@ void AppLoader::InitialiseErrorReporting() {
 
 void AppLoader::ShowTerms() {
   platform::Engine& e = engine();
-  if (!platform::EventSystem::Current(e)) e.CreateGameObject("EventSystem")->AddComponent<platform::EventSystem>();
+  // The UI's event system, made as the loader scene makes it: it lives on with the game root.
+  if (!platform::EventSystem::Current(e)) {
+    platform::GameObject* events = e.CreateGameObject("EventSystem");
+    events->AddComponent<SetDoNotDestroy>();
+    events->AddComponent<platform::EventSystem>();
+  }
   platform::GameObject* canvasObject = e.CreateGameObject(kTermsCanvasName);
   canvasObject->AddComponent<platform::RectTransform>();
   canvasObject->AddComponent<platform::Canvas>();

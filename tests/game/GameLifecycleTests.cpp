@@ -173,6 +173,17 @@ INSTANTIATE_TEST_SUITE_P(
         ConsentCase{"UnknownInstallTime", true, AppTrackingAuthorizationStatus::NotDetermined, -1, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where the device does not ask (this platform), the load's consent step is settled within the call
+// that starts it, and nothing is remembered as asked.
+TEST_F(GameLifecycleTest, WhereTheDeviceDoesNotAskTheConsentStepResolvesAtOnceAndRemembersNothing) {
+  compliance->supported = false;
+  platform::Promise promise;
+  askForConsent(promise);
+  EXPECT_EQ(promise.State(), platform::PromiseState::Resolved);
+  EXPECT_EQ(preferences->ints.count(Game::k_retentionConsentAskedKey), 0u);
+  EXPECT_EQ(compliance->shown, 0);
+}
+
 TEST_F(GameLifecycleTest, ResumingTwiceCountsTwoReturnsAndQuittingRunsTheShutdownTasksOnce) {
   engine.SetApplicationPaused(true);
   engine.SetApplicationPaused(false);
