@@ -7,6 +7,7 @@
 
 #include "game/chinaterms/Modal_ChinaTOS.h"
 #include "game/chinaterms/Modal_ChinaTOSDefinition.h"
+#include "game/dialogs/PlainDialogTemplates.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -30,6 +31,7 @@ class ChinaTermsDialogTest : public ::testing::Test {
  protected:
   ChinaTermsDialogTest() {
     Modal_ChinaTOS::RegisterTemplate(engine);
+    PlainDialogTemplates::Register(engine);
     for (const char* name : {Modal_ChinaTOS::kGameLoaderScene, Modal_ChinaTOS::kTerminateScene})
       engine.RegisterScene(name, [](platform::Engine&) {});
     AnalyticsRecorder::Clear();
