@@ -1147,7 +1147,8 @@ void Game::Update_FinishLoadingTreasureTower() {
   SceneChangeCleanup();
   platform::EngineLog::Log("*Treasure Tower Load Complete.*");
   SetGameState(GameStateID::InTreasureTowerScene);
-  // The tower's own scene and music come with the treasure tower.
+  if (m_treasureTower) m_treasureTower->OnTowerSceneLoaded();
+  MusicManager::StartTrack();
 }
 
 void Game::SceneChangeCleanup() {

@@ -8,11 +8,13 @@ namespace ashvale {
 class GameRoot;
 
 // The game root's view of the treasure tower, which lives in a feature library above the game: its
-// start-up step.
+// start-up step and the loaded tower scene.
 class ITreasureTowerManager {
  public:
   virtual ~ITreasureTowerManager() = default;
   virtual void Init() = 0;
+  // The tower scene has loaded and the game is in it.
+  virtual void OnTowerSceneLoaded() = 0;
 };
 
 // How the game root makes its treasure tower; until the feature installs it the root has none and

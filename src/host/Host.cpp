@@ -211,8 +211,9 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The seasonal offers' manager of the game root, the shops' seams it fills and its dialogs.
   ashvale::SeasonalOffersFeature::Install();
   ashvale::SeasonalOffersFeature::RegisterTemplates(engine);
-  // The treasure tower's manager of the game root.
+  // The treasure tower's manager of the game root and its scene.
   ashvale::TreasureTowerFeature::Install();
+  ashvale::TreasureTowerFeature::RegisterScene(engine);
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);

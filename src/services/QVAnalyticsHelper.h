@@ -19,6 +19,7 @@
 #include "services/LevelAnalyticsEvents.h"
 #include "services/LoadEventType.h"
 #include "services/StoreAnalyticsTypes.h"
+#include "services/TreasureTowerFunnelEvent.h"
 
 namespace ashvale {
 
@@ -310,6 +311,15 @@ class QVAnalyticsHelper {
   static void SendEndLevelEvent(const EndLevelEventData& data);
   // "tutorial_funnel": a tip shown, paged or gone back ("level", "item", "step").
   static void SendTutorialEvent(const std::string& level, const std::string& item, std::int32_t step);
+  // "treasure_tower_funnel": the tower's funnel step with the run's identity, floor, price and reward
+  // texts, the enumerations as their texts (the empty text for a value without one).
+  using TreasureTowerFunnelEventSteps = ashvale::TreasureTowerFunnelEventSteps;
+  using TreasureTowerFunnelEventTypes = ashvale::TreasureTowerFunnelEventTypes;
+  using TreasureTowerFunnelEventSource = ashvale::TreasureTowerFunnelEventSource;
+  using TreasureTowerFunnelEventPlayStatus = ashvale::TreasureTowerFunnelEventPlayStatus;
+  using TreasureTowerFunnelEventZomblinsContinueType = ashvale::TreasureTowerFunnelEventZomblinsContinueType;
+  using TreasureTowerFunnelEventVisibleStatus = ashvale::TreasureTowerFunnelEventVisibleStatus;
+  static void TreasureTowerFunnelEvent(const TreasureTowerFunnelValues& values);
 
   // Merges and uses go to the two batch consolidators ("merge_v2", "use_v2": one event per batch,
   // see AnalyticsMergeEventConsolidator); force send sends the pending batch at once. The legacy

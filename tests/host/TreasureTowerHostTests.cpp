@@ -13,7 +13,10 @@
 
 #include "ContentCopy.h"
 #include "KvStoreServer.h"
+#include "SavedFiles.h"
 #include "ShippedServices.h"
+#include "save/QVSyncObject.h"
+#include "save/records/SaveData_TreasureTower.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
@@ -142,6 +145,69 @@ TEST_F(TreasureTowerHost, ACampMergeCrossesTheThresholdAndTheStartTokensAreCredi
   EXPECT_NE(LastWallet(second).find("TreasureTower_Token 5,"), std::string::npos) << LastWallet(second);
   row = RowJson(Row("TreasureTower"));
   EXPECT_TRUE(Holds(row, "0")) << row.dump();
+}
+
+// A run the game was closed in: the "TreasureTower" row of a fresh folder is given an open run whose
+// two floors confirmed 3 tokens and 2 flowers. The next camp load grants it: the tokens in the
+// wallet line, the flowers in an orb that lands in the camp, the run granted and closed. The start
+// after that grants nothing again.
+TEST_F(TreasureTowerHost, ARunLeftOpenIsGrantedAtTheNextCampLoadAndOnlyThen) {
+  fs::create_directories(m_data);
+  host_test::ShippedServices services(m_data);
+  ASSERT_TRUE(services.Started()) << services.Output();
+  const auto play = [&](const std::string& name) {
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
+                                "' --level Level_Home --frames 150 --dt 0.1 --seed 5" + services.GameArguments() +
+                                " --data-dir '" + m_data.string() + "' > '" + (m_dir / (name + ".log")).string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return testing_support::ReadFileText(m_dir / (name + ".log"));
+  };
+  const std::string first = play("first");
+  const std::string stored = host_test::SavedFileText(m_data, m_dir, ashvale::SaveData_TreasureTower::ID);
+  ASSERT_FALSE(stored.empty()) << first;
+
+  ashvale::SaveData_TreasureTower tower{ashvale::QVSyncObject(stored)};
+  const auto reward = [](const char* name, std::int32_t amount) {
+    ashvale::SaveData_TreasureTowerReward r;
+    r.Prefab = name;
+    r.Amount = amount;
+    r.Rarity = ashvale::TreasureTowerRarity::Common;
+    return r;
+  };
+  ashvale::SaveData_TreasureTowerRunInstance run;
+  run.InstanceID = "host-run";
+  run.ConfigID = "TT_Run_Classic";
+  for (const auto& won : {reward("TreasureTower_Token_Currency", 3), reward("Dreamflower_1", 2)}) {
+    ashvale::SaveData_TreasureTowerFloorInstance floor;
+    floor.ConfigID = "TT_Floor_Default";
+    floor.Rewards = {won};
+    floor.ConfirmedRewards = {won};
+    run.FloorInstances.push_back(floor);
+  }
+  ashvale::SaveData_TreasureTowerFloorInstance next;
+  next.ConfigID = "TT_Floor_Default";
+  next.Rewards = {reward("Dreamflower_1", 1)};
+  run.FloorInstances.push_back(next);
+  run.CompletedFloors = 2;
+  tower.ActiveRunInstance = run;
+  ASSERT_TRUE(host_test::SeedSavedFile(m_data, ashvale::SaveData_TreasureTower::ID, tower.Export().WriteToJson()));
+
+  const std::string second = play("second");
+  EXPECT_EQ(host_test::Count(second, "TreasureTower: A run left open is granted and closed"), 1u) << second;
+  EXPECT_EQ(host_test::Count(second, "TreasureTower: the loot orb of 2 objects lands in the camp"), 1u) << second;
+  EXPECT_NE(LastWallet(second).find("TreasureTower_Token 3,"), std::string::npos) << LastWallet(second);
+  EXPECT_EQ(host_test::Count(second, "Trying to grant invalid"), 0u) << second;
+  EXPECT_EQ(host_test::Count(second, "[Error]"), 0u) << second;
+  nlohmann::json row = RowJson(Row("TreasureTower"));
+  ASSERT_TRUE(row.is_object() && row.contains("2")) << Row("TreasureTower");
+  EXPECT_TRUE(Holds(row["2"], "14")) << "granted: " << row["2"].dump();
+  EXPECT_TRUE(Holds(row["2"], "8")) << "closed: " << row["2"].dump();
+  EXPECT_FALSE(Holds(row["2"], "12")) << "the orb no longer waits: " << row["2"].dump();
+
+  const std::string third = play("third");
+  EXPECT_EQ(host_test::Count(third, "A run left open"), 0u) << third;
+  EXPECT_EQ(host_test::Count(third, "loot orb of"), 0u) << third;
+  EXPECT_NE(LastWallet(third).find("TreasureTower_Token 3,"), std::string::npos) << LastWallet(third);
 }
 
 }  // namespace

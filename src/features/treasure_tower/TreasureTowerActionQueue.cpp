@@ -40,10 +40,6 @@ std::string ToString(ActionType type) {
   return std::to_string(static_cast<std::int32_t>(type));
 }
 
-void TreasureTowerManager::Funnel(const std::string& step, const std::string& detail) const {
-  if (m_services.funnel) m_services.funnel(step, detail);
-}
-
 void TreasureTowerManager::ChangeSceneState(TreasureTowerViewState state, std::shared_ptr<TreasureTowerActionParams> params) {
   if (m_scene) m_scene->TryChangeState(state, std::move(params));
 }
@@ -75,7 +71,8 @@ bool TreasureTowerManager::CanExecuteActionInCurrentState() const { return m_sce
 void TreasureTowerManager::CommonRewardSteps(const std::optional<SaveData_TreasureTowerReward>& reward,
                                              const std::shared_ptr<TreasureTowerActionParams>& params) {
   if (!reward) return;
-  Funnel("click_jar", reward->Prefab.value_or(""));
+  const TreasureTowerAction action(ActionType::SelectJar, params);
+  FunnelEvent(FunnelSteps::click_jar, &action, false, true, VisibleStatus::unset, false, false, nullptr, &*reward);
   if (params) {
     if (!params->EarnedRewards) params->EarnedRewards.emplace();
     params->EarnedRewards->push_back(*reward);
@@ -111,37 +108,40 @@ void TreasureTowerManager::ExecuteAction(const TreasureTowerAction& action) {
       return;
     }
     case ActionType::RequestLeaveWithRewards:
-      Funnel("manual_exit");
+      FunnelEvent(FunnelSteps::manual_exit, &action);
       return ChangeSceneState(TreasureTowerViewState::WaitingForConfirmLeaveWithRewards, params);
     case ActionType::ConfirmLeaveWithRewards: {
-      Funnel("manual_exit_confirm");
+      FunnelEvent(FunnelSteps::manual_exit_confirm, &action);
       const std::int32_t completed = GetIndexOfCurrentFloor();
-      Funnel("leave");
+      FunnelEvent(FunnelSteps::leave, &action);
+      // The rewards are granted (and saved with their granted mark) before the scene may close the
+      // run on its way out, so a kill in between leaves a granted run or a run still open, never a
+      // closed run that was not granted.
+      OnExitWithRewards(nullptr);
       ChangeSceneState(completed == 0 ? TreasureTowerViewState::ExitFeature : TreasureTowerViewState::CollectRewards,
                        completed == 0 ? params : nullptr);
-      if (onExitWithRewards) onExitWithRewards(nullptr);
       return;
     }
     case ActionType::CancelLeaveWithRewards:
-      Funnel("manual_exit_cancel");
+      FunnelEvent(FunnelSteps::manual_exit_cancel, &action);
       return ChangeSceneState(TreasureTowerViewState::RevealJars, params);
     case ActionType::RequestLeaveWithoutRewards:
-      Funnel("give_up");
+      FunnelEvent(FunnelSteps::give_up, &action);
       if (m_services.purchasesAllowed && m_services.purchasesAllowed())
         return ChangeSceneState(TreasureTowerViewState::WaitingForConfirmLeaveWithoutRewards, params);
       [[fallthrough]];
     case ActionType::ConfirmLeaveWithoutRewards:
-      Funnel("leave");
+      FunnelEvent(FunnelSteps::leave, &action);
       return ChangeSceneState(TreasureTowerViewState::ExitFeature, nullptr);
     case ActionType::PayToContinue: {
       const std::int32_t price = GetPayToContinueGemCost();
       if (!canAffordGems(price)) return shopForShortGems();
-      Funnel("zomblins_continue");
+      FunnelEvent(FunnelSteps::zomblins_continue, &action);
       if (OnPayToSkipZomblin(price)) ChangeSceneState(TreasureTowerViewState::RevealJars, params);
       return;
     }
     case ActionType::W2EToContinue:
-      Funnel("zomblins_continue");
+      FunnelEvent(FunnelSteps::zomblins_continue, &action);
       (void)OnTryW2EToSkipZomblin(params);
       LogError("Failed to show rewarded video for Treasure Tower Continue after Zomblin");
       return ChangeSceneState(TreasureTowerViewState::WaitingForZomblinResponse, params);
@@ -155,10 +155,8 @@ void TreasureTowerManager::ExecuteAction(const TreasureTowerAction& action) {
       if (auto rewards = OnTopFloorRewardClaimed())
         claim->EarnedRewards->insert(claim->EarnedRewards->end(), rewards->begin(), rewards->end());
       ChangeSceneState(TreasureTowerViewState::AnimateTopFloorClaimRewards, claim);
-      if (onExitWithRewards) {
-        const TreasureTowerAction claimed(action.Type, claim);
-        onExitWithRewards(&claimed);
-      }
+      const TreasureTowerAction claimed(action.Type, claim);
+      OnExitWithRewards(&claimed);
       return;
     }
     case ActionType::PurchaseBonusItem: {
@@ -180,12 +178,12 @@ void TreasureTowerManager::ExecuteAction(const TreasureTowerAction& action) {
       return;
     }
     case ActionType::ContinueJackpotFloor:
-      Funnel("continue");
+      FunnelEvent(FunnelSteps::continue_, &action);
       return ChangeSceneState(TreasureTowerViewState::RevealMissedRewards, nullptr);
     case ActionType::ResumeRunFromFloor:
       return ChangeSceneState(TreasureTowerViewState::TransitionFloor, nullptr);
     case ActionType::CompleteFloor:
-      Funnel("continue");
+      FunnelEvent(FunnelSteps::continue_, &action);
       OnFloorComplete();
       return ChangeSceneState(TreasureTowerViewState::TransitionFloor, nullptr);
     case ActionType::OpenGemShop:
@@ -281,7 +279,7 @@ std::optional<SaveData_TreasureTowerReward> TreasureTowerManager::OnFreeRewardCl
 void TreasureTowerManager::OnRevealZomblin() {
   SaveData_TreasureTowerFloorInstance* floor = GetActiveFloor();
   if (!floor) return;
-  Funnel("zomblins_appeared");
+  FunnelEvent(FunnelSteps::zomblins_appeared);
   floor->DidSeeZomblin = true;
   Save();
 }

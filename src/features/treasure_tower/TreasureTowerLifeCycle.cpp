@@ -79,6 +79,9 @@ void TreasureTowerManager::OnDragonPowerIncreased() {
 void TreasureTowerManager::OnLevelLoaded(bool isHomeCamp) {
   if (!isHomeCamp || !IsFeatureEnabled()) return;
   _campMerges = 0;
+  // A run left open is granted (or closed) first, so its loot orb lands in this same visit.
+  CheckForOrphanedRun();
+  CheckBubbleRewards();
 }
 
 void TreasureTowerManager::OnGameAction(bool isMatch, bool inHomeCamp) {
@@ -89,7 +92,12 @@ void TreasureTowerManager::OnGameAction(bool isMatch, bool inHomeCamp) {
   m_saveData->LastFeatureSurfaceTime = Now();
   Save();
   const auto surface = [this] {
-    Funnel("visible", "hub/merge_trigger");
+    // The surfacing reports its sight directly: from the merges, outside the tower, nothing else set.
+    if (m_services.funnel) {
+      TreasureTowerFunnelValues values;
+      values.source = TreasureTowerFunnelEventSource::merge_trigger;
+      m_services.funnel(values);
+    }
     if (m_services.showStackedDialog) m_services.showStackedDialog(kEntryDialogPrefab);
   };
   if (m_services.later)
@@ -266,7 +274,8 @@ void TreasureTowerManager::FinishStart(std::int32_t resumeLevel, const std::func
     TestKillPoint::Reach("treasure_tower.entry_saved");
   }
   if (!cost.IsResumeEntry) _showThreeJarsFloorNum = -1;
-  Funnel("start", cost.IsFreePlay ? "free" : std::to_string(cost.AmountToPay));
+  FunnelEvent(FunnelSteps::start, nullptr, false, false, VisibleStatus::unset, false, false, &cost);
+  SendTreasureTowerStartStats();
   RequestOpenTreasureTowerScene();
   RefreshGachaLimit();
   answer(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 #include "features/treasure_tower/TreasureTowerData.h"
 #include "features/treasure_tower/TreasureTowerExperimentData.h"
 #include "save/records/SaveData_TreasureTower.h"
+#include "services/TreasureTowerFunnelEvent.h"
 
 namespace ashvale {
 
@@ -113,8 +115,38 @@ struct TreasureTowerServices {
   std::function<void(LimitAnswer answer)> getGachaCount;
   std::function<void(LimitAnswer answer)> incGachaCount;
   std::function<void(const std::string& category, int remaining, const std::string& status)> sendPurchaseLimitEvent;
-  // Analytics of the tower: the funnel step of an action or a sight, the store funnel, a UI event.
-  std::function<void(const std::string& step, const std::string& detail)> funnel;
+  // --- Leaving with the rewards
+  // The current level is the home camp.
+  std::function<bool()> inHomeCamp;
+  // One unit of a reward as the record of a board object carrying the tower's item source; none when
+  // it cannot be made.
+  std::function<std::optional<QVSyncObject>(const std::string& name)> makeRewardObject;
+  // A shop building of that name: whether it is one, and the record of a new build site for it (none
+  // when its item definition, its build-site template or that template's definition is missing).
+  struct BuildingReward {
+    bool isBuilding = false;
+    std::optional<QVSyncObject> site;
+  };
+  std::function<BuildingReward(const std::string& name)> buildingRewardOf;
+  // Whether the dragon house takes a house item as a bring-home reward: the empty text when it does,
+  // else the name of its refusal.
+  std::function<std::string(const QVSyncObject& record)> bringHomeRefusal;
+  // The grant in one save set: the wallet, the record (its loot and its granted mark) and the house
+  // items appended to the dragon house's bring-home rewards. Unset: the record alone.
+  std::function<void(const SaveData_TreasureTower& record, const std::vector<QVSyncObject>& houseItems)> saveGrant;
+  // Puts the loot orb with the records into the camp (labelled, at the point or else the screen's
+  // centre, the camera following it, its glide to a free cell a second later) and saves the camp
+  // with the orb and the record in one set; false when no orb could be made (nothing saved).
+  std::function<bool(const std::vector<QVSyncObject>& loot, std::optional<std::array<float, 3>> at,
+                     const SaveData_TreasureTower& record)>
+      bubbleLoot;
+  // The economy earn event of a reward currency (level "treasure_tower").
+  std::function<void(CurrencyID currency, std::int64_t amount)> earnEvent;
+  // Analytics of the tower: the funnel event, the tutorial step (item, step) and the start-level
+  // event (the spend events go with the wallet's charges); the store funnel and a UI event.
+  std::function<void(const TreasureTowerFunnelValues& values)> funnel;
+  std::function<void(const std::string& item, std::int32_t step)> tutorialEvent;
+  std::function<void()> startStats;
   std::function<void(const std::string& screen)> storeFunnelOpen;
   std::function<void(const std::string& button, const std::string& screen)> uiEvent;
   std::function<void(const std::string& line)> logError;
@@ -288,8 +320,45 @@ class TreasureTowerManager {
   bool CanWatchToEarnToContinue(bool) const { return false; }
   std::optional<SaveData_TreasureTowerReward> OnPayForBonusReward(std::int32_t rewardIndex);
   std::optional<std::vector<SaveData_TreasureTowerReward>> OnTopFloorRewardClaimed();
-  // Leaving with the rewards (granted by the exit of the run); the hook is filled by the exit flow.
-  std::function<void(const TreasureTowerAction* action)> onExitWithRewards;
+  // --- Leaving the tower and granting the rewards
+  // Grants what the active run holds: currencies into the wallet, buildings as build sites and other
+  // objects into the run's loot (to bubble at the next camp visit), house items to the dragon house;
+  // saved in one set with the granted mark. A run already granted grants nothing again.
+  void OnExitWithRewards(const TreasureTowerAction* action);
+  // Closes the run (and the first-time flow).
+  void OnExitFeature();
+  // At each home-camp load, in this order: a run left open is granted or closed, then its loot orb
+  // lands.
+  void CheckForOrphanedRun();
+  void CheckBubbleRewards();
+  static CurrencyID GetCurrencyOf(const std::string& rewardName);
+  static bool IsCurrencyReward(const std::string& rewardName) { return GetCurrencyOf(rewardName) != kNoCurrency; }
+  void RewardCurrency(const SaveData_TreasureTowerReward& reward);
+  bool IsDragonHomeReward(const std::string& rewardName) const;
+  // Applies the currency, building and dragon house rules to one floor reward; false leaves it to
+  // the caller. Buildings add their sites to the loot, house items to the house list.
+  bool CheckIsSpecialRewardAndHandle(const SaveData_TreasureTowerReward& reward, std::vector<QVSyncObject>& loot,
+                                     std::vector<QVSyncObject>& houseItems);
+  static constexpr const char* kOrbLabelTerm = "Dialogs/TreasureTower_Title";
+
+  // --- The funnel
+  using FunnelSteps = TreasureTowerFunnelEventSteps;
+  using VisibleStatus = TreasureTowerFunnelEventVisibleStatus;
+  void FunnelEvent(FunnelSteps step, const TreasureTowerAction* action = nullptr, bool extraJarPurchase = false,
+                   bool inTower = true, VisibleStatus visibleStatus = VisibleStatus::unset, bool beaconEvent = false,
+                   bool hudEvent = false, const CostToPlay* costToPlay = nullptr,
+                   const SaveData_TreasureTowerReward* clickedReward = nullptr);
+  void UpdateUserHasSeenTTBeacon(VisibleStatus status);
+  void UpdateUserHasSeenTTIcon(VisibleStatus status);
+  bool GetUserHasSeenTTIcon(VisibleStatus status) const;
+  bool GetUserHasSeenTTBeacon(VisibleStatus status) const;
+  static std::string RewardsStringBuilder(const std::vector<SaveData_TreasureTowerReward>& rewards);
+  std::string EndRunRewardsStringBuilder(const SaveData_TreasureTowerReward* topFloorReward) const;
+  static std::string GrandRewardEndRunStringFixer(std::string text, const SaveData_TreasureTowerReward& reward);
+  void TreasureTowerFTUEFunnel(std::int32_t ftueState) const;
+  void SendTreasureTowerStartStats() const;
+  // The rewards the open scene earned in this visit, for the funnel's reward texts; unset: none.
+  std::function<std::vector<SaveData_TreasureTowerReward>()> sceneEarnedRewards;
 
   // --- In-run prices
   std::int32_t GetPayToContinueGemCost() const;
@@ -353,7 +422,12 @@ class TreasureTowerManager {
   void ChangeSceneState(TreasureTowerViewState state, std::shared_ptr<TreasureTowerActionParams> params);
   void CommonRewardSteps(const std::optional<SaveData_TreasureTowerReward>& reward,
                          const std::shared_ptr<TreasureTowerActionParams>& params);
-  void Funnel(const std::string& step, const std::string& detail = {}) const;
+  // Grants one reward of the top floor; error text when its name is no known object.
+  void GrantTopFloorReward(const SaveData_TreasureTowerReward& reward, const char* invalidText,
+                           std::vector<QVSyncObject>& loot);
+  void AddRewardObjects(const std::string& name, std::int32_t amount, std::vector<QVSyncObject>& into);
+  // The game is loading the tower scene or is in it (a run granted at the camp's load is not).
+  bool InTowerScene() const { return m_services.towerSceneLoadingOrShown && m_services.towerSceneLoadingOrShown(); }
   std::int32_t IndexOfNextFloorOf(bool superOnly) const;
   void FinishStart(std::int32_t resumeLevel, const std::function<void(bool)>& done);
 
@@ -376,6 +450,12 @@ class TreasureTowerManager {
   std::map<TreasureTowerRarity, std::string> _cachedLootTables;
   std::int32_t _showThreeJarsFloorNum = -1;
   bool _providerAdded = false;
+  bool _userHasSeenTTIconFreeplay = false;
+  bool _userHasSeenTTIconFiveTokens = false;
+  bool _userHasSeenTTIconOther = false;
+  bool _userHasSeenTTBeaconFreeplay = false;
+  bool _userHasSeenTTBeaconFiveTokens = false;
+  bool _userHasSeenTTBeaconOther = false;
   TreasureTowerBeaconExperimentDataProvider _treasureTowerDataProvider;
 
  public:

@@ -99,6 +99,7 @@ QVSyncObject SaveData_TreasureTowerRunInstance::Export() const {
   QVSyncObject loot;
   for (std::size_t i = 0; i < BubbledLoot.size(); ++i) loot.SetValue(static_cast<int>(i), BubbledLoot[i]);
   data.SetValue(K::BubbledLoot, loot);
+  data.SetValue(K::RewardsGranted, QVSyncValue(RewardsGranted));
   return data;
 }
 
@@ -118,6 +119,7 @@ void SaveData_TreasureTowerRunInstance::Import(const QVSyncObject& syncData) {
   ThemeID = syncData.GetString(K::ThemeID);
   ReadyToBubbleLoot = syncData.GetBool(K::ReadyToBubbleLoot);
   BubbledLoot = QVSyncUtils::TryDeserializeSyncObjectList<QVSyncObject>(syncData, K::BubbledLoot);
+  RewardsGranted = syncData.GetBool(K::RewardsGranted);
 }
 
 // --- Theme and first-time flow

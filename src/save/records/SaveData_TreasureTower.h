@@ -63,6 +63,7 @@ class SyncData_TreasureTowerRunInstance : public QVSyncObject {
     ThemeID = 11,
     ReadyToBubbleLoot = 12,
     BubbledLoot = 13,
+    RewardsGranted = 14,
   };
 };
 
@@ -205,6 +206,9 @@ class SaveData_TreasureTowerRunInstance : public ISyncObject {
   bool ReadyToBubbleLoot = false;
   // The reward objects waiting for loot bubbles, in their saved board-object form.
   std::vector<QVSyncObject> BubbledLoot;
+  // The run's rewards were granted (saved with the wallet and the bring-home rewards they gave), so
+  // a run reopened after a kill is never granted twice.
+  bool RewardsGranted = false;
 };
 
 // The tower's current rotating theme.

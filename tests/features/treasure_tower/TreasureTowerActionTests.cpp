@@ -394,22 +394,24 @@ TEST(TowerActions, TheOlderGemShopSwitchesTheScenesEventSystemForTheDialogsOnTop
 TEST(TowerActions, LeavingAndTheTopFloorAskForTheirStatesAndTheExit) {
   RunWorld world;
   auto manager = world.WithRun();
-  int exits = 0;
-  std::size_t claimed = 0;
-  manager->onExitWithRewards = [&](const TreasureTowerAction* action) {
-    ++exits;
-    if (action && action->ActionParams && action->ActionParams->EarnedRewards) claimed = action->ActionParams->EarnedRewards->size();
-  };
+  // Each leave grants the run (its granted mark set); the mark is cleared between to see each grant.
   manager->EnqueueTreasureTowerAction(Type::ConfirmLeaveWithRewards, Params());
   EXPECT_EQ(world.scene.changes.back().first, View::ExitFeature);
+  EXPECT_TRUE(world.Run(*manager).RewardsGranted);
+  world.Run(*manager).RewardsGranted = false;
   world.Run(*manager).CompletedFloors = 2;
   manager->EnqueueTreasureTowerAction(Type::ConfirmLeaveWithRewards, Params());
   EXPECT_EQ(world.scene.changes.back().first, View::CollectRewards);
   EXPECT_EQ(world.scene.changes.back().second, nullptr);
+  EXPECT_TRUE(world.Run(*manager).RewardsGranted);
+  world.Run(*manager).RewardsGranted = false;
   manager->EnqueueTreasureTowerAction(Type::ClaimTopFloorRewards, nullptr);
   EXPECT_EQ(world.scene.changes.back().first, View::AnimateTopFloorClaimRewards);
   EXPECT_TRUE(world.Run(*manager).TopFloorInstance->DidClaim);
-  EXPECT_EQ(exits, 3);
+  EXPECT_TRUE(world.Run(*manager).RewardsGranted);
+  ASSERT_NE(world.scene.changes.back().second, nullptr);
+  ASSERT_TRUE(world.scene.changes.back().second->EarnedRewards);
+  const std::size_t claimed = world.scene.changes.back().second->EarnedRewards->size();
   EXPECT_EQ(claimed, manager->GetTopFloorRewards().size());
   EXPECT_GE(claimed, 1u);
   manager->EnqueueTreasureTowerAction(Type::OpenHelpInfoPopup, nullptr);

@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 struct Saved {
   long long gems = -1;
   int resume = 0, skips = 0, bonus = 0;
+  long long chalices = -1;
+  int granted = 0, closed = 0, loot = 0, bubbling = 0;
 };
 
 // Runs the child to its end (or its kill) and collects its output lines.
@@ -48,8 +50,11 @@ Saved Read(const fs::path& dir) {
   Saved saved;
   for (const std::string& line : lines) {
     std::istringstream words(line);
-    std::string gems, resume, skips, bonus;
-    if (words >> gems >> saved.gems >> resume >> saved.resume >> skips >> saved.skips >> bonus >> saved.bonus && gems == "gems")
+    std::string gems, resume, skips, bonus, chalices, granted, closed, loot, bubbling;
+    if (words >> gems >> saved.gems >> resume >> saved.resume >> skips >> saved.skips >> bonus >> saved.bonus >> chalices >>
+            saved.chalices >> granted >> saved.granted >> closed >> saved.closed >> loot >> saved.loot >> bubbling >>
+            saved.bubbling &&
+        gems == "gems")
       return saved;
   }
   ADD_FAILURE() << "no reading";
@@ -81,6 +86,44 @@ TEST(TowerKill, AGemChargeIsSavedExactlyWithWhatItBuys) {
     const bool held = c.step == "resume" ? saved.resume != 0 : c.step == "continue" ? saved.skips != 0 : saved.bonus != 0;
     EXPECT_EQ(held, c.bought);
     EXPECT_EQ(saved.gems, 500 - (held ? c.price : 0)) << "a charge is saved with its purchase, never alone";
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+}
+
+// Leaving with 5 chalices and two flowers, killed before the grant's save set, after it, or not at
+// all; then two next starts each load the camp. Whatever the point, the saved wallet holds the 5
+// chalices exactly once, the run is granted and closed, and its loot waits no more once the first
+// camp load bubbled it.
+TEST(TowerKill, LeavingWithTheRewardsGrantsThemExactlyOnceAcrossAKill) {
+  struct Case {
+    std::string point;  // empty: no kill
+  };
+  const std::vector<Case> cases = {{"treasure_tower.grant_credited"}, {"treasure_tower.grant_saved"}, {""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.point.empty() ? std::string("no kill") : c.point);
+    const fs::path dir = testing_support::UniqueTempPath("ashvale-tower-kill");
+    fs::create_directories(dir);
+    std::vector<std::string> lines;
+    const int status = RunChild(dir, "exit", c.point, lines);
+    if (c.point.empty())
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    else
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    const Saved killed = Read(dir);
+    EXPECT_EQ(killed.chalices, killed.granted ? 5 : 0) << "the chalices are saved with the granted mark, never alone";
+    for (int start = 1; start <= 2; ++start) {
+      SCOPED_TRACE(start);
+      std::vector<std::string> campLines;
+      const int campStatus = RunChild(dir, "camp", "", campLines);
+      ASSERT_TRUE(WIFEXITED(campStatus) && WEXITSTATUS(campStatus) == 0) << "status " << campStatus;
+      const Saved saved = Read(dir);
+      EXPECT_EQ(saved.chalices, 5);
+      EXPECT_EQ(saved.granted, 1);
+      EXPECT_EQ(saved.closed, 1);
+      EXPECT_EQ(saved.loot, 2);
+      EXPECT_EQ(saved.bubbling, 0);
+    }
     std::error_code ignored;
     fs::remove_all(dir, ignored);
   }

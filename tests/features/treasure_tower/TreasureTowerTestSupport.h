@@ -175,6 +175,35 @@ struct TowerWorld {
     s.purchaseLimitBusy = [this] { return limitBusy; };
     s.getGachaCount = [this](TreasureTowerServices::LimitAnswer answer) { limitAnswers.push_back(std::move(answer)); };
     s.incGachaCount = [this](TreasureTowerServices::LimitAnswer answer) { limitAnswers.push_back(std::move(answer)); };
+    s.isHouseItem = [this](const std::string& name) { return houseItems.contains(name); };
+    s.inHomeCamp = [this] { return inHomeCamp; };
+    s.makeRewardObject = [](const std::string& name) -> std::optional<QVSyncObject> { return ObjectRecord(name); };
+    s.buildingRewardOf = [this](const std::string& name) {
+      TreasureTowerServices::BuildingReward building;
+      building.isBuilding = buildings.contains(name);
+      if (building.isBuilding) building.site = ObjectRecord("BuildSite_" + name);
+      return building;
+    };
+    s.bringHomeRefusal = [this](const QVSyncObject& record) {
+      return refusedHouseItems.contains(NameOf(record)) ? std::string("InvalidItem") : std::string();
+    };
+    s.saveGrant = [this](const SaveData_TreasureTower& record, const std::vector<QVSyncObject>& items) {
+      grantSets.push_back({record, held, {}});
+      for (const QVSyncObject& item : items) grantSets.back().houseItems.push_back(NameOf(item));
+      stored = std::make_shared<SaveData_TreasureTower>(record);
+    };
+    s.bubbleLoot = [this](const std::vector<QVSyncObject>& bubbled, std::optional<std::array<float, 3>> at,
+                          const SaveData_TreasureTower& record) {
+      if (!orbPossible) return false;
+      orbs.push_back({{}, at});
+      for (const QVSyncObject& item : bubbled) orbs.back().loot.push_back(NameOf(item));
+      stored = std::make_shared<SaveData_TreasureTower>(record);
+      return true;
+    };
+    s.earnEvent = [this](CurrencyID c, std::int64_t amount) { earnEvents.emplace_back(c, amount); };
+    s.funnel = [this](const TreasureTowerFunnelValues& v) { funnelEvents.push_back(v); };
+    s.tutorialEvent = [this](const std::string& item, std::int32_t step) { tutorialEvents.emplace_back(item, step); };
+    s.startStats = [this] { ++startStats; };
     return s;
   }
 
@@ -241,6 +270,34 @@ struct TowerWorld {
   std::vector<std::string> errors;
   std::vector<std::string> warnings;
   std::vector<std::string> infos;
+
+  // Leaving with the rewards: board objects are records holding their template name.
+  static QVSyncObject ObjectRecord(const std::string& name) {
+    QVSyncObject record;
+    record.SetValue(0, QVSyncValue(std::optional<std::string>(name)));
+    return record;
+  }
+  static std::string NameOf(const QVSyncObject& record) { return record.GetString(0).value_or(""); }
+  std::set<std::string> houseItems;
+  std::set<std::string> refusedHouseItems;
+  std::set<std::string> buildings;
+  bool inHomeCamp = true;
+  bool orbPossible = true;
+  struct GrantSet {
+    SaveData_TreasureTower record;
+    std::map<CurrencyID, std::int64_t> wallet;
+    std::vector<std::string> houseItems;
+  };
+  std::vector<GrantSet> grantSets;
+  struct Orb {
+    std::vector<std::string> loot;
+    std::optional<std::array<float, 3>> at;
+  };
+  std::vector<Orb> orbs;
+  std::vector<std::pair<CurrencyID, std::int64_t>> earnEvents;
+  std::vector<TreasureTowerFunnelValues> funnelEvents;
+  std::vector<std::pair<std::string, std::int32_t>> tutorialEvents;
+  int startStats = 0;
 };
 
 class TowerFixture : public ::testing::Test, public TowerWorld {};

@@ -8,7 +8,29 @@
 #include "app/QVServices.h"
 #include "app/RegisteredServices.h"
 #include "assets/PrefabDB.h"
+#include "assets/audio/MusicManager.h"
+#include "board/Board.h"
+#include "board/BuildMenu_ItemDefinition.h"
+#include "board/BoardSite.h"
 #include "board/DrawnObject.h"
+#include "board/LootBundle.h"
+#include "board/ObjectPlacement.h"
+#include "board/data/ItemSource.h"
+#include "board/data/SaveData_BringHome.h"
+#include "board/data/SaveData_DrawnObject.h"
+#include "core/Globals.h"
+#include "features/treasure_tower/TreasureTowerSceneManager.h"
+#include "game/CameraManager.h"
+#include "game/GamePlacementServices.h"
+#include "game/Level.h"
+#include "game/LevelData.h"
+#include "game/LevelSaveSet.h"
+#include "game/LevelSceneTemplates.h"
+#include "game/LevelUtils.h"
+#include "game/creatures/DragonHouseManager.h"
+#include "game/shop/ShopV2ItemData.h"
+#include "save/sync/QVSyncManager.h"
+#include "ui/localisation/ScriptLocalization.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelTextDataObject.h"
 #include "core/GlobalsSceneUtils.h"
@@ -61,6 +83,9 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
 
   TreasureTowerManager& Manager() { return m_manager; }
   void Init() override { m_manager.Init(); }
+  void OnTowerSceneLoaded() override {
+    if (TreasureTowerSceneManager* scene = TreasureTowerSceneManager::TryGetInstance()) scene->OnSceneLoaded();
+  }
   void ReloadFromSave() override { m_manager.ReloadFromSave(); }
   bool IsFeatureUnlocked() const override { return m_manager.IsFeatureUnlocked(); }
 
@@ -252,6 +277,111 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
     s.sendPurchaseLimitEvent = [](const std::string& category, int remaining, const std::string& status) {
       QVAnalyticsHelper::SendPurchaseLimitEvent(category, remaining, status);
     };
+    s.inHomeCamp = [] { return Game::InHomeCampArea(); };
+    s.makeRewardObject = [](const std::string& name) -> std::optional<QVSyncObject> {
+      const std::shared_ptr<MatchObjectDefinition>* definition = MatchObjectDefinition::Definitions.Find(name);
+      if (!definition || !*definition) return std::nullopt;
+      RegisterObjectTemplatesOffTheCamp();
+      std::optional<SaveData_DrawnObject> record = DrawnObject::Create_SaveData(
+          GameBoardContext::CurrentSite(), *definition, ItemSource::Custom(ItemSource::CustomSourceTreasureTower));
+      if (!record) return std::nullopt;
+      return record->Export();
+    };
+    s.buildingRewardOf = [link = m_link](const std::string& name) {
+      TreasureTowerServices::BuildingReward building;
+      GameRoot* game = link.Get();
+      const ShopV2_BuildingItemData* data = game && game->ShopV2Manager() ? game->ShopV2Manager()->GetBuildItemData(name) : nullptr;
+      if (!data) return building;
+      building.isBuilding = true;
+      if (!data->ItemDefinition || data->ItemDefinition->BuildSitePrefabName.empty() ||
+          !MatchObjectDefinition::Definitions.ContainsKey(data->ItemDefinition->BuildSitePrefabName))
+        return building;
+      RegisterObjectTemplatesOffTheCamp();
+      std::optional<SaveData_DrawnObject> site = DrawnObject::Create_SaveData_BuildSite(
+          GameBoardContext::CurrentSite(), data->ItemDefinition, ItemSource::Custom(ItemSource::CustomSourceTreasureTower));
+      if (site) building.site = site->Export();
+      return building;
+    };
+    s.bringHomeRefusal = [](const QVSyncObject& record) -> std::string {
+      const SaveData_DrawnObject object(record);
+      const auto definition = object.Definition();
+      if (!definition || !definition->HasCategory(CategoryID::HouseItems)) return "InvalidItem";
+      // The bring-home rewards are written through the save engine.
+      const IQVSyncManager* manager = QVSyncManager::Peek();
+      if (!manager || !manager->IsConnected()) return "UnknownError";
+      return {};
+    };
+    s.saveGrant = [](const SaveData_TreasureTower& record, const std::vector<QVSyncObject>& houseItems) {
+      if (QVSaveLoad::SAVE_DISABLED()) return;
+      // The wallet (in the essential files), the run with its granted mark and the house items the
+      // grant gave, in one transaction.
+      SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
+      set.Add(SaveData_TreasureTower::ID, std::make_shared<SaveData_TreasureTower>(record));
+      if (!houseItems.empty()) {
+        const std::string file = QVSaveLoad::GetBringItemsFilename(DragonHouseManager::GetDefaultHouseLevelId());
+        std::shared_ptr<SaveData_BringHome> bringHome = QVSaveLoad::Load<SaveData_BringHome>(file);
+        if (!bringHome) bringHome = std::make_shared<SaveData_BringHome>();
+        if (!bringHome->m_drawnObjectsData) bringHome->m_drawnObjectsData.emplace();
+        for (const QVSyncObject& item : houseItems) {
+          SaveData_DrawnObject object(item);
+          GamePlacementServices::ProcessRewardObjectForSave(object);
+          bringHome->m_drawnObjectsData->push_back(std::move(object));
+        }
+        set.Add(file, std::move(bringHome));
+      }
+      QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+    };
+    s.bubbleLoot = [link = m_link](const std::vector<QVSyncObject>& loot, std::optional<std::array<float, 3>> at,
+                                   const SaveData_TreasureTower& record) {
+      GameRoot* game = link.Get();
+      Level* camp = game ? game->CurrentLevel() : nullptr;
+      if (!camp || !camp->GetBoard()) return false;
+      std::vector<SaveData_DrawnObject> records;
+      records.reserve(loot.size());
+      for (const QVSyncObject& item : loot) records.emplace_back(item);
+      DrawnObject* orb = Level::CreateLevelLootOrbNewItems(std::move(records), TreasureTowerManager::kOrbLabelTerm,
+                                                          LootOrbSourceID::TreasureTower);
+      if (!orb) return false;
+      orb->CustomLootBundle().IsLevelReward = false;
+      Level::AttachRewardOrbParticles(*orb);
+      if (at)
+        orb->SetRootPosition((*at)[0], (*at)[1], (*at)[2]);
+      else
+        orb->SetRootPosition(GlobalsSceneUtils::GetScreenCenter_WorldSpace());
+      CameraManager::SetFollowTarget(orb, true, false);
+      platform::EngineLog::Log("TreasureTower: the loot orb of " + std::to_string(loot.size()) + " objects lands in the camp");
+      (void)GlobalsSceneUtils::WaitThenDo(
+          1.0f,
+          [handle = platform::Handle<DrawnObject>(orb)] {
+            DrawnObject* landed = handle.Get();
+            if (!landed || !landed->CustomLootBundle().HasInstanceLoot()) return;
+            (void)ObjectPlacement::SwoopDropToFreeMetaCell(*landed);
+          },
+          GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+      if (QVSaveLoad::SAVE_DISABLED()) return true;
+      // The camp's files with the orb and the record that no longer waits to bubble, together.
+      SaveSet set;
+      if (camp->Data() && camp->Data()->Saves) AddLevelFilesWithNewObjects(set, *camp, {orb});
+      set.Add(SaveData_TreasureTower::ID, std::make_shared<SaveData_TreasureTower>(record));
+      QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+      return true;
+    };
+    s.earnEvent = [](CurrencyID currency, std::int64_t amount) {
+      QVAnalyticsHelper::SendEconEarnEvent(currency, static_cast<std::int32_t>(EnumEconEarnType::TT_RECEIVE_REWARDS),
+                                           "treasure_tower", nullptr, -1, amount);
+    };
+    s.funnel = [](const TreasureTowerFunnelValues& values) { QVAnalyticsHelper::TreasureTowerFunnelEvent(values); };
+    s.tutorialEvent = [](const std::string& item, std::int32_t step) {
+      QVAnalyticsHelper::SendTutorialEvent("treasure_tower", item, step);
+    };
+    s.startStats = [] {
+      StartLevelEventData data;
+      data.i_level = "treasure_tower";
+      data.i_currentCoin = static_cast<std::int64_t>(Currencies::GetCurrencyAmount(CurrencyID::Emblems));
+      data.i_currentGem = static_cast<std::int64_t>(Currencies::GetCurrencyAmount(CurrencyID::Premium));
+      data.i_currentStone = static_cast<std::int64_t>(Currencies::GetCurrencyAmount(CurrencyID::Stone));
+      QVAnalyticsHelper::SendStartLevelEvent(data);
+    };
     s.storeFunnelOpen = [](const std::string& screen) {
       QVAnalyticsHelper::SendStoreFunnelIAPEvent("iap", "storeOpen", screen);
     };
@@ -268,6 +398,14 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
 
   static constexpr const char* kItemInfoPrefab = "ModalTreasureTower_ItemInfoPopup";
 
+  // Off the camp (in the tower) reward objects are made for their records only, from the templates
+  // a level registers.
+  static void RegisterObjectTemplatesOffTheCamp() {
+    platform::Engine* engine = platform::Engine::Current();
+    if (engine && !Game::InAHomeArea())
+      LevelSceneTemplates::RegisterObjectTemplates(*engine, GameBoardContext::CurrentSite().Context());
+  }
+
   GameRootLink m_link;
   IBeaconDataProvider* m_provider = nullptr;
   platform::Handle<platform::GameObject> m_eventSystem;
@@ -279,6 +417,66 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
 TreasureTowerManager* TreasureTowerFeature::Of(GameRoot* root) {
   auto* tower = root ? dynamic_cast<GameTreasureTower*>(root->TreasureTower()) : nullptr;
   return tower ? &tower->Manager() : nullptr;
+}
+
+namespace {
+
+// The tower scene's services from the game: the root's manager, the waits, draws, dialogs, sounds
+// and the way home.
+TreasureTowerSceneServices SceneServices() {
+  TreasureTowerSceneServices s;
+  s.manager = [] { return TreasureTowerFeature::Of(Game::Instance()); };
+  // The tower's HUD comes with its screens; until then the scene runs without one.
+  s.findHUD = []() -> ITreasureTowerHUD* { return nullptr; };
+  s.later = [](double seconds, std::function<void()> step) {
+    (void)GlobalsSceneUtils::WaitThenDo(static_cast<float>(seconds), std::move(step), GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+  };
+  s.random01 = [] { return static_cast<double>(Globals::RandomFloat()); };
+  s.randomIndex = [](int count) { return Globals::RandomInt(0, count - 1); };
+  s.inTowerScene = [] { return GameRoot::GameState() == GameStateID::InTreasureTowerScene; };
+  s.requestLoadHome = [] {
+    if (Game* game = Game::Instance()) game->Request_LoadHome();
+  };
+  s.sendEndStats = [](float seconds) {
+    EndLevelEventData data;
+    data.i_levelEndState = static_cast<std::int32_t>(EnumLevelEndStatus::TREASURE_TOWER);
+    data.i_level = "Level_Treasure_Tower";
+    data.i_totalLevelsPlayed = 0;
+    data.i_duration = seconds;
+    QVAnalyticsHelper::SendEndLevelEvent(data);
+  };
+  s.showModal = [](TreasureTowerSceneServices::Modal modal, std::shared_ptr<TreasureTowerActionParams>, std::int32_t ftueState,
+                   std::function<void()>) {
+    using M = TreasureTowerSceneServices::Modal;
+    const char* prefab = modal == M::CollectRewards ? "ModalTreasureTower_CollectRewards"
+                         : modal == M::FTUE         ? "ModalTreasureTower_FTUE"
+                         : modal == M::RarityHelp   ? "ModalTreasureTower_RarityHelp"
+                                                    : "ModalTreasureTower_ConfirmLeave";
+    // The tower's dialogs come with its screens; one the build lacks is not queued.
+    if (!PrefabDB::PrefabExists(prefab)) {
+      platform::EngineLog::Log(std::string("TreasureTower: no template for ") + prefab + " yet; nothing is shown");
+      return false;
+    }
+    platform::EngineLog::Log(std::string("TreasureTower: showing ") + prefab + " (" + std::to_string(ftueState) + ")");
+    PopupManager::Show(std::string(prefab), modal == M::RarityHelp ? PopupAdditionMode::REPLACE : PopupAdditionMode::STACK);
+    return true;
+  };
+  s.dialogShowing = [] {
+    const IModalDialog* dialog = PopupManager::CurrentDialog();
+    return PopupManager::CurrentDefinition() && dialog && dialog->IsShowing();
+  };
+  s.logError = [](const std::string& line) { Logger::Factory::Create("ashvale.TreasureTowerSceneManager").Error(line); };
+  s.logInfo = [](const std::string& line) { platform::EngineLog::Log("TreasureTower: " + line); };
+  return s;
+}
+
+}  // namespace
+
+void TreasureTowerFeature::RegisterScene(platform::Engine& engine) {
+  engine.RegisterScene(kSceneName, [](platform::Engine& e) {
+    auto* scene = e.CreateGameObject("TreasureTowerSceneManager")->AddComponent<TreasureTowerSceneManager>();
+    scene->SetServices(SceneServices());
+  });
 }
 
 void TreasureTowerFeature::Install() {

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace platform {
+class Engine;
+}
+
 namespace ashvale {
 
 class GameRoot;
@@ -12,6 +16,9 @@ class TreasureTowerManager;
 class TreasureTowerFeature {
  public:
   static void Install();
+  // The tower scene: its scene component, made with the game's services when the scene loads.
+  static constexpr const char* kSceneName = "Scene_TreasureTower";
+  static void RegisterScene(platform::Engine& engine);
   // The root's manager; none without one.
   static TreasureTowerManager* Of(GameRoot* root);
 };

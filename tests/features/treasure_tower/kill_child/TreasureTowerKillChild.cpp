@@ -1,9 +1,12 @@
 // The tower's paid steps against a save database, for the kill test. Arguments: <data folder>
-// <step>, the step one of "resume", "continue", "bonus" or "read". A paid step first prepares the
-// run it pays for (a free entry, the zomblin seen, the jackpot floor's free pick), every save of it
-// awaited, prints "ready", then pays: the environment's kill point ends the process between the
-// charge and its save. "read" prints what the database holds: "gems <n> resume <floor> skips <n>
-// bonus <n>".
+// <step>, the step one of "resume", "continue", "bonus", "exit", "camp" or "read". A paid step first
+// prepares the run it pays for (a free entry, the zomblin seen, the jackpot floor's free pick), every
+// save of it awaited, prints "ready", then pays: the environment's kill point ends the process
+// between the charge and its save. "exit" confirms 5 chalices and two flowers on two floors and
+// leaves with them (the grant, then the run's closing); "camp" is a next start's home-camp load
+// (the open run's grant or closing, then its loot orb). "read" prints what the database holds:
+// "gems <n> resume <floor> skips <n> bonus <n> chalices <n> granted <0|1> closed <0|1> loot <n>
+// bubbling <0|1>".
 
 #include <cstdio>
 #include <filesystem>
@@ -49,8 +52,12 @@ int Read() {
     skips = tower->ActiveRunInstance->NumZomblinSkips;
     for (const auto& floor : tower->ActiveRunInstance->FloorInstances) bonus += floor.BonusRewardsPurchased;
   }
-  std::printf("gems %lld resume %d skips %d bonus %d\n", player ? static_cast<long long>(player->m_premium) : -1LL, resume,
-              skips, bonus);
+  const SaveData_TreasureTowerRunInstance* run = tower && tower->ActiveRunInstance ? &*tower->ActiveRunInstance : nullptr;
+  std::printf("gems %lld resume %d skips %d bonus %d chalices %lld granted %d closed %d loot %d bubbling %d\n",
+              player ? static_cast<long long>(player->m_premium) : -1LL, resume, skips, bonus,
+              player ? static_cast<long long>(player->m_energy) : -1LL, run && run->RewardsGranted ? 1 : 0,
+              run && run->DidComplete ? 1 : 0, run ? static_cast<int>(run->BubbledLoot.size()) : 0,
+              run && run->ReadyToBubbleLoot ? 1 : 0);
   std::fflush(stdout);
   return 0;
 }
@@ -114,6 +121,40 @@ int main(int argc, char** argv) {
   };
   // The limit's partner counts every bonus.
   services.incGachaCount = [](TreasureTowerServices::LimitAnswer answer) { answer(1, 5, "ok"); };
+  world.definitions.insert("Chalice_Currency");
+  services.credit = [](CurrencyID currency, std::int64_t amount, EnumEconEarnType type) {
+    (void)Currencies::Credit(currency, amount, type, nullptr);
+  };
+  // The grant's set: the wallet with the run record (no house items in these runs).
+  services.saveGrant = [&engine](const SaveData_TreasureTower& record, const std::vector<QVSyncObject>&) {
+    SaveSet set;
+    set.Add(QVSaveLoad::kPlayerDataFile,
+            std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr)));
+    set.Add(SaveData_TreasureTower::ID, std::make_shared<SaveData_TreasureTower>(record));
+    Await(engine, QVSaveLoad::TrySaveAsync(std::move(set), true));
+  };
+  if (step == "camp") {
+    // A next start: the wallet and the record as the database holds them, then the camp's load.
+    const auto player = QVSaveLoad::Load<SaveData_PlayerData>(std::string(QVSaveLoad::kPlayerDataFile));
+    if (!player) return 13;
+    Currencies::SetCurrencyAmount(CurrencyID::Premium, player->m_premium, true);
+    Currencies::SetCurrencyAmount(CurrencyID::Energy, player->m_energy, true);
+    services.load = [] {
+      auto loaded = QVSaveLoad::TryLoad<SaveData_TreasureTower>(SaveData_TreasureTower::ID);
+      return TreasureTowerServices::Loaded{std::move(loaded.record), loaded.unreadable.has_value()};
+    };
+    services.bubbleLoot = [&engine](const std::vector<QVSyncObject>&, std::optional<std::array<float, 3>>,
+                                    const SaveData_TreasureTower& record) {
+      Await(engine, QVSaveLoad::TrySave(std::make_shared<SaveData_TreasureTower>(record), true));
+      return true;
+    };
+    TreasureTowerManager camp(std::move(services));
+    camp.Init();
+    if (!camp.IsFeatureEnabled()) return 14;
+    camp.CheckForOrphanedRun();
+    camp.CheckBubbleRewards();
+    return 0;
+  }
   TreasureTowerManager manager(std::move(services));
   manager.Init();
   if (!manager.IsFeatureEnabled()) return 6;
@@ -145,6 +186,23 @@ int main(int argc, char** argv) {
     manager.GetActiveRunInstance()->CompletedFloors = 1;
     if (!manager.OnFreeRewardClaimed()) return 10;
     return manager.OnPayForBonusReward(1) ? 0 : 11;
+  }
+  if (step == "exit") {
+    SaveData_TreasureTowerRunInstance& run = *manager.GetActiveRunInstance();
+    SaveData_TreasureTowerReward chalices;
+    chalices.Prefab = "Chalice_Currency";
+    chalices.Amount = 5;
+    SaveData_TreasureTowerReward flowers;
+    flowers.Prefab = "Dreamflower_1";
+    flowers.Amount = 2;
+    run.FloorInstances[0].ConfirmedRewards = {chalices};
+    run.FloorInstances[1].ConfirmedRewards = {flowers};
+    run.FloorInstances[1].IsZomblin = false;
+    run.CompletedFloors = 2;
+    manager.Save();
+    manager.OnExitWithRewards(nullptr);
+    manager.OnExitFeature();
+    return 0;
   }
   return 12;
 }
