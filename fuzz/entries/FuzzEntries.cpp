@@ -48,6 +48,7 @@
 #include "save/records/SaveData_Settings.h"
 #include "save/records/SmallRecordsBinary.h"
 #include "save/records/SaveData_BeaconMission.h"
+#include "save/records/SaveData_Arcadia.h"
 #include "save/records/SaveData_CloudIsle.h"
 #include "save/records/SaveData_Currency.h"
 #include "save/records/SaveData_DailyStreak.h"
