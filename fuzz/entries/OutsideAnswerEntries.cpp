@@ -40,6 +40,7 @@
 #include "platform/nakama/SocketEnvelope.h"
 #include "save/QVSyncObject.h"
 #include "save/records/SaveData_BeaconMission.h"
+#include "save/records/SaveData_Arcadia.h"
 #include "save/records/SaveData_Cloud.h"
 #include "save/records/SaveData_CloudIsle.h"
 #include "save/records/SaveData_Currency.h"
