@@ -5,6 +5,7 @@
 
 #include "ComplianceFixture.h"
 #include "app/DataAccessLinks.h"
+#include "app/QVAppConfig.h"
 #include "platform/android/AndroidDeviceIdClasses.h"
 #include "services/compliance/INMBRAppleAppTrackingComplianceService.h"
 #include "support/LogCapture.h"
@@ -38,11 +39,9 @@ TEST_F(ComplianceTest, OnThisPlatformTrackingIsUnsupportedAndCountsAsAuthorised)
   int consentSignals = 0;
   service->AddOnAppleAppTrackingTransparencyConsentChanged(
       [&](INMBRCoreComplianceService*, Status) { ++consentSignals; });
-  const auto onboarding = std::make_shared<RecordingOnboarding>();
-  onboarding->onDispose = [&] { ++completed; };
-  service->RequestUserConsentForAppleAppTrackingTransparency(onboarding);
+  service->RequestUserConsentForAppleAppTrackingTransparency(
+      AppleTrackingOnboardingView(AppleTrackingOnboardingView::ModalType::Retention, [&] { ++completed; }));
   service->ShowAppleAppTrackingTransparencyPopup(nullptr);
-  EXPECT_EQ(onboarding->shows, 0);
   service->OpenAppleAppTrackingTransparencyPreferencesInSettings();
   EXPECT_EQ(completed, 0);
   EXPECT_EQ(consentSignals, 0);
@@ -233,10 +232,10 @@ TEST_F(ComplianceTest, ThePlayersAnswerToThePromptRaisesTheConsentChange) {
         EXPECT_EQ(sender, service.get());
         changes.push_back(s);
       });
-  const auto onboarding = std::make_shared<RecordingOnboarding>();
-  service->RequestUserConsentForAppleAppTrackingTransparency(onboarding);
-  onboarding->Answer(NMBRAppleTrackingOnboardingStatus::Ok);
-  EXPECT_EQ(onboarding->disposals.size(), 1u);
+  int completed = 0;
+  service->RequestUserConsentForAppleAppTrackingTransparency(
+      AppleTrackingOnboardingView(AppleTrackingOnboardingView::ModalType::Regular, [&] { ++completed; }));
+  EXPECT_EQ(completed, 1);
   EXPECT_EQ(changes, std::vector<Status>{Status::Denied});
   EXPECT_TRUE(service->IsAppleAppTrackingTransparencyConsentDeniedOrRestricted());
 }
