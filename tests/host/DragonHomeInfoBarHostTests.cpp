@@ -44,11 +44,11 @@ TEST_F(DragonHomeInfoBarHost, TheTappedHomeShowsItsSleepTimeOnTheBar) {
   const std::size_t end = tiles.find("</tileset>");
   ASSERT_NE(end, std::string::npos);
   tiles.replace(end, 10,
-                " <tile id=\"40\">\n  <properties>\n   <property name=\"prefab\" value=\"MonsterHouse_1\"/>\n"
+                " <tile id=\"50\">\n  <properties>\n   <property name=\"prefab\" value=\"MonsterHouse_1\"/>\n"
                 "  </properties>\n </tile>\n</tileset>");
   host_test::WriteText(content / "Levels/Objects.xml", tiles);
   // Row 1, column 5 of the camp's entities (its lower-left cell): free ground.
-  ASSERT_TRUE(host_test::PutOnEntityCell(content / "Levels/Level_Home.xml", 57, 1 * 14 + 5));
+  ASSERT_TRUE(host_test::PutOnEntityCell(content / "Levels/Level_Home.xml", 67, 1 * 14 + 5));
   ASSERT_TRUE(host_test::PackContent(m_dir, content));
   // The bar shows from the first win on: a new player's first level, won by the auto-play.
   const std::string win = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 900 --dt 0.1 --auto-play --seed 7" +

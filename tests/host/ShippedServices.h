@@ -55,6 +55,9 @@ class ShippedServices {
   // What the services printed (their addresses, then their log).
   std::string Output() const { return testing_support::ReadFileText(m_out); }
 
+  // The loopback game server's address alone, for runs that bring their own other services.
+  std::string GameServer() const { return Address("game-server"); }
+
   // The game's arguments for these services, as scripts/run passes them.
   std::string GameArguments() const {
     return " --game-server " + Address("game-server") + " --ab-test-server " + Address("abtest") + " --event-server " +

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -18,6 +19,9 @@
 #include "EventServiceModule.h"
 #include "SampleEvent.h"
 #include "SavedFiles.h"
+#include "GameServerModule.h"
+#include "InstallDeviceId.h"
+#include "ShippedServices.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
@@ -25,6 +29,8 @@ namespace {
 
 using loopback::EventServiceModule;
 using Json = nlohmann::json;
+
+constexpr const char* kDevice = "7d2e4f6a8b0c41d3a5e7f9b1c3d5e7f9";
 
 using host_test::EventSecretOfTheContent;
 
@@ -85,7 +91,23 @@ void AddWellObjects(const std::filesystem::path& content) {
 
 class WishingWellHost : public ::testing::Test {
  protected:
-  WishingWellHost() { std::filesystem::create_directories(m_dir); }
+  WishingWellHost() {
+    std::filesystem::create_directories(m_dir);
+    const std::filesystem::path services = m_dir / "services-data";
+    std::filesystem::create_directories(services / "services");
+    std::filesystem::permissions(services / "services", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    host_test::StoreDeviceId(m_data, kDevice);
+    {
+      std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "settings.json");
+      const std::string serverKey = Json::parse(in).at("nakama").at("serverKey").get<std::string>();
+      loopback::GameServerModule server{
+          loopback::GameServerModule::Options{serverKey, services / "services" / "game-server.json", 7200}};
+      server.AddDen(server.AddDeviceAccount(kDevice), "Well Keepers",
+                    R"({"h":false,"dp":0,"pt":0,"em":"","mo":"Welcome","blk":null})");
+    }
+    m_gameServer = std::make_unique<host_test::ShippedServices>(services);
+  }
   ~WishingWellHost() override { std::filesystem::remove_all(m_dir); }
 
   // One start of the program in the event level with the touch script, as its own process; its log.
@@ -97,7 +119,7 @@ class WishingWellHost : public ::testing::Test {
                                 "' --content '" + m_content.string() + "' --packaged '" + (m_dir / "packaged").string() +
                                 "' --frames 260 --dt 0.05" +
                                 " --level Level_Event_Harvest_1 --script '" + scriptFile.string() + "'" +
-                                " --event-server " + m_server.BaseUrl() +
+                                " --event-server " + m_server.BaseUrl() + " --game-server " + m_gameServer->GameServer() +
                                 " --time-endpoint " + m_server.TimeUrl() + " > '" + logFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
@@ -108,6 +130,9 @@ class WishingWellHost : public ::testing::Test {
   const std::filesystem::path m_data = m_dir / "data";
   std::filesystem::path m_content;
   EventServiceModule m_server{{std::filesystem::path(ASHVALE_CONTENT_DIR) / "LiveEvents", EventSecretOfTheContent()}};
+  // The den competition is played for the player's den: the game server, as an earlier run of the
+  // services left it, holds this install's account leading a den of its own.
+  std::unique_ptr<host_test::ShippedServices> m_gameServer;
 };
 
 TEST_F(WishingWellHost, CoinsDraggedOntoTheWellMakeAWishWhoseBoonOutlivesARestart) {
