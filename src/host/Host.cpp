@@ -65,6 +65,7 @@
 #include "services/compliance/EngineComplianceListenerService.h"
 #include "services/QVAnalyticsHelper.h"
 #include "game/tips/QVZuduHud.h"
+#include "game/crm/CRMBillingHooks.h"
 #include "ui/Component_UGUI_ModalHowToPlayPages.h"
 #include "backend/cloud/QVCloudSaveManager.h"
 #include "save/facade/QVSaveLoad.h"
@@ -180,6 +181,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
       &ashvale::FlyByShopsFeature::Install,
       [](GameContext& context) { ashvale::BoutiqueFeature::Install(context); },
       &ashvale::SeasonalOffersFeature::Install,
+      // The store's CRM packs granted through the offer manager.
+      [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
   };
   ashvale::StartupScenes::Register(engine, std::move(boot));
   ashvale::WorldMapScene::Install(engine);

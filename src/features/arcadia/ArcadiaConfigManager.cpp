@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/ErrorReporting.h"
-#include "features/arcadia/ArcadiaBeaconDataProvider.h"
 #include "game/Game.h"
 #include "game/experiments/QVExperimentConfig.h"
 #include "game/experiments/QVExperimentState.h"
@@ -28,6 +27,11 @@ ArcadiaConfigManager::Services Completed(ArcadiaConfigManager::Services services
   return services;
 }
 
+std::function<void()>& RealmDataUpdated() {
+  static std::function<void()> s_updated;
+  return s_updated;
+}
+
 // The last error of the member that was reported, so the same record is reported once.
 std::optional<std::string>& ReportedError() {
   static std::optional<std::string> s_reported;
@@ -48,6 +52,10 @@ void ReportUnreadMember(const QVExperimentConfig& config) {
 void ArcadiaConfigManager::InstallServices(Services services) {
   InstalledServices() = Completed(std::move(services));
   ReportedError().reset();
+}
+
+void ArcadiaConfigManager::SetRealmDataUpdated(std::function<void()> updated) {
+  RealmDataUpdated() = std::move(updated);
 }
 
 const ArcadiaConfigManager::Services& ArcadiaConfigManager::GetServices() {
@@ -83,7 +91,8 @@ void ArcadiaConfigManager::OnDispose() {
 }
 
 void ArcadiaConfigManager::OnVireqUpdated(Bus::SystemEvent) {
-  if (ExperimentData()) ArcadiaBeaconDataProvider::Instance().MarkDirty();
+  if (!ExperimentData()) return;
+  if (const std::function<void()>& updated = RealmDataUpdated()) updated();
 }
 
 }  // namespace ashvale

@@ -23,6 +23,9 @@ class ArcadiaConfigManager final : public GameSystem {
   // Empty members take the game's: the current experiment configuration and the root's queue.
   static void InstallServices(Services services);
   static const Services& GetServices();
+  // Run after each experiment update that carries the realm's record (the realm's beacon provider
+  // offers its records again); nothing until the feature sets it.
+  static void SetRealmDataUpdated(std::function<void()> updated);
 
   // The record; none when the configuration or the member is missing. A member that did not read is
   // none too: its error is logged and reported once per distinct error.

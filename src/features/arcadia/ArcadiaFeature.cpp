@@ -33,6 +33,7 @@ void ArcadiaFeature::Install() {
   ArcadiaHooks::Install(std::move(hooks));
 
   BeaconMissionManager::SetArcadiaDataProvider(&ArcadiaBeaconDataProvider::Instance());
+  ArcadiaConfigManager::SetRealmDataUpdated([] { ArcadiaBeaconDataProvider::Instance().MarkDirty(); });
 
   // The level saves carry the record while the player is in the realm.
   QVSaveLoad::SetArcadiaRecordGetter([]() -> QVSaveLoad::Record {

@@ -100,13 +100,16 @@ TEST_F(ArcadiaConfigTest, TheBeaconRecordGoesToTheBeaconSystemWhileTheRealmIsOn)
   ASSERT_TRUE(offered && offered->size() == 1u);
   EXPECT_EQ((*offered)[0].VisibilityThreshold, 0) << "a beacon once seen stays shown";
 
-  // New experiment data marks the provider dirty; the beacon system's read clears it.
+  // New experiment data marks the provider dirty (as the feature joins them); the beacon system's
+  // read clears it.
+  ArcadiaConfigManager::SetRealmDataUpdated([] { ArcadiaBeaconDataProvider::Instance().MarkDirty(); });
   ArcadiaBeaconDataProvider::Instance().SetDataConsumed();
   bus.RaiseEvent(SystemEventType::VireqUpdated, BoxedValue());
   Deliver();
   EXPECT_TRUE(ArcadiaBeaconDataProvider::Instance().isDirty());
   ArcadiaBeaconDataProvider::Instance().SetDataConsumed();
   EXPECT_FALSE(ArcadiaBeaconDataProvider::Instance().isDirty());
+  ArcadiaConfigManager::SetRealmDataUpdated(nullptr);
 }
 
 TEST_F(ArcadiaConfigTest, TheContentBundlesLoadFromTheDownloadThresholdOrOnceUnlocked) {
