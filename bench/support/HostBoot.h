@@ -23,8 +23,10 @@ inline platform::EngineOptions HostEngineOptions(const std::filesystem::path& da
   return options;
 }
 
-// Registers the start-up scenes with the boot and loads the first one; frames do the rest.
+// Registers the start-up scenes with the boot (with the program's feature front doors unless the
+// boot names its own) and loads the first one; frames do the rest.
 inline void StartHost(platform::Engine& engine, ashvale::Game::Boot boot) {
+  if (boot.features.empty()) boot.features = ashvale::host::FeatureFrontDoors();
   platform::FillFromHost(engine.application());
   (void)ashvale::host::InstallPackagedContent(ashvale::host::DefaultPackagedDir());
   ashvale::host::AllowContentNetwork(false);

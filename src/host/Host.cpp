@@ -172,18 +172,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(options.contentDir);
   boot.startLevel = options.level;
   // The features above the game each fill their part of the root's context as the root is built.
-  using ashvale::GameContext;
-  boot.features = {
-      [](GameContext& context) { ashvale::WorldMapScene::Install(context); },
-      [](GameContext& context) { ashvale::FriendCampScene::Install(context); },
-      [](GameContext& context) { ashvale::BeaconsLoadModule::Install(context); },
-      &ashvale::CloudIsleFeature::Install,
-      &ashvale::FlyByShopsFeature::Install,
-      [](GameContext& context) { ashvale::BoutiqueFeature::Install(context); },
-      &ashvale::SeasonalOffersFeature::Install,
-      // The store's CRM packs granted through the offer manager.
-      [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
-  };
+  boot.features = ashvale::host::FeatureFrontDoors();
+
   ashvale::StartupScenes::Register(engine, std::move(boot));
   ashvale::WorldMapScene::Install(engine);
   // The visit of a friend's camp (the built-in friend's camp works without a sign-in).
@@ -361,6 +351,20 @@ int RunSelfTest(std::ostream& out) {
 void SetPartnerScript(std::filesystem::path script) { PartnerScriptSlot() = std::move(script); }
 
 const std::filesystem::path& PartnerScriptPath() { return PartnerScriptSlot(); }
+
+std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
+  return {
+      [](GameContext& context) { ashvale::WorldMapScene::Install(context); },
+      [](GameContext& context) { ashvale::FriendCampScene::Install(context); },
+      [](GameContext& context) { ashvale::BeaconsLoadModule::Install(context); },
+      &ashvale::CloudIsleFeature::Install,
+      &ashvale::FlyByShopsFeature::Install,
+      [](GameContext& context) { ashvale::BoutiqueFeature::Install(context); },
+      &ashvale::SeasonalOffersFeature::Install,
+      // The store's CRM packs granted through the offer manager.
+      [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
+  };
+}
 
 int RunHost(const HostOptions& options) {
   platform::EngineLog::SetConsoleEcho(options.echoLog);

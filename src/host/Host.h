@@ -16,6 +16,10 @@ namespace platform {
 class Engine;
 }
 
+namespace ashvale {
+class GameContext;
+}
+
 namespace ashvale::host {
 
 // The packed built-in content made by the build (<build>/packaged).
@@ -124,6 +128,10 @@ bool SaveAndQuit(platform::Engine& engine, double dt, RealTime realTime = RealTi
 // Developer option: runs the sync-object self-test (JSON reader and writer, SHA-256, the sync
 // object's values and JSON text), writes its lines to out, and returns 0 when every check passed.
 int RunSelfTest(std::ostream& out);
+
+// The front doors of the features above the game, as the program's game root runs them on its
+// context (the game's boot `features`); the benches boot the same game.
+std::vector<std::function<void(GameContext&)>> FeatureFrontDoors();
 
 // Name of the scene the program opens first (the start-up scene with AppLoader).
 inline constexpr const char* kFirstScene = "Scene__AppLoader";
