@@ -7,11 +7,16 @@
 #include <nlohmann/json.hpp>
 
 #include "GameServerModule.h"
+#include "GameServerReplies.h"
 #include "JsonBody.h"
 #include "platform/engine/JsonInteger.h"
 
 namespace loopback {
 namespace {
+
+using game_server::NowSeconds;
+using game_server::Refusal;
+using game_server::Rfc3339;
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
@@ -29,23 +34,6 @@ constexpr int kMember = 2;
 
 constexpr std::size_t kMaxDenName = 64;
 constexpr std::size_t kMaxDenText = 1024;
-
-std::int64_t NowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-std::string Rfc3339(std::int64_t unixSeconds) {
-  const std::time_t time = static_cast<std::time_t>(unixSeconds);
-  std::tm parts{};
-  gmtime_r(&time, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-  return text;
-}
-
-HttpResponse Refusal(int httpStatus, int grpcCode, const std::string& message) {
-  return HttpResponse{httpStatus, Json{{"error", message}, {"code", grpcCode}, {"message", message}}.dump()};
-}
 
 GameServerModule::RpcReply Status(int code) {
   return GameServerModule::Reply(Json{{"status_code", code}}.dump());

@@ -11,28 +11,20 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "GameServerReplies.h"
 #include "JsonBody.h"
 #include "platform/engine/JsonInteger.h"
 
 namespace loopback {
 namespace {
 
+using game_server::NowSeconds;
+using game_server::Refusal;
+using game_server::Rfc3339;
+
 using Json = nlohmann::json;
 
 constexpr const char* kModule = "game-server";
-
-std::int64_t NowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-std::string Rfc3339(std::int64_t unixSeconds) {
-  const std::time_t time = static_cast<std::time_t>(unixSeconds);
-  std::tm parts{};
-  gmtime_r(&time, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-  return text;
-}
 
 std::string Hex(const unsigned char* bytes, std::size_t length) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -108,10 +100,6 @@ std::string Sign(const std::string& key, std::string_view data) {
 // A request body or payload as JSON under the shared nesting cap, or a discarded value.
 Json ParseBody(const std::string& body) {
   return ParseJsonBody(body).value;
-}
-
-HttpResponse Refusal(int httpStatus, int grpcCode, const std::string& message) {
-  return HttpResponse{httpStatus, Json{{"error", message}, {"code", grpcCode}, {"message", message}}.dump()};
 }
 
 HttpResponse Ok(const Json& body) {

@@ -8,11 +8,16 @@
 #include <nlohmann/json.hpp>
 
 #include "GameServerModule.h"
+#include "GameServerReplies.h"
 #include "JsonBody.h"
 #include "platform/engine/JsonInteger.h"
 
 namespace loopback {
 namespace {
+
+using game_server::NowSeconds;
+using game_server::Refusal;
+using game_server::Rfc3339;
 
 using Json = nlohmann::json;
 
@@ -27,23 +32,6 @@ constexpr int kDenChestEvent = 5;
 constexpr int kCompetitionEnd = 1002;
 constexpr int kDenChestEnd = 1004;
 constexpr std::size_t kMaxMetadata = 4096;
-
-std::int64_t NowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-std::string Rfc3339(std::int64_t unixSeconds) {
-  const std::time_t time = static_cast<std::time_t>(unixSeconds);
-  std::tm parts{};
-  gmtime_r(&time, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-  return text;
-}
-
-HttpResponse Refusal(int httpStatus, int grpcCode, const std::string& message) {
-  return HttpResponse{httpStatus, Json{{"error", message}, {"code", grpcCode}, {"message", message}}.dump()};
-}
 
 HttpResponse Ok(const Json& body) { return HttpResponse{200, body.dump()}; }
 
