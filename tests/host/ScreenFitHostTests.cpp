@@ -285,7 +285,7 @@ const Play kPlays[] = {
      "",
      {"ModalDialogConfirmPurchase(Clone)/ConfirmButton", "ModalDialogConfirmPurchase(Clone)/CloseBox"}},
     {"CampItemShop",
-     "camp_item_shop.touch",
+     "camp_shop_window_tabs.touch",
      "Level_Home",
      0.1,
      500,
