@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TreasureTowerTestSupport.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/TermTable.h"
 #include "features/beacons/BeaconDialogDefinitions.h"
 #include "features/beacons/BeaconsLoadModule.h"
@@ -36,8 +37,8 @@ constexpr std::int64_t kNoon = 1'800'000'000 - (1'800'000'000 % 86400) + 43200;
 class TowerScreens : public TowerFixture {
  protected:
   TowerScreens() {
-    TermTable::LoadFromJson(testing_support::ReadFileText(std::string(ASHVALE_CONTENT_DIR) + "/Localization/terms.json"), "content");
-    TermTable::SetLanguage("en");
+    (void)TermTable::LoadFromJson(testing_support::ReadFileText(std::string(ASHVALE_CONTENT_DIR) + "/Localization/terms.json"), "content");
+    (void)TermTable::SetLanguage("en");
     platform::LocalizationRuntime::MarkInitialized();
     now = kNoon;
     values["beacon"] = {{"Prefab", "TreasureTower_Beacon"}, {"DpThreshold", 10}};
