@@ -21,6 +21,7 @@
 #include "features/treasure_tower/ui/TreasureTowerProgressMeter.h"
 #include "features/treasure_tower/ui/TreasureTowerRewardCard.h"
 #include "features/treasure_tower/ui/TreasureTowerScreens.h"
+#include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "support/DialogScene.h"
@@ -55,6 +56,8 @@ class TowerScreens : public TowerFixture {
       beaconFunnel.push_back(step + "/" + type);
     };
     ui.logError = [this](const std::string& line) { uiErrors.push_back(line); };
+    ui.victoryOrTutorialShowing = [this] { return victoryUp; };
+    ui.showUnlockTip = [this] { ++unlockTips; };
     BeaconsLoadModule::RegisterTemplates(engine);
     TreasureTowerScreens::RegisterTemplates(engine, ui);
   }
@@ -85,6 +88,8 @@ class TowerScreens : public TowerFixture {
   std::vector<std::string> uiEvents;
   std::vector<std::string> beaconFunnel;
   std::vector<std::string> uiErrors;
+  bool victoryUp = false;
+  int unlockTips = 0;
 };
 
 TEST_F(TowerScreens, TheResumeOfferShowsOnlyBetweenTheReturnFloors) {
@@ -309,6 +314,46 @@ TEST_F(TowerScreens, TheBeaconsTapOpensTheUnlockDialogWhileLockedAndOnlyReportsW
   beacon->OnTap();
   EXPECT_EQ(testing_support::SettledDialogName(), Entry::kTemplateName);
   EXPECT_EQ(beaconFunnel, std::vector<std::string>{"click/beacon"});
+}
+
+TEST_F(TowerScreens, TheBeaconsLookFollowsThePlayItWaitsForAndItsUnlockTipWaitsForTheVictoryScreen) {
+  manager->SaveData()->HasUnlocked = true;
+  // The beacon's looks without its board object.
+  platform::GameObject* object = engine.CreateGameObject("Beacon");
+  auto* beacon = object->AddComponent<TreasureTowerBeacon>();
+  beacon->UI = ui;
+  beacon->NotificationStates =
+      template_pieces::EngineStateSwitch(*object, "NotificationStates", {"None", "WaitingForFreePlay", "HasCurrency", "HasFreePlay"});
+  Frames(2);
+  EXPECT_EQ(State(beacon->NotificationStates), "HasFreePlay");
+  manager->UseFreePlay();
+  held[CurrencyID::TreasureTower_Token] = 5;
+  Frames(40);
+  EXPECT_EQ(State(beacon->NotificationStates), "HasCurrency");
+  held[CurrencyID::TreasureTower_Token] = 0;
+  Frames(40);
+  EXPECT_EQ(State(beacon->NotificationStates), "WaitingForFreePlay");
+
+  // The unlock tip: a second after the celebration, and not while the victory screen is up.
+  victoryUp = true;
+  beacon->OnUnlockAnimationCompleted();
+  Frames(90);
+  EXPECT_EQ(unlockTips, 0) << "3 s under the victory screen";
+  victoryUp = false;
+  Frames(45);
+  EXPECT_EQ(unlockTips, 1);
+  Frames(90);
+  EXPECT_EQ(unlockTips, 1) << "once";
+
+  // The tower switched off: the look says nothing and the checks stop.
+  TreasureTowerManager off(Services());
+  beacon->UI.manager = [&off] { return &off; };
+  Frames(40);
+  EXPECT_EQ(State(beacon->NotificationStates), "None");
+  EXPECT_FALSE(beacon->enabled());
+  beacon->UI.manager = [this] { return manager.get(); };
+  Frames(40);
+  EXPECT_EQ(State(beacon->NotificationStates), "None") << "no check until it is switched on again";
 }
 
 TEST_F(TowerScreens, TheHudButtonShowsOnlyInTheCampDoesNothingUnderADialogAndReportsEachKindOnce) {

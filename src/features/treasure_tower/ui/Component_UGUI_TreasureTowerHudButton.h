@@ -14,9 +14,10 @@ namespace ashvale {
 
 class StateSwitch;
 
-// The camp HUD's way into the tower: shown in the camp once the tower is on and unlocked, hidden
-// under a full-screen dialog; its look says whether a free play or enough tokens wait (checked once
-// a second), and its tap opens the entry dialog unless another dialog is showing.
+// The camp HUD's way into the tower: shown in the camp once the tower is on and unlocked (looked at
+// again at each level load and when a full-screen dialog opens or closes); its look says whether a
+// free play or enough tokens wait (checked once a second), and its tap opens the entry dialog unless
+// another dialog is showing.
 class Component_UGUI_TreasureTowerHudButton final : public HUD_ContainerItem {
  public:
   static constexpr const char* kTemplateName = "TreasureTowerHudButton";
