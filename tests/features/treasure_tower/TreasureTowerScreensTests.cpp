@@ -43,6 +43,10 @@ class TowerScreens : public TowerFixture {
     platform::LocalizationRuntime::MarkInitialized();
     now = kNoon;
     values["beacon"] = {{"Prefab", "TreasureTower_Beacon"}, {"DpThreshold", 10}};
+    values["continueRun"] = {{"baseGemCost", 10},       {"gemCostMultiplier", 2},
+                             {"maxGemCost", 200},       {"returnMinFloor", 3},
+                             {"returnMaxFloor", 8},     {"returnGemCosts", {15, 20, 25, 30, 35, 40}},
+                             {"returnThenContinueBaseGemCosts", {15, 15, 15, 15, 15, 15}}};
     values["data"] = {{"zomblinCooldown", 3}, {"tokensPerPlay", 1}, {"gemCostToPlay", 20}, {"eventDurationSecondsOverride", 0}};
     manager = Started();
     ui.manager = [this] { return manager.get(); };
@@ -280,10 +284,16 @@ TEST_F(TowerScreens, ARewardCardShowsItsAmountFromTwoAndScalesInOncePerData) {
 }
 
 TEST_F(TowerScreens, TheBeaconsTapOpensTheUnlockDialogWhileLockedAndOnlyReportsWhileTheTowerIsNotReady) {
+  FeatureBeaconServices beacons;
+  beacons.campDragonPower = [] { return 4; };
+  FeatureBeacon::InstallServices(beacons);
   platform::GameObject* object = engine.CreateGameObject("Beacon");
   auto* beacon = object->AddComponent<TreasureTowerBeacon>();
   beacon->UI = ui;
   manager->SaveData()->HasUnlocked = false;
+  // The record the camp's list carried is replaced by the tower's own.
+  beacon->SetData(FeatureBeaconExperiment{});
+  EXPECT_EQ(beacon->FeatureDPThreshold(), 10);
   beacon->OnTap();
   auto* unlock = testing_support::SettledDialog();
   ASSERT_NE(unlock, nullptr);
@@ -314,6 +324,7 @@ TEST_F(TowerScreens, TheBeaconsTapOpensTheUnlockDialogWhileLockedAndOnlyReportsW
   beacon->OnTap();
   EXPECT_EQ(testing_support::SettledDialogName(), Entry::kTemplateName);
   EXPECT_EQ(beaconFunnel, std::vector<std::string>{"click/beacon"});
+  FeatureBeacon::ResetServices();
 }
 
 TEST_F(TowerScreens, TheBeaconsLookFollowsThePlayItWaitsForAndItsUnlockTipWaitsForTheVictoryScreen) {

@@ -9,6 +9,7 @@
 #include "features/treasure_tower/ui/TreasureTowerDialogs.h"
 #include "features/treasure_tower/ui/TreasureTowerRewardCard.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
+#include "features/treasure_tower/ui/TreasureTowerListPieces.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
@@ -219,14 +220,14 @@ void Entry::RegisterTemplate(platform::Engine& engine, const TreasureTowerUI& ui
     // The play button in its three looks: free, tokens, gems.
     StateSwitch* buttons = template_pieces::EngineStateSwitch(root, "ButtonStateSwitch", {"FreePlay", "Token", "Gems"});
     dialog->ButtonStateSwitch = buttons;
-    platform::GameObject& freeLook = *buttons->States[0]->GameObjects.front().Get();
+    platform::GameObject& freeLook = treasure_tower_pieces::LookOf(*buttons, "FreePlay");
     (void)template_pieces::EngineButton(freeLook, "BT_FreePlay", 0.0f, -520.0f, 400.0f, 130.0f,
                                         template_pieces::Bound<&Entry::BT_FreePlay>(dialog));
-    platform::GameObject& tokenLook = *buttons->States[1]->GameObjects.front().Get();
+    platform::GameObject& tokenLook = treasure_tower_pieces::LookOf(*buttons, "Token");
     platform::GameObject& tokenButton = template_pieces::EngineButton(tokenLook, "BT_PaidPlay", 0.0f, -520.0f, 400.0f, 130.0f,
                                                                       template_pieces::Bound<&Entry::BT_PaidPlay>(dialog));
     dialog->TokenCostLabel = EngineChild(tokenButton, "TokenCostLabel", 0.0f, 0.0f, 200.0f, 60.0f).AddComponent<platform::TextLabel>();
-    platform::GameObject& gemLook = *buttons->States[2]->GameObjects.front().Get();
+    platform::GameObject& gemLook = treasure_tower_pieces::LookOf(*buttons, "Gems");
     platform::GameObject& gemButton = template_pieces::EngineButton(gemLook, "BT_PaidPlay", 0.0f, -520.0f, 400.0f, 130.0f,
                                                                     template_pieces::Bound<&Entry::BT_PaidPlay>(dialog));
     dialog->GemCostEnterLabel = EngineChild(gemButton, "GemCostEnterLabel", 0.0f, 0.0f, 200.0f, 60.0f).AddComponent<platform::TextLabel>();

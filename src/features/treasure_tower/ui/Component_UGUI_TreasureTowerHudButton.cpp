@@ -2,6 +2,7 @@
 
 #include "core/CurrencyID.h"
 #include "features/treasure_tower/TreasureTowerManager.h"
+#include "features/treasure_tower/ui/TreasureTowerListPieces.h"
 #include "features/treasure_tower/ui/Component_UGUI_ModalTreasureTowerEntry.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIButton.h"
@@ -124,7 +125,7 @@ void Button::RegisterTemplate(platform::Engine& engine, const TreasureTowerUI& u
       look->SetActive(false);
       states->States.push_back(StateSwitch::StateContainer{name, {look}});
     }
-    auto* label = engine.CreateGameObject("tokenLabel", &states->States[1]->GameObjects.front().Get()->transform())
+    auto* label = engine.CreateGameObject("tokenLabel", &treasure_tower_pieces::LookOf(*states, "HasTokens").transform())
                       ->AddComponent<platform::TextLabel>();
     auto* button = root.AddComponent<Button>();
     button->UI = ui;

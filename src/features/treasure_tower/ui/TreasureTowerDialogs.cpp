@@ -258,11 +258,11 @@ void RegisterLeave(platform::Engine& engine, const TreasureTowerUI& ui) {
     dialog->UI = ui;
     StateSwitch* states = template_pieces::EngineStateSwitch(root, "StateSwitch", {"LeaveWithRewards", "LeaveWithoutRewards"});
     dialog->StateSwitchRef = states;
-    platform::GameObject& with = *states->States[0]->GameObjects.front().Get();
+    platform::GameObject& with = treasure_tower_pieces::LookOf(*states, "LeaveWithRewards");
     dialog->LeaveWithRewardsLabel = Text(with, "LeaveWithRewardsLabel", 0.0f, 400.0f);
     Button<&Leave::BT_ConfirmLeaveWithRewards>(with, "BT_ConfirmLeaveWithRewards", -200.0f, -480.0f, dialog);
     Button<&Leave::BT_CancelLeaveWithRewards>(with, "BT_CancelLeaveWithRewards", 200.0f, -480.0f, dialog);
-    platform::GameObject& without = *states->States[1]->GameObjects.front().Get();
+    platform::GameObject& without = treasure_tower_pieces::LookOf(*states, "LeaveWithoutRewards");
     dialog->LeaveWithoutRewardsLabel = Text(without, "LeaveWithoutRewardsLabel", 0.0f, 400.0f);
     Button<&Leave::BT_ConfirmLeaveWithoutRewards>(without, "BT_ConfirmLeaveWithoutRewards", -200.0f, -480.0f, dialog);
     platform::GameObject& pay = template_pieces::EngineButton(without, "BT_PayToContinue", 200.0f, -480.0f, 320.0f, 110.0f,

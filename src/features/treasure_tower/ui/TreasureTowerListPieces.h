@@ -6,8 +6,19 @@
 #include "game/widgets/TemplatePieces.h"
 #include "platform/ui/LayoutGroup.h"
 #include "ui/scroll/QVScrollView.h"
+#include "ui/widgets/StateSwitch.h"
+
+#include <string_view>
 
 namespace ashvale::treasure_tower_pieces {
+
+// The object of a state switch's named state (the switch's own object when it has no such state).
+inline platform::GameObject& LookOf(StateSwitch& states, std::string_view name) {
+  for (const auto& state : states.States)
+    if (state && state->Name == name && !state->GameObjects.empty() && state->GameObjects.front())
+      return *state->GameObjects.front().Get();
+  return states.gameObject();
+}
 
 inline QVScrollView* VerticalList(platform::GameObject& parent, const char* name, float x, float y, float width,
                                   float height, bool horizontalList = false) {

@@ -8,6 +8,7 @@
 #include "features/treasure_tower/TreasureTowerConfig.h"
 #include "features/treasure_tower/TreasureTowerManager.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
+#include "features/treasure_tower/ui/TreasureTowerListPieces.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SortingGroup.h"
@@ -129,7 +130,7 @@ void TreasureTowerRewardCard::RegisterTemplate(platform::Engine& engine, const T
         content, "RarityStateSwitch", {"Unset", "Common", "Uncommon", "Rare", "Epic", "Legendary", "Event"});
     StateSwitch* amount = template_pieces::EngineStateSwitch(content, "AmountStateSwitch", {"on", "off"});
     card->AmountStateSwitch = amount;
-    card->AmountLabel = EngineChild(*amount->States.front()->GameObjects.front().Get(), "AmountLabel", 60.0f, 80.0f, 80.0f,
+    card->AmountLabel = EngineChild(treasure_tower_pieces::LookOf(*amount, "on"), "AmountLabel", 60.0f, 80.0f, 80.0f,
                                     40.0f)
                             .AddComponent<platform::TextLabel>();
     content.AddComponent<platform::Image>()->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
