@@ -25,7 +25,7 @@ class TreasureTowerDebugView final : public platform::Component {
   TreasureTowerDebugView() : platform::Component(platform::Ticks::None) {}
 
   TreasureTowerUI UI;
-  // The moving part (its transform is tweened).
+  // The container that slides in and out (its transform is tweened).
   platform::Handle<platform::GameObject> TweenContainer;
   platform::Handle<platform::TextLabel> BodyText;
   platform::Handle<StateSwitch> ToggleViewButtonStateSwitch;
