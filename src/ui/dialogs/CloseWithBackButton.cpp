@@ -2,12 +2,13 @@
 
 #include "platform/engine/GameObject.h"
 #include "ui/dialogs/IModalDialog.h"
-#include "ui/hooks/UIGameHooks.h"
+#include "ui/dialogs/PopupQueue.h"
 
 namespace ashvale {
 
 void CloseWithBackButton::OnEnable() {
   _dialog = dynamic_cast<platform::Component*>(gameObject().GetComponent<IModalDialog>());
+  if (!GameHooks) GameHooks = PopupQueue::Current().gameHooks;
 }
 
 void CloseWithBackButton::LateUpdate() {
@@ -15,7 +16,7 @@ void CloseWithBackButton::LateUpdate() {
     _justCreated = false;
     return;
   }
-  if (!UIGameHooks::Current().BackButtonReleased()) return;
+  if (!UIGameHooks::Of(GameHooks).BackButtonReleased()) return;
   // Copied first: the callback may destroy this component's object.
   const platform::Handle<platform::Component> dialog = _dialog;
   if (HideCallback) HideCallback();

@@ -4,7 +4,7 @@
 #include "platform/engine/Transform.h"
 #include "ui/dialogs/Component_NGUI_UITransition.h"
 #include "ui/dialogs/ModalDialogCounter.h"
-#include "ui/hooks/UIGameHooks.h"
+#include "ui/dialogs/PopupQueue.h"
 
 namespace ashvale {
 
@@ -17,12 +17,17 @@ bool TapKeepsDialogOpen(const platform::GameObject& dialogObject, const platform
   return parent && parent->gameObject().GetComponent<ModalDialogCounter>();
 }
 
+void Component_UGUI_CloseWithExternalTap::OnEnable() {
+  _justCreated = true;
+  if (!GameHooks) GameHooks = PopupQueue::Current().gameHooks;
+}
+
 void Component_UGUI_CloseWithExternalTap::Update() {
   if (_justCreated) {
     _justCreated = false;
     return;
   }
-  const UIGameHooks& hooks = UIGameHooks::Current();
+  const UIGameHooks& hooks = UIGameHooks::Of(GameHooks);
   if (!hooks.MainActionJustPressed()) return;
   if (TapKeepsDialogOpen(gameObject(), hooks.UGUI_TouchedObject())) return;
   if (Event_ToCallWhenHideIsActivated) Event_ToCallWhenHideIsActivated();
@@ -32,6 +37,7 @@ void Component_UGUI_CloseWithExternalTap::Update() {
 void Component_NGUI_CloseWithExternalTap::OnEnable() {
   _justCreated = true;
   m_uiTransition = gameObject().GetComponent<Component_NGUI_UITransition>();
+  if (!GameHooks) GameHooks = PopupQueue::Current().gameHooks;
 }
 
 void Component_NGUI_CloseWithExternalTap::Update() {
@@ -39,7 +45,7 @@ void Component_NGUI_CloseWithExternalTap::Update() {
     _justCreated = false;
     return;
   }
-  const UIGameHooks& hooks = UIGameHooks::Current();
+  const UIGameHooks& hooks = UIGameHooks::Of(GameHooks);
   if (!hooks.MainActionJustPressed()) return;
   if (TapKeepsDialogOpen(gameObject(), hooks.NGUI_TouchedObject())) return;
   if (Event_ToCallWhenHideIsActivated) Event_ToCallWhenHideIsActivated();
