@@ -8,7 +8,6 @@ namespace ashvale {
 
 void CloseWithBackButton::OnEnable() {
   _dialog = dynamic_cast<platform::Component*>(gameObject().GetComponent<IModalDialog>());
-  if (!GameHooks) GameHooks = PopupQueue::Current().gameHooks;
 }
 
 void CloseWithBackButton::LateUpdate() {
@@ -16,6 +15,8 @@ void CloseWithBackButton::LateUpdate() {
     _justCreated = false;
     return;
   }
+  // Without the maker's set: the queue in use's, once there is one.
+  if (!GameHooks) GameHooks = PopupQueue::Current().gameHooks;
   if (!UIGameHooks::Of(GameHooks).BackButtonReleased()) return;
   // Copied first: the callback may destroy this component's object.
   const platform::Handle<platform::Component> dialog = _dialog;

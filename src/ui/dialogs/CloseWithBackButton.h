@@ -21,7 +21,7 @@ class CloseWithBackButton final : public platform::Component {
   // Run before the dialog is hidden, when set.
   std::function<void()> HideCallback;
   // The game's hooks the back key is read through: the maker's, else the set of the popup queue in
-  // use when the component is first enabled.
+  // use from the first frame it has one.
   std::shared_ptr<const UIGameHooks> GameHooks;
 
  protected:

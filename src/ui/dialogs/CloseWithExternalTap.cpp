@@ -17,16 +17,14 @@ bool TapKeepsDialogOpen(const platform::GameObject& dialogObject, const platform
   return parent && parent->gameObject().GetComponent<ModalDialogCounter>();
 }
 
-void Component_UGUI_CloseWithExternalTap::OnEnable() {
-  _justCreated = true;
-  if (!GameHooks) GameHooks = PopupQueue::Current().gameHooks;
-}
 
 void Component_UGUI_CloseWithExternalTap::Update() {
   if (_justCreated) {
     _justCreated = false;
     return;
   }
+  // Without the maker's set: the queue in use's, once there is one.
+  if (!GameHooks) GameHooks = PopupQueue::Current().gameHooks;
   const UIGameHooks& hooks = UIGameHooks::Of(GameHooks);
   if (!hooks.MainActionJustPressed()) return;
   if (TapKeepsDialogOpen(gameObject(), hooks.UGUI_TouchedObject())) return;
@@ -37,7 +35,6 @@ void Component_UGUI_CloseWithExternalTap::Update() {
 void Component_NGUI_CloseWithExternalTap::OnEnable() {
   _justCreated = true;
   m_uiTransition = gameObject().GetComponent<Component_NGUI_UITransition>();
-  if (!GameHooks) GameHooks = PopupQueue::Current().gameHooks;
 }
 
 void Component_NGUI_CloseWithExternalTap::Update() {
@@ -45,6 +42,8 @@ void Component_NGUI_CloseWithExternalTap::Update() {
     _justCreated = false;
     return;
   }
+  // Without the maker's set: the queue in use's, once there is one.
+  if (!GameHooks) GameHooks = PopupQueue::Current().gameHooks;
   const UIGameHooks& hooks = UIGameHooks::Of(GameHooks);
   if (!hooks.MainActionJustPressed()) return;
   if (TapKeepsDialogOpen(gameObject(), hooks.NGUI_TouchedObject())) return;

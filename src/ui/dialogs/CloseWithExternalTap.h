@@ -29,11 +29,11 @@ class Component_UGUI_CloseWithExternalTap final : public platform::Component {
   // Run before the dialog closes, when set.
   std::function<void()> Event_ToCallWhenHideIsActivated;
   // The game's hooks the taps are read through: the maker's, else the set of the popup queue in use
-  // when the component is first enabled.
+  // from the first frame it has one.
   std::shared_ptr<const UIGameHooks> GameHooks;
 
  protected:
-  void OnEnable() override;
+  void OnEnable() override { _justCreated = true; }
   void Update() override;
 
  private:
