@@ -331,7 +331,7 @@ void Game::Awake() {
   // The daily streak's experiment record comes from the key-value store.
   GameDailyStreakSource::Install();
   // The shops: their records start afresh, their player-data parts and purchase counts are owned.
-  GameShopHooks::Install(*this);
+  GameShopHooks::Install(*this, engine());
   EggBankScreens::Install({[thisGame](const std::string& reason, const std::vector<const DrawnObject*>& newObjects) {
                              GameCustomCallServices::SaveNow(thisGame.Get(), reason, newObjects);
                            },
@@ -341,7 +341,7 @@ void Game::Awake() {
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.
   GameAutoPlayHooks::Install(*this);
   GameBillingHooks::Install(*this);
-  if (const auto& createDragonMissions = DragonMissionsHooks::Current().create)
+  if (const auto& createDragonMissions = m_context->Features().dragonMissions.create)
     m_dragonMissions = createDragonMissions(*this);
   if (const auto& createCloudIsle = m_context->Features().cloudIsle.create) {
     m_cloudIsle = createCloudIsle(*this);

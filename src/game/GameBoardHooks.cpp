@@ -30,6 +30,8 @@
 #include "core/GlobalsSceneUtils.h"
 #include "core/TermTable.h"
 #include "economy/Currencies.h"
+#include "game/CameraManager.h"
+#include "game/GameContext.h"
 #include "game/CurrencyStorageCalls.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/GameBoardContext.h"
@@ -41,6 +43,7 @@
 #include "game/GamePlace.h"
 #include "game/GamePlacementServices.h"
 #include "game/GameTapServices.h"
+#include "game/GameUIHooks.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -63,7 +66,6 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/GuiManager.h"
 
@@ -122,8 +124,10 @@ void GameBoardHooks::Install(GameRoot& root) {
   hooks.inLevelOrHome = [link] { return InLevel(link); };
   hooks.isScreenPosOverUgui = IsScreenPosOverEventSystemUI;
   // Interface particles start where the effects camera shows the element.
-  hooks.uiParticleWorldPosition = [](platform::GameObject& uiObject) {
-    return GuiManager::GetUIParticleWorldSpacePositionOfGUI(uiObject);
+  hooks.uiParticleWorldPosition = [link](platform::GameObject& uiObject) {
+    GameRoot* game = link.Get();
+    return GuiManager::GetWorldPositionOfGUI(uiObject,
+                                             game ? game->Context().Popups().GameHooks().UIEffectsCamera() : nullptr);
   };
   // Interface particles stick to the element they were made for.
   hooks.addFollowUITarget = [](platform::GameObject& follower, platform::GameObject& uiTarget) {
@@ -146,7 +150,7 @@ void GameBoardHooks::Install(GameRoot& root) {
                                 request.lifetime, request.randomiseHorizontalMovement);
   };
   effects.flyToUIElement = [](FXPoolObject& text, platform::GameObject& uiElement, float extraTravelTime) {
-    if (auto* floating = dynamic_cast<FloatingText*>(&text)) floating->FlyToUIElement(uiElement, extraTravelTime);
+    if (auto* floating = dynamic_cast<FloatingText*>(&text)) floating->FlyToUIElement(uiElement, extraTravelTime, CameraManager::Camera());
   };
   InstallWalletServices(link);
   CurrencyStorageCalls::Bind();
@@ -202,7 +206,7 @@ void GameBoardHooks::InstallAlarmClockHooks(const GameRootLink& root) {
 void GameBoardHooks::InstallWalletServices(const GameRootLink& root) {
   WalletServices wallet;
   // The one purchase switch, which the game installs with the UI hooks.
-  wallet.canMakePurchase = [] { return UIGameHooks::Current().CanMakePurchase(); };
+  wallet.canMakePurchase = [] { return GameUIHooks::CanMakePurchase(); };
   wallet.raiseSystemEvent = [root](SystemEventType type, BoxedValue data) {
     if (GameRoot* game = root.Get()) game->SystemEventManager().RaiseEvent(type, std::move(data));
   };

@@ -200,8 +200,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // dialogs read the beacons' data, levels and missions, and open the upgrade dialog.
   ashvale::LiveEventScreens::Install(
       engine, ashvale::EventScreenServices::Make(ashvale::BeaconsLoadModule::EventScreenAnswers()));
-  // The dragon missions' manager of the game root and the hooks it fills.
-  ashvale::DragonMissionsFeature::Install();
+  // The dragon missions' screens (the root's manager comes through the front doors).
   ashvale::DragonMissionsFeature::RegisterTemplates(engine);
   // The dragon house's beacon and its unlock and entry dialogs, and its menu's model.
   ashvale::DragonHouseFeature::Install();
@@ -362,6 +361,7 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       &ashvale::FlyByShopsFeature::Install,
       [](GameContext& context) { ashvale::BoutiqueFeature::Install(context); },
       &ashvale::SeasonalOffersFeature::Install,
+      &ashvale::DragonMissionsFeature::Install,
       // The store's CRM packs granted through the offer manager.
       [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
   };
