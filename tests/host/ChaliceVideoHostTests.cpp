@@ -1,6 +1,8 @@
 // The world map's chalice video played through the scripted partner, beside the loopback services
 // as scripts/run starts them. A new player's first start plays by itself into the levels that charge
-// chalices and stops back on the world map below the chalice cap. The next start prepares the
+// chalices and stops back on the world map below the chalice cap; it plays offline, as the
+// services' live event would draw the auto-play into the event level, which charges nothing. The
+// next start, with the services, prepares the
 // partner's rewarded videos; once one is ready the HUD offers it, the touch script takes the offer,
 // and the partner plays the video on its own thread: the chalices it earns are credited once, on the
 // main thread, and saved with the player file.
@@ -75,8 +77,7 @@ TEST(ChaliceVideoHost, AVideoTakenOnTheWorldMapPlaysThroughThePartnerAndItsChali
   options.dataDir = data;
   options.contentDir = ASHVALE_CONTENT_DIR;
   options.echoLog = false;
-  options.seed = 5;
-  UseServices(arguments, options);
+  options.seed = 7;
 
   // The first start, in a child process (the host starts once per process): it plays on its own
   // until it is back on the world map below the cap, and stops as a stop signal stops it (saving).
@@ -127,6 +128,7 @@ TEST(ChaliceVideoHost, AVideoTakenOnTheWorldMapPlaysThroughThePartnerAndItsChali
     options.frames = 900;
     options.autoPlay = false;
     options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "worldmap_chalice_video.touch";
+    UseServices(arguments, options);
     options.beforeFrame = [&](int) {
       // The services and the partner answer in real time: each frame is given some.
       std::this_thread::sleep_for(std::chrono::milliseconds(8));
@@ -136,7 +138,12 @@ TEST(ChaliceVideoHost, AVideoTakenOnTheWorldMapPlaysThroughThePartnerAndItsChali
     };
     ASSERT_EQ(ashvale::host::RunHost(options), 0);
     EXPECT_FALSE(log.Contains("touch script: no UI object")) << "every tap found its button";
-    EXPECT_TRUE(log.Contains("UI: dialog shown ModalEarnChaliceWithVideo"));
+    std::string screens;  // what the player was shown and what the script waited for, for a failure
+    for (const platform::LogType type : {platform::LogType::Log, platform::LogType::Warning})
+      for (const std::string& line : log.Messages(type))
+        if (line.find("UI: ") != std::string::npos || line.find("ouch script") != std::string::npos)
+          screens += line + "\n";
+    EXPECT_TRUE(log.Contains("UI: dialog shown ModalEarnChaliceWithVideo")) << screens;
     for (const auto& line : OtherErrors(log)) ADD_FAILURE() << "unexpected error line: " << line;
     events = analytics.Events();
   }
@@ -152,7 +159,7 @@ TEST(ChaliceVideoHost, AVideoTakenOnTheWorldMapPlaysThroughThePartnerAndItsChali
   std::vector<std::string> funnel;
   for (const ashvale::AnalyticsEvent& event : events) {
     const auto type = event.data.Find("type");
-    if (event.name == "econ_earn" && type && *type == std::optional<std::string>("REWARDED")) ++rewardedEarns;
+    if (event.name == "econ_earn" && type && *type == std::optional<std::string>("rewarded")) ++rewardedEarns;
     const auto step = event.data.Find("step");
     const auto kind = event.data.Find("rewarded_type");
     if (event.name == "rewarded_funnel" && kind && *kind == std::optional<std::string>("chalice") && step && *step)

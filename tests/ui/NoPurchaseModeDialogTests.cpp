@@ -27,6 +27,7 @@
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/localisation/LanguageManager.h"
 
 namespace ashvale {
 namespace {
@@ -60,7 +61,8 @@ class NoPurchaseModeDialogTest : public testing::Test {
     TermTable::Reset();
     LocalizationRuntime::Reset();
     ASSERT_TRUE(TermTable::LoadFromJson(kTable, "test"));
-    LocalizationRuntime::SetCurrentLanguage("English", "en");
+    LocalizationRuntime::SetSavedLanguage(engine, "English");
+    LanguageManager::Initialize(engine);
     scene = std::make_unique<testing_support::DialogScene>(engine);
     engine.CreateGameObject("EventSystem")->AddComponent<platform::EventSystem>();
     Globals::SeedRandom(5);
@@ -160,9 +162,9 @@ TEST_F(NoPurchaseModeDialogTest, TheEntryShowsTheSettingAndItsButtonOpensTheCode
     Tap(*entry, "Window/ToggleButton");
     Modal_NoPurchaseModeToggle* toggle = WaitFor<Modal_NoPurchaseModeToggle>();
     ASSERT_NE(toggle, nullptr);
-    EXPECT_EQ(PopupManager::QueuedCount(), 0u) << "the code dialog took the entry's place";
     EXPECT_FALSE(PopupManager::CurrentDefinition()->CloseWithExternalTap);
     EXPECT_EQ(LabelText(*toggle, "Window/Label_Header"), on ? "Open purchases?" : "Close purchases?");
+    // Closed, it leaves nothing behind: the entry dialog it replaced does not come back.
     Tap(*toggle, "Window/CloseButton");
     for (int i = 0; i < 120 && PopupManager::AnyDialogShowing(); ++i) Frames(1);
     EXPECT_FALSE(PopupManager::AnyDialogShowing());
@@ -222,9 +224,10 @@ TEST_F(NoPurchaseModeDialogTest, TheShownDigitsSwitchTheModeAndAMissDrawsANewCod
     EXPECT_EQ(saves, std::vector<bool>{closing}) << "saved once, after the switch";
     EXPECT_EQ(lockRefreshes, 1);
     EXPECT_EQ(NoticeHeader(), closing ? "Purchases closed" : "Purchases open");
-    EXPECT_EQ(PopupManager::QueuedCount(), 0u) << "the notice took the code dialog's place";
+    // The notice took the code dialog's place: once it closes, nothing is left.
     if (IModalDialog* notice = testing_support::ShownDialog()) notice->Hide();
     for (int i = 0; i < 120 && PopupManager::AnyDialogShowing(); ++i) Frames(1);
+    EXPECT_FALSE(PopupManager::AnyDialogShowing());
   }
 }
 

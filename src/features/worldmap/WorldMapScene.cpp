@@ -284,15 +284,15 @@ platform::GameObject* BuildHud(platform::Engine& engine, const GameRootLink& roo
   // The chalice bar counts down to the next chalice and credits the chalices that fall due.
   Component_EnergyAppointment::AddWithLabel(*bar);
   hud->ChaliceObj = icon;
-  // The chalice video's offer, under the cloud button.
+  // The chalice video's offer, in the upper right corner below the event button's own place.
   auto* videoSprite = platform::UIToolkit::AddWidget<platform::UISprite>(*hudObject, kHudButtonDepth);
   platform::GameObject* video = &videoSprite->gameObject();
   video->SetName("RewardedVideoButton");
   videoSprite->SetSpriteName("HUD_ChaliceVideo");
-  videoSprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, 0.0f, 20.0f);
-  videoSprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 0.0f, 140.0f);
-  videoSprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, 1.0f, -420.0f);
-  videoSprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, 1.0f, -300.0f);
+  videoSprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, 1.0f, -160.0f);
+  videoSprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 1.0f, -20.0f);
+  videoSprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, 1.0f, -480.0f);
+  videoSprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, 1.0f, -340.0f);
   platform::UIToolkit::AddWidgetCollider(*video);
   video->AddComponent<platform::UIButton>()->onClick().AddListener(
       platform::SerialEvent<>::Listener::Bind<&WorldMap_UIEventHandler::WatchRewardedVideoButtonClicked>(hud));
