@@ -91,7 +91,8 @@ void YuvaloAdsService::ShowRewardedVideo(const std::string& callbackTag, BoxedVa
                                                                    callback = std::move(callback)](const void*) {
     if (completion->spent.exchange(true)) return;
     if (auto shown = weakListener.lock()) shown->OnRewardedVideoComplete.Unsubscribe(completion->token);
-    if (!callback) return;
+    // Nothing is told of a video that ends while the game shuts down (its main-thread queue gone).
+    if (!callback || !RunInMainThread::Instance()) return;
     RunInMainThread::ExecuteOnNextUpdate([tag, data, callback] { callback(tag, data); });
   });
   try {

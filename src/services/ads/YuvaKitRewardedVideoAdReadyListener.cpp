@@ -7,6 +7,9 @@
 namespace ashvale {
 
 void YuvaKitRewardedVideoAdReadyListener::OnAdReady(std::shared_ptr<RewardedVideoAd> ad) {
+  // A video that loads while the game shuts down (its main-thread queue already gone) has no one to
+  // be offered to.
+  if (!RunInMainThread::Instance()) return;
   // The listener lives as long as a report for it waits in the queue.
   RunInMainThread::ExecuteOnNextUpdate(
       [self = shared_from_this(), ad = std::move(ad)]() mutable { self->AdReadyOnMainThread(std::move(ad)); });
