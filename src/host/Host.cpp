@@ -50,6 +50,7 @@
 #include "host/HostContent.h"
 #include "host/HostPartner.h"
 #include "host/HostSession.h"
+#include "host/HostTyping.h"
 #include "host/snapshot/UISnapshotSchedule.h"
 #include "net/Logger.h"
 #include "services/analytics/AnalyticsService.h"
@@ -60,6 +61,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Random.h"
 #include "platform/ui/UIDump.h"
+#include "platform/ui/UIInput.h"
 #include "platform/web/WebTransfer.h"
 #include "save/QVSyncObject_TestBehaviour.h"
 #include "services/compliance/EngineComplianceListenerService.h"
@@ -144,6 +146,15 @@ std::optional<platform::Vector2> ScreenPointOfUIPath(platform::Engine& engine, s
   else
     platform::EngineLog::LogWarning("Host: touch script: " + std::string(path) + " " + OutOfReach(reach));
   return std::nullopt;
+}
+
+bool TypeIntoUIPath(platform::Engine& engine, std::string_view path, const std::string& text) {
+  platform::GameObject* object = platform::UIDump::FindObject(engine, path);
+  platform::UIInput* input =
+      object && object->activeInHierarchy() ? object->GetComponent<platform::UIInput>() : nullptr;
+  if (!input) return false;
+  input->SetValue(text);
+  return true;
 }
 
 bool UIPathReadyForTap(platform::Engine& engine, std::string_view path, std::string& waitLogged) {
@@ -511,6 +522,8 @@ int RunHost(const HostOptions& options) {
     touches->SetUIPathShown([&engine, waitLogged = std::string()](std::string_view path) mutable {
       return UIPathReadyForTap(engine, path, waitLogged);
     });
+    touches->SetTypeText(
+        [&engine](std::string_view path, const std::string& text) { return TypeIntoUIPath(engine, path, text); });
     touches->SetApplicationSignals([&engine](bool paused) { engine.SetApplicationPaused(paused); },
                                    [&engine](bool focused) { engine.SetApplicationFocus(focused); });
   }
