@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ArcadiaHooks.h"
 #include "game/BoutiqueHooks.h"
 #include "game/CloudIsleHooks.h"
 #include "game/FeatureBeaconHooks.h"
@@ -22,6 +23,7 @@ struct GameFeatureHooks {
   FeatureBeaconHooks beacons;
   WorldMapHooks worldMap;
   FriendCampHooks friendCamp;
+  ArcadiaHooks arcadia;
 };
 
 }  // namespace ashvale

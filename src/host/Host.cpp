@@ -361,6 +361,7 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       &ashvale::FlyByShopsFeature::Install,
       [](GameContext& context) { ashvale::BoutiqueFeature::Install(context); },
       &ashvale::SeasonalOffersFeature::Install,
+      [](GameContext& context) { ashvale::ArcadiaFeature::Install(context); },
       // The store's CRM packs granted through the offer manager.
       [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
   };

@@ -1,5 +1,7 @@
 #include "features/arcadia/ArcadiaFeature.h"
 
+#include <utility>
+
 #include "core/GameSystem.h"
 #include "core/QuorHandler.h"
 #include "core/ReflectionUtils.h"
@@ -9,7 +11,8 @@
 #include "features/arcadia/ArcadiaUtils.h"
 #include "features/arcadia/ArcanePowerSystem.h"
 #include "features/beacons/BeaconMissionManager.h"
-#include "game/ArcadiaHooks.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "save/facade/QVSaveLoad.h"
 
 namespace ashvale {
@@ -18,19 +21,6 @@ void ArcadiaFeature::Install() {
   ReflectionUtils::Register<ArcadiaSaveDataManager, GameSystem>();
   ReflectionUtils::Register<ArcadiaConfigManager, GameSystem>();
   ReflectionUtils::Register<ArcanePowerSystem, GameSystem>();
-
-  ArcadiaHooks hooks;
-  hooks.arcanePowerAtMax = [] {
-    const ArcanePowerSystem* power = QuorHandler::GetSystem<ArcanePowerSystem>();
-    return !power || power->IsMaxLevel();
-  };
-  hooks.earnArcanePower = [](std::int32_t amount, DrawnObject& orb) {
-    if (ArcanePowerSystem* power = QuorHandler::GetSystem<ArcanePowerSystem>()) power->EarnArcanePower(amount, &orb);
-  };
-  hooks.reloadFromSave = [] {
-    if (ArcadiaSaveDataManager* save = QuorHandler::GetSystem<ArcadiaSaveDataManager>()) save->ReloadFromSave();
-  };
-  ArcadiaHooks::Install(std::move(hooks));
 
   BeaconMissionManager::SetArcadiaDataProvider(&ArcadiaBeaconDataProvider::Instance());
   ArcadiaConfigManager::SetRealmDataUpdated([] { ArcadiaBeaconDataProvider::Instance().MarkDirty(); });
@@ -41,6 +31,20 @@ void ArcadiaFeature::Install() {
     if (!save || !ArcadiaUtils::IsInArcadiaLevel()) return nullptr;
     return save->RecordForSave();
   });
+}
+
+void ArcadiaFeature::Install(GameContext& context) {
+  ArcadiaHooks& hooks = context.Features().arcadia;
+  hooks.arcanePowerAtMax = [] {
+    const ArcanePowerSystem* power = QuorHandler::GetSystem<ArcanePowerSystem>();
+    return !power || power->IsMaxLevel();
+  };
+  hooks.earnArcanePower = [](std::int32_t amount, DrawnObject& orb) {
+    if (ArcanePowerSystem* power = QuorHandler::GetSystem<ArcanePowerSystem>()) power->EarnArcanePower(amount, &orb);
+  };
+  hooks.reloadFromSave = [] {
+    if (ArcadiaSaveDataManager* save = QuorHandler::GetSystem<ArcadiaSaveDataManager>()) save->ReloadFromSave();
+  };
 }
 
 }  // namespace ashvale
