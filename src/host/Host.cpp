@@ -220,6 +220,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::TreasureTowerFeature::RegisterScene(engine);
   // The realm's game systems, its arcane power behind the orbs' taps and its camp beacon's records.
   ashvale::ArcadiaFeature::Install();
+  ashvale::ArcadiaFeature::RegisterTemplates(engine);
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);

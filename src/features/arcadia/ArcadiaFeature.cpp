@@ -5,11 +5,16 @@
 #include "core/GameSystem.h"
 #include "core/QuorHandler.h"
 #include "core/ReflectionUtils.h"
+#include "features/arcadia/ArcadiaAutoSaveSystem.h"
 #include "features/arcadia/ArcadiaBeaconDataProvider.h"
+#include "features/arcadia/ArcadiaBundleManager.h"
 #include "features/arcadia/ArcadiaConfigManager.h"
+#include "features/arcadia/ArcadiaFeatureBeacon.h"
+#include "features/arcadia/ArcadiaLevelLoadVerifySystem.h"
 #include "features/arcadia/ArcadiaSaveDataManager.h"
 #include "features/arcadia/ArcadiaUtils.h"
 #include "features/arcadia/ArcanePowerSystem.h"
+#include "features/arcadia/Modal_ArcadiaEntry.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
@@ -21,6 +26,17 @@ void ArcadiaFeature::Install() {
   ReflectionUtils::Register<ArcadiaSaveDataManager, GameSystem>();
   ReflectionUtils::Register<ArcadiaConfigManager, GameSystem>();
   ReflectionUtils::Register<ArcanePowerSystem, GameSystem>();
+  ReflectionUtils::Register<ArcadiaBundleManager, GameSystem>();
+  ReflectionUtils::Register<ArcadiaLevelLoadVerifySystem, GameSystem>();
+  ReflectionUtils::Register<ArcadiaAutoSaveSystem, GameSystem>();
+
+  // The realm's questions learn of its bundles from the bundle manager.
+  ArcadiaUtils::Services utils;
+  utils.bundlesReady = [] {
+    const ArcadiaBundleManager* bundles = QuorHandler::GetSystem<ArcadiaBundleManager>();
+    return bundles && bundles->AreBundlesReady();
+  };
+  ArcadiaUtils::InstallServices(std::move(utils));
 
   BeaconMissionManager::SetArcadiaDataProvider(&ArcadiaBeaconDataProvider::Instance());
   ArcadiaConfigManager::SetRealmDataUpdated([] { ArcadiaBeaconDataProvider::Instance().MarkDirty(); });
@@ -31,6 +47,11 @@ void ArcadiaFeature::Install() {
     if (!save || !ArcadiaUtils::IsInArcadiaLevel()) return nullptr;
     return save->RecordForSave();
   });
+}
+
+void ArcadiaFeature::RegisterTemplates(platform::Engine& engine) {
+  RegisterArcadiaBeaconTemplate(engine);
+  RegisterArcadiaEntryTemplate(engine);
 }
 
 void ArcadiaFeature::Install(GameContext& context) {
