@@ -54,7 +54,7 @@ TEST_F(AssetBundlePackerTest, APictureEntryIsAnImageUnderItsOwnName) {
 }
 
 TEST_F(AssetBundlePackerTest, APictureFileOutsideTheContentFolderPacksNothing) {
-  for (const std::string file : {std::string("../Outside.png"), (m_dir / "Outside.png").string()}) {
+  for (const std::string& file : {std::string("../Outside.png"), (m_dir / "Outside.png").string()}) {
     SCOPED_TRACE(file);
     fs::remove_all(m_dir / "out");
     std::string error;

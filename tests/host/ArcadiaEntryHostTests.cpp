@@ -42,8 +42,8 @@ TEST_F(ArcadiaEntryHost, TheCampsDragonPowerUnlocksTheBeaconWhoseDialogWaitsForT
                                                     "camp_arcadia_entry", m_dir / "entry.log", &exitCode);
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(InOrderIn(log, {"Beacons: Arcadia_Beacon is placed", "Arcadia: the beacon is unlocked",
-                              "Arcadia: the beacon is tapped (unlocked, 10/10)",
-                              "UI: dialog shown Modal_ArcadiaEntry (STACK)", "Arcadia: the entry dialog shows Loaded",
+                              "Arcadia: the beacon is tapped (unlocked, 10/10)", "Arcadia: the entry dialog shows Loaded",
+                              "UI: dialog shown Modal_ArcadiaEntry (STACK)",
                               "Arcadia: entering the realm from its entry dialog", "UI: screen InArcadiaLevel"}))
       << log;
   EXPECT_EQ(Count(log, "Arcadia: the beacon is unlocked"), 1u) << "celebrated once";

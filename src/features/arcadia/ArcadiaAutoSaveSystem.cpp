@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "game/Level.h"
 #include "net/Logger.h"
+#include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "core/QVTaskExtensions.h"
 
@@ -94,7 +95,8 @@ void ArcadiaAutoSaveSystem::TriggerSaving(SaveType type) {
       GetServices().saveLevel();
       break;
   }
-  Log().Info("Arcadia progression has been saved.");
+  // At the info level of the game's log, which the logger's own threshold would hold back.
+  platform::EngineLog::Log("Arcadia progression has been saved.");
 }
 
 void ArcadiaAutoSaveSystem::OnShopRewardsOrbCreated(Bus::SystemEvent) {
