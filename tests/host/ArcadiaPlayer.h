@@ -3,7 +3,8 @@
 // A player of the shipped game on its way to the realm, as separate runs of the program on one data
 // folder with the services of scripts/run. The camp's first hatch (content/Scripts/
 // camp_dens_unlock.touch: the camp's eggs become a second dragon) brings the camp's dragon power to
-// the realm beacon's unlock threshold, so the realm's record says unlocked from then on.
+// the realm beacon's visibility and unlock threshold; at the next visit the beacon stands, saves the
+// unlock and celebrates it, so the realm's record says unlocked from then on.
 
 #include <sys/wait.h>
 
@@ -32,13 +33,17 @@ inline std::string RunShippedGame(const std::filesystem::path& data, const std::
   return testing_support::ReadFileText(logFile);
 }
 
-// The camp's first hatch, which unlocks the realm; true when the run ended well and the beacon
-// said so.
+// The camp's first hatch, then the visit on which the realm's beacon unlocks; true when both runs
+// ended well and the beacon said so. The logs are written beside logFile's name (".hatch", ".visit").
 inline bool UnlockArcadiaInTheCamp(const std::filesystem::path& data, const std::string& serviceArguments,
                                    const std::filesystem::path& logFile) {
-  int exitCode = -1;
-  const std::string log = RunShippedGame(data, serviceArguments, "Level_Home", 400, "camp_dens_unlock", logFile, &exitCode);
-  return exitCode == 0 && log.find("Arcadia: the beacon is unlocked") != std::string::npos;
+  int hatched = -1;
+  int visited = -1;
+  (void)RunShippedGame(data, serviceArguments, "Level_Home", 400, "camp_dens_unlock", logFile.string() + ".hatch",
+                       &hatched);
+  const std::string log =
+      RunShippedGame(data, serviceArguments, "Level_Home", 300, "", logFile.string() + ".visit", &visited);
+  return hatched == 0 && visited == 0 && log.find("Arcadia: the beacon is unlocked") != std::string::npos;
 }
 
 // The fragments appear in the text in this order.

@@ -1,5 +1,5 @@
 // The realm level of the built-in content, entered through the host's own start-up by a player who
-// has unlocked the realm in the camp, beside every service scripts/run starts: its two arcane fog areas show their lock, and the relic area under the left one shows nothing (its fog hides
+// has unlocked the realm in the camp (a hatch, then a visit), beside every service scripts/run starts: its two arcane fog areas show their lock, and the relic area under the left one shows nothing (its fog hides
 // under the arcane fog). A touch where an arcane area's indicator is drawn opens its tooltip for 5 s;
 // a touch on the other arcane area moves the tooltip there. Each touch goes through the engine's
 // touch input (a press, and its release on the next frame); what is asserted is which of the
@@ -65,7 +65,7 @@ TEST(RealmFogHost, TheRealmsArcaneAreasShowTheirLockAndATouchOpensTheTooltipForF
   ASSERT_TRUE(services.Started()) << services.Output();
   const std::string arguments = services.GameArguments();
   ASSERT_TRUE(host_test::UnlockArcadiaInTheCamp(data, arguments, dir / "camp.log"))
-      << testing_support::ReadFileText(dir / "camp.log");
+      << testing_support::ReadFileText(dir / "camp.log.visit");
 
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
