@@ -71,6 +71,17 @@ bool AssetBundlePacker::Pack(const std::filesystem::path& contentDir, const std:
                             std::string(bytes.begin(), bytes.end())});
         }
       }
+      // Pictures under names of their own (an asset path), each read from a file of the content.
+      for (const auto& [name, file] : spec.value("pictures", std::map<std::string, std::string>{})) {
+        const std::filesystem::path relative(file);
+        if (relative.is_absolute() || file.find("..") != std::string::npos) {
+          error = entry->name + ": picture file " + file + " is not inside the content folder";
+          return false;
+        }
+        std::vector<std::uint8_t> bytes;
+        if (!ReadWholeFile(contentDir / relative, bytes, error)) return false;
+        assets.push_back({name, BundleAssetType::Image, std::string(bytes.begin(), bytes.end())});
+      }
       for (const auto& [name, templateName] : spec.value("templates", std::map<std::string, std::string>{}))
         assets.push_back({name, BundleAssetType::Template, templateName});
       for (const auto& asset : assets) entry->assets.push_back(asset.name);

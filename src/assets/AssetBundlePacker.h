@@ -9,9 +9,11 @@ namespace ashvale {
 // JSON document:
 //   {"version": <map version>, "platform": "Android", "suffix": "a",
 //    "bundles": [{"name": ..., "version": ..., "deps": [...], "baked": true,
-//                 "folders": ["Data", ...], "templates": {"<asset name>": "<built-in template>"}}]}
+//                 "folders": ["Data", ...], "templates": {"<asset name>": "<built-in template>"},
+//                 "pictures": {"<asset name>": "<file under the content folder>"}}]}
 // Every regular file directly in a listed folder becomes one asset named after the file without its
-// extension (pictures as images, everything else as text). The output folder receives
+// extension (pictures as images, everything else as text). A picture entry is one image asset under
+// its own name (an asset path); its file must lie inside the content folder. The output folder receives
 // "<platform>/<bundle name>" for each bundle, "assetmap_<suffix>.json" and "include_bundles.txt"
 // (the baked bundles).
 class AssetBundlePacker {

@@ -29,7 +29,6 @@
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
-#include "game/ArcadiaHooks.h"
 #include "game/CameraManager.h"
 #include "game/EggBankItemDropDataLoadModule.h"
 #include "game/GameActionHandler.h"
@@ -931,7 +930,7 @@ void Game::ReloadFromSave() {
   // The watch-to-earn counters of the installed player file (handed over by its load).
   m_w2eManager->ReloadFromSave();
   if (const auto& reloadBeacons = m_context->Features().beacons.reloadFromSave) reloadBeacons();
-  if (const auto& reloadRealm = ArcadiaHooks::Current().reloadFromSave) reloadRealm();
+  if (const auto& reloadRealm = m_context->Features().arcadia.reloadFromSave) reloadRealm();
   // The saved event state of the installed player file, and the event fetched anew.
   LiveEventHooks::Current().reloadFromSave();
   // The experiment state of the installed save (its configuration stays as it was built at start).

@@ -21,7 +21,6 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/QVTaskExtensions.h"
-#include "game/ArcadiaHooks.h"
 #include "game/Component_TomeTipObj.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/GameBoardContext.h"
@@ -180,12 +179,13 @@ bool GameCustomCallServices::DensFeatureEnabled() const {
 }
 
 bool GameCustomCallServices::ArcanePowerAtMax() const {
-  const auto& atMax = ArcadiaHooks::Current().arcanePowerAtMax;
+  const auto& atMax = GameContext::FeaturesOf(m_root ? m_root->Get() : nullptr).arcadia.arcanePowerAtMax;
   return atMax ? atMax() : CustomCallServices::ArcanePowerAtMax();
 }
 
 void GameCustomCallServices::EarnArcanePower(int amount, DrawnObject& orb) {
-  if (const auto& earn = ArcadiaHooks::Current().earnArcanePower) earn(amount, orb);
+  if (const auto& earn = GameContext::FeaturesOf(m_root ? m_root->Get() : nullptr).arcadia.earnArcanePower)
+    earn(amount, orb);
 }
 
 bool GameCustomCallServices::DensUnlocked() const { return QVDenUtils::IsDensFeatureUnlocked(); }

@@ -59,7 +59,7 @@ class GameCustomCallServices : public CustomCallServices {
   // A dialog object is on screen.
   bool AnyPopupsShowing() const override;
   bool DensFeatureEnabled() const override;
-  // The realm's arcane power, as the realm installs it (ArcadiaHooks): an orb's tap earns its power.
+  // The realm's arcane power, as the realm fills the root's hooks: an orb's tap earns its power.
   bool ArcanePowerAtMax() const override;
   void EarnArcanePower(int amount, DrawnObject& orb) override;
   // The dens' unlock, the friend service's camp profile, the castle's click report and the unlock

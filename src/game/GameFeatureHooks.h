@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ArcadiaHooks.h"
 #include "game/BoutiqueHooks.h"
 #include "game/CloudIsleHooks.h"
 #include "game/DragonMissionsHooks.h"
@@ -24,6 +25,7 @@ struct GameFeatureHooks {
   WorldMapHooks worldMap;
   FriendCampHooks friendCamp;
   DragonMissionsHooks dragonMissions;
+  ArcadiaHooks arcadia;
 };
 
 }  // namespace ashvale

@@ -4,11 +4,14 @@
 #include <cctype>
 #include <utility>
 
+#include "app/IAssetBundleService.h"
+#include "app/ServiceLocator.h"
 #include "assets/PrefabDB.h"
 #include "board/Board.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LiveEventHooks.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -43,6 +46,33 @@ constexpr std::array<NamedColor, 14> kNamedColors = {{
 // A sprite known by its name (the scene's resources draw it).
 std::shared_ptr<platform::Sprite> NamedSprite(const std::string& name) {
   return std::make_shared<platform::Sprite>(name, nullptr, platform::Rect{}, platform::Vector2{0.5f, 0.5f});
+}
+
+// Counts the backgrounds asked for, so a picture arriving late is dropped once another was asked for.
+int& BackgroundRequests() {
+  static int requests = 0;
+  return requests;
+}
+
+// The realm's background from its bundle: at once when the bundle is loaded, else once it is.
+void ShowArcadiaBackground() {
+  ServiceLocator& locator = ServiceLocator::Instance();
+  if (!locator.HasService<IAssetBundleService>()) return;
+  IAssetBundleService& bundles = locator.GetService<IAssetBundleService>();
+  const std::string path = LevelBackgroundRenderer::k_arcadiaBackground;
+  if (!bundles.IsAssetBundled(path)) {
+    platform::EngineLog::LogWarning("Level background: no bundle holds " + path + "; the scene's stays");
+    return;
+  }
+  const int request = BackgroundRequests();
+  bundles.GetAssetAsync(
+      path, nullptr,
+      [request](const std::string& name, std::shared_ptr<const BundleAsset> asset) {
+        if (!asset || request != BackgroundRequests()) return;
+        LevelBackgroundRenderer::SetSprite(NamedSprite(name));
+        platform::EngineLog::Log("Level background: " + name);
+      },
+      BundleAssetType::Image);
 }
 
 platform::SpriteRenderer* Renderer() {
@@ -128,6 +158,7 @@ void LevelBackgroundRenderer::SetDefaultColor() {
 }
 
 void LevelBackgroundRenderer::ShowForLevel(const LevelData* data, const LiveEventHooks& events) {
+  ++BackgroundRequests();
   if (data && data->IsEventLevel()) {
     const std::optional<LiveEventInfo> event = events.currentEvent ? events.currentEvent() : std::nullopt;
     if (event && event->State == LiveEventState::Live && event->LevelId == data->LevelID &&
@@ -143,10 +174,9 @@ void LevelBackgroundRenderer::ShowForLevel(const LevelData* data, const LiveEven
     SetDefaultColor();
     return;
   }
-  // The realms of Arcadia, with their own backgrounds, are not in this build: Arcadia keeps the
-  // scene's background as every other level does.
   SetDefaultSprite();
   SetDefaultColor();
+  if (data && data->LevelID == Board::k_arcadiaLevelId) ShowArcadiaBackground();
 }
 
 // ---------------------------------------------------------------------------------------------

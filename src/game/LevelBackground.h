@@ -46,6 +46,10 @@ class LevelBackgroundRenderer final : public platform::Component {
   // one) in the level of the event being played, the sky in the dragon house, the defaults
   // elsewhere (without a level too).
   static constexpr const char* k_dragonHouseSky = "DragonHouse_Sky_background";
+  // The realm's background picture, an asset of the realm's main bundle.
+  static constexpr const char* k_arcadiaBackground =
+      "Assets/Final Art/Arcadia/Arcadia Background/Art/Arcadia_Background.jpg";
+  // In the realm's level the realm's background, once its bundle has it (the scene's until then).
   // events: the live events as the game root has them (an event level shows its event backdrop).
   static void ShowForLevel(const LevelData* level, const LiveEventHooks& events);
   // An HTML colour text as a colour, or none.

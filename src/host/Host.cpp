@@ -231,6 +231,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::TreasureTowerFeature::RegisterTemplates(engine);
   // The realm's game systems, its arcane power behind the orbs' taps and its camp beacon's records.
   ashvale::ArcadiaFeature::Install();
+  ashvale::ArcadiaFeature::RegisterTemplates(engine);
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);
@@ -373,6 +374,7 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       [](GameContext& context) { ashvale::BoutiqueFeature::Install(context); },
       &ashvale::SeasonalOffersFeature::Install,
       &ashvale::DragonMissionsFeature::Install,
+      [](GameContext& context) { ashvale::ArcadiaFeature::Install(context); },
       // The store's CRM packs granted through the offer manager.
       [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
   };

@@ -1,5 +1,6 @@
 // The realm's arcane power in the shipped game, from a fresh data folder beside every service
-// scripts/run starts: with --level Level_Arcadia the content's touch script taps two arcane orbs.
+// scripts/run starts: the player unlocks the realm in the camp (its first hatch, then a visit), then with --level
+// Level_Arcadia the content's touch script taps two arcane orbs.
 // The taps raise the power and the level, the left arcane fog's goal (level 2) is met and its area
 // shows that it can open, while the right one (level 3) stays locked; the "Arcadia" row is saved
 // with the level, and the next start resumes with that power.
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ArcadiaPlayer.h"
 #include "ContentCopy.h"
 #include "ShippedServices.h"
 #include "app/QVServices.h"
@@ -86,6 +88,8 @@ TEST_F(ArcanePowerHost, TappingOrbsRaisesTheLevelOpensItsFogGoalAndTheNextStartR
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
   const std::string arguments = services.GameArguments();
+  ASSERT_TRUE(host_test::UnlockArcadiaInTheCamp(m_data, arguments, m_dir / "camp.log"))
+      << testing_support::ReadFileText(m_dir / "camp.log.visit");
 
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;

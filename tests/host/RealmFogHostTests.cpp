@@ -1,5 +1,5 @@
-// The realm level of the built-in content, entered through the host's own start-up: its two arcane
-// fog areas show their lock, and the relic area under the left one shows nothing (its fog hides
+// The realm level of the built-in content, entered through the host's own start-up by a player who
+// has unlocked the realm in the camp (a hatch, then a visit), beside every service scripts/run starts: its two arcane fog areas show their lock, and the relic area under the left one shows nothing (its fog hides
 // under the arcane fog). A touch where an arcane area's indicator is drawn opens its tooltip for 5 s;
 // a touch on the other arcane area moves the tooltip there. Each touch goes through the engine's
 // touch input (a press, and its release on the next frame); what is asserted is which of the
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,15 @@
 #include "board/FogMap.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "ArcadiaPlayer.h"
+#include "ShippedServices.h"
 #include "host/Host.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -45,13 +49,34 @@ std::string Drawn(const ashvale::BaseFogArea* area) {
   return drawn.empty() ? "none" : drawn;
 }
 
+// The value after an option in the services' game arguments ("--game-server http://...").
+std::string Argument(const std::string& arguments, const std::string& option) {
+  std::istringstream words(arguments);
+  for (std::string word; words >> word;)
+    if (word == option && words >> word) return word;
+  return {};
+}
+
 TEST(RealmFogHost, TheRealmsArcaneAreasShowTheirLockAndATouchOpensTheTooltipForFiveSeconds) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-realm-fog");
+  const std::filesystem::path data = dir / "data";
+  std::filesystem::create_directories(data);
+  host_test::ShippedServices services(data);
+  ASSERT_TRUE(services.Started()) << services.Output();
+  const std::string arguments = services.GameArguments();
+  ASSERT_TRUE(host_test::UnlockArcadiaInTheCamp(data, arguments, dir / "camp.log"))
+      << testing_support::ReadFileText(dir / "camp.log.visit");
+
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
   options.dt = 0.1;
   options.frames = 500;
-  options.dataDir = dir;
+  options.dataDir = data;
+  options.gameServer = Argument(arguments, "--game-server");
+  options.abTestServer = Argument(arguments, "--ab-test-server");
+  options.eventServer = Argument(arguments, "--event-server");
+  options.timeEndpoint = Argument(arguments, "--time-endpoint");
+  options.kvStoreServer = Argument(arguments, "--kv-store-server");
   options.contentDir = ASHVALE_CONTENT_DIR;
   options.echoLog = false;
   options.level = "Level_Arcadia";

@@ -1,15 +1,23 @@
 #include "features/arcadia/ArcadiaFeature.h"
 
+#include <utility>
+
 #include "core/GameSystem.h"
 #include "core/QuorHandler.h"
 #include "core/ReflectionUtils.h"
+#include "features/arcadia/ArcadiaAutoSaveSystem.h"
 #include "features/arcadia/ArcadiaBeaconDataProvider.h"
+#include "features/arcadia/ArcadiaBundleManager.h"
 #include "features/arcadia/ArcadiaConfigManager.h"
+#include "features/arcadia/ArcadiaFeatureBeacon.h"
+#include "features/arcadia/ArcadiaLevelLoadVerifySystem.h"
 #include "features/arcadia/ArcadiaSaveDataManager.h"
 #include "features/arcadia/ArcadiaUtils.h"
 #include "features/arcadia/ArcanePowerSystem.h"
+#include "features/arcadia/Modal_ArcadiaEntry.h"
 #include "features/beacons/BeaconMissionManager.h"
-#include "game/ArcadiaHooks.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "save/facade/QVSaveLoad.h"
 
 namespace ashvale {
@@ -18,19 +26,17 @@ void ArcadiaFeature::Install() {
   ReflectionUtils::Register<ArcadiaSaveDataManager, GameSystem>();
   ReflectionUtils::Register<ArcadiaConfigManager, GameSystem>();
   ReflectionUtils::Register<ArcanePowerSystem, GameSystem>();
+  ReflectionUtils::Register<ArcadiaBundleManager, GameSystem>();
+  ReflectionUtils::Register<ArcadiaLevelLoadVerifySystem, GameSystem>();
+  ReflectionUtils::Register<ArcadiaAutoSaveSystem, GameSystem>();
 
-  ArcadiaHooks hooks;
-  hooks.arcanePowerAtMax = [] {
-    const ArcanePowerSystem* power = QuorHandler::GetSystem<ArcanePowerSystem>();
-    return !power || power->IsMaxLevel();
+  // The realm's questions learn of its bundles from the bundle manager.
+  ArcadiaUtils::Services utils;
+  utils.bundlesReady = [] {
+    const ArcadiaBundleManager* bundles = QuorHandler::GetSystem<ArcadiaBundleManager>();
+    return bundles && bundles->AreBundlesReady();
   };
-  hooks.earnArcanePower = [](std::int32_t amount, DrawnObject& orb) {
-    if (ArcanePowerSystem* power = QuorHandler::GetSystem<ArcanePowerSystem>()) power->EarnArcanePower(amount, &orb);
-  };
-  hooks.reloadFromSave = [] {
-    if (ArcadiaSaveDataManager* save = QuorHandler::GetSystem<ArcadiaSaveDataManager>()) save->ReloadFromSave();
-  };
-  ArcadiaHooks::Install(std::move(hooks));
+  ArcadiaUtils::InstallServices(std::move(utils));
 
   BeaconMissionManager::SetArcadiaDataProvider(&ArcadiaBeaconDataProvider::Instance());
   ArcadiaConfigManager::SetRealmDataUpdated([] { ArcadiaBeaconDataProvider::Instance().MarkDirty(); });
@@ -41,6 +47,25 @@ void ArcadiaFeature::Install() {
     if (!save || !ArcadiaUtils::IsInArcadiaLevel()) return nullptr;
     return save->RecordForSave();
   });
+}
+
+void ArcadiaFeature::RegisterTemplates(platform::Engine& engine) {
+  RegisterArcadiaBeaconTemplate(engine);
+  RegisterArcadiaEntryTemplate(engine);
+}
+
+void ArcadiaFeature::Install(GameContext& context) {
+  ArcadiaHooks& hooks = context.Features().arcadia;
+  hooks.arcanePowerAtMax = [] {
+    const ArcanePowerSystem* power = QuorHandler::GetSystem<ArcanePowerSystem>();
+    return !power || power->IsMaxLevel();
+  };
+  hooks.earnArcanePower = [](std::int32_t amount, DrawnObject& orb) {
+    if (ArcanePowerSystem* power = QuorHandler::GetSystem<ArcanePowerSystem>()) power->EarnArcanePower(amount, &orb);
+  };
+  hooks.reloadFromSave = [] {
+    if (ArcadiaSaveDataManager* save = QuorHandler::GetSystem<ArcadiaSaveDataManager>()) save->ReloadFromSave();
+  };
 }
 
 }  // namespace ashvale

@@ -105,9 +105,13 @@ FeatureBeaconType FeatureBeacon::GetBeaconType() const {
   return _beaconData ? FeatureBeaconTypeFromPrefab(_beaconData->Prefab) : FeatureBeaconType::None;
 }
 
-void FeatureBeacon::SetData(const FeatureBeaconExperiment& data) {
+void FeatureBeacon::BindData(const FeatureBeaconExperiment& data) {
   _beaconData = data;
   ShowBeaconUnlockAction = [this] { ShowUnlocked(); };
+}
+
+void FeatureBeacon::SetData(const FeatureBeaconExperiment& data) {
+  BindData(data);
   std::array<float, 3> position{};
   if (IsFeatureUnlocked()) {
     ShowUnlocked();

@@ -100,6 +100,9 @@ class FeatureBeacon : public platform::Component {
   void OnDestroy() override;
   DrawnObject* Drawn() const;
   std::int32_t CampDragonPower() const;
+  // Keeps the record and makes ShowUnlocked the celebration's unlock action (the first step of
+  // SetData, for a beacon that places itself).
+  void BindData(const FeatureBeaconExperiment& data);
 
  private:
   platform::Routine LevelUpCelebration();

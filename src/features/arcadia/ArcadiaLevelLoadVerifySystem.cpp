@@ -1,0 +1,67 @@
+#include "features/arcadia/ArcadiaLevelLoadVerifySystem.h"
+
+#include <string>
+#include <utility>
+
+#include "features/arcadia/ArcadiaUtils.h"
+#include "game/Game.h"
+#include "platform/engine/EngineLog.h"
+
+namespace ashvale {
+namespace {
+
+ArcadiaLevelLoadVerifySystem::Services& InstalledServices() {
+  static ArcadiaLevelLoadVerifySystem::Services services;
+  return services;
+}
+
+ArcadiaLevelLoadVerifySystem::Services Completed(ArcadiaLevelLoadVerifySystem::Services services) {
+  if (!services.eventBus)
+    services.eventBus = []() -> ArcadiaLevelLoadVerifySystem::Bus* {
+      Game* game = Game::Instance();
+      return game ? &game->SystemEventManager() : nullptr;
+    };
+  if (!services.requestLoadHome)
+    services.requestLoadHome = [] {
+      if (Game* game = Game::Instance()) game->Request_LoadHome();
+    };
+  return services;
+}
+
+ArcadiaLevelLoadVerifySystem::Bus::SystemEventListener Listener(ArcadiaLevelLoadVerifySystem* system) {
+  return ArcadiaLevelLoadVerifySystem::Bus::SystemEventListener::Bind<&ArcadiaLevelLoadVerifySystem::OnLevelLoaded>(
+      system);
+}
+
+}  // namespace
+
+void ArcadiaLevelLoadVerifySystem::InstallServices(Services services) {
+  InstalledServices() = Completed(std::move(services));
+}
+
+const ArcadiaLevelLoadVerifySystem::Services& ArcadiaLevelLoadVerifySystem::GetServices() {
+  Services& services = InstalledServices();
+  if (!services.eventBus) services = Completed(std::move(services));
+  return services;
+}
+
+void ArcadiaLevelLoadVerifySystem::OnInit() {
+  m_subscribedBus = GetServices().eventBus();
+  if (m_subscribedBus) m_subscribedBus->Subscribe(SystemEventType::LevelLoaded, Listener(this));
+}
+
+void ArcadiaLevelLoadVerifySystem::OnDispose() {
+  if (m_subscribedBus && GetServices().eventBus() == m_subscribedBus)
+    m_subscribedBus->Unsubscribe(SystemEventType::LevelLoaded, Listener(this));
+  m_subscribedBus = nullptr;
+}
+
+void ArcadiaLevelLoadVerifySystem::OnLevelLoaded(Bus::SystemEvent event) {
+  const std::string* level = event.Data.As<std::string>();
+  if (!level || level->empty() || !ArcadiaUtils::IsArcadiaLevel(*level)) return;
+  if (ArcadiaUtils::IsArcadiaEnabledAndUnlocked()) return;
+  platform::EngineLog::Log("Arcadia: the realm is not open to this player; back to the camp");
+  GetServices().requestLoadHome();
+}
+
+}  // namespace ashvale
