@@ -499,6 +499,14 @@ void GameServerModule::MuteDenMember(const std::string& groupId, const std::stri
   if (Den* den = FindDen(groupId)) den->muted.insert(userId);
 }
 
+void GameServerModule::AddDenChannelMessage(const std::string& groupId, std::int32_t code, const std::string& content) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (Den* den = FindDen(groupId)) WriteDenChannel(*den, code, {}, content);
+  }
+  FlushChannelSends();
+}
+
 std::vector<std::pair<std::int32_t, std::string>> GameServerModule::DenChannel(const std::string& groupId) const {
   std::lock_guard lock(m_mutex);
   std::vector<std::pair<std::int32_t, std::string>> out;

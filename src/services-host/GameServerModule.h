@@ -184,6 +184,8 @@ class GameServerModule final : public WebSocketHandler {
   int DenCount() const;
   // A den member whose chat writes are refused from now on.
   void MuteDenMember(const std::string& groupId, const std::string& userId);
+  // A message the server writes into a den's channel (any code), pushed to the sockets that joined it.
+  void AddDenChannelMessage(const std::string& groupId, std::int32_t code, const std::string& content);
   // The code and content of a den channel's kept messages, oldest first.
   std::vector<std::pair<std::int32_t, std::string>> DenChannel(const std::string& groupId) const;
   // Ends a tournament now (as its end time would): its members are notified once. False when there
