@@ -301,6 +301,8 @@ HttpResponse GameServerModule::Groups(const HttpRequest& request, const std::str
       removed.subject = "You were removed from the den";
       removed.content = Json{{"gid", den->id}}.dump();
       removed.code = kRemovedFromDen;
+      // Only an open socket hears it: a player away learns at the next load that the den is gone.
+      removed.persistent = false;
       m_pendingPushes.emplace_back(target, std::move(removed));
     }
     Save();

@@ -43,9 +43,10 @@ namespace loopback {
 // refused (gRPC 7). The server writes notices of its own into the channel: -3 on a join and -5 on a
 // leave or a kick ({"u": the member's display name}), and on a record write {"e", "o", "s", "t"}
 // with 1003 for a member's first record of an event, 1001 for later ones and 1005 for a den chest.
-// A kicked member is sent notification 999 {"gid"}. GET /v2/channel/{id}?limit&forward&cursor pages
-// the kept messages (members only; newest first unless forward), "next_cursor" naming the next page.
-// The channel is kept in memory, at most kMaxChannelMessages a den.
+// A kicked member's open sockets are sent notification 999 {"gid"} (not stored).
+// GET /v2/channel/{id}?limit&forward&cursor pages the kept messages (members only; newest first
+// unless forward), "next_cursor" naming the next page. The channel is kept in memory, at most
+// kMaxChannelMessages a den.
 //
 // Competitions are tournaments (GameServerTournaments.cpp; kept in the state file too): the
 // functions "comp_reg2" and "den_chest_reg" register the caller's den (the payload's "gid" must be
