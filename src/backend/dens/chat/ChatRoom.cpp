@@ -6,6 +6,7 @@
 #include "backend/dens/QVDenUtils.h"
 #include "backend/dens/QVNakamaGroupApi.h"
 #include "core/QVTaskExtensions.h"
+#include "platform/async/MainThread.h"
 
 namespace ashvale {
 namespace {
@@ -88,11 +89,14 @@ platform::Task<RpcResponseCode> ChatRoom::ConnectAsync() {
 
 // The socket raises its events on the main thread through posted calls, so one may arrive after the
 // room let go of the socket: each handler acts only while the room lives and still holds that socket.
+// Without a main-thread dispatcher (the game has ended) an event would run on the socket's own thread,
+// which must not release its socket: it is ignored.
 void ChatRoom::Subscribe() {
   platform::nakama::Socket& socket = *m_socket;
   const std::weak_ptr<ChatRoom> weak = weak_from_this();
   const platform::nakama::Socket* raising = &socket;
   const auto live = [weak, raising]() -> std::shared_ptr<ChatRoom> {
+    if (!platform::HasMainThreadDispatcher()) return nullptr;
     std::shared_ptr<ChatRoom> room = weak.lock();
     return room && room->m_socket.get() == raising ? room : nullptr;
   };
