@@ -6,6 +6,10 @@
 #include "backend/dens/QVDenAnalyticsHelper.h"
 #include "backend/dens/QVDenUtils.h"
 #include "backend/dens/QVNakamaGroupService.h"
+#include "backend/dens/chat/EmojiConverter.h"
+#include "backend/dens/chat/QVDensChat.h"
+#include "core/QVTaskExtensions.h"
+#include "platform/engine/EngineLog.h"
 #include "board/BoardContext.h"
 #include "board/DrawnObject.h"
 #include "game/GameBoardHooks.h"
@@ -24,7 +28,21 @@ void GameDensHooks::Install(const GameRootLink& root) {
     GameRoot* game = root.Get();
     return game ? &game->SystemEventManager() : nullptr;
   };
+  // The den texts refuse the chat's emoji; without the emoji table nothing is refused for it.
+  services.containsEmoji = [](const std::u32string& text) {
+    try {
+      return EmojiConverter::ContainsEmoji(text);
+    } catch (const std::exception& error) {
+      platform::EngineLog::LogError(std::string("[Dens] ") + error.what());
+      return false;
+    }
+  };
   QVDenUtils::SetServices(std::move(services));
+
+  // The chat connects in the background once the player's den is known.
+  QVNakamaGroupService::Hooks groupHooks = QVNakamaGroupService::GetHooks();
+  groupHooks.connectToChat = [] { QVTaskExtensions::DoNotAwait(QVDensChat::ConnectToChat()); };
+  QVNakamaGroupService::SetHooks(std::move(groupHooks));
 
   PlayerDataHooks::DenOwner owner;
   owner.densUnlocked = [] { return QVDenUtils::IsDensFeatureUnlocked(); };
@@ -36,7 +54,7 @@ void GameDensHooks::Install(const GameRootLink& root) {
 
 void GameDensHooks::StartAnalytics() {
   QVDenAnalyticsHelper::Subscribe();
-  QVNakamaGroupService::Hooks hooks;
+  QVNakamaGroupService::Hooks hooks = QVNakamaGroupService::GetHooks();
   hooks.trackDenLeave = [](RpcResponseCode code, const std::string& denId, const std::string& denName,
                            std::size_t members) { QVDenAnalyticsHelper::TrackDenLeave(code, denId, denName, members); };
   hooks.trackDenDelete = [](RpcResponseCode code, const std::string& denId, const std::string& denName) {

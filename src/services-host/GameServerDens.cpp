@@ -32,6 +32,12 @@ constexpr int kLeader = 0;
 constexpr int kAdmin = 1;
 constexpr int kMember = 2;
 
+// Codes of the den channel's notices, and of the notification of a kicked member.
+constexpr std::int32_t kChannelJoin = -3;
+constexpr std::int32_t kChannelLeave = -5;
+constexpr std::int32_t kRemovedFromDen = 999;
+constexpr std::int64_t kMaxHistoryPage = 100;
+
 constexpr std::size_t kMaxDenName = 64;
 constexpr std::size_t kMaxDenText = 1024;
 
@@ -254,6 +260,7 @@ HttpResponse GameServerModule::Groups(const HttpRequest& request, const std::str
     // The game reads a full den from the gRPC code 400 of the refusal.
     if (static_cast<int>(den->members.size()) >= kDenCapacity) return Refusal(400, 400, "Group is full.");
     den->members.emplace_back(callerId, kMember);
+    WriteDenChannel(*den, kChannelJoin, {}, Json{{"u", MemberName(callerId)}}.dump());
     Save();
     return HttpResponse{200, "{}"};
   }
@@ -265,6 +272,7 @@ HttpResponse GameServerModule::Groups(const HttpRequest& request, const std::str
       if (leaders < 2) return Refusal(400, 9, "The last superadmin cannot leave the group.");
     }
     std::erase_if(den->members, [&](const auto& member) { return member.first == callerId; });
+    WriteDenChannel(*den, kChannelLeave, {}, Json{{"u", MemberName(callerId)}}.dump());
     Save();
     return HttpResponse{200, "{}"};
   }
@@ -287,6 +295,16 @@ HttpResponse GameServerModule::Groups(const HttpRequest& request, const std::str
     std::erase_if(den->members, [&](const auto& member) {
       return std::find(targets.begin(), targets.end(), member.first) != targets.end();
     });
+    for (const std::string& target : targets) {
+      WriteDenChannel(*den, kChannelLeave, {}, Json{{"u", MemberName(target)}}.dump());
+      PushedNotification removed;
+      removed.subject = "You were removed from the den";
+      removed.content = Json{{"gid", den->id}}.dump();
+      removed.code = kRemovedFromDen;
+      // Only an open socket hears it: a player away learns at the next load that the den is gone.
+      removed.persistent = false;
+      m_pendingPushes.emplace_back(target, std::move(removed));
+    }
     Save();
     return HttpResponse{200, "{}"};
   }
@@ -423,6 +441,165 @@ GameServerModule::RpcReply GameServerModule::SetDenRole(const RpcCall& call) {
     if (member.first == target) member.second = static_cast<int>(*value);
   Save();
   return Status(kSuccess);
+}
+
+namespace {
+
+// A den channel's message as the socket pushes it and the history lists it.
+Json ChannelEntryJson(const std::string& denId, const auto& entry) {
+  return Json{{"channel_id", "3." + denId + ".."},
+              {"message_id", entry.id},
+              {"code", entry.code},
+              {"sender_id", entry.senderId},
+              {"username", entry.username},
+              {"content", entry.content},
+              {"create_time", Rfc3339(entry.createSeconds)},
+              {"update_time", Rfc3339(entry.createSeconds)},
+              {"persistent", true},
+              {"group_id", denId}};
+}
+
+}  // namespace
+
+std::string GameServerModule::MemberName(const std::string& userId) {
+  const Account* account = FindAccount(userId);
+  if (!account) return {};
+  return account->displayName.empty() ? account->username : account->displayName;
+}
+
+void GameServerModule::WriteDenChannel(Den& den, std::int32_t code, const std::string& senderId, std::string content) {
+  Den::ChannelEntry entry;
+  entry.seq = den.nextChannelSeq++;
+  entry.id = NewId();
+  entry.code = code;
+  entry.senderId = senderId;
+  if (const Account* account = senderId.empty() ? nullptr : FindAccount(senderId)) entry.username = account->username;
+  entry.content = std::move(content);
+  entry.createSeconds = NowSeconds();
+  const std::string pushed = Json{{"channel_message", ChannelEntryJson(den.id, entry)}}.dump();
+  den.channel.push_back(std::move(entry));
+  if (den.channel.size() > kMaxChannelMessages) den.channel.erase(den.channel.begin());
+  for (const auto& [peerId, socket] : m_sockets) {
+    if (socket.channels.contains(den.id) && StateOf(den.members, socket.userId) >= 0)
+      m_pendingChannelSends.emplace_back(socket.peer, pushed);
+  }
+}
+
+void GameServerModule::FlushChannelSends() {
+  std::vector<std::pair<std::weak_ptr<WebSocketPeer>, std::string>> sends;
+  {
+    std::lock_guard lock(m_mutex);
+    sends.swap(m_pendingChannelSends);
+  }
+  for (auto& [weak, text] : sends) {
+    if (auto peer = weak.lock()) peer->Send(text);
+  }
+}
+
+void GameServerModule::MuteDenMember(const std::string& groupId, const std::string& userId) {
+  std::lock_guard lock(m_mutex);
+  if (Den* den = FindDen(groupId)) den->muted.insert(userId);
+}
+
+void GameServerModule::AddDenChannelMessage(const std::string& groupId, std::int32_t code, const std::string& content) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (Den* den = FindDen(groupId)) WriteDenChannel(*den, code, {}, content);
+  }
+  FlushChannelSends();
+}
+
+std::vector<std::pair<std::int32_t, std::string>> GameServerModule::DenChannel(const std::string& groupId) const {
+  std::lock_guard lock(m_mutex);
+  std::vector<std::pair<std::int32_t, std::string>> out;
+  const auto it = m_dens.find(groupId);
+  if (it == m_dens.end()) return out;
+  for (const Den::ChannelEntry& entry : it->second.channel) out.emplace_back(entry.code, entry.content);
+  return out;
+}
+
+namespace {
+
+// "3.<group id>.." names a den's channel; anything else names none.
+std::string DenOfChannel(const std::string& channelId) {
+  if (!channelId.starts_with("3.") || !channelId.ends_with("..") || channelId.size() <= 4) return {};
+  return channelId.substr(2, channelId.size() - 4);
+}
+
+}  // namespace
+
+nlohmann::json GameServerModule::SendChannelMessage(std::uint64_t socketId, const nlohmann::json& send,
+                                                    RecordedRequest& entry) {
+  const auto textOf = [&send](const char* name) {
+    const auto it = send.find(name);
+    return it != send.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  const std::string channelId = textOf("channel_id");
+  const std::string content = textOf("content");
+  entry.query = "channel_id=" + channelId;
+  entry.rpcPayload = content;
+  const auto refuse = [&entry](int status, int code, const char* message) {
+    entry.status = status;
+    return Json{{"error", {{"code", code}, {"message", message}}}};
+  };
+  std::lock_guard lock(m_mutex);
+  const auto socket = m_sockets.find(socketId);
+  const std::string denId = DenOfChannel(channelId);
+  Den* den = denId.empty() ? nullptr : FindDen(denId);
+  if (socket == m_sockets.end() || !den || !socket->second.channels.contains(denId) ||
+      StateOf(den->members, socket->second.userId) < 0)
+    return refuse(403, 3, "Not a member of the channel");
+  if (den->muted.contains(socket->second.userId)) return refuse(403, 7, "Muted in the channel");
+  const Json parsed = content.size() <= kMaxChannelContent ? ParseJsonBody(content).value : Json();
+  if (!parsed.is_object()) return refuse(400, 3, "Message content must be a JSON object");
+  WriteDenChannel(*den, 0, socket->second.userId, content);
+  const Den::ChannelEntry& written = den->channel.back();
+  entry.status = 200;
+  return Json{{"channel_message_ack",
+               {{"channel_id", channelId}, {"message_id", written.id}, {"code", 0}, {"username", written.username},
+                {"create_time", Rfc3339(written.createSeconds)}, {"update_time", Rfc3339(written.createSeconds)},
+                {"persistent", true}}}};
+}
+
+HttpResponse GameServerModule::ChannelHistory(const HttpRequest& request, const std::string& callerId) {
+  if (request.method != "GET") return Refusal(404, 5, "Not found");
+  const std::string denId = DenOfChannel(request.path.substr(std::string_view("/v2/channel/").size()));
+  const Den* den = denId.empty() ? nullptr : FindDen(denId);
+  if (!den) return Refusal(404, 5, "Channel not found");
+  if (StateOf(den->members, callerId) < 0) return Refusal(403, 7, "Not a member of the channel");
+  std::int64_t limit = 20;
+  if (const std::string text = request.Query("limit"); !text.empty())
+    limit = std::clamp<std::int64_t>(std::atoll(text.c_str()), 1, kMaxHistoryPage);
+  const bool forward = request.Query("forward") == "true";
+  // A cursor is the sequence number the next page starts at, "s<seq>".
+  std::uint64_t from = 0;
+  if (const std::string cursor = request.Query("cursor"); !cursor.empty()) {
+    if (cursor.size() < 2 || cursor[0] != 's' ||
+        !std::all_of(cursor.begin() + 1, cursor.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+        cursor.size() > 20)
+      return Refusal(400, 3, "Invalid cursor");
+    from = std::stoull(cursor.substr(1));
+  }
+  std::vector<const Den::ChannelEntry*> picked;
+  if (forward) {
+    for (const Den::ChannelEntry& entry : den->channel)
+      if (entry.seq >= from) picked.push_back(&entry);
+  } else {
+    for (auto it = den->channel.rbegin(); it != den->channel.rend(); ++it)
+      if (from == 0 || it->seq <= from) picked.push_back(&*it);
+  }
+  Json messages = Json::array();
+  std::string next;
+  for (std::size_t i = 0; i < picked.size(); ++i) {
+    if (static_cast<std::int64_t>(i) == limit) {
+      next = "s" + std::to_string(picked[i]->seq);
+      break;
+    }
+    messages.push_back(ChannelEntryJson(den->id, *picked[i]));
+  }
+  Json answer{{"messages", messages}};
+  if (!next.empty()) answer["next_cursor"] = next;
+  return HttpResponse{200, answer.dump()};
 }
 
 }  // namespace loopback

@@ -378,6 +378,7 @@ HttpResponse GameServerModule::Handle(const HttpRequest& request) {
   entry.status = response.drop ? 0 : response.status;
   m_record.Add(std::move(entry));
   SendAll(std::move(pushes));
+  FlushChannelSends();
   return response;
 }
 
@@ -408,6 +409,8 @@ HttpResponse GameServerModule::Route(const HttpRequest& request, RecordedRequest
     route = "user/group";
   } else if (request.path == "/v2/tournament" || request.path.starts_with("/v2/tournament/")) {
     route = "tournament";
+  } else if (request.path.starts_with("/v2/channel/") && request.path.size() > 12) {
+    route = "channel";
   } else if (request.path == "/v2/friend" || request.path == "/v2/friend/block" || request.path == "/v2/user" ||
              request.path == "/v2/notification") {
     route = request.path.substr(4);
@@ -488,6 +491,8 @@ HttpResponse GameServerModule::Route(const HttpRequest& request, RecordedRequest
       response = UserGroups(request, path.substr(0, path.size() - 6));
     } else if (route.starts_with("group/")) {
       response = Groups(request, route, userId);
+    } else if (route == "channel") {
+      response = ChannelHistory(request, userId);
     } else if (route == "tournament") {
       // A record write carries no secret: its score and metadata are kept as its payload.
       if (request.method == "POST") entry.rpcPayload = request.body;
@@ -820,7 +825,7 @@ void GameServerModule::OnOpen(const std::shared_ptr<WebSocketPeer>& peer, const 
   {
     std::lock_guard lock(m_mutex);
     const std::string token = handshake.Query("token");
-    socket = OpenSocket{UserOfToken(token), SecretHash(token), peer};
+    socket = OpenSocket{UserOfToken(token), SecretHash(token), peer, {}};
     m_sockets[peer->Id()] = socket;
     opened = m_socketOpened;
   }
@@ -867,6 +872,8 @@ void GameServerModule::OnMessage(const std::shared_ptr<WebSocketPeer>& peer, con
       const Den* den = type == 3 ? FindDen(target) : nullptr;
       member = den && std::any_of(den->members.begin(), den->members.end(),
                                   [&](const auto& m) { return m.first == userId; });
+      if (const auto socket = m_sockets.find(peer->Id()); member && socket != m_sockets.end())
+        socket->second.channels.insert(target);
     }
     if (member) {
       entry.status = 200;
@@ -878,6 +885,18 @@ void GameServerModule::OnMessage(const std::shared_ptr<WebSocketPeer>& peer, con
     }
     m_record.Add(std::move(entry));
     peer->Send(answer.dump());
+    return;
+  }
+  if (const auto send = envelope.find("channel_message_send"); send != envelope.end() && send->is_object()) {
+    RecordedRequest entry;
+    entry.module = kModule;
+    entry.method = "channel_message_send";
+    entry.path = "/ws";
+    entry.userId = userId;
+    answer.update(SendChannelMessage(peer->Id(), *send, entry));
+    m_record.Add(std::move(entry));
+    peer->Send(answer.dump());
+    FlushChannelSends();
     return;
   }
   const auto rpc = envelope.find("rpc");

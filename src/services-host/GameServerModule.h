@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -34,6 +35,18 @@ namespace loopback {
 // a leader steps down only while another leader remains; a search lists no full den, no den that
 // blocks the caller and a hidden den only for its exact name, and takes the typed text between the
 // client's "%" marks literally.
+//
+// A den's chat is its group channel "3.<group id>..": a member's socket joins it (channel_join type
+// 3) and writes {"channel_message_send": {"channel_id", "content"}} (content a JSON object text of at
+// most kMaxChannelContent bytes), acked with {"channel_message_ack"} and echoed as {"channel_message"}
+// to every socket that joined the channel, the writer's included. A muted member's writes are
+// refused (gRPC 7). The server writes notices of its own into the channel: -3 on a join and -5 on a
+// leave or a kick ({"u": the member's display name}), and on a record write {"e", "o", "s", "t"}
+// with 1003 for a member's first record of an event, 1001 for later ones and 1005 for a den chest.
+// A kicked member's open sockets are sent notification 999 {"gid"} (not stored).
+// GET /v2/channel/{id}?limit&forward&cursor pages the kept messages (members only; newest first
+// unless forward), "next_cursor" naming the next page. The channel is kept in memory, at most
+// kMaxChannelMessages a den.
 //
 // Competitions are tournaments (GameServerTournaments.cpp; kept in the state file too): the
 // functions "comp_reg2" and "den_chest_reg" register the caller's den (the payload's "gid" must be
@@ -99,6 +112,8 @@ class GameServerModule final : public WebSocketHandler {
   static Fault Delay(std::chrono::milliseconds delay);
 
   static constexpr int kDenCapacity = 30;
+  static constexpr std::size_t kMaxChannelContent = 4096;
+  static constexpr std::size_t kMaxChannelMessages = 1000;
   // The most one record write may move a score by.
   static constexpr std::int64_t kMaxRecordDelta = 100000;
 
@@ -168,6 +183,12 @@ class GameServerModule final : public WebSocketHandler {
   // A den's members and states in join order; empty when there is no such den.
   std::vector<std::pair<std::string, int>> DenMembers(const std::string& groupId) const;
   int DenCount() const;
+  // A den member whose chat writes are refused from now on.
+  void MuteDenMember(const std::string& groupId, const std::string& userId);
+  // A message the server writes into a den's channel (any code), pushed to the sockets that joined it.
+  void AddDenChannelMessage(const std::string& groupId, std::int32_t code, const std::string& content);
+  // The code and content of a den channel's kept messages, oldest first.
+  std::vector<std::pair<std::int32_t, std::string>> DenChannel(const std::string& groupId) const;
   // Ends a tournament now (as its end time would): its members are notified once. False when there
   // is no such tournament or it has ended already.
   bool EndTournament(const std::string& tournamentId);
@@ -213,6 +234,18 @@ class GameServerModule final : public WebSocketHandler {
     std::int64_t createSeconds = 0;
     std::uint64_t seq = 0;
     std::vector<std::pair<std::string, int>> members;  // user id, state; in join order
+    struct ChannelEntry {
+      std::uint64_t seq = 0;
+      std::string id;
+      std::int32_t code = 0;
+      std::string senderId;
+      std::string username;
+      std::string content;
+      std::int64_t createSeconds = 0;
+    };
+    std::vector<ChannelEntry> channel;  // oldest first
+    std::uint64_t nextChannelSeq = 1;
+    std::set<std::string> muted;
   };
   struct TournamentRecord {
     std::string ownerId;
@@ -269,6 +302,17 @@ class GameServerModule final : public WebSocketHandler {
   bool DenNameTaken(const std::string& name, const std::string& exceptId) const;
   std::string DenRestJson(const Den& den) const;
   std::string DenRpcJson(const Den& den) const;
+  // Locked by the caller. A message the server or a member writes into a den's channel: kept, and
+  // queued for the sockets that joined it.
+  void WriteDenChannel(Den& den, std::int32_t code, const std::string& senderId, std::string content);
+  // The display name a notice names a member by.
+  std::string MemberName(const std::string& userId);
+  // GET /v2/channel/{id}.
+  HttpResponse ChannelHistory(const HttpRequest& request, const std::string& callerId);
+  // A socket's channel write: the answer's ack, or its error.
+  nlohmann::json SendChannelMessage(std::uint64_t socketId, const nlohmann::json& send, RecordedRequest& entry);
+  // Queued pushes to open sockets, sent once the lock is released.
+  void FlushChannelSends();
   void InstallTournamentFunctions();
   RpcReply RegisterForTournament(const RpcCall& call, bool denChest);
   RpcReply ListCompetitionRecords(const RpcCall& call);
@@ -323,7 +367,9 @@ class GameServerModule final : public WebSocketHandler {
     std::string userId;
     std::string session;
     std::weak_ptr<WebSocketPeer> peer;
+    std::set<std::string> channels;  // the den ids whose channel it joined
   };
+  std::vector<std::pair<std::weak_ptr<WebSocketPeer>, std::string>> m_pendingChannelSends;
   std::map<std::uint64_t, OpenSocket> m_sockets;  // by peer id
   SocketOpened m_socketOpened;
 };

@@ -31,6 +31,9 @@ constexpr int kDenCompetition = 3;
 constexpr int kDenChestEvent = 5;
 constexpr int kCompetitionEnd = 1002;
 constexpr int kDenChestEnd = 1004;
+constexpr int kCompetitionScore = 1001;
+constexpr int kCompetitionJoin = 1003;
+constexpr int kDenChestScore = 1005;
 constexpr std::size_t kMaxMetadata = 4096;
 
 HttpResponse Ok(const Json& body) { return HttpResponse{200, body.dump()}; }
@@ -201,7 +204,7 @@ HttpResponse GameServerModule::Tournaments(const HttpRequest& request, const std
     const auto it = m_tournaments.find(id);
     if (it == m_tournaments.end()) return Refusal(404, 5, "Tournament not found");
     Tournament& tournament = it->second;
-    const Den* den = DenOfUser(callerId);
+    Den* den = DenOfUser(callerId);
     if (!den || !tournament.dens.contains(den->id)) return Refusal(403, 7, "The caller's den is not registered");
     if (request.method == "POST" && slash == std::string::npos) {
       if (tournament.ended) return Refusal(400, 9, "Tournament has ended");
@@ -241,6 +244,12 @@ HttpResponse GameServerModule::Tournaments(const HttpRequest& request, const std
         return Refusal(400, 3, "The score moves by more than one write allows");
       }
       const std::int64_t now = NowSeconds();
+      // The den's chat hears of the write: a den chest's score, a member's first record of the event
+      // (joining it), or a later score.
+      const std::int32_t noticeCode =
+          tournament.eventType == kDenChestEvent ? kDenChestScore : (fresh ? kCompetitionJoin : kCompetitionScore);
+      WriteDenChannel(*den, noticeCode, {},
+                      Json{{"e", tournament.eventId}, {"o", callerId}, {"s", next - record.score}, {"t", next}}.dump());
       if (fresh) {
         record.ownerId = callerId;
         record.createSeconds = now;

@@ -56,6 +56,8 @@ std::string RequestRecord::Line(const RecordedRequest& entry) {
   if (!entry.userId.empty()) line += " user=" + entry.userId;
   if (!entry.tokenHash.empty()) line += " token=" + entry.tokenHash;
   if (!entry.idHash.empty()) line += " id=" + entry.idHash;
+  // A socket request's target (a chat channel's); HTTP queries stay out of the line.
+  if (!entry.query.empty() && entry.path == "/ws") line += " query=" + entry.query;
   if (!entry.rpcId.empty()) {
     line += " rpc=" + entry.rpcId + " payload=" + entry.rpcPayload;
   } else if (!entry.rpcPayload.empty()) {

@@ -154,6 +154,9 @@ TEST(SocketEnvelopeReading, EachMessageIsReadAsWhatTheSocketActsOn) {
       {R"({"error":"text"})", Kind::Other, std::nullopt, ""},
       {R"({"notifications":{"notifications":[]}})", Kind::Notifications, std::nullopt, ""},
       {R"({"status_presence_event":{}})", Kind::Other, std::nullopt, ""},
+      {R"({"channel_message":{"channel_id":"3.g..","code":-3}})", Kind::ChannelMessage, std::nullopt, ""},
+      {R"({"channel_message":"text"})", Kind::Other, std::nullopt, ""},
+      {R"({"cid":"8","channel_message_ack":{"message_id":"m1"}})", Kind::Answer, std::nullopt, "8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));
@@ -179,6 +182,20 @@ TEST(SocketEnvelopeReading, EachMessageIsReadAsWhatTheSocketActsOn) {
   EXPECT_TRUE(pushed.notifications[0].Persistent);
   EXPECT_EQ(pushed.notifications[1].Code, -3);
   EXPECT_EQ(pushed.notifications[1].Subject, "");
+  // A channel message's members of the wrong kind read as empty; an ack answers its request.
+  const nk::SocketEnvelope message = nk::ReadSocketEnvelope(
+      R"({"channel_message":{"channel_id":"3.g..","message_id":"m2","code":1e12,"sender_id":"u1",)"
+      R"("content":"{\"m\":\"hi\"}","create_time":5,"persistent":true,"group_id":"g"}})");
+  ASSERT_TRUE(message.channelMessage);
+  EXPECT_EQ(message.channelMessage->MessageId, "m2");
+  EXPECT_EQ(message.channelMessage->Code, 0);
+  EXPECT_EQ(message.channelMessage->Content, R"({"m":"hi"})");
+  EXPECT_EQ(message.channelMessage->CreateTime, "");
+  EXPECT_TRUE(message.channelMessage->Persistent);
+  EXPECT_EQ(message.channelMessage->GroupId, "g");
+  const nk::SocketEnvelope ack = nk::ReadSocketEnvelope(R"({"cid":"8","channel_message_ack":{"message_id":"m1"}})");
+  ASSERT_TRUE(ack.ack);
+  EXPECT_EQ(ack.ack->MessageId, "m1");
   // An error's message is capped.
   const nk::SocketEnvelope chatty =
       nk::ReadSocketEnvelope(R"({"error":{"code":1,"message":")" + std::string(1000, 'm') + "\"}}");

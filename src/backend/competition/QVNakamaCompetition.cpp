@@ -5,6 +5,7 @@
 
 #include "app/QVServices.h"
 #include "backend/competition/QVNakamaTournamentApi.h"
+#include "backend/competition/RealTimeWait.h"
 #include "backend/dens/QVNakamaGroupService.h"
 #include "core/QVTaskExtensions.h"
 #include "platform/async/MainThread.h"
@@ -32,28 +33,6 @@ State& S() {
 
 double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Completes on the main thread once the time has passed, polled once per frame.
-platform::Task<void> WaitReal(std::chrono::milliseconds delay) {
-  platform::TaskCompletionSource<void> source;
-  struct Poll {
-    double until;
-    mutable platform::TaskCompletionSource<void> source;
-    void operator()() const {
-      if (SteadySeconds() >= until) {
-        source.TrySetResult();
-      } else {
-        platform::PostToMainThread(*this);
-      }
-    }
-  };
-  if (!platform::HasMainThreadDispatcher()) {
-    source.TrySetResult();
-    return source.GetTask();
-  }
-  platform::PostToMainThread(Poll{SteadySeconds() + std::chrono::duration<double>(delay).count(), source});
-  return source.GetTask();
 }
 
 std::optional<QVNakamaCompetition::CurrentEvent> Current() {
@@ -136,7 +115,7 @@ platform::Task<bool> QVNakamaCompetition::WaitForDenService() {
     if (S().clock.wait) {
       co_await S().clock.wait(kDenServiceWaitStep);
     } else {
-      co_await WaitReal(kDenServiceWaitStep);
+      co_await WaitRealTime(kDenServiceWaitStep);
     }
   }
   co_return true;
@@ -387,6 +366,11 @@ QVNakamaCompetition::Payload QVNakamaCompetition::GetNotificationPayloadFromCont
   } catch (const std::exception&) {
     return invalid();
   }
+}
+
+bool QVNakamaCompetition::IsLiveEventRunning() {
+  const std::optional<CurrentEvent> event = Current();
+  return event && event->state == EventState::Live;
 }
 
 void QVNakamaCompetition::HandleScoreNotification(const Api::ScoreNotificationMetadata& notice) {

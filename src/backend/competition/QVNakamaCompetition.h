@@ -134,6 +134,8 @@ class QVNakamaCompetition {
   using Payload = std::variant<std::monostate, Api::ScoreNotificationMetadata, Api::CompetitionEndNotificationMetadata,
                                Api::DenChestEndNotificationMetadata>;
   static Payload GetNotificationPayloadFromContent(std::int32_t code, const std::string& content);
+  // A current live event that is Live: the den chat passes on event notices only then.
+  static bool IsLiveEventRunning();
   static void HandleScoreNotification(const Api::ScoreNotificationMetadata& notice);
   static void HandleDenChestScoreNotification(const Api::ScoreNotificationMetadata& notice);
   // A realtime notice of the den channel: only an ended den chest (1004) is acted on.

@@ -92,8 +92,8 @@ class QVDenUtils {
     // success) and then the experiment's "den_chest_setup_data" variable; empty: no answer.
     std::function<void(std::function<void(bool answered)>)> requestDensExperiment;
     std::function<std::optional<DenChestData>()> experimentSetupData;
-    // Whether a character is an emoji (the chat's emoji test); empty: none is.
-    std::function<bool(char32_t)> isEmoji;
+    // Whether a text holds an emoji (the chat's emoji table); empty: none does.
+    std::function<bool(const std::u32string&)> containsEmoji;
   };
   static void SetServices(Services services);
   static const Services& GetServices();

@@ -50,9 +50,9 @@ bool IsLetterOrDigit(char32_t c) {
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
-bool IsEmoji(char32_t c) {
-  const auto& test = State().services.isEmoji;
-  return test && test(c);
+bool ContainsEmoji(const std::u32string& text) {
+  const auto& test = State().services.containsEmoji;
+  return test && test(text);
 }
 
 }  // namespace
@@ -153,9 +153,7 @@ bool QVDenUtils::ValidateUniversal(const std::u32string& text, char32_t addedCha
     if (addedChar == static_cast<char32_t>(static_cast<unsigned char>(blacklisted))) return false;
   if (IsControl(addedChar)) return false;
   if (!allowEmojis) {
-    if (IsEmoji(addedChar)) return false;
-    for (char32_t c : text)
-      if (IsEmoji(c)) return false;
+    if (ContainsEmoji(std::u32string(1, addedChar)) || ContainsEmoji(text)) return false;
   }
   return true;
 }

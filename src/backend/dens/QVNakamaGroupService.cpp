@@ -43,6 +43,8 @@ QVNakamaGroupService::State& QVNakamaGroupService::S() {
   return state;
 }
 
+const QVNakamaGroupService::Hooks& QVNakamaGroupService::GetHooks() { return S().hooks; }
+
 void QVNakamaGroupService::SetHooks(Hooks hooks) {
   S().hooks = std::move(hooks);
 }
@@ -386,6 +388,16 @@ Task<RpcResponseCode> QVNakamaGroupService::LeaveGroupAsync(std::string leaveGro
   } else {
     QVDenUtils::LogErrorWithId("LeaveGroupException", "Failed to leave group", left, leaveGroupId);
   }
+  co_return left;
+}
+
+Task<RpcResponseCode> QVNakamaGroupService::LeaveRemovedGroupAsync(std::string groupId) {
+  const RpcResponseCode left = co_await LeaveGroupAsync(groupId);
+  if (IsMyGroup(groupId)) {
+    const LeftDen den = ForgetMyDen();
+    Event_LeftGroup.Invoke(RpcResponseCode::Success, den.id);
+  }
+  (void)co_await RetrieveMyGroupAsync();
   co_return left;
 }
 

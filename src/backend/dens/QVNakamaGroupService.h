@@ -72,6 +72,7 @@ class QVNakamaGroupService {
     std::function<void(RpcResponseCode, const std::string& denId, const std::string& denName)> trackDenDelete;
   };
   static void SetHooks(Hooks hooks);
+  static const Hooks& GetHooks();
 
   static const Session& GetSession();
   static bool IsInitialized();
@@ -99,6 +100,11 @@ class QVNakamaGroupService {
   static platform::Task<RpcResponseCode> CreateGroupAsync(QVNakamaGroupApi::CreateGroupRequest request);
   static platform::Task<void> JoinGroupAsync(std::string joinGroupId);
   static platform::Task<RpcResponseCode> LeaveGroupAsync(std::string leaveGroupId);
+  // The server removed the player from a den (the chat's notification 999): the den is left as by
+  // LeaveGroupAsync; when that is refused and the den is still the player's (the player is out of it
+  // already), it is forgotten locally with Event_LeftGroup Success. Then the player's den is loaded
+  // again. Answers the leave's code.
+  static platform::Task<RpcResponseCode> LeaveRemovedGroupAsync(std::string groupId);
   static platform::Task<RpcResponseCode> DeleteGroupAsync(std::string deleteGroupId);
   static platform::Task<RpcResponseCode> PromoteUserAsync(std::string groupId, std::string promoteUserId);
   static platform::Task<RpcResponseCode> DemoteUserAsync(std::string groupId, std::string demoteUserId);

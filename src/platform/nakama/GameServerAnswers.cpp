@@ -10,6 +10,7 @@
 #include "platform/engine/JsonInteger.h"
 #include "platform/engine/TextNesting.h"
 #include "platform/nakama/NakamaClient.h"
+#include "platform/nakama/SocketEnvelope.h"
 
 namespace platform::nakama {
 namespace {
@@ -192,6 +193,16 @@ NotificationList ReadNotificationListAnswer(const std::string& body, long status
     n.Persistent = BoolMember(*item, "persistent");
     list.Notifications.push_back(std::move(n));
   }
+  list.CacheableCursor = TextMember(parsed, "cacheable_cursor");
+  return list;
+}
+
+ChannelMessageList ReadChannelMessageListAnswer(const std::string& body, long status) {
+  const Json parsed = ParseObject("channel messages", body, status);
+  ChannelMessageList list;
+  for (const Json* item : ObjectArray(parsed, "messages")) list.Messages.push_back(ReadChannelMessage(*item));
+  list.NextCursor = TextMember(parsed, "next_cursor");
+  list.PrevCursor = TextMember(parsed, "prev_cursor");
   list.CacheableCursor = TextMember(parsed, "cacheable_cursor");
   return list;
 }

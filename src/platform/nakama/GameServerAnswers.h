@@ -36,6 +36,9 @@ LeaderboardRecord ReadLeaderboardRecordAnswer(const std::string& body, long stat
 TournamentRecordList ReadTournamentRecordListAnswer(const std::string& body, long status);
 TournamentList ReadTournamentListAnswer(const std::string& body, long status);
 
+// {"messages": [channel messages], "next_cursor", "prev_cursor", "cacheable_cursor"}.
+ChannelMessageList ReadChannelMessageListAnswer(const std::string& body, long status);
+
 // The error of a refused call: the gRPC status of its error body {"code", "message"} (the message
 // capped) or, without one, the status the HTTP status stands for. Reads any body.
 ApiError ReadRefusal(const std::string& what, long status, const std::string& body);

@@ -64,8 +64,9 @@ bool IsValidRpcId(std::string_view id) {
 }
 
 // A user or group id that goes into a path.
+// "." and ".." would name another path than the id's own.
 bool IsValidPathId(std::string_view id) {
-  return IsPlainName(id, 128);
+  return IsPlainName(id, 128) && id != "." && id != "..";
 }
 
 // Percent-encodes everything but the unreserved characters.
@@ -483,6 +484,24 @@ Task<GroupUserList> Client::ListGroupUsersAsync(const Session& session, const st
       .ContinueWith([](Task<Answer> answer) {
         const Answer& result = Take(answer);
         return ReadGroupUserListAnswer(result.body, result.status);
+      });
+}
+
+Task<ChannelMessageList> Client::ListChannelMessagesAsync(const Session& session, const std::string& channelId,
+                                                         std::optional<std::int32_t> limit, bool forward,
+                                                         const std::string& cursor) const {
+  if (!IsValidPathId(channelId)) return Failed<ChannelMessageList>("Nakama channel messages: invalid channel id");
+  if (session.AuthToken.empty())
+    return Failed<ChannelMessageList>("Nakama channel messages: the session is not authenticated");
+  Query query;
+  if (limit) query.Add("limit", std::to_string(*limit));
+  query.Add("forward", forward ? "true" : "false");
+  if (!cursor.empty()) query.Add("cursor", cursor);
+  return Send("channel messages", "GET", "/v2/channel/" + channelId + query.Text(), "Bearer " + session.AuthToken,
+              nullptr)
+      .ContinueWith([](Task<Answer> answer) {
+        const Answer& result = Take(answer);
+        return ReadChannelMessageListAnswer(result.body, result.status);
       });
 }
 

@@ -157,6 +157,12 @@ class Client {
                                                      std::int64_t score, std::int64_t subscore = 0,
                                                      const std::string& metadata = {}) const;
 
+  // A page of a chat channel's stored messages: GET /v2/channel/{id}?limit&forward&cursor, newest
+  // first unless `forward`. A channel id that is not a plain name fails without a call.
+  Task<ChannelMessageList> ListChannelMessagesAsync(const Session& session, const std::string& channelId,
+                                                    std::optional<std::int32_t> limit = {}, bool forward = true,
+                                                    const std::string& cursor = {}) const;
+
   // True for a host that names this machine: "localhost" or an address 127.x.x.x.
   static bool IsLoopbackHost(const std::string& host);
 

@@ -166,6 +166,7 @@ struct Socket::Impl {
   std::function<void(const std::string&)> onClosed;
   std::function<void(const NakamaException&)> onError;
   std::function<void(const Notification&)> onNotification;
+  std::function<void(const ChannelMessage&)> onChannelMessage;
   std::atomic<bool> connected{false};
   std::atomic<bool> connecting{false};
 
@@ -379,6 +380,9 @@ void Socket::Impl::Dispatch(const std::string& text) {
       }
       return;
     }
+    case SocketEnvelope::Kind::ChannelMessage:
+      Raise(onChannelMessage, *envelope.channelMessage);
+      return;
     case SocketEnvelope::Kind::Notifications:
       for (const Notification& notification : envelope.notifications) Raise(onNotification, notification);
       return;
@@ -527,6 +531,11 @@ void Socket::SetReceivedNotification(std::function<void(const Notification&)> ha
   m_impl->onNotification = std::move(handler);
 }
 
+void Socket::SetReceivedChannelMessage(std::function<void(const ChannelMessage&)> handler) {
+  std::lock_guard lock(m_impl->mutex);
+  m_impl->onChannelMessage = std::move(handler);
+}
+
 bool Socket::IsConnected() const {
   return m_impl->connected;
 }
@@ -613,6 +622,24 @@ Task<Channel> Socket::JoinChatAsync(const std::string& target, ChannelType type,
                       return;
                     }
                     done.TrySetResult(*envelope->channel);
+                  });
+  });
+  return done.GetTask();
+}
+
+Task<ChannelMessageAck> Socket::WriteChatMessageAsync(const std::string& channelId, const std::string& content) {
+  TaskCompletionSource<ChannelMessageAck> done;
+  const Json send{{"channel_id", channelId}, {"content", content}};
+  asio::post(m_impl->ioc, [impl = m_impl.get(), done, send]() mutable {
+    impl->Request(Json{{"channel_message_send", send}}, "channel message send",
+                  [done](const SocketEnvelope* envelope, std::exception_ptr failure) mutable {
+                    if (failure) return (void)done.TrySetException(std::move(failure));
+                    if (!envelope->ack) {
+                      done.TrySetException(std::make_exception_ptr(
+                          NakamaException("Nakama socket channel message send: no acknowledgement", 0)));
+                      return;
+                    }
+                    done.TrySetResult(*envelope->ack);
                   });
   });
   return done.GetTask();

@@ -80,6 +80,9 @@ class Socket {
   void SetClosed(std::function<void(const std::string& reason)> handler);
   void SetReceivedError(std::function<void(const NakamaException& error)> handler);
   void SetReceivedNotification(std::function<void(const Notification& notification)> handler);
+  // A message on a joined channel: every member's message, the player's own included (the server
+  // echoes each write), and the notices the server writes itself.
+  void SetReceivedChannelMessage(std::function<void(const ChannelMessage& message)> handler);
 
   // Connects with the session's token; fails when the handshake is not done within the time-out.
   // A refused handshake fails with HandshakeError whose text is the server's status line, for
@@ -99,6 +102,11 @@ class Socket {
   // {"channel": {...}}. For a group channel the target is the group id.
   Task<Channel> JoinChatAsync(const std::string& target, ChannelType type, bool persistence = true,
                               bool hidden = false);
+
+  // Writes a chat message to a joined channel: {"channel_message_send": {"channel_id", "content"}},
+  // answered by {"channel_message_ack": {...}}. The content is a JSON object as text. The message
+  // itself comes back as a channel message event, like everyone else's.
+  Task<ChannelMessageAck> WriteChatMessageAsync(const std::string& channelId, const std::string& content);
 
   struct Impl;
 

@@ -128,6 +128,43 @@ struct Channel {
   std::string UserIdTwo;
 };
 
+// One message of a chat channel, as the server keeps and delivers it. The code tells a member's
+// message (0) from the notices the server writes itself; times are RFC 3339 texts.
+struct ChannelMessage {
+  std::string ChannelId;
+  std::string MessageId;
+  std::int32_t Code = 0;
+  std::string SenderId;
+  std::string Username;
+  std::string Content;  // a JSON object as text
+  std::string CreateTime;
+  std::string UpdateTime;
+  bool Persistent = false;
+  std::string RoomName;
+  std::string GroupId;
+  std::string UserIdOne;
+  std::string UserIdTwo;
+};
+
+// The server's acknowledgement of a written chat message.
+struct ChannelMessageAck {
+  std::string ChannelId;
+  std::string MessageId;
+  std::int32_t Code = 0;
+  std::string Username;
+  std::string CreateTime;
+  std::string UpdateTime;
+  bool Persistent = false;
+};
+
+// A page of a channel's stored messages, in the order asked for.
+struct ChannelMessageList {
+  std::vector<ChannelMessage> Messages;
+  std::string NextCursor;  // empty on the last page
+  std::string PrevCursor;
+  std::string CacheableCursor;
+};
+
 // One record of a leaderboard or tournament. The 64-bit numbers are the server's decimal texts
 // (a number sent as a JSON number is kept as its text); times are RFC 3339 texts.
 struct LeaderboardRecord {

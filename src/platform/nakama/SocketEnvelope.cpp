@@ -33,6 +33,16 @@ Notification ReadNotification(const Json& item) {
   return n;
 }
 
+std::int32_t Int32Of(const Json& object, const char* name) {
+  const auto it = object.find(name);
+  return it != object.end() ? JsonIntegerOf<std::int32_t>(*it).value_or(0) : 0;
+}
+
+bool BoolOf(const Json& object, const char* name) {
+  const auto it = object.find(name);
+  return it != object.end() && it->is_boolean() && it->get<bool>();
+}
+
 SocketError ErrorOf(const Json& error) {
   std::int32_t code = 0;
   if (const auto it = error.find("code"); it != error.end()) code = JsonIntegerOf<std::int32_t>(*it).value_or(code);
@@ -47,6 +57,24 @@ const Json* ObjectMember(const Json& object, const char* name) {
 }
 
 }  // namespace
+
+ChannelMessage ReadChannelMessage(const Json& item) {
+  ChannelMessage m;
+  m.ChannelId = Text(item, "channel_id");
+  m.MessageId = Text(item, "message_id");
+  m.Code = Int32Of(item, "code");
+  m.SenderId = Text(item, "sender_id");
+  m.Username = Text(item, "username");
+  m.Content = Text(item, "content");
+  m.CreateTime = Text(item, "create_time");
+  m.UpdateTime = Text(item, "update_time");
+  m.Persistent = BoolOf(item, "persistent");
+  m.RoomName = Text(item, "room_name");
+  m.GroupId = Text(item, "group_id");
+  m.UserIdOne = Text(item, "user_id_one");
+  m.UserIdTwo = Text(item, "user_id_two");
+  return m;
+}
 
 SocketEnvelope ReadSocketEnvelope(std::string_view text) {
   SocketEnvelope envelope;
@@ -72,12 +100,21 @@ SocketEnvelope ReadSocketEnvelope(std::string_view text) {
     } else if (const Json* channel = ObjectMember(parsed, "channel")) {
       envelope.channel = Channel{Text(*channel, "id"), Text(*channel, "room_name"), Text(*channel, "group_id"),
                                  Text(*channel, "user_id_one"), Text(*channel, "user_id_two")};
+    } else if (const Json* ack = ObjectMember(parsed, "channel_message_ack")) {
+      envelope.ack = ChannelMessageAck{Text(*ack, "channel_id"), Text(*ack, "message_id"), Int32Of(*ack, "code"),
+                                       Text(*ack, "username"),   Text(*ack, "create_time"), Text(*ack, "update_time"),
+                                       BoolOf(*ack, "persistent")};
     }
     return envelope;
   }
   if (error) {
     envelope.kind = SocketEnvelope::Kind::Error;
     envelope.error = ErrorOf(*error);
+    return envelope;
+  }
+  if (const Json* message = ObjectMember(parsed, "channel_message")) {
+    envelope.kind = SocketEnvelope::Kind::ChannelMessage;
+    envelope.channelMessage = ReadChannelMessage(*message);
     return envelope;
   }
   if (const Json* notifications = ObjectMember(parsed, "notifications")) {

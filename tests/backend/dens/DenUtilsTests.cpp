@@ -2,6 +2,7 @@
 // text, the claimable chest and the leave blocker in the preferences, and the text validators.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -324,7 +325,9 @@ struct ValidatorCase {
 
 TEST_F(DenUtilsTest, TheValidatorsRefuseThePercentSignControlCharactersAndEmoji) {
   // The chat's emoji test stands in here for the pictographs of the supplementary plane.
-  services.isEmoji = [](char32_t c) { return c >= 0x1F000 && c <= 0x1FAFF; };
+  services.containsEmoji = [](const std::u32string& text) {
+    return std::any_of(text.begin(), text.end(), [](char32_t c) { return c >= 0x1F000 && c <= 0x1FAFF; });
+  };
   QVDenUtils::SetServices(services);
   const ValidatorCase cases[] = {
       {"letter", U'a', true, true, true},       {"digit", U'7', true, true, true},
