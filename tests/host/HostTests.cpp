@@ -72,9 +72,12 @@ TEST_F(Host, RunsTheAskedFramesOnTheContentAndExitsCleanly) {
 TEST_F(Host, BootsThroughTheStartUpScenesToTheLevelOrWorldDecision) {
   options.frames = 400;
   EXPECT_EQ(ashvale::host::RunHost(options), 0);
-  // The crash reporter never reports ready: the first scene waits its 3 s.
-  EXPECT_TRUE(log.Contains("AppLoader: loading Scene__GameLoader after"));
+  // The crash reporter never reports ready: the first scene waits its 3 s, then (a fresh folder)
+  // shows the terms, whose OK the session taps, and the loader scene follows.
+  EXPECT_TRUE(log.Contains("AppLoader: showing ModalChineseTOS after"));
   EXPECT_TRUE(log.Contains("(the crash reporter did not report ready in time)"));
+  EXPECT_TRUE(log.Contains("Session: tapped OK on the terms dialog"));
+  EXPECT_TRUE(log.Contains("ChinaTOS: loading Scene__GameLoader"));
   EXPECT_TRUE(log.Contains("GameLoader: state Services (1)"));
   EXPECT_TRUE(log.Contains("GameLoader: state Done (5)"));
   // The level table is built from the built-in level sheet.
