@@ -72,7 +72,8 @@ using ActionListener = decltype(GameActionHandler::OnAction)::Listener;
 // The finger of the session's own taps; the touch scripts use small finger numbers.
 constexpr int kSessionFinger = 9;
 
-// The level HUD's exit button, as the UI dump names it.
+// The first scene's terms dialog's OK button and the level HUD's exit button, as the UI dump names
+// them.
 constexpr std::string_view kTermsOkPath = "TermsCanvas/ModalChineseTOS(Clone)/Panel/OKButton";
 constexpr std::string_view kExitButtonPath = "InLevel_UI/ExitLevelContainer/HUD_Button_ExitLevel(Clone)/ExitButton";
 

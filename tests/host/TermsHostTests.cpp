@@ -36,7 +36,7 @@ class TermsHost : public ::testing::Test {
   }
 
   // One start against the services as scripts/run passes them; the run's log.
-  std::string Start(int frames, bool autoPlay, const std::string& script = {}) {
+  std::string Start(int frames, bool autoPlay, const std::string& script = {}, const std::string& chinaLogin = {}) {
     testing_support::LogCapture log;
     ashvale::host::HostOptions options;
     options.frames = frames;
@@ -46,6 +46,7 @@ class TermsHost : public ::testing::Test {
     options.contentDir = ASHVALE_CONTENT_DIR;
     options.echoLog = false;
     options.autoPlay = autoPlay && script.empty();
+    options.chinaLogin = chinaLogin;
     if (!script.empty()) options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script;
     std::map<std::string, std::string> services;
     std::istringstream words(m_services.GameArguments());
@@ -64,12 +65,26 @@ class TermsHost : public ::testing::Test {
   }
 
   std::string Preferences() const { return testing_support::ReadFileText(m_data / "preferences.json"); }
+  // The game server's request log (a line per request, its function named).
+  std::string GameServerRequests() const {
+    return testing_support::ReadFileText(m_data / "services" / "game-server-requests.log");
+  }
+  // The ids of the saved rows of the data folder, as the save tool lists them.
+  std::string SavedRows() const {
+    if (!fs::exists(m_data / "files" / "av_db.db")) return {};
+    const fs::path out = m_dir / "rows.txt";
+    const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" + m_data.string() +
+                                "' rows > '" + out.string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(out);
+    return testing_support::ReadFileText(out);
+  }
 
   const fs::path m_dir = testing_support::UniqueTempPath("ashvale-terms-host");
   const fs::path m_data = m_dir / "data";
   host_test::ShippedServices m_services{m_data};
 };
 
+constexpr const char* kLogin = "cn-player-40417";
 constexpr const char* kTermsShown = "AppLoader: showing ModalChineseTOS after ";
 constexpr const char* kFirstServicesLine = "Loading Tier 1 core services...";
 
@@ -108,6 +123,41 @@ TEST_F(TermsHost, DISABLED_DecliningFromTheSettingsEndsTheRunAndTheNextStartAsks
   EXPECT_NE(declined.find("ChinaTOS: the player declined the terms; quitting"), std::string::npos) << declined;
   EXPECT_NE(declined.find("ChinaTOS: loading Scene__Terminate"), std::string::npos) << declined;
   EXPECT_EQ(Preferences().find("\"AVCN_AcceptedTOS\""), std::string::npos) << Preferences();
+
+  const std::string next = Start(150, false);
+  const std::size_t shown = next.find(kTermsShown);
+  ASSERT_NE(shown, std::string::npos) << next;
+  EXPECT_LT(shown, next.find("GameLoader: state Services (1)"));
+}
+
+}  // namespace
+
+namespace {
+
+// Deleting the account from the settings' terms row, as a player linked to cloud save on the loopback
+// game server: the two confirmations (the second after 2 s), then the player's collection cleared on
+// the game server first, then the local save, the preferences and the analytics data; "Sorry"'s OK
+// quits, and the next start is a new install's, asking for the terms again.
+TEST_F(TermsHost, DeletingTheAccountClearsTheCloudCollectionThenTheLocalDataAndTheNextStartAsksAgain) {
+  ASSERT_TRUE(m_services.Started()) << m_services.Output();
+  // The first start: the terms accepted, the game loaded and the login linked, every file uploaded.
+  const std::string linked = Start(900, true, {}, kLogin);
+  ASSERT_NE(GameServerRequests().find("ST_WriteCollection"), std::string::npos) << linked;
+  ASSERT_NE(SavedRows().find("_playerData\t"), std::string::npos);
+  ASSERT_EQ(GameServerRequests().find("ST_DelCollection"), std::string::npos);
+
+  const std::string deleted = Start(1200, false, "settings_terms_delete.touch", kLogin);
+  const std::size_t attempt = deleted.find("Attempting to delete cloud data...");
+  ASSERT_NE(attempt, std::string::npos) << deleted;
+  const std::size_t local = deleted.find("Deleting all local data...", attempt);
+  ASSERT_NE(local, std::string::npos) << deleted;
+  EXPECT_EQ(deleted.find("Cloud data deletion failed!"), std::string::npos) << deleted;
+  EXPECT_NE(deleted.find("ChinaTOS: loading Scene__Terminate", local), std::string::npos) << "Sorry's OK quits";
+  EXPECT_NE(GameServerRequests().find("ST_DelCollection"), std::string::npos) << "the cloud collection is cleared";
+  // Nothing of the player is left on the device: no acceptance, no identity, no saved progress.
+  EXPECT_EQ(Preferences().find("\"AVCN_AcceptedTOS\""), std::string::npos) << Preferences();
+  EXPECT_EQ(Preferences().find("userService_UserId"), std::string::npos) << Preferences();
+  EXPECT_EQ(SavedRows().find("_playerData\t"), std::string::npos) << SavedRows();
 
   const std::string next = Start(150, false);
   const std::size_t shown = next.find(kTermsShown);
