@@ -29,7 +29,9 @@ ChinaTOSDeletion GameChinaTOSDeletion() {
   };
   d.clearCloud = []() -> platform::Task<bool> {
     QVCloudSaveManager* manager = GameCloudSave::Manager();
-    if (!manager) return platform::Task<bool>::FromResult(false);
+    // Not connected yet (still signing in at start-up): the manager would report the collection
+    // cleared without a request, and the local data would go while the remote save stays.
+    if (!manager || !manager->IsConnected()) return platform::Task<bool>::FromResult(false);
     return manager->ClearAllData();
   };
   d.hardDeleteCloud = [] {

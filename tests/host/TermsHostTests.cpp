@@ -71,10 +71,11 @@ class TermsHost : public ::testing::Test {
   }
   // The ids of the saved rows of the data folder, as the save tool lists them.
   std::string SavedRows() const {
-    if (!fs::exists(m_data / "files" / "av_db.db")) return {};
+    const fs::path db = m_data / "files" / "av_db.db";
+    if (!fs::exists(db)) return {};
     const fs::path out = m_dir / "rows.txt";
-    const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" + m_data.string() +
-                                "' rows > '" + out.string() + "' 2>&1";
+    const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --db '" + db.string() + "' rows > '" +
+                                out.string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(out);
     return testing_support::ReadFileText(out);
   }
@@ -110,16 +111,13 @@ TEST_F(TermsHost, AFreshFolderShowsTheTermsBeforeAnyServiceAndTheAcceptedGameLoa
   EXPECT_NE(next.find("GameLoader: state Services (1)"), std::string::npos) << next;
 }
 
-// Declined from the settings' terms row: the run ends with the acceptance gone, and the next start
-// shows the terms again before anything starts. Held back: with the shipped services the script
-// does not reach the settings button of the second start's world map (the play without the
-// services does: the decline, the terminate scene and the removed acceptance).
-TEST_F(TermsHost, DISABLED_DecliningFromTheSettingsEndsTheRunAndTheNextStartAsksAgain) {
+// Accepted at the start, then declined from the settings' terms row: the run ends with the
+// acceptance gone, and the next start shows the terms again before anything starts. (One start of
+// the game per process plays it through: the starts after it end at the first scene.)
+TEST_F(TermsHost, DecliningFromTheSettingsEndsTheRunAndTheNextStartAsksAgain) {
   ASSERT_TRUE(m_services.Started()) << m_services.Output();
-  (void)Start(150, false);
-  ASSERT_NE(Preferences().find("\"AVCN_AcceptedTOS\""), std::string::npos) << Preferences();
-
   const std::string declined = Start(3000, false, "settings_terms_decline.touch");
+  EXPECT_NE(declined.find("ChinaTOS: the player accepted the terms"), std::string::npos) << declined;
   EXPECT_NE(declined.find("ChinaTOS: the player declined the terms; quitting"), std::string::npos) << declined;
   EXPECT_NE(declined.find("ChinaTOS: loading Scene__Terminate"), std::string::npos) << declined;
   EXPECT_EQ(Preferences().find("\"AVCN_AcceptedTOS\""), std::string::npos) << Preferences();
@@ -134,18 +132,13 @@ TEST_F(TermsHost, DISABLED_DecliningFromTheSettingsEndsTheRunAndTheNextStartAsks
 
 namespace {
 
-// Deleting the account from the settings' terms row, as a player linked to cloud save on the loopback
-// game server: the two confirmations (the second after 2 s), then the player's collection cleared on
-// the game server first, then the local save, the preferences and the analytics data; "Sorry"'s OK
-// quits, and the next start is a new install's, asking for the terms again.
+// Deleting the account from the settings' terms row, as a player whose China login cloud save links
+// on the loopback game server in the same start: the two confirmations (the second after 2 s), then
+// the player's collection cleared on the game server first, after its uploads, then the local save
+// and the preferences; "Sorry"'s OK quits, and the next start is a new install's, asking for the
+// terms again. The quit waits for the cloud save's hard delete, which nobody else awaits.
 TEST_F(TermsHost, DeletingTheAccountClearsTheCloudCollectionThenTheLocalDataAndTheNextStartAsksAgain) {
   ASSERT_TRUE(m_services.Started()) << m_services.Output();
-  // The first start: the terms accepted, the game loaded and the login linked, every file uploaded.
-  const std::string linked = Start(900, true, {}, kLogin);
-  ASSERT_NE(GameServerRequests().find("ST_WriteCollection"), std::string::npos) << linked;
-  ASSERT_NE(SavedRows().find("_playerData\t"), std::string::npos);
-  ASSERT_EQ(GameServerRequests().find("ST_DelCollection"), std::string::npos);
-
   const std::string deleted = Start(1200, false, "settings_terms_delete.touch", kLogin);
   const std::size_t attempt = deleted.find("Attempting to delete cloud data...");
   ASSERT_NE(attempt, std::string::npos) << deleted;
@@ -153,7 +146,11 @@ TEST_F(TermsHost, DeletingTheAccountClearsTheCloudCollectionThenTheLocalDataAndT
   ASSERT_NE(local, std::string::npos) << deleted;
   EXPECT_EQ(deleted.find("Cloud data deletion failed!"), std::string::npos) << deleted;
   EXPECT_NE(deleted.find("ChinaTOS: loading Scene__Terminate", local), std::string::npos) << "Sorry's OK quits";
-  EXPECT_NE(GameServerRequests().find("ST_DelCollection"), std::string::npos) << "the cloud collection is cleared";
+  // The collection was uploaded, then cleared.
+  const std::string requests = GameServerRequests();
+  const std::size_t written = requests.find("ST_WriteCollection");
+  ASSERT_NE(written, std::string::npos) << requests;
+  EXPECT_NE(requests.find("ST_DelCollection", written), std::string::npos) << requests;
   // Nothing of the player is left on the device: no acceptance, no identity, no saved progress.
   EXPECT_EQ(Preferences().find("\"AVCN_AcceptedTOS\""), std::string::npos) << Preferences();
   EXPECT_EQ(Preferences().find("userService_UserId"), std::string::npos) << Preferences();
