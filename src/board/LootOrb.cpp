@@ -250,6 +250,8 @@ LootOrb::LootOrbSource LootOrb::GetLootOrbSource(FeatureBeaconType type) {
       return LootOrbSource::CloudIsle;
     case FeatureBeaconType::Arcadia:
       return LootOrbSource::Arcadia;
+    case FeatureBeaconType::TreasureTower:
+      return LootOrbSource::TreasureTower;
   }
   platform::EngineLog::LogError("[LootOrb] No orb source for the beacon type " +
                                 std::to_string(static_cast<std::int32_t>(type)));

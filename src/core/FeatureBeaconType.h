@@ -14,6 +14,7 @@ enum class FeatureBeaconType : std::int32_t {
   DragonMissions = 4,
   CloudIsle = 5,
   Arcadia = 6,
+  TreasureTower = 7,
 };
 
 }  // namespace ashvale

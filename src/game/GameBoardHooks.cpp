@@ -28,6 +28,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
+#include "core/TermTable.h"
 #include "economy/Currencies.h"
 #include "game/CurrencyStorageCalls.h"
 #include "game/FlyByShopsHooks.h"
@@ -59,6 +60,7 @@
 #include "game/shop/ShopMenu_ItemDefinition.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/LocalizationRuntime.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/hooks/UIGameHooks.h"
@@ -79,8 +81,14 @@ MatchDataSettings GameMatchDataSettings() {
   settings.lockedChestAppearanceMultiplier = [] { return AshvaleAppConfig::LOCKED_CHEST_APPEARANCE_MULTIPLIER(); };
   settings.nestDropTestVariant = [] { return static_cast<std::int32_t>(AshvaleAppConfig::NEST_DROP_TEST_VARIANT()); };
   settings.localizedText = [](std::string_view term) { return ScriptLocalization::Get(term); };
-  // The term checks and English texts come with the localisation runtime: until then no short-name
-  // term is known (definitions use their full names) and the English chain names are empty.
+  // The English texts (analytics names of objects and chains) read the term table's English column
+  // whatever language is shown; a term without an English text reads empty.
+  settings.englishText = [](std::string_view term) {
+    const std::string code = platform::LocalizationRuntime::CodeOfLanguage(platform::LocalizationRuntime::kEnglish);
+    return TermTable::TryGetIn(term, code.empty() ? std::string_view("en") : std::string_view(code)).value_or(std::string());
+  };
+  // The term checks come with the localisation runtime: until then no short-name term is known
+  // (definitions use their full names).
   return settings;
 }
 

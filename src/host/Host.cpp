@@ -218,6 +218,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The treasure tower's manager of the game root and its scene.
   ashvale::TreasureTowerFeature::Install();
   ashvale::TreasureTowerFeature::RegisterScene(engine);
+  ashvale::TreasureTowerFeature::RegisterTemplates(engine);
   // The realm's game systems, its arcane power behind the orbs' taps and its camp beacon's records.
   ashvale::ArcadiaFeature::Install();
   // The language choosers of both UI kinds and their items, for the settings screens, and the

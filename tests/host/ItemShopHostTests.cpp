@@ -67,7 +67,7 @@ TEST(ItemShopHost, TheChestTabListsTheCampsChestItemsAndATapBuysTheFlowerOnceNea
     options.contentDir = ASHVALE_CONTENT_DIR;
     options.echoLog = false;
     options.level = kHome;
-    options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_item_shop.touch";
+    options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_shop_window_tabs.touch";
     int playing = 0;
     const auto flowers = [] {
       std::vector<const ashvale::DrawnObject*> found;

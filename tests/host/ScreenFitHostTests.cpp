@@ -286,7 +286,7 @@ const Play kPlays[] = {
      "",
      {"ModalDialogConfirmPurchase(Clone)/ConfirmButton", "ModalDialogConfirmPurchase(Clone)/CloseBox"}},
     {"CampItemShop",
-     "camp_item_shop.touch",
+     "camp_shop_window_tabs.touch",
      "Level_Home",
      0.1,
      500,
@@ -337,8 +337,8 @@ const Play kPlays[] = {
 };
 
 // A new player's camp with the services: the beacon form of the event dialog, the beacon's mission
-// screen, the dragon house with its HUD, the camp-connection gauge and the dragon missions' first-time
-// flow.
+// screen, the dragon house with its HUD, the camp-connection gauge, the dragon missions' first-time
+// flow and the treasure tower's HUD button with its entry dialog.
 const Play kNewPlayerCampPlays[] = {
     {"CampFirstBeaconMission",
      "camp_first_beacon_mission.touch",
@@ -366,6 +366,15 @@ const Play kNewPlayerCampPlays[] = {
      2800,
      "",
      {"DragonMissionsWorldMapHUD/BT_Back", "ModalDragonMissionPrep/BT_Autofill", "ModalDragonMissionComplete/ClaimButton"},
+     true,
+     kNewPlayerStart},
+    {"CampTreasureTowerEntry",
+     "camp_treasure_tower_entry.touch",
+     "Level_Home",
+     0.1,
+     450,
+     "",
+     {"TreasureTowerHudButton(Clone)/Content", "ModalTreasureTower_Entry(Clone)/ButtonStateSwitch/FreePlay/BT_FreePlay"},
      true,
      kNewPlayerStart},
 };

@@ -214,4 +214,46 @@ TEST_F(TreasureTowerHost, ARunLeftOpenIsGrantedAtTheNextCampLoadAndOnlyThen) {
   EXPECT_NE(LastWallet(third).find("TreasureTower_Token 3,"), std::string::npos) << LastWallet(third);
 }
 
+// A new player's way into the tower: the content's touch script hatches the camp's second dragon,
+// which unlocks the tower, then taps the tower's button in the camp HUD and the entry dialog's free
+// play, and the tower loads. The save holds the free play used and the new run. The next start in the
+// camp closes that run left open and grants nothing.
+TEST_F(TreasureTowerHost, TheHudButtonAndTheEntryDialogsFreePlayStartARunAndTheNextCampLoadClosesIt) {
+  fs::create_directories(m_data);
+  host_test::ShippedServices services(m_data);
+  ASSERT_TRUE(services.Started()) << services.Output();
+  const auto play = [&](const std::string& name, const std::string& script, int frames) {
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
+                                "' --level Level_Home --frames " + std::to_string(frames) + " --dt 0.1 --seed 5" +
+                                (script.empty() ? std::string() : " --script '" + script + "'") + services.GameArguments() +
+                                " --data-dir '" + m_data.string() + "' > '" + (m_dir / (name + ".log")).string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return testing_support::ReadFileText(m_dir / (name + ".log"));
+  };
+  const std::string script = (fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_treasure_tower_entry.touch").string();
+  const std::string first = play("first", script, 450);
+  EXPECT_EQ(host_test::Count(first, "Treasure Tower unlocked at dragon power 10"), 1u) << first;
+  EXPECT_EQ(host_test::Count(first, "TreasureTower: the HUD button opens the entry dialog"), 1u) << first;
+  EXPECT_EQ(host_test::Count(first, "UI: dialog shown ModalTreasureTower_Entry"), 1u) << first;
+  EXPECT_EQ(host_test::Count(first, "UI: screen InTreasureTower"), 1u) << first;
+  EXPECT_EQ(host_test::Count(first, "Modal_DownloadRequired_UGUI"), 0u) << first;
+  EXPECT_EQ(host_test::Count(first, "[Error]"), 0u) << first;
+  EXPECT_NE(LastWallet(first).find("TreasureTower_Token 5,"), std::string::npos) << "a free play takes no token: " << LastWallet(first);
+  nlohmann::json row = RowJson(Row("TreasureTower"));
+  ASSERT_TRUE(row.is_object()) << Row("TreasureTower");
+  ASSERT_TRUE(row.contains("6")) << row.dump();
+  EXPECT_NE(row["6"], -1) << "the free play used: " << row.dump();
+  ASSERT_TRUE(row.contains("2") && row["2"].is_object()) << "the new run: " << row.dump();
+  EXPECT_TRUE(row["2"].contains("0")) << "its instance id: " << row["2"].dump();
+  EXPECT_FALSE(Holds(row["2"], "8")) << "still open: " << row["2"].dump();
+
+  const std::string second = play("second", "", 150);
+  EXPECT_EQ(host_test::Count(second, "TreasureTower: A run left open is granted and closed"), 1u) << second;
+  EXPECT_EQ(host_test::Count(second, "loot orb of"), 0u) << second;
+  EXPECT_NE(LastWallet(second).find("TreasureTower_Token 5,"), std::string::npos) << LastWallet(second);
+  row = RowJson(Row("TreasureTower"));
+  ASSERT_TRUE(row.is_object() && row.contains("2")) << Row("TreasureTower");
+  EXPECT_TRUE(Holds(row["2"], "8")) << "closed: " << row["2"].dump();
+}
+
 }  // namespace

@@ -11,7 +11,7 @@
 namespace ashvale {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, FeatureBeaconType>, 7> kTemplates{{
+constexpr std::array<std::pair<std::string_view, FeatureBeaconType>, 8> kTemplates{{
     {"Grinding_Event_Beacon", FeatureBeaconType::GrindingEvent},
     {"RoyalPass_Beacon", FeatureBeaconType::Season},
     {"Camp_Event_Beacon", FeatureBeaconType::CampEvent},
@@ -19,6 +19,7 @@ constexpr std::array<std::pair<std::string_view, FeatureBeaconType>, 7> kTemplat
     {"DragonMissions_Beacon", FeatureBeaconType::DragonMissions},
     {"CloudIsle_Beacon", FeatureBeaconType::CloudIsle},
     {"Arcadia_Beacon", FeatureBeaconType::Arcadia},
+    {"TreasureTower_Beacon", FeatureBeaconType::TreasureTower},
 }};
 
 }  // namespace
@@ -43,6 +44,7 @@ std::string FeatureBeaconTypeName(FeatureBeaconType type) {
     case FeatureBeaconType::DragonMissions: return "DragonMissions";
     case FeatureBeaconType::CloudIsle: return "CloudIsle";
     case FeatureBeaconType::Arcadia: return "Arcadia";
+    case FeatureBeaconType::TreasureTower: return "TreasureTower";
   }
   return std::to_string(static_cast<std::int32_t>(type));
 }

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "save/records/SaveData_TreasureTower.h"
+#include "ui/scroll/QVScrollViewElementData.h"
 
 namespace ashvale {
 
@@ -53,9 +55,20 @@ constexpr bool IsWaitingForInput(TreasureTowerViewState state) {
   }
 }
 
-// The reward tile a player tapped (the earned-reward card of the tower's HUD and dialogs).
-struct TreasureTowerRewardCardData {
+// One earned-reward tile of the tower's HUD and dialogs, and the tile a player tapped. The appear
+// animation plays once per data object; two data are equal only when they are the same object (each
+// holds its own reward).
+class TreasureTowerRewardCardData final : public QVScrollViewElementData {
+ public:
+  TreasureTowerRewardCardData() = default;
+  TreasureTowerRewardCardData(SaveData_TreasureTowerReward reward, bool doScaleIn)
+      : Reward(std::move(reward)), DoScaleIn(doScaleIn) {}
+  TreasureTowerRewardCardData(const TreasureTowerRewardCardData&) = default;
+  TreasureTowerRewardCardData& operator=(const TreasureTowerRewardCardData&) = default;
+  bool Equals(const QVScrollViewElementData& other) const override { return &other == this; }
+
   SaveData_TreasureTowerReward Reward;
+  bool DoScaleIn = false;
 };
 
 // What travels with a player action from the input through the queue into the scene's next state.

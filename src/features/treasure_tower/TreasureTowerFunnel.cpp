@@ -92,6 +92,17 @@ bool TreasureTowerManager::GetUserHasSeenTTBeacon(VisibleStatus status) const {
   }
 }
 
+void TreasureTowerManager::EntryClickFunnel(TreasureTowerFunnelEventSource source) {
+  TreasureTowerFunnelValues v;
+  v.step = FunnelSteps::click;
+  v.type = TreasureTowerFunnelEventTypes::hub;
+  v.source = source;
+  v.playStatus = TreasureTowerFunnelEventPlayStatus::none;
+  v.zomblinsContinueType = TreasureTowerFunnelEventZomblinsContinueType::none;
+  v.visibleStatus = VisibleStatus::unset;
+  if (m_services.funnel) m_services.funnel(v);
+}
+
 void TreasureTowerManager::FunnelEvent(FunnelSteps step, const TreasureTowerAction* action, bool /*extraJarPurchase*/,
                                        bool inTower, VisibleStatus visibleStatus, bool beaconEvent, bool hudEvent,
                                        const CostToPlay* costToPlay, const SaveData_TreasureTowerReward* clickedReward) {

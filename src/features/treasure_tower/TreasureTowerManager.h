@@ -348,6 +348,9 @@ class TreasureTowerManager {
                    bool inTower = true, VisibleStatus visibleStatus = VisibleStatus::unset, bool beaconEvent = false,
                    bool hudEvent = false, const CostToPlay* costToPlay = nullptr,
                    const SaveData_TreasureTowerReward* clickedReward = nullptr);
+  // The player tapped a way into the tower in the camp (the beacon or the HUD button): the click of
+  // the hub from that source, every other value empty.
+  void EntryClickFunnel(TreasureTowerFunnelEventSource source);
   void UpdateUserHasSeenTTBeacon(VisibleStatus status);
   void UpdateUserHasSeenTTIcon(VisibleStatus status);
   bool GetUserHasSeenTTIcon(VisibleStatus status) const;

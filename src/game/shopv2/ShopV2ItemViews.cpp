@@ -53,8 +53,12 @@ void BaseShopV2ScrollViewElement::OnCannotAfford(const MatchObjectDefinition& de
     events->RaiseEvent(SystemEventType::ShopV2ItemCannotAfford, BoxedValue::Box(&definition));
 }
 
+// "<open tab's stats name>:[row,column]": where the content view placed the element's item.
 std::string BaseShopV2ScrollViewElement::GetEconSpendLocation() const {
-  return TextFormat::Format("{0}:[{1},{2}]", {OpenTabStatsName, Row, Column});
+  const ShopV2TabView* tab = Component_UGUI_ModalShopV2::OpenTab();
+  const std::string stats = tab && tab->TabData ? tab->TabData->StatsName : std::string();
+  const QVScrollViewElementData* data = Data().get();
+  return TextFormat::Format("{0}:[{1},{2}]", {stats, data ? data->Row : 0, data ? data->Column : 0});
 }
 
 ShopV2PurchaseContext BaseShopV2ScrollViewElement::PurchaseContext() {

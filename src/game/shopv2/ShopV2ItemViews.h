@@ -51,16 +51,9 @@ class BaseShopV2ScrollViewElement : public BaseShopScrollViewElement {
   static constexpr const char* k_chargedKillPoint = "shop_v2.charged";
   static constexpr const char* k_savedKillPoint = "shop_v2.saved";
 
-  // The stats name of the shop's open tab, which the dialog sets; empty until a tab opened.
-  static inline std::string OpenTabStatsName;
-
   // The manager; unset: the tabbed shop dialog's.
   ShopV2Manager* _manager = nullptr;
   ShopV2Manager* Manager() const;
-  // Where the content view placed the element.
-  std::int32_t Row = 0;
-  std::int32_t Column = 0;
-
   std::string CurrentLevel() const;
   // Shows the item information popup of the board object at this price, the view's tap as its buy
   // button.

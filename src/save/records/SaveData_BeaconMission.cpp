@@ -12,7 +12,7 @@ namespace {
 
 using PK = SyncData_BeaconMissionProgress;
 
-constexpr std::array<std::pair<std::string_view, FeatureBeaconType>, 8> kBeaconTypes{{
+constexpr std::array<std::pair<std::string_view, FeatureBeaconType>, 9> kBeaconTypes{{
     {"GrindingEvent", FeatureBeaconType::GrindingEvent},
     {"Season", FeatureBeaconType::Season},
     {"CampEvent", FeatureBeaconType::CampEvent},
@@ -20,6 +20,7 @@ constexpr std::array<std::pair<std::string_view, FeatureBeaconType>, 8> kBeaconT
     {"DragonMissions", FeatureBeaconType::DragonMissions},
     {"CloudIsle", FeatureBeaconType::CloudIsle},
     {"Arcadia", FeatureBeaconType::Arcadia},
+    {"TreasureTower", FeatureBeaconType::TreasureTower},
     {"None", FeatureBeaconType::None},
 }};
 

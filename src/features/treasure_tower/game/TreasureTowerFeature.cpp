@@ -20,6 +20,11 @@
 #include "board/data/SaveData_DrawnObject.h"
 #include "core/Globals.h"
 #include "features/treasure_tower/TreasureTowerSceneManager.h"
+#include "features/treasure_tower/ui/TreasureTowerDialogs.h"
+#include "features/treasure_tower/ui/TreasureTowerScreens.h"
+#include "core/Clipboard.h"
+#include "game/tips/table/TomeTipManager.h"
+#include "ui/widgets/BouncingArrow.h"
 #include "game/CameraManager.h"
 #include "game/GamePlacementServices.h"
 #include "game/Level.h"
@@ -231,7 +236,7 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
     };
     s.showItemInfo = [](const std::string& name, std::int32_t amount) {
       platform::EngineLog::Log("TreasureTower: item info for " + name + " x" + std::to_string(amount));
-      PopupManager::Show(std::string(kItemInfoPrefab), PopupAdditionMode::STACK);
+      PopupManager::Show(std::make_shared<ModalTreasureTowerItemInfoPopupDefinition>(name, amount), PopupAdditionMode::STACK);
     };
     s.later = [](double seconds, std::function<void()> step) {
       (void)GlobalsSceneUtils::WaitThenDo(static_cast<float>(seconds), std::move(step), GlobalsSceneUtils::AbortIfSceneChanges::Yes);
@@ -396,8 +401,6 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
     return s;
   }
 
-  static constexpr const char* kItemInfoPrefab = "ModalTreasureTower_ItemInfoPopup";
-
   // Off the camp (in the tower) reward objects are made for their records only, from the templates
   // a level registers.
   static void RegisterObjectTemplatesOffTheCamp() {
@@ -445,20 +448,31 @@ TreasureTowerSceneServices SceneServices() {
     data.i_duration = seconds;
     QVAnalyticsHelper::SendEndLevelEvent(data);
   };
-  s.showModal = [](TreasureTowerSceneServices::Modal modal, std::shared_ptr<TreasureTowerActionParams>, std::int32_t ftueState,
-                   std::function<void()>) {
+  s.showModal = [](TreasureTowerSceneServices::Modal modal, std::shared_ptr<TreasureTowerActionParams> params,
+                   std::int32_t ftueState, std::function<void()> onClosed) {
     using M = TreasureTowerSceneServices::Modal;
-    const char* prefab = modal == M::CollectRewards ? "ModalTreasureTower_CollectRewards"
-                         : modal == M::FTUE         ? "ModalTreasureTower_FTUE"
-                         : modal == M::RarityHelp   ? "ModalTreasureTower_RarityHelp"
-                                                    : "ModalTreasureTower_ConfirmLeave";
-    // The tower's dialogs come with its screens; one the build lacks is not queued.
-    if (!PrefabDB::PrefabExists(prefab)) {
-      platform::EngineLog::Log(std::string("TreasureTower: no template for ") + prefab + " yet; nothing is shown");
-      return false;
+    std::shared_ptr<ModalDialogDefinition> definition;
+    PopupAdditionMode mode = PopupAdditionMode::STACK;
+    switch (modal) {
+      case M::ConfirmLeaveWithRewards:
+      case M::ConfirmLeaveWithoutRewards:
+        definition = std::make_shared<ModalTreasureTowerConfirmLeaveDefinition>(std::move(params), std::move(onClosed));
+        break;
+      case M::CollectRewards:
+        definition = ModalDialogDefinition::Create("ModalTreasureTower_CollectRewards");
+        break;
+      case M::FTUE:
+        definition = std::make_shared<ModalTreasureTowerFTUEDefinition>(
+            static_cast<SaveData_TreasureTowerFTUEState::FTUE_States>(ftueState));
+        break;
+      case M::RarityHelp:
+        definition = std::make_shared<ModalTreasureTowerRarityHelpDefinition>(std::move(onClosed));
+        mode = PopupAdditionMode::REPLACE;
+        break;
     }
-    platform::EngineLog::Log(std::string("TreasureTower: showing ") + prefab + " (" + std::to_string(ftueState) + ")");
-    PopupManager::Show(std::string(prefab), modal == M::RarityHelp ? PopupAdditionMode::REPLACE : PopupAdditionMode::STACK);
+    if (!definition) return false;
+    platform::EngineLog::Log("TreasureTower: showing " + definition->PrefabName + " (" + std::to_string(ftueState) + ")");
+    PopupManager::Show(std::move(definition), mode);
     return true;
   };
   s.dialogShowing = [] {
@@ -477,6 +491,27 @@ void TreasureTowerFeature::RegisterScene(platform::Engine& engine) {
     auto* scene = e.CreateGameObject("TreasureTowerSceneManager")->AddComponent<TreasureTowerSceneManager>();
     scene->SetServices(SceneServices());
   });
+}
+
+void TreasureTowerFeature::RegisterTemplates(platform::Engine& engine) {
+  TreasureTowerUI ui;
+  ui.manager = [] { return Of(Game::Instance()); };
+  ui.inCamp = [] { return Game::IsInCamp(); };
+  ui.canAfford = [](CurrencyID currency, std::int64_t amount) { return Currencies::CanAfford(currency, amount); };
+  ui.currencyAmount = [](CurrencyID currency) { return static_cast<std::int64_t>(Currencies::GetCurrencyAmount(currency)); };
+  ui.notEnoughGems = [] { Currencies::ShowNotEnoughPremiumCurrency(false); };
+  ui.canMakePurchase = [] { return Currencies::Services().CanMakePurchase(); };
+  ui.uiEvent = [](const std::string& button, const std::string& screen) { QVAnalyticsHelper::SendUIEvent_Revised(button, screen); };
+  ui.beaconFunnel = [](const std::string& beacon, const std::string& step, const std::string& type) {
+    QVAnalyticsHelper::SendBeaconFunnelEvent(beacon, step, 0, "", type);
+  };
+  ui.hideBeaconArrows = [] { BouncingArrow::Disable(HelpArrowTypeID::DragonHouseBeacon); };
+  ui.showUnlockTip = [] { (void)TomeTipManager::ShowGameTip(GameTipTypeID::TT_Tutorial_Unlock); };
+  ui.victoryOrTutorialShowing = [] { return PopupManager::IsShowing("VictoryScreen_UGUI") || TomeTipManager::AnyTutorialShowing(); };
+  ui.copyToClipboard = [](const std::string& text) { (void)Clipboard::SetText(text); };
+  ui.log = [](const std::string& line) { platform::EngineLog::Log(line); };
+  ui.logError = [](const std::string& line) { Logger::Factory::Create("ashvale.TreasureTowerManager").Error(line); };
+  TreasureTowerScreens::RegisterTemplates(engine, ui);
 }
 
 void TreasureTowerFeature::Install() {

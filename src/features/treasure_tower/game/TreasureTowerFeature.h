@@ -19,6 +19,8 @@ class TreasureTowerFeature {
   // The tower scene: its scene component, made with the game's services when the scene loads.
   static constexpr const char* kSceneName = "Scene_TreasureTower";
   static void RegisterScene(platform::Engine& engine);
+  // The tower's screens (dialogs, beacon, HUD button, reward lists) with the game's services.
+  static void RegisterTemplates(platform::Engine& engine);
   // The root's manager; none without one.
   static TreasureTowerManager* Of(GameRoot* root);
 };

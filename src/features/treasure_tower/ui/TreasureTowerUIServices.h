@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/CurrencyID.h"
+
+namespace ashvale {
+
+class TreasureTowerManager;
+
+// What the tower's screens ask of the game. The tower's installer fills every member when it
+// registers the templates; a test gives its own. The screens only show values and hand the
+// player's choices to the manager.
+struct TreasureTowerUI {
+  // The root's manager; none without one.
+  std::function<TreasureTowerManager*()> manager;
+  // The player is in the camp.
+  std::function<bool()> inCamp;
+  // The wallet: affordability (gems never while purchases are barred) and the amount held.
+  std::function<bool(CurrencyID currency, std::int64_t amount)> canAfford;
+  std::function<std::int64_t(CurrencyID currency)> currencyAmount;
+  // The not-enough-gems offer, without the shop afterwards.
+  std::function<void()> notEnoughGems;
+  std::function<bool()> canMakePurchase;
+  // Analytics: a UI event (button, screen) and the beacon funnel (beacon, step, type).
+  std::function<void(const std::string& button, const std::string& screen)> uiEvent;
+  std::function<void(const std::string& beacon, const std::string& step, const std::string& type)> beaconFunnel;
+  // Hides the help arrows that point at the dragon house's beacon.
+  std::function<void()> hideBeaconArrows;
+  // The first-time tip of the tower's unlock; whether the victory screen or a tutorial tip is up.
+  std::function<void()> showUnlockTip;
+  std::function<bool()> victoryOrTutorialShowing;
+  // The device clipboard.
+  std::function<void(const std::string& text)> copyToClipboard;
+  std::function<void(const std::string& line)> log;
+  std::function<void(const std::string& line)> logError;
+};
+
+}  // namespace ashvale
