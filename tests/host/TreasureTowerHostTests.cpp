@@ -223,6 +223,7 @@ TEST_F(TreasureTowerHost, TheHudButtonAndTheEntryDialogsFreePlayStartARunAndTheN
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
   const auto play = [&](const std::string& name, const std::string& script, int frames) {
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
                                 "' --level Level_Home --frames " + std::to_string(frames) + " --dt 0.1 --seed 5" +
                                 (script.empty() ? std::string() : " --script '" + script + "'") + services.GameArguments() +
