@@ -1,7 +1,8 @@
 #pragma once
 
 // Starts the host's start-up scenes in an engine of the bench, as the `ashvale` executable does:
-// the built-in content read from the packed bundles, no content network, the world map scene.
+// the built-in content read from the packed bundles, no content network, the world map scene, on a
+// data folder whose player accepted the terms.
 
 #include <filesystem>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "features/worldmap/WorldMapScene.h"
 #include "game/Game.h"
 #include "game/StartupScenes.h"
+#include "game/chinaterms/Modal_ChinaTOS.h"
 #include "host/Host.h"
 #include "host/HostContent.h"
 #include "platform/engine/Engine.h"
@@ -32,6 +34,8 @@ inline void StartHost(platform::Engine& engine, ashvale::Game::Boot boot) {
   ashvale::host::AllowContentNetwork(false);
   ashvale::StartupScenes::Register(engine, std::move(boot));
   ashvale::WorldMapScene::Install(engine);
+  // A player who accepted the terms on an earlier start: the benches measure the game behind them.
+  engine.preferences().SetInt(ashvale::Modal_ChinaTOS::ACCEPTED_TOS_KEY, 1);
   engine.LoadScene(ashvale::host::kFirstScene);
 }
 

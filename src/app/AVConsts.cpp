@@ -14,6 +14,8 @@ struct ConfigurationValues {
   std::string brellixSeed;
   std::string googlePlayLink;
   std::string tipsPageLink;
+  std::string termsOfServiceLink;
+  std::string privacyPolicyLink;
 };
 
 ConfigurationValues& Values() {
@@ -41,6 +43,9 @@ void AVConsts::LoadConfiguration(const SettingsFile& settings) {
   values.googlePlayLink = ReadSetting(settings, kGooglePlayLinkSetting);
   // Optional: without it the settings' tips button opens nothing.
   values.tipsPageLink = settings.GetString(kTipsPageLinkSetting).value_or(std::string());
+  // Optional: without them the terms dialog's two document links open nothing.
+  values.termsOfServiceLink = settings.GetString(kTermsOfServiceLinkSetting).value_or(std::string());
+  values.privacyPolicyLink = settings.GetString(kPrivacyPolicyLinkSetting).value_or(std::string());
 }
 
 const std::string& AVConsts::BRELLIX_APPID() {
@@ -57,6 +62,12 @@ const std::string& AVConsts::GOOGLE_PLAY_LINK() {
 }
 const std::string& AVConsts::TIPS_PAGE_LINK() {
   return Values().tipsPageLink;
+}
+const std::string& AVConsts::TERMS_OF_SERVICE_LINK() {
+  return Values().termsOfServiceLink;
+}
+const std::string& AVConsts::PRIVACY_POLICY_LINK() {
+  return Values().privacyPolicyLink;
 }
 
 }  // namespace ashvale

@@ -25,6 +25,9 @@ class AVConsts {
   static const std::string& GOOGLE_PLAY_LINK();
   // The game's tips web page, opened from the settings.
   static const std::string& TIPS_PAGE_LINK();
+  // The China edition's terms of service and privacy policy, opened from the terms dialog.
+  static const std::string& TERMS_OF_SERVICE_LINK();
+  static const std::string& PRIVACY_POLICY_LINK();
 
   // Setting paths of the configuration values.
   static constexpr const char* kBrellixAppIdSetting = "/crm/brellixAppId";
@@ -32,6 +35,8 @@ class AVConsts {
   static constexpr const char* kBrellixSeedSetting = "/brellixViReq/seed";
   static constexpr const char* kGooglePlayLinkSetting = "/links/googlePlayLink";
   static constexpr const char* kTipsPageLinkSetting = "/links/tipsPageLink";
+  static constexpr const char* kTermsOfServiceLinkSetting = "/links/termsOfServiceLink";
+  static constexpr const char* kPrivacyPolicyLinkSetting = "/links/privacyPolicyLink";
 
   // Numbers.
   static constexpr float GEM_COST_PER_EVENT_CURRENCY_EVENT_OVER_OFFER = 0.15f;

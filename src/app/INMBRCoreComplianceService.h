@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/IService.h"
@@ -24,7 +25,7 @@ inline std::string FormatText(AppTrackingAuthorizationStatus status) {
   return std::to_string(static_cast<int>(status));
 }
 
-class AppleTrackingOnboardingView;
+class INMBRAppleTrackingOnboardingViewController;
 class INMBRCoreComplianceService;
 class INMBRPersonalDataAccessService;
 
@@ -39,10 +40,16 @@ class INMBRCoreComplianceServiceAppleAppTracking {
   virtual ~INMBRCoreComplianceServiceAppleAppTracking() = default;
 
   virtual bool IsAppleAppTrackingSupportedOnCurrentDevice() const = 0;
-  // Shows the system prompt, after the onboarding view when one is given.
-  virtual void ShowAppleAppTrackingTransparencyPopup(const AppleTrackingOnboardingView* view) = 0;
-  // Shows the onboarding view and then the system prompt; nothing where tracking is not supported.
-  virtual void RequestUserConsentForAppleAppTrackingTransparency(const AppleTrackingOnboardingView& view) = 0;
+  // Shows the system prompt, after the onboarding screen when one is given; an answered question
+  // only raises the consent change again.
+  virtual void ShowAppleAppTrackingTransparencyPopup(
+      std::shared_ptr<INMBRAppleTrackingOnboardingViewController> onboarding) = 0;
+  // Shows the onboarding screen and then the system prompt (or, once answered, the system's
+  // tracking settings); an authorised player's screen is disposed unshown. Nothing where tracking is
+  // not supported: the screen is then neither shown nor disposed. Throws std::invalid_argument for
+  // no screen and QVException while another onboarding is in progress.
+  virtual void RequestUserConsentForAppleAppTrackingTransparency(
+      std::shared_ptr<INMBRAppleTrackingOnboardingViewController> onboarding) = 0;
   virtual void OpenAppleAppTrackingTransparencyPreferencesInSettings() = 0;
   // True where the device does not ask, else whether the answer is Authorized.
   virtual bool IsAppleAppTrackingTransparencyConsentAuthorized() const = 0;

@@ -1,30 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "app/IABTestService.h"
 #include "app/IApplicationInfo.h"
+#include "app/INMBRAppleTrackingOnboardingViewController.h"
 
 namespace ashvale {
-
-// The tracking-onboarding view shown before the tracking-consent question (none on this platform):
-// which consent dialog it shows (Regular 0, Retention 1, Cloud 2) and what runs once the player has
-// finished it.
-class AppleTrackingOnboardingView {
- public:
-  enum class ModalType { Regular = 0, Retention = 1, Cloud = 2 };
-
-  AppleTrackingOnboardingView() = default;
-  AppleTrackingOnboardingView(ModalType type, std::function<void()> complete)
-      : modalType(type), onComplete(std::move(complete)) {}
-  virtual ~AppleTrackingOnboardingView() = default;
-
-  ModalType modalType = ModalType::Regular;
-  std::function<void()> onComplete;
-};
 
 // The handler of a request (from a compliance service) to delete the player's data from the device.
 using DeleteDataFromDeviceHandler = std::function<void()>;
@@ -37,7 +23,7 @@ class QVAppConfig {
               ABTestBootFlowHandler onABTestBootFlowCompleted, DeleteDataFromDeviceHandler onDeleteDataFromDevice,
               std::optional<ashvale::Mode> mode = std::nullopt, bool skipUsingFutureDatabaseAdapters = false,
               std::optional<std::string> forceCultureThreadInfo = std::nullopt,
-              const AppleTrackingOnboardingView* onboardingView = nullptr,
+              std::shared_ptr<INMBRAppleTrackingOnboardingViewController> onboardingView = nullptr,
               bool displayOnboardingOnEachStartIfNotResponded = false)
       : m_appId(std::move(appId)),
         m_mode(mode),
@@ -47,7 +33,7 @@ class QVAppConfig {
         m_onABTestBootFlowCompleted(std::move(onABTestBootFlowCompleted)),
         m_onDeleteDataFromDevice(std::move(onDeleteDataFromDevice)),
         m_skipUsingFutureDatabaseAdapters(skipUsingFutureDatabaseAdapters),
-        m_onboardingView(onboardingView),
+        m_onboardingView(std::move(onboardingView)),
         m_displayOnboardingOnEachStartIfNotResponded(displayOnboardingOnEachStartIfNotResponded) {
     if (forceCultureThreadInfo && !forceCultureThreadInfo->empty()) m_forceCultureThreadInfo = forceCultureThreadInfo;
   }
@@ -62,7 +48,9 @@ class QVAppConfig {
   bool SkipUsingFutureDatabaseAdapters() const { return m_skipUsingFutureDatabaseAdapters; }
   // The culture to force on the main thread; none when it was not given or empty.
   const std::optional<std::string>& ForceCultureThreadInfo() const { return m_forceCultureThreadInfo; }
-  const AppleTrackingOnboardingView* AppleTrackingOnboardingViewController() const { return m_onboardingView; }
+  const std::shared_ptr<INMBRAppleTrackingOnboardingViewController>& AppleTrackingOnboardingViewController() const {
+    return m_onboardingView;
+  }
   bool DisplayAppleTrackingOnboardingViewControllerOnEachStartIfNotResponded() const {
     return m_displayOnboardingOnEachStartIfNotResponded;
   }
@@ -80,7 +68,7 @@ class QVAppConfig {
   DeleteDataFromDeviceHandler m_onDeleteDataFromDevice;
   bool m_skipUsingFutureDatabaseAdapters;
   std::optional<std::string> m_forceCultureThreadInfo;
-  const AppleTrackingOnboardingView* m_onboardingView;
+  std::shared_ptr<INMBRAppleTrackingOnboardingViewController> m_onboardingView;
   bool m_displayOnboardingOnEachStartIfNotResponded;
 };
 

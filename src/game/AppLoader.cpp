@@ -13,11 +13,17 @@
 #include "app/ServiceLocator.h"
 #include "app/SettingsFile.h"
 #include "core/ErrorReporting.h"
+#include "game/SetDoNotDestroy.h"
+#include "game/chinaterms/Modal_ChinaTOS.h"
 #include "core/QVTaskExtensions.h"
 #include "core/RunInMainThread.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Physics2DSimulation.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "services/ErrorReportingSetup.h"
 
@@ -66,6 +72,32 @@ void AppLoader::InitialiseErrorReporting() {
       });
 }
 
+void AppLoader::ShowTerms() {
+  platform::Engine& e = engine();
+  // The UI's event system, made as the loader scene makes it: it lives on with the game root.
+  if (!platform::EventSystem::Current(e)) {
+    platform::GameObject* events = e.CreateGameObject("EventSystem");
+    events->AddComponent<SetDoNotDestroy>();
+    events->AddComponent<platform::EventSystem>();
+  }
+  platform::GameObject* canvasObject = e.CreateGameObject(kTermsCanvasName);
+  canvasObject->AddComponent<platform::RectTransform>();
+  canvasObject->AddComponent<platform::Canvas>();
+  canvasObject->AddComponent<platform::CanvasScaler>();
+  canvasObject->AddComponent<platform::GraphicRaycaster>();
+  platform::GameObject* dialog = e.InstantiateTemplate(Modal_ChinaTOS::kTemplateName, &canvasObject->transform());
+  if (!dialog) {
+    // A build without the dialog cannot ask; it must not start the game unasked either.
+    ErrorReporting::RecordException("TermsDialogMissing", "The terms dialog is not in this build");
+    platform::EngineLog::LogError("AppLoader: the terms dialog ModalChineseTOS is not in this build");
+    return;
+  }
+  m_termsShown = true;
+  platform::EngineLog::Log(std::string("AppLoader: showing ") + Modal_ChinaTOS::kTemplateName + " after " +
+                           std::to_string(_waitFrames) + " frames until the player accepts the terms" +
+                           (m_timedOut ? " (the crash reporter did not report ready in time)" : ""));
+}
+
 void AppLoader::CreateMainThreadDispatcher() {
   platform::GameObject* original = engine().CreateGameObject(kDispatcherObjectName);
   platform::GameObject* copy = engine().Instantiate(*original);
@@ -92,6 +124,13 @@ void AppLoader::Update() {
   m_sceneSwitchRequested = true;
   m_timedOut = _crashlyticsInitElapsed >= _crashlyticsInitTimeout;
   if (m_timedOut) ErrorReporting::SetTimeout();
+  // Nothing of the game (its services, analytics, identifiers, the game server) starts before the
+  // player accepted the terms: the dialog takes the place of the scene switch, and its accept
+  // loads the loader scene.
+  if (!Modal_ChinaTOS::Accepted(engine())) {
+    ShowTerms();
+    return;
+  }
   platform::EngineLog::Log("AppLoader: loading " + std::string(kGameLoaderScene) + " after " +
                            std::to_string(_waitFrames) + " frames" +
                            (m_timedOut ? " (the crash reporter did not report ready in time)" : ""));

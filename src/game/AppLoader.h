@@ -12,13 +12,15 @@ namespace ashvale {
 // settings, crash reporter and error reporting, physics, the language preference, the main-thread
 // dispatcher, the fire-and-forget handler); then it counts frames and, after at least
 // _delayFramesBeforeLoading frames and once the crash reporter is ready or
-// _crashlyticsInitTimeout seconds have passed (the time-out is recorded), loads the loader scene.
+// _crashlyticsInitTimeout seconds have passed (the time-out is recorded), loads the loader scene,
+// or, while the player has not accepted the terms, shows the terms dialog, whose accept loads it.
 class AppLoader final : public platform::Component {
  public:
   static constexpr float _crashlyticsInitTimeout = 3.0f;
   static constexpr const char* kGameLoaderScene = "Scene__GameLoader";
   static constexpr const char* kDispatcherObjectName = "RunInMainThread";
   static constexpr const char* kBuildSettingsFile = "config/settings.json";  // under the content folder
+  static constexpr const char* kTermsCanvasName = "TermsCanvas";
 
   // debugObjects: deactivated before the first frame.
   explicit AppLoader(std::vector<platform::Handle<platform::GameObject>> debugObjects = {});
@@ -34,6 +36,8 @@ class AppLoader final : public platform::Component {
   bool SceneSwitchRequested() const { return m_sceneSwitchRequested; }
   // True when the switch came by the time-out (and the time-out was marked).
   bool TimedOut() const { return m_timedOut; }
+  // The terms dialog took the place of the scene switch.
+  bool TermsShown() const { return m_termsShown; }
 
  protected:
   void Awake() override;
@@ -43,6 +47,7 @@ class AppLoader final : public platform::Component {
  private:
   void InitialiseErrorReporting();
   void CreateMainThreadDispatcher();
+  void ShowTerms();
 
   std::vector<platform::Handle<platform::GameObject>> _debugObjects;
   int _waitFrames = 0;
@@ -50,6 +55,7 @@ class AppLoader final : public platform::Component {
   float _crashlyticsInitElapsed = 0.0f;
   bool m_sceneSwitchRequested = false;
   bool m_timedOut = false;
+  bool m_termsShown = false;
 };
 
 }  // namespace ashvale

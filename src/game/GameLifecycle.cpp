@@ -37,6 +37,7 @@
 #include "ui/AndroidBackPathItem.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/consent/AppleTrackingOnboardingView.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
@@ -191,15 +192,16 @@ platform::Routine Game::AskForTrackingConsentRoutine(platform::Promise promise) 
   }
   auto completed = std::make_shared<bool>(false);
   try {
-    const AppleTrackingOnboardingView view(AppleTrackingOnboardingView::ModalType::Retention,
-                                           [completed, promise, preferences]() mutable {
-                                             if (preferences) {
-                                               preferences->SetInt(k_retentionConsentAskedKey, 1, PreferenceFlush::Now);
-                                               preferences->PersistData();
-                                             }
-                                             *completed = true;
-                                             (void)promise.Resolve();
-                                           });
+    auto view = std::make_shared<AppleTrackingOnboardingView>(
+        Modal_Consent::ModalType::Retention, [completed, promise, preferences]() mutable {
+          if (*completed) return;
+          if (preferences) {
+            preferences->SetInt(k_retentionConsentAskedKey, 1, PreferenceFlush::Now);
+            preferences->PersistData();
+          }
+          *completed = true;
+          (void)promise.Resolve();
+        });
     compliance->RequestUserConsentForAppleAppTrackingTransparency(view);
   } catch (const std::exception& error) {
     ErrorReporting::RecordException(error);

@@ -9,12 +9,16 @@
 #include "app/ServiceLocator.h"
 #include "core/Globals.h"
 #include "core/QVTaskExtensions.h"
+#include "game/ChinaTOSGameDeletion.h"
 #include "game/GameUIHooks.h"
 #include "game/SettingsDataLoadModule.h"
+#include "game/chinaterms/Modal_ChinaTOSDefinition.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/hud/Component_NGUI_PremiumPurchaseButton.h"
 #include "game/settings/SettingsServices.h"
 #include "save/facade/QVSaveLoad.h"
+#include "ui/dialogs/PopupAdditionMode.h"
+#include "ui/dialogs/PopupManager.h"
 #include "services/partner/PartnerAccount.h"
 #include "ui/childmode/Modal_NoPurchaseModeEntry.h"
 #include "ui/childmode/Modal_NoPurchaseModeToggle.h"
@@ -52,6 +56,11 @@ std::shared_ptr<const SettingsServices> GameSettingsHooks::Make(const GameRootLi
   services.loginVendorName = [] { return PartnerAccount::LoginVendorName(); };
   services.doLogout = [] { PartnerAccount::DoLogout(); };
   services.showPartnerPrivacyPolicy = [] { PartnerAccount::ShowPrivacyPolicy(); };
+  services.showTerms = [] {
+    auto definition = std::make_shared<Modal_ChinaTOSDefinition>(false);
+    definition->deletion = GameChinaTOSDeletion();
+    PopupManager::Show(definition, PopupAdditionMode::STACK);
+  };
   return SettingsServices::Make(std::move(services));
 }
 

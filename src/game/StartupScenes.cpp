@@ -12,6 +12,7 @@
 #include "game/LevelHudScene.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/SetDoNotDestroy.h"
+#include "game/chinaterms/Modal_ChinaTOS.h"
 #include "game/dialogs/Component_VictoryPopup_UGUI.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "game/shopv2/PremiumCurrencyMenu.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "ui/Modal_ForceUpdate.h"
+#include "ui/consent/Modal_Consent.h"
 #include "ui/shell/UILoadingScreen.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
@@ -77,6 +79,10 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
       hud->gameObject().AddComponent<Component_UGUI_CanvasSafeArea>()->SafeTop = true;
   });
   Modal_ForceUpdate::RegisterTemplate(engine);
+  Modal_Consent::RegisterTemplate(engine);
+  Modal_ChinaTOS::RegisterTemplate(engine);
+  // The scene the app passes through when it quits from the terms dialog.
+  engine.RegisterScene(Modal_ChinaTOS::kTerminateScene, [](platform::Engine&) {});
   PlainDialogTemplates::Register(engine);
   TomeTipTemplates::Register(engine);
   Component_VictoryPopup_UGUI::RegisterTemplate(engine);

@@ -380,6 +380,8 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
   };
 }
 
+static void FinishWorkUnderWay(platform::Engine& engine, double dt, RealTime realTime);
+
 int RunHost(const HostOptions& options) {
   platform::EngineLog::SetConsoleEcho(options.echoLog);
   // The saves and preferences hold the player's session tokens and ids: what the game writes is
@@ -584,7 +586,12 @@ int RunHost(const HostOptions& options) {
                                   " frames; nothing is saved and the save on disk is left as it is");
   } else {
     platform::EngineLog::Log("Host: stopped after " + std::to_string(frame) + " frames");
-    (void)SaveAndQuit(engine, options.dt.value_or(1.0 / 60.0), options.dt ? RealTime::No : RealTime::Yes);
+    const double dt = options.dt.value_or(1.0 / 60.0);
+    const RealTime realTime = options.dt ? RealTime::No : RealTime::Yes;
+    // The game may have quit by itself (the terms declined, the account deleted): what it started
+    // before then still ends, as after a quit the host asks for.
+    if (engine.IsQuitRequested()) FinishWorkUnderWay(engine, dt, realTime);
+    (void)SaveAndQuit(engine, dt, realTime);
   }
   session.LogSummary(failed);
   platform::EngineLog::Log("Session: " + analyticsLog->SummaryText());
@@ -596,6 +603,28 @@ int RunHost(const HostOptions& options) {
 
 bool StoppedOnSaveFailure() {
   return ashvale::Game::GameState() == ashvale::GameStateID::Error;
+}
+
+// A cloud link or upload under way, any other save still being written and a game-server sign-in
+// under way are let finish, for at most 10 s of real time (they wait on the network or the
+// database, not on frames): cut off, their calls would end mid-answer and their coroutines stay
+// suspended for good. A cloud upload has finished once the save engine's cloud call that started
+// it has ended as well: that call resumes a frame after the manager's own work, and a program that
+// stopped in between would leave it suspended for good.
+static void FinishWorkUnderWay(platform::Engine& engine, double dt, RealTime realTime) {
+  const auto frameTime = std::chrono::duration<double>(dt);
+  const auto cloudBusy = [] {
+    const ashvale::QVCloudSaveManager* cloud = ashvale::GameCloudSave::Manager();
+    return (cloud && cloud->HasWorkUnderWay()) || ashvale::QVSaveLoad::HasCloudSaveUnderWay() ||
+           ashvale::QVSaveLoad::HasSaveUnderWay() || ashvale::QVNakamaSessionApi::HasAttemptUnderWay();
+  };
+  const auto cloudDeadline =
+      std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double>(kQuitSaveSeconds));
+  while (cloudBusy() && std::chrono::steady_clock::now() < cloudDeadline) {
+    std::this_thread::sleep_for(realTime == RealTime::Yes ? frameTime : std::chrono::duration<double>(0.001));
+    engine.Advance(dt);
+  }
 }
 
 bool SaveAndQuit(platform::Engine& engine, double dt, RealTime realTime) {
@@ -612,24 +641,7 @@ bool SaveAndQuit(platform::Engine& engine, double dt, RealTime realTime) {
     if (realTime == RealTime::Yes) std::this_thread::sleep_for(frameTime);
     engine.Advance(dt);
   }
-  // A cloud link or upload under way, any other save still being written and a game-server sign-in
-  // under way are let finish too, for at most 10 s of real time (they wait on the network or the
-  // database, not on frames): cut off, their calls would end mid-answer and their coroutines stay
-  // suspended for good. A cloud upload has finished once the save engine's cloud call that started
-  // it has ended as well: that call resumes a frame after the manager's own work, and a program that
-  // stopped in between would leave it suspended for good.
-  const auto cloudBusy = [] {
-    const ashvale::QVCloudSaveManager* cloud = ashvale::GameCloudSave::Manager();
-    return (cloud && cloud->HasWorkUnderWay()) || ashvale::QVSaveLoad::HasCloudSaveUnderWay() ||
-           ashvale::QVSaveLoad::HasSaveUnderWay() || ashvale::QVNakamaSessionApi::HasAttemptUnderWay();
-  };
-  const auto cloudDeadline =
-      std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                             std::chrono::duration<double>(kQuitSaveSeconds));
-  while (cloudBusy() && std::chrono::steady_clock::now() < cloudDeadline) {
-    std::this_thread::sleep_for(realTime == RealTime::Yes ? frameTime : std::chrono::duration<double>(0.001));
-    engine.Advance(dt);
-  }
+  FinishWorkUnderWay(engine, dt, realTime);
   // The save's own answer is whether it reached the cloud; a local write that failed is reported by
   // the save engine itself, so a finished save counts as written here.
   const bool saved = save && save->IsCompletedSuccessfully();

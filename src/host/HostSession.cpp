@@ -72,7 +72,9 @@ using ActionListener = decltype(GameActionHandler::OnAction)::Listener;
 // The finger of the session's own taps; the touch scripts use small finger numbers.
 constexpr int kSessionFinger = 9;
 
-// The level HUD's exit button, as the UI dump names it.
+// The first scene's terms dialog's OK button and the level HUD's exit button, as the UI dump names
+// them.
+constexpr std::string_view kTermsOkPath = "TermsCanvas/ModalChineseTOS(Clone)/Panel/OKButton";
 constexpr std::string_view kExitButtonPath = "InLevel_UI/ExitLevelContainer/HUD_Button_ExitLevel(Clone)/ExitButton";
 
 double Now() {
@@ -154,6 +156,7 @@ void HostSession::OnGameAction(GameActionTypeID action, DrawnObject*, std::int32
 }
 
 void HostSession::BeforeFrame() {
+  AcceptTheTerms();
   Game* game = Game::Instance();
   if (!game) return;
   Level* level = game->CurrentLevel();
@@ -514,6 +517,15 @@ bool HostSession::TapUIObject(platform::GameObject& object) {
   input.PressAt(kSessionFinger, {rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f});
   input.Release(kSessionFinger);
   return true;
+}
+
+void HostSession::AcceptTheTerms() {
+  // The terms dialog of the first scene waits for the player: the session taps OK, as a player who
+  // accepts them does.
+  platform::Engine* engine = platform::Engine::Current();
+  platform::GameObject* ok = engine ? platform::UIDump::FindObject(*engine, kTermsOkPath) : nullptr;
+  if (!ok || !ok->activeInHierarchy()) return;
+  if (TapUIObject(*ok)) Say("tapped OK on the terms dialog");
 }
 
 bool HostSession::TapUIPath(std::string_view path) {

@@ -122,6 +122,9 @@ class HostSession {
   // a touch is still down.
   static bool TapUIObject(platform::GameObject& object);
   static bool TapUIPath(std::string_view path);
+  // The terms dialog of the first scene on screen: one tap on its OK button, as a player who
+  // accepts the terms (every run, whatever drives the game: the touch scripts start with play).
+  static void AcceptTheTerms();
   // The level of the live event when the auto-play may choose it: once the first level has been
   // won, while the event is Live and open to the player, its level is its own and the auto-play
   // has not played it to its end.

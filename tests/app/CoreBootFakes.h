@@ -88,8 +88,9 @@ class FakeCoreCompliance final : public AbstractService, public INMBRCoreComplia
   bool IsIDFAAccessAuthorized() const override { return true; }
   bool IsAppleAppTrackingTransparencyOnBoardingDisplayedOnAppStartBefore() const override { return false; }
   bool IsAppleAppTrackingSupportedOnCurrentDevice() const override { return false; }
-  void ShowAppleAppTrackingTransparencyPopup(const AppleTrackingOnboardingView*) override {}
-  void RequestUserConsentForAppleAppTrackingTransparency(const AppleTrackingOnboardingView&) override {}
+  void ShowAppleAppTrackingTransparencyPopup(std::shared_ptr<INMBRAppleTrackingOnboardingViewController>) override {}
+  void RequestUserConsentForAppleAppTrackingTransparency(
+      std::shared_ptr<INMBRAppleTrackingOnboardingViewController>) override {}
   void OpenAppleAppTrackingTransparencyPreferencesInSettings() override {}
   AppTrackingAuthorizationStatus AppleAppTrackingTransparencyUserConsentStatus() const override {
     return AppTrackingAuthorizationStatus::NotDetermined;

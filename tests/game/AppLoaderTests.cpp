@@ -11,6 +11,8 @@
 #include "core/QVTaskExtensions.h"
 #include "core/RunInMainThread.h"
 #include "game/AppLoader.h"
+#include "game/chinaterms/Modal_ChinaTOS.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics2DSimulation.h"
 #include "platform/ui/LocalizationRuntime.h"
@@ -33,6 +35,8 @@ class AppLoaderTest : public testing::Test {
     options.dataDir = m_dataDir;
     m_engine = std::make_unique<platform::Engine>(options);
     m_engine->RegisterScene(AppLoader::kGameLoaderScene, [](platform::Engine&) {});
+    // These tests are about the scene switch of a player who accepted the terms.
+    m_engine->preferences().SetInt(Modal_ChinaTOS::ACCEPTED_TOS_KEY, 1);
   }
   void TearDown() override {
     m_engine.reset();
@@ -97,6 +101,25 @@ TEST_F(AppLoaderTest, CreationPreparesTheProcessWideFacilitiesWithoutErrors) {
   ASSERT_TRUE(QVTaskExtensions::DefaultExceptionHandler);
   QVTaskExtensions::DefaultExceptionHandler(std::make_exception_ptr(std::runtime_error("lost task")));
   EXPECT_TRUE(log.Contains("lost task"));
+}
+
+// A player who has not accepted the terms gets the terms dialog in place of the switch; nothing
+// loads until OK, which stores the acceptance and loads the loader scene.
+TEST_F(AppLoaderTest, BeforeTheTermsAreAcceptedTheDialogTakesThePlaceOfTheSwitch) {
+  m_engine->preferences().DeleteKey(Modal_ChinaTOS::ACCEPTED_TOS_KEY);
+  Modal_ChinaTOS::RegisterTemplate(*m_engine);
+  m_readyAtCreation = true;
+  OpenFirstScene(0.1);
+  for (int frame = 0; frame < 20; ++frame) m_engine->Advance(0.1);
+  EXPECT_TRUE(m_loader->TermsShown());
+  EXPECT_FALSE(m_engine->IsSceneLoadPending());
+  EXPECT_NE(m_engine->activeSceneName(), AppLoader::kGameLoaderScene);
+  platform::GameObject* dialog = m_engine->Find(std::string(Modal_ChinaTOS::kTemplateName) + "(Clone)");
+  ASSERT_NE(dialog, nullptr);
+  dialog->GetComponent<Modal_ChinaTOS>()->OnButtonOK();
+  EXPECT_TRUE(Modal_ChinaTOS::Accepted(*m_engine));
+  for (int frame = 0; frame < 3; ++frame) m_engine->Advance(0.1);
+  EXPECT_EQ(m_engine->activeSceneName(), AppLoader::kGameLoaderScene);
 }
 
 TEST_F(AppLoaderTest, TheLanguagePreferenceIsOverwrittenAtEveryStart) {

@@ -20,6 +20,7 @@
 #include "platform/engine/GameObject.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceStoreDouble.h"
+#include "ui/consent/AppleTrackingOnboardingView.h"
 #include "platform/ui/LocalizationRuntime.h"
 
 namespace ashvale::game_test {
@@ -54,19 +55,20 @@ class Compliance final : public AbstractService, public INMBRCoreComplianceServi
   bool IsAppleAppTrackingTransparencyOnBoardingDisplayedOnAppStartBefore() const override { return false; }
   bool IsAppleAppTrackingTransparencyConsentAuthorized() const override { return true; }
   bool IsAppleAppTrackingTransparencyConsentDeniedOrRestricted() const override { return false; }
-  void ShowAppleAppTrackingTransparencyPopup(const AppleTrackingOnboardingView*) override {}
+  void ShowAppleAppTrackingTransparencyPopup(std::shared_ptr<INMBRAppleTrackingOnboardingViewController>) override {}
   void OpenAppleAppTrackingTransparencyPreferencesInSettings() override {}
   bool IsAppleAppTrackingSupportedOnCurrentDevice() const override { return supported; }
   AppTrackingAuthorizationStatus AppleAppTrackingTransparencyUserConsentStatus() const override { return status; }
-  void RequestUserConsentForAppleAppTrackingTransparency(const AppleTrackingOnboardingView& view) override {
+  void RequestUserConsentForAppleAppTrackingTransparency(
+      std::shared_ptr<INMBRAppleTrackingOnboardingViewController> view) override {
     ++shown;
-    shownType = view.modalType;
-    onComplete = view.onComplete;
+    if (auto* own = dynamic_cast<AppleTrackingOnboardingView*>(view.get())) shownType = own->ModalType();
+    onComplete = [view, this] { view->Dispose(false, status); };
   }
   bool supported = true;
   AppTrackingAuthorizationStatus status = AppTrackingAuthorizationStatus::NotDetermined;
   int shown = 0;
-  AppleTrackingOnboardingView::ModalType shownType = AppleTrackingOnboardingView::ModalType::Regular;
+  Modal_Consent::ModalType shownType = Modal_Consent::ModalType::Regular;
   std::function<void()> onComplete;
 };
 
@@ -146,7 +148,7 @@ TEST_P(ConsentTest, TheConsentIsAskedOnceFromTheSecondDayOnAndEveryOtherBranchSe
     EXPECT_EQ(state, platform::PromiseState::Resolved) << "the load is never held";
     return;
   }
-  EXPECT_EQ(compliance->shownType, AppleTrackingOnboardingView::ModalType::Retention);
+  EXPECT_EQ(compliance->shownType, Modal_Consent::ModalType::Retention);
   EXPECT_EQ(state, platform::PromiseState::Pending) << "the load waits for the player";
   ASSERT_TRUE(compliance->onComplete);
   compliance->onComplete();
@@ -170,6 +172,17 @@ INSTANTIATE_TEST_SUITE_P(
         ConsentCase{"Restricted", true, AppTrackingAuthorizationStatus::Restricted, 10 * 86400, false, false},
         ConsentCase{"UnknownInstallTime", true, AppTrackingAuthorizationStatus::NotDetermined, -1, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where the device does not ask (this platform), the load's consent step is settled within the call
+// that starts it, and nothing is remembered as asked.
+TEST_F(GameLifecycleTest, WhereTheDeviceDoesNotAskTheConsentStepResolvesAtOnceAndRemembersNothing) {
+  compliance->supported = false;
+  platform::Promise promise;
+  askForConsent(promise);
+  EXPECT_EQ(promise.State(), platform::PromiseState::Resolved);
+  EXPECT_EQ(preferences->ints.count(Game::k_retentionConsentAskedKey), 0u);
+  EXPECT_EQ(compliance->shown, 0);
+}
 
 TEST_F(GameLifecycleTest, ResumingTwiceCountsTwoReturnsAndQuittingRunsTheShutdownTasksOnce) {
   engine.SetApplicationPaused(true);

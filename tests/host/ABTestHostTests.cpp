@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/QVServices.h"
@@ -68,7 +69,7 @@ class ABTestHost : public ::testing::Test {
       const auto& shop = ashvale::QVExperimentState::Data().ShopV2ExperimentData;
       seen.shopV2Active = shop && shop->is_object() && shop->value("Active", false);
     };
-    EXPECT_EQ(ashvale::host::RunHost(options), 0);
+    EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
     return seen;
   }
   std::vector<std::string> Calls() {
@@ -96,6 +97,7 @@ TEST_F(ABTestHost, TheContentsTestIsRegisteredBeforeTheLoad) {
 }
 
 TEST_F(ABTestHost, TheNextStartOnlyAsksForTheStatusAndKeepsTheSettings) {
+  host_test::StoreTermsAccepted(m_dir);
   // The first start is the program itself, against the same server and data folder.
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 1800 --dt 0.05 --data-dir '" +
                               m_dir.string() + "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" +

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TermsAccepted.h"
 #include "DefaultRun.h"
 #include "core/CryptoExtensions.h"
 #include "support/FileText.h"
@@ -47,6 +48,7 @@ TEST(AnalyticsHost, AFreshRunLogsTheLoadFunnelInOrderWithCommonFieldsOnceLoadedA
   host_test::DefaultRunServices services(data);
   ASSERT_TRUE(services.Problem().empty()) << services.Problem();
   const std::filesystem::path logFile = dir / "run.log";
+  host_test::StoreTermsAccepted(data);
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
                               "' --frames 900 --dt 0.1 --auto-play" + services.Arguments() + " --data-dir '" +
                               data.string() + "' > '" + logFile.string() + "' 2>&1";
@@ -111,6 +113,7 @@ std::string RunOnce(const std::filesystem::path& dir, const std::filesystem::pat
   host_test::DefaultRunServices services(data);
   if (!services.Problem().empty()) return "services: " + services.Problem();
   const std::filesystem::path logFile = dir / (name + ".log");
+  host_test::StoreTermsAccepted(data);
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR + "'" +
                               extra + services.Arguments() + " --data-dir '" + data.string() + "' > '" +
                               logFile.string() + "' 2>&1";

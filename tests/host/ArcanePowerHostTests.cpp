@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ArcadiaPlayer.h"
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "ShippedServices.h"
 #include "app/QVServices.h"
@@ -126,7 +127,7 @@ TEST_F(ArcanePowerHost, TappingOrbsRaisesTheLevelOpensItsFogGoalAndTheNextStartR
     goalA = a && a->Goal() && a->Goal()->FogGoalComplete();
     goalB = b && b->Goal() && b->Goal()->FogGoalComplete();
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   ASSERT_TRUE(played) << "the realm level was played";
   EXPECT_TRUE(log.Contains("Arcadia: entered at arcane level 1 with 0 arcane power (2 levels up to 3)"));
@@ -146,6 +147,7 @@ TEST_F(ArcanePowerHost, TappingOrbsRaisesTheLevelOpensItsFogGoalAndTheNextStartR
   EXPECT_EQ(saved.value("5", -1), 125) << row;
   EXPECT_EQ(saved.value("6", -1), 2) << row;
 
+  host_test::StoreTermsAccepted(m_data);
   // The next start in the realm resumes with that power, and the area stays open.
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
                               "' --level Level_Arcadia --frames 200 --dt 0.1 --seed 5" + arguments + " --data-dir '" +

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
@@ -55,6 +56,7 @@ class BeaconHost : public ::testing::Test {
   // Seeded, so the camp's dragon wanders the same way each time and is never under a scripted press.
   int Start(const std::string& name, int frames, const std::string& extra = {}, const std::string& killPoint = {}) {
     std::filesystem::create_directories(m_dir);
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = (killPoint.empty() ? std::string() : "ASHVALE_KILL_POINT=" + killPoint + " ") +
                                 std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 5 --level Level_Home --data-dir '" + (m_dir / "data").string() +

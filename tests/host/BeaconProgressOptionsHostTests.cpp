@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
@@ -63,6 +64,7 @@ class BeaconProgressOptionsHost : public ::testing::Test {
   int Start(const std::string& name, long long utc, int frames, const std::string& script = {},
             const std::string& killPoint = {}) {
     std::filesystem::create_directories(m_dir);
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command =
         (killPoint.empty() ? std::string() : "ASHVALE_KILL_POINT=" + killPoint + " ") + std::string("'") +
         ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) + " --dt 0.1 --seed 5 --level Level_Home --data-dir '" +

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
@@ -75,6 +76,7 @@ class BeaconTutorialHost : public ::testing::Test {
   // drags a flower.
   int Start(const std::string& name, int frames, const std::string& extra = {}) {
     std::filesystem::create_directories(m_dir);
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 11 --level Level_Home --data-dir '" + (m_dir / "data").string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" + server.BaseUrl() +
@@ -171,7 +173,7 @@ TEST_F(BeaconTutorialHost, SeededState_AnOlderVariantPlayerIsMigratedOnceAndTheB
       if (dynamic_cast<ashvale::Modal_BeaconRewardDescription*>(ashvale::PopupManager::CurrentDialog()))
         described = platform::UIDump::Text(*platform::Engine::Current());
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     for (const auto& line : log.Errors()) errors.push_back(line);
     EXPECT_EQ(log.Count(kMigrated), 1);
     EXPECT_EQ(log.Count("V3 migration is marked done"), 0);

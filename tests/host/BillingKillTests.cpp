@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "StoreHost.h"
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
@@ -54,6 +55,7 @@ TEST(BillingKillHost, EveryPaidOrderIsGrantedOnceAndConfirmedOnlyAfterItsSaveAcr
            "2.50 tap 0 UIPanelManager/UI Root/NGUI_Modal/Modal_Premium_Shop(Clone)/Grid/Pack_gems_medium/Button\n";
   }
   const auto run = [&](const std::string& killPoint, bool buy) {
+    host_test::StoreTermsAccepted(data);
     std::vector<std::string> arguments{ASHVALE_EXECUTABLE, "--frames", buy ? "1500" : "600", "--dt", "0.05", "--seed", "5",
                                        "--level", "Level_Home", "--data-dir", data.string(), "--content",
                                        ASHVALE_CONTENT_DIR, "--partner", partner.string(), "--quiet"};

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "features/boutique/Component_UGUI_ModalBoutiquePromo.h"
 #include "features/boutique/QVBoutiqueManager.h"
@@ -144,7 +145,7 @@ TEST(BoutiqueHost, TheCampShowsTheButtonAndThePromoWhoseButtonOpensTheBoutiqueTa
       if (playing == 300) afterTap = platform::UIDump::Text(*platform::Engine::Current());
       lastId = ashvale::QVBoutiqueManager::Current().LastBoutiqueId;
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
   }
   std::filesystem::remove_all(dir);
@@ -190,6 +191,7 @@ TEST(BoutiqueHost, ALoopbackVariantShowsThePromoOncePerBoutiqueAndTheHudButtonOp
   ASSERT_TRUE(server.Start("127.0.0.1", 0, &problem)) << problem;
 
   const std::string first = (dir / "first.log").string();
+  host_test::StoreTermsAccepted(dir / "data");
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 300 --dt 0.1 --level Level_Home --data-dir '" +
                               (dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" +
                               server.BaseUrl() + "' > '" + first + "' 2>&1";
@@ -222,7 +224,7 @@ TEST(BoutiqueHost, ALoopbackVariantShowsThePromoOncePerBoutiqueAndTheHudButtonOp
       if (playing == 120) before = platform::UIDump::Text(*platform::Engine::Current());
       if (playing == 250) afterTap = platform::UIDump::Text(*platform::Engine::Current());
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_FALSE(log.Contains("UI: dialog shown ModalDialog_Boutique_Promo")) << "the same boutique shows no promo";
     EXPECT_FALSE(log.Contains("Host: touch script: no UI object")) << "the tap found the boutique's button";
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;

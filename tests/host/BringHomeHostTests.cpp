@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "SavedFiles.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
@@ -122,7 +123,7 @@ TEST_F(BringHomeHost, AfterAWonLevelThePlayerTapsAFreeOfferAndDoneAndTheCampsFil
         return;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_EQ(step, Step::Done);
   EXPECT_NE(menuDump.find("BringHomeMenu_Container"), std::string::npos) << menuDump;
   EXPECT_NE(menuDump.find("BringHomeMenu_SelectedObjectCount UILabel"), std::string::npos) << menuDump;
@@ -178,7 +179,7 @@ TEST_F(BringHomeHost, TheBuildMenusWatchtowerRowPutsItsBuildSiteInTheCampAndChar
         return;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_EQ(step, Step::Bought) << menuDump << ::testing::PrintToString(log.Messages(platform::LogType::Log));
   EXPECT_NE(menuDump.find("build_watchtower UISprite"), std::string::npos) << menuDump;
   EXPECT_NE(menuDump.find("build_monument UISprite"), std::string::npos) << menuDump;
@@ -308,7 +309,7 @@ TEST(BringHomeKillRun, DISABLED_OneStart) {
     options.beforeFrame = [&](int) {
       if (ashvale::Game::m_gameDataLoaded) gems = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
     };
-    EXPECT_EQ(ashvale::host::RunHost(options), 0);
+    EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
     int paid = 0;
     const nlohmann::json bringHome = host_test::SavedFile(dir / "data", dir, "_BringHome");
     const std::string text = bringHome.dump();
@@ -383,7 +384,7 @@ TEST(BringHomeKillRun, DISABLED_OneStart) {
         return;
     }
   };
-  (void)ashvale::host::RunHost(options);
+  (void)host_test::RunHostTermsAccepted(options);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "board/Board.h"
@@ -131,7 +132,7 @@ TEST_F(BuildSiteHost, ADragonsBuildStoppedHalfwayIsFinishedAfterTheRestart) {
       site = platform::Handle<ashvale::Component_Constructible>(constructible);
       leftAtQuit = constructible->TimeLeft();
     };
-    EXPECT_EQ(ashvale::host::RunHost(options), 0);
+    EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
   }
   ASSERT_GT(leftAtQuit, 0.0f) << "the quit came before the build was done";
@@ -147,6 +148,7 @@ TEST_F(BuildSiteHost, ADragonsBuildStoppedHalfwayIsFinishedAfterTheRestart) {
   EXPECT_FLOAT_EQ(build["1"].value("1", -1.0f), kBuildSeconds) << "the full time: " << build.dump();
   EXPECT_EQ(build.value("2", -1), 10);
 
+  host_test::StoreTermsAccepted(m_dir / "data");
   // The camp's dragon is no builder: at each of its choices it takes up a build only by a chance, so
   // the second start plays for a few minutes of camp time.
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE +
@@ -165,6 +167,7 @@ TEST_F(BuildSiteHost, ADragonsBuildStoppedHalfwayIsFinishedAfterTheRestart) {
 // comes up with the speed-up's gem price, and its confirm button pays it once and finishes the build.
 TEST_F(BuildSiteHost, TheSpeedUpButtonOverASiteOpensThePurchaseConfirmationAndItsConfirmFinishesTheBuild) {
   std::filesystem::create_directories(m_dir);
+  host_test::StoreTermsAccepted(m_dir / "data");
   // The camp played once before, by the program itself.
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE +
                               "' --frames 200 --dt 0.1 --seed 8 --level Level_Home --data-dir '" +
@@ -209,7 +212,7 @@ TEST_F(BuildSiteHost, TheSpeedUpButtonOverASiteOpensThePurchaseConfirmationAndIt
     if (shown.empty() || shown.back() != definition->PrefabName) shown.push_back(definition->PrefabName);
     if (++shownFrames == 5) dialogDump = platform::UIDump::Text(*platform::Engine::Current());
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   ASSERT_TRUE(placed);
   EXPECT_TRUE(log.Contains("Touch script: started (2 steps)"));

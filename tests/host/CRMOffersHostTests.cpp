@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ShippedServices.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -72,7 +73,7 @@ TEST(CRMOffersHost, EveryCampLoadAsksForTheAssignmentAndTheCampsOffers) {
     campShown = true;
     requestsAtCamp = Exactly(log, "[MockCRMOfferManagementService] RequestGameWideOffer");
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
   ASSERT_TRUE(campShown);
   EXPECT_EQ(requestsAtCamp, 1) << "the camp asked for its limited-time offer as it loaded";
@@ -104,7 +105,7 @@ TEST(CRMOffersHost, TheWorldMapAfterAFirstWinAsksForTheLevelsOffer) {
     if (requestsBeforeWin < 0 && log.Contains("Session: won Level_Start_1"))
       requestsBeforeWin = Exactly(log, "[MockCRMOfferManagementService] RequestOffer");
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
   ASSERT_TRUE(log.Contains("Session: won Level_Start_1")) << "the auto-play won the first level";
   EXPECT_EQ(requestsBeforeWin, 0);

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "KvStoreServer.h"
 #include "SavedFiles.h"
@@ -59,6 +60,7 @@ class CampConnectionHost : public ::testing::Test {
   int Start(const std::string& name, const std::string& data, int frames, const std::string& extra = {},
             const std::string& killPoint = {}) {
     host_test::KvStoreServer store(m_content);
+    host_test::StoreTermsAccepted(m_dir / data);
     const std::string command = (killPoint.empty() ? std::string() : "ASHVALE_KILL_POINT=" + killPoint + " ") +
                                 std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 5 --level Level_Home --data-dir '" + (m_dir / data).string() +

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "GameServerModule.h"
 #include "backend/QVNakamaCloudSave.h"
 #include "core/Base64.h"
@@ -173,7 +174,7 @@ TEST(CampUploadLaunch, DISABLED_OneLaunch) {
     if (platform::Engine* engine = platform::Engine::Current())
       dirty = engine->preferences().GetInt(ashvale::QVNakamaCloudSave::kDirtyPreference, 0);
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::ofstream(std::filesystem::path(dir) / "launch.json")
       << nlohmann::json{{"dirty", dirty}, {"error", log.Errors().empty() ? std::string() : log.Errors().front()}}.dump();
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "SavedFiles.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
@@ -140,7 +141,7 @@ TEST_F(ChaliceRefillHost, ChalicesSpentOnLevelsComeBackOneAPeriodAtTheNextStartA
         const std::string bar = Subtree(platform::UIDump::Text(*engine), "Bar_Energy");
         if (!LabelText(bar, "EnergyTimeLabel").value_or("").empty()) mapBar = bar;
       };
-      seen["exit"] = ashvale::host::RunHost(options);
+      seen["exit"] = host_test::RunHostTermsAccepted(options);
       seen["mapBar"] = mapBar;
       seen["endLevel"] = endLevel;
       seen["paidLevels"] = Count(log, "WorldMap: entering ", " chalices");
@@ -194,7 +195,7 @@ TEST_F(ChaliceRefillHost, ChalicesSpentOnLevelsComeBackOneAPeriodAtTheNextStartA
     // The bar's number counts toward the wallet over a few frames.
     if (++hudFrames == 30) levelBar = Subtree(platform::UIDump::Text(*engine), "Bar_Energy");
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_TRUE(log.Contains("GameLoader: reopening the level " + endLevel));
   ASSERT_FALSE(levelBar.empty()) << "the level HUD came up";
   EXPECT_EQ(LabelText(levelBar, "ValueLabel"), std::to_string(chalices + 1)) << levelBar;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "game/ChallengeLevelDialogs.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -76,7 +77,7 @@ TEST(ChallengeHudHost, TheIntroAndCountdownStartTheClockWhoseRedTimerSellsTheFre
       yellowAfter = timer->sliderFill.Get()->color() == Timer::k_yellow && !timer->isBuyTimeActive;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   // The intro: the target and the time limit, with its start button.
   EXPECT_NE(introDump.find("ModalChallengeIntro(Clone) UIPanel"), std::string::npos) << introDump;

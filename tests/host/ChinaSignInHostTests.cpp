@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "HostAnalyticsCapture.h"
 #include "ShippedServices.h"
 #include "backend/cloud/QVCloudSaveManager.h"
@@ -69,6 +70,7 @@ class ChinaSignInHost : public ::testing::Test {
   // A start of the program as its own process on the data folder, as scripts/run starts it; its log.
   std::string RunProgram(const host_test::ShippedServices& services, const std::string& name, int frames) const {
     const std::filesystem::path logFile = m_dir / (name + ".log");
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 5 --data-dir '" + m_data.string() + "' --content '" +
                                 ASHVALE_CONTENT_DIR + "'" + services.GameArguments() + " --china-login " + kLogin +
@@ -176,7 +178,7 @@ TEST_F(ChinaSignInHost, ALogoutNoticeMidRunUploadsLogsOutOnceAndTheNextStartIsAN
       engine.input().Release(kFinger);
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   ASSERT_TRUE(linkedAtNotice) << "cloud save was linked when the notice came";
   // A quick upload is replaced by its result before the queue puts it on screen.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapLocation.h"
 #include "game/CameraManager.h"
@@ -88,7 +89,7 @@ TEST(CinematicHudHost, TheDragonHousesSkyAndTheCampOverviewHidingTheHudWhileItRu
     const bool started = QVCinematicController::TryStartCinematic(*overview, [&watch] { ++watch.completions; });
     watch.hiddenAtStart = started && !UIPanelManager::IsHUDShown();
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   EXPECT_EQ(background, ashvale::LevelBackgroundRenderer::k_dragonHouseSky);
@@ -138,7 +139,7 @@ TEST(CinematicHudHost, AWorldMapCinematicGlidesToALevelsLocation) {
     const bool started = QVCinematicController::TryStartCinematic(toLevel, [&watch] { ++watch.completions; });
     watch.hiddenAtStart = started && !UIPanelManager::IsHUDShown();
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_TRUE(watch.started) << "the world map came up";

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "board/Board.h"
@@ -130,7 +131,7 @@ TEST(CloudDungeonHost, AKeyDroppedOnItsKeyholeOpensTheDungeonAndTheNextStartKeep
     unlockedAtOnce = keyhole->IsUnlocked;
     droppedAt = frame;
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   ASSERT_GE(droppedAt, 0) << "the level was played";
   EXPECT_TRUE(log.Contains(std::string("Level ") + kLevel + ": built fresh from its map"));
@@ -150,6 +151,7 @@ TEST(CloudDungeonHost, AKeyDroppedOnItsKeyholeOpensTheDungeonAndTheNextStartKeep
   EXPECT_GT(SavedFog(first, FogGroupID::C), 0) << "the level's other fog is still closed";
   EXPECT_EQ(SavedFog(first, FogGroupID::Key_A), 0);
 
+  host_test::StoreTermsAccepted(dir / "data");
   // The next start builds the level from that save: no silhouette comes back, the key is an object
   // on its open keyhole, and its quit save still says so.
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 150 --dt 0.1 --level " + kLevel +
@@ -224,7 +226,7 @@ TEST(CloudDungeonHost, ATouchOnTheKeysIndicatorShowsTheKeysInfoAboveIt) {
     engine.input().PressAt(0, touchedAt);
     pressedAt = frame;
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_GE(pressedAt, 0) << "the level was played";

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "SavedFiles.h"
 #include "save/QVSyncObject.h"
@@ -51,6 +52,7 @@ class CloudIsleHost : public ::testing::Test {
 
   int Start(const std::string& name, long long utc, const std::string& extra = {}, int frames = 600,
             const std::string& killPoint = {}) {
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = (killPoint.empty() ? std::string() : "ASHVALE_KILL_POINT=" + killPoint + " ") +
                                 std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 5 --level Level_Home " + extra + " --data-dir '" +

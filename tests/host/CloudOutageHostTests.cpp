@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "app/QVNakamaSessionApi.h"
@@ -58,6 +59,7 @@ class CloudOutageHost : public ::testing::Test {
   // One start of the program as its own process, with the China login.
   std::string Run(const std::string& name, const std::string& extra) {
     const fs::path logFile = m_dir / (name + ".log");
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' " + extra + " --china-login " + kLogin +
                                 m_arguments + " > '" + logFile.string() + "' 2>&1";

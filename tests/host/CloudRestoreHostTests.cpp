@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "GameServerModule.h"
 #include "SavedFiles.h"
 #include "StorageModule.h"
@@ -57,6 +58,7 @@ class CloudRestoreHost : public ::testing::Test {
   // One start of the program as its own process.
   int Run(const std::filesystem::path& data, const std::string& name, const std::string& extra) {
     const std::filesystem::path logFile = m_dir / (name + ".log");
+    host_test::StoreTermsAccepted(data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --dt 0.02 --data-dir '" + data.string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' --game-server http://127.0.0.1:" +
                                 std::to_string(server.Port()) + " " + extra + " > '" + logFile.string() + "' 2>&1";
@@ -147,7 +149,7 @@ TEST_F(CloudRestoreHost, AFolderWithProgressOfItsOwnAsksAndTwoConfirmationsTakeT
     if (definition->PrefabName == "ModalDialogGeneric2Button_UGUI" && ++confirmFrames == 10)
       confirmDump = platform::UIDump::Text(*platform::Engine::Current());
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   ASSERT_FALSE(foundDump.empty()) << ::testing::PrintToString(shown);
   EXPECT_NE(foundDump.find("ModalCloudSaveFound(Clone) UIPanel"), std::string::npos) << foundDump;

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "GameServerModule.h"
 #include "SavedFiles.h"
 #include "StorageModule.h"
@@ -70,6 +71,7 @@ class CloudSaveHost : public ::testing::Test {
   RunResult Run(const std::filesystem::path& data, const std::string& name, const std::string& chinaLogin,
                 int frames = 2400) {
     const std::filesystem::path logFile = m_dir / (name + ".log");
+    host_test::StoreTermsAccepted(data);
     std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                           " --dt 0.02 --data-dir '" + data.string() + "' --content '" + ASHVALE_CONTENT_DIR +
                           "' --game-server http://127.0.0.1:" + std::to_string(server.Port());

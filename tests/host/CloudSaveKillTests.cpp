@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "GameServerModule.h"
 #include "StorageModule.h"
 #include "core/CryptoExtensions.h"
@@ -57,7 +58,9 @@ class CloudSaveKill : public ::testing::Test {
   }
   ~CloudSaveKill() override { std::filesystem::remove_all(m_dir); }
 
+  // A run's arguments, on a folder whose player accepted the terms (stored here).
   std::vector<std::string> Arguments(const std::filesystem::path& data, const std::string& login, int frames) {
+    host_test::StoreTermsAccepted(data);
     return {ASHVALE_EXECUTABLE,
             "--frames",
             std::to_string(frames),
@@ -206,6 +209,7 @@ TEST_F(CloudSaveKill, ARemoteSaveFoundAtTheLinkStaysUntouchedAfterAKill) {
   std::mt19937 seeded(2203);
   std::map<std::string, int> phases;
   const std::filesystem::path data = m_dir / "second-device";
+  host_test::StoreTermsAccepted(data);
   // The second installation has progress of its own (a level played without the login), so the
   // link asks the player rather than taking the remote save of a brand-new game.
   const std::string own = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 2400 --dt 0.1 --auto-play --seed 7 " +

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "GameServerModule.h"
 #include "InstallDeviceId.h"
 #include "ShippedServices.h"
@@ -82,6 +83,7 @@ class CompetitionHost : public ::testing::Test {
   // One start of the program with the auto-play and every service, as its own process; its log.
   std::string Run(const std::string& name) {
     const fs::path logFile = m_dir / (name + ".log");
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' --frames 3600 --dt 0.1 --auto-play --seed 5" +
                                 m_services->GameArguments() + " > '" + logFile.string() + "' 2>&1";

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ShippedServices.h"
 #include "app/DataAccessLinks.h"
 #include "app/QVApp.h"
@@ -86,7 +87,7 @@ class ComplianceHost : public ::testing::Test {
       options.beforeFrame = [&look](int) {
         if (platform::Engine* engine = platform::Engine::Current()) look(*engine);
       };
-    EXPECT_EQ(ashvale::host::RunHost(options), 0);
+    EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
     std::string text;
     for (const auto& entry : log.Entries()) text += entry.message + "\n";
     return text;

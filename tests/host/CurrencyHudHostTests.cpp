@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "TipReader.h"
 #include "economy/Currencies.h"
 #include "game/Game.h"
@@ -107,7 +108,7 @@ TEST(CurrencyHudHost, TheChaliceBarsRefillButtonBuysChalicesAndTheBarsCountTowar
         return;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_TRUE(barsBound) << "the level HUD has its four currency bars and the chalice icon";

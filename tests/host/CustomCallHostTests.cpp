@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "app/QVServices.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
@@ -93,7 +94,7 @@ TEST_F(CustomCallHost, TheGameBindsTheSheetsCallsAndSavesAPaidGrantAtOnce) {
           granted = true;
         }
       });
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   platform::EngineLog::RemoveMessageListener(listener);
 
   ASSERT_TRUE(checked);

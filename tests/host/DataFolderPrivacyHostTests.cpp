@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ShippedServices.h"
 #include "host/Host.h"
 #include "support/TempDir.h"
@@ -46,7 +47,7 @@ TEST(DataFolderPrivacyHost, ARunLeavesTheDataFolderAndEveryFileInItToThePlayerAl
     options.eventServer = value("--event-server");
     options.timeEndpoint = value("--time-endpoint");
     options.kvStoreServer = value("--kv-store-server");
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   }
   EXPECT_EQ(fs::status(data).permissions() & kOthers, fs::perms::none);
   std::vector<std::string> open;

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "TipReader.h"
 #include "board/Board.h"
 #include "board/Cell.h"
@@ -124,7 +125,7 @@ TEST(DeadLandHost, AMergeOnDeadLandAndALifeParticleHealTheGrasslandsDeadArea) {
       meterShown = true;
     deadAtEnd = static_cast<int>(board->DeadCells().size());
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_GE(startedAt, 0) << "the level was played";

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "host/Host.h"
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
@@ -107,6 +108,7 @@ inline std::string DefaultRun(const std::filesystem::path& dataDir, const std::f
     problem = services.Problem();
     return {};
   }
+  host_test::StoreTermsAccepted(dataDir);
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
                               "' --frames 3600 --dt 0.1 --auto-play" + services.Arguments() + " --data-dir '" +
                               dataDir.string() + "' > '" + logFile.string() + "' 2>&1";

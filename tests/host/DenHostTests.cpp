@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "TermsAccepted.h"
 #include "GameServerModule.h"
 #include "InstallDeviceId.h"
 #include "ShippedServices.h"
@@ -99,7 +100,7 @@ TEST_F(DenHost, TheStartLoadsThePlayersDenAndTheEventScreensCountThePlayerInIt) 
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   EXPECT_THAT(loaded, ::testing::ElementsAre("Success " + m_earlier.denId));
   EXPECT_TRUE(inDen);

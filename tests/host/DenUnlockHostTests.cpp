@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "backend/dens/QVDenUtils.h"
@@ -41,6 +42,7 @@ class DenUnlockHost : public ::testing::Test {
   std::string RunCamp(const std::string& name, int frames, const std::string& script) {
     const fs::path logFile = m_dir / (name + ".log");
     const std::string scriptPath = (fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / (script + ".touch")).string();
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' --dt 0.1 --seed 5 --level Level_Home" +
                                 " --frames " + std::to_string(frames) + " --utc-start " + std::to_string(kStart) +
@@ -108,7 +110,7 @@ TEST_F(DenUnlockHost, TheCampsDragonPowerReachingTheThresholdUnlocksTheDensAndTh
     sawTheCamp = true;
     unlockedInTheCamp = ashvale::QVDenUtils::IsDensFeatureUnlocked();
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::string second;
   for (const auto& entry : log.Entries()) second += entry.message + "\n";
   EXPECT_TRUE(sawTheCamp);

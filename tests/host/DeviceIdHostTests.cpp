@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "GameServerModule.h"
 #include "InstallDeviceId.h"
 #include "app/QVNakamaSessionApi.h"
@@ -52,6 +53,7 @@ class DeviceIdHost : public ::testing::Test {
   // after the first scene's 3 s, and has the rest of the 6 s. The log is returned.
   std::string RunProgram(const std::filesystem::path& data, const std::string& logName) {
     const std::filesystem::path logFile = m_dir / logName;
+    host_test::StoreTermsAccepted(data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 360 --data-dir '" + data.string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' --game-server http://127.0.0.1:" +
                                 std::to_string(server.Port()) + " > '" + logFile.string() + "' 2>&1";

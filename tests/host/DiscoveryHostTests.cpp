@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "SavedFiles.h"
 #include "board/DrawnObject.h"
 #include "game/Game.h"
@@ -103,7 +104,7 @@ class DiscoveryHost : public ::testing::Test {
         run.barDump = platform::UIDump::Text(*engine);
       }
     };
-    EXPECT_EQ(ashvale::host::RunHost(options), 0);
+    EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
     return run;
   }
 
@@ -156,6 +157,7 @@ TEST_F(DiscoveryHost, ANewFlowerShowsTheButtonAndItsChainAndAfterAWinTheBarDescr
   // player left, the camp's exit button leads to the map, and the auto-play plays the first level.
   std::ofstream(m_dir / "leave_camp.touch")
       << "1.00 tap 0 InLevel_UI/ExitLevelContainer/HUD_Button_ExitLevel(Clone)/ExitButton\n";
+  host_test::StoreTermsAccepted(m_dir / "data");
   const std::string win = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 900 --dt 0.1 --auto-play --seed 7" +
                           " --data-dir '" + (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR +
                           "' --script '" + (m_dir / "leave_camp.touch").string() + "' > '" +

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
@@ -140,7 +141,7 @@ TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheOlderBookWi
       step = Step::Older;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_EQ(step, Step::Older);
   EXPECT_EQ(shownAtBoot, powerAtBoot >= 5) << "shown after loading exactly at a camp power of 5 or more";
   EXPECT_EQ(pip, "2") << "two kinds of three alike: the dragons made here and the camp's eggs";
@@ -180,7 +181,7 @@ TEST_F(DragonBookHost, TheCampButtonOpensTheNewerBookForAPlayerInTheContentsABTe
       olderShown = OpenDialog<ashvale::DragonBookView>() != nullptr;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_TRUE(asked) << "the camp's button showed";
   EXPECT_TRUE(switchOn) << "the A/B test's variant turns the newer book on";
   EXPECT_EQ(newerTabs, ashvale::GameData::breeds.size()) << "the tap opened the newer book";
@@ -229,7 +230,7 @@ TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTh
     if (const ashvale::QVGridLayoutGroup* grid = items->GridLayout())
       firstLineCards = grid->GetNumberOfElementsAtStart(ashvale::QVGridLayoutGroup::Axis::Vertical);
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   EXPECT_TRUE(log.Contains("Touch script: started (1 steps)"));
   ASSERT_FALSE(dump.empty()) << "the tap on the HUD button opened the newer book";
@@ -309,7 +310,7 @@ TEST_F(DragonBookHost, TheNewerBooksTabStripDraggedThroughTheEngineInputBindsThe
       made = engine->FindObjectsOfType<ashvale::ModalDragonBook_UGUI_Tab>(platform::IncludeInactive::Yes).size();
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   ASSERT_GE(framesOpen, 120) << "the tap opened the newer book";
   // Three 400-wide tabs fill the 1000-wide strip; the fourth has no element yet.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "support/FileText.h"
@@ -97,6 +98,7 @@ class DragonHomeHost : public ::testing::Test {
 
   // One start of the program in the camp; 0.1 s a frame.
   int Start(const std::string& name, int frames) {
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --level Level_Home --data-dir '" + (m_dir / "data").string() +
                                 "' --content '" + (m_dir / "content").string() + "' --packaged '" +

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "board/DrawnObject.h"
 #include "game/Game.h"
@@ -50,6 +51,7 @@ TEST_F(DragonHomeInfoBarHost, TheTappedHomeShowsItsSleepTimeOnTheBar) {
   // Row 1, column 5 of the camp's entities (its lower-left cell): free ground.
   ASSERT_TRUE(host_test::PutOnEntityCell(content / "Levels/Level_Home.xml", 67, 1 * 14 + 5));
   ASSERT_TRUE(host_test::PackContent(m_dir, content));
+  host_test::StoreTermsAccepted(m_dir / "data");
   // The bar shows from the first win on: a new player's first level, won by the auto-play.
   const std::string win = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 900 --dt 0.1 --auto-play --seed 7" +
                           " --data-dir '" + (m_dir / "data").string() + "' --content '" + content.string() +
@@ -95,7 +97,7 @@ TEST_F(DragonHomeInfoBarHost, TheTappedHomeShowsItsSleepTimeOnTheBar) {
     if (described && described->PrefabName() == "MonsterHouse_1" && ++describedFrames == 30)
       barDump = platform::UIDump::Text(*engine);
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_EQ(tap, Tap::Released) << "the camp has a dragon home to touch";
   ASSERT_FALSE(barDump.empty()) << "the bar described the home";
   EXPECT_NE(barDump.find("ObjectInfoPanel"), std::string::npos) << barDump;

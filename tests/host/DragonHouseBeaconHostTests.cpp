@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "KvStoreServer.h"
 #include "SavedFiles.h"
@@ -43,6 +44,7 @@ class DragonHouseBeaconHost : public ::testing::Test {
   // Frame counts leave room for a slow load on a busy machine (the loads finish on worker threads).
   int Start(const std::string& name, int frames, const std::string& extra = {}) {
     host_test::KvStoreServer store(m_content);
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 5 --level Level_Home --data-dir '" + (m_dir / "data").string() +
                                 "' --content '" + m_content.string() + "' --packaged '" +

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "KvStoreServer.h"
 #include "SavedFiles.h"
@@ -56,6 +57,7 @@ class DragonHouseHost : public ::testing::Test {
   // One start of the program on a level; 0.1 s a frame. The store's argument comes with `extra`.
   // Frame counts leave room for a slow load on a busy machine (the loads finish on worker threads).
   int Start(const std::string& name, const std::string& level, int frames, const std::string& extra) {
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 5 --level " + level + " --data-dir '" + (m_dir / "data").string() +
                                 "' --content '" + m_content.string() + "' --packaged '" +

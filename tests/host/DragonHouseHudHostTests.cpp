@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "KvStoreServer.h"
 #include "SavedFiles.h"
@@ -115,7 +116,7 @@ TEST_F(DragonHouseHudHost, SeededState_TheBasketButtonAndTheInventoryBrowserPlac
     cushionsBefore = OnTheBoard("Cushion_1");
     stocked = true;
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_TRUE(stocked) << "the house's HUD showed its basket";
 
   EXPECT_TRUE(log.Contains("Dragon house: the basket button places 2 of 2 items (result 0)"));

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "KvStoreServer.h"
 #include "SavedFiles.h"
@@ -67,6 +68,7 @@ class DragonHouseShopHost : public ::testing::Test {
   // One start of the program in the house as a separate process; 0.1 s a frame. killPoint names the
   // test kill point to end at. Frame counts leave room for a slow load on a busy machine.
   int Start(const std::string& name, int frames, const std::string& extra, const std::string& killPoint = {}) {
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = (killPoint.empty() ? std::string() : "ASHVALE_KILL_POINT=" + killPoint + " ") +
                                 std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 5 --level Level_MonsterHouse_1 --data-dir '" +
@@ -152,7 +154,7 @@ TEST_F(DragonHouseShopHost, SeededState_AGachaBoxBoughtInTheMenuIsChargedOnceAnd
     boxesBefore = SavedBoxes().size();
     credited = true;
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_TRUE(credited) << "the house's HUD showed its basket";
 
   EXPECT_FALSE(log.Contains("Host: touch script: no UI object")) << "every tapped object showed";

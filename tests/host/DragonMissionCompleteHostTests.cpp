@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
@@ -111,6 +112,7 @@ class DragonMissionCompleteHost : public ::testing::Test {
       std::ofstream(file) << script;
       extra = " --script '" + file.string() + "'";
     }
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = (killPoint.empty() ? std::string() : "ASHVALE_KILL_POINT=" + killPoint + " ") +
                                 std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 11 --level Level_Home --utc-start " + std::to_string(kStart + 60) +
@@ -272,7 +274,7 @@ TEST_F(DragonMissionCompleteHost,
       secondPrice = missions->GetGemCostForBonusReward(1);
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_EQ(log.Count("DragonMissions: the mission complete screen of Mission_01 shows 2 free and 2 premium rewards "
                       "(2 revealed, 1 bought)"),
             1);

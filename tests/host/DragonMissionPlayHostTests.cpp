@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "host/HostAnalyticsCapture.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
@@ -123,6 +124,7 @@ class DragonMissionPlayHost : public ::testing::Test {
       std::ofstream(file) << script;
       extra = " --script '" + file.string() + "'";
     }
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 11 --level Level_Home --utc-start " + std::to_string(utc) +
                                 " --data-dir '" + (m_dir / "data").string() + "' --content '" + m_content.string() +
@@ -244,7 +246,7 @@ TEST_F(DragonMissionPlayHost,
     }
     if (++mapFrames == 10) mapDump = platform::UIDump::Text(*platform::Engine::Current());
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::string claimed;
   for (const auto& entry : log.Entries()) claimed += entry.message + "\n";
   // The map's card of the finished mission, with its claim button.
@@ -321,7 +323,7 @@ TEST_F(DragonMissionPlayHost,
     }
     if (++prepFrames == 20) dump = platform::UIDump::Text(*engine);
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_GT(prepFrames, 100) << "the prep stays up";
   std::string logText;
   for (const auto& entry : log.Entries()) logText += entry.message + "\n";

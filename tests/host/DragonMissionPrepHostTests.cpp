@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
@@ -94,6 +95,7 @@ class DragonMissionPrepHost : public ::testing::Test {
 
   // A run of the program as a process of its own (its log in <name>.log); its exit status.
   int RunProgram(const std::string& name, int frames, const fs::path& script = {}, const std::string& killPoint = {}) {
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = (killPoint.empty() ? std::string() : "ASHVALE_KILL_POINT=" + killPoint + " ") +
                                 "'" + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 11 --level Level_Home --data-dir '" + (m_dir / "data").string() +
@@ -173,7 +175,7 @@ TEST_F(DragonMissionPrepHost,
     if (++prepFrames == 1) energyAtPrep = energyAtEnd;
     filledShown = filledShown || platform::UIDump::FindObject(engine, Path(kFirstSlotAssigned)) != nullptr;
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   EXPECT_EQ(log.Count("DragonMissions: the hub of World_01 shows 1 missions"), 1);
   EXPECT_EQ(log.Count("DragonMissions: the prep of Mission_01 shows 1 dragon slots (MissionInfo)"), 1);

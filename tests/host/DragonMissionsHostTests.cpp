@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "host/HostAnalyticsCapture.h"
 #include "ABTestModule.h"
 #include "SavedFiles.h"
@@ -118,6 +119,7 @@ class DragonMissionsHost : public ::testing::Test {
   // owned register's order.
   void PlayTheCampOnce(std::vector<std::uint64_t>& guids, std::string& firstPrefab) {
     std::filesystem::create_directories(m_dir);
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command =
         std::string("'") + ASHVALE_EXECUTABLE + "' --frames 1500 --dt 0.1 --seed 11 --level Level_Home --data-dir '" +
         (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" + server.BaseUrl() +
@@ -164,7 +166,7 @@ class DragonMissionsHost : public ::testing::Test {
       if (!book || ++shownFrames != 2) return;
       dump = platform::UIDump::Text(*platform::Engine::Current());
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     const std::string marker = "sprite=DragonAttribute_";
     for (std::size_t at = dump.find(marker); at != std::string::npos; at = dump.find(marker, at + 1)) {
       const std::size_t from = at + marker.size();
@@ -234,7 +236,7 @@ TEST_F(DragonMissionsHost, SeededState_ADragonOnASavedMissionIsHiddenInTheCampUn
       if (guids.size() > 1 && item->guid == guids[1]) homeBadge = item->missionBadge;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   ASSERT_TRUE(active) << "the A/B test turns the missions on";
   ASSERT_GT(campFrames, 100);
@@ -303,7 +305,7 @@ TEST_F(DragonMissionsHost, SeededState_AStartInTheCampHidesItsDragonChargesTheHi
     hiddenAtOnce = dragon && dragon->MonsterState == ashvale::MonsterStateID::OnDragonMission &&
                    !dragon->RootObject().activeSelf();
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   ASSERT_TRUE(started) << ::testing::PrintToString(log.Errors());
   EXPECT_TRUE(hiddenAtOnce);
@@ -368,6 +370,7 @@ TEST_F(DragonMissionsHost, SeededState_AOneHourMissionRunsInTheFirstRunAndIsRead
   {
     // The first run is a program of its own, as a player's earlier session is.
     const std::filesystem::path runLog = m_dir / "running.log";
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command =
         std::string("'") + ASHVALE_EXECUTABLE + "' --frames 600 --dt 0.1 --seed 11 --level Level_Home --data-dir '" +
         (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" + server.BaseUrl() +
@@ -405,7 +408,7 @@ TEST_F(DragonMissionsHost, SeededState_AOneHourMissionRunsInTheFirstRunAndIsRead
     backOnBoard =
         dragon && dragon->MonsterState != ashvale::MonsterStateID::OnDragonMission && dragon->RootObject().activeSelf();
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_EQ(log.Count("DragonMissions: the mission Mission_01 is ready to claim (2 free, 1 premium rewards)"), 1);
   EXPECT_EQ(log.Count("DragonMissions: the mission Mission_01 is running"), 0);
   ASSERT_GT(campFrames, 20) << "the camp played";
@@ -491,7 +494,7 @@ TEST_F(DragonMissionsHost,
         std::to_string(ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::DragonMission_Energy)) + "/" +
         std::to_string(Game::Instance()->Renewables().GetCurrencySoftMax(ashvale::CurrencyID::DragonMission_Energy));
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_GE(campFrames, 30);
   EXPECT_TRUE(buttonShown) << "unlocked, the first-time flow over, in the camp";
   EXPECT_EQ(energyShown, energyExpected);
@@ -618,7 +621,7 @@ TEST_F(DragonMissionsHost,
       timers.push_back(card->InProgressDurationLabel.Get() ? card->InProgressDurationLabel.Get()->text() : "");
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   // Each step in the log, in the player's order.
   const std::vector<std::string> steps = {
       "DragonMissions: the beacon is tapped; the missions map is asked for",
@@ -748,7 +751,7 @@ TEST_F(DragonMissionsHost, TheMissionsWidgetsDrawTheContentsMissionAndEnvironmen
     }
     if (campFrames == 22) dump = platform::UIDump::Text(engine);
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_FALSE(dump.empty());
   for (const char* element : {"DragonMissions_Background_01(Clone) Image", "DragonMissions_Cloud_01(Clone) Image",
                               "DragonMissions_Tree_01(Clone) Image", "DragonMissions_Tree_02(Clone) Image",

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/CellList.h"
@@ -141,7 +142,7 @@ TEST(DragonTouchHost, ATouchPicksUpTheCampsDragonAndATouchOnFreeLandSendsItThere
       }
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_GE(pressedAt, 0) << "the camp's dragon was on the screen";

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "KvStoreServer.h"
 #include "SavedFiles.h"
@@ -43,6 +44,7 @@ class DustBunnyHost : public ::testing::Test {
   }
 
   int Start(const std::string& name, int frames) {
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 7 --level Level_MonsterHouse_1 --data-dir '" +
                                 (m_dir / "data").string() + "' --content '" + (m_dir / "content").string() + "' --packaged '" +

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "TipReader.h"
@@ -92,6 +93,7 @@ struct RemovedAtEnd {
 };
 
 std::string ProgramRun(const std::filesystem::path& dir, const std::string& name, const std::string& arguments) {
+  host_test::StoreTermsAccepted(dir / "data");
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --dt 0.1 --data-dir '" +
                               (dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' " + arguments +
                               " > '" + (dir / (name + ".log")).string() + "' 2>&1";
@@ -174,7 +176,7 @@ TEST(EconomyHost, ACoinWorthMoreThanTheWalletsRoomLeavesTheRestAsAnOverflowObjec
         return;
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   const nlohmann::json player = host_test::SavedFile(dir / "data", dir, "_playerData");
   const nlohmann::json camp = host_test::SavedFile(dir / "data", dir, "Level_Home");
   std::filesystem::remove_all(dir);
@@ -307,7 +309,7 @@ TEST(EconomyHost, AnOverflowObjectTappedWhereItIsDrawnCreditsTheWalletOnceThereI
         return;
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   const nlohmann::json player = host_test::SavedFile(dir / "data", dir, "_playerData");
   const nlohmann::json savedCamp = host_test::SavedFile(dir / "data", dir, "Level_Home");
 
@@ -326,6 +328,7 @@ TEST(EconomyHost, AnOverflowObjectTappedWhereItIsDrawnCreditsTheWalletOnceThereI
   EXPECT_EQ(Count(savedCamp["2"].dump(), "\"Stone_Overflow\""), 0u) << "the camp's save no longer holds it";
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 
+  host_test::StoreTermsAccepted(dir / "data");
   // The next start loads the wallet from the saved player file.
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --dt 0.1 --frames 100 --data-dir '" +
                               (dir / "data").string() + "' --content '" + content.string() + "' --packaged '" +
@@ -417,7 +420,7 @@ TEST(EconomyHost, ALostLevelLeavesNoStaleObjectsAndTheNextLevelsObjectsKeepTheir
         if (const DrawnObject* object = handle.Get()) missing.erase(object->GUID());
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   std::string tail;

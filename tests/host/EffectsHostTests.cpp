@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "board/Board.h"
 #include "board/Component_ParticleEffects.h"
 #include "board/Component_VFX.h"
@@ -79,7 +80,7 @@ TEST_F(EffectsHost, MergeBurstsRemoveThemselvesAndFactoryTrailsReuseOnePooledEff
       sparksIdle = ashvale::FXPool::IdleCount("FX_TestSpark");
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   EXPECT_EQ(log.Count("Level Level_Home: Dreamflower_1 merged"), 1);
   EXPECT_GE(mostBursts, 1u) << "the merge played its burst";

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "game/Game.h"
@@ -68,7 +69,7 @@ TEST(EggBankHost, ATappedEggIsCountedKeptAfterARestartOpenedAndBoughtAsAChest) {
       const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
       if (level && level->ID() == "Level_Home") dump = platform::UIDump::Text(*platform::Engine::Current());
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_TRUE(log.Contains("Touch script: started"));
     const std::size_t at = dump.find(kHudButton);
     ASSERT_NE(at, std::string::npos) << dump;
@@ -86,6 +87,7 @@ TEST(EggBankHost, ATappedEggIsCountedKeptAfterARestartOpenedAndBoughtAsAChest) {
                                    << "3.00 tap 0 " << root << "ModalEggBank(Clone)/Egg0\n"
                                    << "4.00 tap 0 " << root << "ModalEggBank(Clone)/OpenBankButton\n"
                                    << "6.00 tap 0 " << root << "ModalDialogConfirmPurchase(Clone)/ConfirmButton\n";
+  host_test::StoreTermsAccepted(data);
   // Killed between the charge and the save: nothing of the purchase is kept.
   const std::string killed = std::string("ASHVALE_KILL_POINT=egg_bank_charged '") + ASHVALE_EXECUTABLE +
                              "' --dt 0.1 --frames 300 --data-dir '" + data.string() + "' --content '" +
@@ -96,6 +98,7 @@ TEST(EggBankHost, ATappedEggIsCountedKeptAfterARestartOpenedAndBoughtAsAChest) {
   EXPECT_EQ(host_test::SavedFile(data, dir, "EggBank"), nlohmann::json::parse(R"({"0":{"0":"JeweledEggNormal"}})"));
   EXPECT_EQ(host_test::SavedFileText(data, dir, "Level_Home").find("\"EggBank\""), std::string::npos);
 
+  host_test::StoreTermsAccepted(data);
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --dt 0.1 --frames 300 --data-dir '" +
                               data.string() + "' --content '" + content.string() + "' --packaged '" +
                               (dir / "packaged").string() + "' --level Level_Home --script '" +

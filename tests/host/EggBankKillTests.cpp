@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "platform/engine/Preferences.h"
@@ -91,6 +92,7 @@ TEST(EggBankKillHost, KilledAfterTheChargeOrAfterTheSaveTheGemsAreChargedOnceWit
                                           "4.00 tap 0 " + root + "ModalEggBank(Clone)/OpenBankButton\n"
                                           "6.00 tap 0 " + root + "ModalDialogConfirmPurchase(Clone)/ConfirmButton\n");
   const auto run = [&](const std::string& script, const std::string& killPoint) {
+    host_test::StoreTermsAccepted(data);
     std::vector<std::string> arguments{ASHVALE_EXECUTABLE, "--dt", "0.1", "--frames", "300", "--seed", "5",
                                        "--data-dir", data.string(), "--content", content.string(), "--packaged",
                                        (dir / "packaged").string(), "--level", "Level_Home"};

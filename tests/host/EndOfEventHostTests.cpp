@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "EventServiceModule.h"
 #include "SampleEvent.h"
@@ -106,6 +107,7 @@ class EndOfEventHost : public ::testing::Test {
     m_server.SetClock(utcStart);
     m_server.QueueAnswer(EventServiceModule::ScriptedAnswer::WithData(HarvestEvent()));
     const std::filesystem::path logFile = m_dir / (name + ".log");
+    host_test::StoreTermsAccepted(m_data);
     std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() + "' --content '" +
                           ASHVALE_CONTENT_DIR + "' --level Level_Home --frames 900 --event-server " +
                           m_server.BaseUrl() + " --utc-start " + std::to_string(utcStart) + " --time-endpoint " +
@@ -214,7 +216,7 @@ TEST_F(EndOfEventHost, TheUpsellThenTheDoublerWhoseSpinIsChargedOnceAcrossAResta
         dump.find(" CollectButton ") != std::string::npos)
       doublerDump = dump;
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   m_server.Stop();
   std::string lines;
   for (const auto& entry : log.Entries()) lines += entry.message + "\n";

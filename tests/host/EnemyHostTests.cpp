@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "support/FileText.h"
@@ -26,6 +27,7 @@ class EnemyHost : public ::testing::Test {
 
   int Start(const std::string& name, int frames) {
     std::filesystem::create_directories(m_dir);
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 7 --level Level_Zomblin_1 --data-dir '" + (m_dir / "data").string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' > '" + (m_dir / (name + ".log")).string() +

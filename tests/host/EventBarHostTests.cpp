@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "EventServiceModule.h"
 #include "SampleEvent.h"
 #include "host/Host.h"
@@ -126,7 +127,7 @@ TEST(EventBarHost, TheMapsEventButtonOpensTheDialogWhosePlayButtonEntersTheLevel
     const std::string label = LabelText(dump, kBarLabel);
     if (!label.empty() && (barLabels.empty() || barLabels.back() != label)) barLabels.push_back(label);
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   server.Stop();
   std::filesystem::remove_all(dir);
   std::string lines;
@@ -189,7 +190,7 @@ TEST(EventBarHost, WithoutTheServersTimeTheBarsTapInTheEventLevelShowsTheOffline
     const std::string dump = platform::UIDump::Text(*engine);
     if (dump.find("ModalDialogGeneric1Button(Clone)") != std::string::npos) noticeDump = dump;
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   server.Stop();
   std::filesystem::remove_all(dir);
   std::string lines;

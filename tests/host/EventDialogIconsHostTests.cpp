@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "DefaultRun.h"
 #include "board/DrawnObject.h"
 #include "features/liveevents/ui/Modal_LiveEvent_Beacon.h"
@@ -107,7 +108,7 @@ TEST(EventDialogIconsHost, ANewPlayersFirstEventDialogShowsEachTiersRewardObject
       shownRewards.push_back(object ? object->PrefabName() : "<none>");
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_TRUE(services.Stop());
 
   ASSERT_FALSE(dump.empty()) << "the event dialog came up";

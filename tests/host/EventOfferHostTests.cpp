@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "EventServiceModule.h"
 #include "SampleEvent.h"
 #include "host/Host.h"
@@ -113,7 +114,7 @@ TEST(EventOfferHost, TheSampleEventsOfferShowsItsButtonBesideTheMissionBarAndIts
     if (firstDump.empty() && !time.empty()) firstDump = dump;
     if (dialogDump.empty() && !LineOf(dump, std::string(kDialog) + "/BuyButton").empty()) dialogDump = dump;
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   server.Stop();
   std::filesystem::remove_all(dir);
   std::string lines;
@@ -181,7 +182,7 @@ TEST_P(EventSideButtonHost, ShowsTheTimerOrTheOfflineText) {
       buttonDump = dump;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   server.Stop();
   std::filesystem::remove_all(dir);
   std::string lines;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "EventServiceModule.h"
 #include "SampleEvent.h"
@@ -55,6 +56,7 @@ class EventPointsHost : public ::testing::Test {
   // One start of the program with the auto-play, as its own process; its log.
   std::string Run(const std::string& name) {
     const std::filesystem::path logFile = m_dir / (name + ".log");
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' --frames 3600 --dt 0.1 --auto-play" +
                                 " --event-server " + m_server.BaseUrl() + " --time-endpoint " + m_server.TimeUrl() +

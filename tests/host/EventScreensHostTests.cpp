@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "EventServiceModule.h"
 #include "SampleEvent.h"
@@ -102,7 +103,7 @@ TEST_F(EventScreensHost, TheTeaserShowsItsDownloadedPictureAndAfterTheStartARest
       const auto* teaser = engine->FindObjectOfType<ashvale::Modal_EventEntry>();
       if (teaser && teaser->IsShowing()) dump = platform::UIDump::Text(*engine);
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_TRUE(log.Contains("[EventManager] Event dialog ModalEventEntry (ENQUEUE)"));
     ASSERT_FALSE(dump.empty()) << "the teaser was shown";
     const std::size_t picture = dump.find(" TeaserImage UITexture texture=harvest_teaser.png");
@@ -117,6 +118,7 @@ TEST_F(EventScreensHost, TheTeaserShowsItsDownloadedPictureAndAfterTheStartARest
   // Three hours on, the event is live: the restarted camp shows the live-event dialog, not the teaser.
   ServeEventAt(kFirstStart + 3 * kHour);
   const std::filesystem::path logFile = m_dir / "live.log";
+  host_test::StoreTermsAccepted(m_dir / "data");
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + (m_dir / "data").string() +
                               "' --content '" + ASHVALE_CONTENT_DIR + "' --level Level_Home --frames 450 --dt 0.0333" +
                               " --ab-test-server " + m_ab.BaseUrl() + " --event-server " + m_events.BaseUrl() +

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "TermsAccepted.h"
 #include "app/QVServices.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/Game.h"
@@ -65,7 +66,7 @@ class ExperimentsHost : public ::testing::Test {
       seen.refill = game->W2E().IsFeatureEnabled(W2EFeature::RefillRenewableCurrency);
       seen.chestRoom = game->W2E().IsFeatureEnabled(W2EFeature::ChestRoom);
     };
-    EXPECT_EQ(ashvale::host::RunHost(options), 0);
+    EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
     return seen;
   }
 
@@ -142,7 +143,7 @@ RoomSeen ChestRoomAfterStartingAChest(ashvale::host::HostOptions& options) {
     seen.videoOffered = widgets.w2eContainer.Get() && widgets.w2eContainer.Get()->activeSelf();
     if (widgets.w2eLabel.Get()) seen.offerText = widgets.w2eLabel.Get()->text();
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   return seen;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "game/Game.h"
 #include "game/effects/FloatingText.h"
 #include "host/Host.h"
@@ -60,7 +61,7 @@ TEST_F(FloatingTextHost, TheAutoPlaysMergesFloatPointsTextsThatAreGoneOnceTheirL
     for (const Seen& entry : seen)
       if (entry.text.Get() != nullptr && frame - entry.frame > longestLifeFrames) ++outlived;
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   EXPECT_GE(seen.size(), 3u) << "the merges of the played level float texts";
   EXPECT_GE(pointsTexts, 1) << "points over the merged objects";

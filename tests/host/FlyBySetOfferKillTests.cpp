@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "FlyByShopsPlay.h"
 #include "KvStoreServer.h"
@@ -245,7 +246,7 @@ TEST(FlyBySetOfferKillRun, DISABLED_OneStart) {
       player.Frame();
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "KvStoreServer.h"
 #include "FlyByShopsPlay.h"
@@ -41,6 +42,7 @@ class FlyByShopsHost : public ::testing::Test {
   }
 
   int Start(const std::string& name, int frames, long long utc, const std::string& extra) {
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 7 --level Level_Home --utc-start " + std::to_string(utc) +
                                 " --data-dir '" + (m_dir / "data").string() + "' --content '" +
@@ -107,7 +109,7 @@ TEST_F(FlyByShopsHost, ThePlayerTapsTheHoveringParachuteSeesTheOfferAndBuysItsOb
   options.beforeFrame = [&](int) {
     if (player.Bought() == 0) player.Frame();
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_EQ(player.Bought(), 1) << "the parachute was tapped and its dialog closed after the buy";
   EXPECT_EQ(price, 0) << "the first camp offer is free";
   const std::string& dialogDump = player.dialogDump;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "board/BaseFogArea.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
@@ -156,7 +157,7 @@ TEST(FogHost, ACompletedFogGoalAndATapOpenTheFirstLevelsFogCellByCell) {
         return;
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_GE(tappedAt, 0) << "the level was played and its fog goal completed";
@@ -205,6 +206,7 @@ TEST(FogHost, ACompletedFogGoalAndATapOpenTheFirstLevelsFogCellByCell) {
 TEST(FogHost, TheFogPiecesOfALevelBuiltFromItsSaveDriftOnceTheyHaveRested) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-fog-idle");
   std::filesystem::create_directories(dir);
+  host_test::StoreTermsAccepted(dir / "data");
   const std::string first = std::string("'") + ASHVALE_EXECUTABLE + "' --dt 0.1 --frames 100 --data-dir '" +
                             (dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR +
                             "' --level Level_Start_1 > '" + (dir / "first.log").string() + "' 2>&1";
@@ -244,7 +246,7 @@ TEST(FogHost, TheFogPiecesOfALevelBuiltFromItsSaveDriftOnceTheyHaveRested) {
         piece.driftFrame = frame;
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   EXPECT_TRUE(log.Contains("Level Level_Start_1: built from its save"));

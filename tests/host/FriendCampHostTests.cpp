@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TermsAccepted.h"
 #include "GameServerModule.h"
 #include "SavedFiles.h"
 #include "app/ISocialModuleFriendService.h"
@@ -73,6 +74,7 @@ class FriendCampHost : public ::testing::Test {
   // An earlier session in the camp: the player's camp and dragons are saved before this one.
   void PlayEarlierSession() const {
     std::filesystem::create_directories(options.dataDir);
+    host_test::StoreTermsAccepted(options.dataDir);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 300 --dt 0.1 --quiet --level Level_Home" +
                                 " --data-dir '" + options.dataDir.string() + "' --content '" + ASHVALE_CONTENT_DIR +
                                 "' > '" + (m_dir / "earlier.log").string() + "' 2>&1";
@@ -140,7 +142,7 @@ TEST_F(FriendCampHost, OfflineTheBuiltInFriendsCampIsVisitedAndThePlayerTapsBack
         return;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_EQ(step, Step::Home) << "the visit or the way home did not finish";
   EXPECT_EQ(visitOk, 1);
   EXPECT_EQ(visitError, 0);
@@ -214,7 +216,7 @@ TEST_F(FriendCampHost, AHostileVisitReplyEndsInTheErrorAndLeavesThePlayersCampAs
         return;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_EQ(step, Step::Done) << "the friend service never signed in, or the visit never answered";
   EXPECT_EQ(visitOk, 0);
   EXPECT_EQ(visitError, 1);

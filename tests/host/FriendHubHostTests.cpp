@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TermsAccepted.h"
 #include "GameServerModule.h"
 
 #include "app/QVServices.h"
@@ -118,7 +119,7 @@ TEST_F(FriendHubHost, WithFriendsOffTheCampShowsNoHubButtonAndNoInboxPip) {
     social = ashvale::QVServices::GetFriendService().IsSocialModuleEnabled();
     campDump = platform::UIDump::Text(*engine);
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   ASSERT_FALSE(campDump.empty()) << "the camp never played with a signed-in friend service";
   EXPECT_FALSE(social);
@@ -150,7 +151,7 @@ TEST_F(FriendHubHost, WithTheSocialModuleOnACampOfDragonPowerFiveStillShowsNoHub
     social = ashvale::QVServices::GetFriendService().IsSocialModuleEnabled();
     campDump = platform::UIDump::Text(*engine);
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   ASSERT_FALSE(campDump.empty());
   EXPECT_TRUE(social) << "the seam switched the module on";
@@ -192,7 +193,7 @@ TEST(FriendHubHostSeed, DISABLED_ACampWithMoreDragons) {
     ashvale::GameCustomCallServices::SaveNow(Game::Instance(), "the test's dragons");
     savedAt = frame;
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_GE(savedAt, 0);
 }
 
@@ -299,7 +300,7 @@ TEST_F(FriendHubHost, AboveDragonPowerSevenTheHubButtonOpensTheProfileEditorFirs
         return;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   EXPECT_GT(power, 7) << "the seeded camp's dragon power";
   ASSERT_FALSE(buttonDump.empty()) << "the hub button did not show";

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "GameServerModule.h"
 #include "app/ISocialModuleFriendService.h"
 #include "app/QVServices.h"
@@ -131,7 +132,7 @@ TEST_F(FriendInboxHost, TheDenChestRefillReadsTheServersPageAndRaisesTheParseEve
       std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the page is on its way
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   ASSERT_TRUE(asked) << "the friend service never signed in";
   ASSERT_GE(eventFrame, 0) << "no parse event";

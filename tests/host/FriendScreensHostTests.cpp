@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TermsAccepted.h"
 #include "GameServerModule.h"
 
 #include "app/QVServices.h"
@@ -136,7 +137,7 @@ TEST(FriendScreensHost, NoFriendScreenShowsInThisBuildAndTheFriendsTabVisitsTheB
         return;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ashvale::QVNakamaFriendService::SetSocialModuleForTests(std::nullopt);
   std::filesystem::remove_all(dir);
 

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "EventServiceModule.h"
 #include "SampleEvent.h"
@@ -83,6 +84,7 @@ TEST_F(GachaHost, TheFreeSpinPutsItsContainerOnTheBoardAndItsTimeIsKeptAcrossARe
                        << "7.00 await " << ScreenPath("SmallGacha") << "\n"
                        << "8.00 tap 0 " << ScreenPath("SmallGacha") << "\n";
   const std::filesystem::path firstLog = m_dir / "first.log";
+  host_test::StoreTermsAccepted(m_data);
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
                               "' --content '" + ASHVALE_CONTENT_DIR + "' --frames 300 --dt 0.05 --level Level_Event_Harvest_1" +
                               " --event-server " + server.BaseUrl() + " --time-endpoint " + server.TimeUrl() +
@@ -132,7 +134,7 @@ TEST_F(GachaHost, TheFreeSpinPutsItsContainerOnTheBoardAndItsTimeIsKeptAcrossARe
     if (dump.find("ModalGachaShop(Clone)") != std::string::npos && !LabelBelow(dump, "SmallGacha", "Cost").empty())
       screenDump = dump;
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   server.Stop();
   std::string secondLines;
   for (const auto& entry : log.Entries()) secondLines += entry.message + "\n";

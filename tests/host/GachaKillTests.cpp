@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "EventServiceModule.h"
 #include "SampleEvent.h"
@@ -88,6 +89,7 @@ TEST(GachaKillHost, KilledAfterAPaidSpinsChargeOrSaveTheGemsAreSavedExactlyWithI
                                            "3.00 await " + kConfirm + "\n"
                                            "3.50 tap 0 " + kConfirm + "\n");
   const auto run = [&](const std::string& script, const std::string& killPoint) {
+    host_test::StoreTermsAccepted(data);
     const std::vector<std::string> arguments{ASHVALE_EXECUTABLE, "--data-dir", data.string(), "--content",
                                              ASHVALE_CONTENT_DIR, "--frames", "300", "--dt", "0.05", "--seed", "5",
                                              "--level", kLevel, "--event-server", server.BaseUrl(),

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "GameServerModule.h"
 #include "InstallDeviceId.h"
 #include "app/QVNakamaSessionApi.h"
@@ -63,6 +64,7 @@ class GameServerHost : public ::testing::Test {
   // One start of the program against the test's server, as its own process, in real time: the
   // sign-in starts with the services, after the first scene's 3 s, and has the rest of the 6 s.
   int RunProgram(const std::filesystem::path& logFile) {
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 360 --data-dir '" +
                                 m_data.string() + "' --content '" + ASHVALE_CONTENT_DIR +
                                 "' --game-server http://127.0.0.1:" + std::to_string(server.Port()) + " > '" +
@@ -172,6 +174,7 @@ TEST(GameServerServices, AfterARunTheServicesAnswerTheRunsUserThatItsCollectionI
   });
   ASSERT_TRUE(url.starts_with("http://127.0.0.1:")) << url;
 
+  host_test::StoreTermsAccepted(data);
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 360 --data-dir '" + data.string() +
                               "' --content '" + ASHVALE_CONTENT_DIR + "' --game-server " + url + " > '" +
                               (dir / "run.log").string() + "' 2>&1";
@@ -223,7 +226,7 @@ TEST(GameServerOption, AnUnusableUrlEndsTheRunWithTheReason) {
     options.contentDir = ASHVALE_CONTENT_DIR;
     options.echoLog = false;
     options.gameServer = c.url;
-    EXPECT_EQ(ashvale::host::RunHost(options), 1);
+    EXPECT_EQ(host_test::RunHostTermsAccepted(options), 1);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors().front().find("the --game-server URL cannot be used"), std::string::npos);
     EXPECT_NE(log.Errors().front().find(c.reason), std::string::npos) << log.Errors().front();
@@ -277,7 +280,7 @@ TEST_F(GameServerHost, TheStorageQueueIsMadeOnceSurvivesThePlayedScenesAndSendsN
     }
   };
   testing_support::LogCapture log;
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_GE(scenes.size(), 3u);
   EXPECT_EQ(queues.size(), 1u);
   EXPECT_GT(framesAfterIt, 0);
@@ -328,7 +331,7 @@ TEST(StorageNotificationsHost, TheHiddenQueueDrainsEveryFrameAndItsPausedFlagFol
     }
   };
   testing_support::LogCapture log;
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_TRUE(log.Contains("Touch script: started"));
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
   EXPECT_EQ(objects.size(), 1u);

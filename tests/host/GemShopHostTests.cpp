@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "board/Board.h"
 #include "board/Component_FogArea.h"
 #include "board/DrawnObject.h"
@@ -67,7 +68,7 @@ TEST(GemShopHost, TheHudGemButtonOpensTheGemShopPricedFromThePriceListAndStartsN
       if (playing == 30) after = platform::UIDump::Text(*platform::Engine::Current());
       if (playing == 60) later = platform::UIDump::Text(*platform::Engine::Current());
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_FALSE(log.Contains("Host: touch script: no UI object")) << "the tap found the gem button";
     EXPECT_TRUE(log.Contains("UI: dialog shown Modal_Premium_Shop"));
     EXPECT_FALSE(log.Contains("UI: dialog shown ModalDialogGeneric1Button"));
@@ -123,7 +124,7 @@ TEST(GemShopHost, ATouchOnTheCampsPremiumLandOpensItsLockedDialog) {
       if (playing == 21) input.Release(0);
       if (playing == 50) dump = platform::UIDump::Text(*platform::Engine::Current());
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_TRUE(log.Contains("UI: dialog shown ModalPremiumLand"));
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
   }
@@ -145,6 +146,7 @@ class GemShortcutHost : public ::testing::Test {
   // A first run of the program makes the save; its database then gets the first level's stats.
   void PrepareSave(int levelStars) {
     std::filesystem::create_directories(m_dir);
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 60 --dt 0.1 --data-dir '" +
                                 (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" +
                                 (m_dir / "first.log").string() + "' 2>&1";
@@ -189,7 +191,7 @@ class GemShortcutHost : public ::testing::Test {
       if (!ashvale::WorldMapManager::TryGetInstance() || !ashvale::WorldMapManager::ReadyForTouches()) return;
       if (++ready == 20) dump = platform::UIDump::Text(*platform::Engine::Current());
     };
-    EXPECT_EQ(ashvale::host::RunHost(options), 0);
+    EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_TRUE(log.Contains("GameLoader: opening the world map"));
     // The content levels' music table names a track the audio does not have.
     for (const auto& line : log.Errors())

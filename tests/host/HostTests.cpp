@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "host/HostAnalyticsCapture.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/QVServices.h"
@@ -64,14 +65,14 @@ class Host : public ::testing::Test {
 
 TEST_F(Host, RunsTheAskedFramesOnTheContentAndExitsCleanly) {
   options.frames = 5;
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_TRUE(log.Contains("stopped after 5 frames"));
   EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(Host, BootsThroughTheStartUpScenesToTheLevelOrWorldDecision) {
   options.frames = 400;
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   // The crash reporter never reports ready: the first scene waits its 3 s.
   EXPECT_TRUE(log.Contains("AppLoader: loading Scene__GameLoader after"));
   EXPECT_TRUE(log.Contains("(the crash reporter did not report ready in time)"));
@@ -87,6 +88,7 @@ TEST_F(Host, BootsThroughTheStartUpScenesToTheLevelOrWorldDecision) {
 
 // One start of the program on the data folder, as its own process; its log goes to logFile.
 int RunProgram(const std::filesystem::path& dataDir, const std::filesystem::path& logFile) {
+  host_test::StoreTermsAccepted(dataDir);
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 400 --dt 0.0166667 --data-dir '" +
                               dataDir.string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" + logFile.string() +
                               "' 2>&1";
@@ -203,7 +205,7 @@ TEST_F(Host, TheFirstStartMigratesTheOlderEggBankAndPurchaseHistoryFiles) {
 // the funnel the host writes shows them done.
 TEST_F(Host, ReadsTheBuiltInContentThroughTheBundleService) {
   options.frames = 400;
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_EQ(log.Count("asset_map_version : L_1"), 1);
   for (const char* bundle : {"shader_bundle_updated", "game_data_bundle_updated", "i2_shared_bundle_updated",
                              "particle_shared_bundle_updated"}) {
@@ -227,7 +229,7 @@ TEST_F(Host, WithoutTheGameDataBundleTheLoadStopsAtTheCoreBundles) {
   std::filesystem::copy(options.packagedDir, packaged, std::filesystem::copy_options::recursive);
   std::filesystem::remove(packaged / "Android" / "game_data_bundle_updated");
   options.packagedDir = packaged;
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(packaged);
   EXPECT_GE(log.Count("Failed to load core asset bundles"), 3);
   EXPECT_TRUE(log.Contains("Disabling downloads and starting over."));
@@ -298,7 +300,7 @@ TEST_F(Host, TheStartUpMeasuresTheServerTimeSendsTheLoadEventsAndDeliversDeferre
     }
   };
 
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   sentAnalytics.onEvent = nullptr;
 
   EXPECT_GE(timeRequests.load(), 1) << "the services step asks for the server time";
@@ -335,7 +337,7 @@ TEST_F(Host, TheStartUpReportsTheStoredPreferencesWhenTheSettingsAskForIt) {
   ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   // Past the 3 s the first scene waits for the crash reporter, to the services step.
   options.frames = 400;
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::vector<ashvale::AnalyticsEvent> reports;
   for (auto& event : sentAnalytics.Events())
     if (event.name == "player_prefs") reports.push_back(std::move(event));
@@ -395,7 +397,7 @@ TEST_F(Host, TheDataLoadSetsTheSoundAndMusicSwitchesFromTheSettings) {
     return std::optional<ashvale::SaveData_Settings>(settings);
   });
   options.frames = 400;
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ashvale::AudioManagerLoadModule::SetSettingsSource(nullptr);
   EXPECT_EQ(reads, 1);
   EXPECT_FALSE(ashvale::AudioManager::IsSoundOn);
@@ -414,7 +416,7 @@ TEST_F(Host, TheDataLoadSetsTheSoundAndMusicSwitchesFromTheSettings) {
 TEST_F(Host, EnteringTheCampStartsItsMusic) {
   options.frames = 500;
   options.level = "Level_Home";
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_TRUE(log.Contains("Level Level_Home: state Playing"));
   EXPECT_TRUE(log.Contains("Music: track 4 for the level"));
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
@@ -424,7 +426,7 @@ TEST_F(Host, EnteringTheCampStartsItsMusic) {
 // bundle: the kinds are dragons in the common definition dictionary, and the step reports success.
 TEST_F(Host, TheDataLoadReadsTheDragonSheet) {
   options.frames = 400;
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_TRUE(log.Contains(
       "Step: DragonDefinitionScriptLoadModule Optional: False  Result: <color=green>Success</color>"));
   EXPECT_FALSE(log.Contains("the dragon definitions (creatures) is not in this build"));
@@ -441,7 +443,7 @@ TEST_F(Host, TheDataLoadReadsTheDragonSheet) {
 TEST_F(Host, EnteringAnAwayLevelGoesThroughItsBundlesAndTheUiTransitionToPlay) {
   options.frames = 500;
   options.level = "Level_Grasslands_1";
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_TRUE(log.Contains("Level Level_Grasslands_1: built fresh from its map"));
   EXPECT_TRUE(log.Contains("Level Level_Grasslands_1: state Playing"));
   EXPECT_EQ(ashvale::UIPanelManager::ActiveState(), ashvale::UIPanelManager::State::InNormalLevel);
@@ -464,7 +466,7 @@ TEST_F(Host, InTheRunningCampTemplatePicturesAreMadeAndAtlasRequestsAreAnswered)
       });
   options.frames = 500;
   options.level = "Level_Home";
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   platform::EngineLog::RemoveMessageListener(listener);
   ASSERT_TRUE(asked);
   EXPECT_TRUE(atlasHandler);
@@ -480,7 +482,7 @@ TEST_F(Host, InTheRunningCampTemplatePicturesAreMadeAndAtlasRequestsAreAnswered)
 // statistics going to the analytics helper and level loot asking the game for the current level.
 TEST_F(Host, TheDataLoadFillsTheLootTablesAndConnectsThemToTheGame) {
   options.frames = 400;
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_TRUE(ashvale::LootTable::LootTables.contains("Loot_Chest_Red_1"));
   EXPECT_GT(ashvale::LootListDefinition::Definitions.Count(), 0);
   EXPECT_TRUE(static_cast<bool>(ashvale::LootTable::Services().currentLevelLoot));
@@ -501,7 +503,7 @@ TEST_F(Host, TheDataLoadFillsTheLootTablesAndConnectsThemToTheGame) {
 TEST_F(Host, AChallengeLevelAskedAtStartStartsItsCountdownOnceItsHudIsThere) {
   options.frames = 500;
   options.level = "Level_Challenge_1";
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_TRUE(log.Contains("Level Level_Challenge_1: state Playing"));
   EXPECT_EQ(ashvale::UIPanelManager::ActiveState(), ashvale::UIPanelManager::State::InChallengeLevel);
   // The first challenge's four minutes, a quarter more under the config's variant.
@@ -538,7 +540,7 @@ TEST_F(Host, TheRewardSheetsLoadAndMissionEnergyRefillsOverFrameTime) {
       EXPECT_EQ(game->W2E().RateConfigs().size(), 3u);
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_GE(spentAt, 0);
   EXPECT_FALSE(log.Contains("Failed to load W2E"));
   EXPECT_FALSE(log.Contains("watch-to-earn (economy) is not in this build"));

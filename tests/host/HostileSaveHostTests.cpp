@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
@@ -26,6 +27,7 @@ class HostileSave : public ::testing::Test {
   // One start on the data folder; its log goes to <name>.log. The exit status of the program.
   int Start(const std::string& name) {
     std::filesystem::create_directories(m_dir);
+    host_test::StoreTermsAccepted(Data());
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 400 --dt 0.0166667 --data-dir '" +
                                 Data().string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" +
                                 (m_dir / (name + ".log")).string() + "' 2>&1";
@@ -115,6 +117,7 @@ TEST_F(HostileSave, AMissingOrEmptyPackagedFolderIsAnError) {
   std::filesystem::create_directories(m_dir / "empty");
   for (const std::filesystem::path& packaged : {m_dir / "missing", m_dir / "empty"}) {
     SCOPED_TRACE(packaged.string());
+    host_test::StoreTermsAccepted(Data());
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 60 --dt 0.0166667 --data-dir '" +
                                 Data().string() + "' --content '" + ASHVALE_CONTENT_DIR + "' --packaged '" +
                                 packaged.string() + "' > '" + (m_dir / "run.log").string() + "' 2>&1";

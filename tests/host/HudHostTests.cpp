@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ShippedServices.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/Game.h"
@@ -101,7 +102,7 @@ TEST(HudHost, TheExitButtonAndTheLevelOptionsWorldButtonLeaveTheLevelForTheMap) 
         return;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
   ASSERT_EQ(step, Step::Map) << "the exit went through the level options back to the map\n" << levelDump << optionsDump;
 
@@ -137,7 +138,7 @@ TEST(HudHost, TheCampsHudShowsItsBarsWithTheirButtonsAndTheCampsExit) {
       return;
     campDump = platform::UIDump::Text(*engine);
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
   ASSERT_FALSE(campDump.empty()) << "the camp's HUD came up with the camp's exit";
   for (const char* shown : {"\n  Bar_Emblems ", "\n  Bar_Stone ", "\n  Bar_Premium ", "\n  Bar_Energy ",

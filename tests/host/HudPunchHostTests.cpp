@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "economy/Currencies.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -70,7 +71,7 @@ TEST(HudPunchHost, ACoinTappedInTheCampPunchesTheHudsCoinBar) {
     lastIconScale = icon->transform().localScale().x;
     largestIconScale = std::max(largestIconScale, lastIconScale);
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_GE(coinsAtStart, 0) << "the camp played with its HUD";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
 #include "board/Cell.h"
@@ -93,7 +94,7 @@ TEST(IdleHost, ObjectsOfAContentLevelIdleThreeSecondsAndFiveFramesAfterRest) {
         bushBobFrame = frame;
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_GE(flowers.size(), 2u) << "the bush grew flowers";
@@ -172,7 +173,7 @@ TEST(IdleHost, ATouchOnImmuneLandShowsAPopupThatScalesInAndGoesWhenItsAnimationH
     smallestScale = std::min(smallestScale, scale);
     scaleBeforeGone = scale;
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_GE(touchFrame, 0) << "the grasslands have immune land";
@@ -218,7 +219,7 @@ TEST(IdleHost, TheCampsDragonBlinksNowAndThen) {
       seen.shown = shown;
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_FALSE(blinkers.empty()) << "the camp's dragon carries its eyelids";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "SavedFiles.h"
 #include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
@@ -105,7 +106,7 @@ TEST(ItemShopHost, TheChestTabListsTheCampsChestItemsAndATapBuysTheFlowerOnceNea
         flowersAfter = flowers().size();
       }
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_TRUE(log.Contains("Touch script: started (5 steps)"));
     EXPECT_EQ(log.Count("ItemShop: bought shop_dreamflower for 5"), 1);
     EXPECT_TRUE(log.Contains("ItemShop: saving Level_Home with the purchase"));

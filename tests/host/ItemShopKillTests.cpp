@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -93,6 +94,7 @@ TEST(ItemShopKillHost, KilledBetweenPayingAndGrantingTheSaveHoldsTheChargeExactl
   ASSERT_TRUE(host_test::PackContent(dir, content));
   const fs::path data = dir / "data";
   const fs::path db = data / "files" / "av_db.db";
+  host_test::StoreTermsAccepted(data);
   const std::vector<std::string> arguments{ASHVALE_EXECUTABLE,
                                            "--frames",
                                            "1500",

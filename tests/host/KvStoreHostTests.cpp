@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "KvStoreServer.h"
 #include "support/FileText.h"
@@ -37,6 +38,7 @@ class KvStoreHost : public ::testing::Test {
   }
 
   int Start(const std::string& name, int frames, const std::string& extra) {
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 7 --level Level_MonsterHouse_1 --data-dir '" +
                                 (m_dir / "data").string() + "' --content '" + (m_dir / "content").string() +

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "SavedFiles.h"
 #include "board/data/SaveData_BringHome.h"
 #include "board/data/SaveData_DrawnObject.h"
@@ -59,6 +60,7 @@ class LevelCardHost : public ::testing::Test {
   // One start of the program on the world map, in another process; 0.1 s a frame.
   int FirstStart() {
     std::filesystem::create_directories(m_dir);
+    host_test::StoreTermsAccepted(options.dataDir);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 100 --dt 0.1 --data-dir '" +
                                 options.dataDir.string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" +
                                 (m_dir / "first.log").string() + "' 2>&1";
@@ -119,7 +121,7 @@ TEST_F(LevelCardHost, TheLevelEntryOpensTheCardAndTheLootButtonOpensTheLevelLoot
       pointsTitle = ashvale::ScriptLocalization::Get("Script/Dialog_LevelInfo_Points_Title");
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_FALSE(mapDump.empty()) << "the map took touches";
 
   // On the map the button counts the saved reward, read at start-up.

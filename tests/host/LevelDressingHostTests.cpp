@@ -9,6 +9,7 @@
 #include <set>
 #include <filesystem>
 
+#include "TermsAccepted.h"
 #include "board/Component_WindCarried.h"
 #include "game/Game.h"
 #include "game/LevelBackground.h"
@@ -43,7 +44,7 @@ TEST(MergeHintHost, TheIdleCampShowsAHint) {
     for (const platform::Transform* child : controller->transform().children())
       if (child->gameObject().GetComponent<platform::Animator>()) firstHandFrame = frame;
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_GE(inLevelFrame, 0) << "the camp was played";
@@ -85,7 +86,7 @@ TEST(WindLootHost, ALevelWithWindLootBlowsItsFirstWaveAcross) {
       furthestDrift = std::max(furthestDrift, x - it->second);
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   EXPECT_TRUE(log.Contains("Level Level_Grasslands_3: state Playing"));

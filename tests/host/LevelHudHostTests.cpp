@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -79,7 +80,7 @@ TEST(LevelHudHost, TheHudIsSetUpForTheLevelHiddenOnItsWinAndTheTallysTapReturnsT
         return;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
   ASSERT_EQ(step, Step::Map) << "the won level came back to the map";
 

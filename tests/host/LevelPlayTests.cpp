@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "SavedFiles.h"
 #include "game/SaveData_Level.h"
 #include "save/records/SaveData_HomeStats.h"
@@ -65,6 +66,7 @@ class LevelPlay : public ::testing::Test {
   // One start of the program in the camp; its log goes to <name>.log. 0.1 s a frame.
   int Start(const std::string& name, int frames, const std::string& extra = {}) {
     std::filesystem::create_directories(m_dir);
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --level Level_Home --data-dir '" + (m_dir / "data").string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' " + extra + " > '" +
@@ -287,6 +289,7 @@ TEST_F(LevelPlay, AScriptedPinchGoesThroughTheInputAndTheCameraAndTheCampSavesTh
 // level from that save.
 TEST_F(LevelPlay, AnAwayLevelInterruptedBySigtermIsSavedAndResumedByTheNextStart) {
   std::filesystem::create_directories(m_dir);
+  host_test::StoreTermsAccepted(m_dir / "data");
   const std::string program = std::string("'") + ASHVALE_EXECUTABLE + "' --level Level_Start_1 --data-dir '" +
                               (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "'";
   const std::string firstLog = (m_dir / "first.log").string();

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -121,7 +122,7 @@ TEST(LimitedChestHost, TwoGemChestsBuyUpToTheBackEndsCapAndTheThirdShowsTheLimit
         chestsCounted = ashvale::PurchaseHistoryManager::GetPurchaseCount(chestKey);
       }
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_TRUE(log.Contains("Touch script: started (13 steps)"));
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
     services = testing_support::ReadFileText(data / "services" / "china-backend-requests.log");

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "EventServiceModule.h"
 #include "SampleEvent.h"
 #include "support/FileText.h"
@@ -59,6 +60,7 @@ class LiveEventFetchHost : public ::testing::Test {
 
   // One start of the program, 20 s of play in fixed steps, against the service; its exit code.
   int RunProgram(std::int64_t utcStart, const std::filesystem::path& logFile) {
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' --frames 600 --dt 0.0333 --event-server " +
                                 m_server.BaseUrl() + " --time-endpoint " + m_server.TimeUrl() + " --utc-start " +

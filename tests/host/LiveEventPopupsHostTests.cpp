@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "EventServiceModule.h"
 #include "SampleEvent.h"
 #include "support/FileText.h"
@@ -102,6 +103,7 @@ class LiveEventPopupsHost : public ::testing::Test {
     event["CustomParameters"]["sandboxServerUrl"] = m_server.BaseUrl() + "/pictures/";
     m_server.QueueAnswer(EventServiceModule::ScriptedAnswer::WithData(event));
     const std::filesystem::path logFile = m_dir / (name + ".log");
+    host_test::StoreTermsAccepted(m_data);
     std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() + "' --content '" +
                           ASHVALE_CONTENT_DIR + "' --level Level_Home --frames 900 --dt 0.0333 --event-server " +
                           m_server.BaseUrl() + " --utc-start " + std::to_string(utcStart);

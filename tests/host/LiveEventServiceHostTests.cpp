@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "EventServiceModule.h"
 #include "SampleEvent.h"
 #include "app/QVServices.h"
@@ -50,6 +51,7 @@ class LiveEventServiceHost : public ::testing::Test {
 
   // One start of the program on the test's data folder, as its own process; its exit code.
   int RunProgram(const std::string& arguments, const std::filesystem::path& logFile) {
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' " + arguments + " > '" + logFile.string() +
                                 "' 2>&1";
@@ -96,7 +98,7 @@ TEST_F(LiveEventServiceHost, TheSyncedClockTakesTheEventServersOffset) {
     dirty = ashvale::QVServices::GetTimerService().isDirty();
     delta = ashvale::QVServices::GetTimerService().RemoteLocalTimeDelta();
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   server.Stop();
 
   EXPECT_TRUE(log.Contains(", event server " + server.BaseUrl()));

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/Game.h"
 #include "game/GameStateID.h"
@@ -64,7 +65,7 @@ TEST(LocalisationHost, ARunIntoTheFirstLevelLooksNoTermUpEarlyAndShowsNoTermKey)
     }
     if (Game::GameState() == GameStateID::InLevel) levelLabels = labels;
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   EXPECT_TRUE(log.Contains("Level Level_Start_1: state Playing (play starts)"));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ShippedServices.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
@@ -46,6 +47,7 @@ class LongGameHost : public ::testing::Test {
   // One start of the program as scripts/run starts it, as its own process; its log.
   std::string Run(const std::string& name) {
     const std::filesystem::path logFile = m_dir / (name + ".log");
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR +
                                 "' --frames 3600 --dt 0.1 --auto-play --seed 7" + m_services.GameArguments() + " > '" +

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
@@ -73,7 +74,7 @@ TEST(MonumentHost, ADragonSentFromTheMonumentsTapWorksItIntoTheNextMonument) {
     monument->Event_SendConfirmed();
     sentFrame = frame;
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_GE(sentFrame, 0) << "the camp was played with its monument";

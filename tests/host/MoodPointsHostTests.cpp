@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "board/Board.h"
@@ -100,7 +101,7 @@ TEST_F(MoodPointsHost, ChangedContent_HouseItemsCountOnTheirCellsThroughAMoveAnd
       afterInventory = ashvale::DragonHouseManager::ActiveMoodPoints();
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   ASSERT_GE(firstFrame, 0) << "the house was played with its cushions";
   // The two cushions beside the house's own dusty one, 10 points each.

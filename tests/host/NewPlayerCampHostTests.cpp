@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "host/Host.h"
@@ -100,6 +101,7 @@ class NewPlayerCampHost : public ::testing::Test {
   // its log in <name>.log.
   std::string Run(const std::string& name, const std::string& arguments) {
     const fs::path logFile = m_dir / (name + ".log");
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' --dt 0.1 --seed " + std::to_string(kSeed) +
                                 " " + arguments + m_services.GameArguments() + " > '" + logFile.string() + "' 2>&1";
@@ -137,7 +139,7 @@ class NewPlayerCampHost : public ::testing::Test {
     options.beforeFrame = [&look](int) {
       if (platform::Engine* engine = platform::Engine::Current()) look(*engine);
     };
-    EXPECT_EQ(ashvale::host::RunHost(options), 0);
+    EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
     std::string text;
     for (const auto& entry : log.Entries()) text += entry.message + "\n";
     return text;

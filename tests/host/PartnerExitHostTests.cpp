@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ShippedServices.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
@@ -50,6 +51,7 @@ TEST(PartnerExitHost, BackOnTheWorldMapEndsTheRunOnlyWhenThePartnerSaysTheAppExi
       partner = " --partner '" + (dir / "partner.json").string() + "'";
     }
     const fs::path logFile = dir / "run.log";
+    host_test::StoreTermsAccepted(data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + data.string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' --dt 0.05 --frames " +
                                 std::to_string(kFrames) + " --seed 5 --script '" + ASHVALE_CONTENT_DIR +

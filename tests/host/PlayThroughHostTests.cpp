@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "SavedFiles.h"
 #include "board/Board.h"
 #include "board/FogMap.h"
@@ -113,7 +114,7 @@ TEST_F(PlayThroughHost, TheAutoPlayWinsTheFirstLevelFromItsOwnMapAndTheMapMovesO
         level->State() == LevelStateID::Playing)
       playingAfterWin = level->ID();
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   EXPECT_TRUE(log.Contains("Session: on the world map, entering Level_Start_1"));
   EXPECT_TRUE(log.Contains("Session: playing Level_Start_1 (fresh from its map)"));
@@ -161,7 +162,7 @@ TEST_F(PlayThroughHost, TheAutoPlayAnswersTheChallengeIntroAndTheClockRunsDown) 
     leastLeft = challenge->TimeLeftInSeconds();
     ran = ran || challenge->State() == ashvale::QVChallengeLevelController::LevelState::Running;
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_GT(total, 0.0f) << "the challenge level was played";
   EXPECT_TRUE(ran);
   // 350 frames of 0.1 s: the intro answered within the first seconds and the three-second countdown
@@ -179,6 +180,7 @@ TEST_F(PlayThroughHost, TheAutoPlayAnswersTheChallengeIntroAndTheClockRunsDown) 
 TEST_F(PlayThroughHost, ASeededRunRepeatsItselfSoundForSound) {
   auto sessionLines = [&](int run) {
     const std::filesystem::path logFile = m_dir / ("run" + std::to_string(run) + ".log");
+    host_test::StoreTermsAccepted(m_dir / ("data" + std::to_string(run)));
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE +
                                 "' --frames 2400 --dt 0.1 --auto-play --seed 7 --data-dir '" +
                                 (m_dir / ("data" + std::to_string(run))).string() + "' --content '" +

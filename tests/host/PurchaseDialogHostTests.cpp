@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "economy/Currencies.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -58,7 +59,7 @@ TEST_F(PurchaseDialogHost, TheConfirmButtonOfAChestsGemPriceChargesTheGemsOnce) 
     // The dialog once its fade-in is over and its pictures are set up.
     if (++shownFrames == 10) dialogDump = platform::UIDump::Text(*platform::Engine::Current());
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   EXPECT_TRUE(log.Contains("Touch script: started (3 steps)"));
   EXPECT_EQ(shown, std::vector<std::string>{"ModalDialogConfirmPurchase"});

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "SavedFiles.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -90,7 +91,7 @@ TEST(PurchaseHistoryHost, TwoItemsBoughtByTapsInTheTabbedShopAreSavedUnderTheirD
       for (const std::string& name : ashvale::PurchaseHistoryManager::GetPurchasedItemsNames())
         countsInPlay[name] = ashvale::PurchaseHistoryManager::GetPurchaseCount(name);
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_TRUE(log.Contains("Touch script: started (9 steps)"));
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
   }
@@ -166,6 +167,7 @@ TEST(PurchaseHistoryHost, ADecisionEggAfterTwoTabbedShopPurchasesDrawsByTheirCou
     SCOPED_TRACE("seed " + std::to_string(seed));
     const std::filesystem::path played = dir / ("data" + std::to_string(seed));
     const std::filesystem::path out = dir / ("run" + std::to_string(seed) + ".log");
+    host_test::StoreTermsAccepted(played);
     const std::string command =
         std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + played.string() + "' --content '" + ASHVALE_CONTENT_DIR +
         "' --frames 700 --dt 0.05 --seed " + std::to_string(seed) + " --level " + kHome + " --ab-test-server " +

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "board/BaseFogArea.h"
 #include "board/Board.h"
 #include "board/Component_ArcaneFogArea.h"
@@ -163,7 +164,7 @@ TEST(RealmFogHost, TheRealmsArcaneAreasShowTheirLockAndATouchOpensTheTooltipForF
         return;
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_GE(releasedAt, 0) << "the realm level was played";

@@ -13,6 +13,7 @@
 #include <regex>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
@@ -25,6 +26,7 @@ class ResumeHost : public ::testing::Test {
   // One start of the program on the data folder; its log goes to logFile.
   int Run(const std::string& arguments, const std::filesystem::path& logFile) {
     std::filesystem::create_directories(m_dir);
+    host_test::StoreTermsAccepted(data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' " + arguments + " --data-dir '" +
                                 data.string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" + logFile.string() +
                                 "' 2>&1";

@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
@@ -33,6 +34,7 @@ constexpr int kSaveFailureExit = 3;
 
 // One start of the program on a data folder; its exit code, its log in logFile.
 int RunHost(const fs::path& data, const std::string& arguments, const fs::path& logFile) {
+  host_test::StoreTermsAccepted(data);
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' " + arguments + " --data-dir '" +
                               data.string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" + logFile.string() +
                               "' 2>&1";
@@ -384,7 +386,7 @@ TEST(HostKillTest, KilledAtRandomMomentsOfAutoPlayTheSaveIsWholeAndNeverGoesBack
   const std::string executable = program && *program ? program : ASHVALE_EXECUTABLE;
   const fs::path root = testing_support::UniqueTempPath("ashvale-host-kill");
   const fs::path data = root / "data";
-  fs::create_directories(data);
+  host_test::StoreTermsAccepted(data);
   std::mt19937 random(20261228);
   std::uniform_int_distribution<int> wait(0, maxWaitMs);
 

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ScreenFit.h"
 #include "ShippedServices.h"
 #include "features/worldmap/WorldMapManager.h"
@@ -547,6 +548,7 @@ TEST_P(ScreenFitHost, EveryControlShownLiesOnTheScreenAndTakesATapAtItsCentre) {
   if (*play.before) {
     // The start before is the program itself, as a player's earlier session is.
     const fs::path log = m_dir / "before.log";
+    host_test::StoreTermsAccepted(data);
     const std::string command =
         std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(play.frames) + " --dt " +
         std::to_string(play.dt) + (*play.level ? " --level " + std::string(play.level) : std::string()) +
@@ -579,7 +581,7 @@ TEST_P(ScreenFitHost, EveryControlShownLiesOnTheScreenAndTakesATapAtItsCentre) {
   }
   ScreenWatch watch(play.dt);
   options.beforeFrame = [&watch](int) { watch.BeforeFrame(); };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   EXPECT_GT(watch.Looks(), 0);
   for (const std::string& wanted : play.checks) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
@@ -94,7 +95,7 @@ TEST(SeasonalHost, TheMeadowsSnowGlobeIsStirredWhenItIsMovedQuickly) {
       object->SetRootPosition(restingRoot.x, restingRoot.y, restingRoot.z);
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_GE(inLevelFrame, 0);

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "TermsAccepted.h"
 #include "host/HostAnalyticsCapture.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
@@ -81,6 +82,7 @@ class SeasonalOffersHost : public ::testing::Test {
 
   std::string TimeUrl() const { return "http://127.0.0.1:" + std::to_string(m_timePort) + "/time"; }
   int Start(const std::string& name, const std::string& script, int frames, const std::string& timeUrl = {}) {
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 5 --level Level_Home --script '" + (m_dir / script).string() +
                                 "' --data-dir '" + (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR +
@@ -122,7 +124,7 @@ class SeasonalOffersHost : public ::testing::Test {
       const auto* promo = engine->FindObjectOfType<ashvale::Component_UGUI_ModalSeasonalOffer_Promo>();
       if (promo && promo->IsShowing()) dump = platform::UIDump::Text(*engine);
     };
-    EXPECT_EQ(ashvale::host::RunHost(options), 0);
+    EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
     return dump;
   }
   // The promo's countdown line of a dump.

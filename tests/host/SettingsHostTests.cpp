@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "host/Host.h"
 #include "platform/engine/ApplicationInfo.h"
@@ -53,7 +54,7 @@ HostRun RunOnce(const std::filesystem::path& dir, const char* script, int frames
     if (definition->PrefabName == "ModalSettings-China" && run.settingsDump.empty())
       run.settingsDump = platform::UIDump::Text(*engine);
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   return run;
 }
 
@@ -73,6 +74,7 @@ TEST(SettingsHost, HighPerformanceChosenInTheBatteryDialogRunsAtSixtyAndStaysSoA
 
   // The restart is the program itself on the same data folder; its log says what it applied.
   const std::filesystem::path output = dir / "restart.log";
+  host_test::StoreTermsAccepted(dir);
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 600 --dt 0.05 --data-dir '" +
                               dir.string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" + output.string() +
                               "' 2>&1";

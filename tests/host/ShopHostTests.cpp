@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "board/BoardContext.h"
@@ -82,7 +83,7 @@ TEST_F(ShopHost, TheStartUpNamesTheCataloguesAndAPermanentIncreaseAndAPurchaseCo
       calls.SaveAfterGrant();
       priceAfter = calls.FindShopItem(kEgg)->currentCost;
     };
-    EXPECT_EQ(ashvale::host::RunHost(options), 0);
+    EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_EQ(log.Count("ShopMenu_ItemDefinition: 5 shop items under 2 tags in the shop catalogue"), 1);
     EXPECT_EQ(log.Count("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"), 1);
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
@@ -97,6 +98,7 @@ TEST_F(ShopHost, TheStartUpNamesTheCataloguesAndAPermanentIncreaseAndAPurchaseCo
   EXPECT_NE(eggKey, kEgg) << "the egg's display name, not its template name";
   EXPECT_EQ(SavedFile("PurchaseHistory")["0"][eggKey], 1);
 
+  host_test::StoreTermsAccepted(m_dir / "data");
   // The restart, a new process: its start-up loads the records into their managers (and says so),
   // and its save at the quit writes what the managers then hold.
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE +

@@ -10,6 +10,7 @@
 #include <regex>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
@@ -24,6 +25,7 @@ class SoundHost : public ::testing::Test {
 
   int Run(const std::string& arguments, const std::filesystem::path& logFile) {
     std::filesystem::create_directories(m_dir);
+    host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' " + arguments + " --data-dir '" +
                                 (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" +
                                 logFile.string() + "' 2>&1";

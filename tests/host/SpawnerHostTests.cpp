@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
 #include "board/Component_Spawner.h"
@@ -101,7 +102,7 @@ TEST(SpawnerHost, TheBushGrowsFlowersOnFreeCellsAndNothingOnAFullBoard) {
     chargesAtEnd = bush->SpawnChargesLeft();
     flowersAtEnd = Live("Dreamflower_1").size();
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_GE(inLevelFrame, 0) << "the meadow was played";

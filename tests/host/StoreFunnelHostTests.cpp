@@ -22,6 +22,7 @@
 #include "HostAnalyticsCapture.h"
 #include "ShippedServices.h"
 #include "StoreHost.h"
+#include "TermsAccepted.h"
 #include "economy/Currencies.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -128,7 +129,7 @@ CampPlay PlayCamp(const fs::path& data, const std::string& touchScript, int fram
     if (!dumpAfter.empty() && play.dump.empty() && log.Contains(dumpAfter))
       play.dump = platform::UIDump::Text(*platform::Engine::Current());
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ashvale::host::SetPartnerScript({});
   EXPECT_FALSE(log.Contains("touch script: no UI object")) << "every tap found its button";
   for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "StoreHost.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
@@ -29,6 +30,7 @@ int RunCamp(const fs::path& data, const fs::path& script,
   // The partner answers each payment at once (frames run faster than real time here).
   const fs::path partner = data.parent_path() / "partner.json";
   std::ofstream(partner) << R"({"pay": [{"result": "SUCCESS", "delayMs": 0}]})";
+  host_test::StoreTermsAccepted(data);
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + data.string() +
                               "' --content '" + ASHVALE_CONTENT_DIR + "' --dt 0.05 --frames " + std::to_string(frames) +
                               " --seed 5 --level Level_Home --partner '" + partner.string() + "'" +

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "HostAnalyticsCapture.h"
 #include "ShippedServices.h"
 #include "StoreHost.h"
@@ -82,7 +83,7 @@ TEST(TabbedGemShopHost, TheHudGemButtonOpensTheGemTabAndASmallPackIsPaidGrantedS
       const long long held = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
       if (gems.empty() || gems.back() != held) gems.push_back(held);
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_FALSE(log.Contains("touch script: no UI object")) << "every tap found its button";
     EXPECT_TRUE(log.Contains("UI: dialog shown ModalShopV2"));
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -96,6 +97,7 @@ TEST(TabbedShopCrashHost, KilledAroundTheBasketsSaveEveryEggIsInTheBasketOrOnThe
   const fs::path dir = testing_support::UniqueTempPath("ashvale-basket-crash");
   const fs::path data = dir / "data";
   fs::create_directories(dir);
+  host_test::StoreTermsAccepted(data);
   const std::vector<std::string> arguments{ASHVALE_EXECUTABLE, "--frames", "150",      "--dt",          "0.1",
                                            "--seed",           "7",        "--level",  "Level_Home",    "--data-dir",
                                            data.string(),      "--content", ASHVALE_CONTENT_DIR};

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "board/DrawnObject.h"
@@ -118,7 +119,7 @@ TEST(TabbedShopDialogHost, TheHudShopButtonOpensTheTabbedShopWhereAnItemBoughtAn
         slotsAtEnd = TimedSlotsBought();
       }
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_TRUE(log.Contains("Touch script: started (9 steps)"));
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
   }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "board/DrawnObject.h"
@@ -120,7 +121,7 @@ TEST_F(TabbedShopHost, TwoPurchasesBecomeOneOrbDroppedASecondLaterAndASavedBaske
         lastPurchaseFrame = frame;
       }
     };
-    EXPECT_EQ(ashvale::host::RunHost(options), 0);
+    EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_EQ(log.Count("ShopV2Manager: 6 tabs and 2 layout variants"), 1) << "the content's sheets";
     EXPECT_EQ(log.Count(kSaveLine), 1);
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
@@ -140,6 +141,7 @@ TEST_F(TabbedShopHost, TwoPurchasesBecomeOneOrbDroppedASecondLaterAndASavedBaske
   EXPECT_EQ(BasketItems(SavedFile("_playerData")), 1u) << "the third egg waits in the saved basket";
   const std::string campBefore = SavedFile(kHome).dump();
 
+  host_test::StoreTermsAccepted(m_dir / "data");
   // The next start: the loaded camp hands the basket out as one orb and saves it with the player.
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE +
                               "' --frames 150 --dt 0.1 --seed 7 --level Level_Home --data-dir '" +

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "support/ChildProcess.h"
@@ -86,6 +87,7 @@ TEST(TabbedShopKillHost, KilledFromTheChargeToTheOrbsDropTheSaveHoldsTheChargeEx
   ASSERT_TRUE(server.Start("127.0.0.1", 0, &problem)) << problem;
   const fs::path data = dir / "data";
   const fs::path db = data / "files" / "av_db.db";
+  host_test::StoreTermsAccepted(data);
   const std::vector<std::string> arguments{ASHVALE_EXECUTABLE,
                                            "--frames",
                                            "400",
@@ -180,6 +182,7 @@ TEST(TabbedShopKillHost, KilledWhileBuyingATimedSlotTheSaveHoldsTheChargeExactly
   ASSERT_TRUE(server.Start("127.0.0.1", 0, &problem)) << problem;
   const fs::path data = dir / "data";
   const fs::path db = data / "files" / "av_db.db";
+  host_test::StoreTermsAccepted(data);
   const std::vector<std::string> arguments{ASHVALE_EXECUTABLE, "--frames", "400", "--dt", "0.05", "--seed", "7",
                                            "--level", "Level_Home", "--data-dir", data.string(), "--content",
                                            content.string(), "--packaged", (dir / "packaged").string(),

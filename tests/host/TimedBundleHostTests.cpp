@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "host/HostAnalyticsCapture.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
@@ -439,7 +440,7 @@ class TimedBundleHost : public ::testing::Test {
             break;
         }
       };
-      out["exit"] = std::to_string(ashvale::host::RunHost(options));
+      out["exit"] = std::to_string(host_test::RunHostTermsAccepted(options));
       out["enabled"] = log.Contains("---- ENABLE ----- timedbundlechest_1 [hometotalstar =  10]") ? "yes" : "no";
       out["errors"] = std::to_string(UnexpectedErrors(log).size());
     });
@@ -489,7 +490,7 @@ TEST_F(TimedBundleHost, TheTenthStarDropsTheChestACaseIsBoughtAndReleasedAndTheC
         out["offer state"] =
             std::to_string(locator.GetService<ashvale::IPersistencyService>().GetInt("timedbundlechest_1", 0));
     };
-    out["exit"] = std::to_string(ashvale::host::RunHost(options));
+    out["exit"] = std::to_string(host_test::RunHostTermsAccepted(options));
     out["expired"] = ::testing::PrintToString(OfferEvents(sentAnalytics, "expired"));
   });
   EXPECT_EQ(second["exit"], "0");
@@ -507,7 +508,7 @@ TEST_F(TimedBundleHost, TheTenthStarDropsTheChestACaseIsBoughtAndReleasedAndTheC
       // A second after the camp is up: the crumbling case has gone.
       if (CampPlaying() && ++playing == 30) out["cases"] = std::to_string(Live("ProgressionDupe_Case_1x1").size());
     };
-    out["exit"] = std::to_string(ashvale::host::RunHost(options));
+    out["exit"] = std::to_string(host_test::RunHostTermsAccepted(options));
     out["expire"] = std::to_string(DupeSteps(sentAnalytics, "expire"));
     out["expired"] = std::to_string(OfferEvents(sentAnalytics, "expired").size());
   });

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "economy/Currencies.h"
@@ -81,6 +82,7 @@ class TimedShopHost : public ::testing::Test {
 
 TEST_F(TimedShopHost, TheCampMakesFourSlotsThatTheNextStartRestoresAndTheTouchScriptBuys) {
   std::filesystem::create_directories(m_dir);
+  host_test::StoreTermsAccepted(m_dir / "data");
   // A first start of the program: entering the camp makes the slots.
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE +
                               "' --frames 300 --dt 0.05 --seed 7 --level Level_Home --data-dir '" +
@@ -115,7 +117,7 @@ TEST_F(TimedShopHost, TheCampMakesFourSlotsThatTheNextStartRestoresAndTheTouchSc
         listedAtRestart = VavuListed();
       }
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_TRUE(log.Contains("Touch script: started (7 steps)"));
     EXPECT_GE(log.Count("TimedShop: saving Level_Home with the purchase"), 2);
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;

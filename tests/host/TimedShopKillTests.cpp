@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -110,6 +111,7 @@ TEST(TimedShopKillHost, KilledBetweenPayingAndGrantingTheSaveHoldsTheChargeExact
   ASSERT_TRUE(host_test::PackContent(dir, content));
   const fs::path data = dir / "data";
   const fs::path db = data / "files" / "av_db.db";
+  host_test::StoreTermsAccepted(data);
   const std::vector<std::string> arguments{ASHVALE_EXECUTABLE,
                                            "--frames",
                                            "1500",

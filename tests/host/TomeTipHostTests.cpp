@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "SavedFiles.h"
 #include "game/tips/table/TomeTip.h"
 #include "host/Host.h"
@@ -102,7 +103,7 @@ TEST_F(TomeTipHost, TheStartTipIsReadOnceAndTheTomeOpensItsTipWithTutorialsOff) 
     TipsSeen seen;
     ashvale::host::HostOptions options = Options("grasslands_start_tip.touch");
     Watch(options, seen);
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_TRUE(log.Contains("Touch script: started (3 steps)"));
     EXPECT_EQ(seen.tips, std::vector<std::string>{"Tip_Merge"});
     ASSERT_EQ(seen.dumps.size(), 3u) << "three pages";
@@ -116,6 +117,7 @@ TEST_F(TomeTipHost, TheStartTipIsReadOnceAndTheTomeOpensItsTipWithTutorialsOff) 
   SwitchTutorialsOff();
   // The second start is a process of its own, as a player's next session is.
   const fs::path secondLog = m_dir / "second.log";
+  host_test::StoreTermsAccepted(m_dir / "data");
   const std::string command =
       std::string("'") + ASHVALE_EXECUTABLE + "' --frames 400 --dt 0.0333333 --level Level_Grasslands_2 --script '" +
       (fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "grasslands_tome.touch").string() + "' --data-dir '" +

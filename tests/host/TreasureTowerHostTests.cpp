@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "KvStoreServer.h"
 #include "SavedFiles.h"
@@ -29,6 +30,7 @@ class TreasureTowerHost : public ::testing::Test {
   ~TreasureTowerHost() override { fs::remove_all(m_dir); }
 
   int Start(const fs::path& content, const std::string& services) {
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + content.string() +
                                 "' --frames 200 --dt 0.1 --seed 5" + services + " --data-dir '" + m_data.string() +
                                 "' > '" + (m_dir / "run.log").string() + "' 2>&1";
@@ -116,6 +118,7 @@ TEST_F(TreasureTowerHost, ACampMergeCrossesTheThresholdAndTheStartTokensAreCredi
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
   const auto play = [&](std::int64_t utc, const std::string& script, int frames) {
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
                                 "' --level Level_Home --frames " + std::to_string(frames) + " --dt 0.1 --seed 5 --utc-start " +
                                 std::to_string(utc) + (script.empty() ? std::string() : " --script '" + script + "'") +
@@ -156,6 +159,7 @@ TEST_F(TreasureTowerHost, ARunLeftOpenIsGrantedAtTheNextCampLoadAndOnlyThen) {
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
   const auto play = [&](const std::string& name) {
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
                                 "' --level Level_Home --frames 150 --dt 0.1 --seed 5" + services.GameArguments() +
                                 " --data-dir '" + m_data.string() + "' > '" + (m_dir / (name + ".log")).string() + "' 2>&1";
@@ -219,6 +223,7 @@ TEST_F(TreasureTowerHost, TheHudButtonAndTheEntryDialogsFreePlayStartARunAndTheN
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
   const auto play = [&](const std::string& name, const std::string& script, int frames) {
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
                                 "' --level Level_Home --frames " + std::to_string(frames) + " --dt 0.1 --seed 5" +
                                 (script.empty() ? std::string() : " --script '" + script + "'") + services.GameArguments() +

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
@@ -83,7 +84,7 @@ TEST_F(WorldMapSettingsHost, ATapOnTheSettingsButtonOpensTheSettingsDialogTheMap
     }
     endDump = platform::UIDump::Text(*engine);
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   // The HUD before the tap: its settings button in the upper left corner.
   EXPECT_NE(hudDump.find("WorldMapHUD UIRoot\n  SettingsButton UISprite+UIButton+BoxCollider sprite=HUD_Settings "
@@ -137,7 +138,7 @@ TEST_F(ChallengeDialogsHost, TimeRunningOutBringsUpTheBuyTimeDialogWhichTheBackB
     if (definition->PrefabName == "ModalBuyTime" && buyTimeDump.empty())
       buyTimeDump = platform::UIDump::Text(*platform::Engine::Current());
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   EXPECT_EQ(shown, (std::vector<std::string>{"ModalChallengeIntro", "ModalChallengeCountdown", "ModalBuyTime"}));
   // The engine-UI offer, over the older toolkit's darkened screen.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
@@ -56,7 +57,7 @@ class UILogHost : public ::testing::Test {
 TEST_F(UILogHost, TheSettingsTurnTheSoundOffForTheNextStartAndTheLogTellsTheDialogsRoad) {
   {
     testing_support::LogCapture log;
-    ASSERT_EQ(ashvale::host::RunHost(Options("worldmap_sound_off.touch", 600)), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(Options("worldmap_sound_off.touch", 600)), 0);
     EXPECT_EQ(LinesWith(log, "UI: "), (std::vector<std::string>{"UI: screen LoadingScene", "UI: screen InWorldMap",
                                                                 "UI: dialog shown ModalSettings-China (STACK)",
                                                                 "UI: dialog closed ModalSettings-China"}));
@@ -70,6 +71,7 @@ TEST_F(UILogHost, TheSettingsTurnTheSoundOffForTheNextStartAndTheLogTellsTheDial
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
   }
   const fs::path second = m_dir / "second.log";
+  host_test::StoreTermsAccepted(m_dir / "data");
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 600 --dt 0.0333333 --script '" +
                               (fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "worldmap_settings.touch").string() +
                               "' --data-dir '" + (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR +
@@ -88,7 +90,7 @@ TEST_F(UILogHost, TheLevelScriptReadsTheStartTipThroughAndTheLogShowsItsPages) {
   testing_support::LogCapture log;
   ashvale::host::HostOptions options = Options("grasslands_start_tip.touch", 400);
   options.level = "Level_Grasslands_2";
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_EQ(LinesWith(log, "UI: "),
             (std::vector<std::string>{"UI: screen LoadingScene", "UI: screen InNormalLevel",
                                       "UI: tip shown Tip_Merge (3 pages)", "UI: dialog shown TomeTipContainer (STACK)",
@@ -131,7 +133,7 @@ TEST_F(UILogHost, ADialogOpenInALevelOwnsTheDragUnderItUntilTheBackButtonClosesI
   options.packagedDir = m_dir / "packaged";
   options.touchScript = script;
   options.level = "Level_Challenge_1";
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   std::vector<std::string> road;
   for (const auto& entry : log.Entries())
@@ -170,7 +172,7 @@ TEST_F(UILogHost, ThePressThatClosesADialogByAnOutsideTapMovesNothingUnderIt) {
   options.dt = 0.05;
   options.touchScript = script;
   options.level = "Level_Start_1";
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::vector<std::string> road;
   for (const auto& entry : log.Entries())
     if (entry.message.rfind("UI: dialog ", 0) == 0 || entry.message.find(" merged") != std::string::npos ||

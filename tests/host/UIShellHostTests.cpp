@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -92,7 +93,7 @@ TEST_F(UIShellHost, TheMapShowsTheTenRootsWithItsLayoutAndTheCampItsOwn) {
       shellsInTheCamp = shells(*engine);
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   ASSERT_FALSE(mapDump.empty()) << "the map was reached";
   EXPECT_EQ(mapState, UIPanelManager::State::InWorldMap);

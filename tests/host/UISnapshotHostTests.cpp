@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
@@ -72,7 +73,7 @@ class UISnapshotHost : public ::testing::Test {
       });
       if (atSnapshot) atSnapshot(*engine);
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_TRUE(log.Contains("Host: UI snapshot of frame " + std::to_string(frame) + " written to " + file.string()));
   }
   // Called at the snapshot's frame too.

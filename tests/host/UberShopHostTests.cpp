@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "host/Host.h"
@@ -51,7 +52,7 @@ TEST(UberShopHost, TheHudShopButtonOpensTheWindowOverABoardThatTakesNoDragAndBac
       if (playing == 26) open = platform::UIDump::Text(*platform::Engine::Current());
       if (playing == 70) closed = platform::UIDump::Text(*platform::Engine::Current());
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_TRUE(log.Contains("Touch script: started (7 steps)"));
     EXPECT_FALSE(log.Contains("Dreamflower_1 merged")) << "the drag under the window moved nothing";
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
@@ -109,7 +110,7 @@ TEST_F(VictoryChestHost, AChestStartedFromTheRoomIsCollectedOntoTheCampBoardAndS
       if (campHasPaidChest && savedRoomEmpty) step = Step::Saved;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_EQ(step, Step::Saved);
   EXPECT_EQ(chestsOnBoard, 1) << "the chest jumped onto the camp board";
   EXPECT_TRUE(campHasPaidChest);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/widgets/VideoBooth.h"
@@ -110,7 +111,7 @@ TEST(VideoBoothHost, ACampScreenPlaysAFilmedDragonAndTheBoothFallsIdleAfterItClo
       pooledAtEnd = booth->PooledTextureCount(key);
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_GE(openedAt, 0) << "the camp played with its HUD";

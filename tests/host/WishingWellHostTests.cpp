@@ -15,6 +15,7 @@
 #include <regex>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "EventServiceModule.h"
 #include "SampleEvent.h"
@@ -115,6 +116,7 @@ class WishingWellHost : public ::testing::Test {
     const std::filesystem::path scriptFile = m_dir / (name + ".touch");
     std::ofstream(scriptFile) << script;
     const std::filesystem::path logFile = m_dir / (name + ".log");
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
                                 "' --content '" + m_content.string() + "' --packaged '" + (m_dir / "packaged").string() +
                                 "' --frames 260 --dt 0.05" +

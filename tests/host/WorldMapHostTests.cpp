@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/WorldMapLocation.h"
 #include "features/worldmap/WorldMapManager.h"
@@ -62,7 +63,7 @@ TEST_F(WorldMapHost, ANewPlayerBootsToTheMapAndADoubleTapEntersTheFirstLevel) {
     const ashvale::WorldMapLocation* next = map->GetLocationForLevelID("Level_Grasslands_1");
     nextShownBeforeWin = next && next->gameObject().activeSelf();
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_TRUE(sawMap);
   EXPECT_FALSE(nextShownBeforeWin) << "the second level waits for the first win";
   EXPECT_TRUE(log.Contains("GameLoader: opening the world map (no level to reopen)"));
@@ -105,7 +106,7 @@ TEST_F(WorldMapHost, AWonFirstLevelUnlocksTheNextOneOnTheWayBackToTheMap) {
                       map->levelInfoPanel.Get()->IsShowingFor("Level_Grasslands_1");
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ASSERT_EQ(step, Step::Back) << "the game came back to the world map";
   EXPECT_EQ(restoredLevel, "Level_Start_1") << "the map's saved record names the level entered last";
   EXPECT_TRUE(revealedShown);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
@@ -87,7 +88,7 @@ TEST(WorldMapHudButtonsHost, TheCampEventsPromoComesHalfASecondAfterTheMapAndIts
         return;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   ashvale::LiveEventHooks::Reset();
   std::filesystem::remove_all(dir);
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "host/HostAnalyticsCapture.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
@@ -118,7 +119,7 @@ TEST(WorldMapHudHost, AWatchedChaliceVideoIsCreditedOnceAndSavedAtOnce) {
         return;
     }
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_NE(step, Step::Boot) << "the map came up with its HUD";

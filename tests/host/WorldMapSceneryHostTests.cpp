@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapScene.h"
 #include "game/widgets/motion/ParallaxLayer.h"
@@ -64,7 +65,7 @@ TEST(WorldMapSceneryHost, DraggingTheMapMovesEachSceneryLayerByItsShare) {
     }
     ready = true;
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   ASSERT_TRUE(ready);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TermsAccepted.h"
 #include "board/Board.h"
 #include "board/Tween.h"
 #include "game/Game.h"
@@ -86,7 +87,7 @@ TEST(ZomblinSiegeHost, TheZomblinsDarkenTheUnguardedMeadowAndTheDefeatFadesToThe
       if (const platform::CameraFadeOverlay* fade = ashvale::Tween::CameraFadeObject())
         fadedTo = std::max(fadedTo, fade->Amount());
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);
 
   EXPECT_TRUE(log.Contains("Level Level_Zomblin_2: built fresh from its map"));

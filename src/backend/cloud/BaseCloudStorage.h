@@ -87,6 +87,8 @@ class BaseCloudStorage {
   virtual void _ResolveMismatchUploadLocal(ResolveCallback callback) = 0;
   // Starts deleting the whole remote collection.
   virtual void HardDelete() = 0;
+  // A request started without anyone awaiting it (the hard delete) has not ended yet.
+  virtual bool HasRequestUnderWay() const { return false; }
 };
 
 }  // namespace ashvale

@@ -6,7 +6,9 @@
 #include <typeindex>
 #include <utility>
 
+#include "app/INMBRCoreComplianceService.h"
 #include "app/IPersistencyService.h"
+#include "app/ServiceLocator.h"
 #include "assets/audio/AudioManager.h"
 #include "backend/cloud/CloudSaveMismatchPopupDefinition.h"
 #include "backend/cloud/QVCloudSaveManager.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/UIWidget.h"
 #include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/consent/AppleTrackingOnboardingView.h"
 #include "ui/dialogs/CloseWithBackButton.h"
 #include "ui/dialogs/Component_NGUI_UITransition.h"
 #include "ui/dialogs/DialogComponents.h"
@@ -644,7 +647,30 @@ void Modal_CloudSaveSettings::Event_ButtonPress_DisconnectApple() {
 
 void Modal_CloudSaveSettings::Event_ButtonPress_ConnectFacebook() {
   if (_isWaitingForConsent) return;
-  // No tracking-consent prompt exists on this device, so the connect goes on at once.
+  _isWaitingForConsent = true;
+  ServiceLocator& locator = ServiceLocator::Instance();
+  INMBRCoreComplianceService* compliance =
+      locator.HasService<INMBRCoreComplianceService>() ? &locator.GetService<INMBRCoreComplianceService>() : nullptr;
+  // Where the device does not ask (as here) or the player already refused, the connect goes on.
+  if (!compliance || !compliance->IsAppleAppTrackingSupportedOnCurrentDevice() ||
+      compliance->IsAppleAppTrackingTransparencyConsentDeniedOrRestricted()) {
+    ContinueFacebookConnect();
+    return;
+  }
+  const platform::Handle<Modal_CloudSaveSettings> self(this);
+  try {
+    compliance->RequestUserConsentForAppleAppTrackingTransparency(
+        std::make_shared<AppleTrackingOnboardingView>(Modal_Consent::ModalType::Cloud, [self] {
+          if (Modal_CloudSaveSettings* dialog = self.Get()) dialog->ContinueFacebookConnect();
+        }));
+  } catch (const std::exception& error) {
+    _isWaitingForConsent = false;
+    ErrorReporting::RecordException(error);
+  }
+}
+
+void Modal_CloudSaveSettings::ContinueFacebookConnect() {
+  _isWaitingForConsent = false;
   Hide();
   AudioManager::Play(SoundClipId::SFX_OptionToggleOn);
   Send("fb_connect", kScreen);

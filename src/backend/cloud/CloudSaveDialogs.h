@@ -166,7 +166,10 @@ class Modal_CloudSaveSettings final : public UGUI_ModalDialog {
   void Event_ButtonPress_Connect();
   void Event_ButtonPress_ConnectApple();
   void Event_ButtonPress_DisconnectApple();
+  // Asks for tracking consent first where the device asks and the player has not refused.
   void Event_ButtonPress_ConnectFacebook();
+  // Hides the dialog, plays the toggle and sends the connect event.
+  void ContinueFacebookConnect();
   void Event_ButtonPress_DisconnectFacebook();
   void Event_ButtonPress_Okay();
   void Event_ButtonPress_CloseX();

@@ -366,7 +366,8 @@ platform::Task<void> NakamaCloudStorage::ResolveMismatchUploadLocalAsync(Resolve
 }
 
 void NakamaCloudStorage::HardDelete() {
-  QVTaskExtensions::DoNotAwait(_nkStorage.HardDelete());
+  m_hardDelete = _nkStorage.HardDelete();
+  QVTaskExtensions::DoNotAwait(*m_hardDelete);
   expectingOwnershipChange = true;
 }
 

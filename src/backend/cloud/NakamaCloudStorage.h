@@ -48,6 +48,7 @@ class NakamaCloudStorage final : public BaseCloudStorage, public std::enable_sha
                                              ResolveCallback callback) override;
   void _ResolveMismatchUploadLocal(ResolveCallback callback) override;
   void HardDelete() override;
+  bool HasRequestUnderWay() const override { return m_hardDelete && !m_hardDelete->IsCompleted(); }
 
   // Writes "save_metadata" when an upload since the last write changed the remote files; Success
   // when nothing was owed.
@@ -77,6 +78,8 @@ class NakamaCloudStorage final : public BaseCloudStorage, public std::enable_sha
   std::map<std::string, std::string> _catalog;
   bool expectingOwnershipChange = false;
   bool m_metadataOwed = false;
+  // The last hard delete's request, which nobody awaits: a quit lets it end first.
+  std::optional<platform::Task<NkStorageUtility::TimedResult>> m_hardDelete;
   std::optional<int> m_ownershipListener;
 };
 

@@ -178,9 +178,13 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   bool IsReady() const { return _isConnected && StorageAdapter && StorageAdapter->_IsReady(); }
   bool IsBusy() const { return _isSyncing || _isActivating || _isConnecting || _isBootstrapping || _isFetchingCatalog; }
   bool IsConnected() const { return _isConnected; }
-  // A link step or an upload pass (marking included) has not ended yet.
+  // A link step, an upload pass (marking included) or a request nobody awaits (the hard delete) has
+  // not ended yet.
   // A first link waiting for the player's choice between two saves is no work under way.
-  bool HasWorkUnderWay() const { return (IsBusy() && !m_awaitingChoice) || m_uploadsUnderWay > 0; }
+  bool HasWorkUnderWay() const {
+    return (IsBusy() && !m_awaitingChoice) || m_uploadsUnderWay > 0 ||
+           (StorageAdapter && StorageAdapter->HasRequestUnderWay());
+  }
   bool IsAwaitingChoice() const { return m_awaitingChoice; }
   bool IsConnectCancelled() const { return _isConnectCancelled; }
   bool IsConnecting() const { return _isConnecting; }

@@ -344,6 +344,10 @@ void Modal_Settings::OnPrivacyPolicyClick() {
   Run(Services().showPartnerPrivacyPolicy);
 }
 
+void Modal_Settings::OnTermsClick() {
+  Run(Services().showTerms);
+}
+
 void Modal_Settings::OnClick_GDRPPrivacyPolicyButton() {
   if (ServiceLocator::Instance().HasService<IComplianceService>())
     QVServices::GetComplianceService().ShowPrivacyPolicySettings();

@@ -99,6 +99,8 @@ class Modal_Settings final : public NGUI_ModalDialog {
   void Event_OpenHintsPageTapped();
   void Event_LogoutButtonPressed();
   void OnPrivacyPolicyClick();
+  // The terms of service and privacy policy, with the account's deletion.
+  void OnTermsClick();
   void OnClick_GDRPPrivacyPolicyButton();
   void OnClick_CRMRedeemCode();
   void OnShowEditProfileClicked();

@@ -46,6 +46,8 @@ struct SettingsServices {
   std::function<std::string()> loginVendorName;
   std::function<void()> doLogout;
   std::function<void()> showPartnerPrivacyPolicy;
+  // Opens the terms dialog over the settings (in-game mode, with the account's deletion).
+  std::function<void()> showTerms;
 
   static constexpr const char* LoginVendorLocal = "local";
 

@@ -177,6 +177,8 @@ void Modal_Settings::RegisterDialogTemplate(platform::Engine& engine, std::share
     Button(privacy, "PrivacyPolicyButton", kLeftCell, On<&Modal_Settings::OnPrivacyPolicyClick>(dialog));
     Button(privacy, "PrivacySettingsButton", kRightCell, On<&Modal_Settings::OnClick_GDRPPrivacyPolicyButton>(dialog));
     dialog->PrivacyPolicyContainer = &privacy;
+    platform::GameObject& terms = Row(contentObject, "TermsRow");
+    Button(terms, "TermsButton", kLeftCell, On<&Modal_Settings::OnTermsClick>(dialog));
     dialog->m_RestorePurchaseContainer = &Row(contentObject, "RestorePurchaseRow");
     platform::GameObject& logout = Row(contentObject, "LogoutRow");
     Button(logout, "LogoutButton", kLeftCell, On<&Modal_Settings::Event_LogoutButtonPressed>(dialog));

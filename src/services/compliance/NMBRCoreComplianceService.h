@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "app/EventHandlerList.h"
+#include "app/INMBRAppleTrackingOnboardingViewController.h"
 #include "app/INMBRCoreComplianceService.h"
 #include "app/INMBRPersonalDataAccessService.h"
 #include "app/IPersistencyService.h"
 #include "core/AbstractService.h"
+#include "platform/engine/Object.h"
 #include "services/compliance/AppTrackingTransparencyController.h"
+#include "services/compliance/ApplicationPauseNotifier.h"
 
 namespace ashvale {
 
@@ -42,7 +45,7 @@ class NMBRCoreComplianceService final : public AbstractService, public INMBRCore
   }
   void Awake() override {}
   void Start() override;
-  void Destroy() override {}
+  void Destroy() override;
 
   void AddOnServiceInitialized(const ComplianceInitializedHandler& handler) override {
     m_onServiceInitialized.Add(handler);
@@ -66,8 +69,10 @@ class NMBRCoreComplianceService final : public AbstractService, public INMBRCore
   }
 
   bool IsAppleAppTrackingSupportedOnCurrentDevice() const override;
-  void ShowAppleAppTrackingTransparencyPopup(const AppleTrackingOnboardingView* view) override;
-  void RequestUserConsentForAppleAppTrackingTransparency(const AppleTrackingOnboardingView& view) override;
+  void ShowAppleAppTrackingTransparencyPopup(
+      std::shared_ptr<INMBRAppleTrackingOnboardingViewController> onboarding) override;
+  void RequestUserConsentForAppleAppTrackingTransparency(
+      std::shared_ptr<INMBRAppleTrackingOnboardingViewController> onboarding) override;
   void OpenAppleAppTrackingTransparencyPreferencesInSettings() override;
   bool IsAppleAppTrackingTransparencyConsentAuthorized() const override;
   bool IsAppleAppTrackingTransparencyConsentDeniedOrRestricted() const override;
@@ -77,6 +82,8 @@ class NMBRCoreComplianceService final : public AbstractService, public INMBRCore
   bool DisableComplianceGDPR() const { return _flagDisableComplianceGDPR; }
   bool DisableComplianceCCPA() const { return _flagDisableComplianceCCPA; }
   bool DisableComplianceAppleATT() const { return _flagDisableComplianceAppleATT; }
+  // An onboarding screen is between its Show and its Dispose.
+  bool IsOnboardingInProgress() const { return static_cast<bool>(_appleTrackingOnboardingViewController); }
   // The tracking status when the tracking sub-service became ready.
   AppTrackingAuthorizationStatus AppStartConsentStatus() const { return _appStartAppleAppTrackingConsentStatus; }
 
@@ -87,6 +94,15 @@ class NMBRCoreComplianceService final : public AbstractService, public INMBRCore
   void OnPersonalDataAccessServiceInitialized();
   void CheckServiceIsReady(std::optional<bool> appleTrackingReady, std::optional<bool> personalDataReady);
   void CompleteAuthorizationFlow(AppTrackingAuthorizationStatus status);
+  void StartOnboarding(const std::shared_ptr<INMBRAppleTrackingOnboardingViewController>& onboarding,
+                       bool allowOpenPrivacySettings);
+  void OnShowAppleAppTrackingTransparencyPopupWithOnboarding(INMBRAppleTrackingOnboardingViewController* sender,
+                                                             const NBMRAppleTrackingOnboardingCompleteEventArgs& args);
+  void RequestTrackingAuthorization();
+  void ShowAppleAppTrackingTransparencyPopupCallback(AppTrackingAuthorizationStatus status);
+  void FinalizeOnboarding(bool popupRequested, AppTrackingAuthorizationStatus status);
+  void SetupBackgroundListener();
+  void OnApplicationPauseStatus(bool paused);
 
   IPersistencyService* _persistencyService = nullptr;
   Logger& _logger;
@@ -102,6 +118,15 @@ class NMBRCoreComplianceService final : public AbstractService, public INMBRCore
   bool _isAppleTrackingServiceInitialized = false;
   bool _isPersonalDataAccessServiceInitialized = false;
   bool m_serviceInitializedRaised = false;
+  // The onboarding in progress, whether it may send the player to the system's settings, and
+  // whether it did.
+  std::shared_ptr<INMBRAppleTrackingOnboardingViewController> _appleTrackingOnboardingViewController;
+  bool _allowOpenPrivacySettings = false;
+  bool _redirectedToPrivacySettings = false;
+  bool _backgroundListenerInstalled = false;
+  platform::Handle<ApplicationPauseNotifier> m_pauseNotifier;
+  // The status when the application last went to the background, until it came back.
+  std::optional<AppTrackingAuthorizationStatus> _cachedStatus;
   EventHandlerList<> m_onServiceInitialized;
   EventHandlerList<INMBRCoreComplianceService*, AppTrackingAuthorizationStatus> m_onConsentChanged;
 };

@@ -71,8 +71,9 @@ class FakeCompliance final : public AbstractService, public INMBRCoreComplianceS
   bool IsIDFAAccessAuthorized() const override { return false; }
   bool IsAppleAppTrackingTransparencyOnBoardingDisplayedOnAppStartBefore() const override { return false; }
   bool IsAppleAppTrackingSupportedOnCurrentDevice() const override { return supported; }
-  void ShowAppleAppTrackingTransparencyPopup(const AppleTrackingOnboardingView*) override {}
-  void RequestUserConsentForAppleAppTrackingTransparency(const AppleTrackingOnboardingView&) override {}
+  void ShowAppleAppTrackingTransparencyPopup(std::shared_ptr<INMBRAppleTrackingOnboardingViewController>) override {}
+  void RequestUserConsentForAppleAppTrackingTransparency(
+      std::shared_ptr<INMBRAppleTrackingOnboardingViewController>) override {}
   void OpenAppleAppTrackingTransparencyPreferencesInSettings() override {}
   bool IsAppleAppTrackingTransparencyConsentAuthorized() const override { return IsAnalyticsMMPSDKLoadAuthorized(); }
   bool IsAppleAppTrackingTransparencyConsentDeniedOrRestricted() const override {

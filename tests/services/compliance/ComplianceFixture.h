@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <stdexcept>
+#include <vector>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/Context.h"
 #include "app/EventHandlerList.h"
+#include "app/INMBRAppleTrackingOnboardingViewController.h"
 #include "app/ServiceLocator.h"
 #include "core/AbstractService.h"
 #include "net/Logger.h"
@@ -48,6 +52,8 @@ class ScriptedTrackingScript final : public platform::Component, public IAppTrac
   }
   AppTrackingAuthorizationStatus TrackingAuthorizationStatus() override { return m_status; }
   void OpenTrackingPreferences() override { ++preferencesOpened; }
+  // The player changes the answer in the system's settings.
+  void SetStatus(AppTrackingAuthorizationStatus status) { m_status = status; }
   bool IsSupported() override { return true; }
 
   int requests = 0;
@@ -76,8 +82,44 @@ inline AppTrackingTransparencyController::ScriptFactory Scripted(
   };
 }
 
+// An onboarding screen the test answers: it counts its shows, keeps its disposal and can throw
+// from Show.
+class RecordingOnboarding final : public INMBRAppleTrackingOnboardingViewController {
+ public:
+  void AddOnComplete(const OnboardingCompleteHandler& h) override { m_onComplete.Add(h); }
+  void RemoveOnComplete(const OnboardingCompleteHandler& h) override { m_onComplete.Remove(h); }
+  void Show(INMBRCoreComplianceServiceAppleAppTracking&) override {
+    ++shows;
+    if (throwOnShow) throw std::runtime_error("the screen cannot open");
+  }
+  void Dispose(bool popupRequested, AppTrackingAuthorizationStatus finalStatus) override {
+    disposals.push_back({popupRequested, finalStatus});
+    if (onDispose) onDispose();
+  }
+  // The player's choice.
+  void Answer(NMBRAppleTrackingOnboardingStatus status) {
+    m_onComplete.Invoke(this, NBMRAppleTrackingOnboardingCompleteEventArgs(status));
+  }
+  bool Listened() const { return !m_onComplete.Empty(); }
+
+  struct Disposal {
+    bool popupRequested;
+    AppTrackingAuthorizationStatus status;
+    bool operator==(const Disposal&) const = default;
+  };
+  int shows = 0;
+  bool throwOnShow = false;
+  std::vector<Disposal> disposals;
+  std::function<void()> onDispose;
+
+ private:
+  EventHandlerList<INMBRAppleTrackingOnboardingViewController*, const NBMRAppleTrackingOnboardingCompleteEventArgs&>
+      m_onComplete;
+};
+
 class Preferences final : public AbstractService, public testing_support::PreferenceStoreDouble {
  public:
+  void SetBool(std::string_view key, bool value, PreferenceFlush) override { bools[std::string(key)] = value; }
   bool GetBool(std::string_view key, bool d) const override {
     const auto it = bools.find(std::string(key));
     return it == bools.end() ? d : it->second;

@@ -5,7 +5,6 @@
 
 #include "ComplianceFixture.h"
 #include "app/DataAccessLinks.h"
-#include "app/QVAppConfig.h"
 #include "platform/android/AndroidDeviceIdClasses.h"
 #include "services/compliance/INMBRAppleAppTrackingComplianceService.h"
 #include "support/LogCapture.h"
@@ -39,9 +38,11 @@ TEST_F(ComplianceTest, OnThisPlatformTrackingIsUnsupportedAndCountsAsAuthorised)
   int consentSignals = 0;
   service->AddOnAppleAppTrackingTransparencyConsentChanged(
       [&](INMBRCoreComplianceService*, Status) { ++consentSignals; });
-  service->RequestUserConsentForAppleAppTrackingTransparency(
-      AppleTrackingOnboardingView(AppleTrackingOnboardingView::ModalType::Retention, [&] { ++completed; }));
+  const auto onboarding = std::make_shared<RecordingOnboarding>();
+  onboarding->onDispose = [&] { ++completed; };
+  service->RequestUserConsentForAppleAppTrackingTransparency(onboarding);
   service->ShowAppleAppTrackingTransparencyPopup(nullptr);
+  EXPECT_EQ(onboarding->shows, 0);
   service->OpenAppleAppTrackingTransparencyPreferencesInSettings();
   EXPECT_EQ(completed, 0);
   EXPECT_EQ(consentSignals, 0);
@@ -232,10 +233,10 @@ TEST_F(ComplianceTest, ThePlayersAnswerToThePromptRaisesTheConsentChange) {
         EXPECT_EQ(sender, service.get());
         changes.push_back(s);
       });
-  int completed = 0;
-  service->RequestUserConsentForAppleAppTrackingTransparency(
-      AppleTrackingOnboardingView(AppleTrackingOnboardingView::ModalType::Regular, [&] { ++completed; }));
-  EXPECT_EQ(completed, 1);
+  const auto onboarding = std::make_shared<RecordingOnboarding>();
+  service->RequestUserConsentForAppleAppTrackingTransparency(onboarding);
+  onboarding->Answer(NMBRAppleTrackingOnboardingStatus::Ok);
+  EXPECT_EQ(onboarding->disposals.size(), 1u);
   EXPECT_EQ(changes, std::vector<Status>{Status::Denied});
   EXPECT_TRUE(service->IsAppleAppTrackingTransparencyConsentDeniedOrRestricted());
 }

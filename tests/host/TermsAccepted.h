@@ -1,0 +1,40 @@
+#pragma once
+
+// A data folder whose player accepted the terms on an earlier start: the stored acceptance the terms
+// dialog writes, so host tests of other features start at the game, as a returning player does, and
+// only the terms' own tests play the dialog of a fresh folder.
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "game/chinaterms/Modal_ChinaTOS.h"
+#include "host/Host.h"
+#include "platform/engine/Preferences.h"
+#include "support/FileText.h"
+
+namespace host_test {
+
+// Stores the acceptance in the folder's preferences beside what they hold. Preferences holding it
+// already, or planted unreadable by a test of bad files, are left as they are (loading those would
+// set them aside).
+inline void StoreTermsAccepted(const std::filesystem::path& dataDir) {
+  if (dataDir.empty()) return;
+  std::filesystem::create_directories(dataDir);
+  const std::filesystem::path file = dataDir / "preferences.json";
+  if (std::filesystem::exists(file) &&
+      !nlohmann::json::parse(testing_support::ReadFileText(file), nullptr, false).is_object())
+    return;
+  platform::Preferences stored(file);
+  if (stored.GetInt(ashvale::Modal_ChinaTOS::ACCEPTED_TOS_KEY, 0) == 1) return;
+  stored.SetInt(ashvale::Modal_ChinaTOS::ACCEPTED_TOS_KEY, 1);
+  (void)stored.Save();
+}
+
+// One start of the game in this process on a folder whose player accepted the terms.
+inline int RunHostTermsAccepted(const ashvale::host::HostOptions& options) {
+  StoreTermsAccepted(options.dataDir);
+  return ashvale::host::RunHost(options);
+}
+
+}  // namespace host_test
