@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "TermsAccepted.h"
 #include "support/FileText.h"
 
 namespace host_test {
@@ -22,6 +23,7 @@ namespace host_test {
 inline std::string RunShippedGame(const std::filesystem::path& data, const std::string& serviceArguments,
                                   const std::string& level, int frames, const std::string& script,
                                   const std::filesystem::path& logFile, int* exitCode = nullptr) {
+  StoreTermsAccepted(data);
   std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + data.string() + "' --content '" +
                         ASHVALE_CONTENT_DIR + "' --dt 0.1 --seed 5 --level " + level +
                         " --frames " + std::to_string(frames);

@@ -26,6 +26,7 @@
 #include "HostAnalyticsCapture.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
+#include "TermsAccepted.h"
 #include "StoreHost.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
@@ -100,7 +101,7 @@ TEST(ChaliceVideoHost, AVideoTakenOnTheWorldMapPlaysThroughThePartnerAndItsChali
           ::raise(SIGTERM);
         }
       };
-      seen["exit"] = ashvale::host::RunHost(options);
+      seen["exit"] = host_test::RunHostTermsAccepted(options);
       seen["errors"] = OtherErrors(log);
     }
     std::ofstream(dir / "first.json") << seen.dump();
@@ -136,7 +137,7 @@ TEST(ChaliceVideoHost, AVideoTakenOnTheWorldMapPlaysThroughThePartnerAndItsChali
       const long long held = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy);
       if (chalices.empty() || chalices.back() != held) chalices.push_back(held);
     };
-    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_FALSE(log.Contains("touch script: no UI object")) << "every tap found its button";
     std::string screens;  // what the player was shown and what the script waited for, for a failure
     for (const platform::LogType type : {platform::LogType::Log, platform::LogType::Warning})

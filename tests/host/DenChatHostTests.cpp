@@ -21,6 +21,7 @@
 #include "GameServerModule.h"
 #include "InstallDeviceId.h"
 #include "ShippedServices.h"
+#include "TermsAccepted.h"
 #include "app/QVNakamaSessionApi.h"
 #include "app/RpcResponse.h"
 #include "backend/dens/QVNakamaGroupService.h"
@@ -123,7 +124,7 @@ TEST_F(DenChatHost, TheChatJoinsTheDensChannelAfterTheDenLoadsAndALeadersKickLea
       done = !QVNakamaGroupService::MyGroup() && !QVDensChat::MyGroupChat();
     }
   };
-  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   EXPECT_TRUE(chatConnected);
   ASSERT_TRUE(kick.has_value());

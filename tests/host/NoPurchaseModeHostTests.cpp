@@ -24,6 +24,7 @@
 
 #include "HostAnalyticsCapture.h"
 #include "ShippedServices.h"
+#include "TermsAccepted.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/Game.h"
 #include "game/GameServices.h"
@@ -114,7 +115,7 @@ TEST(NoPurchaseModeHost, TheShownCodeTypedInClosesPurchasesAndTheNextStartKeepsT
         typed = std::string(1, (*code)[0]) + " " + (*code)[1] + " " + (*code)[2] + " " + (*code)[3];
         seen["typedInto"] = ashvale::host::TypeIntoUIPath(*engine, std::string(kToggle) + "/Window/CodeInput", typed);
       };
-      seen["exit"] = ashvale::host::RunHost(options);
+      seen["exit"] = host_test::RunHostTermsAccepted(options);
       seen["typed"] = typed;
       seen["flag"] = ashvale::Game::NoPurchaseModeOn;
       seen["notice"] = log.Contains("UI: dialog shown ModalDialogGeneric1Button");
@@ -160,7 +161,7 @@ TEST(NoPurchaseModeHost, TheShownCodeTypedInClosesPurchasesAndTheNextStartKeepsT
     if (!hud.empty() || !engine || !level || level->State() != ashvale::LevelStateID::Playing) return;
     if (platform::UIDump::FindObject(*engine, "InLevel_UI/Bar_Premium/Button")) hud = platform::UIDump::Text(*engine);
   };
-  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_TRUE(ashvale::Game::NoPurchaseModeOn) << "read back from the saved settings";
   ASSERT_FALSE(hud.empty()) << "the camp's HUD came up";
   EXPECT_NE(hud.find("PurchaseLockIcon"), std::string::npos) << hud;
