@@ -234,15 +234,16 @@ TEST_F(LootOrbTest, FeatureBeaconsGiveTheirOrbSources) {
                {FeatureBeaconType::DragonHouse, S::DragonHouseBeacon},
                {FeatureBeaconType::DragonMissions, S::DragonMissionsBeacon},
                {FeatureBeaconType::CloudIsle, S::CloudIsle},
-               {FeatureBeaconType::Arcadia, S::Arcadia}};
+               {FeatureBeaconType::Arcadia, S::Arcadia},
+               {FeatureBeaconType::TreasureTower, S::TreasureTower}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     EXPECT_EQ(LootOrb::GetLootOrbSource(c.type), c.source);
   }
   EXPECT_EQ(static_cast<int>(LootOrb::GetLootOrbSource(FeatureBeaconType::Arcadia)), 25);
   EXPECT_TRUE(log.Errors().empty());
-  EXPECT_EQ(LootOrb::GetLootOrbSource(static_cast<FeatureBeaconType>(7)), S::Unknown);
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"[LootOrb] No orb source for the beacon type 7"});
+  EXPECT_EQ(LootOrb::GetLootOrbSource(static_cast<FeatureBeaconType>(8)), S::Unknown);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"[LootOrb] No orb source for the beacon type 8"});
   log.Clear();
 
   EXPECT_EQ(LootOrb::LootOrbSourceLabel(S::CampEventBeacon), "camp_beacon");

@@ -35,6 +35,8 @@
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/TermsForTests.h"
+#include "ui/childmode/Modal_NoPurchaseModeEntry.h"
+#include "ui/childmode/NoPurchaseModeServices.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
@@ -81,6 +83,12 @@ class SettingsDialogTest : public testing::Test {
     services = SettingsServices::Make(std::move(given));
     Modal_Settings::RegisterTemplates(engine, services);
     Modal_Battery::RegisterTemplates(engine);
+    // The no-purchase mode's entry dialog the data row's toggle opens (purchases allowed).
+    auto noPurchase = std::make_shared<NoPurchaseModeServices>();
+    noPurchase->noPurchaseModeOn = [] { return false; };
+    noPurchase->canMakePurchase = [] { return true; };
+    noPurchase->randomInt = [](std::int32_t min, std::int32_t) { return min; };
+    Modal_NoPurchaseModeEntry::RegisterTemplate(engine, std::move(noPurchase));
     Track::Enable();
   }
   void TearDown() override {
