@@ -8,6 +8,7 @@
 #include "app/AshvaleAppConfig.h"
 #include "app/IPersistencyService.h"
 #include "app/QVServices.h"
+#include "core/CallUnderWay.h"
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
 #include "core/QVTaskExtensions.h"
@@ -95,6 +96,7 @@ void QVNakamaFriendService::Authenticate(BoolCallback callback) {
 
 platform::Task<bool> QVNakamaFriendService::AuthenticateAsync(std::shared_ptr<QVNakamaFriendService> keep) {
   (void)keep;
+  const CallUnderWay underWay(s_signInsUnderWay);
   if (!_sessionApi) co_return false;
   const RpcResponseCode result = co_await _sessionApi->Authenticate();
   if (result != RpcResponseCode::Success) {

@@ -10,6 +10,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "backend/QVNakamaFriendService.h"
+#include "core/CallUnderWay.h"
 #include "core/ErrorReporting.h"
 #include "core/JsonRecord.h"
 #include "core/QVTaskExtensions.h"
@@ -71,6 +72,7 @@ void QVNakamaFriendService::GetRequestsList(std::int32_t code, RequestsCallback 
 platform::Task<void> QVNakamaFriendService::GetRequestsListAsync(std::shared_ptr<QVNakamaFriendService> keep,
                                                                  std::int32_t code, RequestsCallback success,
                                                                  Callback error) {
+  const CallUnderWay underWay(s_signInsUnderWay);
   if (!co_await SignInGuard()) {
     Call(error);
     co_return;

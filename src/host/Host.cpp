@@ -70,6 +70,7 @@
 #include "game/crm/CRMBillingHooks.h"
 #include "ui/Component_UGUI_ModalHowToPlayPages.h"
 #include "backend/cloud/QVCloudSaveManager.h"
+#include "backend/dens/chat/QVDensChat.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/remote/NkStorageSession.h"
 #include "services/IdLinkEvent.h"
@@ -605,8 +606,8 @@ bool StoppedOnSaveFailure() {
   return ashvale::Game::GameState() == ashvale::GameStateID::Error;
 }
 
-// A cloud link or upload under way, any other save still being written and a game-server sign-in
-// under way are let finish, for at most 10 s of real time (they wait on the network or the
+// A cloud link or upload under way, any other save still being written, a game-server sign-in (the
+// session's or the friend service's) and a den chat connection under way are let finish, for at most 10 s of real time (they wait on the network or the
 // database, not on frames): cut off, their calls would end mid-answer and their coroutines stay
 // suspended for good. A cloud upload has finished once the save engine's cloud call that started
 // it has ended as well: that call resumes a frame after the manager's own work, and a program that
@@ -616,7 +617,8 @@ static void FinishWorkUnderWay(platform::Engine& engine, double dt, RealTime rea
   const auto cloudBusy = [] {
     const ashvale::QVCloudSaveManager* cloud = ashvale::GameCloudSave::Manager();
     return (cloud && cloud->HasWorkUnderWay()) || ashvale::QVSaveLoad::HasCloudSaveUnderWay() ||
-           ashvale::QVSaveLoad::HasSaveUnderWay() || ashvale::QVNakamaSessionApi::HasAttemptUnderWay();
+           ashvale::QVSaveLoad::HasSaveUnderWay() || ashvale::QVNakamaSessionApi::HasAttemptUnderWay() ||
+           ashvale::QVNakamaFriendService::HasSignInUnderWay() || ashvale::QVDensChat::HasConnectionUnderWay();
   };
   const auto cloudDeadline =
       std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(

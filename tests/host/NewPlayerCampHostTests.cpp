@@ -34,6 +34,13 @@
 
 namespace {
 
+// What a run that ended badly printed last: from its first leak report when it has one, else its tail.
+std::string RunEnd(const std::string& log) {
+  const std::size_t leak = log.find("Direct leak");
+  const std::size_t from = leak != std::string::npos ? leak : (log.size() > 6000 ? log.size() - 6000 : 0);
+  return log.substr(from, 6000);
+}
+
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kStart = 1'900'000'000;
@@ -106,8 +113,10 @@ class NewPlayerCampHost : public ::testing::Test {
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' --dt 0.1 --seed " + std::to_string(kSeed) +
                                 " " + arguments + m_services.GameArguments() + " > '" + logFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
-    return testing_support::ReadFileText(logFile);
+    const std::string log = testing_support::ReadFileText(logFile);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << name << " ended with " << status << ":\n" << RunEnd(log);
+    return log;
   }
   // A run in the camp at that clock, played by the content's touch script.
   std::string RunCamp(const std::string& name, int frames, std::int64_t utc, const std::string& script) {

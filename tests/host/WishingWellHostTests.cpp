@@ -28,6 +28,13 @@
 
 namespace {
 
+// What a run that ended badly printed last: from its first leak report when it has one, else its tail.
+std::string RunEnd(const std::string& log) {
+  const std::size_t leak = log.find("Direct leak");
+  const std::size_t from = leak != std::string::npos ? leak : (log.size() > 6000 ? log.size() - 6000 : 0);
+  return log.substr(from, 6000);
+}
+
 using loopback::EventServiceModule;
 using Json = nlohmann::json;
 
@@ -124,8 +131,10 @@ class WishingWellHost : public ::testing::Test {
                                 " --event-server " + m_server.BaseUrl() + " --game-server " + m_gameServer->GameServer() +
                                 " --time-endpoint " + m_server.TimeUrl() + " > '" + logFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
-    return testing_support::ReadFileText(logFile);
+    const std::string log = testing_support::ReadFileText(logFile);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << name << " ended with " << status << ":\n" << RunEnd(log);
+    return log;
   }
 
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-host-wishing-well");

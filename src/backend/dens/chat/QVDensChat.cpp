@@ -1,5 +1,6 @@
 #include "backend/dens/chat/QVDensChat.h"
 
+#include <atomic>
 #include <utility>
 #include <variant>
 
@@ -8,6 +9,7 @@
 #include "backend/competition/RealTimeWait.h"
 #include "backend/dens/QVDenUtils.h"
 #include "backend/dens/QVNakamaGroupService.h"
+#include "core/CallUnderWay.h"
 #include "core/QVTaskExtensions.h"
 
 namespace ashvale {
@@ -39,6 +41,8 @@ std::string CacheSize() {
   return S().historyCache ? std::to_string(S().historyCache->Messages.size()) : std::string();
 }
 
+std::atomic<int> s_connectionsUnderWay{0};
+
 }  // namespace
 
 void QVDensChat::SetClock(Clock clock) { S().clock = std::move(clock); }
@@ -60,7 +64,10 @@ bool QVDensChat::IsConnectedToChatServer() {
 
 bool QVDensChat::IsConnectingToChatServer() { return S().isConnecting; }
 
+bool QVDensChat::HasConnectionUnderWay() { return s_connectionsUnderWay.load() > 0; }
+
 platform::Task<RpcResponseCode> QVDensChat::ConnectToChat() {
+  const CallUnderWay underWay(s_connectionsUnderWay);
   if (S().myGroupChat || S().isConnecting) {
     while (S().isConnecting) co_await Wait(kConnectPoll);
     co_return IsConnectedToChatServer() ? RpcResponseCode::Success : RpcResponseCode::UnknownError;
