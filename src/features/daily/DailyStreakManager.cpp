@@ -310,7 +310,8 @@ void DailyStreakManager::InitSaveData() {
 }
 
 void DailyStreakManager::PopulateDailyStreakDaysForMilestones() {
-  const DailyStreakMilestoneGroup* group = SaveData && SaveData->ActiveGroupId ? FindGroup(*SaveData->ActiveGroupId) : nullptr;
+  if (!SaveData) return;
+  const DailyStreakMilestoneGroup* group = SaveData->ActiveGroupId ? FindGroup(*SaveData->ActiveGroupId) : nullptr;
   if (!group || group->Milestones.empty()) {
     _log().Error("Failed to find active milestone in group " + SaveData->ActiveGroupId.value_or("") + "!");
     return;

@@ -110,6 +110,8 @@ class DailyStreakTest : public ::testing::Test {
     return manager;
   }
   std::unique_ptr<DailyStreakManager> StartUnlocked() {
+    localClock = kMidnight + 12 * 3600;
+    serverOffset = 0;
     auto manager = Start(Record(true, 10));
     dragonPower = 10;
     EXPECT_TRUE(manager->TryCheckDPUnlock());
@@ -279,7 +281,7 @@ TEST_F(DailyStreakTest, AResetInAMilestoneTakesItsDaysBackAndAPaymentKeepsThem) 
     EXPECT_EQ(manager->SaveData->ProgressionStreak, 3);
     EXPECT_EQ(manager->SaveData->TotalProgressionStreak, 5);
     EXPECT_EQ(manager->GetGemCostForDay(), 20) << "three days done: day 4 costs the row of day 3";
-    localClock = kMidnight + (day + 2) * kDay;
+    localClock = kMidnight + (day + 1) * kDay;  // the midnight two days after the last collect
     manager->RefreshState();
     ASSERT_EQ(manager->CurrentState(), State::Expired);
     if (pay) {
