@@ -3,6 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 
 #include "core/IService.h"
 
@@ -23,6 +24,8 @@ class IChinaEventService : public IService {
   // Asks for the player's active event. Exactly one of the two actions runs, in a later frame, on the
   // main thread; a missing action is skipped.
   virtual void GetActiveEvent(SuccessAction success, ErrorAction error) = 0;
+  // Asks for one event by its id, answering as GetActiveEvent does.
+  virtual void GetEventById(const std::string& eventId, SuccessAction success, ErrorAction error) = 0;
 };
 
 }  // namespace ashvale

@@ -344,7 +344,7 @@ void DrawnObject::StartHarvestTimeout(float seconds) {
   if (m_harvestTimeoutTimer) {
     m_harvestTimeoutTimer->Reset();
   } else {
-    m_harvestTimeoutTimer.emplace(seconds);
+    StartTimer(m_harvestTimeoutTimer, seconds);
   }
   WakeUp(StayAwake::No);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -102,6 +103,9 @@ class DrawnObject : public platform::Component {
   const Cell* m_oneCell = nullptr;
   bool m_userDirectedOnGridSwoop = false;
   bool m_didFirstIdleUpdate = false;
+  // Whether any of the five timers below is set: a claim's wake-up reads this rather than the
+  // timers, which lie two cache lines further on. Kept by StartTimer and StopTimer.
+  bool m_anyTimerSet = false;
   // The frame a claim woke it from sleep in (its late pass only), -1 when anything else woke it.
   int m_claimedAsleepOnFrame = -1;
   bool m_isPlaceholder = false;
@@ -116,6 +120,20 @@ class DrawnObject : public platform::Component {
   std::optional<Timer> m_autoTapTimer;
   std::optional<Timer> m_tapRechargeTimer;
   std::optional<Timer> m_meterTimeout;
+  // Every set and clear of the five timers above goes through these, which keep m_anyTimerSet.
+  template <class... Args>
+  Timer& StartTimer(std::optional<Timer>& timer, Args&&... args) {
+    timer.emplace(std::forward<Args>(args)...);
+    m_anyTimerSet = true;
+    return *timer;
+  }
+  void StopTimer(std::optional<Timer>& timer) {
+    timer.reset();
+    m_anyTimerSet = AnyTimerHeld();
+  }
+  bool AnyTimerHeld() const {
+    return m_deathTimer || m_harvestTimeoutTimer || m_autoTapTimer || m_tapRechargeTimer || m_meterTimeout;
+  }
   // Read for every partner of a match search (its highlight, and the target of its preview's lean).
   platform::Handle<platform::GameObject> m_highlight;
   platform::Handle<platform::GameObject> m_localPositionAnimTarget;
@@ -351,7 +369,7 @@ class DrawnObject : public platform::Component {
         // Released in the frame it was claimed from sleep, with nothing started on it since: no
         // pass has run for it, so it sleeps again as if never claimed (a search over many
         // partners then leaves the next frame no work).
-        Sleep();
+        DrawnObject::Sleep();
         return;
       }
       if (ticks() == platform::Ticks::LateUpdate && Reserved(state)) {
@@ -383,10 +401,14 @@ class DrawnObject : public platform::Component {
     return state == MatchStateID::ReservedForMatch || state == MatchStateID::ReservedForMatchRecheck;
   }
   bool UpdateHasNothingToDo() const {
-    return m_ownClaimsAndWakeUps && Reserved(_matchState) && !m_isPlaceholder && !m_deathTimer &&
-           !m_harvestTimeoutTimer && !m_autoTapTimer && !m_tapRechargeTimer && !m_meterTimeout;
+    assert(m_anyTimerSet == AnyTimerHeld() && "a timer was set or cleared without StartTimer or StopTimer");
+    return m_ownClaimsAndWakeUps && Reserved(_matchState) && !m_isPlaceholder && !m_anyTimerSet;
   }
-  virtual void Sleep();
+  virtual void Sleep() {
+    m_stayAwakeOnIdle = false;
+    SetTicks(platform::Ticks::None);
+    m_awake = false;
+  }
   // The engine's frame count.
   int CurrentFrame() const;
   // The object does per-frame work now.
@@ -462,6 +484,8 @@ class DrawnObject : public platform::Component {
   platform::Handle<ObjectTween>& AnimTargetTweensSeen() const { return m_animTargetTweensSeen; }
   TweenBatchRef& PreviewLeanTween() { return m_previewLean; }
   TweenBatchRef& PreviewScaleTween() { return m_previewScale; }
+  const TweenBatchRef& PreviewLeanTween() const { return m_previewLean; }
+  const TweenBatchRef& PreviewScaleTween() const { return m_previewScale; }
   bool AtOriginalLocalTransform() const;
   float X() const;
   float Y() const;
@@ -936,6 +960,11 @@ class DrawnObject : public platform::Component {
   static void PrefetchSearchedFields(const void* address) {
     const auto* bytes = static_cast<const char*>(address);
     for (std::size_t at = 0; at < kSearchedBytes; at += 64) __builtin_prefetch(bytes + at);
+  }
+  // The two lines a claim reads (the component's and the fields above, up to the timers' flag).
+  static void PrefetchClaimedFields(const void* address) {
+    __builtin_prefetch(address);
+    __builtin_prefetch(static_cast<const char*>(address) + 64);
   }
   void PrefetchRoot() const { __builtin_prefetch(m_root.Address()); }
 

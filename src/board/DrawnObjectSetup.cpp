@@ -225,9 +225,9 @@ void DrawnObject::InitLocalDataFromDefinition_Universal() {
     m_spawnChargesLeft = definition->SpawnDefinition->SpawnCycleCharges;
   m_tapsLeft = m_startingTaps = definition->NumTaps.Random();
   if (definition->TapBehavior && definition->TapBehavior->RechargesTaps)
-    m_tapRechargeTimer.emplace(definition->TapBehavior->OnTapRechargeEveryNSeconds);
+    StartTimer(m_tapRechargeTimer, definition->TapBehavior->OnTapRechargeEveryNSeconds);
   if (definition->HarvestIsExhaustible()) m_harvestChargesLeft = m_startingHarvestCharges = definition->HarvestCharges;
-  if (definition->DiesAfterTimeout()) m_deathTimer.emplace(*definition->LifetimeRange);
+  if (definition->DiesAfterTimeout()) StartTimer(m_deathTimer, *definition->LifetimeRange);
   HP = static_cast<float>(definition->StartingHP);
 }
 
@@ -238,7 +238,7 @@ void DrawnObject::InitLocalDataFromDefinition_InLevelOnly() {
     const std::optional<float> bunnyTimeOut = HasCategory(CategoryID::House_DustBunnies)
                                                   ? Context().Taps().DragonHouseBunnyTimeOutSeconds()
                                                   : std::nullopt;
-    m_autoTapTimer.emplace(bunnyTimeOut.value_or(behavior->AutoTap_Seconds));
+    StartTimer(m_autoTapTimer, bunnyTimeOut.value_or(behavior->AutoTap_Seconds));
   }
   if (behavior) Context().Taps().TapAmountChanged(*this);
 }

@@ -78,12 +78,6 @@ float Length(const platform::Vector2& v) {
 // ---------------------------------------------------------------------------------------------
 // Waking and sleeping
 
-void DrawnObject::Sleep() {
-  m_stayAwakeOnIdle = false;
-  SetTicks(platform::Ticks::None);
-  m_awake = false;
-}
-
 int DrawnObject::CurrentFrame() const {
   return engine().clock().frameCount();
 }
@@ -171,7 +165,7 @@ void DrawnObject::UpdateLifetimeAndTimers(float deltaTime) {
         if (HasTapsAvailable()) {
           m_autoTapTimer->Reset();
         } else {
-          m_autoTapTimer.reset();
+          StopTimer(m_autoTapTimer);
         }
       }
     }
@@ -319,7 +313,7 @@ bool DrawnObject::TrySetToSetToDying(DeathReasonID reason, Instakill instakill, 
   if (Registries().dropTargetMostRecentTarget.Get() == this) HideDropTargetHighlightAndInfo();
   if (instakill == Instakill::Yes) m_instakillOverride = true;
   if ((m_definition && m_definition->InstaDeathOnDie) || instakill == Instakill::Yes) return true;
-  if (!m_deathTimer) m_deathTimer.emplace(timeToShrinkAndDie);
+  if (!m_deathTimer) StartTimer(m_deathTimer, timeToShrinkAndDie);
   m_deathTimer->Set(timeToShrinkAndDie);
   Context().Services().PlayObjectAnim(*this, ObjectAnimID::DieFromTimeout);
   return true;

@@ -77,7 +77,7 @@ void ObjectHitPoints::TryShowHealthMeter(DrawnObject& self) {
   if (self.m_meterTimeout) {
     self.m_meterTimeout->Reset();
   } else {
-    self.m_meterTimeout.emplace(DrawnObject::k_secondsToTimeoutHPMeter);
+    self.StartTimer(self.m_meterTimeout, DrawnObject::k_secondsToTimeoutHPMeter);
   }
   IProgressMeter* meter = self.AttachProgressBar(DrawnObject::k_hpMeterTemplate, true, 0.0f);
   if (meter == nullptr) return;
@@ -104,7 +104,7 @@ void ObjectHitPoints::UpdateHealthMeterTimeout(DrawnObject& self, float deltaTim
   if (!self.m_meterTimeout) return;
   self.m_meterTimeout->Update(deltaTime);
   if (!self.m_meterTimeout->Done()) return;
-  self.m_meterTimeout.reset();
+  self.StopTimer(self.m_meterTimeout);
   self.DetachProgressBar();
 }
 

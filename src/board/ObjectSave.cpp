@@ -202,13 +202,13 @@ void ObjectSave::InitFromSaveData(DrawnObject& self, SaveData_DrawnObject& saveD
   self.m_onTapCostPaid = saveData.m_onTapCostPaid;
 
   if (self.m_isPlaceholder) {
-    if (saveData.m_tapRechargeTimer) self.m_tapRechargeTimer.emplace(*saveData.m_tapRechargeTimer);
+    if (saveData.m_tapRechargeTimer) self.StartTimer(self.m_tapRechargeTimer, *saveData.m_tapRechargeTimer);
     if (saveData.m_exists_harvestCharges) {
       self.m_harvestChargesLeft = saveData.m_harvestChargesLeft;
       self.m_startingHarvestCharges = saveData.m_startingHarvestCharges;
     }
     if (saveData.m_deathTimerData && original && original->LifetimeRange) {
-      self.m_deathTimer.emplace(*original->LifetimeRange);
+      self.StartTimer(self.m_deathTimer, *original->LifetimeRange);
       self.m_deathTimer->InitFromSaveData(&*saveData.m_deathTimerData);
     }
     if (auto* constructible = self.gameObject().GetComponent<Component_Constructible>();
@@ -218,10 +218,10 @@ void ObjectSave::InitFromSaveData(DrawnObject& self, SaveData_DrawnObject& saveD
     const MatchObjectDefinition* definition = self.m_definition.get();
     if (TapBehaviorRecharges(definition)) {
       if (saveData.m_tapRechargeTimer) {
-        self.m_tapRechargeTimer.emplace(*saveData.m_tapRechargeTimer);
+        self.StartTimer(self.m_tapRechargeTimer, *saveData.m_tapRechargeTimer);
         self.m_tapRechargeTimer->SetOriginalTime(definition->TapBehavior->OnTapRechargeEveryNSeconds);
       } else {
-        self.m_tapRechargeTimer.emplace(definition->TapBehavior->OnTapRechargeEveryNSeconds);
+        self.StartTimer(self.m_tapRechargeTimer, definition->TapBehavior->OnTapRechargeEveryNSeconds);
       }
     }
     if (definition && definition->HarvestIsExhaustible()) {
@@ -233,7 +233,7 @@ void ObjectSave::InitFromSaveData(DrawnObject& self, SaveData_DrawnObject& saveD
       }
     }
     if (definition && definition->DiesAfterTimeout()) {
-      self.m_deathTimer.emplace(*definition->LifetimeRange);
+      self.StartTimer(self.m_deathTimer, *definition->LifetimeRange);
       if (saveData.m_deathTimerData) self.m_deathTimer->InitFromSaveData(&*saveData.m_deathTimerData);
     }
     if (auto* constructible = self.gameObject().GetComponent<Component_Constructible>()) {

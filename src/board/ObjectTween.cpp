@@ -1,6 +1,7 @@
 #include "board/ObjectTween.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -640,11 +641,30 @@ float TweenBatch::Release(std::uint32_t slot, SettleFirst settle) {
 }
 
 // The steps of ObjectTween::Update for a looping tween without legs, in the same order.
-void TweenBatch::Step(Entry& entry, float dt) {
+void TweenBatch::Step(Entry& entry, float dt, EasedPlace* last) {
   entry.elapsed += dt;
-  const float duration = std::max(entry.duration, 1e-6f);
-  const float t = LoopedTime(entry.Loop(), entry.elapsed / duration);
-  const float eased = entry.useCurve ? platform::Evaluate(entry.Curve(), t) : Eased(entry.EaseOf(), t);
+  const auto computed = [&entry] {
+    const float duration = std::max(entry.duration, 1e-6f);
+    const float t = LoopedTime(entry.Loop(), entry.elapsed / duration);
+    return entry.useCurve ? platform::Evaluate(entry.Curve(), t) : Eased(entry.EaseOf(), t);
+  };
+  float eased;
+  if (last) {
+    // The same inputs, bit for bit, give the same place: taken from the entry before when they match.
+    const EasedPlace place{std::bit_cast<std::uint32_t>(entry.elapsed), std::bit_cast<std::uint32_t>(entry.duration),
+                           entry.loop, static_cast<std::uint8_t>(entry.useCurve ? entry.curve : entry.ease), entry.useCurve,
+                           true, 0.0f};
+    if (last->known && last->elapsedBits == place.elapsedBits && last->durationBits == place.durationBits &&
+        last->loop == place.loop && last->easing == place.easing && last->useCurve == place.useCurve) {
+      eased = last->eased;
+    } else {
+      eased = computed();
+      *last = place;
+      last->eased = eased;
+    }
+  } else {
+    eased = computed();
+  }
   const platform::Vector3 value = Lerp(entry.from, entry.to, eased);
   if (entry.Kind() == ObjectTween::Kind::ScaleLocal) {
     entry.transform->SetLocalScale(value);
@@ -660,6 +680,7 @@ void TweenBatch::RunPass() {
     // ahead are asked for meanwhile (a free entry's nulls too: a prefetch never faults).
     constexpr std::size_t kAhead = 8;
     const std::size_t count = m_entries.size();
+    EasedPlace last;
     for (std::size_t i = 0; i < count; ++i) {
       if (i + kAhead < count) {
         __builtin_prefetch(m_entries[i + kAhead].transform, 1);
@@ -669,7 +690,7 @@ void TweenBatch::RunPass() {
       if (!entry.owner) continue;
       const bool due = Due(entry, true);
       if (entry.waits) entry.waits = false;
-      if (due) Step(entry, dt);
+      if (due) Step(entry, dt, &last);
     }
   }
   m_ranInFrame = m_engine.clock().frameCount();

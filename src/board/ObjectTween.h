@@ -228,6 +228,10 @@ class TweenBatch {
     return entry.owner && entry.generation == ref.generation ? &entry : nullptr;
   }
   std::size_t RunningCount() const { return m_running; }
+  // Asks for the entry the reference names ahead of a Live call (a stale or empty one asks for nothing).
+  void Prefetch(const TweenBatchRef& ref) const {
+    if (ref.slot < m_entries.size()) __builtin_prefetch(&m_entries[ref.slot]);
+  }
 
   // Whether the batch can run a tween so: a looping local move or scale without a delay, legs or calls.
   static bool Takes(const ObjectTween::Tween& tween);
@@ -252,7 +256,18 @@ class TweenBatch {
   enum class SettleFirst { No, Yes };
   float Release(std::uint32_t slot, SettleFirst settle);
   void RunPass();
-  void Step(Entry& entry, float dt);
+  // The eased place of the last entry a pass stepped, by what it was computed from: the entries of
+  // tweens started together (a search's previews) step to the same place, computed once.
+  struct EasedPlace {
+    std::uint32_t elapsedBits = 0;
+    std::uint32_t durationBits = 0;
+    std::uint8_t loop = 0;
+    std::uint8_t easing = 0;  // the curve or the ease, as useCurve says
+    bool useCurve = false;
+    bool known = false;
+    float eased = 0.0f;
+  };
+  void Step(Entry& entry, float dt, EasedPlace* last = nullptr);
 
   static constexpr std::uint32_t kMoved = 0x8000'0000u;
   platform::Engine& m_engine;

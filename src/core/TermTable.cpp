@@ -372,6 +372,16 @@ std::optional<std::string> TermTable::TryGet(std::string_view term) {
   return Find(term);
 }
 
+std::optional<std::string> TermTable::TryGetIn(std::string_view term, std::string_view languageCode) {
+  EnsureLoaded();
+  std::lock_guard lock(s_mutex);
+  const auto entry = s_terms.find(term);
+  if (entry == s_terms.end()) return std::nullopt;
+  const auto text = entry->second.find(languageCode);
+  if (text == entry->second.end()) return std::nullopt;
+  return text->second;
+}
+
 bool TermTable::Has(std::string_view term) {
   EnsureLoaded();
   std::lock_guard lock(s_mutex);

@@ -50,6 +50,9 @@ class TermTable {
   // The term's text in the current language (or the default one), none for a term without one;
   // writes nothing to the log.
   static std::optional<std::string> TryGet(std::string_view term);
+  // The term's text in the given language code only (no fall-back to the default language); none
+  // when the table has no text of the term in that language. Writes nothing to the log.
+  static std::optional<std::string> TryGetIn(std::string_view term, std::string_view languageCode);
   // Whether the table holds the term (whatever languages it has texts in).
   static bool Has(std::string_view term);
   // Whether a table is loaded (without trying to load one).

@@ -19,17 +19,13 @@ class IDragonMissionsManager {
   virtual bool AreAssetBundlesLoaded() const = 0;
 };
 
-// How the game root makes its dragon missions manager; until the feature installs it the root has
-// none and the missions' load step only logs that they are not in this build.
+// How the game root makes its dragon missions manager, in the root's context (the feature fills it
+// from its Install(GameContext&)); left empty the root has none and the missions' load step only
+// logs that they are not in this build.
 struct DragonMissionsHooks {
   std::function<std::unique_ptr<IDragonMissionsManager>(GameRoot& root)> create;
   // Renders the missions' HUD button again (called by the HUD when a level is ready); unset: nothing.
   std::function<void()> renderHudButton;
-
-  static const DragonMissionsHooks& Current();
-  static void Install(DragonMissionsHooks hooks);
-  // Back to none (tests).
-  static void Reset();
 };
 
 }  // namespace ashvale

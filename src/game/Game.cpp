@@ -7,6 +7,7 @@
 
 #include "app/AndroidDeviceInfo.h"
 #include "app/AshvaleAppConfig.h"
+#include "app/IAdsService.h"
 #include "app/ICRMOfferManagementService.h"
 #include "app/IPersistencyService.h"
 #include "assets/QVSpriteAtlasAllocator.h"
@@ -314,6 +315,7 @@ void Game::Awake() {
   // the set the root keeps and makes its settings dialog with.
   m_context->SetSettings(GameSettingsHooks::Make(Link()));
   Modal_Settings::RegisterDialogTemplate(engine(), m_context->Settings());
+  GameSettingsHooks::RegisterNoPurchaseModeDialogs(engine());
   // The screens' booth views film board objects with the root's booth.
   VideoBoothOfGame::Install([thisGame]() -> ashvale::VideoBooth* {
     const Game* game = thisGame.Get();
@@ -331,7 +333,7 @@ void Game::Awake() {
   // The daily streak's experiment record comes from the key-value store.
   GameDailyStreakSource::Install();
   // The shops: their records start afresh, their player-data parts and purchase counts are owned.
-  GameShopHooks::Install(*this);
+  GameShopHooks::Install(*this, engine());
   EggBankScreens::Install({[thisGame](const std::string& reason, const std::vector<const DrawnObject*>& newObjects) {
                              GameCustomCallServices::SaveNow(thisGame.Get(), reason, newObjects);
                            },
@@ -341,7 +343,7 @@ void Game::Awake() {
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.
   GameAutoPlayHooks::Install(*this);
   GameBillingHooks::Install(*this);
-  if (const auto& createDragonMissions = DragonMissionsHooks::Current().create)
+  if (const auto& createDragonMissions = m_context->Features().dragonMissions.create)
     m_dragonMissions = createDragonMissions(*this);
   if (const auto& createCloudIsle = m_context->Features().cloudIsle.create) {
     m_cloudIsle = createCloudIsle(*this);
@@ -773,6 +775,8 @@ void Game::Update_FinishLevelLoad() {
     }
     // The camp's dragons on a mission leave the board.
     if (m_dragonMissions) m_dragonMissions->OnEnterCamp();
+    // The partner starts loading rewarded videos (the first time only).
+    if (ServiceLocator::Instance().HasService<IAdsService>()) QVServices::GetAdsService().PrepareRewardedVideo();
     // The home camp's beacons stand once it is built.
     if (Level::IsHomeLevel(m_nextLevelID))
       if (const auto& placeBeacons = m_context->Features().beacons.campLoaded) placeBeacons(*result.level);

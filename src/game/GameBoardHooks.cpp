@@ -28,7 +28,10 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
+#include "core/TermTable.h"
 #include "economy/Currencies.h"
+#include "game/CameraManager.h"
+#include "game/GameContext.h"
 #include "game/CurrencyStorageCalls.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/GameBoardContext.h"
@@ -40,6 +43,7 @@
 #include "game/GamePlace.h"
 #include "game/GamePlacementServices.h"
 #include "game/GameTapServices.h"
+#include "game/GameUIHooks.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -59,9 +63,9 @@
 #include "game/shop/ShopMenu_ItemDefinition.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/LocalizationRuntime.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/GuiManager.h"
 
@@ -79,8 +83,14 @@ MatchDataSettings GameMatchDataSettings() {
   settings.lockedChestAppearanceMultiplier = [] { return AshvaleAppConfig::LOCKED_CHEST_APPEARANCE_MULTIPLIER(); };
   settings.nestDropTestVariant = [] { return static_cast<std::int32_t>(AshvaleAppConfig::NEST_DROP_TEST_VARIANT()); };
   settings.localizedText = [](std::string_view term) { return ScriptLocalization::Get(term); };
-  // The term checks and English texts come with the localisation runtime: until then no short-name
-  // term is known (definitions use their full names) and the English chain names are empty.
+  // The English texts (analytics names of objects and chains) read the term table's English column
+  // whatever language is shown; a term without an English text reads empty.
+  settings.englishText = [](std::string_view term) {
+    const std::string code = platform::LocalizationRuntime::CodeOfLanguage(platform::LocalizationRuntime::kEnglish);
+    return TermTable::TryGetIn(term, code.empty() ? std::string_view("en") : std::string_view(code)).value_or(std::string());
+  };
+  // The term checks come with the localisation runtime: until then no short-name term is known
+  // (definitions use their full names).
   return settings;
 }
 
@@ -114,8 +124,10 @@ void GameBoardHooks::Install(GameRoot& root) {
   hooks.inLevelOrHome = [link] { return InLevel(link); };
   hooks.isScreenPosOverUgui = IsScreenPosOverEventSystemUI;
   // Interface particles start where the effects camera shows the element.
-  hooks.uiParticleWorldPosition = [](platform::GameObject& uiObject) {
-    return GuiManager::GetUIParticleWorldSpacePositionOfGUI(uiObject);
+  hooks.uiParticleWorldPosition = [link](platform::GameObject& uiObject) {
+    GameRoot* game = link.Get();
+    return GuiManager::GetWorldPositionOfGUI(uiObject,
+                                             game ? game->Context().Popups().GameHooks().UIEffectsCamera() : nullptr);
   };
   // Interface particles stick to the element they were made for.
   hooks.addFollowUITarget = [](platform::GameObject& follower, platform::GameObject& uiTarget) {
@@ -138,7 +150,7 @@ void GameBoardHooks::Install(GameRoot& root) {
                                 request.lifetime, request.randomiseHorizontalMovement);
   };
   effects.flyToUIElement = [](FXPoolObject& text, platform::GameObject& uiElement, float extraTravelTime) {
-    if (auto* floating = dynamic_cast<FloatingText*>(&text)) floating->FlyToUIElement(uiElement, extraTravelTime);
+    if (auto* floating = dynamic_cast<FloatingText*>(&text)) floating->FlyToUIElement(uiElement, extraTravelTime, CameraManager::Camera());
   };
   InstallWalletServices(link);
   CurrencyStorageCalls::Bind();
@@ -194,7 +206,7 @@ void GameBoardHooks::InstallAlarmClockHooks(const GameRootLink& root) {
 void GameBoardHooks::InstallWalletServices(const GameRootLink& root) {
   WalletServices wallet;
   // The one purchase switch, which the game installs with the UI hooks.
-  wallet.canMakePurchase = [] { return UIGameHooks::Current().CanMakePurchase(); };
+  wallet.canMakePurchase = [] { return GameUIHooks::CanMakePurchase(); };
   wallet.raiseSystemEvent = [root](SystemEventType type, BoxedValue data) {
     if (GameRoot* game = root.Get()) game->SystemEventManager().RaiseEvent(type, std::move(data));
   };

@@ -2,6 +2,7 @@
 
 #include "game/BoutiqueHooks.h"
 #include "game/CloudIsleHooks.h"
+#include "game/DragonMissionsHooks.h"
 #include "game/FeatureBeaconHooks.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/FriendCampHooks.h"
@@ -22,6 +23,7 @@ struct GameFeatureHooks {
   FeatureBeaconHooks beacons;
   WorldMapHooks worldMap;
   FriendCampHooks friendCamp;
+  DragonMissionsHooks dragonMissions;
 };
 
 }  // namespace ashvale

@@ -187,8 +187,8 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     if (Component_ObjectInfoBar* bar = Component_ObjectInfoBar::Instance()) bar->Hide();
   };
   s.showChestHud = [](bool inLevel) { Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(inLevel); };
-  s.renderMissionsButton = [] {
-    if (const auto& render = DragonMissionsHooks::Current().renderHudButton) render();
+  s.renderMissionsButton = [root] {
+    if (const auto& render = GameContext::FeaturesOf(root.Get()).dragonMissions.renderHudButton) render();
   };
   // The house's inventory button by its own rules; without the house's HUD, the plain button.
   s.showDragonHouseInventory = [](bool show) {

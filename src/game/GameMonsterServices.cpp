@@ -2,8 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "app/AshvaleAppConfig.h"
+#include "app/IAdsService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
 #include "assets/audio/MusicManager.h"
 #include "assets/audio/NamedSound.h"
 #include "board/DrawnObject.h"
@@ -85,6 +89,20 @@ std::int32_t GameMonsterServices::AlarmClockSleepReductionPercent() const {
 
 bool GameMonsterServices::RewardedVideoEnabled() const {
   return AshvaleAppConfig::REWARDED_VIDEO_ENABLED();
+}
+
+bool GameMonsterServices::CanShowRewardedVideo() const {
+  return ServiceLocator::Instance().HasService<IAdsService>() && QVServices::GetAdsService().CanShowRewardedVideo();
+}
+
+void GameMonsterServices::ShowRewardedVideo(std::string_view placement,
+                                            std::function<void(const std::string& placement)> onReward) {
+  if (!ServiceLocator::Instance().HasService<IAdsService>()) return;
+  QVServices::GetAdsService().ShowRewardedVideo(
+      std::string(placement), BoxedValue(),
+      [onReward = std::move(onReward)](const std::string& tag, const BoxedValue&) {
+        if (onReward) onReward(tag);
+      });
 }
 
 std::int32_t GameMonsterServices::RvDragonSleepWatchesLeft() const {

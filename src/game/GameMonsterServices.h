@@ -34,6 +34,11 @@ class GameMonsterServices : public MonsterServices {
   void ShowRedInfoText(DrawnObject& over, std::string_view text) override;
   void ShowInfoText(DrawnObject& over, std::string_view text, std::string_view colour) override;
   bool RewardedVideoEnabled() const override;
+  // The wake video through the game's ads service: offered when it has a video ready, and its
+  // reward callback given the placement once the video was watched to the end.
+  bool CanShowRewardedVideo() const override;
+  void ShowRewardedVideo(std::string_view placement,
+                         std::function<void(const std::string& placement)> onReward) override;
   // The alarm clocks' sleep reduction.
   std::int32_t AlarmClockSleepReductionPercent() const override;
   // The wake video: the player's watches left in the cool-down period, its count and its funnel.

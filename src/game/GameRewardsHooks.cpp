@@ -19,7 +19,6 @@
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
-#include "services/YuvaloAdsService.h"
 
 namespace ashvale {
 namespace {
@@ -130,14 +129,8 @@ void GameRewardsHooks::Install(GameRoot& game, RewardServices& installed) {
   PlayerDataHooks::Install(PlayerDataPart::RenewableCurrencies, std::make_shared<RenewablesHook>(link));
   PlayerDataHooks::Install(PlayerDataPart::WatchToEarn, std::make_shared<W2EHook>(link));
 
-  // Completed videos reach their callbacks on the frame, before the limits are looked at.
   game.Steps().w2eManager = [link] {
-    GameRoot* root = link.Get();
-    if (!root) return;
-    if (ServiceLocator::Instance().HasService<IAdsService>()) {
-      if (auto* ads = dynamic_cast<YuvaloAdsService*>(&QVServices::GetAdsService())) ads->DeliverCompleted();
-    }
-    root->W2E().Update();
+    if (GameRoot* root = link.Get()) root->W2E().Update();
   };
   game.Steps().renewableCurrencyManager = [link] {
     if (GameRoot* root = link.Get()) root->Renewables().Update();

@@ -1,17 +1,23 @@
 #include "game/GameSettingsHooks.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
 #include "app/ISocialModuleFriendService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "core/Globals.h"
 #include "core/QVTaskExtensions.h"
+#include "game/GameUIHooks.h"
 #include "game/SettingsDataLoadModule.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "game/hud/Component_NGUI_PremiumPurchaseButton.h"
 #include "game/settings/SettingsServices.h"
 #include "save/facade/QVSaveLoad.h"
 #include "services/partner/PartnerAccount.h"
+#include "ui/childmode/Modal_NoPurchaseModeEntry.h"
+#include "ui/childmode/Modal_NoPurchaseModeToggle.h"
 
 namespace ashvale {
 namespace {
@@ -47,6 +53,21 @@ std::shared_ptr<const SettingsServices> GameSettingsHooks::Make(const GameRootLi
   services.doLogout = [] { PartnerAccount::DoLogout(); };
   services.showPartnerPrivacyPolicy = [] { PartnerAccount::ShowPrivacyPolicy(); };
   return SettingsServices::Make(std::move(services));
+}
+
+void GameSettingsHooks::RegisterNoPurchaseModeDialogs(platform::Engine& engine) {
+  auto services = std::make_shared<NoPurchaseModeServices>();
+  services->noPurchaseModeOn = [] { return GameRoot::NoPurchaseModeOn; };
+  services->setNoPurchaseModeOn = [](bool on) { GameRoot::NoPurchaseModeOn = on; };
+  services->canMakePurchase = [] { return GameUIHooks::CanMakePurchase(); };
+  services->refreshPurchaseLock = [] {
+    if (auto* button = Component_NGUI_PremiumPurchaseButton::TryGetInstance())
+      button->UpdateStatusForCurrentNoPurchaseMode();
+  };
+  services->saveEssentials = [] { QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true)); };
+  services->randomInt = [](std::int32_t min, std::int32_t max) { return Globals::RandomInt(min, max); };
+  Modal_NoPurchaseModeEntry::RegisterTemplate(engine, services);
+  Modal_NoPurchaseModeToggle::RegisterTemplate(engine, std::move(services));
 }
 
 }  // namespace ashvale

@@ -4,6 +4,10 @@
 
 #include "game/GameRoot.h"
 
+namespace platform {
+class Engine;
+}  // namespace platform
+
 namespace ashvale {
 
 struct SettingsServices;
@@ -14,6 +18,9 @@ struct SettingsServices;
 class GameSettingsHooks {
  public:
   static std::shared_ptr<const SettingsServices> Make(const GameRootLink& root);
+  // Registers the no-purchase mode dialogs the settings open, over the game's flag, its purchase
+  // check, the gem button's lock, the essential save and the game's generator.
+  static void RegisterNoPurchaseModeDialogs(platform::Engine& engine);
 };
 
 }  // namespace ashvale

@@ -1,6 +1,7 @@
 #include "game/GameShopHooks.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -148,7 +149,7 @@ DrawnObject* CreateShopRewardOrb(const std::vector<SaveData_DrawnObject>& record
   if (!orb) return nullptr;
   orb->CustomLootBundle().IsLevelReward = false;
   Level::AttachRewardOrbParticles(*orb);
-  const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace();
+  const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace(CameraManager::Camera());
   orb->SetRootPosition(centre.x, centre.y);
   CameraManager::SetFollowTarget(orb, true, false);
   return orb;
@@ -303,8 +304,14 @@ void ShowPurchaseLimitRefusal(const std::string& status) {
   ChinaAuthenticationService::ShowErrorPopup(ChinaPurchaseLimitService::LimitReachedError());
 }
 
+// A subscription pack tapped in a gem shop: the daily pass's confirmation, stacked.
+void ConfirmSubscription(const std::shared_ptr<const PremiumCurrencyPackDefinition>&) {
+  PopupManager::Show(ModalDialogDefinition::Create("ModalConfirmDailyPass_UGUI"), PopupAdditionMode::STACK);
+}
+
 ShopElementServices ShopElementServicesOf(const GameRootLink& link) {
   ShopElementServices services;
+  services.confirmSubscription = &ConfirmSubscription;
   services.showPurchaseLimitRefusal = &ShowPurchaseLimitRefusal;
   services.seasonalOfferItemPurchased = [link](const std::string& saveId) {
     GameRoot* root = link.Get();
@@ -503,9 +510,7 @@ PremiumShopServices GemShopServices(const GameRootLink& link) {
   services.isPayer = [] { return QVCRMOfferHelper::isPayerUser(); };
   services.inWorld = [] { return GameRoot::GameState() == GameStateID::WorldMap; };
   services.seasonal = SeasonalSeams(link);
-  services.confirmSubscription = [](const std::shared_ptr<const PremiumCurrencyPackDefinition>&) {
-    PopupManager::Show(ModalDialogDefinition::Create("ModalConfirmDailyPass_UGUI"), PopupAdditionMode::STACK);
-  };
+  services.confirmSubscription = &ConfirmSubscription;
   return services;
 }
 
@@ -516,7 +521,7 @@ void GameShopHooks::ResetRecords() {
   Component_NGUI_TimedShopMenu::smartTimedShopIds.clear();
 }
 
-void GameShopHooks::Install(GameRoot& root) {
+void GameShopHooks::Install(GameRoot& root, platform::Engine& engine) {
   ResetRecords();
   ShopHooks hooks;
   hooks.totalStarsEarned = [] { return LevelDataManager::TotalStarsEarned(); };
@@ -567,7 +572,9 @@ void GameShopHooks::Install(GameRoot& root) {
     Currencies::InstallServices(std::move(wallet));
   }
   BaseShopScrollViewElement::InstallServices(ShopElementServicesOf(root.Link()));
-  PremiumShopServices::Install(GemShopServices(root.Link()));
+  // The gem shop dialog is made with the root's services from now on.
+  Component_NGUI_PremiumCurrencyMenu::RegisterDialogTemplate(engine, std::make_shared<const PremiumShopServices>(
+                                                                         GemShopServices(root.Link())));
   Component_UGUI_ModalShopV2::InstallHooks(TabbedShopDialogHooks(root.Link()));
   Component_NGUI_TimedShopMenu::Reset();
   Component_NGUI_TimedShopMenu::InstallServices(TimedShopServices(root.Link()));

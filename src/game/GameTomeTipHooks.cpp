@@ -45,6 +45,11 @@ void GameTomeTipHooks::Install(const GameRootLink& link) {
         if (DrawnObject* object = handle.Get(); object && object->TryAddDoubleTapArrow()) return;
     }
   };
+  hooks.tutorialOn = [] { return GameRoot::TutorialOn; };
+  hooks.currentLevelId = [link] { return GamePlace(link.Get()).CurrentLevelId(); };
+  hooks.raiseSystemEvent = [link](SystemEventType type, BoxedValue value) {
+    if (GameRoot* game = link.Get()) game->SystemEventManager().RaiseEvent(type, std::move(value));
+  };
   TomeTipManager::InstallHooks(std::move(hooks));
   Component_TomeTipObj::SetLevelDataSource([link]() -> std::optional<LevelTomeTip> {
     const Level* level = GamePlace(link.Get()).CurrentLevel();

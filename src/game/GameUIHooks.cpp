@@ -2,6 +2,7 @@
 
 #include "game/offers/TimedBundleOffers.h"
 
+#include <memory>
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
@@ -11,6 +12,7 @@
 #include "game/CameraManager.h"
 #include "game/ChallengeLevelDialogs.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
 #include "game/GamePlace.h"
 #include "game/GameTomeTipHooks.h"
 #include "game/InputManager.h"
@@ -48,7 +50,8 @@ void GameUIHooks::Install(const GameRootLink& link, FromTheGame fromTheGame) {
     if (!level || !level->Data() || !level->LoadComplete()) return std::nullopt;
     return GameBoardContext::CurrentBoardContext().Services().InAnEventArea_Type2_ScorePuzzle();
   };
-  UIGameHooks::Install(std::move(hooks));
+  // The root's context keeps the set: its popup queue hands it to the dialogs it makes.
+  if (GameRoot* game = link.Get()) game->Context().Popups().gameHooks = std::make_shared<const UIGameHooks>(std::move(hooks));
   // The HUD's items follow the level's loads and wins on the root's event queue.
   HUD_ContainerItem::EventQueue = [link]() -> HUD_ContainerItem::Events* {
     GameRoot* game = link.Get();

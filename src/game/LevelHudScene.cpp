@@ -232,6 +232,7 @@ void AddDragonPause(platform::Engine& engine, platform::GameObject& hud, const G
   level->_container = container;
   level->_activateOnLevel = Component_ActivateOnLevelChange::ActiveOnLevel::Camp;
   level->_isAffectedByFullScreen = true;
+  level->Root = root;
   auto* pause = container->AddComponent<Component_NGUI_Button_DragonPause>();
   pause->Root = root;
   auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(*container, 20);

@@ -14,8 +14,8 @@
 #include "game/dialogs/Component_UGUI_ModalConfirmPurchase.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/PopupQueue.h"
 #include "ui/dialogs/VictoryPopupDialogDefinition.h"
-#include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/widgets/BouncingArrow.h"
@@ -40,7 +40,7 @@ std::optional<PopupFactory::ChallengeLevel> CurrentChallengeLevel() {
 }
 
 std::string CurrentLevelId() {
-  return UIGameHooks::Current().CurrentLevelId();
+  return PopupQueue::Current().GameHooks().CurrentLevelId();
 }
 
 float ChallengeSecondsLeft() {
@@ -111,7 +111,7 @@ void PopupFactory::ShowConfirmPurchasePopup(std::string headerText, std::string 
                                             std::shared_ptr<const MatchObjectDefinition> focalObject,
                                             bool showSpinningRaysForFocalObject) {
   // As the preset does: gems are not offered while purchases are barred.
-  if (currencyType == CurrencyID::Premium && !UIGameHooks::Current().CanMakePurchase()) {
+  if (currencyType == CurrencyID::Premium && !PopupQueue::Current().GameHooks().CanMakePurchase()) {
     PopupManager::Show(ModalDialogDefinition::Presets::NoPurchaseModeNotice(), PopupAdditionMode::STACK);
     return;
   }

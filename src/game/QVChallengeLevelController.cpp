@@ -20,6 +20,7 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
+#include "services/ads/AdManager.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/ModalDialogCounter.h"
@@ -86,6 +87,7 @@ void QVChallengeLevelController::InstallGameHooks() {
   PlayerDataHooks::Install(PlayerDataPart::ChallengeLevel, std::make_shared<ChallengePlayerDataHook>());
   LevelHooks hooks = LevelHooks::Installed();
   if (!hooks.anyDialogShowing) hooks.anyDialogShowing = [] { return ModalDialogCounter::AreAnyPopupsShowing(); };
+  if (!hooks.advertPlaying) hooks.advertPlaying = [] { return AdManager::AdIsPlaying; };
   LevelHooks::Install(std::move(hooks));
 }
 

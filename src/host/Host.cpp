@@ -51,6 +51,7 @@
 #include "host/HostContent.h"
 #include "host/HostPartner.h"
 #include "host/HostSession.h"
+#include "host/HostTyping.h"
 #include "host/snapshot/UISnapshotSchedule.h"
 #include "net/Logger.h"
 #include "services/analytics/AnalyticsService.h"
@@ -61,6 +62,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Random.h"
 #include "platform/ui/UIDump.h"
+#include "platform/ui/UIInput.h"
 #include "platform/web/WebTransfer.h"
 #include "save/QVSyncObject_TestBehaviour.h"
 #include "services/compliance/EngineComplianceListenerService.h"
@@ -147,6 +149,15 @@ std::optional<platform::Vector2> ScreenPointOfUIPath(platform::Engine& engine, s
   return std::nullopt;
 }
 
+bool TypeIntoUIPath(platform::Engine& engine, std::string_view path, const std::string& text) {
+  platform::GameObject* object = platform::UIDump::FindObject(engine, path);
+  platform::UIInput* input =
+      object && object->activeInHierarchy() ? object->GetComponent<platform::UIInput>() : nullptr;
+  if (!input) return false;
+  input->SetValue(text);
+  return true;
+}
+
 bool UIPathReadyForTap(platform::Engine& engine, std::string_view path, std::string& waitLogged) {
   const platform::UIDump::Reach reach = platform::UIDump::ReachOf(engine, path);
   using Status = platform::UIDump::Reach::Status;
@@ -201,8 +212,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // dialogs read the beacons' data, levels and missions, and open the upgrade dialog.
   ashvale::LiveEventScreens::Install(
       engine, ashvale::EventScreenServices::Make(ashvale::BeaconsLoadModule::EventScreenAnswers()));
-  // The dragon missions' manager of the game root and the hooks it fills.
-  ashvale::DragonMissionsFeature::Install();
+  // The dragon missions' screens (the root's manager comes through the front doors).
   ashvale::DragonMissionsFeature::RegisterTemplates(engine);
   // The dragon house's beacon and its unlock and entry dialogs, and its menu's model.
   ashvale::DragonHouseFeature::Install();
@@ -364,6 +374,7 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       &ashvale::FlyByShopsFeature::Install,
       [](GameContext& context) { ashvale::BoutiqueFeature::Install(context); },
       &ashvale::SeasonalOffersFeature::Install,
+      &ashvale::DragonMissionsFeature::Install,
       // The store's CRM packs granted through the offer manager.
       [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
   };
@@ -513,6 +524,8 @@ int RunHost(const HostOptions& options) {
     touches->SetUIPathShown([&engine, waitLogged = std::string()](std::string_view path) mutable {
       return UIPathReadyForTap(engine, path, waitLogged);
     });
+    touches->SetTypeText(
+        [&engine](std::string_view path, const std::string& text) { return TypeIntoUIPath(engine, path, text); });
     touches->SetApplicationSignals([&engine](bool paused) { engine.SetApplicationPaused(paused); },
                                    [&engine](bool focused) { engine.SetApplicationFocus(focused); });
   }

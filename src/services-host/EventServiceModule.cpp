@@ -269,6 +269,10 @@ HttpResponse EventServiceModule::Handle(const HttpRequest& request) {
     entry.rpcId = "active-event";
     entry.rpcPayload = request.body;
     response = request.method == "POST" ? ActiveEvent(request, entry) : ErrorAnswer(405, "use POST");
+  } else if (request.path == "/event") {
+    entry.rpcId = "event";
+    entry.rpcPayload = request.body;
+    response = request.method == "POST" ? EventById(request, entry) : ErrorAnswer(405, "use POST");
   } else if (request.path == "/time" && request.method == "GET") {
     response = JsonAnswer(Json{{"status", "ok"}, {"responseTimestamp", Now()}});
   } else if (request.path.starts_with("/pictures/") && request.method == "GET") {
@@ -281,45 +285,84 @@ HttpResponse EventServiceModule::Handle(const HttpRequest& request) {
   return response;
 }
 
-HttpResponse EventServiceModule::ActiveEvent(const HttpRequest& request, RecordedRequest& entry) {
-  const JsonBody parsed = ParseJsonBody(request.body);
-  if (parsed.tooDeep) return ErrorAnswer(400, "the body nests too deep");
-  const Json& body = parsed.value;
-  if (body.is_object()) {
-    if (const auto user = body.find("userId"); user != body.end() && user->is_string())
-      entry.userId = user->get<std::string>();
-  }
+std::optional<HttpResponse> EventServiceModule::NextScripted() {
   std::optional<ScriptedAnswer> scripted;
   {
     std::lock_guard lock(m_mutex);
-    if (!m_script.empty()) {
-      scripted = std::move(m_script.front());
-      m_script.pop_front();
-    }
+    if (m_script.empty()) return std::nullopt;
+    scripted = std::move(m_script.front());
+    m_script.pop_front();
   }
   HttpResponse response;
-  if (scripted) {
-    switch (scripted->kind) {
-      case ScriptedAnswer::Kind::Data:
-        response = Signed(scripted->data, scripted->wrongSignature);
-        break;
-      case ScriptedAnswer::Kind::NoData:
-        response = Signed(std::nullopt, scripted->wrongSignature);
-        break;
-      case ScriptedAnswer::Kind::Raw:
-        response.status = scripted->status;
-        response.body = scripted->body;
-        break;
-      case ScriptedAnswer::Kind::Drop:
-        response.drop = true;
-        break;
-    }
-    response.delay = scripted->delay;
-    return response;
+  switch (scripted->kind) {
+    case ScriptedAnswer::Kind::Data:
+      response = Signed(scripted->data, scripted->wrongSignature);
+      break;
+    case ScriptedAnswer::Kind::NoData:
+      response = Signed(std::nullopt, scripted->wrongSignature);
+      break;
+    case ScriptedAnswer::Kind::Raw:
+      response.status = scripted->status;
+      response.body = scripted->body;
+      break;
+    case ScriptedAnswer::Kind::Drop:
+      response.drop = true;
+      break;
   }
-  if (!body.is_object() || !body.contains("appId") || !body.contains("userId"))
-    return ErrorAnswer(400, "the body is not a request envelope");
+  response.delay = scripted->delay;
+  return response;
+}
+
+namespace {
+
+// The request's user id into the record, from a body that is a JSON object.
+void RecordUser(const Json& body, RecordedRequest& entry) {
+  if (!body.is_object()) return;
+  if (const auto user = body.find("userId"); user != body.end() && user->is_string())
+    entry.userId = user->get<std::string>();
+}
+
+bool IsEnvelope(const Json& body) {
+  return body.is_object() && body.contains("appId") && body.contains("userId");
+}
+
+}  // namespace
+
+HttpResponse EventServiceModule::ActiveEvent(const HttpRequest& request, RecordedRequest& entry) {
+  const JsonBody parsed = ParseJsonBody(request.body);
+  if (parsed.tooDeep) return ErrorAnswer(400, "the body nests too deep");
+  RecordUser(parsed.value, entry);
+  if (std::optional<HttpResponse> scripted = NextScripted()) return std::move(*scripted);
+  if (!IsEnvelope(parsed.value)) return ErrorAnswer(400, "the body is not a request envelope");
   return Signed(ActiveRecord(), false);
+}
+
+std::optional<nlohmann::json> EventServiceModule::RecordWithId(const std::string& eventId) const {
+  std::optional<Json> found;
+  {
+    std::lock_guard lock(m_mutex);
+    for (const Json& record : m_records) {
+      const auto id = record.find("ID");
+      if (id != record.end() && id->is_string() && id->get<std::string>() == eventId) {
+        found = record;
+        break;
+      }
+    }
+  }
+  if (!found) return std::nullopt;
+  return Resolved(*found);
+}
+
+HttpResponse EventServiceModule::EventById(const HttpRequest& request, RecordedRequest& entry) {
+  const JsonBody parsed = ParseJsonBody(request.body);
+  if (parsed.tooDeep) return ErrorAnswer(400, "the body nests too deep");
+  const Json& body = parsed.value;
+  RecordUser(body, entry);
+  if (std::optional<HttpResponse> scripted = NextScripted()) return std::move(*scripted);
+  if (!IsEnvelope(body)) return ErrorAnswer(400, "the body is not a request envelope");
+  const auto id = body.find("eventId");
+  if (id == body.end() || !id->is_string()) return ErrorAnswer(400, "the request has no eventId");
+  return Signed(RecordWithId(id->get<std::string>()), false);
 }
 
 HttpResponse EventServiceModule::Picture(const std::string& name) const {

@@ -18,6 +18,8 @@ namespace loopback {
 
 // The live-event service on the loopback:
 //   POST "/active-event"   the active event: {"responseTimestamp", "header", "status": "ok", "data"}
+//   POST "/event"          the event whose "ID" is the request's "eventId", signed alike; no "data"
+//                          when no record has that id
 //   GET  "/time"           the module's clock: {"status": "ok", "responseTimestamp": seconds}
 //   GET  "/pictures/NAME"  a picture of the records folder's "pictures" folder
 // It answers from event record files (one JSON object each, the live event record) whose three
@@ -28,7 +30,7 @@ namespace loopback {
 // one that ended last; without records the answer has no "data". The header signs the answer:
 // Base64 of the hex MD5 of "<responseTimestamp>-<shared secret>".
 // The clock is the system clock plus an offset that tests set and move. Tests also queue scripted
-// answers of "/active-event", each used once. Every request is recorded (module "events", the
+// answers of "/active-event" and "/event" (one queue), each used once. Every request is recorded (module "events", the
 // user id of the request, the body as the payload).
 class EventServiceModule {
  public:
@@ -37,7 +39,7 @@ class EventServiceModule {
     std::string sharedSecret;
   };
 
-  // One scripted answer of "/active-event".
+  // One scripted answer of "/active-event" or "/event".
   struct ScriptedAnswer {
     enum class Kind { Data, NoData, Raw, Drop };
     Kind kind = Kind::Data;
@@ -90,6 +92,11 @@ class EventServiceModule {
  private:
   HttpResponse Handle(const HttpRequest& request);
   HttpResponse ActiveEvent(const HttpRequest& request, RecordedRequest& entry);
+  HttpResponse EventById(const HttpRequest& request, RecordedRequest& entry);
+  // The next scripted answer as a response; none when the queue is empty.
+  std::optional<HttpResponse> NextScripted();
+  // The record with that "ID", its times resolved; none when no record has it.
+  std::optional<nlohmann::json> RecordWithId(const std::string& eventId) const;
   HttpResponse Picture(const std::string& name) const;
   nlohmann::json Resolved(const nlohmann::json& record) const;
   HttpResponse Signed(const std::optional<nlohmann::json>& data, bool wrongSignature) const;

@@ -40,6 +40,8 @@ class ChinaEventService final : public AbstractService, public IChinaEventServic
   // A request that cannot be sent (no usable address for the environment) runs the error action at
   // once, before anything is sent.
   void GetActiveEvent(SuccessAction success, ErrorAction error) override;
+  // The same for one event, the request carrying its id.
+  void GetEventById(const std::string& eventId, SuccessAction success, ErrorAction error) override;
 
   const ChinaRemoteService::Config& Config() const { return m_config; }
   // The service's pictures, under the current environment's address ("<address>/pictures/"); none
@@ -49,7 +51,11 @@ class ChinaEventService final : public AbstractService, public IChinaEventServic
  private:
   // The request envelope of this player.
   GetActiveEventRequest NewActiveEventRequest() const;
-  void Fail(const ErrorAction& error, const std::string& reason) const;
+  // The player's id for a request: the user service's, else the configuration's.
+  std::string RequestUserId() const;
+  // The address of the current environment, or why there is none usable (the error action run).
+  bool UsableAddress(const ErrorAction& error, const std::string& what) const;
+  void Fail(const ErrorAction& error, const std::string& what, const std::string& reason) const;
 
   ChinaRemoteService::Config m_config;
   ChinaEventServiceSettings m_settings;

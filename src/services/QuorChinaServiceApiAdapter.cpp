@@ -135,4 +135,11 @@ void QuorChinaServiceApiAdapter::GetActiveEvent(const GetActiveEventRequest& req
                                                       std::move(success), std::move(error), skipValidation);
 }
 
+void QuorChinaServiceApiAdapter::GetEventById(const GetEventByIdRequest& request,
+                                              InternalSuccessHandler<GetEventByIdResponse> success,
+                                              InternalErrorHandler error, ResponseValidation skipValidation) {
+  Post<GetEventByIdRequest, GetEventByIdResponse>(request, ChinaEventServiceConsts::Api::EndpointGetEventById,
+                                                  std::move(success), std::move(error), skipValidation);
+}
+
 }  // namespace ashvale

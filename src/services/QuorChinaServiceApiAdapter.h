@@ -36,12 +36,38 @@ class GetActiveEventResponse : public QVRecord<GetActiveEventResponse, RestBaseR
   }
 };
 
+// The request of one event: the envelope and the event's id.
+class GetEventByIdRequest : public QVRecord<GetEventByIdRequest, RestBaseRequest> {
+ public:
+  using QVRecord::QVRecord;
+  std::optional<std::string> eventId;
+  static constexpr auto JsonFields() {
+    return std::tuple_cat(RestBaseRequest::JsonFields(),
+                          std::tuple{JsonField{"eventId", &GetEventByIdRequest::eventId}});
+  }
+};
+
+// Its answer, formed and signed as the active event's.
+class GetEventByIdResponse : public QVRecord<GetEventByIdResponse, RestBaseResponse> {
+ public:
+  std::optional<OrderedJson> data;
+
+  std::optional<std::string> CreateValidationString(const std::string& sharedSecret) const override {
+    return ValidationText().Add(responseTimestamp).WithSecret(sharedSecret);
+  }
+  static constexpr auto JsonFields() {
+    return std::tuple_cat(RestBaseResponse::JsonFields(), std::tuple{JsonField{"data", &GetEventByIdResponse::data}});
+  }
+};
+
 class IChinaServiceApiAdapter {
  public:
   virtual ~IChinaServiceApiAdapter() = default;
   virtual void GetActiveEvent(const GetActiveEventRequest& request,
                               InternalSuccessHandler<GetActiveEventResponse> success, InternalErrorHandler error,
                               ResponseValidation skipValidation) = 0;
+  virtual void GetEventById(const GetEventByIdRequest& request, InternalSuccessHandler<GetEventByIdResponse> success,
+                            InternalErrorHandler error, ResponseValidation skipValidation) = 0;
 };
 
 // An HTTP adapter that refuses, before the REST layer reads them, answers that are empty, longer
@@ -85,6 +111,8 @@ class QuorChinaServiceApiAdapter final : public AbstractApiAdapter, public IChin
 
   void GetActiveEvent(const GetActiveEventRequest& request, InternalSuccessHandler<GetActiveEventResponse> success,
                       InternalErrorHandler error, ResponseValidation skipValidation) override;
+  void GetEventById(const GetEventByIdRequest& request, InternalSuccessHandler<GetEventByIdResponse> success,
+                    InternalErrorHandler error, ResponseValidation skipValidation) override;
 
   static RestAdapterData AdapterData(const ChinaEventServiceSettings& settings);
 };

@@ -1,55 +1,57 @@
 #pragma once
 
-#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
-#include <utility>
 
 #include "app/IAdsService.h"
 #include "core/AbstractService.h"
+#include "net/Logger.h"
+#include "services/ads/AdEvent.h"
+#include "services/ads/YuvaKitRewardedVideoAdReadyListener.h"
 
 namespace ashvale {
 
-// Rewarded video through the publishing partner's SDK. The partner's SDK is not in this build: by
-// default no ad ever fills, so no video is offered and no request calls back. With fill switched on
-// (development and tests) every request is a video that completes; its callback is delivered on the
-// main thread by the next DeliverCompleted, never inside the request.
+// Rewarded videos through the publishing partner's SDK. The SDK's switch for rewarded videos is
+// asked once, when the service starts; PrepareRewardedVideo registers one ready listener with the
+// SDK, once. The partner reports on its own thread; what reaches game code (the ready flag, the
+// loaded event, the completion callback) runs on the main thread, handed over by RunInMainThread.
+// A video is offered only while child mode is off, videos are switched on and an ad has loaded; a
+// completed video calls its callback once with exactly its tag and data, and a cancelled or failed
+// one calls nothing.
 class YuvaloAdsService final : public AbstractService, public IAdsService {
  public:
-  YuvaloAdsService() = default;
+  // Whether the application runs in child mode (AshvaleAppConfig::CHILD_MODE_ON by default).
+  explicit YuvaloAdsService(std::function<bool()> childModeOn = {});
+  ~YuvaloAdsService() override;
+  YuvaloAdsService(const YuvaloAdsService&) = delete;
+  YuvaloAdsService& operator=(const YuvaloAdsService&) = delete;
 
   void Awake() override {}
-  void Start() override {}
-  void Destroy() override { m_completed.clear(); }
+  void Start() override;
+  void Destroy() override {}
 
-  bool CanShowRewardedVideo() const override { return m_fill && !m_childMode; }
-  void ShowRewardedVideo(const std::string& tag, BoxedValue data, RewardedVideoCallback callback) override {
-    if (!CanShowRewardedVideo() || !callback) return;
-    m_completed.push_back({tag, std::move(data), std::move(callback)});
-  }
+  HandlerToken AddRewardedVideoLoaded(LoadedHandler handler) override;
+  void RemoveRewardedVideoLoaded(HandlerToken token) override;
+  void ShowRewardedVideo(const std::string& callbackTag, BoxedValue callbackData,
+                         RewardedVideoCallback callback) override;
+  bool CanShowRewardedVideo() const override;
+  void PrepareRewardedVideo() override;
 
-  // Whether requests fill (a video that is watched to the end).
-  void SetFill(bool fill) { m_fill = fill; }
-  // Child mode bars every video.
-  void SetChildMode(bool on) { m_childMode = on; }
-
-  // Calls back every video completed since the last call, in request order (the game's frame).
-  void DeliverCompleted() {
-    if (m_completed.empty()) return;  // the usual frame: nothing made, nothing allocated
-    std::deque<Completed> due;
-    due.swap(m_completed);
-    for (Completed& video : due) video.callback(video.tag, video.data);
-  }
-  std::size_t PendingCount() const { return m_completed.size(); }
+  // Unset until the service has started.
+  const std::optional<bool>& RewardedVideosEnabled() const { return m_rewardedVideosEnabled; }
+  const std::shared_ptr<YuvaKitRewardedVideoAdReadyListener>& ReadyListener() const { return m_readyListener; }
 
  private:
-  struct Completed {
-    std::string tag;
-    BoxedValue data;
-    RewardedVideoCallback callback;
-  };
-  bool m_fill = false;
-  bool m_childMode = false;
-  std::deque<Completed> m_completed;
+  void OnReadyListenerLoaded();
+
+  std::function<bool()> m_childModeOn;
+  Logger& m_logger;
+  AdEvent<> m_onRewardedVideoLoaded;
+  std::optional<bool> m_rewardedVideosEnabled;
+  std::shared_ptr<YuvaKitRewardedVideoAdReadyListener> m_readyListener;
+  std::optional<AdEvent<>::Token> m_loadedSubscription;
 };
 
 }  // namespace ashvale

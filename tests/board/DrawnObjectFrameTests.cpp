@@ -11,6 +11,8 @@
 
 #include "DrawnObjectTestSupport.h"
 #include "board/data/CategoryID.h"
+#include "board/data/SaveData_DrawnObject.h"
+#include "save/QVSyncObject.h"
 #include "platform/engine/Component.h"
 
 namespace ashvale::board_test {
@@ -215,6 +217,73 @@ TEST_F(DrawnObjectFrameTest, AClaimReleasedInTheFrameItWokeASleeperLeavesItAslee
   EXPECT_TRUE(rock->IsAwake());
   Frames(40, kFrame);
   EXPECT_TRUE(rock->HarvestTimeoutDone());
+}
+
+// A claim lets a sleeping object rest (its late pass only, so a release in the same frame leaves it
+// asleep) exactly while none of its timers is set, however the timer was set or cleared; a set timer
+// keeps running while the object is claimed.
+TEST_F(DrawnObjectFrameTest, AClaimLetsAnObjectRestOnlyWhileNoneOfItsTimersIsSet) {
+  BuildFullBoard(2, 1);
+  auto mushroom = Define("Mushroom");
+  mushroom->LifetimeRange = RangeF(100.0f, 100.0f);
+  auto boulder = Define("Boulder");
+  boulder->StartingHP = 10;
+  const auto loaded = [&] {
+    DrawnObject* first = Spawn(mushroom, At(0, 0).Center());
+    Frames(60, kFrame);
+    SaveData_DrawnObject record(QVSyncObject(first->GetSaveDataObject().Export().WriteToJson()));
+    first->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    DrawnObject* again = Create(mushroom, At(0, 0).Center());
+    again->InitFromSaveData(record);
+    return again;
+  };
+  const auto damaged = [&](int framesAfter) {
+    DrawnObject* object = Spawn(boulder, At(0, 0).Center());
+    object->DoDamage(1.0f);
+    object->WakeUp(StayAwake::Yes);
+    Frames(framesAfter, kFrame);
+    return object;
+  };
+  struct Case {
+    const char* how;
+    std::function<DrawnObject*()> make;
+    bool rests;
+  };
+  const Case cases[] = {
+      {"no timer", [&] { return RestingRock(0, 0); }, true},
+      {"a lifetime from its definition", [&] { return Spawn(mushroom, At(0, 0).Center()); }, false},
+      {"a lifetime loaded from its record", loaded, false},
+      {"a harvest timeout run out and kept", [&] {
+         DrawnObject* rock = RestingRock(0, 0);
+         rock->StartHarvestTimeout(0.1f);
+         Frames(10, kFrame);
+         return rock;
+       }, false},
+      {"the health meter's timeout", [&] { return damaged(1); }, false},
+      {"the health meter's timeout run out and dropped", [&] { return damaged(420); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    DrawnObject* object = c.make();
+    ASSERT_NE(object, nullptr);
+    Frames(2, kFrame);
+    object->Sleep();
+    ASSERT_FALSE(object->IsAwake());
+    object->SetMatchState(MatchStateID::ReservedForMatch);
+    object->SetMatchState(MatchStateID::Idle);
+    EXPECT_EQ(object->IsAwake(), !c.rests);
+
+    if (const auto& lifetime = object->DeathTimer()) {
+      const float before = lifetime->TimeLeft();
+      object->Sleep();
+      object->SetMatchState(MatchStateID::ReservedForMatch);
+      Frames(60, kFrame);
+      EXPECT_NEAR(object->DeathTimer()->TimeLeft(), before - 1.0f, 1e-3f) << "the lifetime runs while claimed";
+      object->SetMatchState(MatchStateID::Idle);
+    }
+    object->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    Frames(1, kFrame);
+  }
 }
 
 TEST_F(DrawnObjectFrameTest, ALifetimeRunsOnlyWhileTheObjectIsAwakeAndTheGameRuns) {

@@ -160,6 +160,11 @@ TEST_F(TimeTextTest, TermsFollowTheCurrentLanguageAndFallBack) {
   EXPECT_EQ(TermTable::Get("Script/Nope"), "Script/Nope");
   EXPECT_EQ(TermTable::Get("Script/Nope"), "Script/Nope");
   EXPECT_EQ(capture.Count("Missing localisation term: Script/Nope"), 1);
+  // A text asked in one language reads only that language's column, whatever language is current.
+  EXPECT_EQ(TermTable::TryGetIn("Script/Time_Abbreviation_Hours", "en"), "h");
+  EXPECT_FALSE(TermTable::TryGetIn("Script/Time_Abbreviation_Hours", "zh-CN")) << "no fall-back to the default";
+  EXPECT_FALSE(TermTable::TryGetIn("Script/Nope", "en"));
+  EXPECT_EQ(capture.Count("Missing localisation term: Script/Nope"), 1) << "asking in a language logs nothing";
   // A format that cannot be used gives the number alone, with an error line.
   EXPECT_EQ(TermTable::Format("Script/Time_Second_Unit", 7), "7");
   EXPECT_EQ(capture.Count("cannot be used"), 1);

@@ -20,6 +20,7 @@
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
 #include "platform/ui/LocalizationRuntime.h"
+#include "ui/dialogs/PopupQueue.h"
 #include "ui/hooks/UIGameHooks.h"
 
 namespace ashvale::wallet_test {
@@ -106,16 +107,17 @@ class WalletFixture : public ::testing::Test {
     Currencies::_k_energyEveryNSeconds = 0;
     Currencies::k_energyCostInPremium = 0;
     platform::LocalizationRuntime::Reset();
-    UIGameHooks::Reset();
+    PopupQueue::Current().gameHooks.reset();
   }
 
   void InstallServices() {
     WalletServices services;
     services.canMakePurchase = [this] { return purchasesAllowed; };
-    // The dialogs' presets ask the same switch, as the game answers both from one.
+    // The dialogs' presets ask the same switch through the popup queue in use, as the game answers
+    // both from one.
     UIGameHooks hooks;
     hooks.canMakePurchase = [this] { return purchasesAllowed; };
-    UIGameHooks::Install(std::move(hooks));
+    PopupQueue::Current().gameHooks = std::make_shared<const UIGameHooks>(std::move(hooks));
     services.canApplyBoosts = [this] { return boost.has_value(); };
     services.getBoost = [this](SeasonQuestRewardType type) {
       return type == SeasonQuestRewardType::StorageBoost ? boost.value_or(1.0f) : energyBoost;

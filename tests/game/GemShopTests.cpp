@@ -84,7 +84,7 @@ class GemShopTest : public testing::Test {
       return std::nullopt;
     };
     services.seasonal.secondsLeft = [this](const SeasonalOffer&) { return secondsLeft; };
-    PremiumShopServices::Install(std::move(services));
+    Menu::RegisterDialogTemplate(engine, std::make_shared<const PremiumShopServices>(std::move(services)));
     ShopHooks hooks;
     hooks.isSeasonalOffer = [](const std::vector<std::string>& tags) {
       return std::find(tags.begin(), tags.end(), "winter") != tags.end();
@@ -96,7 +96,6 @@ class GemShopTest : public testing::Test {
   void TearDown() override {
     partner.reset();
     dialogs.reset();
-    PremiumShopServices::Install({});
     ShopHooks::Reset();
     PremiumCurrencyPackDefinition::Definitions().clear();
     ShopSaveManager::HardCoinIDsPurchased.clear();

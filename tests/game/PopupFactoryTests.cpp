@@ -57,13 +57,12 @@ class PopupFactoryTest : public ::testing::Test {
   PopupFactoryTest() {
     UIGameHooks hooks;
     hooks.canMakePurchase = [this] { return purchasesAllowed; };
-    UIGameHooks::Install(std::move(hooks));
     platform::LocalizationRuntime::MarkInitialized();
     EXPECT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
         {"Script/Dialog_Purchase_Fail_Title", "Script/Dialog_Purchase_Fail_Body", "Dialogs/Online_Connection_Warning",
          "Script/Dialog_PurchaseFail_NoPurchaseMode_Title", "Script/Dialog_PurchaseFail_NoPurchaseMode_Body",
          "Script/Button_Okay"}));
-    dialogs = std::make_unique<testing_support::DialogScene>(engine);
+    dialogs = std::make_unique<testing_support::DialogScene>(engine, std::move(hooks));
     for (const char* name : {kCountdown, kOther, ChallengeExitDefinition::kPrefabName})
       NGUI_GenericPopupDialog::RegisterTemplate(engine, name);
     engine.RegisterTemplate(PopupFactory::kDragonMissionsPrefab,
@@ -75,7 +74,6 @@ class PopupFactoryTest : public ::testing::Test {
     dialogs.reset();
     TermTable::Reset();
     platform::LocalizationRuntime::Reset();
-    UIGameHooks::Reset();
     UiAnalytics::SetSender(nullptr);
     AnalyticsRecorder::Clear();
     UberShop::Reset();

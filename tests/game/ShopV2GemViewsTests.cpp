@@ -53,10 +53,8 @@ class ShopV2GemViewsTest : public testing::Test {
     shop.Camp();
     ShopElementServices services;
     services.eventBus = [this] { return &shop.bus; };
+    services.confirmSubscription = [this](const auto& pack) { confirmed.push_back(pack->UnityID); };
     BaseShopScrollViewElement::InstallServices(services);
-    PremiumShopServices premium;
-    premium.confirmSubscription = [this](const auto& pack) { confirmed.push_back(pack->UnityID); };
-    PremiumShopServices::Install(std::move(premium));
     for (const char* name : {"Egg_Fire_1", "Dragon_Fire_1", "Chest_1"}) {
       auto object = std::make_shared<MatchObjectDefinition>();
       object->PrefabName = name;
@@ -74,7 +72,6 @@ class ShopV2GemViewsTest : public testing::Test {
     partner.reset();
     Billing::InstallGrantHooks({});
     BaseShopScrollViewElement::InstallServices({});
-    PremiumShopServices::Install({});
     dialogs.reset();
     AnalyticsRecorder::Clear();
     TermTable::Reset();

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/QVServices.h"
 #include "economy/rewards/W2EManager.h"
@@ -18,7 +20,6 @@
 #include "game/experiments/VireqManager.h"
 #include "host/Host.h"
 #include "platform/engine/Preferences.h"
-#include "services/YuvaloAdsService.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/dialogs/PopupManager.h"
@@ -116,8 +117,11 @@ RoomSeen ChestRoomAfterStartingAChest(ashvale::host::HostOptions& options) {
     if (!level || level->ID() != "Level_Home" || level->State() != ashvale::LevelStateID::Playing) return;
     auto* room = dynamic_cast<ashvale::Component_UGUI_ModalVictoryChestRoom*>(ashvale::PopupManager::CurrentDialog());
     if (!pressed) {
-      if (auto* ads = dynamic_cast<ashvale::YuvaloAdsService*>(&ashvale::QVServices::GetAdsService()))
-        ads->SetFill(true);
+      // The partner's first video is ready: it answers in real time, on its own thread.
+      if (!ashvale::QVServices::GetAdsService().CanShowRewardedVideo()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return;
+      }
       ashvale::VictoryChestManager::AddNewChestToInventory("Chest_Victory_T1");
       auto* button = ashvale::Component_NGUI_VictoryChestsEntryButton::Button();
       ASSERT_NE(button, nullptr);

@@ -163,6 +163,7 @@ TEST(StoreFunnelHost, AFlowerBoughtOnTheTreasureTabLogsItsStepsWithTheItemAndOne
     EXPECT_EQ(Value(*step, "item_id"), "Dreamflower_1");
     EXPECT_EQ(Value(*step, "item_fid"), "Chain/Dreamflower");
     EXPECT_EQ(Value(*step, "item_level"), "1");
+    EXPECT_EQ(Value(*step, "item"), "DreamflowerSprout") << "the English name without blanks";
   }
   EXPECT_EQ(Value(*shop[1], "location"), "treasure:[0,0]");
   EXPECT_EQ(Value(*shop[2], "details"), "treasure:[0,0]") << "a success carries the spend location";

@@ -1,12 +1,14 @@
 // The world map HUD's chalice video through the host's own start-up: a new player boots to the map
-// one chalice short of the cap, with the ads stand-in filling; the video button shows, the player
-// asks for the video and confirms, the ads service completes it on a later frame, and the chalices
-// are credited once and saved at once.
+// one chalice short of the cap, and the scripted partner has a video ready; the video button shows,
+// the player asks for the video and confirms, the partner completes it on its own thread, and the
+// chalices are credited once, on the main thread, and saved at once.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/HostAnalyticsCapture.h"
@@ -22,7 +24,6 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
-#include "services/YuvaloAdsService.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -67,16 +68,14 @@ TEST(WorldMapHudHost, AWatchedChaliceVideoIsCreditedOnceAndSavedAtOnce) {
   std::string earnDialog, rewardDialog;
   ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   options.beforeFrame = [&](int) {
+    // The scripted partner answers in real time, on its own thread: each frame is given some.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
     WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance();
     if (!hud || !ashvale::WorldMapManager::ReadyForTouches()) return;
     switch (step) {
       case Step::Boot: {
-        auto* ads = dynamic_cast<ashvale::YuvaloAdsService*>(&ashvale::QVServices::GetAdsService());
-        if (!ads) {
-          step = Step::Done;
-          return;
-        }
-        ads->SetFill(true);
+        // The partner's first video is ready (prepared when the map loaded).
+        if (!ashvale::QVServices::GetAdsService().CanShowRewardedVideo()) return;
         sentAnalytics.Clear();
         cap = Currencies::GetCurrencyCapWithBoost(CurrencyID::Energy);
         Currencies::SetCurrencyAmount(CurrencyID::Energy, cap - 1, false);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -38,6 +39,9 @@ TEST(TouchScript, RefusesABadLineWithItsNumber) {
       {"0 press 0 1\n", "line 1: press needs a cell x y"},
       {"0 tap 0\n", "line 1: unknown action tap"},
       {"0 press\n", "line 1: expected <seconds> <action> <finger>"},
+      {"0 type Dialog/Input\n", "line 1: expected <seconds> type <path> <text>"},
+      {"0 type Dialog/Input   \r\n", "line 1: expected <seconds> type <path> <text>"},
+      {"0 type\n", "line 1: expected <seconds> type <path> <text>"},
   };
   for (const Case& c : cases) {
     const auto parsed = ParseTouchScript(c.text);
@@ -95,6 +99,31 @@ TEST(TouchScript, ThePlayerTapsWhereTheUIPutsThePathAndGoesOnPastAMissingOne) {
   EXPECT_FALSE(input.GetKeyUp(platform::Input::Key::Escape));
   ASSERT_EQ(input.touchCount(), 1);
   EXPECT_EQ(input.GetTouch(0).position, (platform::Vector2{30, 40}));
+  EXPECT_TRUE(player.Done());
+}
+
+// A type step names its input by one word and types the rest of the line as it stands (inner
+// spaces kept, the line's end trimmed); the player hands it to the input and goes on past an input
+// that is not there.
+TEST(TouchScript, TypesTheRestOfTheLineIntoTheNamedInput) {
+  const auto parsed = ParseTouchScript("0 type Missing 12\n0 type Dialog/CodeInput 1 2  3 4  \r\n0.1 back\n");
+  ASSERT_TRUE(parsed.script) << parsed.message;
+  ASSERT_EQ(parsed.script->steps.size(), 3u);
+  EXPECT_EQ(parsed.script->steps[1].action, platform::TouchScript::Step::Action::Type);
+  EXPECT_EQ(parsed.script->steps[1].path, "Dialog/CodeInput");
+  EXPECT_EQ(parsed.script->steps[1].text, "1 2  3 4");
+  platform::Engine engine;
+  std::vector<std::pair<std::string, std::string>> typed;
+  platform::TouchScriptPlayer player(
+      *parsed.script, [](int, int) { return std::optional<platform::Vector2>{}; }, [] { return true; });
+  player.SetTypeText([&typed](std::string_view path, const std::string& text) {
+    if (path == "Missing") return false;
+    typed.emplace_back(std::string(path), text);
+    return true;
+  });
+  player.Feed(engine.input(), 0.1);
+  player.Feed(engine.input(), 0.1);
+  EXPECT_EQ(typed, (std::vector<std::pair<std::string, std::string>>{{"Dialog/CodeInput", "1 2  3 4"}}));
   EXPECT_TRUE(player.Done());
 }
 

@@ -9,6 +9,7 @@
 #include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/PopupQueue.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
@@ -16,36 +17,42 @@
 namespace testing_support {
 
 // What the popup queue needs in a test engine that has no game: a fresh queue, the UI shell with its
-// panel roots, the queue's stepping component, and UI hooks that read the back key and the main
-// action from the engine's input where the installed hooks have none. Undone on destruction.
+// panel roots, the queue's stepping component, and game hooks on the queue (the ones given, else
+// the queue's own) that read the back key and the main action from the engine's input where those
+// have none. Undone on destruction.
 class DialogScene {
  public:
-  explicit DialogScene(platform::Engine& engine) : m_engine(engine), m_previousHooks(ashvale::UIGameHooks::Current()) {
+  explicit DialogScene(platform::Engine& engine, ashvale::UIGameHooks given)
+      : m_engine(engine), m_previousHooks(ashvale::PopupQueue::Current().gameHooks) {
     ashvale::PopupManager::Reset();
     ashvale::UIPanelManager::Reset();
-    ashvale::UIGameHooks hooks = m_previousHooks;
-    if (!hooks.backButtonReleased)
-      hooks.backButtonReleased = [&engine] { return engine.input().GetKeyUp(platform::Input::Key::Escape); };
-    if (!hooks.mainActionJustPressed)
-      hooks.mainActionJustPressed = [&engine] { return engine.input().GetButtonDown("MainAction"); };
-    ashvale::UIGameHooks::Install(std::move(hooks));
+    if (!given.backButtonReleased)
+      given.backButtonReleased = [&engine] { return engine.input().GetKeyUp(platform::Input::Key::Escape); };
+    if (!given.mainActionJustPressed)
+      given.mainActionJustPressed = [&engine] { return engine.input().GetButtonDown("MainAction"); };
+    m_hooks = std::make_shared<const ashvale::UIGameHooks>(std::move(given));
+    ashvale::PopupQueue::Current().gameHooks = m_hooks;
     ashvale::UISceneBuilder::Build(engine);
     ashvale::PopupManager::EnsureInstance();
   }
+  explicit DialogScene(platform::Engine& engine) : DialogScene(engine, ashvale::UIGameHooks::Of(ashvale::PopupQueue::Current().gameHooks)) {}
   ~DialogScene() {
     ashvale::PopupManager::Reset();
     ashvale::UIPanelManager::Reset();
-    ashvale::UIGameHooks::Install(m_previousHooks);
+    ashvale::PopupQueue::Current().gameHooks = m_previousHooks;
   }
   DialogScene(const DialogScene&) = delete;
   DialogScene& operator=(const DialogScene&) = delete;
 
   // The back key released in the next frame.
   void PressBack() { m_engine.input().ReleaseKey(platform::Input::Key::Escape); }
+  // The hooks the scene put on the queue, for the parts a test makes outside it.
+  const std::shared_ptr<const ashvale::UIGameHooks>& GameHooks() const { return m_hooks; }
 
  private:
   platform::Engine& m_engine;
-  ashvale::UIGameHooks m_previousHooks;
+  std::shared_ptr<const ashvale::UIGameHooks> m_previousHooks;
+  std::shared_ptr<const ashvale::UIGameHooks> m_hooks;
 };
 
 // The definition a dialog was given, as the kind D; none for another kind or no dialog.

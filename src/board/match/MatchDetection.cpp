@@ -26,6 +26,7 @@
 #include "board/MergeServices.h"
 #include "board/MetaCell.h"
 #include "board/ObjectAnim.h"
+#include "board/ObjectTween.h"
 #include "board/data/MatchGameContext.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
@@ -203,6 +204,8 @@ class FloodStack {
 
   bool Empty() const { return m_size == 0; }
   FloodCell Pop() { return m_cells->data[--m_size]; }
+  // The cell the next Pop gives back (the stack is not empty).
+  const FloodCell& Top() const { return m_cells->data[m_size - 1]; }
   // Room for `count` more cells; a pointer to where the next goes.
   FloodCell* Reserve(std::size_t count) {
     if (m_size + count > m_cells->capacity) m_cells->Grow(m_size, m_size + count);
@@ -301,6 +304,11 @@ void ClaimingFlood(const std::vector<Cell*>& firstCells, const MatchObjectDefini
   stack.Commit(out);
   while (!stack.Empty()) {
     const FloodCell next = stack.Pop();
+    // The next cell's occupant is asked for while this one is visited: its cell's line was asked
+    // for as it went onto the stack, and a claim reads the occupant's first two lines.
+    if (!stack.Empty()) {
+      if (const DrawnObject* ahead = stack.Top().cell->Occupant()) DrawnObject::PrefetchClaimedFields(ahead);
+    }
     std::size_t index = next.index;
     const std::uint32_t mark = index != FloodStamps::kNone ? stamps.stamps[index] : FloodStamps::kBorder;
     if (mark == stamp) continue;
@@ -534,10 +542,19 @@ void MatchDetection::CheckForMatchPartners(DrawnObject& self) {
   const auto& partners = self.m_matchPartners;
   constexpr std::size_t kLinesAhead = 8;
   constexpr std::size_t kRootAhead = 4;
+  // The preview entries of the board's batch, which the check of a kept preview reads, likewise.
+  const Board* board = self.GetBoard();
+  const TweenBatch* previews = board ? board->PreviewTweensIfAny() : nullptr;
   for (std::size_t i = 0; i < partners.size(); ++i) {
     if (i + kLinesAhead < partners.size()) DrawnObject::PrefetchSearchedFields(partners[i + kLinesAhead].Address());
     if (i + kRootAhead < partners.size()) {
-      if (const DrawnObject* ahead = partners[i + kRootAhead].Get()) ahead->PrefetchRoot();
+      if (const DrawnObject* ahead = partners[i + kRootAhead].Get()) {
+        ahead->PrefetchRoot();
+        if (previews) {
+          previews->Prefetch(ahead->PreviewScaleTween());
+          previews->Prefetch(ahead->PreviewLeanTween());
+        }
+      }
     }
     DrawnObject* partner = partners[i].Get();
     if (!partner) continue;

@@ -14,6 +14,7 @@
 #include "core/SystemEventsDataModels.h"
 #include "features/arcadia/ArcadiaConfigManager.h"
 #include "features/arcadia/ArcadiaSaveDataManager.h"
+#include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/GameBoardHooks.h"
@@ -148,7 +149,7 @@ bool ArcadiaUtils::SendObjectToArcadiaMap(const std::shared_ptr<const MatchObjec
   }
   bool delivered = true;
   if (IsInArcadiaLevel()) {
-    const platform::Vector3 center = GuiManager::GetScreenCenterInWorldSpace();
+    const platform::Vector3 center = GuiManager::GetScreenCenterInWorldSpace(CameraManager::Camera());
     orb->SetDrawnPosition({center.x, center.y, orb->DrawnObjectPosition().z});
     DrawnObject* placed = ObjectPlacement::JumpDropToFreeMetaCell_OrShoveIntoOrb(
         *orb, CreatedThisFrame::Yes, k_sendImpactParticles, ParentParticles::Yes, DrawnObject::ShakeCamera::Yes);

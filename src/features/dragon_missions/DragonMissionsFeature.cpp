@@ -35,7 +35,10 @@
 #include "features/dragon_missions/ui/ModalDragonMissions_MasteryMeter.h"
 #include "features/dragon_missions/ui/ModalDragonMissions_SuccessMeter.h"
 #include "features/dragonbook/DragonBook.h"
+#include "game/CameraManager.h"
 #include "game/DragonMissionsHooks.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/GameData.h"
@@ -77,7 +80,7 @@ DrawnObject* CreateRewardLootOrbOnBoard(const std::vector<SaveData_DrawnObject>&
   if (!orb) return nullptr;
   orb->CustomLootBundle().IsLevelReward = false;
   Level::AttachRewardOrbParticles(*orb);
-  const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace();
+  const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace(CameraManager::Camera());
   orb->SetRootPosition(centre.x, centre.y);
   return orb;
 }
@@ -304,8 +307,8 @@ void DragonMissionsFeature::RegisterTemplates(platform::Engine& engine, const Dr
   Component_UGUI_ModalDragonMissions_MissionPrep::RegisterTemplate(engine, ui);
 }
 
-void DragonMissionsFeature::Install() {
-  DragonMissionsHooks hooks;
+void DragonMissionsFeature::Install(GameContext& context) {
+  DragonMissionsHooks& hooks = context.Features().dragonMissions;
   hooks.create = [](GameRoot& root) -> std::unique_ptr<IDragonMissionsManager> {
     auto manager = std::make_unique<DragonMissionsManager>(
         GameServices(root), [](IBeaconDataProvider& provider) -> std::function<void()> {
@@ -341,7 +344,6 @@ void DragonMissionsFeature::Install() {
     return manager;
   };
   hooks.renderHudButton = [] { Component_UGUI_DragonMissionHudButton::RenderHUD(); };
-  DragonMissionsHooks::Install(std::move(hooks));
 }
 
 }  // namespace ashvale

@@ -12,6 +12,7 @@ class Engine;
 namespace ashvale {
 
 class DragonMissionsManager;
+class GameContext;
 class GameRoot;
 class UGUI_CurrencyWidget;
 
@@ -23,7 +24,8 @@ class UGUI_CurrencyWidget;
 // many run (level-end report).
 class DragonMissionsFeature {
  public:
-  static void Install();
+  // Fills the context's missions hooks: the root makes its manager with them.
+  static void Install(GameContext& context);
   // The missions beacon's template (and the HUD button's) and the missions' screens, made with the
   // game's screen services.
   static void RegisterTemplates(platform::Engine& engine);

@@ -39,7 +39,7 @@ void Component_BaseFlyByShopOrb::Init(FlyByShopOrbOffer& offer) {
   DrawnObject* object = m_drawnObject.Get();
   if (!object) return;
   // A strip just left of the visible screen, at the camera's height.
-  const platform::Rect strip = GuiManager::GetWorldSpaceRectOfScreenByRatio(-0.3f, 0.75f, -0.1f, 0.45f);
+  const platform::Rect strip = GuiManager::GetWorldSpaceRectOfScreenByRatio(CameraManager::Camera(), -0.3f, 0.75f, -0.1f, 0.45f);
   CameraManager* camera = CameraManager::Instance();
   object->SetRootPosition(platform::Vector2{Globals::Random(strip.x, strip.x + strip.width), camera ? camera->Y() : object->Y()});
 }

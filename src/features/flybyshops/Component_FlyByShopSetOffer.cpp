@@ -137,10 +137,10 @@ void Component_FlyByShopSetOffer::LateSetUp() {
   }
   _flyingState = FlyingState::FlyingIn;
   if (_moveHorizontal) {
-    const platform::Rect strip = GuiManager::GetWorldSpaceRectOfScreenByRatio(-0.3f, 0.75f, -0.1f, 0.45f);
+    const platform::Rect strip = GuiManager::GetWorldSpaceRectOfScreenByRatio(CameraManager::Camera(), -0.3f, 0.75f, -0.1f, 0.45f);
     object.SetRootPosition(platform::Vector2{Globals::Random(strip.x, strip.x + strip.width), _targetWorldPos.y});
   } else {
-    const platform::Rect strip = GuiManager::GetWorldSpaceRectOfScreenByRatio(-0.3f, 1.05f, -0.1f, 1.1f);
+    const platform::Rect strip = GuiManager::GetWorldSpaceRectOfScreenByRatio(CameraManager::Camera(), -0.3f, 1.05f, -0.1f, 1.1f);
     const float bottom = std::fmin(strip.y, strip.y + strip.height), top = std::fmax(strip.y, strip.y + strip.height);
     object.SetRootPosition(platform::Vector2{_targetWorldPos.x, Globals::Random(bottom - _yOffset, top - _yOffset)});
   }

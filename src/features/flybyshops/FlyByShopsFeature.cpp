@@ -321,7 +321,7 @@ class GameFlyByShops final : public IFlyByShopsManager {
       if (!orb) return false;
       orb->CustomLootBundle().IsLevelReward = false;
       Level::AttachRewardOrbParticles(*orb);
-      const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace();
+      const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace(CameraManager::Camera());
       orb->SetRootPosition(centre.x, centre.y);
       CameraManager::SetFollowTarget(orb, true, false);
       m_orb = platform::Handle<DrawnObject>(orb);
@@ -386,7 +386,7 @@ class GameFlyByShops final : public IFlyByShopsManager {
       DrawnObject* orb = Level::CreateLevelLootOrb(*rewards, "Dialogs/FlyByItemsOffer_OrbLabel", LootOrbSourceID::FlyByShops);
       if (!orb) return;
       orb->CustomLootBundle().IsLevelReward = false;
-      const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace();
+      const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace(CameraManager::Camera());
       orb->SetRootPosition(centre.x, centre.y);
       // The emptied bubble and the orb holding its objects are saved together.
       SaveLevelWithPlayerData(link.Get(), orb);

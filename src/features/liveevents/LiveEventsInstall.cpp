@@ -26,6 +26,7 @@
 #include "features/liveevents/QVLiveEventResponse.h"
 #include "features/liveevents/QVEventWishingWell.h"
 #include "features/liveevents/WishingWellInstall.h"
+#include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "backend/competition/QVNakamaCompetition.h"
@@ -123,7 +124,7 @@ QVEventManager::PointsFx CreatePointsFx(const platform::Vector3& position, const
       text = played->floatingText;
     }
   } else {
-    text = FloatingText::CreateEventCurrencyAtLocation(position, result.score, 1.0f);
+    text = FloatingText::CreateEventCurrencyAtLocation(position, result.score, 1.0f, CameraManager::Camera());
   }
   const auto handleOf = [](FXPoolObject* object) {
     return platform::Handle<platform::GameObject>(object ? &object->gameObject() : nullptr);
@@ -353,7 +354,7 @@ QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLeve
                                             level ? std::optional<std::string>(level->ID()) : std::nullopt);
   };
   // An action without an object scores at the screen centre; every scoring action shows its points.
-  services.screenCentre = [] { return GuiManager::GetScreenCenterInWorldSpace(); };
+  services.screenCentre = [] { return GuiManager::GetScreenCenterInWorldSpace(CameraManager::Camera()); };
   services.createPointsFx = &CreatePointsFx;
   return services;
 }

@@ -84,7 +84,7 @@ void Component_UGUI_ModalSeasonalOffer_Intro::OnRewardAccepted() {
   if (!_definition) return;
   DrawnObject* orb = Level::CreateLevelLootOrb({_definition->RewardItem}, kOrbLabel, LootOrbSourceID::Shop);
   if (orb) {
-    const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace();
+    const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace(CameraManager::Camera());
     orb->SetRootPosition(centre.x, centre.y);
     SpawnLootOrb(*orb);
     platform::EngineLog::Log("SeasonalOffers: the intro's free item is in an orb");

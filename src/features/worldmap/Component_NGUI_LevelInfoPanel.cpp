@@ -384,6 +384,10 @@ void Component_NGUI_LevelInfoPanel::SetUpEnergyBoost() {
   if (boosted) SetText(Label_EnergyBoost, EnergyBoostText(services.Boost(SeasonQuestRewardType::EnergyBoost)));
 }
 
+void Component_NGUI_LevelInfoPanel::RewardedVideoButtonClicked() {
+  if (IsShowing() && watchRewardedVideo) watchRewardedVideo();
+}
+
 void Component_NGUI_LevelInfoPanel::PlayLevelButtonClicked() {
   if (!_isPlayButtonEnabled || m_currentLevelID.empty() || !IsShowing()) return;
   if (WorldMapManager::TryEnterLevelAndChargeProperEnergyCost(m_currentLevelID, true, this, m_currentLocation.Get()))

@@ -87,6 +87,8 @@ class Component_NGUI_LevelInfoPanel final : public Singleton<Component_NGUI_Leve
   // (after the player record has reset a count whose cooldown passed). Unset: no video; none watched.
   std::function<bool()> canShowRewardedVideo;
   std::function<std::int32_t()> rewardedVideosWatched;
+  // What the video offer's button does: the world map's chalice video (unset: nothing).
+  std::function<void()> watchRewardedVideo;
 
   // The chalices the card asks for a level: its cost (a resumed level's cost grows by each exit
   // without an end), never above the boosted chalice cap.
@@ -117,6 +119,7 @@ class Component_NGUI_LevelInfoPanel final : public Singleton<Component_NGUI_Leve
   // With the play button enabled and a level shown: enters the level; a successful entry disables
   // the play button, so a second press charges nothing.
   void PlayLevelButtonClicked();
+  void RewardedVideoButtonClicked();
   // The explanation dialogs of the card's numbers and of the three reward slots.
   void TimeDragonPowerClicked();
   void PointsClicked();

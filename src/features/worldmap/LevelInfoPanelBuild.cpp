@@ -158,7 +158,8 @@ Component_NGUI_LevelInfoPanel* Component_NGUI_LevelInfoPanel::Build(platform::En
   platform::GameObject& energy = ToolkitChild(play, "EnergySpriteObj", 60.0f, 0.0f);
   panel->EnergySpriteObj = &energy;
   panel->Label_EnergyCost = CardLabel(energy, "Label_EnergyCost", 0.0f, 0.0f);
-  platform::GameObject& video = ToolkitChild(card, "RewardedVideoButton", 130.0f, -88.0f);
+  platform::GameObject& video = CardButton(card, "RewardedVideoButton", 130.0f, -88.0f, 60, 30,
+                                           Bound<&Component_NGUI_LevelInfoPanel::RewardedVideoButtonClicked>(panel));
   video.SetActive(false);
   panel->rewardedVideoButton = &video;
   platform::GameObject& boost = ToolkitChild(card, "Container_EnergyBoost", -130.0f, -88.0f);

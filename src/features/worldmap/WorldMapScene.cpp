@@ -284,7 +284,18 @@ platform::GameObject* BuildHud(platform::Engine& engine, const GameRootLink& roo
   // The chalice bar counts down to the next chalice and credits the chalices that fall due.
   Component_EnergyAppointment::AddWithLabel(*bar);
   hud->ChaliceObj = icon;
-  platform::GameObject* video = Child(engine, "RewardedVideoButton", *hudObject);
+  // The chalice video's offer, in the upper right corner below the event button's own place.
+  auto* videoSprite = platform::UIToolkit::AddWidget<platform::UISprite>(*hudObject, kHudButtonDepth);
+  platform::GameObject* video = &videoSprite->gameObject();
+  video->SetName("RewardedVideoButton");
+  videoSprite->SetSpriteName("HUD_ChaliceVideo");
+  videoSprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, 1.0f, -160.0f);
+  videoSprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 1.0f, -20.0f);
+  videoSprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, 1.0f, -480.0f);
+  videoSprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, 1.0f, -340.0f);
+  platform::UIToolkit::AddWidgetCollider(*video);
+  video->AddComponent<platform::UIButton>()->onClick().AddListener(
+      platform::SerialEvent<>::Listener::Bind<&WorldMap_UIEventHandler::WatchRewardedVideoButtonClicked>(hud));
   video->SetActive(false);
   hud->rewardedVideoButton = video;
   platform::GameObject* bottomBar = Child(engine, "BottomBar", *hudObject);
@@ -569,6 +580,10 @@ void WorldMapScene::Build(platform::Engine& engine, const GameRootLink& root) {
   panel->canShowRewardedVideo = [] {
     return ServiceLocator::Instance().HasService<IAdsService>() && QVServices::GetAdsService().CanShowRewardedVideo();
   };
+  panel->watchRewardedVideo = [] {
+    if (WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance())
+      hud->WatchRewardedVideoButtonClicked();
+  };
   panel->rewardedVideosWatched = [root]() -> std::int32_t {
     GameRoot* game = root.Get();
     QVPlayer* player = game ? game->Player() : nullptr;
@@ -598,6 +613,8 @@ void WorldMapScene::OnFinishedLoading() {
   if (const auto record = QVSaveLoad::Load<SaveData_Map_World>(SaveData_Map_World::ID))
     WorldMapManager::InitFromSaveData(*record);
   manager->OnWorldFinishedLoading();
+  // The partner starts loading rewarded videos (the first time only).
+  if (ServiceLocator::Instance().HasService<IAdsService>()) QVServices::GetAdsService().PrepareRewardedVideo();
 }
 
 }  // namespace ashvale

@@ -81,7 +81,18 @@ const LiveEventHooks& WorldMap_UIEventHandler::LiveEvents() const {
 }
 
 void WorldMap_UIEventHandler::Start() {
-  StartRoutine(StartUp(platform::Handle<WorldMap_UIEventHandler>(this)));
+  const platform::Handle<WorldMap_UIEventHandler> self(this);
+  if (IAdsService* ads = Ads()) {
+    m_videoLoadedToken = ads->AddRewardedVideoLoaded([self](const void*) {
+      if (WorldMap_UIEventHandler* hud = self.Get()) hud->UpdateRewardedVideoButton();
+    });
+  }
+  StartRoutine(StartUp(self));
+}
+
+void WorldMap_UIEventHandler::OnDestroy() {
+  if (IAdsService* ads = m_videoLoadedToken ? Ads() : nullptr) ads->RemoveRewardedVideoLoaded(*m_videoLoadedToken);
+  m_videoLoadedToken.reset();
 }
 
 platform::Routine WorldMap_UIEventHandler::StartUp(platform::Handle<WorldMap_UIEventHandler> self) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/BoxedValue.h"
@@ -95,7 +97,9 @@ class WorldMap_UIEventHandler final : public Singleton<WorldMap_UIEventHandler> 
   GameRootLink Root;
 
  protected:
+  // Also listens for the first rewarded video to load, which may make the video button due.
   void Start() override;
+  void OnDestroy() override;
   void Update() override;
   // The server time is no longer trusted once the application was paused or resumed.
   void OnApplicationPause(bool paused) override;
@@ -108,6 +112,7 @@ class WorldMap_UIEventHandler final : public Singleton<WorldMap_UIEventHandler> 
   void ShowEventTeaserOrPromo();
 
   bool m_campButtonArrow = false;
+  std::optional<std::uint64_t> m_videoLoadedToken;
 };
 
 }  // namespace ashvale

@@ -7,7 +7,6 @@
 #include "core/TextFormat.h"
 #include "game/dialogs/DialogCallbacks.h"
 #include "platform/engine/Engine.h"
-#include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/widgets/UIUtils.h"
 
@@ -30,7 +29,7 @@ void Component_NGUI_ModalDialogOfflineBlocker::InitFromDefinition(
     const std::shared_ptr<ModalDialogDefinition>& definition) {
   NGUI_ModalDialog::InitFromDefinition(definition);
   _confirmCallback = definition ? definition->ConfirmCallback : nullptr;
-  UIUtils::SafeSetText(Title, EventTitle(UIGameHooks::Current().LiveEventName()));
+  UIUtils::SafeSetText(Title, EventTitle(GameHooks().LiveEventName()));
   UIUtils::SafeSetText(Description, ScriptLocalization::Get("Script/Event_Offline_Popup_Desc"));
   UIUtils::SafeSetText(ButtonLabel, ScriptLocalization::Get("Script/Button_Okay"));
 }

@@ -15,6 +15,7 @@
 #include "core/GlobalsSceneUtils.h"
 #include "game/effects/FloatingTextManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Renderer.h"
@@ -161,7 +162,7 @@ void FloatingText::Update() {
         m_flying = true;
         ObjectTween::Stop(gameObject(), k_riseTweenName);
       }
-      const platform::Vector3 to = GuiManager::GetWorldPositionOfGUI(*target);
+      const platform::Vector3 to = GuiManager::GetWorldPositionOfGUI(*target, m_targetCamera.Get());
       platform::Vector3 at = transform().position();
       at.x += (to.x - at.x) * 10.0f * delta;
       at.y += (to.y - at.y) * 10.0f * delta;
@@ -184,8 +185,9 @@ void FloatingText::Update() {
   engine().Destroy(&gameObject());
 }
 
-FloatingText* FloatingText::FlyToUIElement(platform::GameObject& uiElement, float seconds) {
+FloatingText* FloatingText::FlyToUIElement(platform::GameObject& uiElement, float seconds, platform::Camera* camera) {
   _UITarget = &uiElement;
+  m_targetCamera = camera;
   m_hasUITarget = true;
   _additionalTravelTime = seconds;
   m_lifetime.AddTime(seconds);
@@ -311,12 +313,12 @@ FloatingText* FloatingText::CreateArcanePowerEarnedText(int strength, std::strin
 }
 
 FloatingText* FloatingText::CreateEventCurrencyAtLocation(const platform::Vector3& position, int delta,
-                                                          float lifetime) {
+                                                          float lifetime, platform::Camera* camera) {
   FloatingText* made = CreateWithPrefabName(Plus(delta), TextTypeID::Text, k_eventCurrencyTemplate, position, 1.0f,
                                             0.1f, 0.0f, 1.5f, lifetime);
   if (made == nullptr) return nullptr;
   platform::GameObject* bar = FXServices::Installed().EventBar();
-  if (bar != nullptr && bar->activeInHierarchy()) made->FlyToUIElement(*bar, k_flyToEventBarSeconds);
+  if (bar != nullptr && bar->activeInHierarchy()) made->FlyToUIElement(*bar, k_flyToEventBarSeconds, camera);
   return made;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Object.h"
 
 namespace platform {
+class Camera;
 class GameObject;
 class Transform;
 class UIWidget;
@@ -95,7 +96,9 @@ class FloatingText final : public FXPoolObject {
   static FloatingText* CreateDenChestPointAtLocation(int delta, DrawnObject& drawnObject,
                                                      std::string_view templateName);
   static FloatingText* CreateArcanePowerEarnedText(int strength, std::string_view templateName, DrawnObject& owner);
-  static FloatingText* CreateEventCurrencyAtLocation(const platform::Vector3& position, int delta, float lifetime);
+  // Flies to the event bar, as the camera sees it, while the bar is shown.
+  static FloatingText* CreateEventCurrencyAtLocation(const platform::Vector3& position, int delta, float lifetime,
+                                                     platform::Camera* camera);
   static FloatingText* CreateCurrencyFloatingText(std::string_view text, CurrencyID currency,
                                                   const platform::Vector3& position, int itemLevel);
   static FloatingText* CreateBonusPointsText(std::string_view text, int points, const Prefab* prefab,
@@ -131,8 +134,9 @@ class FloatingText final : public FXPoolObject {
 
   // --- On one text ---
   void Init(float rise, float sideways, float rotationRange, float scale, float lifetime, bool randomSideways);
-  // Flies to the interface element in the last seconds of a life made that much longer.
-  FloatingText* FlyToUIElement(platform::GameObject& uiElement, float seconds);
+  // Flies to the interface element, as the camera sees it, in the last seconds of a life made that
+  // much longer.
+  FloatingText* FlyToUIElement(platform::GameObject& uiElement, float seconds, platform::Camera* camera);
   // Drawn in front of a widget of the older toolkit, on its layer.
   FloatingText* OverUI(platform::UIWidget& widget);
   FloatingText* Reparent(platform::GameObject& parent);
@@ -162,6 +166,7 @@ class FloatingText final : public FXPoolObject {
   bool m_startedScaleOut = false;
   bool m_initialized = false;
   platform::Handle<platform::GameObject> _UITarget;
+  platform::Handle<platform::Camera> m_targetCamera;
   bool m_hasUITarget = false;
   bool m_flying = false;
   float _additionalTravelTime = 0.0f;

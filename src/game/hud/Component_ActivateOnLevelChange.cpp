@@ -4,7 +4,7 @@
 
 #include "game/GameRoot.h"
 #include "game/GameStateID.h"
-#include "ui/hooks/UIGameHooks.h"
+#include "game/GamePlace.h"
 #include "ui/shell/FullscreenController.h"
 
 namespace ashvale {
@@ -22,7 +22,7 @@ std::string Component_ActivateOnLevelChange::LevelIdOf(ActiveOnLevel level) {
 }
 
 bool Component_ActivateOnLevelChange::InChosenLevel() const {
-  return UIGameHooks::Current().CurrentLevelId() == LevelIdOf(_activateOnLevel);
+  return GamePlace(Root.Get()).CurrentLevelId() == LevelIdOf(_activateOnLevel);
 }
 
 void Component_ActivateOnLevelChange::OnEnable() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/GameRoot.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -19,6 +20,8 @@ class Component_ActivateOnLevelChange final : public platform::Component {
   platform::Handle<platform::GameObject> _container;
   ActiveOnLevel _activateOnLevel = ActiveOnLevel::Camp;
   bool _isAffectedByFullScreen = false;
+  // The root whose current level is watched; no level without it.
+  GameRootLink Root;
 
   // "Level_Home" or "Level_Arcadia"; any other value is an argument error.
   static std::string LevelIdOf(ActiveOnLevel level);

@@ -8,6 +8,7 @@
 #include "game/hud/HudText.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/EngineLog.h"
+#include "services/ads/AdManager.h"
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 
@@ -113,8 +114,7 @@ platform::GameObject* HUD_Button_Ad::AdButtonObj() {
 }
 
 bool HUD_Button_Ad::WantsToShow() {
-  // The ad manager of this build never has a rewarded video to offer.
-  return false;
+  return AdManager::MeetsCriteriaForShowingAd();
 }
 
 void HUD_Button_Ad::Start() {

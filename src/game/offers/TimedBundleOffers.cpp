@@ -42,7 +42,7 @@
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/hooks/UIGameHooks.h"
+#include "ui/dialogs/PopupQueue.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -172,7 +172,7 @@ std::string TimedBundleOffers::FormatTimeSpanWithUnits(TimeSpan span) {
 }
 
 TimedBundleOffers::PurchaseOutcome TimedBundleOffers::Purchase(const BundleData* bundle, std::string_view logTag) {
-  if (!UIGameHooks::Current().CanMakePurchase()) {
+  if (!PopupQueue::Current().GameHooks().CanMakePurchase()) {
     PopupManager::Show(ModalDialogDefinition::Presets::NoPurchaseModeNotice(), PopupAdditionMode::STACK);
     return PurchaseOutcome::Barred;
   }

@@ -21,7 +21,6 @@
 #include "ui/dialogs/CloseWithBackButton.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/widgets/UIUtils.h"
 
@@ -505,7 +504,7 @@ void Component_UGUI_ModalShopV2::LateUpdate() {
     _justCreated = false;
     return;
   }
-  if (IsShowing() && UIGameHooks::Current().BackButtonReleased()) Close();
+  if (IsShowing() && GameHooks().BackButtonReleased()) Close();
 }
 
 void Component_UGUI_ModalShopV2::OnDestroy() { Unsubscribe(); }

@@ -22,6 +22,7 @@ class BaseShopItemData;
 class Component_UGUI_DrawnObjectIcon;
 class IPurchaseLimitService;
 class MatchObjectDefinition;
+class PremiumCurrencyPackDefinition;
 
 // The currency of an element without a price.
 inline constexpr CurrencyID kNoCurrency = static_cast<CurrencyID>(0);
@@ -50,6 +51,8 @@ struct ShopElementServices {
   std::function<void()> refreshWishingWell;
   // A seasonal-offer item was bought (by its catalogue save id): the seasonal offers record it.
   std::function<void(const std::string& saveId)> seasonalOfferItemPurchased;
+  // A subscription pack was tapped: the daily pass's confirmation, stacked. Unset: nothing is shown.
+  std::function<void(const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack)> confirmSubscription;
 };
 
 class BaseShopScrollViewElement;

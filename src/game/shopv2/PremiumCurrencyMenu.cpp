@@ -40,11 +40,6 @@ constexpr int kDialogDepth = 50;
 constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kDay = 24 * kHour;
 
-PremiumShopServices& Store() {
-  static PremiumShopServices services;
-  return services;
-}
-
 std::string Replace(std::string text, std::string_view key, std::string_view value) {
   if (const auto at = text.find(key); at != std::string::npos) text.replace(at, key.size(), value);
   return text;
@@ -87,9 +82,10 @@ platform::UISprite* ButtonSprite(platform::GameObject& parent, const char* name,
 
 // --- Services
 
-void PremiumShopServices::Install(PremiumShopServices services) { Store() = std::move(services); }
-
-const PremiumShopServices& PremiumShopServices::Current() { return Store(); }
+const PremiumShopServices& PremiumShopServices::Of(const std::shared_ptr<const PremiumShopServices>& given) {
+  static const PremiumShopServices none;
+  return given ? *given : none;
+}
 
 bool PremiumShopServices::IsSeasonalOffer(const PremiumCurrencyPackDefinition& pack) const {
   return pack.IsSeasonalOffer();
@@ -124,7 +120,7 @@ void ShowGemPackBonusItemInfo(const BundleItem& item) {
 // --- A pack row
 
 bool Component_NGUI_PremiumMenuScrollItem::IsSeasonalOffer() const {
-  return m_packDefinition && PremiumShopServices::Current().IsSeasonalOffer(*m_packDefinition);
+  return m_packDefinition && Services().IsSeasonalOffer(*m_packDefinition);
 }
 
 const std::optional<std::vector<std::string>>* Component_NGUI_PremiumMenuScrollItem::Tags() const {
@@ -176,7 +172,7 @@ void Component_NGUI_PremiumMenuScrollItem::SetInfo(std::shared_ptr<const Premium
 void Component_NGUI_PremiumMenuScrollItem::SetSoldOutAndSpecialStateIfApplicable() {
   if (!m_packDefinition) return;
   const PremiumCurrencyPackDefinition& pack = *m_packDefinition;
-  const PremiumShopServices& services = PremiumShopServices::Current();
+  const PremiumShopServices& services = Services();
   const bool soldOut =
       (pack.LimitToOne && ShopSaveManager::HardCoinEverPurchased(pack)) || (pack.IsSubscription() && services.PassRunning());
   const bool sizzle = !soldOut && !pack.SizzleTextLocKey.empty();
@@ -208,7 +204,7 @@ void Component_NGUI_PremiumMenuScrollItem::UpdateSeasonalOfferTimer() {
   if (!m_packDefinition || !IsSeasonalOffer()) return;
   platform::UILabel* label = SeasonalOfferTimerLabel.Get();
   if (!label) return;
-  const PremiumShopServices& services = PremiumShopServices::Current();
+  const PremiumShopServices& services = Services();
   const std::optional<SeasonalOffer> offer = services.ActiveOffer(*m_packDefinition);
   const std::int64_t secondsLeft =
       offer && services.seasonal.secondsLeft ? services.seasonal.secondsLeft(*offer) : (offer ? 0 : -1);
@@ -229,7 +225,7 @@ void Component_NGUI_PremiumMenuScrollItem::Update() {
 
 void Component_NGUI_PremiumMenuScrollItem::Funnel(const std::string& type, const std::string& details) const {
   QVAnalyticsHelper::SendStoreFunnelIAPEvent("iap", type, AnalyticsView(AnalyticsItems::Of(m_packDefinition.get())),
-                                             PremiumShopServices::Current().FunnelScreen(), std::nullopt, details);
+                                             Services().FunnelScreen(), std::nullopt, details);
 }
 
 void Component_NGUI_PremiumMenuScrollItem::Event_Pressed() {
@@ -247,7 +243,7 @@ void Component_NGUI_PremiumMenuScrollItem::Event_Pressed() {
     (void)Billing::TryMakePurchase(m_packDefinition);
     return;
   }
-  if (const auto& confirm = PremiumShopServices::Current().confirmSubscription) confirm(m_packDefinition);
+  if (const auto& confirm = Services().confirmSubscription) confirm(m_packDefinition);
 }
 
 void Component_NGUI_PremiumMenuScrollItem::PressBonus(std::size_t index) {
@@ -312,8 +308,8 @@ void Component_NGUI_PremiumMenuScrollItem::BuildTemplate(platform::GameObject& r
 
 // --- The gem shop
 
-bool Component_NGUI_PremiumCurrencyMenu::IsItemVisible(const PremiumCurrencyPackDefinition& pack) {
-  const PremiumShopServices& services = PremiumShopServices::Current();
+bool Component_NGUI_PremiumCurrencyMenu::IsItemVisible(const PremiumCurrencyPackDefinition& pack) const {
+  const PremiumShopServices& services = Services();
   if (pack.LimitToOne && ShopSaveManager::HardCoinEverPurchased(pack)) return false;
   if (!pack.IsCurrencyPack) return false;
   if (pack.IsSubscription() && services.PassRunning()) return false;
@@ -322,8 +318,8 @@ bool Component_NGUI_PremiumCurrencyMenu::IsItemVisible(const PremiumCurrencyPack
 }
 
 int Component_NGUI_PremiumCurrencyMenu::Comparer_SortNonPayer(const PremiumCurrencyPackDefinition& pack1,
-                                                             const PremiumCurrencyPackDefinition& pack2) {
-  const PremiumShopServices& services = PremiumShopServices::Current();
+                                                             const PremiumCurrencyPackDefinition& pack2) const {
+  const PremiumShopServices& services = Services();
   if (!services.SeasonalEnabled()) return 0;
   const bool seasonal1 = services.IsSeasonalOffer(pack1);
   const bool seasonal2 = services.IsSeasonalOffer(pack2);
@@ -332,7 +328,7 @@ int Component_NGUI_PremiumCurrencyMenu::Comparer_SortNonPayer(const PremiumCurre
 }
 
 int Component_NGUI_PremiumCurrencyMenu::Comparer_SortHighToLow(const PremiumCurrencyPackDefinition& pack1,
-                                                              const PremiumCurrencyPackDefinition& pack2) {
+                                                              const PremiumCurrencyPackDefinition& pack2) const {
   if (const int seasonal = Comparer_SortNonPayer(pack1, pack2); seasonal != 0) return seasonal;
   if (pack1.IsSubscription() != pack2.IsSubscription()) return pack1.IsSubscription() ? -1 : 1;
   constexpr float kTolerance = 1e-4f;
@@ -355,11 +351,11 @@ void Component_NGUI_PremiumCurrencyMenu::InitFromDefinition(const std::shared_pt
     m_closeActionsAdded = true;
   }
   if (!Billing::Ready()) {
-    Billing::HandleFailBillingNotReady(PopupAdditionMode::ENQUEUE, PremiumShopServices::Current().FunnelScreen());
+    Billing::HandleFailBillingNotReady(PopupAdditionMode::ENQUEUE, Services().FunnelScreen());
     m_hideNextFrame = true;
     return;
   }
-  const bool payer = PremiumShopServices::Current().Payer();
+  const bool payer = Services().Payer();
   if (!NGUI_MenuItems.empty()) {
     if (payer && !payerOrdered) {
       DestroyAllMenuItems();
@@ -371,7 +367,7 @@ void Component_NGUI_PremiumCurrencyMenu::InitFromDefinition(const std::shared_pt
     AddAllMenuItems();
   }
   AudioManager::Play(SoundClipId::SFX_OpenSpecialMenu);
-  if (!PremiumShopServices::Current().OnWorldMap() && UberShop::IsVisible()) UberShop::CloseShop();
+  if (!Services().OnWorldMap() && UberShop::IsVisible()) UberShop::CloseShop();
   UiAnalytics::SendUIEvent("PremiumCurrencyMenu", "Visible");
 }
 
@@ -384,9 +380,9 @@ void Component_NGUI_PremiumCurrencyMenu::Update() {
 void Component_NGUI_PremiumCurrencyMenu::AddAllMenuItems() {
   std::vector<std::shared_ptr<PremiumCurrencyPackDefinition>> packs = PremiumCurrencyPackDefinition::Definitions();
   std::erase(packs, nullptr);
-  const bool payer = PremiumShopServices::Current().Payer();
+  const bool payer = Services().Payer();
   // The sort keeps no order among equals; a stable one shows the catalogue's order there.
-  std::stable_sort(packs.begin(), packs.end(), [payer](const auto& a, const auto& b) {
+  std::stable_sort(packs.begin(), packs.end(), [this, payer](const auto& a, const auto& b) {
     return (payer ? Comparer_SortHighToLow(*a, *b) : Comparer_SortNonPayer(*a, *b)) < 0;
   });
   if (payer) payerOrdered = true;
@@ -398,6 +394,7 @@ void Component_NGUI_PremiumCurrencyMenu::AddAllMenuItems() {
     auto* row = child ? child->GetComponent<Component_NGUI_PremiumMenuScrollItem>() : nullptr;
     if (!row) continue;
     child->SetName("Pack_" + pack->UnityID);
+    row->SetServices(m_services);
     row->SetInfo(pack);
     NGUI_MenuItems.emplace_back(row);
   }
@@ -418,7 +415,7 @@ void Component_NGUI_PremiumCurrencyMenu::DestroyAllMenuItems() {
 void Component_NGUI_PremiumCurrencyMenu::UpdateMenuItemState() {
   for (const auto& handle : NGUI_MenuItems)
     if (Component_NGUI_PremiumMenuScrollItem* row = handle.Get()) row->UpdateAfterMenuReopened();
-  const PremiumShopServices& services = PremiumShopServices::Current();
+  const PremiumShopServices& services = Services();
   std::erase_if(NGUI_MenuItems, [&services](const platform::Handle<Component_NGUI_PremiumMenuScrollItem>& handle) {
     const Component_NGUI_PremiumMenuScrollItem* row = handle.Get();
     if (!row || !row->Pack()) return true;
@@ -427,7 +424,7 @@ void Component_NGUI_PremiumCurrencyMenu::UpdateMenuItemState() {
 }
 
 void Component_NGUI_PremiumCurrencyMenu::OnCloseWithExternalTap() {
-  QVAnalyticsHelper::SendStoreFunnelIAPEvent("iap", "storeClose", nullptr, PremiumShopServices::Current().FunnelScreen());
+  QVAnalyticsHelper::SendStoreFunnelIAPEvent("iap", "storeClose", nullptr, Services().FunnelScreen());
 }
 
 void Component_NGUI_PremiumCurrencyMenu::OnCloseButton() {
@@ -445,9 +442,15 @@ void Component_NGUI_PremiumCurrencyMenu::OnDestroy() {
 void Component_NGUI_PremiumCurrencyMenu::RegisterTemplates(platform::Engine& engine) {
   if (!engine.HasTemplate(k_rowTemplate)) engine.RegisterTemplate(k_rowTemplate, &Component_NGUI_PremiumMenuScrollItem::BuildTemplate);
   if (engine.HasTemplate(k_dialogName)) return;
-  engine.RegisterTemplate(k_dialogName, [](platform::GameObject& root) {
+  RegisterDialogTemplate(engine, nullptr);
+}
+
+void Component_NGUI_PremiumCurrencyMenu::RegisterDialogTemplate(platform::Engine& engine,
+                                                                std::shared_ptr<const PremiumShopServices> services) {
+  engine.RegisterTemplate(k_dialogName, [services = std::move(services)](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
     auto* dialog = root.AddComponent<Component_NGUI_PremiumCurrencyMenu>();
+    dialog->m_services = services;
     platform::GameObject& grid = ToolkitChild(root, "Grid", -kCardPitchX, 80.0f);
     auto* layout = grid.AddComponent<platform::UIGrid>();
     layout->cellWidth = kCardPitchX;

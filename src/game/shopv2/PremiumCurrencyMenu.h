@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/BundleData.h"
@@ -28,8 +29,10 @@ class Component_NGUI_DrawnObjectIcon;
 class PremiumCurrencyPackDefinition;
 class StateSwitch;
 
-// What the gem shop asks of the game. Unset entries answer as without that part: not a payer, no
-// daily pass, not on the world map, no seasonal offer, no subscription confirmation.
+// What the gem shop asks of the game. The game's root registers the gem shop dialog's template with
+// its set; the dialog hands it to its rows. Unset entries (and a dialog made without a set) answer
+// as without that part: not a payer, no daily pass, not on the world map, no seasonal offer, no
+// subscription confirmation.
 struct PremiumShopServices {
   std::function<bool()> isPayer;
   std::function<bool()> dailyPassRunning;
@@ -38,8 +41,8 @@ struct PremiumShopServices {
   // The daily pass's confirmation of a subscription pack, stacked.
   std::function<void(const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack)> confirmSubscription;
 
-  static void Install(PremiumShopServices services);
-  static const PremiumShopServices& Current();
+  // The given set, one with every entry unset without one.
+  static const PremiumShopServices& Of(const std::shared_ptr<const PremiumShopServices>& given);
 
   bool Payer() const { return isPayer && isPayer(); }
   bool PassRunning() const { return dailyPassRunning && dailyPassRunning(); }
@@ -103,6 +106,9 @@ class Component_NGUI_PremiumMenuScrollItem final : public platform::Component {
   bool IsSeasonalOffer() const;
   const std::optional<std::vector<std::string>>* Tags() const;
   const std::shared_ptr<const PremiumCurrencyPackDefinition>& Pack() const { return m_packDefinition; }
+  // The gem shop's services, handed down by the dialog that made the row.
+  void SetServices(std::shared_ptr<const PremiumShopServices> services) { m_services = std::move(services); }
+  const PremiumShopServices& Services() const { return PremiumShopServices::Of(m_services); }
 
   static void BuildTemplate(platform::GameObject& root);
 
@@ -115,6 +121,7 @@ class Component_NGUI_PremiumMenuScrollItem final : public platform::Component {
   void Funnel(const std::string& type, const std::string& details) const;
 
   std::shared_ptr<const PremiumCurrencyPackDefinition> m_packDefinition;
+  std::shared_ptr<const PremiumShopServices> m_services;
   double m_nextTick = 0.0;
 };
 
@@ -140,13 +147,18 @@ class Component_NGUI_PremiumCurrencyMenu final : public NGUI_ModalDialog {
   void OnCloseWithExternalTap();
   void OnCloseButton();
 
-  static bool IsItemVisible(const PremiumCurrencyPackDefinition& pack);
+  bool IsItemVisible(const PremiumCurrencyPackDefinition& pack) const;
   // Three-way comparers: negative puts pack1 first.
-  static int Comparer_SortHighToLow(const PremiumCurrencyPackDefinition& pack1, const PremiumCurrencyPackDefinition& pack2);
-  static int Comparer_SortNonPayer(const PremiumCurrencyPackDefinition& pack1, const PremiumCurrencyPackDefinition& pack2);
+  int Comparer_SortHighToLow(const PremiumCurrencyPackDefinition& pack1, const PremiumCurrencyPackDefinition& pack2) const;
+  int Comparer_SortNonPayer(const PremiumCurrencyPackDefinition& pack1, const PremiumCurrencyPackDefinition& pack2) const;
 
-  // The dialog and row templates.
+  // The services the dialog was made with.
+  const PremiumShopServices& Services() const { return PremiumShopServices::Of(m_services); }
+
+  // The dialog and row templates; the dialog made without services until RegisterDialogTemplate.
   static void RegisterTemplates(platform::Engine& engine);
+  // The dialog's template, made with the services; a later registration (a new root's) replaces it.
+  static void RegisterDialogTemplate(platform::Engine& engine, std::shared_ptr<const PremiumShopServices> services);
 
  protected:
   void OnDisable() override;
@@ -154,6 +166,7 @@ class Component_NGUI_PremiumCurrencyMenu final : public NGUI_ModalDialog {
   void Update() override;
 
  private:
+  std::shared_ptr<const PremiumShopServices> m_services;
   bool m_hideNextFrame = false;
   bool m_closeActionsAdded = false;
 };

@@ -114,7 +114,7 @@ void ShopV2_GemItemView::BT_Tap() {
   }
   SendPurchaseFunnel("itemClicked", {}, GetEconSpendLocation());
   if (data->IsSubscription) {
-    if (const auto& confirm = PremiumShopServices::Current().confirmSubscription) confirm(data->ItemDefinition);
+    if (const auto& confirm = Services().confirmSubscription) confirm(data->ItemDefinition);
     return;
   }
   (void)Billing::TryMakePurchase(data->ItemDefinition);

@@ -39,6 +39,7 @@ class JavaValue {
   }
 
   bool IsNull() const { return std::holds_alternative<std::monostate>(m_value); }
+  bool IsObject() const { return std::holds_alternative<JavaObjectPtr>(m_value); }
   // Each accessor throws java.lang.ClassCastException for a value of another kind (and for null,
   // except where null is a valid answer: strings and objects).
   bool AsBool() const;

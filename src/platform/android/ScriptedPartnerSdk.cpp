@@ -148,8 +148,9 @@ PartnerScriptResult ParsePartnerScript(const std::string& text) {
   const std::set<std::string> fields = {"pay", "exit", "exitDelayMs", "playerId", "vendorName", "vendorLocal",
                                         "inGameLoginSupported", "loginAnswers", "loginPlayerId", "startupLoginStates",
                                         "loginDelayMs", "rewardedVideoAdsEnabled", "interstitialAdsEnabled",
-                                        "adsFill", "adRewards", "customerSupportAllowed", "customerSupportText",
-                                        "textValidation", "promoCodeResult"};
+                                        "adsFill", "adReadyReports", "adRewards", "adOutcomes",
+                                        "customerSupportAllowed", "customerSupportText", "textValidation",
+                                        "promoCodeResult"};
   if (!read.Known(root, fields, "/")) return result;
   if (const auto pay = root.find("pay"); pay != root.end()) {
     if (!pay->is_array()) {
@@ -203,6 +204,13 @@ PartnerScriptResult ParsePartnerScript(const std::string& text) {
     }
   }
   const std::string top = "/";
+  if (const auto reports = root.find("adReadyReports"); reports != root.end()) {
+    if (!reports->is_number_integer() || reports->get<std::int64_t>() < 0 || reports->get<std::int64_t>() > 100) {
+      read.Fail("/adReadyReports is not a whole number from 0 to 100");
+      return result;
+    }
+    script.adReadyReports = reports->get<std::int32_t>();
+  }
   if (!read.Texts(root, "exit", script.exit, top) || !read.Millis(root, "exitDelayMs", script.exitDelay, top) ||
       !read.OptionalText(root, "playerId", script.playerId, top) ||
       !read.Text(root, "vendorName", script.vendorName, top) ||
@@ -214,12 +222,18 @@ PartnerScriptResult ParsePartnerScript(const std::string& text) {
       !read.Millis(root, "loginDelayMs", script.loginDelay, top) ||
       !read.Flag(root, "rewardedVideoAdsEnabled", script.rewardedVideoAdsEnabled, top) ||
       !read.Flag(root, "interstitialAdsEnabled", script.interstitialAdsEnabled, top) ||
-      !read.Flag(root, "adsFill", script.adsFill, top) ||
+      !read.Flag(root, "adsFill", script.adsFill, top) || !read.Texts(root, "adOutcomes", script.adOutcomes, top) ||
       !read.Flag(root, "customerSupportAllowed", script.customerSupportAllowed, top) ||
       !read.Text(root, "customerSupportText", script.customerSupportText, top) ||
       !read.Text(root, "textValidation", script.textValidation, top) ||
       !read.Text(root, "promoCodeResult", script.promoCodeResult, top))
     return result;
+  for (const std::string& outcome : script.adOutcomes) {
+    if (outcome != "complete" && outcome != "cancel" && outcome != "error" && outcome != "complete-twice") {
+      read.Fail("/adOutcomes holds " + outcome + ", not complete, cancel, error or complete-twice");
+      return result;
+    }
+  }
   if (script.exit.empty()) script.exit = {"EXITING"};
   result.script = std::move(script);
   return result;
@@ -313,7 +327,7 @@ void ScriptedPartnerSdk::LogCall(const std::string& target, const JavaArgs& args
 void ScriptedPartnerSdk::Deliver(const JavaObjectPtr& target, const std::string& method, const JavaArgs& args) {
   std::string line = "callback " + target->ClassName() + "." + method + "(";
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const JavaObjectPtr object = args[i].AsObject();
+    const JavaObjectPtr object = args[i].IsObject() ? args[i].AsObject() : nullptr;
     const bool isEnum = object && std::dynamic_pointer_cast<JavaEnumConstant>(object);
     line += (i ? ", " : "") + (isEnum ? *JavaBridge::EnumName(args[i]) : args[i].Describe());
   }
@@ -516,7 +530,14 @@ JavaObjectPtr ScriptedPartnerSdk::NewAd(const char* kind) {
       })
       .Define("show", [this, cls, state, rewarded](JavaTableObject&, const JavaArgs& args) {
         LogCall(cls + ".show", args);
-        Post(200ms, [this, state, rewarded] {
+        std::string outcome = "complete";
+        if (rewarded) {
+          std::lock_guard lock(m_mutex);
+          if (!m_script.adOutcomes.empty())
+            outcome = m_script.adOutcomes[std::min(m_adShowCount, m_script.adOutcomes.size() - 1)];
+          ++m_adShowCount;
+        }
+        Post(200ms, [this, state, rewarded, outcome] {
           JavaObjectPtr listener;
           std::vector<PartnerScript::Reward> rewards = m_script.adRewards;
           {
@@ -527,7 +548,14 @@ JavaObjectPtr ScriptedPartnerSdk::NewAd(const char* kind) {
           if (!listener) return;
           if (rewarded) {
             Deliver(listener, "onStarted", {});
-            Deliver(listener, "onComplete", {JavaValue(RewardList(rewards))});
+            if (outcome == "cancel") {
+              Deliver(listener, "onCancel", {});
+            } else if (outcome == "error") {
+              Deliver(listener, "onError", {JavaValue(std::int32_t{3}), JavaValue(std::string("no fill"))});
+            } else {
+              Deliver(listener, "onComplete", {JavaValue(RewardList(rewards))});
+              if (outcome == "complete-twice") Deliver(listener, "onComplete", {JavaValue(RewardList(rewards))});
+            }
           } else {
             Deliver(listener, "onShown", {});
             Deliver(listener, "onClosed", {});
@@ -712,7 +740,8 @@ void ScriptedPartnerSdk::RegisterClasses() {
     return [this, kind](const JavaArgs& args) {
       if (!m_script.adsFill) return JavaValue{};
       const JavaObjectPtr listener = args.at(0).AsObject();
-      Post(100ms, [this, listener, kind] { Deliver(listener, "onAdReady", {JavaValue(NewAd(kind))}); });
+      for (std::int32_t report = 0; report < m_script.adReadyReports; ++report)
+        Post(100ms, [this, listener, kind] { Deliver(listener, "onAdReady", {JavaValue(NewAd(kind))}); });
       return JavaValue{};
     };
   };

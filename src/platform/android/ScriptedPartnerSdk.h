@@ -60,9 +60,14 @@ struct PartnerScript {
 
   bool rewardedVideoAdsEnabled = true;
   bool interstitialAdsEnabled = true;
-  // Whether ads load (each ready listener is handed one ad).
+  // Whether ads load: each ready listener is handed `adReadyReports` ads, one after the other
+  // (each a new ad object).
   bool adsFill = true;
+  std::int32_t adReadyReports = 1;
   std::vector<Reward> adRewards = {{"gems", 5}};
+  // How each "show" of a rewarded video ends, in order; past the end the last one repeats (none:
+  // completed). "complete", "cancel", "error", or "complete-twice" (the completion reported twice).
+  std::vector<std::string> adOutcomes;
 
   bool customerSupportAllowed = false;
   std::string customerSupportText;
@@ -156,6 +161,7 @@ class ScriptedPartnerSdk {
   std::size_t m_payCount = 0;
   std::size_t m_exitCount = 0;
   std::size_t m_loginCount = 0;
+  std::size_t m_adShowCount = 0;
   std::uint64_t m_orderSeed = 0;
   // Order id -> the pay info's fields, for results not confirmed yet.
   struct Pending {

@@ -252,7 +252,16 @@ void Engine::RunTickPass(TickList& list) {
   Component* const* items = list.items.data();
   const std::uint8_t* canTick = list.canTick.data();
   m_inTickPass = true;
+  // A list whose order is not the slabs' (components woken in the order a search claimed them) is
+  // followed by no hardware prefetch: each component's first two lines are asked for some entries
+  // ahead.
+  constexpr std::size_t kAhead = 4;
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      const auto* ahead = reinterpret_cast<const char*>(items[i + kAhead]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
     if (!canTick[i]) continue;
     Component* component = items[i];
     m_ticking = component;  // no callback runs between two steps: cleared once, after the pass

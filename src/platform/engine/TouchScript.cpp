@@ -67,6 +67,22 @@ TouchScriptParseResult ParseTouchScript(std::string_view text) {
       script.steps.push_back(step);
       continue;
     }
+    if (action == "type") {
+      // One word of path, then the text as it stands after the separating blanks.
+      std::string rest;
+      std::getline(words >> step.path, rest);
+      const auto first = rest.find_first_not_of(" \t");
+      const auto last = rest.find_last_not_of(" \t\r");
+      if (step.path.empty() || first == std::string::npos || last == std::string::npos || last < first ||
+          step.time < 0.0) {
+        result.message = "line " + std::to_string(number) + ": expected <seconds> type <path> <text>";
+        return result;
+      }
+      step.action = TouchScript::Step::Action::Type;
+      step.text = rest.substr(first, last - first + 1);
+      script.steps.push_back(step);
+      continue;
+    }
     if (!(words >> step.fingerId) || step.time < 0.0 || step.fingerId < 0) {
       result.message = "line " + std::to_string(number) + ": expected <seconds> <action> <finger>";
       return result;
@@ -143,6 +159,11 @@ void TouchScriptPlayer::Feed(Input& input, double dt) {
     }
     if (step.action == TouchScript::Step::Action::Unfocus || step.action == TouchScript::Step::Action::Focus) {
       if (m_focus) m_focus(step.action == TouchScript::Step::Action::Focus);
+      continue;
+    }
+    if (step.action == TouchScript::Step::Action::Type) {
+      if (!m_typeText || !m_typeText(step.path, step.text))
+        EngineLog::LogWarning("Touch script: no text input " + step.path + "; the type step is skipped");
       continue;
     }
     if (step.action == TouchScript::Step::Action::Tap) {

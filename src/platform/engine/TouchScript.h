@@ -18,6 +18,8 @@ namespace platform {
 //   tap <finger> <path>           a press at the centre of the active UI object at that "/" path,
 //                                 lifted in the next frame (the path runs to the end of the line;
 //                                 a name "Row(Clone)[2]" is the second child of that name)
+//   type <path> <text>            the text input at that path (one word) takes the text, as typed
+//                                 (the rest of the line, inner spaces kept)
 //   await <path>                  the script waits until the UI object at that path is active; the
 //                                 later steps' seconds count on from the moment it is
 //   back                          the back button (the Escape key) is released
@@ -26,14 +28,15 @@ namespace platform {
 // Blank lines and lines from '#' are skipped. Steps are played in time order.
 struct TouchScript {
   struct Step {
-    enum class Action { Touch, Tap, Back, Pause, Resume, Unfocus, Focus, Await };
+    enum class Action { Touch, Tap, Back, Pause, Resume, Unfocus, Focus, Await, Type };
     double time = 0.0;
     Action action = Action::Touch;
     TouchPhase phase = TouchPhase::Began;  // Touch: Began (press), Moved (move) or Ended (release)
     int fingerId = 0;
     int cellX = 0;
     int cellY = 0;
-    std::string path;  // Tap, Await: the UI object's path
+    std::string path;  // Tap, Await, Type: the UI object's path
+    std::string text;  // Type: what is typed
   };
   std::vector<Step> steps;
 };
@@ -61,6 +64,11 @@ class TouchScriptPlayer {
   // Whether the object at a UI path is there to be tapped now (for await; without it an await never
   // passes).
   void SetUIPathShown(std::function<bool(std::string_view path)> shown) { m_uiPathShown = std::move(shown); }
+  // Where the type steps go: sets the text of the input at the path (false when there is none; the
+  // step is skipped). Without it every type step is skipped.
+  void SetTypeText(std::function<bool(std::string_view path, const std::string& text)> type) {
+    m_typeText = std::move(type);
+  }
   // Where the pause and focus steps go (the engine's application signals); without them they are
   // skipped.
   void SetApplicationSignals(std::function<void(bool paused)> pause, std::function<void(bool focused)> focus) {
@@ -78,6 +86,7 @@ class TouchScriptPlayer {
   CellToScreen m_cellToScreen;
   UIPathToScreen m_uiPathToScreen;
   std::function<bool(std::string_view)> m_uiPathShown;
+  std::function<bool(std::string_view, const std::string&)> m_typeText;
   std::function<void(bool)> m_pause;
   std::function<void(bool)> m_focus;
   std::function<bool()> m_ready;

@@ -93,12 +93,16 @@ void Transform::World(Vector3& position, Vector3& scale) const {
   // Two levels above, as a board piece stands under its anim target and root: without the walk.
   if (const Transform* parent = m_parent) {
     if (const Transform* top = parent->m_parent; top && !top->m_parent) {
-      position = top->m_localPosition;
-      scale = top->m_localScale;
-      position = position + parent->m_localPosition.Scaled(scale);
-      scale = parent->m_localScale.Scaled(scale);
-      position = position + m_localPosition.Scaled(scale);
-      scale = m_localScale.Scaled(scale);
+      // Composed in locals and written once: written step by step, the outputs (which could alias
+      // the transforms read, for all the compiler knows) are stored and loaded again at each step.
+      Vector3 p = top->m_localPosition;
+      Vector3 sc = top->m_localScale;
+      p = p + parent->m_localPosition.Scaled(sc);
+      sc = parent->m_localScale.Scaled(sc);
+      p = p + m_localPosition.Scaled(sc);
+      sc = m_localScale.Scaled(sc);
+      position = p;
+      scale = sc;
       return;
     }
   }

@@ -2,7 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "ui/dialogs/IModalDialog.h"
-#include "ui/hooks/UIGameHooks.h"
+#include "ui/dialogs/PopupQueue.h"
 
 namespace ashvale {
 
@@ -15,7 +15,9 @@ void CloseWithBackButton::LateUpdate() {
     _justCreated = false;
     return;
   }
-  if (!UIGameHooks::Current().BackButtonReleased()) return;
+  // Without the maker's set: the queue in use's, once there is one.
+  if (!GameHooks) GameHooks = PopupQueue::Current().gameHooks;
+  if (!UIGameHooks::Of(GameHooks).BackButtonReleased()) return;
   // Copied first: the callback may destroy this component's object.
   const platform::Handle<platform::Component> dialog = _dialog;
   if (HideCallback) HideCallback();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "ui/hooks/UIGameHooks.h"
 
 namespace ashvale {
 
@@ -18,6 +20,9 @@ class CloseWithBackButton final : public platform::Component {
 
   // Run before the dialog is hidden, when set.
   std::function<void()> HideCallback;
+  // The game's hooks the back key is read through: the maker's, else the set of the popup queue in
+  // use from the first frame it has one.
+  std::shared_ptr<const UIGameHooks> GameHooks;
 
  protected:
   void OnEnable() override;

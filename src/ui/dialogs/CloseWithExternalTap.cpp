@@ -4,7 +4,7 @@
 #include "platform/engine/Transform.h"
 #include "ui/dialogs/Component_NGUI_UITransition.h"
 #include "ui/dialogs/ModalDialogCounter.h"
-#include "ui/hooks/UIGameHooks.h"
+#include "ui/dialogs/PopupQueue.h"
 
 namespace ashvale {
 
@@ -17,12 +17,15 @@ bool TapKeepsDialogOpen(const platform::GameObject& dialogObject, const platform
   return parent && parent->gameObject().GetComponent<ModalDialogCounter>();
 }
 
+
 void Component_UGUI_CloseWithExternalTap::Update() {
   if (_justCreated) {
     _justCreated = false;
     return;
   }
-  const UIGameHooks& hooks = UIGameHooks::Current();
+  // Without the maker's set: the queue in use's, once there is one.
+  if (!GameHooks) GameHooks = PopupQueue::Current().gameHooks;
+  const UIGameHooks& hooks = UIGameHooks::Of(GameHooks);
   if (!hooks.MainActionJustPressed()) return;
   if (TapKeepsDialogOpen(gameObject(), hooks.UGUI_TouchedObject())) return;
   if (Event_ToCallWhenHideIsActivated) Event_ToCallWhenHideIsActivated();
@@ -39,7 +42,9 @@ void Component_NGUI_CloseWithExternalTap::Update() {
     _justCreated = false;
     return;
   }
-  const UIGameHooks& hooks = UIGameHooks::Current();
+  // Without the maker's set: the queue in use's, once there is one.
+  if (!GameHooks) GameHooks = PopupQueue::Current().gameHooks;
+  const UIGameHooks& hooks = UIGameHooks::Of(GameHooks);
   if (!hooks.MainActionJustPressed()) return;
   if (TapKeepsDialogOpen(gameObject(), hooks.NGUI_TouchedObject())) return;
   if (Event_ToCallWhenHideIsActivated) Event_ToCallWhenHideIsActivated();

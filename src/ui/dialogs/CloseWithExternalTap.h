@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "ui/hooks/UIGameHooks.h"
 
 namespace platform {
 class GameObject;
@@ -26,6 +28,9 @@ class Component_UGUI_CloseWithExternalTap final : public platform::Component {
 
   // Run before the dialog closes, when set.
   std::function<void()> Event_ToCallWhenHideIsActivated;
+  // The game's hooks the taps are read through: the maker's, else the set of the popup queue in use
+  // from the first frame it has one.
+  std::shared_ptr<const UIGameHooks> GameHooks;
 
  protected:
   void OnEnable() override { _justCreated = true; }
@@ -42,6 +47,8 @@ class Component_NGUI_CloseWithExternalTap final : public platform::Component {
   Component_NGUI_CloseWithExternalTap() : platform::Component(platform::Ticks::Update) {}
 
   std::function<void()> Event_ToCallWhenHideIsActivated;
+  // As the engine-UI closer's.
+  std::shared_ptr<const UIGameHooks> GameHooks;
 
  protected:
   void OnEnable() override;

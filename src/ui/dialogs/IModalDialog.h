@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
+#include "ui/hooks/UIGameHooks.h"
 #include "ui/shell/UIPanelType.h"
 
 namespace ashvale {
@@ -32,6 +34,14 @@ class IModalDialog {
   virtual void Destroy() = 0;
   // The panel root the queue parents the object under.
   virtual UIPanelType PanelType() const = 0;
+
+  // The game's hooks the queue made the dialog with (before its definition); a dialog made outside
+  // a queue with none answers as UIGameHooks::None().
+  void SetGameHooks(std::shared_ptr<const UIGameHooks> hooks) { m_gameHooks = std::move(hooks); }
+  const UIGameHooks& GameHooks() const { return UIGameHooks::Of(m_gameHooks); }
+
+ private:
+  std::shared_ptr<const UIGameHooks> m_gameHooks;
 };
 
 }  // namespace ashvale

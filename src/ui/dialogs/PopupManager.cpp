@@ -15,7 +15,6 @@
 #include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
-#include "ui/hooks/UIGameHooks.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/widgets/tooltips/TooltipManager.h"
 
@@ -36,7 +35,7 @@ platform::Component* AsComponent(IModalDialog* dialog) {
 PopupQueue& Q() { return PopupQueue::Current(); }
 
 void RaiseAllPopupsClosed() {
-  UIGameHooks::Current().RaiseSystemEvent(SystemEventType::AllPopupsClosed);
+  Q().GameHooks().RaiseSystemEvent(SystemEventType::AllPopupsClosed);
 }
 
 }  // namespace
@@ -213,6 +212,7 @@ IModalDialog* PopupManager::GetPopupObject(const std::string& prefabName) {
   };
   IModalDialog* dialog = object->GetComponent<IModalDialog>();
   if (!dialog) fail("the template has no dialog component");
+  dialog->SetGameHooks(Q().gameHooks);
   const UIPanelType panelType = dialog->PanelType();
   platform::Transform* root = UIPanelManager::GetRootTransform(panelType);
   if (object->GetComponent<platform::Canvas>()) {

@@ -12,6 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "ui/dialogs/PopupAdditionMode.h"
+#include "ui/hooks/UIGameHooks.h"
 
 namespace ashvale {
 
@@ -41,6 +42,10 @@ class PopupQueue {
   std::shared_ptr<ModalDialogDefinition> currentDefinition;
   std::map<std::string, platform::Handle<platform::Component>, std::less<>> cache;
   std::vector<std::pair<const ModalDialogDefinition*, PopupAdditionMode>> addedBy;
+  // The game's hooks of the context the queue belongs to, handed to every dialog it makes; none
+  // before the game's root has made them.
+  std::shared_ptr<const UIGameHooks> gameHooks;
+  const UIGameHooks& GameHooks() const { return UIGameHooks::Of(gameHooks); }
 };
 
 }  // namespace ashvale

@@ -1,22 +1,10 @@
 #include "ui/hooks/UIGameHooks.h"
 
-#include <utility>
-
 namespace ashvale {
 
-namespace {
-
-UIGameHooks& Installed() {
-  static UIGameHooks hooks;
-  return hooks;
+const UIGameHooks& UIGameHooks::None() {
+  static const UIGameHooks none;
+  return none;
 }
-
-}  // namespace
-
-const UIGameHooks& UIGameHooks::Current() { return Installed(); }
-
-void UIGameHooks::Install(UIGameHooks hooks) { Installed() = std::move(hooks); }
-
-void UIGameHooks::Reset() { Installed() = UIGameHooks(); }
 
 }  // namespace ashvale

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,9 +17,11 @@ class GameObject;
 namespace ashvale {
 
 // What the UI layers ask of the game above them: whether purchases are allowed, the tutorial switch,
-// the current level, the game's system events and its camera. The game root installs them when it
-// is created; until then (and in tests that install none) purchases are allowed, tutorials are on,
-// there is no level and no camera, events go nowhere and no back key or tap is seen. Main thread only.
+// the current level, the game's system events and its cameras. The game's root makes one set when it
+// wakes and keeps it in its context; the context's popup queue carries it to the dialogs it makes,
+// and the makers of the other parts that ask hand it to them. Without a set (and for an entry left
+// empty) purchases are allowed, tutorials are on, there is no level and no camera, events go nowhere
+// and no back key or tap is seen. Main thread only.
 struct UIGameHooks {
   // False while purchases are barred (child mode of the application configuration, no-purchase mode).
   std::function<bool()> canMakePurchase;
@@ -46,9 +49,10 @@ struct UIGameHooks {
   std::function<platform::GameObject*()> uguiTouchedObject;
   std::function<platform::GameObject*()> nguiTouchedObject;
 
-  static const UIGameHooks& Current();
-  static void Install(UIGameHooks hooks);
-  static void Reset();
+  // The set with every entry empty: the answers of a part given no set.
+  static const UIGameHooks& None();
+  // The given set, None() without one.
+  static const UIGameHooks& Of(const std::shared_ptr<const UIGameHooks>& given) { return given ? *given : None(); }
 
   bool CanMakePurchase() const { return !canMakePurchase || canMakePurchase(); }
   bool TutorialOn() const { return !tutorialOn || tutorialOn(); }

@@ -8,7 +8,6 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWidget.h"
-#include "ui/hooks/UIGameHooks.h"
 #include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
@@ -106,8 +105,7 @@ platform::Vector3 GuiManager::GetScreenCenterInScreenSpace() {
   return {static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f, 0.0f};
 }
 
-platform::Vector3 GuiManager::GetScreenCenterInWorldSpace() {
-  const platform::Camera* camera = UIGameHooks::Current().GameCamera();
+platform::Vector3 GuiManager::GetScreenCenterInWorldSpace(const platform::Camera* camera) {
   if (!camera) return {};
   return camera->ScreenToWorldPoint(GetScreenCenterInScreenSpace());
 }
@@ -120,8 +118,8 @@ platform::Rect GuiManager::GetScreenSpaceRectByRatio(float startX, float startY,
           Whole((endY - startY) * height)};
 }
 
-platform::Rect GuiManager::GetWorldSpaceRectOfScreenByRatio(float startX, float startY, float endX, float endY) {
-  const platform::Camera* camera = UIGameHooks::Current().GameCamera();
+platform::Rect GuiManager::GetWorldSpaceRectOfScreenByRatio(const platform::Camera* camera, float startX,
+                                                             float startY, float endX, float endY) {
   if (!camera) {
     platform::EngineLog::LogError("GuiManager: no game camera for a world rectangle of the screen");
     return {};
@@ -148,12 +146,9 @@ platform::Vector3 GuiManager::WorldPositionThrough(const platform::GameObject& u
   return camera->ScreenToWorldPoint(uiCamera->WorldToScreenPoint(position));
 }
 
-platform::Vector3 GuiManager::GetWorldPositionOfGUI(const platform::GameObject& uiObject) {
-  return WorldPositionThrough(uiObject, UIGameHooks::Current().GameCamera());
-}
-
-platform::Vector3 GuiManager::GetUIParticleWorldSpacePositionOfGUI(const platform::GameObject& uiObject) {
-  return WorldPositionThrough(uiObject, UIGameHooks::Current().UIEffectsCamera());
+platform::Vector3 GuiManager::GetWorldPositionOfGUI(const platform::GameObject& uiObject,
+                                                    const platform::Camera* camera) {
+  return WorldPositionThrough(uiObject, camera);
 }
 
 float GuiManager::GuiPixelsToScreenPixels(int pixels) {

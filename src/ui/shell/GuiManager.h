@@ -55,18 +55,18 @@ class GuiManager final : public platform::Component {
   GuiManager() : platform::Component(platform::Ticks::None) {}
 
   static platform::Vector3 GetScreenCenterInScreenSpace();
-  // The zero vector without a game camera.
-  static platform::Vector3 GetScreenCenterInWorldSpace();
+  // The screen's centre as the camera sees it; the zero vector without a camera.
+  static platform::Vector3 GetScreenCenterInWorldSpace(const platform::Camera* camera);
   // Shares of the screen to a rectangle of whole pixels (cut toward zero).
   static platform::Rect GetScreenSpaceRectByRatio(float startX, float startY, float endX, float endY);
-  // Origin at the top-left corner's world point, extent to the bottom-right one's; an empty rectangle
-  // (logged) without a game camera.
-  static platform::Rect GetWorldSpaceRectOfScreenByRatio(float startX, float startY, float endX, float endY);
+  // Origin at the top-left corner's world point as the camera sees it, extent to the bottom-right
+  // one's; an empty rectangle (logged) without a camera.
+  static platform::Rect GetWorldSpaceRectOfScreenByRatio(const platform::Camera* camera, float startX, float startY,
+                                                         float endX, float endY);
   static platform::Rect GetScreenSpaceRectOfSize(int pixelWidth, int pixelHeight);
-  // The world point under a UI element as the game camera (or the UI-effects camera) sees it; the
+  // The world point under a UI element as the camera (the game's, or the UI effects') sees it; the
   // element's own world position while a camera is missing.
-  static platform::Vector3 GetWorldPositionOfGUI(const platform::GameObject& uiObject);
-  static platform::Vector3 GetUIParticleWorldSpacePositionOfGUI(const platform::GameObject& uiObject);
+  static platform::Vector3 GetWorldPositionOfGUI(const platform::GameObject& uiObject, const platform::Camera* camera);
   static float GuiPixelsToScreenPixels(int pixels);
   // Anchors the sprite to cover the transform with 5 pixels to spare on every side.
   static void StretchBackdropSpriteAcrossScreen(platform::UISprite& sprite, platform::Transform& transform);

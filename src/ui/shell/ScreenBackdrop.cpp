@@ -2,7 +2,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/UILabel.h"
-#include "ui/hooks/UIGameHooks.h"
 #include "ui/shell/FreezeFrameController.h"
 #include "ui/widgets/UIUtils.h"
 
@@ -24,7 +23,7 @@ void ScreenBackdrop::DisableFreezeFrame() {
 }
 
 void ScoreBackdrop::Update() {
-  const std::optional<bool> scorePuzzle = UIGameHooks::Current().LoadedLevelInScorePuzzleArea();
+  const std::optional<bool> scorePuzzle = UIGameHooks::Of(GameHooks).LoadedLevelInScorePuzzleArea();
   if (!scorePuzzle) return;
   auto* sprite = gameObject().GetComponent<platform::UISprite>();
   // Without a sprite it keeps checking.

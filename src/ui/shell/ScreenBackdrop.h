@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Texture.h"
+#include "ui/hooks/UIGameHooks.h"
 
 namespace platform {
 class UISprite;
@@ -44,6 +45,9 @@ class ScoreBackdrop final : public platform::Component {
   static constexpr float normalAlpha = 0.18039216f;
 
   ScoreBackdrop() : platform::Component(platform::Ticks::Update) {}
+
+  // The game's hooks the level is asked through, given by the maker; without them it keeps waiting.
+  std::shared_ptr<const UIGameHooks> GameHooks;
 
  protected:
   void Update() override;

@@ -25,7 +25,6 @@
 #include "platform/ui/UIButton.h"
 #include "support/DialogScene.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
-#include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/FullscreenController.h"
 

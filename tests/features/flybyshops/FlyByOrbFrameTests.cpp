@@ -16,7 +16,6 @@
 #include "game/GameRoot.h"
 #include "game/InputSessionTestSupport.h"
 #include "platform/engine/Collider2D.h"
-#include "ui/hooks/UIGameHooks.h"
 
 namespace ashvale::flybyshops_test {
 namespace {
@@ -28,9 +27,7 @@ class FlyByOrbFrames : public game_test::InputSessionFixture {
  protected:
   void SetUp() override {
     game_test::InputSessionFixture::SetUp();
-    UIGameHooks hooks;
-    hooks.gameCamera = [this] { return camera->GetComponent<platform::Camera>(); };
-    UIGameHooks::Install(std::move(hooks));
+    // The orbs' strips are measured through the camera manager's camera.
     cameraManager = camera->AddComponent<CameraManager>();
     LoadLevel("Level_Start_1");
     const GridBounds& box = board->Bounds();
@@ -49,7 +46,6 @@ class FlyByOrbFrames : public game_test::InputSessionFixture {
   }
   void TearDown() override {
     GameRoot::PausedByPlayer = false;
-    UIGameHooks::Reset();
     game_test::InputSessionFixture::TearDown();
   }
 

@@ -50,6 +50,9 @@ class LoopbackEventService final : public AbstractService, public IChinaEventSer
   void GetActiveEvent(SuccessAction success, ErrorAction error) override {
     m_client.GetActiveEvent(std::move(success), std::move(error));
   }
+  void GetEventById(const std::string& eventId, SuccessAction success, ErrorAction error) override {
+    m_client.GetEventById(eventId, std::move(success), std::move(error));
+  }
 
  private:
   static ChinaEventServiceSettings Settings(const std::string& url) {

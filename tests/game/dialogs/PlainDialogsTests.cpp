@@ -36,6 +36,7 @@
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/VictoryPopupDialogDefinition.h"
+#include "ui/dialogs/PopupQueue.h"
 #include "ui/hooks/UIGameHooks.h"
 
 namespace ashvale {
@@ -81,12 +82,11 @@ class PlainDialogsTest : public wallet_test::WalletFixture {
     WalletServices services = Currencies::Services();
     services.showNotEnoughPremiumCurrency = [this](bool) { calls.push_back("gem flow"); };
     Currencies::InstallServices(std::move(services));
-    UIGameHooks hooks = UIGameHooks::Current();
+    UIGameHooks hooks = UIGameHooks::Of(PopupQueue::Current().gameHooks);
     hooks.mainActionJustPressed = [this] { return tapped; };
     hooks.uguiTouchedObject = [] { return nullptr; };
     hooks.nguiTouchedObject = [] { return nullptr; };
-    UIGameHooks::Install(std::move(hooks));
-    dialogs = std::make_unique<testing_support::DialogScene>(engine);
+    dialogs = std::make_unique<testing_support::DialogScene>(engine, std::move(hooks));
     PlainDialogTemplates::Register(engine);
     Component_VictoryPopup_UGUI::RegisterTemplate(engine);
     Hold(CurrencyID::Premium, 100);

@@ -28,7 +28,6 @@
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
@@ -56,11 +55,7 @@ class TomeTipDialogsTest : public ::testing::Test {
         "content terms"));
     LanguageManager::SelectStartupLanguage(engine);
     LanguageManager::Initialize(engine);
-    UIGameHooks hooks;
-    hooks.raiseSystemEvent = [this](SystemEventType type, BoxedValue) {
-      if (type == SystemEventType::TomeTipFinishedShowing) ++finished;
-    };
-    UIGameHooks::Install(std::move(hooks));
+    InstallTipHooks();
     scene = std::make_unique<testing_support::DialogScene>(engine);
     TomeTipTemplates::Register(engine);
   }
@@ -68,7 +63,14 @@ class TomeTipDialogsTest : public ::testing::Test {
     scene.reset();
     TermTable::Reset();
     TomeTipManager::Reset();
-    UIGameHooks::Reset();
+  }
+  // The tips tell that one finished through their own hooks (a manager's reset clears them).
+  void InstallTipHooks() {
+    TomeTipHooks hooks;
+    hooks.raiseSystemEvent = [this](SystemEventType type, BoxedValue) {
+      if (type == SystemEventType::TomeTipFinishedShowing) ++finished;
+    };
+    TomeTipManager::InstallHooks(std::move(hooks));
   }
   void Frames(int count, double dt = 1.0 / 60.0) {
     for (int i = 0; i < count; ++i) engine.Advance(dt);
@@ -147,6 +149,7 @@ TEST_F(TomeTipDialogsTest, TheBackKeyCompletesEveryKindOfTipDialog) {
   for (const char* layout : {"", "TomeTipContainer_UGUI", TomeTipTemplates::kNarrative}) {
     SCOPED_TRACE(layout);
     TomeTipManager::Reset();
+    InstallTipHooks();
     TomeTipSettings settings;
     settings.LayoutPrefab = layout;
     const auto tip = AddTip("Tip_Three", {"Tips/Merge_1", "Tips/Merge_2", "Tips/Merge_3"}, settings);

@@ -54,21 +54,25 @@ class ChinaEventServiceTest : public ::testing::Test {
 
   // Asks once and steps frames until an action ran (or a minute passes); the frame it ran in is counted
   // from the call's frame.
-  Outcome Ask(ChinaEventService& service) {
+  // With an id the event of that id is asked for, else the active event.
+  Outcome Ask(ChinaEventService& service, const std::optional<std::string>& eventId = std::nullopt) {
     Outcome outcome;
     int frame = 0;
-    service.GetActiveEvent(
-        [&](const EventData& event) {
-          ++outcome.successes;
-          outcome.event = event;
-          outcome.thread = std::this_thread::get_id();
-          outcome.frame = frame;
-        },
-        [&] {
-          ++outcome.errors;
-          outcome.thread = std::this_thread::get_id();
-          outcome.frame = frame;
-        });
+    auto success = [&](const EventData& event) {
+      ++outcome.successes;
+      outcome.event = event;
+      outcome.thread = std::this_thread::get_id();
+      outcome.frame = frame;
+    };
+    auto error = [&] {
+      ++outcome.errors;
+      outcome.thread = std::this_thread::get_id();
+      outcome.frame = frame;
+    };
+    if (eventId)
+      service.GetEventById(*eventId, success, error);
+    else
+      service.GetActiveEvent(success, error);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (outcome.successes + outcome.errors == 0 && std::chrono::steady_clock::now() < deadline) {
       ++frame;
@@ -211,6 +215,71 @@ TEST_F(ChinaEventServiceTest, TheRequestCarriesThePartnerConfigurationAndTheReco
   EXPECT_EQ(body["sdkVersion"], "4.1.0");
   EXPECT_TRUE(body["requestTimestamp"].is_number_integer());
   EXPECT_TRUE(log.Errors().empty());
+}
+
+// An event asked for by its id is answered from the record of that id, signed and checked as the
+// active event is: an id no record has is a good answer without data, and an answer whose check
+// fails reaches the error action alone. The request carries the id beside the player's envelope.
+TEST_F(ChinaEventServiceTest, AnEventByIdIsAnsweredFromItsRecordAndCheckedAsTheActiveEvent) {
+  server.SetRecords({Json{{"ID", "evt_first"}, {"StartDateTimestamp", 0}, {"EndDateTimestamp", 600}},
+                     Json{{"ID", "evt_second"}, {"StartDateTimestamp", 60}, {"EndDateTimestamp", 7200}}});
+  struct Case {
+    const char* eventId;
+    bool forged;  // the answer's check does not match
+    enum { Record, NoData, Error } expected;
+  };
+  const Case cases[] = {
+      {"evt_second", false, Case::Record},
+      {"evt_unknown", false, Case::NoData},
+      {"evt_second", true, Case::Error},
+  };
+  ChinaEventService service(Partner(), SettingsFor(server.BaseUrl()), kTimeoutSeconds);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.eventId) + (c.forged ? " forged" : ""));
+    log.Clear();
+    const std::size_t before = server.Record().Entries().size();
+    if (c.forged) {
+      Answer answer = Answer::WithData(Json{{"ID", "evt_forged"}});
+      answer.wrongSignature = true;
+      server.QueueAnswer(answer);
+    }
+    const Outcome outcome = Ask(service, std::string(c.eventId));
+    EXPECT_EQ(outcome.successes + outcome.errors, 1) << "exactly one action";
+    EXPECT_EQ(outcome.thread, std::this_thread::get_id());
+    EXPECT_GE(outcome.frame, 1) << "never inside the call";
+    switch (c.expected) {
+      case Case::Record:
+        ASSERT_EQ(outcome.successes, 1);
+        ASSERT_TRUE(outcome.event->data);
+        EXPECT_EQ((*outcome.event->data)["ID"], "evt_second");
+        EXPECT_EQ((*outcome.event->data)["StartDateTimestamp"], server.Origin() + 60);
+        EXPECT_EQ((*outcome.event->data)["EndDateTimestamp"], server.Origin() + 7200);
+        break;
+      case Case::NoData:
+        ASSERT_EQ(outcome.successes, 1);
+        EXPECT_FALSE(outcome.event->data);
+        break;
+      case Case::Error: {
+        EXPECT_EQ(outcome.errors, 1);
+        std::vector<std::string> warnings;
+        for (const std::string& line : log.Messages(platform::LogType::Warning))
+          if (line.find("ChinaEventService:") != std::string::npos) warnings.push_back(line);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("the event by id request failed"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("validation"), std::string::npos) << warnings[0];
+        break;
+      }
+    }
+    EXPECT_TRUE(log.Errors().empty());
+    const auto entries = server.Record().Entries();
+    ASSERT_EQ(entries.size(), before + 1);
+    EXPECT_EQ(entries.back().path, "/event");
+    EXPECT_EQ(entries.back().userId, "player-7");
+    const Json body = Json::parse(entries.back().rpcPayload);
+    EXPECT_EQ(body["eventId"], c.eventId);
+    EXPECT_EQ(body["appId"], "ashvalecna");
+    EXPECT_EQ(body["sdkVersion"], "4.1.0");
+  }
 }
 
 // Counts what would have been sent.

@@ -39,8 +39,7 @@ class DialogClosersTest : public ::testing::Test {
     hooks.mainActionJustPressed = [this] { return tapped; };
     hooks.uguiTouchedObject = [this] { return touched; };
     hooks.nguiTouchedObject = [this] { return touched; };
-    UIGameHooks::Install(std::move(hooks));
-    dialogs = std::make_unique<testing_support::DialogScene>(engine);
+    dialogs = std::make_unique<testing_support::DialogScene>(engine, std::move(hooks));
     engine.RegisterTemplate("Engine", [](platform::GameObject& root) {
       root.AddComponent<platform::RectTransform>();
       root.AddComponent<EngineDialog>();
@@ -59,7 +58,6 @@ class DialogClosersTest : public ::testing::Test {
   }
   ~DialogClosersTest() override {
     dialogs.reset();
-    UIGameHooks::Reset();
   }
 
   void Frame() { engine.Advance(1.0 / 60.0); }

@@ -19,6 +19,7 @@
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
+#include "ui/dialogs/PopupQueue.h"
 #include "ui/hooks/UIGameHooks.h"
 
 namespace ashvale {
@@ -39,16 +40,20 @@ class DialogDefinitionTest : public testing::Test {
     star->PrefabName = "Tutorial_GoalStar";
   }
   void TearDown() override {
-    UIGameHooks::Reset();
+    ContextSlot<PopupQueue>::Use(m_previousQueue);
     platform::LocalizationRuntime::Reset();
     TermTable::Reset();
   }
 
-  static void BarPurchases() {
+  // The presets ask the queue in use, the fixture's own.
+  void BarPurchases() {
     UIGameHooks hooks;
     hooks.canMakePurchase = [] { return false; };
-    UIGameHooks::Install(std::move(hooks));
+    queue.gameHooks = std::make_shared<const UIGameHooks>(std::move(hooks));
   }
+
+  PopupQueue queue;
+  PopupQueue* m_previousQueue = ContextSlot<PopupQueue>::Use(&queue);
 
   // Which callback ran, by name.
   std::vector<std::string> ran;
@@ -392,7 +397,7 @@ TEST_F(DialogDefinitionTest, PurchaseConfirmationsCloseOnAnOutsideTapAndAGemPric
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    UIGameHooks::Reset();
+    queue.gameHooks.reset();
     if (c.barred) BarPurchases();
     ran.clear();
     const Definition definition = ModalDialogDefinition::Presets::PurchaseConfirmation(

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/audio/AudioManager.h"
@@ -68,8 +69,7 @@ class PopupQueueTest : public ::testing::Test {
     hooks.raiseSystemEvent = [this](SystemEventType type, BoxedValue) {
       if (type == SystemEventType::AllPopupsClosed) ++allClosed;
     };
-    UIGameHooks::Install(std::move(hooks));
-    dialogs = std::make_unique<testing_support::DialogScene>(engine);
+    dialogs = std::make_unique<testing_support::DialogScene>(engine, std::move(hooks));
 
     // The sounds: the content's tables, played at the camera.
     AudioManager::IsSoundOn = true;
@@ -115,7 +115,6 @@ class PopupQueueTest : public ::testing::Test {
   ~PopupQueueTest() override {
     dialogs.reset();
     AudioManager::UnloadAllClips();
-    UIGameHooks::Reset();
   }
 
   void Register(const char* name, std::function<void(platform::GameObject&)> build) {
@@ -436,6 +435,8 @@ TEST_F(PopupQueueTest, EachQueueKeepsItsOwnDialogsAndListenersAndTheComponentSte
     return definition && PopupManager::AnyDialogShowing() ? definition->PrefabName : std::string();
   };
 
+  // Both queues tell of their dialogs closing through the scene's hooks.
+  first.gameHooks = second.gameHooks = dialogs->GameHooks();
   PopupQueue* process = ContextSlot<PopupQueue>::Use(&first);
   Show("DialogA", PopupAdditionMode::ENQUEUE);
   Show("DialogB", PopupAdditionMode::ENQUEUE);
@@ -466,6 +467,64 @@ TEST_F(PopupQueueTest, EachQueueKeepsItsOwnDialogsAndListenersAndTheComponentSte
   EXPECT_FALSE(PopupManager::CurrentDefinition());
   EXPECT_EQ(heardFirst, (std::vector<std::string>{"DialogA", "DialogB"}));
   EXPECT_EQ(heardSecond, (std::vector<std::string>{"DialogC"}));
+}
+
+// The game's hooks go with the queue: each queue hands its own set to the dialogs it makes and
+// tells that its dialogs all closed through it; a dialog made outside a queue answers with none.
+TEST_F(PopupQueueTest, EachQueueHandsItsOwnGameHooksToItsDialogsAndTellsThroughThemThatAllClosed) {
+  struct Side {
+    PopupQueue queue;
+    int allClosed = 0;
+  };
+  Side first;
+  Side second;
+  for (auto [side, level] : {std::pair{&first, "Level_Home"}, std::pair{&second, "Level_Start_1"}}) {
+    UIGameHooks hooks;
+    hooks.currentLevelId = [level = std::string(level)] { return level; };
+    hooks.canMakePurchase = [side = side, &first] { return side == &first; };
+    hooks.raiseSystemEvent = [side = side](SystemEventType type, BoxedValue) {
+      if (type == SystemEventType::AllPopupsClosed) ++side->allClosed;
+    };
+    side->queue.gameHooks = std::make_shared<const UIGameHooks>(std::move(hooks));
+  }
+  auto shownDialog = [] { return PopupManager::CurrentDialog(); };
+
+  PopupQueue* process = ContextSlot<PopupQueue>::Use(&first.queue);
+  Show("DialogA", PopupAdditionMode::ENQUEUE);
+  Frame();
+  IModalDialog* fromFirst = shownDialog();
+  ASSERT_NE(fromFirst, nullptr);
+  ContextSlot<PopupQueue>::Use(&second.queue);
+  Show("DialogB", PopupAdditionMode::ENQUEUE);
+  Frame();
+  IModalDialog* fromSecond = shownDialog();
+  ASSERT_NE(fromSecond, nullptr);
+  ASSERT_NE(fromSecond, fromFirst);
+  // Asked while the second queue is in use, the first's dialog still answers with the first's set.
+  EXPECT_EQ(fromFirst->GameHooks().CurrentLevelId(), "Level_Home");
+  EXPECT_TRUE(fromFirst->GameHooks().CanMakePurchase());
+  EXPECT_EQ(fromSecond->GameHooks().CurrentLevelId(), "Level_Start_1");
+  EXPECT_FALSE(fromSecond->GameHooks().CanMakePurchase());
+
+  HideShown();
+  Frame();
+  EXPECT_EQ(second.allClosed, 1);
+  EXPECT_EQ(first.allClosed, 0) << "the first queue's dialog is still up";
+  ContextSlot<PopupQueue>::Use(&first.queue);
+  HideShown();
+  Frame();
+  EXPECT_EQ(first.allClosed, 1);
+  EXPECT_EQ(second.allClosed, 1);
+  EXPECT_EQ(allClosed, 0) << "the process queue's set heard nothing";
+  ContextSlot<PopupQueue>::Use(process);
+
+  // Made outside any queue: no level, purchases allowed, no back key.
+  platform::GameObject* outsideObject = engine.CreateGameObject("Outside");
+  outsideObject->AddComponent<platform::RectTransform>();
+  auto* outside = outsideObject->AddComponent<EngineDialog>();
+  EXPECT_EQ(outside->GameHooks().CurrentLevelId(), "");
+  EXPECT_TRUE(outside->GameHooks().CanMakePurchase());
+  EXPECT_FALSE(outside->GameHooks().BackButtonReleased());
 }
 
 TEST_F(PopupQueueTest, ListenersHearEachDialogComeOnScreenWithItsModeAndGoAndEachTooltipShown) {

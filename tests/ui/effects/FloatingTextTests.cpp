@@ -170,11 +170,11 @@ TEST_F(FloatingTextTest, AnEventCurrencyTextFliesToAVisibleEventBarInAnExtraHalf
   services.eventBar = [bar] { return bar; };
   FXServices::Install(services);
   bar->SetActive(false);
-  FloatingText* still = FloatingText::CreateEventCurrencyAtLocation({}, 4, 1.0f);
+  FloatingText* still = FloatingText::CreateEventCurrencyAtLocation({}, 4, 1.0f, nullptr);
   ASSERT_NE(still, nullptr);
   EXPECT_FLOAT_EQ(still->Lifetime().TimeLeft(), 1.0f) << "a hidden bar: no flight";
   bar->SetActive(true);
-  FloatingText* flying = FloatingText::CreateEventCurrencyAtLocation({}, 4, 1.0f);
+  FloatingText* flying = FloatingText::CreateEventCurrencyAtLocation({}, 4, 1.0f, nullptr);
   ASSERT_NE(flying, nullptr);
   EXPECT_FLOAT_EQ(flying->Lifetime().TimeLeft(), 1.5f);
   engine.RunFrames(55, kFrame);

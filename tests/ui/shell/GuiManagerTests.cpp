@@ -2,6 +2,7 @@
 // look-up, the developer messages; the score backdrop and the takeover's confirm button.
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <stdexcept>
 #include <string>
@@ -23,13 +24,9 @@ namespace {
 
 class GuiManagerTest : public ::testing::Test {
  protected:
-  GuiManagerTest() {
-    GuiManager::Reset();
-    UIGameHooks::Reset();
-  }
+  GuiManagerTest() { GuiManager::Reset(); }
   ~GuiManagerTest() override {
     GuiManager::Reset();
-    UIGameHooks::Reset();
     UIPanelManager::Reset();
   }
 
@@ -39,16 +36,11 @@ class GuiManagerTest : public ::testing::Test {
     object->transform().SetPosition({100.0f, 50.0f, -10.0f});
     auto* camera = object->AddComponent<platform::Camera>();
     camera->SetOrthographicSize(10.0f);
-    UIGameHooks hooks;
-    hooks.gameCamera = [camera] { return camera; };
-    hooks.uiEffectsCamera = [this] { return m_effects; };
-    UIGameHooks::Install(std::move(hooks));
     return camera;
   }
 
   testing_support::LogCapture log;
   platform::Engine engine;
-  platform::Camera* m_effects = nullptr;
 };
 
 TEST_F(GuiManagerTest, ScreenRectanglesByRatioAreWholePixels) {
@@ -71,14 +63,14 @@ TEST_F(GuiManagerTest, ScreenRectanglesByRatioAreWholePixels) {
 }
 
 TEST_F(GuiManagerTest, WorldAreasOfTheScreenFollowTheGameCamera) {
-  EXPECT_EQ(GuiManager::GetScreenCenterInWorldSpace(), (platform::Vector3{})) << "no game camera";
-  GameCamera();
-  const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace();
+  EXPECT_EQ(GuiManager::GetScreenCenterInWorldSpace(nullptr), (platform::Vector3{})) << "no game camera";
+  platform::Camera* camera = GameCamera();
+  const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace(camera);
   EXPECT_FLOAT_EQ(centre.x, 100.0f);
   EXPECT_FLOAT_EQ(centre.y, 50.0f);
   // The middle half of the screen: 11.25 x 20 world units across the whole screen, so half of each
   // from the top-left corner, with the height negative (world y grows with screen y).
-  const platform::Rect world = GuiManager::GetWorldSpaceRectOfScreenByRatio(0.25f, 0.25f, 0.75f, 0.75f);
+  const platform::Rect world = GuiManager::GetWorldSpaceRectOfScreenByRatio(camera, 0.25f, 0.25f, 0.75f, 0.75f);
   EXPECT_NEAR(world.x, 100.0f - 2.8125f, 1e-3);
   EXPECT_NEAR(world.y, 55.0f, 1e-3);
   EXPECT_NEAR(world.width, 5.625f, 1e-3);
@@ -87,10 +79,10 @@ TEST_F(GuiManagerTest, WorldAreasOfTheScreenFollowTheGameCamera) {
 
 TEST_F(GuiManagerTest, AUIElementsWorldPositionIsWhereTheChosenCameraSeesIt) {
   UISceneBuilder::Build(engine);
-  GameCamera();
+  platform::Camera* camera = GameCamera();
   platform::GameObject* effectsObject = engine.CreateGameObject("UIVFX_Camera");
   effectsObject->transform().SetPosition({0.0f, -1000.0f, -10.0f});
-  m_effects = effectsObject->AddComponent<platform::Camera>();
+  platform::Camera* effects = effectsObject->AddComponent<platform::Camera>();
   // An element 270 and 480 toolkit pixels from the UI root's centre: the UI camera shows the root's
   // 720 pixels on the screen's 1920, so 720 and 1280 screen pixels from the centre.
   platform::Transform* hud = UIPanelManager::GetRootTransform(UIPanelType::NGUI_HUD);
@@ -100,15 +92,14 @@ TEST_F(GuiManagerTest, AUIElementsWorldPositionIsWhereTheChosenCameraSeesIt) {
   const platform::Vector3 onScreen = UIPanelManager::GetUiCamera()->WorldToScreenPoint(element->transform().position());
   EXPECT_NEAR(onScreen.x, 540.0f + 720.0f, 1e-2);
   EXPECT_NEAR(onScreen.y, 960.0f + 1280.0f, 1e-2);
-  const platform::Vector3 inWorld = GuiManager::GetWorldPositionOfGUI(*element);
+  const platform::Vector3 inWorld = GuiManager::GetWorldPositionOfGUI(*element, camera);
   EXPECT_NEAR(inWorld.x, 100.0f + 720.0f / 96.0f, 1e-3);
   EXPECT_NEAR(inWorld.y, 50.0f + 1280.0f / 96.0f, 1e-3);
-  const platform::Vector3 inEffects = GuiManager::GetUIParticleWorldSpacePositionOfGUI(*element);
+  const platform::Vector3 inEffects = GuiManager::GetWorldPositionOfGUI(*element, effects);
   EXPECT_NEAR(inEffects.x, 720.0f / 192.0f, 1e-3) << "the effects camera's default view is 10 units high";
   EXPECT_NEAR(inEffects.y, -1000.0f + 1280.0f / 192.0f, 1e-3);
   // Without the effects camera the element's own position stands.
-  m_effects = nullptr;
-  const platform::Vector3 own = GuiManager::GetUIParticleWorldSpacePositionOfGUI(*element);
+  const platform::Vector3 own = GuiManager::GetWorldPositionOfGUI(*element, nullptr);
   EXPECT_EQ(own, element->transform().position());
 }
 
@@ -177,14 +168,14 @@ TEST_F(GuiManagerTest, DeveloperMessagesAreBuiltFromTheirPartsAndQueuedOnce) {
 
 TEST_F(GuiManagerTest, TheScoreBackdropTakesItsAlphaOnceTheLevelHasLoaded) {
   std::optional<bool> scorePuzzle;
-  UIGameHooks hooks;
-  hooks.loadedLevelInScorePuzzleArea = [&scorePuzzle] { return scorePuzzle; };
-  UIGameHooks::Install(std::move(hooks));
+  UIGameHooks given;
+  given.loadedLevelInScorePuzzleArea = [&scorePuzzle] { return scorePuzzle; };
+  const auto hooks = std::make_shared<const UIGameHooks>(std::move(given));
   platform::GameObject* plain = engine.CreateGameObject("NoSprite");
-  plain->AddComponent<ScoreBackdrop>();
+  plain->AddComponent<ScoreBackdrop>()->GameHooks = hooks;
   platform::GameObject* object = engine.CreateGameObject("Backdrop");
   auto* sprite = object->AddComponent<platform::UISprite>();
-  object->AddComponent<ScoreBackdrop>();
+  object->AddComponent<ScoreBackdrop>()->GameHooks = hooks;
   engine.Advance(1.0 / 60.0);
   EXPECT_FLOAT_EQ(sprite->alpha(), 1.0f) << "the level is not loaded yet";
   scorePuzzle = true;

@@ -17,7 +17,6 @@
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/hooks/UIGameHooks.h"
 
 namespace ashvale {
 namespace {
@@ -62,17 +61,15 @@ class TomeTipTest : public ::testing::Test {
   TomeTipTest() {
     TomeTipManager::Reset();
     DEBUG::Tips_AllowRepeats = false;
-    UIGameHooks hooks;
-    hooks.tutorialOn = [this] { return tutorialOn; };
-    hooks.currentLevelId = [] { return std::string("Level_Start_1"); };
-    hooks.raiseSystemEvent = [this](SystemEventType type, BoxedValue value) {
+    scene = std::make_unique<testing_support::DialogScene>(engine);
+    TomeTipHooks tipHooks;
+    tipHooks.tutorialOn = [this] { return tutorialOn; };
+    tipHooks.currentLevelId = [] { return std::string("Level_Start_1"); };
+    tipHooks.raiseSystemEvent = [this](SystemEventType type, BoxedValue value) {
       if (type != SystemEventType::TomeTipFinishedShowing) return;
       const auto* tip = value.As<std::shared_ptr<TomeTip>>();
       finished.push_back(tip && *tip ? (*tip)->ID : "?");
     };
-    UIGameHooks::Install(std::move(hooks));
-    scene = std::make_unique<testing_support::DialogScene>(engine);
-    TomeTipHooks tipHooks;
     tipHooks.hasCurrentLevel = [this] { return hasLevel; };
     tipHooks.levelTomeTipFinishedShowing = [this] { ++levelTold; };
     tipHooks.completeCurrentLevel = [this] { ++levelWon; };
@@ -85,7 +82,6 @@ class TomeTipTest : public ::testing::Test {
   ~TomeTipTest() override {
     scene.reset();
     TomeTipManager::Reset();
-    UIGameHooks::Reset();
   }
 
   TomeTipLoadResult Load(const std::vector<Row>& rows, int columns = 15) {

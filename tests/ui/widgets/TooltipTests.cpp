@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -26,28 +27,27 @@ class TooltipTest : public ::testing::Test {
  protected:
   TooltipTest() {
     UIPanelManager::Reset();
-    UIGameHooks hooks;
-    hooks.backButtonReleased = [this] { return engine.input().GetKeyUp(platform::Input::Key::Escape); };
-    hooks.mainActionJustPressed = [this] { return engine.input().GetButtonDown("MainAction"); };
-    UIGameHooks::Install(std::move(hooks));
+    UIGameHooks given;
+    given.backButtonReleased = [this] { return engine.input().GetKeyUp(platform::Input::Key::Escape); };
+    given.mainActionJustPressed = [this] { return engine.input().GetButtonDown("MainAction"); };
+    hooks = std::make_shared<const UIGameHooks>(std::move(given));
     for (const char* name : {kTip, kOtherTip}) {
-      engine.RegisterTemplate(name, [](platform::GameObject& object) {
+      engine.RegisterTemplate(name, [this](platform::GameObject& object) {
         object.AddComponent<platform::RectTransform>();
-        object.AddComponent<UGUITooltip>();
+        object.AddComponent<UGUITooltip>()->GameHooks = hooks;
         object.SetActive(false);
       });
     }
     UISceneBuilder::Build(engine);
     engine.CreateGameObject("Tooltips")->AddComponent<TooltipManager>();
   }
-  ~TooltipTest() override {
-    UIGameHooks::Reset();
-    UIPanelManager::Reset();
-  }
+  ~TooltipTest() override { UIPanelManager::Reset(); }
 
   void Frame() { engine.Advance(1.0 / 60.0); }
 
   platform::Engine engine;
+  // The tooltips' own hooks, reading the engine's input.
+  std::shared_ptr<const UIGameHooks> hooks;
 };
 
 TEST_F(TooltipTest, CreatedOnceUnderTheTooltipRootAndAgainAfterTheRootWasCleared) {

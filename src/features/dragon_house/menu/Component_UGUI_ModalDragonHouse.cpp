@@ -29,7 +29,6 @@
 #include "ui/dialogs/CloseWithBackButton.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/widgets/UIUtils.h"
 
@@ -434,7 +433,7 @@ void Component_UGUI_ModalDragonHouse::LateUpdate() {
     _justCreated = false;
     return;
   }
-  if (IsShowing() && UIGameHooks::Current().BackButtonReleased()) Close();
+  if (IsShowing() && GameHooks().BackButtonReleased()) Close();
 }
 
 }  // namespace ashvale

@@ -317,7 +317,7 @@ void DragonHouseMenu_GemItemView::BT_Tap() {
   SendPurchaseFunnel("itemClicked", {});
   platform::EngineLog::Log("Dragon house: the gem tab buys " + data->ItemDefinition->UnityID);
   if (data->IsSubscription) {
-    if (const auto& confirm = PremiumShopServices::Current().confirmSubscription) confirm(data->ItemDefinition);
+    if (const auto& confirm = Services().confirmSubscription) confirm(data->ItemDefinition);
     return;
   }
   (void)Billing::TryMakePurchase(data->ItemDefinition);

@@ -6,7 +6,7 @@
 #include "core/CurrencyID.h"
 #include "core/Timer.h"
 #include "features/treasure_tower/TreasureTowerManager.h"
-#include "features/treasure_tower/ui/TreasureTowerDialogs.h"
+#include "features/treasure_tower/ui/TreasureTowerDialogDefinitions.h"
 #include "features/treasure_tower/ui/TreasureTowerRewardCard.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "features/treasure_tower/ui/TreasureTowerListPieces.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "features/treasure_tower/TreasureTowerActions.h"
+#include "features/treasure_tower/ui/TreasureTowerDialogDefinitions.h"
 #include "features/treasure_tower/ui/TreasureTowerUIServices.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -26,46 +27,9 @@ class QVScrollView;
 class StateSwitch;
 class TreasureTowerLootWidgetJarView;
 
-// The tower's dialogs inside a run and their definitions: the leave question, the collected rewards,
+// The tower's dialogs inside a run: the leave question, the collected rewards,
 // a reward's info, the first-time steps and the rarity help. Every choice goes to the manager's
 // action queue or the scene's state; the dialogs only show values.
-
-class ModalTreasureTowerConfirmLeaveDefinition final : public ModalDialogDefinition {
- public:
-  static constexpr const char* kTemplateName = "ModalTreasureTower_ConfirmLeave";
-  ModalTreasureTowerConfirmLeaveDefinition(std::shared_ptr<TreasureTowerActionParams> params, std::function<void()> onClosed)
-      : ModalDialogDefinition(kTemplateName), ActionParams(std::move(params)) {
-    CloseCallback = std::move(onClosed);
-  }
-  std::shared_ptr<TreasureTowerActionParams> ActionParams;
-};
-
-class ModalTreasureTowerItemInfoPopupDefinition final : public ModalDialogDefinition {
- public:
-  static constexpr const char* kTemplateName = "ModalTreasureTower_ItemInfoPopup";
-  ModalTreasureTowerItemInfoPopupDefinition(std::string rewardPrefab, std::int32_t amount)
-      : ModalDialogDefinition(kTemplateName), RewardPrefab(std::move(rewardPrefab)), Amount(amount) {}
-  std::string RewardPrefab;
-  std::int32_t Amount = 0;
-};
-
-class ModalTreasureTowerFTUEDefinition final : public ModalDialogDefinition {
- public:
-  static constexpr const char* kTemplateName = "ModalTreasureTower_FTUE";
-  explicit ModalTreasureTowerFTUEDefinition(SaveData_TreasureTowerFTUEState::FTUE_States state)
-      : ModalDialogDefinition(kTemplateName), _ftueState(state) {
-    ObscureScreen = false;
-  }
-  SaveData_TreasureTowerFTUEState::FTUE_States _ftueState;
-};
-
-class ModalTreasureTowerRarityHelpDefinition final : public ModalDialogDefinition {
- public:
-  static constexpr const char* kTemplateName = "ModalTreasureTower_RarityHelp";
-  explicit ModalTreasureTowerRarityHelpDefinition(std::function<void()> onClosed) : ModalDialogDefinition(kTemplateName) {
-    CloseCallback = std::move(onClosed);
-  }
-};
 
 // The floors to the next treasure room, super treasure room and top floor (-1 without a run) give
 // the leave dialog's text: the term and the number it is filled with (empty when it has none).

@@ -6,7 +6,6 @@
 #include "core/DebugSwitches.h"
 #include "game/tips/table/TomeTipManager.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -64,7 +63,7 @@ void TomeTip::MakeCurrent(std::int32_t pageNumber) {
 }
 
 bool TomeTip::Show(platform::Component* initiator, bool tipRequestedManuallyByPlayer) {
-  if (!UIGameHooks::Current().TutorialOn() && !tipRequestedManuallyByPlayer && !ForceEvenIfTutorialIsOff) return false;
+  if (!TomeTipManager::Hooks().TutorialOn() && !tipRequestedManuallyByPlayer && !ForceEvenIfTutorialIsOff) return false;
   if (_onlyOnce && !DEBUG::Tips_AllowRepeats) {
     const auto& shown = TomeTipManager::TipsShownBefore();
     for (const std::string& id : shown)
@@ -132,18 +131,18 @@ void TomeTip::AdvanceUntilEnd() {
 
 void TomeTip::TomeTipFinishedShowing() {
   const TomeTipHooks& hooks = TomeTipManager::Hooks();
-  if (hooks.inAwayLevel && hooks.inAwayLevel() && UIGameHooks::Current().CurrentLevelId() == "Level_Grasslands_1" &&
+  if (hooks.inAwayLevel && hooks.inAwayLevel() && hooks.CurrentLevelId() == "Level_Grasslands_1" &&
       ID == "Tip_DoubleTap")
     TomeTipManager::ShowDoubleTapArrowOnFlower();
   if (hooks.inLevelTomeTipFinishedShowing) hooks.inLevelTomeTipFinishedShowing(ID);
-  UIGameHooks::Current().RaiseSystemEvent(SystemEventType::TomeTipFinishedShowing, BoxedValue::Box(shared_from_this()));
+  hooks.RaiseSystemEvent(SystemEventType::TomeTipFinishedShowing, BoxedValue::Box(shared_from_this()));
 }
 
 void TomeTip::SendTutorialEvent() const {
   const TomeTipHooks& hooks = TomeTipManager::Hooks();
   if (!hooks.sendTutorialEvent) return;
   const bool inLevel = hooks.inLevelOrHome && hooks.inLevelOrHome();
-  hooks.sendTutorialEvent(inLevel ? UIGameHooks::Current().CurrentLevelId() : std::string("World Map"), ID,
+  hooks.sendTutorialEvent(inLevel ? hooks.CurrentLevelId() : std::string("World Map"), ID,
                           m_current->PageNumber);
 }
 

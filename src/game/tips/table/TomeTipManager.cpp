@@ -11,7 +11,6 @@
 #include "platform/engine/GameObject.h"
 #include "save/records/SaveData_Settings.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/hooks/UIGameHooks.h"
 #include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {
@@ -169,7 +168,7 @@ bool TomeTipManager::ShowDialog(std::string_view id) {
     platform::EngineLog::LogWarning("TomeTipManager: no tip " + std::string(id) + " in " + k_DataResourceFileName);
     return false;
   }
-  if (!UIGameHooks::Current().TutorialOn() && !tip->ForceEvenIfTutorialIsOff) return false;
+  if (!Hooks().TutorialOn() && !tip->ForceEvenIfTutorialIsOff) return false;
   return tip->Show(nullptr, false);
 }
 

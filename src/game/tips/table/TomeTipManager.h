@@ -5,10 +5,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/BoxedValue.h"
 #include "core/ContextSlot.h"
 #include "core/QuorEvent.h"
+#include "core/SystemEventType.h"
 #include "core/UberDictionary.h"
 #include "game/tips/table/GameTipTypeID.h"
 #include "game/tips/table/TomeTip.h"
@@ -39,6 +42,18 @@ struct TomeTipHooks {
   std::function<void()> showDoubleTapArrowOnFlower;
   // The tutorial analytics event: level, item, step.
   std::function<void(const std::string& level, const std::string& item, std::int32_t step)> sendTutorialEvent;
+  // The settings' tutorial switch; on when unset.
+  std::function<bool()> tutorialOn;
+  // The id of the level being played; empty when unset.
+  std::function<std::string()> currentLevelId;
+  // Queues a system event on the game's deferred queue; nowhere when unset.
+  std::function<void(SystemEventType, BoxedValue)> raiseSystemEvent;
+
+  bool TutorialOn() const { return !tutorialOn || tutorialOn(); }
+  std::string CurrentLevelId() const { return currentLevelId ? currentLevelId() : std::string(); }
+  void RaiseSystemEvent(SystemEventType type, BoxedValue value = {}) const {
+    if (raiseSystemEvent) raiseSystemEvent(type, std::move(value));
+  }
 };
 
 // The result of building the tip table: a data fault names the row and goes on with the next one.

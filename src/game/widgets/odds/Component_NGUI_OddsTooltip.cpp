@@ -7,7 +7,6 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
-#include "ui/hooks/UIGameHooks.h"
 #include "ui/shell/ScreenBackdrop.h"
 #include "ui/widgets/fitting/ApplyScreenSize.h"
 
@@ -54,7 +53,7 @@ void Component_NGUI_OddsTooltip::Update() {
     _justCreated = false;
     return;
   }
-  const UIGameHooks& hooks = UIGameHooks::Current();
+  const UIGameHooks& hooks = UIGameHooks::Of(GameHooks);
   if (!hooks.MainActionJustPressed()) return;
   platform::GameObject* touched = hooks.NGUI_TouchedObject();
   if (!touched || touched == &gameObject() || touched->transform().IsChildOf(transform())) return;

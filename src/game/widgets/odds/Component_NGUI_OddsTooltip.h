@@ -1,12 +1,14 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "game/widgets/odds/OddsTooltipRows.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "ui/hooks/UIGameHooks.h"
 
 namespace platform {
 class GameObject;
@@ -46,6 +48,8 @@ class Component_NGUI_OddsTooltip final : public platform::Component {
   // The engine template of a row; its root carries the row component.
   std::string ItemPrefab;
   float ItemHeight = 0.0f;
+  // The game's hooks the taps are read through, given by the maker; without them no tap is seen.
+  std::shared_ptr<const UIGameHooks> GameHooks;
 
   void SetGuaranteedReward(const std::string& value);
   void SetItemCount(const std::string& value);

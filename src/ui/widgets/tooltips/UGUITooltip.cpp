@@ -3,7 +3,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/hooks/UIGameHooks.h"
 
 namespace ashvale {
 
@@ -33,7 +32,7 @@ void UGUITooltip::OnPointerExit(platform::PointerEventData& /*eventData*/) {
 }
 
 void UGUITooltip::Update() {
-  const UIGameHooks& hooks = UIGameHooks::Current();
+  const UIGameHooks& hooks = UIGameHooks::Of(GameHooks);
   if (hooks.BackButtonReleased()) {
     Hide();
     return;

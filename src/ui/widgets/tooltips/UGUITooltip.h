@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/UIEvents.h"
+#include "ui/hooks/UIGameHooks.h"
 
 namespace platform {
 class RectTransform;
@@ -43,6 +45,9 @@ class UGUITooltip : public platform::Component,
   const std::function<void()>& OnHide() const { return _onHide; }
   void SetOnHide(std::function<void()> onHide) { _onHide = std::move(onHide); }
   bool HasFocus() const { return _hasFocus; }
+  // The game's hooks the back key and taps are read through, given by the maker; without them no
+  // back key or tap is seen.
+  std::shared_ptr<const UIGameHooks> GameHooks;
 
   void OnPointerEnter(platform::PointerEventData& eventData) override;
   void OnPointerExit(platform::PointerEventData& eventData) override;

@@ -63,7 +63,6 @@ class OddsTooltipTest : public ::testing::Test {
   }
   ~OddsTooltipTest() override {
     platform::LocalizationRuntime::Reset();
-    UIGameHooks::Reset();
     UIPanelManager::Reset();
   }
 
@@ -162,10 +161,10 @@ class ToolkitOddsTooltipTest : public OddsTooltipTest {
     UIGameHooks hooks;
     hooks.mainActionJustPressed = [this] { return pressed; };
     hooks.nguiTouchedObject = [this] { return touched.Get(); };
-    UIGameHooks::Install(std::move(hooks));
     parent = engine.CreateGameObject("Screen");
     platform::GameObject* object = engine.CreateGameObject("OddsTooltip_NGUI", &parent->transform());
     tooltip = object->AddComponent<Component_NGUI_OddsTooltip>();
+    tooltip->GameHooks = std::make_shared<const UIGameHooks>(std::move(hooks));
     inner = engine.CreateGameObject("Row", &object->transform());
   }
 

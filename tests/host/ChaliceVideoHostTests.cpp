@@ -1,0 +1,179 @@
+// The world map's chalice video played through the scripted partner, beside the loopback services
+// as scripts/run starts them. A new player's first start plays by itself into the levels that charge
+// chalices and stops back on the world map below the chalice cap; it plays offline, as the
+// services' live event would draw the auto-play into the event level, which charges nothing. The
+// next start, with the services, prepares the
+// partner's rewarded videos; once one is ready the HUD offers it, the touch script takes the offer,
+// and the partner plays the video on its own thread: the chalices it earns are credited once, on the
+// main thread, and saved with the player file.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HostAnalyticsCapture.h"
+#include "SavedFiles.h"
+#include "ShippedServices.h"
+#include "StoreHost.h"
+#include "core/CurrencyID.h"
+#include "economy/Currencies.h"
+#include "features/worldmap/WorldMapManager.h"
+#include "game/GameServices.h"
+#include "host/Host.h"
+#include "platform/engine/Engine.h"
+#include "support/FileText.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr std::int64_t kChaliceCap = 60;  // "Base Energy Storage"
+
+std::string Argument(const std::string& arguments, const std::string& name) {
+  const std::size_t at = arguments.find(name + " ");
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + name.size() + 1;
+  return arguments.substr(from, arguments.find(' ', from) - from);
+}
+
+void UseServices(const std::string& arguments, ashvale::host::HostOptions& options) {
+  options.gameServer = Argument(arguments, "--game-server");
+  options.abTestServer = Argument(arguments, "--ab-test-server");
+  options.eventServer = Argument(arguments, "--event-server");
+  options.timeEndpoint = Argument(arguments, "--time-endpoint");
+  options.kvStoreServer = Argument(arguments, "--kv-store-server");
+}
+
+std::vector<std::string> OtherErrors(const testing_support::LogCapture& log) {
+  std::vector<std::string> errors;
+  for (const std::string& line : log.Errors())
+    if (line.find("Unknown music track index") == std::string::npos) errors.push_back(line);
+  return errors;
+}
+
+TEST(ChaliceVideoHost, AVideoTakenOnTheWorldMapPlaysThroughThePartnerAndItsChalicesAreCreditedAndSaved) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-chalice-video");
+  const std::filesystem::path data = dir / "data";
+  std::filesystem::create_directories(data);
+  host_test::ShippedServices shipped(data);
+  ASSERT_TRUE(shipped.Started()) << shipped.Output();
+  const std::string arguments = shipped.GameArguments();
+  std::string problem;
+  ASSERT_TRUE(ashvale::SetChinaBackendUrl(Argument(arguments, "--china-backend"), &problem)) << problem;
+
+  ashvale::host::HostOptions options;
+  options.dataDir = data;
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  options.echoLog = false;
+  options.seed = 7;
+
+  // The first start, in a child process (the host starts once per process): it plays on its own
+  // until it is back on the world map below the cap, and stops as a stop signal stops it (saving).
+  const pid_t child = fork();
+  if (child == 0) {
+    nlohmann::json seen;
+    {
+      testing_support::LogCapture log;
+      options.dt = 0.1;
+      options.frames = 12000;
+      options.autoPlay = true;
+      bool stopping = false;
+      options.beforeFrame = [&](int) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const bool below = ashvale::Currencies::Current().SaveApplied &&
+                           ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy) < kChaliceCap - 1;
+        if (!stopping && below && ashvale::WorldMapManager::ReadyForTouches()) {
+          stopping = true;
+          seen["chalices"] = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy);
+          ::raise(SIGTERM);
+        }
+      };
+      seen["exit"] = ashvale::host::RunHost(options);
+      seen["errors"] = OtherErrors(log);
+    }
+    std::ofstream(dir / "first.json") << seen.dump();
+    std::_Exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string firstText = testing_support::ReadFileText(dir / "first.json");
+  ASSERT_FALSE(firstText.empty()) << "the first start reported back";
+  const nlohmann::json first = nlohmann::json::parse(firstText);
+  ASSERT_EQ(first["exit"], 0);
+  ASSERT_TRUE(first.contains("chalices")) << "the first start came back to the map below the cap";
+  EXPECT_TRUE(first["errors"].empty()) << first["errors"].dump();
+
+  // The next start, on the world map, takes the video. The partner's call log goes on from the first
+  // start's.
+  const std::size_t firstCalls = testing_support::ReadFileText(data / "partner-calls.log").size();
+  std::vector<long long> chalices;  // the wallet's chalices each time they changed on the map
+  std::vector<ashvale::AnalyticsEvent> events;
+  {
+    ashvale::host_tests::HostAnalyticsCapture analytics;
+    testing_support::LogCapture log;
+    options.dt = 0.05;
+    options.frames = 900;
+    options.autoPlay = false;
+    options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "worldmap_chalice_video.touch";
+    UseServices(arguments, options);
+    options.beforeFrame = [&](int) {
+      // The services and the partner answer in real time: each frame is given some.
+      std::this_thread::sleep_for(std::chrono::milliseconds(8));
+      if (!ashvale::WorldMapManager::ReadyForTouches()) return;
+      const long long held = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy);
+      if (chalices.empty() || chalices.back() != held) chalices.push_back(held);
+    };
+    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    EXPECT_FALSE(log.Contains("touch script: no UI object")) << "every tap found its button";
+    std::string screens;  // what the player was shown and what the script waited for, for a failure
+    for (const platform::LogType type : {platform::LogType::Log, platform::LogType::Warning})
+      for (const std::string& line : log.Messages(type))
+        if (line.find("UI: ") != std::string::npos || line.find("ouch script") != std::string::npos)
+          screens += line + "\n";
+    EXPECT_TRUE(log.Contains("UI: dialog shown ModalEarnChaliceWithVideo")) << screens;
+    for (const auto& line : OtherErrors(log)) ADD_FAILURE() << "unexpected error line: " << line;
+    events = analytics.Events();
+  }
+
+  // The partner was asked once whether videos are on, given one ready listener, and showed one video.
+  const std::string calls = testing_support::ReadFileText(data / "partner-calls.log").substr(firstCalls);
+  EXPECT_EQ(host_test::CountLines(calls, "Advertising.areRewardedVideoAdsEnabled"), 1u) << calls;
+  EXPECT_EQ(host_test::CountLines(calls, "Advertising.setRewardedVideoAdStatusListener"), 1u) << calls;
+  EXPECT_EQ(host_test::CountLines(calls, "RewardedVideoAd.show("), 1u) << calls;
+
+  // The video's chalice, credited once and reported as a rewarded earn, then saved.
+  int rewardedEarns = 0;
+  std::vector<std::string> funnel;
+  for (const ashvale::AnalyticsEvent& event : events) {
+    const auto type = event.data.Find("type");
+    if (event.name == "econ_earn" && type && *type == std::optional<std::string>("rewarded")) ++rewardedEarns;
+    const auto step = event.data.Find("step");
+    const auto kind = event.data.Find("rewarded_type");
+    if (event.name == "rewarded_funnel" && kind && *kind == std::optional<std::string>("chalice") && step && *step)
+      funnel.push_back(**step);
+  }
+  EXPECT_EQ(rewardedEarns, 1);
+  EXPECT_EQ(funnel, (std::vector<std::string>{"visible", "confirm", "success"}));
+  ASSERT_FALSE(chalices.empty());
+  EXPECT_LT(chalices.front(), kChaliceCap);
+  const nlohmann::json player = host_test::SavedFile(data, dir, "_playerData");
+  ASSERT_TRUE(player.is_object());
+  EXPECT_EQ(player.value("11", -1LL), chalices.back()) << "the chalices are saved";
+  EXPECT_GE(chalices.back(), chalices.front() + 1) << ::testing::PrintToString(chalices);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
