@@ -359,6 +359,7 @@ void Game::Awake() {
     m_steps.seasonalOffersManager = [this](float dt) { m_seasonalOffers->Update(dt); };
   }
   if (const auto& createTreasureTower = TreasureTowerHooks::Current().create) m_treasureTower = createTreasureTower(*this);
+  if (const auto& createDailyStreak = DailyStreakHooks::Current().create) m_dailyStreak = createDailyStreak(*this);
   GameBoardHooks::Context()->Registries().installedManager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);
@@ -944,6 +945,8 @@ void Game::ReloadFromSave() {
   if (m_cloudIsle) m_cloudIsle->ReloadFromSave();
   // The treasure tower reads its record of the installed save and its experiment anew.
   if (auto* tower = dynamic_cast<ITreasureTowerProgress*>(m_treasureTower.get())) tower->ReloadFromSave();
+  // The daily streak rereads its sheets and experiment record and fits the installed save record.
+  if (m_dailyStreak) m_dailyStreak->ReloadFromSave();
   // The tips seen, the inner metrics, the egg list and the purchase counts, each from its file: an
   // essential save after the reload writes what the files hold now, not what was live before.
   TutorialDataLoadModule::LoadTutorial();

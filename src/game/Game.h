@@ -16,6 +16,7 @@
 #include "game/CloudIsleHooks.h"
 #include "game/DragonMissionsHooks.h"
 #include "game/FlyByShopsHooks.h"
+#include "game/DailyStreakHooks.h"
 #include "game/TreasureTowerHooks.h"
 #include "game/SeasonalOffersHooks.h"
 #include "game/GameRoot.h"
@@ -248,6 +249,7 @@ class Game final : public platform::Component, public GameRoot {
   ISeasonalOffersManager* SeasonalOffers() override { return m_seasonalOffers.get(); }
   // The treasure tower, made when the root wakes by the feature's installed maker (none without).
   ITreasureTowerManager* TreasureTower() override { return m_treasureTower.get(); }
+  IDailyStreakManager* DailyStreak() override { return m_dailyStreak.get(); }
 
   LoadGameDataParameters GetLoadGameDataParams();
   bool WaitForCoreBootCompleted() const { return m_waitForCoreBootCompleted; }
@@ -392,6 +394,7 @@ class Game final : public platform::Component, public GameRoot {
   std::unique_ptr<IFlyByShopsManager> m_flyByShops;
   std::unique_ptr<ISeasonalOffersManager> m_seasonalOffers;
   std::unique_ptr<ITreasureTowerManager> m_treasureTower;
+  std::unique_ptr<IDailyStreakManager> m_dailyStreak;
 };
 
 }  // namespace ashvale

@@ -45,6 +45,7 @@
 #include "game/SaveEssentialsLoadModule.h"
 #include "game/SaveFileLoadModules.h"
 #include "game/SaveLoadScriptLoadModule.h"
+#include "game/DailyStreakLoadModule.h"
 #include "game/SeasonalOffersLoadModule.h"
 #include "game/SettingsDataLoadModule.h"
 #include "game/SleepingTimeDataLoadModule.h"
@@ -125,7 +126,7 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   script(std::make_shared<SaveEssentialsLoadModule>(p));                 // 48
   script(std::make_shared<BillingLoadModule>(p));                        // 49
   script(std::make_shared<RoyalPassLoadModule>(p));                      // 50
-  script(std::make_shared<DailyStreakLoadModule>(p));                    // 51
+  script(std::make_shared<DailyStreakLoadModule>(p, game ? game->DailyStreak() : nullptr));  // 51
   script(std::make_shared<ShopV2LoadModule>(p, game ? game->ShopV2Manager() : nullptr));  // 52
   script(std::make_shared<DragonHouseLoadModule>(p));                    // 53
   script(std::make_shared<W2EManagerLoadModule>(p));                     // 54

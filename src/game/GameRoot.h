@@ -18,6 +18,7 @@ namespace ashvale {
 class GameContext;
 class GameRoot;
 class ICloudIsleManager;
+class IDailyStreakManager;
 class IDragonMissionsManager;
 class IFlyByShopsManager;
 class ITreasureTowerManager;
@@ -151,6 +152,8 @@ class GameRoot : public ILoadingGameRoot {
   virtual ISeasonalOffersManager* SeasonalOffers() { return nullptr; }
   // The treasure tower, which lives with the root; none without it.
   virtual ITreasureTowerManager* TreasureTower() { return nullptr; }
+  // The daily streak, which lives with the root; none without it.
+  virtual IDailyStreakManager* DailyStreak() { return nullptr; }
   virtual RenewableCurrencyManager& Renewables() = 0;
   // The scene object the root lives on (it survives every scene change).
   virtual platform::GameObject& RootObject() = 0;

@@ -81,14 +81,6 @@ class RoyalPassLoadModule final : public PendingScriptLoadModule {
                                               "", "the royal pass (royal pass)"}) {}
 };
 
-// Module 51.
-class DailyStreakLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit DailyStreakLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::DailyStreak,
-                                              0, "", "the daily streak (daily features)"}) {}
-};
-
 // Module 60.
 class DenChestConfigManagerLoadModule final : public PendingScriptLoadModule {
  public:

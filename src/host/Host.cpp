@@ -31,6 +31,7 @@
 #include "features/boutique/BoutiqueFeature.h"
 #include "features/flybyshops/FlyByShopsFeature.h"
 #include "features/treasure_tower/game/TreasureTowerFeature.h"
+#include "features/daily/DailyStreakFeature.h"
 #include "features/seasonal_offers/SeasonalOffersFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/friendcamp/FriendCampScene.h"
@@ -228,6 +229,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::SeasonalOffersFeature::RegisterTemplates(engine);
   // The treasure tower's manager of the game root and its scene.
   ashvale::TreasureTowerFeature::Install();
+  ashvale::DailyStreakFeature::Install();
   ashvale::TreasureTowerFeature::RegisterScene(engine);
   ashvale::TreasureTowerFeature::RegisterTemplates(engine);
   // The realm's game systems, its arcane power behind the orbs' taps and its camp beacon's records.

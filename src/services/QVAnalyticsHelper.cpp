@@ -296,6 +296,10 @@ void QVAnalyticsHelper::SendCloudIsleFunnelEvent(const std::map<std::string, std
   Send(AnalyticsEvent{"cloud_isle_funnel", FromMap(fields)});
 }
 
+void QVAnalyticsHelper::SendDailyLoginFunnelEvent(const std::map<std::string, std::string>& fields) {
+  Send(AnalyticsEvent{"daily_login_funnel", FromMap(fields)});
+}
+
 void QVAnalyticsHelper::SendDMFtue(const std::string& step, const std::string& type) {
   if (step.empty()) return;
   Send(AnalyticsEvent{"dm_ftue", {{"step", step}, {"type", type}}});

@@ -235,6 +235,8 @@ class QVAnalyticsHelper {
   // "cloud_isle_funnel": "type", "target_item_id", "matched_item_id", "rewards" (JSON), "lock_name",
   // "bucket_name", "timer", "camp_score", "last_lock" ("1"/"0"), "instance_id", "amount".
   static void SendCloudIsleFunnelEvent(const std::map<std::string, std::string>& fields);
+  // "daily_login_funnel": one step of the daily streak with its day, milestone and counters.
+  static void SendDailyLoginFunnelEvent(const std::map<std::string, std::string>& fields);
   // "rewarded_funnel": one step ("visible", "confirm", "success") of a watch-to-earn offer, with
   // "w2e_gem_amount" only when the amount is above 0.
   static void SendRewardedFunnelEvent(const std::string& type, const std::string& step, std::int32_t gemAmount,

@@ -257,6 +257,22 @@ ScalableDragonsExperimentData ReadScalableDragons(const Json& value, const std::
   return data;
 }
 
+// The daily streak's record under its field names; absent fields leave off, 0 and none.
+DailyStreakExperimentData ReadDailyStreak(const Json& value, const std::string& where) {
+  const Json& object = RequireObject(value, where);
+  DailyStreakExperimentData data;
+  ReadMember(object, "Active", where, [&](const Json& v, const std::string& w) { data.Active = ReadBool(v, w); });
+  ReadMember(object, "FeatureUnlockDP", where,
+             [&](const Json& v, const std::string& w) { data.FeatureUnlockDP = ReadInt(v, w); });
+  ReadMember(object, "IntroGroupId", where, [&](const Json& v, const std::string& w) {
+    if (!v.is_null()) data.IntroGroupId = ReadString(v, w);
+  });
+  ReadMember(object, "GemCostConfig", where, [&](const Json& v, const std::string& w) {
+    if (!v.is_null()) data.GemCostConfig = ReadString(v, w);
+  });
+  return data;
+}
+
 // A member kept as JSON: an object, or null for none.
 std::optional<Json> ReadJsonRecord(const Json& value, const std::string& where) {
   if (value.is_null()) return std::nullopt;
@@ -292,7 +308,14 @@ const std::vector<Member>& Members() {
       JsonRecordMember<&C::NotificationExperimentData>("av_notification_config"),
       JsonRecordMember<&C::BoutiqueExperimentData>("av_boutique"),
       JsonRecordMember<&C::DragonHouseExperimentData>("av_dragonhouse"),
-      JsonRecordMember<&C::DailyStreakExperimentData>("av_daily_streak"),
+      {"av_daily_streak", true,
+       [](C& config, const Json& value) {
+         if (value.is_null()) {
+           config.DailyStreakExperimentData.reset();
+         } else {
+           config.DailyStreakExperimentData = ReadDailyStreak(value, "av_daily_streak");
+         }
+       }},
       JsonRecordMember<&C::ShopV2ExperimentData>("av_shop_v2"),
       {"av_w2e", true,
        [](C& config, const Json& value) {

@@ -12,6 +12,7 @@
 #include "game/experiments/ArcadiaExperimentData.h"
 #include "game/experiments/BasicCampExperimentData.h"
 #include "game/experiments/DragonMissionsExperimentData.h"
+#include "save/records/SaveData_DailyStreak.h"
 
 namespace ashvale {
 
@@ -36,7 +37,7 @@ struct QVExperimentConfig {
   JsonMember NotificationExperimentData = nlohmann::json::object();                     // "av_notification_config"
   JsonMember BoutiqueExperimentData;                                                    // "av_boutique"
   JsonMember DragonHouseExperimentData = nlohmann::json::object();                      // "av_dragonhouse"
-  JsonMember DailyStreakExperimentData;                                                 // "av_daily_streak"
+  std::optional<ashvale::DailyStreakExperimentData> DailyStreakExperimentData;          // "av_daily_streak"
   JsonMember ShopV2ExperimentData;                                                      // "av_shop_v2"
   std::optional<ashvale::W2EExperimentData> W2EExperimentData;                          // "av_w2e"
   JsonMember FlyByShopsSetAndItemsOfferExperimentData;                                  // "av_fbs"

@@ -102,9 +102,10 @@ TEST_F(ExperimentStateTest, WithoutDataTheSevenNewRecordMembersAreSetAndTheOther
         &data.SeasonalOffersExperimentData})
     EXPECT_TRUE(member->has_value());
   for (const auto* member :
-       {&data.RoyalPassExperimentData, &data.BoutiqueExperimentData, &data.DailyStreakExperimentData,
+       {&data.RoyalPassExperimentData, &data.BoutiqueExperimentData,
         &data.ShopV2ExperimentData, &data.DenChestExperimentData, &data.ChinaFunnel})
     EXPECT_FALSE(member->has_value());
+  EXPECT_FALSE(data.DailyStreakExperimentData.has_value());
   ASSERT_TRUE(data.DragonMissionsExperimentData.has_value());
   EXPECT_FALSE(data.DragonMissionsExperimentData->Active);
   EXPECT_EQ(data.DragonMissionsExperimentData->MaxActiveMissions, 3);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace ashvale {
+
+class GameRoot;
+
+// The game root's view of the daily streak, which lives in a feature library above the game: its
+// start during the game-data load and its reload after a cloud save has been installed.
+class IDailyStreakManager {
+ public:
+  virtual ~IDailyStreakManager() = default;
+  virtual void Init() = 0;
+  virtual void ReloadFromSave() = 0;
+};
+
+// How the game root makes its daily streak; until the feature installs it the root has none and the
+// streak's load step only logs that it is not in this build.
+struct DailyStreakHooks {
+  std::function<std::unique_ptr<IDailyStreakManager>(GameRoot& root)> create;
+
+  static const DailyStreakHooks& Current();
+  static void Install(DailyStreakHooks hooks);
+  static void Reset();
+};
+
+}  // namespace ashvale

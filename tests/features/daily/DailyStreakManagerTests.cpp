@@ -1,0 +1,454 @@
+// The daily streak over small fixture sheets, a frozen local clock and a captured save: its sheets,
+// its state by local day, its milestones and groups, and its experiment record's fetch.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/IKVStoreService.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "core/ExcelTextDataObject.h"
+#include "features/daily/DailyStreakManager.h"
+#include "game/GameDailyStreakSource.h"
+#include "game/experiments/KvStoreManager.h"
+#include "platform/engine/Resources.h"
+#include "support/LogCapture.h"
+
+namespace ashvale {
+namespace {
+
+using Row = std::vector<std::string>;
+using State = DailyStreakManager::State;
+constexpr std::int64_t kDay = 86400;
+// A local midnight well after the epoch (the clock counts local wall-clock seconds).
+constexpr std::int64_t kMidnight = 20000 * kDay;
+
+std::shared_ptr<ExcelTextDataObject> Sheet(const std::string& name, const std::vector<Row>& rows, int columns) {
+  std::string text = "Num Columns: " + std::to_string(columns) + "\n";
+  for (int c = 0; c < columns; ++c) text += "Col" + std::to_string(c) + "\n";
+  int number = 0;
+  for (const Row& row : rows) {
+    text += "ROW:" + std::to_string(++number) + "\n";
+    for (int c = 0; c < columns; ++c) {
+      const std::string cell = c < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(c)] : "";
+      text += cell.empty() ? "e:1\n" : "d:" + cell + "\n";
+    }
+  }
+  auto sheet = std::make_shared<ExcelTextDataObject>();
+  const platform::TextAsset asset{name, text};
+  const platform::TextAsset* texts[] = {&asset};
+  EXPECT_TRUE(sheet->LoadFromTextAssets(name, texts));
+  return sheet;
+}
+
+// Sheets: two buckets (the second from dragon power 50), an intro group of one two-day milestone,
+// groups A (two milestones) and B (one), flames and the default gem-cost rows.
+std::map<std::string, std::shared_ptr<ExcelTextDataObject>> FixtureSheets() {
+  std::map<std::string, std::shared_ptr<ExcelTextDataObject>> sheets;
+  sheets["_Data_DailyStreak_Buckets"] =
+      Sheet("_Data_DailyStreak_Buckets", {{"bucket_01", "DailyStreak_Days_01", "0"}, {"bucket_02", "DailyStreak_Days_02", "50"}}, 3);
+  const std::vector<Row> days = {{"I1", "Coin_1", "1"}, {"I2", "Chest_1", "1", "", "x"}, {"A1", "Coin_1", "2"},
+                                 {"A2", "Coin_1", "2"}, {"A3", "Coin_1", "3"},          {"A4", "Chest_1", "1"},
+                                 {"B1", "Coin_1", "5"}, {"B2", "Chest_1", "1"}};
+  sheets["_Data_DailyStreak_Days_01"] = Sheet("_Data_DailyStreak_Days_01", days, 5);
+  std::vector<Row> richer = days;
+  for (Row& row : richer) row[2] = "9";
+  sheets["_Data_DailyStreak_Days_02"] = Sheet("_Data_DailyStreak_Days_02", richer, 5);
+  sheets["_Data_DailyStreak_Milestones"] = Sheet(
+      "_Data_DailyStreak_Milestones", {{"M_Intro", "I1, I2"}, {"M_A1", "A1,A2"}, {"M_A2", "A3,A4"}, {"M_B", "B1,B2"}}, 2);
+  sheets["_Data_DailyStreak_Groups"] = Sheet("_Data_DailyStreak_Groups",
+                                             {{"Group_Intro_Conservative", "M_Intro", "TRUE"},
+                                              {"Group_A", "M_A1,M_A2", ""},
+                                              {"Group_B", "M_B", ""}},
+                                             3);
+  sheets["_Data_DailyStreak_Flames"] =
+      Sheet("_Data_DailyStreak_Flames", {{"Flame_Big", "5"}, {"Flame_Small", "1"}, {"Flame_Mid", "3"}}, 2);
+  sheets["_Data_DailyStreak_GemCost_Flat"] = Sheet("_Data_DailyStreak_GemCost_Flat", {{"1", "10"}, {"3", "20"}, {"7", "50"}}, 2);
+  return sheets;
+}
+
+std::shared_ptr<DailyStreakExperimentData> Record(bool active, std::int32_t unlockDp) {
+  auto record = std::make_shared<DailyStreakExperimentData>();
+  record->Active = active;
+  record->FeatureUnlockDP = unlockDp;
+  record->IntroGroupId = "Group_Intro_Conservative";
+  return record;
+}
+
+class DailyStreakTest : public ::testing::Test {
+ protected:
+  void SetUp() override { sheets = FixtureSheets(); }
+  void TearDown() override { DailyStreakExperimentData::SetSource(nullptr); }
+
+  DailyStreakServices Services() {
+    DailyStreakServices s;
+    s.sheet = [this](std::string_view name) -> std::shared_ptr<const ExcelTextDataObject> {
+      const auto found = sheets.find(std::string(name));
+      return found == sheets.end() ? nullptr : found->second;
+    };
+    s.findDefinition = [](const std::string& name) -> std::shared_ptr<MatchObjectDefinition> {
+      if (name != "Coin_1" && name != "Chest_1") return nullptr;
+      auto definition = std::make_shared<MatchObjectDefinition>();
+      definition->PrefabName = name;
+      return definition;
+    };
+    s.now = [this] { return localClock + serverOffset; };
+    s.campDragonPower = [this] { return dragonPower; };
+    s.savePlayerFile = [this] { ++saves; };
+    s.funnel = [this](const std::map<std::string, std::string>& fields) { funnel.push_back(fields); };
+    return s;
+  }
+
+  // A manager started with a new save record and the given experiment record.
+  std::unique_ptr<DailyStreakManager> Start(std::shared_ptr<DailyStreakExperimentData> record) {
+    auto manager = std::make_unique<DailyStreakManager>(Services());
+    manager->OnLoad(std::nullopt);
+    manager->OnSuccessFromServer(std::move(record));
+    return manager;
+  }
+  std::unique_ptr<DailyStreakManager> StartUnlocked() {
+    localClock = kMidnight + 12 * 3600;
+    serverOffset = 0;
+    auto manager = Start(Record(true, 10));
+    dragonPower = 10;
+    EXPECT_TRUE(manager->TryCheckDPUnlock());
+    return manager;
+  }
+  void CollectOn(DailyStreakManager& manager, std::int64_t at) {
+    localClock = at;
+    manager.RefreshState();
+    ASSERT_EQ(manager.CurrentState(), State::ReadyToCollect) << "collect at " << at;
+    manager.CollectDayReward();
+  }
+  // Collects one day each morning from the given day on.
+  void CollectDays(DailyStreakManager& manager, int count, int& day) {
+    for (int i = 0; i < count; ++i, ++day) CollectOn(manager, kMidnight + day * kDay + 3600);
+  }
+
+  std::map<std::string, std::shared_ptr<ExcelTextDataObject>> sheets;
+  std::int64_t localClock = kMidnight + 12 * 3600;
+  std::int64_t serverOffset = 0;
+  std::int32_t dragonPower = 0;
+  int saves = 0;
+  std::vector<std::map<std::string, std::string>> funnel;
+};
+
+TEST_F(DailyStreakTest, TheSheetsReadByPosition) {
+  sheets["_Data_DailyStreak_Milestones"] =
+      Sheet("_Data_DailyStreak_Milestones", {{"M_Intro", "I1,I2"}, {"M_Intro", "A1"}, {"M_A1", "A1,A2"}}, 2);
+  sheets["_Data_DailyStreak_Groups"] = Sheet("_Data_DailyStreak_Groups",
+                                             {{"Group_Intro_Conservative", "M_Intro,M_Missing", "x"},
+                                              {"Group_Intro_Conservative", "M_A1", ""},
+                                              {"Group_A", "M_A1,M_A1", ""}},
+                                             3);
+  sheets["_Data_DailyStreak_Days_01"] =
+      Sheet("_Data_DailyStreak_Days_01", {{"I1", "Coin_1", "1"}, {"I1", "Chest_1", "4"}, {"I2", "Nothing", "0"}}, 5);
+  testing_support::LogCapture log;
+  auto manager = Start(Record(true, 10));
+
+  ASSERT_EQ(manager->buckets.size(), 2u);
+  EXPECT_EQ(manager->buckets[1].DaysDatasetFileName, "_Data_DailyStreak_Days_02");
+  EXPECT_EQ(manager->buckets[1].DPThreshold, 50);
+  // The first milestone and group row of an id wins; the last day row does.
+  EXPECT_EQ(manager->milestoneConfigCache[std::string("M_Intro")]->DayIds, (std::vector<std::string>{"I1", "I2"}));
+  ASSERT_EQ(manager->MilestoneGroups.size(), 2u);
+  EXPECT_TRUE(manager->MilestoneGroups[0].IsIntroGroup);
+  EXPECT_EQ(manager->MilestoneGroups[0].Milestones.size(), 1u) << "the unknown milestone is skipped";
+  EXPECT_TRUE(log.Contains("Failed to find day M_Missing in Day Config!"));
+  const auto& intro = manager->MilestoneGroups[0].Milestones[0];
+  ASSERT_EQ(intro->Days.size(), 2u) << "a bad day stays in its milestone";
+  EXPECT_EQ(intro->Days[0]->RewardAmount, 4);
+  EXPECT_EQ(intro->Days[0]->RewardDefinition->PrefabName, "Chest_1");
+  EXPECT_EQ(intro->Days[1]->RewardDefinition, nullptr);
+  EXPECT_TRUE(log.Contains("Found invalid reward data for day definition I2!"));
+  // A group naming one milestone twice holds the very same object twice.
+  EXPECT_EQ(manager->MilestoneGroups[1].Milestones[0], manager->MilestoneGroups[1].Milestones[1]);
+  ASSERT_EQ(manager->_flameConfigs.size(), 3u);
+  EXPECT_EQ(manager->_flameConfigs[0].Prefab, "Flame_Small");
+  EXPECT_EQ(manager->_flameConfigs[2].Prefab, "Flame_Big");
+  EXPECT_EQ(manager->_loadedGemCostConfig, "_Data_DailyStreak_GemCost_Flat");
+  // The new record gets the intro group's day entries and the bucket of its dragon power.
+  EXPECT_EQ(manager->SaveData->ActiveGroupId, "Group_Intro_Conservative");
+  EXPECT_EQ(manager->SaveData->ActiveBucketId, "bucket_01");
+  ASSERT_EQ(manager->SaveData->DayStates.size(), 2u);
+  EXPECT_EQ(manager->SaveData->DayStates[0].DayID, "I1");
+  EXPECT_EQ(manager->CurrentState(), State::Locked);
+}
+
+TEST_F(DailyStreakTest, MissingAndEmptySheetsNeverStopTheLoad) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> dropped;
+    std::vector<std::string> emptied;
+    const char* logLine;
+    State state;
+  };
+  const Case cases[] = {
+      {"no gem-cost sheet", {"_Data_DailyStreak_GemCost_Flat"}, {}, "a missed day costs 0 gems", State::Locked},
+      {"an empty bucket table", {}, {"_Data_DailyStreak_Buckets"}, "The daily streak has no buckets", State::Locked},
+      {"no groups sheet", {"_Data_DailyStreak_Groups"}, {}, "Failed to load initial milestone group Group_Intro_Conservative",
+       State::Locked},
+      {"no day sheet of the first bucket", {"_Data_DailyStreak_Days_01"}, {},
+       "Failed to load Daily Streak Days Dataset for bucket bucket_01", State::Locked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sheets = FixtureSheets();
+    for (const std::string& name : c.dropped) sheets.erase(name);
+    for (const std::string& name : c.emptied) sheets[name] = Sheet(name, {}, 3);
+    testing_support::LogCapture log;
+    auto manager = Start(Record(true, 10));
+    EXPECT_TRUE(manager->_isConfigInitialized);
+    EXPECT_TRUE(log.Contains(c.logLine));
+    EXPECT_EQ(manager->CurrentState(), c.state);
+    EXPECT_EQ(manager->GetGemCostForDay(), c.dropped == std::vector<std::string>{"_Data_DailyStreak_GemCost_Flat"} ? 0 : 10);
+  }
+}
+
+TEST_F(DailyStreakTest, TheStateFollowsTheLocalDayOfTheLastCollect) {
+  struct Case {
+    const char* name;
+    std::int64_t collectAt;  // seconds after the fixture's midnight
+    std::int64_t checkAt;
+    std::int64_t serverOffset;
+    State expected;
+    std::int32_t daysMissed;
+  };
+  const std::int64_t minute = 60;
+  const Case cases[] = {
+      {"23:59, a minute later", 23 * 3600 + 59 * minute, kDay - 1, 0, State::Cooldown, 0},
+      {"23:59, at midnight", 23 * 3600 + 59 * minute, kDay, 0, State::ReadyToCollect, 0},
+      {"23:59, the end of the next day", 23 * 3600 + 59 * minute, 2 * kDay - 1, 0, State::ReadyToCollect, 0},
+      {"23:59, the midnight after", 23 * 3600 + 59 * minute, 2 * kDay, 0, State::Expired, 1},
+      {"00:01, just before midnight", minute, kDay - 1, 0, State::Cooldown, 0},
+      {"00:01, at midnight", minute, kDay, 0, State::ReadyToCollect, 0},
+      {"00:01, 47h58m later", minute, 2 * kDay - 1, 0, State::ReadyToCollect, 0},
+      {"one whole missed day", 12 * 3600, 2 * kDay + 12 * 3600, 0, State::Expired, 1},
+      {"23:00, back at 00:30 two days later", 23 * 3600, 2 * kDay + 30 * minute, 0, State::Expired, 1},
+      {"two missed days", 12 * 3600, 3 * kDay + 60, 0, State::Expired, 2},
+      // The server offset moves the synchronised clock: a device an hour behind is still at 23:30.
+      {"a server offset across midnight", 23 * 3600, kDay - 30 * minute, 3600, State::ReadyToCollect, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto manager = StartUnlocked();
+    serverOffset = 0;
+    CollectOn(*manager, kMidnight + c.collectAt);
+    EXPECT_EQ(manager->CurrentState(), State::Cooldown);
+    serverOffset = c.serverOffset;
+    localClock = kMidnight + c.checkAt;
+    manager->RefreshState();
+    EXPECT_EQ(manager->CurrentState(), c.expected);
+    EXPECT_EQ(manager->GetDaysMissed(), c.daysMissed);
+  }
+}
+
+TEST_F(DailyStreakTest, ANewRecordIsReadyOnceUnlockedAndNotBefore) {
+  struct Case {
+    const char* name;
+    bool active;
+    std::int32_t power;
+    State expected;
+  };
+  const Case cases[] = {
+      {"off", false, 100, State::Disabled},
+      {"below the unlock", true, 9, State::Locked},
+      {"at the unlock", true, 10, State::ReadyToCollect},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dragonPower = c.power;
+    auto manager = Start(Record(c.active, 10));
+    manager->TryCheckDPUnlock();
+    EXPECT_EQ(manager->CurrentState(), c.expected);
+    if (c.expected == State::ReadyToCollect) {
+      EXPECT_EQ(manager->SaveData->LastLoginTime, localClock - kDay) << "a new record starts one day back";
+    }
+  }
+}
+
+TEST_F(DailyStreakTest, AResetInAMilestoneTakesItsDaysBackAndAPaymentKeepsThem) {
+  for (const bool pay : {false, true}) {
+    SCOPED_TRACE(pay ? "paid" : "reset");
+    auto manager = StartUnlocked();
+    int day = 0;
+    CollectDays(*manager, 2, day);  // the intro group: on to Group_A
+    ASSERT_EQ(manager->SaveData->ActiveGroupId, "Group_A");
+    CollectDays(*manager, 3, day);  // M_A1 whole, then A3 of M_A2
+    EXPECT_EQ(manager->SaveData->ProgressionStreak, 3);
+    EXPECT_EQ(manager->SaveData->TotalProgressionStreak, 5);
+    EXPECT_EQ(manager->GetGemCostForDay(), 20) << "three days done: day 4 costs the row of day 3";
+    localClock = kMidnight + (day + 1) * kDay;  // the midnight two days after the last collect
+    manager->RefreshState();
+    ASSERT_EQ(manager->CurrentState(), State::Expired);
+    if (pay) {
+      manager->OnLoginMissedDayPayed();
+      EXPECT_EQ(manager->SaveData->ProgressionStreak, 3);
+      EXPECT_EQ(manager->SaveData->GlobalStreak, 5);
+      EXPECT_EQ(manager->GetActiveDay()->Id, "A4");
+      EXPECT_EQ(funnel.back().at("step"), "continue_with_gems");
+    } else {
+      manager->OnLoginMissedDayResetStreak();
+      EXPECT_EQ(manager->SaveData->ProgressionStreak, 2);
+      EXPECT_EQ(manager->SaveData->TotalProgressionStreak, 4);
+      EXPECT_EQ(manager->SaveData->GlobalStreak, 0);
+      EXPECT_EQ(manager->GetActiveDay()->Id, "A3") << "the milestone starts again";
+      EXPECT_TRUE(manager->milestoneConfigCache[std::string("M_A1")]->IsCompleted) << "completed milestones stay";
+      EXPECT_EQ(funnel.back().at("step"), "reset");
+      EXPECT_EQ(funnel.back().at("days_missed"), "1");
+    }
+    EXPECT_EQ(manager->SaveData->TotalDaysMissed, 1);
+    EXPECT_EQ(manager->CurrentState(), State::ReadyToCollect);
+    funnel.clear();
+  }
+}
+
+TEST_F(DailyStreakTest, MilestonesAndGroupsMoveOnInSheetOrder) {
+  auto manager = StartUnlocked();
+  int day = 0;
+  CollectDays(*manager, 2, day);
+  EXPECT_EQ(manager->SaveData->ActiveGroupId, "Group_A") << "the next non-intro group";
+  EXPECT_EQ(manager->SaveData->ProgressionStreak, 0);
+  ASSERT_EQ(manager->SaveData->DayStates.size(), 4u) << "the new group's day entries alone";
+  EXPECT_EQ(manager->SaveData->ActiveFlamePrefab, "Flame_Small");
+
+  // A milestone completion re-picks the bucket from the dragon power of that moment.
+  dragonPower = 60;
+  CollectDays(*manager, 2, day);
+  EXPECT_EQ(manager->SaveData->ActiveBucketId, "bucket_02");
+  const auto active = manager->GetActiveDay();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->Id, "A3");
+  EXPECT_EQ(active->RewardAmount, 9) << "the next milestone draws its days from the richer sheet";
+
+  CollectDays(*manager, 2, day);
+  EXPECT_EQ(manager->SaveData->ActiveGroupId, "Group_B");
+  CollectDays(*manager, 2, day);
+  EXPECT_EQ(manager->SaveData->ActiveGroupId, "Group_A") << "wrapping past the intro group";
+  EXPECT_EQ(manager->SaveData->GlobalStreak, 8);
+  EXPECT_EQ(manager->SaveData->MaxAchievedStreak, 8);
+  EXPECT_EQ(manager->SaveData->TotalProgressionStreak, 8);
+  EXPECT_FALSE(manager->milestoneConfigCache[std::string("M_A1")]->IsCompleted) << "the group's milestones start afresh";
+  EXPECT_EQ(funnel.size(), 8u);
+  EXPECT_EQ(funnel.back().at("step"), "claim_reward");
+}
+
+TEST_F(DailyStreakTest, AGroupNamingOneMilestoneTwiceCompletesWithIt) {
+  sheets["_Data_DailyStreak_Groups"] = Sheet("_Data_DailyStreak_Groups",
+                                             {{"Group_Intro_Conservative", "M_Intro,M_Intro", "x"}, {"Group_B", "M_B", ""}}, 3);
+  auto manager = StartUnlocked();
+  int day = 0;
+  CollectDays(*manager, 2, day);
+  EXPECT_EQ(manager->SaveData->ActiveGroupId, "Group_B");
+  EXPECT_EQ(manager->SaveData->TotalProgressionStreak, 2);
+}
+
+TEST_F(DailyStreakTest, TheSaveRecordTravelsWithThePlayerData) {
+  auto manager = StartUnlocked();
+  int day = 0;
+  CollectDays(*manager, 1, day);
+  const QVSyncObject saved = manager->OnSave();
+
+  auto reloaded = std::make_unique<DailyStreakManager>(Services());
+  reloaded->OnLoad(saved);
+  reloaded->OnSuccessFromServer(Record(true, 10));
+  EXPECT_TRUE(reloaded->IsDPUnlocked());
+  EXPECT_EQ(reloaded->SaveData->GlobalStreak, 1);
+  EXPECT_EQ(reloaded->SaveData->ActiveGroupId, "Group_Intro_Conservative");
+  EXPECT_EQ(reloaded->GetActiveDay()->Id, "I2");
+  EXPECT_EQ(reloaded->CurrentState(), State::Cooldown);
+}
+
+TEST_F(DailyStreakTest, TheGameWideRecordWinsOverTheStoreRecord) {
+  auto gameWide = Record(true, 99);
+  gameWide->GemCostConfig = "_Data_DailyStreak_GemCost_Scaled";
+  sheets["_Data_DailyStreak_GemCost_Scaled"] = Sheet("_Data_DailyStreak_GemCost_Scaled", {{"1", "70"}}, 2);
+  DailyStreakServices services = Services();
+  services.gameWideRecord = [gameWide] { return std::make_shared<DailyStreakExperimentData>(*gameWide); };
+  DailyStreakManager manager(std::move(services));
+  manager.OnLoad(std::nullopt);
+  manager.OnSuccessFromServer(Record(true, 10));
+  EXPECT_EQ(manager.GetDPUnlockThreshold(), 99);
+  EXPECT_EQ(manager._loadedGemCostConfig, "_Data_DailyStreak_GemCost_Scaled");
+  EXPECT_EQ(manager.GetGemCostForDay(), 70);
+  dragonPower = 50;
+  EXPECT_FALSE(manager.TryCheckDPUnlock());
+  EXPECT_EQ(manager.CurrentState(), State::Locked);
+}
+
+// Answers every request at once: with the data when set, else with the error code.
+class FixedStore final : public IKVStoreService {
+ public:
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
+  void GetValueForNamespaceKeyPair(const std::string&, const std::string&, const std::string& key,
+                                   SuccessCallback success, ErrorCallback error) override {
+    if (key != "av_daily_streak") {
+      if (error) error(10000002);
+      return;
+    }
+    ++requests;
+    if (data) {
+      if (success) success(KVStoreData{data});
+    } else if (error) {
+      error(code);
+    }
+  }
+  std::optional<nlohmann::ordered_json> data;
+  std::int32_t code = 0;
+  int requests = 0;
+};
+
+TEST_F(DailyStreakTest, TheRecordIsFetchedThroughTheStore) {
+  struct Case {
+    const char* name;
+    bool heldByStore;
+    bool answers;
+    std::int32_t code;
+    const char* logLine;  // none: no error line
+    State state;
+  };
+  const Case cases[] = {
+      {"the store holds the entry", true, true, 0, nullptr, State::Locked},
+      {"the fetch answers", false, true, 0, nullptr, State::Locked},
+      {"value not found", false, false, 10000002, "ValueNotFound => 10000002", State::Disabled},
+      {"namespace or key not found", false, false, 10000001, "NamespaceOrKeyNotFound => 10000001", State::Disabled},
+      {"another code", false, false, 7, nullptr, State::Disabled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameDailyStreakSource::Reset();
+    GameDailyStreakSource::Install();
+    FixedStore store;
+    if (c.answers) store.data = nlohmann::ordered_json{{"active", true}, {"unlock_dp", 30}};
+    store.code = c.code;
+    KvStoreManager::Reset(&store, nullptr);
+    if (c.heldByStore) KvStoreManager::Init();
+    const int before = store.requests;
+    testing_support::LogCapture log;
+    auto manager = std::make_unique<DailyStreakManager>(Services());
+    manager->OnLoad(std::nullopt);
+    manager->Init();
+    EXPECT_EQ(store.requests - before, c.heldByStore ? 0 : 1);
+    EXPECT_EQ(manager->CurrentState(), c.state);
+    EXPECT_TRUE(manager->_isConfigInitialized) << "the sheets load with or without a record";
+    if (c.logLine) EXPECT_TRUE(log.Contains(c.logLine));
+    EXPECT_FALSE(log.Contains("NotFound =>") && !c.logLine);
+    if (c.answers) {
+      EXPECT_EQ(manager->GetDPUnlockThreshold(), 30);
+      // A second start after a success hears the kept record and then the one read again.
+      int heard = 0;
+      DailyStreakExperimentData::GetFromServer([&](auto) { ++heard; }, [] {});
+      EXPECT_EQ(heard, 2);
+    }
+    KvStoreManager::Reset();
+  }
+  GameDailyStreakSource::Reset();
+}
+
+}  // namespace
+}  // namespace ashvale
