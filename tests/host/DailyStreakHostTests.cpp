@@ -13,6 +13,7 @@
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
+#include "TermsAccepted.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
@@ -25,6 +26,7 @@ class DailyStreakHost : public ::testing::Test {
   ~DailyStreakHost() override { fs::remove_all(m_dir); }
 
   int Start(const std::string& name, const std::string& services) {
+    host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
                                 "' --frames 200 --dt 0.1 --seed 5" + services + " --data-dir '" + m_data.string() +
                                 "' > '" + (m_dir / (name + ".log")).string() + "' 2>&1";
@@ -49,8 +51,9 @@ TEST_F(DailyStreakHost, AFreshStartLoadsTheStreakLockedAndTheNextStartReadsItsRe
 
   ASSERT_EQ(Start("first", services.GameArguments()), 0) << Log("first");
   const std::string first = Log("first");
-  EXPECT_NE(first.find("Daily Streak"), std::string::npos) << "the streak's load step";
-  EXPECT_NE(services.Output().find("av_daily_streak"), std::string::npos) << services.Output();
+  EXPECT_EQ(host_test::Count(first, "Step: DailyStreakLoadModule Optional: False  Result: <color=green>Success</color>"), 1u)
+      << "the streak's load step";
+  EXPECT_EQ(host_test::Count(first, "Loaded KvStore av_daily_streak."), 1u) << "the key-value store's entry";
   // A new camp is below the unlock's dragon power.
   EXPECT_EQ(host_test::Count(first, "DailyStreak: the state is Locked"), 1u) << first;
   EXPECT_EQ(host_test::Count(first, "Found invalid reward data"), 0u) << first;
@@ -61,10 +64,11 @@ TEST_F(DailyStreakHost, AFreshStartLoadsTheStreakLockedAndTheNextStartReadsItsRe
   ASSERT_TRUE(record.is_object()) << host_test::SavedFileText(m_data, m_dir, "_playerData");
   EXPECT_EQ(record["3"], "Group_Intro_Conservative");
   EXPECT_EQ(record["12"], "bucket_01");
-  ASSERT_TRUE(record["2"].is_array()) << record.dump();
+  // The day entries as the save writes a list: an object by position.
+  ASSERT_TRUE(record["2"].is_object()) << record.dump();
   ASSERT_EQ(record["2"].size(), 7u) << record.dump();
-  EXPECT_EQ(record["2"][0]["0"], "Intro_D1");
-  EXPECT_EQ(record["2"][6]["0"], "Intro_D7");
+  EXPECT_EQ(record["2"]["0"]["0"], "Intro_D1");
+  EXPECT_EQ(record["2"]["6"]["0"], "Intro_D7");
 
   ASSERT_EQ(Start("second", services.GameArguments()), 0) << Log("second");
   const std::string second = Log("second");
