@@ -16,14 +16,10 @@ class IDailyStreakManager {
   virtual void ReloadFromSave() = 0;
 };
 
-// How the game root makes its daily streak; until the feature installs it the root has none and the
-// streak's load step only logs that it is not in this build.
+// How the game root makes its daily streak (a member of the root's feature hooks); without it the
+// root has none and the streak's load step only logs that it is not in this build.
 struct DailyStreakHooks {
   std::function<std::unique_ptr<IDailyStreakManager>(GameRoot& root)> create;
-
-  static const DailyStreakHooks& Current();
-  static void Install(DailyStreakHooks hooks);
-  static void Reset();
 };
 
 }  // namespace ashvale

@@ -359,7 +359,7 @@ void Game::Awake() {
     m_steps.seasonalOffersManager = [this](float dt) { m_seasonalOffers->Update(dt); };
   }
   if (const auto& createTreasureTower = TreasureTowerHooks::Current().create) m_treasureTower = createTreasureTower(*this);
-  if (const auto& createDailyStreak = DailyStreakHooks::Current().create) m_dailyStreak = createDailyStreak(*this);
+  if (const auto& createDailyStreak = m_context->Features().dailyStreak.create) m_dailyStreak = createDailyStreak(*this);
   GameBoardHooks::Context()->Registries().installedManager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);

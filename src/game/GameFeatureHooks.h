@@ -3,6 +3,7 @@
 #include "game/ArcadiaHooks.h"
 #include "game/BoutiqueHooks.h"
 #include "game/CloudIsleHooks.h"
+#include "game/DailyStreakHooks.h"
 #include "game/DragonMissionsHooks.h"
 #include "game/FeatureBeaconHooks.h"
 #include "game/FlyByShopsHooks.h"
@@ -26,6 +27,7 @@ struct GameFeatureHooks {
   FriendCampHooks friendCamp;
   DragonMissionsHooks dragonMissions;
   ArcadiaHooks arcadia;
+  DailyStreakHooks dailyStreak;
 };
 
 }  // namespace ashvale

@@ -229,7 +229,6 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::SeasonalOffersFeature::RegisterTemplates(engine);
   // The treasure tower's manager of the game root and its scene.
   ashvale::TreasureTowerFeature::Install();
-  ashvale::DailyStreakFeature::Install();
   ashvale::TreasureTowerFeature::RegisterScene(engine);
   ashvale::TreasureTowerFeature::RegisterTemplates(engine);
   // The realm's game systems, its arcane power behind the orbs' taps and its camp beacon's records.
@@ -378,6 +377,7 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       &ashvale::SeasonalOffersFeature::Install,
       &ashvale::DragonMissionsFeature::Install,
       [](GameContext& context) { ashvale::ArcadiaFeature::Install(context); },
+      [](GameContext& context) { ashvale::DailyStreakFeature::Install(context); },
       // The store's CRM packs granted through the offer manager.
       [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
   };

@@ -15,6 +15,8 @@
 #include "features/daily/DailyStreakManager.h"
 #include "game/DailyStreakHooks.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GameRoot.h"
 #include "game/experiments/QVExperimentState.h"
 #include "platform/engine/EngineLog.h"
@@ -94,14 +96,13 @@ DailyStreakManager* DailyStreakFeature::Of(GameRoot* root) {
   return streak ? &streak->Manager() : nullptr;
 }
 
-void DailyStreakFeature::Install() {
-  DailyStreakHooks hooks;
+void DailyStreakFeature::Install(GameContext& context) {
+  DailyStreakHooks& hooks = context.Features().dailyStreak;
   hooks.create = [](GameRoot& root) -> std::unique_ptr<IDailyStreakManager> {
     auto streak = std::make_unique<GameDailyStreak>(root);
     PlayerDataHooks::Install(PlayerDataPart::DailyStreak, std::make_shared<DailyStreakPlayerDataHook>(root.Link()));
     return streak;
   };
-  DailyStreakHooks::Install(std::move(hooks));
 }
 
 }  // namespace ashvale

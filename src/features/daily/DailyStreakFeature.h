@@ -3,6 +3,7 @@
 namespace ashvale {
 
 class DailyStreakManager;
+class GameContext;
 class GameRoot;
 
 // The daily streak's place in the game: installs the maker of the game root's manager, whose
@@ -11,7 +12,7 @@ class GameRoot;
 // of the player data.
 class DailyStreakFeature {
  public:
-  static void Install();
+  static void Install(GameContext& context);
   // The root's manager; none without one.
   static DailyStreakManager* Of(GameRoot* root);
 };
