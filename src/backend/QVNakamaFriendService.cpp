@@ -96,7 +96,7 @@ void QVNakamaFriendService::Authenticate(BoolCallback callback) {
 
 platform::Task<bool> QVNakamaFriendService::AuthenticateAsync(std::shared_ptr<QVNakamaFriendService> keep) {
   (void)keep;
-  const CallUnderWay underWay(s_signInsUnderWay);
+  const CallUnderWay underWay(s_callsUnderWay);
   if (!_sessionApi) co_return false;
   const RpcResponseCode result = co_await _sessionApi->Authenticate();
   if (result != RpcResponseCode::Success) {

@@ -51,10 +51,10 @@ class QVNakamaFriendService final : public AbstractService,
   static constexpr std::chrono::hours kSuggestionsFreshFor{4};
   static constexpr std::int32_t kNotificationPageSize = 100;
   static constexpr std::int32_t kRequestsListLimit = 10;
-  // Whether a sign-in of the friend service (with its metadata read) or the early requests list a
-  // camp load asks for has not ended yet, until its coroutine is gone: cut off at exit, it would
-  // stay suspended for good.
-  static bool HasSignInUnderWay() { return s_signInsUnderWay.load() > 0; }
+  // Whether a call of the friend service the quitting host lets end (its sign-in with the metadata
+  // read, the requests list a camp load asks for early) has not ended yet, until its coroutine is
+  // gone: cut off at exit, it would stay suspended for good.
+  static bool HasCallUnderWay() { return s_callsUnderWay.load() > 0; }
   // The built-in friend that is no player.
   static constexpr const char* NPC_ID = "10000000000000000000000000000001";
   static constexpr const char* NPC_TAG = "AAAAAAAAAA";
@@ -189,7 +189,7 @@ class QVNakamaFriendService final : public AbstractService,
  private:
   // Holds the service for the length of an operation when it is shared.
   std::shared_ptr<QVNakamaFriendService> Keep();
-  static inline std::atomic<int> s_signInsUnderWay{0};
+  static inline std::atomic<int> s_callsUnderWay{0};
   platform::Task<bool> AuthenticateAsync(std::shared_ptr<QVNakamaFriendService> keep);
   // Goes on at once when signed in; otherwise a sign-in of this service, true when it succeeded.
   platform::Task<bool> SignInGuard();

@@ -72,7 +72,7 @@ void QVNakamaFriendService::GetRequestsList(std::int32_t code, RequestsCallback 
 platform::Task<void> QVNakamaFriendService::GetRequestsListAsync(std::shared_ptr<QVNakamaFriendService> keep,
                                                                  std::int32_t code, RequestsCallback success,
                                                                  Callback error) {
-  const CallUnderWay underWay(s_signInsUnderWay);
+  const CallUnderWay underWay(s_callsUnderWay);
   if (!co_await SignInGuard()) {
     Call(error);
     co_return;

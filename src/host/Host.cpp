@@ -620,7 +620,7 @@ static void FinishWorkUnderWay(platform::Engine& engine, double dt, RealTime rea
     const ashvale::QVCloudSaveManager* cloud = ashvale::GameCloudSave::Manager();
     return (cloud && cloud->HasWorkUnderWay()) || ashvale::QVSaveLoad::HasCloudSaveUnderWay() ||
            ashvale::QVSaveLoad::HasSaveUnderWay() || ashvale::QVNakamaSessionApi::HasAttemptUnderWay() ||
-           ashvale::QVNakamaFriendService::HasSignInUnderWay() || ashvale::QVDensChat::HasConnectionUnderWay();
+           ashvale::QVNakamaFriendService::HasCallUnderWay() || ashvale::QVDensChat::HasConnectionUnderWay();
   };
   const auto cloudDeadline =
       std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
