@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TermsAccepted.h"
@@ -144,6 +146,12 @@ TEST_F(ChinaSignInHost, ALogoutNoticeMidRunUploadsLogsOutOnceAndTheNextStartIsAN
   int lastFrame = 0;
   options.beforeFrame = [&](int frame) {
     lastFrame = frame;
+    // The start's upload runs in real time while frames run as fast as they can: on a loaded machine
+    // the player waits (frames slowed) until it ends, so the notice comes to a linked, idle cloud save.
+    if (frame < kNoticeFrame - 1) {
+      const ashvale::QVCloudSaveManager* cloud = ashvale::GameCloudSave::Manager();
+      if (cloud && cloud->IsActive() && cloud->IsBusy()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     if (frame == kNoticeFrame - 1) {
       const ashvale::QVCloudSaveManager* cloud = ashvale::GameCloudSave::Manager();
       linkedAtNotice = cloud && cloud->IsActive() && !cloud->IsBusy();
