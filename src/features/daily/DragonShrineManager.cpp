@@ -6,6 +6,7 @@
 
 #include "net/Logger.h"
 #include "net/SignedServiceSettings.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 
@@ -42,7 +43,7 @@ void DragonShrineManager::OnLoad(const std::optional<QVSyncObject>& saved) {
   const std::string whyNot = m_config ? DragonShrineData::WhyNotUsable(*m_config) : "no configuration";
   if (!whyNot.empty()) {
     // The feature stays off on a fresh record; the player's own goes back into every save unchanged.
-    _log().Info("Dragon Shrine is off: " + whyNot);
+    platform::EngineLog::Log("Dragon Shrine is off: " + whyNot);
     m_featureEnabled = false;
     m_record = SaveData_DragonShrine();
     m_keptRecord = saved;
@@ -58,7 +59,7 @@ void DragonShrineManager::OnLoad(const std::optional<QVSyncObject>& saved) {
   m_decisionEggLookup.clear();
   for (std::int32_t k = 1; k <= DECISION_EGG_TIER_COUNT; ++k)
     m_decisionEggLookup[kDecisionEggPrefix + std::to_string(k)] = mDecisionEggDataObjectName + std::to_string(k);
-  _log().Info("Dragon Shrine is on at tier " + std::to_string(CurrentShrineTier()) + " with " +
+  platform::EngineLog::Log("Dragon Shrine is on at tier " + std::to_string(CurrentShrineTier()) + " with " +
               std::to_string(WishCount()) + " wishes");
 }
 
