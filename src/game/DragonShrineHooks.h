@@ -2,9 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace ashvale {
 
+class DrawnObject;
 class GameRoot;
 
 // The game root's view of the dragon shrine, which lives in a feature library above the game: its
@@ -21,6 +24,10 @@ class IDragonShrineManager {
 struct DragonShrineHooks {
   std::function<std::unique_ptr<IDragonShrineManager>(GameRoot& root)> create;
   std::unique_ptr<IDragonShrineManager> made;
+  // The one save of a bought chest: the charge, the chest made this frame and the player data
+  // together. Unset: the game's save of a paid grant.
+  std::function<void(GameRoot& root, const std::string& reason, const std::vector<const DrawnObject*>& newObjects)>
+      saveBoughtChest;
 };
 
 }  // namespace ashvale

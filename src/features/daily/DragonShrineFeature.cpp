@@ -138,7 +138,12 @@ class GameDragonShrine final : public IDragonShrineManager {
       GameRoot* root = m_link.Get();
       std::vector<const DrawnObject*> made;
       if (const DrawnObject* landed = m_lastChest.Get()) made.push_back(landed);
-      GameCustomCallServices::SaveNow(root, "the dragon shrine's chest", made);
+      const std::string reason = "the dragon shrine's chest";
+      const auto& save = root ? root->Context().Features().dragonShrine.saveBoughtChest : nullptr;
+      if (save)
+        save(*root, reason, made);
+      else
+        GameCustomCallServices::SaveNow(root, reason, made);
       TestKillPoint::Reach(DragonShrineFeature::kSavedKillPoint);
     };
     s.showChestDialog = [](const std::string& chestTemplate, std::function<void()> onHide) {
