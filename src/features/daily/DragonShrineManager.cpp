@@ -31,7 +31,9 @@ Logger& DragonShrineManager::_log() {
 void DragonShrineManager::Init() {
   std::optional<nlohmann::ordered_json> entry = m_services.kvData ? m_services.kvData() : std::nullopt;
   if (!entry) {
-    _log().Error("Could not initialize Dragon Shrine! No KVStore Data");
+    // A start without the store's answer (offline, or a store without the entry) is not a fault of
+    // the game: a warning, as the other features of the store write it.
+    _log().Warn("Could not initialize Dragon Shrine! No KVStore Data");
     return;
   }
   DragonShrineData::Imported imported = DragonShrineData::Import(*entry);
