@@ -130,8 +130,10 @@ class GameCustomCallServices : public CustomCallServices {
   // feature's egg contents, and the decision dialog whose confirm hands over the chosen template.
   void ShowDecisionEggDialog(DecisionEggKind kind, DrawnObject& egg,
                              std::function<void(const std::string& chosen)> onConfirm) override;
-  // The contents of the season pass's and the shrine's decision eggs; none until they install theirs.
-  using DecisionEggSource = std::function<QVEggBankExperiment::EggContentMap(DecisionEggKind kind)>;
+  // The contents of the season pass's and the shrine's decision eggs, by the kind and the egg's
+  // template (the shrine has one sheet per decision egg); none until they install theirs.
+  using DecisionEggSource =
+      std::function<QVEggBankExperiment::EggContentMap(DecisionEggKind kind, const std::string& eggTemplate)>;
   static void SetDecisionEggSource(DecisionEggSource source) { s_decisionEggSource = std::move(source); }
 
   // The camp profile editor (through the friend screens' hook; nothing before they install it).

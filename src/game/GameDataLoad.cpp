@@ -46,6 +46,9 @@
 #include "game/SaveFileLoadModules.h"
 #include "game/SaveLoadScriptLoadModule.h"
 #include "game/DailyStreakLoadModule.h"
+#include "game/DragonShrineLoadModule.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/SeasonalOffersLoadModule.h"
 #include "game/SettingsDataLoadModule.h"
 #include "game/SleepingTimeDataLoadModule.h"
@@ -110,7 +113,7 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   script(std::make_shared<SleepingTimeDataLoadModule>(p));               // 32
   script(std::make_shared<CinematicsDataLoadModule>(p));                 // 33
   script(std::make_shared<EggBankItemDropDataLoadModule>(p, game));      // 34
-  script(std::make_shared<DragonShrineLoadModule>(p));                   // 35
+  script(std::make_shared<DragonShrineLoadModule>(p, game ? game->Context().Features().dragonShrine.made.get() : nullptr));  // 35
   script(std::make_shared<PlayerGameDataLoadModule>(p));                 // 36
   script(std::make_shared<SettingsDataLoadModule>(p));                   // 37
   script(std::make_shared<OwnedMonstersDataLoadModule>(p));              // 38

@@ -5,6 +5,7 @@
 #include "game/CloudIsleHooks.h"
 #include "game/DailyStreakHooks.h"
 #include "game/DragonMissionsHooks.h"
+#include "game/DragonShrineHooks.h"
 #include "game/FeatureBeaconHooks.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/FriendCampHooks.h"
@@ -28,6 +29,7 @@ struct GameFeatureHooks {
   DragonMissionsHooks dragonMissions;
   ArcadiaHooks arcadia;
   DailyStreakHooks dailyStreak;
+  DragonShrineHooks dragonShrine;
 };
 
 }  // namespace ashvale

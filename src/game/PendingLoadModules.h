@@ -64,15 +64,6 @@ class RetentionChestsLoadModule final : public PendingScriptLoadModule {
                                  "Retention Chests", "the daily chest definitions (daily features)"}) {}
 };
 
-// Module 35.
-class DragonShrineLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit DragonShrineLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::DragonShrine, 0, "",
-                                 "the dragon shrine (daily features and dragon shrine)"}) {}
-};
-
 // Module 50.
 class RoyalPassLoadModule final : public PendingScriptLoadModule {
  public:

@@ -1,6 +1,9 @@
 #include "KVStoreModule.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "EventServiceModule.h"
@@ -32,6 +35,14 @@ HttpResponse StoreError(std::int32_t code, const std::string& message) {
 std::string TextAt(const Json& object, const char* name) {
   const auto found = object.find(name);
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// A picture name is one plain file name: no folders, no parent steps, no hidden files.
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name.front() == '.' || name.size() > 128) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+  });
 }
 
 }  // namespace
@@ -185,6 +196,9 @@ HttpResponse KVStoreModule::Handle(const HttpRequest& request) {
             ? JsonAnswer(Json{{"status", "error"}, {"errorCode", 400}, {"errorMessage", "the body nests too deep"}},
                          400)
             : Get(body.value, entry);
+  } else if (request.path.starts_with("/pictures/") && request.method == "GET") {
+    entry.rpcId = "picture";
+    response = Picture(request.path.substr(10));
   } else {
     response = JsonAnswer(Json{{"status", "error"}, {"errorCode", 404}, {"errorMessage", "unknown path"}}, 404);
   }
@@ -243,7 +257,39 @@ HttpResponse KVStoreModule::Get(const nlohmann::json& body, RecordedRequest& ent
   }
   if (!keyKnown) return StoreError(kNamespaceOrKeyNotFound, "no such namespace or key");
   if (!data) return StoreError(kValueNotFound, "no value for the variant key");
-  return Signed(*data, false);
+  return Signed(WithOwnPictureHost(*data), false);
+}
+
+nlohmann::json KVStoreModule::WithOwnPictureHost(const nlohmann::json& data) const {
+  if (!data.is_object()) return data;
+  const auto resources = data.find("external_resources");
+  if (resources == data.end()) return data;
+  const bool asText = resources->is_string();
+  Json parsed = asText ? Json::parse(resources->get<std::string>(), nullptr, false) : *resources;
+  if (!parsed.is_object() || !parsed.contains("ProductionServerUrl")) return data;
+  parsed["ProductionServerUrl"] = BaseUrl() + "/pictures/";
+  Json out = data;
+  out["external_resources"] = asText ? Json(parsed.dump()) : parsed;
+  return out;
+}
+
+HttpResponse KVStoreModule::Picture(const std::string& name) const {
+  const auto missing = [] {
+    return JsonAnswer(Json{{"status", "error"}, {"errorCode", 404}, {"errorMessage", "no such picture"}}, 404);
+  };
+  if (m_options.entriesFile.empty() || !IsPlainName(name)) return missing();
+  const std::filesystem::path file = m_options.entriesFile.parent_path() / "pictures" / name;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return missing();
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  HttpResponse response;
+  response.body = bytes.str();
+  const std::string extension = file.extension().string();
+  response.contentType = extension == ".png" ? "image/png"
+                         : (extension == ".jpg" || extension == ".jpeg") ? "image/jpeg"
+                                                                         : "application/octet-stream";
+  return response;
 }
 
 }  // namespace loopback

@@ -27,7 +27,12 @@ namespace loopback {
 // the entry's data). An unknown namespace or key answers HTTP 404 with the error code 10000001, an
 // unknown variant key 10000002. The header signs the answer: Base64 of the hex MD5 of
 // "<responseTimestamp>-<shared secret>". Tests queue scripted answers per key, each used once.
-// Every request is recorded (module "kvstore", the user id, the key as the function).
+// An entry whose data has "external_resources" (an object, or an object as text) with a
+// "ProductionServerUrl" answers with that address pointed at this store's own pictures:
+//   GET "/pictures/NAME" answers the file "pictures/NAME" beside the entries file (404 without it,
+//   and for a name that is not one plain file name).
+// Every request is recorded (module "kvstore", the user id, the key as the function; "picture" for
+// a picture).
 class KVStoreModule {
  public:
   static constexpr std::int32_t kNamespaceOrKeyNotFound = 10000001;
@@ -86,6 +91,8 @@ class KVStoreModule {
   HttpResponse Handle(const HttpRequest& request);
   HttpResponse Get(const nlohmann::json& body, RecordedRequest& entry);
   HttpResponse Signed(const nlohmann::json& data, bool wrongSignature) const;
+  nlohmann::json WithOwnPictureHost(const nlohmann::json& data) const;
+  HttpResponse Picture(const std::string& name) const;
 
   Options m_options;
   std::string m_problem;

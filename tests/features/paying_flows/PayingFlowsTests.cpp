@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -27,10 +28,17 @@
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "economy/Currencies.h"
+#include "features/daily/DragonShrineFeature.h"
+#include "features/daily/DragonShrineManager.h"
 #include "economy/WalletServices.h"
 #include "features/liveevents/QVEventGacha.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/ui/Modal_EventRewardDialog.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
+#include "game/experiments/KvStoreManager.h"
+#include "app/IKVStoreService.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "game/eggbank/QVEggBankItemDropManager.h"
 #include "game/eggbank/QVEggBankManager.h"
@@ -189,6 +197,83 @@ class EggBankFlow final : public PayingFlow, CampFlow {
 
  private:
   EggBankScreens::Hooks m_hooks;
+  int m_saves = 0;
+  std::size_t m_savedWith = 0;
+};
+
+// The key-value store answering the shipped shrine entry at once, every other key with "not found".
+class ShippedShrineStore final : public IKVStoreService {
+ public:
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
+  void GetValueForNamespaceKeyPair(const std::string&, const std::string&, const std::string& key,
+                                   SuccessCallback success, ErrorCallback error) override {
+    if (key != "av_dragonshrine.test") {
+      if (error) error(10000002);
+      return;
+    }
+    std::ifstream in(std::string(ASHVALE_CONTENT_DIR) + "/config/kvstore.json");
+    const nlohmann::ordered_json entries = nlohmann::ordered_json::parse(in);
+    for (const auto& entry : entries["entries"]) {
+      if (entry["key"] != key || !success) continue;
+      KVStoreData answer;
+      answer.data.emplace(entry["data"]);
+      success(answer);
+    }
+  }
+};
+
+// The dragon shrine's chest of the shipped configuration, bought at level 3 of the first tier.
+class DragonShrineFlow final : public PayingFlow, CampFlow {
+ public:
+  static constexpr const char* kChest = "DragonShrine_Chest_1";
+  DragonShrineFlow() {
+    // The chest's reward dialog.
+    RegisterEventRewardDialogTemplates(engine);
+    KvStoreManager::Reset(&m_store, nullptr);
+    KvStoreManager::Init();
+    DragonShrineFeature::Install(game->Context());
+    DragonShrineHooks& hooks = game->Context().Features().dragonShrine;
+    hooks.made = hooks.create(*game);
+    hooks.saveBoughtChest = [this](GameRoot&, const std::string&, const std::vector<const DrawnObject*>& made) {
+      ++m_saves;
+      m_savedWith = made.size();
+    };
+    m_shrine = DragonShrineFeature::Of(game);
+    EXPECT_NE(m_shrine, nullptr);
+    if (!m_shrine) return;
+    m_shrine->Init();
+    m_shrine->OnLoad(SaveData_DragonShrine().Export());
+    EXPECT_TRUE(m_shrine->DragonShrineFeatureEnabled());
+    Enter("Level_Home");
+    m_shrine->SetWishProgress(20);  // three rewards unlocked
+    EXPECT_EQ(m_shrine->GetCurrentDragonShrineProgress()->Level, 3);
+  }
+  ~DragonShrineFlow() override {
+    game->Context().Features().dragonShrine = {};
+    KvStoreManager::Reset();
+  }
+  Holding Now() override {
+    // The shrine's record (the track and the chest counters) and how many new objects the
+    // purchase's save set took along.
+    std::string saved = m_shrine ? m_shrine->OnSave().WriteToJson() : std::string();
+    saved += " saved with " + std::to_string(m_savedWith);
+    return {Currencies::GetCurrencyAmount(CurrencyID::Premium), OnBoard(kChest), saved, m_saves};
+  }
+  void Buy() override {
+    if (m_shrine) m_shrine->RewardDragonShrineChest();
+    Frames(2);  // the chest joins the board's registries
+  }
+  void Fail(Failure failure) override {
+    if (failure == Failure::WalletRefuses) RefuseCharges(0);
+    if (failure == Failure::GrantCannotBeMade) Undefine(kChest);
+  }
+  void Mend() override { MendCamp(); }
+
+ private:
+  ShippedShrineStore m_store;
+  DragonShrineManager* m_shrine = nullptr;
   int m_saves = 0;
   std::size_t m_savedWith = 0;
 };
@@ -683,6 +768,9 @@ INSTANTIATE_TEST_SUITE_P(
                                      Failure::GrantCannotBeMade},
                       PayingFlowCase{"Gacha_WalletRefuses", Make<GachaFlow>, Failure::WalletRefuses},
                       PayingFlowCase{"Gacha_ContainerCannotBePlaced", Make<GachaFlow>, Failure::GrantCannotBeMade},
+                      PayingFlowCase{"DragonShrine_WalletRefuses", Make<DragonShrineFlow>, Failure::WalletRefuses},
+                      PayingFlowCase{"DragonShrine_ChestCannotBeMade", Make<DragonShrineFlow>,
+                                     Failure::GrantCannotBeMade},
                       PayingFlowCase{"MissionStart_HireRefused", Make<MissionStartFlow>, Failure::WalletRefuses},
                       PayingFlowCase{"MissionStart_EnergyRefusedAfterTheHire", Make<MissionStartFlow>,
                                      Failure::SecondChargeRefused}),

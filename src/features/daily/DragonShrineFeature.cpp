@@ -1,0 +1,288 @@
+#include "features/daily/DragonShrineFeature.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
+#include "assets/PrefabDB.h"
+#include "assets/images/ImageDownloader.h"
+#include "board/DrawnObject.h"
+#include "board/LootBundle.h"
+#include "board/DeathReasonID.h"
+#include "board/ObjectPlacement.h"
+#include "board/Tween.h"
+#include "board/data/ItemSource.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/SaveData_DrawnObject.h"
+#include "core/DateTimeUtils.h"
+#include "core/ErrorReporting.h"
+#include "core/ExcelTextDataObject.h"
+#include "core/Globals.h"
+#include "core/GlobalsSceneUtils.h"
+#include "core/QVTaskExtensions.h"
+#include "core/TestKillPoint.h"
+#include "economy/Currencies.h"
+#include "features/daily/DragonShrineManager.h"
+#include "features/liveevents/ui/Modal_EventRewardDialog.h"
+#include "game/CameraManager.h"
+#include "game/DragonShrineHooks.h"
+#include "game/GameBoardContext.h"
+#include "game/GameContext.h"
+#include "game/GameCustomCallServices.h"
+#include "game/GameFeatureHooks.h"
+#include "game/GamePlace.h"
+#include "game/GameRoot.h"
+#include "game/QVCinematicController.h"
+#include "game/effects/FloatingText.h"
+#include "game/eggbank/QVEggBankManager.h"
+#include "game/experiments/KvStoreManager.h"
+#include "game/tips/table/TomeTipManager.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/Object.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/records/PlayerDataHooks.h"
+#include "save/records/SaveData_PlayerData.h"
+#include "services/QVAnalyticsHelper.h"
+#include "ui/dialogs/PopupManager.h"
+
+namespace ashvale {
+namespace {
+
+std::shared_ptr<MatchObjectDefinition> DefinitionOf(const std::string& name) {
+  std::shared_ptr<MatchObjectDefinition> definition;
+  if (!name.empty()) MatchObjectDefinition::Definitions.TryGetValue(name, definition);
+  return definition;
+}
+
+IPersistencyService* Preferences() {
+  return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+}
+
+// The camera glides to the object and follows it in a short close-up.
+void CloseUpOn(DrawnObject& object) {
+  CameraManager::SetFollowTarget(&object, true, false);
+  if (QVCinematicController::TryStartCinematicZoom({}, 1.0f, 3.5f)) QVCinematicController::EndCinematic(1.5f, true, {});
+}
+
+// The root's manager behind the game's view of it, with what the board side keeps: the chest placed
+// last (or its orb) and the promo art's downloader.
+class GameDragonShrine final : public IDragonShrineManager {
+ public:
+  explicit GameDragonShrine(GameRoot& root) : m_link(root.Link()), m_manager(Services()) {}
+
+  DragonShrineManager& Manager() { return m_manager; }
+  void Init() override { m_manager.Init(); }
+
+ private:
+  DragonShrineServices Services() {
+    DragonShrineServices s;
+    const GameRootLink link = m_link;
+    s.kvData = []() -> std::optional<nlohmann::ordered_json> {
+      KvStoreManager::Json values;
+      if (!KvStoreManager::TryGetExperimentData(KvStoreManager::ExperimentType::DragonShrine, values)) return std::nullopt;
+      return values;
+    };
+    s.now = [] { return DateTimeUtils::GetCurrentEpochSeconds(); };
+    s.preference = [](std::string_view key) {
+      IPersistencyService* preferences = Preferences();
+      return preferences && preferences->GetBool(key, false);
+    };
+    s.setPreference = [](std::string_view key, bool value) {
+      if (IPersistencyService* preferences = Preferences()) {
+        preferences->SetBool(key, value, PreferenceFlush::Later);
+        preferences->PersistData();
+      }
+    };
+    // The player file alone, and only once the player data has loaded: before that a save would
+    // write a record the saved one never reached.
+    s.savePlayerData = [link] {
+      GameRoot* root = link.Get();
+      if (!root || QVSaveLoad::SAVE_DISABLED() || !QVSaveLoad::HasSaveAccessor(SaveData_PlayerData::ID)) return;
+      auto record = std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(root, Preferences()));
+      QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(record), false));
+    };
+    s.campDragonPower = [link]() -> std::int32_t {
+      GameRoot* root = link.Get();
+      if (!root || !root->CurrentLevel() || !GameBoardContext::Get()) return 0;
+      return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext());
+    };
+    s.raiseEvent = [link](SystemEventType type) {
+      if (GameRoot* root = link.Get()) root->SystemEventManager().RaiseEvent(type);
+    };
+    s.showTip = [](std::string_view tip) { (void)TomeTipManager::ShowGameTip(tip); };
+    s.funnel = [](const std::map<std::string, std::string>& fields) {
+      AnalyticsEventData data;
+      QVAnalyticsHelper::addCommonFields(data);
+      for (const auto& [key, value] : fields) data.Insert(key, value);
+      QVAnalyticsHelper::SendEvent("dragon_shrine_funnel", data);
+    };
+    s.recordException = [](const std::string& name, const std::string& message) {
+      ErrorReporting::RecordException(name, message);
+    };
+    s.currentLevelId = [link]() -> std::optional<std::string> {
+      GameRoot* root = link.Get();
+      if (!root || !root->CurrentLevel()) return std::nullopt;
+      return GamePlace(root).CurrentLevelId();
+    };
+    s.randomBelow = [](float bound) { return Globals::Random(bound); };
+    s.randomRange = [](std::int32_t low, std::int32_t high) { return Globals::RandomInt(low, high); };
+    s.sheet = [](std::string_view name) -> std::shared_ptr<const ExcelTextDataObject> {
+      return PrefabDB::GetAsset<ExcelTextDataObject>(name);
+    };
+    s.parseEggContent = [](const ExcelTextDataObject& sheet) { return QVEggBankManager::ParseEggContent(&sheet); };
+    s.buyChest = [this](const DragonShrineChestContents& contents, std::int32_t price) { return BuyChest(contents, price); };
+    s.saveBoughtChest = [this] {
+      GameRoot* root = m_link.Get();
+      std::vector<const DrawnObject*> made;
+      if (const DrawnObject* landed = m_lastChest.Get()) made.push_back(landed);
+      const std::string reason = "the dragon shrine's chest";
+      const auto& save = root ? root->Context().Features().dragonShrine.saveBoughtChest : nullptr;
+      if (save)
+        save(*root, reason, made);
+      else
+        GameCustomCallServices::SaveNow(root, reason, made);
+      TestKillPoint::Reach(DragonShrineFeature::kSavedKillPoint);
+    };
+    s.showChestDialog = [](const std::string& chestTemplate, std::function<void()> onHide) {
+      auto definition = DefinitionOf(chestTemplate);
+      if (!definition) return;
+      PopupManager::Show(std::make_shared<Modal_EventRewardDefinition>(std::move(definition), 1, std::move(onHide)),
+                         PopupAdditionMode::STACK);
+    };
+    s.celebrateChest = [this] { CelebrateChest(); };
+    s.fetchImage = [this](const std::string& url, std::function<void(std::shared_ptr<platform::Texture2D>)> onImage) {
+      IPersistencyService* preferences = Preferences();
+      if (!preferences) return;
+      if (!m_imageDownloader) m_imageDownloader = std::make_unique<ImageDownloader>(*preferences);
+      m_imageDownloader->GetImage(url, std::move(onImage), nullptr);
+    };
+    s.dropFirstSpark = [] {
+      DrawnObject* spark = DrawnObject::Create(GameBoardContext::CurrentSite(), DragonShrineManager::kFirstSparkTemplate,
+                                               ItemSource::Untracked);
+      if (!spark) {
+        platform::EngineLog::LogError(std::string("Dragon Shrine: no template ") + DragonShrineManager::kFirstSparkTemplate);
+        return;
+      }
+      DrawnObject* landed = ObjectPlacement::SwoopDropToFreeMetaCell_OrShoveIntoOrb(*spark, CreatedThisFrame::Yes);
+      if (landed) CloseUpOn(*landed);
+      GlobalsSceneUtils::WaitThenDo(1.5f, [] { (void)TomeTipManager::ShowGameTip(std::string_view("Shrine_FTUE")); },
+                                    GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+    };
+    return s;
+  }
+
+  // The chest and its loot are made first: one that cannot be made charges nothing; a refused
+  // charge takes the chest away again.
+  bool BuyChest(const DragonShrineChestContents& contents, std::int32_t price) {
+    const BoardSite site = GameBoardContext::CurrentSite();
+    if (!DefinitionOf(contents.chestTemplate)) {
+      platform::EngineLog::LogError("Dragon Shrine: no template " + contents.chestTemplate);
+      return false;
+    }
+    DrawnObject* chest = DrawnObject::Create(site, contents.chestTemplate, ItemSource::Untracked);
+    if (!chest) {
+      platform::EngineLog::LogError("Dragon Shrine: the chest could not be made; nothing is charged");
+      return false;
+    }
+    LootBundle& loot = chest->CustomLootBundle();
+    loot.Clear();
+    const ItemSource source = ItemSource::Custom(ItemSource::CustomSourceDragonShrine);
+    const auto add = [&](const std::string& name) -> std::optional<SaveData_DrawnObject> {
+      const auto definition = DefinitionOf(name);
+      if (!definition) {
+        platform::EngineLog::LogError("Dragon Shrine: the reward template " + name + " is unknown; it is left out");
+        return std::nullopt;
+      }
+      return DrawnObject::Create_SaveData(site, definition, source);
+    };
+    for (const auto& [name, amount] : contents.rewards)
+      for (std::int32_t i = 0; i < amount; ++i)
+        if (auto record = add(name)) loot.AddLoot(*record);
+    if (contents.bonus) {
+      if (auto record = add(contents.bonus->templateName)) {
+        record->m_exists_customLootBundle = true;
+        SaveData_LootBundle inner;
+        inner.m_lootPrefabNames = contents.bonus->loot;
+        inner.m_instanceLoot = SaveData_LootBundle::InstanceList{};
+        record->m_customLootData = std::move(inner);
+        loot.AddLoot(*record);
+      }
+    }
+    if (!Currencies::Charge(CurrencyID::Premium, price, EnumEconSpendType::DRAGON_SHRINE, nullptr).charged) {
+      platform::EngineLog::LogError("Dragon Shrine: the charge of " + std::to_string(price) +
+                                    " gems was refused; the chest is taken back");
+      chest->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
+      return false;
+    }
+    TestKillPoint::Reach(DragonShrineFeature::kChargedKillPoint);
+    DrawnObject* landed = ObjectPlacement::SwoopDropToFreeMetaCell_OrShoveIntoOrb(*chest, CreatedThisFrame::Yes);
+    m_lastChest = platform::Handle<DrawnObject>(landed);
+    return true;
+  }
+
+  void CelebrateChest() {
+    if (!m_lastChest.Get()) return;
+    const platform::Handle<DrawnObject> chest = m_lastChest;
+    GlobalsSceneUtils::WaitThenDo(0.1f, [chest] {
+      DrawnObject* shown = chest.Get();
+      if (!shown) return;
+      CloseUpOn(*shown);
+      Tween::ShakeCamera_VerticalImpact();
+      GlobalsSceneUtils::WaitThenDo(1.0f, [chest] {
+        DrawnObject* still = chest.Get();
+        if (!still || !still->Verify()) return;
+        FloatingText::CreateCelebrationText(still->DrawnCenter());
+        GlobalsSceneUtils::PlayFireworks(2);
+      }, GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+    }, GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+  }
+
+  GameRootLink m_link;
+  platform::Handle<DrawnObject> m_lastChest;
+  std::unique_ptr<ImageDownloader> m_imageDownloader;
+  DragonShrineManager m_manager;
+};
+
+// The shrine's record of the player data goes to and comes from the root's manager.
+class DragonShrinePlayerDataHook final : public IPlayerDataHook {
+ public:
+  explicit DragonShrinePlayerDataHook(GameRootLink link) : m_link(std::move(link)) {}
+  void OnSave(SaveData_PlayerData& record) override {
+    if (DragonShrineManager* manager = DragonShrineFeature::Of(m_link.Get())) record.DragonShrineSaveData = manager->OnSave();
+  }
+  void OnLoad(const SaveData_PlayerData& record) override {
+    if (DragonShrineManager* manager = DragonShrineFeature::Of(m_link.Get())) manager->OnLoad(record.DragonShrineSaveData);
+  }
+
+ private:
+  GameRootLink m_link;
+};
+
+}  // namespace
+
+DragonShrineManager* DragonShrineFeature::Of(GameRoot* root) {
+  auto* shrine = root ? dynamic_cast<GameDragonShrine*>(root->Context().Features().dragonShrine.made.get()) : nullptr;
+  return shrine ? &shrine->Manager() : nullptr;
+}
+
+void DragonShrineFeature::Install(GameContext& context) {
+  DragonShrineHooks& hooks = context.Features().dragonShrine;
+  hooks.create = [](GameRoot& root) -> std::unique_ptr<IDragonShrineManager> {
+    auto shrine = std::make_unique<GameDragonShrine>(root);
+    PlayerDataHooks::Install(PlayerDataPart::DragonShrine, std::make_shared<DragonShrinePlayerDataHook>(root.Link()));
+    // The shrine answers its own decision eggs; the season's eggs are the royal pass's.
+    const GameRootLink link = root.Link();
+    GameCustomCallServices::SetDecisionEggSource(
+        [link](DecisionEggKind kind, const std::string& eggTemplate) -> QVEggBankExperiment::EggContentMap {
+          if (kind != DecisionEggKind::DragonShrine) return {};
+          DragonShrineManager* manager = DragonShrineFeature::Of(link.Get());
+          return manager ? manager->GetDragonShrineDecisionEggContent(eggTemplate) : QVEggBankExperiment::EggContentMap{};
+        });
+    return shrine;
+  };
+}
+
+}  // namespace ashvale

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace ashvale {
+
+class DragonShrineManager;
+class GameContext;
+class GameRoot;
+
+// The dragon shrine's place in the game: installs the maker of the game root's manager, whose
+// services are the game's (the key-value store, the epoch clock, the preferences, the player data's
+// save, the wallet, the board, the reward dialog, the promo art's download, analytics), its part of
+// the player data, and the shrine's answer to the board's decision eggs.
+class DragonShrineFeature {
+ public:
+  static constexpr const char* kChargedKillPoint = "dragon_shrine_charged";
+  static constexpr const char* kSavedKillPoint = "dragon_shrine_saved";
+
+  static void Install(GameContext& context);
+  // The root's manager; none without one.
+  static DragonShrineManager* Of(GameRoot* root);
+};
+
+}  // namespace ashvale
