@@ -3,6 +3,8 @@
 #include "game/ArcadiaHooks.h"
 #include "game/BoutiqueHooks.h"
 #include "game/CloudIsleHooks.h"
+#include "game/DailyChestsHooks.h"
+#include "game/DailyPassFeatureHooks.h"
 #include "game/DailyStreakHooks.h"
 #include "game/DragonMissionsHooks.h"
 #include "game/FeatureBeaconHooks.h"
@@ -28,6 +30,8 @@ struct GameFeatureHooks {
   DragonMissionsHooks dragonMissions;
   ArcadiaHooks arcadia;
   DailyStreakHooks dailyStreak;
+  DailyChestsHooks dailyChests;
+  DailyPassFeatureHooks dailyPass;
 };
 
 }  // namespace ashvale

@@ -6,6 +6,7 @@
 #include "core/QVDate.h"
 #include "game/InnerMetrics.h"
 #include "game/hud/HudText.h"
+#include "game/shop/DailyPassHooks.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/EngineLog.h"
 #include "services/ads/AdManager.h"
@@ -52,7 +53,7 @@ void HUDButtonSpotManager::Reset() {
 
 bool HUDButtonSpotManager::DailyGemsWantsToShow() {
   const Sources& s = Installed();
-  return s.dailyPassHasGemsToCollectToday && s.dailyPassHasGemsToCollectToday();
+  return s.dailyPassHasGemsToCollectToday ? s.dailyPassHasGemsToCollectToday() : DailyPassHooks::HasGemsToCollectToday();
 }
 
 bool HUDButtonSpotManager::AdButtonWantsToShow() {

@@ -21,7 +21,7 @@ const char* ToString(HUDButtonSharedSpotIDs id);
 class HUDButtonSpotManager {
  public:
   struct Sources {
-    // The daily pass has gems to collect today. Unset: no.
+    // The daily pass has gems to collect today. Unset: the daily pass's own answer.
     std::function<bool()> dailyPassHasGemsToCollectToday;
     // The daily-pass HUD button of the world map, or of the level HUD; none without one.
     std::function<platform::GameObject*()> dailyPassButtonObj;
