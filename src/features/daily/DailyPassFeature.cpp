@@ -12,6 +12,7 @@
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/GameRoot.h"
+#include "game/hud/HUDButtonSpotManager.h"
 #include "game/shop/Billing.h"
 #include "game/shop/DailyPassHooks.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
@@ -64,6 +65,10 @@ void DailyPassFeature::InstallShopHooks() {
   DailyPassHooks& hooks = DailyPassHooks::Installed();
   hooks.running = [] { return DailyPass::Instance() != nullptr; };
   hooks.hasGemsToCollectToday = [] { return DailyPass::HasGemsToCollectToday(); };
+  hooks.collect = [] {
+    DailyPass::ShowDailyGemsCollectedDialogAndTryGiveGems();
+    HUDButtonSpotManager::UpdateButtonVisibility();
+  };
   hooks.confirmPurchase = [](const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack) {
     PopupManager::Show(std::make_shared<Component_UGUI_ModalDailyPassConfimationDefinition>(pack), PopupAdditionMode::STACK);
   };

@@ -5,6 +5,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/QVDate.h"
 #include "game/InnerMetrics.h"
+#include "game/hud/Component_NGUI_DailyPassHudButton.h"
 #include "game/hud/HudText.h"
 #include "game/shop/DailyPassHooks.h"
 #include "net/UiAnalytics.h"
@@ -67,7 +68,7 @@ bool HUDButtonSpotManager::DiscoveryButtonWantsToShow() {
 
 platform::GameObject* HUDButtonSpotManager::DailyGemsButtonObj() {
   const Sources& s = Installed();
-  return s.dailyPassButtonObj ? s.dailyPassButtonObj() : nullptr;
+  return s.dailyPassButtonObj ? s.dailyPassButtonObj() : Component_NGUI_DailyPassHudButton::DailyPassButtonObj();
 }
 
 platform::GameObject* HUDButtonSpotManager::AdButtonObj() {

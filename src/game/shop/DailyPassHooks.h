@@ -16,6 +16,9 @@ struct DailyPassHooks {
   std::function<bool()> running;
   // The running pass has gems to collect today.
   std::function<bool()> hasGemsToCollectToday;
+  // The HUD button: pays today's gems when due, shows the collect dialog and lets the HUD's shared
+  // spot choose its button again.
+  std::function<void()> collect;
   // A subscription pack was tapped in a shop or an offer: the pass's confirmation, stacked.
   std::function<void(const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack)> confirmPurchase;
   // The running pass for the shop record (none once no day is left), and a loaded record for it.
