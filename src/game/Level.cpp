@@ -63,7 +63,11 @@ std::vector<std::string> Level::GetAdditiveMapResourceNames(const std::string& n
   std::vector<std::string> names;
   if (!IsHomeLevel(name)) return names;
   if (AshvaleAppConfig::PREMIUM_LAND_2_STATE() != 0) names.emplace_back("Level_Home - Add PL2");
-  if (std::optional<std::string> plinth = GetDailyRewardLevelFile()) names.push_back(std::move(*plinth));
+  // By its map name, as the other additive maps (the file names it under "Levels/").
+  if (std::optional<std::string> plinth = GetDailyRewardLevelFile()) {
+    constexpr std::string_view folder = "Levels/";
+    names.push_back(plinth->starts_with(folder) ? plinth->substr(folder.size()) : std::move(*plinth));
+  }
   return names;
 }
 
