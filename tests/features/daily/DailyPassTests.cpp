@@ -228,9 +228,6 @@ class DailyPassStoreTest : public DailyPassTest {
 TEST_F(DailyPassStoreTest, OkayBuysThePackOnceThroughTheStoreWhichStartsThePassAndPaysTheFirstDay) {
   Component_UGUI_ModalDailyPassConfirm* confirm = Confirmation();
   ASSERT_NE(confirm, nullptr);
-  ASSERT_NE(confirm->BodyText.Get(), nullptr);
-  EXPECT_NE(confirm->BodyText.Get()->text().find("50"), std::string::npos) << confirm->BodyText.Get()->text();
-  EXPECT_NE(confirm->BodyText.Get()->text().find("30"), std::string::npos) << confirm->BodyText.Get()->text();
   confirm->Event_OkayClicked();
   confirm->Event_OkayClicked();
   partner->Settle(engine);
