@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -24,6 +28,7 @@
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIDump.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -51,6 +56,14 @@ std::string Argument(const std::string& arguments, const std::string& name) {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A number of a saved record: the save writes a long as its text.
+std::int64_t Number(const nlohmann::json& record, const char* key) {
+  if (!record.is_object() || !record.contains(key)) return -1;
+  const nlohmann::json& value = record[key];
+  if (value.is_number()) return value.get<std::int64_t>();
+  return value.is_string() ? std::stoll(value.get<std::string>()) : -1;
+}
+
 // The line of the plinth's countdown meter in a dump: the bars over board objects hang under the
 // board's in-world panel.
 std::string MeterLine(const std::string& dump, const std::string& text) {
@@ -72,9 +85,50 @@ class DailyChestHost : public testing::Test {
     std::string countdownText;       // the countdown's text around its time
     std::vector<std::string> errors;
     bool tapped = false;
+    int exit = -1;
   };
 
+  // One start in a child process of its own (a start is one process's life, as a player's is); the
+  // child reports what it saw back through a file.
   Run Start(const host_test::ShippedServices& services, bool tap) {
+    const fs::path report = m_dir / "run.json";
+    fs::remove(report);
+    const pid_t child = fork();
+    if (child == 0) {
+      nlohmann::json seen;
+      {
+        Run run = Play(services, tap);
+        seen["dumps"] = run.dumps;
+        seen["collect"] = run.collectLabel;
+        seen["countdown"] = run.countdownText;
+        seen["errors"] = run.errors;
+        seen["tapped"] = run.tapped;
+        seen["exit"] = run.exit;
+      }
+      std::ofstream(report) << seen.dump();
+      std::_Exit(0);
+    }
+    Run run;
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string text = testing_support::ReadFileText(report);
+    if (text.empty()) {
+      ADD_FAILURE() << "the start reported nothing back";
+      return run;
+    }
+    const nlohmann::json seen = nlohmann::json::parse(text);
+    run.dumps = seen["dumps"].get<std::vector<std::string>>();
+    run.collectLabel = seen["collect"];
+    run.countdownText = seen["countdown"];
+    run.errors = seen["errors"].get<std::vector<std::string>>();
+    run.tapped = seen["tapped"];
+    run.exit = seen["exit"];
+    EXPECT_EQ(run.exit, 0);
+    return run;
+  }
+
+  static Run Play(const host_test::ShippedServices& services, bool tap) {
     Run run;
     testing_support::LogCapture log;
     const std::string arguments = services.GameArguments();
@@ -82,7 +136,7 @@ class DailyChestHost : public testing::Test {
     options.dt = 0.05;
     options.frames = 500;
     options.seed = 5;
-    options.dataDir = m_data;
+    options.dataDir = DataDir();
     options.contentDir = ASHVALE_CONTENT_DIR;
     options.echoLog = false;
     options.level = kHome;
@@ -106,7 +160,7 @@ class DailyChestHost : public testing::Test {
         if (run.countdownText.empty()) run.countdownText = before.substr(0, slot);
       }
     };
-    EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
+    run.exit = host_test::RunHostTermsAccepted(options);
     run.errors = log.Errors();
     run.tapped = log.Contains("Touch script: started (2 steps)");
     return run;
@@ -117,8 +171,15 @@ class DailyChestHost : public testing::Test {
     return host_test::ObjectRecords(host_test::SavedFile(m_data, m_dir, kHome), kFirstChest);
   }
 
-  const fs::path m_dir = testing_support::UniqueTempPath("ashvale-daily-chest");
-  const fs::path m_data = m_dir / "data";
+  // One folder for the test's starts (the child processes of Start read it too).
+  static const fs::path& Dir() {
+    static const fs::path dir = testing_support::UniqueTempPath("ashvale-daily-chest");
+    return dir;
+  }
+  static fs::path DataDir() { return Dir() / "data"; }
+
+  const fs::path m_dir = Dir();
+  const fs::path m_data = DataDir();
 };
 
 TEST_F(DailyChestHost, ThePlinthOffersTheFirstChestATapSendsItToTheCampAndTheNextStartCountsDown) {
@@ -133,7 +194,7 @@ TEST_F(DailyChestHost, ThePlinthOffersTheFirstChestATapSendsItToTheCampAndTheNex
   const std::size_t chestsBefore = ChestsInCamp();
   const nlohmann::json fresh = Player();
   ASSERT_TRUE(fresh.is_object());
-  EXPECT_EQ(fresh.value("31", -1), 0) << "no daily chest received yet";
+  EXPECT_EQ(Number(fresh, "31"), 0) << "no daily chest received yet";
 
   const Run second = Start(services, true);
   for (const auto& line : second.errors) ADD_FAILURE() << "unexpected error line in the second start: " << line;
@@ -146,10 +207,10 @@ TEST_F(DailyChestHost, ThePlinthOffersTheFirstChestATapSendsItToTheCampAndTheNex
 
   const nlohmann::json player = Player();
   ASSERT_TRUE(player.is_object());
-  EXPECT_EQ(player.value("31", -1), 1) << "one daily chest received";
+  EXPECT_EQ(Number(player, "31"), 1) << "one daily chest received";
   EXPECT_EQ(player.value("58", false), true) << "unlocked by the camp's dragon power";
-  const std::int64_t claimed = player.value("30", std::int64_t{0});
-  EXPECT_GT(claimed, fresh.value("30", std::int64_t{0})) << "the chest's time is the claim's";
+  const std::int64_t claimed = Number(player, "30");
+  EXPECT_GT(claimed, Number(fresh, "30")) << "the chest's time is the claim's";
   EXPECT_EQ(ChestsInCamp(), chestsBefore + 1) << "the chest stands in the saved camp";
 
   const Run third = Start(services, true);
@@ -158,8 +219,8 @@ TEST_F(DailyChestHost, ThePlinthOffersTheFirstChestATapSendsItToTheCampAndTheNex
   EXPECT_FALSE(MeterLine(third.dumps.front(), third.countdownText).empty()) << third.dumps.front();
   EXPECT_TRUE(MeterLine(third.dumps.back(), third.collectLabel).empty()) << third.dumps.back();
   const nlohmann::json again = Player();
-  EXPECT_EQ(again.value("31", -1), 1) << "the tap before the next chest is ready gives nothing";
-  EXPECT_EQ(again.value("30", std::int64_t{0}), claimed);
+  EXPECT_EQ(Number(again, "31"), 1) << "the tap before the next chest is ready gives nothing";
+  EXPECT_EQ(Number(again, "30"), claimed);
   EXPECT_EQ(ChestsInCamp(), chestsBefore + 1);
 }
 

@@ -54,7 +54,9 @@ void QVDailyChestView::Start() {
   auto* drawn = gameObject().GetComponent<DrawnObject>();
   if (drawn == nullptr) return;
   meter = drawn->AttachProgressBar(kCountdownMeter, false, kMeterOffset, Chest.Get());
-  if (const auto* attached = drawn->Root().GetComponent<Component_ProgressMeter>(); attached && attached->ProgressBar())
+  // The bar follows the object it was placed relative to, which carries its meter.
+  platform::GameObject& follow = Chest.Get() ? *Chest.Get() : drawn->Root();
+  if (const auto* attached = follow.GetComponent<Component_ProgressMeter>(); attached && attached->ProgressBar())
     progressMeterRider = attached->ProgressBar()->GetComponent<Component_ProgressMeterRider>();
   if (QVDailyChestsManager::IsUnlockedByDP()) return;
   Board* board = drawn->Context().Registries().board.Get();
