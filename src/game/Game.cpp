@@ -361,6 +361,8 @@ void Game::Awake() {
   if (const auto& createTreasureTower = TreasureTowerHooks::Current().create) m_treasureTower = createTreasureTower(*this);
   if (const auto& createDailyStreak = m_context->Features().dailyStreak.create) m_dailyStreak = createDailyStreak(*this);
   if (DragonShrineHooks& shrine = m_context->Features().dragonShrine; shrine.create) shrine.made = shrine.create(*this);
+  if (const auto& attachDailyChests = m_context->Features().dailyChests.attach) attachDailyChests(*this);
+  if (const auto& attachDailyPass = m_context->Features().dailyPass.attach) attachDailyPass(*this);
   GameBoardHooks::Context()->Registries().installedManager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);

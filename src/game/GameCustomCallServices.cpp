@@ -410,6 +410,12 @@ bool GameCustomCallServices::IsFlyByOfferActive(FlyByOfferID offer) const {
 
 // --- Egg bank
 
+std::optional<std::string> GameCustomCallServices::TryClaimDailyChest() {
+  GameRoot* root = Root();
+  const auto& claim = root ? root->Context().Features().dailyChests.tryClaim : nullptr;
+  return claim ? claim() : std::nullopt;
+}
+
 bool GameCustomCallServices::EggBankFeatureActive() const { return QVEggBankManager::IsFeatureActive(); }
 
 std::vector<std::string> GameCustomCallServices::TrySpawnEggBankItems(std::string_view dropEvent) {

@@ -118,6 +118,8 @@ class GameCustomCallServices : public CustomCallServices {
   // The egg bank: its switch, the eggs of a drop ("DailyChest", "Vavu") for the current board's dragon
   // power, adding a tapped egg (the update follows when it reaches the HUD), the full bank and its
   // dialog.
+  // The daily chest plinth's tap, through the daily chests' hooks.
+  std::optional<std::string> TryClaimDailyChest() override;
   bool EggBankFeatureActive() const override;
   std::vector<std::string> TrySpawnEggBankItems(std::string_view dropEvent) override;
   bool EggBankAddEgg(DrawnObject& egg) override;

@@ -49,6 +49,7 @@
 #include "game/DragonShrineLoadModule.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
+#include "game/RetentionChestsLoadModule.h"
 #include "game/SeasonalOffersLoadModule.h"
 #include "game/SettingsDataLoadModule.h"
 #include "game/SleepingTimeDataLoadModule.h"
@@ -107,7 +108,8 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   script(std::make_shared<GoalsScriptLoadModule>(p));                    // 26
   script(std::make_shared<ShoutsScriptLoadModule>(p));                   // 27
   script(std::make_shared<EggNestChestMapLoadModule>(p));                // 28
-  script(std::make_shared<RetentionChestsLoadModule>(p));                // 29
+  script(std::make_shared<RetentionChestsLoadModule>(
+      p, game ? game->Context().Features().dailyChests.loadDefinitions : std::function<void()>()));  // 29
   script(std::make_shared<MatchRecipeCleanupLoadModule>(p));             // 30
   script(std::make_shared<TimedShopMenuDataLoadModule>(p));              // 31
   script(std::make_shared<SleepingTimeDataLoadModule>(p));               // 32

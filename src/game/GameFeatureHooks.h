@@ -3,6 +3,8 @@
 #include "game/ArcadiaHooks.h"
 #include "game/BoutiqueHooks.h"
 #include "game/CloudIsleHooks.h"
+#include "game/DailyChestsHooks.h"
+#include "game/DailyPassFeatureHooks.h"
 #include "game/DailyStreakHooks.h"
 #include "game/DragonMissionsHooks.h"
 #include "game/DragonShrineHooks.h"
@@ -30,6 +32,8 @@ struct GameFeatureHooks {
   ArcadiaHooks arcadia;
   DailyStreakHooks dailyStreak;
   DragonShrineHooks dragonShrine;
+  DailyChestsHooks dailyChests;
+  DailyPassFeatureHooks dailyPass;
 };
 
 }  // namespace ashvale

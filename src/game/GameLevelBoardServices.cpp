@@ -12,6 +12,8 @@
 #include "game/CloudIsleHooks.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/GameBoardAnalytics.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
@@ -52,6 +54,11 @@ Level* CurrentLevel(GameRoot* root) {
 void GameLevelBoardServices::OnDragonPowerChanged(int previous, int total) {
   QVCRMOfferHelper::OnDragonPowerChanged(previous, total);
   QVDenUtils::OnDragonPowerChanged(total);
+}
+
+void GameLevelBoardServices::DailyFeaturesDragonPowerChanged(int total) {
+  GameRoot* root = Root();
+  if (const auto& chests = root ? root->Context().Features().dailyChests.dragonPowerChanged : nullptr) chests(total);
 }
 
 bool GameLevelBoardServices::GameExists() const { return Root() != nullptr; }

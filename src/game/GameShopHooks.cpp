@@ -50,6 +50,7 @@
 #include "game/shop/Component_NGUI_ShopMenu_Scroll_Item.h"
 #include "game/shop/Component_NGUI_TimedShopMenu.h"
 #include "game/shop/Component_UGUI_ModalShopV2.h"
+#include "game/shop/DailyPassHooks.h"
 #include "game/shop/PermaCostIncManager.h"
 #include "game/shop/PurchaseHistoryManager.h"
 #include "game/shop/QVIAPStoreHelper.h"
@@ -195,6 +196,7 @@ ShopV2Services::Seasonal SeasonalSeams(const GameRootLink& link) {
 ShopV2Services TabbedShopServices(const GameRootLink& link) {
   ShopV2Services services;
   services.seasonal = SeasonalSeams(link);
+  services.dailyPassRunning = [] { return DailyPassHooks::Running(); };
   services.eventBus = [link]() -> SystemEventManager<SystemEventType>* {
     GameRoot* root = link.Get();
     return root ? &root->SystemEventManager() : nullptr;
@@ -305,8 +307,8 @@ void ShowPurchaseLimitRefusal(const std::string& status) {
 }
 
 // A subscription pack tapped in a gem shop: the daily pass's confirmation, stacked.
-void ConfirmSubscription(const std::shared_ptr<const PremiumCurrencyPackDefinition>&) {
-  PopupManager::Show(ModalDialogDefinition::Create("ModalConfirmDailyPass_UGUI"), PopupAdditionMode::STACK);
+void ConfirmSubscription(const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack) {
+  if (const auto& confirm = DailyPassHooks::Installed().confirmPurchase) confirm(pack);
 }
 
 ShopElementServices ShopElementServicesOf(const GameRootLink& link) {
@@ -504,13 +506,14 @@ void InstallUberShopHooks(const GameRootLink& root) {
 }  // namespace
 
 // The older gem shop's view of the game: the payer test, the seasonal offers, the world map and the
-// daily pass's confirmation (a plain dialog while the daily features are not in the build).
+// daily pass's confirmation.
 PremiumShopServices GemShopServices(const GameRootLink& link) {
   PremiumShopServices services;
   services.isPayer = [] { return QVCRMOfferHelper::isPayerUser(); };
   services.inWorld = [] { return GameRoot::GameState() == GameStateID::WorldMap; };
   services.seasonal = SeasonalSeams(link);
   services.confirmSubscription = &ConfirmSubscription;
+  services.dailyPassRunning = [] { return DailyPassHooks::Running(); };
   return services;
 }
 

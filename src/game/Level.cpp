@@ -60,8 +60,20 @@ const LevelHooks& Level::Hooks() const {
 
 std::vector<std::string> Level::GetAdditiveMapResourceNames(const std::string& name) {
   if (name == "Level_Random_0") return {"Level_Random_1", "Level_Random_2", "Level_Random_3", "Level_Random_4"};
-  if (IsHomeLevel(name) && AshvaleAppConfig::PREMIUM_LAND_2_STATE() != 0) return {"Level_Home - Add PL2"};
-  return {};
+  std::vector<std::string> names;
+  if (!IsHomeLevel(name)) return names;
+  if (AshvaleAppConfig::PREMIUM_LAND_2_STATE() != 0) names.emplace_back("Level_Home - Add PL2");
+  // By its map name, as the other additive maps (the file names it under "Levels/").
+  if (std::optional<std::string> plinth = GetDailyRewardLevelFile()) {
+    constexpr std::string_view folder = "Levels/";
+    names.push_back(plinth->starts_with(folder) ? plinth->substr(folder.size()) : std::move(*plinth));
+  }
+  return names;
+}
+
+std::optional<std::string> Level::GetDailyRewardLevelFile() {
+  const auto& file = LevelHooks::Installed().dailyRewardLevelFile;
+  return file ? file() : std::nullopt;
 }
 
 bool Level::LevelSaveFileExists(const std::string& levelId) {

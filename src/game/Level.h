@@ -80,6 +80,8 @@ struct LevelHooks {
   std::function<void()> dragonHouseUpdateDragonHouse;
   // Daily chests and quests: the camp (any level) loaded, with the total dragon power.
   std::function<void(std::int32_t totalDragonPower)> dailyOnCampLoaded;
+  // Daily chests: the map the camp merges for the daily-reward plinth, or none.
+  std::function<std::optional<std::string>()> dailyRewardLevelFile;
   // Music: start the level's track; fade it out (seconds).
   std::function<void(std::int32_t trackIndex)> startMusic;
   std::function<void(float seconds)> fadeOutMusic;
@@ -145,8 +147,10 @@ class Level : public LevelStatus {
                          std::shared_ptr<const BoardContext> boardContext = nullptr);
   static bool IsHomeLevel(const std::string& name) { return name == k_homeLevelId; }
   static std::string GetLevelResourceName(const std::string& name) { return "Levels/" + name; }
-  // Map names merged into the main map of the level.
+  // Map names merged into the main map of the level (the camp's daily-reward plinth map last).
   static std::vector<std::string> GetAdditiveMapResourceNames(const std::string& name);
+  // The daily-reward plinth map the camp merges while the daily chests may show, or none.
+  static std::optional<std::string> GetDailyRewardLevelFile();
   static std::string BackupID(const std::string& levelId) { return levelId + "_BACKUP"; }
 
   // The save file (through the save engine's sync manager).

@@ -26,6 +26,7 @@
 #include "game/hud/Component_ActivateOnLevelChange.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/Component_NGUI_BuildMenu.h"
+#include "game/hud/Component_NGUI_DailyPassHudButton.h"
 #include "game/hud/Component_NGUI_ManualTimedOffer.h"
 #include "game/shopv2/ShopV2Templates.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
@@ -443,6 +444,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   // Hidden by the first update of the shared spot.
   Child(engine, "HUD_Button_Ad", *hud)->AddComponent<HUD_Button_Ad>();
   HUD_Button_Discovery::Build(engine, *hud, root);
+  Component_NGUI_DailyPassHudButton::Build(engine, *hud);
   Component_ObjectInfoBar::Build(engine, *hud, root);
   // The developer tools remove or hide themselves as the HUD wakes.
   DeveloperTools::Build(engine, *hud);

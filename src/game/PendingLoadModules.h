@@ -55,15 +55,6 @@ class PendingScriptLoadModule : public APromiseScriptLoadModule {
   PendingModuleSpec m_spec;
 };
 
-// Module 29.
-class RetentionChestsLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit RetentionChestsLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::RetentionChests, 19,
-                                 "Retention Chests", "the daily chest definitions (daily features)"}) {}
-};
-
 // Module 50.
 class RoyalPassLoadModule final : public PendingScriptLoadModule {
  public:

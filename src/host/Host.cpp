@@ -31,6 +31,8 @@
 #include "features/boutique/BoutiqueFeature.h"
 #include "features/flybyshops/FlyByShopsFeature.h"
 #include "features/treasure_tower/game/TreasureTowerFeature.h"
+#include "features/daily/DailyChestsFeature.h"
+#include "features/daily/DailyPassFeature.h"
 #include "features/daily/DailyStreakFeature.h"
 #include "features/daily/DragonShrineFeature.h"
 #include "features/seasonal_offers/SeasonalOffersFeature.h"
@@ -223,6 +225,9 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::CloudIsleFeature::RegisterTemplates(engine);
   // The fly-by shops' dialogs (the root's manager comes from the feature's part of its context).
   ashvale::FlyByShopsFeature::RegisterTemplates(engine);
+  // The daily chest's plinth, and the daily gem pass's confirmation and collect dialogs.
+  ashvale::DailyChestsFeature::RegisterTemplates(engine);
+  ashvale::DailyPassFeature::RegisterTemplates(engine);
   // The boutique's manager, its answers to the shops and the HUD, its promo dialog and HUD button.
   ashvale::BoutiqueFeature::Install(engine);
   ashvale::BoutiqueFeature::RegisterTemplates(engine);
@@ -380,6 +385,8 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       [](GameContext& context) { ashvale::ArcadiaFeature::Install(context); },
       [](GameContext& context) { ashvale::DailyStreakFeature::Install(context); },
       [](GameContext& context) { ashvale::DragonShrineFeature::Install(context); },
+      &ashvale::DailyChestsFeature::Install,
+      &ashvale::DailyPassFeature::Install,
       // The store's CRM packs granted through the offer manager.
       [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
   };

@@ -1,7 +1,7 @@
 // The daily streak's start in the shipped game: a fresh data folder beside every service scripts/run
-// starts, the load's streak step asking the key-value store for its record, reading the streak
-// sheets and saving the player's streak record with the intro group's days; the next start on the
-// same folder reads that record back.
+// starts, the load's streak step asking the key-value store for its record, whose shipped entry
+// switches the streak off (the camp's daily chest takes its place): the streak stays disabled and
+// saves no days for the player; the next start on the same folder does the same.
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ class DailyStreakHost : public ::testing::Test {
   const fs::path m_data = m_dir / "data";
 };
 
-TEST_F(DailyStreakHost, AFreshStartLoadsTheStreakLockedAndTheNextStartReadsItsRecordBack) {
+TEST_F(DailyStreakHost, AFreshStartLoadsTheShippedRecordWhichKeepsTheStreakOffAndSoDoesTheNextStart) {
   fs::create_directories(m_data);
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
@@ -54,28 +54,25 @@ TEST_F(DailyStreakHost, AFreshStartLoadsTheStreakLockedAndTheNextStartReadsItsRe
   EXPECT_EQ(host_test::Count(first, "Step: DailyStreakLoadModule Optional: False  Result: <color=green>Success</color>"), 1u)
       << "the streak's load step";
   EXPECT_EQ(host_test::Count(first, "Loaded KvStore av_daily_streak."), 1u) << "the key-value store's entry";
-  // A new camp is below the unlock's dragon power.
-  EXPECT_EQ(host_test::Count(first, "DailyStreak: the state is Locked"), 1u) << first;
+  // The shipped entry is not active: the streak never leaves its disabled state.
+  EXPECT_EQ(host_test::Count(first, "DailyStreak: the state is Disabled"), 1u) << first;
+  EXPECT_EQ(host_test::Count(first, "DailyStreak: the state is Locked"), 0u) << first;
   EXPECT_EQ(host_test::Count(first, "Found invalid reward data"), 0u) << first;
   EXPECT_EQ(host_test::Count(first, "in Day Config!"), 0u) << first;
   EXPECT_EQ(host_test::Count(first, "Failed to load"), 0u) << first;
 
+  // No group, bucket or day entries are chosen for a player without the streak.
   const nlohmann::json record = StreakRecord();
-  ASSERT_TRUE(record.is_object()) << host_test::SavedFileText(m_data, m_dir, "_playerData");
-  EXPECT_EQ(record["3"], "Group_Intro_Conservative");
-  EXPECT_EQ(record["12"], "bucket_01");
-  // The day entries as the save writes a list: an object by position.
-  ASSERT_TRUE(record["2"].is_object()) << record.dump();
-  ASSERT_EQ(record["2"].size(), 7u) << record.dump();
-  EXPECT_EQ(record["2"]["0"]["0"], "Intro_D1");
-  EXPECT_EQ(record["2"]["6"]["0"], "Intro_D7");
+  if (record.is_object()) {
+    EXPECT_FALSE(record.contains("3") && record["3"].is_string() && !record["3"].get<std::string>().empty()) << record.dump();
+    EXPECT_FALSE(record.contains("2") && !record["2"].empty()) << record.dump();
+  }
 
   ASSERT_EQ(Start("second", services.GameArguments()), 0) << Log("second");
   const std::string second = Log("second");
-  EXPECT_EQ(host_test::Count(second, "DailyStreak: the state is Locked"), 1u) << second;
-  const nlohmann::json again = StreakRecord();
-  EXPECT_EQ(again["3"], record["3"]);
-  EXPECT_EQ(again["2"], record["2"]) << "the same day entries, none added twice";
+  EXPECT_EQ(host_test::Count(second, "DailyStreak: the state is Disabled"), 1u) << second;
+  EXPECT_EQ(host_test::Count(second, "DailyStreak: the state is Locked"), 0u) << second;
+  EXPECT_EQ(StreakRecord(), record) << "the record as the first start left it";
 }
 
 }  // namespace

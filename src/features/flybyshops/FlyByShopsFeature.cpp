@@ -51,6 +51,7 @@
 #include "game/experiments/KvStoreManager.h"
 #include "game/experiments/QVExperimentState.h"
 #include "game/shop/Billing.h"
+#include "game/shop/DailyPassHooks.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopHooks.h"
 #include "platform/engine/Engine.h"
@@ -63,7 +64,6 @@
 #include "save/records/SaveData_PlayerData.h"
 #include "save/records/SaveData_Purchase.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/shell/GuiManager.h"
 
@@ -147,8 +147,6 @@ class GameSetOfferBoard final : public IFlyBySetOfferBoard {
   std::vector<Cell*> m_adjacent;
   std::set<DrawnObject*> m_neighbours;
 };
-
-constexpr const char* kConfirmDailyPass = "ModalConfirmDailyPass_UGUI";
 
 nlohmann::json Plain(const KvStoreManager::Json& values) { return nlohmann::json::parse(values.dump()); }
 
@@ -405,10 +403,10 @@ class GameFlyByShops final : public IFlyByShopsManager {
     s.billingReady = [] { return Billing::Ready(); };
     s.billingTransactionInProgress = [] { return Billing::TransactionInProgress(); };
     s.tryMakePurchase = [](const std::shared_ptr<PremiumCurrencyPackDefinition>& pack) { (void)Billing::TryMakePurchase(pack); };
-    s.confirmSubscription = [](const std::shared_ptr<PremiumCurrencyPackDefinition>&) {
-      // The daily features are not in this build: the confirmation shows as a generic popup.
-      PopupManager::Show(ModalDialogDefinition::Create(kConfirmDailyPass), PopupAdditionMode::STACK);
+    s.confirmSubscription = [](const std::shared_ptr<PremiumCurrencyPackDefinition>& pack) {
+      if (const auto& confirm = DailyPassHooks::Installed().confirmPurchase) confirm(pack);
     };
+    s.dailyPassRunning = [] { return DailyPassHooks::Running(); };
     // The offers name their fields; the event puts them in its own order and reads the level itself.
     s.funnel = [](const std::map<std::string, std::string>& fields) {
       const auto text = [&](const char* key) {

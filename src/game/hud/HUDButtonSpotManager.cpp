@@ -5,7 +5,9 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/QVDate.h"
 #include "game/InnerMetrics.h"
+#include "game/hud/Component_NGUI_DailyPassHudButton.h"
 #include "game/hud/HudText.h"
+#include "game/shop/DailyPassHooks.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/EngineLog.h"
 #include "services/ads/AdManager.h"
@@ -52,7 +54,7 @@ void HUDButtonSpotManager::Reset() {
 
 bool HUDButtonSpotManager::DailyGemsWantsToShow() {
   const Sources& s = Installed();
-  return s.dailyPassHasGemsToCollectToday && s.dailyPassHasGemsToCollectToday();
+  return s.dailyPassHasGemsToCollectToday ? s.dailyPassHasGemsToCollectToday() : DailyPassHooks::HasGemsToCollectToday();
 }
 
 bool HUDButtonSpotManager::AdButtonWantsToShow() {
@@ -66,7 +68,7 @@ bool HUDButtonSpotManager::DiscoveryButtonWantsToShow() {
 
 platform::GameObject* HUDButtonSpotManager::DailyGemsButtonObj() {
   const Sources& s = Installed();
-  return s.dailyPassButtonObj ? s.dailyPassButtonObj() : nullptr;
+  return s.dailyPassButtonObj ? s.dailyPassButtonObj() : Component_NGUI_DailyPassHudButton::DailyPassButtonObj();
 }
 
 platform::GameObject* HUDButtonSpotManager::AdButtonObj() {

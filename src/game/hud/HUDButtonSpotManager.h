@@ -21,9 +21,10 @@ const char* ToString(HUDButtonSharedSpotIDs id);
 class HUDButtonSpotManager {
  public:
   struct Sources {
-    // The daily pass has gems to collect today. Unset: no.
+    // The daily pass has gems to collect today. Unset: the daily pass's own answer.
     std::function<bool()> dailyPassHasGemsToCollectToday;
-    // The daily-pass HUD button of the world map, or of the level HUD; none without one.
+    // The daily-pass HUD button of the world map, or of the level HUD; none without one. Unset: the
+    // level HUD's button.
     std::function<platform::GameObject*()> dailyPassButtonObj;
     // The discovery button wants to show, and its object. Unset: no; none.
     std::function<bool()> discoveryButtonWantsToShow;

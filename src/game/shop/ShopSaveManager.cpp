@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "board/data/MatchObjectDefinition.h"
+#include "game/shop/DailyPassHooks.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopHooks.h"
 #include "game/shop/ShopMenu_ItemDefinition.h"
@@ -115,7 +116,8 @@ SaveData_Shop ShopSaveManager::GetSaveDataObject() {
   SaveData_Shop record;
   record.UnlocksActivatedByPlayer = PlayerActivatedUnlocks;
   record.HardCoinIDsPurchased = HardCoinIDsPurchased;
-  record.m_dailyPass = s_dailyPass;
+  const auto& savePass = DailyPassHooks::Installed().saveRecord;
+  if (savePass) record.m_dailyPass = savePass();
   record.DidPurchasePremiumLand = DidPurchasePremiumLand;
   record.DidPurchaseStarterPack = DidPurchaseStarterPack;
   record.EventTimedOffersPurchased = EventTimedOffersPurchased.Members();
@@ -142,8 +144,7 @@ void ShopSaveManager::InitFromSaveData(const SaveData_Shop& record) {
   DidPurchasePremiumLand2 = DidPurchasePremiumLand2 || record.DidPurchasePremiumLand2;
   DidPurchasePremiumLand3 = DidPurchasePremiumLand3 || record.DidPurchasePremiumLand3;
   DidPurchaseStarterPack = DidPurchaseStarterPack || record.DidPurchaseStarterPack;
-  // The daily pass is not in the game yet: its record is kept and written back as it was loaded.
-  if (record.m_dailyPass) s_dailyPass = record.m_dailyPass;
+  if (const auto& loadPass = DailyPassHooks::Installed().loadRecord) loadPass(record.m_dailyPass);
 }
 
 void ShopSaveManager::InstallPlayerDataHook() {
@@ -159,7 +160,6 @@ void ShopSaveManager::Reset() {
   PurchasedProgressionDupes.clear();
   SmartTimedShopEntries.clear();
   ShopLimitedItems.clear();
-  s_dailyPass.reset();
 }
 
 }  // namespace ashvale

@@ -59,7 +59,7 @@ class ShopSaveManager {
   // appended and saved at once when there is none.
   static SaveData_ShopLimitedItem* TryGetItemPurchaseLimit(const ShopMenu_ItemDefinition* item);
 
-  // The record of the live state (lists copied); the daily pass record as it was loaded.
+  // The record of the live state (lists copied) with the running daily pass.
   static SaveData_Shop GetSaveDataObject();
   // Restores from a loaded record. The unlocks, slots and limited items become the record's; what
   // was bought once (gem packs, bundles, progression duplicates, event offers, the premium lands and
@@ -75,9 +75,6 @@ class ShopSaveManager {
   static void InstallPlayerDataHook();
   // Empty lists and false flags (a new process, a save replaced whole).
   static void Reset();
-
- private:
-  static inline std::shared_ptr<SaveData_DailyPass> s_dailyPass;
 };
 
 }  // namespace ashvale

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace platform {
+class Engine;
+}
+
+namespace ashvale {
+
+class GameContext;
+
+// The daily gem pass's place in the game: its services (the device's UTC clock, the wallet, the
+// error reporting, the collect dialog, the root's event queue, the gem catalogue), the store's grant
+// of a subscription pack, the shops' and the HUD's view of the running pass, the shop record's pass,
+// and the templates of its confirmation and collect dialogs.
+class DailyPassFeature {
+ public:
+  static void Install(GameContext& context);
+  static void RegisterTemplates(platform::Engine& engine);
+  // The store's grant of a bought subscription pack starts the pass (part of Install).
+  static void InstallStoreGrant();
+  // The shops', the shop record's and the HUD's view of the pass (part of Install).
+  static void InstallShopHooks();
+};
+
+}  // namespace ashvale

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+
+namespace ashvale {
+
+class GameRoot;
+
+// How the game root meets the daily gem pass, which lives in a feature library above the game (a
+// member of the root's feature hooks): once the root is made the pass takes its services from it.
+struct DailyPassFeatureHooks {
+  std::function<void(GameRoot& root)> attach;
+};
+
+}  // namespace ashvale

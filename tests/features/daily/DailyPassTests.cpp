@@ -1,0 +1,277 @@
+// The daily gem pass on a frozen device clock with a real wallet: bought through the partner store
+// (its purchase confirmation first), paid once per UTC day, days lost while away, saved in the shop
+// record only while days are left, and the CRM grant of a 30-day pack.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Globals.h"
+#include "economy/Currencies.h"
+#include "economy/WalletServices.h"
+#include "features/daily/DailyPass.h"
+#include "features/daily/DailyPassFeature.h"
+#include "features/daily/ui/Component_UGUI_ModalCollectDailyGems.h"
+#include "features/daily/ui/Component_UGUI_ModalDailyPassConfirm.h"
+#include "game/shop/Billing.h"
+#include "game/shop/DailyPassHooks.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
+#include "game/shop/ShopSaveManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/TextLabel.h"
+#include "save/records/SaveData_DailyQuest.h"
+#include "save/records/SaveData_Shop.h"
+#include "support/LogCapture.h"
+#include "support/PartnerStore.h"
+
+namespace ashvale {
+namespace {
+
+using namespace std::chrono_literals;
+using Pack = std::shared_ptr<PremiumCurrencyPackDefinition>;
+
+// 2026-12-31 10:00:00 UTC.
+constexpr UtcDateTime kTen = UtcDateTime{std::chrono::sys_days{std::chrono::year{2026} / 12 / 31} + 10h};
+constexpr const char* kGemsFailedLine = "Failed to give daily gems, but we showed the popup anyways.";
+
+Pack Define(const std::string& id, std::int32_t gems, std::int32_t days, const std::string& storeId = {}) {
+  auto pack = std::make_shared<PremiumCurrencyPackDefinition>();
+  pack->SaveID = pack->UnityID = id;
+  pack->NumberOfGems = gems;
+  pack->SubscriptionDays = days;
+  pack->GooglePlayProductID = storeId;
+  PremiumCurrencyPackDefinition::Definitions().push_back(pack);
+  PremiumCurrencyPackDefinition::DefinitionMap().Set(id, pack);
+  return pack;
+}
+
+class DailyPassTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    PremiumCurrencyPackDefinition::Definitions().clear();
+    Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 100000);
+    Currencies::InstallServices(WalletServices{});
+    Currencies::Init();
+    Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
+    DailyPassServices s;
+    s.now = [this] { return now; };
+    s.creditGems = [](std::int32_t gems) { (void)Currencies::Credit(CurrencyID::Premium, gems, EnumEconEarnType::DAILY, nullptr); };
+    s.showCollectDialog = [this] { ++dialogs; };
+    s.statusChanged = [this] { ++statusChanges; };
+    s.catalogue = [] {
+      const auto& packs = PremiumCurrencyPackDefinition::Definitions();
+      return std::vector<std::shared_ptr<const PremiumCurrencyPackDefinition>>(packs.begin(), packs.end());
+    };
+    DailyPass::Install(std::move(s));
+    DailyPass::Debug_ClearDailyPass();
+    statusChanges = 0;
+  }
+  void TearDown() override {
+    DailyPass::Debug_ClearDailyPass();
+    DailyPass::Install({});
+    Billing::InstallGrantHooks({});
+    PremiumCurrencyPackDefinition::Definitions().clear();
+    Currencies::ResetWallet();
+    Currencies::ResetServices();
+  }
+
+  static std::int64_t Gems() { return Currencies::GetCurrencyAmount(CurrencyID::Premium); }
+  // A running pass of the given shape whose last collection and update were `ago`.
+  void Running(std::int32_t total, std::int32_t collected, std::int32_t left, std::chrono::seconds ago) {
+    auto pass = std::make_unique<DailyPass>();
+    pass->GemsPerDay = 50;
+    pass->TotalDaysStartedWith = total;
+    pass->DaysCollected = collected;
+    pass->DaysLeftToCollect = left;
+    pass->CreationTime = now - 40 * 24h;
+    pass->LastCollectedTime = pass->LastUpdatedTime = now - ago;
+    DailyPass::SetInstance(std::move(pass));
+  }
+
+  UtcDateTime now = kTen;
+  int dialogs = 0;
+  int statusChanges = 0;
+};
+
+TEST_F(DailyPassTest, ThePassIsPaidOncePerUtcDayAndEachWholeDayAwayPastTheFirstCostsADay) {
+  Define("dailypass2", 50, 30);
+  DailyPass::NewDailyPassPurchased(*PremiumCurrencyPackDefinition::Definitions().front());
+  const DailyPass* pass = DailyPass::Instance();
+  ASSERT_NE(pass, nullptr);
+  EXPECT_EQ(Gems(), 150);
+  EXPECT_EQ(pass->DaysCollected, 1);
+  EXPECT_EQ(pass->DaysLeftToCollect, 29);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(statusChanges, 1);
+
+  // The same UTC day: nothing, the failure recorded and the dialog shown.
+  {
+    testing_support::LogCapture log;
+    now = kTen + 13h;  // 23:00
+    DailyPass::ShowDailyGemsCollectedDialogAndTryGiveGems();
+    EXPECT_EQ(Gems(), 150);
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(log.Contains(kGemsFailedLine));
+  }
+  // Just past midnight: the next day's gems, though not 24 hours later.
+  now = kTen + 14h + 1min;
+  EXPECT_TRUE(DailyPass::TryGiveTodaysGems());
+  EXPECT_EQ(Gems(), 200);
+
+  struct Case {
+    std::chrono::seconds away;
+    std::int32_t lost;
+  };
+  for (const Case& c : std::vector<Case>{{24h, 0}, {47h, 0}, {48h, 1}, {72h, 2}, {10 * 24h, 9}}) {
+    SCOPED_TRACE(c.away.count());
+    Running(30, 5, 25, c.away);
+    EXPECT_TRUE(DailyPass::TryGiveTodaysGems());
+    EXPECT_EQ(DailyPass::Instance()->DaysLeftToCollect, 25 - c.lost - 1);
+    EXPECT_EQ(DailyPass::Instance()->DaysMissed(), c.lost);
+  }
+}
+
+TEST_F(DailyPassTest, APassThatRanOutWhileAwayPaysNothingAndIsNoLongerSaved) {
+  Running(30, 27, 3, 6 * 24h);
+  EXPECT_FALSE(DailyPass::HasGemsToCollectToday());
+  EXPECT_EQ(DailyPass::Instance()->DaysLeftToCollect, -2);
+  EXPECT_FALSE(DailyPass::TryGiveTodaysGems());
+  EXPECT_EQ(Gems(), 100);
+  EXPECT_EQ(DailyPass::GetSaveDataObject(), nullptr);
+
+  Running(30, 5, 25, 24h);
+  const std::shared_ptr<SaveData_DailyPass> saved = DailyPass::GetSaveDataObject();
+  ASSERT_NE(saved, nullptr);
+  DailyPass::Debug_ClearDailyPass();
+  DailyPass::InitFromSaveData(saved);
+  ASSERT_NE(DailyPass::Instance(), nullptr);
+  EXPECT_EQ(DailyPass::Instance()->LastCollectedTime, now - 24h) << "times come back to the tick";
+  EXPECT_EQ(DailyPass::Instance()->DaysLeftToCollect, 25);
+  DailyPass::InitFromSaveData(nullptr);
+  EXPECT_NE(DailyPass::Instance(), nullptr) << "a record without a pass leaves the running one";
+}
+
+struct GrantCase {
+  std::string name;
+  bool running;
+  std::int32_t total, collected, left;
+  std::chrono::seconds lastCollected;
+  bool thirtyDayPack;
+  DailyPass::CrmCredit result;
+  std::int32_t totalAfter, collectedAfter, leftAfter;
+  std::int64_t gemsPaid;
+};
+
+TEST_F(DailyPassTest, TheCrmGrantAddsThirtyDaysHeldAtSixtyAndNeverPaysADayTwice) {
+  const std::vector<GrantCase> cases = {
+      {"no pass: a new one, paid", false, 0, 0, 0, 0s, true, {true, true}, 30, 1, 29, 50},
+      {"40 started, collected today: 60/60/0 and no second payment", true, 40, 10, 30, 1h, true, {true, false}, 60, 0, 60, 0},
+      {"40 started, not today: 60 and today paid", true, 40, 10, 30, 30h, true, {true, true}, 60, 1, 59, 50},
+      {"10 started, collected today: 30 more, not paid", true, 10, 4, 6, 1h, true, {true, false}, 40, 4, 36, 0},
+      {"no 30-day pack: nothing", true, 10, 4, 6, 30h, false, {false, false}, 10, 4, 6, 0},
+  };
+  for (const GrantCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PremiumCurrencyPackDefinition::Definitions().clear();
+    Define("gems_small", 80, 0);
+    Define("dailypass", 25, 15);
+    if (c.thirtyDayPack) {
+      Define("dailypass2", 50, 30);
+      Define("dailypass1", 25, 30);
+    }
+    DailyPass::Debug_ClearDailyPass();
+    if (c.running) Running(c.total, c.collected, c.left, c.lastCollected);
+    Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
+    const DailyPass::CrmCredit credit = DailyPass::CRM_CreditDailyGemPack();
+    EXPECT_EQ(credit.daysAdded, c.result.daysAdded);
+    EXPECT_EQ(credit.paidToday, c.result.paidToday);
+    EXPECT_EQ(Gems() - 100, c.gemsPaid);
+    if (!c.running && !c.thirtyDayPack) continue;
+    const DailyPass* pass = DailyPass::Instance();
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->TotalDaysStartedWith, c.totalAfter);
+    EXPECT_EQ(pass->DaysCollected, c.collectedAfter);
+    EXPECT_EQ(pass->DaysLeftToCollect, c.leftAfter);
+    EXPECT_EQ(pass->GemsPerDay, 50) << "the first 30-day pack of the catalogue";
+  }
+}
+
+// The confirmation and the purchase through the partner store, as the shops show it.
+class DailyPassStoreTest : public DailyPassTest {
+ protected:
+  void SetUp() override {
+    DailyPassTest::SetUp();
+    DailyPassFeature::InstallStoreGrant();
+    DailyPassFeature::RegisterTemplates(engine);
+    pack = Define("dailypass2", 50, 30, "com.quorvane.ashvale.dailypass2");
+    partner = std::make_unique<testing_support::PartnerStore>(engine);
+  }
+  void TearDown() override {
+    partner.reset();
+    Component_UGUI_ModalCollectDailyGems::ResetCachedText();
+    DailyPassTest::TearDown();
+  }
+  Component_UGUI_ModalDailyPassConfirm* Confirmation() {
+    platform::GameObject* root = engine.InstantiateTemplate(Component_UGUI_ModalDailyPassConfirm::kTemplateName);
+    auto* dialog = root ? root->GetComponent<Component_UGUI_ModalDailyPassConfirm>() : nullptr;
+    if (dialog) dialog->InitFromDefinition(std::make_shared<Component_UGUI_ModalDailyPassConfimationDefinition>(pack));
+    return dialog;
+  }
+
+  platform::Engine engine;
+  Pack pack;
+  std::unique_ptr<testing_support::PartnerStore> partner;
+};
+
+TEST_F(DailyPassStoreTest, OkayBuysThePackOnceThroughTheStoreWhichStartsThePassAndPaysTheFirstDay) {
+  Component_UGUI_ModalDailyPassConfirm* confirm = Confirmation();
+  ASSERT_NE(confirm, nullptr);
+  confirm->Event_OkayClicked();
+  confirm->Event_OkayClicked();
+  partner->Settle(engine);
+  EXPECT_EQ(partner->Calls("doBilling").size(), 1u) << "one store request";
+  ASSERT_NE(DailyPass::Instance(), nullptr);
+  EXPECT_EQ(Gems(), 150);
+  EXPECT_EQ(DailyPass::Instance()->DaysCollected, 1);
+  EXPECT_EQ(DailyPass::Instance()->DaysLeftToCollect, 29);
+  EXPECT_EQ(dialogs, 1) << "the collect dialog after the purchase";
+
+  // The collect dialog's texts of that pass: come back tomorrow.
+  platform::GameObject* collect = engine.InstantiateTemplate(Component_UGUI_ModalCollectDailyGems::kTemplateName);
+  ASSERT_NE(collect, nullptr);
+  auto* dialog = collect->GetComponent<Component_UGUI_ModalCollectDailyGems>();
+  dialog->InitFromDefinition(ModalDialogDefinition::Create(Component_UGUI_ModalCollectDailyGems::kTemplateName));
+  EXPECT_TRUE(dialog->_labelComeBackTomorrow.Get()->activeSelf());
+  EXPECT_FALSE(dialog->_labelCollectionComplete.Get()->activeSelf());
+
+  // A second confirmation while the pass runs refuses to buy.
+  testing_support::LogCapture log;
+  Component_UGUI_ModalDailyPassConfirm* again = Confirmation();
+  ASSERT_NE(again, nullptr);
+  again->Event_OkayClicked();
+  partner->Settle(engine);
+  EXPECT_TRUE(log.Contains("Tried to show the DailyPass purchase popup when DailyPass already exists."));
+  EXPECT_EQ(partner->Calls("doBilling").size(), 1u);
+  EXPECT_EQ(Gems(), 150);
+
+}
+
+TEST_F(DailyPassStoreTest, TheShopRecordCarriesTheRunningPassAndALoadedOneRunsAgain) {
+  DailyPassFeature::InstallShopHooks();
+  Running(30, 5, 25, 24h);
+  const SaveData_Shop record = ShopSaveManager::GetSaveDataObject();
+  ASSERT_NE(record.m_dailyPass, nullptr);
+  EXPECT_EQ(record.m_dailyPass->DaysLeftToCollect, 25);
+  DailyPass::Debug_ClearDailyPass();
+  EXPECT_FALSE(DailyPassHooks::Running());
+  ShopSaveManager::InitFromSaveData(SaveData_Shop{record.Export()});
+  ASSERT_TRUE(DailyPassHooks::Running());
+  EXPECT_TRUE(DailyPassHooks::HasGemsToCollectToday());
+  EXPECT_EQ(DailyPass::Instance()->DaysCollected, 5);
+  DailyPassHooks::Installed() = {};
+}
+
+}  // namespace
+}  // namespace ashvale
