@@ -8,6 +8,7 @@
 #include "game/FeatureBeaconHooks.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/FriendCampHooks.h"
+#include "game/RoyalPassHooks.h"
 #include "game/SeasonalOffersHooks.h"
 #include "game/WorldMapHooks.h"
 
@@ -28,6 +29,7 @@ struct GameFeatureHooks {
   DragonMissionsHooks dragonMissions;
   ArcadiaHooks arcadia;
   DailyStreakHooks dailyStreak;
+  RoyalPassHooks royalPass;
 };
 
 }  // namespace ashvale

@@ -73,14 +73,6 @@ class DragonShrineLoadModule final : public PendingScriptLoadModule {
                                  "the dragon shrine (daily features and dragon shrine)"}) {}
 };
 
-// Module 50.
-class RoyalPassLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit RoyalPassLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::RoyalPass, 0,
-                                              "", "the royal pass (royal pass)"}) {}
-};
-
 // Module 60.
 class DenChestConfigManagerLoadModule final : public PendingScriptLoadModule {
  public:

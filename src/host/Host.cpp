@@ -32,6 +32,7 @@
 #include "features/flybyshops/FlyByShopsFeature.h"
 #include "features/treasure_tower/game/TreasureTowerFeature.h"
 #include "features/daily/DailyStreakFeature.h"
+#include "features/royal_pass/game/RoyalPassFeature.h"
 #include "features/seasonal_offers/SeasonalOffersFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/friendcamp/FriendCampScene.h"
@@ -378,6 +379,7 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       &ashvale::DragonMissionsFeature::Install,
       [](GameContext& context) { ashvale::ArcadiaFeature::Install(context); },
       [](GameContext& context) { ashvale::DailyStreakFeature::Install(context); },
+      &ashvale::RoyalPassFeature::Install,
       // The store's CRM packs granted through the offer manager.
       [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
   };
