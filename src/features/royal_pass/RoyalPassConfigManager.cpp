@@ -6,6 +6,7 @@
 
 #include "features/royal_pass/RoyalPassEvents.h"
 #include "net/Logger.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 namespace {
@@ -103,6 +104,7 @@ void RoyalPassConfigManager::FetchConfigAsync() {
         _log().Error("[Season] The season record \"av_royal_pass\" has a {0}", problem);
       data = std::move(read.data);
     }
+    platform::EngineLog::Log("Royal pass: the season config is fetched (" + (data ? "season " + data->Config.Id : std::string("no record")) + ")");
     if (data) RecordConfigKey(data->Config.Id);
     else if (Services().recordCrashKey) Services().recordCrashKey("rp_vireq_id", "none");
     OnFetchedConfig(std::move(data));
@@ -168,6 +170,7 @@ void RoyalPassConfigManager::FinalizeConfig(RoyalPassConfigStatus status, std::s
   S().data = status == RoyalPassConfigStatus::ConfigLoaded ? std::move(data) : nullptr;
   if (S().data && S().data->ShopOrderOverride && Services().addShopOrderOverride)
     Services().addShopOrderOverride(*S().data->ShopOrderOverride);
+  platform::EngineLog::Log(std::string("Royal pass: the config status is ") + RoyalPassConfigStatusName(status));
   SetStatus(status);
   RoyalPassEvents& events = RoyalPassEvents::Get();
   if (events.progressOnConfigLoaded) events.progressOnConfigLoaded();

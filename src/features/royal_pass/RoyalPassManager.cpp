@@ -9,6 +9,7 @@
 #include "features/royal_pass/RoyalPassProgressManager.h"
 #include "features/royal_pass/SeasonBeaconManager.h"
 #include "net/Logger.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 namespace {
@@ -198,6 +199,7 @@ void RoyalPassManager::DoStartSeason(const std::string& seasonId) {
     DoEndSeason(seasonId);
     return;
   }
+  platform::EngineLog::Log("Royal pass: season " + seasonId + " started");
   SeasonBeaconManager::SyncSeason();
   OnSeasonStarted().Notify(seasonId);
   TryShowSeasonIntro();
@@ -211,6 +213,7 @@ void RoyalPassManager::CapCurrencies() {
 
 void RoyalPassManager::DoEndSeason(const std::string& seasonId) {
   StopSeasonChecks();
+  platform::EngineLog::Log("Royal pass: season " + seasonId + " ended");
   OnSeasonEnded().Notify(seasonId);
   RoyalPassConfigManager::ClearConfig();
   DropBoostCache();

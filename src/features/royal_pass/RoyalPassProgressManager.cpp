@@ -8,6 +8,7 @@
 #include "features/royal_pass/RoyalPassConfigManager.h"
 #include "features/royal_pass/RoyalPassEvents.h"
 #include "net/Logger.h"
+#include "platform/engine/EngineLog.h"
 #include "save/records/SaveData_RoyalPass.h"
 
 namespace ashvale {
@@ -104,6 +105,10 @@ void RoyalPassProgressManager::LoadProgress() {
     S().record.reset();
     _log().Error("[Season] The \"RoyalPass\" file does not read; the season stays off and the file is kept as it is");
   }
+  if (S().record)
+    platform::EngineLog::Log("Royal pass: progress read, season " + S().record->m_seasonId.value_or(std::string()) + ", quest " +
+                             std::to_string(S().record->m_activeQuestId) + " " + std::to_string(S().record->m_activeQuestProgress) +
+                             "/" + std::to_string(S().record->m_activeQuestTarget));
   CrashKey("rp_save_id", S().record && S().record->m_seasonId ? *S().record->m_seasonId : std::string());
 }
 
@@ -266,6 +271,7 @@ void RoyalPassProgressManager::StartQuest(std::int32_t questId) {
     S().record->m_activeQuestId = quest->Id;
     S().record->m_activeQuestProgress = 0;
     S().record->m_activeQuestTarget = quest->Target;
+    platform::EngineLog::Log("Royal pass: quest " + std::to_string(quest->Id) + " started, target " + std::to_string(quest->Target));
     SendQuestProgress(quest->Id, 0.0f);
     Events().OnQuestStarted.Notify(quest->Id);
     return;
@@ -336,6 +342,8 @@ void RoyalPassProgressManager::UpdateQuestProgress(std::int32_t questId, std::in
   }
   SaveData_RoyalPassProgress& r = *S().record;
   r.m_activeQuestProgress += delta;
+  platform::EngineLog::Log("Royal pass: quest " + std::to_string(questId) + " " + std::to_string(r.m_activeQuestProgress) + "/" +
+                           std::to_string(r.m_activeQuestTarget));
   Events().OnQuestUpdated.Notify(questId, r.m_activeQuestProgress, r.m_activeQuestTarget);
   if (r.m_activeQuestProgress >= r.m_activeQuestTarget) {
     CompleteQuest(questId);
