@@ -241,7 +241,7 @@ bool RoyalPassManager::IsSeasonStarted() { return IsConfigLoaded() && Now() > Ro
 bool RoyalPassManager::IsSeasonEnded() {
   if (IsConfigLoaded()) return Now() > RoyalPassConfigManager::GetSeasonEnd();
   if (RoyalPassProgressManager::HasAnyProgress()) return Now() > RoyalPassProgressManager::GetSavedSeasonEndDate();
-  _log().Warn("[Season] Tried to check if season was ended when we have no config or save data");
+  _log().Info("[Season] Tried to check if season was ended when we have no config or save data");
   return false;
 }
 
