@@ -95,10 +95,18 @@ enum class EnumEconSpendType : std::int32_t {
   ARCADIA_BORROW_DRAGON = 59,
 };
 
-// The season pass's boosts that the wallet applies.
+// The kinds of season rewards; the three boost members also name the boosts the wallet and the
+// creatures apply.
 enum class SeasonQuestRewardType : std::int32_t {
+  Portrait = 0,
+  CampObject = 1,
+  Coin = 2,
+  Stone = 3,
+  Gem = 4,
+  SpeedBoost = 5,
   EnergyBoost = 6,
   StorageBoost = 7,
+  Arcadia = 8,
 };
 
 // The board object a credit came from or a charge paid for, as the economy events describe it.

@@ -30,6 +30,9 @@ struct WalletServices {
   // The season pass's boosts are in force, and the factor of one (1 + its percentage / 100).
   std::function<bool()> canApplyBoosts;
   std::function<float(SeasonQuestRewardType)> getBoost;
+  // The player owns the gold pass of the running season: the currency bars' gold-pass tag and the
+  // in-level info dialogs show it.
+  std::function<bool()> isGoldPassActive;
 
   // Renewable currencies: whether the currency is one, its hard cap and its soft cap.
   std::function<bool(CurrencyID)> isRenewableCurrency;
@@ -91,9 +94,10 @@ struct WalletServices {
 
   bool CanMakePurchase() const { return !canMakePurchase || canMakePurchase(); }
   bool IsRenewable(CurrencyID currency) const { return isRenewableCurrency && isRenewableCurrency(currency); }
-  // Whether the season pass's boosts are in force (the gold pass is active).
+  // Whether the season pass's boosts are in force.
   bool BoostsApply() const { return canApplyBoosts && canApplyBoosts(); }
   float Boost(SeasonQuestRewardType type) const { return getBoost ? getBoost(type) : 1.0f; }
+  bool GoldPassActive() const { return isGoldPassActive && isGoldPassActive(); }
   static bool Ask(const std::function<bool()>& question) { return question && question(); }
   std::string CurrentLevelId() const { return currentLevelId ? currentLevelId() : std::string(); }
 };

@@ -950,6 +950,8 @@ void Game::ReloadFromSave() {
   if (auto* tower = dynamic_cast<ITreasureTowerProgress*>(m_treasureTower.get())) tower->ReloadFromSave();
   // The daily streak rereads its sheets and experiment record and fits the installed save record.
   if (m_dailyStreak) m_dailyStreak->ReloadFromSave();
+  // The season: its progress and beacon files anew, the config fetched again.
+  if (const auto& reloadSeason = m_context->Features().royalPass.reloadFromSave) reloadSeason();
   // The tips seen, the inner metrics, the egg list and the purchase counts, each from its file: an
   // essential save after the reload writes what the files hold now, not what was live before.
   TutorialDataLoadModule::LoadTutorial();

@@ -478,8 +478,8 @@ void GameCustomCallServices::ShowDecisionEggDialog(DecisionEggKind kind, DrawnOb
                                                    std::function<void(const std::string& chosen)> onConfirm) {
   const std::string guid = std::to_string(egg.GUID());
   QVDecisionEggManager::SetCacheId(kind == DecisionEggKind::Season ? guid : "Dragon_Shrine " + guid);
-  QVDecisionEggManager::SetDataSource(s_decisionEggSource ? s_decisionEggSource(kind, egg.PrefabName())
-                                                          : QVEggBankExperiment::EggContentMap{});
+  const DecisionEggSource& source = s_decisionEggSources[static_cast<std::size_t>(kind)];
+  QVDecisionEggManager::SetDataSource(source ? source(egg.PrefabName()) : QVEggBankExperiment::EggContentMap{});
   auto definition = std::make_shared<ModalDecisionEggDefinition>(egg.PrefabName());
   definition->SetCallbacks(
       [onConfirm = std::move(onConfirm)] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -132,11 +133,12 @@ class GameCustomCallServices : public CustomCallServices {
   // feature's egg contents, and the decision dialog whose confirm hands over the chosen template.
   void ShowDecisionEggDialog(DecisionEggKind kind, DrawnObject& egg,
                              std::function<void(const std::string& chosen)> onConfirm) override;
-  // The contents of the season pass's and the shrine's decision eggs, by the kind and the egg's
-  // template (the shrine has one sheet per decision egg); none until they install theirs.
-  using DecisionEggSource =
-      std::function<QVEggBankExperiment::EggContentMap(DecisionEggKind kind, const std::string& eggTemplate)>;
-  static void SetDecisionEggSource(DecisionEggSource source) { s_decisionEggSource = std::move(source); }
+  // The contents of the season pass's and the shrine's decision eggs, each kind from its own feature,
+  // by the egg's template (the shrine has one sheet per decision egg); none until it installs its own.
+  using DecisionEggSource = std::function<QVEggBankExperiment::EggContentMap(const std::string& eggTemplate)>;
+  static void SetDecisionEggSource(DecisionEggKind kind, DecisionEggSource source) {
+    s_decisionEggSources[static_cast<std::size_t>(kind)] = std::move(source);
+  }
 
   // The camp profile editor (through the friend screens' hook; nothing before they install it).
   void ShowEditProfilePopup() override;
@@ -146,7 +148,7 @@ class GameCustomCallServices : public CustomCallServices {
   GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }
   std::shared_ptr<const GameRootLink> m_root;
   static inline std::function<void()> s_showEditProfilePopup;
-  static inline DecisionEggSource s_decisionEggSource;
+  static inline std::array<DecisionEggSource, 2> s_decisionEggSources;
 };
 
 }  // namespace ashvale

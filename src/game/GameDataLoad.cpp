@@ -40,6 +40,7 @@
 #include "game/PlayerGameDataLoadModule.h"
 #include "game/PostLoadCleanupModule.h"
 #include "game/PostServicesInitModule.h"
+#include "game/RoyalPassLoadModule.h"
 #include "game/PreLoadModule.h"
 #include "game/QuorHandlerLoadModule.h"
 #include "game/SaveEssentialsLoadModule.h"
@@ -130,7 +131,7 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   script(std::make_shared<BreedsDataLoadModule>(p));                     // 47
   script(std::make_shared<SaveEssentialsLoadModule>(p));                 // 48
   script(std::make_shared<BillingLoadModule>(p));                        // 49
-  script(std::make_shared<RoyalPassLoadModule>(p));                      // 50
+  script(std::make_shared<RoyalPassLoadModule>(p, game));                // 50
   script(std::make_shared<DailyStreakLoadModule>(p, game ? game->DailyStreak() : nullptr));  // 51
   script(std::make_shared<ShopV2LoadModule>(p, game ? game->ShopV2Manager() : nullptr));  // 52
   script(std::make_shared<DragonHouseLoadModule>(p));                    // 53

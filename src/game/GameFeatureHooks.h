@@ -11,6 +11,7 @@
 #include "game/FeatureBeaconHooks.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/FriendCampHooks.h"
+#include "game/RoyalPassHooks.h"
 #include "game/SeasonalOffersHooks.h"
 #include "game/WorldMapHooks.h"
 
@@ -34,6 +35,7 @@ struct GameFeatureHooks {
   DragonShrineHooks dragonShrine;
   DailyChestsHooks dailyChests;
   DailyPassFeatureHooks dailyPass;
+  RoyalPassHooks royalPass;
 };
 
 }  // namespace ashvale

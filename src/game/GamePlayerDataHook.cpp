@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "board/DrawnObject.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GameRoot.h"
 #include "game/Level.h"
 #include "game/creatures/Monster.h"
@@ -26,6 +28,10 @@ void GamePlayerDataHook::OnSave(SaveData_PlayerData& record) {
     record.m_notificationsPermission_asked_1 = game->NotificationPermissionPromptShown_1;
     record.m_notificationsPermission_asked_2 = game->NotificationPermissionPromptShown_2;
   }
+  // The season pass once unlocked stays unlocked.
+  if (GameRoot* root = m_root.Get())
+    if (const auto& unlocked = root->Context().Features().royalPass.isFeatureUnlocked)
+      record.m_unlockedRoyalPass = record.m_unlockedRoyalPass || unlocked();
   const Level* level = game ? game->CurrentLevel() : nullptr;
   const bool inLevel = level && GameRoot::GameState() == GameStateID::InLevel && !GameRoot::IsChangingScenes;
   record.m_wasSavedInLevel = inLevel;
@@ -46,6 +52,8 @@ void GamePlayerDataHook::OnLoad(const SaveData_PlayerData& record) {
     game->NotificationPermissionPromptShown_1 = record.m_notificationsPermission_asked_1;
     game->NotificationPermissionPromptShown_2 = record.m_notificationsPermission_asked_2;
   }
+  if (game && record.m_unlockedRoyalPass)
+    if (const auto& unlock = game->Context().Features().royalPass.setFeatureUnlocked) unlock();
   if (game && record.m_wasSavedInLevel && record.m_savedInLevelID)
     game->GamePreviouslyExitedOnLevelID = *record.m_savedInLevelID;
 }

@@ -55,14 +55,6 @@ class PendingScriptLoadModule : public APromiseScriptLoadModule {
   PendingModuleSpec m_spec;
 };
 
-// Module 50.
-class RoyalPassLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit RoyalPassLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::RoyalPass, 0,
-                                              "", "the royal pass (royal pass)"}) {}
-};
-
 // Module 60.
 class DenChestConfigManagerLoadModule final : public PendingScriptLoadModule {
  public:

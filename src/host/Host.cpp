@@ -35,6 +35,7 @@
 #include "features/daily/DailyPassFeature.h"
 #include "features/daily/DailyStreakFeature.h"
 #include "features/daily/DragonShrineFeature.h"
+#include "features/royal_pass/game/RoyalPassFeature.h"
 #include "features/seasonal_offers/SeasonalOffersFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/friendcamp/FriendCampScene.h"
@@ -387,6 +388,7 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       [](GameContext& context) { ashvale::DragonShrineFeature::Install(context); },
       &ashvale::DailyChestsFeature::Install,
       &ashvale::DailyPassFeature::Install,
+      &ashvale::RoyalPassFeature::Install,
       // The store's CRM packs granted through the offer manager.
       [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
   };

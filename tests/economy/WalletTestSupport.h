@@ -119,6 +119,8 @@ class WalletFixture : public ::testing::Test {
     hooks.canMakePurchase = [this] { return purchasesAllowed; };
     PopupQueue::Current().gameHooks = std::make_shared<const UIGameHooks>(std::move(hooks));
     services.canApplyBoosts = [this] { return boost.has_value(); };
+    // A boost in force stands for an active gold pass here.
+    services.isGoldPassActive = [this] { return boost.has_value(); };
     services.getBoost = [this](SeasonQuestRewardType type) {
       return type == SeasonQuestRewardType::StorageBoost ? boost.value_or(1.0f) : energyBoost;
     };

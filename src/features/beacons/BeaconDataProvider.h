@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,27 @@ class EmptyBeaconDataProvider : public IBeaconDataProvider {
   bool isDirty() const override { return false; }
   std::optional<std::vector<FeatureBeaconExperiment>> GetData() override { return std::nullopt; }
   void SetDataConsumed() override {}
+};
+
+// The season beacon's records and missions, from the "av_royalpass_beacon" experiment record
+// ("BeaconData", "BeaconMissions"). A player is in the season beacon's test while the record lists
+// season missions. A record that does not read is logged and gives none.
+class RoyalPassBeaconExperimentDataProvider : public IBeaconDataProvider {
+ public:
+  using Source = std::function<std::optional<nlohmann::json>()>;
+  // Without a source the current experiment configuration is read.
+  explicit RoyalPassBeaconExperimentDataProvider(Source source = {});
+
+  void OnDataRegen() { m_isDirty = true; }
+  bool isDirty() const override { return m_isDirty; }
+  std::optional<std::vector<FeatureBeaconExperiment>> GetData() override;
+  void SetDataConsumed() override { m_isDirty = false; }
+  bool IsInTest() const;
+  std::optional<std::vector<BeaconMission>> BeaconMissions() const;
+
+ private:
+  Source m_source;
+  bool m_isDirty = false;
 };
 
 }  // namespace ashvale

@@ -61,7 +61,7 @@ BeaconMissionServices Completed(BeaconMissionServices services) {
       return camp ? camp->BeaconMissions : std::nullopt;
     };
   }
-  if (!services.seasonMissions) services.seasonMissions = [] { return std::optional<std::vector<BeaconMission>>(); };
+  if (!services.seasonMissions) services.seasonMissions = [] { return BeaconMissionManager::RoyalPassDataProvider().BeaconMissions(); };
   if (!services.beaconsData) services.beaconsData = [] { return BeaconMissionManager::GetBeaconsData(); };
   if (!services.grindingEventsUnlocked)
     services.grindingEventsUnlocked = [] { return QVEventManager::AreEventsUnlockedForPlayer(QVEventType::Grinding); };
@@ -71,7 +71,7 @@ BeaconMissionServices Completed(BeaconMissionServices services) {
 // Arcadia's provider lives with the realm, which registers it in its place (SetArcadiaDataProvider).
 struct Registry {
   BeaconDataProvider joined;
-  EmptyBeaconDataProvider season;
+  RoyalPassBeaconExperimentDataProvider season;
   BasicCampExperimentDataProvider camp;
   IBeaconDataProvider* arcadia = nullptr;
   DragonHouseBeaconDataProvider dragonHouse;
@@ -139,7 +139,7 @@ BasicCampExperimentDataProvider& BeaconMissionManager::BeaconDataProviderOfCamp(
   return TheRegistry().camp;
 }
 
-IBeaconDataProvider& BeaconMissionManager::RoyalPassDataProvider() {
+RoyalPassBeaconExperimentDataProvider& BeaconMissionManager::RoyalPassDataProvider() {
   return TheRegistry().season;
 }
 

@@ -53,7 +53,8 @@ struct BeaconMissionServices {
   // written, or its failure reported). Default: save, then ended.
   std::function<void(std::shared_ptr<SaveData_BeaconMissionProgress>, std::function<void()> ended)>
       saveWithPlayerFile;
-  // The live-event missions of the camp experiment and the season missions (none in this build).
+  // The live-event missions of the camp experiment and the season missions (default: those of the
+  // season beacon's experiment record).
   std::function<std::optional<std::vector<BeaconMission>>()> missions;
   std::function<std::optional<std::vector<BeaconMission>>()> seasonMissions;
   // The joined beacon records; default: BeaconMissionManager::GetBeaconsData.
@@ -92,7 +93,7 @@ class BeaconMissionManager {
   // none takes it out again.
   static void SetArcadiaDataProvider(IBeaconDataProvider* provider);
   static BasicCampExperimentDataProvider& BeaconDataProviderOfCamp();
-  static IBeaconDataProvider& RoyalPassDataProvider();
+  static RoyalPassBeaconExperimentDataProvider& RoyalPassDataProvider();
   static std::vector<FeatureBeaconExperiment> GetBeaconsData();
   // The first record whose template maps to the type.
   static std::optional<FeatureBeaconExperiment> GetBeaconDataByType(FeatureBeaconType type);

@@ -208,15 +208,16 @@ void OnCampLoaded() {
   if (held.held) MigrateBeaconLevel(held.data);
 }
 
-// The camp's beacon records are rebuilt (the season's provider holds no records in this build),
-// then the level migration runs.
+// The season's and the camp's beacon records are rebuilt, then the level migration runs.
 void OnExperimentsUpdated(const VireqManager::VireqUpdateEventData& data) {
+  BeaconMissionManager::RoyalPassDataProvider().OnDataRegen();
   BeaconMissionManager::BeaconDataProviderOfCamp().OnDataRegen();
   MigrateBeaconLevel(data);
 }
 
 // The configuration rebuilt from the A/B test or its cache.
 void OnExperimentDataRegenerated() {
+  BeaconMissionManager::RoyalPassDataProvider().OnDataRegen();
   BeaconMissionManager::BeaconDataProviderOfCamp().OnDataRegen();
   MigrateBeaconLevel(std::nullopt);
 }

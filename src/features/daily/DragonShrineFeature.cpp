@@ -276,8 +276,7 @@ void DragonShrineFeature::Install(GameContext& context) {
     // The shrine answers its own decision eggs; the season's eggs are the royal pass's.
     const GameRootLink link = root.Link();
     GameCustomCallServices::SetDecisionEggSource(
-        [link](DecisionEggKind kind, const std::string& eggTemplate) -> QVEggBankExperiment::EggContentMap {
-          if (kind != DecisionEggKind::DragonShrine) return {};
+        DecisionEggKind::DragonShrine, [link](const std::string& eggTemplate) -> QVEggBankExperiment::EggContentMap {
           DragonShrineManager* manager = DragonShrineFeature::Of(link.Get());
           return manager ? manager->GetDragonShrineDecisionEggContent(eggTemplate) : QVEggBankExperiment::EggContentMap{};
         });

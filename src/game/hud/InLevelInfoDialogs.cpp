@@ -28,7 +28,7 @@ using template_pieces::Bound;
 using template_pieces::EngineChild;
 
 bool GoldPassActive() {
-  return Currencies::Services().BoostsApply();
+  return Currencies::Services().GoldPassActive();
 }
 
 void ShowWhileGoldPass(const std::vector<platform::Handle<platform::GameObject>>& objects) {

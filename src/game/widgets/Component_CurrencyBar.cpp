@@ -85,7 +85,7 @@ void Component_CurrencyBar::RefreshGoldPassStatus() {
   for (const auto& object : m_widgets.m_goldPassObjects)
     if (auto* shown = object.Get()) shown->SetActive(false);
   const WalletServices& services = Currencies::Services();
-  if (!services.BoostsApply()) return;
+  if (!services.GoldPassActive()) return;
   for (const auto& object : m_widgets.m_goldPassObjects)
     if (auto* shown = object.Get()) shown->SetActive(true);
   platform::TextLabel* label = m_widgets.m_buffLabel.Get();

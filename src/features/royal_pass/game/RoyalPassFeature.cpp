@@ -1,0 +1,283 @@
+#include "features/royal_pass/game/RoyalPassFeature.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/AnalyticsEventData.h"
+#include "app/IPersistencyService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
+#include "assets/PrefabDB.h"
+#include "board/CustomCallServices.h"
+#include "board/DrawnObject.h"
+#include "core/ErrorReporting.h"
+#include "core/ExcelTextDataObject.h"
+#include "core/ITimerService.h"
+#include "core/QVDate.h"
+#include "core/QVTaskExtensions.h"
+#include "core/SceneAttachment.h"
+#include "economy/Currencies.h"
+#include "features/beacons/BeaconMissionManager.h"
+#include "features/beacons/BeaconMissionRules.h"
+#include "features/royal_pass/RoyalPassConfigManager.h"
+#include "features/royal_pass/RoyalPassManager.h"
+#include "features/royal_pass/RoyalPassProgressManager.h"
+#include "features/royal_pass/SeasonBeaconManager.h"
+#include "game/Game.h"
+#include "game/GameActionHandler.h"
+#include "game/GameActionTypeID.h"
+#include "game/GameBoardContext.h"
+#include "game/GameContext.h"
+#include "game/GameCustomCallServices.h"
+#include "game/GameFeatureHooks.h"
+#include "game/GameRoot.h"
+#include "game/GameStateID.h"
+#include "game/GoalManager.h"
+#include "game/creatures/BeingDefinition.h"
+#include "game/eggbank/QVEggBankManager.h"
+#include "game/experiments/QVExperimentState.h"
+#include "platform/engine/Routine.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/records/SaveData_RoyalPass.h"
+#include "services/QVAnalyticsHelper.h"
+
+namespace ashvale {
+namespace {
+
+IPersistencyService* Preferences() {
+  return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+}
+
+// The one-shot waits of the season on the scene-independent routine host, by handle.
+std::map<int, platform::RoutineHandle>& Waits() {
+  static std::map<int, platform::RoutineHandle> waits;
+  return waits;
+}
+
+platform::Routine WaitThen(int handle, double seconds, std::function<void()> then) {
+  co_await platform::WaitForSecondsRealtime{seconds};
+  Waits().erase(handle);
+  then();
+}
+
+std::int32_t CampDragonPower(const GameRootLink& link) {
+  GameRoot* root = link.Get();
+  if (!root || !root->CurrentLevel() || !GameBoardContext::Get()) return 0;
+  return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext());
+}
+
+void SaveRecord(std::shared_ptr<const ISyncObject> record, const std::string& fileId) {
+  if (QVSaveLoad::SAVE_DISABLED()) return;
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(record), fileId, true));
+}
+
+RoyalPassServices Services(const GameRootLink& link) {
+  RoyalPassServices s;
+  s.utcNow = [] { return QVDate::ToUnixTime(QVDate::UtcNow()); };
+  s.servicesReady = [] { return QVServices::isReady(); };
+  s.serverTimeDirty = [] { return QVServices::HasTimerService() && QVServices::GetTimerService().isDirty(); };
+  s.experimentRecord = [] { return QVExperimentState::Data().RoyalPassExperimentData; };
+  s.recordCrashKey = [](const std::string& key, const std::string& value) { ErrorReporting::RecordKey(key, value); };
+  s.recordException = [](const std::string& type, const std::string& message) { ErrorReporting::RecordException(type, message); };
+  s.analytics = [](const std::string& event, const std::map<std::string, std::string>& fields) {
+    AnalyticsEventData data;
+    QVAnalyticsHelper::addCommonFields(data);
+    for (const auto& [key, value] : fields) data.Set(key, value);
+    QVAnalyticsHelper::SendEvent(event, data);
+  };
+  s.attribution = [](const std::string& event) {
+    AnalyticsEventData data;
+    QVAnalyticsHelper::SendEvent(event, data);
+  };
+  s.campDragonPower = [link] { return CampDragonPower(link); };
+  s.isLoadingLevel = [] { return GameRoot::GameState() == GameStateID::LoadingLevel; };
+  s.goalProgressAllowed = [] { return GoalManager::ProgressAllowed(); };
+  s.getInt = [](const std::string& key, std::int32_t fallback) {
+    IPersistencyService* db = Preferences();
+    return db ? db->GetInt(key, fallback) : fallback;
+  };
+  s.setInt = [](const std::string& key, std::int32_t value) {
+    if (IPersistencyService* db = Preferences()) db->SetInt(key, value, PreferenceFlush::Later);
+  };
+  s.getBool = [](const std::string& key, bool fallback) {
+    IPersistencyService* db = Preferences();
+    return db ? db->GetBool(key, fallback) : fallback;
+  };
+  s.setBool = [](const std::string& key, bool value, bool flush) {
+    if (IPersistencyService* db = Preferences()) db->SetBool(key, value, flush ? PreferenceFlush::Now : PreferenceFlush::Later);
+  };
+  s.getString = [](const std::string& key) {
+    IPersistencyService* db = Preferences();
+    return db ? db->GetString(key, "") : std::string();
+  };
+  s.setString = [](const std::string& key, const std::string& value, bool flush) {
+    if (IPersistencyService* db = Preferences()) db->SetString(key, value, flush ? PreferenceFlush::Now : PreferenceFlush::Later);
+  };
+  s.loadProgress = [] {
+    RoyalPassServices::ProgressLoad load;
+    QVSaveLoad::LoadResult<SaveData_RoyalPassProgress> result =
+        QVSaveLoad::TryLoad<SaveData_RoyalPassProgress>(SaveData_RoyalPassProgress::ID);
+    load.record = std::move(result.record);
+    load.unreadable = result.unreadable.has_value();
+    return load;
+  };
+  s.saveProgress = [](const SaveData_RoyalPassProgress& record) {
+    SaveRecord(std::make_shared<SaveData_RoyalPassProgress>(record), SaveData_RoyalPassProgress::ID);
+  };
+  s.saveProgressWithEssentials = [](const SaveData_RoyalPassProgress& record) {
+    if (QVSaveLoad::SAVE_DISABLED()) return;
+    SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
+    set.Add(SaveData_RoyalPassProgress::ID, std::make_shared<SaveData_RoyalPassProgress>(record));
+    QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+  };
+  s.canStore = [](CurrencyID currency, std::int64_t amount) { return Currencies::CanStore(currency, amount); };
+  s.credit = [](CurrencyID currency, std::int64_t amount) {
+    return Currencies::Credit(currency, amount, EnumEconEarnType::SEASON_QUEST_REWARD, nullptr);
+  };
+  s.dropRemainder = [](CurrencyID currency, std::int64_t remainder) { Currencies::HandleCurrencyRemainder(currency, remainder); };
+  s.capWithoutBoost = [](CurrencyID currency) { Currencies::ForceCurrencyAmountToCapWithoutBoost(currency); };
+  s.canAffordGems = [](std::int64_t gems) { return Currencies::CanAfford(CurrencyID::Premium, gems); };
+  s.chargeGems = [](std::int64_t gems, std::int32_t questId, std::int32_t actionType) {
+    return Currencies::Charge(CurrencyID::Premium, gems, EnumEconSpendType::SKIP_SEASON_QUEST, nullptr,
+                              std::to_string(questId), ToString(static_cast<GameActionTypeID>(actionType)))
+        .charged;
+  };
+  s.after = [](double seconds, std::function<void()> then) {
+    static int next = 0;
+    const int handle = ++next;
+    Waits()[handle] = SceneAttachment::AttachRoutine(WaitThen(handle, seconds, std::move(then)));
+    return handle;
+  };
+  s.cancel = [](int handle) {
+    const auto it = Waits().find(handle);
+    if (it == Waits().end()) return;
+    SceneAttachment::KillRoutine(it->second);
+    Waits().erase(it);
+  };
+  s.randomRange = [](std::int32_t low, std::int32_t high) {
+    static std::mt19937 random{std::random_device{}()};
+    return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+  };
+  return s;
+}
+
+SeasonBeaconServices BeaconServices(const GameRootLink& link) {
+  SeasonBeaconServices b;
+  b.isPlayerInTest = [] { return BeaconMissionManager::RoyalPassDataProvider().IsInTest(); };
+  b.beaconLevel = [] { return BeaconMissionManager::Instance().GetProgress(FeatureBeaconType::Season).Level; };
+  b.missionProgressInLevel = [] {
+    return BeaconMissionManager::Instance().GetProgress(FeatureBeaconType::Season).MissionProgressInLevel;
+  };
+  b.levels = [] {
+    std::vector<SeasonBeaconLevelData> levels;
+    const std::optional<FeatureBeaconExperiment> data = BeaconMissionManager::GetBeaconDataByType(FeatureBeaconType::Season);
+    if (!data || !data->Levels) return levels;
+    for (const auto& level : *data->Levels)
+      levels.push_back({level.DpThreshold, level.MissionThreshold, level.RewardPrefab, level.MaxRewardsPerDay});
+    return levels;
+  };
+  b.isMissionRewardClaimable = [] {
+    const BeaconMission* mission = BeaconMissionManager::Instance().GetMission(FeatureBeaconType::Season);
+    return mission && BeaconMissionRules::Completed(*mission);
+  };
+  b.campDragonPower = [link] { return CampDragonPower(link); };
+  b.load = [] {
+    return QVSaveLoad::TryLoad<SaveData_RoyalPassBeaconProgress>(SaveData_RoyalPassBeaconProgress::ID).record;
+  };
+  b.save = [](const SaveData_RoyalPassBeaconProgress& record) {
+    SaveRecord(std::make_shared<SaveData_RoyalPassBeaconProgress>(record), SaveData_RoyalPassBeaconProgress::ID);
+  };
+  return b;
+}
+
+QVEggBankExperiment::EggContentMap SeasonEggContent() {
+  const std::shared_ptr<const ExcelTextDataObject> sheet = PrefabDB::GetAsset<ExcelTextDataObject>(RoyalPassManager::EggContentDataFileName);
+  return QVEggBankManager::ParseEggContent(sheet.get());
+}
+
+// The game's actions counted by the season.
+void OnGameAction(GameActionTypeID type, DrawnObject* target, std::int32_t count) {
+  SeasonCountedAction action;
+  action.type = static_cast<std::int32_t>(type);
+  action.hasObject = target != nullptr;
+  action.hasCategory = [target](std::int32_t category) { return target && target->HasCategory(static_cast<CategoryID>(category)); };
+  action.count = count;
+  RoyalPassProgressManager::HandleGoalAction(action);
+}
+
+using Events = ashvale::SystemEventManager<SystemEventType>;
+void OnDragonPowerIncreased(Events::SystemEvent) { RoyalPassProgressManager::HandleDragonPowerChanged(); }
+void OnVireqUpdated(Events::SystemEvent) { RoyalPassConfigManager::OnVireqUpdated(); }
+
+// Once a frame: the counted actions' save, and the fetch schedule once the game data has loaded.
+void OnFrame() {
+  RoyalPassProgressManager::SaveIfDirty();
+  if (Game::IsLoaded() && !RoyalPassManager::IsWaitAndFetchRunning()) RoyalPassManager::WaitAndFetchSeasonConfig();
+}
+
+void OnPause(bool paused) {
+  if (paused) RoyalPassManager::StopWaitAndFetchSeasonConfig();
+}
+
+const SceneAttachment::UpdateListener& FrameListener() {
+  static const SceneAttachment::UpdateListener listener = SceneAttachment::UpdateListener::FromFunction(&OnFrame);
+  return listener;
+}
+const SceneAttachment::PauseListener& PauseListener() {
+  static const SceneAttachment::PauseListener listener = SceneAttachment::PauseListener::FromFunction(&OnPause);
+  return listener;
+}
+
+// What the season answers to the rest of the game.
+void InstallAnswers() {
+  WalletServices wallet = Currencies::Services();
+  wallet.canApplyBoosts = [] { return RoyalPassManager::CanApplyBoosts(); };
+  wallet.getBoost = [](SeasonQuestRewardType type) { return RoyalPassManager::GetBoost(type); };
+  wallet.isGoldPassActive = [] { return RoyalPassManager::IsGoldPassActive(); };
+  Currencies::InstallServices(std::move(wallet));
+  BeingDefinition::s_seasonSpeedBoost = []() -> std::optional<float> {
+    if (!RoyalPassManager::CanApplyBoosts()) return std::nullopt;
+    return RoyalPassManager::GetBoost(SeasonQuestRewardType::SpeedBoost);
+  };
+  GameCustomCallServices::SetDecisionEggSource(
+      DecisionEggKind::Season, [](const std::string&) { return RoyalPassManager::DecisionEggContent(); });
+}
+
+void Start(GameRoot& root) {
+  const GameRootLink link = root.Link();
+  if (!RoyalPassManager::IsSetUp()) RoyalPassManager::Setup(Services(link), BeaconServices(link), &SeasonEggContent);
+  InstallAnswers();
+  GameActionHandler::OnAction.RemoveListener(GameActionHandler::ActionDelegate::FromFunction(&OnGameAction));
+  GameActionHandler::OnAction.AddListener(GameActionHandler::ActionDelegate::FromFunction(&OnGameAction));
+  Events& events = root.SystemEventManager();
+  const Events::SystemEventListener power = Events::SystemEventListener::FromFunction(&OnDragonPowerIncreased);
+  const Events::SystemEventListener vireq = Events::SystemEventListener::FromFunction(&OnVireqUpdated);
+  events.Unsubscribe(SystemEventType::DragonPowerIncreased, power);
+  events.Subscribe(SystemEventType::DragonPowerIncreased, power);
+  events.Unsubscribe(SystemEventType::VireqUpdated, vireq);
+  events.Subscribe(SystemEventType::VireqUpdated, vireq);
+  SceneAttachment::AddUpdateListener(FrameListener());
+  SceneAttachment::AddPauseListener(PauseListener());
+  RoyalPassManager::Init();
+}
+
+}  // namespace
+
+void RoyalPassFeature::Install(GameContext& context) {
+  RoyalPassHooks& hooks = context.Features().royalPass;
+  hooks.init = [](GameRoot& root) { Start(root); };
+  hooks.reloadFromSave = [] {
+    SeasonBeaconManager::ReloadFromSave();
+    RoyalPassManager::ReloadFromSave();
+  };
+  hooks.isFeatureUnlocked = [] { return RoyalPassManager::IsFeatureUnlocked(); };
+  hooks.setFeatureUnlocked = [] { RoyalPassManager::SetFeatureUnlocked(); };
+}
+
+}  // namespace ashvale
