@@ -3,6 +3,7 @@
 #include "game/ArcadiaHooks.h"
 #include "game/BoutiqueHooks.h"
 #include "game/CloudIsleHooks.h"
+#include "game/DailyQuestHooks.h"
 #include "game/DailyStreakHooks.h"
 #include "game/DragonMissionsHooks.h"
 #include "game/FeatureBeaconHooks.h"
@@ -28,6 +29,7 @@ struct GameFeatureHooks {
   DragonMissionsHooks dragonMissions;
   ArcadiaHooks arcadia;
   DailyStreakHooks dailyStreak;
+  DailyQuestHooks dailyQuest;
 };
 
 }  // namespace ashvale

@@ -1,3 +1,4 @@
+#include "game/GameDailyFeatures.h"
 #include "game/GameLevelBoardServices.h"
 
 #include <utility>
@@ -52,6 +53,10 @@ Level* CurrentLevel(GameRoot* root) {
 void GameLevelBoardServices::OnDragonPowerChanged(int previous, int total) {
   QVCRMOfferHelper::OnDragonPowerChanged(previous, total);
   QVDenUtils::OnDragonPowerChanged(total);
+}
+
+void GameLevelBoardServices::DailyFeaturesDragonPowerChanged(int total) {
+  DailyFeaturesDragonPower(Root(), total, DailyPowerMoment::PowerAdded);
 }
 
 bool GameLevelBoardServices::GameExists() const { return Root() != nullptr; }

@@ -31,6 +31,7 @@
 #include "features/boutique/BoutiqueFeature.h"
 #include "features/flybyshops/FlyByShopsFeature.h"
 #include "features/treasure_tower/game/TreasureTowerFeature.h"
+#include "features/daily/DailyQuestFeature.h"
 #include "features/daily/DailyStreakFeature.h"
 #include "features/seasonal_offers/SeasonalOffersFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
@@ -218,6 +219,9 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The dragon house's beacon and its unlock and entry dialogs, and its menu's model.
   ashvale::DragonHouseFeature::Install();
   ashvale::DragonHouseFeature::RegisterTemplates(engine);
+  // The daily quest's ship, its in-world widgets and its dialog (before the cloud isle, which
+  // reuses the widget).
+  ashvale::DailyQuestFeature::RegisterTemplates(engine);
   // The cloud isle's beacon and dialogs.
   ashvale::CloudIsleFeature::RegisterTemplates(engine);
   // The fly-by shops' dialogs (the root's manager comes from the feature's part of its context).
@@ -378,6 +382,7 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       &ashvale::DragonMissionsFeature::Install,
       [](GameContext& context) { ashvale::ArcadiaFeature::Install(context); },
       [](GameContext& context) { ashvale::DailyStreakFeature::Install(context); },
+      &ashvale::DailyQuestFeature::Install,
       // The store's CRM packs granted through the offer manager.
       [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
   };

@@ -7,6 +7,7 @@
 #include "app/IPersistencyService.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
+#include "game/DailyQuestHooks.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
@@ -55,6 +56,14 @@ constexpr float kTopLineY = 36.0f;  // the close button, the lock and the countd
 constexpr int kCloseSize = 44;
 using ItemShop = Component_NGUI_ShopMenu;
 constexpr std::int32_t kTabCount = 6;
+// The Vavu tab and its pips follow the daily quest; a game without the quest keeps its timed shop
+// open on its own.
+bool DailyQuestEnabled(const GameRootLink& link) {
+  GameRoot* root = link.Get();
+  const IDailyQuestManager* quest = root ? root->DailyQuest() : nullptr;
+  return !quest || quest->IsEnabled();
+}
+
 constexpr const char* kTabNames[kTabCount] = {"Vavu", "Egg", "Chest", "Build", "Premium", "Boutique"};
 
 void SetActive(const platform::Handle<platform::GameObject>& object, bool active) {
@@ -226,7 +235,8 @@ void Component_NGUI_UberShop::HideShopTabContent() {
 bool Component_NGUI_UberShop::GetIsActiveAtIndex(std::int32_t index) const {
   switch (index) {
     case 0:
-      return GamePlace(Root.Get()).InAHomeArea() && !Component_NGUI_TimedShopMenu::smartTimedShopIds.empty();
+      return GamePlace(Root.Get()).InAHomeArea() && DailyQuestEnabled(Root) &&
+             !Component_NGUI_TimedShopMenu::smartTimedShopIds.empty();
     case 1:
       return ItemShop::IsEggShopActive;
     case 2:
@@ -299,8 +309,9 @@ void Component_NGUI_UberShop::RefreshAllPips() {
 void Component_NGUI_UberShop::GetShopButtonPipCount(std::int32_t& count, std::int32_t& newCount) const {
   count = Component_NGUI_TimedShopMenu::TimedShopCount + Component_NGUI_BuildMenu::BuildShopCount + ItemShop::ShopCount +
           ItemShop::EggShopCount + ItemShop::BoutiqueShopCount;
-  // The timed shop's new items count while the daily quest runs; it always does here.
-  newCount = Component_NGUI_TimedShopMenu::TimedShopNewItemCount + Component_NGUI_BuildMenu::BuildShopUnlockCount +
+  // The timed shop's new items count while the daily quest runs.
+  newCount = (DailyQuestEnabled(Root) ? Component_NGUI_TimedShopMenu::TimedShopNewItemCount : 0) +
+             Component_NGUI_BuildMenu::BuildShopUnlockCount +
              ItemShop::ShopReadyToUnlockCount + ItemShop::EggShopReadyToUnlockCount +
              ItemShop::BoutiqueShopReadyToUnlockCount;
 }
@@ -445,8 +456,7 @@ void Component_NGUI_UberShop::ClearGrid() {
 }
 
 void Component_NGUI_UberShop::RefreshTimerText() {
-  // The Vavu tab's timer (the daily quest's refresh) waits for that feature; until then its time
-  // left is zero.
+  // The Vavu tab's timer is the daily quest's refresh; overdue or without the quest it reads zero.
   UberShopConfig& config = ActiveConfig();
   if (currentTabIndex == static_cast<std::int32_t>(ShopTabType::Boutique)) {
     const auto& left = GameContext::FeaturesOf(Root.Get()).boutique.secondsUntilExpires;
@@ -456,7 +466,12 @@ void Component_NGUI_UberShop::RefreshTimerText() {
                                        {"\n" + UberShop::FormatTime(std::chrono::duration_cast<TimeSpan>(std::chrono::seconds(seconds)))}));
   }
   if (currentTabIndex == static_cast<std::int32_t>(ShopTabType::Vavu))
-    if (platform::UILabel* text = config.VavuCountdownText.Get()) text->SetText(UberShop::FormatTime(TimeSpan::zero()));
+    if (platform::UILabel* text = config.VavuCountdownText.Get()) {
+      GameRoot* root = Root.Get();
+      const IDailyQuestManager* quest = root ? root->DailyQuest() : nullptr;
+      const std::int64_t seconds = std::max<std::int64_t>(quest ? quest->SecondsUntilNextRefresh().value_or(0) : 0, 0);
+      text->SetText(UberShop::FormatTime(std::chrono::duration_cast<TimeSpan>(std::chrono::seconds(seconds))));
+    }
 }
 
 void Component_NGUI_UberShop::RefreshBoutiqueTab() {
