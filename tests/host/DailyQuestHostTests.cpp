@@ -20,6 +20,7 @@
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIDump.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -58,9 +59,21 @@ class DailyQuestHost : public ::testing::Test {
     if (!std::getenv("ASHVALE_KEEP_HOST_DIR")) fs::remove_all(m_dir);
   }
 
-  // One start in the camp at the device time, with the touch script when given; the widget's dump
-  // whenever it changed.
-  std::string Play(long long utc, const std::string& script, int frames, std::vector<std::string>* widgetDumps = nullptr) {
+  // A start of the program in the camp at the device time; its log.
+  std::string Run(const std::string& name, long long utc, int frames) {
+    host_test::StoreTermsAccepted(m_data);
+    const fs::path log = m_dir / (name + ".log");
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
+                                "' --level Level_Home --frames " + std::to_string(frames) +
+                                " --dt 0.1 --seed 5 --utc-start " + std::to_string(utc) + m_services.GameArguments() +
+                                " --data-dir '" + m_data.string() + "' > '" + log.string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return testing_support::ReadFileText(log);
+  }
+
+  // The same start played in this process with the content's touch script; the widget's part of
+  // the UI dump whenever it changed.
+  std::string Play(long long utc, const std::string& script, int frames, std::vector<std::string>* widgetDumps) {
     testing_support::LogCapture log;
     ashvale::host::HostOptions options;
     options.dt = 0.1;
@@ -104,12 +117,12 @@ class DailyQuestHost : public ::testing::Test {
 TEST_F(DailyQuestHost, ANewPlayersSecondCampEntryLandsTheShipAndTheQuestIsPlayedThroughToItsRucksack) {
   ASSERT_TRUE(m_services.Started()) << m_services.Output();
 
-  const std::string first = Play(kStart, "", 120);
+  const std::string first = Run("first", kStart, 200);
   EXPECT_EQ(host_test::Count(first, "DailyQuest: the ship lands"), 0u) << first;
   EXPECT_EQ(host_test::Count(first, "DailyQuest: a new quest"), 0u) << first;
 
   std::vector<std::string> widgets;
-  const std::string second = Play(kStart + 600, "camp_daily_quest.touch", 260, &widgets);
+  const std::string second = Play(kStart + 600, "camp_daily_quest.touch", 700, &widgets);
   EXPECT_EQ(host_test::Count(second, "DailyQuest: the ship lands"), 1u) << second;
   EXPECT_EQ(host_test::Count(second, "DailyQuest: a new quest"), 1u) << second;
   EXPECT_EQ(host_test::Count(second, "asks for 3 Dreamflower_1"), 1u) << second;
@@ -119,29 +132,30 @@ TEST_F(DailyQuestHost, ANewPlayersSecondCampEntryLandsTheShipAndTheQuestIsPlayed
   std::string withGive, complete;
   for (const std::string& dump : widgets) {
     if (withGive.empty() && dump.find("giveNowButton") != std::string::npos) withGive = dump;
-    if (complete.empty() && dump.find("\"Complete!\"") != std::string::npos) complete = dump;
+    if (complete.empty() && dump.find("doneCheckmark") != std::string::npos) complete = dump;
   }
   ASSERT_FALSE(withGive.empty()) << ::testing::PrintToString(widgets);
   EXPECT_NE(withGive.find("progressLabel UILabel \"0/3\""), std::string::npos) << withGive;
   EXPECT_NE(withGive.find("pipCount UILabel \"3\""), std::string::npos) << withGive;
   ASSERT_FALSE(complete.empty()) << ::testing::PrintToString(widgets);
   EXPECT_EQ(complete.find("giveNowButton"), std::string::npos) << complete;
-  EXPECT_NE(complete.find("doneCheckmark"), std::string::npos) << complete;
-  EXPECT_EQ(host_test::Count(second, "collected"), 1u) << second;
+  EXPECT_EQ(complete.find("\"0/3\""), std::string::npos) << "the completion text: " << complete;
+  EXPECT_EQ(complete.find("itemIcon"), std::string::npos) << complete;
+  EXPECT_EQ(host_test::Count(second, "DailyQuest: quest vavu_flowers_"), 1u) << second;
   EXPECT_EQ(host_test::Count(second, "DailyQuest: the rucksack of 2"), 1u) << second;
   EXPECT_GE(SavedRucksacks(), 1u) << "the rucksack is saved in the camp";
   for (const std::string& line : m_errors)
     if (line.find("DailyQuest") != std::string::npos) ADD_FAILURE() << "unexpected error line: " << line;
 
   // An hour later: no quest, no new stock of the quest's own.
-  const std::string later = Play(kStart + 3600, "", 80, &widgets);
+  const std::string later = Run("later", kStart + 3600, 200);
   EXPECT_EQ(host_test::Count(later, "DailyQuest: a new quest"), 0u) << later;
   EXPECT_EQ(host_test::Count(later, "NumOfQuestsCompleted: 1"), 1u) << later;
   EXPECT_EQ(host_test::Count(later, "ActiveQuestInfo: ,"), 1u) << later;
   EXPECT_EQ(host_test::Count(later, "DailyQuest: the ship lands"), 0u) << "the ship stays, hidden";
 
   // A day after the quest was chosen: a new one.
-  const std::string nextDay = Play(kStart + 600 + 24 * 3600 + 60, "", 80);
+  const std::string nextDay = Run("next-day", kStart + 600 + 24 * 3600 + 60, 200);
   EXPECT_EQ(host_test::Count(nextDay, "DailyQuest: a new quest"), 1u) << nextDay;
 }
 
