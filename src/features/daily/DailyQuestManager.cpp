@@ -234,7 +234,12 @@ void DailyQuestManager::OnEnterCamp(bool forceSpawn) {
     }
     return;
   }
-  if (!CanEnable()) return;
+  // Until the quest switches on, the timed shop keeps the stock it saved (drawing it when it has
+  // none), as a camp without the quest would.
+  if (!CanEnable()) {
+    if (m_services.shopReload) m_services.shopReload();
+    return;
+  }
   // The quest is drawn before anything switches on: a sheet that gives none leaves the feature as
   // it was, and the next camp entry tries again.
   const std::string excluded = m_quest.activeQuestInfo ? m_quest.activeQuestInfo->questId : m_quest.previousQuestId;

@@ -56,14 +56,6 @@ constexpr float kTopLineY = 36.0f;  // the close button, the lock and the countd
 constexpr int kCloseSize = 44;
 using ItemShop = Component_NGUI_ShopMenu;
 constexpr std::int32_t kTabCount = 6;
-// The Vavu tab and its pips follow the daily quest; a game without the quest keeps its timed shop
-// open on its own.
-bool DailyQuestEnabled(const GameRootLink& link) {
-  GameRoot* root = link.Get();
-  const IDailyQuestManager* quest = root ? root->DailyQuest() : nullptr;
-  return !quest || quest->IsEnabled();
-}
-
 constexpr const char* kTabNames[kTabCount] = {"Vavu", "Egg", "Chest", "Build", "Premium", "Boutique"};
 
 void SetActive(const platform::Handle<platform::GameObject>& object, bool active) {
@@ -235,8 +227,7 @@ void Component_NGUI_UberShop::HideShopTabContent() {
 bool Component_NGUI_UberShop::GetIsActiveAtIndex(std::int32_t index) const {
   switch (index) {
     case 0:
-      return GamePlace(Root.Get()).InAHomeArea() && DailyQuestEnabled(Root) &&
-             !Component_NGUI_TimedShopMenu::smartTimedShopIds.empty();
+      return GamePlace(Root.Get()).InAHomeArea() && !Component_NGUI_TimedShopMenu::smartTimedShopIds.empty();
     case 1:
       return ItemShop::IsEggShopActive;
     case 2:
@@ -309,9 +300,8 @@ void Component_NGUI_UberShop::RefreshAllPips() {
 void Component_NGUI_UberShop::GetShopButtonPipCount(std::int32_t& count, std::int32_t& newCount) const {
   count = Component_NGUI_TimedShopMenu::TimedShopCount + Component_NGUI_BuildMenu::BuildShopCount + ItemShop::ShopCount +
           ItemShop::EggShopCount + ItemShop::BoutiqueShopCount;
-  // The timed shop's new items count while the daily quest runs.
-  newCount = (DailyQuestEnabled(Root) ? Component_NGUI_TimedShopMenu::TimedShopNewItemCount : 0) +
-             Component_NGUI_BuildMenu::BuildShopUnlockCount +
+  // The timed shop's new items count while the daily quest runs; it always does here.
+  newCount = Component_NGUI_TimedShopMenu::TimedShopNewItemCount + Component_NGUI_BuildMenu::BuildShopUnlockCount +
              ItemShop::ShopReadyToUnlockCount + ItemShop::EggShopReadyToUnlockCount +
              ItemShop::BoutiqueShopReadyToUnlockCount;
 }

@@ -151,9 +151,10 @@ TEST_F(DailyQuestTest, TheFirstCampEntryOnlyCountsAndTheSecondSwitchesOnWithTheS
   quest.OnEnterCamp(true);
   EXPECT_FALSE(quest.IsEnabled());
   EXPECT_FALSE(quest.HasQuest());
-  EXPECT_TRUE(game.calls.empty()) << "nothing happens on the first entry";
+  EXPECT_EQ(game.calls, (std::vector<std::string>{"shopReload"})) << "the first entry only keeps the shop's stock";
   EXPECT_TRUE(game.events.empty());
 
+  game.calls.clear();
   quest.OnEnterCamp(true);
   EXPECT_TRUE(quest.IsEnabled());
   ASSERT_TRUE(quest.HasQuest());
