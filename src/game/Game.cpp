@@ -369,7 +369,11 @@ void Game::Awake() {
     // The daily features follow the camp's dragon power: the chests first, then the quest.
     LevelHooks hooks = LevelHooks::Installed();
     hooks.dailyOnCampLoaded = [link = Link()](std::int32_t total) {
-      DailyFeaturesDragonPower(link.Get(), total, DailyPowerMoment::LevelBuilt);
+      // The quest unlocks on the home camp's dragon power only, not on the power of another
+      // level's board.
+      const auto* game = dynamic_cast<const Game*>(link.Get());
+      const bool homeCamp = game && Level::IsHomeLevel(game->m_nextLevelID);
+      DailyFeaturesDragonPower(link.Get(), total, homeCamp ? DailyPowerMoment::CampBuilt : DailyPowerMoment::OtherLevelBuilt);
     };
     LevelHooks::Install(std::move(hooks));
   }

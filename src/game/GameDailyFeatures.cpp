@@ -15,12 +15,12 @@ void DailyFeaturesDragonPower(GameRoot* root, std::int32_t totalDragonPower, Dai
   const DailyQuestHooks& hooks = GameContext::FeaturesOf(root).dailyQuest;
   std::function<void()> postUnlock =
       hooks.chestsPostUnlockAction ? hooks.chestsPostUnlockAction(totalDragonPower) : std::function<void()>{};
-  IDailyQuestManager* quest = root->DailyQuest();
+  IDailyQuestManager* quest = moment == DailyPowerMoment::OtherLevelBuilt ? nullptr : root->DailyQuest();
   if (!quest) {
     if (postUnlock) postUnlock();
     return;
   }
-  if (moment == DailyPowerMoment::LevelBuilt)
+  if (moment == DailyPowerMoment::CampBuilt)
     quest->OnCampLoaded(totalDragonPower, std::move(postUnlock));
   else
     quest->OnDragonPowerChanged(totalDragonPower, std::move(postUnlock));
