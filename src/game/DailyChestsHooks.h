@@ -18,8 +18,6 @@ struct DailyChestsHooks {
   std::function<void()> loadDefinitions;
   // The plinth's tap: the chest template to create, or none.
   std::function<std::optional<std::string>()> tryClaim;
-  // The camp's dragon power changed (in the home camp, once its level has loaded).
-  std::function<void(std::int32_t totalDragonPower)> dragonPowerChanged;
 };
 
 }  // namespace ashvale

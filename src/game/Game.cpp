@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "app/AndroidDeviceInfo.h"
 #include "app/AshvaleAppConfig.h"
+#include "assets/PrefabNames.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "app/IAdsService.h"
 #include "app/ICRMOfferManagementService.h"
 #include "app/IPersistencyService.h"
@@ -35,6 +38,7 @@
 #include "game/GameAutoPlayHooks.h"
 #include "game/GameContext.h"
 #include "game/GameBoardContext.h"
+#include "game/GameDailyFeatures.h"
 #include "game/GameBillingHooks.h"
 #include "game/GameBoardHooks.h"
 #include "game/GameCloudSave.h"
@@ -89,6 +93,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/LocalizationRuntime.h"
+#include "save/records/SaveData_DailyQuest.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/prefs/PlayerPrefsInspector.h"
 #include "save/records/SaveData_PlayerData.h"
@@ -363,6 +368,18 @@ void Game::Awake() {
   if (DragonShrineHooks& shrine = m_context->Features().dragonShrine; shrine.create) shrine.made = shrine.create(*this);
   if (const auto& attachDailyChests = m_context->Features().dailyChests.attach) attachDailyChests(*this);
   if (const auto& attachDailyPass = m_context->Features().dailyPass.attach) attachDailyPass(*this);
+  {
+    // The daily features follow the camp's dragon power: the chests first, then the quest.
+    LevelHooks hooks = LevelHooks::Installed();
+    hooks.dailyOnCampLoaded = [link = Link()](std::int32_t total) {
+      // The quest unlocks on the home camp's dragon power only, not on the power of another
+      // level's board.
+      const auto* game = dynamic_cast<const Game*>(link.Get());
+      const bool homeCamp = game && Level::IsHomeLevel(game->m_nextLevelID);
+      DailyFeaturesDragonPower(link.Get(), total, homeCamp ? DailyPowerMoment::CampBuilt : DailyPowerMoment::OtherLevelBuilt);
+    };
+    LevelHooks::Install(std::move(hooks));
+  }
   GameBoardHooks::Context()->Registries().installedManager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);
@@ -614,6 +631,11 @@ void Game::LateUpdate() {
   if (m_gameDataLoaded && m_steps.cloudSaveUpdate) m_steps.cloudSaveUpdate();
 }
 
+void Game::OnDailyQuestDataRecieved(const SaveData_DailyQuest* record) {
+  m_dailyQuest.reset();
+  if (const auto& create = m_context->Features().dailyQuest.create) m_dailyQuest = create(*this, record);
+}
+
 void Game::UpdateUploadCountdown() {
   if (_isNakamaUploadPending <= 0) return;
   --_isNakamaUploadPending;
@@ -635,8 +657,11 @@ LoadGameDataParameters Game::GetLoadGameDataParams() {
   };
   p.FatalFailurePopup = fatalFailurePopup;
   p.Game = this;
-  // The daily-quest manager and the event-experiment variant handler join with their features.
-  p.OnDailyQuestDataRecieved = [](const SaveData_DailyQuest*) {};
+  // The event-experiment variant handler joins with its feature.
+  p.OnDailyQuestDataRecieved = [self = std::weak_ptr<Game*>(m_self)](const SaveData_DailyQuest* record) {
+    const auto game = self.lock();
+    if (game && *game) (*game)->OnDailyQuestDataRecieved(record);
+  };
   p.PostInitEventAction = [] {};
   const std::weak_ptr<Game*> self = m_self;
   p.AskForTrackingConsent = [self](platform::Promise promise) {
@@ -772,7 +797,15 @@ void Game::Update_FinishLevelLoad() {
       QVAlarmClockManager::OnEnterHome();
       GameCloudSave::OnEnterCamp();
       LiveEventHooks::TryLoadEvent();
-      Component_NGUI_TimedShopMenu::OnEnterCamp();
+      // The daily quest decides whether the timed shop draws new stock or reloads it.
+      if (m_dailyQuest) {
+        const auto* ship = MatchObjectDefinition::Definitions.Find(PrefabNames::kPrefabName_DailyQuest_Ship);
+        const bool shipMissing =
+            !ship || GameBoardContext::CurrentBoardContext().Registries().GetObjectCountOfType(*ship) == 0;
+        m_dailyQuest->OnEnterCamp(shipMissing);
+      } else {
+        Component_NGUI_TimedShopMenu::OnEnterCamp();
+      }
       if (m_seasonalOffers) m_seasonalOffers->OnEnterCamp();
     }
     // The camp's dragons on a mission leave the board.
@@ -928,8 +961,13 @@ void Game::ReloadFromSave() {
   if (const std::shared_ptr<SaveData_PlayerData> saved =
           QVSaveLoad::Load<SaveData_PlayerData>(SaveData_PlayerData::ID)) {
     saved->InitGameWithLoadedPlayerData(this, preferences);
+    // The daily quest is made anew from the installed player record.
+    std::optional<SaveData_DailyQuest> dailyQuest;
+    if (saved->m_dailyQuestData) dailyQuest.emplace(*saved->m_dailyQuestData);
+    OnDailyQuestDataRecieved(dailyQuest ? &*dailyQuest : nullptr);
   } else {
     Currencies::SetNewGameData();
+    OnDailyQuestDataRecieved(nullptr);
   }
   // The watch-to-earn counters of the installed player file (handed over by its load).
   m_w2eManager->ReloadFromSave();

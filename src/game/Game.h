@@ -16,6 +16,7 @@
 #include "game/CloudIsleHooks.h"
 #include "game/DragonMissionsHooks.h"
 #include "game/FlyByShopsHooks.h"
+#include "game/DailyQuestHooks.h"
 #include "game/DailyStreakHooks.h"
 #include "game/TreasureTowerHooks.h"
 #include "game/SeasonalOffersHooks.h"
@@ -250,6 +251,9 @@ class Game final : public platform::Component, public GameRoot {
   // The treasure tower, made when the root wakes by the feature's installed maker (none without).
   ITreasureTowerManager* TreasureTower() override { return m_treasureTower.get(); }
   IDailyStreakManager* DailyStreak() override { return m_dailyStreak.get(); }
+  IDailyQuestManager* DailyQuest() override { return m_dailyQuest.get(); }
+  // Makes the daily quest from the player data's record, or a fresh one without a record.
+  void OnDailyQuestDataRecieved(const SaveData_DailyQuest* record);
 
   LoadGameDataParameters GetLoadGameDataParams();
   bool WaitForCoreBootCompleted() const { return m_waitForCoreBootCompleted; }
@@ -395,6 +399,7 @@ class Game final : public platform::Component, public GameRoot {
   std::unique_ptr<ISeasonalOffersManager> m_seasonalOffers;
   std::unique_ptr<ITreasureTowerManager> m_treasureTower;
   std::unique_ptr<IDailyStreakManager> m_dailyStreak;
+  std::unique_ptr<IDailyQuestManager> m_dailyQuest;
 };
 
 }  // namespace ashvale

@@ -22,6 +22,7 @@
 #include "core/GlobalsSceneUtils.h"
 #include "core/QVTaskExtensions.h"
 #include "game/Component_TomeTipObj.h"
+#include "game/DailyQuestHooks.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/GameBoardContext.h"
 #include "game/GameContext.h"
@@ -197,6 +198,11 @@ bool GameCustomCallServices::CampProfileSet() const {
 
 void GameCustomCallServices::TrackDenCastleClick(std::string_view state) {
   QVDenAnalyticsHelper::TrackDenCastleClick(std::string(state));
+}
+
+void GameCustomCallServices::DailyQuestTapped() {
+  if (GameRoot* root = Root())
+    if (IDailyQuestManager* quest = root->DailyQuest()) quest->OnTap();
 }
 
 void GameCustomCallServices::RecheckDensUnlock(int campDragonPower) { QVDenUtils::OnDragonPowerChanged(campDragonPower); }

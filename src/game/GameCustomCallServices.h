@@ -69,6 +69,8 @@ class GameCustomCallServices : public CustomCallServices {
   bool CampProfileSet() const override;
   void TrackDenCastleClick(std::string_view state) override;
   void RecheckDensUnlock(int campDragonPower) override;
+  // The ship of the daily quest was tapped.
+  void DailyQuestTapped() override;
   // The dragon house's tutorial flags (none while the house is off), the bunnies its rigged item
   // hides, and hiding one (the spawner is made when the scene has none).
   DragonHouseTutorialRecord* DragonHouseTutorial() override;

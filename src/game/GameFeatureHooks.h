@@ -5,6 +5,7 @@
 #include "game/CloudIsleHooks.h"
 #include "game/DailyChestsHooks.h"
 #include "game/DailyPassFeatureHooks.h"
+#include "game/DailyQuestHooks.h"
 #include "game/DailyStreakHooks.h"
 #include "game/DragonMissionsHooks.h"
 #include "game/DragonShrineHooks.h"
@@ -36,6 +37,7 @@ struct GameFeatureHooks {
   DailyChestsHooks dailyChests;
   DailyPassFeatureHooks dailyPass;
   RoyalPassHooks royalPass;
+  DailyQuestHooks dailyQuest;
 };
 
 }  // namespace ashvale

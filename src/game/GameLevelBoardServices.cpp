@@ -1,3 +1,4 @@
+#include "game/GameDailyFeatures.h"
 #include "game/GameLevelBoardServices.h"
 
 #include <utility>
@@ -57,8 +58,7 @@ void GameLevelBoardServices::OnDragonPowerChanged(int previous, int total) {
 }
 
 void GameLevelBoardServices::DailyFeaturesDragonPowerChanged(int total) {
-  GameRoot* root = Root();
-  if (const auto& chests = root ? root->Context().Features().dailyChests.dragonPowerChanged : nullptr) chests(total);
+  DailyFeaturesDragonPower(Root(), total, DailyPowerMoment::PowerAdded);
 }
 
 bool GameLevelBoardServices::GameExists() const { return Root() != nullptr; }

@@ -38,7 +38,7 @@ class GameLevelBoardServices : public BoardServices {
   void CountMove() override;
   // The offers hear of the camp's new dragon power.
   void OnDragonPowerChanged(int previous, int total) override;
-  // The daily chests hear of the camp's dragon power (in the camp, once it has loaded).
+  // The daily chests, then the daily quest.
   void DailyFeaturesDragonPowerChanged(int total) override;
   // The game root's cloud isle is switched on.
   bool IsCloudIsleFeatureEnabled() const override;

@@ -19,6 +19,7 @@ class GameContext;
 class GameRoot;
 class ICloudIsleManager;
 class IDailyStreakManager;
+class IDailyQuestManager;
 class IDragonMissionsManager;
 class IFlyByShopsManager;
 class ITreasureTowerManager;
@@ -154,6 +155,8 @@ class GameRoot : public ILoadingGameRoot {
   virtual ITreasureTowerManager* TreasureTower() { return nullptr; }
   // The daily streak, which lives with the root; none without it.
   virtual IDailyStreakManager* DailyStreak() { return nullptr; }
+  // The daily quest of the loaded save, remade on every player-data load; none before it.
+  virtual IDailyQuestManager* DailyQuest() { return nullptr; }
   virtual RenewableCurrencyManager& Renewables() = 0;
   // The scene object the root lives on (it survives every scene change).
   virtual platform::GameObject& RootObject() = 0;

@@ -30,6 +30,7 @@
 #include "game/GameBoardContext.h"
 #include "game/GameContext.h"
 #include "game/GameCustomCallServices.h"
+#include "game/DailyQuestHooks.h"
 #include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
 #include "game/Level.h"
@@ -456,6 +457,12 @@ Component_UGUI_ModalShopV2::Hooks TabbedShopDialogHooks(const GameRootLink& link
     return data && (data->IsEventLevel() || data->IsChallenge);
   };
   hooks.timedShopSoldOut = [] { return Component_NGUI_TimedShopMenu::HasPurchasedAll(); };
+  // The Vavu tab counts down to the daily quest's refresh, which also renews the timed shop.
+  hooks.timedShopSecondsUntilRefresh = [link]() -> std::optional<std::int64_t> {
+    GameRoot* root = link.Get();
+    const IDailyQuestManager* quest = root ? root->DailyQuest() : nullptr;
+    return quest ? quest->SecondsUntilNextRefresh() : std::nullopt;
+  };
   hooks.boutiqueSecondsUntilExpires = [link]() -> std::int64_t {
     const auto& left = GameContext::FeaturesOf(link.Get()).boutique.secondsUntilExpires;
     return left ? left() : 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <stdexcept>
 
@@ -12,11 +13,11 @@
 #include "economy/Currencies.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "game/GameRoot.h"
-#include "game/PendingLoadModules.h"
 #include "platform/engine/EngineLog.h"
 #include "app/IPersistencyService.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/facade/QVUnreadableRow.h"
+#include "save/records/SaveData_DailyQuest.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "save/sync/QVSyncManagerSQLite.h"
 
@@ -47,7 +48,8 @@ void PlayerGameDataLoadModule::InstallNewGameHook(ILoadingGameRoot* game) {
 platform::Promise PlayerGameDataLoadModule::ProtectedRun() {
   if (m_game == nullptr) throw std::runtime_error("The game root is missing: the player data has nowhere to go");
 
-  const SaveData_DailyQuest* dailyQuest = nullptr;
+  // The player record's daily-quest part; none for a new game or a record without one.
+  std::optional<SaveData_DailyQuest> dailyQuest;
   QVSaveLoad::LoadResult<SaveData_PlayerData> loaded = QVSaveLoad::TryLoad<SaveData_PlayerData>(SaveData_PlayerData::ID);
   if (loaded.unreadable) {
     // A stored player record that does not read is no new game: starting one would overwrite it.
@@ -65,8 +67,7 @@ platform::Promise PlayerGameDataLoadModule::ProtectedRun() {
     } else {
       platform::EngineLog::Log(ModuleName() + ": loaded the saved player data, last saved at " + std::to_string(savedAt));
     }
-    // The daily-quest record type is not in this build; its saved form stays in the player record.
-    LogNotInThisBuild(ModuleName(), "the daily-quest record (daily features)");
+    if (saved->m_dailyQuestData) dailyQuest.emplace(*saved->m_dailyQuestData);
   } else {
     platform::EngineLog::Log(ModuleName() + ": no saved player data; a new game starts");
     Currencies::SetNewGameData();
@@ -84,7 +85,7 @@ platform::Promise PlayerGameDataLoadModule::ProtectedRun() {
     return std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(game, Preferences()));
   });
 
-  if (m_onDailyQuestDataRecieved) m_onDailyQuestDataRecieved(dailyQuest);
+  if (m_onDailyQuestDataRecieved) m_onDailyQuestDataRecieved(dailyQuest ? &*dailyQuest : nullptr);
   return platform::Promise::Resolved();
 }
 

@@ -33,6 +33,7 @@
 #include "features/treasure_tower/game/TreasureTowerFeature.h"
 #include "features/daily/DailyChestsFeature.h"
 #include "features/daily/DailyPassFeature.h"
+#include "features/daily/DailyQuestFeature.h"
 #include "features/daily/DailyStreakFeature.h"
 #include "features/daily/DragonShrineFeature.h"
 #include "features/royal_pass/game/RoyalPassFeature.h"
@@ -222,6 +223,9 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The dragon house's beacon and its unlock and entry dialogs, and its menu's model.
   ashvale::DragonHouseFeature::Install();
   ashvale::DragonHouseFeature::RegisterTemplates(engine);
+  // The daily quest's ship, its in-world widgets and its dialog (before the cloud isle, which
+  // reuses the widget).
+  ashvale::DailyQuestFeature::RegisterTemplates(engine);
   // The cloud isle's beacon and dialogs.
   ashvale::CloudIsleFeature::RegisterTemplates(engine);
   // The fly-by shops' dialogs (the root's manager comes from the feature's part of its context).
@@ -389,6 +393,7 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       &ashvale::DailyChestsFeature::Install,
       &ashvale::DailyPassFeature::Install,
       &ashvale::RoyalPassFeature::Install,
+      &ashvale::DailyQuestFeature::Install,
       // The store's CRM packs granted through the offer manager.
       [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
   };

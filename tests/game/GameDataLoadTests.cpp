@@ -448,7 +448,8 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_THAT(dataLoaded, testing::ElementsAre(true));
   EXPECT_EQ(dataLoadedFrame, startFrames + 19 + abTestFrames);
   EXPECT_EQ(dailyQuestCalls, 1);
-  EXPECT_TRUE(dailyQuestWasNull);
+  // The new player's first player record carries a fresh daily-quest record, which is handed on.
+  EXPECT_FALSE(dailyQuestWasNull);
   EXPECT_EQ(consent.State(), platform::PromiseState::Resolved);
   // The services' start-up sends its own two steps first.
   EXPECT_THAT(events, testing::ElementsAre("1:core_services_init", "3:core_services_init",
@@ -477,13 +478,13 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // The tip table of the content.
   EXPECT_TRUE(log.Contains("TomeTipManager: 20 tips with 2 further pages loaded"));
   // The modules of features not in this build say so.
-  // Pending modules, the daily-quest record of the player data, finalisation (the attribution
+  // Pending modules, finalisation (the attribution
   // milestone and the no-purchase-mode event; the device, storage-path and settings events are sent;
   // the saved settings record is read by the settings and audio steps now; the pending cloud upload
   // is cloud save's, the camp upload for visitors the friend service's). The tutorial, metrics,
   // egg-bank and purchase-history steps load their files; the CRM offer assignment is requested; the
   // store starts.
-  EXPECT_EQ(log.Count("is not in this build"), 12);
+  EXPECT_EQ(log.Count("is not in this build"), 11);
   // The shop and building catalogues load from the content.
   EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 5 shop items under 2 tags in the shop catalogue"));
   EXPECT_TRUE(log.Contains("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"));

@@ -137,7 +137,19 @@ TEST_F(LevelPlay, TheCampIsPlayedAutoSavedAndBuiltAgainFromItsSaveInANewProcess)
   const nlohmann::json again = CampFile();
   ASSERT_TRUE(again.is_object());
   EXPECT_EQ(again["1"], saved["1"]) << "the board";
-  EXPECT_EQ(ObjectsWithoutDragonPlaces(again["2"]), ObjectsWithoutDragonPlaces(saved["2"])) << "the objects";
+  // The second camp entry lands the daily quest's ship; the rest is as saved.
+  nlohmann::json kept = again["2"];
+  std::size_t ships = 0;
+  for (auto it = kept.begin(); it != kept.end();) {
+    if (it->value("1", "") == "Vavu_Ship") {
+      ++ships;
+      it = kept.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  EXPECT_EQ(ships, 1u) << again["2"].dump();
+  EXPECT_EQ(ObjectsWithoutDragonPlaces(kept), ObjectsWithoutDragonPlaces(saved["2"])) << "the objects";
   EXPECT_GT(again["5"]["0"].get<double>(), saved["5"]["0"].get<double>()) << "the play time counts on";
 }
 

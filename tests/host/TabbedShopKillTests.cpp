@@ -205,11 +205,14 @@ TEST(TabbedShopKillHost, KilledWhileBuyingATimedSlotTheSaveHoldsTheChargeExactly
                          });
     return child.Wait();
   };
+  // The camp's first entry; the second, unkilled too, switches the daily quest on, which draws the
+  // day's timed stock that the later starts keep.
+  ASSERT_EQ(run(""), 0);
   ASSERT_EQ(run(""), 0);
   const Held first = Read(db);
   ASSERT_GT(first.coins, 0) << lastLog;
-  ASSERT_EQ(first.slotsBought, 1) << "the unkilled run bought the slot once";
-  ASSERT_EQ(first.orbItems, 1);
+  ASSERT_EQ(first.slotsBought, 1) << "the second unkilled run bought the new day's slot once";
+  ASSERT_EQ(first.orbItems, 2) << "an orb of each unkilled run";
 
   const std::vector<std::string> points{"shop_v2.charged", "shop_v2.saved", "shop_v2.orb_made", "shop_v2.orb_saved",
                                         "shop_v2.orb_dropped"};

@@ -83,14 +83,18 @@ class TimedShopHost : public ::testing::Test {
 TEST_F(TimedShopHost, TheCampMakesFourSlotsThatTheNextStartRestoresAndTheTouchScriptBuys) {
   std::filesystem::create_directories(m_dir);
   host_test::StoreTermsAccepted(m_dir / "data");
-  // A first start of the program: entering the camp makes the slots.
-  const std::string command = std::string("'") + ASHVALE_EXECUTABLE +
-                              "' --frames 300 --dt 0.05 --seed 7 --level Level_Home --data-dir '" +
-                              (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" +
-                              (m_dir / "first.log").string() + "' 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(m_dir / "first.log");
+  // Two starts of the program: entering the camp makes the slots, and the second entry, on which
+  // the daily quest switches on, draws the day's stock anew.
+  for (const char* name : {"zeroth", "first"}) {
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE +
+                                "' --frames 300 --dt 0.05 --seed 7 --level Level_Home --data-dir '" +
+                                (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" +
+                                (m_dir / (std::string(name) + ".log")).string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(m_dir / (std::string(name) + ".log"));
+  }
   const std::string first = testing_support::ReadFileText(m_dir / "first.log");
   EXPECT_EQ(host_test::Count(first, "[Error]"), 0u) << first;
+  EXPECT_EQ(host_test::Count(first, "DailyQuest: a new quest"), 1u) << first;
   const std::vector<Slot> made = SavedSlots(SavedPlayer());
   ASSERT_EQ(made.size(), 4u) << "one slot per tier";
   for (const Slot& slot : made) EXPECT_EQ(slot.bought, 0) << slot.id;

@@ -141,7 +141,9 @@ TEST(TimedShopKillHost, KilledBetweenPayingAndGrantingTheSaveHoldsTheChargeExact
                          [](const std::string&) { return false; });
     return child.Wait();
   };
-  // A first start that buys unkilled makes the slots and the camp's save.
+  // A first start that buys unkilled makes the slots and the camp's save; a second one switches the
+  // daily quest on, which draws the day's stock that the later starts keep.
+  ASSERT_EQ(run(""), 0);
   ASSERT_EQ(run(""), 0);
   ASSERT_EQ(Read(db).bought.size(), 4u);
 

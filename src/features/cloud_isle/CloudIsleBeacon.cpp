@@ -125,12 +125,6 @@ const char* CloudIsleBeacon::StateName(CloudIsleBeaconState state) {
   return "Unknown";
 }
 
-void Component_NGUI_DailyQuest_Progress::ShowCollect() {
-  if (ashvale::StateSwitch* s = StateSwitch.Get()) s->SetState("collect");
-  if (platform::UILabel* label = gameObject().GetComponentInChildren<platform::UILabel>(platform::IncludeInactive::Yes))
-    label->SetText(CloudIsleBeacon::Services().localise("Script/Cloud_Isle_Collect_Rewards_Tooltip"));
-}
-
 CloudIsleManager* CloudIsleBeacon::Manager() const {
   return Services().manager ? Services().manager() : nullptr;
 }
@@ -462,7 +456,7 @@ void CloudIsleBeacon::RenderRewards() {
   }
   if (platform::GameObject* popup = _rewardPopupObject.Get()) {
     popup->SetActive(true);
-    if (Component_NGUI_DailyQuest_Progress* progress = _rewardPopup.Get()) progress->ShowCollect();
+    if (Component_NGUI_DailyQuest_Progress* progress = _rewardPopup.Get()) progress->ShowCollectState();
   }
 }
 
@@ -831,15 +825,7 @@ void RegisterCloudIsleBeaconTemplates(platform::Engine& engine) {
       meter->_uiLabel = Child(go, "Label").AddComponent<platform::UILabel>();
     });
   }
-  if (!engine.HasTemplate(Component_NGUI_DailyQuest_Progress::k_templateName)) {
-    engine.RegisterTemplate(Component_NGUI_DailyQuest_Progress::k_templateName, [](platform::GameObject& go) {
-      auto* progress = go.AddComponent<Component_NGUI_DailyQuest_Progress>();
-      progress->StateSwitch = SwitchOf(go, {"collect"});
-      platform::GameObject& collect = *progress->StateSwitch.Get()->States.front()->GameObjects.front().Get();
-      (void)Child(collect, "doneCheckmark");
-      (void)Child(collect, "Label").AddComponent<platform::UILabel>();
-    });
-  }
+  Component_NGUI_DailyQuest_Progress::RegisterTemplate(engine);
   for (const char* effect : {"ParticleRoot_KeyholePendingMatch", "ParticleRoot_KeyholeUnlock_CloudDungeon"}) {
     if (engine.HasTemplate(effect)) continue;
     engine.RegisterTemplate(effect, [](platform::GameObject& go) {

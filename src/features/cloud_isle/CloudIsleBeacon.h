@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "features/daily/Component_NGUI_DailyQuest_Progress.h"
 #include "features/beacons/FeatureBeacon.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -73,16 +74,6 @@ class CloudIsleVortexAnimation final : public platform::Component {
 
  private:
   bool m_playing = false;
-};
-
-// The in-world popup above a daily feature's object. Only its collect state is in this build (the
-// daily features bring the rest).
-class Component_NGUI_DailyQuest_Progress final : public platform::Component {
- public:
-  static constexpr const char* k_templateName = "NGUI_InWorld_DailyQuest_Progress";
-  Component_NGUI_DailyQuest_Progress() : platform::Component(platform::Ticks::None) {}
-  platform::Handle<StateSwitch> StateSwitch;
-  void ShowCollect();
 };
 
 // The camp object through which the cloud isle is played: the locked beacon with its dragon-power

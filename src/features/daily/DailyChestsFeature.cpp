@@ -99,15 +99,13 @@ void DailyChestsFeature::Install(GameContext& context) {
         PrefabDB::GetAsset<ExcelTextDataObject>(DailyChestDefinition::k_DataResourceFileName).get());
   };
   hooks.tryClaim = [] { return QVDailyChestsManager::TryClaimChest(); };
-  // The celebration runs at once until the daily quest takes it to run after its own.
-  hooks.dragonPowerChanged = [](std::int32_t total) {
-    if (QVDailyChestsManager::Celebration celebrate = QVDailyChestsManager::OnDragonPowerChanged(total)) celebrate();
+  // The chests hear of the camp's dragon power first; their unlock's celebration is handed to the daily
+  // quest, which runs it after its own unlock (or at once without a quest).
+  context.Features().dailyQuest.chestsPostUnlockAction = [](std::int32_t total) {
+    return QVDailyChestsManager::OnDragonPowerChanged(total);
   };
 
   LevelHooks level = LevelHooks::Installed();
-  level.dailyOnCampLoaded = [](std::int32_t total) {
-    if (QVDailyChestsManager::Celebration celebrate = QVDailyChestsManager::OnCampLoaded(total)) celebrate();
-  };
   level.dailyRewardLevelFile = [] {
     return QVDailyChestsManager::GetDailyRewardLevelFile(AshvaleAppConfig::RETENTION_CHESTS_ENABLED());
   };

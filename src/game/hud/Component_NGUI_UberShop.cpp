@@ -7,6 +7,7 @@
 #include "app/IPersistencyService.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
+#include "game/DailyQuestHooks.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
@@ -445,8 +446,7 @@ void Component_NGUI_UberShop::ClearGrid() {
 }
 
 void Component_NGUI_UberShop::RefreshTimerText() {
-  // The Vavu tab's timer (the daily quest's refresh) waits for that feature; until then its time
-  // left is zero.
+  // The Vavu tab's timer is the daily quest's refresh; overdue or without the quest it reads zero.
   UberShopConfig& config = ActiveConfig();
   if (currentTabIndex == static_cast<std::int32_t>(ShopTabType::Boutique)) {
     const auto& left = GameContext::FeaturesOf(Root.Get()).boutique.secondsUntilExpires;
@@ -456,7 +456,12 @@ void Component_NGUI_UberShop::RefreshTimerText() {
                                        {"\n" + UberShop::FormatTime(std::chrono::duration_cast<TimeSpan>(std::chrono::seconds(seconds)))}));
   }
   if (currentTabIndex == static_cast<std::int32_t>(ShopTabType::Vavu))
-    if (platform::UILabel* text = config.VavuCountdownText.Get()) text->SetText(UberShop::FormatTime(TimeSpan::zero()));
+    if (platform::UILabel* text = config.VavuCountdownText.Get()) {
+      GameRoot* root = Root.Get();
+      const IDailyQuestManager* quest = root ? root->DailyQuest() : nullptr;
+      const std::int64_t seconds = std::max<std::int64_t>(quest ? quest->SecondsUntilNextRefresh().value_or(0) : 0, 0);
+      text->SetText(UberShop::FormatTime(std::chrono::duration_cast<TimeSpan>(std::chrono::seconds(seconds))));
+    }
 }
 
 void Component_NGUI_UberShop::RefreshBoutiqueTab() {
