@@ -12,6 +12,8 @@
 #include "game/CloudIsleHooks.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/GameBoardAnalytics.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
@@ -19,7 +21,6 @@
 #include "game/LevelDataManager.h"
 #include "game/LevelUtils.h"
 #include "game/LiveEventHooks.h"
-#include "game/WishingWellHooks.h"
 #include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunnySpawnHandler.h"
@@ -330,12 +331,12 @@ bool GameLevelBoardServices::IsFlyByEligible(const MatchObjectDefinition& defini
 }
 
 bool GameLevelBoardServices::CanThrowIntoOccupantsWishingWell(DrawnObject& occupant, DrawnObject& item) {
-  const auto& canThrow = WishingWellHooks::Current().canThrow;
+  const auto& canThrow = GameContext::FeaturesOf(Root()).wishingWell.canThrow;
   return canThrow && canThrow(occupant, item);
 }
 
 bool GameLevelBoardServices::TryThrowIntoOccupantsWishingWell(DrawnObject& occupant, DrawnObject& item) {
-  const auto& tryThrow = WishingWellHooks::Current().tryThrow;
+  const auto& tryThrow = GameContext::FeaturesOf(Root()).wishingWell.tryThrow;
   return tryThrow && tryThrow(occupant, item);
 }
 
