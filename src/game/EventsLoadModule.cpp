@@ -5,7 +5,7 @@
 namespace ashvale {
 
 platform::Promise EventsLoadModule::ProtectedRun() {
-  LiveEventHooks::Current().init();
+  if (const GameRoot* root = m_root.Get()) root->LiveEvents().init();
   if (_postInitAction) _postInitAction();
   return platform::Promise::Resolved();
 }

@@ -5,15 +5,18 @@
 
 #include "app/APromiseScriptLoadModule.h"
 #include "app/LoadGameDataParameters.h"
+#include "game/GameRoot.h"
 
 namespace ashvale {
 
-// The live events' load step: starts the event manager through the live-event hooks' init, then
-// runs the post-init action, and resolves at once.
+// The live events' load step: starts the event manager through the init of the root's live-event
+// hooks (nothing without a root), then runs the post-init action, and resolves at once.
 class EventsLoadModule final : public APromiseScriptLoadModule {
  public:
   explicit EventsLoadModule(const LoadGameDataParameters& p)
-      : APromiseScriptLoadModule(p.StepLabel), _postInitAction(p.PostInitEventAction) {}
+      : APromiseScriptLoadModule(p.StepLabel),
+        _postInitAction(p.PostInitEventAction),
+        m_root(GameRoot::LinkOf(p.Game)) {}
 
   ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
   ashvale::LoadScriptID LoadScriptID() const override { return ashvale::LoadScriptID::Events; }
@@ -25,6 +28,7 @@ class EventsLoadModule final : public APromiseScriptLoadModule {
 
  private:
   std::function<void()> _postInitAction;
+  GameRootLink m_root;
 };
 
 }  // namespace ashvale

@@ -72,7 +72,6 @@
 #include "game/PrefabSpriteBoardHooks.h"
 #include "game/SaveFileLoadModules.h"
 #include "game/TreasureTowerProgress.h"
-#include "game/WishingWellHooks.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunnySetup.h"
 #include "game/creatures/MonsterManager.h"
@@ -275,7 +274,7 @@ const LevelHooks& Game::LevelFeatureHooks() const {
   return LevelHooks::Installed();
 }
 const LiveEventHooks& Game::LiveEvents() const {
-  return LiveEventHooks::Current();
+  return m_context->Features().liveEvents;
 }
 
 void Game::SetLevel(std::unique_ptr<Level> level) {
@@ -363,7 +362,8 @@ void Game::Awake() {
     m_seasonalOffers = createSeasonalOffers(*this);
     m_steps.seasonalOffersManager = [this](float dt) { m_seasonalOffers->Update(dt); };
   }
-  if (const auto& createTreasureTower = TreasureTowerHooks::Current().create) m_treasureTower = createTreasureTower(*this);
+  if (const auto& createTreasureTower = m_context->Features().treasureTower.create)
+    m_treasureTower = createTreasureTower(*this);
   if (const auto& createDailyStreak = m_context->Features().dailyStreak.create) m_dailyStreak = createDailyStreak(*this);
   if (DragonShrineHooks& shrine = m_context->Features().dragonShrine; shrine.create) shrine.made = shrine.create(*this);
   if (const auto& attachDailyChests = m_context->Features().dailyChests.attach) attachDailyChests(*this);
@@ -579,7 +579,7 @@ void Game::UpdateState() {
     case GameStateID::InLevel:
       if (m_currentLevel) {
         m_currentLevel->Update();
-        LiveEventHooks::Current().levelFrame();
+        LiveEvents().levelFrame();
       } else {
         ErrorReporting::RecordException("GameStateInLevelException",
                                         "Something has gone horribly wrong: GameState == InLevel but CurrentLevel == "
@@ -789,14 +789,14 @@ void Game::Update_FinishLevelLoad() {
     GoalManager::RefreshActiveGoals();
     GoalManager::EnableGoalProgression();
     result.level->LoadComplete_StartPlaying();
-    LiveEventHooks::Current().levelStarted();
+    LiveEvents().levelStarted();
     // The dust bunnies of the house (or of the camp during a bunny mayhem) are set up.
     DustBunnySetup::OnLevelLoaded();
     // A camp that passed star goals hands out its alarm bonuses.
     if (result.level->IsAHomeArea()) {
       QVAlarmClockManager::OnEnterHome();
       GameCloudSave::OnEnterCamp();
-      LiveEventHooks::TryLoadEvent();
+      LiveEvents().tryLoadEvent();
       // The daily quest decides whether the timed shop draws new stock or reloads it.
       if (m_dailyQuest) {
         const auto* ship = MatchObjectDefinition::Definitions.Find(PrefabNames::kPrefabName_DailyQuest_Ship);
@@ -846,7 +846,7 @@ void Game::OnEnterArcadia() {
 void Game::Request_LoadWorldMap(bool saveState) {
   platform::EngineLog::Log(std::string("Game: loading the world map") +
                            (saveState ? "" : " (the open level's state is not saved)"));
-  LiveEventHooks::Current().worldMapRequested();
+  LiveEvents().worldMapRequested();
   // Leaving the camp for the map reports its harvests.
   if (m_currentLevel && m_currentLevel->IsAHomeArea()) {
     const LevelStats& stats = LevelUtils::Stats();
@@ -974,7 +974,7 @@ void Game::ReloadFromSave() {
   if (const auto& reloadBeacons = m_context->Features().beacons.reloadFromSave) reloadBeacons();
   if (const auto& reloadRealm = m_context->Features().arcadia.reloadFromSave) reloadRealm();
   // The saved event state of the installed player file, and the event fetched anew.
-  LiveEventHooks::Current().reloadFromSave();
+  LiveEvents().reloadFromSave();
   // The experiment state of the installed save (its configuration stays as it was built at start).
   TaskExtension::FireAndForget(m_vireqManager->ReloadFromCloudSave());
   // The owned dragons from their file, into a new register (the level that held them went above).
@@ -1162,7 +1162,7 @@ void Game::SceneExitCleanup() {
   PopupManager::CloseAll();
   GameBoardHooks::OnSceneExit();
   BouncingArrow::SceneExitCleanup();
-  if (const auto& wellCleanup = WishingWellHooks::Current().sceneExitCleanup) wellCleanup();
+  if (const auto& wellCleanup = m_context->Features().wishingWell.sceneExitCleanup) wellCleanup();
 }
 
 void Game::SetScene(SceneID scene) {
@@ -1200,7 +1200,7 @@ void Game::Update_FinishLoadingWorldMap() {
   InputManager::Current().allowDrag = true;
   if (CameraManager* camera = CameraManager::Instance()) camera->SetUpForWorldMap();
   if (const auto& finished = m_context->Features().worldMap.finishedLoading) finished();
-  LiveEventHooks::TryLoadEvent();
+  LiveEvents().tryLoadEvent();
 }
 
 void Game::Update_FinishLoadingTreasureTower() {

@@ -32,6 +32,7 @@
 #include "economy/Currencies.h"
 #include "game/CameraManager.h"
 #include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/CurrencyStorageCalls.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/GameBoardContext.h"
@@ -51,7 +52,6 @@
 #include "game/MasterObjectMover.h"
 #include "game/QVChallengeLevelController.h"
 #include "game/WindLoot.h"
-#include "game/WishingWellHooks.h"
 #include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/Enemy.h"
 #include "game/creatures/Monster.h"
@@ -173,8 +173,8 @@ void GameBoardHooks::Install(GameRoot& root) {
     return hud ? hud->EventProgressBar.Get() : nullptr;
   };
   // Effects aimed at the wishing well fly to the board's well.
-  FXServices::Installed().wishingWell = []() -> platform::GameObject* {
-    const auto& well = WishingWellHooks::Current().wellObject;
+  FXServices::Installed().wishingWell = [link]() -> platform::GameObject* {
+    const auto& well = GameContext::FeaturesOf(link.Get()).wishingWell.wellObject;
     return well ? well() : nullptr;
   };
   // Wind loot holds still while the level does, and waits long in a camp whose dragons all sleep.

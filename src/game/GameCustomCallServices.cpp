@@ -32,7 +32,6 @@
 #include "game/LevelData.h"
 #include "game/LevelSaveSet.h"
 #include "game/LiveEventHooks.h"
-#include "game/WishingWellHooks.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunnySpawnHandler.h"
 #include "game/effects/FloatingText.h"
@@ -498,26 +497,27 @@ void GameCustomCallServices::ShowDecisionEggDialog(DecisionEggKind kind, DrawnOb
 }
 
 void GameCustomCallServices::WishingWellTapped() {
-  if (const auto& tapped = WishingWellHooks::Current().wellTapped) tapped();
+  if (const auto& tapped = GameContext::FeaturesOf(Root()).wishingWell.wellTapped) tapped();
 }
 
 bool GameCustomCallServices::EventHasWishingWell() const {
-  const auto& has = WishingWellHooks::Current().eventHasWishingWell;
+  const auto& has = GameContext::FeaturesOf(Root()).wishingWell.eventHasWishingWell;
   return has && has();
 }
 
 bool GameCustomCallServices::IsWishExpired(const BoonWish& wish) const {
-  const auto& expired = WishingWellHooks::Current().isWishExpired;
+  const auto& expired = GameContext::FeaturesOf(Root()).wishingWell.isWishExpired;
   return !expired || expired(wish);
 }
 
 bool GameCustomCallServices::IsEventItemShopUnlocked() const {
-  const auto& unlocked = WishingWellHooks::Current().isEventItemShopUnlocked;
+  const auto& unlocked = GameContext::FeaturesOf(Root()).wishingWell.isEventItemShopUnlocked;
   return unlocked && unlocked();
 }
 
 void GameCustomCallServices::ShowBoonPurchaseConfirmation(BoonPurchaseConfirmation confirmation) {
-  if (const auto& show = WishingWellHooks::Current().showBoonPurchaseConfirmation) show(std::move(confirmation));
+  if (const auto& show = GameContext::FeaturesOf(Root()).wishingWell.showBoonPurchaseConfirmation)
+    show(std::move(confirmation));
 }
 
 }  // namespace ashvale

@@ -13,7 +13,10 @@
 #include "game/FlyByShopsHooks.h"
 #include "game/FriendCampHooks.h"
 #include "game/RoyalPassHooks.h"
+#include "game/LiveEventHooks.h"
 #include "game/SeasonalOffersHooks.h"
+#include "game/TreasureTowerHooks.h"
+#include "game/WishingWellHooks.h"
 #include "game/WorldMapHooks.h"
 
 namespace ashvale {
@@ -21,7 +24,7 @@ namespace ashvale {
 // What the game's root and its parts ask of the features above the game, one set per feature. The
 // root's game context holds them; each feature fills its own set from its Install(GameContext&),
 // which the root runs when it builds its context. A set left empty answers as a game without the
-// feature. Main thread only.
+// feature; the live events' set starts with its defaults. Main thread only.
 struct GameFeatureHooks {
   CloudIsleHooks cloudIsle;
   FlyByShopsHooks flyByShops;
@@ -38,6 +41,9 @@ struct GameFeatureHooks {
   DailyPassFeatureHooks dailyPass;
   RoyalPassHooks royalPass;
   DailyQuestHooks dailyQuest;
+  TreasureTowerHooks treasureTower;
+  LiveEventHooks liveEvents = LiveEventHooks::Defaults();
+  WishingWellHooks wishingWell;
 };
 
 }  // namespace ashvale

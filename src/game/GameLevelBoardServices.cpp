@@ -22,7 +22,6 @@
 #include "game/LevelDataManager.h"
 #include "game/LevelUtils.h"
 #include "game/LiveEventHooks.h"
-#include "game/WishingWellHooks.h"
 #include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunnySpawnHandler.h"
@@ -337,12 +336,12 @@ bool GameLevelBoardServices::IsFlyByEligible(const MatchObjectDefinition& defini
 }
 
 bool GameLevelBoardServices::CanThrowIntoOccupantsWishingWell(DrawnObject& occupant, DrawnObject& item) {
-  const auto& canThrow = WishingWellHooks::Current().canThrow;
+  const auto& canThrow = GameContext::FeaturesOf(Root()).wishingWell.canThrow;
   return canThrow && canThrow(occupant, item);
 }
 
 bool GameLevelBoardServices::TryThrowIntoOccupantsWishingWell(DrawnObject& occupant, DrawnObject& item) {
-  const auto& tryThrow = WishingWellHooks::Current().tryThrow;
+  const auto& tryThrow = GameContext::FeaturesOf(Root()).wishingWell.tryThrow;
   return tryThrow && tryThrow(occupant, item);
 }
 

@@ -66,8 +66,9 @@ std::string StateText(GameLoaderState state) {
   return {};
 }
 
+// None: the game's own sources.
 std::shared_ptr<ILevelOrWorldSources>& TheSources() {
-  static std::shared_ptr<ILevelOrWorldSources> s_sources = std::make_shared<DefaultLevelOrWorldSources>();
+  static std::shared_ptr<ILevelOrWorldSources> s_sources;
   return s_sources;
 }
 
@@ -88,11 +89,7 @@ GameLoader::~GameLoader() {
 }
 
 void GameLoader::SetLevelOrWorldSources(std::shared_ptr<ILevelOrWorldSources> sources) {
-  TheSources() = sources ? std::move(sources) : std::make_shared<DefaultLevelOrWorldSources>();
-}
-
-ILevelOrWorldSources& GameLoader::LevelOrWorldSources() {
-  return *TheSources();
+  TheSources() = std::move(sources);
 }
 
 void GameLoader::Awake() {
@@ -189,7 +186,8 @@ void GameLoader::LoadLevelOrWorld() {
     game->LoadLevel(game->StartLevel());
     return;
   }
-  ILevelOrWorldSources& sources = LevelOrWorldSources();
+  DefaultLevelOrWorldSources own(Root);
+  ILevelOrWorldSources& sources = TheSources() ? *TheSources() : own;
 
   std::string candidate = game->GamePreviouslyExitedOnLevelID;
   if (sources.IsDeeplinkReceived()) candidate = sources.LoadDeeplink(candidate);

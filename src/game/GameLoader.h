@@ -43,9 +43,9 @@ class GameLoader final : public platform::Component, public IGameLoaderScreen {
   // The live loader; none while there is none.
   static GameLoader* Instance() { return s_instance; }
 
-  // Where the level-or-world decision reads the features it depends on; none restores the default.
+  // Where the level-or-world decision reads the features it depends on; none restores the game's
+  // own, which read the loader's root.
   static void SetLevelOrWorldSources(std::shared_ptr<ILevelOrWorldSources> sources);
-  static ILevelOrWorldSources& LevelOrWorldSources();
 
   // The game root the loader hands over to (set by the loader scene once the root is there); the
   // loader waits while it has none.

@@ -8,14 +8,15 @@
 #include "app/AshvaleAppConfig.h"
 #include "core/GlobalsSceneUtils.h"
 #include "game/GameBoardAnalytics.h"
+#include "game/GameContext.h"
 #include "game/GameDialogs.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
 #include "game/GameRoot.h"
 #include "game/LevelUtils.h"
 #include "game/LiveEventHooks.h"
 #include "game/PopupFactory.h"
 #include "game/QVCinematicController.h"
-#include "game/WishingWellHooks.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/effects/FloatingText.h"
 #include "game/offers/QVProgressionDupeController.h"
@@ -123,7 +124,7 @@ void GameMergeServices::CinematicZoom(float zoom, float transitionSeconds, float
 bool GameMergeServices::DragonHouseMergeRequiresOverlap() const { return DragonHouseManager::MergeRequiresOverlap(); }
 
 bool GameMergeServices::IsInWishingWellEventLevel() const {
-  const auto& inLevel = WishingWellHooks::Current().inWishingWellEventLevel;
+  const auto& inLevel = GameContext::FeaturesOf(Root()).wishingWell.inWishingWellEventLevel;
   return inLevel && inLevel();
 }
 

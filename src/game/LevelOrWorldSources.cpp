@@ -31,13 +31,17 @@ void DefaultLevelOrWorldSources::DeleteSaveFileAndBackup(const LevelFacts& level
 }
 
 ILevelOrWorldSources::EventFetchStatus DefaultLevelOrWorldSources::LiveEventFetchStatus() {
-  const int status = LiveEventHooks::Current().fetchStatus();
+  const GameRoot* root = m_root.Get();
+  if (!root) return EventFetchStatus::NotInitialized;
+  const int status = root->LiveEvents().fetchStatus();
   if (status < 0 || status > static_cast<int>(EventFetchStatus::NakamaError)) return EventFetchStatus::NotInitialized;
   return static_cast<EventFetchStatus>(status);
 }
 
 std::optional<ILevelOrWorldSources::CurrentEvent> DefaultLevelOrWorldSources::CurrentLiveEvent() {
-  const std::optional<LiveEventInfo> event = LiveEventHooks::Current().currentEvent();
+  const GameRoot* root = m_root.Get();
+  if (!root) return std::nullopt;
+  const std::optional<LiveEventInfo> event = root->LiveEvents().currentEvent();
   if (!event) return std::nullopt;
   return CurrentEvent{event->LevelId, static_cast<EventState>(static_cast<int>(event->State))};
 }

@@ -3,6 +3,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "game/GameRoot.h"
 
 namespace ashvale {
 
@@ -67,10 +70,11 @@ class ILevelOrWorldSources {
 };
 
 // The game's sources: the level table (LevelDataManager), the level save files (Level), the live
-// event through the live-event hooks and the dragon house's configuration answer; the deep links
-// are not built yet, so no deep link arrives.
+// event through the root's live-event hooks (without a root: no event, not fetched) and the dragon
+// house's configuration answer; the deep links are not built yet, so no deep link arrives.
 class DefaultLevelOrWorldSources final : public ILevelOrWorldSources {
  public:
+  explicit DefaultLevelOrWorldSources(GameRootLink root) : m_root(std::move(root)) {}
   bool IsDeeplinkReceived() override { return false; }
   std::string LoadDeeplink(const std::string& currentLevelId) override { return currentLevelId; }
   std::optional<LevelFacts> FindLevel(const std::string& levelId) override;
@@ -81,6 +85,9 @@ class DefaultLevelOrWorldSources final : public ILevelOrWorldSources {
   void ReportDragonHouseDataProblem() override;
   bool IsSaveFileMapVersionCurrent(const std::string& levelId) override;
   void DeleteSaveFileAndBackup(const LevelFacts& level) override;
+
+ private:
+  GameRootLink m_root;
 };
 
 }  // namespace ashvale

@@ -1,21 +1,6 @@
 #include "game/LiveEventHooks.h"
 
-#include <utility>
-
 namespace ashvale {
-namespace {
-
-LiveEventHooks& Slot() {
-  static LiveEventHooks hooks = LiveEventHooks::Defaults();
-  return hooks;
-}
-
-template <class F>
-void KeepOrDefault(F& member, const F& fallback) {
-  if (!member) member = fallback;
-}
-
-}  // namespace
 
 LiveEventHooks LiveEventHooks::Defaults() {
   LiveEventHooks hooks;
@@ -50,45 +35,5 @@ LiveEventHooks LiveEventHooks::Defaults() {
   hooks.worldMapRequested = [] {};
   return hooks;
 }
-
-const LiveEventHooks& LiveEventHooks::Current() { return Slot(); }
-
-void LiveEventHooks::Install(LiveEventHooks hooks) {
-  const LiveEventHooks defaults = Defaults();
-  KeepOrDefault(hooks.init, defaults.init);
-  KeepOrDefault(hooks.tryLoadEvent, defaults.tryLoadEvent);
-  KeepOrDefault(hooks.reloadFromSave, defaults.reloadFromSave);
-  KeepOrDefault(hooks.levelStarted, defaults.levelStarted);
-  KeepOrDefault(hooks.fetchStatus, defaults.fetchStatus);
-  KeepOrDefault(hooks.currentEvent, defaults.currentEvent);
-  KeepOrDefault(hooks.clientNeedsUpdate, defaults.clientNeedsUpdate);
-  KeepOrDefault(hooks.shouldShowEventTeaser, defaults.shouldShowEventTeaser);
-  KeepOrDefault(hooks.shouldShowEventPromo, defaults.shouldShowEventPromo);
-  KeepOrDefault(hooks.showEventTeaserPopup, defaults.showEventTeaserPopup);
-  KeepOrDefault(hooks.showLiveEventPopup, defaults.showLiveEventPopup);
-  KeepOrDefault(hooks.waitAndFetchEventData, defaults.waitAndFetchEventData);
-  KeepOrDefault(hooks.tryEnqueueEndEventUpsell, defaults.tryEnqueueEndEventUpsell);
-  KeepOrDefault(hooks.tryEnqueueEndEventDoubler, defaults.tryEnqueueEndEventDoubler);
-  KeepOrDefault(hooks.tryEnqueueEndEventCompetition, defaults.tryEnqueueEndEventCompetition);
-  KeepOrDefault(hooks.removeEventPopupsFromQueue, defaults.removeEventPopupsFromQueue);
-  KeepOrDefault(hooks.playableEventLevel, defaults.playableEventLevel);
-  KeepOrDefault(hooks.eventHidesMergePoints, defaults.eventHidesMergePoints);
-  KeepOrDefault(hooks.eventReducesSellValues, defaults.eventReducesSellValues);
-  KeepOrDefault(hooks.mergeOverride, defaults.mergeOverride);
-  KeepOrDefault(hooks.lootOverride, defaults.lootOverride);
-  KeepOrDefault(hooks.hasCurrentEventSave, defaults.hasCurrentEventSave);
-  KeepOrDefault(hooks.eventHasActionRewards, defaults.eventHasActionRewards);
-  KeepOrDefault(hooks.currentEventCurrency, defaults.currentEventCurrency);
-  KeepOrDefault(hooks.receiveEventCurrency, defaults.receiveEventCurrency);
-  KeepOrDefault(hooks.mergeComboEventLive, defaults.mergeComboEventLive);
-  KeepOrDefault(hooks.currentEventSave, defaults.currentEventSave);
-  KeepOrDefault(hooks.levelFrame, defaults.levelFrame);
-  KeepOrDefault(hooks.worldMapRequested, defaults.worldMapRequested);
-  KeepOrDefault(hooks.activateRewardValue, defaults.activateRewardValue);
-  KeepOrDefault(hooks.refreshEventUI, defaults.refreshEventUI);
-  Slot() = std::move(hooks);
-}
-
-void LiveEventHooks::Reset() { Slot() = Defaults(); }
 
 }  // namespace ashvale

@@ -41,8 +41,9 @@ struct LiveEventSaveInfo {
   bool mainEventUnlocked = false;
 };
 
-// What the game asks of live events, which live in a feature library above the game. Each member
-// has a default that holds until the live events install their own:
+// What the game asks of live events, which live in a feature library above the game. The root's
+// feature hooks hold a set of the defaults (Defaults), whose members the live events replace when
+// they fill the set:
 // - init: the events' load step starts the event manager (nothing without);
 // - tryLoadEvent: the end of the data load, of a camp load and of a world-map load ask for the
 //   live event when the manager says a fetch is due (nothing is fetched without);
@@ -104,12 +105,6 @@ struct LiveEventHooks {
   std::function<bool(std::int32_t healedCellsGained)> eventOfferThresholdReached;
 
   static LiveEventHooks Defaults();
-  static const LiveEventHooks& Current();
-  // A member left empty keeps its default.
-  static void Install(LiveEventHooks hooks);
-  static void Reset();
-  // Runs tryLoadEvent.
-  static void TryLoadEvent() { Current().tryLoadEvent(); }
 };
 
 }  // namespace ashvale

@@ -33,7 +33,7 @@ platform::Promise LoadFinalisationModule::ProtectedRun() {
 platform::Promise LoadFinalisationModule::FinaliseDataLoad() {
   const std::string name = ModuleName();
   LogNotInThisBuild(name, "the attribution launch milestone (attribution)");
-  LiveEventHooks::TryLoadEvent();
+  if (const GameRoot* root = GameRoot::Of(m_game)) root->LiveEvents().tryLoadEvent();
   GameCloudSave::UploadPendingAfterLoad();
   SendNoPurchaseModeOncePerInstall();
   SendDeviceInfoOncePerInstall();

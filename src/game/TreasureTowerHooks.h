@@ -17,14 +17,10 @@ class ITreasureTowerManager {
   virtual void OnTowerSceneLoaded() = 0;
 };
 
-// How the game root makes its treasure tower; until the feature installs it the root has none and
-// the tower's load step only logs that it is not in this build.
+// How the game root makes its treasure tower (a member of the root's feature hooks); without it the
+// root has none and the tower's load step only logs that it is not in this build.
 struct TreasureTowerHooks {
   std::function<std::unique_ptr<ITreasureTowerManager>(GameRoot& root)> create;
-
-  static const TreasureTowerHooks& Current();
-  static void Install(TreasureTowerHooks hooks);
-  static void Reset();
 };
 
 }  // namespace ashvale

@@ -13,7 +13,8 @@ namespace ashvale {
 class DrawnObject;
 
 // What the game asks of the live event's wishing well, which lives in a feature library above the
-// game. Each member left unset answers as a level without a well: nothing can be thrown in, there
+// game (a member of the root's feature hooks). Each member left unset answers as a level without a
+// well: nothing can be thrown in, there
 // is no well object, no wish runs (a wish counts as expired), the event's item shop is locked, no
 // confirmation is shown and the scene exit has nothing to clean up.
 struct WishingWellHooks {
@@ -31,10 +32,6 @@ struct WishingWellHooks {
   // The well's tap call.
   std::function<void()> wellTapped;
   std::function<void()> sceneExitCleanup;
-
-  static const WishingWellHooks& Current();
-  static void Install(WishingWellHooks hooks);
-  static void Reset();
 };
 
 }  // namespace ashvale

@@ -191,6 +191,12 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   boot.startLevel = options.level;
   // The features above the game each fill their part of the root's context as the root is built.
   boot.features = ashvale::host::FeatureFrontDoors();
+  // The live events' part, the event bar's refresh and the wishing well's among it: their start-up
+  // below is the program's own (the benches boot without live events).
+  boot.features.push_back([](GameContext& context) {
+    ashvale::LiveEventsInstall::InstallHooks(context);
+    ashvale::LiveEventScreens::InstallHooks(context);
+  });
 
   ashvale::StartupScenes::Register(engine, std::move(boot));
   ashvale::WorldMapScene::Install(engine);
@@ -238,8 +244,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::BoutiqueFeature::RegisterTemplates(engine);
   // The seasonal offers' dialogs (the root's manager and the shops' seams come with its context).
   ashvale::SeasonalOffersFeature::RegisterTemplates(engine);
-  // The treasure tower's manager of the game root and its scene.
-  ashvale::TreasureTowerFeature::Install();
+  // The treasure tower's scene (the root's manager comes through the front doors).
   ashvale::TreasureTowerFeature::RegisterScene(engine);
   ashvale::TreasureTowerFeature::RegisterTemplates(engine);
   // The realm's game systems, its arcane power behind the orbs' taps and its camp beacon's records.
@@ -386,6 +391,7 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       &ashvale::FlyByShopsFeature::Install,
       [](GameContext& context) { ashvale::BoutiqueFeature::Install(context); },
       &ashvale::SeasonalOffersFeature::Install,
+      &ashvale::TreasureTowerFeature::Install,
       &ashvale::DragonMissionsFeature::Install,
       [](GameContext& context) { ashvale::ArcadiaFeature::Install(context); },
       [](GameContext& context) { ashvale::DailyStreakFeature::Install(context); },

@@ -130,7 +130,8 @@ bool SaveAndQuit(platform::Engine& engine, double dt, RealTime realTime = RealTi
 int RunSelfTest(std::ostream& out);
 
 // The front doors of the features above the game, as the program's game root runs them on its
-// context (the game's boot `features`); the benches boot the same game.
+// context (the game's boot `features`); the benches boot the same game. The program adds the live
+// events' door beside their process-wide start-up, which the benches leave out.
 std::vector<std::function<void(GameContext&)>> FeatureFrontDoors();
 
 // Name of the scene the program opens first (the start-up scene with AppLoader).

@@ -13,7 +13,11 @@
 #include "core/QVDate.h"
 #include "core/TermTable.h"
 #include "game/Game.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GameLoader.h"
+#include "game/LevelData.h"
+#include "game/LevelDataManager.h"
 #include "game/LocalisationLoadModule.h"
 #include "support/AnalyticsRecorder.h"
 #include "game/StartupScenes.h"
@@ -449,6 +453,28 @@ TEST_F(LoaderSceneTest, WithoutTheFeaturesBehindItTheDecisionOpensTheWorldMap) {
   Decide("Level_3");
   EXPECT_EQ(Game::GameState(), GameStateID::LoadingWorldMap);
   EXPECT_TRUE(log.Contains("GameLoader: opening the world map (the level Level_3 is not in the level table)"));
+}
+
+TEST_F(LoaderSceneTest, TheGamesOwnSourcesReadTheLiveEventOfTheLoadersRoot) {
+  GameLoader::SetLevelOrWorldSources(nullptr);
+  LevelDataManager::Clear();
+  ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
+  const std::string level = "Level_Event_Harvest_1";
+  ASSERT_NE(LevelDataManager::Item(level), nullptr);
+  ASSERT_TRUE(LevelDataManager::Item(level)->IsEventLevel());
+  // The root's events: fetched, with another event level's event live.
+  LiveEventHooks& events = Game::Instance()->Context().Features().liveEvents;
+  events.fetchStatus = [] { return static_cast<int>(Sources::EventFetchStatus::Success); };
+  events.currentEvent = [] {
+    return std::optional<LiveEventInfo>(
+        LiveEventInfo{"evt_2", "Puzzle", "Level_Event_Puzzle_1", LiveEventState::Live, "", ""});
+  };
+  LogCapture log;
+  Decide(level);
+  EXPECT_EQ(Game::GameState(), GameStateID::LoadingWorldMap);
+  EXPECT_TRUE(log.Contains("GameLoader: opening the world map (the live event of " + level + " is over)"))
+      << "the decision read the fetch status and the event of the loader's root";
+  LevelDataManager::Clear();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -17,11 +18,15 @@
 #include "app/APromiseGameLoadModule.h"
 #include "app/PromiseGameModuleLoader.h"
 #include "game/CloudIsleHooks.h"
+#include "game/EventsLoadModule.h"
 #include "game/Game.h"
 #include "game/GameContext.h"
+#include "game/GameCustomCallServices.h"
 #include "game/GameFeatureHooks.h"
+#include "game/GameMergeServices.h"
 #include "game/GameSaveSetup.h"
 #include "game/Level.h"
+#include "game/LevelOrWorldSources.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "save/facade/QVUnreadableRow.h"
@@ -416,6 +421,75 @@ TEST_F(GameRootTest, AFeatureNamedInARootsBootIsInThatRootsContextAndNotInTheNex
     ASSERT_EQ(isle != nullptr, c.withTheFeature);
     if (isle) EXPECT_EQ(isle->madeFor, static_cast<GameRoot*>(game)) << "made for the root that holds it";
   }
+}
+
+TEST_F(GameRootTest, TheLiveEventsAndTheWishingWellAnswerForTheRootWhoseContextHoldsThem) {
+  using Sources = ILevelOrWorldSources;
+  struct Case {
+    const char* name;
+    bool withTheEvents;
+  };
+  // The root without the events comes after one with them: nothing of the first answers for it.
+  for (const Case& c : {Case{"with the live events", true}, Case{"without them, after a root with them", false}}) {
+    SCOPED_TRACE(c.name);
+    engine.DestroyImmediate(&game->gameObject());
+    Game::Boot boot;
+    boot.startServices = [this](QVServices::ConfigurationFunction onReady) {
+      m_onServicesReady = std::move(onReady);
+      return false;
+    };
+    // The load is the live events' load step alone.
+    boot.startDataLoad = [](const LoadGameDataParameters& p) {
+      return PromiseGameModuleLoader::Start(p, [](PromiseGameModuleLoader& loader, const LoadGameDataParameters& step) {
+        loader.AddScriptModule(std::make_shared<EventsLoadModule>(step));
+      });
+    };
+    boot.save = saveSetup;
+    int starts = 0;
+    if (c.withTheEvents) {
+      boot.features.push_back([&starts](GameContext& context) {
+        LiveEventHooks& events = context.Features().liveEvents;
+        events.init = [&starts] { ++starts; };
+        events.fetchStatus = [] { return static_cast<int>(Sources::EventFetchStatus::Success); };
+        events.currentEvent = [] {
+          return std::optional<LiveEventInfo>(
+              LiveEventInfo{"evt_1", "Harvest", "Level_Event_Harvest_1", LiveEventState::Live, "", ""});
+        };
+        WishingWellHooks& well = context.Features().wishingWell;
+        well.inWishingWellEventLevel = [] { return true; };
+        well.eventHasWishingWell = [] { return true; };
+      });
+    }
+    game = engine.CreateGameObject("Game")->AddComponent<Game>(boot);
+    const auto link = std::make_shared<const GameRootLink>(game->Link());
+
+    DefaultLevelOrWorldSources sources(game->Link());
+    EXPECT_EQ(sources.LiveEventFetchStatus(),
+              c.withTheEvents ? Sources::EventFetchStatus::Success : Sources::EventFetchStatus::NotInitialized);
+    const std::optional<Sources::CurrentEvent> event = sources.CurrentLiveEvent();
+    ASSERT_EQ(event.has_value(), c.withTheEvents);
+    if (event) {
+      EXPECT_EQ(event->LevelId, "Level_Event_Harvest_1");
+      EXPECT_EQ(event->State, Sources::EventState::Live);
+    }
+    EXPECT_EQ(GameMergeServices(link).IsInWishingWellEventLevel(), c.withTheEvents);
+    EXPECT_EQ(GameCustomCallServices(link).EventHasWishingWell(), c.withTheEvents);
+
+    // The root's load step starts the root's own events.
+    ASSERT_TRUE(m_onServicesReady());
+    const auto loaded = [this] {
+      return game->DataLoad() && game->DataLoad()->State() == PromiseGameModuleLoader::RunState::Completed;
+    };
+    for (int i = 0; i < 10 && !loaded(); ++i) Frame();
+    ASSERT_TRUE(loaded()) << "the load step ran";
+    EXPECT_EQ(starts, c.withTheEvents ? 1 : 0);
+  }
+  // Sources and services without a root answer as a game without the events.
+  DefaultLevelOrWorldSources rootless{GameRootLink()};
+  EXPECT_EQ(rootless.LiveEventFetchStatus(), Sources::EventFetchStatus::NotInitialized);
+  EXPECT_FALSE(rootless.CurrentLiveEvent().has_value());
+  EXPECT_FALSE(GameMergeServices().IsInWishingWellEventLevel());
+  EXPECT_FALSE(GameCustomCallServices().EventHasWishingWell());
 }
 
 }  // namespace

@@ -144,15 +144,13 @@ TEST_F(LevelBackgroundTest, TheLevelsEventStatePicksTheBackground) {
     // Whatever the level before left behind.
     LevelBackgroundRenderer::SetSprite(std::make_shared<platform::Sprite>("left", nullptr, platform::Rect{}, platform::Vector2{}));
     LevelBackgroundRenderer::SetColor("#102030");
-    LiveEventHooks hooks;
+    LiveEventHooks hooks = LiveEventHooks::Defaults();
     hooks.currentEvent = [event = c.event] { return event; };
-    LiveEventHooks::Install(hooks);
-    LevelBackgroundRenderer::ShowForLevel(c.level ? LevelDataManager::Item(c.level) : nullptr, LiveEventHooks::Current());
+    LevelBackgroundRenderer::ShowForLevel(c.level ? LevelDataManager::Item(c.level) : nullptr, hooks);
     EXPECT_EQ(renderer->sprite(), c.sprite);
     EXPECT_EQ(renderer->color(), c.color);
     EXPECT_EQ(material->shader(), c.shader);
   }
-  LiveEventHooks::Reset();
   LevelDataManager::Clear();
   QVSaveLoad::Reset();
 }

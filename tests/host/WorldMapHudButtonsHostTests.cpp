@@ -14,6 +14,8 @@
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "game/Game.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/Level.h"
 #include "game/LevelDataManager.h"
 #include "game/LiveEventHooks.h"
@@ -37,7 +39,7 @@ TEST(WorldMapHudButtonsHost, TheCampEventsPromoComesHalfASecondAfterTheMapAndIts
   options.frames = 200;
 
   std::vector<std::string> popups;
-  ashvale::LiveEventHooks hooks;
+  ashvale::LiveEventHooks hooks = ashvale::LiveEventHooks::Defaults();
   hooks.currentEvent = [] {
     return std::optional<ashvale::LiveEventInfo>(ashvale::LiveEventInfo{
         "bloom_1", "Bloom", ashvale::Level::k_homeLevelId, ashvale::LiveEventState::Live, "", ""});
@@ -53,9 +55,12 @@ TEST(WorldMapHudButtonsHost, TheCampEventsPromoComesHalfASecondAfterTheMapAndIts
   std::string starsAfterReload, starsExpected;
   bool faked = false;
   options.beforeFrame = [&](int frame) {
-    // The host's start installs the live events' own hooks; this camp event stands in for them.
+    // The game root's context gets the live events' own hooks as the root is built; this camp event
+    // stands in for them.
     if (!faked) {
-      ashvale::LiveEventHooks::Install(hooks);
+      ashvale::Game* game = ashvale::Game::Instance();
+      if (!game) return;
+      game->Context().Features().liveEvents = hooks;
       faked = true;
     }
     WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance();
@@ -89,7 +94,6 @@ TEST(WorldMapHudButtonsHost, TheCampEventsPromoComesHalfASecondAfterTheMapAndIts
     }
   };
   ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
-  ashvale::LiveEventHooks::Reset();
   std::filesystem::remove_all(dir);
 
   ASSERT_GE(hudFrame, 0) << "the map came up with its HUD";

@@ -32,6 +32,7 @@
 #include "backend/competition/QVNakamaCompetition.h"
 #include "backend/dens/QVNakamaGroupService.h"
 #include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/effects/FloatingText.h"
 #include "game/GamePlacementServices.h"
 #include "game/Level.h"
@@ -369,7 +370,36 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
   QVEventManager::InstallServices(ManagerServices(std::move(enterLevel), std::move(beaconHasLevels)));
   QVEventGachaInstall::Install();
 
-  LiveEventHooks hooks;
+  QVEventOfferInstall::Install();
+
+  QVItemOverrides::Install(&QVEventManager::IsPlayerInEventLevelAndEventIsPlayable, []() -> const ItemOverrideData* {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    if (!event) return nullptr;
+    const auto& overrides = event->qvEventCustomData().itemOverrides;
+    return overrides ? &*overrides : nullptr;
+  });
+
+  PlayerDataHooks::Install(PlayerDataPart::LiveEvents, std::make_shared<LiveEventsPlayerDataHook>());
+  PlayerDataHooks::SetLiveEventSource([]() -> std::optional<PlayerDataLiveEvent> {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    if (!event) return std::nullopt;
+    PlayerDataLiveEvent current;
+    current.eventId = QVEventManager::GetEventID(event.get());
+    current.hasCompetition = event->HasCompetition();
+    current.state = static_cast<int>(event->GetEventState());
+    return current;
+  });
+  WishingWellInstall::Install();
+  QVSaveLoad::SetLiveEventLevel([] { return QVEventManager::GetCurrentEventLevelID(); });
+  LoadedXmlData::SetCurrentEventLevelSource([]() -> std::optional<LiveEventLevelIds> {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    if (!event || !event->GetLevelId()) return std::nullopt;
+    return LiveEventLevelIds{*event->GetLevelId(), event->GetLevelBaseId()};
+  });
+}
+
+void LiveEventsInstall::InstallHooks(GameContext& context) {
+  LiveEventHooks& hooks = context.Features().liveEvents;
   hooks.init = StartManager;
   hooks.tryLoadEvent = [] { QVEventManager::TryLoadEvent(); };
   hooks.reloadFromSave = [] { QVEventManager::ReloadFromSave(); };
@@ -466,33 +496,8 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
   hooks.lootOverride = [](std::string_view name) {
     return QVItemOverrides::GetLootOverride(name.empty() ? std::nullopt : std::optional<std::string>(name));
   };
-  LiveEventHooks::Install(std::move(hooks));
-  QVEventOfferInstall::Install();
-
-  QVItemOverrides::Install(&QVEventManager::IsPlayerInEventLevelAndEventIsPlayable, []() -> const ItemOverrideData* {
-    const auto& event = QVEventManager::GetCurrentEvent();
-    if (!event) return nullptr;
-    const auto& overrides = event->qvEventCustomData().itemOverrides;
-    return overrides ? &*overrides : nullptr;
-  });
-
-  PlayerDataHooks::Install(PlayerDataPart::LiveEvents, std::make_shared<LiveEventsPlayerDataHook>());
-  PlayerDataHooks::SetLiveEventSource([]() -> std::optional<PlayerDataLiveEvent> {
-    const auto& event = QVEventManager::GetCurrentEvent();
-    if (!event) return std::nullopt;
-    PlayerDataLiveEvent current;
-    current.eventId = QVEventManager::GetEventID(event.get());
-    current.hasCompetition = event->HasCompetition();
-    current.state = static_cast<int>(event->GetEventState());
-    return current;
-  });
-  WishingWellInstall::Install();
-  QVSaveLoad::SetLiveEventLevel([] { return QVEventManager::GetCurrentEventLevelID(); });
-  LoadedXmlData::SetCurrentEventLevelSource([]() -> std::optional<LiveEventLevelIds> {
-    const auto& event = QVEventManager::GetCurrentEvent();
-    if (!event || !event->GetLevelId()) return std::nullopt;
-    return LiveEventLevelIds{*event->GetLevelId(), event->GetLevelBaseId()};
-  });
+  QVEventOfferInstall::InstallHooks(hooks);
+  WishingWellInstall::InstallHooks(context.Features().wishingWell);
 }
 
 platform::Task<bool> LiveEventsInstall::SavePointsAndRewards(std::vector<SaveData_DrawnObject> carriedHome) {

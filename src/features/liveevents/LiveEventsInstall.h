@@ -15,11 +15,9 @@ class GameContext;
 
 // The live events' start-up, run once by the host before the game loads: gives the event manager
 // the game's side (camp dragon power, user id, payer and days since the first session, the player
-// file's save, the competition seam), installs the game's live-event hooks (the events' load step,
-// the fetches of the data load, camp and world-map loads, the reload after a cloud install, the
-// current event and its fetch status, the resume fetch), the player file's live-event part and the
-// event level the save engine and the map reader ask for; the event dialogs' gating, the item
-// overrides and the event-level rules the board asks for.
+// file's save, the competition seam), the player file's live-event part and the event level the
+// save engine and the map reader ask for; the event dialogs' gating and the item overrides. The
+// root's live-event hooks come from InstallHooks, run on the root's context as it is built.
 class LiveEventsInstall {
  public:
   // How the event's level is entered: the world map's level entry, given by the host.
@@ -27,6 +25,10 @@ class LiveEventsInstall {
   // Whether the beacon data of a type has levels (the beacons, above the live events, answer it).
   using BeaconHasLevels = std::function<bool(FeatureBeaconType)>;
   static void Install(EnterLevel enterLevel, BeaconHasLevels beaconHasLevels = nullptr);
+  // The context's live-event hooks (the events' load step, the fetches of the data load, camp and
+  // world-map loads, the reload after a cloud install, the current event and its fetch status, the
+  // resume fetch, the event offers, the event-level rules the board asks for) and its wishing well's.
+  static void InstallHooks(GameContext& context);
   // The event manager of a game context, built with the game's side (ManagerServices).
   static void Install(GameContext& context, EnterLevel enterLevel, BeaconHasLevels beaconHasLevels = nullptr);
   // What the event manager asks of the game: the level and camp, the player file, the reward orbs,

@@ -110,15 +110,15 @@ void QVEventOfferInstall::Install() {
     const auto& event = QVEventManager::GetCurrentEvent();
     return QVEventOfferManager::TryCompleteEventOfferPurchase(event.get(), pack);
   };
+}
 
-  LiveEventHooks hooks = LiveEventHooks::Current();
+void QVEventOfferInstall::InstallHooks(LiveEventHooks& hooks) {
   hooks.eventOfferCount = [] {
     const auto& offers = QVEventOfferManager::GetOffers();
     return offers ? static_cast<int>(offers->size()) : 0;
   };
   hooks.currentEventOfferShown = &QVEventOfferManager::CurrentOfferShown;
   hooks.eventOfferThresholdReached = &QVEventOfferManager::NotificationThresholdReached;
-  LiveEventHooks::Install(std::move(hooks));
 }
 
 }  // namespace ashvale

@@ -214,8 +214,9 @@ void WishingWellInstall::Install() {
                                                  ItemSource::FromRedeem());
   };
   Component_WishingWell_Anchor::InLevel() = [] { return GameRoot::GameState() == GameStateID::InLevel; };
+}
 
-  WishingWellHooks hooks;
+void WishingWellInstall::InstallHooks(WishingWellHooks& hooks) {
   hooks.canThrow = [](DrawnObject& occupant, DrawnObject& item) {
     Component_WishingWell* well = InWellLevel() ? WellOf(occupant) : nullptr;
     return well && well->CanThrowItemIntoWishingWell(item.gameObject());
@@ -257,7 +258,6 @@ void WishingWellInstall::Install() {
     if (Component_WishingWell* well = Component_WishingWell::GetWishingWellWithDrawnObject()) well->OnClick_WishingWell();
   };
   hooks.sceneExitCleanup = [] { QVEventWishingWell::SceneExitCleanup(); };
-  WishingWellHooks::Install(std::move(hooks));
 }
 
 }  // namespace ashvale

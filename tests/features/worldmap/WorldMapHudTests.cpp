@@ -57,7 +57,6 @@ class WorldMapHud : public WorldMapFixture {
   void TearDown() override {
     PopupManager::CloseAll();
     UiAnalytics::SetSender(nullptr);
-    LiveEventHooks::Reset();
     platform::RatingPackage::Reset();
     AnalyticsRecorder::Clear();
     Game::TriggeredEventEntryPopup = false;
@@ -67,14 +66,14 @@ class WorldMapHud : public WorldMapFixture {
   // Live events answering with the event and the flags, recording the popups they are asked for.
   void InstallEvent(std::optional<LiveEventInfo> event, bool clientNeedsUpdate = false, bool teaserDue = false,
                     bool promoDue = false) {
-    LiveEventHooks hooks;
+    LiveEventHooks hooks = LiveEventHooks::Defaults();
     hooks.currentEvent = [event] { return event; };
     hooks.clientNeedsUpdate = [clientNeedsUpdate] { return clientNeedsUpdate; };
     hooks.shouldShowEventTeaser = [teaserDue] { return teaserDue; };
     hooks.shouldShowEventPromo = [promoDue] { return promoDue; };
     hooks.showEventTeaserPopup = [this](PopupAdditionMode mode) { popups.emplace_back("teaser", mode); };
     hooks.showLiveEventPopup = [this](PopupAdditionMode mode) { popups.emplace_back("live", mode); };
-    LiveEventHooks::Install(hooks);
+    game->Context().Features().liveEvents = hooks;
   }
 
   static std::vector<std::string> FunnelSteps() {
@@ -368,9 +367,9 @@ TEST_F(WorldMapHud, TheGameShowsTheHudAnewAndTheMapOpensTheChestRoomButton) {
 TEST_F(WorldMapHud, AResumedApplicationFetchesTheEventDataAgain) {
   Hud();
   int fetches = 0;
-  LiveEventHooks hooks;
+  LiveEventHooks hooks = LiveEventHooks::Defaults();
   hooks.waitAndFetchEventData = [&fetches] { ++fetches; };
-  LiveEventHooks::Install(hooks);
+  game->Context().Features().liveEvents = hooks;
   engine.SetApplicationPaused(true);
   Frames(1);
   EXPECT_EQ(fetches, 0);

@@ -20,6 +20,8 @@
 #include "features/liveevents/ui/Modal_FinalEventMissionReward.h"
 #include "features/liveevents/ui/Modal_LiveEvent_Beacon.h"
 #include "features/liveevents/ui/ModalEventEntryPortal.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/LiveEventHooks.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
@@ -162,14 +164,15 @@ void LiveEventScreens::Install(platform::Engine& engine, const EventScreens& scr
   };
   services.refreshEventBar = &LiveEventScreens::ShowPoints;
   QVEventManager::InstallServices(std::move(services));
-  LiveEventHooks hooks = LiveEventHooks::Current();
-  hooks.refreshEventUI = [] {
+}
+
+void LiveEventScreens::InstallHooks(GameContext& context) {
+  context.Features().liveEvents.refreshEventUI = [] {
     const auto& event = QVEventManager::GetCurrentEvent();
     if (Component_NGUI_EventBar* bar = Component_NGUI_EventBar::TryGetInstance(); bar && event)
       bar->SetEventCurrencyIcon(*event);
     QVEventManager::RefreshEventUI();
   };
-  LiveEventHooks::Install(std::move(hooks));
 }
 
 }  // namespace ashvale

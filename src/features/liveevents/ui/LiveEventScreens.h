@@ -11,6 +11,8 @@ class Engine;
 
 namespace ashvale {
 
+class GameContext;
+
 // The live event's screens in the running game: the templates of the event bar and of the live
 // event dialog (with its disc and divider), the event manager's count-up reaching the bar, and the
 // level HUD's refresh of the bar from the saved progress.
@@ -19,6 +21,9 @@ class LiveEventScreens {
   // After LiveEventsInstall::Install (it completes the manager's services). The event entry,
   // portal, beacon and den dialogs keep the screens' services given.
   static void Install(platform::Engine& engine, const EventScreens& screens);
+  // The level HUD's refresh of the bar among the context's live-event hooks (after
+  // LiveEventsInstall::InstallHooks, whose refresh it replaces).
+  static void InstallHooks(GameContext& context);
   static void RegisterTemplates(platform::Engine& engine, const EventScreens& screens);
   // With a set of no answers of the features above (each screen's own defaults).
   static void RegisterTemplates(platform::Engine& engine);

@@ -49,6 +49,8 @@
 #include "game/Game.h"
 #include "game/GameActionHandler.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GameRoot.h"
 #include "game/TreasureTowerHooks.h"
 #include "game/TreasureTowerProgress.h"
@@ -514,12 +516,10 @@ void TreasureTowerFeature::RegisterTemplates(platform::Engine& engine) {
   TreasureTowerScreens::RegisterTemplates(engine, ui);
 }
 
-void TreasureTowerFeature::Install() {
-  TreasureTowerHooks hooks;
-  hooks.create = [](GameRoot& root) -> std::unique_ptr<ITreasureTowerManager> {
+void TreasureTowerFeature::Install(GameContext& context) {
+  context.Features().treasureTower.create = [](GameRoot& root) -> std::unique_ptr<ITreasureTowerManager> {
     return std::make_unique<GameTreasureTower>(root);
   };
-  TreasureTowerHooks::Install(std::move(hooks));
 }
 
 }  // namespace ashvale
