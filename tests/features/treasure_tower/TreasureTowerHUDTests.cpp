@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,6 +109,7 @@ class TowerHUD : public ::testing::Test, public TowerWorld {
         20);
     sheets[TreasureTowerData::kDataSheetRuns] =
         Sheet(TreasureTowerData::kDataSheetRuns, {{"Run_Ftue", "F_Two", "x", "Top", "Generic"}, {"Run_Main", floors, "", "Top", "Generic"}}, 5);
+    stored.reset();
     manager = Started();
     ASSERT_TRUE(manager->TryGenerateTreasureTowerRunInstance(false, std::nullopt));
     manager->SaveData()->FTUEState->LastViewed = SaveData_TreasureTowerFTUEState::FTUE_States::Rarities;
@@ -337,6 +339,7 @@ TEST_F(TowerHUD, AJarTapCountsOnlyWhileTheSceneWaitsAndTheBonusButtonInAnyState)
       {View::WaitingForJackpotInteraction, false, {}, 0},
       {View::WaitingForJackpotInteraction, true, {}, 1},
       {View::WaitingForInput, true, {}, 1},
+      {View::RevealReward, true, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.state)) + (c.bonus ? " bonus" : " tap"));
@@ -344,6 +347,8 @@ TEST_F(TowerHUD, AJarTapCountsOnlyWhileTheSceneWaitsAndTheBonusButtonInAnyState)
     TreasureTowerServices s = Services();
     s.showConfirmPurchase = [&confirms](TreasureTowerServices::ConfirmPurchase) { ++confirms; };
     s.later = [](double, std::function<void()>) {};
+    stored = std::make_shared<SaveData_TreasureTower>();
+    stored->FTUEState->IsComplete = true;
     manager = std::make_unique<TreasureTowerManager>(std::move(s));
     manager->Init();
     ASSERT_TRUE(manager->TryGenerateTreasureTowerRunInstance(false, std::nullopt));
@@ -440,22 +445,28 @@ TEST_F(TowerHUD, TheSameTemplateWonTwiceAnimatesOnceAndTheListIsBuiltOnlyWhenDir
   hud->Refresh(nullptr);
   hud->Refresh(nullptr);
   EXPECT_EQ(hud->EarnedListBuilds(), builds) << "nothing new: no rebuild";
-  // Floor after floor the first jar: two flowers, one daisy, two flowers again.
-  std::vector<std::vector<std::string>> seen;
+  // Three floors of two templates: some template is won twice. Each build lists the merged rewards;
+  // a card animates only when its template was in no earlier build.
+  std::set<std::string> listedBefore;
+  bool repeated = false;
   for (int floor = 0; floor < 3; ++floor) {
     SCOPED_TRACE(floor);
-    Tap(floor == 1 ? 1 : 0);
+    Tap(0);
     StepUntil(View::WaitingForInput, 15.0);
     hud->Refresh(nullptr);
-    seen.push_back(cards());
+    ASSERT_EQ(hud->EarnedListBuilds(), builds + static_cast<std::size_t>(floor) + 1) << "one rebuild per reward";
+    std::set<std::string> listed;
+    for (const std::string& card : cards()) {
+      const std::string name = card.substr(0, card.find(' '));
+      const bool animates = card.ends_with(" animates");
+      EXPECT_EQ(animates, !listedBefore.contains(name)) << card;
+      repeated = repeated || listedBefore.contains(name);
+      listed.insert(name);
+    }
+    listedBefore.insert(listed.begin(), listed.end());
   }
-  // The won rewards merge by template in the list; a template's card animates only the first time.
-  ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[0], (std::vector<std::string>{"Dreamflower_1 animates"}));
-  EXPECT_EQ(seen[2].size(), 2u);
-  EXPECT_EQ(std::count_if(seen[2].begin(), seen[2].end(), [](const std::string& s) { return s.ends_with(" animates"); }), 0);
-  EXPECT_EQ(hud->EarnedListBuilds(), builds + 3);
-  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SFX_LockInFreeRewards"), 3 + (builds > 0 ? 1 : 0));
+  EXPECT_TRUE(repeated) << "three wins of two templates list one twice";
+  EXPECT_EQ(static_cast<std::size_t>(std::count(sounds.begin(), sounds.end(), "SFX_LockInFreeRewards")), hud->EarnedListBuilds());
 }
 
 // A treasure room's reveal, frame by frame: the shattered jar, its rarity's sound, the move to the
