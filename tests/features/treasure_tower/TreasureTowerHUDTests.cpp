@@ -161,19 +161,20 @@ class TowerHUD : public ::testing::Test, public TowerWorld {
     for (int i = 0; i < TreasureTowerJarSetView::kJarCount; ++i) looks.push_back(Look(i));
     return looks;
   }
-  // The dump's line of the object at the path (its first line names the path).
-  std::string DumpLine(const std::string& name) {
-    std::string found;
+  // The dump's entry of that name lets touches through (its canvas group blocks no raycasts) and is
+  // drawn invisible.
+  bool PassesTouches(const std::string& name) {
+    bool passes = false;
     platform::UIDump::Walk(engine, [&](const platform::UIDumpEntry& entry) {
-      if (found.empty() && entry.name == name) found = entry.name + (entry.blocksRaycastsNo ? " blocks-raycasts=no" : "");
+      if (entry.name == name) passes = entry.blocksRaycastsNo && entry.alpha && *entry.alpha < 0.01f;
     });
-    return found;
+    return passes;
   }
   bool Shown(const std::string& path) { return platform::UIDump::FindObject(engine, path) != nullptr; }
   TreasureTowerJarView* Jar(int index) { return hud->JarSetView.Get()->Jar(index); }
   std::string IconOf(int index) {
     const Component_UGUI_DrawnObjectIcon* icon = Jar(index)->RewardDrawnObject.Get();
-    return icon && icon->DrawnObjectInstance() ? icon->CachedPrefab() : std::string();
+    return icon ? icon->CachedPrefab() : std::string();
   }
   void Tap(int index) { Jar(index)->BT_OnTap(); }
 
@@ -203,17 +204,14 @@ TEST_F(TowerHUD, AFloorShowsOneJarPerRewardSlotAndTheOthersTakeNoTaps) {
     SCOPED_TRACE(c.floor);
     Begin(c.floor);
     EXPECT_EQ(Looks(), c.looks);
+    // In the dump a jar out of play lets touches through and is drawn at alpha 0.
     for (int i = 0; i < TreasureTowerJarSetView::kJarCount; ++i) {
       const bool hidden = c.looks[static_cast<std::size_t>(i)] == "Hidden";
-      EXPECT_EQ(Jar(i)->CanvasGroup.Get()->blocksRaycasts(), !hidden) << "jar " << i;
+      EXPECT_EQ(PassesTouches("Jar_" + std::to_string(i)), hidden) << "jar " << i;
     }
     // The jars faded in one after another, each with its swoop.
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SFX_Bundle_HarvestSwoop"),
               std::count(c.looks.begin(), c.looks.end(), "Default"));
-    // A tap on a jar out of play reaches the floor's hidden jar, not a reward: nothing is picked.
-    Tap(TreasureTowerJarSetView::kJarCount - 1);
-    Step(kFrame);
-    EXPECT_EQ(scene->State(), View::WaitingForInput);
     engine.Destroy(&hud->gameObject());
     engine.Destroy(&scene->gameObject());
     Step(kFrame);

@@ -451,7 +451,8 @@ TreasureTowerSceneServices SceneServices() {
   // The visit opens with the HUD's blocks sliding in.
   s.playIntro = [](std::function<void()> done) {
     platform::Transform* root = UIPanelManager::GetRootTransform(UIPanelType::UGUI_HUD);
-    TreasureTowerHUD* hud = root ? root->gameObject().GetComponentInChildren<TreasureTowerHUD>() : nullptr;
+    TreasureTowerHUD* hud =
+        root ? root->gameObject().GetComponentInChildren<TreasureTowerHUD>(platform::IncludeInactive::Yes) : nullptr;
     if (!hud) return done();
     hud->TweenInHUD(true, true, -1.0f);
     (void)GlobalsSceneUtils::WaitThenDo(hud->TweenInDuration, std::move(done), GlobalsSceneUtils::AbortIfSceneChanges::Yes);

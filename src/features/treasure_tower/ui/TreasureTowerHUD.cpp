@@ -420,7 +420,7 @@ void TreasureTowerHUD::RegisterTemplate(platform::Engine& engine, const Treasure
       hud->ProgressMeter = meter->GetComponent<TreasureTowerProgressMeter>();
     }
     platform::GameObject& badge = EngineChild(treasure_tower_pieces::LookOf(header, "Jars"), "ZomblinCooldownBadge", 0.0f,
-                                              -260.0f, 460.0f, 60.0f);
+                                              600.0f, 460.0f, 60.0f);
     badge.AddComponent<platform::Image>();
     hud->ZomblinCooldownBadge = &badge;
     hud->ZomblinCooldownLabel = EngineChild(badge, "ZomblinCooldownLabel", 0.0f, 0.0f, 440.0f, 50.0f).AddComponent<platform::TextLabel>();
@@ -428,17 +428,17 @@ void TreasureTowerHUD::RegisterTemplate(platform::Engine& engine, const Treasure
 
     // The treasure room's bonus draw: its counter and the button that goes on without it.
     platform::GameObject& jackpot = treasure_tower_pieces::LookOf(header, "WaitingForJackpotInteraction");
-    hud->GachaLimitText = EngineChild(jackpot, "GachaLimitText", 0.0f, -300.0f, 200.0f, 50.0f).AddComponent<platform::TextLabel>();
+    hud->GachaLimitText = EngineChild(jackpot, "GachaLimitText", 0.0f, 520.0f, 200.0f, 50.0f).AddComponent<platform::TextLabel>();
     EngineButton(jackpot, "BT_ContinueJackpotFloor", 0.0f, -900.0f, 360.0f, 110.0f,
                  Bound<&TreasureTowerHUD::BT_ContinueJackpotFloor>(hud));
 
-    // The left block: the possible rewards with the rarity help.
-    platform::GameObject& left = EngineChild(root, "LeftTweenAnchor", 0.0f, 0.0f, 300.0f, 900.0f);
+    // The left block, above the jars' row: the possible rewards with the rarity help.
+    platform::GameObject& left = EngineChild(root, "LeftTweenAnchor", 0.0f, 350.0f, 300.0f, 600.0f);
     auto* leftRect = left.GetComponent<platform::RectTransform>();
     leftRect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     leftRect->SetPivot({0.0f, 0.5f});
     hud->LeftTweenAnchor = leftRect;
-    platform::GameObject& lootParent = EngineChild(left, "LootWidgetParentRoot", 150.0f, 0.0f, 300.0f, 700.0f);
+    platform::GameObject& lootParent = EngineChild(left, "LootWidgetParentRoot", 150.0f, -50.0f, 300.0f, 500.0f);
     hud->LootWidgetParentRoot = lootParent.GetComponent<platform::RectTransform>();
     if (e.HasTemplate(TreasureTowerLootWidget::kTemplateName)) {
       platform::GameObject* loot = e.InstantiateTemplate(TreasureTowerLootWidget::kTemplateName, &lootParent.transform());
@@ -446,21 +446,21 @@ void TreasureTowerHUD::RegisterTemplate(platform::Engine& engine, const Treasure
       hud->LootWidget = loot->GetComponent<TreasureTowerLootWidget>();
     }
     hud->RarityHelpInfoButton =
-        &EngineButton(left, "BT_RarityHelp", 150.0f, 400.0f, 100.0f, 100.0f,
+        &EngineButton(left, "BT_RarityHelp", 150.0f, 250.0f, 100.0f, 90.0f,
                       Bound<&TreasureTowerHUD::BT_OnRarityHelpButtonTapped>(static_cast<TreasureTowerHUD*>(hud)));
 
-    // The right block: the rewards earned in this run, where the reward's icon lands.
-    platform::GameObject& right = EngineChild(root, "RightTweenAnchor", 0.0f, 0.0f, 260.0f, 900.0f);
+    // The right block, above the jars' row: the rewards earned in this run, where the reward's icon lands.
+    platform::GameObject& right = EngineChild(root, "RightTweenAnchor", 0.0f, 350.0f, 260.0f, 600.0f);
     auto* rightRect = right.GetComponent<platform::RectTransform>();
     rightRect->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
     rightRect->SetPivot({1.0f, 0.5f});
     hud->RightTweenAnchor = rightRect;
-    platform::GameObject& earnedParent = EngineChild(right, "EarnedRewardsParentRoot", -130.0f, 0.0f, 240.0f, 880.0f);
+    platform::GameObject& earnedParent = EngineChild(right, "EarnedRewardsParentRoot", -130.0f, 0.0f, 240.0f, 580.0f);
     hud->EarnedRewardsParentRoot = earnedParent.GetComponent<platform::RectTransform>();
-    platform::GameObject& earned = EngineChild(earnedParent, "EarnedRewardsRoot", 0.0f, 0.0f, 240.0f, 880.0f);
+    platform::GameObject& earned = EngineChild(earnedParent, "EarnedRewardsRoot", 0.0f, 0.0f, 240.0f, 580.0f);
     hud->EarnedRewardsRoot = earned.GetComponent<platform::RectTransform>();
-    hud->EarnedRewardsScrollView = treasure_tower_pieces::VerticalList(earned, "EarnedRewardsScrollView", 0.0f, 0.0f, 240.0f, 880.0f);
-    hud->DooberTarget = EngineChild(earned, "DooberTarget", 0.0f, 300.0f, 10.0f, 10.0f).GetComponent<platform::RectTransform>();
+    hud->EarnedRewardsScrollView = treasure_tower_pieces::VerticalList(earned, "EarnedRewardsScrollView", 0.0f, 0.0f, 240.0f, 580.0f);
+    hud->DooberTarget = EngineChild(earned, "DooberTarget", 0.0f, 200.0f, 10.0f, 10.0f).GetComponent<platform::RectTransform>();
 
     // The flying reward icon above everything else, and the root that lifts a panel over a dialog.
     platform::GameObject& doober = EngineChild(root, "DooberObject", 0.0f, 0.0f, 160.0f, 160.0f);
