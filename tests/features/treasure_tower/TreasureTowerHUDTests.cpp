@@ -25,6 +25,7 @@
 #include "features/treasure_tower/ui/TreasureTowerScreens.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "platform/engine/Engine.h"
+#include "platform/tween/TweenRecorder.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
@@ -245,8 +246,6 @@ TEST_F(TowerHUD, APaidZomblinDestroysItsJarAndTheOthersMoveToTheThreePlaces) {
 // The missed reveal over jars as a floor leaves them: which jar shows the zomblin, which the missed
 // rewards, and what a number pointing at the opened jar does.
 TEST_F(TowerHUD, TheMissedRevealPutsTheZomblinWhereTheNumberSaysOrInAClosedJar) {
-  Begin("F_Four_Zomblin");
-  TreasureTowerJarSetView& set = *hud->JarSetView.Get();
   const auto reward = [](const char* name, std::int32_t amount) {
     SaveData_TreasureTowerReward r;
     r.Prefab = name;
@@ -293,10 +292,9 @@ TEST_F(TowerHUD, TheMissedRevealPutsTheZomblinWhereTheNumberSaysOrInAClosedJar) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int i = 0; i < 4; ++i) {
-      Jar(i)->CleanupDrawnObjectIcon();
-      Jar(i)->Render(c.before[static_cast<std::size_t>(i)]);
-    }
+    Begin("F_Four_Zomblin");
+    TreasureTowerJarSetView& set = *hud->JarSetView.Get();
+    for (int i = 0; i < 4; ++i) Jar(i)->Render(c.before[static_cast<std::size_t>(i)]);
     drawnIndex = c.drawn;
     bool done = false;
     set.RevealMissedJarContents(missed, c.zomblinNumber, TreasureTowerFloorType::Default, z, [&done] { done = true; });
@@ -306,6 +304,10 @@ TEST_F(TowerHUD, TheMissedRevealPutsTheZomblinWhereTheNumberSaysOrInAClosedJar) 
     EXPECT_TRUE(done);
     EXPECT_EQ(Looks(), c.looks);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(IconOf(i), c.icons[static_cast<std::size_t>(i)]) << "jar " << i;
+    engine.Destroy(&hud->gameObject());
+    engine.Destroy(&scene->gameObject());
+    Step(kFrame);
+    clock.steps.clear();
   }
 }
 
@@ -429,39 +431,48 @@ TEST_F(TowerHUD, TheRewardFliesAtOnceInATreasureRoomAndAfterTheDelayElsewhere) {
 }
 
 TEST_F(TowerHUD, TheSameTemplateWonTwiceAnimatesOnceAndTheListIsBuiltOnlyWhenDirty) {
-  Begin("F_Two,F_Two,F_Two");
+  Begin("F_Two,F_Two,F_Two,F_Two");
   QVScrollView& list = *hud->EarnedRewardsScrollView.Get();
-  const auto cards = [&list] {
-    std::vector<std::string> shown;
-    for (const auto& item : *list.Data()) {
-      const auto* card = dynamic_cast<const TreasureTowerRewardCardData*>(item.get());
-      shown.push_back(card->Reward.Prefab.value_or("") + (card->DoScaleIn ? " animates" : ""));
-    }
-    return shown;
+  const auto listed = [&list] {
+    std::set<std::string> names;
+    for (const auto& item : *list.Data())
+      names.insert(dynamic_cast<const TreasureTowerRewardCardData*>(item.get())->Reward.Prefab.value_or(""));
+    return names;
+  };
+  // The cards' appear animations started since the last look: their content scales in.
+  const auto appeared = [] {
+    int count = 0;
+    for (const auto& entry : platform::TweenRecorder::Entries())
+      if (entry.event == platform::TweenRecorder::Event::Started && entry.target == "Content" &&
+          std::abs(entry.duration - 0.35f) < 1e-3f)
+        ++count;
+    platform::TweenRecorder::Clear();
+    return count;
   };
   const std::size_t builds = hud->EarnedListBuilds();
   hud->Refresh(nullptr);
   hud->Refresh(nullptr);
   EXPECT_EQ(hud->EarnedListBuilds(), builds) << "nothing new: no rebuild";
   // Three floors of two templates: some template is won twice. Each build lists the merged rewards;
-  // a card animates only when its template was in no earlier build.
+  // only a template that was in no earlier build animates in.
   std::set<std::string> listedBefore;
   bool repeated = false;
+  (void)appeared();
   for (int floor = 0; floor < 3; ++floor) {
     SCOPED_TRACE(floor);
     Tap(0);
     StepUntil(View::WaitingForInput, 15.0);
-    hud->Refresh(nullptr);
     ASSERT_EQ(hud->EarnedListBuilds(), builds + static_cast<std::size_t>(floor) + 1) << "one rebuild per reward";
-    std::set<std::string> listed;
-    for (const std::string& card : cards()) {
-      const std::string name = card.substr(0, card.find(' '));
-      const bool animates = card.ends_with(" animates");
-      EXPECT_EQ(animates, !listedBefore.contains(name)) << card;
-      repeated = repeated || listedBefore.contains(name);
-      listed.insert(name);
+    const std::set<std::string> now = listed();
+    int fresh = 0;
+    for (const std::string& name : now) {
+      if (listedBefore.contains(name))
+        repeated = true;
+      else
+        ++fresh;
     }
-    listedBefore.insert(listed.begin(), listed.end());
+    EXPECT_EQ(appeared(), fresh);
+    listedBefore.insert(now.begin(), now.end());
   }
   EXPECT_TRUE(repeated) << "three wins of two templates list one twice";
   EXPECT_EQ(static_cast<std::size_t>(std::count(sounds.begin(), sounds.end(), "SFX_LockInFreeRewards")), hud->EarnedListBuilds());

@@ -277,10 +277,13 @@ void TreasureTowerHUD::DooberRewardToRewardsList(const SaveData_TreasureTowerRew
     if (!jars || !doober) return Run(done);
     platform::GameObject& object = doober->gameObject();
     const platform::Vector2 from = jars->GetPickedJarPosition();
-    object.transform().SetPosition({from.x, from.y, 0.0f});
+    auto* rect = object.GetComponent<platform::RectTransform>();
+    if (rect)
+      rect->SetAnchoredPosition(treasure_tower_pieces::AnchoredAt(*rect, {from.x, from.y, 0.0f}));
+    else
+      object.transform().SetPosition({from.x, from.y, 0.0f});
     object.transform().SetLocalRotationZ(0.0f);
     object.transform().SetLocalScale({1.0f, 1.0f, 1.0f});
-    auto* rect = object.GetComponent<platform::RectTransform>();
     const platform::Vector2 size = rect ? rect->sizeDelta() : platform::Vector2{0.0f, 0.0f};
     if (rect) rect->SetSizeDelta(jars->GetRewardSizeForJar(selectedJarIndex));
     object.SetActive(true);
@@ -289,7 +292,7 @@ void TreasureTowerHUD::DooberRewardToRewardsList(const SaveData_TreasureTowerRew
       (void)doober->CreateLayeredObject(*reward.Prefab, Component_UGUI_DrawnObjectIcon::ParticleSystems::Keep,
                                         Component_UGUI_DrawnObjectIcon::Tweens::Keep);
     if (const platform::RectTransform* target = DooberTarget.Get()) {
-      platform::Tweening::MoveTo(object, target->transform().position(), DooberFlyDuration)->SetEase(platform::Ease::InBack);
+      treasure_tower_pieces::MoveTo(object, target->transform().position(), DooberFlyDuration)->SetEase(platform::Ease::InBack);
       platform::Tweening::ScaleTo(object, {0.0f, 0.0f, 0.0f}, DooberFlyDuration)->SetEase(platform::Ease::InBack);
     }
     Later(DooberFlyDuration, [this, size, done] {

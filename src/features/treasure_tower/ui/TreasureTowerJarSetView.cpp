@@ -221,6 +221,7 @@ void TreasureTowerJarView::ResetTransform() {
   platform::Transform& own = transform();
   (void)platform::Tweening::Kill(gameObject());
   own.SetLocalPosition({0.0f, 0.0f, 0.0f});
+  if (auto* rect = gameObject().GetComponent<platform::RectTransform>()) rect->SetAnchoredPosition({0.0f, 0.0f});
   own.SetLocalRotationZ(0.0f);
   own.SetLocalScale({1.0f, 1.0f, 1.0f});
   if (Component_UGUI_DrawnObjectIcon* icon = RewardDrawnObject.Get()) icon->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
@@ -398,7 +399,7 @@ void TreasureTowerJarSetView::ShowThreeJars(std::int32_t skipIndex) {
     }
     if (p < ThreeJarPositions.size()) {
       if (platform::GameObject* place = ThreeJarPositions[p].Get()) {
-        auto tween = platform::Tweening::MoveTo(jar->gameObject(), place->transform().position(), TweenMoveDuration);
+        auto tween = treasure_tower_pieces::MoveTo(jar->gameObject(), place->transform().position(), TweenMoveDuration);
         tween->SetEase(TweenMoveEase);
         tween->SetDelay(TweenMoveDelay);
       }
@@ -446,7 +447,7 @@ void TreasureTowerJarSetView::TweenJarsToRevealLocations(std::int32_t pickedInde
   }
   std::size_t next = 0;
   const auto move = [this](platform::GameObject& object, const platform::Vector3& to, const platform::Vector3& scale) {
-    auto position = platform::Tweening::MoveTo(object, to, TweenMoveDuration);
+    auto position = treasure_tower_pieces::MoveTo(object, to, TweenMoveDuration);
     position->SetEase(TweenMoveEase);
     position->SetDelay(TweenMoveDelay);
     auto scaling = platform::Tweening::ScaleTo(object, scale, TweenMoveDuration);
