@@ -87,21 +87,45 @@ void TreasureTowerHUD::UI_SetState(const char* state) { UIUtils::SafeSetState(St
 void TreasureTowerHUD::Init() {
   UIUtils::SafeSetActive(TreasureTowerDebugButton, false);
   if (TreasureTowerDebugView* debug = DebugView.Get()) debug->gameObject().SetActive(false);
-  TreasureTowerManager* manager = Manager();
-  if (TreasureTowerProgressMeter* meter = ProgressMeter.Get()) meter->Init(manager ? manager->GetActiveRunConfig() : nullptr);
-  if (QVScrollView* list = EarnedRewardsScrollView.Get(); list && !list->IsInitialized())
-    list->Initialize(EarnedRewardsCardPrefab);
   if (TreasureTowerJarSetView* jars = JarSetView.Get())
     jars->Init();
   else if (UI.logError)
     UI.logError("The tower's HUD has no jar set; the floors cannot show their jars");
-  if (TreasureTowerLootWidget* loot = LootWidget.Get()) loot->Init();
   _rewardsListDirty = true;
   _earnedRewardsSeenCards.clear();
+  // The lists lay their rows out by what is on screen: while the HUD root is switched off (the scene
+  // is still loading) they are filled once it shows.
+  _listsPending = true;
+  InitLists();
+}
+
+// The lists are on screen: every scroll view of the HUD is active in the hierarchy.
+bool TreasureTowerHUD::ListsShown() const {
+  const auto shown = [](const QVScrollView* view) { return !view || view->gameObject().activeInHierarchy(); };
+  const TreasureTowerProgressMeter* meter = ProgressMeter.Get();
+  const TreasureTowerLootWidget* loot = LootWidget.Get();
+  return gameObject().activeInHierarchy() && shown(EarnedRewardsScrollView.Get()) &&
+         (!meter || shown(meter->FloorScrollView.Get())) && (!loot || shown(loot->ScrollView.Get()));
+}
+
+void TreasureTowerHUD::InitLists() {
+  if (!_listsPending || !ListsShown()) return;
+  _listsPending = false;
+  TreasureTowerManager* manager = Manager();
+  if (TreasureTowerProgressMeter* meter = ProgressMeter.Get()) meter->Init(manager ? manager->GetActiveRunConfig() : nullptr);
+  if (QVScrollView* list = EarnedRewardsScrollView.Get(); list && !list->IsInitialized())
+    list->Initialize(EarnedRewardsCardPrefab);
+  if (TreasureTowerLootWidget* loot = LootWidget.Get()) loot->Init();
 }
 
 void TreasureTowerHUD::Refresh(const std::shared_ptr<TreasureTowerActionParams>& params) {
-  if (TreasureTowerLootWidget* loot = LootWidget.Get()) loot->Refresh();
+  InitLists();
+  if (_pendingFloor && !_listsPending && ListsShown()) {
+    const std::int32_t floor = *_pendingFloor;
+    _pendingFloor.reset();
+    OnTransitionFloor(floor);
+  }
+  if (TreasureTowerLootWidget* loot = LootWidget.Get(); loot && !_listsPending && ListsShown()) loot->Refresh();
   RenderEarnedRewards();
   RenderState(params);
   if (TreasureTowerProgressMeter* meter = ProgressMeter.Get()) meter->RefreshLabel();
@@ -154,7 +178,7 @@ void TreasureTowerHUD::RenderEarnedRewards() {
   if (!_rewardsListDirty) return;
   const TreasureTowerManager* manager = Manager();
   QVScrollView* list = EarnedRewardsScrollView.Get();
-  if (!list || !manager || !manager->sceneEarnedRewards) return;
+  if (!list || !manager || !manager->sceneEarnedRewards || _listsPending || !ListsShown()) return;
   std::vector<SaveData_TreasureTowerReward> rewards = manager->sceneEarnedRewards();
   std::sort(rewards.begin(), rewards.end(), &TreasureTowerSceneManager::EarnedRewardsSort);
   list->Clear();
@@ -309,6 +333,11 @@ void TreasureTowerHUD::DooberRewardToRewardsList(const SaveData_TreasureTowerRew
 // --- Floors and slides
 
 void TreasureTowerHUD::OnTransitionFloor(std::int32_t floorIndex) {
+  // The lists scroll by what is on screen: a floor reached while the HUD is off is shown once it is on.
+  if (_listsPending || !ListsShown()) {
+    _pendingFloor = floorIndex;
+    return;
+  }
   if (TreasureTowerProgressMeter* meter = ProgressMeter.Get()) meter->SetFloor(floorIndex, true);
   if (TreasureTowerLootWidget* loot = LootWidget.Get()) loot->OnTransitionFloor();
 }

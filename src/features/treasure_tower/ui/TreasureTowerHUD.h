@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,6 +78,7 @@ class TreasureTowerHUD final : public platform::Component, public ITreasureTower
   // --- ITreasureTowerHUD
   void Init() override;
   void Cleanup() override {}
+  void OnEnable() override { InitLists(); }
   void Refresh(const std::shared_ptr<TreasureTowerActionParams>& params) override;
   void DisplayJars(const std::shared_ptr<TreasureTowerActionParams>& params, bool doFade, Done done) override;
   void DisplayJackpotUpsell(std::int32_t alreadySelectedIndex, bool isSuperJackpot) override;
@@ -124,8 +126,12 @@ class TreasureTowerHUD final : public platform::Component, public ITreasureTower
   void PlaySound(const char* sound) const;
   void UI_SetState(const char* state);
   void Slide(bool top, bool sides, float duration, float delay, platform::Ease ease, bool in);
+  void InitLists();
+  bool ListsShown() const;
 
   bool _rewardsListDirty = true;
+  bool _listsPending = true;
+  std::optional<std::int32_t> _pendingFloor;
   std::set<std::string> _earnedRewardsSeenCards;
   std::size_t _earnedListBuilds = 0;
 };
