@@ -21,6 +21,7 @@
 #include "save/QVSyncObject.h"
 #include "save/records/SaveData_TreasureTower.h"
 #include "features/treasure_tower/TreasureTowerSceneManager.h"
+#include "features/treasure_tower/ui/TreasureTowerBeacon.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIDump.h"
@@ -277,7 +278,8 @@ std::string Argument(const std::string& arguments, const std::string& name) {
 // the first two floors the first-time note is closed and a jar tapped; on the third the HUD's back
 // button leaves through the leave and collect dialogs. The UI dump shows each floor's jars, one per
 // reward slot, and the earned list growing; back in the camp the run is granted, the second floor's
-// tower tokens in the wallet and the first floor's coin in the orb that lands.
+// tower tokens in the wallet and the first floor's coin in the orb that lands, and the tower's
+// beacon, left out of the first camp below its dragon power, now stands in the camp.
 TEST_F(TreasureTowerHost, ANewPlayerTapsAJarOnEachFloorAndLeavesWithTheRewardsThroughTheHudsBackButton) {
   fs::create_directories(m_data);
   host_test::ShippedServices services(m_data);
@@ -306,9 +308,12 @@ TEST_F(TreasureTowerHost, ANewPlayerTapsAJarOnEachFloorAndLeavesWithTheRewardsTh
   };
   std::vector<Floor> floors;
   bool waiting = false;
+  bool visited = false;
+  std::string beaconLook;
   options.beforeFrame = [&](int) {
     platform::Engine& engine = *platform::Engine::Current();
     const auto* scene = ashvale::TreasureTowerSceneManager::TryGetInstance();
+    if (scene) visited = true;
     const bool nowWaiting = scene && scene->State() == ashvale::TreasureTowerViewState::WaitingForInput;
     if (nowWaiting && !waiting) {
       Floor floor;
@@ -324,11 +329,15 @@ TEST_F(TreasureTowerHost, ANewPlayerTapsAJarOnEachFloorAndLeavesWithTheRewardsTh
       floors.push_back(floor);
     }
     waiting = nowWaiting;
+    if (visited && !scene)
+      if (auto* beacon = engine.FindObjectOfType<ashvale::TreasureTowerBeacon>(); beacon && beacon->NotificationStates)
+        beaconLook = beacon->NotificationStates.Get()->State();
   };
   ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::string all;
   for (const auto& entry : log.Entries()) all += entry.message + "\n";
   EXPECT_EQ(host_test::Count(all, "Treasure Tower unlocked at dragon power 10"), 1u) << all;
+  EXPECT_EQ(host_test::Count(all, "Beacons: TreasureTower_Beacon is not placed (dragon power"), 1u) << all;
   EXPECT_EQ(host_test::Count(all, "UI: screen InTreasureTower"), 1u) << all;
   EXPECT_EQ(host_test::Count(all, "Host: touch script: no UI object"), 0u) << all;
   // Each floor's jars: one per reward slot of the run's first floors (three, three, then four).
@@ -342,8 +351,10 @@ TEST_F(TreasureTowerHost, ANewPlayerTapsAJarOnEachFloorAndLeavesWithTheRewardsTh
   EXPECT_EQ(floors[2].cards, 2);
   EXPECT_EQ(host_test::Count(all, "UI: dialog shown ModalTreasureTower_ConfirmLeave"), 1u) << all;
   EXPECT_EQ(host_test::Count(all, "UI: dialog shown ModalTreasureTower_CollectRewards"), 1u) << all;
-  // Back in the camp: the run granted and closed, its objects in the orb.
+  // Back in the camp: the run granted and closed, its objects in the orb, the beacon standing.
   EXPECT_EQ(host_test::Count(all, "TreasureTower: the loot orb of 1 objects lands in the camp"), 1u) << all;
+  EXPECT_EQ(host_test::Count(all, "Beacons: TreasureTower_Beacon is placed"), 1u) << all;
+  EXPECT_EQ(beaconLook, "HasCurrency") << "the beacon in the camp, unlocked, with the start tokens to play";
   // The camp's music table names a track the audio does not have; nothing else may fail.
   for (const std::string& line : log.Errors())
     if (line.find("Unknown music track index") == std::string::npos) ADD_FAILURE() << "unexpected error line: " << line;
