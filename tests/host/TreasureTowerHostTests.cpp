@@ -1,7 +1,8 @@
 // The treasure tower's start-up in the shipped game: a fresh data folder beside every service
 // scripts/run starts, the load's tower step reading the key-value store's record, the five sheets and
-// the loot tables, and the "TreasureTower" row it saves with its rotating theme; and the same start
-// with the store's record switched off.
+// the loot tables, and the "TreasureTower" row it saves with its rotating theme; the same start with
+// the store's record switched off; the camp's ways in, and a new player's first run played jar by jar
+// and left with its rewards.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "TermsAccepted.h"
 #include "ContentCopy.h"
@@ -18,7 +20,13 @@
 #include "ShippedServices.h"
 #include "save/QVSyncObject.h"
 #include "save/records/SaveData_TreasureTower.h"
+#include "features/treasure_tower/TreasureTowerSceneManager.h"
+#include "features/treasure_tower/ui/TreasureTowerBeacon.h"
+#include "host/Host.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/UIDump.h"
 #include "support/FileText.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -255,6 +263,107 @@ TEST_F(TreasureTowerHost, TheHudButtonAndTheEntryDialogsFreePlayStartARunAndTheN
   row = RowJson(Row("TreasureTower"));
   ASSERT_TRUE(row.is_object() && row.contains("2")) << Row("TreasureTower");
   EXPECT_TRUE(Holds(row["2"], "8")) << "closed: " << row["2"].dump();
+}
+
+// The value of a "--name value" pair of the services' game arguments.
+std::string Argument(const std::string& arguments, const std::string& name) {
+  const std::size_t at = arguments.find(name + " ");
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + name.size() + 1;
+  return arguments.substr(from, arguments.find(' ', from) - from);
+}
+
+// A new player's first run, played as the content's touch script plays it: the camp's second dragon
+// unlocks the tower, the camp HUD's button and the entry dialog's free play enter it, and on each of
+// the first two floors the first-time note is closed and a jar tapped; on the third the HUD's back
+// button leaves through the leave and collect dialogs. The UI dump shows each floor's jars, one per
+// reward slot, and the earned list growing; back in the camp the run is granted, the second floor's
+// tower tokens in the wallet and the first floor's coin in the orb that lands, and the tower's
+// beacon, left out of the first camp below its dragon power, now stands in the camp.
+TEST_F(TreasureTowerHost, ANewPlayerTapsAJarOnEachFloorAndLeavesWithTheRewardsThroughTheHudsBackButton) {
+  fs::create_directories(m_data);
+  host_test::ShippedServices services(m_data);
+  ASSERT_TRUE(services.Started()) << services.Output();
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+  const std::string arguments = services.GameArguments();
+  options.gameServer = Argument(arguments, "--game-server");
+  options.abTestServer = Argument(arguments, "--ab-test-server");
+  options.eventServer = Argument(arguments, "--event-server");
+  options.timeEndpoint = Argument(arguments, "--time-endpoint");
+  options.kvStoreServer = Argument(arguments, "--kv-store-server");
+  options.dataDir = m_data;
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  options.echoLog = false;
+  options.seed = 5;
+  options.dt = 0.1;
+  options.frames = 1000;
+  options.level = "Level_Home";
+  options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_treasure_tower_jars.touch";
+  const std::string hud = "UIPanelManager/UI Canvas/UGUI_HUD/TreasureTowerHUD(Clone)";
+  // At each floor's wait for a tap: the jars' looks and the cards of the earned list, from the dump.
+  struct Floor {
+    std::vector<std::string> looks;
+    int cards = 0;
+  };
+  std::vector<Floor> floors;
+  bool waiting = false;
+  bool visited = false;
+  std::string beaconLook;
+  options.beforeFrame = [&](int) {
+    platform::Engine& engine = *platform::Engine::Current();
+    const auto* scene = ashvale::TreasureTowerSceneManager::TryGetInstance();
+    if (scene) visited = true;
+    const bool nowWaiting = scene && scene->State() == ashvale::TreasureTowerViewState::WaitingForInput;
+    if (nowWaiting && !waiting) {
+      Floor floor;
+      for (int i = 0; i < 4; ++i) {
+        const std::string jar = hud + "/JarSetView/JarSlot_" + std::to_string(i) + "/Jar_" + std::to_string(i) + "/StateSwitch/";
+        floor.looks.push_back(platform::UIDump::FindObject(engine, jar + "Default") ? "Default"
+                              : platform::UIDump::FindObject(engine, jar + "Hidden") ? "Hidden"
+                                                                                    : "other");
+      }
+      if (platform::GameObject* list = platform::UIDump::FindObject(
+              engine, hud + "/RightTweenAnchor/EarnedRewardsParentRoot/EarnedRewardsRoot/EarnedRewardsScrollView/Content"))
+        for (platform::Transform* card : list->transform().children()) floor.cards += card->gameObject().activeSelf() ? 1 : 0;
+      floors.push_back(floor);
+    }
+    waiting = nowWaiting;
+    if (visited && !scene)
+      if (auto* beacon = engine.FindObjectOfType<ashvale::TreasureTowerBeacon>(); beacon && beacon->NotificationStates)
+        beaconLook = beacon->NotificationStates.Get()->State();
+  };
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
+  std::string all;
+  for (const auto& entry : log.Entries()) all += entry.message + "\n";
+  EXPECT_EQ(host_test::Count(all, "Treasure Tower unlocked at dragon power 10"), 1u) << all;
+  EXPECT_EQ(host_test::Count(all, "Beacons: TreasureTower_Beacon is not placed (dragon power"), 1u) << all;
+  EXPECT_EQ(host_test::Count(all, "UI: screen InTreasureTower"), 1u) << all;
+  EXPECT_EQ(host_test::Count(all, "Host: touch script: no UI object"), 0u) << all;
+  // Each floor's jars: one per reward slot of the run's first floors (three, three, then four).
+  ASSERT_GE(floors.size(), 3u) << all;
+  EXPECT_EQ(floors[0].looks, (std::vector<std::string>{"Default", "Default", "Default", "Hidden"}));
+  EXPECT_EQ(floors[1].looks, (std::vector<std::string>{"Default", "Default", "Default", "Hidden"}));
+  EXPECT_EQ(floors[2].looks, (std::vector<std::string>{"Default", "Default", "Default", "Default"}));
+  // The earned list: nothing, the first floor's coin, then the second floor's tokens beside it.
+  EXPECT_EQ(floors[0].cards, 0);
+  EXPECT_EQ(floors[1].cards, 1);
+  EXPECT_EQ(floors[2].cards, 2);
+  EXPECT_EQ(host_test::Count(all, "UI: dialog shown ModalTreasureTower_ConfirmLeave"), 1u) << all;
+  EXPECT_EQ(host_test::Count(all, "UI: dialog shown ModalTreasureTower_CollectRewards"), 1u) << all;
+  // Back in the camp: the run granted and closed, its objects in the orb, the beacon standing.
+  EXPECT_EQ(host_test::Count(all, "TreasureTower: the loot orb of 1 objects lands in the camp"), 1u) << all;
+  EXPECT_EQ(host_test::Count(all, "Beacons: TreasureTower_Beacon is placed"), 1u) << all;
+  EXPECT_EQ(beaconLook, "HasCurrency") << "the beacon in the camp, unlocked, with the start tokens to play";
+  // The camp's music table names a track the audio does not have; nothing else may fail.
+  for (const std::string& line : log.Errors())
+    if (line.find("Unknown music track index") == std::string::npos) ADD_FAILURE() << "unexpected error line: " << line;
+  nlohmann::json row = RowJson(Row("TreasureTower"));
+  ASSERT_TRUE(row.is_object() && row.contains("2")) << Row("TreasureTower");
+  EXPECT_TRUE(Holds(row["2"], "14")) << "granted: " << row["2"].dump();
+  EXPECT_TRUE(Holds(row["2"], "8")) << "closed: " << row["2"].dump();
+  // A free play takes no token; the second floor's two tokens are credited on top of the five to start.
+  EXPECT_NE(LastWallet(all).find("TreasureTower_Token 7,"), std::string::npos) << LastWallet(all);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/RegisteredServices.h"
 #include "assets/PrefabDB.h"
 #include "assets/audio/MusicManager.h"
+#include "assets/audio/NamedSound.h"
 #include "board/Board.h"
 #include "board/BuildMenu_ItemDefinition.h"
 #include "board/BoardSite.h"
@@ -21,6 +22,7 @@
 #include "core/Globals.h"
 #include "features/treasure_tower/TreasureTowerSceneManager.h"
 #include "features/treasure_tower/ui/TreasureTowerDialogs.h"
+#include "features/treasure_tower/ui/TreasureTowerHUD.h"
 #include "features/treasure_tower/ui/TreasureTowerScreens.h"
 #include "core/Clipboard.h"
 #include "game/tips/table/TomeTipManager.h"
@@ -68,6 +70,7 @@
 #include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
 namespace {
@@ -426,13 +429,37 @@ TreasureTowerManager* TreasureTowerFeature::Of(GameRoot* root) {
 
 namespace {
 
+// Destroys an object kept outside the scene together with the scene's object.
+class SceneOwnedObject final : public platform::Component {
+ public:
+  SceneOwnedObject() : platform::Component(platform::Ticks::None) {}
+  platform::Handle<platform::GameObject> Owned;
+  void OnDestroy() override {
+    if (platform::GameObject* owned = Owned.Get()) engine().Destroy(owned);
+  }
+};
+
 // The tower scene's services from the game: the root's manager, the waits, draws, dialogs, sounds
 // and the way home.
 TreasureTowerSceneServices SceneServices() {
   TreasureTowerSceneServices s;
   s.manager = [] { return TreasureTowerFeature::Of(Game::Instance()); };
-  // The tower's HUD comes with its screens; until then the scene runs without one.
-  s.findHUD = []() -> ITreasureTowerHUD* { return nullptr; };
+  // The HUD the scene put on the engine-UI HUD root.
+  s.findHUD = []() -> ITreasureTowerHUD* {
+    platform::Transform* root = UIPanelManager::GetRootTransform(UIPanelType::UGUI_HUD);
+    return root ? root->gameObject().GetComponentInChildren<TreasureTowerHUD>(platform::IncludeInactive::Yes)
+                : nullptr;
+  };
+  // The visit opens with the HUD's blocks sliding in.
+  s.playIntro = [](std::function<void()> done) {
+    platform::Transform* root = UIPanelManager::GetRootTransform(UIPanelType::UGUI_HUD);
+    TreasureTowerHUD* hud =
+        root ? root->gameObject().GetComponentInChildren<TreasureTowerHUD>(platform::IncludeInactive::Yes) : nullptr;
+    if (!hud) return done();
+    hud->TweenInHUD(true, true, -1.0f);
+    (void)GlobalsSceneUtils::WaitThenDo(hud->TweenInDuration, std::move(done), GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+  };
+  s.playSound = [](const std::string& sound) { NamedSound::Play(sound); };
   s.later = [](double seconds, std::function<void()> step) {
     (void)GlobalsSceneUtils::WaitThenDo(static_cast<float>(seconds), std::move(step), GlobalsSceneUtils::AbortIfSceneChanges::Yes);
   };
@@ -490,7 +517,13 @@ TreasureTowerSceneServices SceneServices() {
 
 void TreasureTowerFeature::RegisterScene(platform::Engine& engine) {
   engine.RegisterScene(kSceneName, [](platform::Engine& e) {
-    auto* scene = e.CreateGameObject("TreasureTowerSceneManager")->AddComponent<TreasureTowerSceneManager>();
+    platform::GameObject* object = e.CreateGameObject("TreasureTowerSceneManager");
+    // The HUD lives on the engine-UI HUD root, which outlasts the scene: the scene's object takes it
+    // away when the scene goes.
+    if (platform::Transform* hudRoot = UIPanelManager::GetRootTransform(UIPanelType::UGUI_HUD);
+        hudRoot && e.HasTemplate(TreasureTowerHUD::kTemplateName))
+      object->AddComponent<SceneOwnedObject>()->Owned = e.InstantiateTemplate(TreasureTowerHUD::kTemplateName, hudRoot);
+    auto* scene = object->AddComponent<TreasureTowerSceneManager>();
     scene->SetServices(SceneServices());
   });
 }
@@ -513,6 +546,11 @@ void TreasureTowerFeature::RegisterTemplates(platform::Engine& engine) {
   ui.copyToClipboard = [](const std::string& text) { (void)Clipboard::SetText(text); };
   ui.log = [](const std::string& line) { platform::EngineLog::Log(line); };
   ui.logError = [](const std::string& line) { Logger::Factory::Create("ashvale.TreasureTowerManager").Error(line); };
+  ui.later = [](double seconds, std::function<void()> step) {
+    (void)GlobalsSceneUtils::WaitThenDo(static_cast<float>(seconds), std::move(step), GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+  };
+  ui.playSound = [](const std::string& sound) { NamedSound::Play(sound, SoundBundleMode::BasedOnItemLevel); };
+  ui.randomIndex = [](int count) { return Globals::RandomInt(0, count - 1); };
   TreasureTowerScreens::RegisterTemplates(engine, ui);
 }
 

@@ -4,6 +4,8 @@
 // grown from the top by a column layout.
 
 #include "game/widgets/TemplatePieces.h"
+#include "platform/engine/Transform.h"
+#include "platform/tween/Tweening.h"
 #include "platform/ui/LayoutGroup.h"
 #include "ui/scroll/QVScrollView.h"
 #include "ui/widgets/StateSwitch.h"
@@ -18,6 +20,25 @@ inline platform::GameObject& LookOf(StateSwitch& states, std::string_view name) 
     if (state && state->Name == name && !state->GameObjects.empty() && state->GameObjects.front())
       return *state->GameObjects.front().Get();
   return states.gameObject();
+}
+
+// The anchored position that puts an engine-UI object at the world position: the canvas lays a rect
+// out from its anchored position, so a UI object moves by that, not by its transform.
+inline platform::Vector2 AnchoredAt(const platform::RectTransform& rect, const platform::Vector3& world) {
+  const platform::Transform& own = rect.gameObject().transform();
+  const platform::Vector3 now = own.position();
+  const platform::Vector3 scale = own.parent() ? own.parent()->lossyScale() : platform::Vector3::One();
+  const float sx = scale.x == 0.0f ? 1.0f : scale.x;
+  const float sy = scale.y == 0.0f ? 1.0f : scale.y;
+  return rect.anchoredPosition() + platform::Vector2{(world.x - now.x) / sx, (world.y - now.y) / sy};
+}
+
+// Moves the object to the world position over the time: by its anchored position when it is an
+// engine-UI object, else by its transform.
+inline std::shared_ptr<platform::Tweener> MoveTo(platform::GameObject& object, const platform::Vector3& world, float seconds) {
+  if (auto* rect = object.GetComponent<platform::RectTransform>())
+    return platform::Tweening::AnchorPosTo(*rect, AnchoredAt(*rect, world), seconds);
+  return platform::Tweening::MoveTo(object, world, seconds);
 }
 
 inline QVScrollView* VerticalList(platform::GameObject& parent, const char* name, float x, float y, float width,

@@ -4,6 +4,7 @@
 #include "features/treasure_tower/ui/TreasureTowerBeacon.h"
 #include "features/treasure_tower/ui/TreasureTowerDebugView.h"
 #include "features/treasure_tower/ui/TreasureTowerDialogs.h"
+#include "features/treasure_tower/ui/TreasureTowerHUD.h"
 #include "features/treasure_tower/ui/TreasureTowerLootWidget.h"
 #include "features/treasure_tower/ui/TreasureTowerProgressMeter.h"
 #include "features/treasure_tower/ui/TreasureTowerRewardCard.h"
@@ -22,6 +23,8 @@ void TreasureTowerScreens::RegisterTemplates(platform::Engine& engine, const Tre
   TreasureTowerBeacon::RegisterTemplate(engine, ui);
   Component_UGUI_TreasureTowerHudButton::RegisterTemplate(engine, ui);
   TreasureTowerDebugView::RegisterTemplate(engine, ui);
+  // The HUD holds the meter, the loot widget and the report panel: it comes after them.
+  TreasureTowerHUD::RegisterTemplate(engine, ui);
   for (const char* art : kThemeArt) {
     if (engine.HasTemplate(art)) continue;
     engine.RegisterTemplate(art, [](platform::GameObject& root) {

@@ -36,6 +36,12 @@ struct TreasureTowerUI {
   std::function<void(const std::string& text)> copyToClipboard;
   std::function<void(const std::string& line)> log;
   std::function<void(const std::string& line)> logError;
+  // The tower scene's timed steps: the step runs after the delay unless the scene changes first.
+  std::function<void(double seconds, std::function<void()> step)> later;
+  // Plays a sound clip or bundle by name (a bundle by the item level 1).
+  std::function<void(const std::string& sound)> playSound;
+  // An index drawn uniformly in [0, count).
+  std::function<int(int count)> randomIndex;
 };
 
 }  // namespace ashvale
