@@ -126,7 +126,7 @@ class DragonMissionPlayHost : public ::testing::Test {
     }
     host_test::StoreTermsAccepted(m_dir / "data");
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
-                                " --dt 0.1 --seed 11 --level Level_Home --utc-start " + std::to_string(utc) +
+                                " --dt 0.1 --seed 12 --level Level_Home --utc-start " + std::to_string(utc) +
                                 " --data-dir '" + (m_dir / "data").string() + "' --content '" + m_content.string() +
                                 "' --packaged '" + (m_dir / "packaged").string() + "' --ab-test-server '" +
                                 server.BaseUrl() + "'" + extra + " > '" + (m_dir / (name + ".log")).string() + "' 2>&1";
@@ -198,7 +198,10 @@ TEST_F(DragonMissionPlayHost,
   const auto inCamp = [this](const std::string& prefab) {
     return Count(SavedText(ashvale::QVSaveLoad::GetLevelFileName("Level_Home")), "\"" + prefab + "\"");
   };
-  const std::size_t rewardsBefore = reward.empty() ? 0 : inCamp(reward);
+  // The seed is chosen so that the mission rolls an object: the orb this test follows. Features that
+  // draw random numbers before the mission starts can move the roll; a new seed then restores it.
+  ASSERT_FALSE(reward.empty()) << "the mission rolled only mastery points with this seed";
+  const std::size_t rewardsBefore = inCamp(reward);
 
   // An hour later: the map's card claims, the screen's free cards are tapped one by one (3 s apart,
   // past a mastery point's flight), the claim, the hub closed, the map's way back to the camp.
@@ -278,8 +281,7 @@ TEST_F(DragonMissionPlayHost,
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
   saved = ashvale::SaveData_DragonMissions{ashvale::QVSyncObject(SavedText("DragonMissions"))};
   EXPECT_TRUE(saved.ActiveMissions.empty()) << "the mission is done";
-  if (!reward.empty())
-    EXPECT_GT(inCamp(reward), rewardsBefore) << "the orb with " << reward << " is on the camp's board";
+  EXPECT_GT(inCamp(reward), rewardsBefore) << "the orb with " << reward << " is on the camp's board";
 }
 
 // The first mission's prep in the first-time flow, as the running program reaches it: the missions'
