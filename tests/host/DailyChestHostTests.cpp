@@ -1,5 +1,5 @@
 // The daily chest in the shipped game beside the loopback services, as scripts/run starts them: the
-// shipped daily streak is off, so the camp merges the plinth map and its plinth stands at 1,6 with
+// shipped daily streak is off, so the camp merges the plinth map and its plinth stands at 1,2 with
 // its meter over it. The first start of a new player leaves the camp as built and brings the A/B
 // server's camp record (the chests' dragon-power threshold, which the camp's first dragon reaches);
 // on the next start the plinth's meter offers the first chest, the touch script taps the plinth,

@@ -352,6 +352,8 @@ class TimedBundleHost : public ::testing::Test {
       Player player;
       bool tapped = false;
       long long gemsBefore = -1;
+      std::size_t caseTried = 0;  // the cases tapped so far, one after another until one opens
+      int caseWait = 0;           // frames since the last case's tap
       ashvale::host::HostOptions options = Options(kStart + 10.0 * run, run >= 4 ? 1200 : run == 1 ? 600 : 300);
       if (run == 1) options.touchScript = m_content / "Scripts/camp_dupes.touch";
       options.beforeFrame = [&](int) {
@@ -406,14 +408,23 @@ class TimedBundleHost : public ::testing::Test {
                 player.TapUI(*button, 1.0);
             step = Step::OpenCase;
             break;
-          case Step::OpenCase:
-            if (ashvale::PopupManager::AnyDialogShowing() || Live("ProgressionDupe_Case_1x1").empty()) break;
+          case Step::OpenCase: {
+            const std::vector<DrawnObject*> cases = Live("ProgressionDupe_Case_1x1");
+            if (ashvale::PopupManager::AnyDialogShowing() || cases.empty()) break;
             gemsBefore = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
-            player.Tap(*Live("ProgressionDupe_Case_1x1").front(), 1.0);
+            // A case the drops put under a taller neighbour's sprite takes no tap there: the player
+            // tries the next one.
+            player.Tap(*cases[caseTried % cases.size()], 1.0);
+            ++caseTried;
+            caseWait = 0;
             step = Step::CaseDialog;
             break;
+          }
           case Step::CaseDialog: {
-            if (!ashvale::PopupManager::IsShowing("Modal_ProgressionDupe")) break;
+            if (!ashvale::PopupManager::IsShowing("Modal_ProgressionDupe")) {
+              if (++caseWait > 90 && caseTried < Live("ProgressionDupe_Case_1x1").size()) step = Step::OpenCase;
+              break;
+            }
             out["case dialog"] = platform::UIDump::Text(*engine);
             const auto* dialog = engine->FindObjectOfType<ashvale::Modal_ProgressionDupeOffer>();
             if (platform::GameObject* buy = Child(dialog, "PurchaseButton")) player.TapUI(*buy, 1.5);
