@@ -5,13 +5,10 @@
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
-#include "app/QVServices.h"
-#include "app/ServiceLocator.h"
 #include "assets/PrefabDB.h"
 #include "core/ExcelTextDataObject.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/QVDate.h"
-#include "core/QVTaskExtensions.h"
 #include "features/beacons/DragonPowerUnlockWidgets.h"
 #include "features/daily/DailyChestDefinition.h"
 #include "features/daily/DailyStreakFeature.h"
@@ -25,7 +22,7 @@
 #include "game/Level.h"
 #include "game/PopupFactory.h"
 #include "game/experiments/QVExperimentState.h"
-#include "save/facade/QVSaveLoad.h"
+#include "game/PlayerFileSave.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
@@ -56,14 +53,7 @@ QVDailyChestsServices ServicesOf(GameRootLink link) {
     return camp ? camp->DailyChestDPThreshold : QVDailyChestsManager::kDefaultDragonPowerThreshold;
   };
   // The player file alone, and only once the player data has loaded.
-  s.savePlayerData = [link] {
-    GameRoot* root = link.Get();
-    if (!root || QVSaveLoad::SAVE_DISABLED() || !QVSaveLoad::HasSaveAccessor(SaveData_PlayerData::ID)) return;
-    IPersistencyService* preferences =
-        ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
-    auto record = std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(root, preferences));
-    QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(record), false));
-  };
+  s.savePlayerData = [link] { SavePlayerFileOnceLoaded(link.Get()); };
   s.funnel = [](const std::string& step) { QVAnalyticsHelper::SendBeaconFunnelEvent("daily_chest", step, 0, "", ""); };
   s.chestCollected = [](const std::string& id) {
     QVAnalyticsHelper::SendRewardChestEvent("loyalty", "collected", id, -1, -1);

@@ -4,23 +4,20 @@
 #include <string>
 #include <utility>
 
-#include "app/QVServices.h"
-#include "app/ServiceLocator.h"
 #include "assets/PrefabDB.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelTextDataObject.h"
 #include "core/QVDate.h"
-#include "core/QVTaskExtensions.h"
 #include "features/daily/DailyStreakManager.h"
 #include "game/DailyStreakHooks.h"
 #include "game/GameBoardContext.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/GameRoot.h"
+#include "game/PlayerFileSave.h"
 #include "game/experiments/QVExperimentState.h"
 #include "platform/engine/EngineLog.h"
-#include "save/facade/QVSaveLoad.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
@@ -59,14 +56,7 @@ class GameDailyStreak final : public IDailyStreakManager {
     };
     // The player file alone, and only once the player data has loaded: before that a save would
     // write a record the saved one never reached.
-    s.savePlayerFile = [link] {
-      GameRoot* root = link.Get();
-      if (!root || QVSaveLoad::SAVE_DISABLED() || !QVSaveLoad::HasSaveAccessor(SaveData_PlayerData::ID)) return;
-      IPersistencyService* preferences =
-          ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
-      auto record = std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(root, preferences));
-      QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(record), false));
-    };
+    s.savePlayerFile = [link] { SavePlayerFileOnceLoaded(link.Get()); };
     s.funnel = [](const std::map<std::string, std::string>& fields) { QVAnalyticsHelper::SendDailyLoginFunnelEvent(fields); };
     return s;
   }

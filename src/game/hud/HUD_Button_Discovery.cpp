@@ -3,15 +3,13 @@
 #include "game/Level.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/Menu_ItemsDiscovered.h"
+#include "game/hud/SharedSpotButton.h"
 #include "game/widgets/TemplatePieces.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIToolkit.h"
-#include "platform/ui/UIWidget.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/widgets/fitting/CanvasSafeArea.h"
 
 namespace ashvale {
 
@@ -66,20 +64,10 @@ HUD_Button_Discovery* HUD_Button_Discovery::Build(platform::Engine& engine, plat
   button->Root = root;
   // The object starts hidden, so it does not wake before the spot first asks for it.
   s_instance = button;
-  // A toolkit button at the right edge of the safe area, below the top strip of the currency bars
-  // and the dragon book's button, clear of the board's middle.
-  platform::GameObject& safeArea = Component_NGUI_CanvasSafeArea::AddFrame(*holder)->gameObject();
-  auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(*holder, 20);
-  platform::GameObject& tap = sprite->gameObject();
-  tap.SetName(kButtonName);
-  sprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, 1.0f, -120.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 1.0f, -20.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, 1.0f, -300.0f);
-  sprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, 1.0f, -230.0f);
-  safeArea.transform().SetAsLastSibling();
-  platform::UIToolkit::AddWidgetCollider(tap);
-  tap.AddComponent<platform::UIButton>()->onClick().AddListener(
-      template_pieces::Bound<&HUD_Button_Discovery::Pressed>(button));
+  // Below the dragon book's button.
+  AddSharedSpotButton(*holder, kButtonName)
+      .onClick()
+      .AddListener(template_pieces::Bound<&HUD_Button_Discovery::Pressed>(button));
   // Hidden until the shared spot picks it.
   holder->SetActive(false);
   HUDButtonSpotManager::Sources spot;
