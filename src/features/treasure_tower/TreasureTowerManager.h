@@ -108,6 +108,8 @@ struct TreasureTowerServices {
     const void* identity = nullptr;
   };
   std::function<std::optional<CurrentDialog>()> currentDialog;
+  // The tower's entry dialog is on screen.
+  std::function<bool()> isEntryDialogVisible;
   // The daily bonus-purchase limit of the publishing partner ("VictoryChests"): busy while a request
   // is in flight; a count and an increment answered with (value, limit, status).
   using LimitAnswer = std::function<void(int value, int limit, const std::string& status)>;
@@ -263,6 +265,9 @@ class TreasureTowerManager {
   bool IsFeatureUnlocked() const { return m_saveData && m_saveData->HasUnlocked; }
   bool IsStateReady() const { return _state == TreasureTowerState::Ready || _state == TreasureTowerState::Active; }
   void SetViewedFTUE(std::int32_t state);
+  // Where the player is: "Popup" while the entry dialog is on screen, else "in_tt".
+  std::string GetActiveTTScreen() const { return IsInteractingWithTT() ? "Popup" : "in_tt"; }
+  bool IsInteractingWithTT() const { return m_services.isEntryDialogVisible && m_services.isEntryDialogVisible(); }
   // Unlocks the feature once the camp's dragon power reaches the beacon's threshold.
   void OnDragonPowerIncreased();
   // A level finished loading; home camp: the merge count starts again.

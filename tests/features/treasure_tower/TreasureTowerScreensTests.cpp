@@ -176,6 +176,21 @@ TEST_F(TowerScreens, AFreePlayStartsTheRunAndAFailedStartShowsTheDownloadDialogA
   EXPECT_FALSE(manager->HasFreePlayAvailable());
 }
 
+TEST_F(TowerScreens, TheManagerTellsThePlayerOnTheEntryDialogFromOneInTheTower) {
+  TreasureTowerServices services = Services();
+  services.isEntryDialogVisible = [] { return Entry::IsVisible(); };
+  const TreasureTowerManager watching(std::move(services));
+  EXPECT_EQ(watching.GetActiveTTScreen(), "in_tt");
+  ASSERT_NE(OpenEntry(), nullptr);
+  EXPECT_TRUE(watching.IsInteractingWithTT());
+  EXPECT_EQ(watching.GetActiveTTScreen(), "Popup");
+  PopupManager::CloseAll();
+  Frames(30);
+  EXPECT_FALSE(watching.IsInteractingWithTT());
+  EXPECT_EQ(watching.GetActiveTTScreen(), "in_tt");
+  EXPECT_EQ(TreasureTowerManager(Services()).GetActiveTTScreen(), "in_tt") << "without the dialog's flag";
+}
+
 TEST_F(TowerScreens, APaidPlayWithoutTheTokensOrGemsOpensTheGemOfferAndStartsNothing) {
   manager->UseFreePlay();
   Entry* entry = OpenEntry();

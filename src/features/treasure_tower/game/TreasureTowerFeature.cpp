@@ -21,6 +21,7 @@
 #include "board/data/SaveData_DrawnObject.h"
 #include "core/Globals.h"
 #include "features/treasure_tower/TreasureTowerSceneManager.h"
+#include "features/treasure_tower/ui/Component_UGUI_ModalTreasureTowerEntry.h"
 #include "features/treasure_tower/ui/TreasureTowerDialogs.h"
 #include "features/treasure_tower/ui/TreasureTowerHUD.h"
 #include "features/treasure_tower/ui/TreasureTowerScreens.h"
@@ -264,6 +265,7 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
       if (object) object->SetActive(active);
       return object != nullptr;
     };
+    s.isEntryDialogVisible = [] { return Component_UGUI_ModalTreasureTowerEntry::IsVisible(); };
     s.currentDialog = []() -> std::optional<TreasureTowerServices::CurrentDialog> {
       const std::shared_ptr<ModalDialogDefinition>& definition = PopupManager::CurrentDefinition();
       if (!definition) return std::nullopt;
