@@ -93,7 +93,7 @@ void QVDailyChestView::Update() {
     _nextMeterUpdateTime = 0.0f;
   }
   Component_NGUI_DragonPowerUnlockMeter* unlockMeter = _dpUnlockProgressBar.Get();
-  if (unlockMeter) unlockMeter->UpdateDisplay();
+  if (unlockMeter && !unlocked) unlockMeter->UpdateDisplay();  // hidden once unlocked
   const float now = static_cast<float>(engine().clock().time());
   if (now < _nextMeterUpdateTime) return;
   _nextMeterUpdateTime = now + 1.0f;
