@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/moderation/ProfanityCheck.h"
 #include "game/creatures/Monster.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
@@ -139,10 +140,10 @@ void Modal_SetDragonName::Event_OkayPressed() {
     return;
   }
   const std::string quoted = Quote(InputText);
-  if (IsProfane && IsProfane(quoted)) {
+  if (ProfanityCheck::IsProfane(quoted)) {
     ResetInputDefaults();
     Visible = false;
-    if (ShowNameNotAllowedModal) ShowNameNotAllowedModal(quoted);
+    ProfanityCheck::ShowNameNotAllowedModal(quoted);
     return;
   }
   if (dragon->Selected()) dragon->SetLabel(quoted);

@@ -34,10 +34,6 @@ class Modal_SetDragonName {
   // Longest name kept, in characters: names are shown to friends, so they are bounded.
   static constexpr std::size_t k_maxNameLength = 24;
   static constexpr const char* k_invalidTextTerm = "Script/String_Not_Valid";
-  // Whether a name holds a bad word; the word check comes with the account services, so none does.
-  static inline std::function<bool(const std::string& name)> IsProfane = [](const std::string&) { return false; };
-  // Shows that the name is not allowed (the account services' dialog).
-  static inline std::function<void(const std::string& name)> ShowNameNotAllowedModal;
 
   // The text shown wherever a dragon has no name.
   static std::string k_NO_NAME_FLAG();

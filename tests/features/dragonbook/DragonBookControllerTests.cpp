@@ -13,6 +13,7 @@
 #include "DragonBookTestSupport.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "backend/moderation/ProfanityCheck.h"
 #include "features/dragonbook/DragonBook.h"
 #include "features/dragonbook/DragonBookBuilder.h"
 #include "features/dragonbook/DragonBookController.h"
@@ -155,14 +156,22 @@ TEST_F(DragonBookControllerTest, ARenameFromTheBookNamesTheDragonAndItsItem) {
   ASSERT_NE(invalid, nullptr);
   EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(invalid)->BodyText, "That name cannot be used.");
 
-  // A bad word closes the popup and changes nothing.
-  Modal_SetDragonName::IsProfane = [](const std::string& name) { return name == "\"Rude\""; };
-  popup->InputText = "Rude";
+  // A listed word closes the popup, changes nothing and says the name, as typed, is not allowed.
+  PopupManager::CloseAll();
+  engine.resources().AddText(ProfanityCheck::kWordListResource, "rude\n");
+  ProfanityCheck::ForgetWords();
+  popup->InputText = "Very Rud3";
   popup->Event_OkayPressed();
-  Modal_SetDragonName::IsProfane = [](const std::string&) { return false; };
+  ProfanityCheck::ForgetWords();
   EXPECT_FALSE(popup->Visible);
   EXPECT_EQ(dragon->FirstName, "");
   EXPECT_EQ(controller.Book().GetItem(dragon->GUID())->name, "");
+  Frames(1);
+  const auto* refused = testing_support::ShownDialog<Component_NGUI_ModalDialog1ButtonPlain>();
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(refused)->BodyText.rfind("\"Very Rud3\"\n\n", 0),
+            0u);
+  PopupManager::CloseAll();
 
   controller.OnRename(dragon->GUID());
   popup = controller.RenamePopup();
