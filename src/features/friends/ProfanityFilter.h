@@ -1,37 +1,90 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "net/ResponseData.h"
+
 namespace ashvale {
 
-// The answer of the remote word filter.
+class IHttpAdapter;
+
+// The cleaned text of a chat line.
+struct FilterResult {
+  bool Success = false;
+  std::optional<std::string> FilteredText;
+
+  // "Success: True, FilteredText: ..." (an empty text for none).
+  std::string ToString() const;
+};
+
+// Whether a name or short description may be used.
 struct ProfaneIdResult {
   bool Success = false;
   bool IsProfane = false;
-  std::vector<std::string> ProfaneWords;
+  std::optional<std::vector<std::string>> ProfaneWords;
+
+  // "Success: True, IsProfane: False, ProfaneWords: a, b" ("null" without a list).
+  std::string ToString() const;
 };
 
-// The word check of names other players see. A text that looks like a web address, a missing
-// player id or a failed request answer Success false. The remote filter is a backend the
-// moderation service installs; until one is installed every other text is answered as clean.
+// Where the filter is and how its requests are signed. The address is https, or http to a loopback
+// host; the app id, seed and secret come from the settings, never from code.
+struct ProfanityFilterSettings {
+  std::string baseUrl;
+  std::string appId;
+  std::string seed;
+  std::string sharedSecret;
+  float timeoutSeconds = 15.0f;
+};
+
+struct [[nodiscard]] ProfanityFilterSettingsResult {
+  std::optional<ProfanityFilterSettings> settings;
+  std::string error;  // names the field at fault
+};
+
+// The app id and the token pair from the settings file (/crm/brellixAppId,
+// /brellixViReq/sharedSecret, /brellixViReq/seed) and the address from the REST settings file
+// (/profanityFilter/url).
+ProfanityFilterSettingsResult ParseProfanityFilterSettings(std::string_view settingsJson, std::string_view restJson);
+
+// The client of the parent company's profanity filter. Every request carries the app id and a
+// token signed for the player's parent-company id, made afresh per request; each call answers its
+// callback exactly once, on the main thread: a failure, a time-out or an answer that is not the
+// service's record is an unsuccessful result.
 class ProfanityFilter {
  public:
   using Callback = std::function<void(const ProfaneIdResult&)>;
-  // Asks the remote filter about a text for that player id and calls back once.
-  using Remote = std::function<void(const std::string& playerId, const std::string& text, Callback callback)>;
+  using FilterCallback = std::function<void(const FilterResult&)>;
 
-  // Calls back once with the answer (at once for the refusals of the filter's own tests).
-  static void IsProfaneID(const std::string& text, Callback callback);
-  // "www.", "://" or a ".com" ending in any case: such texts are never sent.
-  static bool LooksLikeWebAddress(std::string_view text);
+  static constexpr const char* kFilterPath = "/profanityfilter/filterOut";
+  static constexpr const char* kIsProfaneIdPath = "/profanityfilter/isProfaneID";
 
-  static void SetRemote(Remote remote) { s_remote = std::move(remote); }
+  // Masks the text's web-address-like words, then asks the filter for its cleaned version.
+  static void Filter(const std::string& text, FilterCallback callback);
+  // Asks whether the text may be used; one that looks like a web address is refused unsent.
+  static void IsProfaneID(const std::string& id, Callback callback);
 
- private:
-  static inline Remote s_remote;
+  // The filter's code of the device's system language ("all" for those it has none for).
+  static std::string GetLanguageCode();
+  static std::string LanguageCodeOf(std::string_view systemLanguage);
+  // "app-id", "auth-type" and "Authorization" for that player.
+  static HttpHeaders RequestHeaders(const ProfanityFilterSettings& settings, const std::string& playerId);
+  // The text as a query value: unreserved characters kept, every other byte as %XX.
+  static std::string EscapeQueryValue(std::string_view text);
+
+  // Uses these settings, and this transport (none: the engine's web requests with the settings'
+  // time-out), instead of the content's.
+  static void Configure(ProfanityFilterSettings settings, std::shared_ptr<IHttpAdapter> http = nullptr);
+  // Points the content's settings at another address (the host's command line); false, and nothing
+  // changes, for one that is neither https nor http to a loopback host.
+  static bool SetServerUrl(const std::string& url, std::string* problem);
+  // Back to the content's settings, read again on the next call.
+  static void ResetConfiguration();
 };
 
 }  // namespace ashvale

@@ -8,7 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "ProfanityFilterModule.h"
+#include "app/IBXIDService.h"
 #include "backend/FriendServiceFixture.h"
+#include "features/friends/ProfanityFilter.h"
+#include "services/MockBxidService.h"
 #include "core/TermTable.h"
 #include "features/friends/Component_NGUI_EditCampProfile.h"
 #include "platform/ui/LocalizationRuntime.h"
@@ -27,7 +31,11 @@ class EditCampProfileServerTest : public FriendServiceFixture {
     FriendServiceFixture::SetUp();
     ServiceBatch batch;
     batch.Add<ISocialModuleFriendService>(service);
+    batch.Add<IBXIDService>(std::make_shared<MockBxidService>());
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
+    std::string problem;
+    ASSERT_TRUE(filter.Start("127.0.0.1", 0, &problem)) << problem;
+    ProfanityFilter::Configure({filter.BaseUrl(), "5895959", "seed", "secret"});
     ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages": ["en"], "terms": {
         "Script/Setting_Edit_Profile_Default_Name": {"en": "Camp"},
         "Script/Settings_Change_Confirmation": {"en": "Now called {0}."}}})",
@@ -41,9 +49,12 @@ class EditCampProfileServerTest : public FriendServiceFixture {
     Editor::PlaySound = nullptr;
     PopupManager::CloseAll();
     scene.reset();
+    ProfanityFilter::ResetConfiguration();
+    filter.Stop();
     FriendServiceFixture::TearDown();
   }
   std::optional<testing_support::DialogScene> scene;
+  loopback::ProfanityFilterModule filter{{"5895959", "seed", "secret", {"darn"}}};
 };
 
 TEST_F(EditCampProfileServerTest, ASavedProfileIsFollowedByTheCampStatistics) {
@@ -61,6 +72,11 @@ TEST_F(EditCampProfileServerTest, ASavedProfileIsFollowedByTheCampStatistics) {
   EXPECT_EQ(server.Record().Count("/v2/rpc/create_profile"), 1);
   EXPECT_EQ(server.Record().Count("/v2/rpc/update_user_stats"), 1);
   EXPECT_EQ(service->GetMyUserModel()->CampName, "Moss Camp");
+  // The name went through the profanity filter first.
+  ASSERT_EQ(filter.Record().Entries().size(), 1u);
+  EXPECT_EQ(filter.Record().Entries()[0].status, 200);
+  EXPECT_NE(filter.Record().Entries()[0].rpcPayload.find(R"("id":"Moss Camp")"), std::string::npos)
+      << filter.Record().Entries()[0].rpcPayload;
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "core/AbstractService.h"
 #include "features/friends/Component_NGUI_EditCampProfile.h"
 #include "features/friends/ProfanityFilter.h"
+#include "net/IHttpAdapter.h"
+#include "app/IBXIDService.h"
+#include "services/MockBxidService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/LocalizationRuntime.h"
@@ -103,22 +106,68 @@ class ProfileFriends final : public AbstractService, public testing_support::Fri
   std::vector<std::string> stats;
 };
 
+// The filter's transport: answers the name check at once (profane when the name holds "Darn"), or
+// holds the answer; records the names asked about.
+class FilterAnswers final : public IHttpAdapter {
+ public:
+  static ResponseData Answer(bool profane) {
+    ResponseData response;
+    response.Body = nlohmann::json{{"status_code", 200}, {"data", {{"profane", profane}}}}.dump();
+    return response;
+  }
+  void Get(const std::string& url, HttpResponseHandler callback, ResponseBodyMode, ResponseHeadersMode,
+           std::optional<HttpHeaders>) override {
+    const std::size_t from = url.find("?id=") + 4;
+    const std::string id = Decoded(url.substr(from, url.find("&languageCodes=") - from));
+    checks.push_back(id);
+    if (hold) {
+      held = std::move(callback);
+      return;
+    }
+    callback(Answer(id.find("Darn") != std::string::npos));
+  }
+  void Post(const std::string&, std::optional<HttpBytes>, HttpResponseHandler, ResponseHeadersMode,
+            std::optional<HttpHeaders>) override {
+    ADD_FAILURE() << "the name check is a GET";
+  }
+  void Post(const std::string&, std::string_view, HttpResponseHandler, ResponseHeadersMode,
+            std::optional<HttpHeaders>) override {
+    ADD_FAILURE() << "the name check is a GET";
+  }
+  void Put(const std::string&, std::optional<HttpBytes>, HttpResponseHandler, ResponseHeadersMode,
+           std::optional<HttpHeaders>) override {}
+  void Put(const std::string&, std::string_view, HttpResponseHandler, ResponseHeadersMode,
+           std::optional<HttpHeaders>) override {}
+
+  std::vector<std::string> checks;
+  bool hold = false;
+  HttpResponseHandler held;
+
+ private:
+  static std::string Decoded(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '%' && i + 2 < text.size()) {
+        out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+        i += 2;
+      } else {
+        out.push_back(text[i]);
+      }
+    }
+    return out;
+  }
+};
+
 class EditCampProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ServiceBatch batch;
     batch.Add<ISocialModuleFriendService>(friends);
+    batch.Add<IBXIDService>(std::make_shared<MockBxidService>());
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
     Editor::RegisterTemplates(engine);
     Editor::PlaySound = [this](SoundClipId id) { sounds.push_back(id); };
-    ProfanityFilter::SetRemote([this](const std::string&, const std::string& text, ProfanityFilter::Callback callback) {
-      checks.push_back(text);
-      if (holdAnswer) {
-        held = callback;
-        return;
-      }
-      callback(ProfaneIdResult{true, text.find("Darn") != std::string::npos, {}});
-    });
+    ProfanityFilter::Configure({"https://filter.test", "5895959", "seed", "secret"}, filter);
     AnalyticsRecorder::Clear();
     ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages": ["en"], "terms": {
         "Script/Setting_Edit_Profile_Default_Name": {"en": "Camp"},
@@ -130,7 +179,7 @@ class EditCampProfileTest : public ::testing::Test {
   }
   void TearDown() override {
     Editor::PlaySound = nullptr;
-    ProfanityFilter::SetRemote(nullptr);
+    ProfanityFilter::ResetConfiguration();
     PopupManager::CloseAll();
     ServiceLocator::Instance().Destroy();
   }
@@ -163,9 +212,10 @@ class EditCampProfileTest : public ::testing::Test {
   testing_support::DialogScene scene{engine};
   std::shared_ptr<ProfileFriends> friends = std::make_shared<ProfileFriends>();
   std::vector<SoundClipId> sounds;
-  std::vector<std::string> checks;
-  bool holdAnswer = false;
-  ProfanityFilter::Callback held;
+  std::shared_ptr<FilterAnswers> filter = std::make_shared<FilterAnswers>();
+  std::vector<std::string>& checks = filter->checks;
+  bool& holdAnswer = filter->hold;
+  HttpResponseHandler& held = filter->held;
 };
 
 TEST_F(EditCampProfileTest, AFirstTimePlayerGetsAProposedNameThePictureOneAndTheReminder) {
@@ -236,14 +286,24 @@ TEST_F(EditCampProfileTest, ALocalRefusalAndARemoteProfanityShowOneDialogAndOneS
   EXPECT_THAT(checks, ElementsAre("Darn Camp"));
 }
 
-TEST_F(EditCampProfileTest, AWebAddressInCapitalsPassesLocallyButTheFilterRefusesItWithTheGenericError) {
+TEST_F(EditCampProfileTest, AWebAddressThatPassesLocallyIsNeverSentAndShowsTheGenericError) {
   Editor* editor = Open();
   ASSERT_NE(editor, nullptr);
-  editor->CampNameInput->SetValue("WWW.CAMP");
+  editor->CampNameInput->SetValue("Ember.net Camp");
   editor->OnCampProfileSaveClicked();
   EXPECT_TRUE(checks.empty());
   EXPECT_EQ(QueuedBody(), ScriptLocalization::Get("Script/Friend_Generic_Error"));
   EXPECT_TRUE(friends->saves.empty());
+  EXPECT_FALSE(editor->RequestPending());
+  PopupManager::CloseAll();
+
+  // The address check is case-sensitive: capitals go to the filter, which passes them.
+  editor = Open();
+  ASSERT_NE(editor, nullptr);
+  editor->CampNameInput->SetValue("WWW.CAMP");
+  editor->OnCampProfileSaveClicked();
+  EXPECT_THAT(checks, ElementsAre("WWW.CAMP"));
+  EXPECT_THAT(friends->saves, ElementsAre("WWW.CAMP|Profile_picture_1"));
 }
 
 TEST_F(EditCampProfileTest, ASaveStoresTrimmedNameAndPictureThenConfirmsAndSendsTheStatistics) {
@@ -258,7 +318,7 @@ TEST_F(EditCampProfileTest, ASaveStoresTrimmedNameAndPictureThenConfirmsAndSends
   editor->OnExitClicked();             // so is closing
   ASSERT_THAT(checks, ElementsAre("EmberHollow"));
   EXPECT_TRUE(editor->RequestPending());
-  held(ProfaneIdResult{true, false, {}});
+  held(FilterAnswers::Answer(false));
 
   EXPECT_THAT(friends->saves, ElementsAre("EmberHollow|Profile_picture_3"));
   EXPECT_THAT(friends->stats, ElementsAre("Level_3"));
