@@ -2,6 +2,7 @@
 #include <iostream>
 #include <vector>
 
+#include "features/friends/ProfanityFilter.h"
 #include "game/GameServices.h"
 #include "host/Host.h"
 #include "host/HostPartner.h"
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
   std::string chinaBackend;
   cli.add_option("--china-backend", chinaBackend,
                  "Base URL of the China back end (https, or http only to this machine), e.g. http://127.0.0.1:7390");
+  std::string profanityFilter;
+  cli.add_option("--profanity-filter", profanityFilter,
+                 "Base URL of the profanity filter (https, or http only to this machine), e.g. http://127.0.0.1:7395");
   std::string partnerScript;
   cli.add_option("--partner", partnerScript, "Script the partner SDK answers from (JSON)")->check(CLI::ExistingFile);
   cli.add_option("--time-endpoint", options.timeEndpoint,
@@ -111,6 +115,10 @@ int main(int argc, char** argv) {
   if (!ashvale::SetChinaBackendUrl(chinaBackend, &problem)) {
     // The URL itself is not repeated: what is refused may carry user info.
     std::cerr << "ashvale: the --china-backend URL cannot be used: " << problem << "\n";
+    return 1;
+  }
+  if (!ashvale::ProfanityFilter::SetServerUrl(profanityFilter, &problem)) {
+    std::cerr << "ashvale: the --profanity-filter URL cannot be used: " << problem << "\n";
     return 1;
   }
   ashvale::host::SetPartnerScript(partnerScript);

@@ -1,6 +1,7 @@
 // `ashvale-services`: the loopback services in one process, each module on a port of its own, on
 // this machine's loopback address only. It prints the address of each module once it listens
-// ("kvstore http://127.0.0.1:PORT" with --kv-store, "events ..." with --events, "abtest ...", "china-backend ...", then
+// ("profanity http://127.0.0.1:PORT" when the settings hold the filter's app id and token pair,
+// "kvstore ..." with --kv-store, "events ..." with --events, "abtest ...", "china-backend ...", then
 // "game-server ..."), keeps their state in the state folder (the game server's accounts, the
 // collection store's database), and runs
 // until it gets SIGINT or SIGTERM.
@@ -27,6 +28,7 @@
 #include "EventServiceModule.h"
 #include "GameServerModule.h"
 #include "KVStoreModule.h"
+#include "ProfanityFilterModule.h"
 #include "StorageModule.h"
 
 namespace {
@@ -114,6 +116,21 @@ bool ReadChinaBackendCaps(const std::filesystem::path& restFile, std::map<std::s
   return true;
 }
 
+// The profanity filter's app id and token pair from the game's settings file; false when one is
+// missing (the filter is then not run).
+bool ReadProfanityFilterOptions(const std::filesystem::path& settingsFile, loopback::ProfanityFilterModule::Options& options) {
+  std::ifstream in(settingsFile, std::ios::binary);
+  const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+  const auto text = [&settings](const char* at, std::string& out) {
+    const nlohmann::json::json_pointer pointer(at);
+    if (!settings.is_object() || !settings.contains(pointer) || !settings.at(pointer).is_string()) return false;
+    out = settings.at(pointer).get<std::string>();
+    return !out.empty();
+  };
+  return text("/crm/brellixAppId", options.appId) && text("/brellixViReq/seed", options.seed) &&
+         text("/brellixViReq/sharedSecret", options.sharedSecret);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,6 +181,12 @@ int main(int argc, char** argv) {
   int chinaBackendPort = 0;
   cli.add_option("--china-backend-port", chinaBackendPort, "Port of the China back end (0: any free port)")
       ->check(CLI::Range(0, 65535));
+  int profanityPort = 0;
+  std::string profanityWordsFile;
+  cli.add_option("--profanity-port", profanityPort, "Port of the profanity filter (0: any free port)")
+      ->check(CLI::Range(0, 65535));
+  cli.add_option("--profanity-words", profanityWordsFile, "The words the profanity filter finds (one a line)")
+      ->check(CLI::ExistingFile);
   CLI11_PARSE(cli, argc, argv);
 
   std::string storageKey;
@@ -278,6 +301,23 @@ int main(int argc, char** argv) {
   }
   chinaBackend.Record().SetLogFile((state / "china-backend-requests.log").string());
 
+  // The profanity filter, checking the tokens under the settings' pair, when the settings hold it.
+  std::optional<loopback::ProfanityFilterModule> profanity;
+  {
+    loopback::ProfanityFilterModule::Options profanityOptions;
+    if (!settingsFile.empty() && ReadProfanityFilterOptions(settingsFile, profanityOptions)) {
+      if (!profanityWordsFile.empty()) {
+        std::string problem;
+        if (!loopback::ProfanityFilterModule::ReadWords(profanityWordsFile, profanityOptions.words, problem)) {
+          std::cerr << "ashvale-services: " << problem << "\n";
+          return 1;
+        }
+      }
+      profanity.emplace(std::move(profanityOptions));
+      profanity->Record().SetLogFile((state / "profanity-requests.log").string());
+    }
+  }
+
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::string error;
@@ -316,6 +356,17 @@ int main(int argc, char** argv) {
     gameServer.Stop();
     return 1;
   }
+  if (profanity && !profanity->Start(kAddress, profanityPort, &error)) {
+    std::cerr << "ashvale-services: the profanity filter cannot listen on " << kAddress << ":" << profanityPort << ": "
+              << error << "\n";
+    chinaBackend.Stop();
+    if (kvStore) kvStore->Stop();
+    if (events) events->Stop();
+    abTests.Stop();
+    gameServer.Stop();
+    return 1;
+  }
+  if (profanity) std::cout << "profanity " << profanity->BaseUrl() << std::endl;
   // The game server's line last: a reader that waits for it then has every other.
   std::cout << "china-backend " << chinaBackend.BaseUrl() << std::endl;
   if (kvStore) std::cout << "kvstore " << kvStore->BaseUrl() << std::endl;
@@ -324,6 +375,7 @@ int main(int argc, char** argv) {
   std::cout << "game-server http://" << kAddress << ":" << gameServer.Port() << std::endl;
 
   while (!s_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (profanity) profanity->Stop();
   chinaBackend.Stop();
   if (kvStore) kvStore->Stop();
   if (events) events->Stop();
