@@ -18,6 +18,7 @@
 
 #include "TermsAccepted.h"
 #include "GameServerModule.h"
+#include "ProfanityFilterModule.h"
 
 #include "app/QVServices.h"
 #include "backend/QVNakamaFriendService.h"
@@ -26,6 +27,7 @@
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
 #include "features/friends/Component_NGUI_FriendHub.h"
+#include "features/friends/ProfanityFilter.h"
 #include "game/Game.h"
 #include "game/GameCustomCallServices.h"
 #include "game/dialogs/PlainDialogTemplates.h"
@@ -62,6 +64,16 @@ std::string ServerKeyOfTheContent() {
   return nlohmann::json::parse(in).at("nakama").at("serverKey").get<std::string>();
 }
 
+// The profanity filter as the content's settings sign for it.
+loopback::ProfanityFilterModule::Options FilterOfTheContent() {
+  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "settings.json");
+  const nlohmann::json settings = nlohmann::json::parse(in);
+  return {settings.at("crm").at("brellixAppId").get<std::string>(),
+          settings.at("brellixViReq").at("seed").get<std::string>(),
+          settings.at("brellixViReq").at("sharedSecret").get<std::string>(),
+          {"darn"}};
+}
+
 bool InPlayingCamp() {
   Game* game = Game::Instance();
   const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
@@ -83,6 +95,8 @@ class FriendHubHost : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.Start("127.0.0.1", 0));
+    ASSERT_TRUE(filter.Start("127.0.0.1", 0));
+    ASSERT_TRUE(ashvale::ProfanityFilter::SetServerUrl(filter.BaseUrl(), nullptr));
     options.dt = 0.1;
     options.dataDir = dir / "data";
     options.contentDir = ASHVALE_CONTENT_DIR;
@@ -98,6 +112,7 @@ class FriendHubHost : public ::testing::Test {
 
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-friend-hub");
   loopback::GameServerModule server{loopback::GameServerModule::Options{ServerKeyOfTheContent(), {}, 7200}};
+  loopback::ProfanityFilterModule filter{FilterOfTheContent()};
   ashvale::host::HostOptions options;
 };
 
@@ -315,6 +330,18 @@ TEST_F(FriendHubHost, AboveDragonPowerSevenTheHubButtonOpensTheProfileEditorFirs
   EXPECT_THAT(hubDump, testing::Not(testing::HasSubstr("FriendMessagePipContainer"))) << "no pending entry";
   EXPECT_THAT(hubDump, testing::Not(testing::HasSubstr("OfflineMode")));
   EXPECT_THAT(log.Errors(), testing::IsEmpty());
+  // The proposed name went through the profanity filter, signed for the player's parent-company id.
+  const auto checks = filter.Record().Entries();
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].method, "GET");
+  EXPECT_EQ(checks[0].path, "/profanityfilter/isProfaneID");
+  EXPECT_EQ(checks[0].status, 200);
+  EXPECT_EQ(checks[0].userId, "mock");
+  const nlohmann::json seen = nlohmann::json::parse(checks[0].rpcPayload);
+  EXPECT_EQ(seen.at("app-id"), FilterOfTheContent().appId);
+  EXPECT_EQ(seen.at("auth-type"), "user");
+  EXPECT_EQ(seen.at("languageCodes"), "all") << "the device's language is Chinese (Simplified)";
+  EXPECT_THAT(seen.at("id").get<std::string>(), testing::HasSubstr(" #")) << "the proposed name: " << seen.dump();
 }
 
 }  // namespace
