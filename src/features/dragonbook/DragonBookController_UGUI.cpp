@@ -7,6 +7,7 @@
 #include "features/dragonbook/DragonBookBoardEvents.h"
 #include "features/dragonbook/DragonBookRules.h"
 #include "features/dragonbook/ModalDragonBook_UGUI.h"
+#include "features/dragonbook/SetDragonNamePanel.h"
 #include "game/GameBoardContext.h"
 #include "game/creatures/Monster.h"
 #include "net/UiAnalytics.h"
@@ -27,6 +28,7 @@ DragonBookController_UGUI::DragonBookController_UGUI(ModalDragonBook_UGUI* view)
     : m_viewData([] { return GameBoardContext::CurrentRegistries().TotalDragonPower; },
                  [] { return DragonBookRules::GetTotalDragonsDiscovered(); }) {
   if (view != nullptr) view->SetData(&m_viewData);
+  m_view = view;
   RefreshBookData();
   ListenToBoardEvents(this);
   m_listening = true;
@@ -167,6 +169,7 @@ void DragonBookController_UGUI::OnRename(std::uint64_t guid) {
   });
   m_renamePopup = std::make_unique<Modal_SetDragonName>();
   m_renamePopup->InitFromDefinition(definition);
+  if (ModalDragonBook_UGUI* view = m_view.Get()) SetDragonNamePanel::Open(view->gameObject(), *m_renamePopup);
 }
 
 void DragonBookController_UGUI::OnRenamed(std::uint64_t guid, const std::string& name) {

@@ -9,6 +9,7 @@
 #include "features/dragonbook/DragonBook.h"
 #include "features/dragonbook/Modal_SetDragonName.h"
 #include "features/dragonbook/ModalDragonBook_UGUIData.h"
+#include "platform/engine/Object.h"
 
 namespace ashvale {
 
@@ -76,6 +77,7 @@ class DragonBookController_UGUI {
  private:
   std::optional<DragonBook> m_book;
   std::unique_ptr<Modal_SetDragonName> m_renamePopup;
+  platform::Handle<ModalDragonBook_UGUI> m_view;  // the screen the rename popup's panel shows over
   ModalDragonBook_UGUIData m_viewData;
   bool m_listening = false;
   // Alive as long as the controller, for the calls of dialogs it opened.

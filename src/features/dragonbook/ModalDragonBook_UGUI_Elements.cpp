@@ -3,6 +3,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TextFormat.h"
 #include "features/dragonbook/DragonBookRules.h"
+#include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -234,17 +235,24 @@ void ModalDragonBook_UGUI_Item::RegisterTemplate(platform::Engine& engine) {
     w.dragonPowerLabel = b.Label("dragonPowerLabel");
     w.mergeButtonLabel = b.Label("mergeButtonLabel");
     w.levelContainer = b.Object("levelContainer");
-    w.renameContainer = b.Object("renameContainer");
+    // The rename control at the card's top right corner, shown for a dragon.
+    platform::GameObject& renameContainer =
+        template_pieces::EngineChild(root, "renameContainer", 105.0f, 135.0f, 90.0f, 90.0f);
+    w.renameContainer = &renameContainer;
     w.dragonPowerContainer = b.Object("dragonPowerContainer");
     w.icon = b.Icon();
     w.infoButton = b.Object("infoButton");
     w.mergeButton = b.Object("mergeButton");
-    w.renameButton = b.Object("renameButton");
+    platform::GameObject& renameButton = template_pieces::EngineChild(renameContainer, "renameButton", 0.0f, 0.0f, 90.0f, 90.0f);
+    renameButton.AddComponent<platform::Image>();
+    auto* renameClick = renameButton.AddComponent<platform::Button>();
+    w.renameButton = &renameButton;
     w.onDragonMissionBadge = b.Object("onDragonMissionBadge");
     w.dragonAttributeViews =
         DragonAttributeViewSet::AddTo(*b.Object("dragonAttributeViews").Get(), AttributeBadgeToolkit::EngineUI);
     SizeElement(root, {300.0f, 360.0f});
-    root.AddComponent<ModalDragonBook_UGUI_Item>(std::move(w));
+    auto* item = root.AddComponent<ModalDragonBook_UGUI_Item>(std::move(w));
+    renameClick->onClick().AddListener(template_pieces::Bound<&ModalDragonBook_UGUI_Item::OnRename>(item));
   });
 }
 
