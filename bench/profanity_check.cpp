@@ -51,8 +51,8 @@ const std::vector<std::string>& Names() {
 
 const std::string& ChatLine() {
   static const std::string line = [] {
-    const std::vector<std::string> words{"hello", "den", "mates", "see", "you", "at", "the", "chest", "tonight",
-                                         "visit", "foo.com", "x.it", "ok", "mr.smith", "a.b", "dragons"};
+    const std::vector<std::string> words{"hello",   "den",   "mates",   "see",  "you", "at",       "the", "chest",
+                                         "tonight", "visit", "foo.com", "x.it", "ok",  "mr.smith", "a.b", "dragons"};
     std::string out;
     for (int i = 0; i < kChatWords; ++i) out += (i ? " " : "") + words[static_cast<std::size_t>(i) % words.size()];
     return out;

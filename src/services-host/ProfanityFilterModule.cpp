@@ -31,11 +31,16 @@ std::optional<std::string> Base64Decode(std::string_view text) {
   std::size_t padding = 0;
   for (const char c : text) {
     int value = -1;
-    if (c >= 'A' && c <= 'Z') value = c - 'A';
-    else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') value = c - '0' + 52;
-    else if (c == '+') value = 62;
-    else if (c == '/') value = 63;
+    if (c >= 'A' && c <= 'Z')
+      value = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      value = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      value = c - '0' + 52;
+    else if (c == '+')
+      value = 62;
+    else if (c == '/')
+      value = 63;
     else if (c == '=') {
       ++padding;
       continue;
@@ -125,9 +130,13 @@ bool ProfanityFilterModule::Start(const std::string& address, int port, std::str
   return m_server.Start(address, port, error);
 }
 
-void ProfanityFilterModule::Stop() { m_server.Stop(); }
+void ProfanityFilterModule::Stop() {
+  m_server.Stop();
+}
 
-std::string ProfanityFilterModule::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(Port()); }
+std::string ProfanityFilterModule::BaseUrl() const {
+  return "http://127.0.0.1:" + std::to_string(Port());
+}
 
 void ProfanityFilterModule::SetWords(std::vector<std::string> words) {
   std::lock_guard lock(m_mutex);
@@ -214,9 +223,9 @@ HttpResponse ProfanityFilterModule::Handle(const HttpRequest& request) {
     }
     if (filter) return finish(JsonAnswer(Json{{"status_code", 200}, {"data", Masked(text)}}));
     const std::vector<std::string> found = Found(text);
-    return finish(JsonAnswer(Json{
-        {"status_code", 200},
-        {"data", {{"profaneTokens", found}, {"filtered", Masked(text)}, {"profane", !found.empty()}}}}));
+    return finish(JsonAnswer(
+        Json{{"status_code", 200},
+             {"data", {{"profaneTokens", found}, {"filtered", Masked(text)}, {"profane", !found.empty()}}}}));
   }
 }
 

@@ -118,7 +118,8 @@ bool ReadChinaBackendCaps(const std::filesystem::path& restFile, std::map<std::s
 
 // The profanity filter's app id and token pair from the game's settings file; false when one is
 // missing (the filter is then not run).
-bool ReadProfanityFilterOptions(const std::filesystem::path& settingsFile, loopback::ProfanityFilterModule::Options& options) {
+bool ReadProfanityFilterOptions(const std::filesystem::path& settingsFile,
+                                loopback::ProfanityFilterModule::Options& options) {
   std::ifstream in(settingsFile, std::ios::binary);
   const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
   const auto text = [&settings](const char* at, std::string& out) {

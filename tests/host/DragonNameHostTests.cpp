@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "ABTestModule.h"
 #include "SavedFiles.h"
@@ -22,15 +22,15 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/TextLabel.h"
-#include "platform/ui/UIInput.h"
 #include "platform/ui/UIDump.h"
+#include "platform/ui/UIInput.h"
 #include "support/DialogScene.h"
-#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
-#include "ui/dialogs/PopupManager.h"
-#include "ui/scroll/QVScrollView.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/scroll/QVScrollView.h"
 
 namespace {
 
@@ -116,8 +116,9 @@ TEST_F(DragonNameHost, AListedWordIsTurnedDownWithTheNotAllowedDialogAndACleanNa
   const auto panel = []() -> ashvale::SetDragonNamePanel* {
     auto* book = testing_support::ShownDialog<ashvale::ModalDragonBook_UGUI>();
     platform::Transform* found = book ? book->transform().Find(ashvale::SetDragonNamePanel::kObjectName) : nullptr;
-    return found && found->gameObject().activeInHierarchy() ? found->gameObject().GetComponent<ashvale::SetDragonNamePanel>()
-                                                            : nullptr;
+    return found && found->gameObject().activeInHierarchy()
+               ? found->gameObject().GetComponent<ashvale::SetDragonNamePanel>()
+               : nullptr;
   };
   // Types the name into the panel's input (as the touch script's type step does) and confirms it.
   const auto name = [&tap](platform::Engine& engine, ashvale::SetDragonNamePanel& shown, const std::string& text) {

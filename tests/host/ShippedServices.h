@@ -4,7 +4,8 @@
 // ashvale-services (game server, A/B test server, live-event service with its time endpoint,
 // key-value experiment store, China back end, profanity filter) on the shipped configuration,
 // their state in <data>/services and their output in <data>/services/services.out; and the game's
-// arguments that point a run of the host at them, as scripts/run passes them. A host test that plays the shipped game starts these.
+// arguments that point a run of the host at them, as scripts/run passes them. A host test that
+// plays the shipped game starts these.
 
 #include <signal.h>
 

@@ -61,7 +61,9 @@ std::string Token(const std::string& player, const std::string& app, std::int64_
   return Base64(hex + "|" + message);
 }
 
-std::int64_t InAnHour() { return static_cast<std::int64_t>(std::time(nullptr)) + 3600; }
+std::int64_t InAnHour() {
+  return static_cast<std::int64_t>(std::time(nullptr)) + 3600;
+}
 
 class ProfanityFilterModuleTest : public ::testing::Test {
  protected:
@@ -108,11 +110,10 @@ TEST_F(ProfanityFilterModuleTest, FindsAndMasksTheWordsInAnyCaseAndPlaysScripted
   const std::string token = Token("bx-1", kAppId, InAnHour());
   const httplib::Result found = Check("Old%20DARN%20grumble", token);
   ASSERT_TRUE(found);
-  EXPECT_EQ(Json::parse(found->body), (Json{{"status_code", 200},
-                                            {"data",
-                                             {{"profaneTokens", {"darn", "grum"}},
-                                              {"filtered", "Old **** ****ble"},
-                                              {"profane", true}}}}));
+  EXPECT_EQ(
+      Json::parse(found->body),
+      (Json{{"status_code", 200},
+            {"data", {{"profaneTokens", {"darn", "grum"}}, {"filtered", "Old **** ****ble"}, {"profane", true}}}}));
 
   httplib::Client client(module.BaseUrl());
   const httplib::Headers headers{{"app-id", kAppId}, {"auth-type", "user"}, {"Authorization", "token " + token}};
@@ -139,8 +140,8 @@ TEST(ProfanityFilterExecutableTest, TheServicesRunTheFilterOnTheSettingsPairAndT
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-profanity-services");
   std::filesystem::create_directories(dir / "state");
   std::ofstream(dir / "settings.json") << Json{{"nakama", {{"serverKey", "ServicesTestKey1"}}},
-                                              {"crm", {{"brellixAppId", kAppId}}},
-                                              {"brellixViReq", {{"seed", kSeed}, {"sharedSecret", kSecret}}}}
+                                               {"crm", {{"brellixAppId", kAppId}}},
+                                               {"brellixViReq", {{"seed", kSeed}, {"sharedSecret", kSecret}}}}
                                               .dump();
   std::ofstream(dir / "words.txt") << "ember\n\nfrost\n";
   testing_support::ChildProcess process({ASHVALE_SERVICES_EXECUTABLE, "--state-dir", (dir / "state").string(),
@@ -162,7 +163,8 @@ TEST(ProfanityFilterExecutableTest, TheServicesRunTheFilterOnTheSettingsPairAndT
   EXPECT_EQ(Json::parse(result->body).at("data").at("profaneTokens"), Json({"frost"}));
   process.Signal(SIGTERM);
   const std::string log = testing_support::ReadFileText(dir / "state" / "profanity-requests.log");
-  EXPECT_NE(log.find("profanity GET /profanityfilter/isProfaneID 200 user=bx-2 token=sha256:"), std::string::npos) << log;
+  EXPECT_NE(log.find("profanity GET /profanityfilter/isProfaneID 200 user=bx-2 token=sha256:"), std::string::npos)
+      << log;
   std::filesystem::remove_all(dir);
 }
 

@@ -18,11 +18,10 @@ namespace {
 // Names that hold a listed fragment but are fine as a whole (never as part of a longer text).
 const std::unordered_set<std::string>& SafeNames() {
   static const std::unordered_set<std::string> names{
-      "butter",   "butterball", "butterfly", "buttermilk", "butterweed", "butterwort", "buttonwood",
-      "butterball", "butterburr", "buttercup", "cass",     "cassandra",  "cassie",     "cassidy",
-      "cassius",  "cassondra",  "classie",   "douglass",   "frumpkin",   "hassan",     "hassie",
-      "ingram",   "kassandra",  "kassidy",   "lassie",     "lassy",      "vassie",     "starkiller",
-      "skywise",  "spike",      "spikey"};
+      "butter",     "butterball", "butterfly", "buttermilk", "butterweed", "butterwort", "buttonwood", "butterball",
+      "butterburr", "buttercup",  "cass",      "cassandra",  "cassie",     "cassidy",    "cassius",    "cassondra",
+      "classie",    "douglass",   "frumpkin",  "hassan",     "hassie",     "ingram",     "kassandra",  "kassidy",
+      "lassie",     "lassy",      "vassie",    "starkiller", "skywise",    "spike",      "spikey"};
   return names;
 }
 
@@ -84,9 +83,13 @@ std::string ProfanityCheck::GetReducedInput(const std::string& input) {
   return reduced;
 }
 
-bool ProfanityCheck::IsSafeName(const std::string& reduced) { return SafeNames().contains(reduced); }
+bool ProfanityCheck::IsSafeName(const std::string& reduced) {
+  return SafeNames().contains(reduced);
+}
 
-bool ProfanityCheck::IsProfane(const std::string& input) { return IsProfane(input, Words()); }
+bool ProfanityCheck::IsProfane(const std::string& input) {
+  return IsProfane(input, Words());
+}
 
 bool ProfanityCheck::IsProfane(const std::string& input, const ProfanityWordList& words) {
   const std::string reduced = GetReducedInput(input);
@@ -138,6 +141,8 @@ const ProfanityWordList& ProfanityCheck::Words() {
   return *list;
 }
 
-void ProfanityCheck::ForgetWords() { Loaded().reset(); }
+void ProfanityCheck::ForgetWords() {
+  Loaded().reset();
+}
 
 }  // namespace ashvale

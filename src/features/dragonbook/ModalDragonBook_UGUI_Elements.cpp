@@ -243,7 +243,8 @@ void ModalDragonBook_UGUI_Item::RegisterTemplate(platform::Engine& engine) {
     w.icon = b.Icon();
     w.infoButton = b.Object("infoButton");
     w.mergeButton = b.Object("mergeButton");
-    platform::GameObject& renameButton = template_pieces::EngineChild(renameContainer, "renameButton", 0.0f, 0.0f, 90.0f, 90.0f);
+    platform::GameObject& renameButton =
+        template_pieces::EngineChild(renameContainer, "renameButton", 0.0f, 0.0f, 90.0f, 90.0f);
     renameButton.AddComponent<platform::Image>();
     auto* renameClick = renameButton.AddComponent<platform::Button>();
     w.renameButton = &renameButton;

@@ -36,7 +36,9 @@ State& S() {
   return state;
 }
 
-const char* Flag(bool value) { return value ? "True" : "False"; }
+const char* Flag(bool value) {
+  return value ? "True" : "False";
+}
 
 // The text at a JSON pointer, none when it is missing, empty or not text.
 std::optional<std::string> TextAt(const Json& root, const char* pointer) {
@@ -68,7 +70,8 @@ const ProfanityFilterSettings* Settings() {
 IHttpAdapter& Http(const ProfanityFilterSettings& settings) {
   State& state = S();
   if (!state.http)
-    state.http = std::make_shared<WebRequestHttpAdapter>(std::make_unique<RoutineController>(), settings.timeoutSeconds);
+    state.http =
+        std::make_shared<WebRequestHttpAdapter>(std::make_unique<RoutineController>(), settings.timeoutSeconds);
   return *state.http;
 }
 
@@ -125,8 +128,8 @@ std::optional<ProfaneIdResult> ParseIsProfaneId(const std::string& body) {
     if (!profane->is_boolean()) return std::nullopt;
     result.IsProfane = profane->get<bool>();
   }
-  if (const auto filtered = data->find("filtered"); filtered != data->end() && !filtered->is_null() &&
-                                                    !filtered->is_string())
+  if (const auto filtered = data->find("filtered");
+      filtered != data->end() && !filtered->is_null() && !filtered->is_string())
     return std::nullopt;
   if (const auto tokens = data->find("profaneTokens"); tokens != data->end() && !tokens->is_null()) {
     if (!tokens->is_array()) return std::nullopt;
@@ -161,8 +164,7 @@ void Send(const ProfanityFilterSettings& settings, const std::string& url, const
       headers["Content-Type"] = "application/json";
       Http(settings).Post(url, std::string_view(*body), handler, ResponseHeadersMode::Ignore, std::move(headers));
     } else {
-      Http(settings).Get(url, handler, ResponseBodyMode::TextAndBytes, ResponseHeadersMode::Ignore,
-                         std::move(headers));
+      Http(settings).Get(url, handler, ResponseBodyMode::TextAndBytes, ResponseHeadersMode::Ignore, std::move(headers));
     }
   } catch (const std::exception& error) {
     handler(Failed(error.what()));
@@ -271,10 +273,10 @@ std::string ProfanityFilter::GetLanguageCode() {
 
 std::string ProfanityFilter::LanguageCodeOf(std::string_view systemLanguage) {
   static constexpr std::pair<std::string_view, const char*> kCodes[] = {
-      {"Arabic", "ar"},   {"Chinese", "zh"},    {"Danish", "da"},     {"Dutch", "nl"},   {"English", "en"},
-      {"Finnish", "fi"},  {"French", "fr"},     {"German", "de"},     {"Indonesian", "id"}, {"Italian", "it"},
-      {"Japanese", "ja"}, {"Korean", "ko"},     {"Norwegian", "no"},  {"Polish", "pl"},  {"Portuguese", "pt"},
-      {"Russian", "ru"},  {"Spanish", "es"},    {"Swedish", "sv"},    {"Thai", "th"},    {"Turkish", "tr"}};
+      {"Arabic", "ar"},   {"Chinese", "zh"}, {"Danish", "da"},    {"Dutch", "nl"},      {"English", "en"},
+      {"Finnish", "fi"},  {"French", "fr"},  {"German", "de"},    {"Indonesian", "id"}, {"Italian", "it"},
+      {"Japanese", "ja"}, {"Korean", "ko"},  {"Norwegian", "no"}, {"Polish", "pl"},     {"Portuguese", "pt"},
+      {"Russian", "ru"},  {"Spanish", "es"}, {"Swedish", "sv"},   {"Thai", "th"},       {"Turkish", "tr"}};
   for (const auto& [language, code] : kCodes)
     if (language == systemLanguage) return code;
   return "all";

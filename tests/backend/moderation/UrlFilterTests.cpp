@@ -50,13 +50,13 @@ TEST(UrlFilterTest, AnIdLooksLikeAnAddressWhereverTheDomainStands) {
   EXPECT_FALSE(UrlFilter::IsUrlID(".Com"));
 }
 
-// The scan stands for the regular expression: over texts made of dots, domain pieces and other
+// The scan stands for the regular expression: over texts made of dots, parts of domains and other
 // characters, both agree on every text and on every masked line.
 TEST(UrlFilterTest, TheScanAgreesWithTheRegularExpressionOverAGeneratedCorpus) {
   const std::regex pattern(UrlFilter::Pattern());
   std::mt19937 random(2026);
-  const std::vector<std::string> pieces{".", ".", " ", "a", "b", "c", "m", "o", "x", "n", "-", "0",
-                                        "C", "O", "M", "\n", "z", "\u00E9", "w", "ws", "t", "r"};
+  const std::vector<std::string> pieces{".", ".", " ", "a", "b",  "c", "m",      "o", "x",  "n", "-",
+                                        "0", "C", "O", "M", "\n", "z", "\u00E9", "w", "ws", "t", "r"};
   std::vector<std::string> domains(UrlFilter::Domains().begin(), UrlFilter::Domains().end());
   int matches = 0;
   for (int n = 0; n < 4000; ++n) {

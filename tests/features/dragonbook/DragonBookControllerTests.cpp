@@ -169,8 +169,8 @@ TEST_F(DragonBookControllerTest, ARenameFromTheBookNamesTheDragonAndItsItem) {
   Frames(1);
   const auto* refused = testing_support::ShownDialog<Component_NGUI_ModalDialog1ButtonPlain>();
   ASSERT_NE(refused, nullptr);
-  EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(refused)->BodyText.rfind("\"Very Rud3\"\n\n", 0),
-            0u);
+  const std::string refusedBody = testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(refused)->BodyText;
+  EXPECT_EQ(refusedBody.rfind("\"Very Rud3\"\n\n", 0), 0u) << refusedBody;
   PopupManager::CloseAll();
 
   controller.OnRename(dragon->GUID());

@@ -110,10 +110,9 @@ TEST_F(ProfanityFilterTest, TheIdCheckSendsTheIdAndLanguageEncodedWithTheSignedH
   EXPECT_EQ(entries[0].path, "/profanityfilter/isProfaneID");
   EXPECT_EQ(entries[0].status, 200);
   EXPECT_EQ(entries[0].userId, "bx-7") << "the token was signed for the player's id under the settings' pair";
-  EXPECT_EQ(LastSeen(), (Json{{"app-id", kAppId},
-                              {"auth-type", "user"},
-                              {"languageCodes", "all"},
-                              {"id", "Ember & Co/100% \u9F99"}}))
+  EXPECT_EQ(
+      LastSeen(),
+      (Json{{"app-id", kAppId}, {"auth-type", "user"}, {"languageCodes", "all"}, {"id", "Ember & Co/100% \u9F99"}}))
       << "decoded by the server exactly as given: every reserved character was escaped";
   EXPECT_EQ(ProfanityFilter::EscapeQueryValue("a b&c=d/\u00E9~._-"), "a%20b%26c%3Dd%2F%C3%A9~._-");
 
@@ -137,10 +136,9 @@ TEST_F(ProfanityFilterTest, TheFilterMasksAddressesBeforeSendingAndAnswersTheCle
   EXPECT_EQ(entries[0].method, "POST");
   EXPECT_EQ(entries[0].path, "/profanityfilter/filterOut");
   EXPECT_EQ(entries[0].userId, "bx-7");
-  EXPECT_EQ(LastSeen(), (Json{{"app-id", kAppId},
-                              {"auth-type", "user"},
-                              {"languageCode", "all"},
-                              {"text", "visit *** now, darn it"}}));
+  EXPECT_EQ(
+      LastSeen(),
+      (Json{{"app-id", kAppId}, {"auth-type", "user"}, {"languageCode", "all"}, {"text", "visit *** now, darn it"}}));
 }
 
 TEST_F(ProfanityFilterTest, AnAddressLikeIdIsRefusedUnsentAndSoIsAnyCallWithoutAPlayerId) {
@@ -257,10 +255,10 @@ TEST(ProfanityFilterLanguageTest, TheSystemLanguageGivesTheFiltersCode) {
     const char* language;
     const char* code;
   };
-  const std::vector<Case> cases{{"Chinese", "zh"},          {"ChineseSimplified", "all"}, {"ChineseTraditional", "all"},
-                                {"English", "en"},          {"Norwegian", "no"},          {"Portuguese", "pt"},
-                                {"Turkish", "tr"},          {"Indonesian", "id"},         {"Afrikaans", "all"},
-                                {"SerboCroatian", "all"},   {"Unknown", "all"},           {"", "all"}};
+  const std::vector<Case> cases{{"Chinese", "zh"},        {"ChineseSimplified", "all"}, {"ChineseTraditional", "all"},
+                                {"English", "en"},        {"Norwegian", "no"},          {"Portuguese", "pt"},
+                                {"Turkish", "tr"},        {"Indonesian", "id"},         {"Afrikaans", "all"},
+                                {"SerboCroatian", "all"}, {"Unknown", "all"},           {"", "all"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
     EXPECT_EQ(ProfanityFilter::LanguageCodeOf(c.language), c.code);
