@@ -267,6 +267,10 @@ void Start() {
     bus->Subscribe(SystemEventType::VireqUpdated, vireq);
   }
   DenChestEventManager::Init(bus);
+  // The experiment records of the start are in the state already (the A/B test and the stores read
+  // before this step), and this build's assignment fetch announces no update: the den chest takes
+  // them as the update it waits for.
+  DenChestConfigManager::OnVireqUpdated();
 }
 
 }  // namespace
