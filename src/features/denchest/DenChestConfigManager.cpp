@@ -75,6 +75,10 @@ void DenChestConfigManager::ResetForTests() {
 }
 
 void DenChestConfigManager::Init() {
+  // A start holds no event yet (a host that starts the game again in one process keeps the statics).
+  S().data.reset();
+  S().lastRefetchTime.reset();
+  ++S().generation;
   Subscribe();
   TryFetchConfig();
   Enable();

@@ -76,6 +76,12 @@ void DenChestEventManager::SetScoreSource(std::optional<ScoreSource> source) { S
 
 void DenChestEventManager::Init(Bus* bus) {
   Dispose();
+  // The routines of an earlier start in this process went with its routine host.
+  S().startCheck.reset();
+  S().endCheck.reset();
+  S().retryWait.reset();
+  S().retryRunning = false;
+  S().retryCount = -1;
   S().bus = bus;
   if (bus) bus->Subscribe(SystemEventType::OnPersistentNotificationParsed, NoticeListener());
   DenChestConfigManager::SetConfigLoadedHandler(&DenChestEventManager::OnConfigLoaded);
@@ -286,12 +292,16 @@ void DenChestEventManager::ResetExpectedEndNotificationID() {
   }
 }
 
-platform::Task<bool> DenChestEventManager::CalculateClaimableChest(Results results) {
+platform::Task<void> DenChestEventManager::WaitForDenService() {
   for (int tries = 0; tries < 100; ++tries) {
-    if (Services().denServiceInitialized && Services().denServiceInitialized()) break;
-    if (!Services().wait) break;
+    if (Services().denServiceInitialized && Services().denServiceInitialized()) co_return;
+    if (!Services().wait) co_return;
     co_await Services().wait(std::chrono::milliseconds(100));
   }
+}
+
+platform::Task<bool> DenChestEventManager::CalculateClaimableChest(Results results) {
+  co_await WaitForDenService();
   const std::string me = Services().myUserId ? Services().myUserId() : std::string();
   if (me.empty()) co_return false;
   // A notice without results names no chest: it has been dealt with.
@@ -335,6 +345,10 @@ platform::Task<void> DenChestEventManager::HandleEndNotices(std::vector<DenChest
     }
   }
   const bool resetLeaveState = !notices.empty();
+  // Which den is the player's is known once the den service is up: until then a notice of the
+  // player's own den would read as another den's and be consumed with its chest.
+  if (!notices.empty()) co_await WaitForDenService();
+  const bool denKnown = Services().denServiceInitialized && Services().denServiceInitialized();
   std::vector<DenChestEndNotice> kept;
   const std::string myDen = Services().myDenId ? Services().myDenId() : std::string();
   for (DenChestEndNotice& notice : notices) {
@@ -343,6 +357,7 @@ platform::Task<void> DenChestEventManager::HandleEndNotices(std::vector<DenChest
     const bool otherDen = !notice.denId.empty() && notice.denId != myDen;
     if (notice.results.empty())
       DenChestConfigManager::_log().Error("[DEN CHEST] A stored end notice of den '{0}' has no results", notice.denId);
+    if (otherDen && !denKnown) continue;
     if (handled || otherDen || notice.results.empty()) {
       Consume(notice.requestKey);
       continue;

@@ -91,6 +91,8 @@ class DenChestEventManager {
   static void DoStartDenChestEvent(const std::string& eventId);
   static void DoEndDenChestEvent(const std::string& eventId);
   static void RetryStep();
+  // Polls the den service every 100 ms until it is up, for at most 10 seconds.
+  static platform::Task<void> WaitForDenService();
   static platform::Task<void> HandleEndNotices(std::vector<DenChestEndNotice> notices);
 };
 

@@ -317,5 +317,22 @@ TEST_F(DenChestConfigTest, OfStoredEndNoticesOnlyTheLastOfThePlayersDenCountsAnd
   EXPECT_TRUE(log.Contains("[DEN CHEST] Incorrect event data for HandleParsedPersistentNotifications"));
 }
 
+TEST_F(DenChestConfigTest, StoredEndNoticesBeforeTheDenServiceIsUpAreNeitherConsumedNorEvaluated) {
+  store->strings[Keys::DEN_CHEST_THRESHOLDS] = "[100,200,300]";
+  denReady = false;
+  den.clear();
+  storedNotices = {{"k1", "den1", DenResults(300, {0}, "LB_A")}};
+  cachedKeys = {"k1"};
+  DenChestEventManager::HandleParsedPersistentNotifications(Parsed());
+  EXPECT_TRUE(consumed.empty()) << "the player's own den's notice stays on the server for the next read";
+  EXPECT_FALSE(QVDenUtils::GetClaimableDenChestLevel().has_value());
+
+  denReady = true;
+  den = "den1";
+  DenChestEventManager::HandleParsedPersistentNotifications(Parsed());
+  EXPECT_EQ(QVDenUtils::GetClaimableDenChestLevel(), 2);
+  EXPECT_EQ(consumed, std::vector<std::string>{"k1"});
+}
+
 }  // namespace
 }  // namespace ashvale::denchest_test

@@ -150,7 +150,7 @@ class DenChestFixture : public ::testing::Test {
     s.hasInternetConnection = [this] { return online; };
     s.eventBus = [this] { return &bus; };
     s.canAccessDens = [] { return true; };
-    s.denServiceInitialized = [] { return true; };
+    s.denServiceInitialized = [this] { return denReady; };
     s.myDenId = [this] { return den; };
     s.myUserId = [this] { return me; };
     s.chatConnected = [this] { return chatConnected; };
@@ -261,6 +261,7 @@ class DenChestFixture : public ::testing::Test {
   bool holdSubmits = false;
   bool online = true;
   bool chatConnected = false;
+  bool denReady = true;
   std::string den = "den1";
   std::string me = "me";
   std::string level = "Level_Home";

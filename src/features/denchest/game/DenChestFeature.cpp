@@ -31,6 +31,8 @@
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/Level.h"
+#include "game/crm/CRMOfferManager.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "game/effects/FloatingText.h"
 #include "game/experiments/QVExperimentState.h"
 #include "game/experiments/VireqManager.h"
@@ -245,10 +247,24 @@ void InstallAnswers() {
   utils.myChestScore = []() -> std::int64_t { return Points() ? Points()->GetMyChestScore() : 0; };
   utils.currentChestEventId = [] { return DenChestConfigManager::GetCurrentEventId(); };
   QVDenUtils::SetServices(std::move(utils));
+
+  // A dragon of a CRM offer lands through a save record; its points count once all the same.
+  CRMOfferManager::Hooks crm = CRMOfferManager::CurrentHooks();
+  crm.crmDragonAcquired = [](const SaveData_DrawnObject& dragon) {
+    if (DenChestPointSystem* points = Points()) points->OnCRMDragonAcquired(dragon.m_guid, true);
+  };
+  CRMOfferManager::InstallHooks(std::move(crm));
 }
 
 using Events = SystemEventManager<SystemEventType>;
 void OnVireqUpdated(Events::SystemEvent) { DenChestConfigManager::OnVireqUpdated(); }
+
+void OnDensLoaded(RpcResponseCode, std::shared_ptr<const QVNakamaGroupService::Group>) {
+  if (!QVNakamaGroupService::IsInitialized()) return;
+  QVNakamaGroupService::Event_LoadedService.Remove(
+      QVNakamaGroupService::GroupEvent::Handler::FromFunction(&OnDensLoaded));
+  DenChestConfigManager::OnVireqUpdated();
+}
 
 void Start() {
   DenChestConfigManager::InstallServices(Services());
@@ -269,8 +285,15 @@ void Start() {
   DenChestEventManager::Init(bus);
   // The experiment records of the start are in the state already (the A/B test and the stores read
   // before this step), and this build's assignment fetch announces no update: the den chest takes
-  // them as the update it waits for.
-  DenChestConfigManager::OnVireqUpdated();
+  // them as the update it waits for once the den service is up, so its registration never waits on
+  // a den service that does not come.
+  const auto loaded = QVNakamaGroupService::GroupEvent::Handler::FromFunction(&OnDensLoaded);
+  QVNakamaGroupService::Event_LoadedService.Remove(loaded);
+  if (QVNakamaGroupService::IsInitialized()) {
+    DenChestConfigManager::OnVireqUpdated();
+  } else {
+    QVNakamaGroupService::Event_LoadedService.Add(loaded);
+  }
 }
 
 }  // namespace
