@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DenChestFixture.h"
+#include "features/denchest/DenChestData.h"
 #include "core/SystemEventsDataModels.h"
 #include "game/experiments/QVExperimentConfig.h"
 
@@ -127,6 +128,19 @@ TEST_F(DenChestConfigTest, TheExperimentRecordReadsTypedAndABadOneLeavesNoEventW
   EXPECT_FLOAT_EQ(c.LocalNotificationTime, 17.0f);
   ASSERT_TRUE(c.CustomData.competition.has_value());
   EXPECT_EQ(c.CustomData.competition->PrimaryType, 4);
+
+  // The set-up data's element records, as the app configuration writes them.
+  const auto content = nlohmann::json::parse(
+                           R"([{"RewardPrefabName":"Chest_Gold","RewardAmount":2,"RandomPremiumEggCount":1,)"
+                           R"("RandomChainItemCount":3,"GemCost":40}])")
+                           .get<std::vector<QVDenChestContent>>();
+  ASSERT_EQ(content.size(), 1u);
+  EXPECT_EQ(content[0].RewardPrefabName, "Chest_Gold");
+  EXPECT_EQ(content[0].RandomChainItemCount, 3);
+  EXPECT_EQ(content[0].GemCost, 40);
+  const auto chain = nlohmann::json::parse(R"({"ChainID":"Flowers","PossibleItems":["F_1","F_2"]})")
+                         .get<QVDenChestRandomChainItem>();
+  EXPECT_EQ(chain.PossibleItems, (std::vector<std::string>{"F_1", "F_2"}));
 
   const QVExperimentConfig bad = QVExperimentConfig::FromJson({{"av_den_chest", {{"Config", {{"StartDate", "soon"}}}}}});
   EXPECT_FALSE(bad.DenChestExperimentData.has_value());
