@@ -46,6 +46,13 @@ struct SystemEventsDataModels {
     platform::Handle<ashvale::DrawnObject> DrawnObject;
   };
 
+  // DenChestOnChestProgress: whether the den chat was told, the points and the dragon.
+  struct DenChestOnChestProgressData {
+    bool ChatNotified = false;
+    std::int32_t Points = 0;
+    platform::Handle<ashvale::DrawnObject> DrawnObject;
+  };
+
   // StarQuestProgress; filled field by field.
   struct StarQuestProgress {
     std::int32_t goalIndex = 0;

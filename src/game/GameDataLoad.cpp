@@ -47,6 +47,7 @@
 #include "game/SaveFileLoadModules.h"
 #include "game/SaveLoadScriptLoadModule.h"
 #include "game/DailyStreakLoadModule.h"
+#include "game/DenChestConfigManagerLoadModule.h"
 #include "game/DragonShrineLoadModule.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
@@ -141,7 +142,8 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   script(std::make_shared<WeightedLootTableLoadModule>(p));              // 57
   script(std::make_shared<CloudIsleLoadModule>(p, game ? game->CloudIsle() : nullptr));  // 58
   script(std::make_shared<SeasonalOffersLoadModule>(p, game ? game->SeasonalOffers() : nullptr));  // 59
-  script(std::make_shared<DenChestConfigManagerLoadModule>(p));          // 60
+  script(std::make_shared<DenChestConfigManagerLoadModule>(
+      p, game ? game->Context().Features().denChest.init : std::function<void()>()));  // 60
   script(std::make_shared<QuorHandlerLoadModule>(p));                    // 61
   script(std::make_shared<TreasureTowerLoadModule>(p, game ? game->TreasureTower() : nullptr));  // 62
   post(std::make_shared<PostLoadCleanupModule>(p));                      // 63

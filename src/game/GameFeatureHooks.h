@@ -7,6 +7,7 @@
 #include "game/DailyPassFeatureHooks.h"
 #include "game/DailyQuestHooks.h"
 #include "game/DailyStreakHooks.h"
+#include "game/DenChestHooks.h"
 #include "game/DragonMissionsHooks.h"
 #include "game/DragonShrineHooks.h"
 #include "game/FeatureBeaconHooks.h"
@@ -44,6 +45,7 @@ struct GameFeatureHooks {
   TreasureTowerHooks treasureTower;
   LiveEventHooks liveEvents = LiveEventHooks::Defaults();
   WishingWellHooks wishingWell;
+  DenChestHooks denChest;
 };
 
 }  // namespace ashvale

@@ -9,9 +9,4 @@ void LogNotInThisBuild(std::string_view where, std::string_view feature) {
   s_log.Info("{0}: {1} is not in this build", where, feature);
 }
 
-platform::Promise PendingScriptLoadModule::ProtectedRun() {
-  LogNotInThisBuild(ModuleName(), m_spec.feature);
-  return platform::Promise::Resolved();
-}
-
 }  // namespace ashvale

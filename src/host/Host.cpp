@@ -26,6 +26,7 @@
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconsLoadModule.h"
 #include "features/cloud_isle/CloudIsleFeature.h"
+#include "features/denchest/game/DenChestFeature.h"
 #include "features/dragon_house/DragonHouseFeature.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/boutique/BoutiqueFeature.h"
@@ -250,6 +251,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The realm's game systems, its arcane power behind the orbs' taps and its camp beacon's records.
   ashvale::ArcadiaFeature::Install();
   ashvale::ArcadiaFeature::RegisterTemplates(engine);
+  // The den chest's point system.
+  ashvale::DenChestFeature::Install();
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);
@@ -402,6 +405,7 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       &ashvale::DailyQuestFeature::Install,
       // The store's CRM packs granted through the offer manager.
       [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
+      [](GameContext& context) { ashvale::DenChestFeature::Install(context); },
   };
 }
 

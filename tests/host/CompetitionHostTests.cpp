@@ -133,7 +133,14 @@ TEST_F(CompetitionHost, TheDensRegistrationComesFirstThenTheEventLevelsPointsAsR
   // The second start registers again and reads the den's records, whose player record gives the
   // saved progress; its writes carry only the points earned since.
   const std::size_t registered = more.find("rpc=comp_reg2");
-  const std::size_t listed = more.find("rpc=comp_list2");
+  // The den chest lists its own tournament too; the event's listing names the event's tournament.
+  const std::vector<std::string> listings = LinesWith(more, "rpc=comp_list2");
+  std::size_t listed = std::string::npos;
+  for (const std::string& line : listings)
+    if (line.find(kTournament) != std::string::npos) {
+      listed = more.find(line);
+      break;
+    }
   ASSERT_NE(registered, std::string::npos) << more;
   ASSERT_NE(listed, std::string::npos) << more;
   EXPECT_LT(registered, listed);

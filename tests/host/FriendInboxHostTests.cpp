@@ -145,7 +145,10 @@ TEST_F(FriendInboxHost, TheDenChestRefillReadsTheServersPageAndRaisesTheParseEve
   EXPECT_THAT(bookScores, testing::ElementsAre(340));
   // The refill read the friend list and one page, once each.
   EXPECT_EQ(server.Record().Count("/v2/friend"), 1);
-  EXPECT_EQ(server.Record().Count("/v2/notification"), 1);
+  int pages = 0;
+  for (const auto& entry : server.Record().Entries())
+    if (entry.path == "/v2/notification" && entry.method == "GET") ++pages;
+  EXPECT_EQ(pages, 1);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

@@ -445,7 +445,9 @@ platform::Task<RpcResponseT<std::string>> QVNakamaCompetition::RegisterDenChestE
   if (!co_await WaitForDenService()) co_return answer(Answer::EmptyResponse(RpcResponseCode::NotAuthenticated));
   const std::string den = MyDenId();
   if (den.empty()) {
-    Api::LogError("RegisterCompetition error: you are not in a group.");
+    // Most players are in no den: the den chest's registration answers so at every start, which is
+    // no fault.
+    Api::LogAdhoc("RegisterCompetition error: you are not in a group.");
     co_return answer(Answer::EmptyResponse(RpcResponseCode::PermissionDenied));
   }
   Api::CompetitionConfig request = *config.competition;

@@ -21,7 +21,7 @@ class CRMOfferManager {
   static constexpr const char* k_offerDialog = "ModalDialog_CRMOffer";
 
   // What the grant tells features outside the game layer. Each is empty until its feature fills it:
-  // - crmDragonAcquired: a dragon of an offer landed in the camp (the den chest's points skip it).
+  // - crmDragonAcquired: a dragon of an offer landed in the camp (the den chest counts its points once).
   struct Hooks {
     std::function<void(const SaveData_DrawnObject& dragon)> crmDragonAcquired;
   };

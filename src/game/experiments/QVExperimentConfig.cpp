@@ -345,7 +345,17 @@ const std::vector<Member>& Members() {
            config.ScalableDragonsExperimentData = ReadScalableDragons(value, "av_scalabledragons");
          }
        }},
-      JsonRecordMember<&C::DenChestExperimentData>("av_den_chest"),
+      {"av_den_chest", true,
+       [](C& config, const Json& value) {
+         config.DenChestExperimentData.reset();
+         config.DenChestExperimentDataError.reset();
+         if (value.is_null()) return;
+         try {
+           config.DenChestExperimentData = value.get<ashvale::DenChestExperimentData>();
+         } catch (const std::exception& error) {
+           config.DenChestExperimentDataError = "av_den_chest: " + JsonFailureText(error);
+         }
+       }},
       JsonRecordMember<&C::DragonShrineExperimentData>("av_dragonshrine"),
       {"av_arcadia", true,
        [](C& config, const Json& value) {

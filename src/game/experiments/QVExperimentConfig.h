@@ -11,6 +11,7 @@
 #include "game/creatures/MonsterManager.h"
 #include "game/experiments/ArcadiaExperimentData.h"
 #include "game/experiments/BasicCampExperimentData.h"
+#include "game/experiments/DenChestExperimentData.h"
 #include "game/experiments/DragonMissionsExperimentData.h"
 #include "save/records/SaveData_DailyStreak.h"
 
@@ -47,7 +48,10 @@ struct QVExperimentConfig {
   JsonMember CloudIsleExperimentData = nlohmann::json::object();                        // "av_cloud_isle"
   JsonMember SeasonalOffersExperimentData = nlohmann::json::object();                   // "av_seasonal_offers"
   std::optional<ashvale::ScalableDragonsExperimentData> ScalableDragonsExperimentData;  // "av_scalabledragons"
-  JsonMember DenChestExperimentData;                                                    // "av_den_chest"
+  // "av_den_chest"; a value that does not read leaves it none (no den chest event) and its error
+  // below, which the den chest reports, while the other members read on.
+  std::optional<ashvale::DenChestExperimentData> DenChestExperimentData;
+  std::optional<std::string> DenChestExperimentDataError;
   JsonMember DragonShrineExperimentData;                                                // "av_dragonshrine"
   // "av_arcadia"; a value that does not read leaves it none (the realm off) and its error below,
   // which the realm reports, while the other members read on.

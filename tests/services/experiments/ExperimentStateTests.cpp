@@ -103,8 +103,9 @@ TEST_F(ExperimentStateTest, WithoutDataTheSevenNewRecordMembersAreSetAndTheOther
     EXPECT_TRUE(member->has_value());
   for (const auto* member :
        {&data.RoyalPassExperimentData, &data.BoutiqueExperimentData,
-        &data.ShopV2ExperimentData, &data.DenChestExperimentData, &data.ChinaFunnel})
+        &data.ShopV2ExperimentData, &data.ChinaFunnel})
     EXPECT_FALSE(member->has_value());
+  EXPECT_FALSE(data.DenChestExperimentData.has_value());
   EXPECT_FALSE(data.DailyStreakExperimentData.has_value());
   ASSERT_TRUE(data.DragonMissionsExperimentData.has_value());
   EXPECT_FALSE(data.DragonMissionsExperimentData->Active);
