@@ -14,6 +14,8 @@ struct RestAdapterData {
   std::string SdkVersion;
   std::string SharedSecretKey;  // appended by the response check
   bool DisableResponseValidation = false;
+  // An answer without a status fails the check instead of counting as "ok".
+  bool RefuseEmptyStatus = false;
   std::map<Environment, std::string> urlMapping;  // base URL per environment
   // The current build environment; without a source the default application info's Production.
   EnvironmentSource environment;
