@@ -16,6 +16,8 @@ RestAdapterData QuorQVAccountApiAdapter::AdapterData(const QVAccountServiceSetti
   data.SharedSecretKey = settings.sharedSecret;
   data.DisableResponseValidation = false;
   data.RefuseEmptyStatus = true;
+  // Register and login retry time-outs and network failures only.
+  data.KeepFailureKind = true;
   // A refused address never reaches the adapter; its environment then has no address (60400018).
   for (const auto& [environment, url] : settings.urlMappings)
     if (IsSecureOrLoopbackUrl(url)) data.urlMapping[environment] = url;

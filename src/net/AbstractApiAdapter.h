@@ -199,7 +199,9 @@ void AbstractApiAdapter::ProcessResponseWith(const Shared& shared, const Respons
                           answer.ErrorMessage);
     std::optional<RestErrorResponse> error =
         RestUtils::ParseErrorResponse(answer.ErrorMessage, answer.ErrorType, answer.Body);
-    CallError(errorHandler, error ? *error : RestUtils::CreateGenericResponseParseError(answer.ErrorMessage));
+    if (!error) error = RestUtils::CreateGenericResponseParseError(answer.ErrorMessage);
+    if (shared.adapterData.KeepFailureKind) error->errorType = answer.ErrorType;
+    CallError(errorHandler, *error);
     return;
   }
   std::optional<T> response = JsonExtensions::Deserialize<std::optional<T>>(answer.Body);
