@@ -358,6 +358,21 @@ TEST_F(QVAccountServiceTest, AGlobalLinkThatReturnsAnotherAccountTellsBothIds) {
   EXPECT_FALSE(anyCallback);
 }
 
+// A completed Apple sign-in links its identity token as "apple_sign_in".
+TEST_F(QVAccountServiceTest, AnAppleSignInLinksItsIdentityToken) {
+  StartService(kDevice);
+  PumpUntilRequests(1);
+  auto credential = std::make_shared<platform::AppleIdCredential>();
+  credential->identityToken = std::vector<std::uint8_t>{'a', 'p', 'p', 'l', 'e'};
+  service->OnAppleSignInLogin(AppleSignInLoginEventArgs{credential});
+  service->OnAppleSignInLogin(AppleSignInLoginEventArgs{});  // no credential: nothing to link
+  PumpUntilRequests(2);
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"/register", "/link/global"}));
+  EXPECT_EQ(server.Record().Entries()[1].idHash, loopback::SecretHash("apple"));
+  ASSERT_EQ(heard.linked.size(), 1u);
+  EXPECT_EQ(heard.linked[0].Provider, "apple_sign_in");
+}
+
 // Logout forgets the token and the linked ids and sends nothing; with a reload it registers anew.
 TEST_F(QVAccountServiceTest, LogoutForgetsTheAccountAndReloadRegistersAnew) {
   StartService(kDevice);
