@@ -225,7 +225,7 @@ HttpResponse AccountModule::Signed(const std::string& accountId, RecordedRequest
   const std::int64_t now = SystemSeconds();
   const std::string token = MakeToken(accountId, m_options.sharedSecret, now);
   const std::string header = Signature(now, token, secret);
-  entry.rpcPayload = "responseTimestamp=" + std::to_string(now) + " header=" + header + " answered=" + SecretHash(token);
+  entry.rpcPayload = "signed responseTimestamp=" + std::to_string(now) + " header=" + header + " answered=" + SecretHash(token);
   return JsonAnswer(Json{{"responseTimestamp", now},
                          {"header", header},
                          {"status", emptyStatus ? "" : "ok"},

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "backend/AppleSignInService.h"
+#include "backend/MockAccountService.h"
+#include "backend/MockAppleSignInService.h"
 #include "platform/engine/Engine.h"
 #include "save/PersistencyService.h"
 
@@ -251,6 +253,46 @@ TEST(AppleSignInName, JoinsTheFivePartsWithSingleSpacesAndTrims) {
   EXPECT_EQ(AppleSignInService::ConcatenatedName(name("Dr", "Ada", "K", "Byron", "Jr")), "Dr Ada K Byron Jr");
   EXPECT_EQ(AppleSignInService::ConcatenatedName(name({}, {}, {}, {}, {})), std::nullopt);
   EXPECT_EQ(AppleSignInService::ConcatenatedName(std::nullopt), std::nullopt);
+}
+
+// The development mock: the picked option decides the outcome; the binding is never touched.
+TEST(MockAppleSignIn, ThePickedOptionDecidesTheOutcome) {
+  struct Case {
+    const char* option;
+    int successes;
+    std::vector<bool> failures;
+    std::vector<AppleSignInErrors> errors;
+  };
+  const Case cases[] = {{"Success", 1, {}, {}},
+                        {"Cancel", 0, {true}, {AppleSignInErrors::Canceled}},
+                        {"Fail", 0, {false}, {AppleSignInErrors::Failed}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    std::vector<std::string> offered;
+    MockAppleSignInService mock([&](const std::vector<std::string>& options, std::function<void(const std::string&)> pick) {
+      offered = options;
+      pick(c.option);
+    });
+    std::vector<AppleSignInErrors> errors;
+    int logins = 0;
+    IAppleSignInService::Listener listener;
+    listener.error = [&](AppleSignInErrors error, const std::string&) { errors.push_back(error); };
+    listener.loggedInWith = [&](const AppleSignInLoginEventArgs& args) {
+      EXPECT_FALSE(args.appleIdCredential);
+      ++logins;
+    };
+    mock.AddListener(std::move(listener));
+    int successes = 0;
+    std::vector<bool> failures;
+    mock.Login([&] { ++successes; }, [&](bool cancelled) { failures.push_back(cancelled); });
+    EXPECT_EQ(offered, (std::vector<std::string>{"Success", "Cancel", "Fail"}));
+    EXPECT_EQ(successes, c.successes);
+    EXPECT_EQ(logins, c.successes);
+    EXPECT_EQ(failures, c.failures);
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_FALSE(mock.IsBound());
+  }
+  EXPECT_EQ(MockAccountService().GetGameAccountId(), "test_account");
 }
 
 }  // namespace
