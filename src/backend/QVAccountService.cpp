@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <utility>
 
 #include "app/ApplicationInfo.h"
@@ -9,6 +10,7 @@
 #include "app/QVServices.h"
 #include "backend/QVAccountServiceConsts.h"
 #include "backend/QVAccountToken.h"
+#include "core/ErrorReporting.h"
 #include "core/JsonExtensions.h"
 #include "platform/engine/Engine.h"
 
@@ -95,7 +97,13 @@ void QVAccountService::Start() {
   }
   m_logger.Info("{0}", "Starting QVAccountService...");
   MoveTokenFromPreferences();
-  Authenticate();
+  try {
+    Authenticate();
+  } catch (const std::exception& error) {
+    // No address for the build's environment (unusable settings): the game plays on without an
+    // account, and the report says why.
+    ErrorReporting::RecordException("QVAccountStartFailed", error.what());
+  }
 }
 
 void QVAccountService::Destroy() {
