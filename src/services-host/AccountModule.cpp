@@ -275,9 +275,15 @@ HttpResponse AccountModule::Answer(const std::string& path, const Json& body, Re
   if (path == "/link/local") {
     const std::optional<std::map<std::string, std::string>> ids = LocalIdsIn(body);
     if (!ids) return ErrorAnswer(400, kBadRequest, "no localAuthIDs list of {type, value}");
-    for (const auto& [type, value] : *ids) account->second.localIds[type] = value;
+    std::string types;
+    for (const auto& [type, value] : *ids) {
+      account->second.localIds[type] = value;
+      types += (types.empty() ? "" : ",") + type;
+    }
     Save();
-    return finish(Signed(*accountId, entry, secret, emptyStatus));
+    HttpResponse response = finish(Signed(*accountId, entry, secret, emptyStatus));
+    entry.rpcPayload += " linked=" + types;
+    return response;
   }
   // "/link/global": an identity linked before belongs to its first account.
   const std::string type = TextAt(body, "globalAuthType");

@@ -231,14 +231,24 @@ TEST_F(QVAccountServiceTest, RegistersOnceThenLogsInAndLinksOnlyTheIdsThatChange
   EXPECT_EQ(service->GetGameAccountId(), accountId);
   EXPECT_EQ(heard.authenticated.size(), 1u);
 
-  StartService({{"device-id", "dev-1"}, {"platform-advertising-id", "ad-2"}, {"platform-vendor-id", "v-1"}});
+  StartService({{"device-id", "dev-1"}, {"platform-advertising-id", "ad-2"}});
   PumpUntilRequests(4);
   EXPECT_EQ(Paths(), (std::vector<std::string>{"/register", "/login", "/login", "/link/local"}));
+  EXPECT_NE(server.Record().Entries()[3].rpcPayload.find(" linked=idfa"), std::string::npos);
+  EXPECT_EQ(server.Record().Entries()[3].rpcPayload.find(","), std::string::npos) << "only the advertising id";
+  EXPECT_EQ(Linked(),
+            (std::vector<LocalAuthId>{{"nimbrel_user_id", "user-7"}, {"device_id", "dev-1"}, {"idfa", "ad-2"}}));
+  EXPECT_EQ(server.LocalIdsOf(accountId)->at("idfa"), "ad-2");
+
+  // The vendor id, new: linked alone and appended.
+  StartService({{"device-id", "dev-1"}, {"platform-advertising-id", "ad-2"}, {"platform-vendor-id", "v-1"}});
+  PumpUntilRequests(6);
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"/register", "/login", "/login", "/link/local", "/login", "/link/local"}));
+  EXPECT_NE(server.Record().Entries()[5].rpcPayload.find(" linked=idfv"), std::string::npos);
   EXPECT_EQ(Linked(), (std::vector<LocalAuthId>{{"nimbrel_user_id", "user-7"},
                                                 {"device_id", "dev-1"},
                                                 {"idfa", "ad-2"},
                                                 {"idfv", "v-1"}}));
-  EXPECT_EQ(server.LocalIdsOf(accountId)->at("idfa"), "ad-2");
   EXPECT_EQ(server.LocalIdsOf(accountId)->at("idfv"), "v-1");
   EXPECT_EQ(service->GetGameAccountId(), accountId);
 }
