@@ -71,14 +71,14 @@ std::optional<std::string> FromBase64Url(std::string text) {
 }
 
 std::string Md5Hex(std::string_view text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned char md[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+  EVP_Digest(text.data(), text.size(), md, &length, EVP_md5(), nullptr);
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
   for (unsigned int i = 0; i < length; ++i) {
-    hex += kDigits[digest[i] >> 4];
-    hex += kDigits[digest[i] & 15];
+    hex += kDigits[md[i] >> 4];
+    hex += kDigits[md[i] & 15];
   }
   return hex;
 }
