@@ -313,6 +313,23 @@ TEST_F(QVAccountServiceTest, OnlyTimeOutsAndNetworkFailuresAreRetriedAtTheBackOf
   }
 }
 
+// Over the real transport: a connection the service drops is a network failure, retried after
+// 0.5 s, and the retry registers.
+TEST_F(QVAccountServiceTest, ADroppedConnectionIsRetriedAndTheRetryRegisters) {
+  server.QueueAnswer("/register", Answer::Dropped());
+  StartService(kDevice);
+  PumpUntilRequests(1);
+  ASSERT_EQ(scheduler.tasks.size(), 1u);
+  EXPECT_EQ(scheduler.tasks[0].delay, 500.0f);
+  EXPECT_TRUE(heard.failed.empty());
+  ASSERT_TRUE(scheduler.RunNext());
+  PumpUntilRequests(2);
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"/register", "/register"}));
+  EXPECT_EQ(heard.authenticated.size(), 1u);
+  EXPECT_FALSE(service->GetQVAccountToken().empty());
+  EXPECT_EQ(server.AccountCount(), 1u);
+}
+
 // A new chain (here a reload) cancels the pending retry of the one before: the old retry never
 // sends, and only the new chain's failure is told.
 TEST_F(QVAccountServiceTest, ANewChainCancelsThePendingRetryOfTheOldOne) {
