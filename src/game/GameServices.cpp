@@ -278,6 +278,44 @@ std::string ReadChinaBackendUrl(const std::filesystem::path& restFile) {
   return settings.at(pointer).get<std::string>();
 }
 
+namespace {
+
+std::string& QVAccountServerOverride() {
+  static std::string url;
+  return url;
+}
+
+}  // namespace
+
+bool SetQVAccountServerUrl(const std::string& url, std::string* problem) {
+  if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
+    if (problem) *problem = "an account service address is https, or http to 127.0.0.1, [::1] or localhost";
+    return false;
+  }
+  QVAccountServerOverride() = url;
+  return true;
+}
+
+QVAccountServiceSettings ReadQVAccountServiceSettings(const std::filesystem::path& restFile) {
+  std::ifstream in(restFile, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  QVAccountSettingsResult parsed = ParseQVAccountServiceSettings(text.str());
+  QVAccountServiceSettings settings;
+  if (!parsed.settings) {
+    ErrorReporting::RecordException("QVAccountSettingsInvalid", parsed.error + " (" + restFile.string() + ")");
+  } else {
+    settings = std::move(*parsed.settings);
+  }
+  if (!QVAccountServerOverride().empty()) {
+    for (const Environment environment :
+         {Environment::Development, Environment::Test, Environment::Staging, Environment::Production})
+      settings.urlMappings[environment] = QVAccountServerOverride();
+  }
+  settings.environment = [] { return ApplicationInfo::Environment(); };
+  return settings;
+}
+
 ServiceBatch GameServices::CreateGameServices(const Registration& registration) {
   const ChinaRemoteService::Config partner{QVServices::APP_ID, registration.userId, "android", registration.appVersion};
   auto bxid = std::make_shared<MockBxidService>();
@@ -293,7 +331,7 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   ServiceBatch batch;
   batch.Add<MockPushNotificationService>(std::make_shared<MockPushNotificationService>())
       .Add<IAppleSignInService>(std::make_shared<AppleSignInService>())
-      .Add<IQVAccountService>(std::make_shared<QVAccountService>())
+      .Add<IQVAccountService>(std::make_shared<QVAccountService>(m_accountSettings))
       .Add<IAdsService>(std::make_shared<YuvaloAdsService>())
       .Add<IPurchaseLimitService>(purchaseLimit)
       .Add<IYuvanetAuthService>(yuvanetAuth)
@@ -438,7 +476,8 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
   setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile),
                                                      ReadChinaEventServiceSettings(contentDir / "config" / "rest.json"),
                                                      ReadKVStoreServiceSettings(contentDir / "config" / "rest.json"),
-                                                     ReadChinaBackendUrl(contentDir / "config" / "rest.json"));
+                                                     ReadChinaBackendUrl(contentDir / "config" / "rest.json"),
+                                                     ReadQVAccountServiceSettings(contentDir / "config" / "rest.json"));
   // The core app boots at once or a frame later, once its compliance service is ready; the line
   // that says the services are up is written when they are.
   auto whenReady = [onServicesReady = std::move(onServicesReady)] {

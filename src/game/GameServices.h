@@ -10,6 +10,7 @@
 #include "app/GameServiceRegistrar.h"
 #include "app/IAnalyticsAdapter.h"
 #include "app/QVServices.h"
+#include "backend/QVAccountServiceSettings.h"
 #include "net/TimerServiceSettings.h"
 #include "services/ChinaEventServiceConsts.h"
 #include "services/KVStoreServiceConsts.h"
@@ -63,6 +64,13 @@ std::string ReadChinaBackendUrl(const std::filesystem::path& restFile);
 // A China back end in place of the REST settings' address (empty: none). False with the reason for
 // an address that is neither https nor http to a loopback host.
 bool SetChinaBackendUrl(const std::string& url, std::string* problem);
+// The account service's addresses and secret from <contentDir>/config/rest.json (/qvAccount), the
+// secret possibly from the environment; none (reported) when the entry is unusable, so register and
+// login then fail at once and the game plays on.
+QVAccountServiceSettings ReadQVAccountServiceSettings(const std::filesystem::path& restFile);
+// An account service for every environment in place of the REST settings' addresses (empty: none).
+// False with the reason for an address that is neither https nor http to a loopback host.
+bool SetQVAccountServerUrl(const std::string& url, std::string* problem);
 // A time endpoint in place of the build settings' /timer/timeEndpointUrl (empty: none). False with
 // the reason for an address that is neither https nor http to a loopback host.
 bool SetTimeEndpointUrl(const std::string& url, std::string* problem);
@@ -71,11 +79,13 @@ bool SetTimeEndpointUrl(const std::string& url, std::string* problem);
 class GameServices final : public GameServiceRegistrar {
  public:
   explicit GameServices(TimerServiceSettings timerSettings, ChinaEventServiceSettings eventSettings = {},
-                        KVStoreServiceSettings kvStoreSettings = {}, std::string chinaBackendUrl = {})
+                        KVStoreServiceSettings kvStoreSettings = {}, std::string chinaBackendUrl = {},
+                        QVAccountServiceSettings accountSettings = {})
       : m_timerSettings(std::move(timerSettings)),
         m_eventSettings(std::move(eventSettings)),
         m_kvStoreSettings(std::move(kvStoreSettings)),
-        m_chinaBackendUrl(std::move(chinaBackendUrl)) {}
+        m_chinaBackendUrl(std::move(chinaBackendUrl)),
+        m_accountSettings(std::move(accountSettings)) {}
 
   // A new analytics session id, the load events core_services_init and the device id's link.
   void OnCoreServicesStarted() override;
@@ -106,6 +116,7 @@ class GameServices final : public GameServiceRegistrar {
   ChinaEventServiceSettings m_eventSettings;
   KVStoreServiceSettings m_kvStoreSettings;
   std::string m_chinaBackendUrl;
+  QVAccountServiceSettings m_accountSettings;
 };
 
 // Boots the services: the configuration contexts from <contentDir>/config/settings.json, the core

@@ -448,6 +448,11 @@ int RunHost(const HostOptions& options) {
     return 1;
   }
 
+  if (!ashvale::SetQVAccountServerUrl(options.accountServer, &problem)) {
+    platform::EngineLog::LogError("Host: the --account-server URL cannot be used: " + problem);
+    return 1;
+  }
+
   // The partner SDK's Java side, played from the script; bound before the game starts so that the
   // services find it when they register their listeners.
   platform::PartnerScript partnerScript;
@@ -529,6 +534,7 @@ int RunHost(const HostOptions& options) {
                            (options.abTestServer.empty() ? std::string() : ", A/B test server " + options.abTestServer) +
                            (options.eventServer.empty() ? std::string() : ", event server " + options.eventServer) +
                            (options.kvStoreServer.empty() ? std::string() : ", key-value store " + options.kvStoreServer) +
+                           (options.accountServer.empty() ? std::string() : ", account service " + options.accountServer) +
                            (options.timeEndpoint.empty() ? std::string() : ", time endpoint " + options.timeEndpoint) +
                            (options.utcStart ? ", device clock from " + std::to_string(static_cast<long long>(
                                                                             *options.utcStart))

@@ -199,7 +199,9 @@ void AbstractApiAdapter::ProcessResponseWith(const Shared& shared, const Respons
                           answer.ErrorMessage);
     std::optional<RestErrorResponse> error =
         RestUtils::ParseErrorResponse(answer.ErrorMessage, answer.ErrorType, answer.Body);
-    CallError(errorHandler, error ? *error : RestUtils::CreateGenericResponseParseError(answer.ErrorMessage));
+    if (!error) error = RestUtils::CreateGenericResponseParseError(answer.ErrorMessage);
+    if (shared.adapterData.KeepFailureKind) error->errorType = answer.ErrorType;
+    CallError(errorHandler, *error);
     return;
   }
   std::optional<T> response = JsonExtensions::Deserialize<std::optional<T>>(answer.Body);
@@ -209,8 +211,10 @@ void AbstractApiAdapter::ProcessResponseWith(const Shared& shared, const Respons
   }
   response->rawResponse = answer.Body;
   // A response without a status is a success: it gets "ok" before the check, so that a missing
-  // status alone does not fail it (the check requires a status; the signature decides).
-  if (response->status.empty()) response->status = RestConsts::PayloadKeyResponseStatusSuccess;
+  // status alone does not fail it (the check requires a status; the signature decides). An adapter
+  // that refuses such answers leaves it empty, so the check fails it.
+  if (response->status.empty() && !shared.adapterData.RefuseEmptyStatus)
+    response->status = RestConsts::PayloadKeyResponseStatusSuccess;
   if (!ValidateWith(shared, &*response, skipValidation)) {
     CallError(errorHandler, RestUtils::CreateGenericResponseParseError("response validation has failed"));
     return;

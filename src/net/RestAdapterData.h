@@ -14,6 +14,11 @@ struct RestAdapterData {
   std::string SdkVersion;
   std::string SharedSecretKey;  // appended by the response check
   bool DisableResponseValidation = false;
+  // An answer without a status fails the check instead of counting as "ok".
+  bool RefuseEmptyStatus = false;
+  // A failed exchange whose body is no error record keeps the exchange's failure kind (Timeout,
+  // Network, ...) instead of Unknown, so that a caller can tell the failures worth retrying.
+  bool KeepFailureKind = false;
   std::map<Environment, std::string> urlMapping;  // base URL per environment
   // The current build environment; without a source the default application info's Production.
   EnvironmentSource environment;

@@ -1,7 +1,8 @@
 // `ashvale-services`: the loopback services in one process, each module on a port of its own, on
 // this machine's loopback address only. It prints the address of each module once it listens
 // ("profanity http://127.0.0.1:PORT" when the settings hold the filter's app id and token pair,
-// "kvstore ..." with --kv-store, "events ..." with --events, "abtest ...", "china-backend ...", then
+// "kvstore ..." with --kv-store, "events ..." with --events, "accounts ..." with --accounts,
+// "abtest ...", "china-backend ...", then
 // "game-server ..."), keeps their state in the state folder (the game server's accounts, the
 // collection store's database), and runs
 // until it gets SIGINT or SIGTERM.
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include <thread>
 
 #include "ABTestModule.h"
+#include "AccountModule.h"
 #include "ChinaBackendModule.h"
 #include "EventServiceModule.h"
 #include "GameServerModule.h"
@@ -188,6 +191,14 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 65535));
   cli.add_option("--profanity-words", profanityWordsFile, "The words the profanity filter finds (one a line)")
       ->check(CLI::ExistingFile);
+  int accountPort = 0;
+  bool accounts = false;
+  cli.add_option("--account-port", accountPort, "Port of the account service (0: any free port)")
+      ->check(CLI::Range(0, 65535));
+  cli.add_flag("--accounts", accounts,
+               "Run the account service; its secret is the REST settings' /qvAccount/sharedSecret, or "
+               "ASHVALE_QVACCOUNT_SECRET when set")
+      ->needs(restOption);
   CLI11_PARSE(cli, argc, argv);
 
   std::string storageKey;
@@ -285,6 +296,29 @@ int main(int argc, char** argv) {
     kvStore->Record().SetLogFile((state / "kvstore-requests.log").string());
   }
 
+  // The account service, its accounts in the state folder, when asked for.
+  std::optional<loopback::AccountModule> accountService;
+  if (accounts) {
+    std::string secret;
+    std::string problem;
+    if (const char* fromEnvironment = std::getenv("ASHVALE_QVACCOUNT_SECRET"); fromEnvironment && *fromEnvironment) {
+      secret = fromEnvironment;
+    } else if (!ReadSecret(restFile, "qvAccount", secret, problem)) {
+      std::cerr << "ashvale-services: " << problem << "\n";
+      return 1;
+    }
+    if (secret.empty()) {
+      std::cerr << "ashvale-services: the account service has no shared secret\n";
+      return 1;
+    }
+    accountService.emplace(loopback::AccountModule::Options{state / "accounts.json", secret});
+    if (!accountService->StateProblem().empty()) {
+      std::cerr << "ashvale-services: " << accountService->StateProblem() << "; move it away to start afresh\n";
+      return 1;
+    }
+    accountService->Record().SetLogFile((state / "accounts-requests.log").string());
+  }
+
   // The China back end: login and the purchase-limit counters, its counts in the state folder.
   std::map<std::string, std::int32_t> chinaCaps;
   if (!restFile.empty()) {
@@ -348,9 +382,19 @@ int main(int argc, char** argv) {
     gameServer.Stop();
     return 1;
   }
+  if (accountService && !accountService->Start(kAddress, accountPort, &error)) {
+    std::cerr << "ashvale-services: the account service cannot listen on " << kAddress << ":" << accountPort << ": "
+              << error << "\n";
+    if (kvStore) kvStore->Stop();
+    if (events) events->Stop();
+    abTests.Stop();
+    gameServer.Stop();
+    return 1;
+  }
   if (!chinaBackend.Start(kAddress, chinaBackendPort, &error)) {
     std::cerr << "ashvale-services: the China back end cannot listen on " << kAddress << ":" << chinaBackendPort
               << ": " << error << "\n";
+    if (accountService) accountService->Stop();
     if (kvStore) kvStore->Stop();
     if (events) events->Stop();
     abTests.Stop();
@@ -370,6 +414,7 @@ int main(int argc, char** argv) {
   if (profanity) std::cout << "profanity " << profanity->BaseUrl() << std::endl;
   // The game server's line last: a reader that waits for it then has every other.
   std::cout << "china-backend " << chinaBackend.BaseUrl() << std::endl;
+  if (accountService) std::cout << "accounts " << accountService->BaseUrl() << std::endl;
   if (kvStore) std::cout << "kvstore " << kvStore->BaseUrl() << std::endl;
   if (events) std::cout << "events " << events->BaseUrl() << std::endl;
   std::cout << "abtest " << abTests.BaseUrl() << std::endl;
@@ -378,6 +423,7 @@ int main(int argc, char** argv) {
   while (!s_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   if (profanity) profanity->Stop();
   chinaBackend.Stop();
+  if (accountService) accountService->Stop();
   if (kvStore) kvStore->Stop();
   if (events) events->Stop();
   abTests.Stop();

@@ -70,6 +70,14 @@ class FakeApple final : public Journaled<IAppleSignInService> {
  public:
   using Journaled::Journaled;
   void Initialize() override { journal.events.push_back("initialise apple sign-in"); }
+  ListenerId AddListener(Listener) override { return 0; }
+  void RemoveListener(ListenerId) override {}
+  void Login(std::function<void()>, std::function<void(bool)>) override {}
+  void Logout() override {}
+  void GetIdCredentialState(std::function<void(platform::AppleCredentialState)>, std::function<void()>) override {}
+  bool IsBound() const override { return false; }
+  bool IsSupported() const override { return false; }
+  const AppleUser* GetMe() const override { return nullptr; }
 };
 class FakeSegments final : public Journaled<ICRMUserSegmentationService> {
  public:

@@ -2,10 +2,10 @@
 
 // The loopback services as scripts/run starts them for a data folder: every module of
 // ashvale-services (game server, A/B test server, live-event service with its time endpoint,
-// key-value experiment store, China back end, profanity filter) on the shipped configuration,
-// their state in <data>/services and their output in <data>/services/services.out; and the game's
-// arguments that point a run of the host at them, as scripts/run passes them. A host test that
-// plays the shipped game starts these.
+// key-value experiment store, China back end, profanity filter, account service) on the shipped
+// configuration, their state in <data>/services and their output in <data>/services/services.out;
+// and the game's arguments that point a run of the host at them, as scripts/run passes them. A host
+// test that plays the shipped game starts these.
 
 #include <signal.h>
 
@@ -39,7 +39,7 @@ class ShippedServices {
         (content / "config" / "abtest" / "shop-v2.json").string() + "' --events '" + events.string() +
         "' --rest '" + (content / "config" / "rest.json").string() + "' --kv-store '" +
         (content / "config" / "kvstore.json").string() + "' --profanity-words '" +
-        (content / "Data" / "ProfanityWords.txt").string() + "' > '" + m_out.string() + "' 2>&1";
+        (content / "Data" / "ProfanityWords.txt").string() + "' --accounts > '" + m_out.string() + "' 2>&1";
     m_process = std::make_unique<testing_support::ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command});
     // The game server's address comes last, once every module listens; a loaded machine may take a
     // while to start them.
@@ -68,7 +68,8 @@ class ShippedServices {
     return " --game-server " + Address("game-server") + " --ab-test-server " + Address("abtest") + " --event-server " +
            Address("events") + " --time-endpoint " + Address("events") + "/time" + " --kv-store-server " +
            Address("kvstore") + " --china-backend " + Address("china-backend") + " --profanity-filter " +
-           Address("profanity");
+           Address("profanity") + " --account-server " +
+           Address("accounts");
   }
 
  private:

@@ -1,0 +1,343 @@
+#include "AccountModule.h"
+
+#include <openssl/evp.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <utility>
+
+#include "JsonBody.h"
+
+namespace loopback {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::int64_t SystemSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+HttpResponse JsonAnswer(const Json& body, int status = 200) {
+  HttpResponse response;
+  response.status = status;
+  response.body = body.dump();
+  return response;
+}
+
+HttpResponse ErrorAnswer(int status, std::int32_t code, const std::string& message) {
+  return JsonAnswer(Json{{"status", "error"}, {"errorCode", code}, {"errorMessage", message}}, status);
+}
+
+std::string TextAt(const Json& object, const char* name) {
+  if (!object.is_object()) return {};
+  const auto found = object.find(name);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+std::string Base64(std::string_view bytes) {
+  std::string encoded(4 * ((bytes.size() + 2) / 3), '\0');
+  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                                      reinterpret_cast<const unsigned char*>(bytes.data()),
+                                      static_cast<int>(bytes.size()));
+  encoded.resize(static_cast<std::size_t>(std::max(written, 0)));
+  return encoded;
+}
+
+std::string Base64Url(std::string_view bytes) {
+  std::string text = Base64(bytes);
+  while (!text.empty() && text.back() == '=') text.pop_back();
+  std::replace(text.begin(), text.end(), '+', '-');
+  std::replace(text.begin(), text.end(), '/', '_');
+  return text;
+}
+
+std::optional<std::string> FromBase64Url(std::string text) {
+  std::replace(text.begin(), text.end(), '-', '+');
+  std::replace(text.begin(), text.end(), '_', '/');
+  text.append((4 - text.size() % 4) % 4, '=');
+  std::string decoded(3 * text.size() / 4 + 3, '\0');
+  const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data()),
+                                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  if (written < 0) return std::nullopt;
+  std::size_t length = static_cast<std::size_t>(written);
+  // EVP_DecodeBlock counts the padding's bytes as zeros.
+  for (std::size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) --length;
+  decoded.resize(length);
+  return decoded;
+}
+
+std::string Md5Hex(std::string_view text) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(text.data(), text.size(), md, &length, EVP_md5(), nullptr);
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < length; ++i) {
+    hex += kDigits[md[i] >> 4];
+    hex += kDigits[md[i] & 15];
+  }
+  return hex;
+}
+
+// The token's signature: the SHA-256 of the secret and the signed part.
+std::string TokenSignature(const std::string& signedPart, const std::string& secret) {
+  return Base64Url(Sha256Hex(secret + "." + signedPart));
+}
+
+// The local ids of a body, by type; none when the list is missing or malformed.
+std::optional<std::map<std::string, std::string>> LocalIdsIn(const Json& body) {
+  const auto found = body.find("localAuthIDs");
+  if (found == body.end() || !found->is_array()) return std::nullopt;
+  std::map<std::string, std::string> ids;
+  for (const Json& id : *found) {
+    const std::string type = TextAt(id, "type");
+    if (type.empty() || !id.contains("value") || !id["value"].is_string()) return std::nullopt;
+    ids[type] = id["value"].get<std::string>();
+  }
+  return ids;
+}
+
+}  // namespace
+
+AccountModule::ScriptedAnswer AccountModule::ScriptedAnswer::WithError(int status, std::int32_t code,
+                                                                       std::string message) {
+  ScriptedAnswer answer;
+  answer.status = status;
+  answer.code = code;
+  answer.message = std::move(message);
+  return answer;
+}
+
+AccountModule::ScriptedAnswer AccountModule::ScriptedAnswer::WrongHeader() {
+  ScriptedAnswer answer;
+  answer.kind = Kind::WrongHeader;
+  return answer;
+}
+
+AccountModule::ScriptedAnswer AccountModule::ScriptedAnswer::EmptyStatus() {
+  ScriptedAnswer answer;
+  answer.kind = Kind::EmptyStatus;
+  return answer;
+}
+
+AccountModule::ScriptedAnswer AccountModule::ScriptedAnswer::Dropped() {
+  ScriptedAnswer answer;
+  answer.kind = Kind::Drop;
+  return answer;
+}
+
+AccountModule::ScriptedAnswer AccountModule::ScriptedAnswer::Delayed(std::chrono::milliseconds by) {
+  ScriptedAnswer answer;
+  answer.kind = Kind::Delay;
+  answer.delay = by;
+  return answer;
+}
+
+AccountModule::AccountModule(Options options)
+    : m_options(std::move(options)),
+      m_server([this](const HttpRequest& request) { return Handle(request); }, std::string(), nullptr) {
+  Load();
+}
+
+bool AccountModule::Start(const std::string& address, int port, std::string* error) {
+  return m_server.Start(address, port, error);
+}
+
+void AccountModule::Stop() {
+  m_server.Stop();
+}
+
+std::string AccountModule::BaseUrl() const {
+  return "http://127.0.0.1:" + std::to_string(Port());
+}
+
+void AccountModule::QueueAnswer(const std::string& path, ScriptedAnswer answer) {
+  std::lock_guard lock(m_mutex);
+  m_script[path].push_back(std::move(answer));
+}
+
+std::optional<std::map<std::string, std::string>> AccountModule::LocalIdsOf(const std::string& accountId) const {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_accounts.find(accountId);
+  if (found == m_accounts.end()) return std::nullopt;
+  return found->second.localIds;
+}
+
+std::size_t AccountModule::AccountCount() const {
+  std::lock_guard lock(m_mutex);
+  return m_accounts.size();
+}
+
+std::string AccountModule::Signature(std::int64_t responseTimestamp, const std::string& token,
+                                     const std::string& secret) {
+  return Base64(Md5Hex(std::to_string(responseTimestamp) + "-" + token + "-" + secret));
+}
+
+std::string AccountModule::MakeToken(const std::string& accountId, const std::string& secret, std::int64_t issuedAt) {
+  const std::string header = Base64Url(Json{{"alg", "HS256"}, {"typ", "JWT"}}.dump());
+  const std::string payload = Base64Url(
+      Json{{"iat", issuedAt}, {"exp", issuedAt + 30 * 24 * 3600}, {"iss", "qvaccount"}, {"sub", accountId}}.dump());
+  const std::string signedPart = header + "." + payload;
+  return signedPart + "." + TokenSignature(signedPart, secret);
+}
+
+std::optional<std::string> AccountModule::VerifyToken(const std::string& token, const std::string& secret) {
+  const std::size_t last = token.rfind('.');
+  if (last == std::string::npos || std::count(token.begin(), token.end(), '.') != 2) return std::nullopt;
+  const std::string signedPart = token.substr(0, last);
+  if (TokenSignature(signedPart, secret) != token.substr(last + 1)) return std::nullopt;
+  const std::optional<std::string> payload = FromBase64Url(signedPart.substr(signedPart.find('.') + 1));
+  if (!payload) return std::nullopt;
+  const Json claims = Json::parse(*payload, nullptr, false);
+  const std::string subject = TextAt(claims, "sub");
+  if (subject.empty()) return std::nullopt;
+  return subject;
+}
+
+HttpResponse AccountModule::Handle(const HttpRequest& request) {
+  RecordedRequest entry;
+  entry.module = "accounts";
+  entry.method = request.method;
+  entry.path = request.path;
+  HttpResponse response;
+  const bool known = request.path == "/register" || request.path == "/login" || request.path == "/link/local" ||
+                     request.path == "/link/global";
+  if (!known) {
+    response = ErrorAnswer(404, 404, "unknown path");
+  } else if (request.method != "POST") {
+    response = ErrorAnswer(405, 405, "POST only");
+  } else {
+    const JsonBody body = ParseJsonBody(request.body);
+    response = body.tooDeep || !body.value.is_object() ? ErrorAnswer(400, kBadRequest, "no JSON object body")
+                                                       : Answer(request.path, body.value, entry);
+  }
+  entry.status = response.drop ? 0 : response.status;
+  m_record.Add(std::move(entry));
+  return response;
+}
+
+HttpResponse AccountModule::Signed(const std::string& accountId, RecordedRequest& entry, const std::string& secret,
+                                   bool emptyStatus) const {
+  const std::int64_t now = SystemSeconds();
+  const std::string token = MakeToken(accountId, m_options.sharedSecret, now);
+  const std::string header = Signature(now, token, secret);
+  entry.rpcPayload = "signed responseTimestamp=" + std::to_string(now) + " header=" + header + " answered=" + SecretHash(token);
+  return JsonAnswer(Json{{"responseTimestamp", now},
+                         {"header", header},
+                         {"status", emptyStatus ? "" : "ok"},
+                         {"responseCode", 200},
+                         {"qvAccountToken", token}});
+}
+
+HttpResponse AccountModule::Answer(const std::string& path, const Json& body, RecordedRequest& entry) {
+  entry.userId = TextAt(body, "userId");
+  const std::string sentToken = TextAt(body, "qvAccountToken");
+  if (!sentToken.empty()) entry.tokenHash = SecretHash(sentToken);
+  std::optional<ScriptedAnswer> scripted;
+  std::lock_guard lock(m_mutex);
+  if (auto queue = m_script.find(path); queue != m_script.end() && !queue->second.empty()) {
+    scripted = std::move(queue->second.front());
+    queue->second.pop_front();
+  }
+  if (scripted && scripted->kind == ScriptedAnswer::Kind::Error)
+    return ErrorAnswer(scripted->status, scripted->code, scripted->message);
+  if (scripted && scripted->kind == ScriptedAnswer::Kind::Drop) {
+    HttpResponse dropped;
+    dropped.drop = true;
+    return dropped;
+  }
+  const std::string secret =
+      scripted && scripted->kind == ScriptedAnswer::Kind::WrongHeader ? "not-" + m_options.sharedSecret
+                                                                       : m_options.sharedSecret;
+  const bool emptyStatus = scripted && scripted->kind == ScriptedAnswer::Kind::EmptyStatus;
+  const auto finish = [&](HttpResponse response) {
+    if (scripted && scripted->kind == ScriptedAnswer::Kind::Delay) response.delay = scripted->delay;
+    return response;
+  };
+
+  if (entry.userId.empty()) return ErrorAnswer(400, kBadRequest, "no userId");
+  if (path == "/register") {
+    const std::optional<std::map<std::string, std::string>> ids = LocalIdsIn(body);
+    if (!ids) return ErrorAnswer(400, kBadRequest, "no localAuthIDs list of {type, value}");
+    const std::string accountId = "acc-" + std::to_string(m_nextAccount++);
+    m_accounts[accountId] = Account{entry.userId, *ids, {}};
+    Save();
+    return finish(Signed(accountId, entry, secret, emptyStatus));
+  }
+  const std::optional<std::string> accountId = VerifyToken(sentToken, m_options.sharedSecret);
+  const auto account = accountId ? m_accounts.find(*accountId) : m_accounts.end();
+  if (account == m_accounts.end()) return ErrorAnswer(401, kUnauthorized, "unknown or unsigned account token");
+  if (path == "/login") return finish(Signed(*accountId, entry, secret, emptyStatus));
+  if (path == "/link/local") {
+    const std::optional<std::map<std::string, std::string>> ids = LocalIdsIn(body);
+    if (!ids) return ErrorAnswer(400, kBadRequest, "no localAuthIDs list of {type, value}");
+    std::string types;
+    for (const auto& [type, value] : *ids) {
+      account->second.localIds[type] = value;
+      types += (types.empty() ? "" : ",") + type;
+    }
+    Save();
+    HttpResponse response = finish(Signed(*accountId, entry, secret, emptyStatus));
+    entry.rpcPayload += " linked=" + types;
+    return response;
+  }
+  // "/link/global": an identity linked before belongs to its first account.
+  const std::string type = TextAt(body, "globalAuthType");
+  const std::string identity = TextAt(body, "globalAuthAccountToken");
+  if (type.empty() || identity.empty()) return ErrorAnswer(400, kBadRequest, "no globalAuthType or token");
+  const std::string identityHash = SecretHash(identity);
+  entry.idHash = identityHash;
+  for (const auto& [id, other] : m_accounts) {
+    const auto linked = other.globalIds.find(type);
+    if (linked != other.globalIds.end() && linked->second == identityHash)
+      return finish(Signed(id, entry, secret, emptyStatus));
+  }
+  account->second.globalIds[type] = identityHash;
+  Save();
+  return finish(Signed(*accountId, entry, secret, emptyStatus));
+}
+
+void AccountModule::Load() {
+  if (m_options.stateFile.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(m_options.stateFile, ec)) return;
+  std::ifstream in(m_options.stateFile, std::ios::binary);
+  const Json state = Json::parse(in, nullptr, false);
+  if (!state.is_object() || !state.contains("accounts") || !state["accounts"].is_object() ||
+      !state.contains("next") || !state["next"].is_number_unsigned()) {
+    m_problem = "the account state file " + m_options.stateFile.string() + " does not read";
+    return;
+  }
+  m_nextAccount = state["next"].get<std::uint64_t>();
+  for (const auto& [id, value] : state["accounts"].items()) {
+    Account account;
+    account.userId = TextAt(value, "userId");
+    for (const char* key : {"localIds", "globalIds"}) {
+      if (!value.contains(key) || !value[key].is_object()) continue;
+      for (const auto& [type, text] : value[key].items())
+        if (text.is_string()) (key[0] == 'l' ? account.localIds : account.globalIds)[type] = text.get<std::string>();
+    }
+    m_accounts[id] = std::move(account);
+  }
+}
+
+void AccountModule::Save() const {
+  if (m_options.stateFile.empty()) return;
+  Json accounts = Json::object();
+  for (const auto& [id, account] : m_accounts)
+    accounts[id] = Json{{"userId", account.userId}, {"localIds", account.localIds}, {"globalIds", account.globalIds}};
+  const std::filesystem::path temp = m_options.stateFile.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << Json{{"next", m_nextAccount}, {"accounts", accounts}}.dump();
+  }
+  ::chmod(temp.c_str(), S_IRUSR | S_IWUSR);
+  std::error_code ec;
+  std::filesystem::rename(temp, m_options.stateFile, ec);
+}
+
+}  // namespace loopback
