@@ -16,6 +16,8 @@
 #include "features/treasure_tower/ui/TreasureTowerLootWidget.h"
 #include "features/treasure_tower/ui/TreasureTowerProgressMeter.h"
 #include "features/treasure_tower/ui/TreasureTowerRewardCard.h"
+#include "features/treasure_tower/ui/TreasureTowerTopFloorPopup.h"
+#include "features/treasure_tower/ui/TreasureTowerZomblinPopup.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
@@ -131,7 +133,7 @@ void TreasureTowerHUD::Refresh(const std::shared_ptr<TreasureTowerActionParams>&
   if (TreasureTowerProgressMeter* meter = ProgressMeter.Get()) meter->RefreshLabel();
 }
 
-void TreasureTowerHUD::RenderState(const std::shared_ptr<TreasureTowerActionParams>&) {
+void TreasureTowerHUD::RenderState(const std::shared_ptr<TreasureTowerActionParams>& params) {
   const TreasureTowerSceneManager* scene = TreasureTowerSceneManager::TryGetInstance();
   const View state = scene ? scene->State() : View::Idle;
   switch (state) {
@@ -144,7 +146,10 @@ void TreasureTowerHUD::RenderState(const std::shared_ptr<TreasureTowerActionPara
       UI_SetState("Jars");
       RenderZomblinCooldown();
       return;
-    case View::WaitingForZomblinResponse: return UI_SetState("WaitingForZomblinResponse");
+    case View::WaitingForZomblinResponse:
+      UI_SetState("WaitingForZomblinResponse");
+      if (TreasureTowerZomblinPopup* popup = ZomblinPopup.Get()) popup->Show(params);
+      return;
     case View::WaitingForTopFloorAction:
     case View::AnimateTopFloorInteraction:
     case View::RevealTopFloorRewards:
@@ -363,8 +368,34 @@ void TreasureTowerHUD::TweenOutHUD(bool tweenTop, bool tweenSides, float overrid
   Slide(tweenTop, tweenSides, overrideDuration >= 0.0f ? overrideDuration : TweenOutDuration, TweenOutDelay, TweenOutEase, false);
 }
 
-void TreasureTowerHUD::TweenInHUD(bool tweenTop, bool tweenSides, float overrideDuration) {
-  Slide(tweenTop, tweenSides, overrideDuration >= 0.0f ? overrideDuration : TweenInDuration, TweenInDelay, TweenInEase, true);
+void TreasureTowerHUD::TweenInHUD(bool tweenTop, bool tweenSides, float overrideDuration, Done done) {
+  const float duration = overrideDuration >= 0.0f ? overrideDuration : TweenInDuration;
+  Slide(tweenTop, tweenSides, duration, TweenInDelay, TweenInEase, true);
+  if (done) Later(duration, std::move(done));
+}
+
+// --- The top floor's panel
+
+void TreasureTowerHUD::InitTopFloor(const SaveData_TreasureTowerTopFloor* topFloor, bool isIntro) {
+  if (TreasureTowerTopFloorPopup* popup = TopFloorPopup.Get()) popup->Init(topFloor, isIntro);
+}
+
+void TreasureTowerHUD::InitTopFloorForIntro(const SaveData_TreasureTowerTopFloor* topFloor) {
+  InitTopFloor(topFloor, true);
+  UI_SetState("TopFloorInteraction");
+}
+
+float TreasureTowerHUD::PlayTopFloorIntroAnimation(float hideRewardsDelay) {
+  TreasureTowerTopFloorPopup* popup = TopFloorPopup.Get();
+  return popup ? popup->PlayIntroAnimation(hideRewardsDelay) : 0.0f;
+}
+
+void TreasureTowerHUD::OnTopFloorStateChange(std::int32_t tapsLeft) {
+  if (TreasureTowerTopFloorPopup* popup = TopFloorPopup.Get()) popup->OnStateChange(tapsLeft);
+}
+
+void TreasureTowerHUD::PlayTopFloorInteractionAnimation(std::int32_t tapsLeft) {
+  if (TreasureTowerTopFloorPopup* popup = TopFloorPopup.Get()) popup->PlayTopFloorInteractionAnimation(tapsLeft);
 }
 
 // --- Lifting panels over the rarity help
@@ -389,8 +420,11 @@ void TreasureTowerHUD::OnRarityHelpClosed() {
 // --- Buttons
 
 void TreasureTowerHUD::BT_OnBackButtonTapped() {
-  // Without the zomblin's panel the back button leaves through the scene in every state.
-  if (TreasureTowerSceneManager* scene = TreasureTowerSceneManager::TryGetInstance()) scene->OnBackButtonTapped();
+  TreasureTowerSceneManager* scene = TreasureTowerSceneManager::TryGetInstance();
+  // While the zomblin waits for an answer the back button leaves through its panel.
+  if (TreasureTowerZomblinPopup* popup = ZomblinPopup.Get(); popup && scene && scene->State() == View::WaitingForZomblinResponse)
+    return popup->BT_LeaveAfterZomblinAction();
+  if (scene) scene->OnBackButtonTapped();
 }
 
 void TreasureTowerHUD::BT_ContinueJackpotFloor() {
@@ -416,6 +450,8 @@ void TreasureTowerHUD::BT_HowToPlay() {
 
 void TreasureTowerHUD::RegisterTemplate(platform::Engine& engine, const TreasureTowerUI& ui) {
   TreasureTowerJarSetView::RegisterTemplate(engine, ui);
+  TreasureTowerTopFloorPopup::RegisterTemplate(engine, ui);
+  TreasureTowerZomblinPopup::RegisterTemplate(engine, ui);
   if (engine.HasTemplate(kTemplateName)) return;
   engine.RegisterTemplate(kTemplateName, [ui](platform::GameObject& root) {
     auto* rect = root.AddComponent<platform::RectTransform>();
@@ -493,6 +529,14 @@ void TreasureTowerHUD::RegisterTemplate(platform::Engine& engine, const Treasure
     hud->EarnedRewardsRoot = earned.GetComponent<platform::RectTransform>();
     hud->EarnedRewardsScrollView = treasure_tower_pieces::VerticalList(earned, "EarnedRewardsScrollView", 0.0f, 0.0f, 240.0f, 580.0f);
     hud->DooberTarget = EngineChild(earned, "DooberTarget", 0.0f, 200.0f, 10.0f, 10.0f).GetComponent<platform::RectTransform>();
+
+    // The zomblin's and the top floor's panels, each shown in its header state, over the jars.
+    platform::GameObject& zomblinLook = treasure_tower_pieces::LookOf(header, "WaitingForZomblinResponse");
+    platform::GameObject* zomblin = e.InstantiateTemplate(TreasureTowerZomblinPopup::kTemplateName, &zomblinLook.transform());
+    hud->ZomblinPopup = zomblin->GetComponent<TreasureTowerZomblinPopup>();
+    platform::GameObject& topFloorLook = treasure_tower_pieces::LookOf(header, "TopFloorInteraction");
+    platform::GameObject* topFloor = e.InstantiateTemplate(TreasureTowerTopFloorPopup::kTemplateName, &topFloorLook.transform());
+    hud->TopFloorPopup = topFloor->GetComponent<TreasureTowerTopFloorPopup>();
 
     // The flying reward icon above everything else, and the root that lifts a panel over a dialog.
     platform::GameObject& doober = EngineChild(root, "DooberObject", 0.0f, 0.0f, 160.0f, 160.0f);

@@ -6,6 +6,10 @@
 
 #include "core/CurrencyID.h"
 
+namespace platform {
+class GameObject;
+}
+
 namespace ashvale {
 
 class TreasureTowerManager;
@@ -40,6 +44,11 @@ struct TreasureTowerUI {
   std::function<void(double seconds, std::function<void()> step)> later;
   // Plays a sound clip or bundle by name (a bundle by the item level 1).
   std::function<void(const std::string& sound)> playSound;
+  // A floating text made from the template over the UI object: drifting sideways and up, rotated,
+  // growing to the scale.
+  std::function<void(const std::string& text, const std::string& textPrefab, platform::GameObject& over, float sideways,
+                     float rise, float rotation, float growToScale)>
+      floatOverUI;
   // An index drawn uniformly in [0, count).
   std::function<int(int count)> randomIndex;
 };
