@@ -190,6 +190,10 @@ void TreasureTowerSceneManager::SetupFloorObject(const Floor& floorObject, platf
 // --- Floor loaders
 
 void TreasureTowerSceneManager::StoreFloor(bool intoCurrent, const Result& done, const Floor& floor) {
+  // With every anchor there and still no floor, the template could not be loaded: nothing is stored.
+  if (!floor && FloorAnchorRoot.Get() && CurrentFloorAnchor.Get() && NextFloorAnchor.Get() && PreviousFloorAnchor.Get() &&
+      m_services.instantiate)
+    return Finish(done, false);
   (intoCurrent ? _currentFloor : _nextFloor) = floor;
   Finish(done, true);
 }
