@@ -352,6 +352,8 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
       std::vector<SaveData_DrawnObject> records;
       records.reserve(loot.size());
       for (const QVSyncObject& item : loot) records.emplace_back(item);
+      std::string names;
+      for (const SaveData_DrawnObject& object : records) names += (names.empty() ? "" : ", ") + object.m_prefabName.value_or("?");
       DrawnObject* orb = Level::CreateLevelLootOrbNewItems(std::move(records), TreasureTowerManager::kOrbLabelTerm,
                                                           LootOrbSourceID::TreasureTower);
       if (!orb) return false;
@@ -362,7 +364,7 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
       else
         orb->SetRootPosition(GlobalsSceneUtils::GetScreenCenter_WorldSpace());
       CameraManager::SetFollowTarget(orb, true, false);
-      platform::EngineLog::Log("TreasureTower: the loot orb of " + std::to_string(loot.size()) + " objects lands in the camp");
+      platform::EngineLog::Log("TreasureTower: the loot orb of " + std::to_string(loot.size()) + " objects lands in the camp: " + names);
       (void)GlobalsSceneUtils::WaitThenDo(
           1.0f,
           [handle = platform::Handle<DrawnObject>(orb)] {
