@@ -29,6 +29,7 @@
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/TweenRecorder.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
@@ -241,7 +242,14 @@ class TowerFloors : public ::testing::Test, public TowerWorld {
 TEST_F(TowerFloors, TheIntroGoesFromTheTopFloorDownThroughTwoTransitionFloorsToTheFirstFloor) {
   Begin("F_Two,F_Two");
   RecordFloors();
+  const auto takesTaps = [this] {
+    const platform::CanvasGroup* group = hud->TopTweenAnchor.Get()->gameObject().GetComponent<platform::CanvasGroup>();
+    return group->interactable() && group->blocksRaycasts();
+  };
+  Step(1.0);
+  EXPECT_FALSE(takesTaps()) << "the HUD waits off the screen through the intro, taking no taps";
   StepUntil(View::RevealJars);
+  EXPECT_TRUE(takesTaps());
   const double revealAt = clock.now;
   EXPECT_EQ(ChangedTo(), (std::vector<std::string>{kTopFloor, kIntroFloor, kTransition, kTransition, kFloor}));
   const double expected[] = {0.5, 4.2, 6.0, 6.8, 7.6};

@@ -23,6 +23,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/Tweening.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -352,6 +353,11 @@ void TreasureTowerHUD::Slide(bool top, bool sides, float duration, float delay, 
   const auto place = [&](const platform::Handle<platform::RectTransform>& block, platform::Vector2 to) {
     platform::RectTransform* rect = block.Get();
     if (!rect) return;
+    // A block out of the screen takes no taps; one coming in takes them again.
+    if (auto* group = rect->gameObject().GetComponent<platform::CanvasGroup>()) {
+      group->SetInteractable(in);
+      group->SetBlocksRaycasts(in);
+    }
     (void)platform::Tweening::Kill(rect->gameObject());
     if (duration < std::numeric_limits<float>::min()) return rect->SetAnchoredPosition(to);
     platform::Tweening::AnchorPosTo(*rect, to, duration)->SetEase(ease).SetDelay(delay);
@@ -478,6 +484,7 @@ void TreasureTowerHUD::RegisterTemplate(platform::Engine& engine, const Treasure
     topRect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     topRect->SetPivot({0.5f, 1.0f});
     hud->TopTweenAnchor = topRect;
+    topRect->gameObject().AddComponent<platform::CanvasGroup>();
     EngineButton(top, "BT_Back", -440.0f, -80.0f, 140.0f, 120.0f, Bound<&TreasureTowerHUD::BT_OnBackButtonTapped>(hud));
     EngineButton(top, "BT_HowToPlay", 440.0f, -80.0f, 120.0f, 120.0f, Bound<&TreasureTowerHUD::BT_HowToPlay>(hud));
     EngineButton(top, "BT_OpenGemShop", 300.0f, -80.0f, 120.0f, 120.0f, Bound<&TreasureTowerHUD::BT_OpenGemShop>(hud));
@@ -506,6 +513,7 @@ void TreasureTowerHUD::RegisterTemplate(platform::Engine& engine, const Treasure
     leftRect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     leftRect->SetPivot({0.0f, 0.5f});
     hud->LeftTweenAnchor = leftRect;
+    leftRect->gameObject().AddComponent<platform::CanvasGroup>();
     platform::GameObject& lootParent = EngineChild(left, "LootWidgetParentRoot", 150.0f, -50.0f, 300.0f, 500.0f);
     hud->LootWidgetParentRoot = lootParent.GetComponent<platform::RectTransform>();
     if (e.HasTemplate(TreasureTowerLootWidget::kTemplateName)) {
@@ -523,6 +531,7 @@ void TreasureTowerHUD::RegisterTemplate(platform::Engine& engine, const Treasure
     rightRect->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
     rightRect->SetPivot({1.0f, 0.5f});
     hud->RightTweenAnchor = rightRect;
+    rightRect->gameObject().AddComponent<platform::CanvasGroup>();
     platform::GameObject& earnedParent = EngineChild(right, "EarnedRewardsParentRoot", -130.0f, 0.0f, 240.0f, 580.0f);
     hud->EarnedRewardsParentRoot = earnedParent.GetComponent<platform::RectTransform>();
     platform::GameObject& earned = EngineChild(earnedParent, "EarnedRewardsRoot", 0.0f, 0.0f, 240.0f, 580.0f);
