@@ -94,6 +94,9 @@ class TowerFloors : public ::testing::Test, public TowerWorld {
     ui.randomIndex = [](int) { return 0; };
     ui.canMakePurchase = [this] { return purchasesAllowed; };
     ui.log = [this](const std::string& line) { uiLog.push_back(line); };
+    ui.rewardedFunnel = [this](const std::string& type, const std::string& step, std::int32_t gems, bool, bool, bool) {
+      rewardedClicks.push_back(type + " " + step + " " + std::to_string(gems));
+    };
     ui.floatOverUI = [this](const std::string& text, const std::string&, platform::GameObject& over, float, float, float, float) {
       cries.push_back({clock.now, text + " over " + over.Name()});
     };
@@ -225,6 +228,7 @@ class TowerFloors : public ::testing::Test, public TowerWorld {
   std::vector<std::string> uiLog;
   std::vector<std::string> sceneErrors;
   std::vector<std::pair<double, std::string>> cries;
+  std::vector<std::string> rewardedClicks;
   std::vector<TreasureTowerSceneServices::Modal> modals;
   std::map<std::string, int> madeCount;
   std::set<std::string> missing;
@@ -552,6 +556,12 @@ TEST_F(TowerFloors, TheZomblinPanelOffersToPayOnlyWhilePurchasesAreAllowed) {
     // Shown without parameters the panel takes the first zomblin.
     panel.Show(nullptr);
     EXPECT_EQ(panel.ZomblinIcon.Get()->CachedPrefab(), TreasureTowerZomblinPopup::kDefaultZomblinPrefab);
+    // The watch button's press (never shown here) reports its click and hides the button.
+    panel.W2EButtonContainer.Get()->SetActive(true);
+    panel.BT_W2EToContinueAction();
+    EXPECT_EQ(rewardedClicks, std::vector<std::string>{"tt_avoid_zomblins click -1"});
+    EXPECT_FALSE(panel.W2EButtonContainer.Get()->activeSelf());
+    rewardedClicks.clear();
     engine.Destroy(&hud->gameObject());
     engine.Destroy(&scene->gameObject());
     Step(kFrame);

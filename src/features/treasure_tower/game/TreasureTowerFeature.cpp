@@ -558,6 +558,10 @@ void TreasureTowerFeature::RegisterTemplates(platform::Engine& engine) {
   };
   ui.playSound = [](const std::string& sound) { NamedSound::Play(sound, SoundBundleMode::BasedOnItemLevel); };
   ui.randomIndex = [](int count) { return Globals::RandomInt(0, count - 1); };
+  ui.rewardedFunnel = [](const std::string& type, const std::string& step, std::int32_t gemAmount, bool enabled,
+                         bool rateLimited, bool costLimited) {
+    QVAnalyticsHelper::SendRewardedFunnelEvent(type, step, gemAmount, enabled, rateLimited, costLimited);
+  };
   ui.floatOverUI = [](const std::string& text, const std::string& textPrefab, platform::GameObject& over, float sideways,
                       float rise, float rotation, float growToScale) {
     const std::shared_ptr<const Prefab> prefab = PrefabDB::GetPrefab(textPrefab);

@@ -70,6 +70,7 @@ void TreasureTowerZomblinPopup::BT_PayToContinueAction() {
 }
 
 void TreasureTowerZomblinPopup::BT_W2EToContinueAction() {
+  if (UI.rewardedFunnel) UI.rewardedFunnel("tt_avoid_zomblins", "click", -1, true, false, false);
   if (TreasureTowerManager* manager = UI.manager ? UI.manager() : nullptr)
     manager->EnqueueTreasureTowerAction(Type::W2EToContinue, _actionParams);
   UIUtils::SafeSetActive(W2EButtonContainer, false);
