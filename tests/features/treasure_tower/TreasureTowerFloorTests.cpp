@@ -250,6 +250,10 @@ TEST_F(TowerFloors, TheIntroGoesFromTheTopFloorDownThroughTwoTransitionFloorsToT
     const platform::CanvasGroup* group = hud->TopTweenAnchor.Get()->gameObject().GetComponent<platform::CanvasGroup>();
     return group->interactable() && group->blocksRaycasts();
   };
+  // The floors above and below stand one frame's height from the one on screen.
+  const float onScreen = scene->CurrentFloorAnchor.Get()->transform().position().y;
+  EXPECT_NEAR(scene->NextFloorAnchor.Get()->transform().position().y - onScreen, 1100.0f, 0.5f);
+  EXPECT_NEAR(scene->PreviousFloorAnchor.Get()->transform().position().y - onScreen, -1100.0f, 0.5f);
   Step(1.0);
   EXPECT_FALSE(takesTaps()) << "the HUD waits off the screen through the intro, taking no taps";
   StepUntil(View::RevealJars);
