@@ -94,6 +94,9 @@ class TowerFloors : public ::testing::Test, public TowerWorld {
     ui.randomIndex = [](int) { return 0; };
     ui.canMakePurchase = [this] { return purchasesAllowed; };
     ui.log = [this](const std::string& line) { uiLog.push_back(line); };
+    ui.playSoundAt = [this](const std::string& bundle, platform::GameObject& at, std::int32_t level) {
+      sounds.push_back(bundle + " at " + at.Name() + " level " + std::to_string(level));
+    };
     ui.rewardedFunnel = [this](const std::string& type, const std::string& step, std::int32_t gems, bool, bool, bool) {
       rewardedClicks.push_back(type + " " + step + " " + std::to_string(gems));
     };
@@ -506,6 +509,8 @@ TEST_F(TowerFloors, TheThirdTapOpensTheCageAndTheClaimTakesThePrizes) {
   EXPECT_FALSE(Shown(TopFloorPath("/Content/CageContainer")));
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SFX_PopHighLevelLootOrb"), sounds.end());
   StepUntil(View::WaitingForClaimTopFloorRewards);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SFX_Bundle_BuildSwoop at TreasureTowerTopFloorPopup(Clone) level 2"), 3)
+      << "one swoop per counted tap";
   EXPECT_TRUE(Shown(TopFloorPath("/StateSwitch/ReadyToClaim/BT_ClaimTopFloorRewards")));
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SFX_RefillEnergy"), sounds.end());
 

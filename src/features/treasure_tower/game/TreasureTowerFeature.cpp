@@ -558,6 +558,9 @@ void TreasureTowerFeature::RegisterTemplates(platform::Engine& engine) {
   };
   ui.playSound = [](const std::string& sound) { NamedSound::Play(sound, SoundBundleMode::BasedOnItemLevel); };
   ui.randomIndex = [](int count) { return Globals::RandomInt(0, count - 1); };
+  ui.playSoundAt = [](const std::string& bundle, platform::GameObject& at, std::int32_t itemLevel) {
+    NamedSound::PlayAt(bundle, &at, at.transform().position(), SoundBundleMode::BasedOnItemLevel, itemLevel);
+  };
   ui.rewardedFunnel = [](const std::string& type, const std::string& step, std::int32_t gemAmount, bool enabled,
                          bool rateLimited, bool costLimited) {
     QVAnalyticsHelper::SendRewardedFunnelEvent(type, step, gemAmount, enabled, rateLimited, costLimited);

@@ -168,7 +168,10 @@ void TreasureTowerTopFloorPopup::PlayTopFloorInteractionAnimation(std::int32_t t
         UIUtils::SafeSetActive(CageContainer, false);
         PlaySound("SFX_PopHighLevelLootOrb");
       });
-    PlaySound("SFX_Bundle_BuildSwoop");
+    if (UI.playSoundAt)
+      UI.playSoundAt("SFX_Bundle_BuildSwoop", gameObject(), 2);
+    else
+      PlaySound("SFX_Bundle_BuildSwoop");
   }
   UIUtils::SafeSetState(TapsLeftStateSwitch, std::to_string(tapsLeft));
 }

@@ -44,6 +44,8 @@ struct TreasureTowerUI {
   std::function<void(double seconds, std::function<void()> step)> later;
   // Plays a sound clip or bundle by name (a bundle by the item level 1).
   std::function<void(const std::string& sound)> playSound;
+  // Plays a sound bundle at a UI object's place, its clip chosen by the item level.
+  std::function<void(const std::string& bundle, platform::GameObject& at, std::int32_t itemLevel)> playSoundAt;
   // Analytics: a step of a watch-to-earn offer (type, step, gem amount, enabled, rate- and cost-limited).
   std::function<void(const std::string& type, const std::string& step, std::int32_t gemAmount, bool enabled, bool rateLimited,
                      bool costLimited)>
