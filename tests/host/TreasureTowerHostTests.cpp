@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@
 #include "features/treasure_tower/ui/TreasureTowerBeacon.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UIDump.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
@@ -364,6 +366,192 @@ TEST_F(TreasureTowerHost, ANewPlayerTapsAJarOnEachFloorAndLeavesWithTheRewardsTh
   EXPECT_TRUE(Holds(row["2"], "8")) << "closed: " << row["2"].dump();
   // A free play takes no token; the second floor's two tokens are credited on top of the five to start.
   EXPECT_NE(LastWallet(all).find("TreasureTower_Token 7,"), std::string::npos) << LastWallet(all);
+}
+
+// A new player's first run climbed to its top as the content's touch script plays it: the camp
+// HUD's button and the entry dialog's free play enter the tower, the intro shows the top floor and
+// scrolls down to the first floor; on each of the six floors a jar is tapped (the treasure rooms'
+// congratulations closed and the rooms left without their bonus draws); on the top floor the cage
+// opens on the third tap and the prizes are claimed. Back in the camp the grand prize lands in the
+// orb.
+TEST_F(TreasureTowerHost, ANewPlayerClimbsEveryFloorOpensTheCageWithThreeTapsAndTakesTheGrandPrizeHome) {
+  fs::create_directories(m_data);
+  host_test::ShippedServices services(m_data);
+  ASSERT_TRUE(services.Started()) << services.Output();
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+  const std::string arguments = services.GameArguments();
+  options.gameServer = Argument(arguments, "--game-server");
+  options.abTestServer = Argument(arguments, "--ab-test-server");
+  options.eventServer = Argument(arguments, "--event-server");
+  options.timeEndpoint = Argument(arguments, "--time-endpoint");
+  options.kvStoreServer = Argument(arguments, "--kv-store-server");
+  options.dataDir = m_data;
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  options.echoLog = false;
+  options.seed = 5;
+  options.dt = 0.1;
+  options.frames = 1400;
+  options.level = "Level_Home";
+  options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_treasure_tower_climb.touch";
+  const std::string panel = "UIPanelManager/UI Canvas/UGUI_HUD/TreasureTowerHUD(Clone)/StateSwitch/TopFloorInteraction/"
+                            "TreasureTowerTopFloorPopup(Clone)";
+  // The view states the visit went through, each once in a row, and what the top floor's panel showed.
+  std::vector<ashvale::TreasureTowerViewState> states;
+  std::vector<std::string> floors;
+  std::vector<std::string> tapsLeft;
+  bool cageOpenAtClaim = true;
+  options.beforeFrame = [&](int) {
+    platform::Engine& engine = *platform::Engine::Current();
+    const auto* scene = ashvale::TreasureTowerSceneManager::TryGetInstance();
+    if (!scene) return;
+    if (states.empty() || states.back() != scene->State()) states.push_back(scene->State());
+    const std::string floor = scene->CurrentFloor() ? scene->CurrentFloor()->PrefabName : std::string();
+    if (!floor.empty() && (floors.empty() || floors.back() != floor)) floors.push_back(floor);
+    for (const char* left : {"3", "2", "1", "0"})
+      if (platform::UIDump::FindObject(engine, panel + "/Content/TapsLeftStateSwitch/" + left) &&
+          (tapsLeft.empty() || tapsLeft.back() != left))
+        tapsLeft.push_back(left);
+    if (scene->State() == ashvale::TreasureTowerViewState::WaitingForClaimTopFloorRewards)
+      cageOpenAtClaim = platform::UIDump::FindObject(engine, panel + "/Content/CageContainer") != nullptr;
+  };
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
+  std::string all;
+  for (const auto& entry : log.Entries()) all += entry.message + "\n";
+  EXPECT_EQ(host_test::Count(all, "UI: screen InTreasureTower"), 1u) << all;
+  EXPECT_EQ(host_test::Count(all, "Host: touch script: no UI object"), 0u) << all;
+  EXPECT_EQ(host_test::Count(all, "is under"), 0u) << all;
+  // The intro's floors from the top floor down, then a floor change through a transition floor to
+  // each floor, a zoom into the treasure room and one to the top floor.
+  const std::vector<std::string> climbed{"TT_TopFloor_Classic", "TT_IntroTopFloor_Classic", "TT_TransitionFloor_Classic",
+                                         "TT_Floor_Classic",    "TT_TransitionFloor_Classic", "TT_Floor_Classic",
+                                         "TT_TransitionFloor_Classic", "TT_Floor_Classic", "BaseTreasureTowerJackpotFloor",
+                                         "TT_Floor_Classic",    "TT_TransitionFloor_Classic", "TT_Floor_Classic",
+                                         "BaseTreasureTowerSuperJackpotFloor", "TT_TopFloor_Classic"};
+  EXPECT_EQ(floors, climbed) << all;
+  const auto count = [&states](ashvale::TreasureTowerViewState state) { return std::count(states.begin(), states.end(), state); };
+  EXPECT_EQ(count(ashvale::TreasureTowerViewState::TransitionFloor), 6);
+  EXPECT_EQ(count(ashvale::TreasureTowerViewState::AnimateTopFloorInteraction), 3);
+  EXPECT_EQ(tapsLeft, (std::vector<std::string>{"2", "1", "0"}));
+  EXPECT_FALSE(cageOpenAtClaim) << "the third tap opened the cage";
+  EXPECT_EQ(host_test::Count(all, "UI: dialog shown ModalTreasureTower_CollectRewards"), 1u) << all;
+  EXPECT_EQ(host_test::Count(all, "Beacons: TreasureTower_Beacon is placed"), 1u) << all;
+  // Back in the camp the grand prize is among the orb's objects.
+  std::string orb;
+  std::istringstream lines(all);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("TreasureTower: the loot orb of") != std::string::npos) orb = line;
+  EXPECT_NE(orb.find("Gem_Chest_1"), std::string::npos) << all;
+  for (const std::string& line : log.Errors())
+    if (line.find("Unknown music track index") == std::string::npos) ADD_FAILURE() << "unexpected error line: " << line;
+  nlohmann::json row = RowJson(Row("TreasureTower"));
+  ASSERT_TRUE(row.is_object() && row.contains("2")) << Row("TreasureTower");
+  EXPECT_TRUE(Holds(row["2"], "14")) << "granted: " << row["2"].dump();
+  EXPECT_TRUE(Holds(row["2"], "8")) << "closed: " << row["2"].dump();
+}
+
+// A new player's run whose third floor holds a zomblin (the run the seed deals), played by touch:
+// the zomblin panel's pay button pays the gems to go on and the floor shows the three jars left, or
+// the HUD's back button leaves through the panel and the run ends granting nothing.
+struct ZomblinPlay {
+  const char* script;
+  bool pays;
+};
+
+void PlayZomblinRun(const ZomblinPlay& play, const fs::path& dataDir,
+                    const std::function<std::string(const std::string&)>& savedRow) {
+  {
+    fs::create_directories(dataDir);
+    host_test::ShippedServices services(dataDir);
+    ASSERT_TRUE(services.Started()) << services.Output();
+    testing_support::LogCapture log;
+    ashvale::host::HostOptions options;
+    const std::string arguments = services.GameArguments();
+    options.gameServer = Argument(arguments, "--game-server");
+    options.abTestServer = Argument(arguments, "--ab-test-server");
+    options.eventServer = Argument(arguments, "--event-server");
+    options.timeEndpoint = Argument(arguments, "--time-endpoint");
+    options.kvStoreServer = Argument(arguments, "--kv-store-server");
+    options.dataDir = dataDir;
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.echoLog = false;
+    // The seed deals this player a run with a zomblin on its third floor.
+    options.seed = 3;
+    options.dt = 0.1;
+    options.frames = 1400;
+    options.level = "Level_Home";
+    options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / play.script;
+    const std::string hud = "UIPanelManager/UI Canvas/UGUI_HUD/TreasureTowerHUD(Clone)";
+    const std::string panel = hud + "/StateSwitch/WaitingForZomblinResponse/TreasureTowerZomblinPopup(Clone)";
+    std::vector<ashvale::TreasureTowerViewState> states;
+    std::vector<std::vector<std::string>> floorsLooks;
+    bool payShown = false;
+    std::string noZomblins;
+    bool waiting = false;
+    options.beforeFrame = [&](int) {
+      platform::Engine& engine = *platform::Engine::Current();
+      const auto* scene = ashvale::TreasureTowerSceneManager::TryGetInstance();
+      if (!scene) return;
+      if (states.empty() || states.back() != scene->State()) states.push_back(scene->State());
+      if (scene->State() == ashvale::TreasureTowerViewState::WaitingForZomblinResponse) {
+        payShown = platform::UIDump::FindObject(engine, panel + "/PayToContinueButtonContainer/BT_PayToContinue") != nullptr;
+        if (const platform::GameObject* label = platform::UIDump::FindObject(engine, panel + "/NoZomblinsLabel"))
+          if (const auto* text = label->GetComponent<platform::TextLabel>()) noZomblins = text->text();
+      }
+      const bool nowWaiting = scene->State() == ashvale::TreasureTowerViewState::WaitingForInput;
+      if (nowWaiting && !waiting) {
+        std::vector<std::string> looks;
+        for (int i = 0; i < 4; ++i) {
+          const std::string jar = hud + "/JarSetView/JarSlot_" + std::to_string(i) + "/Jar_" + std::to_string(i) + "/StateSwitch/";
+          looks.push_back(platform::UIDump::FindObject(engine, jar + "Default") ? "Default"
+                          : platform::UIDump::FindObject(engine, jar + "Hidden") ? "Hidden"
+                                                                                : "other");
+        }
+        floorsLooks.push_back(looks);
+      }
+      waiting = nowWaiting;
+    };
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
+    std::string all;
+    for (const auto& entry : log.Entries()) all += entry.message + "\n";
+    EXPECT_EQ(host_test::Count(all, "Host: touch script: no UI object"), 0u) << all;
+    EXPECT_EQ(host_test::Count(all, "is under"), 0u) << all;
+    EXPECT_EQ(std::count(states.begin(), states.end(), ashvale::TreasureTowerViewState::WaitingForZomblinResponse), 1) << all;
+    EXPECT_TRUE(payShown) << "purchases are open: the pay button shows";
+    // The floors kept free of zomblins, in the player's language.
+    EXPECT_NE(noZomblins.find('3'), std::string::npos) << noZomblins;
+    EXPECT_EQ(noZomblins.find("Dialogs/"), std::string::npos) << noZomblins;
+    const std::string wallet = LastWallet(all);
+    for (const std::string& line : log.Errors())
+      if (line.find("Unknown music track index") == std::string::npos) ADD_FAILURE() << "unexpected error line: " << line;
+    nlohmann::json row = RowJson(savedRow("TreasureTower"));
+    ASSERT_TRUE(row.is_object() && row.contains("2")) << savedRow("TreasureTower");
+    EXPECT_TRUE(Holds(row["2"], "8")) << "closed: " << row["2"].dump();
+    if (play.pays) {
+      // The three jars left after the zomblin's, then the treasure room's and the fifth floor's.
+      ASSERT_EQ(floorsLooks.size(), 6u) << all;
+      EXPECT_EQ(floorsLooks[3], (std::vector<std::string>{"Hidden", "Default", "Default", "Default"}));
+      EXPECT_NE(wallet.find("Premium 190,"), std::string::npos) << "10 gems paid: " << wallet;
+      EXPECT_EQ(host_test::Count(all, "UI: dialog shown ModalTreasureTower_CollectRewards"), 1u) << all;
+      EXPECT_EQ(host_test::Count(all, "TreasureTower: the loot orb of"), 1u) << all;
+    } else {
+      EXPECT_EQ(floorsLooks.size(), 3u) << all;
+      EXPECT_EQ(host_test::Count(all, "UI: dialog shown ModalTreasureTower_ConfirmLeave"), 1u) << all;
+      EXPECT_EQ(host_test::Count(all, "UI: dialog shown ModalTreasureTower_CollectRewards"), 0u) << all;
+      EXPECT_EQ(host_test::Count(all, "TreasureTower: the loot orb of"), 0u) << all;
+      EXPECT_NE(wallet.find("Premium 200,"), std::string::npos) << wallet;
+      EXPECT_NE(wallet.find("TreasureTower_Token 5,"), std::string::npos) << "the second floor's tokens not granted: " << wallet;
+      EXPECT_EQ(host_test::Count(all, "UI: screen InTreasureTower"), 1u) << all;
+    }
+  }
+}
+
+TEST_F(TreasureTowerHost, AZomblinIsPaidOffToGoOnAndTheFloorShowsTheThreeJarsLeft) {
+  PlayZomblinRun({"camp_treasure_tower_zomblin_pay.touch", true}, m_data, [this](const std::string& file) { return Row(file); });
+}
+
+TEST_F(TreasureTowerHost, TheBackButtonLeavesThroughTheZomblinPanelAndTheRunGrantsNothing) {
+  PlayZomblinRun({"camp_treasure_tower_zomblin_leave.touch", false}, m_data, [this](const std::string& file) { return Row(file); });
 }
 
 }  // namespace

@@ -44,12 +44,15 @@ class ITreasureTowerHUD {
   virtual void BT_OnRarityHelpButtonTapped() = 0;
   virtual void ShowThreeJars() = 0;
   virtual void Cleanup() = 0;
-  // The transitions' calls.
-  virtual void TweenInHUD(bool tweenTop, bool tweenSides, float overrideDuration) = 0;
+  // The transitions' calls. A negative duration is the HUD's own; the slide in calls done (when
+  // given) once its duration has passed.
+  virtual void TweenInHUD(bool tweenTop, bool tweenSides, float overrideDuration, Done done) = 0;
   virtual void TweenOutHUD(bool tweenTop, bool tweenSides, float overrideDuration) = 0;
   virtual void OnTransitionFloor(std::int32_t floorIndex) = 0;
-  virtual void InitTopFloorForIntro() = 0;
-  virtual void PlayTopFloorIntroAnimation() = 0;
+  // The top floor's panel as the intro shows it, and its intro: the intro's length in seconds (0
+  // without a panel).
+  virtual void InitTopFloorForIntro(const SaveData_TreasureTowerTopFloor* topFloor) = 0;
+  virtual float PlayTopFloorIntroAnimation(float hideRewardsDelay) = 0;
 };
 
 }  // namespace ashvale

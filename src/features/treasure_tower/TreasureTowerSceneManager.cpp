@@ -11,7 +11,6 @@ namespace ashvale {
 
 using FTUE = SaveData_TreasureTowerFTUEState::FTUE_States;
 using Modal = TreasureTowerSceneServices::Modal;
-using Transition = TreasureTowerSceneServices::Transition;
 
 TreasureTowerSceneManager::TreasureTowerSceneManager() : Singleton(platform::Ticks::Update) {}
 
@@ -72,9 +71,11 @@ void TreasureTowerSceneManager::Start() {
   }
   if (_hud) return;
   _hud = m_services.findHUD ? m_services.findHUD() : nullptr;
-  if (!_hud) return;
-  _hud->Init();
-  _hud->TweenOutHUD(true, true, 0.0f);
+  if (_hud) {
+    _hud->Init();
+    _hud->TweenOutHUD(true, true, 0.0f);
+  }
+  InitFloorAnchors();
 }
 
 void TreasureTowerSceneManager::OnSceneLoaded() {
@@ -109,17 +110,13 @@ void TreasureTowerSceneManager::Enter(View newState, View previous, const Params
   switch (newState) {
     case View::Initializing: {
       _topFloorTapsLeft = kTopFloorRequiredTaps;
-      if (m_services.loadThemeBackground) m_services.loadThemeBackground();
-      auto done = Once("the intro", [this] {
+      LoadBackgroundPrefab();
+      DoIntroAnimation(Once("the intro", [this] {
         const TreasureTowerManager* m = Manager();
         const SaveData_TreasureTowerRunInstance* r = m ? m->GetActiveRunInstance() : nullptr;
         if (_hud) _hud->OnTransitionFloor(r ? r->CompletedFloors : 0);
         TryChangeState(View::RevealJars, nullptr);
-      });
-      if (m_services.playIntro)
-        m_services.playIntro(std::move(done));
-      else
-        done();
+      }));
       return;
     }
     case View::RevealJars: {
@@ -211,27 +208,21 @@ void TreasureTowerSceneManager::Enter(View newState, View previous, const Params
       return;
     }
     case View::TransitionFloor: {
-      Transition transition = Transition::Default;
-      std::string sound = "SFX_CloudIsleComplete";
       const TreasureTowerFloorType current = manager->GetCurrentFloorType();
       if (manager->IsAtTopFloor()) {
-        transition = Transition::TopFloor;
-        sound = "SFX_LevelComplete_3";
-      } else if (current == TreasureTowerFloorType::Jackpot) {
-        transition = Transition::DefaultToJackpot;
-        sound = "SFX_ShortCelebration_2";
-      } else if (current == TreasureTowerFloorType::SuperJackpot) {
-        transition = Transition::DefaultToJackpot;
-        sound = "SFX_DiscoverNewObjectReveal";
-      } else if (IsJackpotFloor(manager->GetPreviousFloorType())) {
-        transition = Transition::JackpotToDefault;
+        if (m_services.playSound) m_services.playSound("SFX_LevelComplete_3");
+        DoFloorTransitionTopFloor(params);
+      } else if (IsJackpotFloor(current)) {
+        if (m_services.playSound)
+          m_services.playSound(current == TreasureTowerFloorType::Jackpot ? "SFX_ShortCelebration_2" : "SFX_DiscoverNewObjectReveal");
+        DoFloorTransitionDefaultToJackpot(params);
+      } else {
+        if (m_services.playSound) m_services.playSound("SFX_CloudIsleComplete");
+        if (IsJackpotFloor(manager->GetPreviousFloorType()))
+          DoFloorTransitionJackpotToDefault(params);
+        else
+          DoFloorTransitionDefault(params);
       }
-      if (m_services.playSound) m_services.playSound(sound);
-      auto done = Once("the floor transition", [this, params] { TryChangeState(View::RevealJars, params); });
-      if (m_services.playFloorTransition)
-        m_services.playFloorTransition(transition, std::move(done));
-      else
-        done();
       return;
     }
     case View::WaitingForTopFloorAction:
@@ -314,7 +305,7 @@ void TreasureTowerSceneManager::HideHUD() {
 
 void TreasureTowerSceneManager::ShowHUD() {
   const TreasureTowerManager* manager = Manager();
-  if (_hud) _hud->TweenInHUD(!(manager && manager->IsJackpotFloor()), true, 0.0f);
+  if (_hud) _hud->TweenInHUD(!(manager && manager->IsJackpotFloor()), true, 0.0f, nullptr);
 }
 
 void TreasureTowerSceneManager::ShowThreeJars() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iterator>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,13 +12,19 @@
 #include "features/treasure_tower/ITreasureTowerHUD.h"
 #include "features/treasure_tower/TreasureTowerActions.h"
 #include "game/IWorldMapManager.h"
+#include "platform/engine/Animation.h"
 #include "platform/engine/Collider2D.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/tween/Ease.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ashvale {
 
 class TreasureTowerManager;
 struct TreasureTowerFloorConfig;
+struct TreasureTowerThemeConfig;
+struct TreasureTowerTopFloorConfig;
 
 // What the tower scene asks of the game around it.
 struct TreasureTowerSceneServices {
@@ -45,12 +52,10 @@ struct TreasureTowerSceneServices {
   // A dialog is current and still showing.
   std::function<bool()> dialogShowing;
   std::function<void(const std::string& sound)> playSound;
-  // The scene's theme background and the intro and floor transitions; each calls done once when it
-  // has finished. Unset: they finish at once.
-  std::function<void()> loadThemeBackground;
-  std::function<void(std::function<void()> done)> playIntro;
-  enum class Transition { Default, DefaultToJackpot, JackpotToDefault, TopFloor };
-  std::function<void(Transition transition, std::function<void()> done)> playFloorTransition;
+  // Loads the template of that name and makes one instance under the parent, then calls made with
+  // it, or with none when there is no such template. Unset: nothing is made.
+  std::function<void(const std::string& name, platform::Transform* parent, std::function<void(platform::GameObject*)> made)>
+      instantiate;
   std::function<void(const std::string& line)> logError;
   std::function<void(const std::string& line)> logInfo;
 };
@@ -67,6 +72,30 @@ class TreasureTowerSceneManager final : public Singleton<TreasureTowerSceneManag
   using Params = std::shared_ptr<TreasureTowerActionParams>;
 
   static constexpr std::int32_t kTopFloorRequiredTaps = 3;
+  // Floor, effect and clip names of the floors and transitions.
+  static constexpr const char* kJackpotFloorPrefab = "BaseTreasureTowerJackpotFloor";
+  static constexpr const char* kSuperJackpotFloorPrefab = "BaseTreasureTowerSuperJackpotFloor";
+  static constexpr const char* kDefaultTransitionCloudVFXPrefab = "TreasureTowerFloorToFloorTransitionVFX";
+  static constexpr const char* kDefaultIntroCloudVFXPrefab = "TreasureTowerIntroFloorTransitionVFX";
+  static constexpr const char* kJackpotTransitionScaleTowerEnterAnimation = "TreasureTowerScaleFloor_Enter";
+  static constexpr const char* kJackpotTransitionScaleTowerExitAnimation = "TreasureTowerScaleFloor_Exit";
+  static constexpr const char* kJackpotTransitionEnterAnimation = "TreasureTowerJackpotFloorTransition_Enter";
+  static constexpr const char* kJackpotTransitionExitAnimation = "TreasureTowerJackpotFloorTransition_Exit";
+  static constexpr const char* kTopFloorIntroTransitionScaleTowerExitAnimation = "TreasureTowerIntroTopFloorScaleFloor_Exit";
+  static constexpr const char* kTopFloorIntroTransitionExitAnimation = "TreasureTowerIntroTopFloorTransition_Exit";
+
+  // One floor object of the pool: made once from its template and handed out again once released.
+  struct FloorPooledObject {
+    std::string PrefabName;
+    bool IsInUse = false;
+    platform::Handle<platform::GameObject> PooledObject;
+    platform::Handle<platform::Animation> PooledObjectAnimation;
+  };
+  using Floor = std::shared_ptr<FloorPooledObject>;
+  // A loader's or an animation's result, called once.
+  using Result = std::function<void(bool)>;
+  // A routine's step: it calls next once when it has finished.
+  using Step = std::function<void(std::function<void()> next)>;
   static constexpr const char* kZomblinPrefabs[] = {"Zomblin_1_Root", "Zomblin_2_Root", "Zomblin_3_Root", "Zomblin_4_Root",
                                                     "Zomblin_5_Root"};
 
@@ -77,6 +106,26 @@ class TreasureTowerSceneManager final : public Singleton<TreasureTowerSceneManag
 
   // Set on the scene.
   platform::Handle<platform::BoxCollider2D> BoxCollider;
+  platform::Handle<platform::RectTransform> BackgroundAnchor;
+  platform::Handle<platform::RectTransform> FloorAnchorRoot;
+  platform::Handle<platform::RectTransform> CurrentFloorAnchor;
+  platform::Handle<platform::RectTransform> NextFloorAnchor;
+  platform::Handle<platform::RectTransform> PreviousFloorAnchor;
+  platform::Handle<platform::RectTransform> VFXAnchor;
+  platform::Handle<platform::Animation> JackpotTransitionAnimation;
+  platform::Handle<platform::RectTransform> JackpotRoomTransitionAnchor;
+  platform::Handle<platform::Animation> SceneOpeningAnimation;
+  float DefaultTransitionDuration = 1.0f;
+  float DefaultTransitionDelayDuration = 0.6f;
+  float IntroTransitionDuration = 0.7f;
+  float IntroStartScrollDelay = 1.0f;
+  float IntroRevealJarsDelay = 0.3f;
+  float IntroTopFloorStartScaleOutDelay = -0.3f;
+  float IntroTopFloorHideRewardsDelay = 2.0f;
+  float IntroInitialDelay = 0.5f;
+  platform::Ease IntroTweenStartEase = platform::Ease::InSine;
+  platform::Ease IntroTweenEndEase = platform::Ease::OutSine;
+  float JackpotTransitionAnimationDuration = 2.0f;
   bool AnticipationEnabled = false;
   float AnticipationAnimationDefaultOdds = 0.1f;
   std::int32_t AnticipationAnimationMinFloorCooldown = 5;
@@ -124,6 +173,35 @@ class TreasureTowerSceneManager final : public Singleton<TreasureTowerSceneManag
   float Duration() const { return _duration; }
   ITreasureTowerHUD* HUD() const { return _hud; }
 
+  // --- Floors, transitions and the intro
+  void InitFloorAnchors();
+  void LoadBackgroundPrefab();
+  std::string GetFloorPrefabForFloor(TreasureTowerFloorType floorType) const;
+  void LoadFloorPrefab(const std::string& prefabName, platform::RectTransform* anchor, std::function<void(Floor)> onFloorLoaded);
+  void SetupFloorObject(const Floor& floorObject, platform::RectTransform* anchor, const std::function<void(Floor)>& onFloorLoaded);
+  void LoadNextFloorPrefab(TreasureTowerFloorType floorType, Result done);
+  void LoadTopFloorPrefab(const TreasureTowerTopFloorConfig* topFloorConfig, bool isIntro, Result done);
+  void LoadIntroTopFloorPrefab(const TreasureTowerThemeConfig* theme, Result done);
+  void LoadIntroTransitionFloorPrefab(const TreasureTowerThemeConfig* theme, Result done);
+  void LoadFirstFloorPrefab(Result done);
+  void LoadTransitionFloorPrefab(const std::string& prefabName, Result done);
+  void LoadIntroVFXPrefab(const TreasureTowerThemeConfig* theme, Result done);
+  void LoadTransitionVFXPrefab(const TreasureTowerThemeConfig* themeConfig, Result done);
+  void PlayTransitionAnimation(Result done);
+  void PlayIntroScrollingAnimation(float duration, platform::Ease ease, Result done);
+  void PlayJackpotTransitionAnimation(Result done);
+  void PlayJackpotToDefaultTransitionAnimation(Result done);
+  void PlayTopFloorToDefaultTransitionAnimation(Result done);
+  void DoFloorTransitionDefault(Params actionParams);
+  void DoFloorTransitionDefaultToJackpot(Params actionParams);
+  void DoFloorTransitionJackpotToDefault(Params actionParams);
+  void DoFloorTransitionTopFloor(Params actionParams);
+  void DoIntroAnimation(std::function<void()> onIntroAnimationComplete);
+
+  const Floor& CurrentFloor() const { return _currentFloor; }
+  const Floor& NextFloor() const { return _nextFloor; }
+  const std::map<std::string, std::vector<Floor>>& FloorPool() const { return _floorObjectPool; }
+
  private:
   TreasureTowerManager* Manager() const;
   void Enter(View newState, View previous, const Params& params);
@@ -136,6 +214,17 @@ class TreasureTowerSceneManager final : public Singleton<TreasureTowerSceneManag
   TreasureTowerFloorType ActiveFloorType() const;
   void LogError(const std::string& line) const;
   void LogInfo(const std::string& line) const;
+  // Runs the steps one after the other while this scene lives.
+  void RunSteps(std::vector<Step> steps);
+  // A wait of whole milliseconds (the seconds cut down); none below one.
+  Step WaitStep(double seconds);
+  // The timer of an animation: after the seconds, or at once without the game's waits.
+  void After(double seconds, std::function<void()> step);
+  // The steps a default floor change and the way out of a room share: transition floor and effect,
+  // scroll, the new floor, the pause, the second scroll, the HUD back and the jars.
+  void AppendDefaultChange(std::vector<Step>& steps, const Params& actionParams);
+  void ReleaseAndSwap(const Result& done);
+  void StoreFloor(bool intoCurrent, const Result& done, const Floor& floor);
 
   TreasureTowerSceneServices m_services;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
@@ -147,6 +236,9 @@ class TreasureTowerSceneManager final : public Singleton<TreasureTowerSceneManag
   float _duration = 0.0f;
   std::vector<SaveData_TreasureTowerReward> _earnedRewards;
   bool _isShowingRarityInfo = false;
+  Floor _currentFloor;
+  Floor _nextFloor;
+  std::map<std::string, std::vector<Floor>> _floorObjectPool;
 };
 
 }  // namespace ashvale

@@ -62,11 +62,14 @@ struct ScriptedHUD final : ITreasureTowerHUD {
   void BT_OnRarityHelpButtonTapped() override { calls.push_back("BT_OnRarityHelpButtonTapped"); }
   void ShowThreeJars() override { calls.push_back("ShowThreeJars"); }
   void Cleanup() override { calls.push_back("Cleanup"); }
-  void TweenInHUD(bool top, bool, float) override { calls.push_back(std::string("TweenInHUD top=") + (top ? "1" : "0")); }
+  void TweenInHUD(bool top, bool, float, Done done) override {
+    calls.push_back(std::string("TweenInHUD top=") + (top ? "1" : "0"));
+    if (done) done();
+  }
   void TweenOutHUD(bool, bool, float) override { calls.push_back("TweenOutHUD"); }
   void OnTransitionFloor(std::int32_t floor) override { calls.push_back("OnTransitionFloor " + std::to_string(floor)); }
-  void InitTopFloorForIntro() override {}
-  void PlayTopFloorIntroAnimation() override {}
+  void InitTopFloorForIntro(const SaveData_TreasureTowerTopFloor*) override { calls.push_back("InitTopFloorForIntro"); }
+  float PlayTopFloorIntroAnimation(float) override { return introLength; }
 
   // Finishes the oldest animation still running.
   void Finish() {
@@ -74,6 +77,7 @@ struct ScriptedHUD final : ITreasureTowerHUD {
     Done done = std::move(waiting.front());
     waiting.erase(waiting.begin());
     done();
+    if (settle) settle();
   }
   bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
   bool CalledStartingWith(const std::string& start) const {
@@ -83,6 +87,9 @@ struct ScriptedHUD final : ITreasureTowerHUD {
   std::vector<std::string> calls;
   std::vector<Done> waiting;
   int refreshes = 0;
+  float introLength = 0.0f;
+  // Plays out a floor change or the intro that an animation's end started.
+  std::function<void()> settle;
 };
 
 // A run of a plain floor, a jackpot floor and a zomblin floor under the top floor; the scene over a
@@ -126,6 +133,7 @@ struct SceneWorld : TowerWorld {
     s.logError = [this](const std::string& line) { errors.push_back(line); };
     s.logInfo = [this](const std::string& line) { infos.push_back(line); };
     scene->SetServices(std::move(s));
+    hud.settle = [this] { Settle(); };
   }
   ~SceneWorld() {
     if (scene) engine.DestroyImmediate(&scene->gameObject());
@@ -146,14 +154,23 @@ struct SceneWorld : TowerWorld {
     }
     for (auto& [at, step] : due) step();
   }
+  // Runs the timed steps of the intro or a floor change, in time order, until it has ended.
+  void Settle() {
+    while ((scene->State() == View::Initializing || scene->State() == View::TransitionFloor) && !waits.empty()) {
+      const auto next = std::min_element(waits.begin(), waits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      Wait(next->first);
+    }
+  }
   void Tap(Type type, std::int32_t jar = -1) {
     auto params = std::make_shared<TreasureTowerActionParams>();
     params->SelectedJarIndex = jar;
     manager->EnqueueTreasureTowerAction(type, jar < 0 && type != Type::SelectJar ? nullptr : params);
     scene->Tick(0.016f);
+    Settle();
   }
   void Load() {
     scene->OnSceneLoaded();
+    Settle();
     scene->Tick(0.016f);
   }
 

@@ -145,6 +145,9 @@ void RegisterEventRewardDialogTemplates(platform::Engine& engine) {
       rarity->States.push_back(StateSwitch::StateContainer{state, {platform::Handle<platform::GameObject>(&look)}});
     }
     dialog->RaritySwitch = rarity;
+    // The rarity's look is the dialog's backdrop: under the reward and the okay button, which it
+    // would otherwise cover from taps.
+    looks.transform().SetAsFirstSibling();
   });
 }
 

@@ -29,6 +29,7 @@
 #include "game/tips/table/TomeTipManager.h"
 #include "ui/widgets/BouncingArrow.h"
 #include "game/CameraManager.h"
+#include "game/effects/FloatingText.h"
 #include "game/GamePlacementServices.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -351,6 +352,8 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
       std::vector<SaveData_DrawnObject> records;
       records.reserve(loot.size());
       for (const QVSyncObject& item : loot) records.emplace_back(item);
+      std::string names;
+      for (const SaveData_DrawnObject& object : records) names += (names.empty() ? "" : ", ") + object.m_prefabName.value_or("?");
       DrawnObject* orb = Level::CreateLevelLootOrbNewItems(std::move(records), TreasureTowerManager::kOrbLabelTerm,
                                                           LootOrbSourceID::TreasureTower);
       if (!orb) return false;
@@ -361,7 +364,7 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
       else
         orb->SetRootPosition(GlobalsSceneUtils::GetScreenCenter_WorldSpace());
       CameraManager::SetFollowTarget(orb, true, false);
-      platform::EngineLog::Log("TreasureTower: the loot orb of " + std::to_string(loot.size()) + " objects lands in the camp");
+      platform::EngineLog::Log("TreasureTower: the loot orb of " + std::to_string(loot.size()) + " objects lands in the camp: " + names);
       (void)GlobalsSceneUtils::WaitThenDo(
           1.0f,
           [handle = platform::Handle<DrawnObject>(orb)] {
@@ -452,14 +455,15 @@ TreasureTowerSceneServices SceneServices() {
     return root ? root->gameObject().GetComponentInChildren<TreasureTowerHUD>(platform::IncludeInactive::Yes)
                 : nullptr;
   };
-  // The visit opens with the HUD's blocks sliding in.
-  s.playIntro = [](std::function<void()> done) {
-    platform::Transform* root = UIPanelManager::GetRootTransform(UIPanelType::UGUI_HUD);
-    TreasureTowerHUD* hud =
-        root ? root->gameObject().GetComponentInChildren<TreasureTowerHUD>(platform::IncludeInactive::Yes) : nullptr;
-    if (!hud) return done();
-    hud->TweenInHUD(true, true, -1.0f);
-    (void)GlobalsSceneUtils::WaitThenDo(hud->TweenInDuration, std::move(done), GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+  // The floors, backgrounds and effects come from the templates, loaded when their bundle is.
+  s.instantiate = [](const std::string& name, platform::Transform* parent, std::function<void(platform::GameObject*)> made) {
+    PrefabDB::GetPrefabAsync(name, [name, parent = parent ? platform::Handle<platform::GameObject>(&parent->gameObject())
+                                                          : platform::Handle<platform::GameObject>(),
+                                    made = std::move(made)](std::shared_ptr<const Prefab> prefab) {
+      platform::GameObject* under = parent.Get();
+      if (!prefab || !under) return made(nullptr);
+      made(prefab->Instantiate(&under->transform()));
+    });
   };
   s.playSound = [](const std::string& sound) { NamedSound::Play(sound); };
   s.later = [](double seconds, std::function<void()> step) {
@@ -526,6 +530,7 @@ void TreasureTowerFeature::RegisterScene(platform::Engine& engine) {
         hudRoot && e.HasTemplate(TreasureTowerHUD::kTemplateName))
       object->AddComponent<SceneOwnedObject>()->Owned = e.InstantiateTemplate(TreasureTowerHUD::kTemplateName, hudRoot);
     auto* scene = object->AddComponent<TreasureTowerSceneManager>();
+    TreasureTowerScreens::BuildSceneLayout(*object, *scene);
     scene->SetServices(SceneServices());
   });
 }
@@ -553,6 +558,18 @@ void TreasureTowerFeature::RegisterTemplates(platform::Engine& engine) {
   };
   ui.playSound = [](const std::string& sound) { NamedSound::Play(sound, SoundBundleMode::BasedOnItemLevel); };
   ui.randomIndex = [](int count) { return Globals::RandomInt(0, count - 1); };
+  ui.playSoundAt = [](const std::string& bundle, platform::GameObject& at, std::int32_t itemLevel) {
+    NamedSound::PlayAt(bundle, &at, at.transform().position(), SoundBundleMode::BasedOnItemLevel, itemLevel);
+  };
+  ui.rewardedFunnel = [](const std::string& type, const std::string& step, std::int32_t gemAmount, bool enabled,
+                         bool rateLimited, bool costLimited) {
+    QVAnalyticsHelper::SendRewardedFunnelEvent(type, step, gemAmount, enabled, rateLimited, costLimited);
+  };
+  ui.floatOverUI = [](const std::string& text, const std::string& textPrefab, platform::GameObject& over, float sideways,
+                      float rise, float rotation, float growToScale) {
+    const std::shared_ptr<const Prefab> prefab = PrefabDB::GetPrefab(textPrefab);
+    (void)FloatingText::CreateOverUGUI(text, prefab.get(), over, sideways, rise, rotation, growToScale);
+  };
   TreasureTowerScreens::RegisterTemplates(engine, ui);
 }
 

@@ -16,11 +16,14 @@
 #include "features/treasure_tower/ui/TreasureTowerLootWidget.h"
 #include "features/treasure_tower/ui/TreasureTowerProgressMeter.h"
 #include "features/treasure_tower/ui/TreasureTowerRewardCard.h"
+#include "features/treasure_tower/ui/TreasureTowerTopFloorPopup.h"
+#include "features/treasure_tower/ui/TreasureTowerZomblinPopup.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/Tweening.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -131,7 +134,7 @@ void TreasureTowerHUD::Refresh(const std::shared_ptr<TreasureTowerActionParams>&
   if (TreasureTowerProgressMeter* meter = ProgressMeter.Get()) meter->RefreshLabel();
 }
 
-void TreasureTowerHUD::RenderState(const std::shared_ptr<TreasureTowerActionParams>&) {
+void TreasureTowerHUD::RenderState(const std::shared_ptr<TreasureTowerActionParams>& params) {
   const TreasureTowerSceneManager* scene = TreasureTowerSceneManager::TryGetInstance();
   const View state = scene ? scene->State() : View::Idle;
   switch (state) {
@@ -144,7 +147,10 @@ void TreasureTowerHUD::RenderState(const std::shared_ptr<TreasureTowerActionPara
       UI_SetState("Jars");
       RenderZomblinCooldown();
       return;
-    case View::WaitingForZomblinResponse: return UI_SetState("WaitingForZomblinResponse");
+    case View::WaitingForZomblinResponse:
+      UI_SetState("WaitingForZomblinResponse");
+      if (TreasureTowerZomblinPopup* popup = ZomblinPopup.Get()) popup->Show(params);
+      return;
     case View::WaitingForTopFloorAction:
     case View::AnimateTopFloorInteraction:
     case View::RevealTopFloorRewards:
@@ -347,6 +353,11 @@ void TreasureTowerHUD::Slide(bool top, bool sides, float duration, float delay, 
   const auto place = [&](const platform::Handle<platform::RectTransform>& block, platform::Vector2 to) {
     platform::RectTransform* rect = block.Get();
     if (!rect) return;
+    // A block out of the screen takes no taps; one coming in takes them again.
+    if (auto* group = rect->gameObject().GetComponent<platform::CanvasGroup>()) {
+      group->SetInteractable(in);
+      group->SetBlocksRaycasts(in);
+    }
     (void)platform::Tweening::Kill(rect->gameObject());
     if (duration < std::numeric_limits<float>::min()) return rect->SetAnchoredPosition(to);
     platform::Tweening::AnchorPosTo(*rect, to, duration)->SetEase(ease).SetDelay(delay);
@@ -363,8 +374,34 @@ void TreasureTowerHUD::TweenOutHUD(bool tweenTop, bool tweenSides, float overrid
   Slide(tweenTop, tweenSides, overrideDuration >= 0.0f ? overrideDuration : TweenOutDuration, TweenOutDelay, TweenOutEase, false);
 }
 
-void TreasureTowerHUD::TweenInHUD(bool tweenTop, bool tweenSides, float overrideDuration) {
-  Slide(tweenTop, tweenSides, overrideDuration >= 0.0f ? overrideDuration : TweenInDuration, TweenInDelay, TweenInEase, true);
+void TreasureTowerHUD::TweenInHUD(bool tweenTop, bool tweenSides, float overrideDuration, Done done) {
+  const float duration = overrideDuration >= 0.0f ? overrideDuration : TweenInDuration;
+  Slide(tweenTop, tweenSides, duration, TweenInDelay, TweenInEase, true);
+  if (done) Later(duration, std::move(done));
+}
+
+// --- The top floor's panel
+
+void TreasureTowerHUD::InitTopFloor(const SaveData_TreasureTowerTopFloor* topFloor, bool isIntro) {
+  if (TreasureTowerTopFloorPopup* popup = TopFloorPopup.Get()) popup->Init(topFloor, isIntro);
+}
+
+void TreasureTowerHUD::InitTopFloorForIntro(const SaveData_TreasureTowerTopFloor* topFloor) {
+  InitTopFloor(topFloor, true);
+  UI_SetState("TopFloorInteraction");
+}
+
+float TreasureTowerHUD::PlayTopFloorIntroAnimation(float hideRewardsDelay) {
+  TreasureTowerTopFloorPopup* popup = TopFloorPopup.Get();
+  return popup ? popup->PlayIntroAnimation(hideRewardsDelay) : 0.0f;
+}
+
+void TreasureTowerHUD::OnTopFloorStateChange(std::int32_t tapsLeft) {
+  if (TreasureTowerTopFloorPopup* popup = TopFloorPopup.Get()) popup->OnStateChange(tapsLeft);
+}
+
+void TreasureTowerHUD::PlayTopFloorInteractionAnimation(std::int32_t tapsLeft) {
+  if (TreasureTowerTopFloorPopup* popup = TopFloorPopup.Get()) popup->PlayTopFloorInteractionAnimation(tapsLeft);
 }
 
 // --- Lifting panels over the rarity help
@@ -389,8 +426,11 @@ void TreasureTowerHUD::OnRarityHelpClosed() {
 // --- Buttons
 
 void TreasureTowerHUD::BT_OnBackButtonTapped() {
-  // Without the zomblin's panel the back button leaves through the scene in every state.
-  if (TreasureTowerSceneManager* scene = TreasureTowerSceneManager::TryGetInstance()) scene->OnBackButtonTapped();
+  TreasureTowerSceneManager* scene = TreasureTowerSceneManager::TryGetInstance();
+  // While the zomblin waits for an answer the back button leaves through its panel.
+  if (TreasureTowerZomblinPopup* popup = ZomblinPopup.Get(); popup && scene && scene->State() == View::WaitingForZomblinResponse)
+    return popup->BT_LeaveAfterZomblinAction();
+  if (scene) scene->OnBackButtonTapped();
 }
 
 void TreasureTowerHUD::BT_ContinueJackpotFloor() {
@@ -416,6 +456,8 @@ void TreasureTowerHUD::BT_HowToPlay() {
 
 void TreasureTowerHUD::RegisterTemplate(platform::Engine& engine, const TreasureTowerUI& ui) {
   TreasureTowerJarSetView::RegisterTemplate(engine, ui);
+  TreasureTowerTopFloorPopup::RegisterTemplate(engine, ui);
+  TreasureTowerZomblinPopup::RegisterTemplate(engine, ui);
   if (engine.HasTemplate(kTemplateName)) return;
   engine.RegisterTemplate(kTemplateName, [ui](platform::GameObject& root) {
     auto* rect = root.AddComponent<platform::RectTransform>();
@@ -442,6 +484,7 @@ void TreasureTowerHUD::RegisterTemplate(platform::Engine& engine, const Treasure
     topRect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     topRect->SetPivot({0.5f, 1.0f});
     hud->TopTweenAnchor = topRect;
+    topRect->gameObject().AddComponent<platform::CanvasGroup>();
     EngineButton(top, "BT_Back", -440.0f, -80.0f, 140.0f, 120.0f, Bound<&TreasureTowerHUD::BT_OnBackButtonTapped>(hud));
     EngineButton(top, "BT_HowToPlay", 440.0f, -80.0f, 120.0f, 120.0f, Bound<&TreasureTowerHUD::BT_HowToPlay>(hud));
     EngineButton(top, "BT_OpenGemShop", 300.0f, -80.0f, 120.0f, 120.0f, Bound<&TreasureTowerHUD::BT_OpenGemShop>(hud));
@@ -470,6 +513,7 @@ void TreasureTowerHUD::RegisterTemplate(platform::Engine& engine, const Treasure
     leftRect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     leftRect->SetPivot({0.0f, 0.5f});
     hud->LeftTweenAnchor = leftRect;
+    leftRect->gameObject().AddComponent<platform::CanvasGroup>();
     platform::GameObject& lootParent = EngineChild(left, "LootWidgetParentRoot", 150.0f, -50.0f, 300.0f, 500.0f);
     hud->LootWidgetParentRoot = lootParent.GetComponent<platform::RectTransform>();
     if (e.HasTemplate(TreasureTowerLootWidget::kTemplateName)) {
@@ -487,12 +531,21 @@ void TreasureTowerHUD::RegisterTemplate(platform::Engine& engine, const Treasure
     rightRect->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
     rightRect->SetPivot({1.0f, 0.5f});
     hud->RightTweenAnchor = rightRect;
+    rightRect->gameObject().AddComponent<platform::CanvasGroup>();
     platform::GameObject& earnedParent = EngineChild(right, "EarnedRewardsParentRoot", -130.0f, 0.0f, 240.0f, 580.0f);
     hud->EarnedRewardsParentRoot = earnedParent.GetComponent<platform::RectTransform>();
     platform::GameObject& earned = EngineChild(earnedParent, "EarnedRewardsRoot", 0.0f, 0.0f, 240.0f, 580.0f);
     hud->EarnedRewardsRoot = earned.GetComponent<platform::RectTransform>();
     hud->EarnedRewardsScrollView = treasure_tower_pieces::VerticalList(earned, "EarnedRewardsScrollView", 0.0f, 0.0f, 240.0f, 580.0f);
     hud->DooberTarget = EngineChild(earned, "DooberTarget", 0.0f, 200.0f, 10.0f, 10.0f).GetComponent<platform::RectTransform>();
+
+    // The zomblin's and the top floor's panels, each shown in its header state, over the jars.
+    platform::GameObject& zomblinLook = treasure_tower_pieces::LookOf(header, "WaitingForZomblinResponse");
+    platform::GameObject* zomblin = e.InstantiateTemplate(TreasureTowerZomblinPopup::kTemplateName, &zomblinLook.transform());
+    hud->ZomblinPopup = zomblin->GetComponent<TreasureTowerZomblinPopup>();
+    platform::GameObject& topFloorLook = treasure_tower_pieces::LookOf(header, "TopFloorInteraction");
+    platform::GameObject* topFloor = e.InstantiateTemplate(TreasureTowerTopFloorPopup::kTemplateName, &topFloorLook.transform());
+    hud->TopFloorPopup = topFloor->GetComponent<TreasureTowerTopFloorPopup>();
 
     // The flying reward icon above everything else, and the root that lifts a panel over a dialog.
     platform::GameObject& doober = EngineChild(root, "DooberObject", 0.0f, 0.0f, 160.0f, 160.0f);

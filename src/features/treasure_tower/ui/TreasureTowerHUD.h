@@ -29,6 +29,8 @@ class TreasureTowerDebugView;
 class TreasureTowerJarSetView;
 class TreasureTowerLootWidget;
 class TreasureTowerProgressMeter;
+class TreasureTowerTopFloorPopup;
+class TreasureTowerZomblinPopup;
 
 // The tower scene's screen layer on the engine-UI HUD root. It owns no game state: the scene calls it
 // at every state change and it shows the header of the state, the jars, the possible and earned
@@ -60,6 +62,8 @@ class TreasureTowerHUD final : public platform::Component, public ITreasureTower
   platform::Handle<TreasureTowerJarSetView> JarSetView;
   platform::Handle<platform::GameObject> ZomblinCooldownBadge;
   platform::Handle<platform::TextLabel> ZomblinCooldownLabel;
+  platform::Handle<TreasureTowerZomblinPopup> ZomblinPopup;
+  platform::Handle<TreasureTowerTopFloorPopup> TopFloorPopup;
   platform::Handle<platform::RectTransform> TopTweenAnchor;
   platform::Handle<platform::RectTransform> LeftTweenAnchor;
   platform::Handle<platform::RectTransform> RightTweenAnchor;
@@ -91,17 +95,17 @@ class TreasureTowerHUD final : public platform::Component, public ITreasureTower
   void DooberRewardToRewardsList(const SaveData_TreasureTowerReward& reward, std::int32_t selectedJarIndex, bool isJackpot,
                                  Done onComplete) override;
   void MarkRewardsListDirty() override { _rewardsListDirty = true; }
-  // The top floor's and the zomblin's panels are not part of this HUD: their calls show nothing.
-  void InitTopFloor(const SaveData_TreasureTowerTopFloor*, bool) override {}
-  void OnTopFloorStateChange(std::int32_t) override {}
-  void PlayTopFloorInteractionAnimation(std::int32_t) override {}
-  void InitTopFloorForIntro() override { UI_SetState("TopFloorInteraction"); }
-  void PlayTopFloorIntroAnimation() override {}
+  // The top floor's panel.
+  void InitTopFloor(const SaveData_TreasureTowerTopFloor* topFloor, bool isIntro) override;
+  void OnTopFloorStateChange(std::int32_t tapsLeft) override;
+  void PlayTopFloorInteractionAnimation(std::int32_t tapsLeft) override;
+  void InitTopFloorForIntro(const SaveData_TreasureTowerTopFloor* topFloor) override;
+  float PlayTopFloorIntroAnimation(float hideRewardsDelay) override;
   void OnRarityHelpOpened() override;
   void OnRarityHelpClosed() override;
   void BT_OnRarityHelpButtonTapped() override;
   void ShowThreeJars() override;
-  void TweenInHUD(bool tweenTop, bool tweenSides, float overrideDuration) override;
+  void TweenInHUD(bool tweenTop, bool tweenSides, float overrideDuration, Done done) override;
   void TweenOutHUD(bool tweenTop, bool tweenSides, float overrideDuration) override;
   void OnTransitionFloor(std::int32_t floorIndex) override;
 

@@ -57,6 +57,8 @@ void MoveToHudLayer(DrawnObject& loaded) {
 
 }  // namespace
 
+void MoveIconToHudLayer(DrawnObject& loaded) { MoveToHudLayer(loaded); }
+
 void TreasureTowerRewardCard::Render() {
   auto data = std::dynamic_pointer_cast<TreasureTowerRewardCardData>(Data());
   if (!data) return;

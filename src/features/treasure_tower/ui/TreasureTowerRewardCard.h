@@ -73,6 +73,9 @@ class TreasureTowerRewardView final : public platform::Component {
 
 // The tower's small text helpers: "{0}" of a term's text replaced by a value, and the rarity's
 // member name as the look's state.
+// Puts the sorting group three parents above a loaded icon object onto the HUD's layer.
+void MoveIconToHudLayer(ashvale::DrawnObject& loaded);
+
 namespace treasure_tower_text {
 std::string Fill(std::string text, const std::string& value);
 std::string Term(const char* term);

@@ -1,5 +1,8 @@
 #include "features/treasure_tower/ui/TreasureTowerScreens.h"
 
+#include "features/treasure_tower/TreasureTowerSceneManager.h"
+#include "platform/engine/Animation.h"
+
 #include "features/treasure_tower/ui/Component_UGUI_TreasureTowerHudButton.h"
 #include "features/treasure_tower/ui/TreasureTowerBeacon.h"
 #include "features/treasure_tower/ui/TreasureTowerDebugView.h"
@@ -32,6 +35,39 @@ void TreasureTowerScreens::RegisterTemplates(platform::Engine& engine, const Tre
       root.AddComponent<platform::Image>();
     });
   }
+  using Scene = TreasureTowerSceneManager;
+  for (const char* art : kFloorArt) {
+    if (engine.HasTemplate(art)) continue;
+    engine.RegisterTemplate(art, [](platform::GameObject& root) {
+      auto* clips = root.AddComponent<platform::Animation>();
+      clips->playAutomatically = false;
+      clips->AddClip(Scene::kJackpotTransitionScaleTowerEnterAnimation, kFloorScaleClipLength);
+      clips->AddClip(Scene::kJackpotTransitionScaleTowerExitAnimation, kFloorScaleClipLength);
+      clips->AddClip(Scene::kTopFloorIntroTransitionScaleTowerExitAnimation, kFloorScaleClipLength);
+    });
+  }
+  for (const char* art : kBackgroundAndEffectArt)
+    if (!engine.HasTemplate(art)) engine.RegisterTemplate(art, [](platform::GameObject&) {});
+}
+
+void TreasureTowerScreens::BuildSceneLayout(platform::GameObject& sceneObject, TreasureTowerSceneManager& scene) {
+  using template_pieces::EngineChild;
+  using Scene = TreasureTowerSceneManager;
+  scene.BackgroundAnchor = EngineChild(sceneObject, "BackgroundAnchor", 0.0f, 0.0f, 1080.0f, 1920.0f).GetComponent<platform::RectTransform>();
+  platform::GameObject& frame = EngineChild(sceneObject, "FloorAnchorRoot", 0.0f, 0.0f, 1080.0f, 1100.0f);
+  scene.FloorAnchorRoot = frame.GetComponent<platform::RectTransform>();
+  scene.CurrentFloorAnchor = EngineChild(frame, "CurrentFloorAnchor", 0.0f, 0.0f, 1080.0f, 1100.0f).GetComponent<platform::RectTransform>();
+  scene.NextFloorAnchor = EngineChild(frame, "NextFloorAnchor", 0.0f, 0.0f, 1080.0f, 1100.0f).GetComponent<platform::RectTransform>();
+  scene.PreviousFloorAnchor = EngineChild(frame, "PreviousFloorAnchor", 0.0f, 0.0f, 1080.0f, 1100.0f).GetComponent<platform::RectTransform>();
+  scene.JackpotRoomTransitionAnchor =
+      EngineChild(frame, "JackpotRoomTransitionAnchor", 0.0f, 0.0f, 1080.0f, 1100.0f).GetComponent<platform::RectTransform>();
+  scene.VFXAnchor = EngineChild(sceneObject, "VFXAnchor", 0.0f, 0.0f, 1080.0f, 1920.0f).GetComponent<platform::RectTransform>();
+  auto* zoom = sceneObject.AddComponent<platform::Animation>();
+  zoom->playAutomatically = false;
+  zoom->AddClip(Scene::kJackpotTransitionEnterAnimation, kJackpotTransitionClipLength);
+  zoom->AddClip(Scene::kJackpotTransitionExitAnimation, kJackpotTransitionClipLength);
+  zoom->AddClip(Scene::kTopFloorIntroTransitionExitAnimation, kTopFloorIntroTransitionClipLength);
+  scene.JackpotTransitionAnimation = zoom;
 }
 
 }  // namespace ashvale

@@ -6,6 +6,10 @@
 
 #include "core/CurrencyID.h"
 
+namespace platform {
+class GameObject;
+}
+
 namespace ashvale {
 
 class TreasureTowerManager;
@@ -40,6 +44,17 @@ struct TreasureTowerUI {
   std::function<void(double seconds, std::function<void()> step)> later;
   // Plays a sound clip or bundle by name (a bundle by the item level 1).
   std::function<void(const std::string& sound)> playSound;
+  // Plays a sound bundle at a UI object's place, its clip chosen by the item level.
+  std::function<void(const std::string& bundle, platform::GameObject& at, std::int32_t itemLevel)> playSoundAt;
+  // Analytics: a step of a watch-to-earn offer (type, step, gem amount, enabled, rate- and cost-limited).
+  std::function<void(const std::string& type, const std::string& step, std::int32_t gemAmount, bool enabled, bool rateLimited,
+                     bool costLimited)>
+      rewardedFunnel;
+  // A floating text made from the template over the UI object: drifting sideways and up, rotated,
+  // growing to the scale.
+  std::function<void(const std::string& text, const std::string& textPrefab, platform::GameObject& over, float sideways,
+                     float rise, float rotation, float growToScale)>
+      floatOverUI;
   // An index drawn uniformly in [0, count).
   std::function<int(int count)> randomIndex;
 };
