@@ -14,6 +14,8 @@ class DragonShrineFeature {
  public:
   static constexpr const char* kChargedKillPoint = "dragon_shrine_charged";
   static constexpr const char* kSavedKillPoint = "dragon_shrine_saved";
+  // The promo dialog's template; its definition's confirm action is the first spark.
+  static constexpr const char* kPromoTemplate = "DragonShrine_PromoPopup";
 
   static void Install(GameContext& context);
   // The root's manager; none without one.
