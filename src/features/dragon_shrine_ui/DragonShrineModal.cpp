@@ -5,6 +5,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/CurrencyID.h"
 #include "features/daily/DragonShrineManager.h"
+#include "features/dragon_shrine_ui/DragonShrineRewardPopup.h"
 #include "features/dragon_shrine_ui/DragonShrineUIServices.h"
 #include "game/dialogs/Component_UGUI_ModalConfirmPurchase.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
@@ -13,6 +14,7 @@
 #include "platform/tween/Tweening.h"
 #include "ui/widgets/ProgressBar.h"
 #include "ui/widgets/UIUtils.h"
+#include "ui/widgets/tooltips/TooltipManager.h"
 
 namespace ashvale {
 namespace {
@@ -257,9 +259,30 @@ void DragonShrineModal::OnDecisionEggPicked(std::int32_t index) {
   });
 }
 
-void DragonShrineModal::ShowRewardInfo(std::int32_t) {}
+void DragonShrineModal::ShowRewardInfo(std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= Rewards_RewardList.size()) return;
+  const DragonShrineRewardSlot* slot = Rewards_RewardList[static_cast<std::size_t>(index)].Get();
+  const DragonShrineUI& ui = DragonShrineUI::Installed();
+  if (!slot || !ui.definitionOf) return;
+  const auto current = ui.definitionOf(slot->CurrentTemplate());
+  const auto preview = ui.definitionOf(slot->PreviewTemplate());
+  const bool showPreview = slot->ViewState() == RewardViewState::Preview;
+  (void)TooltipManager::ShowFeatureTooltip<DragonShrineRewardPopup>(
+      DragonShrineRewardPopup::kTemplateName, [&](DragonShrineRewardPopup& popup) {
+        popup.Show(current, slot->CurrentAmount(), preview, slot->PreviewAmount(), showPreview);
+      });
+}
 
-void DragonShrineModal::ShowBonusInfo() {}
+void DragonShrineModal::ShowBonusInfo() {
+  DragonShrineManager* manager = Manager();
+  const DragonShrineUI& ui = DragonShrineUI::Installed();
+  if (!manager || !ui.definitionOf || Rewards_RewardList.empty() || !Rewards_RewardList.back().Get()) return;
+  const auto bonus = ui.definitionOf(Rewards_RewardList.back().Get()->CurrentTemplate());
+  const std::vector<std::string> names = manager->GetCompletionBonusPreview();
+  (void)TooltipManager::ShowFeatureTooltip<DragonShrineRewardPopup>(
+      DragonShrineRewardPopup::kTemplateName,
+      [&](DragonShrineRewardPopup& popup) { popup.ShowCompletionBonus(names, bonus); });
+}
 
 void DragonShrineModal::UpdateButtonsAndInfoForState(RewardViewState state) {
   DragonShrineManager* manager = Manager();

@@ -12,6 +12,7 @@
 #include "features/daily/DragonShrineManager.h"
 #include "features/dragon_shrine_ui/DragonShrineHUD.h"
 #include "features/dragon_shrine_ui/DragonShrineModal.h"
+#include "features/dragon_shrine_ui/DragonShrineRewardPopup.h"
 #include "features/dragon_shrine_ui/DragonShrineUIServices.h"
 #include "features/dragon_shrine_ui/ModalDialog_DragonShrinePromo.h"
 #include "game/Game.h"
@@ -80,6 +81,7 @@ void DragonShrineScreens::RegisterTemplates(platform::Engine& engine) {
   DragonShrineHUD::RegisterTemplate(engine);
   ModalDialog_DragonShrinePromo::RegisterTemplate(engine);
   DragonShrineModal::RegisterTemplate(engine);
+  DragonShrineRewardPopup::RegisterTemplate(engine);
 }
 
 }  // namespace ashvale

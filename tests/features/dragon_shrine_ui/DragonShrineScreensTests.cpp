@@ -12,7 +12,9 @@
 
 #include "features/daily/DragonShrineManager.h"
 #include "features/dragon_shrine_ui/DragonShrineHUD.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "features/dragon_shrine_ui/DragonShrineModal.h"
+#include "features/dragon_shrine_ui/DragonShrineRewardPopup.h"
 #include "features/dragon_shrine_ui/DragonShrineScreens.h"
 #include "features/dragon_shrine_ui/DragonShrineUIServices.h"
 #include "features/dragon_shrine_ui/ModalDialog_DragonShrinePromo.h"
@@ -397,6 +399,78 @@ TEST_F(DragonShrineScreensTest, ThePromoShowsTheHowToPlayAndTheArtOnceItHasComeA
   promo->OnConfirm();
   EXPECT_EQ(sparks, 1);
   EXPECT_FALSE(object->activeSelf());
+}
+
+std::shared_ptr<MatchObjectDefinition> Definition(const std::string& name, MatchObjectDefinitionTypeID type, int power) {
+  auto definition = std::make_shared<MatchObjectDefinition>();
+  definition->PrefabName = name;
+  definition->Type = type;
+  definition->DragonPower = power;
+  definition->VisibleLevel = 3;
+  return definition;
+}
+
+TEST_F(DragonShrineScreensTest, ThePopupShowsOneColumnOrBothAndTheDragonsPowerInItsDescription) {
+  platform::GameObject* object = engine.InstantiateTemplate(DragonShrineRewardPopup::kTemplateName, nullptr);
+  auto* popup = object->GetComponent<DragonShrineRewardPopup>();
+  const auto dragon = Definition("Dragon_1", MatchObjectDefinitionTypeID::Monster, 12);
+  const auto egg = Definition("Decision_Egg_1", MatchObjectDefinitionTypeID::Base, 0);
+  popup->Show(dragon, 1, egg, 5, false);
+  EXPECT_FALSE(popup->PreviewReward.Get()->gameObject().activeSelf());
+  EXPECT_FALSE(popup->CurrentReward.Get()->AmountConatiner.Get()->activeSelf());
+  EXPECT_TRUE(popup->CurrentReward.Get()->LabelLevel.Get()->gameObject().activeSelf());
+  EXPECT_EQ(popup->LabelDescription.Get()->text().find("<Script/DragonPower>: 12") != std::string::npos, true)
+      << popup->LabelDescription.Get()->text();
+  EXPECT_TRUE(popup->DeafultRewardInfoContainer.Get()->activeSelf());
+  // The preview column is filled even while hidden; a decision egg's has no level.
+  EXPECT_EQ(popup->PreviewReward.Get()->LabelAmount.Get()->text(), "x5");
+  EXPECT_FALSE(popup->PreviewReward.Get()->LabelLevel.Get()->gameObject().activeSelf());
+
+  popup->Show(egg, 1, dragon, 2, true);
+  EXPECT_TRUE(popup->PreviewReward.Get()->gameObject().activeSelf());
+  EXPECT_TRUE(popup->PreviewReward.Get()->AmountConatiner.Get()->activeSelf());
+  EXPECT_EQ(popup->LabelDescription.Get()->text(), "<Dialogs/Shrine_InfoPopop_UpgradeText>");
+  const auto stone = Definition("Stone_1", MatchObjectDefinitionTypeID::Base, 0);
+  EXPECT_EQ(DragonShrineRewardPopup::GetDefinitionDescription(*stone).find("DragonPower"), std::string::npos);
+}
+
+TEST_F(DragonShrineScreensTest, TheBonusViewFillsAsManyIconsAsItHasNamesAndLogsWhenThereAreMore) {
+  platform::GameObject* object = engine.InstantiateTemplate(DragonShrineRewardPopup::kTemplateName, nullptr);
+  auto* popup = object->GetComponent<DragonShrineRewardPopup>();
+  const auto bonus = Definition("Bonus", MatchObjectDefinitionTypeID::Base, 0);
+  popup->ShowCompletionBonus({"A", "B"}, bonus);
+  EXPECT_EQ(popup->ShownBonusNames(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_TRUE(popup->CompletionBonusIfoContainer.Get()->activeSelf());
+  EXPECT_FALSE(popup->DeafultRewardInfoContainer.Get()->activeSelf());
+  EXPECT_TRUE(errors.empty());
+  popup->ShowCompletionBonus({"A", "B", "C", "D", "E"}, bonus);
+  EXPECT_EQ(popup->ShownBonusNames(), (std::vector<std::string>{"A", "B", "C", "D"}));
+  EXPECT_EQ(errors, std::vector<std::string>{"[DragonShrine] Trying to show more rewards than icon objects"});
+}
+
+TEST_F(DragonShrineScreensTest, ThePromoArtShowsOnceTheShrineHasItsTexture) {
+  std::function<void(std::shared_ptr<platform::Texture2D>)> deliver;
+  DragonShrineServices s;
+  s.kvData = [this] { return entry; };
+  s.fetchImage = [&deliver](const std::string&, std::function<void(std::shared_ptr<platform::Texture2D>)> onImage) {
+    deliver = std::move(onImage);
+  };
+  manager = std::make_unique<DragonShrineManager>(std::move(s));
+  manager->Init();
+  manager->OnLoad(SaveData_DragonShrine().Export());
+  manager->GetTeaserImage();
+  ASSERT_TRUE(deliver);
+  platform::GameObject* object = engine.InstantiateTemplate(ModalDialog_DragonShrinePromo::kTemplateName, nullptr);
+  auto* promo = object->GetComponent<ModalDialog_DragonShrinePromo>();
+  promo->InitFromDefinition(ModalDialogDefinition::Create(ModalDialog_DragonShrinePromo::kTemplateName));
+  Seconds(0.3);
+  EXPECT_FALSE(promo->ArtShown());
+  deliver(std::make_shared<platform::Texture2D>(64, 32, platform::TextureFormat::RGBA32, false));
+  Seconds(0.15);
+  EXPECT_TRUE(promo->ArtShown());
+  EXPECT_FLOAT_EQ(promo->Promo_TeaserArt.Get()->color().a, 1.0f);
+  ASSERT_TRUE(promo->Promo_TeaserArt.Get()->spriteObject());
+  EXPECT_FLOAT_EQ(promo->Promo_TeaserArt.Get()->spriteObject()->rect().width, 64.0f);
 }
 
 }  // namespace
