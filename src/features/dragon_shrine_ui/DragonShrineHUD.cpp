@@ -39,10 +39,14 @@ void DragonShrineHUD::Start() {
   m_started = true;
   const DragonShrineUI& ui = DragonShrineUI::Installed();
   const std::int32_t power = ui.campDragonPower ? ui.campDragonPower() : 0;
-  if (power >= DragonShrineManager::DRAGON_SHRINE_UNLOCK_DP || manager->Unlocked())
+  if (power >= DragonShrineManager::DRAGON_SHRINE_UNLOCK_DP || manager->Unlocked()) {
     Unlock();
-  else
+  } else {
     m_updating = false;
+    if (ui.log)
+      ui.log("Dragon Shrine: the HUD button waits for " + std::to_string(DragonShrineManager::DRAGON_SHRINE_UNLOCK_DP) +
+             " camp dragon power (now " + std::to_string(power) + ")");
+  }
   Subscribe();
   ShowShrineProgress();
   ShowNotification();
@@ -86,13 +90,14 @@ void DragonShrineHUD::Unlock() {
 }
 
 void DragonShrineHUD::ShowHUD() {
+  const DragonShrineUI& ui = DragonShrineUI::Installed();
+  if (ui.log && ButtonContainer.Get() && !ButtonContainer.Get()->activeSelf()) ui.log("Dragon Shrine: the HUD button shows");
   UIUtils::SafeSetActive(ButtonContainer, true);
   m_updating = true;
   if (gameObject().activeInHierarchy() && !m_countdownRuns) {
     m_countdownRuns = true;
     m_nextCountdown = 0.0;
   }
-  const DragonShrineUI& ui = DragonShrineUI::Installed();
   if (!ui.later) return;
   const platform::Handle<DragonShrineHUD> self(this);
   ui.later(1.0, [self] {
