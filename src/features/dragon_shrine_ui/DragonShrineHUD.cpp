@@ -50,6 +50,18 @@ void DragonShrineHUD::Start() {
   Subscribe();
   ShowShrineProgress();
   ShowNotification();
+  OnLevelLoaded();
+}
+
+// The button belongs to the camps: another level's HUD keeps it hidden.
+void DragonShrineHUD::OnLevelLoaded() {
+  DragonShrineManager* manager = Manager();
+  if (!m_started || !manager) return;
+  const DragonShrineUI& ui = DragonShrineUI::Installed();
+  if (ui.inCamp && !ui.inCamp())
+    UIUtils::SafeSetActive(ButtonContainer, false);
+  else if (manager->Unlocked())
+    UIUtils::SafeSetActive(ButtonContainer, true);
 }
 
 void DragonShrineHUD::OnDestroy() {
@@ -91,8 +103,9 @@ void DragonShrineHUD::Unlock() {
 
 void DragonShrineHUD::ShowHUD() {
   const DragonShrineUI& ui = DragonShrineUI::Installed();
-  if (ui.log && ButtonContainer.Get() && !ButtonContainer.Get()->activeSelf()) ui.log("Dragon Shrine: the HUD button shows");
-  UIUtils::SafeSetActive(ButtonContainer, true);
+  const bool here = !ui.inCamp || ui.inCamp();
+  if (ui.log && here && ButtonContainer.Get() && !ButtonContainer.Get()->activeSelf()) ui.log("Dragon Shrine: the HUD button shows");
+  UIUtils::SafeSetActive(ButtonContainer, here);
   m_updating = true;
   if (gameObject().activeInHierarchy() && !m_countdownRuns) {
     m_countdownRuns = true;

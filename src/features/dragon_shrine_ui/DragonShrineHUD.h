@@ -18,7 +18,7 @@ namespace ashvale {
 // unlocks the shrine for good and, a second later in the home camp, queues the promo once. It counts
 // the unlocked rewards (1 to 8, and 10 for the full track), shows the chest timer's countdown and a
 // badge for an upgrade or a full track, punches when a spark's trail lands, starts a new track when
-// the chest timer ran out unbought, and opens the shrine screen.
+// the chest timer ran out unbought, and opens the shrine screen. Outside the camps it stays hidden.
 class DragonShrineHUD final : public HUD_ContainerItem {
  public:
   static constexpr const char* kTemplateName = "DragonShrineHUD";
@@ -47,6 +47,7 @@ class DragonShrineHUD final : public HUD_ContainerItem {
 
   void Subscribe() override;
   void Unsubscribe() override;
+  void OnLevelLoaded() override;
 
   static void RegisterTemplate(platform::Engine& engine);
 

@@ -171,10 +171,13 @@ TEST_F(DragonShrineScreensTest, TheButtonUnlocksAt75DragonPowerAndQueuesThePromo
   EXPECT_EQ(promos.size(), 1u);
   EXPECT_EQ(std::count(funnel.begin(), funnel.end(), "unlocked"), 1);
 
-  // Once unlocked the button shows at every start, whatever the dragon power.
+  // Once unlocked the button shows at every start, whatever the dragon power, but only in a camp.
   dragonPower = 0;
   DragonShrineHUD* next = MakeHud();
   EXPECT_TRUE(next->ButtonContainer.Get()->activeSelf());
+  inCamp = false;
+  DragonShrineHUD* away = MakeHud();
+  EXPECT_FALSE(away->ButtonContainer.Get()->activeSelf());
 }
 
 TEST_F(DragonShrineScreensTest, TheCounterReadsTheUnlockedRewardsWithTenForTheFullTrackAndHidesAtNone) {
