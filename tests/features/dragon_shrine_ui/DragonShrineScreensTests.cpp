@@ -353,6 +353,26 @@ TEST_F(DragonShrineScreensTest, TooLittleDragonPowerForAnOpenUpgradeShowsTheBlue
   EXPECT_EQ(ready->Shrine_LevelText.Get()->text(), "2");
 }
 
+TEST_F(DragonShrineScreensTest, SlotsBeyondTheTrackAreLeftEmptyWithALogLineAndTheRestWork) {
+  platform::GameObject* object = engine.InstantiateTemplate(DragonShrineManager::MODAL_PREFAB_NAME, nullptr);
+  auto* screen = object->GetComponent<DragonShrineModal>();
+  auto* extra = engine.CreateGameObject("Slot_9", &object->transform())->AddComponent<DragonShrineRewardSlot>();
+  screen->Rewards_RewardList.emplace_back(extra);
+  manager->SetWishProgress(15);
+  screen->InitFromDefinition(ModalDialogDefinition::Create(DragonShrineManager::MODAL_PREFAB_NAME));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors.front().find("10 reward slots but the track 9"), std::string::npos) << errors.front();
+  EXPECT_EQ(extra->CurrentTemplate(), "");
+  EXPECT_EQ(screen->Rewards_RewardList[0].Get()->CurrentTemplate(), "T0_R0");
+  // Rewards without a definition leave their icons empty; amounts and flags are set all the same.
+  EXPECT_FALSE(screen->Rewards_RewardList[0].Get()->HasCurrentDefinition());
+  EXPECT_EQ(screen->Rewards_RewardList[2].Get()->CurrentAmount(), 3);
+  EXPECT_TRUE(screen->Rewards_RewardList[2].Get()->RewardAmountContainer.Get()->activeSelf());
+  EXPECT_EQ(screen->Rewards_RewardList[2].Get()->RewardAmountText.Get()->text(), "x3");
+  EXPECT_FALSE(screen->Rewards_RewardList[0].Get()->RewardAmountContainer.Get()->activeSelf());
+  EXPECT_TRUE(screen->Rewards_RewardList[0].Get()->Unlocked());
+}
+
 TEST_F(DragonShrineScreensTest, TheConfirmedPurchaseHidesTheScreenAndBuysTheChest) {
   manager->SetWishProgress(25);
   DragonShrineModal* screen = OpenScreen();
