@@ -10,6 +10,8 @@
 #include "assets/PrefabDB.h"
 #include "assets/images/ImageDownloader.h"
 #include "board/DrawnObject.h"
+#include "board/FXPool.h"
+#include "board/FXPoolObject.h"
 #include "board/LootBundle.h"
 #include "board/DeathReasonID.h"
 #include "board/ObjectPlacement.h"
@@ -53,6 +55,11 @@
 
 namespace ashvale {
 namespace {
+
+std::function<platform::GameObject*()>& SparkTrailTarget() {
+  static std::function<platform::GameObject*()> target;
+  return target;
+}
 
 std::shared_ptr<MatchObjectDefinition> DefinitionOf(const std::string& name) {
   std::shared_ptr<MatchObjectDefinition> definition;
@@ -256,10 +263,32 @@ class GameDragonShrine final : public IDragonShrineManager {
     spark.DestroyDrawnObject(DeathReasonID::Tapped);
     const std::int32_t amount = m_manager.CollectSpark(collected);
     if (amount <= 0 || m_manager.IsWaitingForChestToExpire()) return;
-    // The trail lands on the HUD button, which punches; a spark that tapped itself sends none.
-    if (collected.tapped)
-      if (GameRoot* root = m_link.Get()) root->SystemEventManager().RaiseEvent(SystemEventType::DragonShrineHudTweenFinished);
+    const std::string burst = definition ? definition->DieVFXPrefabName : std::string();
+    if (!burst.empty()) (void)GlobalsSceneUtils::CreateFromPrefabAt(burst, at);
+    // The trail flies to the HUD button, which punches when it lands (at once without a trail or a
+    // button); a spark that tapped itself sends none.
+    if (collected.tapped) SendTrail(at);
     FloatingText::CreateCurrencyFloatingText("+" + std::to_string(amount), CurrencyID::Dust, at, itemLevel);
+  }
+
+  void SendTrail(const platform::Vector3& from) {
+    const GameRootLink link = m_link;
+    const auto landed = [link] {
+      if (GameRoot* root = link.Get()) root->SystemEventManager().RaiseEvent(SystemEventType::DragonShrineHudTweenFinished);
+    };
+    if (!PrefabDB::PrefabExists(DragonShrineFeature::kSparkTrailTemplate)) {
+      landed();
+      return;
+    }
+    FXPool::RequestAsync(DragonShrineFeature::kSparkTrailTemplate, from, [landed](FXPoolObject* trail) {
+      const auto& target = SparkTrailTarget();
+      platform::GameObject* hud = target ? target() : nullptr;
+      if (!trail || !hud) {
+        landed();
+        return;
+      }
+      trail->Init(*hud, true, [landed](std::int64_t, FXPoolObject&) { landed(); });
+    });
   }
 
   void CelebrateChest() {
@@ -301,6 +330,10 @@ class DragonShrinePlayerDataHook final : public IPlayerDataHook {
 };
 
 }  // namespace
+
+void DragonShrineFeature::SetSparkTrailTarget(std::function<platform::GameObject*()> target) {
+  SparkTrailTarget() = std::move(target);
+}
 
 DragonShrineManager* DragonShrineFeature::Of(GameRoot* root) {
   auto* shrine = root ? dynamic_cast<GameDragonShrine*>(root->Context().Features().dragonShrine.made.get()) : nullptr;

@@ -74,6 +74,7 @@ void DragonShrineScreens::Install(platform::Engine& engine) {
   };
   ui.log = [](const std::string& line) { platform::EngineLog::Log(line); };
   ui.logError = [](const std::string& line) { Logger::Factory::Create("ashvale.DragonShrine").Error(line); };
+  DragonShrineFeature::SetSparkTrailTarget([] { return DragonShrineHUD::HudInstance(); });
   RegisterTemplates(engine);
 }
 
