@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ashvale {
@@ -28,6 +29,10 @@ struct DragonShrineHooks {
   // together. Unset: the game's save of a paid grant.
   std::function<void(GameRoot& root, const std::string& reason, const std::vector<const DrawnObject*>& newObjects)>
       saveBoughtChest;
+  // Whether the shrine keeps the sparks of the loot table from dropping; unset: none is kept.
+  std::function<bool(std::string_view lootTableName)> blocksSparksFor;
+  // A spark's tap behaviour ran (the player's tap or its own automatic tap): it is collected.
+  std::function<void(DrawnObject& spark)> sparkTapped;
 };
 
 }  // namespace ashvale

@@ -500,6 +500,10 @@ void GameCustomCallServices::WishingWellTapped() {
   if (const auto& tapped = GameContext::FeaturesOf(Root()).wishingWell.wellTapped) tapped();
 }
 
+void GameCustomCallServices::SparkTapped(DrawnObject& object) {
+  if (const auto& tapped = GameContext::FeaturesOf(Root()).dragonShrine.sparkTapped) tapped(object);
+}
+
 bool GameCustomCallServices::EventHasWishingWell() const {
   const auto& has = GameContext::FeaturesOf(Root()).wishingWell.eventHasWishingWell;
   return has && has();

@@ -88,6 +88,8 @@ class GameCustomCallServices : public CustomCallServices {
   // item shop unlock and the plinth's purchase confirmation.
   void WishingWellTapped() override;
   bool EventHasWishingWell() const override;
+  // A wish spark's tap goes to the dragon shrine.
+  void SparkTapped(DrawnObject& object) override;
   bool IsWishExpired(const BoonWish& wish) const override;
   bool IsEventItemShopUnlocked() const override;
   void ShowBoonPurchaseConfirmation(BoonPurchaseConfirmation confirmation) override;

@@ -60,6 +60,11 @@ void GameLevelBoardServices::DailyFeaturesDragonPowerChanged(int total) {
   DailyFeaturesDragonPower(Root(), total, DailyPowerMoment::PowerAdded);
 }
 
+bool GameLevelBoardServices::ShrineBlocksSparksFor(std::string_view lootTableName) const {
+  const auto& blocks = GameContext::FeaturesOf(Root()).dragonShrine.blocksSparksFor;
+  return blocks && blocks(lootTableName);
+}
+
 bool GameLevelBoardServices::GameExists() const { return Root() != nullptr; }
 bool GameLevelBoardServices::HasCurrentLevel() const { return CurrentLevel(Root()) != nullptr; }
 

@@ -42,6 +42,8 @@ class GameLevelBoardServices : public BoardServices {
   void DailyFeaturesDragonPowerChanged(int total) override;
   // The game root's cloud isle is switched on.
   bool IsCloudIsleFeatureEnabled() const override;
+  // The dragon shrine keeps its sparks from dropping while it is locked or off.
+  bool ShrineBlocksSparksFor(std::string_view lootTableName) const override;
 
   // The board's news for the goals of the current level.
   void MatchOnDeadLand(DrawnObject& object) override;

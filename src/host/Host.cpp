@@ -37,6 +37,7 @@
 #include "features/daily/DailyQuestFeature.h"
 #include "features/daily/DailyStreakFeature.h"
 #include "features/daily/DragonShrineFeature.h"
+#include "features/dragon_shrine_ui/DragonShrineScreens.h"
 #include "features/royal_pass/game/RoyalPassFeature.h"
 #include "features/seasonal_offers/SeasonalOffersFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
@@ -248,6 +249,9 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The treasure tower's scene (the root's manager comes through the front doors).
   ashvale::TreasureTowerFeature::RegisterScene(engine);
   ashvale::TreasureTowerFeature::RegisterTemplates(engine);
+  // The dragon shrine's HUD button, promo dialog and screen (the root's manager comes through the
+  // front doors).
+  ashvale::DragonShrineScreens::Install(engine);
   // The realm's game systems, its arcane power behind the orbs' taps and its camp beacon's records.
   ashvale::ArcadiaFeature::Install();
   ashvale::ArcadiaFeature::RegisterTemplates(engine);

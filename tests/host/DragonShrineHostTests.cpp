@@ -3,6 +3,7 @@
 // data saved with both reward lists of the first tier, and the promo art fetched from the store's
 // own pictures. A later start whose store (remote answer and cached value alike) has the shrine
 // switched off leaves the player's stored shrine record exactly as it was.
+// The camp's HUD holds the shrine's button, hidden below the shrine's dragon power.
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,27 @@ TEST_F(DragonShrineHost, AFreshStartLoadsTheShrineAndAStartWithItOffKeepsItsReco
   EXPECT_EQ(host_test::Count(off, "Dragon Shrine is off: the shrine is disabled"), 1u) << off;
   EXPECT_EQ(host_test::Count(off, "Dragon Shrine is on"), 0u) << off;
   EXPECT_EQ(ShrineRecord().dump(), before) << "the stored shrine record is written back as it was";
+}
+
+// A player's camp in the shipped game: its HUD has the shrine's button, which stays hidden while the
+// camp's dragon power is below the shrine's 75; no promo is queued and no spark drops.
+TEST_F(DragonShrineHost, TheCampsHudHoldsTheShrinesButtonHiddenBelowItsDragonPower) {
+  fs::create_directories(m_data);
+  host_test::ShippedServices services(m_data);
+  ASSERT_TRUE(services.Started()) << services.Output();
+  host_test::StoreTermsAccepted(m_data);
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
+                              "' --level Level_Home --frames 150 --dt 0.1 --seed 5" + services.GameArguments() +
+                              " --data-dir '" + m_data.string() + "' > '" + (m_dir / "camp.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << Log("camp");
+  const std::string camp = Log("camp");
+  EXPECT_GE(host_test::Count(camp, "Dragon Shrine: the HUD button waits for 75 camp dragon power"), 1u) << camp;
+  EXPECT_EQ(host_test::Count(camp, "Dragon Shrine: the HUD button shows"), 0u) << camp;
+  EXPECT_EQ(host_test::Count(camp, "DragonShrine_PromoPopup"), 0u) << camp;
+  EXPECT_EQ(host_test::Count(camp, "Dragon shrine spark spawned while feature is not enabled"), 0u) << camp;
+  const Json record = ShrineRecord();
+  ASSERT_TRUE(record.is_object()) << host_test::SavedFileText(m_data, m_dir, "_playerData");
+  EXPECT_EQ(record.value("7", true), false) << "still locked: " << record.dump();
 }
 
 }  // namespace

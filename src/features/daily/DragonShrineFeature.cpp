@@ -10,6 +10,8 @@
 #include "assets/PrefabDB.h"
 #include "assets/images/ImageDownloader.h"
 #include "board/DrawnObject.h"
+#include "board/FXPool.h"
+#include "board/FXPoolObject.h"
 #include "board/LootBundle.h"
 #include "board/DeathReasonID.h"
 #include "board/ObjectPlacement.h"
@@ -17,6 +19,7 @@
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_DrawnObject.h"
+#include "core/CurrencyID.h"
 #include "core/DateTimeUtils.h"
 #include "core/ErrorReporting.h"
 #include "core/ExcelTextDataObject.h"
@@ -40,16 +43,23 @@
 #include "game/eggbank/QVEggBankManager.h"
 #include "game/experiments/KvStoreManager.h"
 #include "game/tips/table/TomeTipManager.h"
+#include "game/widgets/LootInfo.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Object.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 namespace {
+
+std::function<platform::GameObject*()>& SparkTrailTarget() {
+  static std::function<platform::GameObject*()> target;
+  return target;
+}
 
 std::shared_ptr<MatchObjectDefinition> DefinitionOf(const std::string& name) {
   std::shared_ptr<MatchObjectDefinition> definition;
@@ -74,6 +84,7 @@ class GameDragonShrine final : public IDragonShrineManager {
   explicit GameDragonShrine(GameRoot& root) : m_link(root.Link()), m_manager(Services()) {}
 
   DragonShrineManager& Manager() { return m_manager; }
+  void SparkTapped(DrawnObject& spark) { CollectSpark(spark); }
   void Init() override { m_manager.Init(); }
 
  private:
@@ -159,6 +170,17 @@ class GameDragonShrine final : public IDragonShrineManager {
       if (!m_imageDownloader) m_imageDownloader = std::make_unique<ImageDownloader>(*preferences);
       m_imageDownloader->GetImage(url, std::move(onImage), nullptr);
     };
+    s.queuePromo = [](std::function<void()> onConfirm) {
+      auto definition = ModalDialogDefinition::Create(DragonShrineFeature::kPromoTemplate);
+      definition->SetCallbacks(std::move(onConfirm), nullptr);
+      PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
+    };
+    s.wishEvent = [](const std::map<std::string, std::string>& fields) {
+      AnalyticsEventData data;
+      QVAnalyticsHelper::addCommonFields(data);
+      for (const auto& [key, value] : fields) data.Insert(key, value);
+      QVAnalyticsHelper::SendEvent("dragon_shrine_wish", data);
+    };
     s.dropFirstSpark = [] {
       DrawnObject* spark = DrawnObject::Create(GameBoardContext::CurrentSite(), DragonShrineManager::kFirstSparkTemplate,
                                                ItemSource::Untracked);
@@ -223,6 +245,52 @@ class GameDragonShrine final : public IDragonShrineManager {
     return true;
   }
 
+  // A spark's tap behaviour ran: the player's tap while its automatic tap still waits counts
+  // twice. The spark goes at once; its wishes, the plus text and the HUD's punch follow.
+  void CollectSpark(DrawnObject& spark) {
+    const MatchObjectDefinition* definition = spark.Definition();
+    DragonShrineSparkCollected collected;
+    collected.strength = definition ? definition->GetStrength() : 0.0f;
+    collected.tapped = spark.HasActiveTimers();
+    collected.templateName = spark.PrefabName();
+    collected.chainName = definition ? definition->ChainName() : std::string();
+    collected.instanceId = std::to_string(spark.gameObject().InstanceId());
+    const ItemSource& source = spark.Source();
+    collected.itemSourceId = source.Id.value_or(std::string());
+    collected.itemSourceText = ToString(source.Type) + (source.Id ? " " + *source.Id : std::string());
+    const platform::Vector3 at = spark.DrawnCenter();
+    const int itemLevel = definition ? definition->ItemLevel : 0;
+    spark.DestroyDrawnObject(DeathReasonID::Tapped);
+    const std::int32_t amount = m_manager.CollectSpark(collected);
+    if (amount <= 0 || m_manager.IsWaitingForChestToExpire()) return;
+    const std::string burst = definition ? definition->DieVFXPrefabName : std::string();
+    if (!burst.empty()) (void)GlobalsSceneUtils::CreateFromPrefabAt(burst, at);
+    // The trail flies to the HUD button, which punches when it lands (at once without a trail or a
+    // button); a spark that tapped itself sends none.
+    if (collected.tapped) SendTrail(at);
+    FloatingText::CreateCurrencyFloatingText("+" + std::to_string(amount), CurrencyID::Dust, at, itemLevel);
+  }
+
+  void SendTrail(const platform::Vector3& from) {
+    const GameRootLink link = m_link;
+    const auto landed = [link] {
+      if (GameRoot* root = link.Get()) root->SystemEventManager().RaiseEvent(SystemEventType::DragonShrineHudTweenFinished);
+    };
+    if (!PrefabDB::PrefabExists(DragonShrineFeature::kSparkTrailTemplate)) {
+      landed();
+      return;
+    }
+    FXPool::RequestAsync(DragonShrineFeature::kSparkTrailTemplate, from, [landed](FXPoolObject* trail) {
+      const auto& target = SparkTrailTarget();
+      platform::GameObject* hud = target ? target() : nullptr;
+      if (!trail || !hud) {
+        landed();
+        return;
+      }
+      trail->Init(*hud, true, [landed](std::int64_t, FXPoolObject&) { landed(); });
+    });
+  }
+
   void CelebrateChest() {
     if (!m_lastChest.Get()) return;
     const platform::Handle<DrawnObject> chest = m_lastChest;
@@ -263,6 +331,10 @@ class DragonShrinePlayerDataHook final : public IPlayerDataHook {
 
 }  // namespace
 
+void DragonShrineFeature::SetSparkTrailTarget(std::function<platform::GameObject*()> target) {
+  SparkTrailTarget() = std::move(target);
+}
+
 DragonShrineManager* DragonShrineFeature::Of(GameRoot* root) {
   auto* shrine = root ? dynamic_cast<GameDragonShrine*>(root->Context().Features().dragonShrine.made.get()) : nullptr;
   return shrine ? &shrine->Manager() : nullptr;
@@ -272,6 +344,24 @@ void DragonShrineFeature::Install(GameContext& context) {
   DragonShrineHooks& hooks = context.Features().dragonShrine;
   hooks.create = [](GameRoot& root) -> std::unique_ptr<IDragonShrineManager> {
     auto shrine = std::make_unique<GameDragonShrine>(root);
+    DragonShrineHooks& own = root.Context().Features().dragonShrine;
+    const GameRootLink owner = root.Link();
+    own.blocksSparksFor = [owner](std::string_view table) {
+      const DragonShrineManager* manager = DragonShrineFeature::Of(owner.Get());
+      return manager && manager->BlockSpawningSparks(table);
+    };
+    own.sparkTapped = [owner](DrawnObject& spark) {
+      GameRoot* game = owner.Get();
+      auto* made = game ? dynamic_cast<GameDragonShrine*>(game->Context().Features().dragonShrine.made.get()) : nullptr;
+      if (made) made->SparkTapped(spark);
+    };
+    // The loot information leaves out the spark tables the shrine keeps from dropping.
+    LootInfo::Sources loot = LootInfo::InstalledSources();
+    loot.blockedTable = [owner](std::string_view table) {
+      const DragonShrineManager* manager = DragonShrineFeature::Of(owner.Get());
+      return manager && manager->BlockSpawningSparks(table);
+    };
+    LootInfo::InstallSources(std::move(loot));
     PlayerDataHooks::Install(PlayerDataPart::DragonShrine, std::make_shared<DragonShrinePlayerDataHook>(root.Link()));
     // The shrine answers its own decision eggs; the season's eggs are the royal pass's.
     const GameRootLink link = root.Link();

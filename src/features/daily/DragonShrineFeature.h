@@ -1,5 +1,11 @@
 #pragma once
 
+#include <functional>
+
+namespace platform {
+class GameObject;
+}
+
 namespace ashvale {
 
 class DragonShrineManager;
@@ -14,6 +20,13 @@ class DragonShrineFeature {
  public:
   static constexpr const char* kChargedKillPoint = "dragon_shrine_charged";
   static constexpr const char* kSavedKillPoint = "dragon_shrine_saved";
+  // The promo dialog's template; its definition's confirm action is the first spark.
+  static constexpr const char* kPromoTemplate = "DragonShrine_PromoPopup";
+  // The pooled trail effect a tapped spark sends to the HUD button (the burst where it was is its
+  // template's destroyed effect).
+  static constexpr const char* kSparkTrailTemplate = "FX_DragonShrine_WishTrail";
+  // Where the sparks' trails fly to: the shrine's HUD button, set by its screens; none without.
+  static void SetSparkTrailTarget(std::function<platform::GameObject*()> target);
 
   static void Install(GameContext& context);
   // The root's manager; none without one.

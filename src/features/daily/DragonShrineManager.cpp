@@ -1,6 +1,7 @@
 #include "features/daily/DragonShrineManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <utility>
 
@@ -380,6 +381,42 @@ void DragonShrineManager::SendFunnelEvent(const std::string& step, std::int32_t 
   }
   fields["purchased_rewards"] = bought;
   m_services.funnel(fields);
+}
+
+bool DragonShrineManager::BlockSpawningSparks(std::string_view lootTableName) const {
+  return lootTableName.find("Loot_Wishes") != std::string_view::npos && (!Unlocked() || !m_featureEnabled);
+}
+
+std::int32_t DragonShrineManager::SparkWishes(float strength, bool tapped) {
+  if (!(strength > 0.0f)) return 0;
+  return (tapped ? 2 : 1) * static_cast<std::int32_t>(std::trunc(strength));
+}
+
+std::int32_t DragonShrineManager::CollectSpark(const DragonShrineSparkCollected& spark) {
+  if (!m_featureEnabled) {
+    if (m_services.recordException)
+      m_services.recordException("Dragon shrine spark spawned while feature is not enabled",
+                                 "Dragon Shrine is not enabled but a spark has been spawned from: " + spark.itemSourceText);
+    return 0;
+  }
+  const std::int32_t amount = SparkWishes(spark.strength, spark.tapped);
+  if (m_services.wishEvent) {
+    std::map<std::string, std::string> fields;
+    fields["collect"] = spark.tapped ? "click" : "expire";
+    std::optional<std::string> level;
+    if (m_services.currentLevelId) level = m_services.currentLevelId();
+    fields["level"] = level.value_or(std::string());
+    fields["item_id"] = spark.templateName;
+    fields["item_fid"] = spark.chainName;
+    fields["item_iid"] = spark.instanceId;
+    fields["item"] = spark.itemSourceId;
+    fields["amount"] = std::to_string(WishCount());
+    fields["score"] = std::to_string(amount);
+    m_services.wishEvent(fields);
+  }
+  SendFunnelEvent("progress", amount);
+  AddWishes(amount);
+  return amount;
 }
 
 void DragonShrineManager::ShowEventTeaserPopup() {

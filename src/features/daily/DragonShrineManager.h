@@ -81,6 +81,21 @@ struct DragonShrineServices {
   std::function<void(std::function<void()> onConfirm)> queuePromo;
   // The promo's first spark: drops it, follows it with the camera and shows the first tip.
   std::function<void()> dropFirstSpark;
+  // The analytics event of a collected spark ("dragon_shrine_wish") with its fields.
+  std::function<void(const std::map<std::string, std::string>& fields)> wishEvent;
+};
+
+// A spark as it is collected: its definition's strength, whether the player tapped it before its
+// automatic tap ran out, and what the wish event names it by.
+struct DragonShrineSparkCollected {
+  float strength = 0.0f;
+  bool tapped = false;
+  std::string templateName;
+  std::string chainName;
+  std::string instanceId;
+  // The id of the loot container that dropped it, and the whole source as text for a report.
+  std::string itemSourceId;
+  std::string itemSourceText;
 };
 
 // The dragon shrine: its configuration, the player's record, the track's reward level, wishes and
@@ -175,6 +190,14 @@ class DragonShrineManager {
   void SetHasSeenDragonShrineTimerTutorial(bool v) { SetPreference(DB_SHOW_DRAGON_SHRINE_TIMER_TUTORIAL, v); }
   bool ShowHUDFullNotification() const { return Preference(DB_SHOW_FULL_NOTIF_FLAG_KEY); }
   void SetShowHUDFullNotification(bool v) { SetPreference(DB_SHOW_FULL_NOTIF_FLAG_KEY, v); }
+
+  // True for a "Loot_Wishes" table while the shrine is locked or off: no spark drops then.
+  bool BlockSpawningSparks(std::string_view lootTableName) const;
+  // The wishes of a spark: the integer part of its strength, twice when the player tapped it.
+  static std::int32_t SparkWishes(float strength, bool tapped);
+  // A collected spark: the wish event, the funnel's "progress" and the wishes added; returns the
+  // wishes. While the shrine is off it reports the spark and gives none.
+  std::int32_t CollectSpark(const DragonShrineSparkCollected& spark);
 
   // --- What changes the state ---
   void SetWishProgress(std::int32_t value);

@@ -496,3 +496,72 @@ TEST_F(DragonShrineTest, TheConfigurationStaysWithTheManagerWhenTheStoreLaterHas
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DragonShrineTest, ASparkGivesTheIntegerPartOfItsStrengthTwiceWhenTappedAndOnceWhenItTapsItself) {
+  struct Case {
+    float strength;
+    bool tapped;
+    std::int32_t wishes;
+  };
+  const Case cases[] = {{3.0f, true, 6}, {3.0f, false, 3}, {2.7f, false, 2}, {2.7f, true, 4}, {0.5f, true, 0}, {-1.0f, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.strength << (c.tapped ? " tapped" : " by itself"));
+    EXPECT_EQ(DragonShrineManager::SparkWishes(c.strength, c.tapped), c.wishes);
+  }
+
+  auto manager = Start();
+  manager->SetWishProgress(4);
+  funnels.clear();
+  DragonShrineSparkCollected spark{3.0f, true, "Wish_Spark1", "Wish_Spark", "77", "Loot_Box", "Loot Loot_Box"};
+  EXPECT_EQ(manager->CollectSpark(spark), 6);
+  EXPECT_EQ(manager->WishCount(), 10);
+  ASSERT_EQ(Steps(funnels).front(), "progress");
+  EXPECT_EQ(funnels.front().at("wishes_collected"), "6");
+  spark.tapped = false;
+  EXPECT_EQ(manager->CollectSpark(spark), 3);
+  EXPECT_EQ(manager->WishCount(), 13);
+}
+
+TEST_F(DragonShrineTest, TheWishEventNamesTheSparkAndTheCountBeforeIt) {
+  std::vector<std::map<std::string, std::string>> wishEvents;
+  auto services = Services();
+  services.wishEvent = [&wishEvents](const std::map<std::string, std::string>& fields) { wishEvents.push_back(fields); };
+  services.currentLevelId = [] { return std::optional<std::string>("Camp"); };
+  DragonShrineManager manager(std::move(services));
+  manager.Init();
+  manager.OnLoad(SaveData_DragonShrine().Export());
+  manager.SetWishProgress(4);
+  (void)manager.CollectSpark({3.0f, false, "Wish_Spark1", "Wish_Spark", "77", "Loot_Box", "Loot Loot_Box"});
+  ASSERT_EQ(wishEvents.size(), 1u);
+  const std::map<std::string, std::string> expected{{"collect", "expire"}, {"level", "Camp"},   {"item_id", "Wish_Spark1"},
+                                                    {"item_fid", "Wish_Spark"}, {"item_iid", "77"}, {"item", "Loot_Box"},
+                                                    {"amount", "4"},           {"score", "3"}};
+  EXPECT_EQ(wishEvents.front(), expected);
+}
+
+TEST_F(DragonShrineTest, ASparkCollectedWhileTheShrineIsOffIsReportedAndGivesNothing) {
+  entry->at("enabled") = false;
+  auto manager = Start();
+  EXPECT_EQ(manager->CollectSpark({3.0f, true, "Wish_Spark1", "", "1", "Box", "Loot Box"}), 0);
+  EXPECT_EQ(manager->WishCount(), 0);
+  ASSERT_EQ(exceptions.size(), 1u);
+  EXPECT_EQ(exceptions.front(), "Dragon shrine spark spawned while feature is not enabled");
+}
+
+TEST_F(DragonShrineTest, OnlyWishTablesAreBlockedAndOnlyWhileTheShrineIsLockedOrOff) {
+  auto manager = Start();
+  EXPECT_TRUE(manager->BlockSpawningSparks("Loot_Wishes_Small"));
+  EXPECT_FALSE(manager->BlockSpawningSparks("Loot_Chest_Red_1"));
+  manager->SetUnlocked(true);
+  EXPECT_FALSE(manager->BlockSpawningSparks("Loot_Wishes_Small"));
+
+  entry->at("enabled") = false;
+  auto off = Start();
+  off->SetUnlocked(true);
+  EXPECT_TRUE(off->BlockSpawningSparks("Loot_Wishes"));
+  EXPECT_FALSE(off->BlockSpawningSparks("Loot_Stones"));
+}
+
+}  // namespace

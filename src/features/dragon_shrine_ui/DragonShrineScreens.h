@@ -1,0 +1,17 @@
+#pragma once
+
+namespace platform {
+class Engine;
+}
+
+namespace ashvale {
+
+// The shrine's screens in the game: installs the game's services for them and registers the
+// templates of the HUD button, the promo dialog and the shrine screen.
+class DragonShrineScreens {
+ public:
+  static void Install(platform::Engine& engine);
+  static void RegisterTemplates(platform::Engine& engine);
+};
+
+}  // namespace ashvale

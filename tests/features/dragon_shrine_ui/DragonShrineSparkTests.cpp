@@ -1,0 +1,111 @@
+// Wish sparks in the shipped camp: the spark's tap behaviour collects it through the shrine, and the
+// board's loot asks the shrine before a wish table drops.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "LevelFlowTestSupport.h"
+#include "app/IKVStoreService.h"
+#include "board/Board.h"
+#include "board/DrawnObject.h"
+#include "board/data/ItemSource.h"
+#include "features/daily/DragonShrineFeature.h"
+#include "features/daily/DragonShrineManager.h"
+#include "game/GameBoardContext.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
+#include "game/experiments/KvStoreManager.h"
+#include "game/widgets/LootInfo.h"
+
+namespace ashvale {
+namespace {
+
+// The key-value store answering the shipped shrine entry at once and no other key.
+class ShippedShrineStore final : public IKVStoreService {
+ public:
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
+  void GetValueForNamespaceKeyPair(const std::string&, const std::string&, const std::string& key,
+                                   SuccessCallback success, ErrorCallback) override {
+    if (key != "av_dragonshrine.test") return;
+    std::ifstream in(std::string(ASHVALE_CONTENT_DIR) + "/config/kvstore.json");
+    const nlohmann::ordered_json entries = nlohmann::ordered_json::parse(in);
+    for (const auto& entry : entries["entries"]) {
+      if (entry["key"] != key || !success) continue;
+      KVStoreData answer;
+      answer.data.emplace(entry["data"]);
+      success(answer);
+    }
+  }
+};
+
+class DragonShrineSparkFlow : public game_test::LevelFlowFixture {
+ protected:
+  void SetUp() override {
+    LevelFlowFixture::SetUp();
+    KvStoreManager::Reset(&m_store, nullptr);
+    KvStoreManager::Init();
+    DragonShrineFeature::Install(game->Context());
+    DragonShrineHooks& hooks = game->Context().Features().dragonShrine;
+    hooks.made = hooks.create(*game);
+    shrine = DragonShrineFeature::Of(game);
+    ASSERT_NE(shrine, nullptr);
+    shrine->Init();
+    shrine->OnLoad(SaveData_DragonShrine().Export());
+    ASSERT_TRUE(shrine->DragonShrineFeatureEnabled());
+    Enter("Level_Home");
+  }
+  void TearDown() override {
+    game->Context().Features().dragonShrine = {};
+    LootInfo::InstallSources({});
+    KvStoreManager::Reset();
+    LevelFlowFixture::TearDown();
+  }
+  DrawnObject* Spark() {
+    DrawnObject* spark = DrawnObject::CreateInFreeCell(GameBoardContext::CurrentSite(), DragonShrineManager::kFirstSparkTemplate,
+                                                        ItemSource::FromLoot("Loot_Box"));
+    Frames(2);
+    return spark;
+  }
+
+  ShippedShrineStore m_store;
+  DragonShrineManager* shrine = nullptr;
+};
+
+TEST_F(DragonShrineSparkFlow, ATappedSparkGoesAndGivesTwiceItsStrength) {
+  DrawnObject* spark = Spark();
+  ASSERT_NE(spark, nullptr);
+  const platform::Handle<DrawnObject> held(spark);
+  spark->TriggerTapBehavior();
+  Frames(2);
+  EXPECT_EQ(shrine->WishCount(), 6) << "the shipped spark's strength is 3";
+  EXPECT_TRUE(!held.Get() || held.Get()->IsDying()) << "the spark is gone";
+}
+
+TEST_F(DragonShrineSparkFlow, ASparkLeftAloneTapsItselfAfterFiveMinutesForItsStrengthOnce) {
+  const platform::Handle<DrawnObject> held(Spark());
+  ASSERT_TRUE(held.Get());
+  Seconds(290.0f);
+  EXPECT_EQ(shrine->WishCount(), 0);
+  Seconds(15.0f);
+  EXPECT_EQ(shrine->WishCount(), 3);
+  EXPECT_TRUE(!held.Get() || held.Get()->IsDying());
+}
+
+TEST_F(DragonShrineSparkFlow, TheBoardAndTheLootInformationKeepWishTablesBackWhileTheShrineIsLocked) {
+  BoardServices& board = game->CurrentLevel()->GetBoard()->Context().Services();
+  EXPECT_TRUE(board.ShrineBlocksSparksFor("Loot_Wishes"));
+  EXPECT_FALSE(board.ShrineBlocksSparksFor("Loot_Chest_Red_1"));
+  ASSERT_TRUE(LootInfo::InstalledSources().blockedTable);
+  EXPECT_TRUE(LootInfo::InstalledSources().blockedTable("Loot_Wishes_2"));
+  shrine->SetUnlocked(true);
+  EXPECT_FALSE(board.ShrineBlocksSparksFor("Loot_Wishes"));
+  EXPECT_FALSE(LootInfo::InstalledSources().blockedTable("Loot_Wishes_2"));
+}
+
+}  // namespace
+}  // namespace ashvale
