@@ -135,6 +135,7 @@ ArcadiaOddsDisclosurePopup::Container Group(platform::GameObject& parent, const 
   auto* layout = rows.AddComponent<platform::HorizontalLayoutGroup>();
   layout->spacing = 10.0f;
   scroll->content = rows.GetComponent<platform::RectTransform>();
+  container.content = scroll;
   return container;
 }
 
