@@ -83,7 +83,8 @@ void ArcadiaShopButton::OnEnable() {
 }
 
 void ArcadiaShopButton::OnDisable() {
-  if (m_subscribedBus)
+  // A queue that is gone (the game root ended before its HUD) has nothing to undo.
+  if (m_subscribedBus && GetServices().eventBus() == m_subscribedBus)
     m_subscribedBus->Unsubscribe(SystemEventType::OnArcadiaShopUnlocked,
                                  Bus::SystemEventListener::Bind<&ArcadiaShopButton::OnShopUnlocked>(this));
   m_subscribedBus = nullptr;

@@ -7,6 +7,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/BoxedValue.h"
 #include "core/SystemEventsDataModels.h"
+#include "economy/Currencies.h"
 #include "features/arcadia/ArcadiaOddsDisclosurePopup.h"
 #include "features/arcadia/ArcadiaShopModalDefinition.h"
 #include "game/Game.h"
@@ -77,32 +78,64 @@ void ArcaneChestShopItem::InfoTap() {
   const ShopV2_ShopItemData* data = ItemData();
   if (!data || !data->ItemDefinition) return;
   const platform::Handle<ArcaneChestShopItem> self(this);
+  // The shop under the dialog may be made again when the dialog closes, and this element with it:
+  // the purchase then runs from what it needs, taken now.
+  ShopV2PurchaseContext context = PurchaseContext();
+  context.object = data->MatchObjectDefinition();
+  context.currency = GetCostCurrency();
+  context.cost = GetCostAmount();
+  context.storeType = GetAnalyticsStoreType();
+  context.location = GetEconSpendLocation();
   PopupManager::Show(std::make_shared<ArcadiaOddsDisclosurePopup::Definition>(
                          data->MatchObjectDefinition(), data->Cost,
-                         [self](const std::shared_ptr<const MatchObjectDefinition>& chest) {
-                           if (ArcaneChestShopItem* item = self.Get()) item->TryPurchase(chest);
+                         [self, context](const std::shared_ptr<const MatchObjectDefinition>& chest) {
+                           if (ArcaneChestShopItem* item = self.Get())
+                             item->TryPurchase(chest);
+                           else
+                             PurchaseWithoutElement(context);
                          }),
                      PopupAdditionMode::STACK);
 }
 
+void ArcaneChestShopItem::PurchaseWithoutElement(const ShopV2PurchaseContext& context) {
+  if (!context.object) return;
+  if (!Currencies::CanAfford(context.currency, context.cost)) {
+    if (context.currency == CurrencyID::Premium) Currencies::ShowNotEnoughPremiumCurrency(false);
+    return;
+  }
+  auto purchase = std::make_shared<ShopPendingPurchase>();
+  purchase->object = context.object;
+  purchase->currency = context.currency;
+  purchase->cost = context.cost;
+  purchase->storeType = context.storeType;
+  purchase->spendLocation = context.location;
+  purchase->execute = [context] { Buy(context); };
+  if (context.cost <= 0 || context.currency != CurrencyID::Premium)
+    CompletePurchase(purchase);
+  else
+    ConfirmPurchase(purchase, 0, 0);
+}
+
 std::function<void()> ArcaneChestShopItem::MakePurchaseStep() {
-  return [purchase = PurchaseContext()] {
-    auto* data = dynamic_cast<ShopV2_ShopItemData*>(purchase.data.get());
-    if (!data) {
-      platform::EngineLog::LogWarning("Arcadia: the purchase of an arcane chest was refused: the item has no data");
-      return;
-    }
-    const bool bought = purchase.BuyShopItem(*data, EnumEconSpendType::ARCADIA_SHOP);
-    data->RefreshDynamicProperties();
-    if (!bought) return;
-    if (purchase.manager) purchase.manager->RecalculateBadgeCountForTab(ShopV2_Tab_Behavior::Boutique);
-    if (const auto& chest = data->MatchObjectDefinition())
-      if (Game* game = Game::Instance())
-        game->SystemEventManager().RaiseEvent(
-            SystemEventType::OnArcaneChestClaimed,
-            BoxedValue::Box(SystemEventsDataModels::OnArcaneChestClaimedData(
-                chest.get(), std::make_shared<const ItemSource>(ItemSource::FromShop()))));
-  };
+  return [purchase = PurchaseContext()] { Buy(purchase); };
+}
+
+bool ArcaneChestShopItem::Buy(const ShopV2PurchaseContext& purchase) {
+  auto* data = dynamic_cast<ShopV2_ShopItemData*>(purchase.data.get());
+  if (!data) {
+    platform::EngineLog::LogWarning("Arcadia: the purchase of an arcane chest was refused: the item has no data");
+    return false;
+  }
+  const bool bought = purchase.BuyShopItem(*data, EnumEconSpendType::ARCADIA_SHOP);
+  data->RefreshDynamicProperties();
+  if (!bought) return false;
+  if (purchase.manager) purchase.manager->RecalculateBadgeCountForTab(ShopV2_Tab_Behavior::Boutique);
+  if (const auto& chest = data->MatchObjectDefinition())
+    if (Game* game = Game::Instance())
+      game->SystemEventManager().RaiseEvent(SystemEventType::OnArcaneChestClaimed,
+                                            BoxedValue::Box(SystemEventsDataModels::OnArcaneChestClaimedData(
+                                                chest.get(), std::make_shared<const ItemSource>(ItemSource::FromShop()))));
+  return true;
 }
 
 void RegisterArcadiaShopTemplates(platform::Engine& engine) {

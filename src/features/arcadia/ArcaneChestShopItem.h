@@ -38,6 +38,12 @@ class ArcaneChestShopItem final : public BaseShopV2ScrollViewElement {
   void RefreshItemState() override;
   std::string GetAnalyticsStoreType() const override { return "arcadia"; }
   std::function<void()> MakePurchaseStep() override;
+
+ private:
+  // Charges the chest and puts it into the basket; false when refused (nothing is charged then).
+  static bool Buy(const ShopV2PurchaseContext& purchase);
+  // The odds dialog's purchase once this element is gone: the same checks and confirmation.
+  static void PurchaseWithoutElement(const ShopV2PurchaseContext& context);
 };
 
 // The realm shop's treasure tab: the egg and treasure tab's list, reported as the realm's store.
