@@ -100,7 +100,7 @@ void ArcadiaShopButton::OnShopUnlocked(Bus::SystemEvent) {
 }
 
 void ArcadiaShopButton::UpdateVisibility() {
-  // The realm's HUD piece: outside the realm the button stays hidden.
+  // A button of the realm's HUD: outside the realm it stays hidden.
   const ArcadiaShopUnlockSystem* unlock = QuorHandler::GetSystem<ArcadiaShopUnlockSystem>();
   if (unlock && unlock->IsShopUnlocked() && ArcadiaUtils::IsInArcadiaLevel())
     Show();

@@ -31,7 +31,7 @@ class ShopV2Templates {
   // shows no icons).
   static void RegisterEggTreasureItem(platform::Engine& engine, const std::string& name, bool withIcon);
 
-  // The pieces of the shop's layout, for a shop of its own (a realm's): the tabbed shop dialog under
+  // The parts of the shop's layout, for a shop of its own (a realm's): the tabbed shop dialog under
   // another name with these tabs (each: its id in the tab sheet, its place in the bar, its content).
   struct TabSpec {
     std::string id;
