@@ -277,6 +277,30 @@ TEST_F(ArcanePackTest, AChestOnABoardThatRunsOutAfterThreeRelicsDropsThreeAndPut
   EXPECT_EQ(Alive("Arcane_Chest_2"), 0) << "the chest is gone";
 }
 
+TEST_F(ArcanePackTest, AChestWhoseTapLootComesAsOneOrbPutsEveryRelicIntoIt) {
+  LoadLevel("Level_Start_1");
+  auto definition = Define("Arcane_Chest_4");
+  definition->TapBehavior = std::make_shared<OnTapBehaviorDefinition>();
+  definition->TapBehavior->UseLootOrb = true;
+  QuorHandler::Init();
+  DrawnObject* chest = Place("Arcane_Chest_4", 3, 3);
+  ASSERT_NE(chest, nullptr);
+  chest->OverwriteSource({ItemSource::SourceType::RoyalPass, std::nullopt});
+  const int orbsBefore = static_cast<int>(engine.FindObjectsOfType<LootOrb>().size());
+  ASSERT_TRUE(Packs().OpenArcanePack(*chest));
+  Frames(30);
+  Deliver();
+  EXPECT_EQ(Alive("Moon_Dragon_Relic_1") + Alive("Winter_Dragon_Relic_1") + Alive("Prism_Dragon_Relic_1"), 0)
+      << "nothing drops on its own";
+  std::vector<LootOrb*> orbs = engine.FindObjectsOfType<LootOrb>();
+  ASSERT_EQ(static_cast<int>(orbs.size()), orbsBefore + 1);
+  EXPECT_EQ(orbs.back()->Count(), 10 + 6 + 1);
+  EXPECT_EQ(orbs.back()->OrbSource(), LootOrbSourceID::RoyalPass) << "a season reward's chest opens into a pass orb";
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].names.size(), 17u);
+  EXPECT_EQ(Alive("Arcane_Chest_4"), 0);
+}
+
 TEST_F(ArcanePackTest, AChestWhoseNameOrLevelTheContentsCannotOpenStaysAsItWas) {
   LoadLevel("Level_Start_1");
   experiment = std::vector<Counts>{{2, 0, 0}};
