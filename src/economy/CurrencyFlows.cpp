@@ -95,7 +95,7 @@ void Currencies::ShowNotEnoughPremiumCurrency(bool openUberShopAfterComplete) {
 void Currencies::NotEnoughPremiumCurrency_ModalClosedCallback() {
   const WalletServices& services = Services();
   if (WalletServices::Ask(services.inArcadiaLevel) && services.openArcadiaGemShop) {
-    services.openArcadiaGemShop();
+    services.openArcadiaGemShop(true);
   } else if (WalletServices::Ask(services.inADragonHouseArea) && services.openDragonHouseGemShop) {
     services.openDragonHouseGemShop();
   } else if (WalletServices::Ask(services.shopV2Enabled) && services.openShopV2Gems) {

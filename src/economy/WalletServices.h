@@ -75,9 +75,10 @@ struct WalletServices {
   // Ends the current level and loads the camp [nothing].
   std::function<void()> requestLoadHome;
   // The gem shops of the places above and the tabbed shop [not in this build: the gem-shop dialog
-  // "Modal_Premium_Shop" opens instead]: Arcadia's gem tab, the dragon house's purchase tab, and the
-  // tabbed shop (whether it is enabled, and its gem tab), each as opened from a failed purchase.
-  std::function<void()> openArcadiaGemShop;
+  // "Modal_Premium_Shop" opens instead]: Arcadia's gem tab (told whether it follows the not-enough-gems
+  // dialog, which it then replaces), the dragon house's purchase tab, and the tabbed shop (whether it
+  // is enabled, and its gem tab), each as opened from a failed purchase.
+  std::function<void(bool fromCannotAfford)> openArcadiaGemShop;
   std::function<void()> openDragonHouseGemShop;
   std::function<bool()> shopV2Enabled;
   std::function<void()> openShopV2Gems;

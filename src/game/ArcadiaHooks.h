@@ -9,11 +9,17 @@ class DrawnObject;
 
 // What the game asks of the realm, which lives in a feature library above the game: the arcane
 // power that the realm's orbs add when tapped, and reading the realm's record again after a cloud
-// install. Until the realm fills them the power counts as at its maximum and nothing is earned.
+// install, and opening an arcane chest. Until the realm fills them the power counts as at its
+// maximum, nothing is earned and a chest's tap finds no pack system.
 struct ArcadiaHooks {
   std::function<bool()> arcanePowerAtMax;
   std::function<void(std::int32_t amount, DrawnObject& orb)> earnArcanePower;
   std::function<void()> reloadFromSave;
+  // Opens the tapped arcane chest; false when the realm has no pack system.
+  std::function<bool(DrawnObject& chest)> openArcanePack;
+  // Opens the realm's shop on its gem tab, after the not-enough-gems dialog (which it replaces) or
+  // from the HUD; unset: the next gem shop of the place is used.
+  std::function<void(bool fromCannotAfford)> openGemShop;
 };
 
 }  // namespace ashvale

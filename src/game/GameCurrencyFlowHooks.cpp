@@ -6,6 +6,8 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
 #include "game/InnerMetrics.h"
 #include "game/Level.h"
@@ -20,6 +22,11 @@ void GameCurrencyFlowHooks::Install(const GameRootLink& link) {
   wallet.inWorld = [] { return GamePlace::InWorld(); };
   wallet.inADragonHouseArea = [link] { return GamePlace(link.Get()).InADragonHouseArea(); };
   wallet.inArcadiaLevel = [link] { return GamePlace(link.Get()).InArcadiaLevel(); };
+  // The realm's gem shop, while the realm has filled it.
+  if (GameContext::FeaturesOf(link.Get()).arcadia.openGemShop)
+    wallet.openArcadiaGemShop = [link](bool fromCannotAfford) {
+      if (const auto& open = GameContext::FeaturesOf(link.Get()).arcadia.openGemShop) open(fromCannotAfford);
+    };
   wallet.unlockedAnyCamps = [] { return Level::UnlockedAnyCamps; };
   wallet.requestLoadHome = [link] {
     if (GameRoot* game = link.Get()) game->Request_LoadHome();

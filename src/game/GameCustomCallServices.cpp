@@ -183,6 +183,11 @@ bool GameCustomCallServices::ArcanePowerAtMax() const {
   return atMax ? atMax() : CustomCallServices::ArcanePowerAtMax();
 }
 
+bool GameCustomCallServices::TryOpenArcanePack(DrawnObject& chest) {
+  const auto& open = GameContext::FeaturesOf(m_root ? m_root->Get() : nullptr).arcadia.openArcanePack;
+  return open ? open(chest) : CustomCallServices::TryOpenArcanePack(chest);
+}
+
 void GameCustomCallServices::EarnArcanePower(int amount, DrawnObject& orb) {
   if (const auto& earn = GameContext::FeaturesOf(m_root ? m_root->Get() : nullptr).arcadia.earnArcanePower)
     earn(amount, orb);

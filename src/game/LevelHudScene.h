@@ -38,6 +38,8 @@ class LevelHudScene {
   static constexpr const char* k_dragonHouseHudTemplate = "DragonHouseHUD";
   // The anchor of the wishing well's HUD piece, registered by the live events when the host has them.
   static constexpr const char* k_wishingWellAnchorTemplate = "WishingWellAnchor";
+  // The realm's shop button, registered by the realm when the host has it.
+  static constexpr const char* k_arcadiaShopButtonTemplate = "ArcadiaShopButton";
   // The live event's HUD pieces (side button, countdown, mission bar, offer button), registered by
   // the live events when the host has them.
   static constexpr const char* k_eventHudTemplates[] = {"HUD_EventButton", "HUD_EventCountdown",

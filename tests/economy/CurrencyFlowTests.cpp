@@ -264,7 +264,10 @@ TEST_F(CurrencyFlowTest, LackingGemsOpensTheGemShopThatFitsThePlace) {
     services.inArcadiaLevel = [&c] { return c.arcadia; };
     services.openShopV2Gems = [&opened] { opened = "v2"; };
     services.openDragonHouseGemShop = [&opened] { opened = "dragonhouse"; };
-    services.openArcadiaGemShop = [&opened] { opened = "arcadia"; };
+    // The realm's gem tab replaces the dialog, with the cannot-afford redirect.
+    services.openArcadiaGemShop = [&opened](bool fromCannotAfford) {
+      opened = fromCannotAfford ? "arcadia" : "arcadia from the HUD";
+    };
     Currencies::InstallServices(std::move(services));
 
     Currencies::ShowNotEnoughPremiumCurrency(false);

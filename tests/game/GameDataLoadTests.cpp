@@ -471,8 +471,8 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_NE(TilesetManager::Instance().FindCachedTileset("Land"), nullptr);
   EXPECT_EQ(LevelDataManager::Current().LevelData.Count(), 14);
   EXPECT_TRUE(log.Contains("LevelDataManager: 14 levels loaded, 0 stars earned"));
-  EXPECT_TRUE(log.Contains("GoalManager: 41 goals loaded"));
-  EXPECT_EQ(GoalManager::Current().AllGoals.size(), 41u);
+  EXPECT_TRUE(log.Contains("GoalManager: 42 goals loaded"));
+  EXPECT_EQ(GoalManager::Current().AllGoals.size(), 42u);
   EXPECT_EQ(SleepingTimeData::Rows().size(), 3u) << "the content's mastery tiers";
 
   // The tip table of the content.
@@ -486,7 +486,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // store starts.
   EXPECT_EQ(log.Count("is not in this build"), 11);
   // The shop and building catalogues load from the content.
-  EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 5 shop items under 2 tags in the shop catalogue"));
+  EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 8 shop items under 3 tags in the shop catalogue"));
   EXPECT_TRUE(log.Contains("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"));
 }
 

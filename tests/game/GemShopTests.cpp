@@ -418,7 +418,9 @@ TEST_F(GemShopTest, TheHudGemButtonOpensTheGemShopOfThePlaceOrTheNoticeWhileBarr
     wallet.inArcadiaLevel = [&c] { return c.arcadia; };
     wallet.inADragonHouseArea = [&c] { return c.house; };
     wallet.shopV2Enabled = [&c] { return c.tabbed; };
-    wallet.openArcadiaGemShop = [&opened] { opened = "arcadia"; };
+    wallet.openArcadiaGemShop = [&opened](bool fromCannotAfford) {
+      opened = fromCannotAfford ? "arcadia after the dialog" : "arcadia";
+    };
     wallet.openDragonHouseGemShop = [&opened] { opened = "house"; };
     wallet.openShopV2Gems = [&opened] { opened = "tabbed"; };
     Currencies::InstallServices(std::move(wallet));

@@ -130,7 +130,7 @@ TEST_F(ArcanePowerHost, TappingOrbsRaisesTheLevelOpensItsFogGoalAndTheNextStartR
   EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   ASSERT_TRUE(played) << "the realm level was played";
-  EXPECT_TRUE(log.Contains("Arcadia: entered at arcane level 1 with 0 arcane power (2 levels up to 3)"));
+  EXPECT_TRUE(log.Contains("Arcadia: entered at arcane level 1 with 0 arcane power (3 levels up to 4)"));
   EXPECT_TRUE(log.Contains("Arcadia: 50 arcane power earned (50 counted); power 50, level 1"));
   EXPECT_TRUE(log.Contains("Arcadia: 75 arcane power earned (75 counted); power 125, level 2"));
   EXPECT_TRUE(goalA) << "the goal of level 2 is met";
@@ -154,7 +154,7 @@ TEST_F(ArcanePowerHost, TappingOrbsRaisesTheLevelOpensItsFogGoalAndTheNextStartR
                               m_data.string() + "' > '" + (m_dir / "again.log").string() + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(m_dir / "again.log");
   const std::string again = testing_support::ReadFileText(m_dir / "again.log");
-  EXPECT_EQ(host_test::Count(again, "Arcadia: entered at arcane level 2 with 125 arcane power (2 levels up to 3)"), 1u)
+  EXPECT_EQ(host_test::Count(again, "Arcadia: entered at arcane level 2 with 125 arcane power (3 levels up to 4)"), 1u)
       << again;
   EXPECT_EQ(host_test::Count(again, "[Error]"), 0u) << again;
 }

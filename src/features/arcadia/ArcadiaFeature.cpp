@@ -5,20 +5,29 @@
 #include "core/GameSystem.h"
 #include "core/QuorHandler.h"
 #include "core/ReflectionUtils.h"
+#include "features/arcadia/ArcadiaArcanePackSystem.h"
 #include "features/arcadia/ArcadiaAutoSaveSystem.h"
 #include "features/arcadia/ArcadiaBeaconDataProvider.h"
 #include "features/arcadia/ArcadiaBundleManager.h"
 #include "features/arcadia/ArcadiaConfigManager.h"
+#include "features/arcadia/ArcadiaControlledRngSystem.h"
 #include "features/arcadia/ArcadiaFeatureBeacon.h"
 #include "features/arcadia/ArcadiaLevelLoadVerifySystem.h"
+#include "features/arcadia/ArcadiaOddsDisclosurePopup.h"
 #include "features/arcadia/ArcadiaSaveDataManager.h"
+#include "features/arcadia/ArcadiaShopABTestSystem.h"
+#include "features/arcadia/ArcadiaShopButton.h"
+#include "features/arcadia/ArcadiaShopModalDefinition.h"
+#include "features/arcadia/ArcadiaShopUnlockSystem.h"
 #include "features/arcadia/ArcadiaUtils.h"
 #include "features/arcadia/ArcanePowerSystem.h"
+#include "features/arcadia/ArcaneChestShopItem.h"
 #include "features/arcadia/Modal_ArcadiaEntry.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "save/facade/QVSaveLoad.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 
@@ -29,6 +38,10 @@ void ArcadiaFeature::Install() {
   ReflectionUtils::Register<ArcadiaBundleManager, GameSystem>();
   ReflectionUtils::Register<ArcadiaLevelLoadVerifySystem, GameSystem>();
   ReflectionUtils::Register<ArcadiaAutoSaveSystem, GameSystem>();
+  ReflectionUtils::Register<ArcadiaArcanePackSystem, GameSystem>();
+  ReflectionUtils::Register<ArcadiaControlledRngSystem, GameSystem>();
+  ReflectionUtils::Register<ArcadiaShopUnlockSystem, GameSystem>();
+  ReflectionUtils::Register<ArcadiaShopABTestSystem, GameSystem>();
 
   // The realm's questions learn of its bundles from the bundle manager.
   ArcadiaUtils::Services utils;
@@ -52,6 +65,9 @@ void ArcadiaFeature::Install() {
 void ArcadiaFeature::RegisterTemplates(platform::Engine& engine) {
   RegisterArcadiaBeaconTemplate(engine);
   RegisterArcadiaEntryTemplate(engine);
+  RegisterArcadiaOddsDisclosureTemplates(engine);
+  RegisterArcadiaShopTemplates(engine);
+  RegisterArcadiaShopButtonTemplate(engine);
 }
 
 void ArcadiaFeature::Install(GameContext& context) {
@@ -62,6 +78,17 @@ void ArcadiaFeature::Install(GameContext& context) {
   };
   hooks.earnArcanePower = [](std::int32_t amount, DrawnObject& orb) {
     if (ArcanePowerSystem* power = QuorHandler::GetSystem<ArcanePowerSystem>()) power->EarnArcanePower(amount, &orb);
+  };
+  hooks.openArcanePack = [](DrawnObject& chest) {
+    ArcadiaArcanePackSystem* packs = QuorHandler::GetSystem<ArcadiaArcanePackSystem>();
+    if (!packs) return false;
+    // A chest the contents cannot open stays as it was; the refusal is logged.
+    (void)packs->OpenArcanePack(chest);
+    return true;
+  };
+  hooks.openGemShop = [](bool fromCannotAfford) {
+    PopupManager::Show(ArcadiaShopModalDefinition::GetDefinitionForArcadiaShop(ShopV2_Tab_Behavior::Gems, fromCannotAfford),
+                       fromCannotAfford ? PopupAdditionMode::REPLACE : PopupAdditionMode::STACK);
   };
   hooks.reloadFromSave = [] {
     if (ArcadiaSaveDataManager* save = QuorHandler::GetSystem<ArcadiaSaveDataManager>()) save->ReloadFromSave();

@@ -35,7 +35,7 @@ void Component_NGUI_PremiumPurchaseButton::OpenGemShopOfPlace() {
     return;
   }
   if (WalletServices::Ask(wallet.inArcadiaLevel) && wallet.openArcadiaGemShop) {
-    wallet.openArcadiaGemShop();
+    wallet.openArcadiaGemShop(false);
   } else if (WalletServices::Ask(wallet.inADragonHouseArea) && wallet.openDragonHouseGemShop) {
     wallet.openDragonHouseGemShop();
   } else if (WalletServices::Ask(wallet.shopV2Enabled) && wallet.openShopV2Gems) {

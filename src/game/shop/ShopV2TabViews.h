@@ -141,7 +141,7 @@ class BaseShopV2TabContentView : public platform::Component, public IQVScrollVie
 };
 
 // The egg and the treasure tabs: now and then one item in view shakes its icon.
-class ShopV2_EggTreasureTabContentView final : public BaseShopV2TabContentView {
+class ShopV2_EggTreasureTabContentView : public BaseShopV2TabContentView {
  public:
   static constexpr const char* k_itemTemplate = "ShopV2_EggTreasureItem";
   static constexpr const char* k_seasonalItemTemplate = "ShopV2_EggTreasureItem_SeasonalOffer";

@@ -35,38 +35,15 @@ constexpr auto Switch = &template_pieces::EngineStateSwitch;
 // The parts every item element has: labels, switches, count, rays, the icon and the buy button.
 template <class View>
 View* ItemElement(platform::GameObject& root, bool withIcon = true) {
-  constexpr platform::Vector2 kSize{300.0f, 360.0f};
-  root.AddComponent<platform::RectTransform>()->SetSizeDelta(kSize);
-  auto* layout = root.AddComponent<platform::LayoutElement>();
-  layout->minWidth = layout->preferredWidth = kSize.x;
-  layout->minHeight = layout->preferredHeight = kSize.y;
+  ShopV2Templates::ItemElementFrame(root);
   auto* view = root.AddComponent<View>();
-  view->Name = Label(root, "Name", 0.0f, 140.0f);
-  view->Details = Label(root, "Details", 0.0f, 100.0f);
-  view->LockedStarCount = Label(root, "LockedStarCount", 0.0f, 0.0f);
-  view->LockedSwitch = Switch(root, "LockedSwitch", {"Locked", "TapToUnlock", "Unlocked"});
-  view->RaritySwitch = Switch(root, "RaritySwitch", {"Common", "Uncommon", "Rare", "Epic", "Legendary", "Mythical", "Premium", "Event"});
-  view->SoldOutSwitch = Switch(root, "SoldOutSwitch", {"remaining", "soldout"});
-  platform::GameObject& count = EngineChild(root, "ItemCount", 0.0f, -100.0f, 200.0f, 40.0f);
-  count.AddComponent<platform::TextLabel>();
-  view->ItemCount = &count;
-  view->ItemRemainingBadge = &EngineChild(root, "ItemRemainingBadge", 100.0f, -100.0f, 40.0f, 40.0f);
-  view->PremiumRaysVfx = &EngineChild(root, "PremiumRaysVfx", 0.0f, 40.0f, 200.0f, 200.0f);
-  if (withIcon) {
-    platform::GameObject& icon = EngineChild(root, "WorldIconView", 0.0f, 40.0f, 180.0f, 180.0f);
-    icon.SetActive(false);
-    view->WorldIconView = icon.AddComponent<Component_UGUI_DrawnObjectIcon>();
-  }
-  platform::GameObject& buy = Button(root, ShopV2Templates::kBuyButton, 0.0f, -150.0f, 240.0f, 70.0f, Bound<&View::BT_Tap>(view));
-  view->Cost = Label(buy, "Cost", 0.0f, 0.0f);
-  view->CostIconSwitch = Switch(buy, "CostIconSwitch", {"Emblems", "Stone", "Premium"});
-  view->SeasonalOfferContainer = &EngineChild(root, "SeasonalOfferContainer", 0.0f, 170.0f, 200.0f, 40.0f);
+  ShopV2Templates::ItemElementParts(root, *view, Bound<&View::BT_Tap>(view), withIcon);
   return view;
 }
 
 template <class View>
 void InfoButton(platform::GameObject& root, View* view) {
-  Button(root, ShopV2Templates::kInfoButton, 120.0f, 150.0f, 50.0f, 50.0f, Bound<&View::BT_ItemInfoPressed>(view));
+  ShopV2Templates::ItemInfoButton(root, Bound<&View::BT_ItemInfoPressed>(view));
 }
 
 void SeasonalWidgets(ShopV2SeasonalOfferWidgets& widgets, platform::GameObject& root) {
@@ -273,8 +250,20 @@ void ShopV2Templates::RegisterEggTreasureItem(platform::Engine& engine, const st
 
 void ShopV2Templates::Register(platform::Engine& engine) {
   RegisterItemTemplates(engine);
-  if (engine.HasTemplate(Component_UGUI_ModalShopV2::ModalDefinition::k_prefabName)) return;
-  engine.RegisterTemplate(Component_UGUI_ModalShopV2::ModalDefinition::k_prefabName, [](platform::GameObject& root) {
+  // The boutique's tab shows only while a boutique runs; the gem tab opens only with the store ready.
+  RegisterShopDialog(engine, Component_UGUI_ModalShopV2::ModalDefinition::k_prefabName,
+                     {{"Tab_Vavu", -420.0f, VavuContent},
+                      {"Tab_Eggs", -250.0f, [](platform::GameObject& c) { return EggTreasureContent(c, true); }},
+                      {"Tab_Treasure", -80.0f, [](platform::GameObject& c) { return EggTreasureContent(c, false); }},
+                      {"Tab_Build", 90.0f, BuildContent},
+                      {"Tab_Boutique", 260.0f, BoutiqueContent},
+                      {"Tab_Gems", 430.0f, GemContent}});
+}
+
+void ShopV2Templates::RegisterShopDialog(platform::Engine& engine, const std::string& name, std::vector<TabSpec> tabs) {
+  RegisterItemTemplates(engine);
+  if (engine.HasTemplate(name)) return;
+  engine.RegisterTemplate(name, [tabs = std::move(tabs)](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->Stretch();
     auto* dialog = root.AddComponent<Component_UGUI_ModalShopV2>();
     dialog->SafeArea = root.AddComponent<Component_UGUI_CanvasSafeArea>();
@@ -282,13 +271,7 @@ void ShopV2Templates::Register(platform::Engine& engine) {
     platform::GameObject& bar = EngineChild(root, "Tabs", 0.0f, 700.0f, 1000.0f, 120.0f);
     dialog->TabCloudSwitch = Switch(bar, "TabCloudSwitch", {"3-", "4+"});
     platform::GameObject& contents = EngineChild(root, "Contents", 0.0f, -40.0f, 1000.0f, 1200.0f);
-    // The boutique's tab shows only while a boutique runs; the gem tab opens only with the store ready.
-    dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Vavu", -420.0f, VavuContent));
-    dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Eggs", -250.0f, [](platform::GameObject& c) { return EggTreasureContent(c, true); }));
-    dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Treasure", -80.0f, [](platform::GameObject& c) { return EggTreasureContent(c, false); }));
-    dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Build", 90.0f, BuildContent));
-    dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Boutique", 260.0f, BoutiqueContent));
-    dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Gems", 430.0f, GemContent));
+    for (const ShopV2Templates::TabSpec& tab : tabs) dialog->ShopTabs.push_back(Tab(bar, contents, tab.id.c_str(), tab.x, tab.content));
     // The basket: widgets of one, two and three slots; the one whose size fits the count shows.
     platform::GameObject& baskets = EngineChild(root, "Baskets", -380.0f, -820.0f, 300.0f, 120.0f);
     dialog->BasketTweenRoot = &baskets;
@@ -333,6 +316,47 @@ void ShopV2Templates::Register(platform::Engine& engine) {
     info.SetActive(false);
     dialog->ItemInfoPopUp = infoView;
   });
+}
+
+BaseShopV2TabContentView* ShopV2Templates::GemTabContent(platform::GameObject& content) { return GemContent(content); }
+
+QVScrollView* ShopV2Templates::TabList(platform::GameObject& content) { return List(content, false); }
+
+void ShopV2Templates::ItemElementFrame(platform::GameObject& root) {
+  constexpr platform::Vector2 kSize{300.0f, 360.0f};
+  root.AddComponent<platform::RectTransform>()->SetSizeDelta(kSize);
+  auto* layout = root.AddComponent<platform::LayoutElement>();
+  layout->minWidth = layout->preferredWidth = kSize.x;
+  layout->minHeight = layout->preferredHeight = kSize.y;
+}
+
+void ShopV2Templates::ItemElementParts(platform::GameObject& root, BaseShopScrollViewElement& element,
+                                       platform::SerialEvent<>::Listener buy, bool withIcon) {
+  BaseShopScrollViewElement* view = &element;
+  view->Name = Label(root, "Name", 0.0f, 140.0f);
+  view->Details = Label(root, "Details", 0.0f, 100.0f);
+  view->LockedStarCount = Label(root, "LockedStarCount", 0.0f, 0.0f);
+  view->LockedSwitch = Switch(root, "LockedSwitch", {"Locked", "TapToUnlock", "Unlocked"});
+  view->RaritySwitch = Switch(root, "RaritySwitch", {"Common", "Uncommon", "Rare", "Epic", "Legendary", "Mythical", "Premium", "Event"});
+  view->SoldOutSwitch = Switch(root, "SoldOutSwitch", {"remaining", "soldout"});
+  platform::GameObject& count = EngineChild(root, "ItemCount", 0.0f, -100.0f, 200.0f, 40.0f);
+  count.AddComponent<platform::TextLabel>();
+  view->ItemCount = &count;
+  view->ItemRemainingBadge = &EngineChild(root, "ItemRemainingBadge", 100.0f, -100.0f, 40.0f, 40.0f);
+  view->PremiumRaysVfx = &EngineChild(root, "PremiumRaysVfx", 0.0f, 40.0f, 200.0f, 200.0f);
+  if (withIcon) {
+    platform::GameObject& icon = EngineChild(root, "WorldIconView", 0.0f, 40.0f, 180.0f, 180.0f);
+    icon.SetActive(false);
+    view->WorldIconView = icon.AddComponent<Component_UGUI_DrawnObjectIcon>();
+  }
+  platform::GameObject& buyButton = Button(root, ShopV2Templates::kBuyButton, 0.0f, -150.0f, 240.0f, 70.0f, std::move(buy));
+  view->Cost = Label(buyButton, "Cost", 0.0f, 0.0f);
+  view->CostIconSwitch = Switch(buyButton, "CostIconSwitch", {"Emblems", "Stone", "Premium"});
+  view->SeasonalOfferContainer = &EngineChild(root, "SeasonalOfferContainer", 0.0f, 170.0f, 200.0f, 40.0f);
+}
+
+void ShopV2Templates::ItemInfoButton(platform::GameObject& root, platform::SerialEvent<>::Listener info) {
+  Button(root, ShopV2Templates::kInfoButton, 120.0f, 150.0f, 50.0f, 50.0f, std::move(info));
 }
 
 }  // namespace ashvale

@@ -1,0 +1,44 @@
+#include "features/arcadia/ArcadiaShopExperimentData.h"
+
+#include <limits>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace ashvale {
+
+std::optional<ArcadiaShopExperimentData> ArcadiaShopExperimentData::FromJson(const nlohmann::json& json, std::string* error) {
+  const auto fail = [error](std::string why) -> std::optional<ArcadiaShopExperimentData> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (!json.is_object()) return fail("the shop data is not an object");
+  ArcadiaShopExperimentData data;
+  const auto items = json.find("items");
+  if (items == json.end() || items->is_null()) return data;
+  if (!items->is_array()) return fail("\"items\" is not an array");
+  std::vector<std::optional<ArcadiaShopExperimentItemData>> read;
+  for (const nlohmann::json& item : *items) {
+    if (!item.is_object()) {
+      read.emplace_back();
+      continue;
+    }
+    ArcadiaShopExperimentItemData price;
+    if (const auto id = item.find("save_id"); id != item.end() && !id->is_null()) {
+      if (!id->is_string()) return fail("a \"save_id\" is not a string");
+      price.ItemSaveId = id->get<std::string>();
+    }
+    if (const auto cost = item.find("cost"); cost != item.end() && !cost->is_null()) {
+      if (!cost->is_number_integer()) return fail("a \"cost\" is not an integer");
+      const auto value = cost->get<std::int64_t>();
+      if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        return fail("a \"cost\" is out of range");
+      price.Cost = static_cast<std::int32_t>(value);
+    }
+    read.emplace_back(std::move(price));
+  }
+  data.Items = std::move(read);
+  return data;
+}
+
+}  // namespace ashvale
