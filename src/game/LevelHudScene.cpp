@@ -430,6 +430,8 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
     engine.InstantiateTemplate(k_dragonMissionsButtonTemplate, &hud->transform());
   if (engine.HasTemplate(k_treasureTowerButtonTemplate))
     engine.InstantiateTemplate(k_treasureTowerButtonTemplate, &hud->transform());
+  if (engine.HasTemplate(k_seasonPassHudTemplate))
+    engine.InstantiateTemplate(k_seasonPassHudTemplate, &hud->transform());
   if (engine.HasTemplate(k_wishingWellAnchorTemplate))
     engine.InstantiateTemplate(k_wishingWellAnchorTemplate, &hud->transform());
   for (const char* piece : k_eventHudTemplates)

@@ -29,6 +29,22 @@
 #include "features/royal_pass/RoyalPassManager.h"
 #include "features/royal_pass/RoyalPassProgressManager.h"
 #include "features/royal_pass/SeasonBeaconManager.h"
+#include "features/royal_pass/ui/Component_UGUI_SeasonPassHUD.h"
+#include "features/royal_pass/ui/RoyalPassScreens.h"
+#include "features/worldmap/WorldMapManager.h"
+#include "features/worldmap/WorldMapServices.h"
+#include "features/worldmap/WorldMap_UIEventHandler.h"
+#include "assets/audio/NamedSound.h"
+#include "core/GlobalsSceneUtils.h"
+#include "game/Level.h"
+#include "net/Logger.h"
+#include "platform/engine/EngineLog.h"
+#include "ui/InLevel_UIEventHandler.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/localisation/ScriptLocalization.h"
+#include "ui/widgets/BouncingArrow.h"
+#include "ui/widgets/HelpArrowTypeID.h"
 #include "game/Game.h"
 #include "game/GameActionHandler.h"
 #include "game/GameActionTypeID.h"
@@ -212,7 +228,10 @@ void OnGameAction(GameActionTypeID type, DrawnObject* target, std::int32_t count
 }
 
 using Events = ashvale::SystemEventManager<SystemEventType>;
-void OnDragonPowerIncreased(Events::SystemEvent) { RoyalPassProgressManager::HandleDragonPowerChanged(); }
+void OnDragonPowerIncreased(Events::SystemEvent) {
+  RoyalPassProgressManager::HandleDragonPowerChanged();
+  Component_UGUI_SeasonPassHUD::OnDragonPowerChanged();
+}
 void OnVireqUpdated(Events::SystemEvent) { RoyalPassConfigManager::OnVireqUpdated(); }
 
 // Once a frame: the counted actions' save, and the fetch schedule once the game data has loaded.
@@ -278,6 +297,70 @@ void RoyalPassFeature::Install(GameContext& context) {
   };
   hooks.isFeatureUnlocked = [] { return RoyalPassManager::IsFeatureUnlocked(); };
   hooks.setFeatureUnlocked = [] { RoyalPassManager::SetFeatureUnlocked(); };
+  hooks.refreshHud = [] { Component_UGUI_SeasonPassHUD::Refresh(); };
+}
+
+void RoyalPassFeature::RegisterTemplates(platform::Engine& engine) {
+  RoyalPassUI ui;
+  ui.syncedNow = [] {
+    const double delta = QVServices::HasTimerService() ? QVServices::GetTimerService().RemoteLocalTimeDelta() : 0.0;
+    return QVDate::ToUnixTime(QVDate::UtcNow()) + static_cast<std::int64_t>(delta);
+  };
+  ui.serverTimeDirty = [] { return QVServices::HasTimerService() && QVServices::GetTimerService().isDirty(); };
+  ui.localise = [](const std::string& term) {
+    return ScriptLocalization::Has(term) ? ScriptLocalization::Get(term) : std::string();
+  };
+  // The season's dialogs whose screens are not in this build yet are named in the log instead.
+  ui.showDialog = [](std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode mode) {
+    if (!definition) return;
+    if (!PrefabDB::PrefabExists(definition->PrefabName)) {
+      platform::EngineLog::Log("[Season] the dialog " + definition->PrefabName + " is not in this build");
+      return;
+    }
+    PopupManager::Show(std::move(definition), mode);
+  };
+  ui.closeAllDialogs = [] { PopupManager::CloseAll(); };
+  ui.playSound = [](const std::string& sound) { NamedSound::Play(sound, SoundBundleMode::BasedOnItemLevel); };
+  ui.uiEvent = [](const std::string& screen, const std::string& button) { QVAnalyticsHelper::SendUIEvent_Revised(button, screen); };
+  ui.currencyAmount = [](CurrencyID currency) { return static_cast<std::int64_t>(Currencies::GetCurrencyAmount(currency)); };
+  ui.log = [](const std::string& line) { platform::EngineLog::Log(line); };
+  ui.logError = [](const std::string& line) { RoyalPassManager::_log().Error(line); };
+  ui.dailyQuestEnabled = [] {
+    Game* game = Game::Instance();
+    const IDailyQuestManager* quest = game ? game->DailyQuest() : nullptr;
+    return quest && quest->IsEnabled();
+  };
+  ui.levelComplete = [] {
+    Game* game = Game::Instance();
+    const Level* level = game ? game->CurrentLevel() : nullptr;
+    return level && level->State() == LevelStateID::Complete;
+  };
+  ui.hudScreen = []() -> std::string {
+    if (Game::InWorld()) return "World";
+    if (Game::InHomeCampArea()) return "Camp";
+    if (Game::InAnEventArea()) return "Event";
+    if (Game::InLevelOrHome()) return "Level";
+    return {};
+  };
+  ui.onWorldMap = [] { return Game::InWorld(); };
+  ui.refreshGoldPassTags = [] {
+    if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->RefreshHudForBoosts();
+    else if (WorldMap_UIEventHandler* map = WorldMap_UIEventHandler::TryGetInstance()) map->RefreshHudForBoosts();
+  };
+  ui.disableHelpArrow = [] { BouncingArrow::Disable(HelpArrowTypeID::RoyalPass); };
+  ui.objectInfo = [](const std::string& id) {
+    RoyalPassUI::ObjectInfo info;
+    info.displayName = id;
+    return info;
+  };
+  ui.later = [](double seconds, std::function<void()> step) {
+    (void)GlobalsSceneUtils::WaitThenDo(static_cast<float>(seconds), std::move(step), GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+  };
+  RoyalPassScreens::RegisterTemplates(engine, ui);
+  // The map's HUD refreshes the season button when it starts; the services others installed stay.
+  WorldMapServices map = WorldMapManager::Services();
+  map.refreshSeasonPassHud = [] { Component_UGUI_SeasonPassHUD::Refresh(); };
+  WorldMapServices::Install(std::move(map));
 }
 
 }  // namespace ashvale
