@@ -143,8 +143,10 @@ void ModalRoyalPass::ResetForTests() { RoyalPassScreenMemory::Reset(); }
 
 void ModalRoyalPass::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
   UGUI_ModalDialog::InitFromDefinition(definition);
+  _hideOnLateUpdate = false;
+  // The queue shows the dialog after this: a refused opening hides it on the next late update.
   if (RoyalPassManager::IsSeasonEnded()) {
-    Hide();
+    _hideOnLateUpdate = true;
     return;
   }
   if (UI.playSound) UI.playSound("SFX_OpenTomeTip");
@@ -158,7 +160,7 @@ void ModalRoyalPass::InitFromDefinition(const std::shared_ptr<ModalDialogDefinit
   const std::string teaser = RoyalPassConfigManager::GetMainUiTeaserImage().value_or(std::string());
   if (background.empty() || teaser.empty()) {
     if (UI.logError) UI.logError("[Season] The royal pass screen has no background or teaser; it closes");
-    Hide();
+    _hideOnLateUpdate = true;
     return;
   }
   if (engine().HasTemplate(background)) {
@@ -290,6 +292,11 @@ void ModalRoyalPass::AnimEvent_ClaimableRewardAnimFinished() {
 }
 
 void ModalRoyalPass::LateUpdate() {
+  if (_hideOnLateUpdate) {
+    _hideOnLateUpdate = false;
+    Hide();
+    return;
+  }
   if (!_doLateUpdate) return;
   _doLateUpdate = false;
   FinishInitFromDefinition();

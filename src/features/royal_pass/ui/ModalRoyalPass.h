@@ -127,6 +127,7 @@ class ModalRoyalPass final : public UGUI_ModalDialog {
   BoostRewardsByType boostRewardsByType;
   platform::Handle<platform::GameObject> _rewardClaimableFx;
   bool _doLateUpdate = false;
+  bool _hideOnLateUpdate = false;
   bool _countdownShown = false;
   double _nextTick = 0.0;
 };

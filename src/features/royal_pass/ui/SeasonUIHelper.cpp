@@ -1,7 +1,7 @@
 #include "features/royal_pass/ui/SeasonUIHelper.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
 #include "ui/localisation/ScriptLocalization.h"
 
@@ -20,9 +20,9 @@ std::string SeasonUIHelper::FormatBoostValue(SeasonQuestRewardType type, std::in
       return "+" + std::to_string(value) + "%";
     case SeasonQuestRewardType::StorageBoost: {
       if (value % 100 == 0) return "x" + std::to_string(value / 100);
-      char text[32];
-      std::snprintf(text, sizeof text, "x%.1f", static_cast<double>(value) / 100.0);
-      return text;
+      // One decimal, a half tenth rounded away from zero.
+      const std::int64_t tenths = (std::abs(static_cast<std::int64_t>(value)) + 5) / 10;
+      return std::string(value < 0 ? "x-" : "x") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
     }
     default:
       return std::to_string(value);
