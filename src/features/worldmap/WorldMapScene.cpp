@@ -71,7 +71,7 @@ constexpr const char* kSettingsButtonName = "SettingsButton";
 // The HUD's buttons over its other widgets.
 constexpr int kHudButtonDepth = 10;
 // The season's button (the royal pass's screens register it).
-constexpr const char* kSeasonPassHudTemplate = "SeasonPassHUD";
+constexpr const char* kSeasonPassHudTemplate = "SeasonPassHUD_Map";
 
 float Number(const Json& value, const char* what) {
   if (!value.is_number()) throw std::invalid_argument(std::string(what) + " is not a number");

@@ -37,6 +37,8 @@ const char* SeasonPassHUDStateName(SeasonPassHUDState state);
 class Component_UGUI_SeasonPassHUD final : public platform::Component {
  public:
   static constexpr const char* kTemplateName = "SeasonPassHUD";
+  // The same button placed for the world map's HUD.
+  static constexpr const char* kMapTemplateName = "SeasonPassHUD_Map";
 
   Component_UGUI_SeasonPassHUD() : platform::Component(platform::Ticks::Update) {}
 

@@ -195,16 +195,17 @@ void RegisterMainScreen(platform::Engine& engine, const RoyalPassUI& ui) {
   });
 }
 
-void RegisterHudButton(platform::Engine& engine, const RoyalPassUI& ui) {
-  engine.RegisterTemplate(Component_UGUI_SeasonPassHUD::kTemplateName, [&engine, ui](platform::GameObject& root) {
-    // A toolkit button of its own panel in the right column of the safe area, below the tower's.
+// The button in a toolkit panel of its own in the left column of the safe area, its top and bottom
+// that far below the area's top.
+void RegisterHudButton(platform::Engine& engine, const RoyalPassUI& ui, const char* name, float top, float bottom) {
+  engine.RegisterTemplate(name, [&engine, ui, top, bottom](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>();
     platform::GameObject& safeArea = Component_NGUI_CanvasSafeArea::AddFrame(root)->gameObject();
     auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(root, kButtonDepth);
     platform::GameObject* all = &sprite->gameObject();
     all->SetName("ContainerAll");
     sprite->SetSpriteName("HUD_SeasonPass");
-    sprite->SetCornerAnchors(&safeArea, 1.0f, -130.0f, -20.0f, 1.0f, -720.0f, -630.0f);
+    sprite->SetCornerAnchors(&safeArea, 0.0f, 20.0f, 110.0f, 1.0f, bottom, top);
     safeArea.transform().SetAsLastSibling();
     platform::UIToolkit::AddWidgetCollider(*all);
     auto* click = all->AddComponent<platform::UIButton>();
@@ -229,13 +230,13 @@ void RegisterHudButton(platform::Engine& engine, const RoyalPassUI& ui) {
     hud->LabelCountdown = engine.CreateGameObject("LabelCountdown", &wait->transform())->AddComponent<platform::TextLabel>();
     platform::GameObject* iconObject = engine.CreateGameObject("IconQuest", &progress->transform());
     auto* icon = iconObject->AddComponent<RoyalPassQuestIconToggler>();
-    for (auto [handle, name] : {std::pair{&icon->ContentMergeAnything, "ContentMergeAnything"},
+    for (auto [handle, piece] : {std::pair{&icon->ContentMergeAnything, "ContentMergeAnything"},
                                 std::pair{&icon->ContentAshvale, "ContentAshvale"},
                                 std::pair{&icon->ContentHarvestAnything, "ContentHarvestAnything"},
                                 std::pair{&icon->ContentHarvestLifeFlowers, "ContentHarvestLifeFlowers"},
                                 std::pair{&icon->ContentEarnStars, "ContentEarnStars"},
                                 std::pair{&icon->ContentHealLand, "ContentHealLand"}}) {
-      platform::GameObject* made = engine.CreateGameObject(name, &iconObject->transform());
+      platform::GameObject* made = engine.CreateGameObject(piece, &iconObject->transform());
       made->SetActive(false);
       *handle = made;
     }
@@ -251,7 +252,12 @@ void RegisterHudButton(platform::Engine& engine, const RoyalPassUI& ui) {
 void RoyalPassScreens::RegisterTemplates(platform::Engine& engine, const RoyalPassUI& ui) {
   if (!engine.HasTemplate(kColumnTemplate)) RegisterColumn(engine, ui);
   if (!engine.HasTemplate(ModalRoyalPass::kTemplateName)) RegisterMainScreen(engine, ui);
-  if (!engine.HasTemplate(Component_UGUI_SeasonPassHUD::kTemplateName)) RegisterHudButton(engine, ui);
+  // In levels between the exit and the event buttons (clear of the camp's shop window); on the map
+  // above the friends' hub.
+  if (!engine.HasTemplate(Component_UGUI_SeasonPassHUD::kTemplateName))
+    RegisterHudButton(engine, ui, Component_UGUI_SeasonPassHUD::kTemplateName, -190.0f, -280.0f);
+  if (!engine.HasTemplate(Component_UGUI_SeasonPassHUD::kMapTemplateName))
+    RegisterHudButton(engine, ui, Component_UGUI_SeasonPassHUD::kMapTemplateName, -390.0f, -480.0f);
   for (const char* art : kSeasonArt) {
     if (engine.HasTemplate(art)) continue;
     engine.RegisterTemplate(art, [](platform::GameObject&) {});
