@@ -6,6 +6,8 @@
 
 #include "RoyalPassTestSupport.h"
 #include "core/TermTable.h"
+#include "game/widgets/TemplatePieces.h"
+#include "features/royal_pass/ui/Component_UGUI_HalfCircleProgressBar.h"
 #include "features/royal_pass/ui/Component_UGUI_SeasonPassHUD.h"
 #include "features/royal_pass/ui/ModalRoyalPass.h"
 #include "features/royal_pass/ui/RoyalPassDialogDefinitions.h"
@@ -446,6 +448,48 @@ TEST_F(RoyalPassScreens, HudOfflineAtNoProgressThenATapLoadsAndMissingIconsDisab
   EXPECT_EQ(second->State(), HUDState::Disabled);
   EXPECT_EQ(world.Count("season_funnel fail_reason=missing_icon_prefabs") - before, 2);
   EXPECT_FALSE(second->IconContainer.Get()->activeSelf());
+}
+
+TEST_F(RoyalPassScreens, HalfCircleMeterPoolsItsLabelsAndSeparators) {
+  using template_pieces::EngineChild;
+  platform::GameObject& root = EngineChild(*engine.CreateGameObject("Holder"), "Meter", 0.0f, 0.0f, 400.0f, 200.0f);
+  auto* meter = root.AddComponent<Component_UGUI_HalfCircleProgressBar>();
+  meter->CenterPoint = EngineChild(root, "Center", 0.0f, 0.0f, 0.0f, 0.0f).GetComponent<platform::RectTransform>();
+  meter->StartPoint = EngineChild(root, "Start", -100.0f, 0.0f, 0.0f, 0.0f).GetComponent<platform::RectTransform>();
+  meter->EndPoint = EngineChild(root, "End", 100.0f, 0.0f, 0.0f, 0.0f).GetComponent<platform::RectTransform>();
+  platform::GameObject& text = EngineChild(root, "ZoneText", 0.0f, 0.0f, 60.0f, 30.0f);
+  text.AddComponent<platform::TextLabel>();
+  text.SetActive(false);
+  platform::GameObject& separator = EngineChild(root, "ZoneSeperator", 0.0f, 0.0f, 4.0f, 16.0f);
+  separator.SetActive(false);
+  meter->ZoneText = &text;
+  meter->ZoneSeperator = &separator;
+  meter->Fill = EngineChild(root, "Fill", 0.0f, 0.0f, 400.0f, 200.0f).AddComponent<platform::Image>();
+
+  meter->Initialize(4);
+  ASSERT_EQ(meter->Points().size(), 5u);
+  EXPECT_NEAR(meter->Points()[2].x, 0.0f, 1e-3f) << "a half circle: the middle point at the top";
+  EXPECT_NEAR(meter->Points()[2].y, 100.0f, 1e-3f);
+  EXPECT_NEAR(meter->Points()[4].x, 100.0f, 1e-3f);
+  ASSERT_EQ(meter->Labels().size(), 5u);
+  for (const auto& label : meter->Labels()) EXPECT_FALSE(label.Get()->gameObject().activeSelf());
+  ASSERT_EQ(meter->Separators().size(), 3u);
+  for (const auto& made : meter->Separators()) EXPECT_TRUE(made.Get()->activeSelf());
+  EXPECT_NEAR(meter->Separators()[1].Get()->transform().localRotationZ(), -90.0f, 1e-2f);
+  meter->SetText(1, "25");
+  EXPECT_EQ(meter->Labels()[1].Get()->text(), "   25   ");
+  EXPECT_TRUE(meter->Labels()[1].Get()->gameObject().activeSelf());
+
+  meter->Initialize(2);
+  EXPECT_EQ(meter->Points().size(), 3u);
+  EXPECT_EQ(meter->Labels().size(), 5u) << "the pool keeps what it made";
+  EXPECT_EQ(meter->Separators().size(), 3u);
+  int shown = 0;
+  for (const auto& made : meter->Separators()) shown += made.Get()->activeSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 1);
+  for (const auto& label : meter->Labels()) EXPECT_FALSE(label.Get()->gameObject().activeSelf());
+  meter->SetProgress(0.4f);
+  EXPECT_FLOAT_EQ(meter->Fill.Get()->fillAmount(), 0.4f);
 }
 
 }  // namespace
