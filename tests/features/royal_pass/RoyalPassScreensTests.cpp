@@ -73,6 +73,7 @@ class RoyalPassScreens : public RoyalPassTest {
     ui.levelComplete = [] { return false; };
     ui.hudScreen = [] { return std::string("Camp"); };
     ui.later = [this](double, std::function<void()> step) { later.push_back(std::move(step)); };
+    ui.showRewardInfo = [this](const RoyalPassUI::RewardInfo& info) { infos.push_back(info); };
     for (const char* art : {"Icon_Free", "Icon_Gold", "Season_Bg", "Season_Teaser"})
       engine.RegisterTemplate(art, [](platform::GameObject&) {});
     ashvale::RoyalPassScreens::RegisterTemplates(engine, ui);
@@ -112,6 +113,7 @@ class RoyalPassScreens : public RoyalPassTest {
   RoyalPassUI ui;
   std::vector<std::shared_ptr<ModalDialogDefinition>> shown;
   std::vector<std::function<void()>> later;
+  std::vector<RoyalPassUI::RewardInfo> infos;
   std::vector<std::string> errors;
   bool dailyQuest = true;
 };
@@ -490,6 +492,58 @@ TEST_F(RoyalPassScreens, HalfCircleMeterPoolsItsLabelsAndSeparators) {
   for (const auto& label : meter->Labels()) EXPECT_FALSE(label.Get()->gameObject().activeSelf());
   meter->SetProgress(0.4f);
   EXPECT_FLOAT_EQ(meter->Fill.Get()->fillAmount(), 0.4f);
+}
+
+TEST_F(RoyalPassScreens, UpgradeButtonsAndRewardTapsInAndOutsideTheSeasonBeaconTest) {
+  nlohmann::json record = Season(Coins(2));
+  record["Quests"][0]["FreeRewardPerLevel"] = {Reward("", RT::Coin, 10), Reward("", RT::Coin, 20), Reward("", RT::Coin, 30)};
+  record["Quests"][0]["RoyalRewardPerLevel"] = {Reward("", RT::Gem, 1), Reward("", RT::Gem, 1)};
+  record["Quests"][1]["FreeReward"] = Reward("", RT::SpeedBoost, 5);
+  struct Case {
+    const char* name;
+    bool inTest;
+    const char* freeButton;
+    const char* goldButton;
+    bool freeTapUpgrades;
+  };
+  for (const Case& c : {Case{"outside the test", false, "None", "None", false},
+                        Case{"in the test, level 0", true, "Upgradable", "None", true}}) {
+    world.inBeaconTest = c.inTest;
+    world.record = record;
+    Restart();
+    shown.clear();
+    infos.clear();
+    ModalRoyalPass* screen = Open();
+    RoyalPassQuest& first = *screen->Columns()[0].Get();
+    EXPECT_EQ(first.FreeUpgradeButton.Get()->State(), c.freeButton) << c.name;
+    EXPECT_EQ(first.GoldUpgradeButton.Get()->State(), c.goldButton) << c.name << ": the gold reward is the same a level up";
+    first.OnFreeRewardClicked();
+    first.OnGoldRewardClicked();
+    if (c.freeTapUpgrades) {
+      ASSERT_EQ(shown.size(), 1u) << c.name;
+      const auto* upgrade = dynamic_cast<const SeasonBeaconRewardUpgradeDefinition*>(shown[0].get());
+      ASSERT_NE(upgrade, nullptr) << c.name;
+      EXPECT_EQ(upgrade->CurrentAmount, 10);
+      EXPECT_EQ(upgrade->NextAmount, 20);
+      EXPECT_TRUE(ModalRoyalPass::IsWaitingForSavingScrollPosition()) << "the track's place is kept for the way back";
+      ASSERT_EQ(infos.size(), 1u) << c.name;
+    } else {
+      EXPECT_TRUE(shown.empty()) << c.name;
+      ASSERT_EQ(infos.size(), 2u) << c.name;
+      EXPECT_EQ(infos[0].title, "Coins");
+      EXPECT_EQ(infos[0].subtext, "10");
+    }
+    EXPECT_TRUE(infos.back().gold) << c.name;
+    if (!c.inTest) {
+      // A boost's details: the value before the claim and after it.
+      screen->Columns()[1].Get()->OnFreeRewardClicked();
+      EXPECT_EQ(infos.back().title, "Speed boost");
+      EXPECT_EQ(infos.back().from, "+20%");
+      EXPECT_EQ(infos.back().to, "+25%");
+    }
+    Close(screen);
+    ModalRoyalPass::ResetForTests();
+  }
 }
 
 }  // namespace
