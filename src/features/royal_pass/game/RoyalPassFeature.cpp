@@ -37,6 +37,7 @@
 #include "assets/audio/NamedSound.h"
 #include "core/GlobalsSceneUtils.h"
 #include "game/Level.h"
+#include "game/QVCinematicController.h"
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
 #include "ui/InLevel_UIEventHandler.h"
@@ -112,6 +113,20 @@ RoyalPassServices Services(const GameRootLink& link) {
     QVAnalyticsHelper::SendEvent(event, data);
   };
   s.campDragonPower = [link] { return CampDragonPower(link); };
+  // The season's intro: on the map or in a level or home area, no dialog showing, no cinematic
+  // running and not queued already; while its template is not in the build it is never queued.
+  s.canQueueIntro = [] {
+    constexpr const char* kIntro = "ModalSeasonIntro";
+    return PrefabDB::PrefabExists(kIntro) && (Game::InWorld() || Game::InLevelOrHome()) && !PopupManager::AnyDialogShowing() &&
+           !QVCinematicController::IsInCinematic() && !PopupManager::IsInQueue(kIntro);
+  };
+  s.queueDialog = [](const std::string& dialog) {
+    if (!PrefabDB::PrefabExists(dialog)) {
+      platform::EngineLog::Log("[Season] the dialog " + dialog + " is not in this build");
+      return;
+    }
+    PopupManager::Show(dialog, PopupAdditionMode::ENQUEUE);
+  };
   s.isLoadingLevel = [] { return GameRoot::GameState() == GameStateID::LoadingLevel; };
   s.goalProgressAllowed = [] { return GoalManager::ProgressAllowed(); };
   s.getInt = [](const std::string& key, std::int32_t fallback) {
