@@ -546,5 +546,43 @@ TEST_F(RoyalPassScreens, UpgradeButtonsAndRewardTapsInAndOutsideTheSeasonBeaconT
   }
 }
 
+TEST_F(RoyalPassScreens, HudUnlocksWithDragonPowerWaitsForTheNextQuestAndFinishes) {
+  world.dragonPower = 5;  // above the icon's 1, below the feature's 10
+  Play(Season(Coins(2), 1));
+  Component_UGUI_SeasonPassHUD* hud = Hud();
+  Frames(100);
+  EXPECT_EQ(hud->State(), HUDState::NotEnoughMagicPower);
+  EXPECT_TRUE(hud->IconContainer.Get()->activeSelf());
+  hud->OnClick();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->PrefabName, "ModalSeasonNotEnoughDragonPower");
+  EXPECT_EQ(world.Count("season_funnel step=fail_no_dp"), 1);
+  world.dragonPower = 10;
+  Frames(40);
+  EXPECT_TRUE(RoyalPassManager::IsFeatureUnlocked()) << "the per-second update tries the unlock";
+  EXPECT_EQ(hud->State(), HUDState::Progress);
+
+  // Quest 2 unlocks a day after the start: once quest 1's reward is claimed the button counts down.
+  RoyalPassProgressManager::UpdateQuestProgress(1, 1);
+  EXPECT_EQ(hud->State(), HUDState::Claimable);
+  const int pulses = hud->Pulses();
+  ASSERT_TRUE(RoyalPassProgressManager::ClaimReward(1, false));
+  EXPECT_EQ(hud->State(), HUDState::WaitForNextQuest);
+  EXPECT_TRUE(hud->ContainerWait.Get()->activeSelf());
+  EXPECT_EQ(hud->LabelCountdown.Get()->text(),
+            SeasonUIHelper::FormatTime(RoyalPassProgressManager::GetNextQuestUnlockDate() - world.now));
+  EXPECT_EQ(hud->LabelCountdown.Get()->text(), "23h");
+  EXPECT_EQ(hud->Pulses(), pulses);
+
+  world.now += 86400;
+  world.Advance(86400.0);
+  RoyalPassProgressManager::UpdateQuestProgress(2, 1);
+  ASSERT_TRUE(RoyalPassProgressManager::ClaimReward(2, false));
+  hud->RefreshState();
+  EXPECT_EQ(hud->State(), HUDState::Finished);
+  EXPECT_TRUE(hud->ContainerFinished.Get()->activeSelf());
+  EXPECT_EQ(world.Count("season_funnel step=over"), 1);
+}
+
 }  // namespace
 }  // namespace ashvale
