@@ -196,28 +196,32 @@ void RegisterMainScreen(platform::Engine& engine, const RoyalPassUI& ui) {
 }
 
 // The button in a toolkit panel of its own in the left column of the safe area, its top and bottom
-// that far below the area's top.
+// that far below the area's top. The icon's frame takes the taps, so a disabled button (no icon)
+// shows nothing and takes none.
 void RegisterHudButton(platform::Engine& engine, const RoyalPassUI& ui, const char* name, float top, float bottom) {
   engine.RegisterTemplate(name, [&engine, ui, top, bottom](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>();
     platform::GameObject& safeArea = Component_NGUI_CanvasSafeArea::AddFrame(root)->gameObject();
-    auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(root, kButtonDepth);
-    platform::GameObject* all = &sprite->gameObject();
+    platform::GameObject* all = platform::UIToolkit::AddChild(root);
     all->SetName("ContainerAll");
+    auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(*all, kButtonDepth);
+    platform::GameObject* iconContainer = &sprite->gameObject();
+    iconContainer->SetName("IconContainer");
     sprite->SetSpriteName("HUD_SeasonPass");
     sprite->SetCornerAnchors(&safeArea, 0.0f, 20.0f, 110.0f, 1.0f, bottom, top);
     safeArea.transform().SetAsLastSibling();
-    platform::UIToolkit::AddWidgetCollider(*all);
-    auto* click = all->AddComponent<platform::UIButton>();
-    const auto child = [&](const char* name) {
-      platform::GameObject* made = engine.CreateGameObject(name, &all->transform());
+    platform::UIToolkit::AddWidgetCollider(*iconContainer);
+    auto* click = iconContainer->AddComponent<platform::UIButton>();
+    iconContainer->SetActive(false);
+    const auto child = [&](const char* piece) {
+      platform::GameObject* made = engine.CreateGameObject(piece, &iconContainer->transform());
       made->SetActive(false);
       return made;
     };
     auto* hud = root.AddComponent<Component_UGUI_SeasonPassHUD>();
     hud->UI = ui;
     hud->ContainerAll = all;
-    hud->IconContainer = child("IconContainer");
+    hud->IconContainer = iconContainer;
     hud->ContainerClaim = child("ContainerClaim");
     platform::GameObject* progress = child("ContainerQuestProgress");
     hud->ContainerQuestProgress = progress;
