@@ -140,7 +140,7 @@ TEST_F(RoyalPassHost, CampMergesCompleteTheFirstQuestAndTheSeasonButtonOpensTheS
   ASSERT_FALSE(screen.empty()) << second;
   // The screen as the claim found it: five columns with six number markers; the first quest's free
   // reward to claim and its gold one behind the gold pass, the second quest's in progress; the gold
-  // speed boost of 10 shown with the pass's base of 20; the active quest's panel at 0 of 3.
+  // speed boost of 10 shown with the pass's base of 20; the active quest's panel at 0 of 25.
   for (const char* column : {"Quest1 ", "Quest2 ", "Quest3 ", "Quest4 ", "Quest5 "})
     EXPECT_NE(screen.find(column), std::string::npos) << column << "\n" << screen;
   for (const char* marker : {"QuestDayMarker TextLabel \"0\"", "QuestDayMarker5 TextLabel \"5\""})
@@ -150,7 +150,7 @@ TEST_F(RoyalPassHost, CampMergesCompleteTheFirstQuestAndTheSeasonButtonOpensTheS
   EXPECT_NE(Subtree(first, "GoldReward").find("GoldLockButton"), std::string::npos) << first;
   EXPECT_NE(Subtree(first, "GoldReward").find("LabelSpeedValue TextLabel \"+30%\""), std::string::npos) << first;
   EXPECT_NE(Subtree(Subtree(screen, "Quest2 "), "FreeReward").find("QuestInProgress"), std::string::npos) << screen;
-  EXPECT_NE(Subtree(screen, "QuestProgress ").find("LabelQuestProgress TextLabel \"0/3\""), std::string::npos)
+  EXPECT_NE(Subtree(screen, "QuestProgress ").find("LabelQuestProgress TextLabel \"0/25\""), std::string::npos)
       << screen;
   EXPECT_TRUE(m_errors.empty()) << ::testing::PrintToString(m_errors);
 }

@@ -16,6 +16,7 @@
 #include "assets/PrefabDB.h"
 #include "board/CustomCallServices.h"
 #include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
 #include "core/ExcelTextDataObject.h"
 #include "core/ITimerService.h"
@@ -363,9 +364,21 @@ void RoyalPassFeature::RegisterTemplates(platform::Engine& engine) {
     else if (WorldMap_UIEventHandler* map = WorldMap_UIEventHandler::TryGetInstance()) map->RefreshHudForBoosts();
   };
   ui.disableHelpArrow = [] { BouncingArrow::Disable(HelpArrowTypeID::RoyalPass); };
+  // The object definition's name and its rarity's name and colour; the id itself without one.
   ui.objectInfo = [](const std::string& id) {
     RoyalPassUI::ObjectInfo info;
     info.displayName = id;
+    const std::shared_ptr<MatchObjectDefinition>* found = MatchObjectDefinition::Definitions.Find(id);
+    const MatchObjectDefinition* definition = found ? found->get() : nullptr;
+    if (!definition) return info;
+    info.displayName = definition->Name();
+    if (const auto& rarity = definition->Rarity) {
+      info.rarityName = ScriptLocalization::Get(rarity->m_locKey_Name);
+      info.rarityColor[0] = rarity->TextColor.r;
+      info.rarityColor[1] = rarity->TextColor.g;
+      info.rarityColor[2] = rarity->TextColor.b;
+      info.rarityColor[3] = rarity->TextColor.a;
+    }
     return info;
   };
   ui.later = [](double seconds, std::function<void()> step) {
