@@ -187,6 +187,9 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     if (Component_ObjectInfoBar* bar = Component_ObjectInfoBar::Instance()) bar->Hide();
   };
   s.showChestHud = [](bool inLevel) { Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(inLevel); };
+  s.refreshSeasonPassHud = [root] {
+    if (const auto& refresh = GameContext::FeaturesOf(root.Get()).royalPass.refreshHud) refresh();
+  };
   s.renderMissionsButton = [root] {
     if (const auto& render = GameContext::FeaturesOf(root.Get()).dragonMissions.renderHudButton) render();
   };

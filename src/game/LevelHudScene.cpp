@@ -432,6 +432,8 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
     engine.InstantiateTemplate(k_treasureTowerButtonTemplate, &hud->transform());
   if (engine.HasTemplate(k_dragonShrineButtonTemplate))
     engine.InstantiateTemplate(k_dragonShrineButtonTemplate, &hud->transform());
+  if (engine.HasTemplate(k_seasonPassHudTemplate))
+    engine.InstantiateTemplate(k_seasonPassHudTemplate, &hud->transform());
   if (engine.HasTemplate(k_wishingWellAnchorTemplate))
     engine.InstantiateTemplate(k_wishingWellAnchorTemplate, &hud->transform());
   if (engine.HasTemplate(k_arcadiaShopButtonTemplate))

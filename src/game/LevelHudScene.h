@@ -34,6 +34,8 @@ class LevelHudScene {
   static constexpr const char* k_treasureTowerButtonTemplate = "TreasureTowerHudButton";
   // The dragon shrine's HUD button.
   static constexpr const char* k_dragonShrineButtonTemplate = "DragonShrineHUD";
+  // The season's button (the royal pass's screens register it).
+  static constexpr const char* k_seasonPassHudTemplate = "SeasonPassHUD";
   // The dragon house's basket and inventory buttons and its inventory browser, when the host has them.
   static constexpr const char* k_dragonHouseHudTemplate = "DragonHouseHUD";
   // The anchor of the wishing well's HUD piece, registered by the live events when the host has them.

@@ -18,6 +18,9 @@ struct RoyalPassHooks {
   // record with the flag set unlocks the feature.
   std::function<bool()> isFeatureUnlocked;
   std::function<void()> setFeatureUnlocked;
+  // The season button of the HUD works its state out again (after a level's win, and when the map's
+  // HUD starts).
+  std::function<void()> refreshHud;
 };
 
 }  // namespace ashvale

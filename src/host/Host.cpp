@@ -252,6 +252,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The dragon shrine's HUD button, promo dialog and screen (the root's manager comes through the
   // front doors).
   ashvale::DragonShrineScreens::Install(engine);
+  // The season's button, its royal pass screen and quest columns (after the map's services).
+  ashvale::RoyalPassFeature::RegisterTemplates(engine);
   // The realm's game systems, its arcane power behind the orbs' taps and its camp beacon's records.
   ashvale::ArcadiaFeature::Install();
   ashvale::ArcadiaFeature::RegisterTemplates(engine);

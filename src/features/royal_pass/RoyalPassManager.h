@@ -83,6 +83,8 @@ class RoyalPassManager {
   static bool IsSeasonStartCheckRunning();
   static bool IsSeasonEndCheckRunning();
   static void DropBoostCache();
+  // The "season_funnel" event of the step, with the failure's reason when there is one.
+  static void SendFunnel(const std::string& step, const std::optional<std::string>& reason);
 
   static void ResetForTests();
   static Logger& _log();
@@ -93,7 +95,6 @@ class RoyalPassManager {
   static void StopSeasonChecks();
   static void CapCurrencies();
   static void RetryStep(double seconds);
-  static void SendFunnel(const std::string& step, const std::optional<std::string>& reason);
 };
 
 }  // namespace ashvale

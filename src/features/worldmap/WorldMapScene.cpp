@@ -70,6 +70,8 @@ using Json = nlohmann::json;
 constexpr const char* kSettingsButtonName = "SettingsButton";
 // The HUD's buttons over its other widgets.
 constexpr int kHudButtonDepth = 10;
+// The season's button (the royal pass's screens register it).
+constexpr const char* kSeasonPassHudTemplate = "SeasonPassHUD_Map";
 
 float Number(const Json& value, const char* what) {
   if (!value.is_number()) throw std::invalid_argument(std::string(what) + " is not a number");
@@ -326,6 +328,7 @@ platform::GameObject* BuildHud(platform::Engine& engine, const GameRootLink& roo
   if (engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
     engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hudObject->transform());
   Component_NGUI_LevelLootWorldButton::Build(*hudObject);
+  if (engine.HasTemplate(kSeasonPassHudTemplate)) engine.InstantiateTemplate(kSeasonPassHudTemplate, &hudObject->transform());
   safeArea.transform().SetAsLastSibling();  // out of the way of the dump's order of the HUD
   hudObject->SetActive(true);
   // The HUD's chalice icon is the target of the chalice purchase effect on the map.

@@ -23,7 +23,8 @@ struct WorldMapFriend {
 // - socialModuleEnabled, getFriendLists (friends): the social module is off, no list is fetched;
 // - cloudSaveIsActive, cloudSaveIsBusy: the game's cloud-save manager (false without one);
 // - shouldShowHudSpot: the HUD's shared button spot (HUDButtonSpotManager) names its button;
-// - refreshSeasonPassHud (season pass): nothing to refresh.
+// - refreshSeasonPassHud (season pass): nothing to refresh until the royal pass's screens install
+//   their button's refresh.
 struct WorldMapServices {
   std::function<bool(const std::string& trigger)> askNotificationPermission;
   std::function<bool(const std::string& levelId)> showTomeTipAfterLevel;

@@ -16,6 +16,7 @@
 #include "assets/PrefabDB.h"
 #include "board/CustomCallServices.h"
 #include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
 #include "core/ExcelTextDataObject.h"
 #include "core/ITimerService.h"
@@ -29,6 +30,23 @@
 #include "features/royal_pass/RoyalPassManager.h"
 #include "features/royal_pass/RoyalPassProgressManager.h"
 #include "features/royal_pass/SeasonBeaconManager.h"
+#include "features/royal_pass/ui/Component_UGUI_SeasonPassHUD.h"
+#include "features/royal_pass/ui/RoyalPassScreens.h"
+#include "features/worldmap/WorldMapManager.h"
+#include "features/worldmap/WorldMapServices.h"
+#include "features/worldmap/WorldMap_UIEventHandler.h"
+#include "assets/audio/NamedSound.h"
+#include "core/GlobalsSceneUtils.h"
+#include "game/Level.h"
+#include "game/QVCinematicController.h"
+#include "net/Logger.h"
+#include "platform/engine/EngineLog.h"
+#include "ui/InLevel_UIEventHandler.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/localisation/ScriptLocalization.h"
+#include "ui/widgets/BouncingArrow.h"
+#include "ui/widgets/HelpArrowTypeID.h"
 #include "game/Game.h"
 #include "game/GameActionHandler.h"
 #include "game/GameActionTypeID.h"
@@ -96,6 +114,20 @@ RoyalPassServices Services(const GameRootLink& link) {
     QVAnalyticsHelper::SendEvent(event, data);
   };
   s.campDragonPower = [link] { return CampDragonPower(link); };
+  // The season's intro: on the map or in a level or home area, no dialog showing, no cinematic
+  // running and not queued already; while its template is not in the build it is never queued.
+  s.canQueueIntro = [] {
+    constexpr const char* kIntro = "ModalSeasonIntro";
+    return PrefabDB::PrefabExists(kIntro) && (Game::InWorld() || Game::InLevelOrHome()) && !PopupManager::AnyDialogShowing() &&
+           !QVCinematicController::IsInCinematic() && !PopupManager::IsInQueue(kIntro);
+  };
+  s.queueDialog = [](const std::string& dialog) {
+    if (!PrefabDB::PrefabExists(dialog)) {
+      platform::EngineLog::Log("[Season] the dialog " + dialog + " is not in this build");
+      return;
+    }
+    PopupManager::Show(dialog, PopupAdditionMode::ENQUEUE);
+  };
   s.isLoadingLevel = [] { return GameRoot::GameState() == GameStateID::LoadingLevel; };
   s.goalProgressAllowed = [] { return GoalManager::ProgressAllowed(); };
   s.getInt = [](const std::string& key, std::int32_t fallback) {
@@ -212,7 +244,10 @@ void OnGameAction(GameActionTypeID type, DrawnObject* target, std::int32_t count
 }
 
 using Events = ashvale::SystemEventManager<SystemEventType>;
-void OnDragonPowerIncreased(Events::SystemEvent) { RoyalPassProgressManager::HandleDragonPowerChanged(); }
+void OnDragonPowerIncreased(Events::SystemEvent) {
+  RoyalPassProgressManager::HandleDragonPowerChanged();
+  Component_UGUI_SeasonPassHUD::OnDragonPowerChanged();
+}
 void OnVireqUpdated(Events::SystemEvent) { RoyalPassConfigManager::OnVireqUpdated(); }
 
 // Once a frame: the counted actions' save, and the fetch schedule once the game data has loaded.
@@ -278,6 +313,82 @@ void RoyalPassFeature::Install(GameContext& context) {
   };
   hooks.isFeatureUnlocked = [] { return RoyalPassManager::IsFeatureUnlocked(); };
   hooks.setFeatureUnlocked = [] { RoyalPassManager::SetFeatureUnlocked(); };
+  hooks.refreshHud = [] { Component_UGUI_SeasonPassHUD::Refresh(); };
+}
+
+void RoyalPassFeature::RegisterTemplates(platform::Engine& engine) {
+  RoyalPassUI ui;
+  ui.syncedNow = [] {
+    const double delta = QVServices::HasTimerService() ? QVServices::GetTimerService().RemoteLocalTimeDelta() : 0.0;
+    return QVDate::ToUnixTime(QVDate::UtcNow()) + static_cast<std::int64_t>(delta);
+  };
+  ui.serverTimeDirty = [] { return QVServices::HasTimerService() && QVServices::GetTimerService().isDirty(); };
+  ui.localise = [](const std::string& term) {
+    return ScriptLocalization::Has(term) ? ScriptLocalization::Get(term) : std::string();
+  };
+  // The season's dialogs whose screens are not in this build yet are named in the log instead.
+  ui.showDialog = [](std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode mode) {
+    if (!definition) return;
+    if (!PrefabDB::PrefabExists(definition->PrefabName)) {
+      platform::EngineLog::Log("[Season] the dialog " + definition->PrefabName + " is not in this build");
+      return;
+    }
+    PopupManager::Show(std::move(definition), mode);
+  };
+  ui.closeAllDialogs = [] { PopupManager::CloseAll(); };
+  ui.playSound = [](const std::string& sound) { NamedSound::Play(sound, SoundBundleMode::BasedOnItemLevel); };
+  ui.uiEvent = [](const std::string& screen, const std::string& button) { QVAnalyticsHelper::SendUIEvent_Revised(button, screen); };
+  ui.currencyAmount = [](CurrencyID currency) { return static_cast<std::int64_t>(Currencies::GetCurrencyAmount(currency)); };
+  ui.log = [](const std::string& line) { platform::EngineLog::Log(line); };
+  ui.logError = [](const std::string& line) { RoyalPassManager::_log().Error(line); };
+  ui.dailyQuestEnabled = [] {
+    Game* game = Game::Instance();
+    const IDailyQuestManager* quest = game ? game->DailyQuest() : nullptr;
+    return quest && quest->IsEnabled();
+  };
+  ui.levelComplete = [] {
+    Game* game = Game::Instance();
+    const Level* level = game ? game->CurrentLevel() : nullptr;
+    return level && level->State() == LevelStateID::Complete;
+  };
+  ui.hudScreen = []() -> std::string {
+    if (Game::InWorld()) return "World";
+    if (Game::InHomeCampArea()) return "Camp";
+    if (Game::InAnEventArea()) return "Event";
+    if (Game::InLevelOrHome()) return "Level";
+    return {};
+  };
+  ui.onWorldMap = [] { return Game::InWorld(); };
+  ui.refreshGoldPassTags = [] {
+    if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->RefreshHudForBoosts();
+    else if (WorldMap_UIEventHandler* map = WorldMap_UIEventHandler::TryGetInstance()) map->RefreshHudForBoosts();
+  };
+  ui.disableHelpArrow = [] { BouncingArrow::Disable(HelpArrowTypeID::RoyalPass); };
+  // The object definition's name and its rarity's name and colour; the id itself without one.
+  ui.objectInfo = [](const std::string& id) {
+    RoyalPassUI::ObjectInfo info;
+    info.displayName = id;
+    const std::shared_ptr<MatchObjectDefinition>* found = MatchObjectDefinition::Definitions.Find(id);
+    const MatchObjectDefinition* definition = found ? found->get() : nullptr;
+    if (!definition) return info;
+    info.displayName = definition->Name();
+    if (const auto& rarity = definition->Rarity) {
+      info.rarityName = ScriptLocalization::Get(rarity->m_locKey_Name);
+      info.rarityColor[0] = rarity->TextColor.r;
+      info.rarityColor[1] = rarity->TextColor.g;
+      info.rarityColor[2] = rarity->TextColor.b;
+      info.rarityColor[3] = rarity->TextColor.a;
+    }
+    return info;
+  };
+  ui.later = [](double seconds, std::function<void()> step) {
+    (void)GlobalsSceneUtils::WaitThenDo(static_cast<float>(seconds), std::move(step), GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+  };
+  RoyalPassScreens::RegisterTemplates(engine, ui);
+  // The map's HUD refreshes the season button when it starts; the services others installed stay.
+  WorldMapServices map = WorldMapManager::Services();
+  map.refreshSeasonPassHud = [] { Component_UGUI_SeasonPassHUD::Refresh(); };
+  WorldMapServices::Install(std::move(map));
 }
 
 }  // namespace ashvale

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace platform {
+class Engine;
+}
+
 namespace ashvale {
 
 class GameContext;
@@ -12,6 +16,9 @@ class GameContext;
 class RoyalPassFeature {
  public:
   static void Install(GameContext& context);
+  // The season's screens with the game's services, the season button's refresh on the world map's
+  // HUD, and the currency bars' gold-pass tags it refreshes.
+  static void RegisterTemplates(platform::Engine& engine);
 };
 
 }  // namespace ashvale

@@ -1,0 +1,69 @@
+#include "features/royal_pass/ui/RoyalPassIconWidgets.h"
+
+#include "board/data/CategoryID.h"
+#include "features/royal_pass/ui/SeasonUIHelper.h"
+#include "game/GameActionTypeID.h"
+#include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
+#include "ui/widgets/UIUtils.h"
+
+namespace ashvale {
+
+using RT = SeasonQuestRewardType;
+
+void RoyalPassRewardIconToggler::Show(SeasonQuestRewardType type, std::int32_t amount) {
+  UIUtils::SafeSetActive(ContentSpeed, type == RT::SpeedBoost);
+  UIUtils::SafeSetActive(ContentEnergy, type == RT::EnergyBoost);
+  UIUtils::SafeSetActive(ContentStorage, type == RT::StorageBoost);
+  UIUtils::SafeSetActive(ContentGems, type == RT::Gem);
+  UIUtils::SafeSetActive(ContentCoins, type == RT::Coin);
+  UIUtils::SafeSetActive(ContentStone, type == RT::Stone);
+  const auto boostLabel = [&](const platform::Handle<platform::TextLabel>& label, RT boost) {
+    const bool shown = type == boost && amount >= 0;
+    UIUtils::SafeSetActive(label, shown);
+    if (shown) UIUtils::SafeSetText(label, SeasonUIHelper::FormatBoostValue(type, amount));
+  };
+  boostLabel(LabelSpeedValue, RT::SpeedBoost);
+  boostLabel(LabelEnergyValue, RT::EnergyBoost);
+  boostLabel(LabelStorageValue, RT::StorageBoost);
+  const bool amountShown = !SeasonUIHelper::IsBoostRewardType(type) && amount >= 0;
+  UIUtils::SafeSetActive(LabelAmount, amountShown);
+  if (amountShown) UIUtils::SafeSetText(LabelAmount, "x" + std::to_string(amount));
+}
+
+void RoyalPassQuestIconToggler::Show(std::int32_t questType, std::int32_t category, std::int32_t current,
+                                     std::int32_t target) {
+  const auto type = static_cast<GameActionTypeID>(questType);
+  const auto kind = static_cast<CategoryID>(category);
+  UIUtils::SafeSetActive(ContentMergeAnything, type == GameActionTypeID::Match && kind != CategoryID::EggOrDragons);
+  UIUtils::SafeSetActive(ContentAshvale, type == GameActionTypeID::Match && kind == CategoryID::EggOrDragons);
+  const bool harvestAny = kind == CategoryID::NONE || kind == CategoryID::ANY;
+  UIUtils::SafeSetActive(ContentHarvestAnything, type == GameActionTypeID::HarvestFrom && harvestAny);
+  UIUtils::SafeSetActive(ContentHarvestLifeFlowers, type == GameActionTypeID::HarvestFrom && !harvestAny);
+  UIUtils::SafeSetActive(ContentEarnStars, kind == CategoryID::NormalFallenStars);
+  UIUtils::SafeSetActive(ContentHealLand,
+                         type == GameActionTypeID::HealLandCell || type == GameActionTypeID::HaveHealedLand);
+  if (!LabelQuestProgress.Get()) return;
+  UIUtils::SafeSetActive(LabelQuestProgress, target >= 1);
+  if (target >= 1) UIUtils::SafeSetText(LabelQuestProgress, std::to_string(current) + "/" + std::to_string(target));
+}
+
+void RoyalPassQuestRewardItem::Show(SeasonQuestRewardType type, bool gold, const std::string& templateName,
+                                    std::int32_t amount) {
+  UIUtils::SafeSetActive(ArcadiaBadge, type == RT::Arcadia);
+  UIUtils::SafeSetActive(ImageFreeBorder, !gold);
+  UIUtils::SafeSetActive(ImageGoldBorder, gold);
+  if (amount >= 2) {
+    if (RoyalPassRewardIconToggler* toggler = RewardAmountToggler.Get()) toggler->Show(type, amount);
+    UIUtils::SafeSetActive(ContainerAmount, true);
+  } else {
+    UIUtils::SafeSetActive(ContainerAmount, false);
+  }
+  _shownPicture.clear();
+  if (Component_UGUI_DrawnObjectIcon* icon = ImageRewardIcon.Get(); icon && !templateName.empty()) {
+    _shownPicture = templateName;
+    icon->CreateLayeredObject(templateName, Component_UGUI_DrawnObjectIcon::ParticleSystems::Keep,
+                              Component_UGUI_DrawnObjectIcon::Tweens::Keep);
+  }
+}
+
+}  // namespace ashvale

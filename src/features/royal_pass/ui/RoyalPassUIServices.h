@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/CurrencyID.h"
+#include "economy/EconTypes.h"
+#include "ui/dialogs/PopupAdditionMode.h"
+
+namespace ashvale {
+
+class ModalDialogDefinition;
+
+// What the season's screens ask of the game. Unset members answer none, false or 0 and do nothing;
+// the game's side fills them when it registers the templates, a test fills what it plays with.
+struct RoyalPassUI {
+  // The device's UTC clock plus the timer service's offset, Unix seconds; the server time is not
+  // synchronised yet.
+  std::function<std::int64_t()> syncedNow;
+  std::function<bool()> serverTimeDirty;
+  // The term's translation, empty without one.
+  std::function<std::string(const std::string& term)> localise;
+  std::function<void(std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode mode)> showDialog;
+  std::function<void()> closeAllDialogs;
+  std::function<void(const std::string& sound)> playSound;
+  // A UI event of the screen's button.
+  std::function<void(const std::string& screen, const std::string& button)> uiEvent;
+  std::function<std::int64_t(CurrencyID currency)> currencyAmount;
+  std::function<void(const std::string& line)> log;
+  std::function<void(const std::string& line)> logError;
+
+  // The HUD button's world: the daily quest is switched on; the current level shows its completion;
+  // where the player is for the button's UI event ("World", "Camp", "Event", "Level", none
+  // elsewhere); on the world map; the currency bars' gold-pass tags refresh; the season's help arrow
+  // goes.
+  std::function<bool()> dailyQuestEnabled;
+  std::function<bool()> levelComplete;
+  std::function<std::string()> hudScreen;
+  std::function<bool()> onWorldMap;
+  std::function<void()> refreshGoldPassTags;
+  std::function<void()> disableHelpArrow;
+  // An object definition's display name, its rarity's name and text colour (none without the
+  // definition).
+  struct ObjectInfo {
+    std::string displayName;
+    std::string rarityName;
+    float rarityColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  };
+  std::function<ObjectInfo(const std::string& id)> objectInfo;
+  // The reward's details tooltip (title, subtext, body, gold track, type, amount, picture); until the
+  // tooltips are in the build nothing shows.
+  struct RewardInfo {
+    std::string title, subtext, body, picture;
+    bool gold = false;
+    std::int32_t type = 0;
+    std::int32_t amount = 0;
+    // A boost's value before and after the claim, "+{0}%".
+    std::string from, to;
+  };
+  std::function<void(const RewardInfo& info)> showRewardInfo;
+
+  // The boost's details tooltip at its label; until the tooltips are in the build nothing shows.
+  std::function<void(SeasonQuestRewardType type)> showBoostInfo;
+  // A one-shot wait that ends with the scene: the step after the seconds unless the scene changed.
+  std::function<void(double seconds, std::function<void()> step)> later;
+
+  // The left edge of the display's safe area in the screen's units.
+  std::function<float()> safeAreaLeft;
+};
+
+}  // namespace ashvale
