@@ -97,7 +97,10 @@ class DailyStreakTest : public ::testing::Test {
     };
     s.now = [this] { return localClock + serverOffset; };
     s.campDragonPower = [this] { return dragonPower; };
-    s.savePlayerFile = [this] { ++saves; };
+    s.savePlayerFile = [this] {
+      ++saves;
+      if (onSave) onSave();
+    };
     s.funnel = [this](const std::map<std::string, std::string>& fields) { funnel.push_back(fields); };
     return s;
   }
@@ -133,6 +136,7 @@ class DailyStreakTest : public ::testing::Test {
   std::int64_t serverOffset = 0;
   std::int32_t dragonPower = 0;
   int saves = 0;
+  std::function<void()> onSave;
   std::vector<std::map<std::string, std::string>> funnel;
 };
 
@@ -448,6 +452,259 @@ TEST_F(DailyStreakTest, TheRecordIsFetchedThroughTheStore) {
     KvStoreManager::Reset();
   }
   GameDailyStreakSource::Reset();
+}
+
+// --- The camp flows, over recording dialog, wallet and sound services.
+
+class DailyStreakCampTest : public DailyStreakTest {
+ protected:
+  DailyStreakCampServices Camp() {
+    DailyStreakCampServices c;
+    c.queueCalendar = [this](DailyStreakCampServices::Calendar calendar) { calendars.push_back(std::move(calendar)); };
+    c.queueLostDialog = [this](std::function<void()> loseIt, std::function<void()> keepIt) {
+      lost.push_back({std::move(loseIt), std::move(keepIt)});
+    };
+    c.stackDragonPowerDialog = [this](std::int32_t power) { dragonPowerDialogs.push_back(power); };
+    c.chestsUnlockedByDP = [this] { return chestsUnlocked; };
+    c.canMakePurchase = [this] { return purchases; };
+    c.canAffordGems = [this](std::int32_t gems) { return wallet >= gems; };
+    c.chargeGems = [this](std::int32_t gems) {
+      wallet -= gems;
+      savesAtCharge = saves;
+      return true;
+    };
+    c.notEnoughGems = [this] { ++notEnough; };
+    c.playSound = [this](std::string_view sound) { sounds.emplace_back(sound); };
+    c.unlockEvent = [this](std::string_view type) { unlockEvents.emplace_back(type); };
+    c.tutorialStep = [this] { ++tutorialSteps; };
+    c.inHomeCamp = [this] { return inCamp; };
+    c.celebrateUnlock = [this] { ++celebrations; };
+    return c;
+  }
+  std::unique_ptr<DailyStreakManager> CampManager(bool unlocked) {
+    auto manager = unlocked ? StartUnlocked() : Start(Record(true, 10));
+    manager->SetCampServices(Camp());
+    manager->SpawnDailyReward = [this](const DailyStreakManager::DailyStreakDay& day) { spawned.push_back(day.Id); };
+    return manager;
+  }
+  // Enters the camp and closes the calendar it opens, as the player would.
+  void EnterAndClose(DailyStreakManager& manager, std::int64_t at) {
+    localClock = at;
+    const std::size_t before = calendars.size();
+    manager.OnEnterCamp();
+    ASSERT_EQ(calendars.size(), before + 1) << "a calendar at " << at;
+    calendars.back().onClosed();
+  }
+  std::vector<std::string> FunnelSteps() const {
+    std::vector<std::string> steps;
+    for (const auto& fields : funnel) steps.push_back(fields.at("step"));
+    return steps;
+  }
+
+  struct Lost {
+    std::function<void()> loseIt;
+    std::function<void()> keepIt;
+  };
+  std::vector<DailyStreakCampServices::Calendar> calendars;
+  std::vector<Lost> lost;
+  std::vector<std::int32_t> dragonPowerDialogs;
+  std::vector<std::string> sounds, unlockEvents, spawned;
+  bool chestsUnlocked = false, purchases = true, inCamp = true;
+  std::int64_t wallet = 0;
+  int savesAtCharge = -1, notEnough = 0, tutorialSteps = 0, celebrations = 0;
+};
+
+TEST_F(DailyStreakCampTest, CampEntryAfterAnAbsenceDependsOnThePlaceInTheMilestone) {
+  struct Case {
+    const char* name;
+    int daysCollected;  // from the first morning on
+    int daysAway;       // after the last collect
+    bool purchases;
+    std::size_t calendars, questions;
+    std::int32_t streakAfter;
+    int activeDayIndex;
+  };
+  const Case cases[] = {
+      // The intro group's two days take the player to Group_A's first day: nothing can be lost.
+      {"a milestone's first day after two days away", 2, 3, true, 1, 0, 2, 0},
+      {"mid-milestone, purchases on: the question", 1, 3, true, 0, 1, 1, 1},
+      {"mid-milestone, purchases off: a silent reset", 1, 3, false, 1, 0, 0, 0},
+      {"the next day: ready", 1, 1, true, 1, 0, 1, 1},
+      {"the same day: cooldown, nothing opens", 1, 0, true, 0, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calendars.clear();
+    lost.clear();
+    purchases = c.purchases;
+    auto manager = CampManager(true);
+    int day = 0;
+    CollectDays(*manager, c.daysCollected, day);
+    localClock = kMidnight + (day - 1 + c.daysAway) * kDay + 7200;
+    manager->OnEnterCamp();
+    EXPECT_EQ(calendars.size(), c.calendars);
+    EXPECT_EQ(lost.size(), c.questions);
+    EXPECT_EQ(manager->GetGlobalStreak(), c.streakAfter);
+    EXPECT_EQ(manager->GetDayIndexInMilestone(manager->GetActiveDay().get()), c.activeDayIndex);
+    if (c.calendars == 1) EXPECT_EQ(manager->CurrentState(), State::ReadyToCollect);
+    if (c.questions == 1) EXPECT_EQ(manager->CurrentState(), State::Expired);
+  }
+}
+
+TEST_F(DailyStreakCampTest, TheCalendarOpensOnItsIntroOnceAndItsClosingCollectsOnlyAReadyDay) {
+  auto manager = CampManager(true);
+  manager->OnEnterCamp();
+  ASSERT_EQ(calendars.size(), 1u);
+  EXPECT_TRUE(calendars[0].showIntro);
+  EXPECT_FALSE(calendars[0].showCelebration);
+  EXPECT_EQ(tutorialSteps, 1);
+  calendars[0].onClosed();
+  EXPECT_EQ(spawned, (std::vector<std::string>{"I1"}));
+  EXPECT_EQ(manager->GetGlobalStreak(), 1);
+  EXPECT_EQ(manager->CurrentState(), State::Cooldown);
+  EXPECT_EQ(sounds.back(), "SFX_ShortCelebration_1");
+
+  // A tap in cooldown opens the calendar for viewing; closing it collects nothing.
+  funnel.clear();
+  manager->OnDailyStreakPlinthTapped();
+  ASSERT_EQ(calendars.size(), 2u);
+  EXPECT_FALSE(calendars[1].showIntro) << "the intro page opens by itself once";
+  calendars[1].onClosed();
+  EXPECT_EQ(spawned.size(), 1u);
+  EXPECT_EQ(manager->GetGlobalStreak(), 1);
+  EXPECT_EQ(sounds.back(), "SFX_UI_DialogClosed");
+  EXPECT_EQ(FunnelSteps(), (std::vector<std::string>{"open", "close"}));
+
+  // The next morning the last day of the intro milestone is ready, with the month's celebration.
+  localClock = kMidnight + kDay + 3600;
+  manager->OnEnterCamp();
+  ASSERT_EQ(calendars.size(), 3u);
+  EXPECT_TRUE(calendars[2].showCelebration);
+  calendars[2].onClosed();
+  EXPECT_EQ(spawned, (std::vector<std::string>{"I1", "I2"}));
+  EXPECT_EQ(tutorialSteps, 1);
+}
+
+TEST_F(DailyStreakCampTest, ALockedTapHintsAtTheDragonPowerUnlessThereIsEnough) {
+  auto manager = CampManager(false);
+  dragonPower = 4;
+  manager->OnEnterCamp();
+  EXPECT_TRUE(calendars.empty()) << "still locked";
+  EXPECT_FALSE(manager->TryCheckDPUnlock());
+  manager->OnDailyStreakPlinthTapped();
+  EXPECT_EQ(dragonPowerDialogs, (std::vector<std::int32_t>{10}));
+  EXPECT_EQ(unlockEvents, (std::vector<std::string>{"locked"}));
+  EXPECT_TRUE(calendars.empty());
+
+  // With enough power the tap's unlock check comes first: the first day is ready at once.
+  dragonPower = 10;
+  EXPECT_TRUE(manager->TryCheckDPUnlock());
+  manager->OnDailyStreakPlinthTapped();
+  ASSERT_EQ(calendars.size(), 1u);
+  EXPECT_EQ(manager->CurrentState(), State::ReadyToCollect);
+  EXPECT_EQ(dragonPowerDialogs.size(), 1u);
+}
+
+TEST_F(DailyStreakCampTest, TheFirstCampEntryUnlocksAStreakWhoseChestsWereUnlockedOnlyOnce) {
+  chestsUnlocked = true;
+  auto manager = CampManager(false);
+  dragonPower = 10;
+  manager->OnEnterCamp();
+  EXPECT_TRUE(manager->IsDPUnlocked());
+  EXPECT_TRUE(manager->SaveData->FirstSessionChecked);
+  EXPECT_EQ(calendars.size(), 1u);
+  EXPECT_EQ(celebrations, 0);
+  manager->OnDragonPowerChanged();
+  EXPECT_EQ(celebrations, 0) << "no celebration for players whose chests were unlocked";
+}
+
+TEST_F(DailyStreakCampTest, KeepingTheStreakChargesOnceAndSavesBothTogether) {
+  auto manager = CampManager(true);
+  int day = 0;
+  CollectDays(*manager, 1, day);
+  localClock = kMidnight + 3 * kDay + 3600;
+  const std::int32_t cost = manager->GetGemCostForDay();
+  ASSERT_GT(cost, 0);
+
+  // Too few gems: the shop's notice, nothing charged, the question again at the next entry.
+  wallet = cost - 1;
+  manager->OnEnterCamp();
+  ASSERT_EQ(lost.size(), 1u);
+  lost[0].keepIt();
+  EXPECT_EQ(notEnough, 1);
+  EXPECT_EQ(wallet, cost - 1);
+  EXPECT_EQ(manager->CurrentState(), State::Expired);
+  EXPECT_TRUE(calendars.empty());
+  manager->OnEnterCamp();
+  ASSERT_EQ(lost.size(), 2u);
+
+  wallet = cost;
+  const int savesBefore = saves;
+  // What each save of the player file holds: the wallet and whether the streak is kept.
+  std::vector<std::pair<std::int64_t, bool>> saved;
+  onSave = [&] { saved.emplace_back(wallet, !manager->IsExpired()); };
+  lost[1].keepIt();
+  onSave = nullptr;
+  EXPECT_EQ(wallet, 0);
+  EXPECT_EQ(savesAtCharge, savesBefore) << "nothing saved before the charge";
+  ASSERT_FALSE(saved.empty());
+  for (const auto& [gems, kept] : saved) {
+    EXPECT_EQ(gems, 0) << "every save holds the charge";
+    EXPECT_TRUE(kept) << "every save holds the kept streak";
+  }
+  EXPECT_EQ(manager->CurrentState(), State::ReadyToCollect);
+  EXPECT_EQ(manager->GetGlobalStreak(), 1);
+  EXPECT_EQ(sounds.back(), "SFX_BuyBoost");
+  ASSERT_EQ(calendars.size(), 1u);
+  calendars[0].onClosed();
+  EXPECT_EQ(spawned, (std::vector<std::string>{"I1", "I2"}));
+
+  // Losing it resets the streak and opens the calendar at the milestone's first day.
+  auto other = CampManager(true);
+  day = 0;
+  CollectDays(*other, 1, day);
+  localClock = kMidnight + 3 * kDay + 3600;
+  lost.clear();
+  calendars.clear();
+  other->OnDailyStreakPlinthTapped();
+  ASSERT_EQ(lost.size(), 1u);
+  lost[0].loseIt();
+  EXPECT_EQ(other->GetGlobalStreak(), 0);
+  EXPECT_EQ(other->GetDayIndexInMilestone(other->GetActiveDay().get()), 0);
+  EXPECT_EQ(calendars.size(), 1u);
+  EXPECT_EQ(sounds.back(), "SFX_Bundle_PageFlipSound");
+}
+
+TEST_F(DailyStreakCampTest, TheUnlockCelebratesOnceInTheCampAndTheNextTapUnlocks) {
+  struct Case {
+    const char* name;
+    bool inCamp;
+    int celebrations;
+  };
+  for (const Case& c : {Case{"in the camp", true, 1}, Case{"outside the camp", false, 0}}) {
+    SCOPED_TRACE(c.name);
+    celebrations = 0;
+    calendars.clear();
+    unlockEvents.clear();
+    inCamp = c.inCamp;
+    auto manager = CampManager(false);
+    dragonPower = 9;
+    manager->OnDragonPowerChanged();
+    EXPECT_EQ(celebrations, 0) << "below the threshold";
+    dragonPower = 10;
+    const int savesBefore = saves;
+    manager->OnDragonPowerChanged();
+    manager->OnDragonPowerChanged();
+    EXPECT_EQ(celebrations, c.celebrations);
+    EXPECT_EQ(manager->SaveData->HasSeenUnlockMoment, c.inCamp);
+    EXPECT_EQ(saves, savesBefore) << "nothing saved at the celebration";
+    EXPECT_EQ(manager->CurrentState(), State::Locked) << "unlocked only by the next tap";
+    // The plinth's tap: its unlock check, then the tap flow.
+    EXPECT_TRUE(manager->TryCheckDPUnlock());
+    manager->OnDailyStreakPlinthTapped();
+    EXPECT_EQ(manager->CurrentState(), State::ReadyToCollect);
+    EXPECT_EQ(calendars.size(), 1u);
+  }
 }
 
 }  // namespace
