@@ -7,6 +7,7 @@
 #include "core/ExcelCellData.h"
 #include "core/ExcelRowData.h"
 #include "core/ExcelTextDataObject.h"
+#include "core/Timer.h"
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
 
@@ -388,6 +389,10 @@ std::int64_t DailyStreakManager::GetSecondsRemainingInState() const {
 float DailyStreakManager::GetExpirationTimeProgressPercent() const {
   const float left = static_cast<float>(GetSecondsRemainingInState()) / static_cast<float>(kSecondsPerDay);
   return std::clamp(1.0f - left, 0.0f, 1.0f);
+}
+
+std::string DailyStreakManager::GetSecondsRemainingDisplayString() const {
+  return Timer::GetDisplayString(static_cast<double>(GetSecondsRemainingInState()), LeadingZeros::No, 3, ZeroValues::Keep);
 }
 
 void DailyStreakManager::OnTimerExpired() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/UberDictionary.h"
@@ -166,6 +167,8 @@ class DailyStreakManager {
   std::int64_t GetSecondsRemainingToExpirationTime() const;
   std::int64_t GetSecondsRemainingInState() const;
   float GetExpirationTimeProgressPercent() const;
+  // The time left in the state, three sections, no leading zeros ("5h 3m 2s").
+  std::string GetSecondsRemainingDisplayString() const;
   void OnTimerExpired();
   void ForceReadyToCollectState();
 
@@ -212,9 +215,36 @@ class DailyStreakManager {
   DailyStreakPlinth* Plinth() const { return m_plinth; }
   void SetPlinth(DailyStreakPlinth* plinth) { m_plinth = plinth; }
 
+  // Listeners by id; a raise calls those present when it starts that are still present.
+  class Listeners {
+   public:
+    int Add(std::function<void()> listener) {
+      m_listeners.emplace_back(++m_lastId, std::move(listener));
+      return m_lastId;
+    }
+    void Remove(int id) { std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; }); }
+    explicit operator bool() const { return !m_listeners.empty(); }
+    void operator()() const {
+      std::vector<int> ids;
+      for (const auto& entry : m_listeners) ids.push_back(entry.first);
+      for (const int id : ids)
+        for (const auto& entry : m_listeners)
+          if (entry.first == id) {
+            const std::function<void()> call = entry.second;
+            if (call) call();
+            break;
+          }
+    }
+
+   private:
+    std::vector<std::pair<int, std::function<void()>>> m_listeners;
+    int m_lastId = 0;
+  };
   // Raised when the state changes and after the experiments-loaded handler / at the unlock.
-  std::function<void()> OnDailyStreakStateChange;
-  std::function<void()> OnDPUnlocked;
+  Listeners OnDailyStreakStateChange;
+  Listeners OnDPUnlocked;
+  // Raised after the camp's dragon power grew (the plinth's unlock bar follows it).
+  Listeners OnCampDragonPowerChanged;
   // The camp's spawn of a collected day's reward (the camp flows fill it).
   std::function<void(const DailyStreakDay& day)> SpawnDailyReward;
 
