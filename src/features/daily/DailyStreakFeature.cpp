@@ -7,6 +7,8 @@
 
 #include "assets/PrefabDB.h"
 #include "assets/audio/AudioManager.h"
+#include "board/Board.h"
+#include "board/Cell.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
 #include "board/ObjectPlacement.h"
@@ -86,17 +88,26 @@ class GameDailyStreak final : public IDailyStreakManager {
     m_manager.OnDailyStreakPlinthTapped();
   }
   void OnHomeAreaLoaded(Level& level, bool homeCamp) override {
-    (void)level;
     m_manager.OnEnterCamp();
     if (!homeCamp || !m_manager.IsFeatureEnabled()) return;
+    const auto& at = DailyStreakFeature::kPlinthCell;
+    const Board* board = level.GetBoard();
+    const Cell* cell = board ? board->GetCell(at[0], at[1]) : nullptr;
+    if (!cell) {
+      platform::EngineLog::LogError("DailyStreak: the camp has no cell " + std::to_string(at[0]) + "," + std::to_string(at[1]) +
+                                    " for the plinth");
+      return;
+    }
     DrawnObject* plinth = DrawnObject::Create(GameBoardContext::CurrentSite(), DailyStreakPlinth::kTemplateName, ItemSource());
     if (!plinth) {
       platform::EngineLog::LogError("DailyStreak: the plinth cannot be made");
       return;
     }
-    const auto& at = DailyStreakFeature::kPlinthPosition;
-    plinth->SetRootPosition(at[0], at[1], at[2]);
-    platform::EngineLog::Log("DailyStreak: the plinth stands in the camp");
+    // Drawn in depth by its height, as the camp's objects are.
+    const platform::Vector2 centre = cell->Center();
+    plinth->SetRootPosition(centre.x, centre.y, centre.y);
+    platform::EngineLog::Log("DailyStreak: the plinth stands in the camp over cell " + std::to_string(at[0]) + "," +
+                             std::to_string(at[1]));
   }
 
  private:

@@ -22,8 +22,9 @@ class DailyStreakFeature {
   static DailyStreakManager* Of(GameRoot* root);
   // The plinth and the streak's dialogs.
   static void RegisterTemplates(platform::Engine& engine);
-  // Where the camp load puts the plinth (world units).
-  static constexpr float kPlinthPosition[3] = {16.4f, 9.3f, 9.3f};
+  // The camp cell the plinth stands over: the daily chests' corner, free while the streak is on
+  // (the chests then stay out of the camp).
+  static constexpr int kPlinthCell[2] = {1, 2};
 };
 
 }  // namespace ashvale
