@@ -69,16 +69,9 @@ std::int64_t Number(const nlohmann::json& record, const char* key) {
   return value.is_string() ? std::stoll(value.get<std::string>()) : -1;
 }
 
-// Noon of today's local date, in Unix seconds: runs a day apart stay inside their local days.
-double TodayNoon() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  local.tm_hour = 12;
-  local.tm_min = 0;
-  local.tm_sec = 0;
-  return static_cast<double>(std::mktime(&local));
-}
+// A start on a later day runs past the game server's session, which then reads as expired: the den
+// service's list of the player's dens is refused. Nothing else may fail.
+bool LaterDayDenRefusal(const std::string& line) { return line == "Failed to retrieve my groups"; }
 
 class DailyStreakHost : public testing::Test {
  protected:
@@ -142,7 +135,9 @@ class DailyStreakHost : public testing::Test {
     options.gameServer = Argument(arguments, "--game-server");
     options.abTestServer = Argument(arguments, "--ab-test-server");
     options.eventServer = Argument(arguments, "--event-server");
-    options.timeEndpoint = Argument(arguments, "--time-endpoint");
+    // A later day's start runs on the device's clock alone: the loopback time endpoint answers the
+    // real time, which would put it back on the first day.
+    if (!utcStart) options.timeEndpoint = Argument(arguments, "--time-endpoint");
     options.kvStoreServer = Argument(arguments, "--kv-store-server");
     if (script) options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script;
     int playing = 0;
@@ -177,10 +172,10 @@ TEST_F(DailyStreakHost, APlinthTapUnlocksTheStreakItsCalendarCollectsAndLaterDay
   fs::create_directories(m_data);
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
-  const double noon = TodayNoon();
+  const double now = static_cast<double>(std::time(nullptr));
 
   // Day 1: the plinth stands locked; the tap unlocks the streak and the calendar opens on its intro.
-  const Run first = Start(services, "camp_daily_streak.touch", noon);
+  const Run first = Start(services, "camp_daily_streak.touch", std::nullopt);
   for (const auto& line : first.errors) ADD_FAILURE() << "unexpected error line in the first start: " << line;
   EXPECT_EQ(Count(first.log, "Loaded KvStore av_daily_streak."), 1u) << "the key-value store's entry";
   EXPECT_TRUE(Has(first.log, "DailyStreak: the plinth stands in the camp")) << first.log;
@@ -192,10 +187,38 @@ TEST_F(DailyStreakHost, APlinthTapUnlocksTheStreakItsCalendarCollectsAndLaterDay
   bool introShown = false;
   for (const std::string& dump : first.dumps) introShown = introShown || (Has(dump, "ModalDailyStreak") && Has(dump, "IntroText1"));
   EXPECT_TRUE(introShown) << "the calendar's intro page";
-  if (!first.dumps.empty()) std::ofstream("/tmp/b5_streak_dump.txt") << first.dumps[first.dumps.size() / 2] << "\n=====\n" << first.dumps.back();
   nlohmann::json record = StreakRecord();
   ASSERT_TRUE(record.is_object()) << "the streak's record is saved";
-  std::cerr << record.dump() << "\n" << Number(record, "1") << kDay << "\n";
+  EXPECT_EQ(Number(record, "4"), 1) << "the streak counts the first day: " << record.dump();
+  EXPECT_EQ(record["2"]["0"]["1"], true) << "the first day is collected: " << record.dump();
+  EXPECT_EQ(record["2"]["1"]["1"], false) << record.dump();
+  EXPECT_EQ(record["9"], true) << "unlocked by dragon power";
+
+  // Day 2: the calendar opens by itself, ready; its button collects the second day.
+  const Run second = Start(services, "camp_daily_streak_next_day.touch", now + kDay);
+  for (const auto& line : second.errors)
+    if (!LaterDayDenRefusal(line)) ADD_FAILURE() << "unexpected error line in the second start: " << line;
+  EXPECT_TRUE(Has(second.log, "DailyStreak: the state is ReadyToCollect")) << second.log;
+  EXPECT_EQ(Count(second.log, "UI: dialog shown ModalDailyStreak (ENQUEUE)"), 1u) << second.log;
+  EXPECT_FALSE(Has(second.log, "VictoryScreen_UGUI")) << "the unlock banner shows once";
+  EXPECT_TRUE(Has(second.log, "DailyStreak: the reward of Intro_D2 drops at the plinth")) << second.log;
+  record = StreakRecord();
+  EXPECT_EQ(Number(record, "4"), 2) << record.dump();
+  EXPECT_EQ(record["2"]["1"]["1"], true) << record.dump();
+
+  // Two days later, in the middle of the intro milestone: the question whether to keep the streak.
+  const Run third = Start(services, nullptr, now + 3 * kDay);
+  for (const auto& line : third.errors)
+    if (!LaterDayDenRefusal(line)) ADD_FAILURE() << "unexpected error line in the third start: " << line;
+  EXPECT_TRUE(Has(third.log, "DailyStreak: the state is Expired")) << third.log;
+  EXPECT_TRUE(Has(third.log, "UI: dialog shown ModalDailyStreakLost (ENQUEUE)")) << third.log;
+  EXPECT_FALSE(Has(third.log, "UI: dialog shown ModalDailyStreak (ENQUEUE)")) << "no calendar before the answer";
+  bool asked = false;
+  for (const std::string& dump : third.dumps)
+    asked = asked || (Has(dump, "ModalDailyStreakLost(Clone)") && Has(dump, "KeepButton") && Has(dump, "LoseItButton"));
+  EXPECT_TRUE(asked) << (third.dumps.empty() ? std::string() : third.dumps.back());
+  record = StreakRecord();
+  EXPECT_EQ(Number(record, "4"), 2) << "nothing lost before the answer: " << record.dump();
 }
 
 }  // namespace
