@@ -11,6 +11,14 @@
 #include "app/IKVStoreService.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelTextDataObject.h"
+#include "core/TermTable.h"
+#include "features/daily/ui/Component_UGUI_ModalDailyStreak.h"
+#include "features/daily/ui/Component_UGUI_ModalDailyStreakLost.h"
+#include "features/daily/ui/DailyStreakRewardViews.h"
+#include "features/daily/ui/DailyStreakUI.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/LocalizationRuntime.h"
+#include "ui/widgets/StateSwitch.h"
 #include "features/daily/DailyStreakManager.h"
 #include "game/GameDailyStreakSource.h"
 #include "game/experiments/KvStoreManager.h"
@@ -704,6 +712,137 @@ TEST_F(DailyStreakCampTest, TheUnlockCelebratesOnceInTheCampAndTheNextTapUnlocks
     manager->OnDailyStreakPlinthTapped();
     EXPECT_EQ(manager->CurrentState(), State::ReadyToCollect);
     EXPECT_EQ(calendars.size(), 1u);
+  }
+}
+
+// --- The screens over the same manager, with English texts of their terms.
+
+class DailyStreakScreensTest : public DailyStreakCampTest {
+ protected:
+  void SetUp() override {
+    DailyStreakCampTest::SetUp();
+    platform::LocalizationRuntime::MarkInitialized();
+    TermTable::Reset();
+    ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages":["en"],"terms":{
+      "Dialogs/DailyStreak_Subheader_01":{"en":"First!"},
+      "Dialogs/DailyStreak_Subheader_02":{"en":"Streak {0}"},
+      "Dialogs/DailyStreak_Subheader_03":{"en":"Next in {0}"},
+      "Dialogs/DailyStreak_Calendar_Day":{"en":"Day {0}"},
+      "Dialogs/DailyStreak_Calendar_Today":{"en":"Today"},
+      "Dialogs/DailyStreak_Lost_Header":{"en":"Keep {0}?"},
+      "Dialogs/DailyStreak_Lost_Info_Singular":{"en":"one: {0} more day for {1} {2}"},
+      "Dialogs/DailyStreak_Lost_Info_Plural":{"en":"many: {0} more days for {1} {2}"},
+      "Script/Button_Claim":{"en":"Claim"},
+      "Script/Button_Okay":{"en":"Okay"}}})",
+                                        "test"));
+    ASSERT_TRUE(TermTable::SetLanguage("en"));
+    Component_UGUI_ModalDailyStreak::RegisterTemplate(engine);
+    Component_UGUI_ModalDailyStreakLost::RegisterTemplate(engine);
+  }
+  void TearDown() override {
+    DailyStreakUI::InstallManager(nullptr);
+    TermTable::Reset();
+    DailyStreakCampTest::TearDown();
+  }
+  DailyStreakManager& Use(std::unique_ptr<DailyStreakManager> made) {
+    manager = std::move(made);
+    DailyStreakManager* raw = manager.get();
+    DailyStreakUI::InstallManager([raw] { return raw; });
+    return *manager;
+  }
+  // The calendar the manager queued, opened from its definition as the popup queue opens it.
+  Component_UGUI_ModalDailyStreak* OpenCalendar() {
+    if (calendars.empty()) return nullptr;
+    auto definition = std::make_shared<Component_UGUI_ModalDailyStreak::ModalDefinition>(calendars.back().showIntro,
+                                                                                         calendars.back().showCelebration);
+    definition->ConfirmCallback = calendars.back().onClosed;
+    platform::GameObject* root = engine.InstantiateTemplate(Component_UGUI_ModalDailyStreak::kTemplateName);
+    auto* dialog = root ? root->GetComponent<Component_UGUI_ModalDailyStreak>() : nullptr;
+    if (dialog) {
+      dialog->InitFromDefinition(definition);
+      dialog->Show();
+    }
+    return dialog;
+  }
+  static std::string Text(const platform::Handle<platform::TextLabel>& label) {
+    return label.Get() ? label.Get()->text() : std::string("<none>");
+  }
+
+  platform::Engine engine;
+  std::unique_ptr<DailyStreakManager> manager;
+};
+
+TEST_F(DailyStreakScreensTest, TheSubHeaderReadsTheFirstDayTheStreakOrTheCountdown) {
+  DailyStreakManager& streak = Use(CampManager(true));
+  streak.OnEnterCamp();
+  Component_UGUI_ModalDailyStreak* calendar = OpenCalendar();
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_TRUE(calendar->IntroOn()) << "the first opening shows the intro page";
+  EXPECT_EQ(Text(calendar->SubHeader), "First!") << "ready, nothing achieved yet";
+  EXPECT_EQ(Text(calendar->OkayBtnText), "Claim");
+  // Only as many days as the milestone has: the intro milestone's two.
+  ASSERT_EQ(calendar->CalendarViews.size(), 7u);
+  EXPECT_EQ(calendar->CalendarViews[0].Get()->StateSwitch.Get()->State(), "today");
+  EXPECT_EQ(Text(calendar->CalendarViews[0].Get()->DayLabels[0]), "Today");
+  EXPECT_EQ(calendar->CalendarViews[1].Get()->StateSwitch.Get()->State(), "hidden");
+  EXPECT_EQ(Text(calendar->CalendarViews[1].Get()->DayLabels[0]), "Day 2");
+  EXPECT_EQ(calendar->CalendarViews[2].Get()->StateSwitch.Get()->State(), "") << "a slot past the milestone stays unset";
+  calendar->BTN_Help();
+  EXPECT_FALSE(calendar->IntroOn());
+
+  // Hiding it (as the back button does) collects like its main button; then the countdown.
+  calendar->Hide();
+  EXPECT_EQ(spawned, (std::vector<std::string>{"I1"}));
+  calendar->Hide();
+  EXPECT_EQ(spawned.size(), 1u) << "a second hide of a closed calendar collects nothing";
+  streak.OnDailyStreakPlinthTapped();
+  Component_UGUI_ModalDailyStreak* viewing = OpenCalendar();
+  ASSERT_NE(viewing, nullptr);
+  EXPECT_EQ(Text(viewing->SubHeader), "Next in " + streak.GetSecondsRemainingDisplayString());
+  EXPECT_EQ(Text(viewing->OkayBtnText), "Okay");
+  EXPECT_EQ(viewing->CalendarViews[0].Get()->StateSwitch.Get()->State(), "claimed");
+  EXPECT_EQ(viewing->CalendarViews[1].Get()->StateSwitch.Get()->State(), "tomorrow");
+  viewing->BTN_Okay();
+  EXPECT_EQ(spawned.size(), 1u);
+
+  // The next day: ready with one day achieved, the streak's text.
+  localClock = kMidnight + kDay + 3600;
+  streak.OnEnterCamp();
+  Component_UGUI_ModalDailyStreak* next = OpenCalendar();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(Text(next->SubHeader), "Streak 1");
+  EXPECT_EQ(Text(next->CalendarViews[1].Get()->QuantityLabels[0]), "") << "an amount of 1 shows no quantity";
+}
+
+TEST_F(DailyStreakScreensTest, TheLostTextCountsTheDaysLeftToTheMilestonesBigReward) {
+  // An intro milestone of three days whose last pays two coins.
+  sheets["_Data_DailyStreak_Days_01"] = Sheet("_Data_DailyStreak_Days_01",
+                                              {{"I1", "Coin_1", "1"}, {"I2", "Chest_1", "1"}, {"I3", "Coin_1", "2"},
+                                               {"A1", "Coin_1", "2"}, {"A2", "Coin_1", "2"}, {"A3", "Coin_1", "3"},
+                                               {"A4", "Chest_1", "1"}, {"B1", "Coin_1", "5"}, {"B2", "Chest_1", "1"}},
+                                              5);
+  sheets["_Data_DailyStreak_Milestones"] = Sheet(
+      "_Data_DailyStreak_Milestones", {{"M_Intro", "I1,I2,I3"}, {"M_A1", "A1,A2"}, {"M_A2", "A3,A4"}, {"M_B", "B1,B2"}}, 2);
+  for (const auto& [collected, expected] : std::vector<std::pair<int, std::string>>{
+           // I2 active, two days left (I2, I3): the singular text with 1.
+           {1, "one: 1 more day for 2 "},
+           // I3 active, the last: the plural text with 0.
+           {2, "many: 0 more days for 2 "}}) {
+    SCOPED_TRACE(collected);
+    lost.clear();
+    DailyStreakManager& streak = Use(CampManager(true));
+    int day = 0;
+    CollectDays(streak, collected, day);
+    localClock = kMidnight + (day + 2) * kDay + 3600;
+    streak.OnEnterCamp();
+    ASSERT_EQ(lost.size(), 1u);
+    platform::GameObject* root = engine.InstantiateTemplate(Component_UGUI_ModalDailyStreakLost::kTemplateName);
+    auto* dialog = root->GetComponent<Component_UGUI_ModalDailyStreakLost>();
+    dialog->InitFromDefinition(std::make_shared<Component_UGUI_ModalDailyStreakLost::ModalDefinition>(lost[0].loseIt, lost[0].keepIt));
+    EXPECT_EQ(Text(dialog->Description), expected);
+    EXPECT_EQ(Text(dialog->HeaderText), "Keep " + std::to_string(collected) + "?");
+    EXPECT_EQ(Text(dialog->BtnGemCost), std::to_string(streak.GetGemCostForDay()));
+    EXPECT_FALSE(dialog->Definition()->CloseWithBackButton);
   }
 }
 
