@@ -16,6 +16,12 @@
 #include "features/daily/ui/Component_UGUI_ModalDailyStreakLost.h"
 #include "features/daily/ui/DailyStreakRewardViews.h"
 #include "features/daily/ui/DailyStreakUI.h"
+#include "features/daily/ui/MultiSpriteUICompositeObject.h"
+#include "board/DrawnObject.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "ui/widgets/StateSwitch.h"
@@ -844,6 +850,53 @@ TEST_F(DailyStreakScreensTest, TheLostTextCountsTheDaysLeftToTheMilestonesBigRew
     EXPECT_EQ(Text(dialog->BtnGemCost), std::to_string(streak.GetGemCostForDay()));
     EXPECT_FALSE(dialog->Definition()->CloseWithBackButton);
   }
+}
+
+TEST(DailyStreakComposite, EachSpriteLayerBecomesAStretchedImageAtItsPlaceAndARebuildReplacesThem) {
+  platform::Engine engine;
+  platform::GameObject* rootObject = engine.CreateGameObject("Root");
+  rootObject->AddComponent<platform::RectTransform>();
+  auto* rootImage = rootObject->AddComponent<platform::Image>();
+  MultiSpriteUICompositeObject composite;
+  composite.Create(rootImage, "");
+  EXPECT_FALSE(rootImage->enabled()) << "the root image gives way to the layers";
+  EXPECT_EQ(composite.Container(), nullptr) << "nothing to build without a template";
+
+  const auto build = [&engine](std::vector<std::pair<std::string, platform::Vector3>> layers) {
+    platform::GameObject* board = engine.CreateGameObject("Chest_1");
+    auto* object = board->AddComponent<DrawnObject>();
+    board->transform().SetPosition({5.0f, 7.0f, 0.0f});
+    for (const auto& [sprite, at] : layers) {
+      platform::GameObject* child = engine.CreateGameObject(sprite + "_renderer", &board->transform());
+      child->AddComponent<platform::SpriteRenderer>()->SetSprite(sprite);
+      child->transform().SetLocalPosition(at);
+    }
+    return object;
+  };
+  composite.BuildComposite(*build({{"chest_base", {0.0f, 0.0f, 0.0f}}, {"chest_lid", {0.0f, 0.5f, -0.1f}}}));
+  platform::GameObject* container = composite.Container();
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->Name(), "MultiSpriteUICompositeObject");
+  EXPECT_EQ(&container->transform().parent()->gameObject(), rootObject);
+  const auto* stretched = container->GetComponent<platform::RectTransform>();
+  ASSERT_NE(stretched, nullptr);
+  EXPECT_EQ(stretched->anchorMin(), (platform::Vector2{0.0f, 0.0f}));
+  EXPECT_EQ(stretched->anchorMax(), (platform::Vector2{1.0f, 1.0f}));
+  const std::vector<platform::Image*> images = container->GetComponentsInChildren<platform::Image>();
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(images[0]->sprite(), "chest_base");
+  EXPECT_EQ(images[1]->sprite(), "chest_lid");
+  EXPECT_TRUE(images[1]->preserveAspect());
+  // The board object was moved to the world origin first: a layer sits at its own offset.
+  EXPECT_EQ(images[1]->gameObject().transform().localPosition(), (platform::Vector3{0.0f, 0.5f, -0.1f}));
+
+  composite.BuildComposite(*build({{"egg", {0.0f, 0.0f, 0.0f}}}));
+  engine.Advance(0.0);
+  ASSERT_NE(composite.Container(), nullptr);
+  const std::vector<platform::Image*> rebuilt = composite.Container()->GetComponentsInChildren<platform::Image>();
+  ASSERT_EQ(rebuilt.size(), 1u);
+  EXPECT_EQ(rebuilt[0]->sprite(), "egg");
+  EXPECT_EQ(rootObject->GetComponentsInChildren<platform::Image>().size(), 2u) << "the root and the one new layer";
 }
 
 }  // namespace
