@@ -32,6 +32,7 @@
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace {
 
@@ -55,6 +56,12 @@ std::string Argument(const std::string& arguments, const std::string& name) {
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Whether a bar over a board object (under the board's in-world panel) reads the text.
+bool MeterReads(const std::string& dump, const std::string& text) {
+  const std::size_t panel = dump.find("InWorldUIRoot");
+  return !text.empty() && panel != std::string::npos && dump.find(text, panel) != std::string::npos;
+}
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t count = 0;
@@ -80,6 +87,8 @@ class DailyStreakHost : public testing::Test {
   struct Run {
     std::vector<std::string> dumps;  // the camp's UI every 10 frames of play
     std::string log;
+    std::string countdown;  // the plinth meter's text in cooldown, before its time
+    std::string expiresIn;  // the same while a day is ready
     std::vector<std::string> errors;
     int exit = -1;
   };
@@ -95,6 +104,8 @@ class DailyStreakHost : public testing::Test {
         Run run = Play(services, script, utcStart);
         seen["dumps"] = run.dumps;
         seen["log"] = run.log;
+        seen["countdown"] = run.countdown;
+        seen["expires"] = run.expiresIn;
         seen["errors"] = run.errors;
         seen["exit"] = run.exit;
       }
@@ -113,6 +124,8 @@ class DailyStreakHost : public testing::Test {
     const nlohmann::json seen = nlohmann::json::parse(text);
     run.dumps = seen["dumps"].get<std::vector<std::string>>();
     run.log = seen["log"];
+    run.countdown = seen["countdown"];
+    run.expiresIn = seen["expires"];
     run.errors = seen["errors"].get<std::vector<std::string>>();
     run.exit = seen["exit"];
     EXPECT_EQ(run.exit, 0);
@@ -144,6 +157,14 @@ class DailyStreakHost : public testing::Test {
     options.beforeFrame = [&](int) {
       std::this_thread::sleep_for(std::chrono::milliseconds(!ashvale::Game::IsLoaded() ? 2 : 10));
       if (!CampPlaying()) return;
+      if (run.countdown.empty()) {
+        const auto before = [](const char* term) {
+          const std::string text = ashvale::ScriptLocalization::Get(term);
+          return text.substr(0, text.find("{0}"));
+        };
+        run.countdown = before("Dialogs/DailyStreak_Subheader_03");
+        run.expiresIn = before("Script/ExpiresIn");
+      }
       if (++playing % 10 == 0) run.dumps.push_back(platform::UIDump::Text(*platform::Engine::Current()));
     };
     run.exit = host_test::RunHostTermsAccepted(options);
@@ -187,6 +208,10 @@ TEST_F(DailyStreakHost, APlinthTapUnlocksTheStreakItsCalendarCollectsAndLaterDay
   bool introShown = false;
   for (const std::string& dump : first.dumps) introShown = introShown || (Has(dump, "ModalDailyStreak") && Has(dump, "IntroText1"));
   EXPECT_TRUE(introShown) << "the calendar's intro page";
+  // Before the tap the plinth is locked and shows no timer; once the day is taken it counts down.
+  ASSERT_FALSE(first.dumps.empty());
+  EXPECT_FALSE(MeterReads(first.dumps.front(), first.countdown)) << first.dumps.front();
+  EXPECT_TRUE(MeterReads(first.dumps.back(), first.countdown)) << first.dumps.back();
   nlohmann::json record = StreakRecord();
   ASSERT_TRUE(record.is_object()) << "the streak's record is saved";
   EXPECT_EQ(Number(record, "4"), 1) << "the streak counts the first day: " << record.dump();
