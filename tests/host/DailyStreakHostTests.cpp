@@ -89,6 +89,8 @@ class DailyStreakHost : public testing::Test {
     std::string log;
     std::string countdown;  // the plinth meter's text in cooldown, before its time
     std::string expiresIn;  // the same while a day is ready
+    // The camp's saved file two seconds after a day's orb dropped, before the run's own saves.
+    std::string campAfterDrop;
     std::vector<std::string> errors;
     int exit = -1;
   };
@@ -106,6 +108,7 @@ class DailyStreakHost : public testing::Test {
         seen["log"] = run.log;
         seen["countdown"] = run.countdown;
         seen["expires"] = run.expiresIn;
+        seen["camp"] = run.campAfterDrop;
         seen["errors"] = run.errors;
         seen["exit"] = run.exit;
       }
@@ -126,6 +129,7 @@ class DailyStreakHost : public testing::Test {
     run.log = seen["log"];
     run.countdown = seen["countdown"];
     run.expiresIn = seen["expires"];
+    run.campAfterDrop = seen["camp"];
     run.errors = seen["errors"].get<std::vector<std::string>>();
     run.exit = seen["exit"];
     EXPECT_EQ(run.exit, 0);
@@ -154,6 +158,7 @@ class DailyStreakHost : public testing::Test {
     options.kvStoreServer = Argument(arguments, "--kv-store-server");
     if (script) options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script;
     int playing = 0;
+    int sinceDrop = -1;
     options.beforeFrame = [&](int) {
       std::this_thread::sleep_for(std::chrono::milliseconds(!ashvale::Game::IsLoaded() ? 2 : 10));
       if (!CampPlaying()) return;
@@ -166,6 +171,8 @@ class DailyStreakHost : public testing::Test {
         run.expiresIn = before("Script/ExpiresIn");
       }
       if (++playing % 10 == 0) run.dumps.push_back(platform::UIDump::Text(*platform::Engine::Current()));
+      if (sinceDrop < 0 && log.Contains("drops at the plinth")) sinceDrop = 0;
+      if (sinceDrop >= 0 && ++sinceDrop == 40) run.campAfterDrop = host_test::SavedFileText(DataDir(), Dir(), kHome);
     };
     run.exit = host_test::RunHostTermsAccepted(options);
     run.errors = log.Errors();
@@ -212,6 +219,8 @@ TEST_F(DailyStreakHost, APlinthTapUnlocksTheStreakItsCalendarCollectsAndLaterDay
   ASSERT_FALSE(first.dumps.empty());
   EXPECT_FALSE(MeterReads(first.dumps.front(), first.countdown)) << first.dumps.front();
   EXPECT_TRUE(MeterReads(first.dumps.back(), first.countdown)) << first.dumps.back();
+  // The collect saved the camp with the day's orb (its item's source is the streak's).
+  EXPECT_TRUE(Has(first.campAfterDrop, "daily_login_bonus")) << first.campAfterDrop.substr(0, 2000);
   nlohmann::json record = StreakRecord();
   ASSERT_TRUE(record.is_object()) << "the streak's record is saved";
   EXPECT_EQ(Number(record, "4"), 1) << "the streak counts the first day: " << record.dump();

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
 #include "assets/PrefabDB.h"
 #include "assets/audio/AudioManager.h"
 #include "board/Board.h"
@@ -18,6 +20,7 @@
 #include "core/ExcelTextDataObject.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/QVDate.h"
+#include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
 #include "features/beacons/DragonPowerUnlockWidgets.h"
 #include "features/daily/DailyStreakManager.h"
@@ -35,12 +38,15 @@
 #include "game/GameRoot.h"
 #include "game/GameUIHooks.h"
 #include "game/Level.h"
+#include "game/LevelSaveSet.h"
 #include "game/PlayerFileSave.h"
 #include "game/PopupFactory.h"
 #include "game/experiments/QVExperimentState.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Transform.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/facade/SaveSet.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
@@ -111,6 +117,25 @@ class GameDailyStreak final : public IDailyStreakManager {
   }
 
  private:
+  // The player file; when a collected day's orb was just dropped, in one transaction with the
+  // camp's files holding the orb, so a kill leaves the day and its reward both or neither.
+  void SavePlayerFile(GameRoot* root) {
+    if (m_droppedOrbs.Empty()) {
+      SavePlayerFileOnceLoaded(root);
+      return;
+    }
+    if (!root || QVSaveLoad::SAVE_DISABLED() || !QVSaveLoad::HasSaveAccessor(SaveData_PlayerData::ID)) {
+      (void)m_droppedOrbs.Take();
+      return;
+    }
+    IPersistencyService* preferences =
+        ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+    SaveSet set;
+    set.Add(SaveData_PlayerData::ID, std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(root, preferences)));
+    m_droppedOrbs.AddLevelFilesTo(set, root->CurrentLevel());
+    QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), false));
+  }
+
   void HandleDragonPower(Events::SystemEvent) {
     m_manager.OnDragonPowerChanged();
     m_manager.OnCampDragonPowerChanged();
@@ -147,7 +172,7 @@ class GameDailyStreak final : public IDailyStreakManager {
     };
     // The player file alone, and only once the player data has loaded: before that a save would
     // write a record the saved one never reached.
-    s.savePlayerFile = [link] { SavePlayerFileOnceLoaded(link.Get()); };
+    s.savePlayerFile = [link, self] { self->SavePlayerFile(link.Get()); };
     s.funnel = [](const std::map<std::string, std::string>& fields) { QVAnalyticsHelper::SendDailyLoginFunnelEvent(fields); };
     s.subscribe = [self] { self->SubscribeDragonPower(); };
     s.unsubscribe = [self] { self->UnsubscribeDragonPower(); };
@@ -220,6 +245,8 @@ class GameDailyStreak final : public IDailyStreakManager {
     }
     orb->CustomLootBundle().IsLevelReward = false;
     Level::AttachRewardOrbParticles(*orb);
+    // Saved with the collected day (CollectDayReward saves right after this).
+    m_droppedOrbs.Add(*orb);
     if (DailyStreakPlinth* plinth = m_manager.Plinth()) {
       const platform::Vector3 at = plinth->gameObject().transform().position();
       orb->SetRootPosition(at.x, at.y, at.z);
@@ -240,6 +267,7 @@ class GameDailyStreak final : public IDailyStreakManager {
   }
 
   GameRootLink m_link;
+  PendingLevelObjects m_droppedOrbs;
   DailyStreakManager m_manager;
 };
 
