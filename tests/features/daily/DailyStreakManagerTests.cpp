@@ -17,6 +17,7 @@
 #include "features/daily/ui/DailyStreakRewardViews.h"
 #include "features/daily/ui/DailyStreakUI.h"
 #include "features/daily/ui/MultiSpriteUICompositeObject.h"
+#include "features/daily/ui/DailyStreakPlinth.h"
 #include "board/DrawnObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
@@ -897,6 +898,69 @@ TEST(DailyStreakComposite, EachSpriteLayerBecomesAStretchedImageAtItsPlaceAndARe
   ASSERT_EQ(rebuilt.size(), 1u);
   EXPECT_EQ(rebuilt[0]->sprite(), "egg");
   EXPECT_EQ(rootObject->GetComponentsInChildren<platform::Image>().size(), 2u) << "the root and the one new layer";
+}
+
+TEST_F(DailyStreakScreensTest, AnOpenCalendarClosesItselfWhenTheStreakExpiresWithoutCollecting) {
+  DailyStreakManager& streak = Use(CampManager(true));
+  int day = 0;
+  CollectDays(streak, 1, day);
+  localClock = kMidnight + kDay + 3600;
+  streak.OnEnterCamp();
+  Component_UGUI_ModalDailyStreak* calendar = OpenCalendar();
+  ASSERT_NE(calendar, nullptr);
+  funnel.clear();
+  // Left open past the next midnight but one.
+  localClock = kMidnight + 3 * kDay + 60;
+  streak.RefreshState();
+  EXPECT_EQ(streak.CurrentState(), State::Expired);
+  EXPECT_FALSE(calendar->IsShowing());
+  EXPECT_EQ(spawned.size(), 1u) << "an expired day is not collected";
+  EXPECT_EQ(FunnelSteps(), (std::vector<std::string>{"close"}));
+}
+
+TEST_F(DailyStreakScreensTest, ThePlinthLooksLockedReadyOrUnlockedAndShowsTheActiveDaysReward) {
+  DailyStreakManager& streak = Use(CampManager(false));
+  auto definition = std::make_shared<MatchObjectDefinition>();
+  definition->PrefabName = DailyStreakPlinth::kTemplateName;
+  MatchObjectDefinition::Definitions.Set(DailyStreakPlinth::kTemplateName, definition);
+  DailyStreakPlinth::RegisterTemplate(engine);
+  const platform::Handle<platform::GameObject> made(engine.InstantiateTemplate(DailyStreakPlinth::kTemplateName));
+  ASSERT_NE(made.Get(), nullptr);
+  engine.Advance(0.1);
+  ASSERT_NE(made.Get(), nullptr) << "the plinth stays";
+  platform::GameObject* root = made.Get();
+  auto* plinth = root->GetComponent<DailyStreakPlinth>();
+  ASSERT_NE(plinth, nullptr);
+  EXPECT_EQ(streak.Plinth(), plinth) << "it registers with the manager";
+  const auto look = [plinth] { return plinth->VisualStateSwitch.Get()->State(); };
+  EXPECT_EQ(look(), "Locked");
+  EXPECT_FALSE(plinth->RewardContainer.Get()->activeSelf()) << "no reward while locked";
+
+  dragonPower = 10;
+  ASSERT_TRUE(streak.TryCheckDPUnlock());
+  EXPECT_EQ(look(), "ReadyToCollect");
+  EXPECT_TRUE(plinth->RewardContainer.Get()->activeSelf());
+  EXPECT_EQ(plinth->RewardPrefab(), "Coin_1") << "the first day's reward";
+  streak.CollectDayReward();
+  EXPECT_EQ(look(), "Unlocked");
+  EXPECT_EQ(plinth->RewardPrefab(), "Chest_1") << "the next day's reward";
+  EXPECT_EQ(plinth->FlamePrefab(), "Flame_Small") << "the first flame from day 1";
+
+  engine.Destroy(root);
+  engine.Advance(0.1);
+  EXPECT_EQ(streak.Plinth(), nullptr) << "the manager forgets a destroyed plinth";
+  MatchObjectDefinition::Definitions.Remove(DailyStreakPlinth::kTemplateName);
+}
+
+TEST_F(DailyStreakScreensTest, APlinthWithoutItsRewardItemLogsAndShowsOnlyItsLook) {
+  Use(CampManager(true));
+  testing_support::LogCapture log;
+  platform::GameObject* root = engine.CreateGameObject("BrokenPlinth");
+  auto* plinth = root->AddComponent<DailyStreakPlinth>();
+  engine.Advance(0.1);
+  EXPECT_TRUE(log.Contains("RewardItem cannot be null.")) << "the template's fault is told";
+  EXPECT_EQ(manager->Plinth(), nullptr);
+  EXPECT_EQ(plinth->CurrentState(), State::Disabled);
 }
 
 }  // namespace
