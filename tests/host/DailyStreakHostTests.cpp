@@ -89,6 +89,7 @@ class DailyStreakHost : public testing::Test {
     std::string log;
     std::string countdown;  // the plinth meter's text in cooldown, before its time
     std::string expiresIn;  // the same while a day is ready
+    std::string firstDay;   // the calendar's sub-header before any day is taken
     // The camp's saved file two seconds after a day's orb dropped, before the run's own saves.
     std::string campAfterDrop;
     std::vector<std::string> errors;
@@ -109,6 +110,7 @@ class DailyStreakHost : public testing::Test {
         seen["countdown"] = run.countdown;
         seen["expires"] = run.expiresIn;
         seen["camp"] = run.campAfterDrop;
+        seen["firstDay"] = run.firstDay;
         seen["errors"] = run.errors;
         seen["exit"] = run.exit;
       }
@@ -130,6 +132,7 @@ class DailyStreakHost : public testing::Test {
     run.countdown = seen["countdown"];
     run.expiresIn = seen["expires"];
     run.campAfterDrop = seen["camp"];
+    run.firstDay = seen["firstDay"];
     run.errors = seen["errors"].get<std::vector<std::string>>();
     run.exit = seen["exit"];
     EXPECT_EQ(run.exit, 0);
@@ -163,12 +166,16 @@ class DailyStreakHost : public testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(!ashvale::Game::IsLoaded() ? 2 : 10));
       if (!CampPlaying()) return;
       if (run.countdown.empty()) {
-        const auto before = [](const char* term) {
+        // The fixed part of a text around its time: before the placeholder, or after it.
+        const auto fixedPart = [](const char* term) {
           const std::string text = ashvale::ScriptLocalization::Get(term);
-          return text.substr(0, text.find("{0}"));
+          const std::size_t slot = text.find("{0}");
+          if (slot == std::string::npos) return text;
+          return slot > 0 ? text.substr(0, slot) : text.substr(slot + 3);
         };
-        run.countdown = before("Dialogs/DailyStreak_Subheader_03");
-        run.expiresIn = before("Script/ExpiresIn");
+        run.countdown = fixedPart("Dialogs/DailyStreak_Subheader_03");
+        run.expiresIn = fixedPart("Script/ExpiresIn");
+        run.firstDay = ashvale::ScriptLocalization::Get("Dialogs/DailyStreak_Subheader_01");
       }
       if (++playing % 10 == 0) run.dumps.push_back(platform::UIDump::Text(*platform::Engine::Current()));
       if (sinceDrop < 0 && log.Contains("drops at the plinth")) sinceDrop = 0;
@@ -212,9 +219,14 @@ TEST_F(DailyStreakHost, APlinthTapUnlocksTheStreakItsCalendarCollectsAndLaterDay
   EXPECT_TRUE(Has(first.log, "UI: dialog shown ModalDailyStreak")) << first.log;
   EXPECT_TRUE(Has(first.log, "DailyStreak: the reward of Intro_D1 drops at the plinth")) << first.log;
   EXPECT_TRUE(Has(first.log, "DailyStreak: the state is Cooldown")) << first.log;
-  bool introShown = false;
-  for (const std::string& dump : first.dumps) introShown = introShown || (Has(dump, "ModalDailyStreak") && Has(dump, "IntroText1"));
-  EXPECT_TRUE(introShown) << "the calendar's intro page";
+  // The calendar's first look: the intro page over the hidden calendar, the first day's sub-header.
+  std::string calendar;
+  for (const std::string& dump : first.dumps)
+    if (calendar.empty() && Has(dump, "ModalDailyStreak(Clone)")) calendar = dump;
+  ASSERT_FALSE(calendar.empty()) << "the calendar shows";
+  EXPECT_TRUE(Has(calendar, "Intro CanvasGroup alpha=1.00")) << calendar;
+  EXPECT_TRUE(Has(calendar, "Calendar CanvasGroup alpha=0.00")) << calendar;
+  EXPECT_TRUE(Has(calendar, "SubHeader TextLabel \"" + first.firstDay + "\"")) << calendar;
   // Before the tap the plinth is locked and shows no timer; once the day is taken it counts down.
   ASSERT_FALSE(first.dumps.empty());
   EXPECT_FALSE(MeterReads(first.dumps.front(), first.countdown)) << first.dumps.front();
@@ -236,6 +248,10 @@ TEST_F(DailyStreakHost, APlinthTapUnlocksTheStreakItsCalendarCollectsAndLaterDay
   EXPECT_EQ(Count(second.log, "UI: dialog shown ModalDailyStreak (ENQUEUE)"), 1u) << second.log;
   EXPECT_FALSE(Has(second.log, "VictoryScreen_UGUI")) << "the unlock banner shows once";
   EXPECT_TRUE(Has(second.log, "DailyStreak: the reward of Intro_D2 drops at the plinth")) << second.log;
+  ASSERT_FALSE(second.dumps.empty());
+  EXPECT_TRUE(MeterReads(second.dumps.front(), second.expiresIn)) << "a ready day's plinth counts to its expiry: "
+                                                                   << second.dumps.front();
+  EXPECT_TRUE(MeterReads(second.dumps.back(), second.countdown)) << second.dumps.back();
   record = StreakRecord();
   EXPECT_EQ(Number(record, "4"), 2) << record.dump();
   EXPECT_EQ(record["2"]["1"]["1"], true) << record.dump();
