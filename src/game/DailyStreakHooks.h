@@ -6,14 +6,21 @@
 namespace ashvale {
 
 class GameRoot;
+class Level;
 
 // The game root's view of the daily streak, which lives in a feature library above the game: its
-// start during the game-data load and its reload after a cloud save has been installed.
+// start during the game-data load, its reload after a cloud save has been installed, its camp
+// entry (with the plinth in the home camp) and the plinth's tap.
 class IDailyStreakManager {
  public:
   virtual ~IDailyStreakManager() = default;
   virtual void Init() = 0;
   virtual void ReloadFromSave() = 0;
+  virtual bool IsFeatureEnabled() const = 0;
+  // A home area has loaded; homeCamp: it is the home camp, where the plinth stands.
+  virtual void OnHomeAreaLoaded(Level& level, bool homeCamp) = 0;
+  // The plinth's tap: the unlock check, then the tap flow.
+  virtual void PlinthTapped() = 0;
 };
 
 // How the game root makes its daily streak (a member of the root's feature hooks); without it the

@@ -807,6 +807,8 @@ void Game::Update_FinishLevelLoad() {
         Component_NGUI_TimedShopMenu::OnEnterCamp();
       }
       if (m_seasonalOffers) m_seasonalOffers->OnEnterCamp();
+      // The streak's camp entry, then its plinth in the home camp.
+      if (m_dailyStreak) m_dailyStreak->OnHomeAreaLoaded(*result.level, Level::IsHomeLevel(m_nextLevelID));
     }
     // The camp's dragons on a mission leave the board.
     if (m_dragonMissions) m_dragonMissions->OnEnterCamp();

@@ -23,6 +23,7 @@
 #include "core/QVTaskExtensions.h"
 #include "game/Component_TomeTipObj.h"
 #include "game/DailyQuestHooks.h"
+#include "game/DailyStreakHooks.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/GameBoardContext.h"
 #include "game/GameContext.h"
@@ -424,6 +425,17 @@ std::optional<std::string> GameCustomCallServices::TryClaimDailyChest() {
   GameRoot* root = Root();
   const auto& claim = root ? root->Context().Features().dailyChests.tryClaim : nullptr;
   return claim ? claim() : std::nullopt;
+}
+
+bool GameCustomCallServices::DailyStreakEnabled() const {
+  GameRoot* root = Root();
+  const IDailyStreakManager* streak = root ? root->DailyStreak() : nullptr;
+  return streak && streak->IsFeatureEnabled();
+}
+
+void GameCustomCallServices::DailyStreakPlinthTapped() {
+  GameRoot* root = Root();
+  if (IDailyStreakManager* streak = root ? root->DailyStreak() : nullptr) streak->PlinthTapped();
 }
 
 bool GameCustomCallServices::EggBankFeatureActive() const { return QVEggBankManager::IsFeatureActive(); }

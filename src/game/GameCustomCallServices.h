@@ -126,6 +126,8 @@ class GameCustomCallServices : public CustomCallServices {
   // dialog.
   // The daily chest plinth's tap, through the daily chests' hooks.
   std::optional<std::string> TryClaimDailyChest() override;
+  bool DailyStreakEnabled() const override;
+  void DailyStreakPlinthTapped() override;
   bool EggBankFeatureActive() const override;
   std::vector<std::string> TrySpawnEggBankItems(std::string_view dropEvent) override;
   bool EggBankAddEgg(DrawnObject& egg) override;

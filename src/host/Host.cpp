@@ -240,6 +240,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::FlyByShopsFeature::RegisterTemplates(engine);
   // The daily chest's plinth, and the daily gem pass's confirmation and collect dialogs.
   ashvale::DailyChestsFeature::RegisterTemplates(engine);
+  // The daily streak's plinth and its calendar and missed-day dialogs.
+  ashvale::DailyStreakFeature::RegisterTemplates(engine);
   ashvale::DailyPassFeature::RegisterTemplates(engine);
   // The boutique's manager, its answers to the shops and the HUD, its promo dialog and HUD button.
   ashvale::BoutiqueFeature::Install(engine);

@@ -300,6 +300,10 @@ void QVAnalyticsHelper::SendDailyLoginFunnelEvent(const std::map<std::string, st
   Send(AnalyticsEvent{"daily_login_funnel", FromMap(fields)});
 }
 
+void QVAnalyticsHelper::SendDailyLoginUnlockEvent(const std::string& type) {
+  Send(AnalyticsEvent{"daily_login_unlock", {{"type", type}}});
+}
+
 void QVAnalyticsHelper::SendDMFtue(const std::string& step, const std::string& type) {
   if (step.empty()) return;
   Send(AnalyticsEvent{"dm_ftue", {{"step", step}, {"type", type}}});

@@ -237,6 +237,8 @@ class QVAnalyticsHelper {
   static void SendCloudIsleFunnelEvent(const std::map<std::string, std::string>& fields);
   // "daily_login_funnel": one step of the daily streak with its day, milestone and counters.
   static void SendDailyLoginFunnelEvent(const std::map<std::string, std::string>& fields);
+  // "daily_login_unlock": the streak's plinth tapped while locked ("locked") or its unlock ("unlock").
+  static void SendDailyLoginUnlockEvent(const std::string& type);
   // "rewarded_funnel": one step ("visible", "confirm", "success") of a watch-to-earn offer, with
   // "w2e_gem_amount" only when the amount is above 0.
   static void SendRewardedFunnelEvent(const std::string& type, const std::string& step, std::int32_t gemAmount,

@@ -1,38 +1,191 @@
-// The daily streak's start in the shipped game: a fresh data folder beside every service scripts/run
-// starts, the load's streak step asking the key-value store for its record, whose shipped entry
-// switches the streak off (the camp's daily chest takes its place): the streak stays disabled and
-// saves no days for the player; the next start on the same folder does the same.
+// The daily streak in the shipped game beside every service scripts/run starts, as a new player
+// meets it: the load's streak step asks the key-value store for its record, whose shipped entry
+// switches the streak on from no dragon power at all. The first camp entry puts the plinth in the
+// camp, still locked; a tap on it unlocks the streak and opens the calendar on its intro page, whose
+// main button collects the first day into an orb at the plinth that swoops to a free cell a second
+// later. A start the next day opens the calendar ready at camp entry; one two days after that, in
+// the middle of the intro milestone, asks whether to keep the streak.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <nlohmann/json.hpp>
-#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include "ContentCopy.h"
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "TermsAccepted.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "host/Host.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/UIDump.h"
 #include "support/FileText.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class DailyStreakHost : public ::testing::Test {
+constexpr const char* kHome = "Level_Home";
+constexpr double kDay = 86400.0;
+
+bool CampPlaying() {
+  const ashvale::Game* game = ashvale::Game::Instance();
+  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
+  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
+         level->ID() == kHome && level->State() == ashvale::LevelStateID::Playing;
+}
+
+std::string Argument(const std::string& arguments, const std::string& name) {
+  const std::size_t at = arguments.find(name + " ");
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + name.size() + 1;
+  return arguments.substr(from, arguments.find(' ', from) - from);
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Whether a bar over a board object (under the board's in-world panel) reads the text.
+bool MeterReads(const std::string& dump, const std::string& text) {
+  const std::size_t panel = dump.find("InWorldUIRoot");
+  return !text.empty() && panel != std::string::npos && dump.find(text, panel) != std::string::npos;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+std::int64_t Number(const nlohmann::json& record, const char* key) {
+  if (!record.is_object() || !record.contains(key)) return -1;
+  const nlohmann::json& value = record[key];
+  if (value.is_number()) return value.get<std::int64_t>();
+  return value.is_string() ? std::stoll(value.get<std::string>()) : -1;
+}
+
+// A start on a later day runs past the game server's session, which then reads as expired: the den
+// service's list of the player's dens is refused. Nothing else may fail.
+bool LaterDayDenRefusal(const std::string& line) { return line == "Failed to retrieve my groups"; }
+
+class DailyStreakHost : public testing::Test {
  protected:
   ~DailyStreakHost() override { fs::remove_all(m_dir); }
 
-  int Start(const std::string& name, const std::string& services) {
-    host_test::StoreTermsAccepted(m_data);
-    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
-                                "' --frames 200 --dt 0.1 --seed 5" + services + " --data-dir '" + m_data.string() +
-                                "' > '" + (m_dir / (name + ".log")).string() + "' 2>&1";
-    return std::system(command.c_str());
+  struct Run {
+    std::vector<std::string> dumps;  // the camp's UI every 10 frames of play
+    std::string log;
+    std::string countdown;  // the plinth meter's text in cooldown, before its time
+    std::string expiresIn;  // the same while a day is ready
+    std::string firstDay;   // the calendar's sub-header before any day is taken
+    // The camp's saved file two seconds after a day's orb dropped, before the run's own saves.
+    std::string campAfterDrop;
+    std::vector<std::string> errors;
+    int exit = -1;
+  };
+
+  // One start in a child process of its own, reporting back through a file.
+  Run Start(const host_test::ShippedServices& services, const char* script, std::optional<double> utcStart) {
+    const fs::path report = m_dir / "run.json";
+    fs::remove(report);
+    const pid_t child = fork();
+    if (child == 0) {
+      nlohmann::json seen;
+      {
+        Run run = Play(services, script, utcStart);
+        seen["dumps"] = run.dumps;
+        seen["log"] = run.log;
+        seen["countdown"] = run.countdown;
+        seen["expires"] = run.expiresIn;
+        seen["camp"] = run.campAfterDrop;
+        seen["firstDay"] = run.firstDay;
+        seen["errors"] = run.errors;
+        seen["exit"] = run.exit;
+      }
+      std::ofstream(report) << seen.dump();
+      std::_Exit(0);
+    }
+    Run run;
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string text = testing_support::ReadFileText(report);
+    if (text.empty()) {
+      ADD_FAILURE() << "the start reported nothing back";
+      return run;
+    }
+    const nlohmann::json seen = nlohmann::json::parse(text);
+    run.dumps = seen["dumps"].get<std::vector<std::string>>();
+    run.log = seen["log"];
+    run.countdown = seen["countdown"];
+    run.expiresIn = seen["expires"];
+    run.campAfterDrop = seen["camp"];
+    run.firstDay = seen["firstDay"];
+    run.errors = seen["errors"].get<std::vector<std::string>>();
+    run.exit = seen["exit"];
+    EXPECT_EQ(run.exit, 0);
+    return run;
   }
-  std::string Log(const std::string& name) const { return testing_support::ReadFileText(m_dir / (name + ".log")); }
+
+  static Run Play(const host_test::ShippedServices& services, const char* script, std::optional<double> utcStart) {
+    Run run;
+    testing_support::LogCapture log;
+    const std::string arguments = services.GameArguments();
+    ashvale::host::HostOptions options;
+    options.dt = 0.05;
+    options.frames = 700;
+    options.seed = 5;
+    options.dataDir = DataDir();
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.echoLog = false;
+    options.level = kHome;
+    options.utcStart = utcStart;
+    options.gameServer = Argument(arguments, "--game-server");
+    options.abTestServer = Argument(arguments, "--ab-test-server");
+    options.eventServer = Argument(arguments, "--event-server");
+    // A later day's start runs on the device's clock alone: the loopback time endpoint answers the
+    // real time, which would put it back on the first day.
+    if (!utcStart) options.timeEndpoint = Argument(arguments, "--time-endpoint");
+    options.kvStoreServer = Argument(arguments, "--kv-store-server");
+    if (script) options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script;
+    int playing = 0;
+    int sinceDrop = -1;
+    options.beforeFrame = [&](int) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(!ashvale::Game::IsLoaded() ? 2 : 10));
+      if (!CampPlaying()) return;
+      if (run.countdown.empty()) {
+        // The fixed part of a text around its time: before the placeholder, or after it.
+        const auto fixedPart = [](const char* term) {
+          const std::string text = ashvale::ScriptLocalization::Get(term);
+          const std::size_t slot = text.find("{0}");
+          if (slot == std::string::npos) return text;
+          return slot > 0 ? text.substr(0, slot) : text.substr(slot + 3);
+        };
+        run.countdown = fixedPart("Dialogs/DailyStreak_Subheader_03");
+        run.expiresIn = fixedPart("Script/ExpiresIn");
+        run.firstDay = ashvale::ScriptLocalization::Get("Dialogs/DailyStreak_Subheader_01");
+      }
+      if (++playing % 10 == 0) run.dumps.push_back(platform::UIDump::Text(*platform::Engine::Current()));
+      if (sinceDrop < 0 && log.Contains("drops at the plinth")) sinceDrop = 0;
+      if (sinceDrop >= 0 && ++sinceDrop == 40) run.campAfterDrop = host_test::SavedFileText(DataDir(), Dir(), kHome);
+    };
+    run.exit = host_test::RunHostTermsAccepted(options);
+    run.errors = log.Errors();
+    for (const auto& entry : log.Entries()) run.log += entry.message + "\n";
+    return run;
+  }
 
   // The streak record of the saved player data (member 60), null when there is none.
   nlohmann::json StreakRecord() const {
@@ -40,39 +193,82 @@ class DailyStreakHost : public ::testing::Test {
     return player.is_object() && player.contains("60") ? player["60"] : nlohmann::json();
   }
 
-  const fs::path m_dir = testing_support::UniqueTempPath("ashvale-daily-streak");
-  const fs::path m_data = m_dir / "data";
+  static const fs::path& Dir() {
+    static const fs::path dir = testing_support::UniqueTempPath("ashvale-daily-streak");
+    return dir;
+  }
+  static fs::path DataDir() { return Dir() / "data"; }
+
+  const fs::path m_dir = Dir();
+  const fs::path m_data = DataDir();
 };
 
-TEST_F(DailyStreakHost, AFreshStartLoadsTheShippedRecordWhichKeepsTheStreakOffAndSoDoesTheNextStart) {
+TEST_F(DailyStreakHost, APlinthTapUnlocksTheStreakItsCalendarCollectsAndLaterDaysOpenItOrAskAboutAMissedDay) {
   fs::create_directories(m_data);
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
+  const double now = static_cast<double>(std::time(nullptr));
 
-  ASSERT_EQ(Start("first", services.GameArguments()), 0) << Log("first");
-  const std::string first = Log("first");
-  EXPECT_EQ(host_test::Count(first, "Step: DailyStreakLoadModule Optional: False  Result: <color=green>Success</color>"), 1u)
-      << "the streak's load step";
-  EXPECT_EQ(host_test::Count(first, "Loaded KvStore av_daily_streak."), 1u) << "the key-value store's entry";
-  // The shipped entry is not active: the streak never leaves its disabled state.
-  EXPECT_EQ(host_test::Count(first, "DailyStreak: the state is Disabled"), 1u) << first;
-  EXPECT_EQ(host_test::Count(first, "DailyStreak: the state is Locked"), 0u) << first;
-  EXPECT_EQ(host_test::Count(first, "Found invalid reward data"), 0u) << first;
-  EXPECT_EQ(host_test::Count(first, "in Day Config!"), 0u) << first;
-  EXPECT_EQ(host_test::Count(first, "Failed to load"), 0u) << first;
+  // Day 1: the plinth stands locked; the tap unlocks the streak and the calendar opens on its intro.
+  const Run first = Start(services, "camp_daily_streak.touch", std::nullopt);
+  for (const auto& line : first.errors) ADD_FAILURE() << "unexpected error line in the first start: " << line;
+  EXPECT_EQ(Count(first.log, "Loaded KvStore av_daily_streak."), 1u) << "the key-value store's entry";
+  EXPECT_TRUE(Has(first.log, "DailyStreak: the plinth stands in the camp")) << first.log;
+  EXPECT_TRUE(Has(first.log, "DailyStreak: the state is Locked")) << first.log;
+  EXPECT_TRUE(Has(first.log, "DailyStreak: the state is ReadyToCollect")) << first.log;
+  EXPECT_TRUE(Has(first.log, "UI: dialog shown ModalDailyStreak")) << first.log;
+  EXPECT_TRUE(Has(first.log, "DailyStreak: the reward of Intro_D1 drops at the plinth")) << first.log;
+  EXPECT_TRUE(Has(first.log, "DailyStreak: the state is Cooldown")) << first.log;
+  // The calendar's first look: the intro page over the hidden calendar, the first day's sub-header.
+  std::string calendar;
+  for (const std::string& dump : first.dumps)
+    if (calendar.empty() && Has(dump, "ModalDailyStreak(Clone)")) calendar = dump;
+  ASSERT_FALSE(calendar.empty()) << "the calendar shows";
+  EXPECT_TRUE(Has(calendar, "Intro CanvasGroup alpha=1.00")) << calendar;
+  EXPECT_TRUE(Has(calendar, "Calendar CanvasGroup alpha=0.00")) << calendar;
+  EXPECT_TRUE(Has(calendar, "SubHeader TextLabel \"" + first.firstDay + "\"")) << calendar;
+  // Before the tap the plinth is locked and shows no timer; once the day is taken it counts down.
+  ASSERT_FALSE(first.dumps.empty());
+  EXPECT_FALSE(MeterReads(first.dumps.front(), first.countdown)) << first.dumps.front();
+  EXPECT_TRUE(MeterReads(first.dumps.back(), first.countdown)) << first.dumps.back();
+  // The collect saved the camp with the day's orb (its item's source is the streak's).
+  EXPECT_TRUE(Has(first.campAfterDrop, "daily_login_bonus")) << first.campAfterDrop.substr(0, 2000);
+  nlohmann::json record = StreakRecord();
+  ASSERT_TRUE(record.is_object()) << "the streak's record is saved";
+  EXPECT_EQ(Number(record, "4"), 1) << "the streak counts the first day: " << record.dump();
+  EXPECT_EQ(record["2"]["0"]["1"], true) << "the first day is collected: " << record.dump();
+  EXPECT_EQ(record["2"]["1"]["1"], false) << record.dump();
+  EXPECT_EQ(record["9"], true) << "unlocked by dragon power";
 
-  // No group, bucket or day entries are chosen for a player without the streak.
-  const nlohmann::json record = StreakRecord();
-  if (record.is_object()) {
-    EXPECT_FALSE(record.contains("3") && record["3"].is_string() && !record["3"].get<std::string>().empty()) << record.dump();
-    EXPECT_FALSE(record.contains("2") && !record["2"].empty()) << record.dump();
-  }
+  // Day 2: the calendar opens by itself, ready; its button collects the second day.
+  const Run second = Start(services, "camp_daily_streak_next_day.touch", now + kDay);
+  for (const auto& line : second.errors)
+    if (!LaterDayDenRefusal(line)) ADD_FAILURE() << "unexpected error line in the second start: " << line;
+  EXPECT_TRUE(Has(second.log, "DailyStreak: the state is ReadyToCollect")) << second.log;
+  EXPECT_EQ(Count(second.log, "UI: dialog shown ModalDailyStreak (ENQUEUE)"), 1u) << second.log;
+  EXPECT_FALSE(Has(second.log, "VictoryScreen_UGUI")) << "the unlock banner shows once";
+  EXPECT_TRUE(Has(second.log, "DailyStreak: the reward of Intro_D2 drops at the plinth")) << second.log;
+  ASSERT_FALSE(second.dumps.empty());
+  EXPECT_TRUE(MeterReads(second.dumps.front(), second.expiresIn)) << "a ready day's plinth counts to its expiry: "
+                                                                   << second.dumps.front();
+  EXPECT_TRUE(MeterReads(second.dumps.back(), second.countdown)) << second.dumps.back();
+  record = StreakRecord();
+  EXPECT_EQ(Number(record, "4"), 2) << record.dump();
+  EXPECT_EQ(record["2"]["1"]["1"], true) << record.dump();
 
-  ASSERT_EQ(Start("second", services.GameArguments()), 0) << Log("second");
-  const std::string second = Log("second");
-  EXPECT_EQ(host_test::Count(second, "DailyStreak: the state is Disabled"), 1u) << second;
-  EXPECT_EQ(host_test::Count(second, "DailyStreak: the state is Locked"), 0u) << second;
-  EXPECT_EQ(StreakRecord(), record) << "the record as the first start left it";
+  // Two days later, in the middle of the intro milestone: the question whether to keep the streak.
+  const Run third = Start(services, nullptr, now + 3 * kDay);
+  for (const auto& line : third.errors)
+    if (!LaterDayDenRefusal(line)) ADD_FAILURE() << "unexpected error line in the third start: " << line;
+  EXPECT_TRUE(Has(third.log, "DailyStreak: the state is Expired")) << third.log;
+  EXPECT_TRUE(Has(third.log, "UI: dialog shown ModalDailyStreakLost (ENQUEUE)")) << third.log;
+  EXPECT_FALSE(Has(third.log, "UI: dialog shown ModalDailyStreak (ENQUEUE)")) << "no calendar before the answer";
+  bool asked = false;
+  for (const std::string& dump : third.dumps)
+    asked = asked || (Has(dump, "ModalDailyStreakLost(Clone)") && Has(dump, "KeepButton") && Has(dump, "LoseItButton"));
+  EXPECT_TRUE(asked) << (third.dumps.empty() ? std::string() : third.dumps.back());
+  record = StreakRecord();
+  EXPECT_EQ(Number(record, "4"), 2) << "nothing lost before the answer: " << record.dump();
 }
 
 }  // namespace

@@ -3,39 +3,155 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
 #include "assets/PrefabDB.h"
+#include "assets/audio/AudioManager.h"
+#include "board/Board.h"
+#include "board/Cell.h"
 #include "board/DrawnObject.h"
+#include "board/LootBundle.h"
+#include "board/ObjectPlacement.h"
+#include "board/data/ItemSource.h"
+#include "board/data/LootOrbSourceID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelTextDataObject.h"
+#include "core/GlobalsSceneUtils.h"
 #include "core/QVDate.h"
+#include "core/QVTaskExtensions.h"
+#include "economy/Currencies.h"
+#include "features/beacons/DragonPowerUnlockWidgets.h"
 #include "features/daily/DailyStreakManager.h"
+#include "features/daily/QVDailyChestsManager.h"
+#include "features/daily/ui/Component_UGUI_ModalDailyStreak.h"
+#include "features/daily/ui/Component_UGUI_ModalDailyStreakLost.h"
+#include "features/daily/ui/DailyStreakPlinth.h"
+#include "features/daily/ui/DailyStreakUI.h"
+#include "game/CameraManager.h"
 #include "game/DailyStreakHooks.h"
 #include "game/GameBoardContext.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
+#include "game/GamePlace.h"
 #include "game/GameRoot.h"
+#include "game/GameUIHooks.h"
+#include "game/Level.h"
+#include "game/LevelSaveSet.h"
 #include "game/PlayerFileSave.h"
+#include "game/PopupFactory.h"
 #include "game/experiments/QVExperimentState.h"
+#include "net/SystemEventManager.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/Transform.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/facade/SaveSet.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/InLevel_UIEventHandler.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
 
+using Abort = GlobalsSceneUtils::AbortIfSceneChanges;
+using Events = ashvale::SystemEventManager<SystemEventType>;
+
+constexpr std::string_view kOrbLabel = "Script/DailyStreaksReward_OrbLabel";
+constexpr std::string_view kRewardSource = "daily_login_bonus";
+
+void PlayStreakSound(std::string_view sound) {
+  if (sound == "SFX_Bundle_PageFlipSound") {
+    AudioManager::Play(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random);
+    return;
+  }
+  const SoundClipId clip = sound == "SFX_ShortCelebration_1" ? SoundClipId::SFX_ShortCelebration_1
+                           : sound == "SFX_UI_DialogClosed"   ? SoundClipId::SFX_UI_DialogClosed
+                           : sound == "SFX_BuyBoost"          ? SoundClipId::SFX_BuyBoost
+                                                              : SoundClipId::Undefined;
+  if (clip != SoundClipId::Undefined) AudioManager::Play(clip);
+}
+
 // The root's manager behind the game's view of it.
 class GameDailyStreak final : public IDailyStreakManager {
  public:
-  explicit GameDailyStreak(GameRoot& root) : m_manager(Services(root.Link())) {}
+  explicit GameDailyStreak(GameRoot& root) : m_link(root.Link()), m_manager(Services(root.Link(), this)) {
+    m_manager.SetCampServices(CampServices(m_link));
+    m_manager.SpawnDailyReward = [this](const DailyStreakManager::DailyStreakDay& day) { SpawnDailyReward(day); };
+  }
+  ~GameDailyStreak() override { UnsubscribeDragonPower(); }
 
   DailyStreakManager& Manager() { return m_manager; }
   void Init() override { m_manager.Init(); }
   void ReloadFromSave() override { m_manager.ReloadFromSave(); }
+  bool IsFeatureEnabled() const override { return m_manager.IsFeatureEnabled(); }
+  void PlinthTapped() override {
+    if (!m_manager.IsFeatureEnabled()) return;
+    m_manager.TryCheckDPUnlock();
+    m_manager.OnDailyStreakPlinthTapped();
+  }
+  void OnHomeAreaLoaded(Level& level, bool homeCamp) override {
+    m_manager.OnEnterCamp();
+    if (!homeCamp || !m_manager.IsFeatureEnabled()) return;
+    const auto& at = DailyStreakFeature::kPlinthCell;
+    const Board* board = level.GetBoard();
+    const Cell* cell = board ? board->GetCell(at[0], at[1]) : nullptr;
+    if (!cell) {
+      platform::EngineLog::LogError("DailyStreak: the camp has no cell " + std::to_string(at[0]) + "," + std::to_string(at[1]) +
+                                    " for the plinth");
+      return;
+    }
+    DrawnObject* plinth = DrawnObject::Create(GameBoardContext::CurrentSite(), DailyStreakPlinth::kTemplateName, ItemSource());
+    if (!plinth) {
+      platform::EngineLog::LogError("DailyStreak: the plinth cannot be made");
+      return;
+    }
+    // Drawn in depth by its height, as the camp's objects are.
+    const platform::Vector2 centre = cell->Center();
+    plinth->SetRootPosition(centre.x, centre.y, centre.y);
+    platform::EngineLog::Log("DailyStreak: the plinth stands in the camp over cell " + std::to_string(at[0]) + "," +
+                             std::to_string(at[1]));
+  }
 
  private:
-  static DailyStreakServices Services(GameRootLink link) {
+  // The player file; when a collected day's orb was just dropped, in one transaction with the
+  // camp's files holding the orb, so a kill leaves the day and its reward both or neither.
+  void SavePlayerFile(GameRoot* root) {
+    if (m_droppedOrbs.Empty()) {
+      SavePlayerFileOnceLoaded(root);
+      return;
+    }
+    if (!root || QVSaveLoad::SAVE_DISABLED() || !QVSaveLoad::HasSaveAccessor(SaveData_PlayerData::ID)) {
+      (void)m_droppedOrbs.Take();
+      return;
+    }
+    IPersistencyService* preferences =
+        ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+    SaveSet set;
+    set.Add(SaveData_PlayerData::ID, std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(root, preferences)));
+    m_droppedOrbs.AddLevelFilesTo(set, root->CurrentLevel());
+    QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), false));
+  }
+
+  void HandleDragonPower(Events::SystemEvent) {
+    m_manager.OnDragonPowerChanged();
+    m_manager.OnCampDragonPowerChanged();
+  }
+  Events::SystemEventListener DragonPowerListener() {
+    return Events::SystemEventListener::Bind<&GameDailyStreak::HandleDragonPower>(this);
+  }
+  void SubscribeDragonPower() {
+    UnsubscribeDragonPower();
+    if (GameRoot* root = m_link.Get()) root->SystemEventManager().Subscribe(SystemEventType::DragonPowerIncreased, DragonPowerListener());
+  }
+  void UnsubscribeDragonPower() {
+    if (GameRoot* root = m_link.Get()) root->SystemEventManager().Unsubscribe(SystemEventType::DragonPowerIncreased, DragonPowerListener());
+  }
+
+  static DailyStreakServices Services(GameRootLink link, GameDailyStreak* self) {
     DailyStreakServices s;
     s.sheet = [](std::string_view name) -> std::shared_ptr<const ExcelTextDataObject> {
       return PrefabDB::GetAsset<ExcelTextDataObject>(name);
@@ -56,11 +172,102 @@ class GameDailyStreak final : public IDailyStreakManager {
     };
     // The player file alone, and only once the player data has loaded: before that a save would
     // write a record the saved one never reached.
-    s.savePlayerFile = [link] { SavePlayerFileOnceLoaded(link.Get()); };
+    s.savePlayerFile = [link, self] { self->SavePlayerFile(link.Get()); };
     s.funnel = [](const std::map<std::string, std::string>& fields) { QVAnalyticsHelper::SendDailyLoginFunnelEvent(fields); };
+    s.subscribe = [self] { self->SubscribeDragonPower(); };
+    s.unsubscribe = [self] { self->UnsubscribeDragonPower(); };
     return s;
   }
 
+  static DailyStreakCampServices CampServices(GameRootLink link) {
+    DailyStreakCampServices c;
+    c.queueCalendar = [](DailyStreakCampServices::Calendar calendar) {
+      auto definition = std::make_shared<Component_UGUI_ModalDailyStreak::ModalDefinition>(calendar.showIntro, calendar.showCelebration);
+      definition->SetExternalTapClose(true);
+      definition->ConfirmCallback = std::move(calendar.onClosed);
+      PopupManager::Show(definition, PopupAdditionMode::ENQUEUE);
+    };
+    c.queueLostDialog = [](std::function<void()> loseIt, std::function<void()> keepIt) {
+      PopupManager::Show(std::make_shared<Component_UGUI_ModalDailyStreakLost::ModalDefinition>(std::move(loseIt), std::move(keepIt)),
+                         PopupAdditionMode::ENQUEUE);
+    };
+    c.stackDragonPowerDialog = [](std::int32_t required) {
+      PopupManager::Show(Component_NGUI_DragonPowerToUnlock::CreateDefinition(
+                             ScriptLocalization::Get("Dialogs/DailyStreak_Header"), ScriptLocalization::Get("Dialogs/DailyStreak_Info1"),
+                             ScriptLocalization::Get("Dialogs/DailyStreak_Info2"), [required] { return required; }),
+                         PopupAdditionMode::STACK);
+    };
+    c.chestsUnlockedByDP = [] { return QVDailyChestsManager::IsUnlockedByDP(); };
+    c.canMakePurchase = [] { return GameUIHooks::CanMakePurchase(); };
+    c.canAffordGems = [](std::int32_t gems) { return Currencies::CanAfford(CurrencyID::Premium, gems); };
+    c.chargeGems = [](std::int32_t gems) {
+      return Currencies::Charge(CurrencyID::Premium, gems, EnumEconSpendType::DAILY_LOGIN_STREAK, nullptr).charged;
+    };
+    c.notEnoughGems = [] { Currencies::ShowNotEnoughPremiumCurrency(true); };
+    c.playSound = PlayStreakSound;
+    c.unlockEvent = [](std::string_view type) { QVAnalyticsHelper::SendDailyLoginUnlockEvent(std::string(type)); };
+    c.tutorialStep = [] { QVAnalyticsHelper::SendTutorialEvent("Level_Home", "daily_login_bonus", 1); };
+    c.inHomeCamp = [link] { return GamePlace(link.Get()).InHomeCampArea(); };
+    c.celebrateUnlock = [link] {
+      GlobalsSceneUtils::WaitThenDo(
+          [link] { return !GamePlace(link.Get()).IsSimulationPaused() && InLevel_UIEventHandler::Exists(); },
+          [link] {
+            GlobalsSceneUtils::WaitThenDo(
+                1.0f,
+                [link] {
+                  PopupFactory::ShowVictoryAnimation(ScriptLocalization::Get("Script/Celebration_DailyStreaksUnlocked_Header"), {});
+                  DailyStreakManager* manager = DailyStreakFeature::Of(link.Get());
+                  DailyStreakPlinth* plinth = manager ? manager->Plinth() : nullptr;
+                  if (DrawnObject* object =
+                          plinth ? plinth->gameObject().GetComponentInChildren<DrawnObject>(platform::IncludeInactive::Yes) : nullptr)
+                    CameraManager::SetFollowTarget(object, true, false);
+                },
+                Abort::Yes);
+          },
+          Abort::Yes);
+    };
+    return c;
+  }
+
+  // The day's reward in a loot orb at the plinth, followed by the camera, swooping to a free cell a
+  // second later unless it was opened or destroyed meanwhile.
+  void SpawnDailyReward(const DailyStreakManager::DailyStreakDay& day) {
+    const BoardSite site = GameBoardContext::CurrentSite();
+    std::vector<SaveData_DrawnObject> records;
+    for (std::int32_t i = 0; i < day.RewardAmount; ++i)
+      if (auto record = DrawnObject::Create_SaveData(site, day.RewardDefinition,
+                                                     ItemSource(ItemSource::SourceType::Custom, std::string(kRewardSource))))
+        records.push_back(std::move(*record));
+    DrawnObject* orb = Level::CreateLevelLootOrbNewItems(std::move(records), kOrbLabel, LootOrbSourceID::DailyLoginBonus);
+    if (!orb) {
+      platform::EngineLog::LogError("DailyStreak: no orb for the reward of " + day.Id);
+      return;
+    }
+    orb->CustomLootBundle().IsLevelReward = false;
+    Level::AttachRewardOrbParticles(*orb);
+    // Saved with the collected day (CollectDayReward saves right after this).
+    m_droppedOrbs.Add(*orb);
+    if (DailyStreakPlinth* plinth = m_manager.Plinth()) {
+      const platform::Vector3 at = plinth->gameObject().transform().position();
+      orb->SetRootPosition(at.x, at.y, at.z);
+    }
+    CameraManager::SetFollowTarget(orb, true, false);
+    platform::EngineLog::Log("DailyStreak: the reward of " + day.Id + " drops at the plinth");
+    const platform::Handle<DrawnObject> handle(orb);
+    GlobalsSceneUtils::WaitThenDo(
+        1.0f,
+        [handle] {
+          DrawnObject* dropped = handle.Get();
+          if (!dropped || dropped->IsDestroyPending()) return;
+          const LootBundle* bundle = dropped->CustomLootBundleIfMade();
+          if (bundle && !bundle->HasInstanceLoot()) return;
+          ObjectPlacement::SwoopDropToFreeMetaCell(*dropped);
+        },
+        Abort::Yes);
+  }
+
+  GameRootLink m_link;
+  PendingLevelObjects m_droppedOrbs;
   DailyStreakManager m_manager;
 };
 
@@ -86,11 +293,20 @@ DailyStreakManager* DailyStreakFeature::Of(GameRoot* root) {
   return streak ? &streak->Manager() : nullptr;
 }
 
+void DailyStreakFeature::RegisterTemplates(platform::Engine& engine) {
+  DailyStreakPlinth::RegisterTemplate(engine);
+  Component_UGUI_ModalDailyStreak::RegisterTemplate(engine);
+  Component_UGUI_ModalDailyStreakLost::RegisterTemplate(engine);
+  Component_UGUI_ModalDailyStreakW2E::RegisterTemplate(engine);
+}
+
 void DailyStreakFeature::Install(GameContext& context) {
   DailyStreakHooks& hooks = context.Features().dailyStreak;
   hooks.create = [](GameRoot& root) -> std::unique_ptr<IDailyStreakManager> {
     auto streak = std::make_unique<GameDailyStreak>(root);
     PlayerDataHooks::Install(PlayerDataPart::DailyStreak, std::make_shared<DailyStreakPlayerDataHook>(root.Link()));
+    const GameRootLink link = root.Link();
+    DailyStreakUI::InstallManager([link] { return DailyStreakFeature::Of(link.Get()); });
     return streak;
   };
 }

@@ -7,6 +7,7 @@
 #include "core/ExcelCellData.h"
 #include "core/ExcelRowData.h"
 #include "core/ExcelTextDataObject.h"
+#include "core/Timer.h"
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
 
@@ -390,6 +391,10 @@ float DailyStreakManager::GetExpirationTimeProgressPercent() const {
   return std::clamp(1.0f - left, 0.0f, 1.0f);
 }
 
+std::string DailyStreakManager::GetSecondsRemainingDisplayString() const {
+  return Timer::GetDisplayString(static_cast<double>(GetSecondsRemainingInState()), LeadingZeros::No, 3, ZeroValues::Keep);
+}
+
 void DailyStreakManager::OnTimerExpired() {
   if (_state == State::Cooldown || _state == State::ReadyToCollect) RefreshState();
 }
@@ -677,7 +682,7 @@ void DailyStreakManager::OnLoginMissedDayPayed() {
   const std::int32_t missed = GetDaysMissed();
   SaveData->TotalDaysMissed += missed;
   ForceReadyToCollectState();
-  if (ShowCalendarPopup) ShowCalendarPopup();
+  ShowCalendarPopup();
   SendFunnelEvent("continue_with_gems", true, false, missed);
   Save();
 }
@@ -728,6 +733,141 @@ void DailyStreakManager::SendFunnelEvent(const std::string& step, bool streakAct
       {"overall_calendar_day", std::to_string((SaveData ? SaveData->TotalProgressionStreak : 0) + 1)},
   };
   m_services.funnel(fields);
+}
+
+// --- The camp
+
+std::function<void()> DailyStreakManager::WhileAlive(void (DailyStreakManager::*operation)()) {
+  const std::weak_ptr<DailyStreakManager*> alive = m_alive;
+  return [alive, operation] {
+    if (const auto self = alive.lock(); self && *self) ((*self)->*operation)();
+  };
+}
+
+void DailyStreakManager::PlaySound(std::string_view sound) const {
+  if (m_camp.playSound) m_camp.playSound(sound);
+}
+
+void DailyStreakManager::LogDebugInfoOnEnterCamp() {
+  if (!GetActiveDay()) _log().Error("DailyStreakManager Failed to find Active Day! Something is wrong");
+}
+
+bool DailyStreakManager::ResolveExpired() {
+  const auto day = GetActiveDay();
+  if (GetDayIndexInMilestone(day.get()) != 0) {
+    ShowMissedDayPopup();
+    LogDebugInfoOnEnterCamp();
+    return false;
+  }
+  ForceReadyToCollectState();
+  return true;
+}
+
+void DailyStreakManager::OnEnterCamp() {
+  const auto record = ExperimentData();
+  if (!SaveData || !record || !record->Active || !_isConfigInitialized || !_isSaveDataInitialized) return;
+  if (!SaveData->FirstSessionChecked) {
+    // Players whose daily chests were unlocked by dragon power get the streak at once.
+    if (m_camp.chestsUnlockedByDP && m_camp.chestsUnlockedByDP()) TryCheckDPUnlock();
+    SaveData->FirstSessionChecked = true;
+    Save();
+  }
+  if (!SaveData->IsUnlockedDP) return;
+  RefreshState();
+  if (_state == State::Expired && !ResolveExpired()) return;
+  if (_state != State::ReadyToCollect) {
+    LogDebugInfoOnEnterCamp();
+    return;
+  }
+  ShowCalendarPopup();
+  SendFunnelEvent("auto_open", true, false, 0);
+  LogDebugInfoOnEnterCamp();
+}
+
+void DailyStreakManager::OnDailyStreakPlinthTapped() {
+  RefreshState();
+  if (_state == State::Disabled || _state == State::Locked) {
+    if (m_camp.unlockEvent) m_camp.unlockEvent("locked");
+    if (_state == State::Locked && m_camp.stackDragonPowerDialog) m_camp.stackDragonPowerDialog(GetDPUnlockThreshold());
+    return;
+  }
+  if (_state == State::Expired && !ResolveExpired()) return;
+  // Also in Cooldown, for viewing.
+  ShowCalendarPopup();
+  SendFunnelEvent("open", true, false, 0);
+}
+
+void DailyStreakManager::ShowCalendarPopup() {
+  DailyStreakCampServices::Calendar calendar;
+  if (SaveData && !SaveData->HasSeenModal) {
+    SaveData->HasSeenModal = true;
+    if (m_camp.tutorialStep) m_camp.tutorialStep();
+    Save();
+    calendar.showIntro = true;
+  }
+  const auto day = GetActiveDay();
+  calendar.showCelebration = _state == State::ReadyToCollect && day && GetDaysLeftInMilestone(day.get()) - 1 < 1;
+  calendar.onClosed = WhileAlive(&DailyStreakManager::OnModalClosed);
+  if (m_camp.queueCalendar) m_camp.queueCalendar(std::move(calendar));
+}
+
+void DailyStreakManager::OnModalClosed() {
+  if (_state == State::ReadyToCollect) {
+    PlaySound("SFX_ShortCelebration_1");
+    CollectDayReward();
+    return;
+  }
+  PlaySound("SFX_UI_DialogClosed");
+  SendFunnelEvent("close", true, false, 0);
+}
+
+void DailyStreakManager::ShowMissedDayPopup() {
+  const std::int32_t cost = GetGemCostForDay();
+  if (!m_camp.canMakePurchase || !m_camp.canMakePurchase()) {
+    OnLoginMissedDayResetStreak();
+    ShowCalendarPopup();
+    return;
+  }
+  if (!m_camp.queueLostDialog) return;
+  const std::weak_ptr<DailyStreakManager*> alive = m_alive;
+  auto loseIt = [alive] {
+    const auto self = alive.lock();
+    if (!self || !*self) return;
+    (*self)->OnLoginMissedDayResetStreak();
+    (*self)->ShowCalendarPopup();
+    (*self)->PlaySound("SFX_Bundle_PageFlipSound");
+  };
+  // The gems and the kept streak reach the player file in the one save OnLoginMissedDayPayed makes.
+  auto keepIt = [alive, cost] {
+    const auto self = alive.lock();
+    if (!self || !*self) return;
+    DailyStreakManager& manager = **self;
+    const DailyStreakCampServices& camp = manager.m_camp;
+    const bool affordable = camp.canAffordGems && camp.canAffordGems(cost);
+    if (!affordable || !camp.chargeGems || !camp.chargeGems(cost)) {
+      // Nothing is charged and the streak stays expired: the question comes back later.
+      if (camp.notEnoughGems) camp.notEnoughGems();
+      return;
+    }
+    manager.PlaySound("SFX_BuyBoost");
+    manager.OnLoginMissedDayPayed();
+  };
+  m_camp.queueLostDialog(std::move(loseIt), std::move(keepIt));
+}
+
+void DailyStreakManager::OnDragonPowerChanged() {
+  const auto record = ExperimentData();
+  if (!SaveData || !record || !record->Active || !_isConfigInitialized || !_isSaveDataInitialized) return;
+  if (!m_camp.inHomeCamp || !m_camp.inHomeCamp()) return;
+  if (SaveData->HasSeenUnlockMoment || SaveData->IsUnlockedDP) return;
+  const std::int32_t power = m_services.campDragonPower ? m_services.campDragonPower() : 0;
+  if (power < record->FeatureUnlockDP) return;
+  if (m_camp.chestsUnlockedByDP && m_camp.chestsUnlockedByDP()) return;
+  if (m_camp.celebrateUnlock) m_camp.celebrateUnlock();
+  // Not saved, and still locked: the next plinth tap unlocks it with its first day ready.
+  SaveData->HasSeenUnlockMoment = true;
+  ForceReadyToCollectState();
+  if (m_camp.unlockEvent) m_camp.unlockEvent("unlock");
 }
 
 }  // namespace ashvale

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/UberDictionary.h"
@@ -14,6 +15,7 @@
 
 namespace ashvale {
 
+class DailyStreakPlinth;
 class ExcelTextDataObject;
 class Logger;
 class MatchObjectDefinition;
@@ -34,6 +36,36 @@ struct DailyStreakServices {
   // Adds / removes the dragon-power listener of the camp flows.
   std::function<void()> subscribe;
   std::function<void()> unsubscribe;
+};
+
+// What the streak's camp flows ask of the game: the three dialogs, the daily chests' unlock, the
+// wallet, sounds, analytics and the unlock celebration. Unset services do nothing or answer false.
+struct DailyStreakCampServices {
+  struct Calendar {
+    bool showIntro = false;
+    bool showCelebration = false;
+    // Runs each time the calendar hides.
+    std::function<void()> onClosed;
+  };
+  // Queues the calendar behind other dialogs.
+  std::function<void(Calendar calendar)> queueCalendar;
+  // Queues the lost-streak question; each callback runs before the dialog hides.
+  std::function<void(std::function<void()> loseIt, std::function<void()> keepIt)> queueLostDialog;
+  // Stacks the dragon-power-to-unlock hint with the power the streak needs.
+  std::function<void(std::int32_t dragonPowerRequired)> stackDragonPowerDialog;
+  std::function<bool()> chestsUnlockedByDP;
+  std::function<bool()> canMakePurchase;
+  std::function<bool(std::int32_t gems)> canAffordGems;
+  // Takes the gems with the spend event; false when nothing was taken.
+  std::function<bool(std::int32_t gems)> chargeGems;
+  std::function<void()> notEnoughGems;
+  // A clip or, for a "SFX_Bundle_" name, a random clip of that bundle.
+  std::function<void(std::string_view sound)> playSound;
+  std::function<void(std::string_view type)> unlockEvent;
+  std::function<void()> tutorialStep;
+  std::function<bool()> inHomeCamp;
+  // Waits for the camp's HUD, then the banner and the camera's glide to the plinth.
+  std::function<void()> celebrateUnlock;
 };
 
 // The daily streak: its sheets and experiment record, the state by local day, the active group,
@@ -135,6 +167,8 @@ class DailyStreakManager {
   std::int64_t GetSecondsRemainingToExpirationTime() const;
   std::int64_t GetSecondsRemainingInState() const;
   float GetExpirationTimeProgressPercent() const;
+  // The time left in the state, three sections, no leading zeros ("5h 3m 2s").
+  std::string GetSecondsRemainingDisplayString() const;
   void OnTimerExpired();
   void ForceReadyToCollectState();
 
@@ -168,13 +202,51 @@ class DailyStreakManager {
   void OnUnlockedByDP();
   void SendFunnelEvent(const std::string& step, bool streakActive, bool claimed, std::int32_t daysMissed);
 
+  // The camp: entry, the plinth's tap, the calendar and its closing, the missed-day question, the
+  // unlock celebration on more dragon power.
+  void SetCampServices(DailyStreakCampServices services) { m_camp = std::move(services); }
+  void OnEnterCamp();
+  void OnDailyStreakPlinthTapped();
+  void ShowCalendarPopup();
+  void ShowMissedDayPopup();
+  void OnModalClosed();
+  void OnDragonPowerChanged();
+  void LogDebugInfoOnEnterCamp();
+  DailyStreakPlinth* Plinth() const { return m_plinth; }
+  void SetPlinth(DailyStreakPlinth* plinth) { m_plinth = plinth; }
+
+  // Listeners by id; a raise calls those present when it starts that are still present.
+  class Listeners {
+   public:
+    int Add(std::function<void()> listener) {
+      m_listeners.emplace_back(++m_lastId, std::move(listener));
+      return m_lastId;
+    }
+    void Remove(int id) { std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; }); }
+    explicit operator bool() const { return !m_listeners.empty(); }
+    void operator()() const {
+      std::vector<int> ids;
+      for (const auto& entry : m_listeners) ids.push_back(entry.first);
+      for (const int id : ids)
+        for (const auto& entry : m_listeners)
+          if (entry.first == id) {
+            const std::function<void()> call = entry.second;
+            if (call) call();
+            break;
+          }
+    }
+
+   private:
+    std::vector<std::pair<int, std::function<void()>>> m_listeners;
+    int m_lastId = 0;
+  };
   // Raised when the state changes and after the experiments-loaded handler / at the unlock.
-  std::function<void()> OnDailyStreakStateChange;
-  std::function<void()> OnDPUnlocked;
+  Listeners OnDailyStreakStateChange;
+  Listeners OnDPUnlocked;
+  // Raised after the camp's dragon power grew (the plinth's unlock bar follows it).
+  Listeners OnCampDragonPowerChanged;
   // The camp's spawn of a collected day's reward (the camp flows fill it).
   std::function<void(const DailyStreakDay& day)> SpawnDailyReward;
-  // Opens the calendar dialog after a bought-back day (the camp flows fill it).
-  std::function<void()> ShowCalendarPopup;
 
   static Logger& _log();
   static const char* StateName(State state);
@@ -198,8 +270,16 @@ class DailyStreakManager {
   std::int64_t Now() const;
   std::int64_t DayStartOfLastLogin() const;
   void LoadDayTable(const std::string& bucketId, const ExcelTextDataObject& sheet);
+  // An expired streak at camp entry or tap: false when the missed-day question was asked (the flow
+  // stops there); at a milestone's first day nothing is lost and the day is made ready.
+  bool ResolveExpired();
+  void PlaySound(std::string_view sound) const;
+  // Runs the manager's operation while this manager still exists.
+  std::function<void()> WhileAlive(void (DailyStreakManager::*operation)());
 
   DailyStreakServices m_services;
+  DailyStreakCampServices m_camp;
+  DailyStreakPlinth* m_plinth = nullptr;
   State _state = State::Unset;
   // Placeholder returned for an unknown active group.
   std::vector<MilestonePtr> m_placeholderGroup;

@@ -11,6 +11,21 @@
 #include "app/IKVStoreService.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelTextDataObject.h"
+#include "core/TermTable.h"
+#include "features/daily/ui/Component_UGUI_ModalDailyStreak.h"
+#include "features/daily/ui/Component_UGUI_ModalDailyStreakLost.h"
+#include "features/daily/ui/DailyStreakRewardViews.h"
+#include "features/daily/ui/DailyStreakUI.h"
+#include "features/daily/ui/MultiSpriteUICompositeObject.h"
+#include "features/daily/ui/DailyStreakPlinth.h"
+#include "board/DrawnObject.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/LocalizationRuntime.h"
+#include "ui/widgets/StateSwitch.h"
 #include "features/daily/DailyStreakManager.h"
 #include "game/GameDailyStreakSource.h"
 #include "game/experiments/KvStoreManager.h"
@@ -97,7 +112,10 @@ class DailyStreakTest : public ::testing::Test {
     };
     s.now = [this] { return localClock + serverOffset; };
     s.campDragonPower = [this] { return dragonPower; };
-    s.savePlayerFile = [this] { ++saves; };
+    s.savePlayerFile = [this] {
+      ++saves;
+      if (onSave) onSave();
+    };
     s.funnel = [this](const std::map<std::string, std::string>& fields) { funnel.push_back(fields); };
     return s;
   }
@@ -133,6 +151,7 @@ class DailyStreakTest : public ::testing::Test {
   std::int64_t serverOffset = 0;
   std::int32_t dragonPower = 0;
   int saves = 0;
+  std::function<void()> onSave;
   std::vector<std::map<std::string, std::string>> funnel;
 };
 
@@ -448,6 +467,500 @@ TEST_F(DailyStreakTest, TheRecordIsFetchedThroughTheStore) {
     KvStoreManager::Reset();
   }
   GameDailyStreakSource::Reset();
+}
+
+// --- The camp flows, over recording dialog, wallet and sound services.
+
+class DailyStreakCampTest : public DailyStreakTest {
+ protected:
+  DailyStreakCampServices Camp() {
+    DailyStreakCampServices c;
+    c.queueCalendar = [this](DailyStreakCampServices::Calendar calendar) { calendars.push_back(std::move(calendar)); };
+    c.queueLostDialog = [this](std::function<void()> loseIt, std::function<void()> keepIt) {
+      lost.push_back({std::move(loseIt), std::move(keepIt)});
+    };
+    c.stackDragonPowerDialog = [this](std::int32_t power) { dragonPowerDialogs.push_back(power); };
+    c.chestsUnlockedByDP = [this] { return chestsUnlocked; };
+    c.canMakePurchase = [this] { return purchases; };
+    c.canAffordGems = [this](std::int32_t gems) { return wallet >= gems; };
+    c.chargeGems = [this](std::int32_t gems) {
+      wallet -= gems;
+      savesAtCharge = saves;
+      return true;
+    };
+    c.notEnoughGems = [this] { ++notEnough; };
+    c.playSound = [this](std::string_view sound) { sounds.emplace_back(sound); };
+    c.unlockEvent = [this](std::string_view type) { unlockEvents.emplace_back(type); };
+    c.tutorialStep = [this] { ++tutorialSteps; };
+    c.inHomeCamp = [this] { return inCamp; };
+    c.celebrateUnlock = [this] { ++celebrations; };
+    return c;
+  }
+  std::unique_ptr<DailyStreakManager> CampManager(bool unlocked) {
+    auto manager = unlocked ? StartUnlocked() : Start(Record(true, 10));
+    manager->SetCampServices(Camp());
+    manager->SpawnDailyReward = [this](const DailyStreakManager::DailyStreakDay& day) { spawned.push_back(day.Id); };
+    return manager;
+  }
+  // Enters the camp and closes the calendar it opens, as the player would.
+  void EnterAndClose(DailyStreakManager& manager, std::int64_t at) {
+    localClock = at;
+    const std::size_t before = calendars.size();
+    manager.OnEnterCamp();
+    ASSERT_EQ(calendars.size(), before + 1) << "a calendar at " << at;
+    calendars.back().onClosed();
+  }
+  std::vector<std::string> FunnelSteps() const {
+    std::vector<std::string> steps;
+    for (const auto& fields : funnel) steps.push_back(fields.at("step"));
+    return steps;
+  }
+
+  struct Lost {
+    std::function<void()> loseIt;
+    std::function<void()> keepIt;
+  };
+  std::vector<DailyStreakCampServices::Calendar> calendars;
+  std::vector<Lost> lost;
+  std::vector<std::int32_t> dragonPowerDialogs;
+  std::vector<std::string> sounds, unlockEvents, spawned;
+  bool chestsUnlocked = false, purchases = true, inCamp = true;
+  std::int64_t wallet = 0;
+  int savesAtCharge = -1, notEnough = 0, tutorialSteps = 0, celebrations = 0;
+};
+
+TEST_F(DailyStreakCampTest, CampEntryAfterAnAbsenceDependsOnThePlaceInTheMilestone) {
+  struct Case {
+    const char* name;
+    int daysCollected;  // from the first morning on
+    int daysAway;       // after the last collect
+    bool purchases;
+    std::size_t calendars, questions;
+    std::int32_t streakAfter;
+    int activeDayIndex;
+  };
+  const Case cases[] = {
+      // The intro group's two days take the player to Group_A's first day: nothing can be lost.
+      {"a milestone's first day after two days away", 2, 3, true, 1, 0, 2, 0},
+      {"mid-milestone, purchases on: the question", 1, 3, true, 0, 1, 1, 1},
+      {"mid-milestone, purchases off: a silent reset", 1, 3, false, 1, 0, 0, 0},
+      {"the next day: ready", 1, 1, true, 1, 0, 1, 1},
+      {"the same day: cooldown, nothing opens", 1, 0, true, 0, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calendars.clear();
+    lost.clear();
+    purchases = c.purchases;
+    auto manager = CampManager(true);
+    int day = 0;
+    CollectDays(*manager, c.daysCollected, day);
+    localClock = kMidnight + (day - 1 + c.daysAway) * kDay + 7200;
+    manager->OnEnterCamp();
+    EXPECT_EQ(calendars.size(), c.calendars);
+    EXPECT_EQ(lost.size(), c.questions);
+    EXPECT_EQ(manager->GetGlobalStreak(), c.streakAfter);
+    EXPECT_EQ(manager->GetDayIndexInMilestone(manager->GetActiveDay().get()), c.activeDayIndex);
+    if (c.calendars == 1) EXPECT_EQ(manager->CurrentState(), State::ReadyToCollect);
+    if (c.questions == 1) EXPECT_EQ(manager->CurrentState(), State::Expired);
+  }
+}
+
+TEST_F(DailyStreakCampTest, TheCalendarOpensOnItsIntroOnceAndItsClosingCollectsOnlyAReadyDay) {
+  auto manager = CampManager(true);
+  manager->OnEnterCamp();
+  ASSERT_EQ(calendars.size(), 1u);
+  EXPECT_TRUE(calendars[0].showIntro);
+  EXPECT_FALSE(calendars[0].showCelebration);
+  EXPECT_EQ(tutorialSteps, 1);
+  calendars[0].onClosed();
+  EXPECT_EQ(spawned, (std::vector<std::string>{"I1"}));
+  EXPECT_EQ(manager->GetGlobalStreak(), 1);
+  EXPECT_EQ(manager->CurrentState(), State::Cooldown);
+  EXPECT_EQ(sounds.back(), "SFX_ShortCelebration_1");
+
+  // A tap in cooldown opens the calendar for viewing; closing it collects nothing.
+  funnel.clear();
+  manager->OnDailyStreakPlinthTapped();
+  ASSERT_EQ(calendars.size(), 2u);
+  EXPECT_FALSE(calendars[1].showIntro) << "the intro page opens by itself once";
+  calendars[1].onClosed();
+  EXPECT_EQ(spawned.size(), 1u);
+  EXPECT_EQ(manager->GetGlobalStreak(), 1);
+  EXPECT_EQ(sounds.back(), "SFX_UI_DialogClosed");
+  EXPECT_EQ(FunnelSteps(), (std::vector<std::string>{"open", "close"}));
+
+  // The next morning the last day of the intro milestone is ready, with the month's celebration.
+  localClock = kMidnight + kDay + 3600;
+  manager->OnEnterCamp();
+  ASSERT_EQ(calendars.size(), 3u);
+  EXPECT_TRUE(calendars[2].showCelebration);
+  calendars[2].onClosed();
+  EXPECT_EQ(spawned, (std::vector<std::string>{"I1", "I2"}));
+  EXPECT_EQ(tutorialSteps, 1);
+}
+
+TEST_F(DailyStreakCampTest, ALockedTapHintsAtTheDragonPowerUnlessThereIsEnough) {
+  auto manager = CampManager(false);
+  dragonPower = 4;
+  manager->OnEnterCamp();
+  EXPECT_TRUE(calendars.empty()) << "still locked";
+  EXPECT_FALSE(manager->TryCheckDPUnlock());
+  manager->OnDailyStreakPlinthTapped();
+  EXPECT_EQ(dragonPowerDialogs, (std::vector<std::int32_t>{10}));
+  EXPECT_EQ(unlockEvents, (std::vector<std::string>{"locked"}));
+  EXPECT_TRUE(calendars.empty());
+
+  // With enough power the tap's unlock check comes first: the first day is ready at once.
+  dragonPower = 10;
+  EXPECT_TRUE(manager->TryCheckDPUnlock());
+  manager->OnDailyStreakPlinthTapped();
+  ASSERT_EQ(calendars.size(), 1u);
+  EXPECT_EQ(manager->CurrentState(), State::ReadyToCollect);
+  EXPECT_EQ(dragonPowerDialogs.size(), 1u);
+}
+
+TEST_F(DailyStreakCampTest, TheFirstCampEntryUnlocksAStreakWhoseChestsWereUnlockedOnlyOnce) {
+  chestsUnlocked = true;
+  auto manager = CampManager(false);
+  dragonPower = 10;
+  manager->OnEnterCamp();
+  EXPECT_TRUE(manager->IsDPUnlocked());
+  EXPECT_TRUE(manager->SaveData->FirstSessionChecked);
+  EXPECT_EQ(calendars.size(), 1u);
+  EXPECT_EQ(celebrations, 0);
+  manager->OnDragonPowerChanged();
+  EXPECT_EQ(celebrations, 0) << "no celebration for players whose chests were unlocked";
+}
+
+TEST_F(DailyStreakCampTest, KeepingTheStreakChargesOnceAndSavesBothTogether) {
+  auto manager = CampManager(true);
+  int day = 0;
+  CollectDays(*manager, 1, day);
+  localClock = kMidnight + 3 * kDay + 3600;
+  const std::int32_t cost = manager->GetGemCostForDay();
+  ASSERT_GT(cost, 0);
+
+  // Too few gems: the shop's notice, nothing charged, the question again at the next entry.
+  wallet = cost - 1;
+  manager->OnEnterCamp();
+  ASSERT_EQ(lost.size(), 1u);
+  lost[0].keepIt();
+  EXPECT_EQ(notEnough, 1);
+  EXPECT_EQ(wallet, cost - 1);
+  EXPECT_EQ(manager->CurrentState(), State::Expired);
+  EXPECT_TRUE(calendars.empty());
+  manager->OnEnterCamp();
+  ASSERT_EQ(lost.size(), 2u);
+
+  wallet = cost;
+  const int savesBefore = saves;
+  // What each save of the player file holds: the wallet and whether the streak is kept.
+  std::vector<std::pair<std::int64_t, bool>> saved;
+  onSave = [&] { saved.emplace_back(wallet, !manager->IsExpired()); };
+  lost[1].keepIt();
+  onSave = nullptr;
+  EXPECT_EQ(wallet, 0);
+  EXPECT_EQ(savesAtCharge, savesBefore) << "nothing saved before the charge";
+  ASSERT_FALSE(saved.empty());
+  for (const auto& [gems, kept] : saved) {
+    EXPECT_EQ(gems, 0) << "every save holds the charge";
+    EXPECT_TRUE(kept) << "every save holds the kept streak";
+  }
+  EXPECT_EQ(manager->CurrentState(), State::ReadyToCollect);
+  EXPECT_EQ(manager->GetGlobalStreak(), 1);
+  EXPECT_EQ(sounds.back(), "SFX_BuyBoost");
+  ASSERT_EQ(calendars.size(), 1u);
+  calendars[0].onClosed();
+  EXPECT_EQ(spawned, (std::vector<std::string>{"I1", "I2"}));
+
+  // Losing it resets the streak and opens the calendar at the milestone's first day.
+  auto other = CampManager(true);
+  day = 0;
+  CollectDays(*other, 1, day);
+  localClock = kMidnight + 3 * kDay + 3600;
+  lost.clear();
+  calendars.clear();
+  other->OnDailyStreakPlinthTapped();
+  ASSERT_EQ(lost.size(), 1u);
+  lost[0].loseIt();
+  EXPECT_EQ(other->GetGlobalStreak(), 0);
+  EXPECT_EQ(other->GetDayIndexInMilestone(other->GetActiveDay().get()), 0);
+  EXPECT_EQ(calendars.size(), 1u);
+  EXPECT_EQ(sounds.back(), "SFX_Bundle_PageFlipSound");
+}
+
+TEST_F(DailyStreakCampTest, TheUnlockCelebratesOnceInTheCampAndTheNextTapUnlocks) {
+  struct Case {
+    const char* name;
+    bool inCamp;
+    int celebrations;
+  };
+  for (const Case& c : {Case{"in the camp", true, 1}, Case{"outside the camp", false, 0}}) {
+    SCOPED_TRACE(c.name);
+    celebrations = 0;
+    calendars.clear();
+    unlockEvents.clear();
+    inCamp = c.inCamp;
+    auto manager = CampManager(false);
+    dragonPower = 9;
+    manager->OnDragonPowerChanged();
+    EXPECT_EQ(celebrations, 0) << "below the threshold";
+    dragonPower = 10;
+    const int savesBefore = saves;
+    manager->OnDragonPowerChanged();
+    manager->OnDragonPowerChanged();
+    EXPECT_EQ(celebrations, c.celebrations);
+    EXPECT_EQ(manager->SaveData->HasSeenUnlockMoment, c.inCamp);
+    EXPECT_EQ(saves, savesBefore) << "nothing saved at the celebration";
+    EXPECT_EQ(manager->CurrentState(), State::Locked) << "unlocked only by the next tap";
+    // The plinth's tap: its unlock check, then the tap flow.
+    EXPECT_TRUE(manager->TryCheckDPUnlock());
+    manager->OnDailyStreakPlinthTapped();
+    EXPECT_EQ(manager->CurrentState(), State::ReadyToCollect);
+    EXPECT_EQ(calendars.size(), 1u);
+  }
+}
+
+// --- The screens over the same manager, with English texts of their terms.
+
+class DailyStreakScreensTest : public DailyStreakCampTest {
+ protected:
+  void SetUp() override {
+    DailyStreakCampTest::SetUp();
+    platform::LocalizationRuntime::MarkInitialized();
+    TermTable::Reset();
+    ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages":["en"],"terms":{
+      "Dialogs/DailyStreak_Subheader_01":{"en":"First!"},
+      "Dialogs/DailyStreak_Subheader_02":{"en":"Streak {0}"},
+      "Dialogs/DailyStreak_Subheader_03":{"en":"Next in {0}"},
+      "Dialogs/DailyStreak_Calendar_Day":{"en":"Day {0}"},
+      "Dialogs/DailyStreak_Calendar_Today":{"en":"Today"},
+      "Dialogs/DailyStreak_Lost_Header":{"en":"Keep {0}?"},
+      "Dialogs/DailyStreak_Lost_Info_Singular":{"en":"one: {0} more day for {1} {2}"},
+      "Dialogs/DailyStreak_Lost_Info_Plural":{"en":"many: {0} more days for {1} {2}"},
+      "Script/Button_Claim":{"en":"Claim"},
+      "Script/Button_Okay":{"en":"Okay"}}})",
+                                        "test"));
+    ASSERT_TRUE(TermTable::SetLanguage("en"));
+    Component_UGUI_ModalDailyStreak::RegisterTemplate(engine);
+    Component_UGUI_ModalDailyStreakLost::RegisterTemplate(engine);
+  }
+  void TearDown() override {
+    DailyStreakUI::InstallManager(nullptr);
+    TermTable::Reset();
+    DailyStreakCampTest::TearDown();
+  }
+  DailyStreakManager& Use(std::unique_ptr<DailyStreakManager> made) {
+    manager = std::move(made);
+    DailyStreakManager* raw = manager.get();
+    DailyStreakUI::InstallManager([raw] { return raw; });
+    return *manager;
+  }
+  // The calendar the manager queued, opened from its definition as the popup queue opens it.
+  Component_UGUI_ModalDailyStreak* OpenCalendar() {
+    if (calendars.empty()) return nullptr;
+    auto definition = std::make_shared<Component_UGUI_ModalDailyStreak::ModalDefinition>(calendars.back().showIntro,
+                                                                                         calendars.back().showCelebration);
+    definition->ConfirmCallback = calendars.back().onClosed;
+    platform::GameObject* root = engine.InstantiateTemplate(Component_UGUI_ModalDailyStreak::kTemplateName);
+    auto* dialog = root ? root->GetComponent<Component_UGUI_ModalDailyStreak>() : nullptr;
+    if (dialog) {
+      dialog->InitFromDefinition(definition);
+      dialog->Show();
+    }
+    return dialog;
+  }
+  static std::string Text(const platform::Handle<platform::TextLabel>& label) {
+    return label.Get() ? label.Get()->text() : std::string("<none>");
+  }
+
+  platform::Engine engine;
+  std::unique_ptr<DailyStreakManager> manager;
+};
+
+TEST_F(DailyStreakScreensTest, TheSubHeaderReadsTheFirstDayTheStreakOrTheCountdown) {
+  DailyStreakManager& streak = Use(CampManager(true));
+  streak.OnEnterCamp();
+  Component_UGUI_ModalDailyStreak* calendar = OpenCalendar();
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_TRUE(calendar->IntroOn()) << "the first opening shows the intro page";
+  EXPECT_EQ(Text(calendar->SubHeader), "First!") << "ready, nothing achieved yet";
+  EXPECT_EQ(Text(calendar->OkayBtnText), "Claim");
+  // Only as many days as the milestone has: the intro milestone's two.
+  ASSERT_EQ(calendar->CalendarViews.size(), 7u);
+  EXPECT_EQ(calendar->CalendarViews[0].Get()->StateSwitch.Get()->State(), "today");
+  EXPECT_EQ(Text(calendar->CalendarViews[0].Get()->DayLabels[0]), "Today");
+  EXPECT_EQ(calendar->CalendarViews[1].Get()->StateSwitch.Get()->State(), "hidden");
+  EXPECT_EQ(Text(calendar->CalendarViews[1].Get()->DayLabels[0]), "Day 2");
+  EXPECT_EQ(calendar->CalendarViews[2].Get()->StateSwitch.Get()->State(), "") << "a slot past the milestone stays unset";
+  calendar->BTN_Help();
+  EXPECT_FALSE(calendar->IntroOn());
+
+  // Hiding it (as the back button does) collects like its main button; then the countdown.
+  calendar->Hide();
+  EXPECT_EQ(spawned, (std::vector<std::string>{"I1"}));
+  calendar->Hide();
+  EXPECT_EQ(spawned.size(), 1u) << "a second hide of a closed calendar collects nothing";
+  streak.OnDailyStreakPlinthTapped();
+  Component_UGUI_ModalDailyStreak* viewing = OpenCalendar();
+  ASSERT_NE(viewing, nullptr);
+  EXPECT_EQ(Text(viewing->SubHeader), "Next in " + streak.GetSecondsRemainingDisplayString());
+  EXPECT_EQ(Text(viewing->OkayBtnText), "Okay");
+  EXPECT_EQ(viewing->CalendarViews[0].Get()->StateSwitch.Get()->State(), "claimed");
+  EXPECT_EQ(viewing->CalendarViews[1].Get()->StateSwitch.Get()->State(), "tomorrow");
+  viewing->BTN_Okay();
+  EXPECT_EQ(spawned.size(), 1u);
+
+  // The next day: ready with one day achieved, the streak's text.
+  localClock = kMidnight + kDay + 3600;
+  streak.OnEnterCamp();
+  Component_UGUI_ModalDailyStreak* next = OpenCalendar();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(Text(next->SubHeader), "Streak 1");
+  EXPECT_EQ(Text(next->CalendarViews[1].Get()->QuantityLabels[0]), "") << "an amount of 1 shows no quantity";
+}
+
+TEST_F(DailyStreakScreensTest, TheLostTextCountsTheDaysLeftToTheMilestonesBigReward) {
+  // An intro milestone of three days whose last pays two coins.
+  sheets["_Data_DailyStreak_Days_01"] = Sheet("_Data_DailyStreak_Days_01",
+                                              {{"I1", "Coin_1", "1"}, {"I2", "Chest_1", "1"}, {"I3", "Coin_1", "2"},
+                                               {"A1", "Coin_1", "2"}, {"A2", "Coin_1", "2"}, {"A3", "Coin_1", "3"},
+                                               {"A4", "Chest_1", "1"}, {"B1", "Coin_1", "5"}, {"B2", "Chest_1", "1"}},
+                                              5);
+  sheets["_Data_DailyStreak_Milestones"] = Sheet(
+      "_Data_DailyStreak_Milestones", {{"M_Intro", "I1,I2,I3"}, {"M_A1", "A1,A2"}, {"M_A2", "A3,A4"}, {"M_B", "B1,B2"}}, 2);
+  for (const auto& [collected, expected] : std::vector<std::pair<int, std::string>>{
+           // I2 active, two days left (I2, I3): the singular text with 1.
+           {1, "one: 1 more day for 2 "},
+           // I3 active, the last: the plural text with 0.
+           {2, "many: 0 more days for 2 "}}) {
+    SCOPED_TRACE(collected);
+    lost.clear();
+    DailyStreakManager& streak = Use(CampManager(true));
+    int day = 0;
+    CollectDays(streak, collected, day);
+    localClock = kMidnight + (day + 2) * kDay + 3600;
+    streak.OnEnterCamp();
+    ASSERT_EQ(lost.size(), 1u);
+    platform::GameObject* root = engine.InstantiateTemplate(Component_UGUI_ModalDailyStreakLost::kTemplateName);
+    auto* dialog = root->GetComponent<Component_UGUI_ModalDailyStreakLost>();
+    dialog->InitFromDefinition(std::make_shared<Component_UGUI_ModalDailyStreakLost::ModalDefinition>(lost[0].loseIt, lost[0].keepIt));
+    EXPECT_EQ(Text(dialog->Description), expected);
+    EXPECT_EQ(Text(dialog->HeaderText), "Keep " + std::to_string(collected) + "?");
+    EXPECT_EQ(Text(dialog->BtnGemCost), std::to_string(streak.GetGemCostForDay()));
+    EXPECT_FALSE(dialog->Definition()->CloseWithBackButton);
+  }
+}
+
+TEST(DailyStreakComposite, EachSpriteLayerBecomesAStretchedImageAtItsPlaceAndARebuildReplacesThem) {
+  platform::Engine engine;
+  platform::GameObject* rootObject = engine.CreateGameObject("Root");
+  rootObject->AddComponent<platform::RectTransform>();
+  auto* rootImage = rootObject->AddComponent<platform::Image>();
+  MultiSpriteUICompositeObject composite;
+  composite.Create(rootImage, "");
+  EXPECT_FALSE(rootImage->enabled()) << "the root image gives way to the layers";
+  EXPECT_EQ(composite.Container(), nullptr) << "nothing to build without a template";
+
+  const auto build = [&engine](std::vector<std::pair<std::string, platform::Vector3>> layers) {
+    platform::GameObject* board = engine.CreateGameObject("Chest_1");
+    auto* object = board->AddComponent<DrawnObject>();
+    board->transform().SetPosition({5.0f, 7.0f, 0.0f});
+    for (const auto& [sprite, at] : layers) {
+      platform::GameObject* child = engine.CreateGameObject(sprite + "_renderer", &board->transform());
+      child->AddComponent<platform::SpriteRenderer>()->SetSprite(sprite);
+      child->transform().SetLocalPosition(at);
+    }
+    return object;
+  };
+  composite.BuildComposite(*build({{"chest_base", {0.0f, 0.0f, 0.0f}}, {"chest_lid", {0.0f, 0.5f, -0.1f}}}));
+  platform::GameObject* container = composite.Container();
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->Name(), "MultiSpriteUICompositeObject");
+  EXPECT_EQ(&container->transform().parent()->gameObject(), rootObject);
+  const auto* stretched = container->GetComponent<platform::RectTransform>();
+  ASSERT_NE(stretched, nullptr);
+  EXPECT_EQ(stretched->anchorMin(), (platform::Vector2{0.0f, 0.0f}));
+  EXPECT_EQ(stretched->anchorMax(), (platform::Vector2{1.0f, 1.0f}));
+  const std::vector<platform::Image*> images = container->GetComponentsInChildren<platform::Image>();
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(images[0]->sprite(), "chest_base");
+  EXPECT_EQ(images[1]->sprite(), "chest_lid");
+  EXPECT_TRUE(images[1]->preserveAspect());
+  // The board object was moved to the world origin first: a layer sits at its own offset.
+  EXPECT_EQ(images[1]->gameObject().transform().localPosition(), (platform::Vector3{0.0f, 0.5f, -0.1f}));
+
+  composite.BuildComposite(*build({{"egg", {0.0f, 0.0f, 0.0f}}}));
+  engine.Advance(0.0);
+  ASSERT_NE(composite.Container(), nullptr);
+  const std::vector<platform::Image*> rebuilt = composite.Container()->GetComponentsInChildren<platform::Image>();
+  ASSERT_EQ(rebuilt.size(), 1u);
+  EXPECT_EQ(rebuilt[0]->sprite(), "egg");
+  EXPECT_EQ(rootObject->GetComponentsInChildren<platform::Image>().size(), 2u) << "the root and the one new layer";
+}
+
+TEST_F(DailyStreakScreensTest, AnOpenCalendarClosesItselfWhenTheStreakExpiresWithoutCollecting) {
+  DailyStreakManager& streak = Use(CampManager(true));
+  int day = 0;
+  CollectDays(streak, 1, day);
+  localClock = kMidnight + kDay + 3600;
+  streak.OnEnterCamp();
+  Component_UGUI_ModalDailyStreak* calendar = OpenCalendar();
+  ASSERT_NE(calendar, nullptr);
+  funnel.clear();
+  // Left open past the next midnight but one.
+  localClock = kMidnight + 3 * kDay + 60;
+  streak.RefreshState();
+  EXPECT_EQ(streak.CurrentState(), State::Expired);
+  EXPECT_FALSE(calendar->IsShowing());
+  EXPECT_EQ(spawned.size(), 1u) << "an expired day is not collected";
+  EXPECT_EQ(FunnelSteps(), (std::vector<std::string>{"close"}));
+}
+
+TEST_F(DailyStreakScreensTest, ThePlinthLooksLockedReadyOrUnlockedAndShowsTheActiveDaysReward) {
+  DailyStreakManager& streak = Use(CampManager(false));
+  auto definition = std::make_shared<MatchObjectDefinition>();
+  definition->PrefabName = DailyStreakPlinth::kTemplateName;
+  MatchObjectDefinition::Definitions.Set(DailyStreakPlinth::kTemplateName, definition);
+  DailyStreakPlinth::RegisterTemplate(engine);
+  const platform::Handle<platform::GameObject> made(engine.InstantiateTemplate(DailyStreakPlinth::kTemplateName));
+  ASSERT_NE(made.Get(), nullptr);
+  engine.Advance(0.1);
+  ASSERT_NE(made.Get(), nullptr) << "the plinth stays";
+  platform::GameObject* root = made.Get();
+  auto* plinth = root->GetComponent<DailyStreakPlinth>();
+  ASSERT_NE(plinth, nullptr);
+  EXPECT_EQ(streak.Plinth(), plinth) << "it registers with the manager";
+  const auto look = [plinth] { return plinth->VisualStateSwitch.Get()->State(); };
+  EXPECT_EQ(look(), "Locked");
+  EXPECT_FALSE(plinth->RewardContainer.Get()->activeSelf()) << "no reward while locked";
+
+  dragonPower = 10;
+  ASSERT_TRUE(streak.TryCheckDPUnlock());
+  EXPECT_EQ(look(), "ReadyToCollect");
+  EXPECT_TRUE(plinth->RewardContainer.Get()->activeSelf());
+  EXPECT_EQ(plinth->RewardPrefab(), "Coin_1") << "the first day's reward";
+  streak.CollectDayReward();
+  EXPECT_EQ(look(), "Unlocked");
+  EXPECT_EQ(plinth->RewardPrefab(), "Chest_1") << "the next day's reward";
+  EXPECT_EQ(plinth->FlamePrefab(), "Flame_Small") << "the first flame from day 1";
+
+  engine.Destroy(root);
+  engine.Advance(0.1);
+  EXPECT_EQ(streak.Plinth(), nullptr) << "the manager forgets a destroyed plinth";
+  MatchObjectDefinition::Definitions.Remove(DailyStreakPlinth::kTemplateName);
+}
+
+TEST_F(DailyStreakScreensTest, APlinthWithoutItsRewardItemLogsAndShowsOnlyItsLook) {
+  Use(CampManager(true));
+  testing_support::LogCapture log;
+  platform::GameObject* root = engine.CreateGameObject("BrokenPlinth");
+  auto* plinth = root->AddComponent<DailyStreakPlinth>();
+  engine.Advance(0.1);
+  EXPECT_TRUE(log.Contains("RewardItem cannot be null.")) << "the template's fault is told";
+  EXPECT_EQ(manager->Plinth(), nullptr);
+  EXPECT_EQ(plinth->CurrentState(), State::Disabled);
 }
 
 }  // namespace
