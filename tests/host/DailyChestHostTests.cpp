@@ -1,5 +1,5 @@
-// The daily chest in the shipped game beside the loopback services, as scripts/run starts them: the
-// shipped daily streak is off, so the camp merges the plinth map and its plinth stands at 1,2 with
+// The daily chest in the shipped game beside the loopback services, as scripts/run starts them: with
+// the daily streak off, the camp merges the plinth map and its plinth stands at 1,2 with
 // its meter over it. The first start of a new player leaves the camp as built and brings the A/B
 // server's camp record (the chests' dragon-power threshold, which the camp's first dragon reaches);
 // on the next start the plinth's meter offers the first chest, the touch script taps the plinth,
@@ -182,7 +182,10 @@ class DailyChestHost : public testing::Test {
   const fs::path m_data = DataDir();
 };
 
-TEST_F(DailyChestHost, ThePlinthOffersTheFirstChestATapSendsItToTheCampAndTheNextStartCountsDown) {
+// Disabled: the shipped daily streak is on and takes the chests' place (they run only while it is
+// off), so no player of the shipped content meets the plinth; the play is kept for content that
+// turns the streak off.
+TEST_F(DailyChestHost, DISABLED_ThePlinthOffersTheFirstChestATapSendsItToTheCampAndTheNextStartCountsDown) {
   fs::create_directories(m_data);
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
