@@ -61,10 +61,12 @@ QuorvaneComplianceAdapter::QuorvaneComplianceAdapter()
 QuorvaneComplianceAdapter::QuorvaneComplianceAdapter(std::unique_ptr<IHttpAdapter> mainHttp,
                                                      std::unique_ptr<IHttpAdapter> shortHttp,
                                                      Environment environment,
-                                                     std::optional<std::string> sharedSecret)
+                                                     std::optional<std::string> sharedSecret,
+                                                     std::string productionUrl)
     : m_mainHttp(std::move(mainHttp)),
       m_shortHttp(std::move(shortHttp)),
       m_environment(environment),
+      m_productionUrl(std::move(productionUrl)),
       m_sharedSecret(std::move(sharedSecret)),
       m_logger(&Logger::Factory::Create<QuorvaneComplianceAdapter>()) {
   if (m_sharedSecret && m_sharedSecret->empty()) m_sharedSecret.reset();
@@ -78,7 +80,7 @@ std::optional<std::string> QuorvaneComplianceAdapter::ConfiguredSecret() {
 }
 
 std::string QuorvaneComplianceAdapter::GetApiEndpoint() const {
-  if (m_environment == Environment::Staging || m_environment == Environment::Production) return Api::UrlProduction;
+  if (m_environment == Environment::Staging || m_environment == Environment::Production) return m_productionUrl;
   return std::string();
 }
 

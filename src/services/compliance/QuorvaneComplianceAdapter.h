@@ -20,9 +20,10 @@ class QuorvaneComplianceAdapter final : public IComplianceAdapter {
  public:
   // Over the engine's web requests (20 s and 3 s), the app's environment and the configured secret.
   QuorvaneComplianceAdapter();
-  // Over a caller's transports (tests, the loopback module's checks).
+  // Over a caller's transports and production address (tests, a loopback server).
   QuorvaneComplianceAdapter(std::unique_ptr<IHttpAdapter> mainHttp, std::unique_ptr<IHttpAdapter> shortHttp,
-                            Environment environment, std::optional<std::string> sharedSecret);
+                            Environment environment, std::optional<std::string> sharedSecret,
+                            std::string productionUrl = ComplianceServiceConsts::Api::UrlProduction);
 
   void AcceptToS(const Compliance::AcceptToSRequest& request, Success successResponseHandler,
                  Error errorResponseHandler) override;
@@ -67,6 +68,7 @@ class QuorvaneComplianceAdapter final : public IComplianceAdapter {
   std::unique_ptr<IHttpAdapter> m_mainHttp;
   std::unique_ptr<IHttpAdapter> m_shortHttp;
   Environment m_environment;
+  std::string m_productionUrl;
   std::optional<std::string> m_sharedSecret;
   Logger* m_logger;
 };
