@@ -29,8 +29,8 @@ void CallError(const IComplianceAdapter::Error& error, const RestErrorResponse& 
 
 // Reads one answer into TResponse and calls exactly one handler.
 template <class TResponse>
-void Receive(const ResponseData& answer, const std::string& sharedSecret, bool skipValidation,
-             const IComplianceAdapter::Success& success, const IComplianceAdapter::Error& error) {
+void Receive(Logger& logger, const std::string& url, const ResponseData& answer, const std::string& sharedSecret,
+             bool skipValidation, const IComplianceAdapter::Success& success, const IComplianceAdapter::Error& error) {
   if (answer.ErrorType != HttpError::None) {
     std::optional<RestErrorResponse> parsed =
         RestUtils::ParseErrorResponse(answer.ErrorMessage, answer.ErrorType, answer.Body);
@@ -40,11 +40,13 @@ void Receive(const ResponseData& answer, const std::string& sharedSecret, bool s
   }
   std::optional<TResponse> response = JsonExtensions::Deserialize<std::optional<TResponse>>(answer.Body);
   if (!response) {
+    logger.Warn("The compliance server's answer to {0} does not read", url);
     CallError(error, RestUtils::CreateGenericResponseParseError(answer.Body), answer.Body);
     return;
   }
   response->rawResponse = answer.Body;
   if (!skipValidation && !QuorvaneComplianceAdapter::ValidateApiResponse(&*response, sharedSecret)) {
+    logger.Warn("The compliance server's answer to {0} failed its check", url);
     CallError(error, RestUtils::CreateGenericResponseParseError(answer.Body), answer.Body);
     return;
   }
@@ -118,9 +120,9 @@ void QuorvaneComplianceAdapter::Send(IHttpAdapter& http, TRequest request, const
   if constexpr (requires { request.hash; }) request.hash = request.header;
   const std::optional<std::string> body = request.ToJson();
   m_logger->Info("POST {0}", url);
-  HttpResponseHandler callback = [secret = *m_sharedSecret, skipValidation, success = std::move(success),
-                                  error = std::move(error)](const ResponseData& answer) {
-    Receive<TResponse>(answer, secret, skipValidation, success, error);
+  HttpResponseHandler callback = [logger = m_logger, url, secret = *m_sharedSecret, skipValidation,
+                                  success = std::move(success), error = std::move(error)](const ResponseData& answer) {
+    Receive<TResponse>(*logger, url, answer, secret, skipValidation, success, error);
   };
   if (body && !body->empty())
     http.Post(url, std::string_view(*body), std::move(callback), ResponseHeadersMode::Ignore, std::nullopt);

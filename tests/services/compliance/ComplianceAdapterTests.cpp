@@ -220,9 +220,11 @@ TEST_F(ComplianceAdapterTest, AnAnswerThatFailsItsCheckGivesTheGenericErrorWithT
   Make();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    LogCapture logs;
     outcome = {};
     answer->Body = c.body;
     adapter->AcceptConsent(Identity<AcceptConsentRequest>(), OnSuccess(), OnError());
+    EXPECT_TRUE(logs.Contains("/consent/accept"));
     EXPECT_EQ(outcome.successes, 0);
     EXPECT_EQ(outcome.errors, 1);
     EXPECT_EQ(outcome.errorCode, 10000);
