@@ -2,6 +2,7 @@
 // this machine's loopback address only. It prints the address of each module once it listens
 // ("profanity http://127.0.0.1:PORT" when the settings hold the filter's app id and token pair,
 // "kvstore ..." with --kv-store, "events ..." with --events, "accounts ..." with --accounts,
+// "compliance ..." with --compliance,
 // "abtest ...", "china-backend ...", then
 // "game-server ..."), keeps their state in the state folder (the game server's accounts, the
 // collection store's database), and runs
@@ -27,6 +28,7 @@
 
 #include "ABTestModule.h"
 #include "AccountModule.h"
+#include "ComplianceModule.h"
 #include "ChinaBackendModule.h"
 #include "EventServiceModule.h"
 #include "GameServerModule.h"
@@ -153,9 +155,10 @@ int main(int argc, char** argv) {
                  "Seconds a session token of the game server is valid (its refresh token: a week)")
       ->check(CLI::Range(std::int64_t{5}, std::int64_t{30} * 24 * 3600));
   auto* keyOption = cli.add_option("--server-key", serverKey, "Key the game server expects from its clients");
-  cli.add_option("--settings", settingsFile, "Read the game server's key from this settings file of the game")
-      ->check(CLI::ExistingFile)
-      ->excludes(keyOption);
+  auto* settingsOption =
+      cli.add_option("--settings", settingsFile, "Read the game server's key from this settings file of the game")
+          ->check(CLI::ExistingFile)
+          ->excludes(keyOption);
   int abTestPort = 0;
   std::string abTestFile;
   cli.add_option("--ab-test-port", abTestPort, "Port of the A/B test server (0: any free port)")
@@ -199,6 +202,14 @@ int main(int argc, char** argv) {
                "Run the account service; its secret is the REST settings' /qvAccount/sharedSecret, or "
                "ASHVALE_QVACCOUNT_SECRET when set")
       ->needs(restOption);
+  int compliancePort = 0;
+  bool compliance = false;
+  cli.add_option("--compliance-port", compliancePort, "Port of the compliance server (0: any free port)")
+      ->check(CLI::Range(0, 65535));
+  cli.add_flag("--compliance", compliance,
+               "Run the compliance server; its secret is the settings' /compliance/hashSecretCode, or "
+               "ASHVALE_COMPLIANCE_SECRET when set")
+      ->needs(settingsOption);
   CLI11_PARSE(cli, argc, argv);
 
   std::string storageKey;
@@ -319,6 +330,34 @@ int main(int argc, char** argv) {
     accountService->Record().SetLogFile((state / "accounts-requests.log").string());
   }
 
+  // The compliance server, its players' choices in the state folder, when asked for.
+  std::optional<loopback::ComplianceModule> complianceServer;
+  if (compliance) {
+    std::string secret;
+    if (const char* fromEnvironment = std::getenv("ASHVALE_COMPLIANCE_SECRET"); fromEnvironment && *fromEnvironment) {
+      secret = fromEnvironment;
+    } else {
+      std::ifstream in(settingsFile, std::ios::binary);
+      const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+      const nlohmann::json::json_pointer pointer("/compliance/hashSecretCode");
+      if (settings.is_object() && settings.contains(pointer) && settings.at(pointer).is_string())
+        secret = settings.at(pointer).get<std::string>();
+    }
+    if (secret.empty()) {
+      std::cerr << "ashvale-services: the compliance server has no shared secret (/compliance/hashSecretCode)\n";
+      return 1;
+    }
+    loopback::ComplianceModule::Options complianceOptions;
+    complianceOptions.stateFile = state / "compliance.json";
+    complianceOptions.sharedSecret = secret;
+    complianceServer.emplace(complianceOptions);
+    if (!complianceServer->StateProblem().empty()) {
+      std::cerr << "ashvale-services: " << complianceServer->StateProblem() << "; move it away to start afresh\n";
+      return 1;
+    }
+    complianceServer->Record().SetLogFile((state / "compliance-requests.log").string());
+  }
+
   // The China back end: login and the purchase-limit counters, its counts in the state folder.
   std::map<std::string, std::int32_t> chinaCaps;
   if (!restFile.empty()) {
@@ -411,6 +450,19 @@ int main(int argc, char** argv) {
     gameServer.Stop();
     return 1;
   }
+  if (complianceServer && !complianceServer->Start(kAddress, compliancePort, &error)) {
+    std::cerr << "ashvale-services: the compliance server cannot listen on " << kAddress << ":" << compliancePort
+              << ": " << error << "\n";
+    if (profanity) profanity->Stop();
+    chinaBackend.Stop();
+    if (accountService) accountService->Stop();
+    if (kvStore) kvStore->Stop();
+    if (events) events->Stop();
+    abTests.Stop();
+    gameServer.Stop();
+    return 1;
+  }
+  if (complianceServer) std::cout << "compliance " << complianceServer->BaseUrl() << std::endl;
   if (profanity) std::cout << "profanity " << profanity->BaseUrl() << std::endl;
   // The game server's line last: a reader that waits for it then has every other.
   std::cout << "china-backend " << chinaBackend.BaseUrl() << std::endl;
@@ -421,6 +473,7 @@ int main(int argc, char** argv) {
   std::cout << "game-server http://" << kAddress << ":" << gameServer.Port() << std::endl;
 
   while (!s_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (complianceServer) complianceServer->Stop();
   if (profanity) profanity->Stop();
   chinaBackend.Stop();
   if (accountService) accountService->Stop();

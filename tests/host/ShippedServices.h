@@ -39,7 +39,7 @@ class ShippedServices {
         (content / "config" / "abtest" / "shop-v2.json").string() + "' --events '" + events.string() +
         "' --rest '" + (content / "config" / "rest.json").string() + "' --kv-store '" +
         (content / "config" / "kvstore.json").string() + "' --profanity-words '" +
-        (content / "Data" / "ProfanityWords.txt").string() + "' --accounts > '" + m_out.string() + "' 2>&1";
+        (content / "Data" / "ProfanityWords.txt").string() + "' --accounts --compliance > '" + m_out.string() + "' 2>&1";
     m_process = std::make_unique<testing_support::ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command});
     // The game server's address comes last, once every module listens; a loaded machine may take a
     // while to start them.
@@ -56,6 +56,9 @@ class ShippedServices {
   bool Started() const { return !Address("game-server").empty(); }
   // What the services printed (their addresses, then their log).
   std::string Output() const { return testing_support::ReadFileText(m_out); }
+
+  // The compliance server's address.
+  std::string ComplianceServer() const { return Address("compliance"); }
 
   // The profanity filter's address.
   std::string ProfanityFilter() const { return Address("profanity"); }
