@@ -389,7 +389,8 @@ TEST_F(TreasureTowerHost, ANewPlayerClimbsEveryFloorOpensTheCageWithThreeTapsAnd
   options.dataDir = m_data;
   options.contentDir = ASHVALE_CONTENT_DIR;
   options.echoLog = false;
-  options.seed = 5;
+  // A seed whose first run holds no zomblin under the first jar of any floor.
+  options.seed = 7;
   options.dt = 0.1;
   options.frames = 1400;
   options.level = "Level_Home";
