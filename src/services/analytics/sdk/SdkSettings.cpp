@@ -2,8 +2,12 @@
 
 #include <cctype>
 #include <exception>
+#include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
+
+#include "net/SignedServiceSettings.h"
 
 namespace ashvale {
 
@@ -14,6 +18,11 @@ bool IsHex32(const std::string& text) {
   for (char c : text)
     if (std::isxdigit(static_cast<unsigned char>(c)) == 0) return false;
   return true;
+}
+
+std::string& ServerOverride() {
+  static std::string url;
+  return url;
 }
 
 int HexDigit(char c) {
@@ -67,6 +76,26 @@ SdkSettingsResult ParseSdkSettings(std::string_view settingsJson) {
     settings.fileCipher.iv[i] = static_cast<std::uint8_t>(HexDigit(ivHex[2 * i]) * 16 + HexDigit(ivHex[2 * i + 1]));
   result.settings = std::move(settings);
   return result;
+}
+
+SdkSettingsResult ReadSdkSettings(const std::filesystem::path& settingsFile) {
+  std::ifstream in(settingsFile, std::ios::binary);
+  if (!in) return SdkSettingsResult{std::nullopt, "the settings file cannot be read"};
+  SdkSettingsResult result = ParseSdkSettings(std::string(std::istreambuf_iterator<char>(in), {}));
+  if (result.Ok() && !ServerOverride().empty()) {
+    result.settings->productionUrl = ServerOverride();
+    result.settings->sandboxUrl = ServerOverride();
+  }
+  return result;
+}
+
+bool SetAnalyticsServerUrl(const std::string& url, std::string* problem) {
+  if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
+    if (problem) *problem = "an analytics service address is https, or http to 127.0.0.1, [::1] or localhost";
+    return false;
+  }
+  ServerOverride() = url.empty() || url.back() == '/' ? url : url + "/";
+  return true;
 }
 
 }  // namespace ashvale

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,5 +33,12 @@ struct SdkSettingsResult {
 // Parses the settings file's text. A missing section or field, a key or IV that is not 32 hex
 // digits, or a base address without its trailing "/" is an error.
 SdkSettingsResult ParseSdkSettings(std::string_view settingsJson);
+// The settings file's "eventSdk" section, both base addresses replaced by the one
+// SetAnalyticsServerUrl named.
+SdkSettingsResult ReadSdkSettings(const std::filesystem::path& settingsFile);
+// An analytics service for both environments in place of the settings' addresses (empty: none);
+// a "/" is added when missing. False with the reason for an address that is neither https nor http
+// to a loopback host.
+bool SetAnalyticsServerUrl(const std::string& url, std::string* problem);
 
 }  // namespace ashvale
