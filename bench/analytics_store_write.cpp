@@ -1,4 +1,4 @@
-// The event SDK's store write (JSON, digest, two enciphered lines to temporary files renamed over
+// The event SDK's store write (JSON, MD5 signature, two enciphered lines to temporary files renamed over
 // the old ones) against writing the same JSON and signature bytes plainly to the two files.
 #include <filesystem>
 #include <fstream>

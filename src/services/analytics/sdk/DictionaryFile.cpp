@@ -76,14 +76,14 @@ DictionaryFile::ReadOutcome DictionaryFile::ReadPair(const std::string& dataPath
   CodecResult<std::string> signature = m_converter->Decrypt(signatureLine.Value().value_or(""));
   if (!signature.Ok()) return fail("signature: " + signature.Error().message);
 
-  std::string digestInput = m_fileSalt;
+  std::string signedText = m_fileSalt;
   for (;;) {
     LocalFileReader::Line line = data.Value().ReadLine();
     if (!line.Ok()) return fail(line.Error().message);
     if (!line.Value().has_value()) break;
     CodecResult<std::string> plain = m_converter->Decrypt(*line.Value());
     if (!plain.Ok()) return fail(plain.Error().message);
-    digestInput += plain.Value();
+    signedText += plain.Value();
     const nlohmann::json object = nlohmann::json::parse(plain.Value(), nullptr, false);
     if (object.is_discarded() || !object.is_object()) return fail("a line is not a JSON object");
     for (const auto& [key, value] : object.items()) {
@@ -91,8 +91,8 @@ DictionaryFile::ReadOutcome DictionaryFile::ReadPair(const std::string& dataPath
       outcome.data[key] = value.get<std::string>();
     }
   }
-  digestInput += m_fileSalt;
-  outcome.valid = MD5Tool::CalculateMD5Hash(digestInput) == signature.Value();
+  signedText += m_fileSalt;
+  outcome.valid = MD5Tool::CalculateMD5Hash(signedText) == signature.Value();
   data.Value().Close();
   signatureFile.Value().Close();
   return outcome;

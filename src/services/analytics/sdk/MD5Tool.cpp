@@ -42,9 +42,9 @@ std::string AsciiOf(std::string_view input) {
 }  // namespace
 
 std::string MD5Tool::CalculateMD5Hash(std::string_view input) {
-  std::string digest = CryptoExtensions::ToMD5(AsciiOf(input));
-  for (char& c : digest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return digest;
+  std::string hash = CryptoExtensions::ToMD5(AsciiOf(input));
+  for (char& c : hash) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return hash;
 }
 
 }  // namespace ashvale

@@ -109,7 +109,7 @@ TEST_F(DictionaryFileTest, RemovingAnAbsentKeyStillRewritesBothFiles) {
 }
 
 // Lines an independent cipher tool made: {"a":"1"} and the signature of salt "salt", under kCipher.
-TEST_F(DictionaryFileTest, ReadsGoldenLinesAndSignsWithTheUpperCaseDigestOfSaltJsonSalt) {
+TEST_F(DictionaryFileTest, ReadsGoldenLinesAndSignsWithTheUpperCaseMD5OfSaltJsonSalt) {
   WriteAll(Data(), "KnVWyHE92EEh8Ib7jA/mkg==\n");
   WriteAll(Signature(), "2ycljT0EhIDp54YtwRe2/lDoTgawhxPC60t1/8eOgJoXfgUwlbKelKHjFORWyPuK\n");
   EXPECT_EQ(Open("salt")->GetString("a", ""), "1");
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DictionaryFileTest, AnEmptySaltIsTheDigestOfTheFileName) {
+TEST_F(DictionaryFileTest, AnEmptySaltIsTheMD5OfTheFileName) {
   Open()->SetString("k", "v", true);
   EXPECT_EQ(Open(MD5Tool::CalculateMD5Hash("quor_analytics_store"))->GetString("k", ""), "v");
 }
