@@ -6,6 +6,7 @@
 #include "game/GameServices.h"
 #include "host/Host.h"
 #include "host/HostPartner.h"
+#include "services/analytics/sdk/SdkSettings.h"
 
 #ifndef ASHVALE_CONTENT_DIR
 #define ASHVALE_CONTENT_DIR "content"
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
   std::string chinaBackend;
   cli.add_option("--china-backend", chinaBackend,
                  "Base URL of the China back end (https, or http only to this machine), e.g. http://127.0.0.1:7390");
+  std::string analyticsServer;
+  cli.add_option("--analytics-server", analyticsServer,
+                 "Base URL of the analytics collector (https, or http only to this machine), e.g. http://127.0.0.1:7410/");
   std::string profanityFilter;
   cli.add_option("--profanity-filter", profanityFilter,
                  "Base URL of the profanity filter (https, or http only to this machine), e.g. http://127.0.0.1:7395");
@@ -118,6 +122,10 @@ int main(int argc, char** argv) {
   if (!ashvale::SetChinaBackendUrl(chinaBackend, &problem)) {
     // The URL itself is not repeated: what is refused may carry user info.
     std::cerr << "ashvale: the --china-backend URL cannot be used: " << problem << "\n";
+    return 1;
+  }
+  if (!ashvale::SetAnalyticsServerUrl(analyticsServer, &problem)) {
+    std::cerr << "ashvale: the --analytics-server URL cannot be used: " << problem << "\n";
     return 1;
   }
   if (!ashvale::ProfanityFilter::SetServerUrl(profanityFilter, &problem)) {

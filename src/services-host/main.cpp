@@ -3,7 +3,7 @@
 // ("profanity http://127.0.0.1:PORT" when the settings hold the filter's app id and token pair,
 // "kvstore ..." with --kv-store, "events ..." with --events, "accounts ..." with --accounts,
 // "compliance ..." with --compliance,
-// "abtest ...", "china-backend ...", then
+// "abtest ...", "china-backend ...", "analytics ...", then
 // "game-server ..."), keeps their state in the state folder (the game server's accounts, the
 // collection store's database), and runs
 // until it gets SIGINT or SIGTERM.
@@ -28,6 +28,7 @@
 
 #include "ABTestModule.h"
 #include "AccountModule.h"
+#include "AnalyticsCollectorModule.h"
 #include "ComplianceModule.h"
 #include "ChinaBackendModule.h"
 #include "EventServiceModule.h"
@@ -194,6 +195,12 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 65535));
   cli.add_option("--profanity-words", profanityWordsFile, "The words the profanity filter finds (one a line)")
       ->check(CLI::ExistingFile);
+  int analyticsPort = 0;
+  std::string analyticsAnswer = "ok";
+  cli.add_option("--analytics-port", analyticsPort, "Port of the analytics collector (0: any free port)")
+      ->check(CLI::Range(0, 65535));
+  cli.add_option("--analytics-answer", analyticsAnswer,
+                 "What the analytics collector answers: ok, error:STATUS, body:TEXT or silent");
   int accountPort = 0;
   bool accounts = false;
   cli.add_option("--account-port", accountPort, "Port of the account service (0: any free port)")
@@ -462,8 +469,39 @@ int main(int argc, char** argv) {
     gameServer.Stop();
     return 1;
   }
+  // The analytics collector, answering as --analytics-answer says.
+  loopback::AnalyticsCollectorModule analytics;
+  loopback::AnalyticsCollectorModule::State analyticsState;
+  if (!loopback::AnalyticsCollectorModule::ParseState(analyticsAnswer, analyticsState)) {
+    std::cerr << "ashvale-services: --analytics-answer must be ok, error:STATUS, body:TEXT or silent\n";
+    if (complianceServer) complianceServer->Stop();
+    if (profanity) profanity->Stop();
+    chinaBackend.Stop();
+    if (accountService) accountService->Stop();
+    if (kvStore) kvStore->Stop();
+    if (events) events->Stop();
+    abTests.Stop();
+    gameServer.Stop();
+    return 1;
+  }
+  analytics.SetState(analyticsState);
+  analytics.Record().SetLogFile((state / "analytics-requests.log").string());
+  if (!analytics.Start(kAddress, analyticsPort, &error)) {
+    std::cerr << "ashvale-services: the analytics collector cannot listen on " << kAddress << ":" << analyticsPort
+              << ": " << error << "\n";
+    if (complianceServer) complianceServer->Stop();
+    if (profanity) profanity->Stop();
+    chinaBackend.Stop();
+    if (accountService) accountService->Stop();
+    if (kvStore) kvStore->Stop();
+    if (events) events->Stop();
+    abTests.Stop();
+    gameServer.Stop();
+    return 1;
+  }
   if (complianceServer) std::cout << "compliance " << complianceServer->BaseUrl() << std::endl;
   if (profanity) std::cout << "profanity " << profanity->BaseUrl() << std::endl;
+  std::cout << "analytics " << analytics.BaseUrl() << std::endl;
   // The game server's line last: a reader that waits for it then has every other.
   std::cout << "china-backend " << chinaBackend.BaseUrl() << std::endl;
   if (accountService) std::cout << "accounts " << accountService->BaseUrl() << std::endl;
@@ -473,6 +511,7 @@ int main(int argc, char** argv) {
   std::cout << "game-server http://" << kAddress << ":" << gameServer.Port() << std::endl;
 
   while (!s_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  analytics.Stop();
   if (complianceServer) complianceServer->Stop();
   if (profanity) profanity->Stop();
   chinaBackend.Stop();

@@ -2,7 +2,8 @@
 
 // The loopback services as scripts/run starts them for a data folder: every module of
 // ashvale-services (game server, A/B test server, live-event service with its time endpoint,
-// key-value experiment store, China back end, profanity filter, account service) on the shipped
+// key-value experiment store, China back end, profanity filter, account service, analytics
+// collector) on the shipped
 // configuration, their state in <data>/services and their output in <data>/services/services.out;
 // and the game's arguments that point a run of the host at them, as scripts/run passes them. A host
 // test that plays the shipped game starts these.
@@ -63,6 +64,9 @@ class ShippedServices {
   // The profanity filter's address.
   std::string ProfanityFilter() const { return Address("profanity"); }
 
+  // The analytics collector's address.
+  std::string AnalyticsCollector() const { return Address("analytics"); }
+
   // The loopback game server's address alone, for runs that bring their own other services.
   std::string GameServer() const { return Address("game-server"); }
 
@@ -72,7 +76,7 @@ class ShippedServices {
            Address("events") + " --time-endpoint " + Address("events") + "/time" + " --kv-store-server " +
            Address("kvstore") + " --china-backend " + Address("china-backend") + " --profanity-filter " +
            Address("profanity") + " --account-server " +
-           Address("accounts");
+           Address("accounts") + " --analytics-server " + Address("analytics");
   }
 
  private:

@@ -96,4 +96,9 @@ const HeaderMap& WWW::responseHeaders() const {
   return done ? done->headers : kNoHeaders;
 }
 
+std::string WWW::statusLine() const {
+  const TransferResult* done = Finished();
+  return done ? done->statusLine : std::string();
+}
+
 }  // namespace platform

@@ -40,6 +40,8 @@ class WWW {
   // Empty on success; "404 Not Found" for an HTTP error; the transport's text otherwise.
   std::string error() const;
   const HeaderMap& responseHeaders() const;
+  // "HTTP/1.1 200 OK"; empty without an answer.
+  std::string statusLine() const;
 
  private:
   const TransferResult* Finished() const;

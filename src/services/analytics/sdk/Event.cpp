@@ -1,0 +1,94 @@
+#include "services/analytics/sdk/Event.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace ashvale {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json TextOrNull(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
+
+Json MapOrNull(const std::optional<EventMap>& map) {
+  if (!map) return nullptr;
+  Json object = Json::object();
+  for (const auto& [key, value] : map->Entries()) object[key] = value;
+  return object;
+}
+
+// False for a value that is neither null nor text.
+bool ReadText(const Json& value, std::optional<std::string>& out) {
+  if (value.is_null()) return true;
+  if (!value.is_string()) return false;
+  out = value.get<std::string>();
+  return true;
+}
+
+bool ReadMap(const Json& value, std::optional<EventMap>& out) {
+  if (value.is_null()) return true;
+  if (!value.is_object()) return false;
+  EventMap map;
+  for (const auto& [key, entry] : value.items()) {
+    if (!entry.is_string()) return false;
+    map.Set(key, entry.get<std::string>());
+  }
+  out = std::move(map);
+  return true;
+}
+
+}  // namespace
+
+std::string Event::ToJson() const {
+  Json object = Json::object();
+  object["t"] = t;
+  object["u"] = TextOrNull(u);
+  object["a"] = TextOrNull(a);
+  object["e"] = TextOrNull(e);
+  object["s"] = MapOrNull(s);
+  object["d"] = MapOrNull(d);
+  object["p"] = MapOrNull(p);
+  return object.dump();
+}
+
+std::optional<Event> Event::FromJson(std::string_view json) {
+  const Json object = Json::parse(json, nullptr, false);
+  if (object.is_discarded() || !object.is_object()) return std::nullopt;
+  Event event;
+  const auto t = object.find("t");
+  if (t == object.end() || !t->is_number_integer()) return std::nullopt;
+  event.t = t->get<std::int64_t>();
+  for (const auto& [key, field] : {std::pair<const char*, std::optional<std::string>*>{"u", &event.u},
+                                   {"a", &event.a},
+                                   {"e", &event.e}}) {
+    const auto value = object.find(key);
+    if (value != object.end() && !ReadText(*value, *field)) return std::nullopt;
+  }
+  for (const auto& [key, field] : {std::pair<const char*, std::optional<EventMap>*>{"s", &event.s},
+                                   {"d", &event.d},
+                                   {"p", &event.p}}) {
+    const auto value = object.find(key);
+    if (value != object.end() && !ReadMap(*value, *field)) return std::nullopt;
+  }
+  return event;
+}
+
+std::string EventTypeCode(EventType type) {
+  switch (type) {
+    case EventType::Install:
+      return "i";
+    case EventType::Login:
+      return "l";
+    case EventType::Event:
+      return "c";
+    case EventType::Revenue:
+      return "r";
+    case EventType::ServerRevenue:
+      return "s";
+  }
+  throw std::invalid_argument("Event type not implemented.");
+}
+
+}  // namespace ashvale

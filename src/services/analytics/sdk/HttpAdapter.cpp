@@ -1,0 +1,79 @@
+#include "services/analytics/sdk/HttpAdapter.h"
+
+#include <memory>
+#include <optional>
+#include <regex>
+#include <utility>
+
+#include "net/Logger.h"
+#include "platform/web/WWW.h"
+#include "services/analytics/sdk/Event.h"
+#include "services/analytics/sdk/GAConfig.h"
+#include "services/analytics/sdk/ISceneAdapter.h"
+
+namespace ashvale {
+
+Logger& HttpAdapter::Log() {
+  static Logger& logger = Logger::Factory::Create<HttpAdapter>();
+  return logger;
+}
+
+HttpAdapter::HttpAdapter(ISceneAdapter& sceneAdapter, std::chrono::milliseconds timeout)
+    : m_sceneAdapter(sceneAdapter), m_timeout(timeout) {}
+
+void HttpAdapter::SendEvent(const GAConfig& config, const Event& event, Callback onSuccess, Callback onFailure) {
+  const std::string json = event.ToJson();
+  m_sceneAdapter.AttachRoutine(SendEventRequest(config.GetEventEndPoint(event),
+                                                std::vector<std::uint8_t>(json.begin(), json.end()), m_timeout,
+                                                std::move(onSuccess), std::move(onFailure)));
+}
+
+void HttpAdapter::SendAttribution(const GAConfig& config, const Event& event, Callback onSuccess,
+                                  Callback onFailure) {
+  SendEvent(config, event, std::move(onSuccess), std::move(onFailure));
+}
+
+platform::Routine HttpAdapter::SendEventRequest(std::string url, std::vector<std::uint8_t> body,
+                                                std::chrono::milliseconds timeout, Callback onSuccess,
+                                                Callback onFailure) {
+  // The request adds no headers of its own.
+  auto request = std::make_unique<platform::WWW>(std::move(url), std::move(body), platform::HeaderMap{});
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  bool timedOut = false;
+  while (!request->isDone()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      timedOut = true;
+      break;
+    }
+    co_await platform::NextFrame{};
+  }
+  if (timedOut) {
+    request->Dispose();
+    Log().Warn("There was an error sending event, event will be buffered in local storage. Details: {0} Code: {1}",
+               "Request timed out", 0);
+    if (onFailure) onFailure();
+    co_return;
+  }
+  const std::string error = request->error();
+  if (error.empty() && request->text() == "ok") {
+    if (onSuccess) onSuccess();
+    co_return;
+  }
+  platform::HeaderMap headers = request->responseHeaders();
+  if (!headers.empty() && !request->statusLine().empty()) headers["STATUS"] = request->statusLine();
+  Log().Warn("There was an error sending event, event will be buffered in local storage. Details: {0} Code: {1}",
+             error, GetStatusCode(headers));
+  if (onFailure) onFailure();
+}
+
+int HttpAdapter::GetStatusCode(const platform::HeaderMap& headers) {
+  if (headers.empty()) return 0;
+  const auto status = headers.find("STATUS");
+  if (status == headers.end()) return 0;
+  static const std::regex kStatusLine(R"(^HTTP/\d+\.\d+ (\d{3}))");
+  std::smatch match;
+  if (!std::regex_search(status->second, match, kStatusLine)) return 0;
+  return std::stoi(match[1].str());
+}
+
+}  // namespace ashvale
