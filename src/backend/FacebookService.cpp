@@ -71,6 +71,8 @@ FacebookService::FacebookService(std::shared_ptr<platform::FacebookSdk> sdk,
   m_readPermissions = LimitedLoginAwarePermissions(readPermissions);
   m_publishPermissions = LimitedLoginAwarePermissions(publishPermissions);
   m_logger.Debug("{0}", IsLimitedLoginActive() ? "Facebook will use Limited Login." : "Facebook will use Standard Login.");
+  m_score = std::make_unique<ScoreImplementation>(*this, m_sdk);
+  m_picture = std::make_unique<PictureImplementation>(*this, m_sdk);
   if (const bool* flag = Context::GetInstance().GetDataAs<bool>(FacebookServiceConsts::ContextName,
                                                                 FacebookServiceConsts::FacebookDetailedProfileFlag))
     m_detailedProfileFlag = *flag;

@@ -9,6 +9,8 @@
 
 #include "app/IFacebookService.h"
 #include "app/IPersistencyService.h"
+#include "backend/FacebookPictures.h"
+#include "backend/FacebookScores.h"
 #include "core/AbstractService.h"
 #include "net/Logger.h"
 #include "platform/support/FacebookSdk.h"
@@ -79,6 +81,9 @@ class FacebookService final : public AbstractService, public IFacebookService {
   const std::vector<std::string>& ReadPermissions() const { return m_readPermissions; }
   const std::vector<std::string>& PublishPermissions() const { return m_publishPermissions; }
   platform::FacebookSdk& Sdk() { return *m_sdk; }
+  // The score and picture plug-ins, owned by the service.
+  ScoreImplementation& Score() { return *m_score; }
+  PictureImplementation& Picture() { return *m_picture; }
   // Tests set the preference store the locator fills.
   void SetPersistencyService(IPersistencyService* persistency) { m_persistencyService = persistency; }
 
@@ -110,6 +115,8 @@ class FacebookService final : public AbstractService, public IFacebookService {
   std::vector<std::pair<ListenerId, Listener>> m_listeners;
   ListenerId m_nextListener = 1;
   Logger& m_logger;
+  std::unique_ptr<ScoreImplementation> m_score;
+  std::unique_ptr<PictureImplementation> m_picture;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
