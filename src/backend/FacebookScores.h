@@ -30,6 +30,7 @@ class ScoreImplementation {
   using Clock = std::function<std::int64_t()>;                        // Unix seconds
 
   ScoreImplementation(IFacebookService& service, std::shared_ptr<platform::FacebookSdk> sdk);
+  ~ScoreImplementation() { *m_alive = false; }
 
   IFacebookService& Service() const { return m_service; }
   void WarmupCache();
@@ -59,9 +60,6 @@ class ScoreImplementation {
   Clock m_now;
   Logger& m_logger;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-
- public:
-  ~ScoreImplementation() { *m_alive = false; }
 };
 
 }  // namespace ashvale

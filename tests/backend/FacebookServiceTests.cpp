@@ -12,6 +12,7 @@
 #include "ScriptedFacebookSdk.h"
 #include "app/Context.h"
 #include "app/ServiceLocator.h"
+#include "app/IComplianceService.h"
 #include "backend/FacebookCoreCCPAListenerService.h"
 #include "backend/FacebookService.h"
 #include "platform/engine/Engine.h"
@@ -437,6 +438,36 @@ TEST_F(FacebookServiceTest, TheCCPAChoiceReachesFacebookAsLimitedDataUse) {
   EXPECT_EQ(sdk->options.size(), 2u);
   listener.Destroy();
   EXPECT_TRUE(compliance.changed.empty());
+}
+
+// Registered as a creator would, the service's start registers the CCPA listener, and the first
+// completed login pushes the player's Deny once; without a compliance service it starts all the same.
+TEST_F(FacebookServiceTest, ARegisteredServiceRegistersTheCCPAListenerThatTheFirstLoginRuns) {
+  for (const bool withCompliance : {true, false}) {
+    SCOPED_TRACE(withCompliance ? "with compliance" : "without compliance");
+    auto compliance = std::make_shared<FakeCompliance>();
+    compliance->status = ConsentStatus::Deny;
+    sdk = std::make_shared<ScriptedFacebookSdk>();
+    store = std::make_shared<PersistencyService>(std::vector<std::shared_ptr<IDataStoreAdapter>>{});
+    auto facebook = std::make_shared<FacebookService>(sdk, Strings{"public_profile"}, std::nullopt, false, false);
+    ServiceBatch batch;
+    batch.Add<IPersistencyService>(store);
+    if (withCompliance) batch.Add<IComplianceService>(compliance);
+    batch.Add<IFacebookService>(facebook);
+    ServiceLocator::Instance().LoadServices(batch);
+    EXPECT_TRUE(ServiceLocator::Instance().HasService<IFacebookService>());
+    EXPECT_EQ(ServiceLocator::Instance().HasService<FacebookCoreCCPAListenerService>(), withCompliance);
+    facebook->Initialize();
+    sdk->CompleteInit();
+    facebook->Login();
+    sdk->HoldStandardLogin("tok", "me", {});
+    sdk->logins.at(0).handler({});
+    facebook->Login();
+    sdk->logins.at(1).handler({});
+    EXPECT_TRUE(store->GetBool("facebookBound", false));
+    EXPECT_EQ(sdk->options.size(), withCompliance ? 1u : 0u);
+    ServiceLocator::Instance().Destroy();
+  }
 }
 
 // An app request succeeds only with recipients and no cancel or error; a late duplicate is dropped.
