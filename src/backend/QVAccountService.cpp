@@ -86,7 +86,15 @@ void QVAccountService::Awake() {
 
 void QVAccountService::Start() {
   if (!m_apiAdapter) Awake();
-  // No Facebook sign-in is built, so only the Apple sign-in's logins are linked.
+  // Every completed sign-in of a registered Facebook or Apple service is linked.
+  if (ServiceLocator::Instance().HasService<IFacebookService>()) {
+    IFacebookService::Listener listener;
+    const std::weak_ptr<bool> alive = m_alive;
+    listener.loggedIn = [this, alive](const FacebookLoginEventArgs& args) {
+      if (alive.lock()) OnFacebookLogin(args);
+    };
+    m_facebookListener = QVServices::GetFacebookAdapter().AddListener(std::move(listener));
+  }
   if (ServiceLocator::Instance().HasService<IAppleSignInService>()) {
     IAppleSignInService::Listener listener;
     const std::weak_ptr<bool> alive = m_alive;
@@ -110,6 +118,9 @@ void QVAccountService::Destroy() {
   if (m_appleListener && ServiceLocator::Instance().HasService<IAppleSignInService>())
     QVServices::GetAppleAdapter().RemoveListener(*m_appleListener);
   m_appleListener.reset();
+  if (m_facebookListener && ServiceLocator::Instance().HasService<IFacebookService>())
+    QVServices::GetFacebookAdapter().RemoveListener(*m_facebookListener);
+  m_facebookListener.reset();
 }
 
 void QVAccountService::MoveTokenFromPreferences() {
@@ -337,6 +348,11 @@ void QVAccountService::OnAppleSignInLogin(const AppleSignInLoginEventArgs& args)
   if (args.appleIdCredential && args.appleIdCredential->identityToken)
     token.assign(args.appleIdCredential->identityToken->begin(), args.appleIdCredential->identityToken->end());
   LinkGlobalAuthId(token, QVAccountServiceConsts::GlobalAuthIdType::AppleSignIn, nullptr, nullptr);
+}
+
+void QVAccountService::OnFacebookLogin(const FacebookLoginEventArgs& args) {
+  const std::string token = args.CurrentToken ? args.CurrentToken->GetTokenString() : std::string();
+  LinkGlobalAuthId(token, QVAccountServiceConsts::GlobalAuthIdType::Facebook, nullptr, nullptr);
 }
 
 }  // namespace ashvale

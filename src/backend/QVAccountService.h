@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/IAppleSignInService.h"
+#include "app/IFacebookService.h"
 #include "app/INMBRCoreComplianceService.h"
 #include "app/IPersistencyService.h"
 #include "app/IQVAccountService.h"
@@ -76,6 +77,8 @@ class QVAccountService final : public AbstractService, public IQVAccountService 
 
   // The Apple sign-in service's logged-in event: links the identity token as "apple_sign_in".
   void OnAppleSignInLogin(const AppleSignInLoginEventArgs& args);
+  // The Facebook service's logged-in event: links the current token as "facebook".
+  void OnFacebookLogin(const FacebookLoginEventArgs& args);
 
   // Tests set what the locator fills.
   void SetDependencies(IPersistencyService* persistency, IUserService* user, ITaskSchedulerService* scheduler) {
@@ -111,6 +114,7 @@ class QVAccountService final : public AbstractService, public IQVAccountService 
   // Answers that arrive after the service is gone are dropped.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   std::optional<std::uint64_t> m_appleListener;
+  std::optional<std::uint64_t> m_facebookListener;
 
   AuthenticatedEvent m_authenticated;
   AuthenticationFailedEvent m_authenticationFailed;

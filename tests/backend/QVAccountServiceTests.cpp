@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "AccountModule.h"
+#include "ScriptedFacebookSdk.h"
 #include "app/Context.h"
+#include "app/ServiceLocator.h"
+#include "backend/FacebookService.h"
 #include "backend/QVAccountService.h"
 #include "backend/QVAccountServiceConsts.h"
 #include "backend/QVAccountToken.h"
@@ -398,6 +401,31 @@ TEST_F(QVAccountServiceTest, AnAppleSignInLinksItsIdentityToken) {
   EXPECT_EQ(server.Record().Entries()[1].idHash, loopback::SecretHash("apple"));
   ASSERT_EQ(heard.linked.size(), 1u);
   EXPECT_EQ(heard.linked[0].Provider, "apple_sign_in");
+}
+
+// With a Facebook service registered, every completed login links the current token as "facebook".
+TEST_F(QVAccountServiceTest, ARegisteredFacebookServiceHasEveryLoginLinked) {
+  auto sdk = std::make_shared<testing_fb::ScriptedFacebookSdk>();
+  auto facebook = std::make_shared<FacebookService>(sdk, std::vector<std::string>{"public_profile"}, std::nullopt,
+                                                    false, false);
+  ServiceBatch batch;
+  batch.Add<IPersistencyService>(store).Add<IFacebookService>(facebook);
+  ServiceLocator::Instance().LoadServices(batch);
+  ASSERT_TRUE(ServiceLocator::Instance().HasService<IFacebookService>());
+  StartService(kDevice);
+  PumpUntilRequests(1);
+  sdk->initialized = true;
+  facebook->Login();
+  sdk->HoldStandardLogin("fb-token", "fb-1", {});
+  sdk->logins.at(0).handler({});
+  PumpUntilRequests(2);
+  service->Destroy();
+  service.reset();
+  ServiceLocator::Instance().Destroy();
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"/register", "/link/global"}));
+  EXPECT_EQ(server.Record().Entries()[1].idHash, loopback::SecretHash("fb-token"));
+  ASSERT_EQ(heard.linked.size(), 1u);
+  EXPECT_EQ(heard.linked[0].Provider, "facebook");
 }
 
 // Logout forgets the token and the linked ids and sends nothing; with a reload it registers anew.
