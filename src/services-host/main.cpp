@@ -2,6 +2,7 @@
 // this machine's loopback address only. It prints the address of each module once it listens
 // ("profanity http://127.0.0.1:PORT" when the settings hold the filter's app id and token pair,
 // "kvstore ..." with --kv-store, "events ..." with --events, "accounts ..." with --accounts,
+// "reports ..." with --reports,
 // "abtest ...", "china-backend ...", then
 // "game-server ..."), keeps their state in the state folder (the game server's accounts, the
 // collection store's database), and runs
@@ -27,6 +28,7 @@
 
 #include "ABTestModule.h"
 #include "AccountModule.h"
+#include "ReportModule.h"
 #include "ChinaBackendModule.h"
 #include "EventServiceModule.h"
 #include "GameServerModule.h"
@@ -199,6 +201,18 @@ int main(int argc, char** argv) {
                "Run the account service; its secret is the REST settings' /qvAccount/sharedSecret, or "
                "ASHVALE_QVACCOUNT_SECRET when set")
       ->needs(restOption);
+  int reportPort = 0;
+  bool reports = false;
+  std::string reportScriptFile;
+  cli.add_option("--report-port", reportPort, "Port of the player-report service (0: any free port)")
+      ->check(CLI::Range(0, 65535));
+  cli.add_flag("--reports", reports,
+               "Run the player-report service; with --accounts it refuses account tokens the account service "
+               "did not sign");
+  cli.add_option("--report-script", reportScriptFile,
+                 "The states the player-report service answers: {\"users\": {id: {\"state\", \"incidentTag\", "
+                 "\"reasonId\", \"isInformed\", \"expireTimestamp\"}}, \"groups\": {...}}")
+      ->check(CLI::ExistingFile);
   CLI11_PARSE(cli, argc, argv);
 
   std::string storageKey;
@@ -319,6 +333,30 @@ int main(int argc, char** argv) {
     accountService->Record().SetLogFile((state / "accounts-requests.log").string());
   }
 
+  // The player-report service, its states from the script, when asked for.
+  std::optional<loopback::ReportModule> reportService;
+  if (reports) {
+    std::string accountSecret;
+    if (accounts) {
+      std::string problem;
+      if (const char* fromEnvironment = std::getenv("ASHVALE_QVACCOUNT_SECRET"); fromEnvironment && *fromEnvironment)
+        accountSecret = fromEnvironment;
+      else
+        (void)ReadSecret(restFile, "qvAccount", accountSecret, problem);
+    }
+    reportService.emplace(loopback::ReportModule::Options{accountSecret});
+    if (!reportScriptFile.empty()) {
+      std::ifstream in(reportScriptFile, std::ios::binary);
+      const nlohmann::json script = nlohmann::json::parse(in, nullptr, false);
+      std::string problem;
+      if (!reportService->LoadScript(script, problem)) {
+        std::cerr << "ashvale-services: " << problem << " (" << reportScriptFile << ")\n";
+        return 1;
+      }
+    }
+    reportService->Record().SetLogFile((state / "reports-requests.log").string());
+  }
+
   // The China back end: login and the purchase-limit counters, its counts in the state folder.
   std::map<std::string, std::int32_t> chinaCaps;
   if (!restFile.empty()) {
@@ -411,7 +449,20 @@ int main(int argc, char** argv) {
     gameServer.Stop();
     return 1;
   }
+  if (reportService && !reportService->Start(kAddress, reportPort, &error)) {
+    std::cerr << "ashvale-services: the player-report service cannot listen on " << kAddress << ":" << reportPort
+              << ": " << error << "\n";
+    if (profanity) profanity->Stop();
+    chinaBackend.Stop();
+    if (accountService) accountService->Stop();
+    if (kvStore) kvStore->Stop();
+    if (events) events->Stop();
+    abTests.Stop();
+    gameServer.Stop();
+    return 1;
+  }
   if (profanity) std::cout << "profanity " << profanity->BaseUrl() << std::endl;
+  if (reportService) std::cout << "reports " << reportService->BaseUrl() << std::endl;
   // The game server's line last: a reader that waits for it then has every other.
   std::cout << "china-backend " << chinaBackend.BaseUrl() << std::endl;
   if (accountService) std::cout << "accounts " << accountService->BaseUrl() << std::endl;
@@ -421,6 +472,7 @@ int main(int argc, char** argv) {
   std::cout << "game-server http://" << kAddress << ":" << gameServer.Port() << std::endl;
 
   while (!s_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (reportService) reportService->Stop();
   if (profanity) profanity->Stop();
   chinaBackend.Stop();
   if (accountService) accountService->Stop();
