@@ -2,7 +2,8 @@
 
 // The loopback services as scripts/run starts them for a data folder: every module of
 // ashvale-services (game server, A/B test server, live-event service with its time endpoint,
-// key-value experiment store, China back end, profanity filter, account service) on the shipped
+// key-value experiment store, China back end, profanity filter, account service, player-report
+// service) on the shipped
 // configuration, their state in <data>/services and their output in <data>/services/services.out;
 // and the game's arguments that point a run of the host at them, as scripts/run passes them. A host
 // test that plays the shipped game starts these.
@@ -39,7 +40,7 @@ class ShippedServices {
         (content / "config" / "abtest" / "shop-v2.json").string() + "' --events '" + events.string() +
         "' --rest '" + (content / "config" / "rest.json").string() + "' --kv-store '" +
         (content / "config" / "kvstore.json").string() + "' --profanity-words '" +
-        (content / "Data" / "ProfanityWords.txt").string() + "' --accounts > '" + m_out.string() + "' 2>&1";
+        (content / "Data" / "ProfanityWords.txt").string() + "' --accounts --reports > '" + m_out.string() + "' 2>&1";
     m_process = std::make_unique<testing_support::ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command});
     // The game server's address comes last, once every module listens; a loaded machine may take a
     // while to start them.
@@ -60,6 +61,9 @@ class ShippedServices {
   // The profanity filter's address.
   std::string ProfanityFilter() const { return Address("profanity"); }
 
+  // The player-report service's address.
+  std::string ReportService() const { return Address("reports"); }
+
   // The loopback game server's address alone, for runs that bring their own other services.
   std::string GameServer() const { return Address("game-server"); }
 
@@ -69,7 +73,7 @@ class ShippedServices {
            Address("events") + " --time-endpoint " + Address("events") + "/time" + " --kv-store-server " +
            Address("kvstore") + " --china-backend " + Address("china-backend") + " --profanity-filter " +
            Address("profanity") + " --account-server " +
-           Address("accounts");
+           Address("accounts") + " --report-server " + Address("reports");
   }
 
  private:
