@@ -316,6 +316,57 @@ QVAccountServiceSettings ReadQVAccountServiceSettings(const std::filesystem::pat
   return settings;
 }
 
+namespace {
+
+std::string& PictovellServerOverride() {
+  static std::string url;
+  return url;
+}
+
+}  // namespace
+
+bool SetPictovellServerUrl(const std::string& url, std::string* problem) {
+  if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
+    if (problem) *problem = "a report service address is https, or http to 127.0.0.1, [::1] or localhost";
+    return false;
+  }
+  PictovellServerOverride() = url;
+  return true;
+}
+
+PictovellServiceSettings ReadPictovellServiceSettings(const std::filesystem::path& restFile) {
+  PictovellServiceSettings settings;
+  std::ifstream in(restFile, std::ios::binary);
+  const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+  const nlohmann::json::json_pointer pointer("/pictovell/urls");
+  if (root.is_object() && root.contains(pointer) && root.at(pointer).is_object()) {
+    for (const auto& [name, url] : root.at(pointer).items()) {
+      const std::optional<Environment> environment = ParseEnvironment(name);
+      if (!environment || !url.is_string() || !IsSecureOrLoopbackUrl(url.get<std::string>())) {
+        ErrorReporting::RecordException("PictovellSettingsInvalid",
+                                        "no https address at /pictovell/urls/" + name + " (" + restFile.string() + ")");
+        continue;
+      }
+      settings.urlMappings[*environment] = url.get<std::string>();
+    }
+  } else {
+    ErrorReporting::RecordException("PictovellSettingsInvalid",
+                                    "no addresses at /pictovell/urls (" + restFile.string() + ")");
+  }
+  if (!PictovellServerOverride().empty()) {
+    for (const Environment environment :
+         {Environment::Development, Environment::Test, Environment::Staging, Environment::Production})
+      settings.urlMappings[environment] = PictovellServerOverride();
+  }
+  settings.environment = [] { return ApplicationInfo::Environment(); };
+  settings.accountToken = [] {
+    return ServiceLocator::Instance().HasService<IQVAccountService>()
+               ? ServiceLocator::Instance().GetService<IQVAccountService>().GetQVAccountToken()
+               : std::string();
+  };
+  return settings;
+}
+
 ServiceBatch GameServices::CreateGameServices(const Registration& registration) {
   const ChinaRemoteService::Config partner{QVServices::APP_ID, registration.userId, "android", registration.appVersion};
   auto bxid = std::make_shared<MockBxidService>();
@@ -353,7 +404,7 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
       .Add<ICRMService>(std::make_shared<CRMService>())
       .Add<IAssetBundleService>(std::make_shared<AssetBundleService>())
       .Add<IMessagingService>(std::make_shared<MessagingService>())
-      .Add<IPictovellService>(std::make_shared<PictovellService>())
+      .Add<IPictovellService>(std::make_shared<PictovellService>(m_reportSettings))
       .Add<IPerformanceReportingService>(std::make_shared<PerformanceReportingService>())
       .Add<IBXIDService>(bxid)
       .Add<QVExperimentService>(std::make_shared<QVExperimentService>(assignments, bxid));
@@ -477,7 +528,8 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
                                                      ReadChinaEventServiceSettings(contentDir / "config" / "rest.json"),
                                                      ReadKVStoreServiceSettings(contentDir / "config" / "rest.json"),
                                                      ReadChinaBackendUrl(contentDir / "config" / "rest.json"),
-                                                     ReadQVAccountServiceSettings(contentDir / "config" / "rest.json"));
+                                                     ReadQVAccountServiceSettings(contentDir / "config" / "rest.json"),
+                                                     ReadPictovellServiceSettings(contentDir / "config" / "rest.json"));
   // The core app boots at once or a frame later, once its compliance service is ready; the line
   // that says the services are up is written when they are.
   auto whenReady = [onServicesReady = std::move(onServicesReady)] {

@@ -10,6 +10,7 @@
 #include "app/GameServiceRegistrar.h"
 #include "app/IAnalyticsAdapter.h"
 #include "app/QVServices.h"
+#include "backend/PictovellApiAdapter.h"
 #include "backend/QVAccountServiceSettings.h"
 #include "net/TimerServiceSettings.h"
 #include "services/ChinaEventServiceConsts.h"
@@ -71,6 +72,13 @@ QVAccountServiceSettings ReadQVAccountServiceSettings(const std::filesystem::pat
 // An account service for every environment in place of the REST settings' addresses (empty: none).
 // False with the reason for an address that is neither https nor http to a loopback host.
 bool SetQVAccountServerUrl(const std::string& url, std::string* problem);
+// The report service's addresses from <contentDir>/config/rest.json (/pictovell/urls); none
+// (reported) when the entry is unusable, so every report and state call then fails at once. Its
+// calls carry the account service's token when one is held.
+PictovellServiceSettings ReadPictovellServiceSettings(const std::filesystem::path& restFile);
+// A report service for every environment in place of the REST settings' addresses (empty: none).
+// False with the reason for an address that is neither https nor http to a loopback host.
+bool SetPictovellServerUrl(const std::string& url, std::string* problem);
 // A time endpoint in place of the build settings' /timer/timeEndpointUrl (empty: none). False with
 // the reason for an address that is neither https nor http to a loopback host.
 bool SetTimeEndpointUrl(const std::string& url, std::string* problem);
@@ -80,12 +88,14 @@ class GameServices final : public GameServiceRegistrar {
  public:
   explicit GameServices(TimerServiceSettings timerSettings, ChinaEventServiceSettings eventSettings = {},
                         KVStoreServiceSettings kvStoreSettings = {}, std::string chinaBackendUrl = {},
-                        QVAccountServiceSettings accountSettings = {})
+                        QVAccountServiceSettings accountSettings = {},
+                        PictovellServiceSettings reportSettings = {})
       : m_timerSettings(std::move(timerSettings)),
         m_eventSettings(std::move(eventSettings)),
         m_kvStoreSettings(std::move(kvStoreSettings)),
         m_chinaBackendUrl(std::move(chinaBackendUrl)),
-        m_accountSettings(std::move(accountSettings)) {}
+        m_accountSettings(std::move(accountSettings)),
+        m_reportSettings(std::move(reportSettings)) {}
 
   // A new analytics session id, the load events core_services_init and the device id's link.
   void OnCoreServicesStarted() override;
@@ -117,6 +127,7 @@ class GameServices final : public GameServiceRegistrar {
   KVStoreServiceSettings m_kvStoreSettings;
   std::string m_chinaBackendUrl;
   QVAccountServiceSettings m_accountSettings;
+  PictovellServiceSettings m_reportSettings;
 };
 
 // Boots the services: the configuration contexts from <contentDir>/config/settings.json, the core

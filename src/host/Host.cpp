@@ -461,6 +461,11 @@ int RunHost(const HostOptions& options) {
     return 1;
   }
 
+  if (!ashvale::SetPictovellServerUrl(options.reportServer, &problem)) {
+    platform::EngineLog::LogError("Host: the --report-server URL cannot be used: " + problem);
+    return 1;
+  }
+
   // The partner SDK's Java side, played from the script; bound before the game starts so that the
   // services find it when they register their listeners.
   platform::PartnerScript partnerScript;

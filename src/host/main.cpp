@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
   cli.add_option("--account-server", options.accountServer,
                  "Base URL of the account service (https, or http only to this machine), e.g. "
                  "http://127.0.0.1:7400");
+  cli.add_option("--report-server", options.reportServer,
+                 "Base URL of the player-report service (https, or http only to this machine), e.g. "
+                 "http://127.0.0.1:7410");
   std::string chinaBackend;
   cli.add_option("--china-backend", chinaBackend,
                  "Base URL of the China back end (https, or http only to this machine), e.g. http://127.0.0.1:7390");

@@ -2,7 +2,7 @@
 // this machine's loopback address only. It prints the address of each module once it listens
 // ("profanity http://127.0.0.1:PORT" when the settings hold the filter's app id and token pair,
 // "kvstore ..." with --kv-store, "events ..." with --events, "accounts ..." with --accounts,
-// "compliance ..." with --compliance,
+// "compliance ..." with --compliance, "reports ..." with --reports,
 // "abtest ...", "china-backend ...", "analytics ...", then
 // "game-server ..."), keeps their state in the state folder (the game server's accounts, the
 // collection store's database), and runs
@@ -30,6 +30,7 @@
 #include "AccountModule.h"
 #include "AnalyticsCollectorModule.h"
 #include "ComplianceModule.h"
+#include "ReportModule.h"
 #include "ChinaBackendModule.h"
 #include "EventServiceModule.h"
 #include "GameServerModule.h"
@@ -217,6 +218,18 @@ int main(int argc, char** argv) {
                "Run the compliance server; its secret is the settings' /compliance/hashSecretCode, or "
                "ASHVALE_COMPLIANCE_SECRET when set")
       ->needs(settingsOption);
+  int reportPort = 0;
+  bool reports = false;
+  std::string reportScriptFile;
+  cli.add_option("--report-port", reportPort, "Port of the player-report service (0: any free port)")
+      ->check(CLI::Range(0, 65535));
+  cli.add_flag("--reports", reports,
+               "Run the player-report service; with --accounts it refuses account tokens the account service "
+               "did not sign");
+  cli.add_option("--report-script", reportScriptFile,
+                 "The states the player-report service answers: {\"users\": {id: {\"state\", \"incidentTag\", "
+                 "\"reasonId\", \"isInformed\", \"expireTimestamp\"}}, \"groups\": {...}}")
+      ->check(CLI::ExistingFile);
   CLI11_PARSE(cli, argc, argv);
 
   std::string storageKey;
@@ -364,6 +377,29 @@ int main(int argc, char** argv) {
     }
     complianceServer->Record().SetLogFile((state / "compliance-requests.log").string());
   }
+  // The player-report service, its states from the script, when asked for.
+  std::optional<loopback::ReportModule> reportService;
+  if (reports) {
+    std::string accountSecret;
+    if (accounts) {
+      std::string problem;
+      if (const char* fromEnvironment = std::getenv("ASHVALE_QVACCOUNT_SECRET"); fromEnvironment && *fromEnvironment)
+        accountSecret = fromEnvironment;
+      else
+        (void)ReadSecret(restFile, "qvAccount", accountSecret, problem);
+    }
+    reportService.emplace(loopback::ReportModule::Options{accountSecret});
+    if (!reportScriptFile.empty()) {
+      std::ifstream in(reportScriptFile, std::ios::binary);
+      const nlohmann::json script = nlohmann::json::parse(in, nullptr, false);
+      std::string problem;
+      if (!reportService->LoadScript(script, problem)) {
+        std::cerr << "ashvale-services: " << problem << " (" << reportScriptFile << ")\n";
+        return 1;
+      }
+    }
+    reportService->Record().SetLogFile((state / "reports-requests.log").string());
+  }
 
   // The China back end: login and the purchase-limit counters, its counts in the state folder.
   std::map<std::string, std::int32_t> chinaCaps;
@@ -460,6 +496,19 @@ int main(int argc, char** argv) {
   if (complianceServer && !complianceServer->Start(kAddress, compliancePort, &error)) {
     std::cerr << "ashvale-services: the compliance server cannot listen on " << kAddress << ":" << compliancePort
               << ": " << error << "\n";
+    if (complianceServer) complianceServer->Stop();
+    if (profanity) profanity->Stop();
+    chinaBackend.Stop();
+    if (accountService) accountService->Stop();
+    if (kvStore) kvStore->Stop();
+    if (events) events->Stop();
+    abTests.Stop();
+    gameServer.Stop();
+    return 1;
+  }
+  if (reportService && !reportService->Start(kAddress, reportPort, &error)) {
+    std::cerr << "ashvale-services: the player-report service cannot listen on " << kAddress << ":" << reportPort
+              << ": " << error << "\n";
     if (profanity) profanity->Stop();
     chinaBackend.Stop();
     if (accountService) accountService->Stop();
@@ -502,6 +551,7 @@ int main(int argc, char** argv) {
   if (complianceServer) std::cout << "compliance " << complianceServer->BaseUrl() << std::endl;
   if (profanity) std::cout << "profanity " << profanity->BaseUrl() << std::endl;
   std::cout << "analytics " << analytics.BaseUrl() << std::endl;
+  if (reportService) std::cout << "reports " << reportService->BaseUrl() << std::endl;
   // The game server's line last: a reader that waits for it then has every other.
   std::cout << "china-backend " << chinaBackend.BaseUrl() << std::endl;
   if (accountService) std::cout << "accounts " << accountService->BaseUrl() << std::endl;
@@ -511,6 +561,7 @@ int main(int argc, char** argv) {
   std::cout << "game-server http://" << kAddress << ":" << gameServer.Port() << std::endl;
 
   while (!s_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (reportService) reportService->Stop();
   analytics.Stop();
   if (complianceServer) complianceServer->Stop();
   if (profanity) profanity->Stop();
