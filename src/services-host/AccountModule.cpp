@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "JsonBody.h"
+#include "JsonReplies.h"
 
 namespace loopback {
 
@@ -19,23 +20,6 @@ using Json = nlohmann::json;
 
 std::int64_t SystemSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-HttpResponse JsonAnswer(const Json& body, int status = 200) {
-  HttpResponse response;
-  response.status = status;
-  response.body = body.dump();
-  return response;
-}
-
-HttpResponse ErrorAnswer(int status, std::int32_t code, const std::string& message) {
-  return JsonAnswer(Json{{"status", "error"}, {"errorCode", code}, {"errorMessage", message}}, status);
-}
-
-std::string TextAt(const Json& object, const char* name) {
-  if (!object.is_object()) return {};
-  const auto found = object.find(name);
-  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 std::string Base64(std::string_view bytes) {

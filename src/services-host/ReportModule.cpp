@@ -5,28 +5,12 @@
 
 #include "AccountModule.h"
 #include "JsonBody.h"
+#include "JsonReplies.h"
 
 namespace loopback {
 namespace {
 
 using Json = nlohmann::json;
-
-HttpResponse JsonAnswer(const Json& body, int status = 200) {
-  HttpResponse response;
-  response.status = status;
-  response.body = body.dump();
-  return response;
-}
-
-HttpResponse ErrorAnswer(int status, std::int32_t code, const std::string& message) {
-  return JsonAnswer(Json{{"status", "error"}, {"errorCode", code}, {"errorMessage", message}}, status);
-}
-
-std::string TextAt(const Json& object, const char* name) {
-  if (!object.is_object()) return {};
-  const auto found = object.find(name);
-  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 Json Nullable(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
 

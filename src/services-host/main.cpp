@@ -435,6 +435,30 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The analytics collector, answering as --analytics-answer says.
+  loopback::AnalyticsCollectorModule analytics;
+  loopback::AnalyticsCollectorModule::State analyticsState;
+  if (!loopback::AnalyticsCollectorModule::ParseState(analyticsAnswer, analyticsState)) {
+    std::cerr << "ashvale-services: --analytics-answer must be ok, error:STATUS, body:TEXT or silent\n";
+    return 1;
+  }
+  analytics.SetState(analyticsState);
+  analytics.Record().SetLogFile((state / "analytics-requests.log").string());
+
+  // Stops every module; one not started (or not asked for) has nothing to stop.
+  const auto stopAll = [&] {
+    if (reportService) reportService->Stop();
+    analytics.Stop();
+    if (complianceServer) complianceServer->Stop();
+    if (profanity) profanity->Stop();
+    chinaBackend.Stop();
+    if (accountService) accountService->Stop();
+    if (kvStore) kvStore->Stop();
+    if (events) events->Stop();
+    abTests.Stop();
+    gameServer.Stop();
+  };
+
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::string error;
@@ -446,106 +470,55 @@ int main(int argc, char** argv) {
   if (!abTests.Start(kAddress, abTestPort, &error)) {
     std::cerr << "ashvale-services: the A/B test server cannot listen on " << kAddress << ":" << abTestPort << ": "
               << error << "\n";
-    gameServer.Stop();
+    stopAll();
     return 1;
   }
   if (events && !events->Start(kAddress, eventPort, &error)) {
     std::cerr << "ashvale-services: the live-event service cannot listen on " << kAddress << ":" << eventPort << ": "
               << error << "\n";
-    abTests.Stop();
-    gameServer.Stop();
+    stopAll();
     return 1;
   }
   if (kvStore && !kvStore->Start(kAddress, kvStorePort, &error)) {
     std::cerr << "ashvale-services: the key-value store cannot listen on " << kAddress << ":" << kvStorePort << ": "
               << error << "\n";
-    if (events) events->Stop();
-    abTests.Stop();
-    gameServer.Stop();
+    stopAll();
     return 1;
   }
   if (accountService && !accountService->Start(kAddress, accountPort, &error)) {
     std::cerr << "ashvale-services: the account service cannot listen on " << kAddress << ":" << accountPort << ": "
               << error << "\n";
-    if (kvStore) kvStore->Stop();
-    if (events) events->Stop();
-    abTests.Stop();
-    gameServer.Stop();
+    stopAll();
     return 1;
   }
   if (!chinaBackend.Start(kAddress, chinaBackendPort, &error)) {
     std::cerr << "ashvale-services: the China back end cannot listen on " << kAddress << ":" << chinaBackendPort
               << ": " << error << "\n";
-    if (accountService) accountService->Stop();
-    if (kvStore) kvStore->Stop();
-    if (events) events->Stop();
-    abTests.Stop();
-    gameServer.Stop();
+    stopAll();
     return 1;
   }
   if (profanity && !profanity->Start(kAddress, profanityPort, &error)) {
     std::cerr << "ashvale-services: the profanity filter cannot listen on " << kAddress << ":" << profanityPort << ": "
               << error << "\n";
-    chinaBackend.Stop();
-    if (kvStore) kvStore->Stop();
-    if (events) events->Stop();
-    abTests.Stop();
-    gameServer.Stop();
+    stopAll();
     return 1;
   }
   if (complianceServer && !complianceServer->Start(kAddress, compliancePort, &error)) {
     std::cerr << "ashvale-services: the compliance server cannot listen on " << kAddress << ":" << compliancePort
               << ": " << error << "\n";
-    if (complianceServer) complianceServer->Stop();
-    if (profanity) profanity->Stop();
-    chinaBackend.Stop();
-    if (accountService) accountService->Stop();
-    if (kvStore) kvStore->Stop();
-    if (events) events->Stop();
-    abTests.Stop();
-    gameServer.Stop();
+    stopAll();
     return 1;
   }
   if (reportService && !reportService->Start(kAddress, reportPort, &error)) {
     std::cerr << "ashvale-services: the player-report service cannot listen on " << kAddress << ":" << reportPort
               << ": " << error << "\n";
-    if (profanity) profanity->Stop();
-    chinaBackend.Stop();
-    if (accountService) accountService->Stop();
-    if (kvStore) kvStore->Stop();
-    if (events) events->Stop();
-    abTests.Stop();
-    gameServer.Stop();
+    stopAll();
     return 1;
   }
-  // The analytics collector, answering as --analytics-answer says.
-  loopback::AnalyticsCollectorModule analytics;
-  loopback::AnalyticsCollectorModule::State analyticsState;
-  if (!loopback::AnalyticsCollectorModule::ParseState(analyticsAnswer, analyticsState)) {
-    std::cerr << "ashvale-services: --analytics-answer must be ok, error:STATUS, body:TEXT or silent\n";
-    if (complianceServer) complianceServer->Stop();
-    if (profanity) profanity->Stop();
-    chinaBackend.Stop();
-    if (accountService) accountService->Stop();
-    if (kvStore) kvStore->Stop();
-    if (events) events->Stop();
-    abTests.Stop();
-    gameServer.Stop();
-    return 1;
-  }
-  analytics.SetState(analyticsState);
-  analytics.Record().SetLogFile((state / "analytics-requests.log").string());
   if (!analytics.Start(kAddress, analyticsPort, &error)) {
     std::cerr << "ashvale-services: the analytics collector cannot listen on " << kAddress << ":" << analyticsPort
               << ": " << error << "\n";
-    if (complianceServer) complianceServer->Stop();
-    if (profanity) profanity->Stop();
-    chinaBackend.Stop();
-    if (accountService) accountService->Stop();
-    if (kvStore) kvStore->Stop();
-    if (events) events->Stop();
-    abTests.Stop();
-    gameServer.Stop();
+    stopAll();
     return 1;
   }
   if (complianceServer) std::cout << "compliance " << complianceServer->BaseUrl() << std::endl;
@@ -561,16 +534,7 @@ int main(int argc, char** argv) {
   std::cout << "game-server http://" << kAddress << ":" << gameServer.Port() << std::endl;
 
   while (!s_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  if (reportService) reportService->Stop();
-  analytics.Stop();
-  if (complianceServer) complianceServer->Stop();
-  if (profanity) profanity->Stop();
-  chinaBackend.Stop();
-  if (accountService) accountService->Stop();
-  if (kvStore) kvStore->Stop();
-  if (events) events->Stop();
-  abTests.Stop();
-  gameServer.Stop();
+  stopAll();
   std::cout << "stopped" << std::endl;
   return 0;
 }
