@@ -48,12 +48,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Argument(const std::string& arguments, const std::string& option) {
-  std::istringstream words(arguments);
-  for (std::string word; words >> word;)
-    if (word == option && words >> word) return word;
-  return {};
-}
+using host_test::Argument;
 
 // The live board objects of a template.
 std::vector<ashvale::DrawnObject*> OnBoard(platform::Engine& engine, const std::string& prefab) {

@@ -39,12 +39,7 @@ namespace fs = std::filesystem;
 using ashvale::FogGroupID;
 
 // The value after an option in the services' game arguments ("--game-server http://...").
-std::string Argument(const std::string& arguments, const std::string& option) {
-  std::istringstream words(arguments);
-  for (std::string word; words >> word;)
-    if (word == option && words >> word) return word;
-  return {};
-}
+using host_test::Argument;
 
 // The part of an area's indicator that is drawn ("Lock", "Open", "Tooltip"; "none").
 std::string Drawn(const ashvale::BaseFogArea* area) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "CampPlaying.h"
 #include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
@@ -42,12 +43,7 @@ using host_test::Count;
 
 constexpr const char* kMigrated = "Beacons: the live-event beacon migrated from Variant_2 to level 2 (5 missions, dragon power 5000)";
 
-bool CampPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
-         level->ID() == "Level_Home" && level->State() == ashvale::LevelStateID::Playing;
-}
+using host_test::CampPlaying;
 
 // The line of the dump that names the object, "" without one.
 std::string Line(const std::string& dump, const std::string& name) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "CampPlaying.h"
 #include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "features/boutique/Component_UGUI_ModalBoutiquePromo.h"
@@ -44,12 +45,7 @@ std::string Png(std::uint32_t width, std::uint32_t height) {
   return bytes;
 }
 
-bool CampPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
-         level->ID() == kHome && level->State() == ashvale::LevelStateID::Playing;
-}
+using host_test::CampPlaying;
 
 bool Has(const std::string& dump, const std::string& text) { return dump.find(text) != std::string::npos; }
 

@@ -42,12 +42,7 @@ namespace {
 
 constexpr std::int64_t kChaliceCap = 60;  // "Base Energy Storage"
 
-std::string Argument(const std::string& arguments, const std::string& name) {
-  const std::size_t at = arguments.find(name + " ");
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + name.size() + 1;
-  return arguments.substr(from, arguments.find(' ', from) - from);
-}
+using host_test::Argument;
 
 void UseServices(const std::string& arguments, ashvale::host::HostOptions& options) {
   options.gameServer = Argument(arguments, "--game-server");

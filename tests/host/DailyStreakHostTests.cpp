@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "CampPlaying.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "TermsAccepted.h"
@@ -41,19 +42,9 @@ namespace fs = std::filesystem;
 constexpr const char* kHome = "Level_Home";
 constexpr double kDay = 86400.0;
 
-bool CampPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
-         level->ID() == kHome && level->State() == ashvale::LevelStateID::Playing;
-}
+using host_test::CampPlaying;
 
-std::string Argument(const std::string& arguments, const std::string& name) {
-  const std::size_t at = arguments.find(name + " ");
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + name.size() + 1;
-  return arguments.substr(from, arguments.find(' ', from) - from);
-}
+using host_test::Argument;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CampPlaying.h"
 #include "TermsAccepted.h"
 #include "board/Board.h"
 #include "board/Component_FogArea.h"
@@ -36,12 +37,7 @@ namespace {
 
 constexpr const char* kHome = "Level_Home";
 
-bool CampPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
-         level->ID() == kHome && level->State() == ashvale::LevelStateID::Playing;
-}
+using host_test::CampPlaying;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CampPlaying.h"
 #include "TermsAccepted.h"
 #include "SavedFiles.h"
 #include "board/BoardRegistries.h"
@@ -33,12 +34,7 @@ namespace {
 constexpr const char* kHome = "Level_Home";
 constexpr const char* kFlower = "Dreamflower_1";
 
-bool CampPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
-         level->ID() == kHome && level->State() == ashvale::LevelStateID::Playing;
-}
+using host_test::CampPlaying;
 
 bool Has(const std::string& dump, const std::string& line) {
   return dump.find(line) != std::string::npos;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "CampPlaying.h"
 #include "TermsAccepted.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
@@ -41,20 +42,10 @@ constexpr const char* kHome = "Level_Home";
 constexpr const char* kChest = "Chest_Red_1";
 constexpr int kChestPrice = 10;
 
-bool CampPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
-         level->ID() == kHome && level->State() == ashvale::LevelStateID::Playing;
-}
+using host_test::CampPlaying;
 
 // The value of a game argument ("--china-backend URL") of the services.
-std::string Argument(const std::string& arguments, const std::string& name) {
-  const std::size_t at = arguments.find(name + " ");
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + name.size() + 1;
-  return arguments.substr(from, arguments.find(' ', from) - from);
-}
+using host_test::Argument;
 
 std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
   std::vector<std::string> found;

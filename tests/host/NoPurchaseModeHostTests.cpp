@@ -42,12 +42,7 @@ namespace {
 
 constexpr const char* kToggle = "UIPanelManager/UI Root/NGUI_Modal/ModalChildModeToggle(Clone)";
 
-std::string Argument(const std::string& arguments, const std::string& name) {
-  const std::size_t at = arguments.find(name + " ");
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + name.size() + 1;
-  return arguments.substr(from, arguments.find(' ', from) - from);
-}
+using host_test::Argument;
 
 std::vector<std::string> OtherErrors(const testing_support::LogCapture& log) {
   std::vector<std::string> errors;

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "CampPlaying.h"
 #include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "SavedFiles.h"
@@ -42,12 +43,7 @@ constexpr const char* kFlower = "Dreamflower_1";
 constexpr unsigned kFirstSeed = 5;
 constexpr unsigned kSeeds = 16;
 
-bool CampPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
-         level->ID() == kHome && level->State() == ashvale::LevelStateID::Playing;
-}
+using host_test::CampPlaying;
 
 TEST(PurchaseHistoryHost, TwoItemsBoughtByTapsInTheTabbedShopAreSavedUnderTheirDisplayNames) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-purchase-history");

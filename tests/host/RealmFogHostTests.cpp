@@ -51,12 +51,7 @@ std::string Drawn(const ashvale::BaseFogArea* area) {
 }
 
 // The value after an option in the services' game arguments ("--game-server http://...").
-std::string Argument(const std::string& arguments, const std::string& option) {
-  std::istringstream words(arguments);
-  for (std::string word; words >> word;)
-    if (word == option && words >> word) return word;
-  return {};
-}
+using host_test::Argument;
 
 TEST(RealmFogHost, TheRealmsArcaneAreasShowTheirLockAndATouchOpensTheTooltipForFiveSeconds) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-realm-fog");

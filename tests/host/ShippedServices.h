@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -99,5 +100,14 @@ class ShippedServices {
   std::filesystem::path m_out;
   std::unique_ptr<testing_support::ChildProcess> m_process;
 };
+
+// The value that follows an option in a run's arguments (as GameArguments gives them); empty when
+// the option is not there.
+inline std::string Argument(const std::string& arguments, const std::string& option) {
+  std::istringstream words(arguments);
+  for (std::string word; words >> word;)
+    if (word == option && words >> word) return word;
+  return {};
+}
 
 }  // namespace host_test

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "CampPlaying.h"
 #include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
@@ -32,12 +33,7 @@ namespace {
 
 constexpr const char* kEgg = "Dragon_Crimson_0";
 
-bool CampPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
-         level->ID() == "Level_Home" && level->State() == ashvale::LevelStateID::Playing;
-}
+using host_test::CampPlaying;
 
 class ShopHost : public ::testing::Test {
  protected:

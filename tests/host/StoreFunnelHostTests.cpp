@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "CampPlaying.h"
 #include "HostAnalyticsCapture.h"
 #include "ShippedServices.h"
 #include "StoreHost.h"
@@ -40,21 +41,11 @@ namespace fs = std::filesystem;
 
 constexpr const char* kHome = "Level_Home";
 
-bool CampPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
-         level->ID() == kHome && level->State() == ashvale::LevelStateID::Playing;
-}
+using host_test::CampPlaying;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::string Argument(const std::string& arguments, const std::string& name) {
-  const std::size_t at = arguments.find(name + " ");
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + name.size() + 1;
-  return arguments.substr(from, arguments.find(' ', from) - from);
-}
+using host_test::Argument;
 
 // An event's value at a key: "<absent>" when it has no such key, "<null>" for a null value.
 std::string Value(const ashvale::AnalyticsEvent& event, const std::string& key) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "CampPlaying.h"
 #include "TermsAccepted.h"
 #include "HostAnalyticsCapture.h"
 #include "ShippedServices.h"
@@ -32,19 +33,9 @@ namespace {
 constexpr const char* kHome = "Level_Home";
 constexpr long long kSmallGems = 80;
 
-bool CampPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
-         level->ID() == kHome && level->State() == ashvale::LevelStateID::Playing;
-}
+using host_test::CampPlaying;
 
-std::string Argument(const std::string& arguments, const std::string& name) {
-  const std::size_t at = arguments.find(name + " ");
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + name.size() + 1;
-  return arguments.substr(from, arguments.find(' ', from) - from);
-}
+using host_test::Argument;
 
 TEST(TabbedGemShopHost, TheHudGemButtonOpensTheGemTabAndASmallPackIsPaidGrantedSavedAndReported) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-tabbed-gems");

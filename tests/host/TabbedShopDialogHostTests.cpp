@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "CampPlaying.h"
 #include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
@@ -35,12 +36,7 @@ namespace {
 
 constexpr const char* kHome = "Level_Home";
 
-bool CampPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
-         level->ID() == kHome && level->State() == ashvale::LevelStateID::Playing;
-}
+using host_test::CampPlaying;
 
 int BasketOrbs(int* items = nullptr) {
   int orbs = 0;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "CampPlaying.h"
 #include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
@@ -30,12 +31,7 @@ constexpr const char* kEgg = "Dragon_Crimson_0";
 constexpr const char* kHome = "Level_Home";
 constexpr const char* kSaveLine = "ShopV2: saving Level_Home with the basket handed out";
 
-bool CampPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
-         level->ID() == kHome && level->State() == ashvale::LevelStateID::Playing;
-}
+using host_test::CampPlaying;
 
 // The loot orbs on the board carrying instance loot (the basket's orbs).
 std::vector<ashvale::DrawnObject*> BasketOrbs() {

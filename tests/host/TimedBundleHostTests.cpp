@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "CampPlaying.h"
 #include "TermsAccepted.h"
 #include "host/HostAnalyticsCapture.h"
 #include "ABTestModule.h"
@@ -160,12 +161,7 @@ void PrepareContent(const fs::path& content) {
 
 // --- What a run saw.
 
-bool CampPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
-         level->ID() == "Level_Home" && level->State() == ashvale::LevelStateID::Playing;
-}
+using host_test::CampPlaying;
 
 std::vector<DrawnObject*> Live(const std::string& prefab) {
   std::vector<DrawnObject*> found;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CampPlaying.h"
 #include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
@@ -26,12 +27,7 @@ namespace {
 
 constexpr const char* kHome = "Level_Home";
 
-bool CampPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
-         level->ID() == kHome && level->State() == ashvale::LevelStateID::Playing;
-}
+using host_test::CampPlaying;
 
 // The saved slots: (id, template, sale limit, times purchased) in slot order.
 struct Slot {

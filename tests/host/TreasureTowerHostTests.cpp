@@ -268,12 +268,7 @@ TEST_F(TreasureTowerHost, TheHudButtonAndTheEntryDialogsFreePlayStartARunAndTheN
 }
 
 // The value of a "--name value" pair of the services' game arguments.
-std::string Argument(const std::string& arguments, const std::string& name) {
-  const std::size_t at = arguments.find(name + " ");
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + name.size() + 1;
-  return arguments.substr(from, arguments.find(' ', from) - from);
-}
+using host_test::Argument;
 
 // A new player's first run, played as the content's touch script plays it: the camp's second dragon
 // unlocks the tower, the camp HUD's button and the entry dialog's free play enter it, and on each of

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CampPlaying.h"
 #include "TermsAccepted.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -20,12 +21,7 @@ namespace {
 
 constexpr const char* kHome = "Level_Home";
 
-bool CampPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
-         level->ID() == kHome && level->State() == ashvale::LevelStateID::Playing;
-}
+using host_test::CampPlaying;
 
 bool Has(const std::string& dump, const std::string& line) { return dump.find(line) != std::string::npos; }
 
