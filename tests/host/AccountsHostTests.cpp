@@ -21,19 +21,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 // One start of the game program on the folder with the shipped services, as scripts/run makes it.
-void Start(const fs::path& data) {
-  host_test::ShippedServices services(data);
-  ASSERT_TRUE(services.Started()) << services.Output();
-  const std::string arguments = services.GameArguments();
-  ASSERT_NE(arguments.find(" --account-server http://127.0.0.1:"), std::string::npos) << arguments;
-  host_test::StoreTermsAccepted(data);
-  const fs::path log = data / "run.log";
-  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
-                              "' --frames 200 --dt 0.1" + arguments + " --data-dir '" + data.string() + "' > '" +
-                              log.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testing_support::ReadFileText(log);
-}
+void Start(const fs::path& data) { host_test::StartShippedGame(data, "--account-server"); }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

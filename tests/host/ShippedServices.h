@@ -9,14 +9,19 @@
 // test that plays the shipped game starts these.
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
+
+#include "TermsAccepted.h"
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
 
@@ -108,6 +113,22 @@ inline std::string Argument(const std::string& arguments, const std::string& opt
   for (std::string word; words >> word;)
     if (word == option && words >> word) return word;
   return {};
+}
+
+// One start of the game program on the folder with the shipped services, as scripts/run makes it
+// (its log in <data>/run.log); the services' arguments must point the game at `option`.
+inline void StartShippedGame(const std::filesystem::path& data, const std::string& option, int frames = 200) {
+  ShippedServices services(data);
+  ASSERT_TRUE(services.Started()) << services.Output();
+  const std::string arguments = services.GameArguments();
+  ASSERT_NE(arguments.find(" " + option + " http://127.0.0.1:"), std::string::npos) << arguments;
+  StoreTermsAccepted(data);
+  const std::filesystem::path log = data / "run.log";
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
+                              "' --frames " + std::to_string(frames) + " --dt 0.1" + arguments + " --data-dir '" +
+                              data.string() + "' > '" + log.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testing_support::ReadFileText(log);
 }
 
 }  // namespace host_test
