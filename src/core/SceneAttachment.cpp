@@ -60,6 +60,24 @@ void SceneAttachment::KillRoutine(const platform::RoutineHandle& handle) {
 
 void SceneAttachment::KillAllRoutines() {
   if (SceneAttachment* host = GetInstance()) host->StopAllRoutines();
+  _calls.clear();
+}
+
+int SceneAttachment::CallAfterRealtime(double seconds, std::function<void()> then) {
+  const int call = ++_lastCall;
+  _calls[call] = AttachRoutine([](int call, double seconds, std::function<void()> then) -> platform::Routine {
+    co_await platform::WaitForSecondsRealtime{seconds};
+    _calls.erase(call);
+    then();
+  }(call, seconds, std::move(then)));
+  return call;
+}
+
+void SceneAttachment::CancelCall(int call) {
+  const auto it = _calls.find(call);
+  if (it == _calls.end()) return;
+  KillRoutine(it->second);
+  _calls.erase(it);
 }
 
 void SceneAttachment::Update() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -36,6 +38,10 @@ class SceneAttachment final : public platform::Component {
   static platform::RoutineHandle AttachRoutine(platform::Routine routine);
   static void KillRoutine(const platform::RoutineHandle& handle);
   static void KillAllRoutines();
+  // Calls `then` once the seconds of real time have passed, on the host; the number it answers
+  // cancels the call until it has run (cancelling one that ran, or an unknown one, does nothing).
+  static int CallAfterRealtime(double seconds, std::function<void()> then);
+  static void CancelCall(int call);
 
   std::size_t PauseListenerCount() const { return _pauseListeners.size(); }
   std::size_t UpdateListenerCount() const { return _updateListeners.size(); }
@@ -49,6 +55,8 @@ class SceneAttachment final : public platform::Component {
  private:
   static inline platform::Handle<SceneAttachment> _instance;
   static inline platform::Handle<platform::GameObject> _container;
+  static inline std::map<int, platform::RoutineHandle> _calls;
+  static inline int _lastCall = 0;
 
   std::vector<PauseListener> _pauseListeners;
   std::vector<UpdateListener> _updateListeners;

@@ -182,3 +182,24 @@ TEST_F(SceneAttachmentTest, KilledTweenNeverEndsTheWait) {
 }
 
 }  // namespace
+
+namespace {
+
+// Timed calls run once their real seconds have passed; a cancelled one never runs, and cancelling
+// a call that ran (or an unknown number) does nothing.
+TEST_F(SceneAttachmentTest, TimedCallsRunOnceAfterTheirSecondsUnlessCancelled) {
+  const int kept = SceneAttachment::CallAfterRealtime(1.0, [this] { calls.push_back("kept"); });
+  const int cancelled = SceneAttachment::CallAfterRealtime(1.0, [this] { calls.push_back("cancelled"); });
+  EXPECT_NE(kept, cancelled);
+  SceneAttachment::CancelCall(cancelled);
+  engine.RunFrames(3, 0.25);
+  EXPECT_TRUE(calls.empty()) << "not before a second has passed";
+  engine.RunFrames(3, 0.25);
+  EXPECT_EQ(calls, (std::vector<std::string>{"kept"}));
+  SceneAttachment::CancelCall(kept);
+  SceneAttachment::CancelCall(12345);
+  engine.RunFrames(8, 0.25);
+  EXPECT_EQ(calls, (std::vector<std::string>{"kept"}));
+}
+
+}  // namespace

@@ -45,17 +45,6 @@ namespace {
 
 using Api = QVNakamaCompetitionApi;
 
-std::map<int, platform::RoutineHandle>& Waits() {
-  static std::map<int, platform::RoutineHandle> waits;
-  return waits;
-}
-
-platform::Routine WaitThen(int handle, double seconds, std::function<void()> then) {
-  co_await platform::WaitForSecondsRealtime{seconds};
-  Waits().erase(handle);
-  then();
-}
-
 ISocialModuleFriendService* Friends() {
   return ServiceLocator::Instance().HasService<ISocialModuleFriendService>() ? &QVServices::GetFriendService() : nullptr;
 }
@@ -122,18 +111,8 @@ DenChestServices Services() {
         QVNakamaCompetition::SubmitDenChestScoreAsync(score, 0, std::move(answered)),
         std::function<void(const std::exception&)>([failed](const std::exception& error) { failed(error.what(), ""); }));
   };
-  s.after = [](double seconds, std::function<void()> then) {
-    static int next = 0;
-    const int handle = ++next;
-    Waits()[handle] = SceneAttachment::AttachRoutine(WaitThen(handle, seconds, std::move(then)));
-    return handle;
-  };
-  s.cancel = [](int handle) {
-    const auto it = Waits().find(handle);
-    if (it == Waits().end()) return;
-    SceneAttachment::KillRoutine(it->second);
-    Waits().erase(it);
-  };
+  s.after = &SceneAttachment::CallAfterRealtime;
+  s.cancel = &SceneAttachment::CancelCall;
   s.wait = [](std::chrono::milliseconds delay) { return WaitRealTime(delay); };
   s.randomSeconds = [](double low, double high) {
     static std::mt19937 random{std::random_device{}()};

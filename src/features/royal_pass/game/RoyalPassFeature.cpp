@@ -73,17 +73,6 @@ IPersistencyService* Preferences() {
 }
 
 // The one-shot waits of the season on the scene-independent routine host, by handle.
-std::map<int, platform::RoutineHandle>& Waits() {
-  static std::map<int, platform::RoutineHandle> waits;
-  return waits;
-}
-
-platform::Routine WaitThen(int handle, double seconds, std::function<void()> then) {
-  co_await platform::WaitForSecondsRealtime{seconds};
-  Waits().erase(handle);
-  then();
-}
-
 std::int32_t CampDragonPower(const GameRootLink& link) {
   GameRoot* root = link.Get();
   if (!root || !root->CurrentLevel() || !GameBoardContext::Get()) return 0;
@@ -180,18 +169,8 @@ RoyalPassServices Services(const GameRootLink& link) {
                               std::to_string(questId), ToString(static_cast<GameActionTypeID>(actionType)))
         .charged;
   };
-  s.after = [](double seconds, std::function<void()> then) {
-    static int next = 0;
-    const int handle = ++next;
-    Waits()[handle] = SceneAttachment::AttachRoutine(WaitThen(handle, seconds, std::move(then)));
-    return handle;
-  };
-  s.cancel = [](int handle) {
-    const auto it = Waits().find(handle);
-    if (it == Waits().end()) return;
-    SceneAttachment::KillRoutine(it->second);
-    Waits().erase(it);
-  };
+  s.after = &SceneAttachment::CallAfterRealtime;
+  s.cancel = &SceneAttachment::CancelCall;
   s.randomRange = [](std::int32_t low, std::int32_t high) {
     static std::mt19937 random{std::random_device{}()};
     return std::uniform_int_distribution<std::int32_t>(low, high)(random);
