@@ -98,6 +98,8 @@ platform::Engine* TheEngine() { return platform::Engine::Current(); }
 
 bool HostAnalyticsProbe::IsLoaded() const { return Game::IsLoaded(); }
 
+std::int32_t HostAnalyticsProbe::CampScore() const { return Game::CampScore(); }
+
 std::int32_t HostAnalyticsProbe::AppToBackgroundCount() const {
   const Game* game = Game::Instance();
   return game ? game->AppToBackgroundCount() : 0;

@@ -72,6 +72,7 @@ class HostAnalyticsProbe final : public IAnalyticsGameProbe {
   Settings PlayerSettings() const override;
   // The save layer: the database file, the sync manager's switch and the older binary save files.
   SaveFiles SaveFileState() const override;
+  std::int32_t CampScore() const override;
 };
 
 }  // namespace ashvale::host

@@ -111,6 +111,9 @@ class IAnalyticsGameProbe {
   // Read at start-up, before the game data is loaded; a probe without a save layer gives no file,
   // no sync manager and a failed count.
   virtual SaveFiles SaveFileState() const { return {}; }
+  // The camp's score: the home level's points while in a home area, else the saved home running
+  // score, else 0. A probe without a game gives 0.
+  virtual std::int32_t CampScore() const { return 0; }
 };
 
 }  // namespace ashvale

@@ -241,10 +241,10 @@ void QVAnalyticsHelper::SendBeaconMissionEvent(const BeaconMissionEventValues& v
     event.data.Insert("amount_" + n, std::to_string(values.tasks[i].amount));
   }
   event.data.Set("new_mission_id", values.missionId);
-  event.data.Set("completed", values.completed ? "true" : "false");
+  event.data.Set("completed", values.completed ? "True" : "False");
   event.data.Set("beacon_progress", std::to_string(values.beaconProgress));
   event.data.Set("beacon_progress_in_level", std::to_string(values.beaconProgressInLevel));
-  event.data.Set("ready_to_upgrade", values.readyToUpgrade ? "true" : "false");
+  event.data.Set("ready_to_upgrade", values.readyToUpgrade ? "True" : "False");
   event.data.Set("reward", values.reward);
   Send(std::move(event));
 }
@@ -279,10 +279,6 @@ void QVAnalyticsHelper::SendEndEventPopupInfoEvent(std::map<std::string, std::st
   Send(AnalyticsEvent{"DEBUG_END_EVENT_POPUP_INFO", FromMap(fields)});
 }
 
-void QVAnalyticsHelper::SendDragonBookEvent(std::map<std::string, std::string> countsByBreed) {
-  Send(AnalyticsEvent{"dragon_book", FromMap(countsByBreed)});
-}
-
 void QVAnalyticsHelper::SendProgressionDupeEvent(const std::map<std::string, std::string>& fields) {
   Send(AnalyticsEvent{"progression_dupe_funnel", FromMap(fields)});
 }
@@ -290,14 +286,6 @@ void QVAnalyticsHelper::SendProgressionDupeEvent(const std::map<std::string, std
 void QVAnalyticsHelper::SendAlarmFunnelEvent(const std::string& type, const std::string& alarmId,
                                              const std::string& alarmIndex) {
   Send(AnalyticsEvent{"alarm_funnel", {{"type", type}, {"alarm_id", alarmId}, {"alarm_index", alarmIndex}}});
-}
-
-void QVAnalyticsHelper::SendCloudIsleFunnelEvent(const std::map<std::string, std::string>& fields) {
-  Send(AnalyticsEvent{"cloud_isle_funnel", FromMap(fields)});
-}
-
-void QVAnalyticsHelper::SendDailyLoginFunnelEvent(const std::map<std::string, std::string>& fields) {
-  Send(AnalyticsEvent{"daily_login_funnel", FromMap(fields)});
 }
 
 void QVAnalyticsHelper::SendDailyLoginUnlockEvent(const std::string& type) {
@@ -386,7 +374,7 @@ void QVAnalyticsHelper::SendDMDragonFunnel(const std::string& type, const std::s
                                            const std::string& itemFid, std::int32_t level, std::int32_t cost,
                                            std::int32_t dPower, bool autoFill, std::int32_t totalReqDp, bool sleeping,
                                            std::int32_t position) {
-  const auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
+  const auto flag = [](bool value) { return std::string(value ? "True" : "False"); };
   Send(AnalyticsEvent{"dm_dragon_funnel",
                       {{"type", type},
                        {"mission_id", missionId},
@@ -398,8 +386,9 @@ void QVAnalyticsHelper::SendDMDragonFunnel(const std::string& type, const std::s
                        {"autofill", flag(autoFill)},
                        {"total_required_dp", std::to_string(totalReqDp)},
                        {"sleeping", flag(sleeping)},
-                       {"position", std::to_string(position)},
-                       {"d_power_contr", std::to_string(dPower)}}});
+                       {"position", std::to_string(position)}}},
+       AnalyticsCommonFields::Yes,
+       [dPower](AnalyticsEventData& data) { data.Set("d_power_contr", std::to_string(dPower)); });
 }
 
 void QVAnalyticsHelper::SendDMBoost(const std::string& missionId, const std::string& missionInstance,

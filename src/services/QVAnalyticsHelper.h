@@ -184,8 +184,13 @@ class QVAnalyticsHelper {
                                 const std::map<std::string, std::int32_t>& bubbledItems, std::int32_t openTileCount,
                                 std::int32_t emptyTileCount, std::int32_t occupiedTileCount,
                                 std::int32_t healedTileCount, std::int32_t deadTileCount);
-  // "dragon_book": per breed (its id after the last "/") the book's counts per level, comma separated.
-  static void SendDragonBookEvent(std::map<std::string, std::string> countsByBreed);
+  // "dragon_book": one key per entry with a positive count, its value the "position:count" pairs
+  // of the positive counts in position order, joined by ","; the finished event's JSON goes to the
+  // debug log first. The book hands one entry per breed (its id after the last "/") with its counts
+  // per level.
+  static void SendDragonBookEvent(const std::vector<std::pair<std::string, std::vector<std::int32_t>>>& dragonBookData);
+  // The value of one dragon-book entry: "1:2,3:1" for the counts (0, 2, 0, 1); "" for none positive.
+  static std::string DragonBookEntryText(const std::vector<std::int32_t>& counts);
   // "dm_ftue": a step of the dragon missions' first-time flow and its type ("start", "success");
   // nothing for an empty step.
   static void SendDMFtue(const std::string& step, const std::string& type);
@@ -232,11 +237,37 @@ class QVAnalyticsHelper {
   static void SendProgressionDupeEvent(const std::map<std::string, std::string>& fields);
   // "alarm_funnel": "type", "alarm_id" and "alarm_index".
   static void SendAlarmFunnelEvent(const std::string& type, const std::string& alarmId, const std::string& alarmIndex);
-  // "cloud_isle_funnel": "type", "target_item_id", "matched_item_id", "rewards" (JSON), "lock_name",
-  // "bucket_name", "timer", "camp_score", "last_lock" ("1"/"0"), "instance_id", "amount".
-  static void SendCloudIsleFunnelEvent(const std::map<std::string, std::string>& fields);
-  // "daily_login_funnel": one step of the daily streak with its day, milestone and counters.
-  static void SendDailyLoginFunnelEvent(const std::map<std::string, std::string>& fields);
+  // "cloud_isle_funnel": "type", "target_item_id", "matched_item_id", "rewards" (JSON object of
+  // reward -> count), "lock_name", "bucket_name", "timer", "camp_score" (the probe's camp score),
+  // "last_lock" ("1"/"0"), "instance_id", "amount" (the gem cost).
+  static void SendCloudIsleFunnelEvent(const std::string& type, const std::string& targetItemId,
+                                       const std::string& matchedItemId,
+                                       const std::map<std::string, std::int32_t>& rewards,
+                                       const std::string& lockName, const std::string& bucketName,
+                                       std::int64_t secondsRemaining, std::int32_t gemCost, bool isLastLock,
+                                       const std::string& lockInstanceId);
+  // One step of the daily streak as "daily_login_funnel" reports it. The active day's reward is its
+  // definition (none when the day names no known object) and its amount.
+  struct DailyLoginStreakFunnel {
+    std::string step;
+    bool isStreakActive = false;
+    std::int64_t secondsToNextCollect = 0;
+    std::string milestoneId;
+    std::string groupId;
+    std::optional<AnalyticsItemDefinition> rewardDefinition;
+    std::int32_t rewardAmount = 0;
+    bool isMilestoneReward = false;
+    std::int32_t daysMissed = 0;
+    std::int32_t streakDay = 0;
+    bool claimed = false;
+    std::int32_t globalMaxStreak = 0;
+    std::int32_t totalDaysMissed = 0;
+    std::int32_t currentTotalStreak = 0;
+  };
+  // "daily_login_funnel": the step's keys, "quantity" set to the reward amount, the reward's item
+  // fields (instance id -1) and the common fields. A day without a reward definition is logged and
+  // reported as an error and sends nothing; false then.
+  static bool SendDailyLoginStreakFunnelEvent(const DailyLoginStreakFunnel& funnel);
   // "daily_login_unlock": the streak's plinth tapped while locked ("locked") or its unlock ("unlock").
   static void SendDailyLoginUnlockEvent(const std::string& type);
   // "rewarded_funnel": one step ("visible", "confirm", "success") of a watch-to-earn offer, with
@@ -324,6 +355,40 @@ class QVAnalyticsHelper {
   using TreasureTowerFunnelEventZomblinsContinueType = ashvale::TreasureTowerFunnelEventZomblinsContinueType;
   using TreasureTowerFunnelEventVisibleStatus = ashvale::TreasureTowerFunnelEventVisibleStatus;
   static void TreasureTowerFunnelEvent(const TreasureTowerFunnelValues& values);
+
+  // One step of the dragon shrine as "dragon_shrine_funnel" reports it; the texts (timer, reward
+  // lists) are made by the shrine. No level id: the key without a value.
+  struct DragonShrineFunnel {
+    std::string type;
+    std::int32_t shrineLevel = 0;
+    std::optional<std::string> levelId;
+    std::int32_t loopIndex = 0;
+    std::int32_t wishesCollected = 0;
+    std::int32_t totalWishes = 0;
+    std::string timer;
+    std::string currentRewardList;
+    std::int32_t reachedRewardTier = 0;
+    std::string purchasedRewardList;
+  };
+  // "dragon_shrine_funnel": "type", "shrine_level", "level", "loop_index", "wishes_collected",
+  // "total_wishes", "timer", "current_reward_list", "reached_reward_tier", "purchased_rewards".
+  static void SendDragonShrineFunnelEvent(const DragonShrineFunnel& funnel);
+
+  // "arcadia_level_progress": arcane power earned ("level_id", "current_xp", "amount", "goal").
+  static void SendArcadiaProgressEvent(std::int32_t arcaneLevel, std::int32_t arcanePower, std::int32_t addedAmount,
+                                       std::int32_t nextGoal);
+  // "arcadia_level_up": the arcane level reached.
+  static void SendArcadiaLevelUpEvent(std::int32_t arcaneLevel);
+  // "arcadia_chest": "type", "level_id", "chest_id", "source" (ArcadiaChestSourceText) and, with
+  // dropped loot, "rewards" = ArcadiaLootSummary.
+  static void SendArcadiaChestEvent(const std::string& type, const std::string& chestId, std::int32_t arcaneLevel,
+                                    const AnalyticsItemSource& source,
+                                    const std::vector<std::string>* droppedLoots);
+  // "merge" for a merged object, else "arcadia_shop" for the shop's types (source type "Shop" or
+  // id "shopv2_basket"), else the source type's name.
+  static std::string ArcadiaChestSourceText(const AnalyticsItemSource& source);
+  // The loot ids grouped by id in the order first seen: [{"rewardId": id, "quantity": n}, ...].
+  static std::string ArcadiaLootSummary(const std::vector<std::string>& droppedLoots);
 
   // Merges and uses go to the two batch consolidators ("merge_v2", "use_v2": one event per batch,
   // see AnalyticsMergeEventConsolidator); force send sends the pending batch at once. The legacy

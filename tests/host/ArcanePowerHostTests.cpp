@@ -26,6 +26,7 @@
 #include "board/data/FogGroupID.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "host/HostAnalyticsCapture.h"
 #include "host/Host.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -88,6 +89,7 @@ TEST_F(ArcanePowerHost, TappingOrbsRaisesTheLevelOpensItsFogGoalAndTheNextStartR
       << testing_support::ReadFileText(m_dir / "camp.log.visit");
 
   testing_support::LogCapture log;
+  ashvale::host_tests::HostAnalyticsCapture analytics;
   ashvale::host::HostOptions options;
   options.dt = 0.1;
   options.frames = 300;
@@ -128,6 +130,15 @@ TEST_F(ArcanePowerHost, TappingOrbsRaisesTheLevelOpensItsFogGoalAndTheNextStartR
   EXPECT_TRUE(log.Contains("Arcadia: entered at arcane level 1 with 0 arcane power (3 levels up to 4)"));
   EXPECT_TRUE(log.Contains("Arcadia: 50 arcane power earned (50 counted); power 50, level 1"));
   EXPECT_TRUE(log.Contains("Arcadia: 75 arcane power earned (75 counted); power 125, level 2"));
+  // The analytics of both earnings and of the level reached in between.
+  std::vector<std::string> sent;
+  for (const ashvale::AnalyticsEvent& event : analytics.Events()) {
+    if (event.name == "arcadia_level_progress")
+      sent.push_back("progress " + event.data.at("level_id") + " " + event.data.at("current_xp") + " " +
+                     event.data.at("amount"));
+    if (event.name == "arcadia_level_up") sent.push_back("level_up " + event.data.at("level_id"));
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"progress 1 50 50", "level_up 2", "progress 2 125 75"}));
   EXPECT_TRUE(goalA) << "the goal of level 2 is met";
   EXPECT_FALSE(goalB) << "level 3 asks for 250";
   EXPECT_EQ(drawnA, "Open");

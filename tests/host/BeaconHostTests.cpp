@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "LoggedAnalytics.h"
 #include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
@@ -234,6 +235,23 @@ TEST_F(BeaconHost, SeededState_ATapOnTheBeaconOpensItsMissionAndTheClaimDropsThe
   EXPECT_EQ(Count(second, "Beacons: GrindingEvent mission claimed: 1 x Chest_Red_1 dropped in an orb"), 1u) << second;
   EXPECT_EQ(Count(second, "Beacons: a reward orb of 1 dropped on the board"), 1u) << second;
   EXPECT_EQ(UnexpectedErrors(second), 0u) << second;
+  // The mission's events carry its task, its state and the beacon's readiness.
+  const auto missionEvents = ashvale::host_tests::LoggedAnalytics(second, "beacon_mission");
+  ASSERT_FALSE(missionEvents.empty()) << second;
+  bool completed = false;
+  for (const ashvale::AnalyticsEvent& event : missionEvents) {
+    SCOPED_TRACE(event.data.ToJson());
+    EXPECT_EQ(event.data.at("beacon"), "live_event");
+    EXPECT_EQ(event.data.at("action_1"), "Match");
+    EXPECT_EQ(event.data.at("slot_1"), "Dreamflower_1");
+    EXPECT_EQ(event.data.at("goal_1"), "1");
+    EXPECT_TRUE(event.data.Contains("amount_1"));
+    EXPECT_FALSE(event.data.Contains("action_2")) << "one task";
+    const std::string ready = event.data.at("ready_to_upgrade");
+    EXPECT_TRUE(ready == "True" || ready == "False") << ready;
+    completed = completed || (event.data.at("step") == "completed" && event.data.at("completed") == "True");
+  }
+  EXPECT_TRUE(completed) << "the claim reports the completed mission";
   // The claimed mission is gone from the file (the next is chosen when the beacon next asks) and
   // the level and the day's claims count it.
   const std::string text = host_test::SavedFileText(m_dir / "data", m_dir, "BeaconMission");

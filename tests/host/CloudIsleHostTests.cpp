@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "LoggedAnalytics.h"
 #include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "SavedFiles.h"
@@ -141,6 +142,23 @@ TEST_F(CloudIsleHost, APlayerDragsTheFirstLocksItemOntoTheBeaconAndTapsItForTheR
   ASSERT_NE(orb, std::string::npos) << camp;
   EXPECT_NE(camp.find("\"Dreamflower_1\"", orb), std::string::npos);
   EXPECT_EQ(log.find("[Error]", log.find("Touch script: started")), std::string::npos) << log;
+  // The funnel's events: the first lock's item on every step of the first lock, never its last,
+  // with the camp's score.
+  const auto funnel = ashvale::host_tests::LoggedAnalytics(log, "cloud_isle_funnel");
+  ASSERT_FALSE(funnel.empty()) << log;
+  bool claimable = false;
+  for (const ashvale::AnalyticsEvent& event : funnel) {
+    SCOPED_TRACE(event.data.ToJson());
+    const std::string last = event.data.at("last_lock");
+    EXPECT_TRUE(last == "0" || last == "1") << last;
+    EXPECT_FALSE(event.data.at("camp_score").empty());
+    if (event.data.at("type") == "ready_to_claim") {
+      claimable = true;
+      EXPECT_EQ(event.data.at("target_item_id"), "Dreamflower_1");
+      EXPECT_EQ(last, "0") << "the first of three locks";
+    }
+  }
+  EXPECT_TRUE(claimable);
 
   // A day later the isle is no first-time day any more: none of the day before's items return.
   ASSERT_EQ(Start("next_day", kUtcStart + 86400), 0) << Log("next_day");

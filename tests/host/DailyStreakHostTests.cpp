@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "CampPlaying.h"
+#include "LoggedAnalytics.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "TermsAccepted.h"
@@ -230,6 +231,21 @@ TEST_F(DailyStreakHost, APlinthTapUnlocksTheStreakItsCalendarCollectsAndLaterDay
   EXPECT_EQ(record["2"]["0"]["1"], true) << "the first day is collected: " << record.dump();
   EXPECT_EQ(record["2"]["1"]["1"], false) << record.dump();
   EXPECT_EQ(record["9"], true) << "unlocked by dragon power";
+  // The plinth's tap and the day's collect reach the analytics: the unlock, then the streak's
+  // funnel with the day's reward as its item (no object instance: -1).
+  const auto unlocks = ashvale::host_tests::LoggedAnalytics(first.log, "daily_login_unlock");
+  EXPECT_FALSE(unlocks.empty()) << first.log;
+  const auto funnel = ashvale::host_tests::LoggedAnalytics(first.log, "daily_login_funnel");
+  bool claimed = false;
+  for (const ashvale::AnalyticsEvent& event : funnel) {
+    SCOPED_TRACE(event.data.ToJson());
+    ASSERT_TRUE(event.data.Contains("is_streak_active"));
+    EXPECT_EQ(event.data.at("item_iid"), "-1");
+    EXPECT_FALSE(event.data.at("item_id").empty()) << "the day's reward";
+    EXPECT_TRUE(event.data.Contains("d_power")) << "with the common fields";
+    claimed = claimed || event.data.at("claimed") == "True";
+  }
+  EXPECT_TRUE(claimed) << "the collect is in the funnel: " << first.log.substr(0, 4000);
 
   // Day 2: the calendar opens by itself, ready; its button collects the second day.
   const Run second = Start(services, "camp_daily_streak_next_day.touch", now + kDay);

@@ -17,6 +17,7 @@
 #include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "board/Board.h"
+#include "host/HostAnalyticsCapture.h"
 #include "board/BoardContext.h"
 #include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
@@ -202,6 +203,7 @@ TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTh
   options.frames = 200;
   options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dragon_book.touch";
   ASSERT_NO_FATAL_FAILURE(OfferTheContentsABTest());
+  ashvale::host_tests::HostAnalyticsCapture analytics;
   std::string dump;
   int framesOpen = 0;
   std::vector<std::string> tabBreeds, shownBreeds;
@@ -261,6 +263,22 @@ TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTh
             std::string::npos)
       << dump;
   EXPECT_NE(dump.find("        dragonPowerLabel TextLabel \"5\""), std::string::npos) << dump;
+  // The opening reports the book: the camp's breed with its level:count pairs, no breed without
+  // a positive count.
+  std::vector<ashvale::AnalyticsEvent> books;
+  for (const ashvale::AnalyticsEvent& event : analytics.Events())
+    if (event.name == "dragon_book") books.push_back(event);
+  ASSERT_EQ(books.size(), 1u);
+  ASSERT_TRUE(books[0].data.Contains("Dragon_Crimson")) << books[0].data.ToJson();
+  const std::string crimson = books[0].data.at("Dragon_Crimson");
+  EXPECT_NE(crimson.find(':'), std::string::npos) << crimson;
+  EXPECT_EQ(crimson.find(":0"), std::string::npos) << "positive counts only: " << crimson;
+  for (const auto& breed : ashvale::GameData::breeds)
+    if (breed.id != "Dragon_Crimson") {
+      const std::string key = breed.id.substr(breed.id.rfind('/') + 1);
+      if (books[0].data.Contains(key)) EXPECT_NE(books[0].data.at(key), "") << key;
+    }
+  EXPECT_TRUE(books[0].data.Contains("d_power")) << "with the common fields";
   const auto errors = OtherErrors();
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }

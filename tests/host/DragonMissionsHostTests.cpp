@@ -670,6 +670,22 @@ TEST_F(DragonMissionsHost,
   }
   for (const char* expected : {"beacon:click", "beacon:success", "world:click:World_01"})
     EXPECT_NE(std::find(sent.begin(), sent.end(), expected), sent.end()) << expected << " " << ::testing::PrintToString(sent);
+  // The skip's mission funnel: its 23 fields in order, the common fields after them.
+  const std::vector<std::string> funnelKeys{
+      "step", "mission_id", "mission_instance", "display_name", "island", "difficulty", "duration", "energy_cost",
+      "charge", "charge_required", "charge_status", "total_badges", "dragons", "stone_1", "stone_2", "stone_3",
+      "mastery_required", "mastery_reached", "start_price", "skip_price", "free_loot", "paid_loot", "remaining_loot",
+      "d_power"};
+  bool skipped = false;
+  for (const ashvale::AnalyticsEvent& event : sentAnalytics.Events()) {
+    if (event.name != "dm_mission_funnel") continue;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : event.data)
+      if (keys.size() < funnelKeys.size()) keys.push_back(key);
+    EXPECT_EQ(keys, funnelKeys) << event.data.ToJson();
+    skipped = skipped || (event.data.at("step") == "skip" && event.data.at("skip_price") == std::to_string(skipPrice));
+  }
+  EXPECT_TRUE(skipped) << "the skip is in the mission funnel";
   const auto errors = OtherErrors(log);
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }

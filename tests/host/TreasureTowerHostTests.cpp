@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "LoggedAnalytics.h"
 #include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "KvStoreServer.h"
@@ -348,6 +349,18 @@ TEST_F(TreasureTowerHost, ANewPlayerTapsAJarOnEachFloorAndLeavesWithTheRewardsTh
   EXPECT_EQ(floors[2].cards, 2);
   EXPECT_EQ(host_test::Count(all, "UI: dialog shown ModalTreasureTower_ConfirmLeave"), 1u) << all;
   EXPECT_EQ(host_test::Count(all, "UI: dialog shown ModalTreasureTower_CollectRewards"), 1u) << all;
+  // The run's funnel reaches the analytics with its steps and the tower's texts: a jar clicked on
+  // a standard floor, and the enumerations never left as numbers.
+  bool jarClicked = false;
+  for (const ashvale::AnalyticsEvent& event : ashvale::host_tests::LoggedAnalytics(all, "treasure_tower_funnel")) {
+    SCOPED_TRACE(event.data.ToJson());
+    for (const char* key : {"step", "type", "source", "play_status", "floor_type", "currency_type", "visible_status"}) {
+      const std::string value = event.data.at(key);
+      EXPECT_TRUE(value.empty() || value.find_first_not_of("0123456789") != std::string::npos) << key << " " << value;
+    }
+    jarClicked = jarClicked || (event.data.at("step") == "click_jar" && event.data.at("floor_type") == "standard");
+  }
+  EXPECT_TRUE(jarClicked) << all.substr(0, 4000);
   // Back in the camp: the run granted and closed, its objects in the orb, the beacon standing.
   EXPECT_EQ(host_test::Count(all, "TreasureTower: the loot orb of 1 objects lands in the camp"), 1u) << all;
   EXPECT_EQ(host_test::Count(all, "Beacons: TreasureTower_Beacon is placed"), 1u) << all;

@@ -16,6 +16,7 @@
 #include "core/ErrorReporting.h"
 #include "core/QuorHandler.h"
 #include "core/SystemEventsDataModels.h"
+#include "features/arcadia/ArcadiaChestAnalytics.h"
 #include "features/arcadia/ArcadiaConfigManager.h"
 #include "features/arcadia/ArcadiaControlledRngSystem.h"
 #include "features/arcadia/ArcaneChestContentData.h"
@@ -179,6 +180,7 @@ bool ArcadiaArcanePackSystem::OpenArcanePack(DrawnObject& chest) {
   platform::EngineLog::Log("Arcadia: the arcane chest " + prefab + " opened into " + std::to_string(dropped.size()) +
                            " relics");
 
+  SendArcaneChestEvent("open", definition, chest.Source(), &dropped);
   if (Bus* bus = GetServices().eventBus())
     bus->RaiseEvent(SystemEventType::OnArcaneChestOpened,
                     BoxedValue::Box(SystemEventsDataModels::OnArcaneChestOpenedData(

@@ -366,7 +366,7 @@ BeaconMission* BeaconMissionManager::GetSeasonBeaconMission() {
   _skippedCompletedSeasonMissions->Add(missions[chosen].Id.value_or(""));
   BeaconMission& current = (*_currentMissions)[kType] = missions[chosen];
   BeaconMissionRules::Reset(current);
-  SendSeasonEvent("receive", current);
+  SendSeasonBeaconMissionEvent("receive", current, {});
   Save();
   return &current;
 }
@@ -437,14 +437,16 @@ std::optional<FeatureBeaconExperiment> BeaconMissionManager::GetBeaconDataByType
   return std::nullopt;
 }
 
-BeaconMissionEventValues BeaconMissionManager::EventValues(const std::string& beacon, const std::string& step,
-                                                           const BeaconLevelProgress& progress,
-                                                           const BeaconMission& mission) const {
-  BeaconMissionEventValues values;
+void BeaconMissionManager::SendEventWithCommonBeaconValues(BeaconMissionEventValues values, const std::string& beacon,
+                                                           const std::string& step, std::int32_t level,
+                                                           const BeaconMission& mission,
+                                                           const BeaconLevelProgress& progress, bool readyToUpgrade,
+                                                           const std::string& reward) const {
   values.beacon = beacon;
   values.step = step;
-  values.level = progress.Level;
+  values.level = level;
   values.missionCursor = _missionCursor;
+  values.tasks.clear();
   if (mission.Tasks)
     for (const auto& task : *mission.Tasks)
       values.tasks.push_back({task.Type == BeaconTaskType::Give ? "Give" : ToString(static_cast<GameActionTypeID>(task.Action)),
@@ -453,44 +455,58 @@ BeaconMissionEventValues BeaconMissionManager::EventValues(const std::string& be
   values.completed = BeaconMissionRules::Completed(mission);
   values.beaconProgress = progress.MissionProgress;
   values.beaconProgressInLevel = progress.MissionProgressInLevel;
-  return values;
+  values.readyToUpgrade = readyToUpgrade;
+  values.reward = reward;
+  QVAnalyticsHelper::SendBeaconMissionEvent(values);
+}
+
+void BeaconMissionManager::SendBeaconMissionEvent(const std::string& beacon, const std::string& step,
+                                                  const BeaconMission& mission, const BeaconLevelProgress& progress,
+                                                  std::int32_t missionThreshold, std::int32_t dpThreshold,
+                                                  std::int32_t maxRewardsPerDay, std::int32_t gemsSpentToComplete) {
+  BeaconMissionEventValues values;
+  values.gemsSpent = gemsSpentToComplete;
+  const bool ready = progress.MissionProgress >= missionThreshold && m_services.campDragonPower() >= dpThreshold;
+  // Past the day's reward cap the beacon hands out the fixed fallback reward instead.
+  const std::string reward =
+      RewardsClaimed() < maxRewardsPerDay ? mission.RewardPrefab.value_or("") : MaxRewardReachedPrefabName;
+  SendEventWithCommonBeaconValues(std::move(values), beacon, step, progress.Level, mission, progress, ready, reward);
 }
 
 void BeaconMissionManager::SendMissionEvent(FeatureBeaconType type, const std::string& step,
                                             const BeaconMission& mission, const FeatureBeaconLevelExperiment& entry,
                                             std::int32_t gemsSpent) {
-  const BeaconLevelProgress& progress = GetProgress(type);
-  BeaconMissionEventValues values = EventValues("live_event", step, progress, mission);
-  values.readyToUpgrade =
-      progress.MissionProgress >= entry.MissionThreshold && m_services.campDragonPower() >= entry.DpThreshold;
-  values.reward = RewardsClaimed() < entry.MaxRewardsPerDay ? mission.RewardPrefab.value_or("") : MaxRewardReachedPrefabName;
-  values.gemsSpent = gemsSpent;
-  QVAnalyticsHelper::SendBeaconMissionEvent(values);
+  const BeaconLevelProgress progress = GetProgress(type);
+  SendBeaconMissionEvent("live_event", step, mission, progress, entry.MissionThreshold, entry.DpThreshold,
+                         entry.MaxRewardsPerDay, gemsSpent);
 }
 
 void BeaconMissionManager::SendProgressEvent(FeatureBeaconType type, const BeaconMission& mission,
                                              const std::vector<FeatureBeaconLevelExperiment>& levels) {
   if (type == FeatureBeaconType::Season) {
-    SendSeasonEvent("progress", mission);
+    SendSeasonBeaconMissionEvent("progress", mission, {});
     return;
   }
-  if (type != FeatureBeaconType::GrindingEvent) return;
-  const BeaconLevelProgress& progress = GetProgress(type);
+  if (type != FeatureBeaconType::GrindingEvent || levels.empty()) return;
+  const BeaconLevelProgress progress = GetProgress(type);
   const auto& entry = levels[std::min(static_cast<std::size_t>(std::max(progress.Level, 0)), levels.size() - 1)];
-  BeaconMissionEventValues values = EventValues("live_event", "progress", progress, mission);
-  values.readyToUpgrade =
-      progress.MissionProgress >= entry.MissionThreshold && m_services.campDragonPower() >= entry.DpThreshold;
-  values.reward = RewardsClaimed() < entry.MaxRewardsPerDay ? mission.RewardPrefab.value_or("") : MaxRewardReachedPrefabName;
-  values.gemsSpent = 0;
-  QVAnalyticsHelper::SendBeaconMissionEvent(values);
+  SendBeaconMissionEvent("live_event", "progress", mission, progress, entry.MissionThreshold, entry.DpThreshold,
+                         entry.MaxRewardsPerDay, 0);
 }
 
-void BeaconMissionManager::SendSeasonEvent(const std::string& step, const BeaconMission& mission) {
-  // The season beacon's own readiness test belongs to the season pass, which is not in this build.
-  const BeaconLevelProgress& progress = GetProgress(FeatureBeaconType::Season);
-  BeaconMissionEventValues values = EventValues("season_beacon", step, progress, mission);
-  values.reward = mission.RewardPrefab.value_or("");
-  QVAnalyticsHelper::SendBeaconMissionEvent(values);
+void BeaconMissionManager::SetSeasonReadinessTest(std::function<bool()> test) { SeasonReadinessTest() = std::move(test); }
+
+std::function<bool()>& BeaconMissionManager::SeasonReadinessTest() {
+  static std::function<bool()> s_test;
+  return s_test;
+}
+
+void BeaconMissionManager::SendSeasonBeaconMissionEvent(const std::string& step, const BeaconMission& mission,
+                                                        const std::string& reward) {
+  const BeaconLevelProgress progress = GetProgress(FeatureBeaconType::Season);
+  const bool ready = SeasonReadinessTest() ? SeasonReadinessTest()() : false;
+  SendEventWithCommonBeaconValues(BeaconMissionEventValues{}, "season_beacon", step, progress.Level, mission, progress,
+                                  ready, reward.empty() ? mission.RewardPrefab.value_or("") : reward);
 }
 
 BeaconMissionManager* BeaconMissionManager::IfCreated() { return InstanceSlot().get(); }

@@ -134,6 +134,18 @@ class BeaconMissionManager {
   // level entry in use.
   void SendMissionEvent(FeatureBeaconType type, const std::string& step, const BeaconMission& mission,
                         const FeatureBeaconLevelExperiment& entry, std::int32_t gemsSpent);
+  // "beacon_mission" of a regular beacon: ready to upgrade when both thresholds are reached; the
+  // mission's reward while today's claims are below the cap, else the fixed "Fallen_Star_0".
+  void SendBeaconMissionEvent(const std::string& beacon, const std::string& step, const BeaconMission& mission,
+                              const BeaconLevelProgress& progress, std::int32_t missionThreshold,
+                              std::int32_t dpThreshold, std::int32_t maxRewardsPerDay,
+                              std::int32_t gemsSpentToComplete);
+  // "beacon_mission" of the season beacon ("season_beacon"): its level and progress, its own
+  // readiness test and the reward, or the mission's reward when none is given.
+  void SendSeasonBeaconMissionEvent(const std::string& step, const BeaconMission& mission, const std::string& reward);
+  // The season beacon's readiness test (the season pass sets it; without one the beacon is never
+  // ready to upgrade).
+  static void SetSeasonReadinessTest(std::function<bool()> test);
 
   // Creates (and saves) the entry when missing.
   BeaconLevelProgress& GetProgress(FeatureBeaconType type);
@@ -187,10 +199,14 @@ class BeaconMissionManager {
   bool RepairMissionProgressInLevel();
   void SendProgressEvent(FeatureBeaconType type, const BeaconMission& mission,
                          const std::vector<FeatureBeaconLevelExperiment>& levels);
-  void SendSeasonEvent(const std::string& step, const BeaconMission& mission);
-  // The analytics values both beacons' events share: level, cursor, tasks, mission and progress.
-  BeaconMissionEventValues EventValues(const std::string& beacon, const std::string& step,
-                                       const BeaconLevelProgress& progress, const BeaconMission& mission) const;
+  // Sends "beacon_mission" with the values both beacons' events share set into the given values:
+  // beacon, step, level, the mission cursor, the tasks, the mission and the progress, the
+  // readiness and the reward.
+  void SendEventWithCommonBeaconValues(BeaconMissionEventValues values, const std::string& beacon,
+                                       const std::string& step, std::int32_t level, const BeaconMission& mission,
+                                       const BeaconLevelProgress& progress, bool readyToUpgrade,
+                                       const std::string& reward) const;
+  static std::function<bool()>& SeasonReadinessTest();
 
   BeaconMissionServices m_services;
   std::shared_ptr<std::map<FeatureBeaconType, BeaconMission>> _currentMissions;

@@ -257,19 +257,9 @@ class GameCloudIsle final : public ICloudIsleManager {
       return vireq && vireq->BXID() ? *vireq->BXID() : std::string();
     };
     s.funnel = [](const CloudIsleFunnelEvent& event) {
-      nlohmann::json rewards = nlohmann::json::object();
-      for (const auto& [name, count] : event.Rewards) rewards[name] = count;
-      QVAnalyticsHelper::SendCloudIsleFunnelEvent({{"type", event.Type},
-                                                   {"target_item_id", event.TargetItem},
-                                                   {"matched_item_id", event.MatchedItem},
-                                                   {"rewards", rewards.dump()},
-                                                   {"lock_name", event.LockName},
-                                                   {"bucket_name", event.BucketName},
-                                                   {"timer", std::to_string(event.Timer)},
-                                                   {"camp_score", std::to_string(Game::CampScore())},
-                                                   {"last_lock", event.LastLock ? "1" : "0"},
-                                                   {"instance_id", event.InstanceId},
-                                                   {"amount", std::to_string(event.Amount)}});
+      QVAnalyticsHelper::SendCloudIsleFunnelEvent(event.Type, event.TargetItem, event.MatchedItem, event.Rewards,
+                                                  event.LockName, event.BucketName, event.Timer, event.Amount,
+                                                  event.LastLock, event.InstanceId);
     };
     s.uiEvent = [](const std::string& name) { QVAnalyticsHelper::SendUIEvent_Revised(name); };
     s.rewardOrb = [this](const SaveData_CloudIsleLock& lock, const std::string& label, bool playCelebration) {

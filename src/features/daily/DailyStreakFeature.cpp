@@ -1,5 +1,8 @@
 #include "features/daily/DailyStreakFeature.h"
 
+#include <charconv>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,6 +45,7 @@
 #include "game/PlayerFileSave.h"
 #include "game/PopupFactory.h"
 #include "game/experiments/QVExperimentState.h"
+#include "game/shop/AnalyticsItems.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Transform.h"
@@ -56,6 +60,38 @@
 
 namespace ashvale {
 namespace {
+
+// The manager's funnel record as the analytics event: the day's reward definition is looked up by
+// its template name ("item_id"; empty when the day has none, which the builder reports).
+void SendFunnel(const std::map<std::string, std::string>& fields) {
+  const auto text = [&fields](const char* key) {
+    const auto found = fields.find(key);
+    return found == fields.end() ? std::string() : found->second;
+  };
+  const auto number = [&text](const char* key) -> std::int64_t {
+    const std::string value = text(key);
+    std::int64_t parsed = 0;
+    std::from_chars(value.data(), value.data() + value.size(), parsed);
+    return parsed;
+  };
+  QVAnalyticsHelper::DailyLoginStreakFunnel funnel;
+  funnel.step = text("step");
+  funnel.isStreakActive = text("is_streak_active") == "True";
+  funnel.secondsToNextCollect = number("timer");
+  funnel.milestoneId = text("milestone_id");
+  funnel.groupId = text("reward_set_id");
+  funnel.rewardDefinition = AnalyticsItems::Named(text("item_id"));
+  funnel.rewardAmount = static_cast<std::int32_t>(number("quantity"));
+  funnel.isMilestoneReward = text("reward_type") == "milestone";
+  funnel.daysMissed = static_cast<std::int32_t>(number("days_missed"));
+  funnel.streakDay = static_cast<std::int32_t>(number("streak_day"));
+  funnel.claimed = text("claimed") == "True";
+  funnel.globalMaxStreak = static_cast<std::int32_t>(number("max_streak"));
+  funnel.totalDaysMissed = static_cast<std::int32_t>(number("overall_days_notcollected"));
+  funnel.currentTotalStreak = static_cast<std::int32_t>(number("overall_calendar_day"));
+  QVAnalyticsHelper::SendDailyLoginStreakFunnelEvent(funnel);
+}
+
 
 using Abort = GlobalsSceneUtils::AbortIfSceneChanges;
 using Events = ashvale::SystemEventManager<SystemEventType>;
@@ -173,7 +209,7 @@ class GameDailyStreak final : public IDailyStreakManager {
     // The player file alone, and only once the player data has loaded: before that a save would
     // write a record the saved one never reached.
     s.savePlayerFile = [link, self] { self->SavePlayerFile(link.Get()); };
-    s.funnel = [](const std::map<std::string, std::string>& fields) { QVAnalyticsHelper::SendDailyLoginFunnelEvent(fields); };
+    s.funnel = [](const std::map<std::string, std::string>& fields) { SendFunnel(fields); };
     s.subscribe = [self] { self->SubscribeDragonPower(); };
     s.unsubscribe = [self] { self->UnsubscribeDragonPower(); };
     return s;

@@ -718,7 +718,7 @@ void DailyStreakManager::SendFunnelEvent(const std::string& step, bool streakAct
   const bool last = milestone && !milestone->Days.empty() && milestone->Days.back() == day;
   std::map<std::string, std::string> fields{
       {"step", step},
-      {"streak_active", streakActive ? "true" : "false"},
+      {"is_streak_active", streakActive ? "True" : "False"},
       {"timer", std::to_string(GetSecondsRemainingToNextLogin())},
       {"milestone_id", milestone ? milestone->Id : std::string()},
       {"reward_set_id", SaveData ? SaveData->ActiveGroupId.value_or("") : std::string()},
@@ -727,7 +727,7 @@ void DailyStreakManager::SendFunnelEvent(const std::string& step, bool streakAct
       {"reward_type", last ? "milestone" : "daily_reward"},
       {"days_missed", std::to_string(daysMissed)},
       {"streak_day", std::to_string(index + 1)},
-      {"claimed", claimed ? "true" : "false"},
+      {"claimed", claimed ? "True" : "False"},
       {"max_streak", std::to_string(SaveData ? SaveData->MaxAchievedStreak : 0)},
       {"overall_days_notcollected", std::to_string(SaveData ? SaveData->TotalDaysMissed : 0)},
       {"overall_calendar_day", std::to_string((SaveData ? SaveData->TotalProgressionStreak : 0) + 1)},

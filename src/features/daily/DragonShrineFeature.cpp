@@ -1,5 +1,8 @@
 #include "features/daily/DragonShrineFeature.h"
 
+#include <charconv>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -125,10 +128,28 @@ class GameDragonShrine final : public IDragonShrineManager {
     };
     s.showTip = [](std::string_view tip) { (void)TomeTipManager::ShowGameTip(tip); };
     s.funnel = [](const std::map<std::string, std::string>& fields) {
-      AnalyticsEventData data;
-      QVAnalyticsHelper::addCommonFields(data);
-      for (const auto& [key, value] : fields) data.Insert(key, value);
-      QVAnalyticsHelper::SendEvent("dragon_shrine_funnel", data);
+      const auto text = [&fields](const char* key) {
+        const auto found = fields.find(key);
+        return found == fields.end() ? std::string() : found->second;
+      };
+      const auto number = [&text](const char* key) {
+        const std::string value = text(key);
+        std::int32_t parsed = 0;
+        std::from_chars(value.data(), value.data() + value.size(), parsed);
+        return parsed;
+      };
+      QVAnalyticsHelper::DragonShrineFunnel funnel;
+      funnel.type = text("type");
+      funnel.shrineLevel = number("shrine_level");
+      if (const auto level = fields.find("level"); level != fields.end()) funnel.levelId = level->second;
+      funnel.loopIndex = number("loop_index");
+      funnel.wishesCollected = number("wishes_collected");
+      funnel.totalWishes = number("total_wishes");
+      funnel.timer = text("timer");
+      funnel.currentRewardList = text("current_reward_list");
+      funnel.reachedRewardTier = number("reached_reward_tier");
+      funnel.purchasedRewardList = text("purchased_rewards");
+      QVAnalyticsHelper::SendDragonShrineFunnelEvent(funnel);
     };
     s.recordException = [](const std::string& name, const std::string& message) {
       ErrorReporting::RecordException(name, message);

@@ -232,14 +232,12 @@ void DragonBookRules::ShowInfo(std::uint64_t guid) {
 void DragonBookRules::SendDragonBookEvent(const DragonBook& book) {
   QVAnalyticsHelper::TrySendCurrentMergeEventCollection();
   QVAnalyticsHelper::TrySendCurrentUseEventCollection();
-  std::map<std::string, std::string> countsByBreed;
+  std::vector<std::pair<std::string, std::vector<std::int32_t>>> countsByBreed;
   for (const DragonBookTab& tab : book.GetBreeds()) {
-    std::string counts;
-    for (const std::int32_t count : book.GetCountPerLevel(tab.breedId()))
-      counts += (counts.empty() ? "" : ",") + std::to_string(count);
-    countsByBreed[CutId(tab.breedId())] = counts;
+    const auto& counts = book.GetCountPerLevel(tab.breedId());
+    countsByBreed.emplace_back(CutId(tab.breedId()), std::vector<std::int32_t>(counts.begin(), counts.end()));
   }
-  QVAnalyticsHelper::SendDragonBookEvent(std::move(countsByBreed));
+  QVAnalyticsHelper::SendDragonBookEvent(countsByBreed);
 }
 
 DragonBook DragonBookRules::LoadOrMakeBook() {

@@ -71,7 +71,7 @@ class DragonBookRules {
   // egg's short description; nothing for an object that is gone.
   static void ShowInfo(std::uint64_t guid);
 
-  // "dragon_book": per breed (its id after the last "/") the counts per level.
+  // "dragon_book": per breed (its id after the last "/", in the book's order) the counts per level.
   static void SendDragonBookEvent(const DragonBook& book);
   // The book over the saved record, or over the first-use record made and saved now.
   static DragonBook LoadOrMakeBook();

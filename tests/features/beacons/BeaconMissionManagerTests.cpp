@@ -368,6 +368,68 @@ TEST_F(BeaconMissionFixture, TheClaimCountStartsAgainOnEveryNewLocalDate) {
   EXPECT_EQ(Make()->RewardsClaimed(), 0);
 }
 
+TEST_F(BeaconMissionFixture, MissionEventsReportTheTasksTheReadinessAndTheCappedReward) {
+  auto manager = Make();
+  BeaconMissionTask give;
+  give.Type = BeaconTaskType::Give;
+  give.Target = "Flower_3";
+  give.Amount = 2;
+  give.Progress = 1;
+  BeaconMission mission = Mission("m_7", "0", {give, ActionTask(GameActionTypeID::HarvestFrom, "Tree_2", 5)});
+  mission.Tasks->back().Progress = 5;
+  mission.All = false;  // one task done completes it
+  BeaconLevelProgress& progress = manager->GetProgress(FeatureBeaconType::GrindingEvent);
+  progress.Level = 2;
+  progress.MissionProgress = 8;
+  progress.MissionProgressInLevel = 3;
+  const auto last = [] {
+    const auto events = AnalyticsRecorder::Events();
+    return events.empty() ? AnalyticsEventData{} : events.back().data;
+  };
+
+  const struct {
+    const char* what;
+    std::int32_t claimedToday;
+    std::int32_t dpThreshold;
+    const char* ready;
+    const char* reward;
+  } cases[] = {{"below the cap, both thresholds met", 2, 100, "True", "Chest_Red_1"},
+               {"the day's cap reached", 3, 100, "True", BeaconMissionManager::MaxRewardReachedPrefabName},
+               {"the dragon power short of its threshold", 0, 101, "False", "Chest_Red_1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager->SetRewardsClaimed(c.claimedToday);
+    AnalyticsRecorder::Clear();
+    manager->SendBeaconMissionEvent("live_event", "completed", mission, progress, 8, c.dpThreshold, 3, 4);
+    const AnalyticsEventData::Entry expected[] = {
+        {"gems_spent", "4"}, {"beacon", "live_event"}, {"step", "completed"}, {"level", "2"},
+        {"mission_id", std::to_string(manager->MissionIndex())}, {"action_1", "Give"}, {"slot_1", "Flower_3"},
+        {"goal_1", "2"}, {"amount_1", "1"}, {"action_2", "HarvestFrom"}, {"slot_2", "Tree_2"}, {"goal_2", "5"},
+        {"amount_2", "5"}, {"new_mission_id", "m_7"}, {"completed", "True"}, {"beacon_progress", "8"},
+        {"beacon_progress_in_level", "3"}, {"ready_to_upgrade", c.ready}, {"reward", c.reward}};
+    const AnalyticsEventData data = last();
+    ASSERT_GE(data.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(data.Entries()[i], expected[i]) << i;
+  }
+
+  // The season beacon: its own name, level and readiness test, the mission's reward when none is given.
+  BeaconLevelProgress& season = manager->GetProgress(FeatureBeaconType::Season);
+  season.Level = 5;
+  BeaconMissionManager::SetSeasonReadinessTest([] { return true; });
+  AnalyticsRecorder::Clear();
+  manager->SendSeasonBeaconMissionEvent("collect", mission, "");
+  EXPECT_FALSE(last().Contains("gems_spent"));
+  EXPECT_EQ(last().at("beacon"), "season_beacon");
+  EXPECT_EQ(last().at("level"), "5");
+  EXPECT_EQ(last().at("ready_to_upgrade"), "True");
+  EXPECT_EQ(last().at("reward"), "Chest_Red_1");
+  manager->SendSeasonBeaconMissionEvent("collect", mission, "Season_Chest");
+  EXPECT_EQ(last().at("reward"), "Season_Chest");
+  BeaconMissionManager::SetSeasonReadinessTest({});
+  manager->SendSeasonBeaconMissionEvent("collect", mission, "");
+  EXPECT_EQ(last().at("ready_to_upgrade"), "False") << "no season pass: never ready";
+}
+
 TEST_F(BeaconMissionFixture, TheDiscardTimersRunOnSixtyFourBitSecondsAndSurviveTheSave) {
   auto manager = Make();
   now = 5'000'000'000;  // past the 32-bit range

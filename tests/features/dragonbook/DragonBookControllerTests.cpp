@@ -51,7 +51,7 @@ TEST_F(DragonBookControllerTest, ThreeAlikeDragonsMergeFromTheBookAndTheSleeperC
   const auto sent = AnalyticsRecorder::Events();
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back().name, "dragon_book");
-  EXPECT_EQ(sent.back().data.at("Dragon_Crimson"), "0,3,0,0,0,0,0,0,0,0,0") << "three dragons of level 1";
+  EXPECT_EQ(sent.back().data.at("Dragon_Crimson"), "1:3") << "three dragons of level 1";
   EXPECT_EQ(controller.OnRequestMerge(dragons[0]->GUID()), 3);
 
   const std::vector<platform::Handle<Monster>> handles(dragons.begin(), dragons.end());

@@ -266,6 +266,7 @@ void InstallAnswers() {
 void Start(GameRoot& root) {
   const GameRootLink link = root.Link();
   if (!RoyalPassManager::IsSetUp()) RoyalPassManager::Setup(Services(link), BeaconServices(link), &SeasonEggContent);
+  BeaconMissionManager::SetSeasonReadinessTest([] { return SeasonBeaconManager::IsReadyToUpgrade(0); });
   InstallAnswers();
   GameActionHandler::OnAction.RemoveListener(GameActionHandler::ActionDelegate::FromFunction(&OnGameAction));
   GameActionHandler::OnAction.AddListener(GameActionHandler::ActionDelegate::FromFunction(&OnGameAction));
