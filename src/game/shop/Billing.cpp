@@ -280,7 +280,7 @@ bool Billing::TryAwardPurchasedItemsFromDefinition(const Pack& def, const std::s
     if (hooks.clearPendingCrmOffer) hooks.clearPendingCrmOffer("tryAwardPurchasedItems");
     return finish(true);
   } else if (def->IsRoyalPass()) {
-    if (hooks.goldPassPurchaseSuccess) hooks.goldPassPurchaseSuccess();
+    if (hooks.goldPassPurchaseSuccess) hooks.goldPassPurchaseSuccess(set);
     else Missing("the gold pass", def);
     return finish(true);
   } else {

@@ -78,7 +78,7 @@ class BillingTest : public testing::Test {
     };
     hooks.tryCompleteEventOffer = [this](const Billing::Pack&) { return eventTakesOffer; };
     hooks.dailyPassPurchased = [this](const Billing::Pack& pack) { calls.push_back("dailypass:" + pack->UnityID); };
-    hooks.goldPassPurchaseSuccess = [this] { calls.push_back("goldpass"); };
+    hooks.goldPassPurchaseSuccess = [this](SaveSet&) { calls.push_back("goldpass"); };
     hooks.goldPassPurchaseFailed = [this](const std::string& reason) { calls.push_back("goldpass-fail:" + reason); };
     hooks.mysticOfferPurchased = [this](const Billing::Pack& pack) { calls.push_back("mystic:" + pack->UnityID); };
     hooks.crmOfferPurchased = [this](const Billing::Pack& pack, const std::string&) {
@@ -164,6 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         GrantCase{"event_offer_a", 0, false, false, "", 0, {}, {"event_offer/success/event"}},
         GrantCase{"crm_offer_1", 0, false, true, "", 0, {"crm:crm_offer_1", "crm-clear:tryAwardPurchasedItems"}, {}},
         GrantCase{"royal_pass", 0, false, true, "", 0, {"goldpass"}, {}},
+        // Only the season's own pack grants the gold pass; a look-alike id is a gem pack.
+        GrantCase{"royal_pass_gift", 0, false, true, "", 40, {"gems-event:royal_pass_gift", "dialog:royal_pass_gift"},
+                  {"iap/success/in_game"}},
         GrantCase{"fbs_lapser_medium", 0, false, true, "", 40,
                   {"mystic:fbs_lapser_medium", "gems-event:fbs_lapser_medium", "dialog:fbs_lapser_medium"},
                   {"iap/success/in_game"}},

@@ -59,6 +59,9 @@
 #include "game/GoalManager.h"
 #include "game/creatures/BeingDefinition.h"
 #include "game/eggbank/QVEggBankManager.h"
+#include "game/GameUIHooks.h"
+#include "game/shop/Billing.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/experiments/QVExperimentState.h"
 #include "platform/engine/Routine.h"
 #include "save/facade/QVSaveLoad.h"
@@ -79,7 +82,18 @@ std::int32_t CampDragonPower(const GameRootLink& link) {
   return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext());
 }
 
+// While the store grants the gold pass, the season's progress joins the grant's save set (saved with
+// the purchase's record, so a kill keeps both or neither) instead of being saved on its own.
+SaveSet*& GrantSet() {
+  static SaveSet* set = nullptr;
+  return set;
+}
+
 void SaveRecord(std::shared_ptr<const ISyncObject> record, const std::string& fileId) {
+  if (SaveSet* grant = GrantSet()) {
+    grant->Add(fileId, std::move(record));
+    return;
+  }
   if (QVSaveLoad::SAVE_DISABLED()) return;
   QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(record), fileId, true));
 }
@@ -152,6 +166,10 @@ RoyalPassServices Services(const GameRootLink& link) {
     SaveRecord(std::make_shared<SaveData_RoyalPassProgress>(record), SaveData_RoyalPassProgress::ID);
   };
   s.saveProgressWithEssentials = [](const SaveData_RoyalPassProgress& record) {
+    if (GrantSet()) {
+      SaveRecord(std::make_shared<SaveData_RoyalPassProgress>(record), SaveData_RoyalPassProgress::ID);
+      return;
+    }
     if (QVSaveLoad::SAVE_DISABLED()) return;
     SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
     set.Add(SaveData_RoyalPassProgress::ID, std::make_shared<SaveData_RoyalPassProgress>(record));
@@ -263,6 +281,19 @@ void InstallAnswers() {
       DecisionEggKind::Season, [](const std::string&) { return RoyalPassManager::DecisionEggContent(); });
 }
 
+// The store's results for the "royal_pass" pack.
+void InstallStoreGrant() {
+  BillingGrantHooks& hooks = Billing::GrantHooks();
+  hooks.goldPassPurchaseSuccess = [](SaveSet& set) {
+    struct Joined {
+      explicit Joined(SaveSet& set) { GrantSet() = &set; }
+      ~Joined() { GrantSet() = nullptr; }
+    } joined(set);
+    RoyalPassManager::GoldPassPurchaseSuccess();
+  };
+  hooks.goldPassPurchaseFailed = [](const std::string& reason) { RoyalPassManager::GoldPassPurchaseFailed(reason); };
+}
+
 void Start(GameRoot& root) {
   const GameRootLink link = root.Link();
   if (!RoyalPassManager::IsSetUp()) RoyalPassManager::Setup(Services(link), BeaconServices(link), &SeasonEggContent);
@@ -278,6 +309,7 @@ void Start(GameRoot& root) {
   events.Subscribe(SystemEventType::VireqUpdated, vireq);
   SceneAttachment::AddUpdateListener(FrameListener());
   SceneAttachment::AddPauseListener(PauseListener());
+  InstallStoreGrant();
   RoyalPassManager::Init();
 }
 
@@ -318,6 +350,25 @@ void RoyalPassFeature::RegisterTemplates(platform::Engine& engine) {
   ui.playSound = [](const std::string& sound) { NamedSound::Play(sound, SoundBundleMode::BasedOnItemLevel); };
   ui.uiEvent = [](const std::string& screen, const std::string& button) { QVAnalyticsHelper::SendUIEvent_Revised(button, screen); };
   ui.currencyAmount = [](CurrencyID currency) { return static_cast<std::int64_t>(Currencies::GetCurrencyAmount(currency)); };
+  ui.currencyCap = [](CurrencyID currency) { return static_cast<std::int64_t>(Currencies::GetCurrencyCapWithBoost(currency)); };
+  ui.canMakePurchase = [] { return GameUIHooks::CanMakePurchase(); };
+  ui.storeReady = [] { return Billing::Ready(); };
+  ui.transactionInProgress = [] { return Billing::TransactionInProgress(); };
+  ui.storeNotReady = [](PopupAdditionMode mode) { Billing::HandleFailBillingNotReady(mode); };
+  ui.buyGoldPass = [] {
+    const Billing::Pack pack = PremiumCurrencyPackDefinition::GetRoyalPass();
+    if (!pack) {
+      RoyalPassManager::_log().Error("[Season] the store has no royal_pass pack");
+      return;
+    }
+    platform::EngineLog::Log("[Season] buying the gold pass");
+    if (!Billing::TryMakePurchase(pack)) platform::EngineLog::Log("[Season] the gold pass purchase did not start");
+  };
+  ui.goldPassPrice = [] {
+    const Billing::Pack pack = PremiumCurrencyPackDefinition::GetRoyalPass();
+    return pack ? pack->LocalizedCost : std::string();
+  };
+  ui.showNotEnoughGems = [] { Currencies::ShowNotEnoughPremiumCurrency(true); };
   ui.log = [](const std::string& line) { platform::EngineLog::Log(line); };
   ui.logError = [](const std::string& line) { RoyalPassManager::_log().Error(line); };
   ui.dailyQuestEnabled = [] {

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "features/royal_pass/ui/Component_UGUI_ModalSeasonPurchase.h"
 #include "features/royal_pass/ui/Component_UGUI_SeasonPassHUD.h"
+#include "features/royal_pass/ui/ModalRoyalPassRewardClaimed.h"
 #include "features/royal_pass/ui/ModalRoyalPass.h"
 #include "features/royal_pass/ui/RoyalPassQuest.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
@@ -262,6 +264,11 @@ void RoyalPassScreens::RegisterTemplates(platform::Engine& engine, const RoyalPa
     RegisterHudButton(engine, ui, Component_UGUI_SeasonPassHUD::kTemplateName, -190.0f, -280.0f);
   if (!engine.HasTemplate(Component_UGUI_SeasonPassHUD::kMapTemplateName))
     RegisterHudButton(engine, ui, Component_UGUI_SeasonPassHUD::kMapTemplateName, -390.0f, -480.0f);
+  ModalRoyalPassRewardClaimed::RegisterTemplate(engine, ui);
+  Component_UGUI_ModalSeasonCampObjectClaimed::RegisterTemplate(engine, ui);
+  Component_UGUI_ModalSeasonPortraitClaimed::RegisterTemplate(engine, ui);
+  Component_UGUI_ModalSeasonPurchase::RegisterTemplate(engine, ui);
+  Component_UGUI_ModalGoldPassActivated::RegisterTemplate(engine, ui);
   for (const char* art : kSeasonArt) {
     if (engine.HasTemplate(art)) continue;
     engine.RegisterTemplate(art, [](platform::GameObject&) {});

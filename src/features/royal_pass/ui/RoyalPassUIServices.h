@@ -28,6 +28,8 @@ struct RoyalPassUI {
   // A UI event of the screen's button.
   std::function<void(const std::string& screen, const std::string& button)> uiEvent;
   std::function<std::int64_t(CurrencyID currency)> currencyAmount;
+  // The wallet's cap of the currency with the season's storage boost.
+  std::function<std::int64_t(CurrencyID currency)> currencyCap;
   std::function<void(const std::string& line)> log;
   std::function<void(const std::string& line)> logError;
 
@@ -65,6 +67,18 @@ struct RoyalPassUI {
   std::function<void(SeasonQuestRewardType type)> showBoostInfo;
   // A one-shot wait that ends with the scene: the step after the seconds unless the scene changed.
   std::function<void(double seconds, std::function<void()> step)> later;
+
+  // The store, for the gold pass: purchases allowed on this device; the store ready; a purchase
+  // running; the store's not-ready message in the dialog mode; the purchase of the "royal_pass" pack
+  // started; that pack's localised price.
+  std::function<bool()> canMakePurchase;
+  std::function<bool()> storeReady;
+  std::function<bool()> transactionInProgress;
+  std::function<void(PopupAdditionMode mode)> storeNotReady;
+  std::function<void()> buyGoldPass;
+  std::function<std::string()> goldPassPrice;
+  // The wallet's not-enough-gems offer.
+  std::function<void()> showNotEnoughGems;
 
   // The left edge of the display's safe area in the screen's units.
   std::function<float()> safeAreaLeft;

@@ -1,0 +1,224 @@
+// The season's dialogs over the season fixture, on frames: the reward-claimed dialogs' pop-in, count
+// and close; the camp object's count and labels; the gold pass's purchase dialog, its buy by the
+// store's state, its result, and the celebration's tap delay.
+
+#include <gtest/gtest.h>
+
+#include "RoyalPassTestSupport.h"
+#include "core/TermTable.h"
+#include "features/royal_pass/ui/Component_UGUI_ModalSeasonPurchase.h"
+#include "features/royal_pass/ui/ModalRoyalPass.h"
+#include "features/royal_pass/ui/ModalRoyalPassRewardClaimed.h"
+#include "features/royal_pass/ui/RoyalPassDialogDefinitions.h"
+#include "features/royal_pass/ui/RoyalPassScreens.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/LocalizationRuntime.h"
+#include "support/DialogScene.h"
+#include "support/FileText.h"
+#include "ui/dialogs/ModalDialog1ButtonDefinition_UGUI.h"
+
+namespace ashvale {
+namespace {
+
+using namespace royal_pass_test;
+
+class RoyalPassDialogs : public RoyalPassTest {
+ protected:
+  RoyalPassDialogs() {
+    (void)TermTable::LoadFromJson(testing_support::ReadFileText(std::string(ASHVALE_CONTENT_DIR) + "/Localization/terms.json"),
+                                  "content");
+    (void)TermTable::SetLanguage("en");
+    platform::LocalizationRuntime::MarkInitialized();
+    ui.localise = [](const std::string& term) { return TermTable::TryGet(term).value_or(std::string()); };
+    ui.showDialog = [this](std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode mode) {
+      shown.push_back(definition ? definition->PrefabName : std::string());
+      modes.push_back(mode);
+      if (definition && engine.HasTemplate(definition->PrefabName)) PopupManager::Show(definition, mode);
+    };
+    ui.currencyAmount = [this](CurrencyID currency) { return world.amounts[currency]; };
+    ui.currencyCap = [this](CurrencyID currency) { return world.caps[currency]; };
+    ui.logError = [this](const std::string& line) { errors.push_back(line); };
+    ui.dailyQuestEnabled = [] { return true; };
+    ui.levelComplete = [] { return false; };
+    ui.hudScreen = [] { return std::string("Camp"); };
+    ui.canMakePurchase = [this] { return purchasesAllowed; };
+    ui.storeReady = [this] { return storeReady; };
+    ui.transactionInProgress = [this] { return busy; };
+    ui.storeNotReady = [this](PopupAdditionMode mode) { store.push_back(mode == PopupAdditionMode::REPLACE ? "not-ready:replace" : "not-ready"); };
+    ui.buyGoldPass = [this] { store.push_back("buy"); };
+    ui.goldPassPrice = [] { return std::string("68.00元"); };
+    ashvale::RoyalPassScreens::RegisterTemplates(engine, ui);
+  }
+  ~RoyalPassDialogs() override { platform::LocalizationRuntime::Reset(); }
+
+  // Plays frames of a tenth of a second.
+  void Seconds(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 10.0 + 0.5); ++i) engine.Advance(0.1);
+  }
+  template <class T>
+  T* Show(std::shared_ptr<ModalDialogDefinition> definition) {
+    PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
+    return testing_support::SettledDialog<T>();
+  }
+  static std::string Text(const platform::Handle<platform::TextLabel>& label) { return label.Get() ? label.Get()->text() : "<none>"; }
+  static bool Active(const platform::Handle<platform::GameObject>& object) { return object.Get() && object.Get()->activeSelf(); }
+
+  platform::Engine engine;
+  testing_support::DialogScene scene{engine};
+  RoyalPassUI ui;
+  std::vector<std::string> shown, store, errors;
+  std::vector<PopupAdditionMode> modes;
+  bool purchasesAllowed = true, storeReady = true, busy = false;
+};
+
+std::shared_ptr<ModalRoyalpassRewardClaimedDefinition> Claimed(SeasonQuestRewardType type, int amount, int from) {
+  auto definition = std::make_shared<ModalRoyalpassRewardClaimedDefinition>();
+  definition->Title = "Reward";
+  definition->RewardType = type;
+  definition->Amount = amount;
+  definition->AnimateResourceAmountFrom = from;
+  return definition;
+}
+
+TEST_F(RoyalPassDialogs, CoinsCountUpByThemselvesOnceEnteredAndTheDialogClosesASecondAfterTheCount) {
+  world.caps[CurrencyID::Emblems] = 5000;
+  auto* dialog = Show<ModalRoyalPassRewardClaimed>(Claimed(RT::Coin, 500, 1200));
+  ASSERT_NE(dialog, nullptr);
+  Seconds(0.2);
+  EXPECT_EQ(Text(dialog->LabelAmount), "1,200 / 5,000");
+  EXPECT_FALSE(Active(dialog->ContainerButton)) << "a resource counts without a button";
+  dialog->OnTapped();
+  Seconds(0.6);
+  EXPECT_EQ(dialog->ShownAmount(), 1200) << "a tap before the pop-in has ended does nothing";
+  // Entered after 0.5 s + 0.5 s: the count runs for a second.
+  Seconds(0.8);
+  EXPECT_GT(dialog->ShownAmount(), 1200);
+  EXPECT_LT(dialog->ShownAmount(), 1700);
+  EXPECT_EQ(dialog->ShownAmount() + dialog->GainLeft(), 1700);
+  Seconds(0.6);
+  EXPECT_EQ(Text(dialog->LabelAmount), "1,700 / 5,000");
+  EXPECT_TRUE(dialog->IsShowing());
+  Seconds(1.1);
+  EXPECT_EQ(testing_support::ShownDialog<ModalRoyalPassRewardClaimed>(), nullptr) << "closed a second after the count";
+}
+
+TEST_F(RoyalPassDialogs, ABoostWaitsForATapAndCountsInPercent) {
+  auto* dialog = Show<ModalRoyalPassRewardClaimed>(Claimed(RT::SpeedBoost, 10, 25));
+  ASSERT_NE(dialog, nullptr);
+  Seconds(0.9);
+  EXPECT_EQ(Text(dialog->LabelAmount), "25%");
+  dialog->OnTapped();
+  EXPECT_FALSE(dialog->Closing()) << "a tap within the first second does nothing";
+  Seconds(0.3);
+  EXPECT_TRUE(Active(dialog->ContainerButton));
+  Seconds(2.0);
+  EXPECT_EQ(Text(dialog->LabelAmount), "25%") << "no count without a tap";
+  dialog->OnTapped();
+  EXPECT_FALSE(Active(dialog->ContainerButton));
+  Seconds(1.2);
+  EXPECT_EQ(Text(dialog->LabelAmount), "35%");
+  Seconds(1.0);
+  EXPECT_EQ(testing_support::ShownDialog<ModalRoyalPassRewardClaimed>(), nullptr);
+}
+
+TEST_F(RoyalPassDialogs, AClaimedDialogGivenAnotherDefinitionHidesAtOnce) {
+  auto* dialog = Show<ModalRoyalPassRewardClaimed>(ModalDialogDefinition::Create(ModalRoyalPassRewardClaimed::kTemplateName));
+  EXPECT_EQ(dialog, nullptr);
+  EXPECT_EQ(testing_support::ShownDialog(), nullptr);
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(RoyalPassDialogs, CampObjectsShowTheirCountAndTheCampOrArcadiaLabelAndFlyHomeOnATap) {
+  struct Case {
+    bool arcadia;
+    const char* label;
+  };
+  for (const Case& c : {Case{false, "Move to camp"}, Case{true, "Move to Arcadia"}}) {
+    auto definition = std::make_shared<CampObjectClaimedDefinition>();
+    definition->Title = "Tree";
+    definition->Count = "x3 ";
+    definition->IsArcadiaReward = c.arcadia;
+    auto* dialog = Show<Component_UGUI_ModalSeasonCampObjectClaimed>(definition);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Text(dialog->Count), "x3 ");
+    EXPECT_EQ(Text(dialog->MoveToCampButtonLabel), c.label);
+    EXPECT_EQ(Active(dialog->ArcadiaBadgeRoot), c.arcadia);
+    Seconds(0.9);
+    dialog->OnTapped();
+    EXPECT_FALSE(dialog->Closing()) << "a tap within the first second does nothing";
+    Seconds(0.3);
+    dialog->OnTapped();
+    EXPECT_TRUE(dialog->Closing());
+    Seconds(0.7);
+    EXPECT_EQ(testing_support::ShownDialog<Component_UGUI_ModalSeasonCampObjectClaimed>(), nullptr) << c.label;
+  }
+}
+
+TEST_F(RoyalPassDialogs, ThePurchaseDialogTotalsTheSeasonAndBuysByTheStoresState) {
+  nlohmann::json record = Record();
+  record["Quests"] = nlohmann::json::array(
+      {Quest(1, 1, 0, 0, Reward("", RT::Coin, 50), Reward("", RT::SpeedBoost, 10)),
+       Quest(2, 1, 0, 0, Reward("", RT::Stone, 20), Reward("", RT::Coin, 150)),
+       Quest(3, 1, 0, 0, Reward("Season_Egg", RT::CampObject, 1), Reward("", RT::EnergyBoost, 3))});
+  world.record = record;
+  LiveSeason();
+  auto* dialog = Show<Component_UGUI_ModalSeasonPurchase>(ModalDialogDefinition::Create(Component_UGUI_ModalSeasonPurchase::kTemplateName));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Text(dialog->LabelRewardCoins), "200+");
+  EXPECT_EQ(Text(dialog->LabelRewardStones), "20+");
+  EXPECT_EQ(Text(dialog->LabelBoostMove), "+15%") << "the base speed of 5 and the season's 10";
+  EXPECT_EQ(Text(dialog->LabelBoostCompass), "+10%");
+  EXPECT_EQ(Text(dialog->LabelBoostResource), "+25%");
+  EXPECT_NE(Text(dialog->LabelRewardsBody).find("1 season eggs"), std::string::npos) << Text(dialog->LabelRewardsBody);
+  EXPECT_EQ(Text(dialog->SeasonPrice), "68.00元");
+  EXPECT_TRUE(Active(dialog->ButtonBuy));
+  EXPECT_FALSE(Active(dialog->Activated));
+
+  busy = true;
+  dialog->OnBuyClicked();
+  EXPECT_TRUE(store.empty()) << "a tap during a transaction starts nothing";
+  busy = false;
+  storeReady = false;
+  dialog->OnBuyClicked();
+  storeReady = true;
+  dialog->OnBuyClicked();
+  EXPECT_EQ(store, (std::vector<std::string>{"not-ready:replace", "buy"}));
+  purchasesAllowed = false;
+  dialog->OnBuyClicked();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), ModalDialog1ButtonDefinition_UGUI::kPrefabName);
+  EXPECT_EQ(modes.back(), PopupAdditionMode::REPLACE);
+  EXPECT_FALSE(RoyalPassManager::HasGoldPass());
+}
+
+TEST_F(RoyalPassDialogs, ABoughtPassOpensTheCelebrationAFailureChangesNothing) {
+  LiveSeason();
+  auto* dialog = Show<Component_UGUI_ModalSeasonPurchase>(ModalDialogDefinition::Create(Component_UGUI_ModalSeasonPurchase::kTemplateName));
+  ASSERT_NE(dialog, nullptr);
+  RoyalPassManager::GoldPassPurchaseFailed("Season pass purchase failed: store_error_error");
+  EXPECT_TRUE(dialog->IsShowing());
+  EXPECT_TRUE(shown.empty());
+  EXPECT_FALSE(RoyalPassManager::HasGoldPass());
+
+  RoyalPassManager::GoldPassPurchaseSuccess();
+  EXPECT_TRUE(RoyalPassManager::HasGoldPass());
+  ASSERT_EQ(shown, std::vector<std::string>{"ModalGoldPassActivated"});
+  auto* activated = testing_support::SettledDialog<Component_UGUI_ModalGoldPassActivated>();
+  ASSERT_NE(activated, nullptr);
+  Seconds(0.5);
+  activated->OnTappedAnywhere();
+  EXPECT_TRUE(activated->IsShowing()) << "taps within the first second are ignored";
+  Seconds(0.6);
+  activated->OnTappedAnywhere();
+  EXPECT_EQ(testing_support::SettledDialog<Component_UGUI_ModalGoldPassActivated>(), nullptr);
+  EXPECT_EQ(shown.back(), ModalRoyalPass::kTemplateName);
+
+  // Reopened with the pass owned: the activated mark instead of the buy button.
+  auto* again = Show<Component_UGUI_ModalSeasonPurchase>(ModalDialogDefinition::Create(Component_UGUI_ModalSeasonPurchase::kTemplateName));
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(Active(again->ButtonBuy));
+  EXPECT_TRUE(Active(again->Activated));
+}
+
+}  // namespace
+}  // namespace ashvale
