@@ -11,6 +11,7 @@
 #include "features/royal_pass/ui/ModalRoyalPassRewardClaimed.h"
 #include "features/royal_pass/ui/RoyalPassDialogDefinitions.h"
 #include "features/royal_pass/ui/RoyalPassScreens.h"
+#include "features/royal_pass/ui/RoyalPassTooltips.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "support/DialogScene.h"
@@ -218,6 +219,84 @@ TEST_F(RoyalPassDialogs, ABoughtPassOpensTheCelebrationAFailureChangesNothing) {
   ASSERT_NE(again, nullptr);
   EXPECT_FALSE(Active(again->ButtonBuy));
   EXPECT_TRUE(Active(again->Activated));
+}
+
+// A season with speed rewards of 10 (free) and 7 (gold) over the base of 5: the scale runs 0 to 22.
+nlohmann::json SpeedSeason() {
+  nlohmann::json record = Record();
+  record["Quests"] = nlohmann::json::array({Quest(1, 1, 0, 0, Reward("", RT::SpeedBoost, 10), Reward("", RT::SpeedBoost, 7)),
+                                            Quest(2, 1, 0, 0, Reward("", RT::Coin, 10), Reward("", RT::EnergyBoost, 3))});
+  return record;
+}
+
+TEST_F(RoyalPassDialogs, TheBoostScaleShowsItsMarksInWholeStepsAndASecondTapHidesIt) {
+  world.record = SpeedSeason();
+  LiveSeason();
+  struct Case {
+    std::size_t labels;
+    std::vector<std::string> marks;
+  };
+  for (const Case& c : {Case{2, {"+0%", "+22%"}}, Case{5, {"+0%", "+5%", "+10%", "+15%", "+22%"}}}) {
+    platform::GameObject* object = engine.InstantiateTemplate(Component_UGUI_BoostInfoTooltip::kTemplateName);
+    ASSERT_NE(object, nullptr);
+    auto* tooltip = object->GetComponent<Component_UGUI_BoostInfoTooltip>();
+    tooltip->LabelBoostPercent.resize(c.labels);
+    tooltip->Show(RT::SpeedBoost, {0.0f, 0.0f, 0.0f}, RectTransformPresets::TopCenter);
+    std::vector<std::string> marks;
+    for (const auto& label : tooltip->LabelBoostPercent) marks.push_back(Text(label));
+    EXPECT_EQ(marks, c.marks);
+    EXPECT_FLOAT_EQ(tooltip->Fill(), 0.313f) << "nothing claimed: the bar's empty end";
+    EXPECT_TRUE(tooltip->ProgressBarSpeed.Get()->gameObject().activeSelf());
+    EXPECT_FALSE(tooltip->ProgressBarEnergy.Get()->gameObject().activeSelf());
+    EXPECT_EQ(Text(tooltip->LabelBoostName), "Speed boost");
+    EXPECT_TRUE(object->activeSelf());
+    // Energy after speed switches the tooltip without hiding it; the same boost again hides it.
+    tooltip->Show(RT::EnergyBoost, {0.0f, 0.0f, 0.0f}, RectTransformPresets::TopCenter);
+    EXPECT_TRUE(object->activeSelf());
+    EXPECT_EQ(Text(tooltip->LabelBoostName), "Chalice boost");
+    EXPECT_TRUE(tooltip->ProgressBarEnergy.Get()->gameObject().activeSelf());
+    tooltip->Show(RT::EnergyBoost, {0.0f, 0.0f, 0.0f}, RectTransformPresets::TopCenter);
+    EXPECT_FALSE(object->activeSelf());
+    EXPECT_EQ(tooltip->LastShownTooltipId(), -1);
+    engine.Destroy(object);
+  }
+}
+
+TEST_F(RoyalPassDialogs, TheStorageScaleWithoutTheGoldPassShowsAnEmptyBarAndTheTogglerAtOneHundred) {
+  world.record = SpeedSeason();
+  LiveSeason();
+  platform::GameObject* object = engine.InstantiateTemplate(Component_UGUI_BoostInfoTooltip::kTemplateName);
+  ASSERT_NE(object, nullptr);
+  auto* tooltip = object->GetComponent<Component_UGUI_BoostInfoTooltip>();
+  tooltip->Show(RT::StorageBoost, {0.0f, 0.0f, 0.0f}, RectTransformPresets::TopCenter);
+  EXPECT_FLOAT_EQ(tooltip->Fill(), 0.313f);
+  EXPECT_EQ(Text(tooltip->BoostToggler.Get()->LabelStorageValue), "x1");
+  EXPECT_EQ(Text(tooltip->LabelBoostPercent.front()), "x1");
+  EXPECT_TRUE(Active(tooltip->ContentGoldPassInactive.front()));
+  EXPECT_FALSE(Active(tooltip->ContentGoldPassActive.front()));
+  tooltip->Hide();
+
+  RoyalPassManager::GoldPassPurchaseSuccess();
+  tooltip->Show(RT::StorageBoost, {0.0f, 0.0f, 0.0f}, RectTransformPresets::TopCenter);
+  EXPECT_FLOAT_EQ(tooltip->Fill(), 1.0f - 0.313f) << "the pass fills the scale";
+  EXPECT_TRUE(Active(tooltip->ContentGoldPassActive.front()));
+}
+
+TEST_F(RoyalPassDialogs, AGoldRewardsTooltipNeedsThePassOnlyWithoutItAndResourcesHideTheSubtext) {
+  LiveSeason();
+  platform::GameObject* object = engine.InstantiateTemplate(Component_UGUI_ItemRewardTooltip::kTemplateName);
+  ASSERT_NE(object, nullptr);
+  auto* tooltip = object->GetComponent<Component_UGUI_ItemRewardTooltip>();
+  tooltip->Show("", "Coins", "50", "Spend them in the camp.", true, RT::Coin, 50);
+  EXPECT_TRUE(Active(tooltip->ContainerRequiresGoldPass));
+  EXPECT_TRUE(Active(tooltip->GoldPassObjects.front()));
+  EXPECT_FALSE(tooltip->LabelLevel.Get()->gameObject().activeSelf());
+  tooltip->Show("", "Tree", "Rare", "A tree.", false, RT::CampObject, 1);
+  EXPECT_FALSE(Active(tooltip->ContainerRequiresGoldPass));
+  EXPECT_EQ(Text(tooltip->LabelLevel), "Rare");
+  RoyalPassManager::GoldPassPurchaseSuccess();
+  tooltip->Show("", "Coins", "50", "", true, RT::Coin, 50);
+  EXPECT_FALSE(Active(tooltip->ContainerRequiresGoldPass)) << "the pass is owned";
 }
 
 }  // namespace

@@ -32,6 +32,9 @@
 #include "features/royal_pass/SeasonBeaconManager.h"
 #include "features/royal_pass/ui/Component_UGUI_SeasonPassHUD.h"
 #include "features/royal_pass/ui/RoyalPassScreens.h"
+#include "features/royal_pass/ui/RoyalPassTooltips.h"
+#include "features/royal_pass/ui/SeasonUIHelper.h"
+#include "ui/widgets/tooltips/TooltipManager.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapServices.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
@@ -266,12 +269,22 @@ const SceneAttachment::PauseListener& PauseListener() {
   return listener;
 }
 
+// The boost's scale tooltip at that screen point.
+void ShowBoostInfoTooltip(SeasonQuestRewardType type, const platform::Vector3& position) {
+  (void)TooltipManager::ShowFeatureTooltip<Component_UGUI_BoostInfoTooltip>(
+      Component_UGUI_BoostInfoTooltip::kTemplateName,
+      [&](Component_UGUI_BoostInfoTooltip& tooltip) { tooltip.Show(type, position, RectTransformPresets::TopCenter); });
+}
+
 // What the season answers to the rest of the game.
 void InstallAnswers() {
   WalletServices wallet = Currencies::Services();
   wallet.canApplyBoosts = [] { return RoyalPassManager::CanApplyBoosts(); };
   wallet.getBoost = [](SeasonQuestRewardType type) { return RoyalPassManager::GetBoost(type); };
   wallet.isGoldPassActive = [] { return RoyalPassManager::IsGoldPassActive(); };
+  wallet.showSeasonBoostInfoTooltip = [](SeasonQuestRewardType type, float x, float y) {
+    ShowBoostInfoTooltip(type, {x, y, 0.0f});
+  };
   Currencies::InstallServices(std::move(wallet));
   BeingDefinition::s_seasonSpeedBoost = []() -> std::optional<float> {
     if (!RoyalPassManager::CanApplyBoosts()) return std::nullopt;
@@ -369,6 +382,21 @@ void RoyalPassFeature::RegisterTemplates(platform::Engine& engine) {
     return pack ? pack->LocalizedCost : std::string();
   };
   ui.showNotEnoughGems = [] { Currencies::ShowNotEnoughPremiumCurrency(true); };
+  ui.showRewardInfo = [](const RoyalPassUI::RewardInfo& info) {
+    const auto type = static_cast<SeasonQuestRewardType>(info.type);
+    if (SeasonUIHelper::IsBoostRewardType(type)) {
+      (void)TooltipManager::ShowFeatureTooltip<Component_UGUI_BoostRewardTooltip>(
+          Component_UGUI_BoostRewardTooltip::kTemplateName, [&](Component_UGUI_BoostRewardTooltip& tooltip) {
+            tooltip.Show(type, info.picture, info.title, info.body, info.from, info.to, info.gold, info.amount);
+          });
+      return;
+    }
+    (void)TooltipManager::ShowFeatureTooltip<Component_UGUI_ItemRewardTooltip>(
+        Component_UGUI_ItemRewardTooltip::kTemplateName, [&](Component_UGUI_ItemRewardTooltip& tooltip) {
+          tooltip.Show(info.picture, info.title, info.subtext, info.body, info.gold, type, info.amount);
+        });
+  };
+  ui.showBoostInfo = [](SeasonQuestRewardType type) { ShowBoostInfoTooltip(type, {0.0f, 0.0f, 0.0f}); };
   ui.log = [](const std::string& line) { platform::EngineLog::Log(line); };
   ui.logError = [](const std::string& line) { RoyalPassManager::_log().Error(line); };
   ui.dailyQuestEnabled = [] {

@@ -5,6 +5,7 @@
 
 #include "features/royal_pass/ui/Component_UGUI_ModalSeasonPurchase.h"
 #include "features/royal_pass/ui/ModalRoyalPassRewardClaimed.h"
+#include "features/royal_pass/ui/RoyalPassTooltips.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
@@ -43,7 +44,106 @@ platform::GameObject& Content(platform::GameObject& root, D* dialog) {
   return all;
 }
 
+// A reward drawn with its borders, badge, amount and picture.
+RoyalPassQuestRewardItem* MakeRewardItem(platform::GameObject& parent, float y) {
+  platform::GameObject& object = EngineChild(parent, "RewardItem", 0.0f, y, 160.0f, 160.0f);
+  auto* item = object.AddComponent<RoyalPassQuestRewardItem>();
+  item->ImageFreeBorder = &EngineChild(object, "ImageFreeBorder", 0.0f, 0.0f, 160.0f, 160.0f);
+  item->ImageGoldBorder = &EngineChild(object, "ImageGoldBorder", 0.0f, 0.0f, 160.0f, 160.0f);
+  item->ArcadiaBadge = &Hidden(EngineChild(object, "ArcadiaBadge", 60.0f, 60.0f, 40.0f, 40.0f));
+  platform::GameObject& amount = Hidden(EngineChild(object, "ContainerAmount", 0.0f, -60.0f, 200.0f, 50.0f));
+  item->ContainerAmount = &amount;
+  platform::GameObject& togglerObject = EngineChild(amount, "RewardAmountToggler", 0.0f, 0.0f, 200.0f, 50.0f);
+  auto* toggler = togglerObject.AddComponent<RoyalPassRewardIconToggler>();
+  toggler->LabelSpeedValue = EngineLabel(togglerObject, "LabelSpeedValue", 30.0f, 0.0f);
+  toggler->LabelEnergyValue = EngineLabel(togglerObject, "LabelEnergyValue", 30.0f, 0.0f);
+  toggler->LabelStorageValue = EngineLabel(togglerObject, "LabelStorageValue", 30.0f, 0.0f);
+  toggler->LabelAmount = EngineLabel(togglerObject, "LabelAmount", 30.0f, 0.0f);
+  item->RewardAmountToggler = toggler;
+  item->ImageRewardIcon = EngineChild(object, "RewardIcon", 0.0f, 0.0f, 140.0f, 140.0f).AddComponent<Component_UGUI_DrawnObjectIcon>();
+  return item;
+}
+
+void RegisterItemRewardTooltip(platform::Engine& engine, const RoyalPassUI& ui, const char* name) {
+  if (engine.HasTemplate(name)) return;
+  engine.RegisterTemplate(name, [ui](platform::GameObject& root) {
+    root.AddComponent<platform::RectTransform>()->SetSizeDelta({700.0f, 600.0f});
+    auto* tooltip = root.AddComponent<Component_UGUI_ItemRewardTooltip>();
+    tooltip->UI = ui;
+    tooltip->LabelTitle = EngineLabel(root, "LabelTitle", 0.0f, 240.0f);
+    tooltip->LabelLevel = EngineLabel(root, "LabelLevel", 0.0f, 190.0f);
+    tooltip->RewardItem = MakeRewardItem(root, 40.0f);
+    tooltip->LabelDescription = EngineLabel(root, "LabelDescription", 0.0f, -120.0f);
+    tooltip->ContainerRequiresGoldPass = &Hidden(EngineChild(root, "ContainerRequiresGoldPass", 0.0f, -200.0f, 500.0f, 60.0f));
+    EngineLabel(*tooltip->ContainerRequiresGoldPass.Get(), "Label", 0.0f, 0.0f);
+    tooltip->GoldPassObjects.push_back(&Hidden(EngineChild(root, "GoldFrame", 0.0f, 0.0f, 700.0f, 600.0f)));
+    EngineButton(root, "CloseButton", 320.0f, 270.0f, 80.0f, 80.0f, Bound<&Component_UGUI_ItemRewardTooltip::OnCloseClicked>(tooltip));
+    root.SetActive(false);
+  });
+}
+
 }  // namespace
+
+void Component_UGUI_ItemRewardTooltip::RegisterTemplate(platform::Engine& engine, const RoyalPassUI& ui) {
+  RegisterItemRewardTooltip(engine, ui, kTemplateName);
+  RegisterItemRewardTooltip(engine, ui, kDenEventTemplateName);
+}
+
+void Component_UGUI_BoostRewardTooltip::RegisterTemplate(platform::Engine& engine, const RoyalPassUI& ui) {
+  if (engine.HasTemplate(kTemplateName)) return;
+  engine.RegisterTemplate(kTemplateName, [ui](platform::GameObject& root) {
+    root.AddComponent<platform::RectTransform>()->SetSizeDelta({700.0f, 600.0f});
+    auto* tooltip = root.AddComponent<Component_UGUI_BoostRewardTooltip>();
+    tooltip->UI = ui;
+    tooltip->LabelTitle = EngineLabel(root, "LabelTitle", 0.0f, 240.0f);
+    tooltip->RewardItem = MakeRewardItem(root, 60.0f);
+    tooltip->LabelDescription = EngineLabel(root, "LabelDescription", 0.0f, -100.0f);
+    tooltip->LabelAmountFrom = EngineLabel(root, "LabelAmountFrom", -150.0f, -170.0f);
+    tooltip->LabelAmountTo = EngineLabel(root, "LabelAmountTo", 150.0f, -170.0f);
+    tooltip->ContainerRequiresGoldPass = &Hidden(EngineChild(root, "ContainerRequiresGoldPass", 0.0f, -240.0f, 500.0f, 60.0f));
+    tooltip->GoldPassObjects.push_back(&Hidden(EngineChild(root, "GoldFrame", 0.0f, 0.0f, 700.0f, 600.0f)));
+    EngineButton(root, "CloseButton", 320.0f, 270.0f, 80.0f, 80.0f, Bound<&Component_UGUI_BoostRewardTooltip::OnCloseClicked>(tooltip));
+    root.SetActive(false);
+  });
+}
+
+void Component_UGUI_BoostInfoTooltip::RegisterTemplate(platform::Engine& engine, const RoyalPassUI& ui) {
+  if (engine.HasTemplate(kTemplateName)) return;
+  engine.RegisterTemplate(kTemplateName, [ui](platform::GameObject& root) {
+    root.AddComponent<platform::RectTransform>()->SetSizeDelta({700.0f, 500.0f});
+    auto* tooltip = root.AddComponent<Component_UGUI_BoostInfoTooltip>();
+    tooltip->UI = ui;
+    tooltip->LabelBoostName = EngineLabel(root, "LabelBoostName", 0.0f, 200.0f);
+    tooltip->LabelDescription = EngineLabel(root, "LabelDescription", 0.0f, 140.0f);
+    platform::GameObject& togglerObject = EngineChild(root, "BoostToggler", -250.0f, 40.0f, 120.0f, 80.0f);
+    auto* toggler = togglerObject.AddComponent<Component_UGUI_SeasonBoostToggler>();
+    toggler->ContentSpeed = &Hidden(EngineChild(togglerObject, "ContentSpeed", 0.0f, 0.0f, 80.0f, 80.0f));
+    toggler->ContentEnergy = &Hidden(EngineChild(togglerObject, "ContentEnergy", 0.0f, 0.0f, 80.0f, 80.0f));
+    toggler->ContentStorage = &Hidden(EngineChild(togglerObject, "ContentStorage", 0.0f, 0.0f, 80.0f, 80.0f));
+    toggler->LabelSpeedValue = EngineLabel(togglerObject, "LabelSpeedValue", 0.0f, -50.0f);
+    toggler->LabelEnergyValue = EngineLabel(togglerObject, "LabelEnergyValue", 0.0f, -50.0f);
+    toggler->LabelStorageValue = EngineLabel(togglerObject, "LabelStorageValue", 0.0f, -50.0f);
+    tooltip->BoostToggler = toggler;
+    const auto bar = [&](const char* name) {
+      return &*EngineChild(root, name, 60.0f, 40.0f, 440.0f, 30.0f).AddComponent<platform::Image>();
+    };
+    tooltip->ProgressBarSpeed = bar("ProgressBarSpeed");
+    tooltip->ProgressBarEnergy = bar("ProgressBarEnergy");
+    tooltip->ProgressBarStorage = bar("ProgressBarStorage");
+    // Five marks along the scale.
+    for (int i = 0; i < 5; ++i) {
+      const std::string name = "LabelBoostPercent" + std::to_string(i);
+      tooltip->LabelBoostPercent.push_back(EngineLabel(root, name.c_str(), -160.0f + 110.0f * static_cast<float>(i), -20.0f));
+    }
+    platform::GameObject& active = Hidden(EngineChild(root, "ContentGoldPassActive", 0.0f, -150.0f, 500.0f, 80.0f));
+    EngineLabel(active, "Label", 0.0f, 0.0f);
+    tooltip->ContentGoldPassActive.push_back(&active);
+    platform::GameObject& inactive = Hidden(EngineButton(root, "ButtonGoldPass", 0.0f, -150.0f, 400.0f, 100.0f,
+                                                          Bound<&Component_UGUI_BoostInfoTooltip::OnClickGoldPass>(tooltip)));
+    tooltip->ContentGoldPassInactive.push_back(&inactive);
+    root.SetActive(false);
+  });
+}
 
 void ModalRoyalPassRewardClaimed::RegisterTemplate(platform::Engine& engine, const RoyalPassUI& ui) {
   if (engine.HasTemplate(kTemplateName)) return;

@@ -7,6 +7,7 @@
 #include "features/royal_pass/ui/ModalRoyalPassRewardClaimed.h"
 #include "features/royal_pass/ui/ModalRoyalPass.h"
 #include "features/royal_pass/ui/RoyalPassQuest.h"
+#include "features/royal_pass/ui/RoyalPassTooltips.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
@@ -269,6 +270,9 @@ void RoyalPassScreens::RegisterTemplates(platform::Engine& engine, const RoyalPa
   Component_UGUI_ModalSeasonPortraitClaimed::RegisterTemplate(engine, ui);
   Component_UGUI_ModalSeasonPurchase::RegisterTemplate(engine, ui);
   Component_UGUI_ModalGoldPassActivated::RegisterTemplate(engine, ui);
+  Component_UGUI_BoostInfoTooltip::RegisterTemplate(engine, ui);
+  Component_UGUI_BoostRewardTooltip::RegisterTemplate(engine, ui);
+  Component_UGUI_ItemRewardTooltip::RegisterTemplate(engine, ui);
   for (const char* art : kSeasonArt) {
     if (engine.HasTemplate(art)) continue;
     engine.RegisterTemplate(art, [](platform::GameObject&) {});

@@ -51,8 +51,8 @@ struct RoyalPassUI {
     float rarityColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   };
   std::function<ObjectInfo(const std::string& id)> objectInfo;
-  // The reward's details tooltip (title, subtext, body, gold track, type, amount, picture); until the
-  // tooltips are in the build nothing shows.
+  // The reward's details tooltip (title, subtext, body, gold track, type, amount, picture): a boost's
+  // with its values before and after, any other's with its details.
   struct RewardInfo {
     std::string title, subtext, body, picture;
     bool gold = false;
@@ -63,7 +63,7 @@ struct RoyalPassUI {
   };
   std::function<void(const RewardInfo& info)> showRewardInfo;
 
-  // The boost's details tooltip at its label; until the tooltips are in the build nothing shows.
+  // The boost's scale tooltip.
   std::function<void(SeasonQuestRewardType type)> showBoostInfo;
   // A one-shot wait that ends with the scene: the step after the seconds unless the scene changed.
   std::function<void(double seconds, std::function<void()> step)> later;
