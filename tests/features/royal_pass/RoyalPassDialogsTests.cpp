@@ -7,6 +7,7 @@
 #include "RoyalPassTestSupport.h"
 #include "core/TermTable.h"
 #include "features/royal_pass/ui/Component_UGUI_ModalSeasonPurchase.h"
+#include "features/royal_pass/ui/Component_UGUI_ModalSeasonQuest.h"
 #include "features/royal_pass/ui/ModalRoyalPass.h"
 #include "features/royal_pass/ui/ModalRoyalPassRewardClaimed.h"
 #include "features/royal_pass/ui/RoyalPassDialogDefinitions.h"
@@ -48,6 +49,7 @@ class RoyalPassDialogs : public RoyalPassTest {
     ui.storeNotReady = [this](PopupAdditionMode mode) { store.push_back(mode == PopupAdditionMode::REPLACE ? "not-ready:replace" : "not-ready"); };
     ui.buyGoldPass = [this] { store.push_back("buy"); };
     ui.goldPassPrice = [] { return std::string("68.00元"); };
+    ui.showNotEnoughGems = [this] { store.push_back("not-enough-gems"); };
     ashvale::RoyalPassScreens::RegisterTemplates(engine, ui);
   }
   ~RoyalPassDialogs() override { platform::LocalizationRuntime::Reset(); }
@@ -297,6 +299,73 @@ TEST_F(RoyalPassDialogs, AGoldRewardsTooltipNeedsThePassOnlyWithoutItAndResource
   RoyalPassManager::GoldPassPurchaseSuccess();
   tooltip->Show("", "Coins", "50", "", true, RT::Coin, 50);
   EXPECT_FALSE(Active(tooltip->ContainerRequiresGoldPass)) << "the pass is owned";
+}
+
+std::shared_ptr<SeasonQuestDefinition> QuestDialog(bool finishNow) {
+  auto definition = std::make_shared<SeasonQuestDefinition>();
+  definition->QuestType = 0;
+  definition->CurrentProgress = 2;
+  definition->TargetProgress = 3;
+  definition->Name = "Merge 3 objects";
+  definition->FinishNowMode = finishNow;
+  definition->FinishNowCost = 50;
+  return definition;
+}
+
+TEST_F(RoyalPassDialogs, TheQuestDialogInformsOrFinishesForGemsAndOffersGemsWhenTheyAreShort) {
+  LiveSeason();
+  auto* info = Show<Component_UGUI_ModalSeasonQuest>(QuestDialog(false));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(Text(info->LabelName), "Season quest");
+  EXPECT_EQ(Text(info->LabelBody), "Merge 3 objects");
+  EXPECT_TRUE(Active(info->ButtonOkay));
+  EXPECT_FALSE(Active(info->ButtonFinishNow));
+  EXPECT_FALSE(info->QuestIcon.Get()->LabelQuestProgress.Get()->gameObject().activeSelf()) << "no progress shown";
+  info->OnCloseClicked();
+  Seconds(0.1);
+
+  // Two thirds of quest 1 done: the finish costs 50 gems.
+  RoyalPassProgressManager::UpdateQuestProgress(1, 2);
+  world.amounts[CurrencyID::Premium] = 40;
+  auto* finish = Show<Component_UGUI_ModalSeasonQuest>(QuestDialog(true));
+  ASSERT_NE(finish, nullptr);
+  EXPECT_EQ(Text(finish->LabelName), "Finish now");
+  EXPECT_EQ(Text(finish->LabelFinishNowCost), "50");
+  EXPECT_FALSE(Active(finish->ButtonOkay));
+  EXPECT_TRUE(Active(finish->ButtonFinishNow));
+  finish->OnFinishNowClicked();
+  EXPECT_EQ(store, std::vector<std::string>{"not-enough-gems"});
+  EXPECT_TRUE(finish->IsShowing()) << "short of gems the dialog stays";
+  EXPECT_EQ(RoyalPassProgressManager::GetActiveQuestId(), 1);
+  world.amounts[CurrencyID::Premium] = 60;
+  finish->OnFinishNowClicked();
+  EXPECT_EQ(RoyalPassProgressManager::GetActiveQuestId(), 2);
+  EXPECT_EQ(world.amounts[CurrencyID::Premium], 10);
+  EXPECT_EQ(testing_support::SettledDialog<Component_UGUI_ModalSeasonQuest>(), nullptr);
+}
+
+TEST_F(RoyalPassDialogs, TheIntroMarksItselfSeenClosesAtOnceWithoutATeaserAndGoOpensTheScreen) {
+  Component_UGUI_ModalSeasonIntro::RegisterTemplate(engine, ui);
+  nlohmann::json record = Record();
+  record["Config"]["BigImage"] = "Season_Teaser";
+  world.record = record;
+  LiveSeason();
+  ASSERT_FALSE(RoyalPassManager::HasSeenIntro());
+  auto* intro = Show<Component_UGUI_ModalSeasonIntro>(ModalDialogDefinition::Create(Component_UGUI_ModalSeasonIntro::kTemplateName));
+  EXPECT_EQ(intro, nullptr) << "the teaser's template is not in the build: closed at once";
+  EXPECT_TRUE(RoyalPassManager::HasSeenIntro());
+
+  world.ints.clear();
+  engine.RegisterTemplate("Season_Teaser", [](platform::GameObject&) {});
+  intro = Show<Component_UGUI_ModalSeasonIntro>(ModalDialogDefinition::Create(Component_UGUI_ModalSeasonIntro::kTemplateName));
+  ASSERT_NE(intro, nullptr);
+  EXPECT_TRUE(RoyalPassManager::HasSeenIntro());
+  EXPECT_EQ(intro->ContainerTeaserImage.Get()->transform().childCount(), 1);
+  // Go with the feature unlocked opens the royal pass screen.
+  ASSERT_TRUE(RoyalPassManager::IsFeatureUnlocked());
+  intro->OnGoClicked();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), ModalRoyalPass::kTemplateName);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "features/royal_pass/ui/Component_UGUI_ModalSeasonPurchase.h"
+#include "features/royal_pass/ui/Component_UGUI_ModalSeasonQuest.h"
 #include "features/royal_pass/ui/ModalRoyalPassRewardClaimed.h"
 #include "features/royal_pass/ui/RoyalPassTooltips.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
@@ -83,6 +84,46 @@ void RegisterItemRewardTooltip(platform::Engine& engine, const RoyalPassUI& ui, 
 }
 
 }  // namespace
+
+void Component_UGUI_ModalSeasonQuest::RegisterTemplate(platform::Engine& engine, const RoyalPassUI& ui) {
+  if (engine.HasTemplate(kTemplateName)) return;
+  engine.RegisterTemplate(kTemplateName, [ui](platform::GameObject& root) {
+    root.AddComponent<platform::RectTransform>()->SetSizeDelta({800.0f, 700.0f});
+    auto* dialog = root.AddComponent<Component_UGUI_ModalSeasonQuest>();
+    dialog->UI = ui;
+    dialog->LabelName = EngineLabel(root, "LabelName", 0.0f, 280.0f);
+    platform::GameObject& iconObject = EngineChild(root, "QuestIcon", 0.0f, 120.0f, 140.0f, 140.0f);
+    auto* icon = iconObject.AddComponent<RoyalPassQuestIconToggler>();
+    icon->ContentMergeAnything = &Hidden(EngineChild(iconObject, "ContentMergeAnything", 0.0f, 0.0f, 140.0f, 140.0f));
+    icon->ContentAshvale = &Hidden(EngineChild(iconObject, "ContentAshvale", 0.0f, 0.0f, 140.0f, 140.0f));
+    icon->ContentHarvestAnything = &Hidden(EngineChild(iconObject, "ContentHarvestAnything", 0.0f, 0.0f, 140.0f, 140.0f));
+    icon->ContentHarvestLifeFlowers = &Hidden(EngineChild(iconObject, "ContentHarvestLifeFlowers", 0.0f, 0.0f, 140.0f, 140.0f));
+    icon->ContentEarnStars = &Hidden(EngineChild(iconObject, "ContentEarnStars", 0.0f, 0.0f, 140.0f, 140.0f));
+    icon->ContentHealLand = &Hidden(EngineChild(iconObject, "ContentHealLand", 0.0f, 0.0f, 140.0f, 140.0f));
+    icon->LabelQuestProgress = EngineLabel(iconObject, "LabelQuestProgress", 0.0f, -80.0f);
+    dialog->QuestIcon = icon;
+    dialog->LabelBody = EngineLabel(root, "LabelBody", 0.0f, -60.0f);
+    dialog->ButtonOkay = &EngineButton(root, "ButtonOkay", 0.0f, -250.0f, 300.0f, 100.0f,
+                                       Bound<&Component_UGUI_ModalSeasonQuest::OnCloseClicked>(dialog));
+    platform::GameObject& finish = EngineButton(root, "ButtonFinishNow", 0.0f, -250.0f, 300.0f, 100.0f,
+                                                Bound<&Component_UGUI_ModalSeasonQuest::OnFinishNowClicked>(dialog));
+    dialog->ButtonFinishNow = &finish;
+    dialog->LabelFinishNowCost = EngineLabel(finish, "LabelFinishNowCost", 0.0f, 0.0f);
+    EngineButton(root, "CloseButton", 360.0f, 310.0f, 80.0f, 80.0f, Bound<&Component_UGUI_ModalSeasonQuest::OnCloseClicked>(dialog));
+  });
+}
+
+void Component_UGUI_ModalSeasonIntro::RegisterTemplate(platform::Engine& engine, const RoyalPassUI& ui) {
+  if (engine.HasTemplate(kTemplateName)) return;
+  engine.RegisterTemplate(kTemplateName, [ui](platform::GameObject& root) {
+    root.AddComponent<platform::RectTransform>()->SetSizeDelta({900.0f, 1200.0f});
+    auto* dialog = root.AddComponent<Component_UGUI_ModalSeasonIntro>();
+    dialog->UI = ui;
+    dialog->ContainerTeaserImage = &EngineChild(root, "ContainerTeaserImage", 0.0f, 150.0f, 800.0f, 700.0f);
+    EngineButton(root, "ButtonGo", 0.0f, -450.0f, 360.0f, 120.0f, Bound<&Component_UGUI_ModalSeasonIntro::OnGoClicked>(dialog));
+    EngineButton(root, "CloseButton", 400.0f, 560.0f, 90.0f, 90.0f, Bound<&Component_UGUI_ModalSeasonIntro::OnCloseClicked>(dialog));
+  });
+}
 
 void Component_UGUI_ItemRewardTooltip::RegisterTemplate(platform::Engine& engine, const RoyalPassUI& ui) {
   RegisterItemRewardTooltip(engine, ui, kTemplateName);
