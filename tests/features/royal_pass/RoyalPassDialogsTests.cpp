@@ -8,6 +8,7 @@
 #include "core/TermTable.h"
 #include "features/royal_pass/ui/Component_UGUI_ModalSeasonPurchase.h"
 #include "features/royal_pass/ui/Component_UGUI_ModalSeasonQuest.h"
+#include "features/royal_pass/ui/Component_UGUI_SeasonPassHUD.h"
 #include "features/royal_pass/ui/ModalRoyalPass.h"
 #include "features/royal_pass/ui/ModalRoyalPassRewardClaimed.h"
 #include "features/royal_pass/ui/RoyalPassDialogDefinitions.h"
@@ -50,6 +51,7 @@ class RoyalPassDialogs : public RoyalPassTest {
     ui.buyGoldPass = [this] { store.push_back("buy"); };
     ui.goldPassPrice = [] { return std::string("68.00元"); };
     ui.showNotEnoughGems = [this] { store.push_back("not-enough-gems"); };
+    ui.showBoostInfoAt = [this](SeasonQuestRewardType type, platform::Vector3) { boostsShown.push_back(type); };
     ashvale::RoyalPassScreens::RegisterTemplates(engine, ui);
   }
   ~RoyalPassDialogs() override { platform::LocalizationRuntime::Reset(); }
@@ -71,6 +73,7 @@ class RoyalPassDialogs : public RoyalPassTest {
   RoyalPassUI ui;
   std::vector<std::string> shown, store, errors;
   std::vector<PopupAdditionMode> modes;
+  std::vector<SeasonQuestRewardType> boostsShown;
   bool purchasesAllowed = true, storeReady = true, busy = false;
 };
 
@@ -366,6 +369,23 @@ TEST_F(RoyalPassDialogs, TheIntroMarksItselfSeenClosesAtOnceWithoutATeaserAndGoO
   intro->OnGoClicked();
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), ModalRoyalPass::kTemplateName);
+}
+
+TEST_F(RoyalPassDialogs, TheSpeedTagShowsTheGoldPassSpeedBoostAndATapShowsItsScale) {
+  LiveSeason();
+  platform::GameObject* object = engine.InstantiateTemplate(Component_UGUI_SeasonPassHUD::kTemplateName);
+  ASSERT_NE(object, nullptr);
+  Component_UGUI_SeasonPassSpeedBoostHUD* tag = object->GetComponent<Component_UGUI_SeasonPassHUD>()->BarBoostSpeed.Get();
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(Component_UGUI_SeasonPassSpeedBoostHUD::Shared(), tag);
+  engine.Advance(0.1);
+  EXPECT_FALSE(Active(tag->ContainerBuff)) << "no tag without the gold pass";
+  RoyalPassManager::GoldPassPurchaseSuccess();
+  tag->SetGoldPassStatus();
+  EXPECT_TRUE(Active(tag->ContainerBuff));
+  EXPECT_EQ(Text(tag->LabelBuff), "5%") << "the pass's base speed boost of 5";
+  tag->OnClick();
+  EXPECT_EQ(boostsShown, std::vector<SeasonQuestRewardType>{RT::SpeedBoost});
 }
 
 }  // namespace

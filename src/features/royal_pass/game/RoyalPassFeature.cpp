@@ -337,7 +337,10 @@ void RoyalPassFeature::Install(GameContext& context) {
   };
   hooks.isFeatureUnlocked = [] { return RoyalPassManager::IsFeatureUnlocked(); };
   hooks.setFeatureUnlocked = [] { RoyalPassManager::SetFeatureUnlocked(); };
-  hooks.refreshHud = [] { Component_UGUI_SeasonPassHUD::Refresh(); };
+  hooks.refreshHud = [] {
+    Component_UGUI_SeasonPassHUD::Refresh();
+    Component_UGUI_SeasonPassSpeedBoostHUD::Refresh();
+  };
 }
 
 void RoyalPassFeature::RegisterTemplates(platform::Engine& engine) {
@@ -397,6 +400,7 @@ void RoyalPassFeature::RegisterTemplates(platform::Engine& engine) {
         });
   };
   ui.showBoostInfo = [](SeasonQuestRewardType type) { ShowBoostInfoTooltip(type, {0.0f, 0.0f, 0.0f}); };
+  ui.showBoostInfoAt = [](SeasonQuestRewardType type, platform::Vector3 position) { ShowBoostInfoTooltip(type, position); };
   ui.log = [](const std::string& line) { platform::EngineLog::Log(line); };
   ui.logError = [](const std::string& line) { RoyalPassManager::_log().Error(line); };
   ui.dailyQuestEnabled = [] {

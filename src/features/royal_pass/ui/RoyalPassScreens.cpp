@@ -251,6 +251,22 @@ void RegisterHudButton(platform::Engine& engine, const RoyalPassUI& ui, const ch
     icon->LabelQuestProgress =
         engine.CreateGameObject("LabelQuestProgress", &iconObject->transform())->AddComponent<platform::TextLabel>();
     hud->IconQuest = icon;
+    // The speed-boost tag beside the icon, a button of its own.
+    platform::GameObject* tag = engine.CreateGameObject("BarBoostSpeed", &all->transform());
+    auto* speed = tag->AddComponent<Component_UGUI_SeasonPassSpeedBoostHUD>();
+    speed->UI = ui;
+    auto* buffSprite = platform::UIToolkit::AddWidget<platform::UISprite>(*tag, kButtonDepth + 1);
+    platform::GameObject* buff = &buffSprite->gameObject();
+    buff->SetName("ContainerBuff");
+    buffSprite->SetSpriteName("HUD_SeasonPass_SpeedTag");
+    buffSprite->SetCornerAnchors(&safeArea, 0.0f, 120.0f, 200.0f, 1.0f, bottom, bottom + 40.0f);
+    platform::UIToolkit::AddWidgetCollider(*buff);
+    buff->AddComponent<platform::UIButton>()->onClick().AddListener(
+        platform::SerialEvent<>::Listener::Bind<&Component_UGUI_SeasonPassSpeedBoostHUD::OnClick>(speed));
+    buff->SetActive(false);
+    speed->ContainerBuff = buff;
+    speed->LabelBuff = engine.CreateGameObject("LabelBuff", &buff->transform())->AddComponent<platform::TextLabel>();
+    hud->BarBoostSpeed = speed;
     click->onClick().AddListener(platform::SerialEvent<>::Listener::Bind<&Component_UGUI_SeasonPassHUD::OnClick>(hud));
   });
 }

@@ -7,6 +7,7 @@
 
 #include "core/CurrencyID.h"
 #include "economy/EconTypes.h"
+#include "platform/engine/Math.h"
 #include "ui/dialogs/PopupAdditionMode.h"
 
 namespace ashvale {
@@ -63,8 +64,9 @@ struct RoyalPassUI {
   };
   std::function<void(const RewardInfo& info)> showRewardInfo;
 
-  // The boost's scale tooltip.
+  // The boost's scale tooltip; at a world position, anchored at its top centre.
   std::function<void(SeasonQuestRewardType type)> showBoostInfo;
+  std::function<void(SeasonQuestRewardType type, platform::Vector3 position)> showBoostInfoAt;
   // A one-shot wait that ends with the scene: the step after the seconds unless the scene changed.
   std::function<void(double seconds, std::function<void()> step)> later;
 
