@@ -100,8 +100,7 @@ class PremiumCurrencyPackDefinition {
   bool IsCRMOffer() const { return StartsWith("crm_offer"); }
   bool IsBabyDragonOffer() const { return StartsWith("baby_dragons"); }
   bool IsCRMPremiumLandOffer() const { return StartsWith("crm_premium_land_offer"); }
-  // Only the season's own pack grants the gold pass.
-  bool IsRoyalPass() const { return UnityID == "royal_pass"; }
+  bool IsRoyalPass() const { return StartsWith("royal_pass"); }
   bool IsFBSMysticOffer() const { return StartsWith("fbs_"); }
 
   using Pack = std::shared_ptr<PremiumCurrencyPackDefinition>;

@@ -27,6 +27,7 @@
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconMissionRules.h"
 #include "features/royal_pass/RoyalPassConfigManager.h"
+#include "features/royal_pass/RoyalPassEvents.h"
 #include "features/royal_pass/RoyalPassManager.h"
 #include "features/royal_pass/RoyalPassProgressManager.h"
 #include "features/royal_pass/SeasonBeaconManager.h"
@@ -34,6 +35,7 @@
 #include "features/royal_pass/ui/RoyalPassScreens.h"
 #include "features/royal_pass/ui/RoyalPassTooltips.h"
 #include "features/royal_pass/ui/SeasonUIHelper.h"
+#include "ui/widgets/tooltips/ItemRewardTooltips.h"
 #include "ui/widgets/tooltips/TooltipManager.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapServices.h"
@@ -294,17 +296,64 @@ void InstallAnswers() {
       DecisionEggKind::Season, [](const std::string&) { return RoyalPassManager::DecisionEggContent(); });
 }
 
+// Joins the season's saves to the grant's set while it lives.
+struct JoinedGrant {
+  explicit JoinedGrant(SaveSet& set) { GrantSet() = &set; }
+  ~JoinedGrant() { GrantSet() = nullptr; }
+  JoinedGrant(const JoinedGrant&) = delete;
+  JoinedGrant& operator=(const JoinedGrant&) = delete;
+};
+
+// The pass has a record to go to: the season's config loaded and the progress matched to it.
+bool SeasonCanTakeGoldPass() {
+  return RoyalPassManager::IsConfigLoaded() && RoyalPassProgressManager::HasAnyProgress() &&
+         RoyalPassProgressManager::GetSavedSeasonId() == RoyalPassManager::GetSeasonId();
+}
+
+// A gold pass paid while the season could not take it (a result delivered again at start-up, before
+// the season loaded) is granted now, saved with its order in one set.
+void GrantPendingGoldPass() {
+  const Billing::Pack pack = PremiumCurrencyPackDefinition::GetRoyalPass();
+  if (!pack || !Billing::Instance() || !SeasonCanTakeGoldPass()) return;
+  SaveSet set;
+  try {
+    if (!Billing::TryConfirmPendingPurchase(pack, &set)) return;
+  } catch (const NotImplementedException&) {
+    return;
+  }
+  platform::EngineLog::Log("[Season] the gold pass paid earlier is granted now");
+  {
+    JoinedGrant joined(set);
+    RoyalPassManager::GoldPassPurchaseSuccess();
+  }
+  Billing::PurchaseSettled(*pack);
+  if (QVSaveLoad::SAVE_DISABLED()) return;
+  SaveSet essentials = QVSaveLoad::GetEssentialSaveObjects();
+  for (const auto& [file, record] : set.Entries()) essentials.Add(file, record);
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(essentials), true));
+}
+
 // The store's results for the "royal_pass" pack.
 void InstallStoreGrant() {
   BillingGrantHooks& hooks = Billing::GrantHooks();
   hooks.goldPassPurchaseSuccess = [](SaveSet& set) {
-    struct Joined {
-      explicit Joined(SaveSet& set) { GrantSet() = &set; }
-      ~Joined() { GrantSet() = nullptr; }
-    } joined(set);
+    if (!SeasonCanTakeGoldPass()) {
+      platform::EngineLog::Log("[Season] the gold pass waits until the season has loaded");
+      return false;
+    }
+    JoinedGrant joined(set);
     RoyalPassManager::GoldPassPurchaseSuccess();
+    return true;
   };
   hooks.goldPassPurchaseFailed = [](const std::string& reason) { RoyalPassManager::GoldPassPurchaseFailed(reason); };
+  // Heard when the season's config loads and when the season starts (the progress matched to it).
+  static int configListener = 0, seasonListener = 0;
+  RoyalPassEvents::Get().OnConfigStatusChanged.Remove(configListener);
+  configListener = RoyalPassEvents::Get().OnConfigStatusChanged.Add([](RoyalPassConfigStatus status) {
+    if (status == RoyalPassConfigStatus::ConfigLoaded) GrantPendingGoldPass();
+  });
+  RoyalPassEvents::Get().OnSeasonStarted.Remove(seasonListener);
+  seasonListener = RoyalPassEvents::Get().OnSeasonStarted.Add([](const std::string&) { GrantPendingGoldPass(); });
 }
 
 void Start(GameRoot& root) {
@@ -336,6 +385,14 @@ void RoyalPassFeature::Install(GameContext& context) {
     RoyalPassManager::ReloadFromSave();
   };
   hooks.isFeatureUnlocked = [] { return RoyalPassManager::IsFeatureUnlocked(); };
+  // The den event's rewards and merge goals show the season's item reward tooltip.
+  ItemRewardTooltips::Install([](const ItemRewardTooltipRequest& request) {
+    (void)TooltipManager::ShowFeatureTooltip<Component_UGUI_ItemRewardTooltip>(
+        request.tooltip, [&](Component_UGUI_ItemRewardTooltip& tooltip) {
+          tooltip.Show(request.picture, request.title, request.subtext, request.body, request.gold,
+                       static_cast<SeasonQuestRewardType>(request.type), request.amount);
+        });
+  });
   hooks.setFeatureUnlocked = [] { RoyalPassManager::SetFeatureUnlocked(); };
   hooks.refreshHud = [] {
     Component_UGUI_SeasonPassHUD::Refresh();
