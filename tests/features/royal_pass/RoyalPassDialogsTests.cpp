@@ -197,6 +197,27 @@ TEST_F(RoyalPassDialogs, ThePurchaseDialogTotalsTheSeasonAndBuysByTheStoresState
   EXPECT_FALSE(RoyalPassManager::HasGoldPass());
 }
 
+TEST_F(RoyalPassDialogs, InTheSeasonBeaconTestTheHeaderNamesTheBeaconUntilItsTopLevelAndTheSeasonsEndHidesTheDialog) {
+  world.inBeaconTest = true;
+  LiveSeason();
+  const auto open = [this] {
+    return Show<Component_UGUI_ModalSeasonPurchase>(ModalDialogDefinition::Create(Component_UGUI_ModalSeasonPurchase::kTemplateName));
+  };
+  auto* dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Text(dialog->LabelHeader), "Level up the season beacon for better rewards");
+  dialog->OnCloseClicked();
+  Seconds(0.1);
+  world.beaconLevel = static_cast<std::int32_t>(world.levels.size());
+  dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Text(dialog->LabelHeader), "Season One Gold Pass") << "the season's title at the beacon's top level";
+  // The season ends while the dialog is open: it hides within a second.
+  world.now = kEnd + 10;
+  Seconds(1.2);
+  EXPECT_EQ(testing_support::ShownDialog<Component_UGUI_ModalSeasonPurchase>(), nullptr);
+}
+
 TEST_F(RoyalPassDialogs, ABoughtPassOpensTheCelebrationAFailureChangesNothing) {
   LiveSeason();
   auto* dialog = Show<Component_UGUI_ModalSeasonPurchase>(ModalDialogDefinition::Create(Component_UGUI_ModalSeasonPurchase::kTemplateName));
