@@ -2,13 +2,17 @@
 // the shipped sample season. A new player's first camp entry fetches, loads and starts the season. The
 // second entry (the daily quest on) shows the season button, which unlocks the season and starts its
 // first quest; the content's touch script hatches the camp's eggs, which completes it, and the button
-// opens the royal pass screen, where the first column's free reward is claimed. The third entry
-// resumes from the saved "RoyalPass" and shows that cell claimed.
+// opens the royal pass screen, where the first column's free reward is claimed and its claimed dialog
+// counts the coins up; the gold pass is bought there through the scripted partner store. The third
+// entry resumes from the saved "RoyalPass" and shows that cell claimed, and the pass owned.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "ShippedServices.h"
 #include "TermsAccepted.h"
 #include "host/Host.h"
+#include "host/HostPartner.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIDump.h"
 #include "support/FileText.h"
@@ -49,6 +54,23 @@ std::string Subtree(const std::string& dump, const std::string& name) {
     end = next;
   }
   return dump.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+// The lines of the log that hold one of the words.
+std::string LinesWith(const std::string& log, std::initializer_list<const char*> words) {
+  std::string out;
+  std::size_t from = 0;
+  while (from < log.size()) {
+    const std::size_t end = std::min(log.find('\n', from), log.size());
+    const std::string line = log.substr(from, end - from);
+    for (const char* word : words)
+      if (line.find(word) != std::string::npos) {
+        out += line + "\n";
+        break;
+      }
+    from = end + 1;
+  }
+  return out;
 }
 
 class RoyalPassHost : public ::testing::Test {
@@ -86,7 +108,9 @@ class RoyalPassHost : public ::testing::Test {
 
   // The same entry played in this process (once per test program); its log, and the screen's part of
   // the last UI dump that showed it.
-  std::string Play(long long utc, const std::string& script, int frames, std::string* screen = nullptr) {
+  // With untilClaimed the screen is kept as the last dump before a claimed dialog covered it.
+  std::string Play(long long utc, const std::string& script, int frames, std::string* screen = nullptr,
+                   const std::function<void(const std::string& dump)>& watch = nullptr, bool untilClaimed = false) {
     testing_support::LogCapture log;
     ashvale::host::HostOptions options;
     options.dt = 0.1;
@@ -105,10 +129,16 @@ class RoyalPassHost : public ::testing::Test {
     options.timeEndpoint = ArgumentValue(arguments, "--time-endpoint");
     options.kvStoreServer = ArgumentValue(arguments, "--kv-store-server");
     int frame = 0;
+    bool claimedShown = false;
     options.beforeFrame = [&](int) {
-      if (!screen || ++frame % 10 != 0 || !platform::Engine::Current()) return;
-      const std::string part = Subtree(platform::UIDump::Text(*platform::Engine::Current()), "RoyalPassMainUI(Clone)");
-      if (!part.empty()) *screen = part;
+      if (!platform::Engine::Current()) return;
+      ++frame;
+      if (watch && frame % 2 == 0) watch(platform::UIDump::Text(*platform::Engine::Current()));
+      if (!screen || frame % 10 != 0 || claimedShown) return;
+      const std::string dump = platform::UIDump::Text(*platform::Engine::Current());
+      claimedShown = untilClaimed && dump.find("ModalSeasonRewardClaimed(Clone)") != std::string::npos;
+      const std::string part = Subtree(dump, "RoyalPassMainUI(Clone)");
+      if (!part.empty() && !claimedShown) *screen = part;
     };
     EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
     std::string text;
@@ -129,7 +159,7 @@ TEST_F(RoyalPassHost, CampMergesCompleteTheFirstQuestAndTheSeasonButtonOpensTheS
   FirstEntry();
 
   std::string screen;
-  const std::string second = Play(kStart + 600, "camp_royal_pass_claim.touch", 500, &screen);
+  const std::string second = Play(kStart + 600, "camp_royal_pass_claim.touch", 500, &screen, nullptr, true);
   EXPECT_EQ(host_test::Count(second, "Royal pass: progress read, season meadow_1, quest 1 0/1"), 1u)
       << "the second entry resumes from the saved record: " << second;
   EXPECT_EQ(host_test::Count(second, "Royal pass: quest 1 1/1"), 1u) << "the hatch counts: " << second;
@@ -168,6 +198,74 @@ TEST_F(RoyalPassHost, TheNextOpeningShowsTheClaimedRewardFromTheSavedRecord) {
   ASSERT_FALSE(firstFree.empty()) << reopened;
   EXPECT_NE(firstFree.find("Claimed"), std::string::npos) << firstFree;
   EXPECT_EQ(firstFree.find("ClaimButton"), std::string::npos) << "the claimed cell offers no claim: " << firstFree;
+  EXPECT_TRUE(m_errors.empty()) << ::testing::PrintToString(m_errors);
+}
+
+// The second entry's claim shows the claimed dialog, which counts the 50 coins up from the wallet's
+// amount and closes by itself; the screen's activate button opens the purchase dialog priced from the
+// store's price list, whose buy button pays through the scripted partner store: the celebration
+// shows, and the pass is saved with the purchase. The next run shows the screen with the pass owned.
+TEST_F(RoyalPassHost, TheClaimedDialogCountsUpAndTheGoldPassBoughtThroughTheStoreOutlivesARestart) {
+  ASSERT_TRUE(m_services.Started()) << m_services.Output();
+  FirstEntry();
+
+  std::vector<std::pair<long long, long long>> counts;  // the claimed dialog's "amount / cap" as shown
+  bool claimedGone = false, purchaseShown = false, activatedShown = false;
+  std::string price;
+  const std::regex amount("LabelAmount TextLabel \"([0-9,]+) / ([0-9,]+)\"");
+  const auto number = [](std::string text) {
+    std::erase(text, ',');
+    return std::stoll(text);
+  };
+  const auto watch = [&](const std::string& dump) {
+    const std::string claimed = Subtree(dump, "ModalSeasonRewardClaimed(Clone)");
+    std::smatch match;
+    if (!claimed.empty() && claimed.find("inactive") == std::string::npos &&
+        std::regex_search(claimed, match, amount)) {
+      const std::pair<long long, long long> shown{number(match[1]), number(match[2])};
+      if (counts.empty() || counts.back() != shown) counts.push_back(shown);
+    }
+    if (!counts.empty() && Subtree(dump, "ModalSeasonRewardClaimed(Clone)").empty()) claimedGone = true;
+    const std::string purchase = Subtree(dump, "ModalSeasonPurchase(Clone)");
+    if (!purchase.empty()) {
+      purchaseShown = true;
+      std::smatch priced;
+      if (std::regex_search(purchase, priced, std::regex("SeasonPrice TextLabel \"([^\"]*)\""))) price = priced[1];
+    }
+    if (!Subtree(dump, "ModalGoldPassActivated(Clone)").empty()) activatedShown = true;
+  };
+  // The partner store answers the payment at once (frames run faster than real time here).
+  const fs::path partner = m_dir / "partner.json";
+  fs::create_directories(m_dir);
+  std::ofstream(partner) << R"({"pay": [{"result": "SUCCESS", "delayMs": 0}]})";
+  ashvale::host::SetPartnerScript(partner);
+  std::string screen;
+  const std::string second = Play(kStart + 600, "camp_royal_pass_gold_pass.touch", 600, &screen, watch);
+  ashvale::host::SetPartnerScript({});
+  EXPECT_EQ(host_test::Count(second, "[Season] claimed the free reward of quest 1: Coin x50"), 1u) << second;
+  EXPECT_EQ(host_test::Count(second, "is not in this build"), 0u) << second;
+  ASSERT_GE(counts.size(), 2u) << second;
+  EXPECT_EQ(counts.back().first, counts.front().first + 50) << "the label counts the 50 coins up";
+  EXPECT_EQ(counts.back().second, counts.front().second) << "against the wallet's cap";
+  EXPECT_TRUE(claimedGone) << "the claimed dialog closed by itself";
+  EXPECT_TRUE(purchaseShown) << second;
+  EXPECT_EQ(price, "68.00元");
+  EXPECT_EQ(host_test::Count(second, "[Season] buying the gold pass"), 1u) << second;
+  EXPECT_TRUE(activatedShown) << second;
+  EXPECT_EQ(host_test::Count(second, "Host: touch script:"), 0u) << "every tap landed: " << second;
+  EXPECT_NE(Subtree(screen, "GoldPassActivated").find("GoldPassActivated"), std::string::npos) << screen;
+  // The pass is saved with the purchase's order, granted.
+  const nlohmann::json progress = host_test::SavedFile(m_data, m_dir, "RoyalPass");
+  ASSERT_TRUE(progress.is_object()) << second;
+  EXPECT_EQ(progress.value("1", false), true) << "the saved gold pass: " << progress.dump() << "\n"
+                                         << LinesWith(second, {"Billing", "Season", "Royal", "save", "Save"});
+  const std::string ledger = host_test::SavedFileText(m_data, m_dir, "BillingLedger");
+  EXPECT_NE(ledger.find("royal_pass"), std::string::npos) << ledger;
+
+  // The next run reads the pass from the saved record, and the screen offers its gold reward.
+  const std::string third = Run("third", kStart + 1200, "camp_royal_pass_open.touch", 400);
+  EXPECT_EQ(host_test::Count(third, "Royal pass: progress read, season meadow_1, quest 2 0/25, gold pass"), 1u) << third;
+  EXPECT_EQ(host_test::Count(third, "Host: touch script:"), 0u) << third;
   EXPECT_TRUE(m_errors.empty()) << ::testing::PrintToString(m_errors);
 }
 

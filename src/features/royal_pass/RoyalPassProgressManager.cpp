@@ -108,7 +108,8 @@ void RoyalPassProgressManager::LoadProgress() {
   if (S().record)
     platform::EngineLog::Log("Royal pass: progress read, season " + S().record->m_seasonId.value_or(std::string()) + ", quest " +
                              std::to_string(S().record->m_activeQuestId) + " " + std::to_string(S().record->m_activeQuestProgress) +
-                             "/" + std::to_string(S().record->m_activeQuestTarget));
+                             "/" + std::to_string(S().record->m_activeQuestTarget) +
+                             (S().record->m_hasGoldPass ? ", gold pass" : ""));
   CrashKey("rp_save_id", S().record && S().record->m_seasonId ? *S().record->m_seasonId : std::string());
 }
 

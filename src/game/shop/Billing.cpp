@@ -280,8 +280,14 @@ bool Billing::TryAwardPurchasedItemsFromDefinition(const Pack& def, const std::s
     if (hooks.clearPendingCrmOffer) hooks.clearPendingCrmOffer("tryAwardPurchasedItems");
     return finish(true);
   } else if (def->IsRoyalPass()) {
-    if (hooks.goldPassPurchaseSuccess) hooks.goldPassPurchaseSuccess();
-    else Missing("the gold pass", def);
+    if (!hooks.goldPassPurchaseSuccess) {
+      Missing("the gold pass", def);
+      return finish(true);
+    }
+    if (!hooks.goldPassPurchaseSuccess(set)) {
+      Funnel(storeType, "pending", def, WorldMapScreen(), detail);
+      return false;
+    }
     return finish(true);
   } else {
     if (def->IsFBSMysticOffer()) {

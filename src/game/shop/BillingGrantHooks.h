@@ -43,7 +43,10 @@ struct BillingGrantHooks {
   // Feature grants. tryCompleteEventOffer answers false while the event cannot take the offer.
   std::function<bool(const Pack&)> tryCompleteEventOffer;
   std::function<void(const Pack&)> dailyPassPurchased;
-  std::function<void()> goldPassPurchaseSuccess;
+  // The gold pass: the season's progress file joins the grant's save set. Answers false while the
+  // season cannot take the pass yet (its progress not loaded for the season): the paid order then
+  // stays pending, and the season grants it through TryConfirmPendingPurchase once it can.
+  std::function<bool(SaveSet&)> goldPassPurchaseSuccess;
   std::function<void(const std::string& reason)> goldPassPurchaseFailed;
   std::function<void(const Pack&)> mysticOfferPurchased;
   // CRM offers: the grant through the offer manager (answers false when no pending offer matched the

@@ -51,6 +51,7 @@ std::map<std::string, MockProduct> Build() {
   Add(products, Numbered("premium.crmoffer", 20, false), {"特惠"},
       {6, 12, 18, 25, 30, 40, 45, 50, 60, 68, 88, 98, 128, 163, 198, 233, 258, 283, 328, 388});
   Add(products, {"starterpack"}, {"新手包"}, {18});
+  Add(products, {"royalpass"}, {"黄金通行证"}, {68});
   Add(products, Numbered("premium.timedbundle", 9, false), {"定时包"}, {6, 12, 12, 12, 12, 12, 18, 12, 18});
   Add(products, Numbered("premium.crmoffer.premium1", 4, false), {"高级土地"}, {40, 30, 18, 12});
   Add(products, Numbered("premium.crmoffer.premium2", 3, false), {"高级土地"}, {18, 12, 6});

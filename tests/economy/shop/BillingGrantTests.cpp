@@ -78,7 +78,10 @@ class BillingTest : public testing::Test {
     };
     hooks.tryCompleteEventOffer = [this](const Billing::Pack&) { return eventTakesOffer; };
     hooks.dailyPassPurchased = [this](const Billing::Pack& pack) { calls.push_back("dailypass:" + pack->UnityID); };
-    hooks.goldPassPurchaseSuccess = [this] { calls.push_back("goldpass"); };
+    hooks.goldPassPurchaseSuccess = [this](SaveSet&) {
+      calls.push_back("goldpass");
+      return seasonTakesPass;
+    };
     hooks.goldPassPurchaseFailed = [this](const std::string& reason) { calls.push_back("goldpass-fail:" + reason); };
     hooks.mysticOfferPurchased = [this](const Billing::Pack& pack) { calls.push_back("mystic:" + pack->UnityID); };
     hooks.crmOfferPurchased = [this](const Billing::Pack& pack, const std::string&) {
@@ -109,6 +112,7 @@ class BillingTest : public testing::Test {
   bool onMap = false;
   bool tabbed = false;
   bool eventTakesOffer = true;
+  bool seasonTakesPass = true;
   std::vector<std::string> calls;
 };
 
@@ -181,6 +185,15 @@ TEST_F(BillingTest, AnEventOfferItsEventCannotTakeIsPendingThenGrantedOnceTheLed
   EXPECT_THROW((void)Billing::TryConfirmPendingPurchase(pack), NotImplementedException);
 }
 
+TEST_F(BillingTest, AGoldPassTheSeasonCannotTakeYetStaysPending) {
+  Pack pack = Define("royal_pass", 0);
+  seasonTakesPass = false;
+  SaveSet set;
+  EXPECT_FALSE(Billing::TryAwardPurchasedItemsFromDefinition(pack, "order-1", nullptr, nullptr, &set));
+  EXPECT_EQ(calls, std::vector<std::string>{"goldpass"});
+  EXPECT_EQ(Funnel(), std::vector<std::string>{"iap/pending/in_game"});
+}
+
 TEST_F(BillingTest, TheTabbedShopShowsNoBoughtGemsDialog) {
   tabbed = true;
   SaveSet set;
@@ -200,7 +213,7 @@ TEST_F(BillingTest, AFailureOfAnUnknownPackIsReportedAndASeasonPassFailureNamesI
 }
 
 TEST(MockStoreTest, HoldsTheWholePriceListWithTheMediumPackAt128Yuan) {
-  EXPECT_EQ(MockStore::Products().size(), 95u);
+  EXPECT_EQ(MockStore::Products().size(), 96u);
   const auto medium = MockStore::GetProduct("com.quorvane.ashvale.medium");
   ASSERT_TRUE(medium);
   EXPECT_EQ(medium->Title, "一箱龙晶");

@@ -32,19 +32,6 @@ std::string DenName() {
 
 }  // namespace
 
-CampObjectClaimedDefinition::CampObjectClaimedDefinition(std::string title, std::string rarity,
-                                                         platform::Color rarityColor, std::string description,
-                                                         std::int32_t count, std::string iconPrefab,
-                                                         bool isArcadiaReward)
-    : ModalDialogDefinition(kTemplate),
-      Title(std::move(title)),
-      Rarity(std::move(rarity)),
-      RarityColor(rarityColor),
-      Description(std::move(description)),
-      Count(TextFormat::Format("x{0} ", count)),
-      IconPrefab(std::move(iconPrefab)),
-      IsArcadiaReward(isArcadiaReward) {}
-
 std::vector<std::string> Component_NGUI_ModalLiveEvent_EndOfCompetition::ClaimRewardsFromServer(
     const Event_EndOfCompetitionPopupDefinition& definition) {
   std::vector<std::string> rewards;
@@ -112,7 +99,7 @@ void Component_NGUI_ModalLiveEvent_EndOfCompetition::InitFromDefinition(
       std::shared_ptr<MatchObjectDefinition> object;
       if (!MatchObjectDefinition::Definitions.TryGetValue(reward, object) || !object) continue;
       // The claimed-object dialog is the season pass's; without its template the reward is only logged.
-      if (!engine().HasTemplate(CampObjectClaimedDefinition::kTemplate)) {
+      if (!engine().HasTemplate(CampObjectClaimedDefinition::kTemplateName)) {
         platform::EngineLog::Log("[EndOfEvent] Competition reward claimed: " + reward);
         continue;
       }

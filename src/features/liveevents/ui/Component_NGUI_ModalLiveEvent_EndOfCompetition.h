@@ -6,29 +6,13 @@
 
 #include "platform/engine/Math.h"
 #include "platform/ui/UILabel.h"
+#include "ui/dialogs/CampObjectClaimedDefinition.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/NGUI_ModalDialog.h"
 
 namespace ashvale {
 
 class Event_EndOfCompetitionPopupDefinition;
-
-// The dialog of an object the player received, as the season pass shows it: title, rarity name and
-// colour, description, the count as "x{0} " and the icon's template.
-class CampObjectClaimedDefinition : public ModalDialogDefinition {
- public:
-  static constexpr const char* kTemplate = "ModalSeasonCampObjectClaimed";
-  CampObjectClaimedDefinition(std::string title, std::string rarity, platform::Color rarityColor,
-                              std::string description, std::int32_t count, std::string iconPrefab,
-                              bool isArcadiaReward);
-  std::string Title;
-  std::string Rarity;
-  platform::Color RarityColor;
-  std::string Description;
-  std::string Count;
-  std::string IconPrefab;
-  bool IsArcadiaReward = false;
-};
 
 // The thank-you of an ended den event: the event's name and teaser, and the competition rewards the
 // server reported, granted (with the claim flag, in one save set) as soon as it is filled; the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assets/PrefabNames.h"
 #include "backend/competition/QVNakamaCompetition.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TextFormat.h"
@@ -21,6 +22,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "ui/localisation/UITextHelper.h"
 #include "ui/widgets/UIUtils.h"
+#include "ui/widgets/tooltips/ItemRewardTooltips.h"
 
 namespace ashvale {
 namespace {
@@ -241,16 +243,27 @@ void Component_UGUI_ModalLiveEvent_DenEvent::UpdateTimer() {
 void Component_UGUI_ModalLiveEvent_DenEvent::ShowRewardTooltip(const std::string& rewardId) {
   std::shared_ptr<MatchObjectDefinition> definition;
   if (rewardId.empty() || !MatchObjectDefinition::Definitions.TryGetValue(rewardId, definition) || !definition) return;
-  // The season pass's reward tooltip shows these; until it exists the request is logged.
-  platform::EngineLog::Log("[DenEvent] Reward tooltip TooltipDenEventReward: " + rewardId + " \"" + definition->Name() +
-                           "\"");
+  ItemRewardTooltipRequest request;
+  request.tooltip = PrefabNames::kPrefabName_Tooltip_DenEventReward;
+  request.picture = rewardId;
+  request.title = definition->Name();
+  request.subtext = definition->Rarity ? HudText(definition->Rarity->m_locKey_Name) : std::string();
+  request.body = UITextHelper::ConvertColorCodesFromNguiToUgui(definition->DescriptionShort_Base());
+  if (!ItemRewardTooltips::Show(request))
+    platform::EngineLog::Log("[DenEvent] Reward tooltip TooltipDenEventReward: " + rewardId + " \"" + definition->Name() +
+                             "\" (no reward tooltip in this build)");
 }
 
 void Component_UGUI_ModalLiveEvent_DenEvent::ShowMergeGoalTooltip(const Component_UGUI_LiveEvent_RewardDisc* disc) {
   if (!disc || !disc->MergeGoal1()) return;
-  platform::EngineLog::Log(
-      "[DenEvent] Goal tooltip TooltipDenEventReward: " + HudText("Dialogs/Den_Event_WW_Context_Title") + " \"" +
-      HudText(disc->MergeGoal1()->LocId) + "\"");
+  ItemRewardTooltipRequest request;
+  request.tooltip = PrefabNames::kPrefabName_Tooltip_DenEventReward;
+  // The disc carries the goal's text only, so the tooltip shows no picture.
+  request.title = HudText("Dialogs/Den_Event_WW_Context_Title");
+  request.body = HudText(disc->MergeGoal1()->LocId);
+  if (!ItemRewardTooltips::Show(request))
+    platform::EngineLog::Log("[DenEvent] Goal tooltip TooltipDenEventReward: " + request.title + " \"" + request.body +
+                             "\" (no reward tooltip in this build)");
 }
 
 // --- Buttons

@@ -27,11 +27,16 @@
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconMissionRules.h"
 #include "features/royal_pass/RoyalPassConfigManager.h"
+#include "features/royal_pass/RoyalPassEvents.h"
 #include "features/royal_pass/RoyalPassManager.h"
 #include "features/royal_pass/RoyalPassProgressManager.h"
 #include "features/royal_pass/SeasonBeaconManager.h"
 #include "features/royal_pass/ui/Component_UGUI_SeasonPassHUD.h"
 #include "features/royal_pass/ui/RoyalPassScreens.h"
+#include "features/royal_pass/ui/RoyalPassTooltips.h"
+#include "features/royal_pass/ui/SeasonUIHelper.h"
+#include "ui/widgets/tooltips/ItemRewardTooltips.h"
+#include "ui/widgets/tooltips/TooltipManager.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapServices.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
@@ -59,6 +64,9 @@
 #include "game/GoalManager.h"
 #include "game/creatures/BeingDefinition.h"
 #include "game/eggbank/QVEggBankManager.h"
+#include "game/GameUIHooks.h"
+#include "game/shop/Billing.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/experiments/QVExperimentState.h"
 #include "platform/engine/Routine.h"
 #include "save/facade/QVSaveLoad.h"
@@ -79,7 +87,18 @@ std::int32_t CampDragonPower(const GameRootLink& link) {
   return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext());
 }
 
+// While the store grants the gold pass, the season's progress joins the grant's save set (saved with
+// the purchase's record, so a kill keeps both or neither) instead of being saved on its own.
+SaveSet*& GrantSet() {
+  static SaveSet* set = nullptr;
+  return set;
+}
+
 void SaveRecord(std::shared_ptr<const ISyncObject> record, const std::string& fileId) {
+  if (SaveSet* grant = GrantSet()) {
+    grant->Add(fileId, std::move(record));
+    return;
+  }
   if (QVSaveLoad::SAVE_DISABLED()) return;
   QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(record), fileId, true));
 }
@@ -152,6 +171,10 @@ RoyalPassServices Services(const GameRootLink& link) {
     SaveRecord(std::make_shared<SaveData_RoyalPassProgress>(record), SaveData_RoyalPassProgress::ID);
   };
   s.saveProgressWithEssentials = [](const SaveData_RoyalPassProgress& record) {
+    if (GrantSet()) {
+      SaveRecord(std::make_shared<SaveData_RoyalPassProgress>(record), SaveData_RoyalPassProgress::ID);
+      return;
+    }
     if (QVSaveLoad::SAVE_DISABLED()) return;
     SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
     set.Add(SaveData_RoyalPassProgress::ID, std::make_shared<SaveData_RoyalPassProgress>(record));
@@ -248,12 +271,22 @@ const SceneAttachment::PauseListener& PauseListener() {
   return listener;
 }
 
+// The boost's scale tooltip at that screen point.
+void ShowBoostInfoTooltip(SeasonQuestRewardType type, const platform::Vector3& position) {
+  (void)TooltipManager::ShowFeatureTooltip<Component_UGUI_BoostInfoTooltip>(
+      Component_UGUI_BoostInfoTooltip::kTemplateName,
+      [&](Component_UGUI_BoostInfoTooltip& tooltip) { tooltip.Show(type, position, RectTransformPresets::TopCenter); });
+}
+
 // What the season answers to the rest of the game.
 void InstallAnswers() {
   WalletServices wallet = Currencies::Services();
   wallet.canApplyBoosts = [] { return RoyalPassManager::CanApplyBoosts(); };
   wallet.getBoost = [](SeasonQuestRewardType type) { return RoyalPassManager::GetBoost(type); };
   wallet.isGoldPassActive = [] { return RoyalPassManager::IsGoldPassActive(); };
+  wallet.showSeasonBoostInfoTooltip = [](SeasonQuestRewardType type, float x, float y) {
+    ShowBoostInfoTooltip(type, {x, y, 0.0f});
+  };
   Currencies::InstallServices(std::move(wallet));
   BeingDefinition::s_seasonSpeedBoost = []() -> std::optional<float> {
     if (!RoyalPassManager::CanApplyBoosts()) return std::nullopt;
@@ -261,6 +294,66 @@ void InstallAnswers() {
   };
   GameCustomCallServices::SetDecisionEggSource(
       DecisionEggKind::Season, [](const std::string&) { return RoyalPassManager::DecisionEggContent(); });
+}
+
+// Joins the season's saves to the grant's set while it lives.
+struct JoinedGrant {
+  explicit JoinedGrant(SaveSet& set) { GrantSet() = &set; }
+  ~JoinedGrant() { GrantSet() = nullptr; }
+  JoinedGrant(const JoinedGrant&) = delete;
+  JoinedGrant& operator=(const JoinedGrant&) = delete;
+};
+
+// The pass has a record to go to: the season's config loaded and the progress matched to it.
+bool SeasonCanTakeGoldPass() {
+  return RoyalPassManager::IsConfigLoaded() && RoyalPassProgressManager::HasAnyProgress() &&
+         RoyalPassProgressManager::GetSavedSeasonId() == RoyalPassManager::GetSeasonId();
+}
+
+// A gold pass paid while the season could not take it (a result delivered again at start-up, before
+// the season loaded) is granted now, saved with its order in one set.
+void GrantPendingGoldPass() {
+  const Billing::Pack pack = PremiumCurrencyPackDefinition::GetRoyalPass();
+  if (!pack || !Billing::Instance() || !SeasonCanTakeGoldPass()) return;
+  SaveSet set;
+  try {
+    if (!Billing::TryConfirmPendingPurchase(pack, &set)) return;
+  } catch (const NotImplementedException&) {
+    return;
+  }
+  platform::EngineLog::Log("[Season] the gold pass paid earlier is granted now");
+  {
+    JoinedGrant joined(set);
+    RoyalPassManager::GoldPassPurchaseSuccess();
+  }
+  Billing::PurchaseSettled(*pack);
+  if (QVSaveLoad::SAVE_DISABLED()) return;
+  SaveSet essentials = QVSaveLoad::GetEssentialSaveObjects();
+  for (const auto& [file, record] : set.Entries()) essentials.Add(file, record);
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(essentials), true));
+}
+
+// The store's results for the "royal_pass" pack.
+void InstallStoreGrant() {
+  BillingGrantHooks& hooks = Billing::GrantHooks();
+  hooks.goldPassPurchaseSuccess = [](SaveSet& set) {
+    if (!SeasonCanTakeGoldPass()) {
+      platform::EngineLog::Log("[Season] the gold pass waits until the season has loaded");
+      return false;
+    }
+    JoinedGrant joined(set);
+    RoyalPassManager::GoldPassPurchaseSuccess();
+    return true;
+  };
+  hooks.goldPassPurchaseFailed = [](const std::string& reason) { RoyalPassManager::GoldPassPurchaseFailed(reason); };
+  // Heard when the season's config loads and when the season starts (the progress matched to it).
+  static int configListener = 0, seasonListener = 0;
+  RoyalPassEvents::Get().OnConfigStatusChanged.Remove(configListener);
+  configListener = RoyalPassEvents::Get().OnConfigStatusChanged.Add([](RoyalPassConfigStatus status) {
+    if (status == RoyalPassConfigStatus::ConfigLoaded) GrantPendingGoldPass();
+  });
+  RoyalPassEvents::Get().OnSeasonStarted.Remove(seasonListener);
+  seasonListener = RoyalPassEvents::Get().OnSeasonStarted.Add([](const std::string&) { GrantPendingGoldPass(); });
 }
 
 void Start(GameRoot& root) {
@@ -279,6 +372,7 @@ void Start(GameRoot& root) {
   events.Subscribe(SystemEventType::VireqUpdated, vireq);
   SceneAttachment::AddUpdateListener(FrameListener());
   SceneAttachment::AddPauseListener(PauseListener());
+  InstallStoreGrant();
   RoyalPassManager::Init();
 }
 
@@ -292,8 +386,19 @@ void RoyalPassFeature::Install(GameContext& context) {
     RoyalPassManager::ReloadFromSave();
   };
   hooks.isFeatureUnlocked = [] { return RoyalPassManager::IsFeatureUnlocked(); };
+  // The den event's rewards and merge goals show the season's item reward tooltip.
+  ItemRewardTooltips::Install([](const ItemRewardTooltipRequest& request) {
+    (void)TooltipManager::ShowFeatureTooltip<Component_UGUI_ItemRewardTooltip>(
+        request.tooltip, [&](Component_UGUI_ItemRewardTooltip& tooltip) {
+          tooltip.Show(request.picture, request.title, request.subtext, request.body, request.gold,
+                       static_cast<SeasonQuestRewardType>(request.type), request.amount);
+        });
+  });
   hooks.setFeatureUnlocked = [] { RoyalPassManager::SetFeatureUnlocked(); };
-  hooks.refreshHud = [] { Component_UGUI_SeasonPassHUD::Refresh(); };
+  hooks.refreshHud = [] {
+    Component_UGUI_SeasonPassHUD::Refresh();
+    Component_UGUI_SeasonPassSpeedBoostHUD::Refresh();
+  };
 }
 
 void RoyalPassFeature::RegisterTemplates(platform::Engine& engine) {
@@ -319,6 +424,41 @@ void RoyalPassFeature::RegisterTemplates(platform::Engine& engine) {
   ui.playSound = [](const std::string& sound) { NamedSound::Play(sound, SoundBundleMode::BasedOnItemLevel); };
   ui.uiEvent = [](const std::string& screen, const std::string& button) { QVAnalyticsHelper::SendUIEvent_Revised(button, screen); };
   ui.currencyAmount = [](CurrencyID currency) { return static_cast<std::int64_t>(Currencies::GetCurrencyAmount(currency)); };
+  ui.currencyCap = [](CurrencyID currency) { return static_cast<std::int64_t>(Currencies::GetCurrencyCapWithBoost(currency)); };
+  ui.canMakePurchase = [] { return GameUIHooks::CanMakePurchase(); };
+  ui.storeReady = [] { return Billing::Ready(); };
+  ui.transactionInProgress = [] { return Billing::TransactionInProgress(); };
+  ui.storeNotReady = [](PopupAdditionMode mode) { Billing::HandleFailBillingNotReady(mode); };
+  ui.buyGoldPass = [] {
+    const Billing::Pack pack = PremiumCurrencyPackDefinition::GetRoyalPass();
+    if (!pack) {
+      RoyalPassManager::_log().Error("[Season] the store has no royal_pass pack");
+      return;
+    }
+    platform::EngineLog::Log("[Season] buying the gold pass");
+    if (!Billing::TryMakePurchase(pack)) platform::EngineLog::Log("[Season] the gold pass purchase did not start");
+  };
+  ui.goldPassPrice = [] {
+    const Billing::Pack pack = PremiumCurrencyPackDefinition::GetRoyalPass();
+    return pack ? pack->LocalizedCost : std::string();
+  };
+  ui.showNotEnoughGems = [] { Currencies::ShowNotEnoughPremiumCurrency(true); };
+  ui.showRewardInfo = [](const RoyalPassUI::RewardInfo& info) {
+    const auto type = static_cast<SeasonQuestRewardType>(info.type);
+    if (SeasonUIHelper::IsBoostRewardType(type)) {
+      (void)TooltipManager::ShowFeatureTooltip<Component_UGUI_BoostRewardTooltip>(
+          Component_UGUI_BoostRewardTooltip::kTemplateName, [&](Component_UGUI_BoostRewardTooltip& tooltip) {
+            tooltip.Show(type, info.picture, info.title, info.body, info.from, info.to, info.gold, info.amount);
+          });
+      return;
+    }
+    (void)TooltipManager::ShowFeatureTooltip<Component_UGUI_ItemRewardTooltip>(
+        Component_UGUI_ItemRewardTooltip::kTemplateName, [&](Component_UGUI_ItemRewardTooltip& tooltip) {
+          tooltip.Show(info.picture, info.title, info.subtext, info.body, info.gold, type, info.amount);
+        });
+  };
+  ui.showBoostInfo = [](SeasonQuestRewardType type) { ShowBoostInfoTooltip(type, {0.0f, 0.0f, 0.0f}); };
+  ui.showBoostInfoAt = [](SeasonQuestRewardType type, platform::Vector3 position) { ShowBoostInfoTooltip(type, position); };
   ui.log = [](const std::string& line) { platform::EngineLog::Log(line); };
   ui.logError = [](const std::string& line) { RoyalPassManager::_log().Error(line); };
   ui.dailyQuestEnabled = [] {

@@ -287,6 +287,7 @@ void HUD::UpdateActiveQuestProgress() {
 
 void HUD::RefreshHudForBoosts() {
   if (UI.refreshGoldPassTags) UI.refreshGoldPassTags();
+  if (Component_UGUI_SeasonPassSpeedBoostHUD* speed = BarBoostSpeed.Get()) speed->SetGoldPassStatus();
 }
 
 void HUD::PlayAnimationForLabelProgress() {

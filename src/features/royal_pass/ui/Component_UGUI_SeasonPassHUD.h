@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "features/royal_pass/ui/Component_UGUI_SeasonPassSpeedBoostHUD.h"
 #include "features/royal_pass/ui/RoyalPassIconWidgets.h"
 #include "features/royal_pass/ui/RoyalPassUIServices.h"
 #include "platform/engine/Component.h"
@@ -49,6 +50,7 @@ class Component_UGUI_SeasonPassHUD final : public platform::Component {
   platform::Handle<platform::GameObject> IconContainer;
   platform::Handle<RoyalPassQuestIconToggler> IconQuest;
   platform::Handle<platform::TextLabel> LabelCountdown;
+  platform::Handle<Component_UGUI_SeasonPassSpeedBoostHUD> BarBoostSpeed;
   float AppearanceDelay = 3.0f;
 
   static Component_UGUI_SeasonPassHUD* Instance() { return _instance.Get(); }

@@ -5,13 +5,13 @@
 
 #include "economy/EconTypes.h"
 #include "platform/engine/Math.h"
+#include "ui/dialogs/CampObjectClaimedDefinition.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 
 namespace ashvale {
 
-// The season's dialogs that the main screen and its columns open, each named by its template. The
-// claimed dialogs, the quest dialog and the purchase come with their own screens; until their
-// templates are in the build the game's side logs that they are not and shows nothing.
+// The season's dialogs that the main screen and its columns open, each named by its template; a
+// dialog whose template is not in the build is logged by the game's side and not shown.
 
 // The main screen.
 class ModalRoyalPassDefinition final : public ModalDialogDefinition {
@@ -31,20 +31,6 @@ class ModalRoyalpassRewardClaimedDefinition final : public ModalDialogDefinition
   SeasonQuestRewardType RewardType = SeasonQuestRewardType::Coin;
   std::int32_t AnimateResourceAmountFrom = 0;
   std::string IconPrefab;
-};
-
-// A camp object (or a realm object) claimed.
-class CampObjectClaimedDefinition final : public ModalDialogDefinition {
- public:
-  static constexpr const char* kTemplateName = "ModalSeasonCampObjectClaimed";
-  CampObjectClaimedDefinition() : ModalDialogDefinition(kTemplateName) {}
-  std::string Title, Rarity;
-  platform::Color RarityColor;
-  std::string Description;
-  // "x{0} " of the count.
-  std::string Count;
-  std::string IconPrefab;
-  bool IsArcadiaReward = false;
 };
 
 // A portrait claimed.

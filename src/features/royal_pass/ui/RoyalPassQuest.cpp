@@ -309,7 +309,7 @@ void RoyalPassQuest::OnClaim(const SeasonQuestRewardData& reward, bool isGold) {
       d->Rarity = object.rarityName;
       d->RarityColor = {object.rarityColor[0], object.rarityColor[1], object.rarityColor[2], object.rarityColor[3]};
       d->Description = reward.Description.empty() ? std::string() : Text(UI, reward.Description);
-      d->Count = "x" + std::to_string(reward.Amount) + " ";
+      d->Count = CampObjectClaimedDefinition::FormatCount(reward.Amount);
       d->IconPrefab = reward.Id;
       d->IsArcadiaReward = reward.Type == RT::Arcadia;
       shown = std::move(d);

@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "features/royal_pass/ui/Component_UGUI_ModalSeasonPurchase.h"
+#include "features/royal_pass/ui/Component_UGUI_ModalSeasonQuest.h"
 #include "features/royal_pass/ui/Component_UGUI_SeasonPassHUD.h"
+#include "features/royal_pass/ui/ModalRoyalPassRewardClaimed.h"
 #include "features/royal_pass/ui/ModalRoyalPass.h"
 #include "features/royal_pass/ui/RoyalPassQuest.h"
+#include "features/royal_pass/ui/RoyalPassTooltips.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
@@ -247,6 +251,22 @@ void RegisterHudButton(platform::Engine& engine, const RoyalPassUI& ui, const ch
     icon->LabelQuestProgress =
         engine.CreateGameObject("LabelQuestProgress", &iconObject->transform())->AddComponent<platform::TextLabel>();
     hud->IconQuest = icon;
+    // The speed-boost tag beside the icon, a button of its own.
+    platform::GameObject* tag = engine.CreateGameObject("BarBoostSpeed", &all->transform());
+    auto* speed = tag->AddComponent<Component_UGUI_SeasonPassSpeedBoostHUD>();
+    speed->UI = ui;
+    auto* buffSprite = platform::UIToolkit::AddWidget<platform::UISprite>(*tag, kButtonDepth + 1);
+    platform::GameObject* buff = &buffSprite->gameObject();
+    buff->SetName("ContainerBuff");
+    buffSprite->SetSpriteName("HUD_SeasonPass_SpeedTag");
+    buffSprite->SetCornerAnchors(&safeArea, 0.0f, 120.0f, 200.0f, 1.0f, bottom, bottom + 40.0f);
+    platform::UIToolkit::AddWidgetCollider(*buff);
+    buff->AddComponent<platform::UIButton>()->onClick().AddListener(
+        platform::SerialEvent<>::Listener::Bind<&Component_UGUI_SeasonPassSpeedBoostHUD::OnClick>(speed));
+    buff->SetActive(false);
+    speed->ContainerBuff = buff;
+    speed->LabelBuff = engine.CreateGameObject("LabelBuff", &buff->transform())->AddComponent<platform::TextLabel>();
+    hud->BarBoostSpeed = speed;
     click->onClick().AddListener(platform::SerialEvent<>::Listener::Bind<&Component_UGUI_SeasonPassHUD::OnClick>(hud));
   });
 }
@@ -262,6 +282,17 @@ void RoyalPassScreens::RegisterTemplates(platform::Engine& engine, const RoyalPa
     RegisterHudButton(engine, ui, Component_UGUI_SeasonPassHUD::kTemplateName, -190.0f, -280.0f);
   if (!engine.HasTemplate(Component_UGUI_SeasonPassHUD::kMapTemplateName))
     RegisterHudButton(engine, ui, Component_UGUI_SeasonPassHUD::kMapTemplateName, -390.0f, -480.0f);
+  ModalRoyalPassRewardClaimed::RegisterTemplate(engine, ui);
+  Component_UGUI_ModalSeasonCampObjectClaimed::RegisterTemplate(engine, ui);
+  Component_UGUI_ModalSeasonPortraitClaimed::RegisterTemplate(engine, ui);
+  Component_UGUI_ModalSeasonPurchase::RegisterTemplate(engine, ui);
+  Component_UGUI_ModalGoldPassActivated::RegisterTemplate(engine, ui);
+  Component_UGUI_ModalSeasonQuest::RegisterTemplate(engine, ui);
+  // The season's intro (Component_UGUI_ModalSeasonIntro::RegisterTemplate) is not registered yet: the
+  // shipped season would queue it over the camp at every new player's first entry.
+  Component_UGUI_BoostInfoTooltip::RegisterTemplate(engine, ui);
+  Component_UGUI_BoostRewardTooltip::RegisterTemplate(engine, ui);
+  Component_UGUI_ItemRewardTooltip::RegisterTemplate(engine, ui);
   for (const char* art : kSeasonArt) {
     if (engine.HasTemplate(art)) continue;
     engine.RegisterTemplate(art, [](platform::GameObject&) {});

@@ -7,6 +7,7 @@
 
 #include "core/CurrencyID.h"
 #include "economy/EconTypes.h"
+#include "platform/engine/Math.h"
 #include "ui/dialogs/PopupAdditionMode.h"
 
 namespace ashvale {
@@ -28,6 +29,8 @@ struct RoyalPassUI {
   // A UI event of the screen's button.
   std::function<void(const std::string& screen, const std::string& button)> uiEvent;
   std::function<std::int64_t(CurrencyID currency)> currencyAmount;
+  // The wallet's cap of the currency with the season's storage boost.
+  std::function<std::int64_t(CurrencyID currency)> currencyCap;
   std::function<void(const std::string& line)> log;
   std::function<void(const std::string& line)> logError;
 
@@ -49,8 +52,8 @@ struct RoyalPassUI {
     float rarityColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   };
   std::function<ObjectInfo(const std::string& id)> objectInfo;
-  // The reward's details tooltip (title, subtext, body, gold track, type, amount, picture); until the
-  // tooltips are in the build nothing shows.
+  // The reward's details tooltip (title, subtext, body, gold track, type, amount, picture): a boost's
+  // with its values before and after, any other's with its details.
   struct RewardInfo {
     std::string title, subtext, body, picture;
     bool gold = false;
@@ -61,10 +64,23 @@ struct RoyalPassUI {
   };
   std::function<void(const RewardInfo& info)> showRewardInfo;
 
-  // The boost's details tooltip at its label; until the tooltips are in the build nothing shows.
+  // The boost's scale tooltip; at a world position, anchored at its top centre.
   std::function<void(SeasonQuestRewardType type)> showBoostInfo;
+  std::function<void(SeasonQuestRewardType type, platform::Vector3 position)> showBoostInfoAt;
   // A one-shot wait that ends with the scene: the step after the seconds unless the scene changed.
   std::function<void(double seconds, std::function<void()> step)> later;
+
+  // The store, for the gold pass: purchases allowed on this device; the store ready; a purchase
+  // running; the store's not-ready message in the dialog mode; the purchase of the "royal_pass" pack
+  // started; that pack's localised price.
+  std::function<bool()> canMakePurchase;
+  std::function<bool()> storeReady;
+  std::function<bool()> transactionInProgress;
+  std::function<void(PopupAdditionMode mode)> storeNotReady;
+  std::function<void()> buyGoldPass;
+  std::function<std::string()> goldPassPrice;
+  // The wallet's not-enough-gems offer.
+  std::function<void()> showNotEnoughGems;
 
   // The left edge of the display's safe area in the screen's units.
   std::function<float()> safeAreaLeft;
