@@ -12,6 +12,7 @@
 #include "core/TestKillPoint.h"
 #include "economy/Currencies.h"
 #include "game/GameActionHandler.h"
+#include "features/liveevents/QVEventArcadiaRewards.h"
 #include "features/liveevents/QVEventBeaconRewards.h"
 #include "features/liveevents/QVEventManager.h"
 #include "net/Logger.h"
@@ -616,8 +617,20 @@ void QVEventManager::GiveTierReward(const QVEventDefinition& event, std::int32_t
       GetCurrentLevelPlayedDuration(record != nullptr ? record->m_eventLevelId.value_or("") : std::string()), "personal",
       count);
   if (Current().m_services.sendHarvestInfo) Current().m_services.sendHarvestInfo();
-  // Objects go to the other realm only once it exists; until then a grinding reward takes the
-  // routes below.
+  // A grinding tier of a player of the realm pays into the realm; the orbs held for it join the
+  // save set of the points below.
+  if (event.GetEventType() == QVEventType::Grinding &&
+      QVEventArcadiaRewards::ShouldSendTierToRealm(
+          index, QVEventBeaconRewards::GetBeaconLevel(QVEventDefinition::GetBeaconType(event.GetEventType())))) {
+    const std::int32_t sent = QVEventArcadiaRewards::SendToRealm(templateName, count, event.GetID());
+    if (sent < count)
+      LogError("Event tier " + std::to_string(index + 1) + " reward " + templateName + ": " + std::to_string(count - sent) +
+               " of " + std::to_string(count) + " could not be sent to Arcadia");
+    if (QVEventArcadiaRewards::HasHeldForSave()) saveDue = true;
+    PointsLog("Event tier " + std::to_string(index + 1) + " reached: " + templateName + " x" + std::to_string(sent) +
+              " sent to Arcadia");
+    return;
+  }
   const bool home = Current().m_services.currentLevelIsHomeArea && Current().m_services.currentLevelIsHomeArea();
   if (home && Current().m_services.placeCampRewardOrb) {
     for (std::int32_t n = 0; n < count; ++n) {
