@@ -160,10 +160,12 @@ bool ArcadiaUtils::SendObjectToArcadiaMap(const std::shared_ptr<const MatchObjec
     // The orb only lends its record: nothing stays on the board the player is on.
     SaveData_DrawnObject orbRecord = orb->GetSaveDataObject();
     orb->DestroyDrawnObject_Immediate(DeathReasonID::None);
-    if (heldForSave)
+    if (heldForSave) {
+      GamePlacementServices::ProcessRewardObjectForSave(orbRecord);
       heldForSave->push_back(std::move(orbRecord));
-    else
+    } else {
       delivered = GetServices().addToBringHome(std::move(orbRecord));
+    }
     if (!delivered) {
       ErrorReporting::RecordException("ArcadiaSendObject",
                                       "Arcadia: the realm's bring-home rewards could not take " + prefab);

@@ -5,7 +5,9 @@
 
 #include "core/QuorHandler.h"
 #include "features/arcadia/ArcadiaCallToActionSystem.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 #include "platform/ui/TextLabel.h"
 
 namespace ashvale {
@@ -34,6 +36,9 @@ void Component_ArcadiaCallToActionTooltip::Init() {
   }
   SetVisibility(true);
   if (platform::TextLabel* text = _notificationCountText.Get()) text->SetText(std::to_string(system->NotificationCount()));
+  const platform::Transform* owner = gameObject().transform().parent();
+  platform::EngineLog::Log("Arcadia: the badge of " + (owner ? owner->gameObject().Name() : Name()) + " shows " +
+                           std::to_string(system->NotificationCount()) + " waiting rewards");
 }
 
 void Component_ArcadiaCallToActionTooltip::SetVisibility(bool visible) {
