@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "ArcadiaFixture.h"
+#include "features/arcadia/ArcadiaFeature.h"
 #include "features/arcadia/ArcadiaGrindingEventRewardsManager.h"
 #include "features/arcadia/ArcadiaSeasonRewardsManager.h"
+#include "features/liveevents/QVEventArcadiaRewards.h"
+#include "features/royal_pass/RoyalPassEvents.h"
 #include "game/experiments/ArcadiaExperimentData.h"
 
 namespace ashvale::arcadia_test {
@@ -222,6 +225,28 @@ TEST_F(ArcadiaRewardOverridesTest, TheSeasonOverridesNeedTheRealmOnAndUnlockedBe
     SeasonQuestRewardData reward;
     EXPECT_EQ(Season().TryGetArcadiaSeasonReward(7, 0, false, reward), c.reward);
   }
+}
+
+TEST_F(ArcadiaRewardOverridesTest, TheSeasonAndTheLiveEventsAskTheRealmOnceItIsInstalled) {
+  ArcadiaFeature::Install();
+  SeasonQuestData quest;
+  quest.Id = 7;
+  quest.FreeReward = SeasonQuestRewardData{"Coins", "", SeasonQuestRewardType::Coin, 50};
+  quest.RoyalReward = SeasonQuestRewardData{"Gems", "", SeasonQuestRewardType::Gem, 5};
+  const SeasonRewardLevels& levels = RoyalPassEvents::Get().rewardLevels;
+  EXPECT_EQ(quest.GetFreeReward(levels).Id, "Arcane_Orb_2") << "-1: the entry's fallback level";
+  EXPECT_EQ(quest.GetRoyalReward(levels).Id, "Arcane_Orb_3");
+  quest.Id = 9;
+  EXPECT_EQ(quest.GetFreeReward(levels).Id, "Coins") << "a quest without an entry keeps its own";
+
+  const auto replaced = QVEventArcadiaRewards::GetTierOverride(0, 1);
+  ASSERT_TRUE(replaced.has_value());
+  EXPECT_EQ(replaced->rewardId, "Arcane_Orb_2");
+  EXPECT_EQ(replaced->rewardIdPerLevel.size(), 3u);
+  EXPECT_TRUE(QVEventArcadiaRewards::HasRealmRewardForIndex(0));
+  EXPECT_FALSE(QVEventArcadiaRewards::GetTierOverride(3, 0).has_value());
+  RoyalPassEvents::Get().rewardLevels.replacement = nullptr;
+  QVEventArcadiaRewards::InstallHooks({});
 }
 
 TEST_F(ArcadiaRewardOverridesTest, AnUnreadableRecordIsReportedOnceAndOverridesNothing) {
