@@ -346,6 +346,28 @@ TEST_F(QVEventPoints, TiersTheRealmReplacesPayItsObjectsThereHeldForThePointsSav
   ASSERT_EQ(carriedHome.size(), 1u) << "the tier the realm leaves alone is carried home";
   EXPECT_EQ(carriedHome[0], std::vector<std::string>{"Tier_B"});
   EXPECT_FALSE(QVEventArcadiaRewards::HasHeldForSave());
+
+  // One object the realm could not take is carried home instead of lost.
+  QVEventManager::Reset();
+  SetUp();
+  QVEventManager::InstallServices(services);
+  Load(Tiers(Json::array({Json{{"Tier", 10}, {"RewardObjectID", "Tier_A"}}})));
+  carriedHome.clear();
+  hooks.sendObject = [&sent](const std::string& name, const std::string&, std::vector<SaveData_DrawnObject>& held) {
+    if (sent.size() % 2 == 1) {
+      sent.push_back("refused");
+      return false;
+    }
+    sent.push_back(name);
+    held.push_back(SaveData_DrawnObject{});
+    return true;
+  };
+  QVEventArcadiaRewards::InstallHooks(hooks);
+  sent.clear();
+  Grant(12);
+  EXPECT_EQ(heldAtSave, 1u);
+  ASSERT_EQ(carriedHome.size(), 1u);
+  EXPECT_EQ(carriedHome[0], std::vector<std::string>{"Arcane_Orb_1"});
   QVEventArcadiaRewards::InstallHooks({});
 }
 
