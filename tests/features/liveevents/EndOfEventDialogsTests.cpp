@@ -18,6 +18,7 @@
 #include "core/AbstractService.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
+#include "features/liveevents/QVEventArcadiaRewards.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventPopupDefinitions.h"
 #include "features/liveevents/ui/Component_NGUI_LiveEvent_RewardDisc.h"
@@ -300,6 +301,40 @@ TEST_F(EndOfEventDialogs, TheUpsellInTheCampDropsTheOrbAndWithoutGemsChargesNoth
   notice->MainButtonPressed();
   Frames(40);
   EXPECT_EQ(homeLoads, 0) << "already in the camp";
+}
+
+TEST_F(EndOfEventDialogs, APlayerOfTheRealmGetsTheUpsellsRewardThereSavedWithTheCharge) {
+  std::vector<std::string> sent;
+  std::vector<std::int32_t> asked;
+  std::size_t heldAtSave = 0;
+  QVEventArcadiaRewards::Hooks hooks;
+  hooks.sendEventOverToRealm = [&asked](std::int32_t tier, const SaveData_Event* record) {
+    asked.push_back(tier);
+    return record != nullptr;
+  };
+  hooks.sendObject = [&sent](const std::string& name, const std::string&, std::vector<SaveData_DrawnObject>& held) {
+    sent.push_back(name);
+    held.emplace_back();
+    return true;
+  };
+  QVEventArcadiaRewards::InstallHooks(hooks);
+  EndOfEventOffers::Services offers = EndOfEventOffers::GetServices();
+  const auto save = offers.saveGrant;
+  offers.saveGrant = [save, &heldAtSave](std::vector<SaveData_DrawnObject> carried, LootOrbSourceID source) {
+    heldAtSave = QVEventArcadiaRewards::TakeHeldForSave().size();
+    save(std::move(carried), source);
+  };
+  EndOfEventOffers::InstallServices(offers);
+  Upsell* dialog = Open<Upsell>(Ended(480), &QVEventManager::TryEnqueueEndEventRewardUpsellPopup);
+  ASSERT_NE(dialog, nullptr);
+  dialog->OnPurchaseClicked();
+  EXPECT_EQ(asked, std::vector<std::int32_t>{4}) << "the tier in progress";
+  EXPECT_EQ(sent, (std::vector<std::string>{"Reward_4", "Reward_4"}));
+  ASSERT_EQ(grantSaves.size(), 1u);
+  EXPECT_EQ(heldAtSave, 2u) << "the realm's objects in the save of the charge";
+  EXPECT_TRUE(grantSaves[0].carriedHome.empty()) << "nothing is carried to the camp as well";
+  EXPECT_EQ(grantSaves[0].gems, 997);
+  QVEventArcadiaRewards::InstallHooks({});
 }
 
 TEST_F(EndOfEventDialogs, ClosingTheUpsellAsksFirstAndGrantsNothing) {
