@@ -88,6 +88,11 @@ TEST_F(ArcadiaRewardsHost, TheEventsTiersPayIntoTheRealmWhoseCallToActionTheCamp
   // Saved: the realm's bring-home rewards hold the orbs, none went to the camp's.
   const std::string realm = host_test::SavedFileText(m_data, m_dir, "_BringToLevel_Level_Arcadia");
   EXPECT_EQ(Count(realm, "\"Arcane_Orb_1\""), 2u) << realm;
+  // The points that paid them are saved with them.
+  const nlohmann::json player = host_test::SavedFile(m_data, m_dir, "_playerData");
+  ASSERT_TRUE(player.is_object() && player.contains("33") && player["33"].contains("evt_harvest_1")) << player.dump();
+  const nlohmann::json& points = player["33"]["evt_harvest_1"]["1"];
+  EXPECT_GE(points.is_string() ? std::stoll(points.get<std::string>()) : points.get<long long>(), 50) << points.dump();
   const std::string camp = host_test::SavedFileText(m_data, m_dir, "_BringHome");
   EXPECT_EQ(Count(camp, "\"Arcane_Orb_1\""), 0u) << camp;
 
