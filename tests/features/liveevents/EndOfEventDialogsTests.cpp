@@ -427,6 +427,46 @@ TEST_F(EndOfEventDialogs, ClosingTheDoublerAfterOneSpinGrantsTheDoubledTiersOnce
   EXPECT_FALSE(QVEventManager::TryEnqueueEndEventRewardDoublerPopup());
 }
 
+TEST_F(EndOfEventDialogs, ADoubledTierTheRealmReplacesGoesThereAndTheOthersAreCarriedHome) {
+  std::vector<std::string> sent;
+  std::int32_t realmTier = -1;
+  QVEventArcadiaRewards::Hooks hooks;
+  hooks.sendEventOverToRealm = [&realmTier](std::int32_t tier, const SaveData_Event*) { return tier == realmTier; };
+  hooks.sendObject = [&sent](const std::string& name, const std::string&, std::vector<SaveData_DrawnObject>& held) {
+    sent.push_back(name);
+    held.emplace_back();
+    return true;
+  };
+  QVEventArcadiaRewards::InstallHooks(hooks);
+  std::size_t heldAtSave = 0;
+  EndOfEventOffers::Services offers = EndOfEventOffers::GetServices();
+  const auto save = offers.saveGrant;
+  offers.saveGrant = [save, &heldAtSave](std::vector<SaveData_DrawnObject> carried, LootOrbSourceID source) {
+    heldAtSave += QVEventArcadiaRewards::TakeHeldForSave().size();
+    save(std::move(carried), source);
+  };
+  EndOfEventOffers::InstallServices(offers);
+  Doubler* dialog = Open<Doubler>(Ended(450), &QVEventManager::TryEnqueueEndEventRewardDoublerPopup);
+  ASSERT_NE(dialog, nullptr);
+  dialog->OnPurchaseClicked();
+  Frames(240);
+  const std::vector<std::int32_t> doubled = dialog->GetCurrentObjectIndices();
+  ASSERT_GE(doubled.size(), 2u);
+  realmTier = doubled.front();
+  dialog->OnCloseClicked();
+  ConfirmClose();
+  std::vector<std::string> toRealm, carried;
+  for (const std::int32_t t : doubled) {
+    std::vector<std::string>& into = t == realmTier ? toRealm : carried;
+    into.insert(into.end(), 2, "Reward_" + std::to_string(t));
+  }
+  EXPECT_EQ(sent, toRealm);
+  ASSERT_FALSE(grantSaves.empty());
+  EXPECT_EQ(grantSaves.back().carriedHome, carried);
+  EXPECT_EQ(heldAtSave, toRealm.size()) << "in the save of the collection";
+  QVEventArcadiaRewards::InstallHooks({});
+}
+
 TEST_F(EndOfEventDialogs, InTheCampTheDoubledRewardsArePlacedAndClosingBeforeASpinRejects) {
   home = true;
   Doubler* dialog = Open<Doubler>(Ended(450), &QVEventManager::TryEnqueueEndEventRewardDoublerPopup);
