@@ -438,6 +438,8 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
     engine.InstantiateTemplate(k_wishingWellAnchorTemplate, &hud->transform());
   if (engine.HasTemplate(k_arcadiaShopButtonTemplate))
     engine.InstantiateTemplate(k_arcadiaShopButtonTemplate, &hud->transform());
+  if (engine.HasTemplate(k_arcadiaCTAHudTooltipTemplate))
+    engine.InstantiateTemplate(k_arcadiaCTAHudTooltipTemplate, &hud->transform());
   for (const char* piece : k_eventHudTemplates)
     if (engine.HasTemplate(piece)) engine.InstantiateTemplate(piece, &hud->transform());
   // The exit, win-goal and screen-drag lock buttons, the shared spot's ad button and the camp's

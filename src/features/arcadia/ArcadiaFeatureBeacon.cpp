@@ -8,6 +8,7 @@
 #include "features/arcadia/ArcadiaEntryModalDefinition.h"
 #include "features/arcadia/ArcadiaSaveDataManager.h"
 #include "features/arcadia/Component_ArcadiaCallToActionTooltip.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -137,8 +138,11 @@ void RegisterArcadiaBeaconTemplate(platform::Engine& engine) {
     platform::GameObject* arrow = owner.CreateGameObject("TapArrow", &go.transform());
     arrow->SetActive(false);
     beacon->_tapArrow = arrow;
-    beacon->_callToActionTooltip =
-        owner.CreateGameObject("CallToActionTooltip", &go.transform())->AddComponent<Component_ArcadiaCallToActionTooltip>();
+    platform::GameObject* badge = owner.CreateGameObject("CallToActionTooltip", &go.transform());
+    auto* tooltip = badge->AddComponent<Component_ArcadiaCallToActionTooltip>();
+    tooltip->_notificationCountText =
+        owner.CreateGameObject("NotificationCount", &badge->transform())->AddComponent<platform::TextLabel>();
+    beacon->_callToActionTooltip = tooltip;
   });
 }
 

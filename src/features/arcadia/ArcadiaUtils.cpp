@@ -123,7 +123,8 @@ bool ArcadiaUtils::ShouldSendGrindingEventRewardsToArcadiaOnEventOver(std::int32
   const Services& services = GetServices();
   const std::optional<std::int64_t> start =
       services.lastGrindingEventStart ? services.lastGrindingEventStart() : std::nullopt;
-  if (!start) return false;
+  // Never into a realm the level guard would send the player away from.
+  if (!start || !IsArcadiaEnabledAndUnlocked()) return false;
   return IsArcadiaUnlockedBefore(std::chrono::sys_seconds(std::chrono::seconds(*start))) && event &&
          event->m_eventType == QVEventType::Grinding && services.hasGrindingRewardForIndex &&
          services.hasGrindingRewardForIndex(tierIndex);
@@ -131,7 +132,8 @@ bool ArcadiaUtils::ShouldSendGrindingEventRewardsToArcadiaOnEventOver(std::int32
 
 bool ArcadiaUtils::SendObjectToArcadiaMap(const std::shared_ptr<const MatchObjectDefinition>& definition,
                                           const ItemSource& itemSource, LootOrbSourceID orbSource,
-                                          std::string_view orbLabelTerm, DroppedItems* droppedItems) {
+                                          std::string_view orbLabelTerm, DroppedItems* droppedItems,
+                                          std::vector<SaveData_DrawnObject>* heldForSave) {
   if (!definition) {
     platform::EngineLog::LogError("Arcadia: a reward without a definition cannot be sent to the realm");
     return false;
@@ -159,7 +161,12 @@ bool ArcadiaUtils::SendObjectToArcadiaMap(const std::shared_ptr<const MatchObjec
     // The orb only lends its record: nothing stays on the board the player is on.
     SaveData_DrawnObject orbRecord = orb->GetSaveDataObject();
     orb->DestroyDrawnObject_Immediate(DeathReasonID::None);
-    delivered = GetServices().addToBringHome(std::move(orbRecord));
+    if (heldForSave) {
+      GamePlacementServices::ProcessRewardObjectForSave(orbRecord);
+      heldForSave->push_back(std::move(orbRecord));
+    } else {
+      delivered = GetServices().addToBringHome(std::move(orbRecord));
+    }
     if (!delivered) {
       ErrorReporting::RecordException("ArcadiaSendObject",
                                       "Arcadia: the realm's bring-home rewards could not take " + prefab);

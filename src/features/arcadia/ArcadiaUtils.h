@@ -12,6 +12,7 @@
 
 #include "board/data/FogGroupID.h"
 #include "board/data/LootOrbSourceID.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "core/UberDictionary.h"
 
 namespace ashvale {
@@ -20,7 +21,6 @@ class DrawnObject;
 class MatchObjectDefinition;
 class SaveData_Event;
 struct ItemSource;
-class SaveData_DrawnObject;
 
 // The realm's questions and its one delivery: is the realm on and unlocked, is this its level, a
 // relic or an arcane chest, should its content bundles load, do grinding-event rewards go to it, and
@@ -68,10 +68,13 @@ class ArcadiaUtils {
   // Delivers one object to the realm: in the realm, an orb holding it drops on the board (into a
   // loot orb when the board is full); elsewhere the orb waits in the realm's bring-home rewards.
   // An arcane chest raises OnArcaneChestClaimed either way. In the realm the dropped object is
-  // appended to droppedItems when given. False when the object could not be delivered (logged).
+  // appended to droppedItems when given. With heldForSave, an orb for the bring-home rewards is
+  // appended there instead, for the caller to save in its own save set. False when the object could
+  // not be delivered (logged).
   static bool SendObjectToArcadiaMap(const std::shared_ptr<const MatchObjectDefinition>& definition,
                                      const ItemSource& itemSource, LootOrbSourceID orbSource,
-                                     std::string_view orbLabelTerm, DroppedItems* droppedItems = nullptr);
+                                     std::string_view orbLabelTerm, DroppedItems* droppedItems = nullptr,
+                                     std::vector<SaveData_DrawnObject>* heldForSave = nullptr);
 
   static bool IsInArcadiaLevel();
   static bool IsArcadiaLevel(std::string_view levelId) { return levelId == k_arcadiaLevelId; }

@@ -2,28 +2,43 @@
 
 #include <functional>
 
+#include "core/SystemEventType.h"
+#include "net/SystemEventManager.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+namespace platform {
+class TextLabel;
+}
 
 namespace ashvale {
 
-// The waiting-rewards badge that the realm's beacon and entry dialog hold. What it counts comes
-// with the realm's call to action; until then it never shows and never calls its visibility
-// callback. Main thread only.
+// The waiting-rewards badge that the realm's beacon and entry dialog hold: visible exactly while the
+// call to action counts rewards waiting in the realm, showing the count. Main thread only.
 class Component_ArcadiaCallToActionTooltip final : public platform::Component {
  public:
+  using Bus = SystemEventManager<SystemEventType>;
   using VisibilityChanged = std::function<void(bool visible)>;
 
   Component_ArcadiaCallToActionTooltip() : platform::Component(platform::Ticks::None) {}
 
-  // Listens for the badge's count; the callback (may be empty) hears each change of visibility.
-  void SubscribeEvents(VisibilityChanged onVisibilityChanged) { m_onVisibilityChanged = std::move(onVisibilityChanged); }
-  void UnsubsribeEvents() { m_onVisibilityChanged = nullptr; }
+  // Listens for the count's changes; the callback (may be empty) hears each change of visibility.
+  void SubscribeEvents(VisibilityChanged onVisibilityChanged);
+  void UnsubsribeEvents();
   // Shows the badge as the current count asks.
-  void Init() {}
-  bool IsVisible() const { return false; }
+  void Init();
+  void SetVisibility(bool visible);
+  bool IsVisible() const;
+
+  platform::Handle<platform::TextLabel> _notificationCountText;
+
+ protected:
+  void OnDestroy() override { UnsubsribeEvents(); }
 
  private:
+  void OnCountChanged(Bus::SystemEvent) { Init(); }
   VisibilityChanged m_onVisibilityChanged;
+  Bus* m_subscribedBus = nullptr;
 };
 
 }  // namespace ashvale

@@ -238,8 +238,11 @@ void RegisterArcadiaEntryTemplate(platform::Engine& engine) {
     EngineButton(locked, "GetDragonsButton", 0.0f, -350.0f, 300.0f, 100.0f, Bound<&Modal_ArcadiaEntry::OnGetDragonsClick>(dialog));
     dialog->_lockStateUIRoot = &locked;
 
-    dialog->_callToActionTooltip =
-        EngineChild(root, "CallToActionTooltip", 300.0f, 420.0f, 80.0f, 80.0f).AddComponent<Component_ArcadiaCallToActionTooltip>();
+    platform::GameObject& badge = EngineChild(root, "CallToActionTooltip", 300.0f, 420.0f, 80.0f, 80.0f);
+    auto* tooltip = badge.AddComponent<Component_ArcadiaCallToActionTooltip>();
+    tooltip->_notificationCountText =
+        EngineChild(badge, "NotificationCount", 0.0f, 0.0f, 80.0f, 80.0f).AddComponent<platform::TextLabel>();
+    dialog->_callToActionTooltip = tooltip;
     EngineButton(root, "CloseBox", 370.0f, 470.0f, 80.0f, 80.0f, Bound<&Modal_ArcadiaEntry::Hide>(dialog));
   });
 }

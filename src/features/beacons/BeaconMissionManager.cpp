@@ -11,6 +11,7 @@
 #include "features/beacons/BeaconMissionMigrator.h"
 #include "features/beacons/BeaconMissionRules.h"
 #include "features/beacons/DragonHouseBeaconDataProvider.h"
+#include "features/liveevents/QVEventArcadiaRewards.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/QVEventManager.h"
 #include "game/GameActionHandler.h"
@@ -528,6 +529,19 @@ BeaconLevelProgress& BeaconMissionManager::GetProgress(FeatureBeaconType type) {
 
 std::vector<std::pair<std::string, std::int32_t>> BeaconMissionManager::GetFeatureRewards(
     const QVEventRewardTier& rewardDef, FeatureBeaconType type, std::int32_t levelOffset) {
+  // A grinding tier of a player of the realm pays the realm's reward and list instead.
+  std::optional<QVEventArcadiaRewards::TierOverride> realm;
+  if (type == FeatureBeaconType::GrindingEvent)
+    realm = QVEventArcadiaRewards::GetTierOverride(rewardDef.level, GetProgress(type).Level);
+  if (realm) {
+    if (!realm->rewardIdPerLevel.empty()) {
+      const auto last = static_cast<std::int32_t>(realm->rewardIdPerLevel.size()) - 1;
+      const auto index = std::clamp(GetProgress(type).Level + levelOffset, 0, last);
+      return realm->rewardIdPerLevel[static_cast<std::size_t>(index)];
+    }
+    if (realm->rewardId.empty()) return {};
+    return {{realm->rewardId, 1}};
+  }
   const auto& list = rewardDef.rewardIdPerLevel;
   if (list && !list->empty()) {
     const auto last = static_cast<std::int32_t>(list->size()) - 1;

@@ -21,6 +21,7 @@
 #include "features/liveevents/QVEventGachaInstall.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventOfferInstall.h"
+#include "features/liveevents/QVEventArcadiaRewards.h"
 #include "features/liveevents/QVEventRewardSave.h"
 #include "features/liveevents/QVGrindingEventPointTracker.h"
 #include "features/liveevents/QVLiveEventResponse.h"
@@ -505,12 +506,15 @@ platform::Task<bool> LiveEventsInstall::SavePointsAndRewards(std::vector<SaveDat
   const Game* game = Game::Instance();
   const Level* level = game ? game->CurrentLevel() : nullptr;
   const LevelData* data = level ? level->Data() : nullptr;
-  if (carriedHome.empty() && level && level->IsAHomeArea() && data && data->Saves &&
+  // The orbs held for the realm join the same set as the points that paid them.
+  std::vector<SaveData_DrawnObject> toRealm = QVEventArcadiaRewards::TakeHeldForSave();
+  if (carriedHome.empty() && toRealm.empty() && level && level->IsAHomeArea() && data && data->Saves &&
       GameRoot::GameState() == GameStateID::InLevel)
     return QVSaveLoad::SaveCamp(CampRecordsWithNewOrbs(*level), true);
-  return QVSaveLoad::TrySaveAsync(QVEventRewardSave::WithCarriedHome(QVSaveLoad::GetEssentialSaveObjects(),
-                                                                     QVEventManager::kHomeLevelId, std::move(carriedHome)),
-                                  true);
+  SaveSet set = QVEventRewardSave::WithCarriedHome(QVSaveLoad::GetEssentialSaveObjects(), QVEventManager::kHomeLevelId,
+                                                   std::move(carriedHome));
+  set = QVEventRewardSave::WithCarriedHome(std::move(set), QVEventArcadiaRewards::kRealmLevelId, std::move(toRealm));
+  return QVSaveLoad::TrySaveAsync(std::move(set), true);
 }
 
 }  // namespace ashvale

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "features/liveevents/QVEventArcadiaRewards.h"
 #include "features/liveevents/QVEventDefinition.h"
 
 namespace ashvale {
@@ -20,10 +21,21 @@ void QVEventBeaconRewards::SetBeaconLevelSource(LevelSource source) {
   Source() = std::move(source);
 }
 
+std::int32_t QVEventBeaconRewards::GetBeaconLevel(FeatureBeaconType beacon) { return Source() ? Source()(beacon) : 0; }
+
 std::vector<std::pair<std::string, std::int32_t>> QVEventBeaconRewards::GetFeatureRewards(const QVEventRewardTier& tier,
                                                                                           FeatureBeaconType beacon,
                                                                                           std::int32_t levelOffset) {
-  const std::int32_t kBeaconLevel = Source() ? Source()(beacon) : 0;
+  const std::int32_t kBeaconLevel = GetBeaconLevel(beacon);
+  std::optional<QVEventArcadiaRewards::TierOverride> realm;
+  if (beacon == FeatureBeaconType::GrindingEvent) realm = QVEventArcadiaRewards::GetTierOverride(tier.level, kBeaconLevel);
+  if (realm && !realm->rewardIdPerLevel.empty()) {
+    const auto& levels = realm->rewardIdPerLevel;
+    const auto last = static_cast<std::int32_t>(levels.size()) - 1;
+    return levels[static_cast<std::size_t>(std::clamp(kBeaconLevel + levelOffset, 0, last))];
+  }
+  if (realm) return realm->rewardId.empty() ? std::vector<std::pair<std::string, std::int32_t>>{}
+                                            : std::vector<std::pair<std::string, std::int32_t>>{{realm->rewardId, 1}};
   if (tier.rewardIdPerLevel && !tier.rewardIdPerLevel->empty()) {
     const auto& levels = *tier.rewardIdPerLevel;
     const auto last = static_cast<std::int32_t>(levels.size()) - 1;

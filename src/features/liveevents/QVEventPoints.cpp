@@ -12,6 +12,7 @@
 #include "core/TestKillPoint.h"
 #include "economy/Currencies.h"
 #include "game/GameActionHandler.h"
+#include "features/liveevents/QVEventArcadiaRewards.h"
 #include "features/liveevents/QVEventBeaconRewards.h"
 #include "features/liveevents/QVEventManager.h"
 #include "net/Logger.h"
@@ -616,21 +617,35 @@ void QVEventManager::GiveTierReward(const QVEventDefinition& event, std::int32_t
       GetCurrentLevelPlayedDuration(record != nullptr ? record->m_eventLevelId.value_or("") : std::string()), "personal",
       count);
   if (Current().m_services.sendHarvestInfo) Current().m_services.sendHarvestInfo();
-  // Objects go to the other realm only once it exists; until then a grinding reward takes the
-  // routes below.
+  // A grinding tier of a player of the realm pays into the realm; the orbs held for it join the
+  // save set of the points below. What the realm could not take takes the usual routes, so no
+  // reward of a paid tier is lost.
+  std::int32_t left = count;
+  if (event.GetEventType() == QVEventType::Grinding &&
+      QVEventArcadiaRewards::ShouldSendTierToRealm(
+          index, QVEventBeaconRewards::GetBeaconLevel(QVEventDefinition::GetBeaconType(event.GetEventType())))) {
+    const std::int32_t sent = QVEventArcadiaRewards::SendToRealm(templateName, count, event.GetID());
+    if (QVEventArcadiaRewards::HasHeldForSave()) saveDue = true;
+    PointsLog("Event tier " + std::to_string(index + 1) + " reached: " + templateName + " x" + std::to_string(sent) +
+              " sent to Arcadia");
+    left = count - sent;
+    if (left <= 0) return;
+    LogError("Event tier " + std::to_string(index + 1) + " reward " + templateName + ": " + std::to_string(left) + " of " +
+             std::to_string(count) + " could not be sent to Arcadia");
+  }
   const bool home = Current().m_services.currentLevelIsHomeArea && Current().m_services.currentLevelIsHomeArea();
   if (home && Current().m_services.placeCampRewardOrb) {
-    for (std::int32_t n = 0; n < count; ++n) {
+    for (std::int32_t n = 0; n < left; ++n) {
       auto highlight = Current().m_services.placeCampRewardOrb(templateName, request.pos, kOrbRewardsLabel);
       if (highlight) Current().m_requiresHighlight.push_back(std::move(highlight));
     }
-    PointsLog("Event tier " + std::to_string(index + 1) + " reached: " + templateName + " x" + std::to_string(count) +
+    PointsLog("Event tier " + std::to_string(index + 1) + " reached: " + templateName + " x" + std::to_string(left) +
               " to the camp board");
     return;
   }
   std::optional<SaveData_DrawnObject> orb;
   if (Current().m_services.makeCarriedHomeOrb)
-    orb = Current().m_services.makeCarriedHomeOrb(std::vector<std::string>(static_cast<std::size_t>(count), templateName),
+    orb = Current().m_services.makeCarriedHomeOrb(std::vector<std::string>(static_cast<std::size_t>(left), templateName),
                                         kOrbRewardsLabel);
   if (!orb) {
     LogError("Event tier " + std::to_string(index + 1) + " reward " + templateName + " could not be carried home");
@@ -638,7 +653,7 @@ void QVEventManager::GiveTierReward(const QVEventDefinition& event, std::int32_t
   }
   carriedHome.push_back(std::move(*orb));
   saveDue = true;
-  PointsLog("Event tier " + std::to_string(index + 1) + " reached: " + templateName + " x" + std::to_string(count) +
+  PointsLog("Event tier " + std::to_string(index + 1) + " reached: " + templateName + " x" + std::to_string(left) +
             " carried home");
 }
 

@@ -462,7 +462,7 @@ bool RoyalPassProgressManager::ClaimReward(std::int32_t questId, bool isGold) {
       break;
     case SeasonQuestRewardType::Arcadia:
       if (!services.sendToArcadiaMap || !services.sendToArcadiaMap(reward.Id, reward.Amount, seasonId)) {
-        _log().Error("[Season] Tried to claim {0} reward for quest {1} of a map that is not in this build: {2}", Track(isGold), questId, reward.Id);
+        _log().Error("[Season] The {0} reward of quest {1} could not be sent to Arcadia: {2}", Track(isGold), questId, reward.Id);
         return false;
       }
       break;

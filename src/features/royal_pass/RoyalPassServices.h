@@ -89,7 +89,8 @@ struct RoyalPassServices {
   // Camp objects of a reward as loot orbs (into the home area, else its bring-home rewards); false
   // when they could not be made.
   std::function<bool(const std::string& definition, std::int32_t amount, const std::string& seasonId)> grantCampObjects;
-  // Sends objects to another map; none in this build answers false.
+  // Sends objects to the realm's map (Arcadia) and counts them for its call to action; false when
+  // none could be sent.
   std::function<bool(const std::string& definition, std::int32_t amount, const std::string& seasonId)> sendToArcadiaMap;
 
   // One-shot waits on the scene-independent routine host: the handle of a wait that calls back once

@@ -115,6 +115,17 @@ TEST_F(SendObjectToArcadiaMapTest, OutsideTheRealmTheObjectWaitsInTheRealmsBring
   EXPECT_EQ(claimed, std::vector<std::string>{"Arcane_Chest_1/season"});
 }
 
+TEST_F(SendObjectToArcadiaMapTest, AnOrbHeldForTheCallersSaveIsNotSavedHereAndHasItsOwnGuid) {
+  std::vector<SaveData_DrawnObject> held;
+  for (int n = 0; n < 2; ++n)
+    ASSERT_TRUE(ArcadiaUtils::SendObjectToArcadiaMap(chest, ItemSource::FromLiveEvent("evt"), LootOrbSourceID::EventReward,
+                                                     "Script/Event_OrbRewardsLabel", nullptr, &held));
+  EXPECT_TRUE(bringHome.empty()) << "the caller saves it with what paid it";
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_NE(held[0].m_guid, held[1].m_guid);
+  EXPECT_NE(held[0].m_guid, DrawnObject::k_NO_GUID);
+}
+
 TEST_F(SendObjectToArcadiaMapTest, InTheRealmTheObjectDropsOnTheBoardAndOnAFullBoardEndsInAnOrb) {
   inRealm = true;
   struct Case {

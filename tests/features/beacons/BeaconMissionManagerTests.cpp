@@ -15,6 +15,7 @@
 #include "features/beacons/BeaconDataProvider.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconMissionRules.h"
+#include "features/liveevents/QVEventArcadiaRewards.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "game/GameActionHandler.h"
 #include "game/experiments/QVExperimentConfig.h"
@@ -462,6 +463,28 @@ TEST_F(BeaconMissionFixture, FeatureRewardsFollowTheBeaconLevelWithinTheList) {
   const auto fallback = manager->GetFeatureRewards(tier, FeatureBeaconType::GrindingEvent, 0);
   ASSERT_EQ(fallback.size(), 1u);
   EXPECT_EQ(fallback.front(), (std::pair<std::string, std::int32_t>{"Fallback_1", 1}));
+}
+
+TEST_F(BeaconMissionFixture, TheRealmReplacesAGrindingTiersRewardsOnlyForTheGrindingBeacon) {
+  stored = std::make_shared<SaveData_BeaconMissionProgress>();
+  (*stored->Progress)[FeatureBeaconType::GrindingEvent] = {0, 1, 0};
+  auto manager = Make();
+  QVEventRewardTier tier;
+  tier.level = 2;
+  tier.rewardIdPerLevel.emplace();
+  for (int i = 1; i <= 3; ++i) tier.rewardIdPerLevel->push_back({{"Reward_" + std::to_string(i), i}});
+  std::vector<std::pair<std::int32_t, std::int32_t>> asked;
+  QVEventArcadiaRewards::Hooks hooks;
+  hooks.tierOverride = [&asked](std::int32_t index, std::int32_t level) -> std::optional<QVEventArcadiaRewards::TierOverride> {
+    asked.emplace_back(index, level);
+    return QVEventArcadiaRewards::TierOverride{"Arcane_Orb_1", {{{"Arcane_Orb_1", 1}}, {{"Arcane_Orb_2", 2}}}};
+  };
+  QVEventArcadiaRewards::InstallHooks(hooks);
+  EXPECT_EQ(manager->GetFeatureRewards(tier, FeatureBeaconType::GrindingEvent, 0).front(),
+            (std::pair<std::string, std::int32_t>{"Arcane_Orb_2", 2}));
+  EXPECT_EQ(asked, (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 1}})) << "the tier's index, the beacon's level";
+  EXPECT_EQ(manager->GetFeatureRewards(tier, FeatureBeaconType::CampEvent, 0).front().first, "Reward_1");
+  QVEventArcadiaRewards::InstallHooks({});
 }
 
 TEST_F(BeaconMissionFixture, ProgressIsCreatedAndSavedOnFirstAsk) {

@@ -18,6 +18,7 @@
 #include "core/AbstractService.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
+#include "features/liveevents/QVEventArcadiaRewards.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventPopupDefinitions.h"
 #include "features/liveevents/ui/Component_NGUI_LiveEvent_RewardDisc.h"
@@ -302,6 +303,40 @@ TEST_F(EndOfEventDialogs, TheUpsellInTheCampDropsTheOrbAndWithoutGemsChargesNoth
   EXPECT_EQ(homeLoads, 0) << "already in the camp";
 }
 
+TEST_F(EndOfEventDialogs, APlayerOfTheRealmGetsTheUpsellsRewardThereSavedWithTheCharge) {
+  std::vector<std::string> sent;
+  std::vector<std::int32_t> asked;
+  std::size_t heldAtSave = 0;
+  QVEventArcadiaRewards::Hooks hooks;
+  hooks.sendEventOverToRealm = [&asked](std::int32_t tier, const SaveData_Event* record) {
+    asked.push_back(tier);
+    return record != nullptr;
+  };
+  hooks.sendObject = [&sent](const std::string& name, const std::string&, std::vector<SaveData_DrawnObject>& held) {
+    sent.push_back(name);
+    held.emplace_back();
+    return true;
+  };
+  QVEventArcadiaRewards::InstallHooks(hooks);
+  EndOfEventOffers::Services offers = EndOfEventOffers::GetServices();
+  const auto save = offers.saveGrant;
+  offers.saveGrant = [save, &heldAtSave](std::vector<SaveData_DrawnObject> carried, LootOrbSourceID source) {
+    heldAtSave = QVEventArcadiaRewards::TakeHeldForSave().size();
+    save(std::move(carried), source);
+  };
+  EndOfEventOffers::InstallServices(offers);
+  Upsell* dialog = Open<Upsell>(Ended(480), &QVEventManager::TryEnqueueEndEventRewardUpsellPopup);
+  ASSERT_NE(dialog, nullptr);
+  dialog->OnPurchaseClicked();
+  EXPECT_EQ(asked, std::vector<std::int32_t>{4}) << "the tier in progress";
+  EXPECT_EQ(sent, (std::vector<std::string>{"Reward_4", "Reward_4"}));
+  ASSERT_EQ(grantSaves.size(), 1u);
+  EXPECT_EQ(heldAtSave, 2u) << "the realm's objects in the save of the charge";
+  EXPECT_TRUE(grantSaves[0].carriedHome.empty()) << "nothing is carried to the camp as well";
+  EXPECT_EQ(grantSaves[0].gems, 997);
+  QVEventArcadiaRewards::InstallHooks({});
+}
+
 TEST_F(EndOfEventDialogs, ClosingTheUpsellAsksFirstAndGrantsNothing) {
   Upsell* dialog = Open<Upsell>(Ended(450), &QVEventManager::TryEnqueueEndEventRewardUpsellPopup);
   ASSERT_NE(dialog, nullptr);
@@ -390,6 +425,46 @@ TEST_F(EndOfEventDialogs, ClosingTheDoublerAfterOneSpinGrantsTheDoubledTiersOnce
   EXPECT_EQ(Gems(), 830);
   // Nothing asks again.
   EXPECT_FALSE(QVEventManager::TryEnqueueEndEventRewardDoublerPopup());
+}
+
+TEST_F(EndOfEventDialogs, ADoubledTierTheRealmReplacesGoesThereAndTheOthersAreCarriedHome) {
+  std::vector<std::string> sent;
+  std::int32_t realmTier = -1;
+  QVEventArcadiaRewards::Hooks hooks;
+  hooks.sendEventOverToRealm = [&realmTier](std::int32_t tier, const SaveData_Event*) { return tier == realmTier; };
+  hooks.sendObject = [&sent](const std::string& name, const std::string&, std::vector<SaveData_DrawnObject>& held) {
+    sent.push_back(name);
+    held.emplace_back();
+    return true;
+  };
+  QVEventArcadiaRewards::InstallHooks(hooks);
+  std::size_t heldAtSave = 0;
+  EndOfEventOffers::Services offers = EndOfEventOffers::GetServices();
+  const auto save = offers.saveGrant;
+  offers.saveGrant = [save, &heldAtSave](std::vector<SaveData_DrawnObject> carried, LootOrbSourceID source) {
+    heldAtSave += QVEventArcadiaRewards::TakeHeldForSave().size();
+    save(std::move(carried), source);
+  };
+  EndOfEventOffers::InstallServices(offers);
+  Doubler* dialog = Open<Doubler>(Ended(450), &QVEventManager::TryEnqueueEndEventRewardDoublerPopup);
+  ASSERT_NE(dialog, nullptr);
+  dialog->OnPurchaseClicked();
+  Frames(240);
+  const std::vector<std::int32_t> doubled = dialog->GetCurrentObjectIndices();
+  ASSERT_GE(doubled.size(), 2u);
+  realmTier = doubled.front();
+  dialog->OnCloseClicked();
+  ConfirmClose();
+  std::vector<std::string> toRealm, carried;
+  for (const std::int32_t t : doubled) {
+    std::vector<std::string>& into = t == realmTier ? toRealm : carried;
+    into.insert(into.end(), 2, "Reward_" + std::to_string(t));
+  }
+  EXPECT_EQ(sent, toRealm);
+  ASSERT_FALSE(grantSaves.empty());
+  EXPECT_EQ(grantSaves.back().carriedHome, carried);
+  EXPECT_EQ(heldAtSave, toRealm.size()) << "in the save of the collection";
+  QVEventArcadiaRewards::InstallHooks({});
 }
 
 TEST_F(EndOfEventDialogs, InTheCampTheDoubledRewardsArePlacedAndClosingBeforeASpinRejects) {

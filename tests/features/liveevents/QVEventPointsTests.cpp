@@ -20,6 +20,7 @@
 #include "core/SceneAttachment.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
+#include "features/liveevents/QVEventArcadiaRewards.h"
 #include "features/liveevents/QVEventManager.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
@@ -305,6 +306,69 @@ TEST_F(QVEventPoints, ThreeObjectTierGivesThreeHighlightedCampOrbsOrOneCarriedHo
   ASSERT_EQ(carriedHome.size(), 1u);
   EXPECT_EQ(carriedHome[0], std::vector<std::string>(3, "Gem_1"));
   EXPECT_TRUE(campOrbs.empty());
+}
+
+// A player of the realm: the tiers the realm replaces pay its objects into it (held for the save of
+// the points), the others take the usual routes; the grinding beacon's list is the realm's.
+TEST_F(QVEventPoints, TiersTheRealmReplacesPayItsObjectsThereHeldForThePointsSave) {
+  Load(Tiers(Json::array({Json{{"Tier", 10}, {"RewardObjectID", "Tier_A"}}, Json{{"Tier", 20}, {"RewardObjectID", "Tier_B"}}})));
+  std::vector<std::string> sent;
+  std::vector<std::int32_t> counted;
+  std::size_t heldAtSave = 0;
+  QVEventArcadiaRewards::Hooks hooks;
+  hooks.sendTierToRealm = [](std::int32_t tier, std::int32_t) { return tier == 0; };
+  hooks.tierOverride = [](std::int32_t tier, std::int32_t) -> std::optional<QVEventArcadiaRewards::TierOverride> {
+    if (tier != 0) return std::nullopt;
+    return QVEventArcadiaRewards::TierOverride{"Arcane_Orb_1", {{{"Arcane_Orb_1", 2}}}};
+  };
+  hooks.sendObject = [&sent](const std::string& name, const std::string& eventId, std::vector<SaveData_DrawnObject>& held) {
+    sent.push_back(name + "|" + eventId);
+    SaveData_DrawnObject orb;
+    orb.m_prefabName = name;
+    held.push_back(orb);
+    return true;
+  };
+  hooks.rewardsSent = [&counted](std::int32_t amount) { counted.push_back(amount); };
+  QVEventArcadiaRewards::InstallHooks(hooks);
+  QVEventManager::Services services = QVEventManager::GetServices();
+  services.savePointsAndRewards = [this, &heldAtSave](std::vector<SaveData_DrawnObject> orbs) {
+    ++saves;
+    heldAtSave = QVEventArcadiaRewards::TakeHeldForSave().size();
+    for (const SaveData_DrawnObject& orb : orbs) carriedHome.push_back(*orb.m_customLootData->m_lootPrefabNames);
+  };
+  QVEventManager::InstallServices(services);
+
+  Grant(25);
+  EXPECT_EQ(sent, (std::vector<std::string>{"Arcane_Orb_1|evt_points", "Arcane_Orb_1|evt_points"}));
+  EXPECT_EQ(counted, std::vector<std::int32_t>{2});
+  EXPECT_EQ(heldAtSave, 2u) << "the realm's orbs go into the save of the points";
+  EXPECT_EQ(saves, 1);
+  ASSERT_EQ(carriedHome.size(), 1u) << "the tier the realm leaves alone is carried home";
+  EXPECT_EQ(carriedHome[0], std::vector<std::string>{"Tier_B"});
+  EXPECT_FALSE(QVEventArcadiaRewards::HasHeldForSave());
+
+  // One object the realm could not take is carried home instead of lost.
+  QVEventManager::Reset();
+  SetUp();
+  QVEventManager::InstallServices(services);
+  Load(Tiers(Json::array({Json{{"Tier", 10}, {"RewardObjectID", "Tier_A"}}})));
+  carriedHome.clear();
+  hooks.sendObject = [&sent](const std::string& name, const std::string&, std::vector<SaveData_DrawnObject>& held) {
+    if (sent.size() % 2 == 1) {
+      sent.push_back("refused");
+      return false;
+    }
+    sent.push_back(name);
+    held.push_back(SaveData_DrawnObject{});
+    return true;
+  };
+  QVEventArcadiaRewards::InstallHooks(hooks);
+  sent.clear();
+  Grant(12);
+  EXPECT_EQ(heldAtSave, 1u);
+  ASSERT_EQ(carriedHome.size(), 1u);
+  EXPECT_EQ(carriedHome[0], std::vector<std::string>{"Arcane_Orb_1"});
+  QVEventArcadiaRewards::InstallHooks({});
 }
 
 TEST_F(QVEventPoints, ReceiptRefusesFailedAndEmptyGrants) {

@@ -10,6 +10,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ITimerService.h"
 #include "core/TextFormat.h"
+#include "features/liveevents/QVEventArcadiaRewards.h"
 #include "features/liveevents/QVEventBeaconRewards.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Modal_EventRewardDialog.h"
@@ -43,8 +44,8 @@ std::string Slash(std::int32_t a, std::int32_t b) {
   return text;
 }
 
-// Whether the tier's reward waits in Arcadia: there is no Arcadia in this build, so no tier's is.
-bool HasArcadiaRewardForIndex(std::int32_t /*index*/) { return false; }
+// Whether the tier's reward goes to Arcadia (the realm answers).
+bool HasArcadiaRewardForIndex(std::int32_t index) { return QVEventArcadiaRewards::HasRealmRewardForIndex(index); }
 
 bool RemoteTimeDirty() {
   return !ServiceLocator::Instance().HasService<ITimerService>() || QVServices::GetTimerService().isDirty();

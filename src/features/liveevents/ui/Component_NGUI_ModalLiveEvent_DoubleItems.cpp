@@ -1,5 +1,7 @@
 #include "features/liveevents/ui/Component_NGUI_ModalLiveEvent_DoubleItems.h"
 
+#include "features/liveevents/QVEventArcadiaRewards.h"
+
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -195,7 +197,14 @@ void Component_NGUI_ModalLiveEvent_DoubleItems::Collect(
     if (static_cast<std::size_t>(t) >= rewards.size() || !rewards[static_cast<std::size_t>(t)].first) continue;
     const std::string& name = *rewards[static_cast<std::size_t>(t)].first;
     const std::int32_t count = rewards[static_cast<std::size_t>(t)].second;
-    // Arcadia takes no rewards in this game: everything goes to the camp.
+    // A player of the realm gets a grinding event's doubled reward there; otherwise it goes to the camp.
+    const bool toRealm = QVEventArcadiaRewards::ShouldSendEventOverToRealm(t, &save);
+    if (toRealm) {
+      if (QVEventArcadiaRewards::SendToRealm(name, count, eventId) < count)
+        platform::EngineLog::LogError("[EndOfEvent] The doubled reward " + name + " could not all be sent to Arcadia");
+      EnqueueRewardConfirmationPopup(name, count, true);
+      continue;
+    }
     for (std::int32_t n = 0; n < count; ++n) {
       const auto& place = EndOfEventOffers::GetServices().placeInFreeCell;
       if (home && place) {

@@ -1,5 +1,7 @@
 #include "features/liveevents/ui/Component_NGUI_ModalLiveEvent_Upsell.h"
 
+#include "features/liveevents/QVEventArcadiaRewards.h"
+
 #include <cmath>
 
 #include "board/data/MatchObjectDefinition.h"
@@ -90,6 +92,9 @@ void Component_NGUI_ModalLiveEvent_Upsell::AwardExtraReward() {
   const auto& [name, count] = reward;
   const auto definition = DefinitionOf(name);
   const std::string eventId = eventSaveData.m_eventId.value_or("");
+  const std::int32_t currentTier =
+      EndOfEventOffers::TierOf(eventSaveData.m_rewardProgressThresholds, eventSaveData.m_eventProgress).tier;
+  const bool toRealm = QVEventArcadiaRewards::ShouldSendEventOverToRealm(currentTier, &eventSaveData);
   SaveData_Event* record = EndOfEventOffers::LiveRecord(eventSaveData.m_eventId);
   if (record) {
     record->m_eventProgress += pointsToNextItem + 1;
@@ -97,17 +102,22 @@ void Component_NGUI_ModalLiveEvent_Upsell::AwardExtraReward() {
   }
   eventSaveData.m_eventProgress += pointsToNextItem + 1;
   PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
-                         HudText("Script/Event_Reward_Title"), EndOfEventOffers::RewardBody(name, count, false),
+                         HudText("Script/Event_Reward_Title"), EndOfEventOffers::RewardBody(name, count, toRealm),
                          HudText("Script/Button_Okay"), true, definition, true,
                          [upsell = _definition] { HidePopup(upsell); }, nullptr),
                      PopupAdditionMode::STACK);
   std::vector<std::string> names(static_cast<std::size_t>(std::max(0, count)), name);
-  std::vector<SaveData_DrawnObject> objects = EndOfEventOffers::MakeObjects(names, eventId);
+  std::vector<SaveData_DrawnObject> objects =
+      toRealm ? std::vector<SaveData_DrawnObject>{} : EndOfEventOffers::MakeObjects(names, eventId);
   const std::int64_t itemId = objects.empty() ? -1 : static_cast<std::int64_t>(objects.back().m_guid);
-  // Arcadia takes no rewards in this game. In the camp the orb drops now; elsewhere it is carried home.
+  // A player of the realm gets a grinding event's reward there; in the camp the orb drops now;
+  // elsewhere it is carried home.
   std::vector<SaveData_DrawnObject> carriedHome;
   const auto& drop = EndOfEventOffers::GetServices().dropLootOrb;
-  if (EndOfEventOffers::InHomeArea() && drop) {
+  if (toRealm) {
+    if (QVEventArcadiaRewards::SendToRealm(name, count, eventId) < count)
+      platform::EngineLog::LogError("[EndOfEvent] The upsell's reward could not all be sent to Arcadia");
+  } else if (EndOfEventOffers::InHomeArea() && drop) {
     if (!objects.empty() && !drop(objects, LootOrbSourceID::EventOffer))
       platform::EngineLog::LogError("[EndOfEvent] The upsell's reward orb could not be made");
   } else {
@@ -116,7 +126,7 @@ void Component_NGUI_ModalLiveEvent_Upsell::AwardExtraReward() {
   // The charge, the points, the seen flag and the reward in one save set.
   EndOfEventOffers::SaveGrant(std::move(carriedHome), LootOrbSourceID::EventOffer);
   platform::EngineLog::Log("[EndOfEvent] Upsell bought for " + std::to_string(purchaseCost) + " gems: " + name + " x" +
-                           std::to_string(count));
+                           std::to_string(count) + (toRealm ? " sent to Arcadia" : ""));
   EndOfEventOffers::SendSpend(EnumEconSpendType::EVENT_FINAL_ITEM, purchaseCost, eventName, name, itemId);
 }
 

@@ -6,6 +6,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/QVTaskExtensions.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/QVEventArcadiaRewards.h"
 #include "features/liveevents/QVEventRewardSave.h"
 #include "features/liveevents/ui/EndOfEventOffers.h"
 #include "game/Game.h"
@@ -92,9 +93,11 @@ void InstallEndOfEventOffers() {
       else
         platform::EngineLog::LogError("[EndOfEvent] The rewards' orb to carry home could not be made");
     }
-    QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(
-        QVEventRewardSave::WithCarriedHome(std::move(set), QVEventManager::kHomeLevelId, std::move(carriedHome)),
-        true));
+    set = QVEventRewardSave::WithCarriedHome(std::move(set), QVEventManager::kHomeLevelId, std::move(carriedHome));
+    // What was sent to the realm lands with the charge that paid it.
+    set = QVEventRewardSave::WithCarriedHome(std::move(set), QVEventArcadiaRewards::kRealmLevelId,
+                                             QVEventArcadiaRewards::TakeHeldForSave());
+    QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
   };
   services.loadHome = [] {
     if (Game* game = Game::Instance()) game->Request_LoadHome();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/AVConsts.h"
+#include "features/liveevents/QVEventArcadiaRewards.h"
 #include "features/liveevents/QVEventManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineLog.h"
@@ -42,10 +43,7 @@ EventScreenServices MakeUnset() {
     LogUnset("the teaser arrow");
     arrow.SetActive(false);
   };
-  services.hasArcadiaRewardForIndex = [](std::int32_t) {
-    LogUnset("a tier's reward in Arcadia");
-    return false;
-  };
+  services.hasArcadiaRewardForIndex = [](std::int32_t index) { return QVEventArcadiaRewards::HasRealmRewardForIndex(index); };
   services.inDen = [] {
     LogUnset("whether the player is in a den");
     return false;

@@ -25,7 +25,7 @@ namespace ashvale {
 // - missionsLoaded: false;
 // - showBeaconUpgrade: nothing opens;
 // - updateTeaserArrow: the arrow is hidden;
-// - hasArcadiaRewardForIndex: no tier's reward waits in Arcadia;
+// - hasArcadiaRewardForIndex: the realm's answer (QVEventArcadiaRewards), no tier without the realm;
 // - inDen: the den service's den (through the event manager's den id);
 // - toggleDensPanel: nothing opens (there is no dens panel yet);
 // - openEggShop: the shop opens on its egg tab through UberShop;

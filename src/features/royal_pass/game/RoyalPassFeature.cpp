@@ -192,6 +192,11 @@ RoyalPassServices Services(const GameRootLink& link) {
                               std::to_string(questId), ToString(static_cast<GameActionTypeID>(actionType)))
         .charged;
   };
+  s.sendToArcadiaMap = [link](const std::string& definition, std::int32_t amount, const std::string& seasonId) {
+    GameRoot* root = link.Get();
+    const auto& send = root ? root->Context().Features().arcadia.sendSeasonReward : nullptr;
+    return send && send(definition, amount, seasonId);
+  };
   s.after = &SceneAttachment::CallAfterRealtime;
   s.cancel = &SceneAttachment::CancelCall;
   s.randomRange = [](std::int32_t low, std::int32_t high) {
