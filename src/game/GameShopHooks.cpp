@@ -67,6 +67,7 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/PlayerDataHooks.h"
 #include "services/QVAnalyticsHelper.h"
+#include "services/Track.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/PopupManager.h"
@@ -315,6 +316,9 @@ void ConfirmSubscription(const std::shared_ptr<const PremiumCurrencyPackDefiniti
 ShopElementServices ShopElementServicesOf(const GameRootLink& link) {
   ShopElementServices services;
   services.confirmSubscription = &ConfirmSubscription;
+  services.trackStoreOrBuildPurchase = [](const std::string& prefabName, std::int32_t cost, CurrencyID currency) {
+    Track::PurchasedStoreOrBuildItem(prefabName, cost, currency);
+  };
   services.showPurchaseLimitRefusal = &ShowPurchaseLimitRefusal;
   services.seasonalOfferItemPurchased = [link](const std::string& saveId) {
     GameRoot* root = link.Get();
