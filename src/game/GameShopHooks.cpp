@@ -7,6 +7,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "backend/ChinaAuthenticationService.h"
+#include "game/AttributionEvents.h"
 #include "game/shop/AnalyticsItems.h"
 #include "services/ChinaPurchaseLimitService.h"
 #include "app/IABTestService.h"
@@ -466,6 +467,11 @@ Component_UGUI_ModalShopV2::Hooks TabbedShopDialogHooks(const GameRootLink& link
     GameRoot* root = link.Get();
     const IDailyQuestManager* quest = root ? root->DailyQuest() : nullptr;
     return quest ? quest->SecondsUntilNextRefresh() : std::nullopt;
+  };
+  hooks.boutiqueTabOpened = [link] {
+    const auto& activeId = GameContext::FeaturesOf(link.Get()).boutique.activeId;
+    if (const std::optional<std::string> id = activeId ? activeId() : std::nullopt)
+      AppsFlyerEvents::OnBoutiqueEventEntered(*id);
   };
   hooks.boutiqueSecondsUntilExpires = [link]() -> std::int64_t {
     const auto& left = GameContext::FeaturesOf(link.Get()).boutique.secondsUntilExpires;
