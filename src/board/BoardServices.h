@@ -292,6 +292,8 @@ class BoardServices {
   virtual void ShowPointsTextAt(int /*points*/, const platform::Vector3& /*position*/) {}
   // The chest analytics event "get" of a gem-locked chest whose dead land was healed.
   virtual void SendGemLockedChestGetEvent(DrawnObject& /*chest*/) {}
+  // The engine analytics of the gems paid to finish a construction.
+  virtual void SpendGems_SpeedUpBuild(std::int32_t /*gems*/) {}
   // The enemy a life particle may heal by hurting it: the one with the least HP that is not killed
   // and can be killed; none without enemies.
   virtual DrawnObject* EnemyWithLeastLife() { return nullptr; }

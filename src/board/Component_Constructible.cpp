@@ -146,6 +146,7 @@ void Component_Constructible::Event_SpeedUpConfirmed() {
   const CurrencySource source{foundation->PrefabName(), static_cast<std::int64_t>(foundation->GUID()), std::nullopt};
   if (!Currencies::Charge(CurrencyID::Premium, cost, EnumEconSpendType::SPEEDUP, &source).charged) return;
   m_spedUp = true;
+  BoardContextOf(*this).Services().SpendGems_SpeedUpBuild(cost);
   if (IProgressMeter* meter = ProgressMeter()) meter->ActivateSpeedUp();
   BoardPrefabs::CreateFromPrefabAt(k_speedUpParticles, foundation->Root().transform().position());
   Timer timer(SyncData_Timer::Import(m_saveData.GetSyncObject(Keys::TimeLeft)));

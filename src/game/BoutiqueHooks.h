@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct BoutiqueHooks {
   std::function<bool()> tryEnqueueTeaser;
   // Whether the promo asked for the boutique tab once the camp is loaded; clears the request.
   std::function<bool()> takeOpenRequest;
+  // The running boutique's id; none without one.
+  std::function<std::optional<std::string>()> activeId;
 };
 
 }  // namespace ashvale

@@ -32,6 +32,7 @@
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
+#include "game/AttributionEvents.h"
 #include "game/CameraManager.h"
 #include "game/EggBankItemDropDataLoadModule.h"
 #include "game/GameActionHandler.h"
@@ -99,6 +100,7 @@
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncManager.h"
 #include "services/QVAnalyticsHelper.h"
+#include "services/Track.h"
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -785,6 +787,7 @@ void Game::Update_FinishLevelLoad() {
       camera->SetUpForLevel(GameBoardContext::CurrentBoardContext().Services().InAnEventArea_Type2_ScorePuzzle(),
                             ScrollLockActive());
     platform::EngineLog::Log("Game: the level " + m_nextLevelID + " is built");
+    Track::LevelLoadSuccessful(m_nextLevelID);
     GoalManager::HomeLoaded_RefreshHaveObjectGoals();
     GoalManager::RefreshActiveGoals();
     GoalManager::EnableGoalProgression();
@@ -819,9 +822,15 @@ void Game::Update_FinishLevelLoad() {
       if (const auto& placeBeacons = m_context->Features().beacons.campLoaded) placeBeacons(*result.level);
     if (m_nextLevelID == Board::k_arcadiaLevelId) OnEnterArcadia();
     result.level->ShowLevelStartTipAndStartMusic();
+    // Entering an event level counts as attending the current event.
+    if (next->IsEventLevel()) {
+      const std::optional<LiveEventInfo> event = LiveEvents().currentEvent ? LiveEvents().currentEvent() : std::nullopt;
+      AttributionEvents::ReportEventEntered(event ? event->Type : QVEventType::Grinding, event ? event->EventId : "");
+    }
     return;
   }
   SetLevel(nullptr);
+  Track::ErrorLoadingLevel(m_nextLevelID);
   ErrorReporting::RecordException("LoadLevelFailed", "Failed to load level", ErrorKeys{{"level_fail", m_nextLevelID}});
   // A stored save that does not read is a damaged row: it stops the game and is never given up.
   if (result.unreadableSave) {

@@ -19,6 +19,7 @@
 #include "core/ITimerService.h"
 #include "core/QVDate.h"
 #include "core/TimerData.h"
+#include "game/AttributionEvents.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
 #include "game/GamePlacementServices.h"
@@ -34,8 +35,10 @@
 #include "game/shop/ShopV2Manager.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
+#include "services/ConversionEventTracker.h"
 #include "services/QVAnalyticsHelper.h"
 #include "services/StoreAnalyticsTypes.h"
+#include "services/Track.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -172,8 +175,15 @@ void GameBillingHooks::Install(GameRoot& game) {
         SaveData_TimeStamp{static_cast<std::uint64_t>(QVDate::CurrentUnixTimeInS_Synced())};
     return metrics->NumPurchasesMade;
   };
+  hooks.attributionOnPurchase = [](const Billing::Pack&) { AttributionEvents::OnPurchase(); };
+  hooks.trackPurchaseGems = [](const Billing::Pack&, std::int32_t purchases, std::int32_t gems) {
+    Track::PurchaseGems(purchases, gems);
+  };
   hooks.sendRevenueEvent = [](const Billing::Pack& pack, const PurchaseResult& result) {
-    if (pack) QVAnalyticsHelper::SendRevenueEvent(AnalyticsItems::Of(*pack), AnalyticsPaymentResult{result.OrderID});
+    if (!pack) return;
+    QVAnalyticsHelper::SendRevenueEvent(AnalyticsItems::Of(*pack), AnalyticsPaymentResult{result.OrderID});
+    // The verified pack's catalogue price counts towards the attribution core's revenue thresholds.
+    ConversionEventTracker::OnRevenue(pack->Cost);
   };
   hooks.raiseGemsPurchased = [link](const Billing::Pack& pack) {
     if (GameRoot* root = link.Get()) root->SystemEventManager().RaiseEvent(SystemEventType::GemsPurchased, BoxedValue::Box(pack));

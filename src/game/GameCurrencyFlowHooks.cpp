@@ -14,6 +14,7 @@
 #include "game/shop/AnalyticsItems.h"
 #include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
+#include "services/Track.h"
 
 namespace ashvale {
 
@@ -33,6 +34,9 @@ void GameCurrencyFlowHooks::Install(const GameRootLink& link) {
   };
   wallet.saveEssentials = [] { QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true)); };
   wallet.addGemsSpent = [](std::int64_t gems) { InnerMetrics::AddGemsSpent(gems); };
+  wallet.trackSpendGemsRefillChalices = [](std::int64_t gems) {
+    Track::SpendGems_RefillChalices(static_cast<std::int32_t>(std::min<std::int64_t>(gems, INT32_MAX)));
+  };
   wallet.objectDefinition = [](std::string_view name) -> std::shared_ptr<const MatchObjectDefinition> {
     const auto* found = MatchObjectDefinition::Definitions.Find(std::string(name));
     return found ? *found : nullptr;

@@ -58,6 +58,7 @@
 #include "platform/ui/UILabel.h"
 #include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
+#include "services/Track.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/PopupManager.h"
@@ -211,6 +212,11 @@ void GameCustomCallServices::DailyQuestTapped() {
 }
 
 void GameCustomCallServices::RecheckDensUnlock(int campDragonPower) { QVDenUtils::OnDragonPowerChanged(campDragonPower); }
+
+void GameCustomCallServices::TrackPurchasedStoreOrBuildItem(std::string_view prefabName, std::int32_t cost,
+                                                           CurrencyID currency) {
+  Track::PurchasedStoreOrBuildItem(std::string(prefabName), cost, currency);
+}
 
 DragonHouseTutorialRecord* GameCustomCallServices::DragonHouseTutorial() {
   return DragonHouseManager::IsLoaded() ? &DragonHouseManager::TutorialRecord() : nullptr;

@@ -70,6 +70,8 @@ class GameCustomCallServices : public CustomCallServices {
   bool CampProfileSet() const override;
   void TrackDenCastleClick(std::string_view state) override;
   void RecheckDensUnlock(int campDragonPower) override;
+  // The engine's custom events of an item bought for gems.
+  void TrackPurchasedStoreOrBuildItem(std::string_view prefabName, std::int32_t cost, CurrencyID currency) override;
   // The ship of the daily quest was tapped.
   void DailyQuestTapped() override;
   // The dragon house's tutorial flags (none while the house is off), the bunnies its rigged item

@@ -13,6 +13,7 @@
 #include "game/CloudIsleHooks.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/GameBoardAnalytics.h"
+#include "game/AttributionEvents.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
@@ -38,6 +39,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "services/Track.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/ProgressBarPool.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -54,7 +56,10 @@ Level* CurrentLevel(GameRoot* root) {
 void GameLevelBoardServices::OnDragonPowerChanged(int previous, int total) {
   QVCRMOfferHelper::OnDragonPowerChanged(previous, total);
   QVDenUtils::OnDragonPowerChanged(total);
+  if (total > previous) AttributionEvents::OnDragonPowerIncrease(total);
 }
+
+void GameLevelBoardServices::SpendGems_SpeedUpBuild(std::int32_t gems) { Track::SpendGems_SpeedUpBuild(gems); }
 
 void GameLevelBoardServices::DailyFeaturesDragonPowerChanged(int total) {
   DailyFeaturesDragonPower(Root(), total, DailyPowerMoment::PowerAdded);

@@ -38,6 +38,7 @@ class GameLevelBoardServices : public BoardServices {
   void CountMove() override;
   // The offers hear of the camp's new dragon power.
   void OnDragonPowerChanged(int previous, int total) override;
+  void SpendGems_SpeedUpBuild(std::int32_t gems) override;
   // The daily chests, then the daily quest.
   void DailyFeaturesDragonPowerChanged(int total) override;
   // The game root's cloud isle is switched on.

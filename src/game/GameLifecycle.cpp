@@ -29,6 +29,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/android/AndroidBridge.h"
+#include "services/EngineCustomEventSender.h"
 #include "services/partner/GameTerminationHelper.h"
 #include "platform/engine/Routine.h"
 #include "save/sync/IQVSyncManager.h"
@@ -52,6 +53,8 @@ void Game::OnApplicationPause(bool paused) {
     return;
   }
   ++_appToBackgroundCount;
+  // Level loads are reported to the engine again after a too-many-requests answer.
+  EngineCustomEventSender::Application_UnSuspended();
   // The back button's path starts again from where the player came back.
   AndroidBackPathItem::ResetAndInitStack();
   // The device clock may have moved while the app was away: measure the server offset again.

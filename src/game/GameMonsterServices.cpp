@@ -27,6 +27,7 @@
 #include "game/tips/table/TomeTipManager.h"
 #include "save/records/QVPlayer.h"
 #include "services/QVAnalyticsHelper.h"
+#include "services/Track.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -48,6 +49,8 @@ bool GameMonsterServices::InLevelOrHome() const {
 std::string GameMonsterServices::CurrentLevelID() const {
   return GamePlace(Root()).CurrentLevelId();
 }
+
+void GameMonsterServices::SpendGems_SpeedUpSleep(std::int32_t gems) { Track::SpendGems_SpeedUpSleep(gems); }
 
 std::optional<std::int32_t> GameMonsterServices::CampStarsEarned() const {
   const LevelData* camp = LevelDataManager::Item(std::string(Level::k_homeLevelId));

@@ -27,6 +27,7 @@ class GameMonsterServices : public MonsterServices {
   // A tutorial tip by id; true when it shows.
   bool TryShowGameTip(std::string_view tip) override;
   std::string CurrentLevelID() const override;
+  void SpendGems_SpeedUpSleep(std::int32_t gems) override;
   std::int32_t NumLevelsWon() const override;
   bool DragonPauseEnabled() const override;
   bool ManualWakeSleepEnabled() const override;

@@ -32,6 +32,7 @@
 #include "economy/BundleService.h"
 #include "game/GameCloudSave.h"
 #include "net/UiAnalytics.h"
+#include "services/ConversionEventTracker.h"
 #include "services/QVAnalyticsHelper.h"
 #include "game/GameDensHooks.h"
 #include "game/experiments/QVABTestUtils.h"
@@ -522,6 +523,8 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
   setup.settingsFile = settingsFile;
   // The older game-backend service's extra modules, by type name (its social module is not built).
   setup.contextProviders.enabledModules = [] { return std::any(std::vector<std::string>{"PersistencyGBSModule"}); };
+  // The attribution core's conversion ids and their values.
+  setup.contextProviders.skanCustomEventMap = [] { return std::any(ConversionEventTracker::EventMap()); };
   setup.coreServices =
       std::make_shared<GameCoreServiceFactory>(ReadABTestServerSettings(contentDir / "config" / "rest.json"));
   setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile),

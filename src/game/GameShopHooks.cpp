@@ -7,6 +7,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "backend/ChinaAuthenticationService.h"
+#include "game/AttributionEvents.h"
 #include "game/shop/AnalyticsItems.h"
 #include "services/ChinaPurchaseLimitService.h"
 #include "app/IABTestService.h"
@@ -67,6 +68,7 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/PlayerDataHooks.h"
 #include "services/QVAnalyticsHelper.h"
+#include "services/Track.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/PopupManager.h"
@@ -315,6 +317,9 @@ void ConfirmSubscription(const std::shared_ptr<const PremiumCurrencyPackDefiniti
 ShopElementServices ShopElementServicesOf(const GameRootLink& link) {
   ShopElementServices services;
   services.confirmSubscription = &ConfirmSubscription;
+  services.trackStoreOrBuildPurchase = [](const std::string& prefabName, std::int32_t cost, CurrencyID currency) {
+    Track::PurchasedStoreOrBuildItem(prefabName, cost, currency);
+  };
   services.showPurchaseLimitRefusal = &ShowPurchaseLimitRefusal;
   services.seasonalOfferItemPurchased = [link](const std::string& saveId) {
     GameRoot* root = link.Get();
@@ -462,6 +467,11 @@ Component_UGUI_ModalShopV2::Hooks TabbedShopDialogHooks(const GameRootLink& link
     GameRoot* root = link.Get();
     const IDailyQuestManager* quest = root ? root->DailyQuest() : nullptr;
     return quest ? quest->SecondsUntilNextRefresh() : std::nullopt;
+  };
+  hooks.boutiqueTabOpened = [link] {
+    const auto& activeId = GameContext::FeaturesOf(link.Get()).boutique.activeId;
+    if (const std::optional<std::string> id = activeId ? activeId() : std::nullopt)
+      AppsFlyerEvents::OnBoutiqueEventEntered(*id);
   };
   hooks.boutiqueSecondsUntilExpires = [link]() -> std::int64_t {
     const auto& left = GameContext::FeaturesOf(link.Get()).boutique.secondsUntilExpires;

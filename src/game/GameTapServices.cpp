@@ -3,13 +3,16 @@
 #include "backend/dens/QVDenUtils.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "game/AttributionEvents.h"
 #include "game/GameBoardAnalytics.h"
 #include "game/GameDialogs.h"
+#include "game/InnerMetrics.h"
 #include "game/effects/Flasher.h"
 #include "game/effects/FloatingText.h"
 #include "game/hud/Component_ObjectInfoBar.h"
 #include "platform/engine/GameObject.h"
 #include "services/QVAnalyticsHelper.h"
+#include "services/Track.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
@@ -76,5 +79,11 @@ bool GameTapServices::IsDenChest(const DrawnObject& object) const {
   const MatchObjectDefinition* definition = object.Definition();
   return definition != nullptr && QVDenUtils::IsDenChestPrefabName(definition->PrefabName);
 }
+
+void GameTapServices::OnChestOpenedWithGem(DrawnObject& /*chest*/) {
+  if (InnerMetrics::HasData()) AttributionEvents::OnChestOpenedWithGem();
+}
+
+void GameTapServices::SpendGems_UnlockChest(std::int32_t cost) { Track::SpendGems_UnlockChest(cost); }
 
 }  // namespace ashvale

@@ -34,6 +34,10 @@ class GameTapServices final : public MonsterTapServices {
   void SendPurchaseLimitEvent(std::string_view key, std::int32_t remaining, std::string_view status) override;
   // A den chest by its template name (QVDenUtils::IsDenChest).
   bool IsDenChest(const DrawnObject& object) const override;
+  // The gem-paid opening counts towards the attribution chest milestones; its gems are reported to
+  // the engine's custom events.
+  void OnChestOpenedWithGem(DrawnObject& chest) override;
+  void SpendGems_UnlockChest(std::int32_t cost) override;
 
  private:
   GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }

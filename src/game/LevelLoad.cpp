@@ -37,6 +37,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "services/ConversionEventTracker.h"
 
 namespace ashvale {
 namespace {
@@ -188,6 +189,7 @@ Level::LoadResult Level::Load(GameRoot* game, const std::string& name,
   }
   if (game) game->SystemEventManager().RaiseEvent(SystemEventType::LevelLoaded, BoxedValue::Box(name));
   LevelUtils::StartLevel(built);
+  ConversionEventTracker::OnLevelStart();
   LoadAndRequestOffers(name);
   result.level = built;
   return result;

@@ -1,6 +1,7 @@
 // Level: the per-frame play of a level (its auto-save, its enemies, its win, defeat and reset
 // sequences, the challenge countdown and the HUD that shows the level) and its state changes.
 #include "app/AshvaleAppConfig.h"
+#include "game/AttributionEvents.h"
 #include "game/EnemyDirector.h"
 #include "game/GameRoot.h"
 #include "game/HUD_StarQuests.h"
@@ -11,6 +12,7 @@
 #include "game/LevelWinSequence.h"
 #include "game/QVChallengeLevelController.h"
 #include "platform/engine/Engine.h"
+#include "services/Track.h"
 #include "ui/InLevel_UIEventHandler.h"
 
 namespace ashvale {
@@ -136,6 +138,9 @@ void Level::SetState(LevelStateID state) {
     if (InLevel_UIEventHandler* handler = InLevel_UIEventHandler::Instance()) handler->HideNonLevelWinUI();
     if (HUD_StarQuests* quests = HUD_StarQuests::Instance()) quests->HideNonLevelWinUI();
     if (const LevelHooks& hooks = Hooks(); hooks.fadeOutMusic) hooks.fadeOutMusic(5.0f);
+    // The first win of a level and the attribution milestones of chosen levels.
+    if (m_data && m_data->TimesWon == 0) Track::LevelWin_FirstTime(ID());
+    AttributionEvents::OnLevelComplete(ID());
     m_win->Begin(*this);
     return;
   }

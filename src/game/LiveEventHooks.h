@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "board/CustomCallServices.h"
+#include "save/records/SaveData_Event.h"
 #include "ui/dialogs/PopupAdditionMode.h"
 
 namespace ashvale {
@@ -30,6 +31,8 @@ struct LiveEventInfo {
   bool HasGacha = false;
   std::int32_t GachaUnlockThreshold = 0;
   std::int32_t GachaProgressUnlockThreshold = 0;
+  // The event's kind.
+  QVEventType Type = QVEventType::Grinding;
 };
 
 // The current event's save record, as the HUD reads it.

@@ -11,12 +11,12 @@
 #include "backend/QVNakamaCloudSave.h"
 #include "core/ErrorReporting.h"
 #include "core/TaskExtension.h"
+#include "game/AttributionEvents.h"
 #include "game/GameCloudSave.h"
 #include "game/GameRoot.h"
 #include "game/LiveEventHooks.h"
 #include "game/crm/QVCRMOfferHelper.h"
 #include "services/QVAnalyticsHelper.h"
-#include "game/PendingLoadModules.h"
 #include "game/experiments/QVExperimentService.h"
 #include "game/experiments/VireqManager.h"
 #include "ui/Modal_ForceUpdate.h"
@@ -31,8 +31,7 @@ platform::Promise LoadFinalisationModule::ProtectedRun() {
 }
 
 platform::Promise LoadFinalisationModule::FinaliseDataLoad() {
-  const std::string name = ModuleName();
-  LogNotInThisBuild(name, "the attribution launch milestone (attribution)");
+  AttributionEvents::OnLaunch();
   if (const GameRoot* root = GameRoot::Of(m_game)) root->LiveEvents().tryLoadEvent();
   GameCloudSave::UploadPendingAfterLoad();
   SendNoPurchaseModeOncePerInstall();

@@ -66,6 +66,7 @@
 #include "platform/android/ScriptedPartnerSdk.h"
 #include "platform/engine/DeviceIdStore.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineAnalytics.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Random.h"
 #include "platform/ui/UIDump.h"
@@ -495,6 +496,11 @@ int RunHost(const HostOptions& options) {
   // Every analytics event of the run goes to the log, with the common fields read from the game.
   const auto analyticsLog = std::make_shared<HostAnalyticsLog>();
   ashvale::SetAnalyticsAdapters({analyticsLog});
+  // The engine's own custom events go to the log too: "Analytics (engine): <name> <JSON>".
+  platform::EngineAnalytics::SetCustomEventListener(
+      [](const std::string& name, const platform::EngineAnalytics::Parameters& parameters) {
+        platform::EngineLog::Log("Analytics (engine): " + platform::EngineAnalytics::Describe(name, parameters));
+      });
   // The attribution provider is locked once per install: the service's lines on that choice (Debug)
   // stay in the log.
   ashvale::Logger::Factory::Create<ashvale::AnalyticsService>().SetLevel(ashvale::LogLevel::Debug);

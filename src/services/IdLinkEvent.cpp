@@ -32,6 +32,18 @@ void IdLinkEvent::LinkNakama(const std::string& nakamaId) {
   LinkOnce("nakama", KEY_NAKAMA, nakamaId);
 }
 
+void IdLinkEvent::LinkFacebook(const std::string& fbId) {
+  LinkOnce("facebook", KEY_FACEBOOK, fbId);
+}
+
+void IdLinkEvent::LinkGameSparks(const std::string& gsId) {
+  LinkOnce("gamesparks", KEY_GAMESPARKS, gsId);
+}
+
+void IdLinkEvent::LinkApple(const std::string& appleId) {
+  LinkOnce("apple", KEY_APPLE, appleId);
+}
+
 void IdLinkEvent::LinkCustom(const std::string& playerId) {
   LinkOnce("custom", KEY_CUSTOM, playerId);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/IAnalyticsService.h"
@@ -12,7 +13,8 @@
 namespace ashvale {
 
 // The install-attribution core. Without an attribution record it answers no first-install session
-// and no install time.
+// and no install time. Its one provider accepts attribution events and does nothing with them; the
+// keys handed over are kept (the latest 64) so that they can be read back.
 class NMBRAttributionService final : public AbstractService, public INMBRAttributionService {
  public:
   NMBRAttributionService() = default;
@@ -28,11 +30,17 @@ class NMBRAttributionService final : public AbstractService, public INMBRAttribu
 
   bool IsFirstInstallSession() const override { return false; }
   std::int64_t GetFirstInstallTimestamp() const override { return -1; }
+  void SendAttributionEvent(const std::string& eventKey, const AttributionParameters&) override {
+    m_sentEvents.push_back(eventKey);
+    if (m_sentEvents.size() > 64) m_sentEvents.erase(m_sentEvents.begin());
+  }
+  const std::vector<std::string>& SentAttributionEvents() const { return m_sentEvents; }
 
  private:
   IPersistencyService* m_persistencyService = nullptr;
   IUserService* m_userService = nullptr;
   IAnalyticsService* m_analyticsService = nullptr;
+  std::vector<std::string> m_sentEvents;
 };
 
 }  // namespace ashvale

@@ -140,6 +140,7 @@ class FakeAttribution final : public AbstractService, public INMBRAttributionSer
   void Destroy() override {}
   bool IsFirstInstallSession() const override { return true; }
   std::int64_t GetFirstInstallTimestamp() const override { return 1234; }
+  void SendAttributionEvent(const std::string&, const AttributionParameters&) override {}
 };
 
 class FakeABTest final : public AbstractService, public IABTestService {

@@ -478,13 +478,13 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // The tip table of the content.
   EXPECT_TRUE(log.Contains("TomeTipManager: 20 tips with 2 further pages loaded"));
   // The modules of features not in this build say so.
-  // Pending modules, finalisation (the attribution
-  // milestone and the no-purchase-mode event; the device, storage-path and settings events are sent;
+  // Pending modules, finalisation (the no-purchase-mode event; the launch milestone, the device,
+  // storage-path and settings events are sent;
   // the saved settings record is read by the settings and audio steps now; the pending cloud upload
   // is cloud save's, the camp upload for visitors the friend service's). The tutorial, metrics,
   // egg-bank and purchase-history steps load their files; the CRM offer assignment is requested; the
   // store starts.
-  EXPECT_EQ(log.Count("is not in this build"), 11);
+  EXPECT_EQ(log.Count("is not in this build"), 10);
   // The shop and building catalogues load from the content.
   EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 8 shop items under 3 tags in the shop catalogue"));
   EXPECT_TRUE(log.Contains("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"));

@@ -37,5 +37,29 @@ TEST(IdLinkEvent, TheGameServerIdIsLinkedOncePerNewIdAndRememberedInThePreferenc
   AnalyticsRecorder::Clear();
 }
 
+TEST(IdLinkEvent, FacebookGameSparksAndAppleIdsAreLinkedOncePerNewIdUnderTheirOwnKeys) {
+  platform::Engine engine;
+  AnalyticsRecorder::Clear();
+  struct Case {
+    void (*link)(const std::string&);
+    const char* type;
+    const char* key;
+  };
+  const Case cases[] = {{&IdLinkEvent::LinkFacebook, "facebook", IdLinkEvent::KEY_FACEBOOK},
+                        {&IdLinkEvent::LinkGameSparks, "gamesparks", IdLinkEvent::KEY_GAMESPARKS},
+                        {&IdLinkEvent::LinkApple, "apple", IdLinkEvent::KEY_APPLE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    c.link("id-1");
+    c.link("id-1");
+    c.link("");
+    c.link("id-2");
+    EXPECT_EQ(Linked(c.type), (std::vector<std::string>{"id-1", "id-2"}));
+    EXPECT_EQ(engine.credentials().GetString(c.key), "id-2");
+    EXPECT_FALSE(engine.preferences().HasKey(c.key));
+  }
+  AnalyticsRecorder::Clear();
+}
+
 }  // namespace
 }  // namespace ashvale

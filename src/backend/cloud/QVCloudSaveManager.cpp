@@ -15,8 +15,10 @@
 #include "app/APromiseGameLoadModule.h"
 #include "app/IAppleSignInService.h"
 #include "app/IAuthenticationService.h"
+#include "app/IFacebookService.h"
 #include "app/IPersistencyService.h"
 #include "app/PromiseUtility.h"
+#include "app/ServiceLocator.h"
 #include "backend/cloud/CloudSaveDialogs.h"
 #include "backend/cloud/CloudSaveMismatchPopupDefinition.h"
 #include "backend/cloud/GamesparkCloudStorage.h"
@@ -755,10 +757,20 @@ platform::Task<void> QVCloudSaveManager::ConnectAsync() {
       QVTaskExtensions::DoNotAwait(ActivateAsync(type, _saveData->AuthToken.value_or("")));
       break;
     }
-    case AuthType::Facebook:
-    case AuthType::Apple:
+    case AuthType::Facebook: {
+      ServiceLocator& locator = ServiceLocator::Instance();
+      if (locator.HasService<IFacebookService>())
+        if (const auto fbId = locator.GetService<IFacebookService>().GetUserId()) IdLinkEvent::LinkFacebook(*fbId);
       QVTaskExtensions::DoNotAwait(ActivateAsync(type, _saveData->AuthToken.value_or("")));
       break;
+    }
+    case AuthType::Apple: {
+      // The Apple user's id, never the sign-in token the link keeps.
+      IAppleSignInService* apple = m_services.appleAdapter ? m_services.appleAdapter() : nullptr;
+      if (const AppleUser* me = apple ? apple->GetMe() : nullptr) IdLinkEvent::LinkApple(me->UserId);
+      QVTaskExtensions::DoNotAwait(ActivateAsync(type, _saveData->AuthToken.value_or("")));
+      break;
+    }
     default:
       Deactivate("unsupported_auth");
       break;

@@ -15,6 +15,7 @@
 #include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/ModalEventEntryPortal.h"
+#include "game/AttributionEvents.h"
 #include "game/experiments/QVExperimentState.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Collider2D.h"
@@ -215,6 +216,7 @@ void GrindingEventBeacon::Funnel(const std::string& step) {
 
 void GrindingEventBeacon::OnUnlock() {
   Funnel("unlocked");
+  AttributionEvents::OnGrindingEventBeaconIncrease(LevelOf(FeatureBeaconType::GrindingEvent));
 }
 
 void GrindingEventBeacon::ShowLocked() {

@@ -153,6 +153,7 @@ void BoutiqueFeature::Install(GameContext& context) {
     return static_cast<std::int64_t>(
         std::chrono::duration_cast<std::chrono::seconds>(QVBoutiqueManager::GetTimeUntilExpires(false)).count());
   };
+  hooks.activeId = [] { return QVBoutiqueManager::ActiveBoutiqueId(); };
   hooks.speechKey1 = [] { return QVBoutiqueManager::SpeechKey1().value_or(std::string()); };
   hooks.tryEnqueueTeaser = [] { return QVBoutiqueManager::TryEnqueueBoutiqueTeaserPopup(); };
   hooks.takeOpenRequest = [] {

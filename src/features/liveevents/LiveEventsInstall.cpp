@@ -422,6 +422,7 @@ void LiveEventsInstall::InstallHooks(GameContext& context) {
     LiveEventInfo info;
     info.EventId = QVEventManager::GetEventID(event.get());
     info.EventName = QVEventManager::GetCurrentEventName();
+    info.Type = event->GetEventType();
     info.LevelId = event->GetLevelId().value_or("");
     info.State = StateOf(event->GetEventState());
     info.BackdropSprite = event->GetEventBackdropSpriteName();

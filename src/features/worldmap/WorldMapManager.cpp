@@ -20,6 +20,7 @@
 #include "features/worldmap/SaveData_Map_World.h"
 #include "features/worldmap/WorldMapLocation.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
+#include "game/AttributionEvents.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/InputManager.h"
@@ -482,6 +483,7 @@ void WorldMapManager::TriggerLocationChildrenAppearance(WorldMapLocation& comple
       ObjectTween::PunchScale(child->gameObject(), "NewLevelAppear_PunchScale", 1.5f, 0.5f, 0.5f);
     }
     platform::EngineLog::Log("WorldMap: revealed " + child->ActiveLevelID());
+    if (child->IsCamp()) AttributionEvents::OnHomeUnlock();
     if (first) {
       MovePawnTo(rest.x, rest.y, rest.z);
       if (child->IsCamp()) {

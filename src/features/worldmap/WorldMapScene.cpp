@@ -56,6 +56,7 @@
 #include "platform/ui/UIWidget.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/QVPlayer.h"
+#include "services/Track.h"
 #include "ui/AndroidBackPathItem.h"
 #include "ui/Component_NGUI_LevelLootWorldButton.h"
 #include "ui/Component_NGUI_Modal_LevelLootInfo.h"
@@ -433,6 +434,13 @@ void WorldMapScene::Install(platform::Engine& engine) {
   rate.isWorldMap = [] { return Game::InWorld(); };
   rate.hideWorldMapRateButton = [] {
     if (WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance()) hud->HideRateButton();
+  };
+  rate.trackRatingPopUp = [](RatingPopUpAnswer answer) {
+    switch (answer) {
+      case RatingPopUpAnswer::Okay: Track::RatingPopUp_Okay(); break;
+      case RatingPopUpAnswer::Never: Track::RatingPopUp_Never(); break;
+      case RatingPopUpAnswer::RemindMe: Track::RatingPopUp_RemindMe(); break;
+    }
   };
   Component_NGUI_ModalRateApp::SetHooks(std::move(rate));
   // The cloud indicator: the state in words, and its three icons.

@@ -230,6 +230,7 @@ void Component_UGUI_ModalShopV2::SelectTab(const std::string& tabId, bool tapped
       case ShopV2_Tab_Behavior::Boutique:
         if (const auto& send = GetHooks().sendBoutiqueEvent)
           send(tapped ? std::string("shop_tab") : m_definition->AnalyticsBreadcrumb.value_or(std::string()));
+        if (const auto& opened = GetHooks().boutiqueTabOpened) opened();
         break;
       case ShopV2_Tab_Behavior::Vavu:
         if (const auto& send = Component_NGUI_TimedShopMenu::Services().sendVavuShopEvent)

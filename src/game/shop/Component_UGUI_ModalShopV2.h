@@ -79,6 +79,8 @@ class Component_UGUI_ModalShopV2 final : public UGUI_ModalDialog {
     // The boutique's seconds until it closes, and its tab-opened event with where it was opened from.
     std::function<std::int64_t()> boutiqueSecondsUntilExpires;
     std::function<void(const std::string& source)> sendBoutiqueEvent;
+    // The boutique tab opened: the running boutique counts as attended.
+    std::function<void()> boutiqueTabOpened;
     // The seconds until the timed shop's next refresh (the daily quest's); none: not known, and the
     // timed-shop tab shows no countdown.
     std::function<std::optional<std::int64_t>()> timedShopSecondsUntilRefresh;

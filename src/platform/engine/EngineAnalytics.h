@@ -1,5 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
 namespace platform {
 
 // Stand-in of the engine's built-in usage analytics: it collects nothing, it records its switches
@@ -28,7 +35,30 @@ class EngineAnalytics {
   // Starts the analytics held back by a turned-off automatic start.
   static void ResumeInitialization();
 
-  // Back to the engine's defaults (tests).
+  // The engine's answer to a custom event.
+  enum class Result { Ok, NotInitialized, AnalyticsDisabled, TooManyItems, SizeLimitReached, TooManyRequests,
+                      InvalidData, UnsupportedPlatform };
+  // A custom event's parameter: a text or an integer.
+  using Value = std::variant<std::string, std::int32_t>;
+  using Parameters = std::vector<std::pair<std::string, Value>>;
+  struct CustomEventRecord {
+    std::string name;
+    Parameters parameters;
+  };
+  // Called with every custom event handed over (the host writes them to its log).
+  using CustomEventListener = std::function<void(const std::string& name, const Parameters& parameters)>;
+
+  // Hands a custom event to the engine's analytics: it is recorded (the latest 256 are kept), the
+  // listener hears it, and the scripted answer (Ok unless scripted) comes back.
+  static Result CustomEvent(const std::string& name, const Parameters& parameters);
+  static std::vector<CustomEventRecord> CustomEvents();
+  static void ClearCustomEvents();
+  static void ScriptCustomEventAnswer(Result answer);
+  static void SetCustomEventListener(CustomEventListener listener);
+  // "<name> <compact JSON of the parameters>", integers as numbers.
+  static std::string Describe(const std::string& name, const Parameters& parameters);
+
+  // Back to the engine's defaults (tests): switches, recorded events, the answer and the listener.
   static void Reset();
 };
 

@@ -12,6 +12,7 @@
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_NGUI_LiveEvent_RewardDisc.h"
 #include "features/liveevents/ui/RewardDiscTemplates.h"
+#include "game/AttributionEvents.h"
 #include "game/hud/HudText.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
@@ -325,7 +326,12 @@ void Component_NGUI_ModalLiveEvent::OnAffirmativeButtonClick() {
   const bool enter = CanEnterEvent();
   Hide();
   if (!enter) return;
-  if (!QVEventManager::EnterEvent()) platform::EngineLog::LogWarning("[LiveEventDialog] The event level could not be entered");
+  if (!QVEventManager::EnterEvent()) {
+    platform::EngineLog::LogWarning("[LiveEventDialog] The event level could not be entered");
+    return;
+  }
+  if (const auto& event = QVEventManager::GetCurrentEvent())
+    AppsFlyerEvents::ReportEventEntered(event->GetEventType(), QVEventManager::GetEventID(event.get()));
 }
 
 void Component_NGUI_ModalLiveEvent::OnCancelButtonClick() {

@@ -10,6 +10,7 @@
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_UGUI_LiveEvent_RewardDisc.h"
 #include "features/liveevents/ui/RewardDiscTemplates.h"
+#include "game/AttributionEvents.h"
 #include "game/hud/HudText.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
@@ -237,8 +238,13 @@ void Component_UGUI_ModalLiveEvent::OnAffirmativeButtonClick() {
   const std::optional<std::string> level = services.currentLevelId ? services.currentLevelId() : std::nullopt;
   const bool enter = QVEventManager::AreEventsUnlockedForPlayer() && (!event || level != event->GetLevelId());
   Hide();
-  if (enter && !QVEventManager::EnterEvent())
+  if (!enter) return;
+  if (!QVEventManager::EnterEvent()) {
     platform::EngineLog::LogWarning("[LiveEventDialog] The event level could not be entered");
+    return;
+  }
+  if (const auto& entered = QVEventManager::GetCurrentEvent())
+    AppsFlyerEvents::ReportEventEntered(entered->GetEventType(), QVEventManager::GetEventID(entered.get()));
 }
 
 void Component_UGUI_ModalLiveEvent::OnCancelButtonClick() {

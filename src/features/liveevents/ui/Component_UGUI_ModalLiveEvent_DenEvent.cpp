@@ -12,6 +12,7 @@
 #include "features/liveevents/ui/DenEventTrack.h"
 #include "features/liveevents/ui/EventScreenServices.h"
 #include "features/liveevents/ui/RewardDiscTemplates.h"
+#include "game/AttributionEvents.h"
 #include "game/hud/HudText.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
@@ -278,6 +279,7 @@ void Component_UGUI_ModalLiveEvent_DenEvent::OnAffirmativeButtonClick() {
   }
   const auto& event = QVEventManager::GetCurrentEvent();
   platform::EngineLog::Log("[DenEvent] Den event entered: " + QVEventManager::GetEventID(event.get()));
+  AppsFlyerEvents::OnDensEventEntered(QVEventManager::GetEventID(event.get()));
 }
 
 void Component_UGUI_ModalLiveEvent_DenEvent::OnCancelButtonClick() {

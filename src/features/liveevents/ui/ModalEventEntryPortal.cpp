@@ -11,6 +11,7 @@
 #include "features/liveevents/ui/Modal_EventEntry.h"
 #include "features/liveevents/ui/Modal_FinalEventMissionReward.h"
 #include "features/liveevents/ui/Modal_LiveEvent_Beacon.h"
+#include "game/AttributionEvents.h"
 #include "game/Game.h"
 #include "game/hud/HudText.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
@@ -510,9 +511,15 @@ void ModalEventEntryPortal::OnPlayButtonClick() {
   const auto& services = QVEventManager::GetServices();
   const std::optional<std::string> level = services.currentLevelId ? services.currentLevelId() : std::nullopt;
   const auto& event = QVEventManager::GetCurrentEvent();
-  if (event && QVEventManager::AreEventsUnlockedForPlayer() && level != event->GetLevelId() &&
-      event->GetEventState() == State::Live && !QVEventManager::EnterEvent())
+  if (!event || !QVEventManager::AreEventsUnlockedForPlayer() || level == event->GetLevelId() ||
+      event->GetEventState() != State::Live)
+    return;
+  if (!QVEventManager::EnterEvent()) {
     platform::EngineLog::LogWarning("[EventPortal] The event level could not be entered");
+    return;
+  }
+  // The attendance report of the entered event.
+  AppsFlyerEvents::ReportEventEntered(event->GetEventType(), QVEventManager::GetEventID(event.get()));
 }
 
 void ModalEventEntryPortal::OnUpdateClick() {
