@@ -148,7 +148,8 @@ std::optional<std::vector<DrawnObject*>> Modal_BeaconUpgradeTask::AvailableInCam
   std::vector<DrawnObject*> available;
   for (const platform::Handle<DrawnObject>& handle : *listed) {
     DrawnObject* object = handle.Get();
-    if (object && !object->IsDying() && !object->Dead() && !InFlight(*object)) available.push_back(object);
+    if (object && !object->IsDying() && !object->Dead() && !InFlight(*object) && Usable(*object))
+      available.push_back(object);
   }
   return available;
 }
