@@ -1,6 +1,6 @@
 // The season beacon in the shipped game beside every service scripts/run starts, as a new player
-// meets it: the season beacon experiment's record puts the beacon in the camp, unlocked from no
-// dragon power at all. Its first tip is read, the tap it points at opens the upgrade screen (first
+// meets it: the season beacon experiment's record puts the beacon in the camp, locked below 10
+// dragon power; the second dragon hatched from the camp's eggs unlocks it. Its first tip is read, the tap it points at opens the upgrade screen (first
 // the how-to page, whose button opens the screen itself), the give button hands a camp flower in,
 // the claim drops the mission's orb and counts the level's one mission, and the upgrade takes the
 // beacon to its second level with the level's reward. A second start reads it all back.
@@ -32,6 +32,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/UIDump.h"
+#include "save/records/SaveData_BeaconMission.h"
+#include "save/records/SaveData_RoyalPass.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -166,17 +168,56 @@ TEST_F(SeasonBeaconHost, ANewPlayerTapsTheBeaconThroughItsTipGivesAFlowerClaimsA
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
 
-  const Run first = Start(services, "camp_season_beacon.touch", 900);
+  const Run first = Start(services, "camp_season_beacon.touch", 1500);
   for (const auto& line : first.errors) ADD_FAILURE() << "unexpected error line: " << line;
-  EXPECT_EQ(first.beaconCell, "8,10");
-  std::string lines;
-  for (std::size_t at = 0, end; at < first.log.size(); at = end + 1) {
-    end = first.log.find('\n', at);
-    if (end == std::string::npos) end = first.log.size();
-    const std::string line = first.log.substr(at, end - at);
-    if (line.rfind("Analytics", 0) != 0) lines += line + "\n";
+  EXPECT_EQ(first.beaconCell, "8,10") << "the beacon stands where the script taps";
+  // The tip, the pointed tap, the how-to page first, then the screen itself.
+  const char* steps[] = {
+      "UI: tip shown SBT_Part1",
+      "Season beacon: the first tap is pointed at",
+      "UI: dialog shown Modal_SeasonInfo (STACK)",
+      "UI: dialog closed Modal_SeasonInfo",
+      "UI: dialog shown ModalDialog_SeasonBeaconUpgrade (STACK)",
+      "Beacons: 1 x Dreamflower_1 fly to the beacon",
+      "Beacons: Season task Dreamflower_1 1/1 given",
+      "Beacons: a reward orb of 1 dropped on the board",
+      "Season beacon: mission claimed: 1 x Chest_Red_1 dropped in an orb, missions 1/1",
+      "Season beacon: upgraded to level 1",
+      "UI: dialog closed ModalDialog_SeasonBeaconUpgrade",
+  };
+  std::size_t at = 0;
+  for (const char* step : steps) {
+    const std::size_t found = first.log.find(step, at);
+    EXPECT_NE(found, std::string::npos) << "in order: " << step;
+    if (found != std::string::npos) at = found;
   }
-  EXPECT_EQ(lines, "") << first.screen;
+  // The screen as the player saw it last: level 1 with the level's one mission counted.
+  EXPECT_TRUE(Has(first.screen, "PortalLevelText TextLabel \"")) << first.screen;
+  EXPECT_TRUE(Has(first.screen, "UpgradeButton Image+Button")) << first.screen;
+
+  // The beacon's level and the tutorial's step are saved.
+  const ashvale::SaveData_BeaconMissionProgress missions{
+      ashvale::QVSyncObject(host_test::SavedFileText(m_data, m_dir, "BeaconMission"))};
+  ASSERT_TRUE(missions.Progress);
+  const auto season = missions.Progress->find(ashvale::FeatureBeaconType::Season);
+  ASSERT_NE(season, missions.Progress->end());
+  EXPECT_EQ(season->second.Level, 1);
+  EXPECT_EQ(season->second.MissionProgressInLevel, 0);
+  EXPECT_EQ(season->second.MissionProgress, 1);
+  const ashvale::SaveData_RoyalPassBeaconProgress tutorial{
+      ashvale::QVSyncObject(host_test::SavedFileText(m_data, m_dir, "RoyalPassBeaconSave"))};
+  EXPECT_EQ(tutorial.TutorialStep, ashvale::SeasonBeaconTutorialSteps::DIALOGUE_2);
+
+  // A second start reads the level back and shows no first tip again; the older tutorial step is
+  // put to rest at the new level.
+  const Run second = Start(services, nullptr, 300);
+  for (const auto& line : second.errors) ADD_FAILURE() << "unexpected error line in the second start: " << line;
+  EXPECT_TRUE(Has(first.log, "\"season_beacon_level\":\"0\""));
+  EXPECT_TRUE(Has(second.log, "\"season_beacon_level\":\"1\"")) << second.log.substr(0, 3000);
+  EXPECT_FALSE(Has(second.log, "UI: tip shown SBT_Part1"));
+  const ashvale::SaveData_RoyalPassBeaconProgress rested{
+      ashvale::QVSyncObject(host_test::SavedFileText(m_data, m_dir, "RoyalPassBeaconSave"))};
+  EXPECT_EQ(rested.TutorialStep, ashvale::SeasonBeaconTutorialSteps::IDLE);
 }
 
 }  // namespace

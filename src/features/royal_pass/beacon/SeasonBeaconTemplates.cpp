@@ -4,6 +4,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "features/royal_pass/beacon/SeasonBeacon.h"
 #include "features/royal_pass/beacon/SeasonBeaconEntryDialogs.h"
+#include "features/royal_pass/beacon/SeasonBeaconFeedback.h"
 #include "features/royal_pass/beacon/SeasonBeaconUpgrade.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Collider2D.h"
@@ -59,6 +60,7 @@ void RegisterSeasonBeaconTemplates(platform::Engine& engine) {
   }
   RegisterSeasonBeaconUpgradeTemplates(engine);
   RegisterSeasonBeaconEntryTemplates(engine);
+  SeasonBeaconFeedbackManager::RegisterTemplate(engine);
 }
 
 }  // namespace ashvale

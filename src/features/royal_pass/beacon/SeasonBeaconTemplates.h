@@ -7,7 +7,7 @@ class Engine;
 namespace ashvale {
 
 // The season beacon's board template ("RoyalPass_Beacon" with its tooltip and tutorial arrow), its
-// upgrade screen with the dialogs it opens, and its entry dialogs.
+// upgrade screen with the dialogs it opens, its entry dialogs and the "+{0}" of a counted task step.
 void RegisterSeasonBeaconTemplates(platform::Engine& engine);
 
 }  // namespace ashvale

@@ -31,6 +31,7 @@
 #include "features/royal_pass/RoyalPassProgressManager.h"
 #include "features/royal_pass/SeasonBeaconManager.h"
 #include "features/royal_pass/beacon/SeasonBeaconCamp.h"
+#include "features/royal_pass/beacon/SeasonBeaconFeedback.h"
 #include "features/royal_pass/beacon/SeasonBeaconTemplates.h"
 #include "game/CameraManager.h"
 #include "game/tips/table/TomeTipManager.h"
@@ -329,6 +330,7 @@ void RoyalPassFeature::Install(GameContext& context) {
   };
   hooks.isFeatureUnlocked = [] { return RoyalPassManager::IsFeatureUnlocked(); };
   SeasonBeaconCamp::InstallServices(SeasonBeaconAnswers());
+  SeasonBeaconFeedbackManager::Initialize({}, {});
   hooks.setFeatureUnlocked = [] { RoyalPassManager::SetFeatureUnlocked(); };
   hooks.refreshHud = [] { Component_UGUI_SeasonPassHUD::Refresh(); };
 }
