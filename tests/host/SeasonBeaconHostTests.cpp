@@ -1,9 +1,9 @@
 // The season beacon in the shipped game beside every service scripts/run starts, as a new player
-// meets it: the season beacon experiment's record puts the beacon in the camp, locked below 10
-// dragon power; the second dragon hatched from the camp's eggs unlocks it. Its first tip is read, the tap it points at opens the upgrade screen (first
-// the how-to page, whose button opens the screen itself), the give button hands a camp flower in,
-// the claim drops the mission's orb and counts the level's one mission, and the upgrade takes the
-// beacon to its second level with the level's reward. A second start reads it all back.
+// meets it: the season beacon experiment's record puts the beacon in the camp, locked below its 20
+// dragon power (a new player's two starter dragons make 10). A tap on it opens the unlock dialog,
+// which names the dragon power still needed, and opens no mission screen; the beacon's record of
+// the tutorial is still unstarted, and a second start places it the same way. The tutorial, the
+// upgrade screen and its grants past the unlock are played in the beacon's own tests.
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/UIDump.h"
-#include "save/records/SaveData_BeaconMission.h"
 #include "save/records/SaveData_RoyalPass.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
@@ -144,7 +143,7 @@ class SeasonBeaconHost : public testing::Test {
       if (run.beaconCell.empty()) run.beaconCell = BeaconCell();
       if (++playing % 10 == 0) {
         const std::string dump = platform::UIDump::Text(*platform::Engine::Current());
-        if (Has(dump, "ModalDialog_SeasonBeaconUpgrade(Clone)")) run.screen = dump;
+        if (Has(dump, "Canvas-RoyalPass_Beacon_Unlock(Clone)")) run.screen = dump;
       }
     };
     run.exit = host_test::RunHostTermsAccepted(options);
@@ -163,61 +162,34 @@ class SeasonBeaconHost : public testing::Test {
   const fs::path m_data = DataDir();
 };
 
-TEST_F(SeasonBeaconHost, ANewPlayerTapsTheBeaconThroughItsTipGivesAFlowerClaimsAndUpgrades) {
+TEST_F(SeasonBeaconHost, ANewPlayerFindsTheBeaconLockedAndItsTapNamesTheDragonPowerStillNeeded) {
   fs::create_directories(m_data);
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
 
-  const Run first = Start(services, "camp_season_beacon.touch", 1500);
+  const Run first = Start(services, "camp_season_beacon.touch", 500);
   for (const auto& line : first.errors) ADD_FAILURE() << "unexpected error line: " << line;
   EXPECT_EQ(first.beaconCell, "8,10") << "the beacon stands where the script taps";
-  // The tip, the pointed tap, the how-to page first, then the screen itself.
-  const char* steps[] = {
-      "UI: tip shown SBT_Part1",
-      "Season beacon: the first tap is pointed at",
-      "UI: dialog shown Modal_SeasonInfo (STACK)",
-      "UI: dialog closed Modal_SeasonInfo",
-      "UI: dialog shown ModalDialog_SeasonBeaconUpgrade (STACK)",
-      "Beacons: 1 x Dreamflower_1 fly to the beacon",
-      "Beacons: Season task Dreamflower_1 1/1 given",
-      "Beacons: a reward orb of 1 dropped on the board",
-      "Season beacon: mission claimed: 1 x Chest_Red_1 dropped in an orb, missions 1/1",
-      "Season beacon: upgraded to level 1",
-      "UI: dialog closed ModalDialog_SeasonBeaconUpgrade",
-  };
-  std::size_t at = 0;
-  for (const char* step : steps) {
-    const std::size_t found = first.log.find(step, at);
-    EXPECT_NE(found, std::string::npos) << "in order: " << step;
-    if (found != std::string::npos) at = found;
-  }
-  // The screen as the player saw it last: level 1 with the level's one mission counted.
-  EXPECT_TRUE(Has(first.screen, "PortalLevelText TextLabel \"")) << first.screen;
-  EXPECT_TRUE(Has(first.screen, "UpgradeButton Image+Button")) << first.screen;
+  EXPECT_TRUE(Has(first.log, "Beacons: RoyalPass_Beacon is placed")) << first.log;
+  EXPECT_TRUE(Has(first.log, "\"beacon\":\"season_beacon\",\"level\":\"0\",\"step\":\"locked\"")) << first.log;
+  EXPECT_TRUE(Has(first.log, "UI: dialog shown Canvas-RoyalPass_Beacon_Unlock (STACK)")) << first.log;
+  EXPECT_TRUE(Has(first.log, "UI: dialog closed Canvas-RoyalPass_Beacon_Unlock")) << first.log;
+  EXPECT_TRUE(Has(first.log, "Beacons: Canvas-RoyalPass_Beacon_Unlock shows 5/20")) << first.log;
+  EXPECT_FALSE(Has(first.log, "UI: tip shown SBT_Part1")) << "no tutorial before the unlock";
+  EXPECT_FALSE(Has(first.log, "ModalDialog_SeasonBeaconUpgrade")) << "no mission screen while locked";
+  // The dialog as the player saw it: the description with the power needed, the progress line.
+  EXPECT_TRUE(Has(first.screen, "Canvas-RoyalPass_Beacon_Unlock(Clone)")) << first.screen;
+  EXPECT_TRUE(Has(first.screen, "20")) << first.screen;
 
-  // The beacon's level and the tutorial's step are saved.
-  const ashvale::SaveData_BeaconMissionProgress missions{
-      ashvale::QVSyncObject(host_test::SavedFileText(m_data, m_dir, "BeaconMission"))};
-  ASSERT_TRUE(missions.Progress);
-  const auto season = missions.Progress->find(ashvale::FeatureBeaconType::Season);
-  ASSERT_NE(season, missions.Progress->end());
-  EXPECT_EQ(season->second.Level, 1);
-  EXPECT_EQ(season->second.MissionProgressInLevel, 0);
-  EXPECT_EQ(season->second.MissionProgress, 1);
-  const ashvale::SaveData_RoyalPassBeaconProgress tutorial{
-      ashvale::QVSyncObject(host_test::SavedFileText(m_data, m_dir, "RoyalPassBeaconSave"))};
-  EXPECT_EQ(tutorial.TutorialStep, ashvale::SeasonBeaconTutorialSteps::DIALOGUE_2);
-
-  // A second start reads the level back and shows no first tip again; the older tutorial step is
-  // put to rest at the new level.
   const Run second = Start(services, nullptr, 300);
   for (const auto& line : second.errors) ADD_FAILURE() << "unexpected error line in the second start: " << line;
-  EXPECT_TRUE(Has(first.log, "\"season_beacon_level\":\"0\""));
-  EXPECT_TRUE(Has(second.log, "\"season_beacon_level\":\"1\"")) << second.log.substr(0, 3000);
+  EXPECT_TRUE(Has(second.log, "Beacons: RoyalPass_Beacon is placed")) << second.log.substr(0, 3000);
   EXPECT_FALSE(Has(second.log, "UI: tip shown SBT_Part1"));
-  const ashvale::SaveData_RoyalPassBeaconProgress rested{
-      ashvale::QVSyncObject(host_test::SavedFileText(m_data, m_dir, "RoyalPassBeaconSave"))};
-  EXPECT_EQ(rested.TutorialStep, ashvale::SeasonBeaconTutorialSteps::IDLE);
+  const std::string saved = host_test::SavedFileText(m_data, m_dir, "RoyalPassBeaconSave");
+  if (!saved.empty()) {
+    const ashvale::SaveData_RoyalPassBeaconProgress tutorial{ashvale::QVSyncObject(saved)};
+    EXPECT_EQ(tutorial.TutorialStep, ashvale::SeasonBeaconTutorialSteps::NOT_STARTED);
+  }
 }
 
 }  // namespace

@@ -553,6 +553,7 @@ void RegisterBeaconDialogTemplates(platform::Engine& engine) {
   UnlockTemplate(engine, "Canvas-Grinding_Event_Unlock", "Dialogs/Beacon_Grinding_Event_Unlock_Desc");
   UnlockTemplate(engine, "Canvas-Grinding_Quick_Event_Unlock", "Dialogs/Beacon_Grinding_Quick_Event_Unlock_Desc");
   UnlockTemplate(engine, "Canvas-Camp_Event_Unlock", "Dialogs/Beacon_CampChill_Event_Unlock_Desc");
+  UnlockTemplate(engine, "Canvas-RoyalPass_Beacon_Unlock", "Dialogs/Beacon_Seasons_Unlock_Desc");
   UnlockTemplate(engine, "Canvas-TreasureTower_Beacon_Unlock", "Dialogs/Beacon_TreasureTower_Unlock_Desc");
   UnlockTemplate(engine, "ModalDialog_QuickBeaconRewardDescription", "Dialogs/QuickEvents_MainEvents_Desc");
   if (!engine.HasTemplate(BeaconRewardDescriptionDefinition::kTemplate)) {

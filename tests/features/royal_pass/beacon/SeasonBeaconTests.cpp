@@ -25,7 +25,9 @@
 #include "features/royal_pass/beacon/SeasonBeaconCamp.h"
 #include "features/royal_pass/beacon/SeasonBeaconEntryDialogs.h"
 #include "features/royal_pass/beacon/SeasonBeaconFeedback.h"
+#include "features/royal_pass/beacon/SeasonBeaconTemplates.h"
 #include "features/royal_pass/beacon/SeasonBeaconUpgrade.h"
+#include "features/royal_pass/SeasonBeaconManager.h"
 #include "features/royal_pass/RoyalPassTestSupport.h"
 #include "game/GameActionHandler.h"
 #include "game/GameBoardContext.h"
@@ -412,6 +414,88 @@ TEST_F(SeasonBeaconScreenTest, ASkipChargesItsGemsWithTheDropOrOpensTheGemFlowAn
     EXPECT_EQ(Progress().MissionProgressInLevel, 0) << "a skip never counts";
   }
   EXPECT_TRUE(log.Contains("mission completed"));
+}
+
+// --- The beacon's tutorial
+
+class SeasonBeaconTutorialTest : public SeasonBeaconScreenTest {
+ protected:
+  void SetUp() override {
+    SeasonBeaconScreenTest::SetUp();
+    auto definition = std::make_shared<MatchObjectDefinition>();
+    definition->PrefabName = SeasonBeacon::k_templateName;
+    MatchObjectDefinition::Definitions.Set(SeasonBeacon::k_templateName, definition);
+    SeasonBeaconCampServices camp;
+    camp.showTip = [this](std::string_view tip) {
+      tips.emplace_back(tip);
+      return true;
+    };
+    SeasonBeaconCamp::InstallServices(std::move(camp));
+    RegisterSeasonBeaconTemplates(engine);
+  }
+  void TearDown() override {
+    MatchObjectDefinition::Definitions.Remove(SeasonBeacon::k_templateName);
+    SeasonBeaconScreenTest::TearDown();
+  }
+  SeasonBeacon* Place() {
+    platform::GameObject* go = engine.InstantiateTemplate(SeasonBeacon::k_templateName, nullptr);
+    auto* beacon = go ? go->GetComponent<SeasonBeacon>() : nullptr;
+    if (beacon) beacon->SetData(record);
+    Pass(1.0);
+    return beacon;
+  }
+  static bool ArrowShown(SeasonBeacon& beacon) { return beacon._tapArrow.Get()->activeSelf(); }
+  std::vector<std::string> tips;
+};
+
+TEST_F(SeasonBeaconTutorialTest, TheStartStepSetsTheLevelAndTheTutorialByDragonPowerLevelAndStep) {
+  struct Case {
+    const char* what;
+    std::int32_t power, level;
+    SeasonBeaconTutorialSteps step;
+    std::int32_t levelAfter;
+    SeasonBeaconTutorialSteps stepAfter;
+    bool tip, arrow;
+  };
+  const Case cases[] = {
+      {"3000 dragon power starts at level 3 with both tutorial parts", 3000, 0, SeasonBeaconTutorialSteps::NOT_STARTED, 3,
+       SeasonBeaconTutorialSteps::FIRST_TAP, true, true},
+      {"a new player at level 0", 10, 0, SeasonBeaconTutorialSteps::NOT_STARTED, 0,
+       SeasonBeaconTutorialSteps::FIRST_TAP, true, true},
+      {"an older save at level 2 mid-tutorial rests", 10, 2, SeasonBeaconTutorialSteps::FIRST_TAP, 2,
+       SeasonBeaconTutorialSteps::IDLE, false, false},
+      // The start step rests it, and the introduction still ends by pointing at the first tap.
+      {"an unlock at level 1", 10, 1, SeasonBeaconTutorialSteps::NOT_STARTED, 1, SeasonBeaconTutorialSteps::FIRST_TAP,
+       true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SeasonBeaconManager::ResetForTests();
+    tips.clear();
+    dragonPower = c.power;
+    missions->GetProgress(FeatureBeaconType::Season).Level = c.level;
+    if (c.step != SeasonBeaconTutorialSteps::NOT_STARTED) SeasonBeaconManager::ChangeTutorialPhase(c.step);
+    SeasonBeacon* beacon = Place();
+    ASSERT_NE(beacon, nullptr);
+    EXPECT_EQ(Progress().Level, c.levelAfter);
+    EXPECT_EQ(SeasonBeaconManager::CurrentTutorialStep(), c.stepAfter);
+    EXPECT_EQ(tips, c.tip ? std::vector<std::string>{"SBT_Part1"} : std::vector<std::string>{});
+    EXPECT_EQ(ArrowShown(*beacon), c.arrow);
+    engine.Destroy(&beacon->gameObject());
+    engine.Advance(0.1);
+  }
+}
+
+TEST_F(SeasonBeaconTutorialTest, TheFirstPointedTapMovesToTheSecondDialogueAndWithoutMissionsATapOpensNothing) {
+  pool.clear();  // no season missions in the record
+  SeasonBeacon* beacon = Place();
+  ASSERT_NE(beacon, nullptr);
+  ASSERT_EQ(SeasonBeaconManager::CurrentTutorialStep(), SeasonBeaconTutorialSteps::FIRST_TAP);
+  beacon->OnTap();
+  EXPECT_EQ(SeasonBeaconManager::CurrentTutorialStep(), SeasonBeaconTutorialSteps::DIALOGUE_2);
+  EXPECT_FALSE(ArrowShown(*beacon));
+  EXPECT_FALSE(log.Contains("mission_confirm_Season"));
+  EXPECT_EQ(engine.FindObjectOfType<Modal_SeasonBeaconUpgrade>(), nullptr) << "no screen without missions";
 }
 
 TEST(SeasonBeaconFeedbackTest, ACountedActionStepRisesAsAPlusAndIsGoneAfterTwoSeconds) {
