@@ -1,9 +1,9 @@
 // The season beacon in the shipped game beside every service scripts/run starts, as a new player
-// meets it: the season beacon experiment's record puts the beacon in the camp, locked below its 20
-// dragon power (a new player's two starter dragons make 10). A tap on it opens the unlock dialog,
-// which names the dragon power still needed, and opens no mission screen; the beacon's record of
-// the tutorial is still unstarted, and a second start places it the same way. The tutorial, the
-// upgrade screen and its grants past the unlock are played in the beacon's own tests.
+// meets it: the season beacon experiment's record is read (the player is in the beacon's test) and
+// the beacon waits for its 20 dragon power, beyond the new player's two starter dragons (10), so the
+// camp does not show it, no tutorial tip shows and no mission is drawn for it; a second start keeps
+// it that way. The tutorial, the upgrade screen and its grants past the unlock are played in the
+// beacon's own tests.
 
 #include <gtest/gtest.h>
 
@@ -143,7 +143,7 @@ class SeasonBeaconHost : public testing::Test {
       if (run.beaconCell.empty()) run.beaconCell = BeaconCell();
       if (++playing % 10 == 0) {
         const std::string dump = platform::UIDump::Text(*platform::Engine::Current());
-        if (Has(dump, "Canvas-RoyalPass_Beacon_Unlock(Clone)")) run.screen = dump;
+        if (Has(dump, "RoyalPass_Beacon")) run.screen = dump;
       }
     };
     run.exit = host_test::RunHostTermsAccepted(options);
@@ -162,29 +162,23 @@ class SeasonBeaconHost : public testing::Test {
   const fs::path m_data = DataDir();
 };
 
-TEST_F(SeasonBeaconHost, ANewPlayerFindsTheBeaconLockedAndItsTapNamesTheDragonPowerStillNeeded) {
+TEST_F(SeasonBeaconHost, ANewPlayersCampLeavesTheBeaconOutUntilItsDragonPower) {
   fs::create_directories(m_data);
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
 
-  const Run first = Start(services, "camp_season_beacon.touch", 500);
-  for (const auto& line : first.errors) ADD_FAILURE() << "unexpected error line: " << line;
-  EXPECT_EQ(first.beaconCell, "8,10") << "the beacon stands where the script taps";
-  EXPECT_TRUE(Has(first.log, "Beacons: RoyalPass_Beacon is placed")) << first.log;
-  EXPECT_TRUE(Has(first.log, "\"beacon\":\"season_beacon\",\"level\":\"0\",\"step\":\"locked\"")) << first.log;
-  EXPECT_TRUE(Has(first.log, "UI: dialog shown Canvas-RoyalPass_Beacon_Unlock (STACK)")) << first.log;
-  EXPECT_TRUE(Has(first.log, "UI: dialog closed Canvas-RoyalPass_Beacon_Unlock")) << first.log;
-  EXPECT_TRUE(Has(first.log, "Beacons: Canvas-RoyalPass_Beacon_Unlock shows 5/20")) << first.log;
-  EXPECT_FALSE(Has(first.log, "UI: tip shown SBT_Part1")) << "no tutorial before the unlock";
-  EXPECT_FALSE(Has(first.log, "ModalDialog_SeasonBeaconUpgrade")) << "no mission screen while locked";
-  // The dialog as the player saw it: the description with the power needed, the progress line.
-  EXPECT_TRUE(Has(first.screen, "Canvas-RoyalPass_Beacon_Unlock(Clone)")) << first.screen;
-  EXPECT_TRUE(Has(first.screen, "20")) << first.screen;
-
-  const Run second = Start(services, nullptr, 300);
-  for (const auto& line : second.errors) ADD_FAILURE() << "unexpected error line in the second start: " << line;
-  EXPECT_TRUE(Has(second.log, "Beacons: RoyalPass_Beacon is placed")) << second.log.substr(0, 3000);
-  EXPECT_FALSE(Has(second.log, "UI: tip shown SBT_Part1"));
+  for (const char* start : {"first", "second"}) {
+    SCOPED_TRACE(start);
+    const Run run = Start(services, nullptr, 400);
+    for (const auto& line : run.errors) ADD_FAILURE() << "unexpected error line: " << line;
+    EXPECT_TRUE(Has(run.log, "Beacons: RoyalPass_Beacon is not placed (dragon power 5 below 20)")) << run.log;
+    EXPECT_TRUE(Has(run.log, "Beacons: Grinding_Event_Beacon is placed")) << "the camp's other beacons stand";
+    EXPECT_EQ(run.beaconCell, "") << "no season beacon in the camp";
+    EXPECT_FALSE(Has(run.log, "UI: tip shown SBT_Part1")) << "no tutorial before the unlock";
+    EXPECT_FALSE(Has(run.log, "\"beacon\":\"season_beacon\"")) << "no beacon funnel step";
+    EXPECT_TRUE(Has(run.log, "\"season_beacon_level\":\"0\"")) << run.log.substr(0, 3000);
+  }
+  // The beacon's tutorial record, when saved, is still unstarted.
   const std::string saved = host_test::SavedFileText(m_data, m_dir, "RoyalPassBeaconSave");
   if (!saved.empty()) {
     const ashvale::SaveData_RoyalPassBeaconProgress tutorial{ashvale::QVSyncObject(saved)};
