@@ -166,7 +166,8 @@ TEST_F(BeaconHost, SeededState_CampMergesCountIntoTheCurrentMissionAndTheNextSta
   const std::string first = Log("first");
   EXPECT_EQ(Count(first, "Beacons: Grinding_Event_Beacon is placed"), 1u) << first;
   EXPECT_EQ(Count(first, "Beacons: Camp_Event_Beacon is not placed"), 1u) << "below its visibility threshold";
-  EXPECT_EQ(Count(first, "RoyalPass_Beacon"), 0u) << "the season's beacon is not the camp experiment's";
+  EXPECT_EQ(Count(first, "Beacons: RoyalPass_Beacon is placed"), 0u)
+      << "the season's beacon comes from its own record, below whose dragon power the camp is";
   EXPECT_EQ(UnexpectedErrors(first), 0u) << first;
 
   // The current mission of the live-event beacon: merge five of the camp's first flowers.

@@ -336,6 +336,10 @@ BeaconMission* BeaconMissionManager::GetGrindingBeaconMission() {
 
 BeaconMission* BeaconMissionManager::GetSeasonBeaconMission() {
   constexpr FeatureBeaconType kType = FeatureBeaconType::Season;
+  // A single choice draws no random number: the shared random stream stays as it was.
+  const auto PickIndex = [this](std::size_t count) {
+    return count <= 1 ? std::int32_t{0} : m_services.randomIndex(static_cast<std::int32_t>(count));
+  };
   const std::int32_t level = GetProgress(kType).Level;
   if (auto found = _currentMissions->find(kType); found != _currentMissions->end()) return &found->second;
   LoadMissionsIfEmpty();
@@ -349,18 +353,18 @@ BeaconMission* BeaconMissionManager::GetSeasonBeaconMission() {
       candidates.push_back(i);
   std::size_t chosen = 0;
   if (!candidates.empty()) {
-    chosen = candidates[static_cast<std::size_t>(m_services.randomIndex(static_cast<std::int32_t>(candidates.size())))];
+    chosen = candidates[static_cast<std::size_t>(PickIndex(candidates.size()))];
   } else {
     if (_skippedCompletedSeasonMissions->Count() > 0) {
       const auto& used = _skippedCompletedSeasonMissions->Members();
       const std::string& id =
-          used[static_cast<std::size_t>(m_services.randomIndex(static_cast<std::int32_t>(used.size())))];
+          used[static_cast<std::size_t>(PickIndex(used.size()))];
       const auto same = std::find_if(missions.begin(), missions.end(), [&](const auto& m) { return m.Id == id; });
       // An id that no longer names a mission falls back to any mission.
       chosen = same != missions.end() ? static_cast<std::size_t>(same - missions.begin())
-                                      : static_cast<std::size_t>(m_services.randomIndex(static_cast<std::int32_t>(missions.size())));
+                                      : static_cast<std::size_t>(PickIndex(missions.size()));
     } else {
-      chosen = static_cast<std::size_t>(m_services.randomIndex(static_cast<std::int32_t>(missions.size())));
+      chosen = static_cast<std::size_t>(PickIndex(missions.size()));
     }
     _skippedCompletedSeasonMissions->Clear();
   }

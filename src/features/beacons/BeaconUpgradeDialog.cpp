@@ -148,7 +148,8 @@ std::optional<std::vector<DrawnObject*>> Modal_BeaconUpgradeTask::AvailableInCam
   std::vector<DrawnObject*> available;
   for (const platform::Handle<DrawnObject>& handle : *listed) {
     DrawnObject* object = handle.Get();
-    if (object && !object->IsDying() && !object->Dead() && !InFlight(*object)) available.push_back(object);
+    if (object && !object->IsDying() && !object->Dead() && !InFlight(*object) && Usable(*object))
+      available.push_back(object);
   }
   return available;
 }
@@ -552,6 +553,7 @@ void RegisterBeaconDialogTemplates(platform::Engine& engine) {
   UnlockTemplate(engine, "Canvas-Grinding_Event_Unlock", "Dialogs/Beacon_Grinding_Event_Unlock_Desc");
   UnlockTemplate(engine, "Canvas-Grinding_Quick_Event_Unlock", "Dialogs/Beacon_Grinding_Quick_Event_Unlock_Desc");
   UnlockTemplate(engine, "Canvas-Camp_Event_Unlock", "Dialogs/Beacon_CampChill_Event_Unlock_Desc");
+  UnlockTemplate(engine, "Canvas-RoyalPass_Beacon_Unlock", "Dialogs/Beacon_Seasons_Unlock_Desc");
   UnlockTemplate(engine, "Canvas-TreasureTower_Beacon_Unlock", "Dialogs/Beacon_TreasureTower_Unlock_Desc");
   UnlockTemplate(engine, "ModalDialog_QuickBeaconRewardDescription", "Dialogs/QuickEvents_MainEvents_Desc");
   if (!engine.HasTemplate(BeaconRewardDescriptionDefinition::kTemplate)) {

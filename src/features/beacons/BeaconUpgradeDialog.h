@@ -76,6 +76,9 @@ class Modal_BeaconUpgradeTask : public platform::Component {
   // After each redraw of the row and after each given object landed.
   virtual void OnRefreshed() {}
   virtual void OnGiven() {}
+  // Whether a live object of the target may be handed in (a row can leave out more than the dead and
+  // the flying, so that what it counts and what it takes are one list).
+  virtual bool Usable(const DrawnObject& /*object*/) const { return true; }
   void UpdateGiveButton();
   const std::shared_ptr<const MatchObjectDefinition>& TargetDefinition() const { return _targetDefinition; }
 

@@ -103,6 +103,10 @@ class FeatureBeacon : public platform::Component {
   // Keeps the record and makes ShowUnlocked the celebration's unlock action (the first step of
   // SetData, for a beacon that places itself).
   void BindData(const FeatureBeaconExperiment& data);
+  // The level the status routine takes as shown: a beacon that sets its saved level itself sets this
+  // too, so no level-up celebration plays for it.
+  void SetShownLevel(std::int32_t level) { _currentLevel = level; }
+  bool UnlockCelebrationRunning() const { return _unlockingRoutine.IsRunning(); }
 
  private:
   platform::Routine LevelUpCelebration();

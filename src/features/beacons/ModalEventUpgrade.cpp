@@ -8,13 +8,13 @@
 #include "features/beacons/BeaconMissionRules.h"
 #include "features/beacons/BeaconUpgradeRules.h"
 #include "features/liveevents/ui/ModalEventEntryPortal.h"
-#include "features/liveevents/ui/Modal_FinalEventMissionReward.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/widgets/ProgressBar.h"
 
 namespace ashvale {
 namespace {
@@ -118,10 +118,8 @@ void ModalEventUpgrade::UpdateUpgradeModalInfo() {
   SetShown(Upgrade_DescriptionContainer, !figures.lastLevelReached);
   const std::int32_t power = CampPower();
   const std::int32_t inLevel = std::max(progress.MissionProgressInLevel, 0);
-  if (EventProgressBar* bar = Upgrade_DragonPowerProgress.Get())
-    bar->Set(static_cast<float>(power), static_cast<float>(figures.entry.DpThreshold));
-  if (EventProgressBar* bar = Upgrade_MissionProgress.Get())
-    bar->Set(static_cast<float>(inLevel), static_cast<float>(figures.missionsNeeded));
+  if (ProgressBar* bar = Upgrade_DragonPowerProgress.Get()) bar->Set(power, figures.entry.DpThreshold);
+  if (ProgressBar* bar = Upgrade_MissionProgress.Get()) bar->Set(inLevel, figures.missionsNeeded);
   // The upgrade button follows the template's beacon.
   const BeaconLevelProgress& own = missions.GetProgress(mBeaconType);
   const bool ready = !figures.lastLevelReached && std::max(own.MissionProgressInLevel, 0) >= figures.missionsNeeded &&
@@ -425,11 +423,14 @@ using E = ModalEventUpgrade;
 // The how-to-play page the info button stacks: a text and a close button.
 class Modal_HowToPlayInfo final : public UGUI_ModalDialog {};
 
-EventProgressBar* Bar(platform::GameObject& parent, const char* name, float x, float y) {
+ProgressBar* Bar(platform::GameObject& parent, const char* name, float x, float y) {
   platform::GameObject& object = EngineChild(parent, name, x, y, 400.0f, 40.0f);
-  auto* bar = object.AddComponent<EventProgressBar>();
-  bar->Fill = EngineChild(object, "Fill", 0.0f, 0.0f, 400.0f, 40.0f).AddComponent<platform::ProgressBar>();
-  bar->Text = Label(object, "Text", 0.0f, 0.0f);
+  auto* bar = object.AddComponent<ProgressBar>();
+  auto* fill = EngineChild(object, "Fill", 0.0f, 0.0f, 400.0f, 40.0f).AddComponent<platform::Image>();
+  fill->SetType(platform::Image::Type::Filled);
+  fill->SetFillAmount(0.0f);
+  bar->_slider = fill;
+  bar->_text = Label(object, "Text", 0.0f, 0.0f);
   return bar;
 }
 

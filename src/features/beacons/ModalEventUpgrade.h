@@ -24,7 +24,7 @@ class Engine;
 namespace ashvale {
 
 class Component_UGUI_DrawnObjectIcon;
-class EventProgressBar;
+class ProgressBar;
 
 // A task row of the event upgrade dialog: the give button shows only while objects can be given
 // and names how many, the flight starts at once, and each arrival re-renders the dialog's mission.
@@ -60,8 +60,8 @@ class ModalEventUpgrade final : public UGUI_ModalDialog {
   ModalEventUpgrade() : UGUI_ModalDialog(platform::Ticks::None) {}
 
   platform::Handle<platform::TextLabel> LevelBannerText;
-  platform::Handle<EventProgressBar> Upgrade_DragonPowerProgress;
-  platform::Handle<EventProgressBar> Upgrade_MissionProgress;
+  platform::Handle<ProgressBar> Upgrade_DragonPowerProgress;
+  platform::Handle<ProgressBar> Upgrade_MissionProgress;
   platform::Handle<platform::GameObject> Upgrade_Button;
   platform::Handle<platform::GameObject> Upgrade_NotActiveButton;
   platform::Handle<platform::GameObject> Upgrade_DescriptionContainer;

@@ -402,7 +402,7 @@ TEST_F(ProgressOptionsFixture, TheEventDialogFinishesForGemsThenShowsTheRewardFo
   EXPECT_TRUE(Shown(dialog->Panel_SkipOrCompleteContainer));
   EXPECT_FALSE(Shown(dialog->Panel_ClaimRewardContainer));
   EXPECT_EQ(Text(dialog->LevelBannerText), "Script/ObjectLevelLabel_WithNumber");
-  EXPECT_EQ(Text(dialog->Upgrade_MissionProgress.Get()->Text), "0/3");
+  EXPECT_EQ(dialog->Upgrade_MissionProgress.Get()->Text(), "0/3");
   EXPECT_FALSE(Shown(dialog->Upgrade_Button));
   EXPECT_TRUE(Shown(dialog->Upgrade_NotActiveButton));
   const std::string first = *(*Current().Tasks)[0].Target;
@@ -426,7 +426,7 @@ TEST_F(ProgressOptionsFixture, TheEventDialogFinishesForGemsThenShowsTheRewardFo
   Pass(1.0);
   EXPECT_EQ(dialog->Panel(), Panel::Reward);
   EXPECT_EQ(Text(dialog->RewardPanel_RewardCounterValue), "x2");
-  EXPECT_EQ(Text(dialog->Upgrade_MissionProgress.Get()->Text), "1/3");
+  EXPECT_EQ(dialog->Upgrade_MissionProgress.Get()->Text(), "1/3");
   Pass(3.0);
   EXPECT_EQ(dialog->Panel(), Panel::Mission);
   EXPECT_NE(*(*Current().Tasks)[0].Target, first);

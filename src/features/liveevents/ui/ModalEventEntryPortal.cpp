@@ -9,7 +9,6 @@
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/EventScreenServices.h"
 #include "features/liveevents/ui/Modal_EventEntry.h"
-#include "features/liveevents/ui/Modal_FinalEventMissionReward.h"
 #include "features/liveevents/ui/Modal_LiveEvent_Beacon.h"
 #include "game/AttributionEvents.h"
 #include "game/Game.h"
@@ -19,6 +18,7 @@
 #include "net/UiAnalytics.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/SortingGroup.h"
+#include "ui/widgets/ProgressBar.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/widgets/tooltips/TooltipManager.h"
@@ -343,8 +343,8 @@ void ModalEventEntryPortal::Init(const std::shared_ptr<QVEventDefinition>& event
     const std::int32_t threshold = shown->GetDragonPowerThreshold();
     SetActive(Footer_GetDragonsContainer, true);
     SetText(Footer_NeedDragonsText, TextFormat::Format(HudText("Script/Event_Popup_Requirements_Not_Met"), threshold));
-    if (EventProgressBar* bar = Footer_DragonPowerProgressBar.Get())
-      bar->Set(static_cast<float>(campPower), static_cast<float>(threshold),
+    if (ProgressBar* bar = Footer_DragonPowerProgressBar.Get())
+      bar->Set(campPower, threshold,
                std::to_string(campPower) + "/" + std::to_string(threshold));
   } else {
     SetActive(Footer_PlayContainer, true);
@@ -352,7 +352,7 @@ void ModalEventEntryPortal::Init(const std::shared_ptr<QVEventDefinition>& event
   }
 
   // 7. The points bar of a live event and one divider per tier.
-  if (EventProgressBar* bar = Rewards_EventPointsProgressBar.Get()) bar->gameObject().SetActive(mEventLive);
+  if (ProgressBar* bar = Rewards_EventPointsProgressBar.Get()) bar->gameObject().SetActive(mEventLive);
   SetActive(Rewards_ProgressBarText, mEventLive);
   if (platform::TextLabel* next = Rewards_NextRewardText.Get()) next->gameObject().SetActive(mEventLive);
   if (mEventLive) {
@@ -366,7 +366,7 @@ void ModalEventEntryPortal::Init(const std::shared_ptr<QVEventDefinition>& event
     const std::string text = whole == 1 ? HudText("Dialogs/SB_SR_Fulfilled")
                                         : TextFormat::Format("{0}/{1}", present.progressInCurrentTier,
                                                              present.pointsInCurrentTier);
-    if (EventProgressBar* bar = Rewards_EventPointsProgressBar.Get())
+    if (ProgressBar* bar = Rewards_EventPointsProgressBar.Get())
       bar->SetWithAnimationFromPoint(TierPosition(seen, tiers), TierPosition(present, tiers), text);
     if (platform::GameObject* parent = Rewards_DividerParent.Get()) {
       platform::GameObject* last = nullptr;
@@ -605,11 +605,14 @@ platform::GameObject& EngineButton(platform::GameObject& parent, D* owner, const
   return child;
 }
 
-EventProgressBar* Bar(platform::GameObject& parent, const char* name, float x, float y) {
+ProgressBar* Bar(platform::GameObject& parent, const char* name, float x, float y) {
   platform::GameObject& object = EngineChild(parent, name, x, y, 600.0f, 40.0f);
-  auto* bar = object.AddComponent<EventProgressBar>();
-  bar->Fill = object.AddComponent<platform::ProgressBar>();
-  bar->Text = Text(object, "Text", 0.0f, 0.0f);
+  auto* bar = object.AddComponent<ProgressBar>();
+  auto* fill = EngineChild(object, "Fill", 0.0f, 0.0f, 600.0f, 40.0f).AddComponent<platform::Image>();
+  fill->SetType(platform::Image::Type::Filled);
+  fill->SetFillAmount(0.0f);
+  bar->_slider = fill;
+  bar->_text = Text(object, "Text", 0.0f, 0.0f);
   return bar;
 }
 
@@ -725,9 +728,9 @@ void RegisterEventPortalTemplates(platform::Engine& engine, const EventScreens& 
     platform::GameObject& rewards = EngineChild(root, "Rewards", 60.0f, 60.0f, 1150.0f, 500.0f);
     portal->Rewards_NextRewardText = Text(rewards, "Rewards_NextRewardText", -300.0f, 220.0f, 300.0f);
     portal->Rewards_NextRewardText.Get()->SetText(HudText("Script/Event_Reward_Title"));
-    EventProgressBar* points = Bar(rewards, "Rewards_EventPointsProgressBar", 100.0f, 220.0f);
+    ProgressBar* points = Bar(rewards, "Rewards_EventPointsProgressBar", 100.0f, 220.0f);
     portal->Rewards_EventPointsProgressBar = points;
-    portal->Rewards_ProgressBarText = &points->Text.Get()->gameObject();
+    portal->Rewards_ProgressBarText = &points->_text.Get()->gameObject();
     portal->Rewards_DividerParent = &EngineChild(rewards, "Rewards_Dividers", 100.0f, 220.0f, 600.0f, 40.0f);
     portal->Rewards_CurrentLevelText = Text(rewards, "Rewards_CurrentLevelText", -500.0f, 150.0f, 200.0f);
     // The row is wider than its view: ten slots scroll.

@@ -31,7 +31,7 @@
 namespace ashvale {
 
 class Component_UGUI_DrawnObjectIcon;
-class EventProgressBar;
+class ProgressBar;
 class MatchObjectDefinition;
 class QVEventDefinition;
 class SaveData_Event;
@@ -161,7 +161,7 @@ class ModalEventEntryPortal final : public UGUI_ModalDialog {
   platform::Handle<platform::GameObject> Beacon_MissionsButton;
   platform::Handle<platform::GameObject> Beacon_UpgradeTutorialArrow;
   // Rewards.
-  platform::Handle<EventProgressBar> Rewards_EventPointsProgressBar;
+  platform::Handle<ProgressBar> Rewards_EventPointsProgressBar;
   platform::Handle<platform::GameObject> Rewards_ProgressBarText;
   platform::Handle<platform::TextLabel> Rewards_NextRewardText;
   platform::Handle<platform::GameObject> Rewards_DividerParent;
@@ -186,7 +186,7 @@ class ModalEventEntryPortal final : public UGUI_ModalDialog {
   platform::Handle<platform::GameObject> Footer_PlayButton;
   platform::Handle<platform::TextLabel> Footer_UpdateText;
   platform::Handle<platform::TextLabel> Footer_NeedDragonsText;
-  platform::Handle<EventProgressBar> Footer_DragonPowerProgressBar;
+  platform::Handle<ProgressBar> Footer_DragonPowerProgressBar;
 
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
   void Init(const std::shared_ptr<QVEventDefinition>& event);

@@ -70,40 +70,6 @@ std::optional<GoalProgress> CurrentLevelGoals() {
 
 }  // namespace
 
-// --- The progress bar with its text
-
-void EventProgressBar::Set(float current, float total, const std::string& text) {
-  StopAllRoutines();
-  if (platform::ProgressBar* fill = Fill.Get()) fill->SetValue(total != 0.0f ? current / total : 0.0f);
-  if (platform::TextLabel* label = Text.Get())
-    label->SetText(!text.empty() ? text
-                                 : std::to_string(static_cast<int>(current)) + "/" +
-                                       std::to_string(static_cast<int>(total)));
-}
-
-void EventProgressBar::SetWithAnimationFromPoint(float from, float to, const std::string& text, float duration) {
-  StopAllRoutines();
-  if (platform::TextLabel* label = Text.Get()) label->SetText(text);
-  if (platform::ProgressBar* fill = Fill.Get()) fill->SetValue(from);
-  const float seconds = duration > 0.0f ? duration : FullFillDuration;
-  if (gameObject().activeInHierarchy()) {
-    StartRoutine(Animate(from, to, seconds));
-  } else if (platform::ProgressBar* fill = Fill.Get()) {
-    fill->SetValue(to);
-  }
-}
-
-float EventProgressBar::value() const { return Fill.Get() ? Fill.Get()->value() : 0.0f; }
-
-platform::Routine EventProgressBar::Animate(float from, float to, float duration) {
-  float elapsed = 0.0f;
-  while (elapsed < duration) {
-    co_await platform::NextFrame{};
-    elapsed += engine().clock().deltaTime();
-    if (platform::ProgressBar* fill = Fill.Get()) fill->SetValue(from + (to - from) * std::min(1.0f, elapsed / duration));
-  }
-}
-
 // --- Items
 
 void Modal_FinalEventMissionReward_Item::SetItem(const QVEventRewardItem& item) {
@@ -178,10 +144,10 @@ void Modal_FinalEventMissionReward_UGUI::InitFromDefinition(const std::shared_pt
   if (const auto goals = CurrentLevelGoals()) {
     const bool done = goals->completed == goals->total;
     SetActive(_rewardsCollectedContainer, done);
-    if (EventProgressBar* bar = _progressFill.Get()) {
+    if (ProgressBar* bar = _progressFill.Get()) {
       bar->gameObject().SetActive(!done);
       if (!done)
-        bar->Set(static_cast<float>(goals->completed), static_cast<float>(goals->total),
+        bar->Set(goals->completed, goals->total,
                  TextFormat::Format(HudText("Script/YourProgress"),
                                     TextFormat::Format("{0}/{1}", goals->completed, goals->total)));
     }
@@ -266,9 +232,12 @@ void RegisterFinalEventMissionRewardTemplates(platform::Engine& engine) {
     collected.SetActive(false);
     dialog->_rewardsCollectedContainer = &collected;
     platform::GameObject& bar = EngineChild(root, "ProgressBar", 0.0f, 280.0f, 600.0f, 50.0f);
-    auto* progress = bar.AddComponent<EventProgressBar>();
-    progress->Fill = bar.AddComponent<platform::ProgressBar>();
-    progress->Text = EngineChild(bar, "ProgressText", 0.0f, 0.0f, 600.0f, 50.0f).AddComponent<platform::TextLabel>();
+    auto* progress = bar.AddComponent<ProgressBar>();
+    auto* fill = EngineChild(bar, "Fill", 0.0f, 0.0f, 600.0f, 50.0f).AddComponent<platform::Image>();
+    fill->SetType(platform::Image::Type::Filled);
+    fill->SetFillAmount(0.0f);
+    progress->_slider = fill;
+    progress->_text = EngineChild(bar, "ProgressText", 0.0f, 0.0f, 600.0f, 50.0f).AddComponent<platform::TextLabel>();
     dialog->_progressFill = progress;
     platform::GameObject& chest = EngineChild(root, "AnimatedChestIcon", 0.0f, 150.0f, 160.0f, 160.0f);
     chest.AddComponent<platform::Image>();

@@ -18,30 +18,12 @@
 #include "platform/ui/UIWidget.h"
 #include "ui/dialogs/NGUI_ModalDialog.h"
 #include "ui/dialogs/UGUI_ModalDialog.h"
+#include "ui/widgets/ProgressBar.h"
 
 namespace ashvale {
 
 class Component_NGUI_DrawnObjectIcon;
 class Component_UGUI_DrawnObjectIcon;
-
-// An engine-UI progress bar with its text: Set puts the fill at current / total and the text (or
-// "current/total" without one).
-class EventProgressBar final : public platform::Component {
- public:
-  EventProgressBar() : platform::Component(platform::Ticks::None) {}
-  platform::Handle<platform::ProgressBar> Fill;
-  platform::Handle<platform::TextLabel> Text;
-
-  void Set(float current, float total, const std::string& text = {});
-  // The text, the fill put at from and moved to to over the duration (the bar's full-fill duration
-  // when not above 0).
-  void SetWithAnimationFromPoint(float from, float to, const std::string& text, float duration = 0.0f);
-  float FullFillDuration = 1.0f;
-  float value() const;
-
- private:
-  platform::Routine Animate(float from, float to, float duration);
-};
 
 // One final-mission reward of the older toolkit (also drawn by the event offer screens).
 class Modal_FinalEventMissionReward_Item final : public platform::Component {
@@ -89,7 +71,7 @@ class Modal_FinalEventMissionReward_UGUI final : public UGUI_ModalDialog {
   static constexpr const char* kTemplate = "ModalFinalEventMissionReward_UGUI";
   platform::Handle<platform::GameObject> _rewardsCollectedContainer;
   platform::Handle<platform::GameObject> _animatedChestIcon;
-  platform::Handle<EventProgressBar> _progressFill;
+  platform::Handle<ProgressBar> _progressFill;
   std::vector<platform::Handle<Modal_FinalEventMissionReward_Item_UGUI>> _items;
 
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;

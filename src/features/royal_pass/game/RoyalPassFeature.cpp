@@ -31,6 +31,11 @@
 #include "features/royal_pass/RoyalPassManager.h"
 #include "features/royal_pass/RoyalPassProgressManager.h"
 #include "features/royal_pass/SeasonBeaconManager.h"
+#include "features/royal_pass/beacon/SeasonBeaconCamp.h"
+#include "features/royal_pass/beacon/SeasonBeaconFeedback.h"
+#include "features/royal_pass/beacon/SeasonBeaconTemplates.h"
+#include "game/CameraManager.h"
+#include "game/tips/table/TomeTipManager.h"
 #include "features/royal_pass/ui/Component_UGUI_SeasonPassHUD.h"
 #include "features/royal_pass/ui/RoyalPassScreens.h"
 #include "features/royal_pass/ui/RoyalPassTooltips.h"
@@ -381,6 +386,39 @@ void Start(GameRoot& root) {
   RoyalPassManager::Init();
 }
 
+// What the season beacon asks of the game: the daily quest's gate, the tutorial tips, the camera,
+// the preference store and the season skip's charge.
+SeasonBeaconCampServices SeasonBeaconAnswers() {
+  SeasonBeaconCampServices s;
+  s.dailyQuestEnabled = [] {
+    Game* game = Game::Instance();
+    const IDailyQuestManager* quest = game ? game->DailyQuest() : nullptr;
+    return quest && quest->IsEnabled();
+  };
+  s.showTip = [](std::string_view tip) { return TomeTipManager::ShowGameTip(tip); };
+  s.anyTipShowing = [] { return TomeTipManager::AnyTutorialShowing(); };
+  s.focus = [](float x, float y, float zoom) {
+    if (CameraManager* camera = CameraManager::Instance()) {
+      camera->SwoopTo(x, y);
+      camera->SetZoom(zoom);
+    }
+  };
+  s.lockCamera = [](bool locked) {
+    if (CameraManager* camera = CameraManager::Instance()) camera->isLocked = locked;
+  };
+  s.getFlag = [](std::string_view key) {
+    const IPersistencyService* db = Preferences();
+    return db != nullptr && db->GetBool(key, false);
+  };
+  s.setFlag = [](std::string_view key) {
+    if (IPersistencyService* db = Preferences()) db->SetBool(key, true, PreferenceFlush::Now);
+  };
+  s.chargeSkipGems = [](std::int32_t gems) {
+    return Currencies::Charge(CurrencyID::Premium, gems, EnumEconSpendType::SKIP_SEASON_BEACON_MISSION, nullptr).charged;
+  };
+  return s;
+}
+
 }  // namespace
 
 void RoyalPassFeature::Install(GameContext& context) {
@@ -399,6 +437,8 @@ void RoyalPassFeature::Install(GameContext& context) {
                        static_cast<SeasonQuestRewardType>(request.type), request.amount);
         });
   });
+  SeasonBeaconCamp::InstallServices(SeasonBeaconAnswers());
+  SeasonBeaconFeedbackManager::Initialize({}, {});
   hooks.setFeatureUnlocked = [] { RoyalPassManager::SetFeatureUnlocked(); };
   hooks.refreshHud = [] {
     Component_UGUI_SeasonPassHUD::Refresh();
@@ -510,6 +550,7 @@ void RoyalPassFeature::RegisterTemplates(platform::Engine& engine) {
     (void)GlobalsSceneUtils::WaitThenDo(static_cast<float>(seconds), std::move(step), GlobalsSceneUtils::AbortIfSceneChanges::Yes);
   };
   RoyalPassScreens::RegisterTemplates(engine, ui);
+  RegisterSeasonBeaconTemplates(engine);
   // The map's HUD refreshes the season button when it starts; the services others installed stay.
   WorldMapServices map = WorldMapManager::Services();
   map.refreshSeasonPassHud = [] { Component_UGUI_SeasonPassHUD::Refresh(); };

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+class Engine;
+}
+
+namespace ashvale {
+
+// The season beacon's board template ("RoyalPass_Beacon" with its tooltip and tutorial arrow), its
+// upgrade screen with the dialogs it opens, its entry dialogs and the "+{0}" of a counted task step.
+void RegisterSeasonBeaconTemplates(platform::Engine& engine);
+
+}  // namespace ashvale

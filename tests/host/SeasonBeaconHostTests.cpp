@@ -1,0 +1,189 @@
+// The season beacon in the shipped game beside every service scripts/run starts, as a new player
+// meets it: the season beacon experiment's record is read (the player is in the beacon's test) and
+// the beacon waits for its 20 dragon power, beyond the new player's two starter dragons (10), so the
+// camp does not show it, no tutorial tip shows and no mission is drawn for it; a second start keeps
+// it that way. The tutorial, the upgrade screen and its grants past the unlock are played in the
+// beacon's own tests.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CampPlaying.h"
+#include "SavedFiles.h"
+#include "ShippedServices.h"
+#include "TermsAccepted.h"
+#include "board/Board.h"
+#include "board/Cell.h"
+#include "board/DrawnObject.h"
+#include "features/beacons/FeatureBeacon.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "host/Host.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/UIDump.h"
+#include "save/records/SaveData_RoyalPass.h"
+#include "support/FileText.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using host_test::Argument;
+using host_test::CampPlaying;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class SeasonBeaconHost : public testing::Test {
+ protected:
+  ~SeasonBeaconHost() override { fs::remove_all(m_dir); }
+
+  struct Run {
+    std::string log;
+    std::string screen;  // the upgrade screen's UI the first time it shows
+    std::string beaconCell;
+    std::vector<std::string> errors;
+    int exit = -1;
+  };
+
+  // One start in a child process of its own, reporting back through a file.
+  Run Start(const host_test::ShippedServices& services, const char* script, int frames) {
+    const fs::path report = m_dir / "run.json";
+    fs::remove(report);
+    const pid_t child = fork();
+    if (child == 0) {
+      nlohmann::json seen;
+      {
+        Run run = Play(services, script, frames);
+        seen["log"] = run.log;
+        seen["screen"] = run.screen;
+        seen["cell"] = run.beaconCell;
+        seen["errors"] = run.errors;
+        seen["exit"] = run.exit;
+      }
+      std::ofstream(report) << seen.dump();
+      std::_Exit(0);
+    }
+    Run run;
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string text = testing_support::ReadFileText(report);
+    if (text.empty()) {
+      ADD_FAILURE() << "the start reported nothing back";
+      return run;
+    }
+    const nlohmann::json seen = nlohmann::json::parse(text);
+    run.log = seen["log"];
+    run.screen = seen["screen"];
+    run.beaconCell = seen["cell"];
+    run.errors = seen["errors"].get<std::vector<std::string>>();
+    run.exit = seen["exit"];
+    EXPECT_EQ(run.exit, 0);
+    return run;
+  }
+
+  // The cell under the season beacon, "x,y".
+  static std::string BeaconCell() {
+    ashvale::FeatureBeacon* beacon = nullptr;
+    if (!ashvale::FeatureBeaconReference::Get("RoyalPass_Beacon", beacon) || !beacon) return {};
+    const ashvale::Game* game = ashvale::Game::Instance();
+    const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
+    const ashvale::Board* board = level ? level->GetBoard() : nullptr;
+    if (!board) return {};
+    const platform::Vector3 at = beacon->transform().position();
+    std::string nearest = "none at " + std::to_string(at.x) + "," + std::to_string(at.y);
+    float best = 1e9f;
+    for (int x = 0; x < 40; ++x)
+      for (int y = 0; y < 40; ++y)
+        if (const ashvale::Cell* cell = board->GetCell(x, y)) {
+          const float dx = cell->X() - at.x, dy = cell->Y() - at.y;
+          if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = std::to_string(x) + "," + std::to_string(y);
+          }
+        }
+    return nearest;
+  }
+
+  static Run Play(const host_test::ShippedServices& services, const char* script, int frames) {
+    Run run;
+    testing_support::LogCapture log;
+    const std::string arguments = services.GameArguments();
+    ashvale::host::HostOptions options;
+    options.dt = 0.05;
+    options.frames = frames;
+    options.seed = 5;
+    options.dataDir = DataDir();
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.echoLog = false;
+    options.level = "Level_Home";
+    options.gameServer = Argument(arguments, "--game-server");
+    options.abTestServer = Argument(arguments, "--ab-test-server");
+    options.eventServer = Argument(arguments, "--event-server");
+    options.timeEndpoint = Argument(arguments, "--time-endpoint");
+    options.kvStoreServer = Argument(arguments, "--kv-store-server");
+    if (script) options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script;
+    int playing = 0;
+    options.beforeFrame = [&](int) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(!ashvale::Game::IsLoaded() ? 2 : 10));
+      if (!CampPlaying()) return;
+      if (run.beaconCell.empty()) run.beaconCell = BeaconCell();
+      if (++playing % 10 == 0) {
+        const std::string dump = platform::UIDump::Text(*platform::Engine::Current());
+        if (Has(dump, "RoyalPass_Beacon")) run.screen = dump;
+      }
+    };
+    run.exit = host_test::RunHostTermsAccepted(options);
+    run.errors = log.Errors();
+    for (const auto& entry : log.Entries()) run.log += entry.message + "\n";
+    return run;
+  }
+
+  static const fs::path& Dir() {
+    static const fs::path dir = testing_support::UniqueTempPath("ashvale-season-beacon");
+    return dir;
+  }
+  static fs::path DataDir() { return Dir() / "data"; }
+
+  const fs::path m_dir = Dir();
+  const fs::path m_data = DataDir();
+};
+
+TEST_F(SeasonBeaconHost, ANewPlayersCampLeavesTheBeaconOutUntilItsDragonPower) {
+  fs::create_directories(m_data);
+  host_test::ShippedServices services(m_data);
+  ASSERT_TRUE(services.Started()) << services.Output();
+
+  for (const char* start : {"first", "second"}) {
+    SCOPED_TRACE(start);
+    const Run run = Start(services, nullptr, 400);
+    for (const auto& line : run.errors) ADD_FAILURE() << "unexpected error line: " << line;
+    EXPECT_TRUE(Has(run.log, "Beacons: RoyalPass_Beacon is not placed (dragon power 5 below 20)")) << run.log;
+    EXPECT_TRUE(Has(run.log, "Beacons: Grinding_Event_Beacon is placed")) << "the camp's other beacons stand";
+    EXPECT_EQ(run.beaconCell, "") << "no season beacon in the camp";
+    EXPECT_FALSE(Has(run.log, "UI: tip shown SBT_Part1")) << "no tutorial before the unlock";
+    EXPECT_FALSE(Has(run.log, "\"beacon\":\"season_beacon\"")) << "no beacon funnel step";
+    EXPECT_TRUE(Has(run.log, "\"season_beacon_level\":\"0\"")) << run.log.substr(0, 3000);
+  }
+  // The beacon's tutorial record, when saved, is still unstarted.
+  const std::string saved = host_test::SavedFileText(m_data, m_dir, "RoyalPassBeaconSave");
+  if (!saved.empty()) {
+    const ashvale::SaveData_RoyalPassBeaconProgress tutorial{ashvale::QVSyncObject(saved)};
+    EXPECT_EQ(tutorial.TutorialStep, ashvale::SeasonBeaconTutorialSteps::NOT_STARTED);
+  }
+}
+
+}  // namespace
