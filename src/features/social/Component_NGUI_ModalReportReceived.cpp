@@ -1,7 +1,7 @@
 #include "features/social/Component_NGUI_ModalReportReceived.h"
 
 #include <chrono>
-#include <cstdio>
+#include <cmath>
 #include <string>
 #include <variant>
 
@@ -115,7 +115,7 @@ void Component_NGUI_ModalBanReceived::UpdateCountDown() {
     return;
   }
   if (platform::UILabel* label = countDownLabel.Get())
-    label->SetText(CountDownText(static_cast<std::int64_t>(remaining)));
+    label->SetText(CountDownText(static_cast<std::int64_t>(std::ceil(remaining))));
   _countDown = StartRoutine(UpdateCountDownLater());
 }
 
