@@ -1,7 +1,8 @@
 // Moderation through the host's own start-up, in a camp of dragon power above 7 with the social
-// module on through the friend service's test seam. A player the report service has banned taps
-// the friend hub's button and sees the ban notice with its countdown instead of the hub; opening it
-// tells the service the ban was seen.
+// module on through the friend service's test seam. A player reports a friend from the friends tab
+// through the block-or-report and report dialogs, and the report reaches the report service. A
+// player the report service has banned taps the friend hub's button and sees the ban notice with
+// its countdown instead of the hub; opening it tells the service the ban was seen.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -24,6 +25,9 @@
 #include "app/QVServices.h"
 #include "backend/QVNakamaFriendService.h"
 #include "features/friends/Component_NGUI_FriendHub.h"
+#include "features/friends/Component_NGUI_FriendScrollItem.h"
+#include "features/friends/Component_NGUI_FriendsTab.h"
+#include "features/social/Component_NGUI_ModalReport.h"
 #include "features/friends/ProfanityFilter.h"
 #include "features/social/Component_NGUI_ModalReportReceived.h"
 #include "game/Game.h"
@@ -36,6 +40,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/UIDump.h"
+#include "platform/ui/UIInput.h"
 #include "platform/ui/UILabel.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
@@ -200,6 +205,119 @@ TEST_F(ModerationHost, ABannedPlayerTappingTheHubButtonSeesTheBanNoticeWithItsCo
   const std::optional<loopback::ReportModule::State> after = reports.UserState(userId);
   ASSERT_TRUE(after.has_value());
   EXPECT_TRUE(after->informed);
+}
+
+TEST_F(ModerationHost, APlayerReportsAFriendFromTheFriendsTabAndTheReportReachesTheReportService) {
+  if (RanAlone(dir, "ModerationHost.APlayerReportsAFriend*")) return;
+  SeedACampAboveDragonPowerSeven();
+  // The player's camp name and a friend of theirs, as the game server keeps them.
+  std::string playerId;
+  for (const auto& entry : server.Record().Entries())
+    if (!entry.userId.empty()) playerId = entry.userId;
+  ASSERT_FALSE(playerId.empty());
+  server.SetUserProfile(playerId, "Moss Camp", R"({"tag":"MOSS7"})");
+  const std::string friendId = server.AddDeviceAccount("a-friends-device");
+  server.SetUserProfile(friendId, "Fern Camp", R"({"tag":"FERN1","nimbrel_id":"nim-fern","dragon_power":12})");
+  server.AddFriends(playerId, friendId);
+  server.SetRpc("update_user_stats", [](const loopback::GameServerModule::RpcCall&) {
+    return loopback::GameServerModule::Reply(R"({"status_code":0,"payload":{}})");
+  });
+  server.SetRpc("find_random_suggestions", [](const loopback::GameServerModule::RpcCall&) {
+    return loopback::GameServerModule::Reply(R"({"status_code":0,"payload":{"users":[]}})");
+  });
+
+  testing_support::LogCapture log;
+  ashvale::QVNakamaFriendService::SetSocialModuleForTests(true);
+  enum class Step { Boot, HubAsked, ChoiceAsked, ReportAsked, Sent, Done } step = Step::Boot;
+  int playingFrames = 0, waited = 0;
+  std::vector<std::string> opened;
+  std::string reportDump;
+  const auto dialogObject = []() -> platform::Transform* {
+    auto* dialog = dynamic_cast<platform::Component*>(ashvale::PopupManager::CurrentDialog());
+    return dialog ? &dialog->transform() : nullptr;
+  };
+  options.beforeFrame = [&](int) {
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (engine->input().touchCount() > 0 || engine->input().PendingSteps() > 0) return;
+    const std::string dialog = ShownDialog();
+    if (!dialog.empty() && (opened.empty() || opened.back() != dialog)) opened.push_back(dialog);
+    if (!ashvale::QVServices::isReady()) return;
+    auto& friends = ashvale::QVServices::GetFriendService();
+    switch (step) {
+      case Step::Boot: {
+        if (!InPlayingCamp() || ++playingFrames < 30 || !friends.HasCampProfileBeenSet()) return;
+        Component_NGUI_FriendHubButton* button =
+            engine->FindObjectOfType<Component_NGUI_FriendHubButton>(platform::IncludeInactive::Yes);
+        if (!button || !button->FriendHubButton->activeInHierarchy()) {
+          step = Step::Done;
+          return;
+        }
+        ASSERT_TRUE(Tap(*engine, button->FriendHubButton->transform()));
+        step = Step::HubAsked;
+        return;
+      }
+      case Step::HubAsked: {
+        if (dialog != ashvale::Component_NGUI_FriendHub::kPrefabName) return;
+        auto* tab = engine->FindObjectOfType<ashvale::Component_NGUI_FriendsTab>();
+        if (!tab) return;
+        for (ashvale::Component_NGUI_FriendScrollItem* row : tab->Rows()) {
+          if (!row->User() || row->User()->Name != "Fern Camp") continue;
+          if (++waited < 5) return;  // the row's buttons settle a frame after the layout
+          platform::Transform* report = row->transform().Find("ReportButton");
+          ASSERT_NE(report, nullptr);
+          ASSERT_TRUE(Tap(*engine, *report));
+          step = Step::ChoiceAsked;
+        }
+        return;
+      }
+      case Step::ChoiceAsked: {
+        if (dialog != "Modal_BlockOrReport") return;
+        platform::Transform* report = dialogObject()->Find("Window/ReportButton");
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(Tap(*engine, *report));
+        step = Step::ReportAsked;
+        return;
+      }
+      case Step::ReportAsked: {
+        if (dialog != "Modal_Report") return;
+        auto* report = engine->FindObjectOfType<ashvale::Component_NGUI_ModalReport>();
+        ASSERT_NE(report, nullptr);
+        platform::UIInput* input = report->detailInput.Get();
+        ASSERT_NE(input, nullptr);
+        if (input->value().empty()) {
+          // What the type step of a touch script does: the text as typed.
+          input->SetValue("rude camp name");
+          reportDump = platform::UIDump::Text(*engine);
+          return;
+        }
+        platform::Transform* send = dialogObject()->Find("Window/ReportButton");
+        ASSERT_NE(send, nullptr);
+        ASSERT_TRUE(Tap(*engine, *send));
+        step = Step::Sent;
+        return;
+      }
+      case Step::Sent:
+        if (dialog != "Modal_ReportOkay") return;
+        step = Step::Done;
+        return;
+      case Step::Done:
+        return;
+    }
+  };
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
+
+  ASSERT_EQ(step, Step::Done) << "dialogs seen: " << testing::PrintToString(opened);
+  EXPECT_THAT(opened, testing::ElementsAre(ashvale::Component_NGUI_FriendHub::kPrefabName, "Modal_BlockOrReport",
+                                           "Modal_Report", "Modal_ReportOkay"));
+  EXPECT_THAT(reportDump, testing::HasSubstr("FriendReportReason2"));
+  EXPECT_THAT(log.Errors(), testing::IsEmpty());
+  const std::vector<nlohmann::json> sent = reports.Reports();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].value("reportedUserId", ""), "nim-fern");
+  EXPECT_EQ(sent[0].value("reportingReasonId", ""), "inappropriate_name") << "the first reason";
+  EXPECT_EQ(reports.Record().Count("/user/report"), 1);
 }
 
 }  // namespace
