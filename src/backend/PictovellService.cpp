@@ -33,6 +33,15 @@ T ConfigValue(const char* key, T fallback) {
   return std::any_cast<T>(value);  // another type is a configuration error: std::bad_any_cast
 }
 
+// A failure that is retried: an error when the service answered, a warning when no answer came
+// (offline, or no service at the address), which the retry itself takes care of.
+void LogRetry(Logger& logger, const RestErrorResponse& error, std::string_view text, int delay) {
+  if (error.rawResponse.empty())
+    logger.Warn(text, delay, error.rawResponse);
+  else
+    logger.Error(text, delay, error.rawResponse);
+}
+
 platform::Routine DelayedActionWithRegularWait(double seconds, std::function<void()> action) {
   co_await platform::WaitForSeconds{seconds};
   action();
@@ -266,8 +275,7 @@ void PictovellService::SyncUserStateDataWithServer(UserStateCallback stateCallba
       [this, alive = m_alive, stateCallback, request](const RestErrorResponse& error) {
         if (!*alive) return;
         const int delay = Consts::GetCoolDownDurationSeconds(m_userStateDataSyncIndex);
-        m_logger.Error("syncUserStateData failed. Will try again in {0} secs. Details: {1} ", delay,
-                       error.rawResponse);
+        LogRetry(m_logger, error, "syncUserStateData failed. Will try again in {0} secs. Details: {1} ", delay);
         AfterGameSeconds(delay, [this, stateCallback, request] {
           m_isUserStateDataSyncInProgress = false;
           SyncUserStateDataWithServer(stateCallback, request);
@@ -322,8 +330,7 @@ void PictovellService::SetUserIncidentTagInformed(const std::string& tag, const 
         if (!*alive) return;
         int& count = m_userIncidentTagsInformIndexes[tag];
         const int delay = Consts::GetCoolDownDurationSeconds(count);
-        m_logger.Error("setUserIncidentTagInformed failed. Will try again in {0} secs. Details: {1} ", delay,
-                       error.rawResponse);
+        LogRetry(m_logger, error, "setUserIncidentTagInformed failed. Will try again in {0} secs. Details: {1} ", delay);
         AfterGameSeconds(delay, [this, tag, payload] { SetUserIncidentTagInformed(tag, payload); });
         ++count;
       },
@@ -363,8 +370,7 @@ void PictovellService::SyncGroupStateDataWithServer(GroupStateCallback stateCall
       [this, alive = m_alive, stateCallback, request](const RestErrorResponse& error) {
         if (!*alive) return;
         const int delay = Consts::GetCoolDownDurationSeconds(m_groupStateDataSyncIndex);
-        m_logger.Error("syncGroupStateData failed. Will try again in {0} secs. Details: {1} ", delay,
-                       error.rawResponse);
+        LogRetry(m_logger, error, "syncGroupStateData failed. Will try again in {0} secs. Details: {1} ", delay);
         AfterGameSeconds(delay, [this, stateCallback, request] {
           m_isGroupStateDataSyncInProgress = false;
           SyncGroupStateDataWithServer(stateCallback, request);
@@ -433,8 +439,7 @@ void PictovellService::SetGroupIncidentTagInformed(const std::string& tag) {
         if (!*alive) return;
         int& count = m_groupIncidentTagsInformIndexes[tag];
         const int delay = Consts::GetCoolDownDurationSeconds(count);
-        m_logger.Error("setGroupIncidentTagInformed failed. Will try again in {0} secs. Details: {1} ", delay,
-                       error.rawResponse);
+        LogRetry(m_logger, error, "setGroupIncidentTagInformed failed. Will try again in {0} secs. Details: {1} ", delay);
         AfterGameSeconds(delay, [this, tag] { SetGroupIncidentTagInformed(tag); });
         ++count;
       },

@@ -35,6 +35,7 @@
 #include "services/ConversionEventTracker.h"
 #include "services/QVAnalyticsHelper.h"
 #include "game/GameDensHooks.h"
+#include "game/ReportManagerHooks.h"
 #include "game/experiments/QVABTestUtils.h"
 #include "game/experiments/QVExperimentService.h"
 #include "game/experiments/QVExperimentState.h"
@@ -430,7 +431,18 @@ void GameServices::OnServicesReady(const std::string&) {
   QVAnalyticsHelper::SendLoadEvent(LoadEventType::additional_services_init);
   QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::additional_services_init);
   GameDensHooks::StartAnalytics();
+  if (const auto& init = ReportManagerHooks::Get().init) init();
 }
+
+namespace {
+ReportManagerHooks& ReportHooks() {
+  static ReportManagerHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void ReportManagerHooks::Set(ReportManagerHooks hooks) { ReportHooks() = std::move(hooks); }
+const ReportManagerHooks& ReportManagerHooks::Get() { return ReportHooks(); }
 
 void GameServices::CloudSaveFixOnLaunch(IPersistencyService& preferences) { QVCloudSaveFix::OnLaunch(preferences); }
 
@@ -525,6 +537,12 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
   setup.contextProviders.enabledModules = [] { return std::any(std::vector<std::string>{"PersistencyGBSModule"}); };
   // The attribution core's conversion ids and their values.
   setup.contextProviders.skanCustomEventMap = [] { return std::any(ConversionEventTracker::EventMap()); };
+  // The report reasons and cooldown of the report manager.
+  const ReportManagerHooks& reports = ReportManagerHooks::Get();
+  setup.contextProviders.userReportReasons = reports.userReportReasons;
+  setup.contextProviders.groupReportReasons = reports.groupReportReasons;
+  setup.contextProviders.messageReportReasons = reports.messageReportReasons;
+  setup.contextProviders.userReportCooldown = reports.userReportCooldown;
   setup.coreServices =
       std::make_shared<GameCoreServiceFactory>(ReadABTestServerSettings(contentDir / "config" / "rest.json"));
   setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile),

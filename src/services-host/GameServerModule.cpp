@@ -203,6 +203,13 @@ void GameServerModule::SetUserProfile(const std::string& userId, std::string dis
   Save();
 }
 
+void GameServerModule::AddFriends(const std::string& userId, const std::string& otherId) {
+  std::lock_guard lock(m_mutex);
+  m_edges[{userId, otherId}] = 0;
+  m_edges[{otherId, userId}] = 0;
+  Save();
+}
+
 GameServerModule::~GameServerModule() {
   Stop();
 }

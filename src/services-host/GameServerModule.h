@@ -180,6 +180,8 @@ class GameServerModule final : public WebSocketHandler {
   std::string AddDen(const std::string& leaderId, const std::string& name, const std::string& metadata,
                      const std::string& description = {}, const std::string& langTag = "en");
   void AddDenMember(const std::string& groupId, const std::string& userId, int state);
+  // Two users who are each other's friends (as after one's request and the other's accepting).
+  void AddFriends(const std::string& userId, const std::string& otherId);
   // A den's members and states in join order; empty when there is no such den.
   std::vector<std::pair<std::string, int>> DenMembers(const std::string& groupId) const;
   int DenCount() const;

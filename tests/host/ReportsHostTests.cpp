@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -60,9 +61,9 @@ std::string Preference(const fs::path& data, const char* key) {
   return preferences.contains(key) ? preferences[key]["v"].get<std::string>() : std::string();
 }
 
-// A tag left pending by the last run is sent to the report service during start-up, before any
-// state fetch, and leaves the saved list once the service took it; a later start sends the account
-// token with it (hashed in the service's log, never in the clear).
+// A tag left pending by the last run is sent to the report service during start-up, before the
+// report manager's state fetch, and leaves the saved list once the service took it; a later start
+// sends the account token with it (hashed in the service's log, never in the clear).
 TEST(ReportsHost, APendingInformedTagIsResentAtStartUpWithTheAccountToken) {
   const fs::path dir = testing_support::UniqueTempPath("ashvale-host-reports");
   const fs::path data = dir / "data";
@@ -76,13 +77,19 @@ TEST(ReportsHost, APendingInformedTagIsResentAtStartUpWithTheAccountToken) {
   EXPECT_EQ(lines[0].rfind("reports POST /user/informed 200 ", 0), 0u) << lines[0];
   EXPECT_EQ(Field(lines[0], "user"), Preference(data, "userService_UserId"));
   EXPECT_NE(lines[0].find(R"("incidentTag":"tag-42")"), std::string::npos) << lines[0];
-  for (const std::string& line : lines) EXPECT_EQ(line.find("/get-state"), std::string::npos) << line;
+  const auto fetches = [&] {
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& line) { return line.find("/user/get-state") != std::string::npos; });
+  };
+  EXPECT_EQ(fetches(), 1) << "the report manager's start-up fetch, after the informed call";
   EXPECT_EQ(Preference(data, "incident_tags_to_inform"), "[]");
   EXPECT_EQ(Preference(data, "incident_tag_payload_to_inform"), "null");
 
   LeavePendingTag(data, "tag-43");
   Start(data);
   lines = Lines(testing_support::ReadFileText(requests));
+  EXPECT_EQ(fetches(), 2);
+  std::erase_if(lines, [](const std::string& line) { return line.find("/user/informed") == std::string::npos; });
   ASSERT_EQ(lines.size(), 2u) << testing_support::ReadFileText(requests);
   EXPECT_NE(lines[1].find(R"("incidentTag":"tag-43")"), std::string::npos) << lines[1];
   const std::string token =

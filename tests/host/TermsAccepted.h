@@ -5,9 +5,11 @@
 // only the terms' own tests play the dialog of a fresh folder.
 
 #include <filesystem>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "ReportModule.h"
 #include "game/chinaterms/Modal_ChinaTOS.h"
 #include "host/Host.h"
 #include "platform/engine/Preferences.h"
@@ -31,9 +33,16 @@ inline void StoreTermsAccepted(const std::filesystem::path& dataDir) {
   (void)stored.Save();
 }
 
-// One start of the game in this process on a folder whose player accepted the terms.
-inline int RunHostTermsAccepted(const ashvale::host::HostOptions& options) {
+// One start of the game in this process on a folder whose player accepted the terms. As scripts/run
+// does, the game's report service talks to a loopback one (answering every player CLEAR) unless the
+// test names its own.
+inline int RunHostTermsAccepted(ashvale::host::HostOptions options) {
   StoreTermsAccepted(options.dataDir);
+  std::optional<loopback::ReportModule> reports;
+  if (options.reportServer.empty()) {
+    reports.emplace(loopback::ReportModule::Options{});
+    if (reports->Start("127.0.0.1", 0)) options.reportServer = reports->BaseUrl();
+  }
   return ashvale::host::RunHost(options);
 }
 

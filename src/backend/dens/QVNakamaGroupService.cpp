@@ -49,6 +49,8 @@ void QVNakamaGroupService::SetHooks(Hooks hooks) {
   S().hooks = std::move(hooks);
 }
 
+void QVNakamaGroupService::SetMyMemberForTests(std::optional<Member> member) { S().myMember = std::move(member); }
+
 void QVNakamaGroupService::ResetForTests() {
   S() = State{};
   Event_LoadedService.Clear();

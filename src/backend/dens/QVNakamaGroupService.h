@@ -113,6 +113,8 @@ class QVNakamaGroupService {
   // Forgets everything, the session and the member cache too, and drops every event handler and
   // hook: a process started afresh. For tests.
   static void ResetForTests();
+  // Tests: the player's member record in the den (its role), as the member list would give it.
+  static void SetMyMemberForTests(std::optional<Member> member);
 
  private:
   struct State;

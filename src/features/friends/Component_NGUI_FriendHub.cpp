@@ -18,6 +18,7 @@
 #include "features/friends/Component_NGUI_SocialDragonProgress.h"
 #include "features/friends/FriendScreenParts.h"
 #include "features/friends/FriendTexts.h"
+#include "features/social/ModerationDialogDefinitions.h"
 #include "features/social/PictovellReportManager.h"
 #include "features/social/QVFriendUtils.h"
 #include "game/CameraManager.h"
@@ -97,7 +98,8 @@ T* TabFrom(platform::Engine& engine, const char* prefab, platform::GameObject& p
 }
 
 void ShowBanDialog() {
-  PopupManager::Show(std::make_shared<ModalBanReceivedDefinition>(PictovellReportManager::Instance().GetUserState()),
+  PopupManager::Show(std::make_shared<ModalBanReceivedDefinition>(
+                         PictovellReportManager::Instance().GetUserState().value_or(Pictovell::UserStateData())),
                      PopupAdditionMode::STACK);
 }
 
@@ -384,7 +386,9 @@ void HubButton::OnFriendButtonClicked() {
     return;
   }
   if (reports.ShouldWarnPlayer()) {
-    PopupManager::Show(std::make_shared<ModalReportReceivedDefinition>(reports.GetUserState(), std::string()),
+    ModalReportReceivedDefinition::State state;
+    if (std::optional<Pictovell::UserStateData> user = reports.GetUserState()) state = std::move(*user);
+    PopupManager::Show(std::make_shared<ModalReportReceivedDefinition>(std::move(state), std::string()),
                        PopupAdditionMode::STACK);
     return;
   }

@@ -12,7 +12,7 @@
 #include "features/friends/Component_NGUI_FriendScrollItem.h"
 #include "features/friends/FriendScreenParts.h"
 #include "features/friends/FriendTexts.h"
-#include "features/friends/ModalBlockUnBlockDefinition.h"
+#include "features/social/ModalBlockUnBlockDefinition.h"
 #include "features/social/QVFriendUtils.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"

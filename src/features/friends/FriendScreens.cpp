@@ -4,6 +4,7 @@
 #include "features/friends/Component_NGUI_FindFriendsTab.h"
 #include "features/friends/Component_NGUI_FriendHub.h"
 #include "features/friends/Component_NGUI_FriendsTab.h"
+#include "features/social/ModerationDialogs.h"
 #include "features/social/QVFriendUtils.h"
 #include "game/GameCustomCallServices.h"
 
@@ -15,6 +16,8 @@ void FriendScreens::Install(platform::Engine& engine) {
   Component_NGUI_FindFriendsTab::RegisterTemplates(engine);
   // The camp HUD's hub button, the hub and its inbox tab and social dragon.
   Component_NGUI_FriendHubButton::RegisterTemplates(engine);
+  // The report, warning, ban and block dialogs, and the report manager's start with the services.
+  ModerationDialogs::Install(engine);
   GameCustomCallServices::SetShowEditProfilePopup([] { QVFriendUtils::ShowEditProfilePopup(false, true); });
 }
 

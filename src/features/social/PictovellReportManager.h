@@ -1,66 +1,109 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "ui/dialogs/ModalDialogDefinition.h"
+#include "app/IPictovellService.h"
+#include "app/QVNakamaFriendApi.h"
+#include "app/QVUserModel.h"
+#include "app/RpcResponse.h"
+#include "backend/dens/QVNakamaGroupApi.h"
+#include "core/QuorEvent.h"
 
 namespace ashvale {
 
-// The player's moderation state as the report service last gave it.
-struct PictovellUserState {
-  enum class Kind { None, Warning, Ban };
-  Kind State = Kind::None;
-  // When a ban ends (Unix seconds); none for a ban without end.
-  std::optional<std::int64_t> BanExpiry;
-  // The player has seen the warning.
-  bool Informed = false;
-};
+class ChatMessage;
+class Logger;
 
-// The moderation gate of the friend features: whether the player is banned or is to be warned.
-// Nothing fills the state in this build but the report service's answer (tests set it); with
-// reports off there is no state and nobody is banned or warned.
+// The game's side of moderation: the player's moderation state and the state of the den the player
+// leads, the questions the screens ask (warn, banned, muted, may this be reported), the report
+// dialog's opening, and the report reasons. The states come from the report service, which answers
+// a state request at once with what it holds and again after its fetch; this manager asks it at most
+// once every 30 s of real time, so a screen that asks every frame sends no flood of requests. With
+// reporting switched off in the app settings every question answers false or none, nothing is
+// asked of the service and nothing opens. Main thread only.
 class PictovellReportManager {
  public:
+  using StateData = Pictovell::StateData;
+  using UserStateData = Pictovell::UserStateData;
+  using GroupStateData = Pictovell::GroupStateData;
+  using ReportReason = Pictovell::ReportReason;
+  using Group = QVNakamaGroupApi::Group;
+
+  // The least real time between two state fetches the queries start.
+  static constexpr double kStateFetchIntervalSeconds = 30.0;
+  static constexpr std::int64_t kReportCooldownSeconds = 86400;
+
   static PictovellReportManager& Instance();
+  // Raised once per change of the banned or muted flag.
+  static QuorEvent<>& OnUserStateChange();
 
-  // The refreshed state; none when reports are disabled or no state is known.
-  std::shared_ptr<PictovellUserState> GetUserState() const;
-  // Reports on and a ban that has no end, or whose end is not past by the server's time (an
-  // untrusted server clock keeps every ban).
-  bool IsBanned() const;
-  // Reports on and a warning the player has not been told of.
+  // At the end of the services' start: follows the den service's load, join, create and leave, and
+  // asks for the player's and the den's state. Once only; later calls do nothing.
+  void Init();
+  void UpdateUserState() const;
+  void UpdateDenState() const;
+  void UpdateState(RpcResponseCode status, std::shared_ptr<const Group> group) const;
+  void UpdateState(RpcResponseCode status, const std::string& groupId) const;
+  // The next query fetches the player's state again (after the player was told of it).
+  void RequestStateRefresh() const { m_lastUserFetch.reset(); }
+
+  std::optional<UserStateData> GetUserState() const;
+  std::optional<GroupStateData> GetDenState() const;
   bool ShouldWarnPlayer() const;
+  bool ShouldWarnDen() const;
+  // A ban or mute without an end, or whose end has not passed by the server's time, is in force;
+  // while the game's clock is not synchronised with the server every ban or mute is.
+  bool IsBanned() const;
+  bool IsMuted() const;
 
-  void SetUserState(std::shared_ptr<PictovellUserState> state) { m_state = std::move(state); }
-  // The server-corrected time in Unix seconds, none while the server clock is not trusted.
-  void SetServerClock(std::function<std::optional<std::int64_t>()> clock) { m_serverClock = std::move(clock); }
+  // From the service's cooldowns, whether reporting is switched on or not.
+  bool CanReportDen(const Group& den) const;
+  bool CanReportUser(const QVUserModel& user) const;
+  bool CanReportUser(const QVNakamaFriendApi::Payload::User& user) const;
+  bool CanReportMessage(const ChatMessage& message) const;
+
+  // Stack the report dialog (nothing with reporting off).
+  void ReportMember(const QVNakamaFriendApi::Payload::User& user) const;
+  void ReportMember(const QVUserModel& user) const;
+  void ReportDen(const Group& den) const;
+  void ReportMessage(const ChatMessage& message) const;
+
+  // The reason's localised text; the reason id itself when no term is known for it, empty without.
+  static std::string GetReportReason(const StateData& state);
+  static std::string GetReasonLocalizationKey(const std::string& reasonId);
+  static std::string GetReasonLocalizationKey(const ReportReason& reason);
+  static std::int64_t GetReportCooldown() { return kReportCooldownSeconds; }
+  static std::vector<ReportReason> REPORT_REASONS_USER();
+  static std::vector<ReportReason> REPORT_REASONS_DEN();
+  static std::vector<ReportReason> REPORT_REASONS_MSG();
+
+  bool isEnabled() const;
+
+  // Tests: the reporting switch instead of the app settings (none: the settings), and a fresh
+  // manager (no state, no subscription, no listeners).
+  void SetEnabledForTests(std::optional<bool> enabled) { m_enabledForTests = enabled; }
+  void ResetForTests();
 
  private:
-  std::shared_ptr<PictovellUserState> m_state;
-  std::function<std::optional<std::int64_t>()> m_serverClock;
-};
+  PictovellReportManager();
+  static std::map<std::string, std::string> reasonLocalisationMap();
+  void OnUserState(const UserStateData& state) const;
+  bool InForce(bool flag) const;
+  double RealtimeNow() const;
 
-// The ban notice ("Modal_BanReceived") for the state, with the default flags.
-class ModalBanReceivedDefinition : public ModalDialogDefinition {
- public:
-  static constexpr const char* kPrefabName = "Modal_BanReceived";
-  explicit ModalBanReceivedDefinition(std::shared_ptr<PictovellUserState> state)
-      : ModalDialogDefinition(kPrefabName), State(std::move(state)) {}
-  std::shared_ptr<PictovellUserState> State;
-};
-
-// The warning notice ("Modal_ReportReceived") for the state and a report id (empty for none).
-class ModalReportReceivedDefinition : public ModalDialogDefinition {
- public:
-  static constexpr const char* kPrefabName = "Modal_ReportReceived";
-  ModalReportReceivedDefinition(std::shared_ptr<PictovellUserState> state, std::string id)
-      : ModalDialogDefinition(kPrefabName), State(std::move(state)), Id(std::move(id)) {}
-  std::shared_ptr<PictovellUserState> State;
-  std::string Id;
+  Logger& logger;
+  bool m_initialized = false;
+  std::optional<bool> m_enabledForTests;
+  // The caches the queries refresh, which is why they change under const.
+  mutable bool _isBanned = false;
+  mutable bool _isMuted = false;
+  mutable std::optional<UserStateData> _userState;
+  mutable std::optional<GroupStateData> _denState;
+  mutable std::optional<double> m_lastUserFetch;
 };
 
 }  // namespace ashvale

@@ -22,6 +22,7 @@
 #include "features/friends/Component_NGUI_FriendsTab.h"
 #include "features/friends/Component_NGUI_InboxTab.h"
 #include "features/friends/Component_NGUI_SocialDragonProgress.h"
+#include "features/social/ModerationDialogDefinitions.h"
 #include "features/social/PictovellReportManager.h"
 #include "platform/android/AndroidIntent.h"
 #include "platform/engine/Application.h"
@@ -32,6 +33,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "support/FriendServiceDouble.h"
+#include "support/PictovellServiceDouble.h"
 #include "support/PreferenceStoreDouble.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/shell/UIPanelManager.h"
@@ -92,7 +94,11 @@ class FriendHubTest : public ::testing::Test {
     ServiceBatch batch;
     batch.Add<ISocialModuleFriendService>(service);
     batch.Add<IPersistencyService>(preferences);
+    batch.Add<IPictovellService>(reports);
+    batch.Add<ITimerService>(serverClock);
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
+    PictovellReportManager::Instance().ResetForTests();
+    PictovellReportManager::Instance().SetEnabledForTests(true);
     ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages": ["en"], "terms": {
         "Script/Friend_Email_Body": {"en": "Join me with {0} at {1}"}}})",
                                         "hub terms"));
@@ -125,7 +131,7 @@ class FriendHubTest : public ::testing::Test {
     HubButton::LevelLoaded = nullptr;
     HubButton::InHomeCamp = nullptr;
     BoardContext::Defaults().Registries().TotalDragonPower = 0;
-    PictovellReportManager::Instance().SetUserState(nullptr);
+    PictovellReportManager::Instance().ResetForTests();
     AnalyticsRecorder::Listen(nullptr);
     BouncingArrow::SceneExitCleanup();
     PopupManager::CloseAll();
@@ -159,6 +165,10 @@ class FriendHubTest : public ::testing::Test {
   testing_support::DialogScene scene{engine};
   std::shared_ptr<HubFriends> service = std::make_shared<HubFriends>();
   std::shared_ptr<KeptBools> preferences = std::make_shared<KeptBools>();
+  std::shared_ptr<testing_support::PictovellServiceDouble> reports =
+      std::make_shared<testing_support::PictovellServiceDouble>();
+  std::shared_ptr<testing_support::ServerClockDouble> serverClock =
+      std::make_shared<testing_support::ServerClockDouble>();
   bool levelLoaded = true, inHomeCamp = true;
   std::vector<std::string> sounds, events;
 };
@@ -166,24 +176,24 @@ class FriendHubTest : public ::testing::Test {
 TEST_F(FriendHubTest, TheFirstPressPassesTheBanThenTheWarningThenTheProfileEditorBeforeTheHub) {
   struct Case {
     const char* name;
-    PictovellUserState::Kind state;
+    const char* state;
     bool profileSet;
     const char* opened;
     bool tipStored;
   };
   const Case cases[] = {
-      {"banned", PictovellUserState::Kind::Ban, true, ModalBanReceivedDefinition::kPrefabName, false},
-      {"warned", PictovellUserState::Kind::Warning, true, ModalReportReceivedDefinition::kPrefabName, false},
-      {"no camp name", PictovellUserState::Kind::None, false, "ModalEditCamp", true},
-      {"ready", PictovellUserState::Kind::None, true, Hub::kPrefabName, true},
+      {"banned", "BANNED", true, ModalBanReceivedDefinition::kPrefabName, false},
+      {"warned", "WARNED", true, ModalReportReceivedDefinition::kPrefabName, false},
+      {"no camp name", "CLEAR", false, "ModalEditCamp", true},
+      {"ready", "CLEAR", true, Hub::kPrefabName, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     preferences->bools.clear();
     events.clear();
-    auto state = std::make_shared<PictovellUserState>();
-    state->State = c.state;
-    PictovellReportManager::Instance().SetUserState(state);
+    PictovellReportManager::Instance().ResetForTests();
+    PictovellReportManager::Instance().SetEnabledForTests(true);
+    reports->held = Pictovell::UserStateData({"tag"}, false, std::nullopt, c.state, std::nullopt);
     service->profileSet = c.profileSet;
     HubButton* button = MakeButton();
     Step(1);
@@ -210,16 +220,13 @@ TEST_F(FriendHubTest, TheFirstPressPassesTheBanThenTheWarningThenTheProfileEdito
 }
 
 TEST_F(FriendHubTest, AnExpiredBanNoLongerGatesAndTheBanIconOnlyOpensTheBanNotice) {
-  auto state = std::make_shared<PictovellUserState>();
-  state->State = PictovellUserState::Kind::Ban;
-  state->BanExpiry = 1'000;
-  PictovellReportManager::Instance().SetUserState(state);
-  PictovellReportManager::Instance().SetServerClock([] { return std::optional<std::int64_t>(2'000); });
+  engine.clock().SetUtcNowSeconds(2'000.0);
+  reports->held = Pictovell::UserStateData({"tag"}, false, std::nullopt, "BANNED", 1'000);
   EXPECT_FALSE(PictovellReportManager::Instance().IsBanned());
   HubButton* button = MakeButton();
   button->OnBanIconClicked();
   EXPECT_TRUE(PopupManager::Queue().empty());
-  PictovellReportManager::Instance().SetServerClock(nullptr);  // an untrusted clock keeps the ban
+  serverClock->dirty = true;  // an untrusted clock keeps the ban
   button->OnBanIconClicked();
   EXPECT_EQ(QueuedName(), ModalBanReceivedDefinition::kPrefabName);
 }

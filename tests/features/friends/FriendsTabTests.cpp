@@ -12,7 +12,7 @@
 #include "core/TermTable.h"
 #include "features/friends/Component_NGUI_FriendScrollItem.h"
 #include "features/friends/Component_NGUI_FriendsTab.h"
-#include "features/friends/ModalBlockUnBlockDefinition.h"
+#include "features/social/ModalBlockUnBlockDefinition.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
