@@ -1,9 +1,16 @@
 #include "game/GameBoardAnalytics.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
+#include "board/Board.h"
+#include "board/Cell.h"
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
+#include "core/ErrorReporting.h"
+#include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
 #include "game/GameRoot.h"
 #include "game/Level.h"
@@ -27,8 +34,44 @@ AnalyticsItemSource SourceOf(const ItemSource& source) {
   return AnalyticsItemSource{ToString(source.Type), source.Id, source.Merged};
 }
 
-std::string LevelZone(const GameRoot* root, const DrawnObject& /*object*/) {
-  return GamePlace(root).CurrentLevelId();
+std::optional<AnalyticsItemDefinition> ItemNamed(const std::string& prefabName) {
+  const auto* definition = MatchObjectDefinition::Definitions.Find(prefabName);
+  if (!definition || !*definition) return std::nullopt;
+  return ItemOf(**definition);
+}
+
+std::string LevelZone(const GameRoot* root, const DrawnObject& object) {
+  const GamePlace place(root);
+  const std::string level = place.CurrentLevelId();
+  if (!place.InADragonHouseArea()) return level;
+  const platform::Vector2 at = object.DrawnObjectPosition2D();
+  return QVAnalyticsHelper::DragonHomesLevelZone(level, DrawnObject::GetDragonHomesZone(GameBoardContext::CurrentBoard(), at.x, at.y));
+}
+
+std::vector<QVAnalyticsHelper::RoomState> CollectRoomStates(const Board& board,
+                                                            const std::function<std::int32_t(std::int32_t)>& moodPoints) {
+  std::vector<QVAnalyticsHelper::RoomState> rooms;
+  std::unordered_map<std::int32_t, std::size_t> roomIndex;
+  std::unordered_set<std::uint64_t> seen;
+  for (const Cell* cell : board.AllCells()) {
+    const DrawnObject* object = cell ? cell->Occupant() : nullptr;
+    if (!object || object->Dead() || !seen.insert(object->GUID()).second) continue;
+    const MatchObjectDefinition* definition =
+        object->IsPlaceholder() && object->OriginalDefinition() ? object->OriginalDefinition() : object->Definition();
+    const std::string prefab = definition ? definition->PrefabName : std::string();
+    if (prefab.empty()) {
+      ErrorReporting::RecordException("ArgumentNullException", "Value cannot be null. (Parameter 'prefabName')",
+                                      ErrorKeys{{"parameter", "prefabName"}});
+      continue;
+    }
+    const std::int32_t zone = board.GetZoneIdFromCellCoordinates(cell->XIndex(), cell->YIndex());
+    const auto [found, added] = roomIndex.try_emplace(zone, rooms.size());
+    if (added) rooms.push_back(QVAnalyticsHelper::RoomState{zone, {}, 0});
+    const platform::Vector2 at = object->DrawnObjectPosition2D();
+    rooms[found->second].objects.push_back(QVAnalyticsHelper::RoomObjectData{at.x, at.y, prefab});
+  }
+  for (QVAnalyticsHelper::RoomState& room : rooms) room.moodPoints = moodPoints ? moodPoints(room.zoneId) : 0;
+  return rooms;
 }
 
 AnalyticsStamina CurrentStamina() {

@@ -38,6 +38,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "services/QVAnalyticsHelper.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/ProgressBarPool.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -291,6 +292,12 @@ void GameLevelBoardServices::PlayNeighborHealerSound(DrawnObject& healer, bool h
 }
 
 void GameLevelBoardServices::AddMoodPoints(DrawnObject& object) { DragonHouseManager::AddMoodPoints(object); }
+
+void GameLevelBoardServices::SendMoodPointsChange(std::string_view reason, std::string_view itemId,
+                                                  std::string_view previousRoom, std::string_view currentRoom) {
+  QVAnalyticsHelper::SendMoodPointsChange(std::string(reason), std::string(itemId), std::string(previousRoom),
+                                          std::string(currentRoom));
+}
 
 void GameLevelBoardServices::ReduceMoodPoints(DrawnObject& object) { DragonHouseManager::ReduceMoodPoints(object); }
 
