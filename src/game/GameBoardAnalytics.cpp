@@ -1,11 +1,14 @@
 #include "game/GameBoardAnalytics.h"
 
+#include <set>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
+#include "board/LootBundle.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
@@ -34,6 +37,68 @@ AnalyticsItemSource SourceOf(const ItemSource& source) {
   return AnalyticsItemSource{ToString(source.Type), source.Id, source.Merged};
 }
 
+namespace {
+
+void ReportMissing(const char* parameter) {
+  ErrorReporting::RecordException(
+      std::invalid_argument(std::string("Value cannot be null. Parameter name: ") + parameter));
+}
+
+// The definition an object counts as: a placeholder's original one, else its own.
+const MatchObjectDefinition* CountedDefinition(const DrawnObject& object) {
+  if (object.IsPlaceholder() && object.OriginalDefinition() != nullptr) return object.OriginalDefinition();
+  return object.Definition();
+}
+
+}  // namespace
+
+void BoardStatistics(const Board* board, const std::vector<platform::Handle<DrawnObject>>& offGridItemList,
+                                 ItemCounts& items, ItemCounts& bubbles) {
+  items.clear();
+  bubbles.clear();
+  if (board != nullptr) {
+    std::set<std::uint64_t> counted;
+    for (const Cell* cell : board->AllCells()) {
+      const DrawnObject* object = cell != nullptr ? cell->Occupant() : nullptr;
+      if (object == nullptr || object->IsDying() || !counted.insert(object->GUID()).second) continue;
+      const MatchObjectDefinition* definition = CountedDefinition(*object);
+      if (definition == nullptr || definition->PrefabName.empty()) {
+        ReportMissing("prefabName");
+        continue;
+      }
+      ++items[definition->PrefabName];
+    }
+  }
+  for (const auto& handle : offGridItemList) {
+    const DrawnObject* object = handle.Get();
+    if (object == nullptr || object->IsDying()) continue;
+    const MatchObjectDefinition* definition = CountedDefinition(*object);
+    if (definition == nullptr) {
+      ReportMissing("definition");
+      continue;
+    }
+    const LootBundle* loot = object->CustomLootBundleIfMade();
+    if (!definition->HasCategory(CategoryID::LootOrbs) || loot == nullptr) continue;
+    for (const std::string& id : loot->PeekAllPrefabIds()) {
+      if (id.empty()) {
+        ReportMissing("prefabName");
+        continue;
+      }
+      ++bubbles[id];
+    }
+  }
+}
+
+void SendDragonHouseItemList(const Board& board, const std::vector<platform::Handle<DrawnObject>>& offGridItemList) {
+  ItemCounts items;
+  ItemCounts bubbles;
+  BoardStatistics(&board, offGridItemList, items, bubbles);
+  QVAnalyticsHelper::SendDragonHouseItemList(items, bubbles, static_cast<std::int32_t>(board.AllCells().size()),
+                                             static_cast<std::int32_t>(board.EmptyCells().size()),
+                                             static_cast<std::int32_t>(board.LivingCells().size()),
+                                             static_cast<std::int32_t>(board.DeadCells().size()));
+}
+
 std::optional<AnalyticsItemDefinition> ItemNamed(const std::string& prefabName) {
   const auto* definition = MatchObjectDefinition::Definitions.Find(prefabName);
   if (!definition || !*definition) return std::nullopt;
@@ -55,7 +120,7 @@ std::vector<QVAnalyticsHelper::RoomState> CollectRoomStates(const Board& board,
   std::unordered_set<std::uint64_t> seen;
   for (const Cell* cell : board.AllCells()) {
     const DrawnObject* object = cell ? cell->Occupant() : nullptr;
-    if (!object || object->Dead() || !seen.insert(object->GUID()).second) continue;
+    if (!object || object->IsDying() || object->Dead() || !seen.insert(object->GUID()).second) continue;
     const MatchObjectDefinition* definition =
         object->IsPlaceholder() && object->OriginalDefinition() ? object->OriginalDefinition() : object->Definition();
     const std::string prefab = definition ? definition->PrefabName : std::string();

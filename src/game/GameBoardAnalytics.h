@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "board/data/LootOrbSourceID.h"
+#include "platform/engine/Object.h"
 #include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
@@ -24,6 +26,14 @@ namespace GameBoardAnalytics {
 
 AnalyticsItemDefinition ItemOf(const MatchObjectDefinition& definition);
 AnalyticsItemSource SourceOf(const ItemSource& source);
+// The objects on the board's cells (each once, a placeholder by its original's template name) and
+// the templates inside the off-grid loot orbs, counted by template name; without a board only the
+// orbs. A missing template name or definition goes to the error reporter and is not counted.
+using ItemCounts = std::map<std::string, std::int32_t>;
+void BoardStatistics(const Board* board, const std::vector<platform::Handle<DrawnObject>>& offGridItemList,
+                     ItemCounts& items, ItemCounts& bubbles);
+// "dh_item_list" of the house's board.
+void SendDragonHouseItemList(const Board& board, const std::vector<platform::Handle<DrawnObject>>& offGridItemList);
 // The definition of a template name as the item fields read it; none for an unknown name.
 std::optional<AnalyticsItemDefinition> ItemNamed(const std::string& prefabName);
 // The level a merge or use of the object counts under: the current level's id, inside the dragon

@@ -1,6 +1,6 @@
 // The room-state walk of the house's analytics on content levels: each object once (a 2 x 2 object
 // too) under the zone of the first of its cells met, the rooms once each in the order first met with
-// their mood points, and a board without rooms under zone 0.
+// their mood points, a board without rooms under zone 0, and the house's item list at its end.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "support/AnalyticsRecorder.h"
 #include "InputSessionTestSupport.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
 #include "game/GameBoardAnalytics.h"
+#include "game/LevelUtils.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -92,6 +94,22 @@ TEST_F(DragonHouseRoomStateTest, ABoardWithoutRoomsListsItsObjectsUnderZoneZero)
   EXPECT_EQ(rooms[0].zoneId, 0);
   EXPECT_EQ(rooms[0].objects.size(), LiveObjects());
   EXPECT_EQ(rooms[0].moodPoints, 0);
+}
+
+TEST_F(DragonHouseRoomStateTest, LeavingTheHouseReportsItsBoardBeforeTheLevelEnd) {
+  LoadLevel("Level_MonsterHouse_1");
+  ASSERT_NE(currentLevel, nullptr);
+  AnalyticsRecorder::Clear();
+  LevelUtils::EndLevel(currentLevel, EnumLevelEndStatus::SUCCESS);
+  const auto events = AnalyticsRecorder::Events();
+  std::vector<std::string> names;
+  for (const auto& event : events)
+    if (event.name == "dh_item_list" || event.name == "endgame") names.push_back(event.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"dh_item_list", "endgame"}));
+  for (const auto& event : events)
+    if (event.name == "dh_item_list")
+      EXPECT_EQ(event.data.at("open_tiles"), std::to_string(board->AllCells().size())) << event.data;
+  AnalyticsRecorder::Clear();
 }
 
 }  // namespace

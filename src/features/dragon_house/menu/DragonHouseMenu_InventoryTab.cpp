@@ -12,7 +12,7 @@
 #include "core/Globals.h"
 #include "core/TextFormat.h"
 #include "features/dragon_house/menu/DragonHouseMenu_ItemData.h"
-#include "game/Game.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/GameBoardContext.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
@@ -24,7 +24,6 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
-#include "services/QVAnalyticsHelper.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/scroll/QVGridLayoutGroup.h"
 #include "ui/scroll/QVScrollView.h"
@@ -41,15 +40,8 @@ SystemEventManager<SystemEventType>* HouseBus() { return DragonHouseManager::Ser
 
 // "dh_item_list": what the house board holds, with its cells.
 void SendHouseItemList() {
-  const Board* board = GameBoardContext::CurrentBoard();
-  if (!board) return;
-  Game::ItemCounts items;
-  Game::ItemCounts bubbles;
-  Game::GetBoardStatisticData(board, GameBoardContext::CurrentRegistries().OffGridObjects(), items, bubbles);
-  QVAnalyticsHelper::SendDragonHouseItemList(items, bubbles, static_cast<std::int32_t>(board->AllCells().size()),
-                                             static_cast<std::int32_t>(board->EmptyCells().size()),
-                                             static_cast<std::int32_t>(board->LivingCells().size()),
-                                             static_cast<std::int32_t>(board->DeadCells().size()));
+  if (const Board* board = GameBoardContext::CurrentBoard())
+    GameBoardAnalytics::SendDragonHouseItemList(*board, GameBoardContext::CurrentRegistries().OffGridObjects());
 }
 
 // The chain an item's definition belongs to, and whether that chain belongs to the set.
