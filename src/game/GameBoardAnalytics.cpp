@@ -9,6 +9,7 @@
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
+#include "board/MapData.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
@@ -118,6 +119,15 @@ std::vector<QVAnalyticsHelper::RoomState> CollectRoomStates(const Board& board,
   std::vector<QVAnalyticsHelper::RoomState> rooms;
   std::unordered_map<std::int32_t, std::size_t> roomIndex;
   std::unordered_set<std::uint64_t> seen;
+  // The map's zones by cell, read once: the map answers one cell by a walk of every zone's cells.
+  // The first zone listing a cell wins, as in the map's own answer; 0 outside every zone.
+  std::unordered_map<std::int64_t, std::int32_t> zoneOfCell;
+  const auto key = [](std::int32_t x, std::int32_t y) {
+    return (static_cast<std::int64_t>(x) << 32) | static_cast<std::uint32_t>(y);
+  };
+  if (const MapData* map = board.GetMapData(); map && map->Zones)
+    for (const auto& [index, cells] : *map->Zones)
+      for (const auto& cell : cells) zoneOfCell.try_emplace(key(cell.X, cell.Y), index);
   for (const Cell* cell : board.AllCells()) {
     const DrawnObject* object = cell ? cell->Occupant() : nullptr;
     if (!object || object->IsDying() || object->Dead() || !seen.insert(object->GUID()).second) continue;
@@ -129,7 +139,8 @@ std::vector<QVAnalyticsHelper::RoomState> CollectRoomStates(const Board& board,
                                       ErrorKeys{{"parameter", "prefabName"}});
       continue;
     }
-    const std::int32_t zone = board.GetZoneIdFromCellCoordinates(cell->XIndex(), cell->YIndex());
+    const auto zoneFound = zoneOfCell.find(key(cell->XIndex(), cell->YIndex()));
+    const std::int32_t zone = zoneFound == zoneOfCell.end() ? 0 : zoneFound->second;
     const auto [found, added] = roomIndex.try_emplace(zone, rooms.size());
     if (added) rooms.push_back(QVAnalyticsHelper::RoomState{zone, {}, 0});
     const platform::Vector2 at = object->DrawnObjectPosition2D();
