@@ -108,10 +108,13 @@ std::optional<AnalyticsItemDefinition> ItemNamed(const std::string& prefabName) 
 
 std::string LevelZone(const GameRoot* root, const DrawnObject& object) {
   const GamePlace place(root);
-  const std::string level = place.CurrentLevelId();
-  if (!place.InADragonHouseArea()) return level;
+  return LevelZoneOf(place.CurrentLevelId(), place.InADragonHouseArea(), GameBoardContext::CurrentBoard(), object);
+}
+
+std::string LevelZoneOf(const std::string& levelId, bool inDragonHouse, const Board* board, const DrawnObject& object) {
+  if (!inDragonHouse) return levelId;
   const platform::Vector2 at = object.DrawnObjectPosition2D();
-  return QVAnalyticsHelper::DragonHomesLevelZone(level, DrawnObject::GetDragonHomesZone(GameBoardContext::CurrentBoard(), at.x, at.y));
+  return QVAnalyticsHelper::DragonHomesLevelZone(levelId, DrawnObject::GetDragonHomesZone(board, at.x, at.y));
 }
 
 std::vector<QVAnalyticsHelper::RoomState> CollectRoomStates(const Board& board,

@@ -39,6 +39,7 @@ std::optional<AnalyticsItemDefinition> ItemNamed(const std::string& prefabName);
 // The level a merge or use of the object counts under: the current level's id, inside the dragon
 // house followed by "_" and the room at the object's position.
 std::string LevelZone(const GameRoot* root, const DrawnObject& object);
+std::string LevelZoneOf(const std::string& levelId, bool inDragonHouse, const Board* board, const DrawnObject& object);
 // The rooms of the board for the room-state event: each living object once (a large object counts
 // in the zone of its first cell met), by its template name (a placeholder's by the original's),
 // rooms in the order first met, each with its mood points. An object without a template name is

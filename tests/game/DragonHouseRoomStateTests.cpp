@@ -96,6 +96,21 @@ TEST_F(DragonHouseRoomStateTest, ABoardWithoutRoomsListsItsObjectsUnderZoneZero)
   EXPECT_EQ(rooms[0].moodPoints, 0);
 }
 
+TEST_F(DragonHouseRoomStateTest, AHouseMergeCountsUnderTheLevelAndTheRoomOfItsObject) {
+  LoadLevel("Level_MonsterHouse_1");
+  int x = 0, y = 0;
+  ASSERT_TRUE(FreeSquare(x, y));
+  DrawnObject* object = Place("Dreamflower_1", x, y);
+  ASSERT_NE(object, nullptr);
+  const Cell* cell = board->GetCell(object->DrawnObjectPosition2D().x, object->DrawnObjectPosition2D().y);
+  ASSERT_NE(cell, nullptr);
+  const std::string room = "room" + std::to_string(board->GetZoneIdFromCellCoordinates(cell->XIndex(), cell->YIndex()));
+  EXPECT_EQ(GameBoardAnalytics::LevelZoneOf("Level_MonsterHouse_1", true, board, *object), "Level_MonsterHouse_1_" + room);
+  EXPECT_EQ(GameBoardAnalytics::LevelZoneOf("Level_MonsterHouse_1", true, nullptr, *object), "Level_MonsterHouse_1")
+      << "off the board: the level alone";
+  EXPECT_EQ(GameBoardAnalytics::LevelZoneOf("Level_Home", false, board, *object), "Level_Home");
+}
+
 TEST_F(DragonHouseRoomStateTest, LeavingTheHouseReportsItsBoardBeforeTheLevelEnd) {
   LoadLevel("Level_MonsterHouse_1");
   ASSERT_NE(currentLevel, nullptr);
