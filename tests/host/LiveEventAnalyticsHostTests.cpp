@@ -1,7 +1,8 @@
 // The live event's analytics in a default run, as scripts/run makes it: a new player on a fresh data
 // folder beside the loopback services, auto-played. The event fetch reports its feature state, the
 // event's dialogs their funnel steps with the level of every beacon type, the event level's merges
-// their points with the merged object's item fields, and the tiers reached their rewards.
+// their points with the merged object's item fields, and the tiers reached their rewards. Reading
+// the beacon levels makes no beacon record: the save holds none for the beacons never met.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "DefaultRun.h"
+#include "SavedFiles.h"
 #include "HostAnalyticsCapture.h"
 #include "support/TempDir.h"
 
@@ -108,6 +112,13 @@ TEST(LiveEventAnalyticsHost, TheDefaultRunReportsTheEventsFunnelScoresAndRewards
     for (const char* key : kBeaconKeys) EXPECT_TRUE(reward.data.contains(key)) << key;
     EXPECT_LT(IndexOf(reward, "beacon_None"), IndexOf(reward, "d_power"));
   }
+  // The beacon levels were only read: the saved beacon record's levels (member "1", by type number)
+  // hold the live event's beacon and none for "None" (-1) or the beacons a new player never met.
+  const nlohmann::json beacons = host_test::SavedFile(dir / "data", dir, "BeaconMission");
+  ASSERT_TRUE(beacons.is_object() && beacons.contains("1")) << "the beacon record was saved";
+  const nlohmann::json& levels = beacons["1"];
+  EXPECT_TRUE(levels.contains("0")) << levels.dump();
+  for (const char* unmet : {"-1", "4", "5", "6", "7"}) EXPECT_FALSE(levels.contains(unmet)) << unmet << ": " << levels.dump();
   std::filesystem::remove_all(dir);
 }
 
