@@ -287,8 +287,17 @@ void QVAnalyticsHelper::SendDragonBookEvent(std::map<std::string, std::string> c
   Send(AnalyticsEvent{"dragon_book", FromMap(countsByBreed)});
 }
 
-void QVAnalyticsHelper::SendProgressionDupeEvent(const std::map<std::string, std::string>& fields) {
-  Send(AnalyticsEvent{"progression_dupe_funnel", FromMap(fields)});
+void QVAnalyticsHelper::SendProgressionDupeEvent(const std::string& step, const AnalyticsItemDefinition* definition,
+                                                 std::int64_t instanceId, double cooldown, const std::string& levelId,
+                                                 std::int64_t gemAmount) {
+  std::optional<AnalyticsItemDefinition> item;
+  if (definition) item = *definition;
+  Send(AnalyticsEvent{"progression_dupe_funnel",
+                      {{"step", step}, {"cooldown", TextFormat::ToText(cooldown)}, {"level", levelId}}},
+       AnalyticsCommonFields::Yes, [item = std::move(item), instanceId, gemAmount](AnalyticsEventData& data) {
+         addItemFields(data, item ? &*item : nullptr, instanceId, {}, {});
+         data.Insert("amount", std::to_string(gemAmount));
+       });
 }
 
 void QVAnalyticsHelper::SendAlarmFunnelEvent(const std::string& type, const std::string& alarmId,

@@ -229,7 +229,11 @@ class QVAnalyticsHelper {
   static void SendTimedBundleEvent(const std::string& offerType, const std::string& step, const std::string& chestId,
                                    double cooldown);
   // "progression_dupe_funnel": "step", "cooldown", "level", "amount" and the item's fields.
-  static void SendProgressionDupeEvent(const std::map<std::string, std::string>& fields);
+  // "progression_dupe_funnel": the step, the cool-down, the level; the common fields; the duped
+  // item's fields and the gem amount.
+  static void SendProgressionDupeEvent(const std::string& step, const AnalyticsItemDefinition* definition,
+                                       std::int64_t instanceId, double cooldown, const std::string& levelId,
+                                       std::int64_t gemAmount);
   // "alarm_funnel": "type", "alarm_id" and "alarm_index".
   static void SendAlarmFunnelEvent(const std::string& type, const std::string& alarmId, const std::string& alarmIndex);
   // "cloud_isle_funnel": "type", "target_item_id", "matched_item_id", "rewards" (JSON), "lock_name",

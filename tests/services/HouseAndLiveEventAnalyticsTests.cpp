@@ -255,6 +255,14 @@ const std::vector<EventCase>& Cases() {
        [] { H::SendEventLeaderboard("Spring", "end", 3, 8); },
        "event_leaderboard",
        {{"pvp_group_rank", "3"}, {"pvp_group_count", "8"}}},
+      {"the dupe funnel: step, cool-down and level, the common fields, the item fields, then the gems",
+       [] {
+         const AnalyticsItemDefinition egg = Egg();
+         H::SendProgressionDupeEvent("visible", &egg, 0, 12.5, "Level_Home", 30);
+       },
+       "progression_dupe_funnel",
+       {{"step", "visible"}, {"cooldown", "12.5"}, {"level", "Level_Home"}, {"d_power", kAny}, {"item_id", "Egg_3"},
+        {"item_co", "2"}, {"amount", "30"}}},
       {"the timed bundle's chest id goes out in lower case",
        [] { H::SendTimedBundleEvent("timed_bundle", "visible", "Chest_GOLD", 12.5); },
        "offers",
