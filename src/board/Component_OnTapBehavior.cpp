@@ -370,7 +370,7 @@ void Component_OnTapBehavior::TrySendLockedChestContentEvent(DrawnObject* obj, c
   const OnTapBehaviorDefinition* behavior = definition->TapBehavior.get();
   if (!definition->HasCategory(CategoryID::TreasureChests) || behavior == nullptr || behavior->OnTapGemCost <= 0)
     return;
-  obj->Context().Taps().SendLockedChestTapEvent(*obj, *droppedItemIds, hasRemainingLoot);
+  obj->Context().Taps().SendLockedChestTapEvent(*obj, *definition, *droppedItemIds, hasRemainingLoot);
 }
 
 void Component_OnTapBehavior::TrySendLootOrbTapEvent(DrawnObject& obj, const MatchObjectDefinition* definition,

@@ -110,8 +110,8 @@ class TapServices {
   virtual void SpendGems_UnlockChest(std::int32_t /*cost*/) {}
   virtual void SendUseEvents(DrawnObject& /*object*/) {}
   virtual void SendDestroyItemEvent(DrawnObject& /*object*/) {}
-  virtual void SendLockedChestTapEvent(DrawnObject& /*object*/, const std::vector<std::string>& /*dropped*/,
-                                       bool /*hasRemainingLoot*/) {}
+  virtual void SendLockedChestTapEvent(DrawnObject& /*object*/, const MatchObjectDefinition& /*chest*/,
+                                       const std::vector<std::string>& /*dropped*/, bool /*hasRemainingLoot*/) {}
   virtual void SendBubbleFunnelEvent(std::string_view /*type*/, const std::vector<std::string>& /*contents*/,
                                      LootOrbSourceID /*orbSource*/) {}
 };

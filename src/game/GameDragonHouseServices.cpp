@@ -18,6 +18,7 @@
 #include "economy/WeightedLootTableManager.h"
 #include "game/CameraManager.h"
 #include "game/DragonHouseEntryDefinition.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
 #include "game/GamePlacementServices.h"
@@ -395,6 +396,34 @@ void GameDragonHouseServices::ReportDataProblem() {
   QVAnalyticsHelper::SendDHFunnelEvent("data_problem", DragonHouseManager::SaveData().MayhemStampCount,
                                        DragonHouseManager::IsMayhemActive());
   QVAnalyticsHelper::SendBeaconFunnelEvent("dragon_home", "fail", 0, "", "");
+}
+
+namespace {
+
+std::optional<std::string> UnlessEmpty(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  return std::string(text);
+}
+
+}  // namespace
+
+void GameDragonHouseServices::SendInventoryEvent(std::string_view action, std::string_view item,
+                                                 std::string_view room) {
+  QVAnalyticsHelper::ItemCountList inventory;
+  for (const auto& [name, count] : DragonHouseManager::SaveData().InventoryData.Items()) inventory.emplace_back(name, count);
+  QVAnalyticsHelper::SendDragonHouseInventoryEvent(std::string(action), UnlessEmpty(item), UnlessEmpty(room),
+                                                   DragonHouseManager::TotalInventoryCount(), inventory);
+}
+
+void GameDragonHouseServices::SendRoomStateEvent() {
+  const Board* board = CurrentBoard();
+  if (!board) return;
+  QVAnalyticsHelper::SendDHRoomStateEvent(
+      GameBoardAnalytics::CollectRoomStates(*board, [](std::int32_t zone) { return DragonHouseManager::GetRoomMoodPoints(zone); }));
+}
+
+std::string GameDragonHouseServices::RoomNameAt(const platform::Vector3& position) const {
+  return DrawnObject::GetDragonHomesZone(CurrentBoard(), position.x, position.y).value_or(std::string());
 }
 
 }  // namespace ashvale

@@ -57,6 +57,9 @@ class GameDragonHouseServices : public DragonHouseServices {
   void SendMayhemCrateEvent(std::string_view rewardId) override;
   // The house funnel's "data_problem" and the beacon funnel's "fail".
   void ReportDataProblem() override;
+  void SendInventoryEvent(std::string_view action, std::string_view item, std::string_view room) override;
+  void SendRoomStateEvent() override;
+  std::string RoomNameAt(const platform::Vector3& position) const override;
   // The configuration's "dh" deals as timed-shop offers, grouped by slot.
   void LoadDailyDealDefinitions(bool dragonHouseLoaded) override;
   // "dragon_homes" in the background; a failure is logged and reported.

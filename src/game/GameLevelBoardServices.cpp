@@ -40,6 +40,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "services/Track.h"
+#include "services/QVAnalyticsHelper.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/ProgressBarPool.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -296,6 +297,12 @@ void GameLevelBoardServices::PlayNeighborHealerSound(DrawnObject& healer, bool h
 }
 
 void GameLevelBoardServices::AddMoodPoints(DrawnObject& object) { DragonHouseManager::AddMoodPoints(object); }
+
+void GameLevelBoardServices::SendMoodPointsChange(std::string_view reason, std::string_view itemId,
+                                                  std::string_view previousRoom, std::string_view currentRoom) {
+  QVAnalyticsHelper::SendMoodPointsChange(std::string(reason), std::string(itemId), std::string(previousRoom),
+                                          std::string(currentRoom));
+}
 
 void GameLevelBoardServices::ReduceMoodPoints(DrawnObject& object) { DragonHouseManager::ReduceMoodPoints(object); }
 

@@ -120,6 +120,8 @@ class GameLevelBoardServices : public BoardServices {
 
   // The dragon house counts the mood points of the objects on its cells.
   void AddMoodPoints(DrawnObject& object) override;
+  void SendMoodPointsChange(std::string_view reason, std::string_view itemId, std::string_view previousRoom,
+                            std::string_view currentRoom) override;
   void ReduceMoodPoints(DrawnObject& object) override;
 
  private:

@@ -24,6 +24,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "services/QVAnalyticsHelper.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -48,6 +49,11 @@ bool GameMergeServices::CommonItemReportingEnabled() const {
 
 void GameMergeServices::SendMergeEvents(DrawnObject& leader, int numberOfInputs, int chainReactionDepth) {
   GameBoardAnalytics::SendMergeEvents(Root(), leader, numberOfInputs, chainReactionDepth);
+}
+
+// A merge's gain names the merged items as text; it has no item list.
+void GameMergeServices::SendMoodPointsGain(std::string_view reason, std::string_view details) {
+  QVAnalyticsHelper::SendMoodPointsGain(std::string(reason), std::nullopt, std::string(details));
 }
 
 bool GameMergeServices::IsMergeComboEventLive() const {

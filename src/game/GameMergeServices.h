@@ -24,6 +24,7 @@ class GameMergeServices : public MergeServices {
   // The application setting that reports merges and uses of common items too.
   bool CommonItemReportingEnabled() const override;
   void SendMergeEvents(DrawnObject& leader, int numberOfInputs, int chainReactionDepth) override;
+  void SendMoodPointsGain(std::string_view reason, std::string_view details) override;
   void PlaySound(std::string_view clip) override;
   bool IsMergeComboEventLive() const override;
   bool IsInWishingWellEventLevel() const override;

@@ -58,6 +58,7 @@
 #include "game/shop/QVIAPStoreHelper.h"
 #include "game/shop/ShopHooks.h"
 #include "game/shop/ShopSaveManager.h"
+#include "game/shop/ShopV2ItemData.h"
 #include "game/shop/ShopV2Manager.h"
 #include "game/shopv2/BaseShopScrollViewElement.h"
 #include "game/shopv2/PremiumCurrencyMenu.h"
@@ -264,6 +265,18 @@ DrawnObject* CreateTimedShopObject(const TimedShopMenu_ItemDefinition& definitio
   return created;
 }
 
+const char* VavuShopEventTypeName(VavuShopEventType type) {
+  switch (type) {
+    case VavuShopEventType::Visible: return "Visible";
+    case VavuShopEventType::Purchase: return "Purchase";
+    case VavuShopEventType::FreeReward: return "FreeReward";
+    case VavuShopEventType::CompletePaidItems: return "CompletePaidItems";
+    case VavuShopEventType::CompleteAllItems: return "CompleteAllItems";
+    case VavuShopEventType::RevealFreeItem: return "RevealFreeItem";
+  }
+  return "Visible";
+}
+
 TimedShopMenuServices TimedShopServices(const GameRootLink& link) {
   TimedShopMenuServices services;
   services.inAHomeArea = [link] {
@@ -296,6 +309,18 @@ TimedShopMenuServices TimedShopServices(const GameRootLink& link) {
   services.sendStoreFunnelEvent = [](const std::string& type, const MatchObjectDefinition* object,
                                      const std::string& screen) {
     QVAnalyticsHelper::SendStoreFunnelEvent("vavu_shop", type, AnalyticsView(AnalyticsItems::Of(object)), -1, screen);
+  };
+  services.sendVavuShopEvent = [](VavuShopEventType type, const std::vector<std::optional<VavuShopEntry>>& entries,
+                                  const std::optional<VavuShopEntry>& bought) {
+    const auto entryOf = [](const VavuShopEntry& entry) {
+      return QVAnalyticsHelper::VavuShopEntry{entry.ItemId, entry.Price, entry.Remaining};
+    };
+    std::vector<std::optional<QVAnalyticsHelper::VavuShopEntry>> slots;
+    slots.reserve(entries.size());
+    for (const auto& entry : entries)
+      slots.push_back(entry ? std::optional(entryOf(*entry)) : std::nullopt);
+    QVAnalyticsHelper::SendVavuShopEvent(VavuShopEventTypeName(type), slots,
+                                         bought ? std::optional(entryOf(*bought)) : std::nullopt);
   };
   return services;
 }
@@ -476,6 +501,18 @@ Component_UGUI_ModalShopV2::Hooks TabbedShopDialogHooks(const GameRootLink& link
   hooks.boutiqueSecondsUntilExpires = [link]() -> std::int64_t {
     const auto& left = GameContext::FeaturesOf(link.Get()).boutique.secondsUntilExpires;
     return left ? left() : 0;
+  };
+  // The boutique tab's listed items by template name with their current cost.
+  hooks.sendBoutiqueEvent = [link](const std::string& source) {
+    GameRoot* root = link.Get();
+    ShopV2Manager* manager = root ? root->ShopV2Manager() : nullptr;
+    ShopV2Manager::ItemList listed;
+    if (manager) manager->GetVisibleItems(ShopV2_Tab_Behavior::Boutique, &listed);
+    std::vector<std::pair<std::string, std::int32_t>> content;
+    for (const BaseShopItemData* item : listed)
+      if (const auto* shopItem = dynamic_cast<const ShopV2_ShopItemData*>(item); shopItem && shopItem->ItemDefinition)
+        content.emplace_back(shopItem->ItemDefinition->PrefabName(), shopItem->Cost);
+    QVAnalyticsHelper::SendBoutiqueEvent(source, content);
   };
   return hooks;
 }

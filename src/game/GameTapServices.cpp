@@ -60,6 +60,12 @@ void GameTapServices::SendChestEvent(std::string_view action, DrawnObject& chest
   GameBoardAnalytics::SendChestEvent(Root(), action, chest);
 }
 
+void GameTapServices::SendLockedChestTapEvent(DrawnObject& object, const MatchObjectDefinition& chest,
+                                              const std::vector<std::string>& dropped, bool hasRemainingLoot) {
+  QVAnalyticsHelper::SendLockedChestTapEvent(dropped, hasRemainingLoot, GameBoardAnalytics::SourceOf(object.Source()),
+                                             chest.PrefabName);
+}
+
 void GameTapServices::SendUseEvents(DrawnObject& object) { GameBoardAnalytics::SendUseEvents(Root(), object); }
 
 void GameTapServices::SendDestroyItemEvent(DrawnObject& object) {

@@ -26,6 +26,8 @@ class GameTapServices final : public MonsterTapServices {
   void CreateRedInfoText(DrawnObject& object, std::string_view text) override;
   void FlashWhite(DrawnObject& object) override;
   void SendChestEvent(std::string_view action, DrawnObject& chest) override;
+  void SendLockedChestTapEvent(DrawnObject& object, const MatchObjectDefinition& chest,
+                               const std::vector<std::string>& dropped, bool hasRemainingLoot) override;
   void SendUseEvents(DrawnObject& object) override;
   void SendDestroyItemEvent(DrawnObject& object) override;
   void SendBubbleFunnelEvent(std::string_view type, const std::vector<std::string>& contents,

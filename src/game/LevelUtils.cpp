@@ -5,6 +5,7 @@
 #include "core/CurrencyID.h"
 #include "core/ErrorReporting.h"
 #include "economy/Currencies.h"
+#include "board/BoardRegistries.h"
 #include "game/GameBoardAnalytics.h"
 #include "game/Goal.h"
 #include "game/GoalManager.h"
@@ -12,6 +13,8 @@
 #include "game/LevelData.h"
 #include "game/LevelSaveFile.h"
 #include "game/QVChallengeLevelController.h"
+#include "game/creatures/DragonHouseManager.h"
+#include "game/creatures/DragonHouseServices.h"
 #include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
@@ -140,7 +143,14 @@ void LevelUtils::EndLevel(const Level* level, EnumLevelEndStatus status) {
   // What the visit merged and used goes out before its end.
   SendCurrentBatches();
   const bool dragonHouse = data.IsDragonHouseLevel();
-  if (dragonHouse) status = EnumLevelEndStatus::DRAGON_HOME;
+  if (dragonHouse) {
+    // Leaving the house reports what its board holds, its rooms and the inventory.
+    if (const Board* board = level->GetBoard())
+      GameBoardAnalytics::SendDragonHouseItemList(*board, board->Registries().OffGridObjects());
+    DragonHouseManager::Services().SendRoomStateEvent();
+    DragonHouseManager::Services().SendInventoryEvent("leave", "", "");
+    status = EnumLevelEndStatus::DRAGON_HOME;
+  }
   const bool realm = level->ID() == Board::k_arcadiaLevelId;
   if (realm) status = EnumLevelEndStatus::ARCADIA;
 

@@ -6,6 +6,7 @@
 #include "app/ServiceLocator.h"
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/MusicManager.h"
+#include "backend/competition/QVNakamaCompetition.h"
 #include "backend/dens/QVNakamaGroupService.h"
 #include "board/Board.h"
 #include "board/DrawnObject.h"
@@ -13,9 +14,12 @@
 #include "economy/Currencies.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
+#include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/QVEventWishingWell.h"
 #include "features/liveevents/QVGrindingEventPointTracker.h"
 #include "game/Game.h"
+#include "game/GameActionTypeID.h"
 #include "game/GameBoardContext.h"
 #include "game/GameContext.h"
 #include "game/Level.h"
@@ -143,6 +147,45 @@ std::int32_t HostAnalyticsProbe::SeasonBeaconLevel() const {
 std::int32_t HostAnalyticsProbe::LiveEventBeaconLevel() const {
   const BeaconMissionManager* beacons = BeaconMissionManager::IfCreated();
   return beacons ? beacons->PeekLevel(FeatureBeaconType::GrindingEvent) : 0;
+}
+
+// Peeks at the beacon's record: a beacon without one reads 0 and gets none.
+std::int32_t HostAnalyticsProbe::BeaconLevel(FeatureBeaconType type) const {
+  const BeaconMissionManager* beacons = BeaconMissionManager::IfCreated();
+  return beacons ? beacons->PeekLevel(type) : 0;
+}
+
+std::optional<std::int64_t> HostAnalyticsProbe::DenEventScore() const {
+  std::int64_t score = 0;
+  if (!QVNakamaCompetition::TryGetMyGroupScore(score)) return std::nullopt;
+  return score;
+}
+
+std::optional<std::optional<std::string>> HostAnalyticsProbe::WishingWellGoalId() const {
+  const auto& event = QVEventManager::GetCurrentEvent();
+  if (!event || !event->HasWishingWell()) return std::nullopt;
+  const QVEventWishingWell::GoalConfig* goal = nullptr;
+  std::optional<QVNakamaCompetitionApi::LeaderboardRecordMetadata> record;
+  if (!QVEventWishingWell::TryGetActiveGoalConfig(goal, record) || !goal) return std::optional<std::string>();
+  return std::optional<std::string>(goal->GoalId);
+}
+
+// The goal's end against now on the synchronised clock (the remote-to-local offset applied).
+std::optional<IAnalyticsGameProbe::WishingWellGoal> HostAnalyticsProbe::ActiveWishingWellGoal() const {
+  const QVEventWishingWell::GoalConfig* goal = nullptr;
+  std::optional<QVNakamaCompetitionApi::LeaderboardRecordMetadata> record;
+  if (!QVEventWishingWell::TryGetActiveGoalConfig(goal, record) || !goal || !record) return std::nullopt;
+  const auto now = std::chrono::duration<double>(QVEventDefinition::SyncedNow().time_since_epoch()).count();
+  return WishingWellGoal{goal->GoalId, ToString(goal->ActionType),
+                         static_cast<double>(record->WishingWellGoalEndTimestamp) - now};
+}
+
+std::optional<IAnalyticsGameProbe::LandHealth> HostAnalyticsProbe::BoardLandHealth() const {
+  const Board* board = GameBoardContext::CurrentBoard();
+  if (!board) return std::nullopt;
+  std::int32_t unhealed = 0, healed = 0, fogged = 0;
+  board->SetLandHealthStats(unhealed, healed, fogged);
+  return LandHealth{healed, unhealed};
 }
 
 std::int32_t HostAnalyticsProbe::ActiveDragons() const {

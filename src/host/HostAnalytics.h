@@ -73,6 +73,12 @@ class HostAnalyticsProbe final : public IAnalyticsGameProbe {
   // The save layer: the database file, the sync manager's switch and the older binary save files.
   SaveFiles SaveFileState() const override;
   std::int32_t CampScore() const override;
+  // The live-event events' readings; none of them creates a record.
+  std::int32_t BeaconLevel(FeatureBeaconType type) const override;
+  std::optional<std::int64_t> DenEventScore() const override;
+  std::optional<std::optional<std::string>> WishingWellGoalId() const override;
+  std::optional<WishingWellGoal> ActiveWishingWellGoal() const override;
+  std::optional<LandHealth> BoardLandHealth() const override;
 };
 
 }  // namespace ashvale::host

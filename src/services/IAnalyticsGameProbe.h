@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/CurrencyID.h"
+#include "core/FeatureBeaconType.h"
 
 namespace ashvale {
 
@@ -114,6 +115,28 @@ class IAnalyticsGameProbe {
   // The camp's score: the home level's points while in a home area, else the saved home running
   // score, else 0. A probe without a game gives 0.
   virtual std::int32_t CampScore() const { return 0; }
+
+  // Read by the live-event events. The level of a beacon's progress; 0 for a beacon without one.
+  virtual std::int32_t BeaconLevel(FeatureBeaconType /*type*/) const { return 0; }
+  // The score of the player's den in the current event; none when the dens give none.
+  virtual std::optional<std::int64_t> DenEventScore() const { return std::nullopt; }
+  // None unless the current live event has a wishing well; then its active goal's id (none
+  // without an active goal).
+  virtual std::optional<std::optional<std::string>> WishingWellGoalId() const { return std::nullopt; }
+  // The wishing well's active goal that has not expired: its id, the member name of its action
+  // and the seconds until it ends on the synchronised clock; none without one.
+  struct WishingWellGoal {
+    std::string goalId;
+    std::string goalType;
+    double secondsLeft = 0.0;
+  };
+  virtual std::optional<WishingWellGoal> ActiveWishingWellGoal() const { return std::nullopt; }
+  // The healed and the unhealed cells of the current board; none without a board.
+  struct LandHealth {
+    std::int32_t healed = 0;
+    std::int32_t dead = 0;
+  };
+  virtual std::optional<LandHealth> BoardLandHealth() const { return std::nullopt; }
 };
 
 }  // namespace ashvale

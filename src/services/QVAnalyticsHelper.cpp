@@ -11,6 +11,7 @@
 #include "app/QVServices.h"
 #include "app/TierBasedTuning.h"
 #include "core/TextFormat.h"
+#include "services/IAnalyticsGameProbe.h"
 
 namespace ashvale {
 namespace {
@@ -109,17 +110,20 @@ void QVAnalyticsHelper::SendMayhemFunnelEvent(MayhemFunnelStep step, const std::
       {"bunnies_left", std::to_string(start ? values.spawnAmount : values.bunniesLeft)},
       {"bunnies_collected", start ? std::string("0") : std::to_string(values.bunniesCollected)},
       {"stamps_collected", std::to_string(values.stampsCollected)}};
+  // The step's own keys come after the common fields; a collected bunny's funnel event is the
+  // bunny event's map without them.
   if (step == MayhemFunnelStep::release_bunny || step == MayhemFunnelStep::collect_bunny) {
-    AnalyticsEventData bunny = data;
     const bool released = step == MayhemFunnelStep::release_bunny;
-    bunny.Insert("step", released ? "release" : "collect");
-    bunny.Insert("item_id", itemId);
-    bunny.Insert("amount", released ? "-1" : "0");
-    Send(AnalyticsEvent{"bunny_mayhem_bunny", std::move(bunny)});
+    Send(AnalyticsEvent{"bunny_mayhem_bunny", data}, AnalyticsCommonFields::Yes,
+         [released, itemId](AnalyticsEventData& bunny) {
+           bunny.Insert("step", released ? "release" : "collect");
+           bunny.Insert("item_id", itemId);
+           bunny.Insert("amount", released ? "-1" : "0");
+         });
     if (released) return;
   }
-  data.Insert("step", MayhemStepName(step));
-  Send(AnalyticsEvent{"bunny_mayhem_funnel", std::move(data)});
+  Send(AnalyticsEvent{"bunny_mayhem_funnel", std::move(data)}, AnalyticsCommonFields::Yes,
+       [step](AnalyticsEventData& funnel) { funnel.Insert("step", MayhemStepName(step)); });
 }
 
 void QVAnalyticsHelper::SendMayhemCrateEvent(const std::string& step, const std::string& crateId,
@@ -279,8 +283,17 @@ void QVAnalyticsHelper::SendEndEventPopupInfoEvent(std::map<std::string, std::st
   Send(AnalyticsEvent{"DEBUG_END_EVENT_POPUP_INFO", FromMap(fields)});
 }
 
-void QVAnalyticsHelper::SendProgressionDupeEvent(const std::map<std::string, std::string>& fields) {
-  Send(AnalyticsEvent{"progression_dupe_funnel", FromMap(fields)});
+void QVAnalyticsHelper::SendProgressionDupeEvent(const std::string& step, const AnalyticsItemDefinition* definition,
+                                                 std::int64_t instanceId, double cooldown, const std::string& levelId,
+                                                 std::int64_t gemAmount) {
+  std::optional<AnalyticsItemDefinition> item;
+  if (definition) item = *definition;
+  Send(AnalyticsEvent{"progression_dupe_funnel",
+                      {{"step", step}, {"cooldown", TextFormat::ToText(cooldown)}, {"level", levelId}}},
+       AnalyticsCommonFields::Yes, [item = std::move(item), instanceId, gemAmount](AnalyticsEventData& data) {
+         addItemFields(data, item ? &*item : nullptr, instanceId, {}, {});
+         data.Insert("amount", std::to_string(gemAmount));
+       });
 }
 
 void QVAnalyticsHelper::SendAlarmFunnelEvent(const std::string& type, const std::string& alarmId,
@@ -453,80 +466,147 @@ void QVAnalyticsHelper::SendBeaconFunnelEvent(const std::string& beacon, const s
   Send(std::move(event));
 }
 
+namespace {
+
+// Every beacon type in the order the events list them, "None" last.
+constexpr std::pair<FeatureBeaconType, const char*> kBeaconTypes[] = {
+    {FeatureBeaconType::GrindingEvent, "GrindingEvent"}, {FeatureBeaconType::Season, "Season"},
+    {FeatureBeaconType::CampEvent, "CampEvent"},         {FeatureBeaconType::DragonHouse, "DragonHouse"},
+    {FeatureBeaconType::DragonMissions, "DragonMissions"}, {FeatureBeaconType::CloudIsle, "CloudIsle"},
+    {FeatureBeaconType::Arcadia, "Arcadia"},             {FeatureBeaconType::TreasureTower, "TreasureTower"},
+    {FeatureBeaconType::None, "None"}};
+
+}  // namespace
+
+void QVAnalyticsHelper::AddBeaconLevels(AnalyticsEventData& data) {
+  // Only read: a beacon without progress reports level 0 and gets no record.
+  const IAnalyticsGameProbe* probe = GameProbe();
+  for (const auto& [type, name] : kBeaconTypes)
+    data.Set(std::string("beacon_") + name, std::to_string(probe ? probe->BeaconLevel(type) : 0));
+}
+
+void QVAnalyticsHelper::AddLandHealth(AnalyticsEventData& data) {
+  const IAnalyticsGameProbe* probe = GameProbe();
+  const auto land = probe ? probe->BoardLandHealth() : std::nullopt;
+  if (!land) return;
+  data.Set("healed_land", std::to_string(land->healed));
+  data.Set("dead_land", std::to_string(land->dead));
+}
+
+void QVAnalyticsHelper::AddDenScore(AnalyticsEventData& data) {
+  const IAnalyticsGameProbe* probe = GameProbe();
+  if (const auto score = probe ? probe->DenEventScore() : std::nullopt) data.Set("den_score", std::to_string(*score));
+}
+
 void QVAnalyticsHelper::SendEventFunnelEvent(const std::string& eventName, const std::string& step) {
-  Send(AnalyticsEvent{"event_funnel", {{"event_name", eventName}, {"step", step}}});
+  AnalyticsEvent event{"event_funnel", {{"event_name", eventName}, {"step", step}}};
+  AddBeaconLevels(event.data);
+  Send(std::move(event));
 }
 
 void QVAnalyticsHelper::SendEventOverDoubleEvent(const std::string& step, const std::vector<std::int32_t>& objectIndices,
                                                  std::int32_t totalObjects, std::int32_t spinNumber,
                                                  const std::string& gemAmount) {
-  std::string indices;
-  for (const std::int32_t index : objectIndices) indices += (indices.empty() ? "" : ",") + std::to_string(index);
-  Send(AnalyticsEvent{"event_double_popup",
-                      {{"step", step},
-                       {"object_indices", indices},
-                       {"total_objects", std::to_string(totalObjects)},
-                       {"spin_number", std::to_string(spinNumber)},
-                       {"gem_amount", gemAmount}}});
+  AnalyticsEvent event{"event_double_popup",
+                       {{"step", step},
+                        {"spin_number", std::to_string(spinNumber)},
+                        {"amount", gemAmount},
+                        {"total_objects", std::to_string(totalObjects)}}};
+  Send(std::move(event), AnalyticsCommonFields::Yes, [objectIndices](AnalyticsEventData& data) {
+    for (std::size_t i = 0; i < objectIndices.size() && i < 3; ++i)
+      data.Insert("object_" + std::to_string(i + 1), std::to_string(objectIndices[i]));
+  });
 }
 
-void QVAnalyticsHelper::SendEventOverPopupEvent(const std::string& taken, const std::string& itemId,
-                                                std::int64_t objectId, const std::string& fractionOfTier,
+void QVAnalyticsHelper::SendEventOverPopupEvent(const std::string& taken, const AnalyticsItemDefinition* definition,
+                                                std::int64_t instanceId, const std::string& fractionOfTier,
                                                 const std::string& gemAmount) {
-  Send(AnalyticsEvent{"event_over_popup",
-                      {{"taken", taken},
-                       {"item_id", itemId},
-                       {"object_id", std::to_string(objectId)},
-                       {"fraction_of_tier_complete", fractionOfTier},
-                       {"gem_amount", gemAmount}}});
+  AnalyticsEvent event{"event_over_popup",
+                       {{"taken", taken}, {"fraction_of_tier_complete", fractionOfTier}, {"amount", gemAmount}}};
+  const std::optional<AnalyticsItemDefinition> item =
+      definition ? std::optional<AnalyticsItemDefinition>(*definition) : std::nullopt;
+  Send(std::move(event), AnalyticsCommonFields::Yes, [item, instanceId](AnalyticsEventData& data) {
+    addItemFields(data, item ? &*item : nullptr, instanceId, {}, {});
+  });
 }
 
 void QVAnalyticsHelper::SendEventLeaderboard(const std::string& eventName, const std::string& type, std::int32_t rank,
                                              std::int32_t groupCount) {
-  Send(AnalyticsEvent{"event_leaderboard",
-                      {{"event_name", eventName},
-                       {"type", type},
-                       {"rank", std::to_string(rank)},
-                       {"group_count", std::to_string(groupCount)}}});
+  AnalyticsEvent event{"event_leaderboard",
+                       {{"event_name", eventName}, {"type", type}, {"pvp_group_rank", std::to_string(rank)}}};
+  if (groupCount > 0) event.data.Set("pvp_group_count", std::to_string(groupCount));
+  Send(std::move(event));
 }
 
+namespace {
+
+std::function<void(AnalyticsEventData&)> ItemFieldsAfterCommon(const AnalyticsItemDefinition* definition,
+                                                                std::int64_t instanceId) {
+  std::optional<AnalyticsItemDefinition> item;
+  if (definition) item = *definition;
+  return [item = std::move(item), instanceId](AnalyticsEventData& data) {
+    QVAnalyticsHelper::addItemFields(data, item ? &*item : nullptr, instanceId, {}, {});
+  };
+}
+
+}  // namespace
+
 void QVAnalyticsHelper::SendEventScoreEvent(const std::string& eventName, const std::string& type,
-                                            const std::string& itemId, std::int32_t amount, std::int32_t score,
-                                            std::int32_t multiplier, float duration) {
-  Send(AnalyticsEvent{"event_score",
-                      {{"event_name", eventName},
-                       {"type", type},
-                       {"amount", std::to_string(amount)},
-                       {"score", std::to_string(score)},
-                       {"multi", std::to_string(multiplier)},
-                       {"duration", std::to_string(static_cast<std::int64_t>(duration))},
-                       {"item_id", itemId}}});
+                                            const AnalyticsItemDefinition* definition, std::int32_t amount,
+                                            std::int32_t score, std::int32_t multiplier, float duration) {
+  AnalyticsEvent event{"event_score",
+                       {{"event_name", eventName},
+                        {"type", type},
+                        {"amount", std::to_string(amount)},
+                        {"score", std::to_string(score)},
+                        {"multi", std::to_string(multiplier)},
+                        {"duration", std::to_string(static_cast<std::int64_t>(duration))}}};
+  AddDenScore(event.data);
+  const IAnalyticsGameProbe* probe = GameProbe();
+  if (const auto goal = probe ? probe->WishingWellGoalId() : std::nullopt) event.data.Set("goal_id", *goal);
+  Send(std::move(event), AnalyticsCommonFields::Yes, ItemFieldsAfterCommon(definition, 0));
 }
 
 void QVAnalyticsHelper::SendEventRewardEvent(const std::string& eventName, const std::string& tierId,
-                                             const std::string& itemId, float duration, const std::string& rewardType,
-                                             std::int32_t count) {
-  Send(AnalyticsEvent{"event_reward",
-                      {{"event_name", eventName},
-                       {"tier_id", tierId},
-                       {"type", rewardType},
-                       {"duration", std::to_string(static_cast<std::int64_t>(duration))},
-                       {"amount", std::to_string(count)},
-                       {"item_id", itemId}}});
+                                             const AnalyticsItemDefinition* definition, float duration,
+                                             const std::string& rewardType, std::int32_t count) {
+  AnalyticsEvent event{"event_reward",
+                       {{"event_name", eventName},
+                        {"tier_id", tierId},
+                        {"type", rewardType},
+                        {"duration", std::to_string(static_cast<std::int64_t>(duration))},
+                        {"amount", std::to_string(count)}}};
+  AddLandHealth(event.data);
+  AddBeaconLevels(event.data);
+  Send(std::move(event), AnalyticsCommonFields::Yes, ItemFieldsAfterCommon(definition, 0));
 }
 
-void QVAnalyticsHelper::SendEventWishingWellCoin(const std::string& eventName, const std::string& itemId,
+void QVAnalyticsHelper::SendEventWishingWellCoin(const std::string& eventName, const AnalyticsItemDefinition* definition,
                                                  const std::string& type) {
-  Send(AnalyticsEvent{"ww_coin", {{"event_name", eventName}, {"type", type}, {"item_id", itemId}}});
+  Send(AnalyticsEvent{"ww_coin", {{"event_name", eventName}, {"type", type}}}, AnalyticsCommonFields::Yes,
+       ItemFieldsAfterCommon(definition, 0));
+}
+
+std::int64_t QVAnalyticsHelper::WishingWellExpiryMinutes(double secondsLeft) {
+  const auto minutes = static_cast<std::int64_t>(secondsLeft / 60.0) + 1;
+  return minutes >= 1 ? minutes : 0;
 }
 
 void QVAnalyticsHelper::SendEventWishingWell(const std::string& eventName, const std::string& type, std::int32_t score,
                                              float duration) {
-  Send(AnalyticsEvent{"ww_funnel",
-                      {{"event_name", eventName},
-                       {"type", type},
-                       {"score", std::to_string(score)},
-                       {"duration", TextFormat::Format("{0}", duration)}}});
+  const IAnalyticsGameProbe* probe = GameProbe();
+  const auto goal = probe ? probe->ActiveWishingWellGoal() : std::nullopt;
+  AnalyticsEvent event{"ww_funnel",
+                       {{"event_name", eventName},
+                        {"type", type},
+                        {"goal_id", goal ? goal->goalId : "None"},
+                        {"goal_type", goal ? goal->goalType : "None"},
+                        {"exp_time", std::to_string(goal ? WishingWellExpiryMinutes(goal->secondsLeft) : 0)},
+                        {"score", std::to_string(score)},
+                        {"duration", std::to_string(static_cast<std::int64_t>(duration))}}};
+  AddDenScore(event.data);
+  AddLandHealth(event.data);
+  Send(std::move(event));
 }
 
 void QVAnalyticsHelper::SendRewardChestEvent(const std::string& chestType, const std::string& step,

@@ -234,7 +234,11 @@ class QVAnalyticsHelper {
   static void SendTimedBundleEvent(const std::string& offerType, const std::string& step, const std::string& chestId,
                                    double cooldown);
   // "progression_dupe_funnel": "step", "cooldown", "level", "amount" and the item's fields.
-  static void SendProgressionDupeEvent(const std::map<std::string, std::string>& fields);
+  // "progression_dupe_funnel": the step, the cool-down, the level; the common fields; the duped
+  // item's fields and the gem amount.
+  static void SendProgressionDupeEvent(const std::string& step, const AnalyticsItemDefinition* definition,
+                                       std::int64_t instanceId, double cooldown, const std::string& levelId,
+                                       std::int64_t gemAmount);
   // "alarm_funnel": "type", "alarm_id" and "alarm_index".
   static void SendAlarmFunnelEvent(const std::string& type, const std::string& alarmId, const std::string& alarmIndex);
   // "cloud_isle_funnel": "type", "target_item_id", "matched_item_id", "rewards" (JSON object of
@@ -281,35 +285,44 @@ class QVAnalyticsHelper {
   // "beacon_funnel": a feature beacon unlocked, tapped or upgraded; the reward only with an upgrade.
   static void SendBeaconFunnelEvent(const std::string& beacon, const std::string& step, std::int32_t level,
                                     const std::string& reward, const std::string& funnelType);
+  // "event_funnel": a live-event step with the level of every beacon type ("beacon_None" too).
   static void SendEventFunnelEvent(const std::string& eventName, const std::string& step);
   // "event_double_popup": a step of the ended event's reward doubler (spin, respin, collect, reject),
   // the doubled tiers' indices, the reached tiers, the spin number and the gem price as text.
   static void SendEventOverDoubleEvent(const std::string& step, const std::vector<std::int32_t>& objectIndices,
                                        std::int32_t totalObjects, std::int32_t spinNumber, const std::string& gemAmount);
   // "event_over_popup": the ended event's upsell closed, taken or not, with its reward.
-  static void SendEventOverPopupEvent(const std::string& taken, const std::string& itemId, std::int64_t objectId,
-                                      const std::string& fractionOfTier, const std::string& gemAmount);
-  // "event_leaderboard": a competition's standing ("end" once it is over).
+  static void SendEventOverPopupEvent(const std::string& taken, const AnalyticsItemDefinition* definition,
+                                      std::int64_t instanceId, const std::string& fractionOfTier,
+                                      const std::string& gemAmount);
+  // "event_leaderboard": a competition's standing ("end" once it is over); the group count only above 0.
   static void SendEventLeaderboard(const std::string& eventName, const std::string& type, std::int32_t rank,
                                    std::int32_t groupCount);
-  // "event_score": points received (the action's name, the acting object's template, the points,
-  // the new total, the multiplier and the event level's play time in whole seconds).
-  static void SendEventScoreEvent(const std::string& eventName, const std::string& type, const std::string& itemId,
-                                  std::int32_t amount, std::int32_t score, std::int32_t multiplier, float duration);
-  // "event_reward": a reward tier paid (tier number as text, the reward's template, the play time,
-  // the reward type and count).
-  static void SendEventRewardEvent(const std::string& eventName, const std::string& tierId, const std::string& itemId,
-                                   float duration, const std::string& rewardType, std::int32_t count);
+  // "event_score": points received (the action's name, the points, the new total, the multiplier and
+  // the event level's play time in whole seconds), the den's score when the dens give one, the
+  // wishing well's goal when the event has a wishing well, and the acting object's item fields.
+  static void SendEventScoreEvent(const std::string& eventName, const std::string& type,
+                                  const AnalyticsItemDefinition* definition, std::int32_t amount, std::int32_t score,
+                                  std::int32_t multiplier, float duration);
+  // "event_reward": a reward tier paid (tier number as text, the play time, the reward type and
+  // count), the board's land, the beacon levels and the reward's item fields.
+  static void SendEventRewardEvent(const std::string& eventName, const std::string& tierId,
+                                   const AnalyticsItemDefinition* definition, float duration,
+                                   const std::string& rewardType, std::int32_t count);
   // "harvest_info": the harvests ordered by the player and those the dragons chose themselves (kind
   // -> count, as JSON) and the level; the level is sent without a value when no level is loaded. A
   // missing map (nullptr) is reported as a missing argument and nothing is sent.
   static void SendHarvestInfoEvent(const AnalyticsCounts* userHarvests, const AnalyticsCounts* autoHarvests,
                                    const std::optional<std::string>& levelId);
   // "ww_coin": a wishing-well coin made or merged (the action's name).
-  static void SendEventWishingWellCoin(const std::string& eventName, const std::string& itemId, const std::string& type);
-  // "ww_funnel": a wish paid (pay_coin, pay_gems, pay_frog), a boon started or expired.
+  static void SendEventWishingWellCoin(const std::string& eventName, const AnalyticsItemDefinition* definition,
+                                       const std::string& type);
+  // "ww_funnel": a wish paid (pay_coin, pay_gems, pay_frog), a boon started or expired, with the
+  // active goal ("None" without one), its minutes left, the den's score and the board's land.
   static void SendEventWishingWell(const std::string& eventName, const std::string& type, std::int32_t score,
                                    float duration);
+  // The whole minutes left plus one; 0 when that is below 1.
+  static std::int64_t WishingWellExpiryMinutes(double secondsLeft);
   // "challenge_funnel": the level, the step, the seconds left and whether challenge levels are
   // optional ("True"/"False").
   static void SendChallengeFunnelEvent(const std::string& levelName, const std::string& step, float cooldown,
@@ -542,6 +555,76 @@ class QVAnalyticsHelper {
                                              const std::string& itemBought, std::int32_t itemPrice,
                                              const std::string& currency);
 
+  // --- Dragon house, Vavu shop, boutique and locked-chest events (QVAnalyticsHelperHouse.cpp)
+
+  // One slot of the Vavu shop and one offer of the house's shops as their events list them: a JSON
+  // array of objects with exactly these members, in this order, numbers as numbers.
+  struct VavuShopEntry {
+    std::string ItemId;
+    std::int32_t Price = 0;
+    std::int32_t Remaining = 0;
+  };
+  struct DragonHouseShopItem {
+    std::string ItemId;
+    std::int32_t Price = 0;
+    std::int32_t Remaining = 0;
+    std::string Currency;
+  };
+  // A list of slots; an empty slot goes out as null. No list: no "shop_items_info".
+  using VavuShopEntries = std::optional<std::vector<std::optional<VavuShopEntry>>>;
+  using DragonHouseShopItems = std::optional<std::vector<std::optional<DragonHouseShopItem>>>;
+  static std::string VavuShopEntriesJson(const std::vector<std::optional<VavuShopEntry>>& entries);
+  static std::string DragonHouseShopItemsJson(const std::vector<std::optional<DragonHouseShopItem>>& entries);
+  // "vavu_shop": the type's member name, the slots, and for Purchase and FreeReward the bought slot.
+  static void SendVavuShopEvent(const std::string& type, const VavuShopEntries& entries,
+                                const std::optional<VavuShopEntry>& purchased);
+  // The house's shop events under the given name: as the Vavu shop's, with the bought offer's currency.
+  static void SendDragonHouseShopEvent(const std::string& eventName, const std::string& type,
+                                       const DragonHouseShopItems& entries,
+                                       const std::optional<DragonHouseShopItem>& purchased);
+  // "dh_mood_point_gain": the source, then the item list as a JSON array or, without a list, the
+  // merged items' text.
+  static void SendMoodPointsGain(const std::string& source, const std::optional<std::vector<std::string>>& itemList,
+                                 const std::string& itemsMerged);
+  // "dh_room_mood_point_change": a house item moved between rooms.
+  static void SendMoodPointsChange(const std::string& source, const std::string& itemId,
+                                   const std::string& previousRoom, const std::string& currentRoom);
+  // "dh_inventory": an inventory step with the item and room (either may be none), the stored total
+  // and the inventory (template name -> count, as a JSON object in the record's order).
+  using ItemCountList = std::vector<std::pair<std::string, std::int32_t>>;
+  static void SendDragonHouseInventoryEvent(const std::string& step, const std::optional<std::string>& itemId,
+                                            const std::optional<std::string>& roomId, std::int64_t totalStored,
+                                            const ItemCountList& inventory);
+  // "dh_item_list": the house board's objects and loot-orb contents by template name, and its cells.
+  static void SendDragonHouseItemList(const std::map<std::string, std::int32_t>& items,
+                                      const std::map<std::string, std::int32_t>& bubbles, std::int32_t openTiles,
+                                      std::int32_t emptyTiles, std::int32_t healedTiles, std::int32_t deadTiles);
+  // One object of a room as "dh_room_state" lists it; the rooms in the order first met on the board.
+  struct RoomObjectData {
+    float x = 0.0f;
+    float y = 0.0f;
+    std::string item_id;
+  };
+  struct RoomState {
+    std::int32_t zoneId = 0;
+    std::vector<RoomObjectData> objects;
+    std::int32_t moodPoints = 0;
+  };
+  // "dh_room_state": zone id -> its objects, and zone id -> its mood points.
+  static void SendDHRoomStateEvent(const std::vector<RoomState>& rooms);
+  // The level id, with "_" and the house room when there is one.
+  static std::string DragonHomesLevelZone(const std::string& levelId, const std::optional<std::string>& zone);
+  // "boutique": the type and each listed item's template name -> its current cost (a later item of
+  // the same name overwrites the earlier one).
+  static void SendBoutiqueEvent(const std::string& type, const std::vector<std::pair<std::string, std::int32_t>>& items);
+  // "tap_locked_chest": the dropped templates, whether loot remains, the tapped object's source, and
+  // the chest's template name when it has one.
+  static void SendLockedChestTapEvent(const std::vector<std::string>& droppedItems, bool hasRemainingLoot,
+                                      const AnalyticsItemSource& source, const std::string& chestPrefabName);
+  // "feature_state": a feature's state, with "fail_reason" only when given.
+  static void SendFeatureStateEvent(const std::string& featureId, const std::string& state,
+                                    const std::optional<std::string>& failReason = std::nullopt);
+
   // --- Revenue, economy and store events (QVAnalyticsHelperEconomy.cpp, QVAnalyticsHelperStore.cpp)
 
   // The implementation id of the in-house adapter, whose revenue event the purchase verification gets.
@@ -655,6 +738,11 @@ class QVAnalyticsHelper {
  private:
   // The installed game probe; nullptr when none.
   static const IAnalyticsGameProbe* GameProbe();
+  // The beacon levels ("beacon_<type>"), the board's "healed_land" and "dead_land", and "den_score",
+  // as the probe reads them.
+  static void AddBeaconLevels(AnalyticsEventData& data);
+  static void AddLandHealth(AnalyticsEventData& data);
+  static void AddDenScore(AnalyticsEventData& data);
   // The builders' common path: the common fields (when asked), then SendEvent.
   // afterCommon, when given, writes the keys that come after the common fields.
   static void Send(AnalyticsEvent event, AnalyticsCommonFields commonFields = AnalyticsCommonFields::Yes,

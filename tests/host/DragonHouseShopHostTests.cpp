@@ -3,7 +3,8 @@
 // The dust shows the dust-bunny tip; the player reads it, and the inventory button it leaves opens
 // the menu on the gacha tab. The player buys the small tier's box: the log shows the charge and the
 // box waiting in the basket; closing the menu places the box on the house board, its creation rolls
-// its contents, and the quit saves the box with its loot and the wallet with the dust paid.
+// its contents, and the quit saves the box with its loot and the wallet with the dust paid. The menu
+// opened again on its inventory tab reports the inventory and the house board's items.
 //
 // Each of the menu's dust purchases (gacha, daily deal, shop) in a separate process killed right
 // after the charge leaves the saved player data as it was (the dust and an empty basket); killed
@@ -126,7 +127,13 @@ TEST_F(DragonHouseShopHost, SeededState_AGachaBoxBoughtInTheMenuIsChargedOnceAnd
                         << "5.00 tap 0 " << inventory << "\n"
                         << "5.10 await " << kBuy << "\n"
                         << "6.00 tap 0 " << kBuy << "\n"
-                        << "9.00 tap 0 " << kMenu << "/CloseButton\n";
+                        << "9.00 tap 0 " << kMenu << "/CloseButton\n"
+                        // The menu again, on its inventory tab, and closed there.
+                        << "9.10 await " << inventory << "\n"
+                        << "10.00 tap 0 " << inventory << "\n"
+                        << "10.10 await " << kMenu << "/Tabs/Tab_Inventory\n"
+                        << "11.00 tap 0 " << kMenu << "/Tabs/Tab_Inventory\n"
+                        << "12.00 tap 0 " << kMenu << "/CloseButton\n";
 
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
@@ -163,6 +170,14 @@ TEST_F(DragonHouseShopHost, SeededState_AGachaBoxBoughtInTheMenuIsChargedOnceAnd
   EXPECT_TRUE(log.Contains("Dragon house: the gacha tab charged 20 Dust for Gacha_Small; it waits in the basket"));
   EXPECT_TRUE(log.Contains("Dragon house: the menu closes; the basket is placed (result 0)"));
   for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
+  // The inventory tab opened reports the inventory and what the house board holds; the menu closed
+  // on it reports the close.
+  EXPECT_TRUE(log.Contains("Analytics: dh_inventory {\"type\":\"open\",\"item_id\":null,\"room_id\":null,"));
+  EXPECT_TRUE(log.Contains("Analytics: dh_item_list {\"payload\":\"{"));
+  for (const std::string& line : log.Messages(platform::LogType::Log))
+    if (line.rfind("Analytics: dh_item_list ", 0) == 0)
+      EXPECT_NE(line.find(R"(\"Gacha_Small\":1)"), std::string::npos) << "the placed box on the house board: " << line;
+  EXPECT_TRUE(log.Contains("Analytics: dh_inventory {\"type\":\"close\""));
 
   // The quit saved the box on the house board with the loot its creation rolled, the wallet with
   // the dust paid once and the basket emptied.

@@ -10,6 +10,7 @@
 #include "game/creatures/DragonHouseConfig.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "services/QVAnalyticsHelper.h"
 #include "game/shop/PurchaseHistoryManager.h"
 #include "game/shop/TimedShopManager.h"
 #include "net/Logger.h"
@@ -299,6 +300,13 @@ std::optional<DragonHouseShopItem> DragonHouseDailyDeals::TryGetDailyDealsAnalyt
   item.Remaining = offer->m_saleLimit - offer->m_timesPurchased;
   item.Currency = CurrencyIDName(definition->CurrencyType);
   return item;
+}
+
+std::string DragonHouseDailyDeals::DailyDealsItemsJsonForAnalytics() {
+  std::vector<std::optional<QVAnalyticsHelper::DragonHouseShopItem>> deals;
+  for (const DragonHouseShopItem& item : GetDailyDealsItemsForAnalytics())
+    deals.push_back(QVAnalyticsHelper::DragonHouseShopItem{item.ItemId, item.Price, item.Remaining, item.Currency});
+  return QVAnalyticsHelper::DragonHouseShopItemsJson(deals);
 }
 
 std::array<DragonHouseShopItem, 4> DragonHouseDailyDeals::GetDailyDealsItemsForAnalytics() {

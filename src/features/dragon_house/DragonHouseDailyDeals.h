@@ -87,6 +87,8 @@ class DragonHouseDailyDeals {
   // The saved offer of the slot (Item1, Item2, Item3, ItemX).
   static std::optional<SaveData_TimedShopEntry>& SlotEntry(PriceTier slot);
   static std::array<DragonHouseShopItem, 4> GetDailyDealsItemsForAnalytics();
+  // Those four as the shop events' "shop_items_info" (members in their order, numbers as numbers).
+  static std::string DailyDealsItemsJsonForAnalytics();
   static std::optional<DragonHouseShopItem> TryGetDailyDealsAnalyticsItem(
       PriceTier slot, const std::optional<SaveData_TimedShopEntry>& offer);
 

@@ -30,6 +30,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
 namespace {
@@ -176,8 +177,9 @@ void QVEventManager::SetEventFetchStatus(EventFetchStatus status) {
   Current().m_eventFetchStatus = status;
   ErrorReporting::RecordKey("event_fetch_status", StatusName(status));
   platform::EngineLog::Log(std::string("[EventManager] Fetch status: ") + StatusName(status));
-  // The feature-state analytics event of Success, ClientNeedsUpdate and BundleFailed goes out once
-  // the game's analytics sender exists.
+  if (status == EventFetchStatus::Success || status == EventFetchStatus::ClientNeedsUpdate ||
+      status == EventFetchStatus::BundleFailed)
+    QVAnalyticsHelper::SendFeatureStateEvent(GetEventID(Current().m_eventDefinition.get()), StatusName(status));
 }
 
 float QVEventManager::GameTime() {

@@ -13,6 +13,7 @@
 #include "economy/Currencies.h"
 #include "game/GameActionHandler.h"
 #include "features/liveevents/QVEventArcadiaRewards.h"
+#include "game/GameBoardAnalytics.h"
 #include "features/liveevents/QVEventBeaconRewards.h"
 #include "features/liveevents/QVEventManager.h"
 #include "net/Logger.h"
@@ -60,10 +61,6 @@ const QVGameActionParams& WishingWellCoinFilter() {
     return params;
   }();
   return filter;
-}
-
-std::string TemplateOf(const MatchObjectDefinition* definition) {
-  return definition != nullptr ? definition->PrefabName : std::string();
 }
 
 bool IsCurrentEventLive() {
@@ -184,7 +181,8 @@ void QVEventManager::OnGameAction(GameActionTypeID actionId, DrawnObject* target
       (actionId == GameActionTypeID::Create || actionId == GameActionTypeID::Match5Plus ||
        actionId == GameActionTypeID::Match3) &&
       QVGameActionParams::ApplyFilter(WishingWellCoinFilter(), definition, actionCount, false)) {
-    QVAnalyticsHelper::SendEventWishingWellCoin(GetCurrentEventName(), TemplateOf(definition), ToString(actionId));
+    const AnalyticsItemDefinition item = GameBoardAnalytics::ItemOf(*definition);
+    QVAnalyticsHelper::SendEventWishingWellCoin(GetCurrentEventName(), &item, ToString(actionId));
   }
   const EventScoreResult result = GetActionRewardValue(actionId, definition, actionCount);
   if (result.score < 1) return;
@@ -518,7 +516,9 @@ void QVEventManager::ReceiveEventCurrency(EventCurrencyRequest request) {
             " for " + ToString(request.actionId) + " x" + std::to_string(request.scoreMulti) + "), tier " +
             std::to_string(after) + " of " + std::to_string(event->GetMaxLevel()));
   if (Current().m_services.animateEventBar && !request.enableSynchronizedFx) Current().m_services.animateEventBar();
-  QVAnalyticsHelper::SendEventScoreEvent(GetCurrentEventName(), ToString(request.actionId), TemplateOf(request.target),
+  const std::optional<AnalyticsItemDefinition> item =
+      request.target ? std::optional(GameBoardAnalytics::ItemOf(*request.target)) : std::nullopt;
+  QVAnalyticsHelper::SendEventScoreEvent(GetCurrentEventName(), ToString(request.actionId), item ? &*item : nullptr,
                                          request.scoreValue, record->m_eventProgress, request.scoreMulti,
                                          GetCurrentLevelPlayedDuration(record->m_eventLevelId.value_or("")));
 }
@@ -612,8 +612,9 @@ void QVEventManager::GiveTierReward(const QVEventDefinition& event, std::int32_t
     return;
   }
   const SaveData_Event* record = GetEventSaveDataForCurrentEvent();
+  const std::optional<AnalyticsItemDefinition> item = GameBoardAnalytics::ItemNamed(templateName);
   QVAnalyticsHelper::SendEventRewardEvent(
-      GetCurrentEventName(), std::to_string(index + 1), templateName,
+      GetCurrentEventName(), std::to_string(index + 1), item ? &*item : nullptr,
       GetCurrentLevelPlayedDuration(record != nullptr ? record->m_eventLevelId.value_or("") : std::string()), "personal",
       count);
   if (Current().m_services.sendHarvestInfo) Current().m_services.sendHarvestInfo();

@@ -19,6 +19,7 @@
 #include "core/ITimerService.h"
 #include "core/TimerData.h"
 #include "game/GameActionHandler.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/GameActionTypeID.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
@@ -96,11 +97,9 @@ int QVProgressionDupeController::CountdownSeconds() {
 
 void QVProgressionDupeController::SendFunnelEvent(const std::string& step, const std::string& item, double cooldown,
                                                   int amount) {
-  QVAnalyticsHelper::SendProgressionDupeEvent({{"step", step},
-                                               {"item_id", item},
-                                               {"cooldown", std::to_string(static_cast<long long>(cooldown))},
-                                               {"level", CurrentLevelId()},
-                                               {"amount", std::to_string(amount)}});
+  const std::optional<AnalyticsItemDefinition> definition = GameBoardAnalytics::ItemNamed(item);
+  QVAnalyticsHelper::SendProgressionDupeEvent(step, definition ? &*definition : nullptr, 0, cooldown, CurrentLevelId(),
+                                              amount);
 }
 
 void QVProgressionDupeController::CreateCase(DrawnObject& newObject) {

@@ -50,13 +50,7 @@ std::string Lower(std::string text) {
 }
 
 // The four deals as the daily-deals analytics list them.
-std::string DailyDealsJson() {
-  nlohmann::json deals = nlohmann::json::array();
-  for (const DragonHouseShopItem& item : DragonHouseDailyDeals::GetDailyDealsItemsForAnalytics())
-    deals.push_back(
-        {{"ItemId", item.ItemId}, {"Price", item.Price}, {"Remaining", item.Remaining}, {"Currency", item.Currency}});
-  return deals.dump();
-}
+std::string DailyDealsJson() { return DragonHouseDailyDeals::DailyDealsItemsJsonForAnalytics(); }
 
 // The bought object of a basket event: its definition, or its template name.
 std::shared_ptr<const MatchObjectDefinition> DefinitionOf(const BoxedValue& data) {

@@ -43,13 +43,7 @@ Logger& ContentLog() {
 }
 
 // The four deals as the daily-deals analytics list them.
-std::string DealsJson() {
-  nlohmann::json deals = nlohmann::json::array();
-  for (const DragonHouseShopItem& item : DragonHouseDailyDeals::GetDailyDealsItemsForAnalytics())
-    deals.push_back(
-        {{"ItemId", item.ItemId}, {"Price", item.Price}, {"Remaining", item.Remaining}, {"Currency", item.Currency}});
-  return deals.dump();
-}
+std::string DealsJson() { return DragonHouseDailyDeals::DailyDealsItemsJsonForAnalytics(); }
 
 bool SoldOut(const std::optional<SaveData_TimedShopEntry>& entry) {
   return entry && entry->m_timesPurchased >= entry->m_saleLimit;

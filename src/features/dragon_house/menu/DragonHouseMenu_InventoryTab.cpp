@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "board/Board.h"
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "board/data/ChainSetDefinition.h"
 #include "board/data/DiscoveryChain.h"
@@ -10,6 +12,8 @@
 #include "core/Globals.h"
 #include "core/TextFormat.h"
 #include "features/dragon_house/menu/DragonHouseMenu_ItemData.h"
+#include "game/GameBoardAnalytics.h"
+#include "game/GameBoardContext.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
@@ -33,6 +37,12 @@ using template_pieces::EngineChild;
 using Listener = SystemEventManager<SystemEventType>::SystemEventListener;
 
 SystemEventManager<SystemEventType>* HouseBus() { return DragonHouseManager::Services().EventBus(); }
+
+// "dh_item_list": what the house board holds, with its cells.
+void SendHouseItemList() {
+  if (const Board* board = GameBoardContext::CurrentBoard())
+    GameBoardAnalytics::SendDragonHouseItemList(*board, GameBoardContext::CurrentRegistries().OffGridObjects());
+}
 
 // The chain an item's definition belongs to, and whether that chain belongs to the set.
 const DiscoveryChain* ChainOf(const DragonHouseMenu_InventoryItemData& item) {
@@ -325,6 +335,7 @@ void DragonHouseMenu_InventoryTabContentView::ClearScrollView(
 
 void DragonHouseMenu_InventoryTabView::HandleSelected() {
   DragonHouseManager::Services().SendInventoryEvent("open", "", "");
+  SendHouseItemList();
 }
 
 void DragonHouseMenu_InventoryTabView::HandleUnselected() {

@@ -9,6 +9,7 @@
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventPopupDefinitions.h"
 #include "features/liveevents/ui/EndOfEventOffers.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/hud/HudText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -93,8 +94,9 @@ void Component_NGUI_ModalLiveEvent_EndOfCompetition::InitFromDefinition(
     SetText(_textSmallSubtitle, HudText("Dialogs/Den_Event_Thanks_Popup_Subtitle2_Rewards"));
     for (std::size_t i = 0; i < rewards.size(); ++i) {
       const std::string& reward = rewards[i];
+      const std::optional<AnalyticsItemDefinition> item = GameBoardAnalytics::ItemNamed(reward);
       QVAnalyticsHelper::SendEventRewardEvent(
-          save.m_eventId.value_or(""), std::to_string(i + 1), reward,
+          save.m_eventId.value_or(""), std::to_string(i + 1), item ? &*item : nullptr,
           QVEventManager::GetCurrentLevelPlayedDuration(save.m_eventLevelId.value_or("")), "den", 1);
       std::shared_ptr<MatchObjectDefinition> object;
       if (!MatchObjectDefinition::Definitions.TryGetValue(reward, object) || !object) continue;

@@ -10,6 +10,7 @@
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventPopupDefinitions.h"
 #include "features/liveevents/ui/EndOfEventOffers.h"
+#include "game/GameBoardAnalytics.h"
 #include "game/hud/HudText.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Transform.h"
@@ -153,7 +154,8 @@ void Component_NGUI_ModalLiveEvent_Upsell::HidePopup(const std::shared_ptr<Event
     fraction = tier.span != 0 ? tier.gained / tier.span : 0;
     cost = EndOfEventOffers::UpsellCost(tier.span - tier.gained);
   }
-  QVAnalyticsHelper::SendEventOverPopupEvent(awarded ? "True" : "False", rewardName, 0, std::to_string(fraction),
+  const std::optional<AnalyticsItemDefinition> item = GameBoardAnalytics::ItemNamed(rewardName);
+  QVAnalyticsHelper::SendEventOverPopupEvent(awarded ? "True" : "False", item ? &*item : nullptr, 0, std::to_string(fraction),
                                              std::to_string(cost));
   if (awarded && !EndOfEventOffers::InHomeArea()) {
     if (const auto& load = EndOfEventOffers::GetServices().loadHome) load();
