@@ -26,4 +26,11 @@ bool PictovellReportManager::ShouldWarnPlayer() const {
   return state && state->State == PictovellUserState::Kind::Warning && !state->Informed;
 }
 
+bool PictovellReportManager::ShouldWarnDen() const { return false; }
+
+QuorEvent<>& PictovellReportManager::OnUserStateChange() {
+  static QuorEvent<> event;
+  return event;
+}
+
 }  // namespace ashvale

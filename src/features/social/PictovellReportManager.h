@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/QuorEvent.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 
 namespace ashvale {
@@ -34,6 +35,10 @@ class PictovellReportManager {
   bool IsBanned() const;
   // Reports on and a warning the player has not been told of.
   bool ShouldWarnPlayer() const;
+  // The den's moderation state is a warning not yet shown.
+  bool ShouldWarnDen() const;                 // false until moderation fills it
+  // Raised when the player's moderation state changes.
+  static QuorEvent<>& OnUserStateChange();   // core/QuorEvent.h
 
   void SetUserState(std::shared_ptr<PictovellUserState> state) { m_state = std::move(state); }
   // The server-corrected time in Unix seconds, none while the server clock is not trusted.
