@@ -10,6 +10,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "ui/UberShop.h"
+#include "features/dens/DensUI.h"
 
 namespace ashvale {
 namespace {
@@ -50,7 +51,9 @@ EventScreenServices MakeUnset() {
     LogUnset("whether the player is in a den");
     return false;
   };
-  services.toggleDensPanel = [] { LogUnset("the dens panel"); };
+  services.toggleDensPanel = [] {
+    if (DensUI* dens = DensUI::Instance()) dens->Event_Button_TogglePanel();
+  };
   services.openEggShop = [] { LogUnset("the egg shop"); };
   services.openStorePage = [] { LogUnset("the store page"); };
   return services;
