@@ -389,7 +389,8 @@ void DensUI::OnAnimShowMainPanel(bool show) {
 }
 
 void DensUI::OnAnimShowSubPanel(bool show) {
-  if (_currentSubPanel != PanelType::EmblemEditor) return;
+  // The hiding clip's end also takes away the editor it slid out, whose type is no longer current.
+  if (show && _currentSubPanel != PanelType::EmblemEditor) return;
   if (DensViewPanel* view = View(PanelType::EmblemEditor)) view->gameObject().SetActive(show);
 }
 

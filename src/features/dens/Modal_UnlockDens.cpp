@@ -17,12 +17,11 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 }  // namespace
 
-Modal_UnlockDens::Texts Modal_UnlockDens::TextsFor(int dragonPower, int threshold) {
+Modal_UnlockDens::Texts Modal_UnlockDens::TextsFor(int dragonPower, int threshold, const std::string& progressFormat,
+                                                   const std::string& howToFormat) {
   Texts texts;
-  texts.progress = ReplaceAll(ScriptLocalization::Get("Script/Den_DP_ToUnlock_Short"), "{0}",
-                              std::to_string(dragonPower) + "/" + std::to_string(threshold));
-  texts.description = ReplaceAll(ScriptLocalization::Get("Script/Den_UnlockDialog_HowTo_Body"), "{0}",
-                                 "<color=#ffdd15>" + std::to_string(threshold) + "</color>");
+  texts.progress = ReplaceAll(progressFormat, "{0}", std::to_string(dragonPower) + "/" + std::to_string(threshold));
+  texts.description = ReplaceAll(howToFormat, "{0}", "<color=#ffdd15>" + std::to_string(threshold) + "</color>");
   // A threshold of nothing is reached by any camp: the bar is full rather than a division by zero.
   texts.fill = threshold <= 0 ? 1.0f : static_cast<float>(dragonPower) / static_cast<float>(threshold);
   return texts;
@@ -31,7 +30,9 @@ Modal_UnlockDens::Texts Modal_UnlockDens::TextsFor(int dragonPower, int threshol
 void Modal_UnlockDens::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
   UGUI_ModalDialog::InitFromDefinition(definition);
   const auto& power = QVDenUtils::GetServices().campDragonPower;
-  const Texts texts = TextsFor(power ? power() : 0, QVDenUtils::DensUnlockDragonPower());
+  const Texts texts = TextsFor(power ? power() : 0, QVDenUtils::DensUnlockDragonPower(),
+                               ScriptLocalization::Get("Script/Den_DP_ToUnlock_Short"),
+                               ScriptLocalization::Get("Script/Den_UnlockDialog_HowTo_Body"));
   if (platform::TextLabel* label = ProgressLabel.Get()) label->SetText(texts.progress);
   if (platform::TextLabel* label = DescLabel.Get()) label->SetText(texts.description);
   if (platform::Image* bar = ProgressSprite.Get()) bar->SetFillAmount(texts.fill);

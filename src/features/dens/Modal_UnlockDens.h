@@ -26,13 +26,15 @@ class Modal_UnlockDens final : public UGUI_ModalDialog {
 
   static void RegisterTemplate(platform::Engine& engine);
 
-  // The texts and the fill for a camp's dragon power and the unlock threshold.
+  // The texts and the fill for a camp's dragon power and the unlock threshold, from the two
+  // localised formats (each "{0}" replaced).
   struct Texts {
     std::string progress;
     std::string description;
     float fill = 0.0f;
   };
-  static Texts TextsFor(int dragonPower, int threshold);
+  static Texts TextsFor(int dragonPower, int threshold, const std::string& progressFormat,
+                        const std::string& howToFormat);
 
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
   void OnGetDragonsClick();
