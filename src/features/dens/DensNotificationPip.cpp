@@ -152,15 +152,15 @@ bool Pip::IsWhiteListed(std::int32_t type) const {
 void Pip::LoadChatHistory() {
   QVDenUtils::LogWarning("Pip -- LoadChatHistory...");
   const platform::Handle<Pip> self(this);
-  struct Load {
-    static platform::Task<void> Run(platform::Handle<Pip> pip) {
-      const std::optional<ChatMessageHistory> history = co_await QVDensChat::LoadChatHistoryAsync(std::nullopt, false);
-      Pip* live = pip.Get();
-      if (!live || !history) co_return;
-      live->RefreshNotifications(live->StoredCursor(), *history);
-    }
-  };
-  QVTaskExtensions::DoNotAwait(Load::Run(self));
+  // Taken as the page arrives (the chat service answers on the main thread), so no routine of the
+  // pip's own stays waiting when the program quits.
+  QVTaskExtensions::DoNotAwait(QVDensChat::LoadChatHistoryAsync(std::nullopt, false)
+                                   .ContinueWith([self](const platform::Task<std::optional<ChatMessageHistory>>& loaded) {
+                                     Pip* live = self.Get();
+                                     if (!live || !loaded.IsCompletedSuccessfully()) return;
+                                     const std::optional<ChatMessageHistory>& history = loaded.Result();
+                                     if (history) live->RefreshNotifications(live->StoredCursor(), *history);
+                                   }));
 }
 
 void Pip::RefreshNotifications(const std::string& cursor, ChatMessageHistory history) {

@@ -28,6 +28,11 @@ struct DensPlaceholders {
                                             "Dens-Popup-DenChestHowTo",  "Dens-Popup-ConfirmLeave-DenChest"};
 
   static void RegisterTemplates(platform::Engine& engine);
+  // A placeholder panel of that template name, with its own canvas, rectangles and name label.
+  static void RegisterPanelTemplate(platform::Engine& engine, const char* name);
+  // A popup of that template name on a canvas of its own above the panels: the error popup, the
+  // generic confirmation, or else a placeholder with a close button. Made hidden.
+  static void RegisterPopupTemplate(platform::Engine& engine, const char* name);
 };
 
 }  // namespace ashvale

@@ -28,66 +28,6 @@ constexpr float kSubClipSeconds = 0.25f;
 // The chat message types that count as unread on the tab: the players' messages.
 constexpr std::int32_t kCountedChatTypes[] = {ChatMessage::Type::Message};
 
-// A canvas of its own for a view made from its own template, so that its taps land.
-platform::GameObject& ViewCanvas(platform::GameObject& root) {
-  platform::GameObject& canvasObject = EngineChild(root, "Canvas", 0.0f, 0.0f, 1080.0f, 1920.0f);
-  auto* canvas = canvasObject.AddComponent<platform::Canvas>();
-  canvas->SetSortingLayerName(DensViewPanel::RootCanvasSortingLayerName);
-  canvas->SetSortingOrder(DensViewPanel::RootCanvasSortingOrder);
-  canvasObject.AddComponent<platform::CanvasScaler>();
-  canvasObject.AddComponent<platform::GraphicRaycaster>();
-  return canvasObject;
-}
-
-void RegisterPlaceholderPanel(platform::Engine& engine, const char* name) {
-  if (engine.HasTemplate(name)) return;
-  engine.RegisterTemplate(name, [name](platform::GameObject& root) {
-    root.AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
-    auto* view = root.AddComponent<DensViewPlaceholder>();
-    platform::GameObject& canvas = ViewCanvas(root);
-    platform::GameObject& rootPanel = EngineChild(canvas, "RootPanel", 0.0f, -100.0f, 900.0f, 1200.0f);
-    rootPanel.AddComponent<platform::Image>();
-    view->_rootPanel = rootPanel.GetComponent<platform::RectTransform>();
-    platform::GameObject& mainPanel = EngineChild(rootPanel, "MainPanel", 0.0f, 0.0f, 860.0f, 1100.0f);
-    view->_mainPanel = mainPanel.GetComponent<platform::RectTransform>();
-    EngineLabel(mainPanel, "Title", 0.0f, 500.0f)->SetText(name);
-  });
-}
-
-void RegisterPopup(platform::Engine& engine, const char* name) {
-  if (engine.HasTemplate(name)) return;
-  engine.RegisterTemplate(name, [name](platform::GameObject& root) {
-    root.AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
-    platform::GameObject& canvas = ViewCanvas(root);
-    canvas.GetComponent<platform::Canvas>()->SetSortingOrder(DensViewPanel::RootCanvasSortingOrder + 1);
-    platform::GameObject& window = EngineChild(canvas, "Window", 0.0f, 0.0f, 800.0f, 700.0f);
-    window.AddComponent<platform::Image>();
-    const std::string templateName = name;
-    if (templateName == DensViewError::kTemplateName) {
-      auto* error = root.AddComponent<DensViewError>();
-      auto* panel = root.AddComponent<DensViewPlaceholder>();
-      panel->_rootPanel = window.GetComponent<platform::RectTransform>();
-      error->_panel = panel;
-      error->_textTitle = EngineLabel(window, "Title", 0.0f, 250.0f);
-      error->_textMessage = EngineLabel(window, "Message", 0.0f, 50.0f);
-      EngineButton(window, "CloseButton", 0.0f, -250.0f, 300.0f, 110.0f, Bound<&DensViewError::Event_Close>(error));
-    } else if (templateName == DensViewConfirm::kTemplateName) {
-      auto* confirm = root.AddComponent<DensViewConfirm>();
-      confirm->_textTitle = EngineLabel(window, "Title", 0.0f, 250.0f);
-      confirm->_textMessage = EngineLabel(window, "Message", 0.0f, 50.0f);
-      EngineButton(window, "OkayButton", 180.0f, -250.0f, 300.0f, 110.0f,
-                   Bound<&DensViewConfirm::Event_Button_Confirm>(confirm));
-      EngineButton(window, "CancelButton", -180.0f, -250.0f, 300.0f, 110.0f,
-                   Bound<&DensViewConfirm::Event_Button_Cancel>(confirm));
-    } else {
-      auto* popup = root.AddComponent<DensPopupPlaceholder>();
-      EngineLabel(window, "Title", 0.0f, 250.0f)->SetText(name);
-      EngineButton(window, "CloseButton", 0.0f, -250.0f, 300.0f, 110.0f, Bound<&DensViewPopup::Close>(popup));
-    }
-    root.SetActive(false);
-  });
-}
-
 DensUI::Tab TabOf(platform::GameObject& row, const char* name, float x, platform::SerialEvent<>::Listener onTap) {
   platform::GameObject& parent = EngineButton(row, name, x, 0.0f, 140.0f, 120.0f, std::move(onTap));
   DensUI::Tab tab;
@@ -199,14 +139,9 @@ void RegisterDensUI(platform::Engine& engine) {
 
 }  // namespace
 
-void DensPlaceholders::RegisterTemplates(platform::Engine& engine) {
-  for (const char* name : kPanels) RegisterPlaceholderPanel(engine, name);
-  for (const char* name : kPopups) RegisterPopup(engine, name);
-}
-
 void DensScreens::RegisterTemplates(platform::Engine& engine) {
-  RegisterPopup(engine, DensViewError::kTemplateName);
-  RegisterPopup(engine, DensViewConfirm::kTemplateName);
+  DensPlaceholders::RegisterPopupTemplate(engine, DensViewError::kTemplateName);
+  DensPlaceholders::RegisterPopupTemplate(engine, DensViewConfirm::kTemplateName);
   DensPlaceholders::RegisterTemplates(engine);
   Modal_UnlockDens::RegisterTemplate(engine);
   RegisterDensUI(engine);

@@ -21,6 +21,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/LocalizationRuntime.h"
 #include "ui/dialogs/CloseWithBackButton.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -56,6 +57,12 @@ bool FullscreenUp(bool flag) { return flag || FullscreenController::IsFullscreen
 void Click(const std::string& element) { QVDenAnalyticsHelper::TrackDenUIClick(element); }
 
 void Active(const platform::Handle<platform::GameObject>& object, bool on) { UIUtils::SafeSetActive(object.Get(), on); }
+
+// The dens UI is made at sign-in, which may come before the texts are loaded: until then a text is
+// empty (and set again when its view is next shown).
+std::string Text(const char* term) {
+  return platform::LocalizationRuntime::IsInitialized() ? ScriptLocalization::Get(term) : std::string();
+}
 
 }  // namespace
 
@@ -615,7 +622,7 @@ void DensUI::Event_Button_CloseSubPanel() {
 void DensUI::RefreshTabMemberCount() {
   const std::shared_ptr<const MemberList> members = QVNakamaGroupService::MyGroupMembers();
   if (!members) return;
-  const std::string caption = ScriptLocalization::Get("Script/Den_Nav_Members");
+  const std::string caption = Text("Script/Den_Nav_Members");
   const std::string counted = std::to_string(members->size()) + "/" + std::to_string(QVDenUtils::MEMBER_LIMIT);
   for (const auto* label : {&_tabMembersLabel, &_tabMembersLabelInactive})
     if (platform::TextLabel* present = label->Get()) present->SetText(caption);
@@ -707,8 +714,8 @@ void DensUI::ShowChestInfoPopup() {
 }
 
 void DensUI::ShowGenericError() {
-  ShowErrorPopup(ScriptLocalization::Get("Script/CloudSave_Upload_UploadFail_Header"),
-                 ScriptLocalization::Get("Script/Friend_Generic_Error"));
+  ShowErrorPopup(Text("Script/CloudSave_Upload_UploadFail_Header"),
+                 Text("Script/Friend_Generic_Error"));
 }
 
 // --- Service events
@@ -813,8 +820,8 @@ void DensUI::OnCreatedOrJoined(RpcResponseCode code, std::shared_ptr<const Group
 
 void DensUI::OnCreatedGroup(RpcResponseCode code, std::shared_ptr<const Group> group) {
   if (code != RpcResponseCode::Success) {
-    ShowErrorPopup(ScriptLocalization::Get("Script/CloudSave_Upload_UploadFail_Header"),
-                   ScriptLocalization::Get(code == RpcResponseCode::DenNameNotUnique ? "Script/Den_Error_Profile_NameNotUnique"
+    ShowErrorPopup(Text("Script/CloudSave_Upload_UploadFail_Header"),
+                   Text(code == RpcResponseCode::DenNameNotUnique ? "Script/Den_Error_Profile_NameNotUnique"
                                                                                     : "Script/Friend_Generic_Error"));
     return;
   }
