@@ -1,5 +1,7 @@
 #include "features/dens/DensFeature.h"
 
+#include "backend/dens/QVNakamaGroupService.h"
+
 #include "features/dens/DensHUDButton.h"
 #include "features/dens/DensScreens.h"
 #include "features/dens/DensUI.h"
@@ -17,6 +19,14 @@ void DensFeature::Install() {
   };
   hooks.densTipRoot = [] { return DensUI::TometipRoot(); };
   hooks.densUIVisible = [] { return DensUI::IsDensUIVisible(); };
+  // Without a dens UI the den service forgets the den alone; the next dens UI starts it again.
+  hooks.reloadFromSave = [] {
+    if (DensUI* ui = DensUI::Instance()) {
+      ui->ReloadFromSave();
+    } else {
+      QVNakamaGroupService::ReloadFromSave();
+    }
+  };
   DensShellHooks::Set(std::move(hooks));
   // The castle's tap with the dens unlocked and the camp profile set.
   GameCustomCallServices::SetToggleDensMainPanel([] {

@@ -212,6 +212,21 @@ TEST_F(DensUITest, AtMostOnePopupIsOpenAndClosingTheRootClosesIt) {
   EXPECT_FALSE(ui.Popup(Popup::OnJoin)->gameObject().activeSelf());
 }
 
+TEST_F(DensUITest, AReloadFromTheSaveHidesTheDensForgetsTheDenAndStartsTheServiceAgain) {
+  DensUI& ui = Loaded("den-1");
+  ui.OpenMainPanel();
+  ui.ReloadFromSave();
+  EXPECT_FALSE(ui.IsInitialized());
+  EXPECT_FALSE(ui.IsVisible());
+  EXPECT_FALSE(ui.IsActive());
+  EXPECT_FALSE(TabShown());
+  EXPECT_EQ(ui.CurrentPanel(), Panel::Undefined);
+  EXPECT_EQ(QVNakamaGroupService::MyGroup(), nullptr);
+  EXPECT_EQ(initializes, 2);
+  ui.Event_Button_TogglePanel();
+  EXPECT_FALSE(ui.IsVisible()) << "nothing opens until the service has loaded again";
+}
+
 TEST_F(DensUITest, TwoMemberRefreshesWithinFifteenSecondsMakeOneRequest) {
   DensUI& ui = Loaded("den-1");
   ui.TryFetchingMembers();
