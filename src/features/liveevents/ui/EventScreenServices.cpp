@@ -10,7 +10,6 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "ui/UberShop.h"
-#include "features/dens/DensUI.h"
 
 namespace ashvale {
 namespace {
@@ -51,9 +50,7 @@ EventScreenServices MakeUnset() {
     LogUnset("whether the player is in a den");
     return false;
   };
-  services.toggleDensPanel = [] {
-    if (DensUI* dens = DensUI::Instance()) dens->Event_Button_TogglePanel();
-  };
+  services.toggleDensPanel = [] { LogUnset("the dens panel"); };
   services.openEggShop = [] { LogUnset("the egg shop"); };
   services.openStorePage = [] { LogUnset("the store page"); };
   return services;

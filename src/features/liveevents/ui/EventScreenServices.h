@@ -27,7 +27,7 @@ namespace ashvale {
 // - updateTeaserArrow: the arrow is hidden;
 // - hasArcadiaRewardForIndex: no tier's reward waits in Arcadia;
 // - inDen: the den service's den (through the event manager's den id);
-// - toggleDensPanel: the dens UI opens or closes as its HUD tab does (nothing without one);
+// - toggleDensPanel: nothing opens (the game's answers open the dens UI);
 // - openEggShop: the shop opens on its egg tab through UberShop;
 // - openStorePage: the build's store page link opens.
 struct EventScreenServices {
