@@ -102,8 +102,8 @@ TEST_F(DenHost, TheStartLoadsThePlayersDenAndTheEventScreensCountThePlayerInIt) 
   };
   EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
-  // Each dens UI the game makes (at sign-in, with the world map's and the camp's HUD) asks the den
-  // service again: the first load reads the server, and every later one answers with the loaded den.
+  // The sign-in and the dens UI both ask the den service: the first load reads the server, and a
+  // later ask answers with the loaded den.
   EXPECT_THAT(loaded, ::testing::Not(::testing::IsEmpty()));
   EXPECT_THAT(loaded, ::testing::Each("Success " + m_earlier.denId));
   EXPECT_TRUE(inDen);

@@ -33,14 +33,9 @@ void DensFeature::Install() {
     DensUI::CreateInstanceIfNotExists();
     if (DensUI* ui = DensUI::Instance()) ui->ToggleMainPanel();
   });
-  // The sign-in: the dens UI starts the den service (a new one does so on its first frame).
-  GameServices::SetDensStart([] {
-    if (DensUI* ui = DensUI::Instance()) {
-      ui->Initialize();
-    } else {
-      DensUI::CreateInstanceIfNotExists();
-    }
-  });
+  // The sign-in starts the den service at once, as early as the services that read the player's
+  // den need it, through the dens UI's start (a dens UI made later asks again).
+  GameServices::SetDensStart([] { DensUI::StartDenService(); });
 }
 
 void DensFeature::RegisterTemplates(platform::Engine& engine) { DensScreens::RegisterTemplates(engine); }

@@ -178,6 +178,8 @@ DensViewPopup* DensUI::Popup(DensPopupType type) const { return _popups[Index(ty
 
 void DensUI::Awake() {
   s_instance = this;
+  // One dens UI for the whole run: it outlives the scenes, so the den service is asked once.
+  engine().DontDestroyOnLoad(&gameObject());
   DensHUDButton::Owner owner;
   owner.rootOpenWhileShown = []() -> std::optional<bool> {
     const DensUI* ui = s_instance.Get();
@@ -290,7 +292,9 @@ void DensUI::Unsubscribe() {
     if (receiver) receiver->Clear();
 }
 
-void DensUI::Initialize() {
+void DensUI::Initialize() { StartDenService(); }
+
+void DensUI::StartDenService() {
   if (Svc().initializeGroupService) Svc().initializeGroupService();
 }
 

@@ -140,6 +140,8 @@ class DensUI final : public platform::Component {
   DensViewPopup* Popup(DensPopupType type) const;
 
   void Initialize();
+  // The den service's start the dens UI makes, also while there is no dens UI yet.
+  static void StartDenService();
   void ReloadFromSave();
 
   // Root.
