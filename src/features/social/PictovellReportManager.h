@@ -35,10 +35,8 @@ class PictovellReportManager {
   bool IsBanned() const;
   // Reports on and a warning the player has not been told of.
   bool ShouldWarnPlayer() const;
-  // The den's moderation state is a warning not yet shown.
-  bool ShouldWarnDen() const;                 // false until moderation fills it
-  // Raised when the player's moderation state changes.
   static QuorEvent<>& OnUserStateChange();   // core/QuorEvent.h
+  bool ShouldWarnDen() const;                 // false until moderation fills it
 
   void SetUserState(std::shared_ptr<PictovellUserState> state) { m_state = std::move(state); }
   // The server-corrected time in Unix seconds, none while the server clock is not trusted.
