@@ -203,6 +203,7 @@ class DensUI final : public platform::Component {
   void OnDisable() override;
   void OnDestroy() override;
   void Update() override;
+  void OnApplicationPause(bool paused) override { OnAppPauseChanged(paused); }
 
  private:
   static inline platform::Handle<DensUI> s_instance;
