@@ -109,6 +109,7 @@
 #include "ui/shell/GuiManager.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/widgets/BouncingArrow.h"
+#include "ui/shell/DensShellHooks.h"
 
 namespace ashvale {
 namespace {
@@ -999,6 +1000,8 @@ void Game::ReloadFromSave() {
   if (auto* tower = dynamic_cast<ITreasureTowerProgress*>(m_treasureTower.get())) tower->ReloadFromSave();
   // The daily streak rereads its sheets and experiment record and fits the installed save record.
   if (m_dailyStreak) m_dailyStreak->ReloadFromSave();
+  // The dens forget the den and the shell's state, and load the den service again.
+  DensShellHooks::ReloadFromSave();
   // The season: its progress and beacon files anew, the config fetched again.
   if (const auto& reloadSeason = m_context->Features().royalPass.reloadFromSave) reloadSeason();
   // The tips seen, the inner metrics, the egg list and the purchase counts, each from its file: an

@@ -373,6 +373,10 @@ void GameCustomCallServices::ShowEditProfilePopup() {
   if (s_showEditProfilePopup) s_showEditProfilePopup();
 }
 
+void GameCustomCallServices::ToggleDensMainPanel() {
+  if (s_toggleDensMainPanel) s_toggleDensMainPanel();
+}
+
 bool GameCustomCallServices::FlyByShopsExist() const {
   GameRoot* root = Root();
   return root && root->FlyByShops();

@@ -152,11 +152,16 @@ class GameCustomCallServices : public CustomCallServices {
   // The camp profile editor (through the friend screens' hook; nothing before they install it).
   void ShowEditProfilePopup() override;
   static void SetShowEditProfilePopup(std::function<void()> show) { s_showEditProfilePopup = std::move(show); }
+  // The dens screen, made if needed and opened or closed (through the dens screens' hook; nothing
+  // before they install it).
+  void ToggleDensMainPanel() override;
+  static void SetToggleDensMainPanel(std::function<void()> toggle) { s_toggleDensMainPanel = std::move(toggle); }
 
  private:
   GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }
   std::shared_ptr<const GameRootLink> m_root;
   static inline std::function<void()> s_showEditProfilePopup;
+  static inline std::function<void()> s_toggleDensMainPanel;
   static inline std::array<DecisionEggSource, 2> s_decisionEggSources;
 };
 

@@ -40,6 +40,7 @@
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/consent/AppleTrackingOnboardingView.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/shell/DensShellHooks.h"
 
 namespace ashvale {
 
@@ -103,6 +104,8 @@ void Game::Update_AndroidBackButtonPress() {
   const GameStateID state = s_gameState;
   if (state != GameStateID::InLevel && state != GameStateID::WorldMap && state != GameStateID::InFriendCamp) return;
   if (!AndroidBackButtonOrESCPressed() || ModalDialogCounter::AreAnyPopupsShowing()) return;
+  // The open dens take the back key themselves.
+  if (DensShellHooks::IsDensUIVisible()) return;
   if (state == GameStateID::InFriendCamp || (m_currentLevel && m_currentLevel->ID() == Board::k_arcadiaLevelId)) {
     LoadLevel(Level::k_homeLevelId);
     return;

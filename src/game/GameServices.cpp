@@ -481,6 +481,10 @@ void GameServices::LinkNakamaId(const QVNakamaSessionApi& session) {
 void GameServices::StartDens(QVNakamaSessionApi& session) {
   if (!AshvaleAppConfig::DEN_FEATURE_ENABLED()) return;
   if (QVNakamaGroupService::InitState() != QVNakamaGroupService::InitializationState::Uninitialized) return;
+  if (s_densStart) {
+    s_densStart();
+    return;
+  }
   std::shared_ptr<QVNakamaSessionApi> shared = session.weak_from_this().lock();
   if (!shared) {
     platform::EngineLog::LogError("[Dens] The game-server session is not shared; the den service does not start");

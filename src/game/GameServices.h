@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -119,6 +120,9 @@ class GameServices final : public GameServiceRegistrar {
   // The game-server user id of the session's account to the id-link analytics.
   void LinkNakamaId(const QVNakamaSessionApi& session) override;
   void StartDens(QVNakamaSessionApi& session) override;
+  // The dens screens start the den service themselves once they are in the build: the sign-in
+  // hands the start to them.
+  static void SetDensStart(std::function<void()> start) { s_densStart = std::move(start); }
   std::shared_ptr<IGameBackendService> CreateGameBackendService() override;
 
  private:
@@ -128,6 +132,7 @@ class GameServices final : public GameServiceRegistrar {
   std::string m_chinaBackendUrl;
   QVAccountServiceSettings m_accountSettings;
   PictovellServiceSettings m_reportSettings;
+  static inline std::function<void()> s_densStart;
 };
 
 // Boots the services: the configuration contexts from <contentDir>/config/settings.json, the core

@@ -61,6 +61,7 @@
 #include "ui/ProgressBarPool.h"
 #include "ui/widgets/BouncingArrow.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
+#include "ui/shell/DensShellHooks.h"
 
 namespace ashvale {
 namespace {
@@ -466,12 +467,13 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(false);
 
   engine.CreateGameObject(k_challengeObjectName)->AddComponent<QVChallengeLevelController>()->Root = root;
+  // The in-level HUD brings the dens UI with it.
+  DensShellHooks::CreateDensUI();
 }
 
 void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
   // Dialogs whose screens are not in the build yet stand as generic two-callback dialogs: those the
-  // board's taps stack (the dens' lock and the cloud dungeon's
-  // locked fog).
+  // board's taps stack (the cloud dungeon's locked fog).
   // The in-level HUD's own dialogs of screens not in the build stand the same way: the event offers. The hype dialog and the
   // challenge's dialogs are their own.
   Modal_Hype::RegisterTemplates(engine);
@@ -482,7 +484,7 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
   Component_NGUI_ChallengeVictory::RegisterTemplate(engine);
   Component_UGUI_ModalChallengeVictory::RegisterTemplate(engine);
   for (const char* id :
-       {k_densUnlockDialog, k_cloudLockInfoDialog, InLevel_UIEventHandler::k_eventOfferDialog,
+       {k_cloudLockInfoDialog, InLevel_UIEventHandler::k_eventOfferDialog,
         InLevel_UIEventHandler::k_eventDoubleOfferDialog})
     NGUI_GenericPopupDialog::RegisterTemplate(engine, id);
   // The currency dialogs of the HUD's bars, the wake offer, the fog goal panel and the boon banner.

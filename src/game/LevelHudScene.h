@@ -48,8 +48,7 @@ class LevelHudScene {
   // the live events when the host has them.
   static constexpr const char* k_eventHudTemplates[] = {"HUD_EventButton", "HUD_EventCountdown",
                                                         "HUD_EventMissionProgressBar", "HUD_EventOfferButton"};
-  // The dialogs the board's taps stack by name (the dens' lock, the cloud dungeon's locked fog).
-  static constexpr const char* k_densUnlockDialog = "Canvas-DensUnlock";
+  // The dialog the board's taps stack by name (the cloud dungeon's locked fog).
   static constexpr const char* k_cloudLockInfoDialog = "ModalDialog_CloudLock_InfoPanel";
 
   // root: the game root whose level the HUD shows and whose events it follows.

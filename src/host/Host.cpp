@@ -27,6 +27,7 @@
 #include "features/beacons/BeaconsLoadModule.h"
 #include "features/cloud_isle/CloudIsleFeature.h"
 #include "features/denchest/game/DenChestFeature.h"
+#include "features/dens/DensFeature.h"
 #include "features/dragon_house/DragonHouseFeature.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/boutique/BoutiqueFeature.h"
@@ -262,6 +263,9 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::ArcadiaFeature::RegisterTemplates(engine);
   // The den chest's point system.
   ashvale::DenChestFeature::Install();
+  // The dens UI with the HUD's dens tab, its unlock dialog and the den castle's way in.
+  ashvale::DensFeature::Install();
+  ashvale::DensFeature::RegisterTemplates(engine);
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);

@@ -102,7 +102,10 @@ TEST_F(DenHost, TheStartLoadsThePlayersDenAndTheEventScreensCountThePlayerInIt) 
   };
   EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
-  EXPECT_THAT(loaded, ::testing::ElementsAre("Success " + m_earlier.denId));
+  // The sign-in and the dens UI both ask the den service: the first load reads the server, and a
+  // later ask answers with the loaded den.
+  EXPECT_THAT(loaded, ::testing::Not(::testing::IsEmpty()));
+  EXPECT_THAT(loaded, ::testing::Each("Success " + m_earlier.denId));
   EXPECT_TRUE(inDen);
   ASSERT_NE(QVNakamaGroupService::MyGroup(), nullptr);
   EXPECT_EQ(QVNakamaGroupService::MyGroup()->Name, "Ember Watch");

@@ -41,6 +41,7 @@
 #include "features/liveevents/QVEventBeaconRewards.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/EventScreenServices.h"
+#include "features/dens/DensUI.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
@@ -315,6 +316,10 @@ EventScreenServices BeaconsLoadModule::EventScreenAnswers() {
   screens.beaconProgress = [](FeatureBeaconType type) { return BeaconMissionManager::Instance().GetProgress(type); };
   screens.missionsLoaded = [] { return BeaconMissionManager::Instance().MissionsLoaded(); };
   screens.inDen = [] { return QVNakamaGroupService::MyGroup() != nullptr; };
+  // The den event's entry opens or closes the dens as the HUD's dens tab does.
+  screens.toggleDensPanel = [] {
+    if (DensUI* dens = DensUI::Instance()) dens->Event_Button_TogglePanel();
+  };
   screens.updateTeaserArrow = [](platform::GameObject& arrow) { BeaconTutorialManager::Instance().UpdateTeaserArrow(&arrow); };
   screens.showBeaconUpgrade = [](FeatureBeaconType type, const FeatureBeaconExperiment& data, PopupAdditionMode mode) {
     PopupManager::Show(std::make_shared<BeaconUpgradeDefinition>(type, data), mode);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "net/Logger.h"
+#include "ui/shell/DensShellHooks.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -83,8 +84,10 @@ void UIPanelManager::Reset() {
 platform::Transform* UIPanelManager::GetRootTransform(UIPanelType type) {
   UIPanelManager* shell = s_instance;
   if (!shell) return nullptr;
-  // The tips over the dens screens go into the dens UI's container while it exists; this build has
-  // no dens UI, so they take the shell's own root.
+  // The tips over the dens screens go into the dens UI's container while it exists, else into the
+  // shell's own root.
+  if (type == UIPanelType::UGUI_Tometip_DensUI)
+    if (platform::Transform* dens = DensShellHooks::DensTipRoot()) return dens;
   for (const RootTransform& entry : shell->RootTransforms) {
     if (entry.PanelType != type) continue;
     platform::GameObject* root = entry.Root.Get();
@@ -194,7 +197,7 @@ void UIPanelManager::HideLoadTransition(State state) {
   const bool legacy = s_instance && s_instance->EnableLegacyTransition;
   UILoadingScreen::Hide(fade ? LoadingScreenFadeOut::FadeOut : LoadingScreenFadeOut::Instant,
                         legacy ? LoadingScreenAfterHide::Destroy : LoadingScreenAfterHide::Keep);
-  // The dens HUD button is refreshed here while the dens UI exists; this build has none.
+  DensShellHooks::RefreshDensTab();
   if (state != State::Uninitialized) _SetState(state);
 }
 
@@ -239,7 +242,8 @@ void UIPanelManager::ShowHUD(bool show) {
         UIUtils::SafeSetActive(entry.Root.Get(), show);
     if (!show) ShowDarkenator(false);
   }
-  // Every call asks the dens UI to create its instance; this build has no dens UI.
+  // Every call asks the dens UI to create its instance.
+  DensShellHooks::CreateDensUI();
 }
 
 bool UIPanelManager::IsHUDShown() {

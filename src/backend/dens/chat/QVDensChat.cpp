@@ -110,6 +110,8 @@ void QVDensChat::DisconnectFromChat() {
 
 platform::Task<std::optional<ChatMessageHistory>> QVDensChat::LoadChatHistoryAsync(std::optional<std::string> cursor,
                                                                                    bool forceUpdate) {
+  // Counted with the connections: a program that quits lets the page finish loading.
+  const CallUnderWay underWay(s_connectionsUnderWay);
   if (!IsConnectedToChatServer()) co_return std::nullopt;
   if (!forceUpdate && S().historyCache && S().historyCursor == cursor) {
     QVDenUtils::LogWarning("LoadChatHistoryAsync return from cache, cursor='" + CursorText(cursor) + "'");

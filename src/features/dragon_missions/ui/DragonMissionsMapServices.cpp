@@ -14,6 +14,7 @@
 #include "services/LevelAnalyticsEvents.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/PopupManager.h"
+#include "features/dens/DensUI.h"
 
 namespace ashvale {
 namespace {
@@ -77,7 +78,7 @@ DragonMissionsMapServices Defaults() {
     PopupManager::Show(Component_UGUI_ModalDragonMissionsInfo::Definition(), PopupAdditionMode::STACK);
   };
   d.openGemShop = [] { Component_NGUI_PremiumPurchaseButton::OpenGemShopOfPlace(); };
-  d.setDensOverlayShown = [](bool) {};
+  d.setDensOverlayShown = [](bool shown) { DensUI::SetOverlayShown(shown); };
   return d;
 }
 

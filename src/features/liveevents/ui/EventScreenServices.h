@@ -27,7 +27,7 @@ namespace ashvale {
 // - updateTeaserArrow: the arrow is hidden;
 // - hasArcadiaRewardForIndex: the realm's answer (QVEventArcadiaRewards), no tier without the realm;
 // - inDen: the den service's den (through the event manager's den id);
-// - toggleDensPanel: nothing opens (there is no dens panel yet);
+// - toggleDensPanel: nothing opens (the game's answers open the dens UI);
 // - openEggShop: the shop opens on its egg tab through UberShop;
 // - openStorePage: the build's store page link opens.
 struct EventScreenServices {

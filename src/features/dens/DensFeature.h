@@ -1,0 +1,18 @@
+#pragma once
+
+namespace platform {
+class Engine;
+}
+
+namespace ashvale {
+
+// The dens screens' place in the game: the UI shell's and the game's dens calls (make the dens UI,
+// refresh its HUD tab, its tip container, the back key while it is open), the den castle's toggle,
+// the den service's start at sign-in, and the screens' templates.
+class DensFeature {
+ public:
+  static void Install();
+  static void RegisterTemplates(platform::Engine& engine);
+};
+
+}  // namespace ashvale
