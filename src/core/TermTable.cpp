@@ -22,13 +22,15 @@ using TermTexts = std::map<std::string, std::map<std::string, std::string, std::
 // the biggest JSON document the start-up reads, and a document tree of it cost more than all the
 // rest of its reading. What it accepts and refuses is what a tree's checks would: a JSON syntax
 // error first, then the table's shape (a non-empty "languages" list and a "terms" object), then the
-// first bad language, then the first bad term in the text. A key given twice keeps its last value.
+// first bad language, then the first bad term in the text. A key given twice keeps its last value;
+// a term given twice is named in `repeatedTerms` (a table merged by hand loses a text that way).
 class TermTableReader final : public nlohmann::json::json_sax_t {
  public:
   explicit TermTableReader(std::string where) : m_where(std::move(where)) {}
 
   std::vector<platform::LocalizationRuntime::TableLanguage> languages;
   TermTexts terms;
+  std::vector<std::string> repeatedTerms;
 
   // The reason the text is refused, or empty when it is a table.
   std::string Failure() const {
@@ -63,6 +65,7 @@ class TermTableReader final : public nlohmann::json::json_sax_t {
         m_languageField = key == "name" ? Field::Name : key == "code" ? Field::Code : Field::Other;
         break;
       case Place::Terms:
+        if (terms.contains(key)) repeatedTerms.push_back(key);
         m_term = std::move(key);
         break;
       case Place::TermTexts:
@@ -152,6 +155,7 @@ class TermTableReader final : public nlohmann::json::json_sax_t {
           m_termsState = object ? ListState::Read : ListState::Wrong;
           if (object) {
             terms.clear();
+            repeatedTerms.clear();
             m_termError.clear();
             next = Place::Terms;
           }
@@ -271,6 +275,8 @@ bool TermTable::LoadFromJson(std::string_view jsonText, std::string_view origin)
   std::vector<std::string> languages;
   languages.reserve(reader.languages.size());
   for (const auto& language : reader.languages) languages.push_back(language.code);
+  for (const std::string& term : reader.repeatedTerms)
+    platform::EngineLog::LogWarning(where + " give the term \"" + term + "\" more than once; its last texts hold");
   auto named = std::move(reader.languages);
   auto terms = std::move(reader.terms);
   std::lock_guard lock(s_mutex);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -227,7 +229,10 @@ TEST_F(TimeTextTest, ATermTableReadsWhatItsTextSaysAndPassesOverTheRest) {
     },
     "trailer": [true, false, 1.5e3]
   })json";
+  testing_support::LogCapture capture;
   ASSERT_TRUE(TermTable::LoadFromJson(table, "mixed"));
+  EXPECT_EQ(capture.Count("Localisation terms \"mixed\" give the term \"Script/Twice\" more than once"), 1);
+  EXPECT_EQ(capture.Count("more than once"), 1) << "a language given twice within a term is not a repeated term";
   EXPECT_EQ(TermTable::Get("Script/Plain"), "plain, last");
   EXPECT_EQ(TermTable::Get("Script/Twice"), "second");
   EXPECT_TRUE(TermTable::Has("Script/Empty"));
@@ -236,6 +241,17 @@ TEST_F(TimeTextTest, ATermTableReadsWhatItsTextSaysAndPassesOverTheRest) {
   EXPECT_FALSE(TermTable::SetLanguage("Chinese (PRC)")) << "languages are set by their codes";
   EXPECT_EQ(TermTable::Get("Script/Twice"), "second") << "the first term's texts are gone, the default reads";
   EXPECT_EQ(TermTable::CurrentLanguage(), "zh-CN");
+}
+
+// The shipped table names each term once: a term given twice (as a merge of two changes can leave
+// it) silently loses one of its texts.
+TEST_F(TimeTextTest, TheShippedTermTableGivesEachTermOnce) {
+  std::ifstream file(std::string(ASHVALE_CONTENT_DIR) + "/Localization/terms.json", std::ios::binary);
+  ASSERT_TRUE(file) << "the shipped term table";
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  testing_support::LogCapture capture;
+  ASSERT_TRUE(TermTable::LoadFromJson(text, "shipped"));
+  EXPECT_EQ(capture.Count("more than once"), 0);
 }
 
 }  // namespace

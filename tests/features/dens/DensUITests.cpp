@@ -12,6 +12,7 @@
 
 #include "app/AVConsts.h"
 #include "app/Context.h"
+#include "app/ServiceLocator.h"
 #include "backend/dens/QVDenUtils.h"
 #include "backend/dens/QVNakamaGroupService.h"
 #include "backend/dens/chat/ChatMessage.h"
@@ -24,6 +25,7 @@
 #include "features/social/PictovellReportManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "support/PictovellServiceDouble.h"
 #include "ui/shell/FullscreenController.h"
 
 namespace ashvale {
@@ -39,7 +41,12 @@ class DensUITest : public ::testing::Test {
     QVNakamaGroupService::ResetForTests();
     FullscreenController::Reset();
     DensUI::ResetNotchForTests();
-    PictovellReportManager::Instance().SetUserState(nullptr);
+    PictovellReportManager::Instance().ResetForTests();
+    PictovellReportManager::Instance().SetEnabledForTests(true);
+    ServiceBatch batch;
+    batch.Add<IPictovellService>(reports);
+    batch.Add<ITimerService>(serverClock);
+    ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
     Context::GetInstance().CreateContext(AVConsts::SETTINGS__CONTEXT_KEY, ForceOverride::Yes);
     (void)Context::GetInstance().PutData(AVConsts::SETTINGS__CONTEXT_KEY, AVConsts::DEN_FEATURE_ENABLED, true,
                                          IfExists::Update);
@@ -62,10 +69,23 @@ class DensUITest : public ::testing::Test {
     DensUI::SetServices(DensUI::DefaultServices());
     QVNakamaGroupService::ResetForTests();
     QVDenUtils::ResetForTests();
-    PictovellReportManager::Instance().SetUserState(nullptr);
+    PictovellReportManager::Instance().ResetForTests();
+    ServiceLocator::Instance().Destroy();
     FullscreenController::Reset();
     Context::Destroy();
   }
+
+  // The player's state as the report service holds it ("WARNED", "BANNED", "CLEAR"), fetched by the
+  // next query.
+  void HoldPlayerState(const char* state) {
+    reports->held = Pictovell::UserStateData({"t"}, false, std::nullopt, state, std::nullopt);
+    PictovellReportManager::Instance().RequestStateRefresh();
+  }
+
+  std::shared_ptr<testing_support::PictovellServiceDouble> reports =
+      std::make_shared<testing_support::PictovellServiceDouble>();
+  std::shared_ptr<testing_support::ServerClockDouble> serverClock =
+      std::make_shared<testing_support::ServerClockDouble>();
 
   // The dens UI made and loaded: the den service answers with the den (none: no den).
   DensUI& Loaded(const std::string& denId = {}) {
@@ -256,13 +276,9 @@ TEST_F(DensUITest, AFullScreenDialogClosesTheOpenDensAndTheyStayClosedWhenItGoes
 
 TEST_F(DensUITest, ModerationWarnsThePlayerFirstThenBansAndTheDensDoNotOpen) {
   DensUI& ui = Loaded("den-1");
-  auto warning = std::make_shared<PictovellUserState>();
-  warning->State = PictovellUserState::Kind::Warning;
-  PictovellReportManager::Instance().SetUserState(warning);
+  HoldPlayerState("WARNED");
   ui.Event_Button_TogglePanel();
-  auto ban = std::make_shared<PictovellUserState>();
-  ban->State = PictovellUserState::Kind::Ban;
-  PictovellReportManager::Instance().SetUserState(ban);
+  HoldPlayerState("BANNED");
   ui.Event_Button_TogglePanel();
   EXPECT_THAT(stacked, ::testing::ElementsAre("Modal_ReportReceived", "Modal_BanReceived"));
   EXPECT_FALSE(ui.IsVisible());
@@ -288,9 +304,7 @@ TEST_F(DensUITest, TheHudTabShowsOneIconInTheOrderOpenBannedEmblemNoDen) {
   ASSERT_NE(button, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.icon);
-    auto state = std::make_shared<PictovellUserState>();
-    state->State = c.banned ? PictovellUserState::Kind::Ban : PictovellUserState::Kind::None;
-    PictovellReportManager::Instance().SetUserState(state);
+    HoldPlayerState(c.banned ? "BANNED" : "CLEAR");
     QVNakamaGroupService::ResetForTests();
     if (c.inDen) {
       auto den = std::make_shared<QVNakamaGroupApi::Group>();
