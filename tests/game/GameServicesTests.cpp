@@ -165,7 +165,7 @@ TEST_F(GameServicesTest, BootsTheCoreTiersAndTheTwentyEightGameServicesInOrder) 
   // Its scene object is made once.
   int backendObjects = 0;
   for (platform::GameObject* root : m_engine->RootObjects())
-    backendObjects += root->Name() == QVServices::GameBackendResource ? 1 : 0;
+    backendObjects += root->Name() == std::string(QVServices::GameBackendResource) + "(Clone)" ? 1 : 0;
   EXPECT_EQ(backendObjects, 1);
 }
 

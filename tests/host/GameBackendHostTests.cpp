@@ -162,7 +162,7 @@ TEST_F(GameBackendHost, ADefaultRunCreatesNoGameBackendService) {
     ++readyFrames;
     registered = registered || ashvale::ServiceLocator::Instance().HasService<ashvale::IGameBackendService>();
     platform::Engine* engine = platform::Engine::Current();
-    sceneObject = sceneObject || (engine && engine->Find(ashvale::QVServices::GameBackendResource));
+    sceneObject = sceneObject || (engine && engine->Find(std::string(ashvale::QVServices::GameBackendResource) + "(Clone)"));
   };
   ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   EXPECT_GT(readyFrames, 50);
