@@ -31,10 +31,16 @@ class IGameBackendService : public IService {
   void AddModule() {
     AddModuleOfType(std::type_index(typeid(T)), [this] { return std::make_shared<T>(ModuleHost()); });
   }
-  // The module of type T, or null.
+  // The module of type T, or null (also when the stored module is not a T).
   template <class T>
   T* GetModule() const {
-    return dynamic_cast<T*>(FindModule(std::type_index(typeid(T))));
+    return dynamic_cast<T*>(FindModule(std::type_index(typeid(T))).get());
+  }
+  // The same, sharing ownership: a caller that keeps it keeps the module alive after the service
+  // forgets it.
+  template <class T>
+  std::shared_ptr<T> GetSharedModule() const {
+    return std::dynamic_pointer_cast<T>(FindModule(std::type_index(typeid(T))));
   }
   // Forgets the module of type T without destroying it.
   template <class T>
@@ -48,7 +54,7 @@ class IGameBackendService : public IService {
  protected:
   virtual const GameBackendModuleHost& ModuleHost() const = 0;
   virtual void AddModuleOfType(std::type_index type, const ModuleFactory& factory) = 0;
-  virtual IGameBackendServiceModule* FindModule(std::type_index type) const = 0;
+  virtual std::shared_ptr<IGameBackendServiceModule> FindModule(std::type_index type) const = 0;
   virtual void RemoveModuleOfType(std::type_index type) = 0;
 };
 

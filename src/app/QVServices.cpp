@@ -208,6 +208,11 @@ IPerformanceReportingService* QVServices::GetPerformanceService(bool allowNull) 
 
 bool QVServices::InitBackendService() {
   if (ServiceLocator::Instance().HasService<IGameBackendService>()) return false;
+  // The backend's scene object, kept across scene loads; the service never reads it.
+  if (platform::Engine* engine = platform::Engine::Current()) {
+    if (platform::GameObject* backendObject = engine->InstantiateTemplate(GameBackendResource))
+      engine->DontDestroyOnLoad(backendObject);
+  }
   std::shared_ptr<IGameBackendService> service = s_gameServices ? s_gameServices->CreateGameBackendService() : nullptr;
   if (!service) {
     Log().Error("No game-backend service to register");

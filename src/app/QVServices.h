@@ -154,8 +154,10 @@ class QVServices {
   static IFacebookService& GetFacebookAdapter() { return Get<IFacebookService>(); }
   static IStartupLogging& GetStartupLogging() { return Get<IStartupLogging>(); }
 
-  // Registers the older game-backend service; false when it is already registered or the game
-  // gives none.
+  // Registers the older game-backend service after instantiating its scene object
+  // "GameBackendNimbrel"; false when it is already registered or the game gives none. Nothing in the
+  // start-up calls it.
+  static constexpr const char* GameBackendResource = "GameBackendNimbrel";
   static bool InitBackendService();
 
   // Subscribed to the session's authentication: the child-lock check, the camp upload check and

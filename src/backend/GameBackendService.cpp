@@ -5,30 +5,70 @@
 
 #include "app/Context.h"
 #include "backend/gbs/AuthenticationGBSModule.h"
+#include "backend/gbs/CommonGBSModule.h"
+#include "backend/gbs/GameBackendModules.h"
+#include "backend/gbs/GameBackendServiceConsts.h"
 #include "backend/gbs/GameBackendServiceUtils.h"
 #include "backend/gbs/PersistencyGBSModule.h"
+#include "net/Logger.h"
 
 namespace ashvale {
+namespace {
+
+Logger& Log() { return Logger::Factory::Create("ashvale.GameBackendService"); }
+
+}  // namespace
 
 GameBackendService::GameBackendService(GameBackendModuleHost host) : m_host(std::move(host)) {
   m_host.service = this;
 }
 
-void GameBackendService::Start() { LoadModules(); }
+GameBackendService::~GameBackendService() { GameBackendModules::Forget(this); }
+
+void GameBackendService::Awake() { GameBackendModules::Init(this); }
+
+void GameBackendService::Start() {
+  Log().Info("GameBackendService SDK version: {0}", std::string(GameBackendServiceConsts::SdkVersion));
+  Log().Info("GameSparks client version: {0}", m_host.sender ? m_host.sender->Version() : std::string("none"));
+  LoadModules();
+  AuthenticationGBSModule* authentication = GameBackendModules::AuthenticationModule();
+  if (!authentication) {
+    Log().Warn("GameSparks authentication failed. {0}", std::string("there is no authentication module"));
+    return;
+  }
+  authentication->Authenticate([] { Log().Debug("GameSparks authentication succeeded."); },
+                               [](const GameBackendServiceException& error) {
+                                 Log().Warn("GameSparks authentication failed. ", error);
+                               });
+}
 
 void GameBackendService::LoadModules() {
-  AddModule<AuthenticationGBSModule>();
-  AddModule<CommonGBSModule>();
-  AddModule<PersistencyGBSModule>();
-  // Further module types by name; a name that is no module of this game is ignored.
-  const auto* names = Context::GetInstance().GetDataAs<std::vector<std::string>>(
+  IGameBackendService::AddModule<AuthenticationGBSModule>();
+  IGameBackendService::AddModule<CommonGBSModule>();
+  IGameBackendService::AddModule<PersistencyGBSModule>();
+  const auto* types = Context::GetInstance().GetDataAs<std::vector<GameBackendModuleType>>(
       GameBackendServiceUtils::kContextName, GameBackendServiceUtils::kKeyEnabledModules);
-  if (!names) return;
-  for (const std::string& name : *names) {
-    if (name == "AuthenticationGBSModule") AddModule<AuthenticationGBSModule>();
-    if (name == "CommonGBSModule") AddModule<CommonGBSModule>();
-    if (name == "PersistencyGBSModule") AddModule<PersistencyGBSModule>();
-  }
+  if (!types) return;
+  for (const GameBackendModuleType& type : *types) AddModule(type);
+}
+
+void GameBackendService::AddModule(const GameBackendModuleType& moduleType) {
+  if (!moduleType.create || FindModule(moduleType.type)) return;
+  std::shared_ptr<IGameBackendServiceModule> module = moduleType.create(m_host);
+  if (!module) return;  // not a module type
+  Store(moduleType.type, std::move(module));
+}
+
+void GameBackendService::AddModuleOfType(std::type_index type, const ModuleFactory& factory) {
+  if (FindModule(type)) return;
+  Store(type, factory());
+}
+
+void GameBackendService::Store(std::type_index type, std::shared_ptr<IGameBackendServiceModule> module) {
+  if (!module) return;
+  module->Awake();
+  module->Start();
+  _gbsModuleMap.emplace_back(type, std::move(module));
 }
 
 void GameBackendService::Destroy() {
@@ -36,18 +76,10 @@ void GameBackendService::Destroy() {
   _gbsModuleMap.clear();
 }
 
-void GameBackendService::AddModuleOfType(std::type_index type, const ModuleFactory& factory) {
-  if (FindModule(type)) return;
-  std::shared_ptr<IGameBackendServiceModule> module = factory();
-  module->Awake();
-  module->Start();
-  _gbsModuleMap.emplace_back(type, std::move(module));
-}
-
-IGameBackendServiceModule* GameBackendService::FindModule(std::type_index type) const {
+std::shared_ptr<IGameBackendServiceModule> GameBackendService::FindModule(std::type_index type) const {
   const auto found = std::find_if(_gbsModuleMap.begin(), _gbsModuleMap.end(),
                                   [type](const auto& entry) { return entry.first == type; });
-  return found == _gbsModuleMap.end() ? nullptr : found->second.get();
+  return found == _gbsModuleMap.end() ? nullptr : found->second;
 }
 
 void GameBackendService::RemoveModuleOfType(std::type_index type) {
@@ -61,17 +93,10 @@ std::vector<std::type_index> GameBackendService::ModuleOrder() const {
 }
 
 bool GameBackendService::IsAuthenticated() const {
-  const AuthenticationGBSModule* authentication = GetModule<AuthenticationGBSModule>();
+  const AuthenticationGBSModule* authentication = GameBackendModules::AuthenticationModule();
   return authentication && authentication->IsAuthenticated();
 }
 
-bool GameBackendService::IsAvailable() const {
-  const std::optional<std::string> type = GameBackendServiceUtils::ConfiguredAdapterType();
-  if (type && *type == GameBackendServiceUtils::kAdapterGameSparks) return m_host.sender && m_host.sender->IsAvailable();
-  if (type && *type == GameBackendServiceUtils::kAdapterMock) return true;
-  throw GameBackendServiceException(
-      "You should implement the 'GameBackendServiceUtils.IsAvailable' method for the " + type.value_or("") +
-      " adapter.");
-}
+bool GameBackendService::IsAvailable() const { return GameBackendServiceUtils::IsAvailable(m_host.sender.get()); }
 
 }  // namespace ashvale

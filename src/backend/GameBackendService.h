@@ -7,23 +7,31 @@
 
 #include "app/IGameBackendService.h"
 #include "backend/gbs/GameBackendModuleHost.h"
+#include "backend/gbs/GameBackendModuleType.h"
 #include "core/AbstractService.h"
 
 namespace ashvale {
 
 // The older game-backend service; registered only by QVServices::InitBackendService. When it
-// starts it creates the authentication, common and persistency modules, then those named under
-// "enabledModules" of the context "ctx/gamebackend", waking and starting each once.
+// starts it logs its own and the client's version, creates the authentication, common and
+// persistency modules, then the module types listed under "enabledModules" of the context
+// "ctx/gamebackend" (a repeat or a type that is no module is skipped), waking and starting each
+// once, and signs the device in through the authentication module.
 class GameBackendService final : public AbstractService, public IGameBackendService {
  public:
-  // The host's sender and user-id source go to every module; by default there is no client and the
-  // user id comes from the user service.
+  // The host's client, user-id source and preference store go to every module; by default there
+  // is no client and the others come from the service locator.
   explicit GameBackendService(GameBackendModuleHost host = {});
+  ~GameBackendService() override;
 
-  void Awake() override {}
+  // Records this service with GameBackendModules (the first one only).
+  void Awake() override;
   void Start() override;
-  // Destroys the modules in the order they were added and forgets them.
+  // Destroys the modules in the order they were added, then forgets them; a module that throws
+  // stops the loop and the map is kept.
   void Destroy() override;
+
+  using IGameBackendService::AddModule;
 
   bool IsAuthenticated() const override;
   // "Gamesparks": the client's availability; "Mock": true; another name raises
@@ -36,11 +44,13 @@ class GameBackendService final : public AbstractService, public IGameBackendServ
  protected:
   const GameBackendModuleHost& ModuleHost() const override { return m_host; }
   void AddModuleOfType(std::type_index type, const ModuleFactory& factory) override;
-  IGameBackendServiceModule* FindModule(std::type_index type) const override;
+  std::shared_ptr<IGameBackendServiceModule> FindModule(std::type_index type) const override;
   void RemoveModuleOfType(std::type_index type) override;
 
  private:
   void LoadModules();
+  void AddModule(const GameBackendModuleType& moduleType);
+  void Store(std::type_index type, std::shared_ptr<IGameBackendServiceModule> module);
 
   GameBackendModuleHost m_host;
   std::vector<std::pair<std::type_index, std::shared_ptr<IGameBackendServiceModule>>> _gbsModuleMap;

@@ -21,6 +21,8 @@
 #include "backend/AppleSignInService.h"
 #include "backend/ChinaAuthenticationService.h"
 #include "backend/GameBackendService.h"
+#include "backend/gbs/GameBackendModuleType.h"
+#include "backend/gbs/PersistencyGBSModule.h"
 #include "backend/PictovellService.h"
 #include "backend/QVAccountService.h"
 #include "backend/QVNakamaCloudSave.h"
@@ -380,6 +382,10 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   auto purchaseLimit = std::make_shared<ChinaPurchaseLimitService>(partner, m_chinaBackendUrl);
   purchaseLimit->SetUICallback(&ChinaAuthenticationService::ShowErrorPopup);
   const std::shared_ptr<QVNakamaSessionApi> session = registration.session.shared_from_this();
+  // The older backend's scene object: its client comes with the game-backend service here, so the
+  // object carries nothing.
+  if (platform::Engine* engine = platform::Engine::Current(); engine && !engine->HasTemplate(QVServices::GameBackendResource))
+    engine->RegisterTemplate(QVServices::GameBackendResource, [](platform::GameObject&) {});
 
   ServiceBatch batch;
   batch.Add<MockPushNotificationService>(std::make_shared<MockPushNotificationService>())
@@ -432,6 +438,7 @@ void GameServices::OnServicesReady(const std::string&) {
   QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::additional_services_init);
   GameDensHooks::StartAnalytics();
   if (const auto& init = ReportManagerHooks::Get().init) init();
+  if (s_gameBackendClient) (void)QVServices::InitBackendService();
 }
 
 namespace {
@@ -494,7 +501,9 @@ void GameServices::StartDens(QVNakamaSessionApi& session) {
 }
 
 std::shared_ptr<IGameBackendService> GameServices::CreateGameBackendService() {
-  return std::make_shared<GameBackendService>();
+  GameBackendModuleHost host;
+  host.sender = s_gameBackendClient;
+  return std::make_shared<GameBackendService>(std::move(host));
 }
 
 namespace {
@@ -537,8 +546,10 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
 
   QVServices::Setup setup;
   setup.settingsFile = settingsFile;
-  // The older game-backend service's extra modules, by type name (its social module is not built).
-  setup.contextProviders.enabledModules = [] { return std::any(std::vector<std::string>{"PersistencyGBSModule"}); };
+  // The older game-backend service's extra module types (its social module is not built yet).
+  setup.contextProviders.enabledModules = [] {
+    return std::any(std::vector<GameBackendModuleType>{GameBackendModuleType::Of<PersistencyGBSModule>()});
+  };
   // The attribution core's conversion ids and their values.
   setup.contextProviders.skanCustomEventMap = [] { return std::any(ConversionEventTracker::EventMap()); };
   // The report reasons and cooldown of the report manager.

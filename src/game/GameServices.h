@@ -13,6 +13,7 @@
 #include "app/QVServices.h"
 #include "backend/PictovellApiAdapter.h"
 #include "backend/QVAccountServiceSettings.h"
+#include "backend/gbs/GameSparksSender.h"
 #include "net/TimerServiceSettings.h"
 #include "services/ChinaEventServiceConsts.h"
 #include "services/KVStoreServiceConsts.h"
@@ -123,7 +124,13 @@ class GameServices final : public GameServiceRegistrar {
   // The dens screens start the den service themselves once they are in the build: the sign-in
   // hands the start to them.
   static void SetDensStart(std::function<void()> start) { s_densStart = std::move(start); }
+  // The older game-backend service over the client the test seam gave (none: no client).
   std::shared_ptr<IGameBackendService> CreateGameBackendService() override;
+  // Test seam: start-ups after this call QVServices::InitBackendService once the game services are
+  // ready, with this client of the older backend; null (the shipped state) calls nothing.
+  static void SetGameBackendClientForTests(std::shared_ptr<IGameSparksSender> client) {
+    s_gameBackendClient = std::move(client);
+  }
 
  private:
   TimerServiceSettings m_timerSettings;
@@ -133,6 +140,7 @@ class GameServices final : public GameServiceRegistrar {
   QVAccountServiceSettings m_accountSettings;
   PictovellServiceSettings m_reportSettings;
   static inline std::function<void()> s_densStart;
+  static inline std::shared_ptr<IGameSparksSender> s_gameBackendClient;
 };
 
 // Boots the services: the configuration contexts from <contentDir>/config/settings.json, the core

@@ -19,6 +19,7 @@
 #include "game/experiments/QVExperimentState.h"
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "services/MockPushNotificationService.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -161,6 +162,11 @@ TEST_F(GameServicesTest, BootsTheCoreTiersAndTheTwentyEightGameServicesInOrder) 
   EXPECT_EQ(m_engine->preferences().GetString(UserService::PersistencyUserIdKey), userId);
   EXPECT_TRUE(QVServices::InitBackendService());
   EXPECT_FALSE(QVServices::InitBackendService());
+  // Its scene object is made once.
+  int backendObjects = 0;
+  for (platform::GameObject* root : m_engine->RootObjects())
+    backendObjects += root->Name() == std::string(QVServices::GameBackendResource) + "(Clone)" ? 1 : 0;
+  EXPECT_EQ(backendObjects, 1);
 }
 
 TEST_F(GameServicesTest, TheUserIdSurvivesARestart) {

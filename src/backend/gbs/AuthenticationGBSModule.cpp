@@ -1,24 +1,17 @@
 #include "backend/gbs/AuthenticationGBSModule.h"
 
+#include <utility>
+
 #include "backend/gbs/GameBackendServiceUtils.h"
 
 namespace ashvale {
-
-std::unique_ptr<IAuthenticationRemoteAdapter> AuthenticationRemoteAdapterFactory::GetAuthenticationAdapter(
-    const std::optional<std::string>& type, std::shared_ptr<IGameSparksSender> sender) {
-  if (type && *type == GameBackendServiceUtils::kAdapterGameSparks)
-    return std::make_unique<GameSparksAuthenticationRemoteAdapter>(std::move(sender));
-  Logger::Factory::Create("ashvale.AuthenticationRemoteAdapterFactory")
-      .Debug("Using the mock adapter for Authentication Remote Adapter.");
-  return std::make_unique<MockAuthenticationRemoteAdapter>();
-}
 
 AuthenticationGBSModule::AuthenticationGBSModule(const GameBackendModuleHost& host)
     : AbstractGameBackendServiceModule(host, "ashvale.AuthenticationGBSModule") {}
 
 void AuthenticationGBSModule::Awake() {
   _adapter = AuthenticationRemoteAdapterFactory::GetAuthenticationAdapter(
-      GameBackendServiceUtils::ConfiguredAdapterType(), Host().sender);
+      GameBackendServiceUtils::ConfiguredAdapterType(), Host());
   status = ModuleStatus::Awake;
   logger.Info("GameBackendService Authentication module is awake!");
 }
@@ -34,22 +27,28 @@ void AuthenticationGBSModule::Destroy() {
   logger.Info("GameBackendService Authentication module is destroyed!");
 }
 
-CommonGBSModule::CommonGBSModule(const GameBackendModuleHost& host)
-    : AbstractGameBackendServiceModule(host, "ashvale.CommonGBSModule") {}
-
-void CommonGBSModule::Awake() {
-  status = ModuleStatus::Awake;
-  logger.Info("GameBackendService Common module is awake!");
+void AuthenticationGBSModule::Authenticate(SuccessAction onSuccess, ErrorAction onError) {
+  if (!_adapter) {
+    if (onError) onError(GameBackendServiceException(kAdapterNotSet));
+    return;
+  }
+  _adapter->Authenticate(
+      [this, onSuccess = std::move(onSuccess)] {
+        if (onSuccess) onSuccess();
+        GBSAuthenticationSuccess.Invoke(this, GBSAuthenticationEventArgs{});
+      },
+      [this, onError = std::move(onError)](const GameBackendServiceException& error) {
+        if (onError) onError(error);
+        GBSAuthenticationError.Invoke(this, GBSAuthenticationEventArgs{});
+      });
 }
 
-void CommonGBSModule::Start() {
-  status = ModuleStatus::Started;
-  logger.Info("GameBackendService Common module is started!");
-}
-
-void CommonGBSModule::Destroy() {
-  status = ModuleStatus::Destroyed;
-  logger.Info("GameBackendService Common module is destroyed!");
+void AuthenticationGBSModule::IsPlayerActive(ActiveAction onSuccess, ErrorAction onError) {
+  if (!_adapter) {
+    if (onError) onError(GameBackendServiceException(kAdapterNotSet));
+    return;
+  }
+  _adapter->IsPlayerActive(std::move(onSuccess), std::move(onError));
 }
 
 }  // namespace ashvale

@@ -4,69 +4,48 @@
 #include <optional>
 #include <string>
 
+#include "app/EventHandlerList.h"
 #include "backend/gbs/AbstractGameBackendServiceModule.h"
+#include "backend/gbs/AuthenticationRemoteAdapter.h"
 
 namespace ashvale {
 
-// The backend-side sign-in state of the player, as the modules that need it ask for it.
-class IAuthenticationRemoteAdapter {
- public:
-  virtual ~IAuthenticationRemoteAdapter() = default;
-  virtual bool IsAuthenticated() const = 0;
-};
+// The (empty) data of the authentication module's two events.
+struct GBSAuthenticationEventArgs {};
 
-// Authenticated exactly when the backend's client says so; no client reads as not authenticated.
-class GameSparksAuthenticationRemoteAdapter final : public IAuthenticationRemoteAdapter {
- public:
-  explicit GameSparksAuthenticationRemoteAdapter(std::shared_ptr<IGameSparksSender> sender)
-      : m_sender(std::move(sender)) {}
-  bool IsAuthenticated() const override { return m_sender && m_sender->IsAuthenticated(); }
-
- private:
-  std::shared_ptr<IGameSparksSender> m_sender;
-};
-
-class MockAuthenticationRemoteAdapter final : public IAuthenticationRemoteAdapter {
- public:
-  bool IsAuthenticated() const override { return m_authenticated; }
-  void SetIsAuthenticated(bool value) { m_authenticated = value; }
-
- private:
-  bool m_authenticated = false;
-};
-
-class AuthenticationRemoteAdapterFactory {
- public:
-  // Exactly "Gamesparks" gives the backend's adapter; anything else the mock.
-  static std::unique_ptr<IAuthenticationRemoteAdapter> GetAuthenticationAdapter(const std::optional<std::string>& type,
-                                                                                std::shared_ptr<IGameSparksSender> sender);
-};
-
-// The authentication module: whether the player is signed in to the backend.
+// The authentication module: signs the device in to the older backend through its remote adapter,
+// raises GBSAuthenticationSuccess or GBSAuthenticationError after the caller's own callback, and
+// asks whether the player is active. Without an adapter (destroyed, or no adapter for the
+// configured name) every operation fails with "Authentication adapter is not set. Try again later.".
 class AuthenticationGBSModule final : public AbstractGameBackendServiceModule {
  public:
+  using AuthenticationEvent = EventHandlerList<AuthenticationGBSModule*, const GBSAuthenticationEventArgs&>;
+  using SuccessAction = IAuthenticationRemoteAdapter::SuccessAction;
+  using ErrorAction = IAuthenticationRemoteAdapter::ErrorAction;
+  using ActiveAction = IAuthenticationRemoteAdapter::ActiveAction;
+
+  static constexpr const char* kAdapterNotSet = "Authentication adapter is not set. Try again later.";
+
   explicit AuthenticationGBSModule(const GameBackendModuleHost& host);
 
+  // Picks the adapter by the context's "gameBackendAdapter".
   void Awake() override;
   void Start() override;
   void Destroy() override;
 
-  // The adapter's answer; false without an adapter.
+  // The adapter's answers; false and none without an adapter.
   bool IsAuthenticated() const { return _adapter && _adapter->IsAuthenticated(); }
+  std::optional<std::string> PlayerId() const { return _adapter ? _adapter->PlayerId() : std::nullopt; }
+  void Authenticate(SuccessAction onSuccess, ErrorAction onError);
+  void IsPlayerActive(ActiveAction onSuccess, ErrorAction onError);
+
   IAuthenticationRemoteAdapter* Adapter() const { return _adapter.get(); }
 
+  AuthenticationEvent GBSAuthenticationSuccess;
+  AuthenticationEvent GBSAuthenticationError;
+
  private:
-  std::unique_ptr<IAuthenticationRemoteAdapter> _adapter;
-};
-
-// The common module: its backend queries are not used in this game, only its life cycle runs.
-class CommonGBSModule final : public AbstractGameBackendServiceModule {
- public:
-  explicit CommonGBSModule(const GameBackendModuleHost& host);
-
-  void Awake() override;
-  void Start() override;
-  void Destroy() override;
+  std::shared_ptr<IAuthenticationRemoteAdapter> _adapter;
 };
 
 }  // namespace ashvale

@@ -1,6 +1,7 @@
 #include "backend/gbs/PersistencyGBSModule.h"
 
 #include "backend/gbs/AuthenticationGBSModule.h"
+#include "backend/gbs/GameBackendModules.h"
 #include "backend/gbs/GameBackendServiceUtils.h"
 
 namespace ashvale {
@@ -35,8 +36,7 @@ IPersistencyRemoteAdapter* PersistencyGBSModule::Guard(const ErrorAction& onErro
     onError(GameBackendServiceException(kAdapterNotSet));
     return nullptr;
   }
-  const AuthenticationGBSModule* authentication =
-      Host().service ? Host().service->GetModule<AuthenticationGBSModule>() : nullptr;
+  const AuthenticationGBSModule* authentication = GameBackendModules::AuthenticationModule();
   if (!authentication || !authentication->IsAuthenticated()) {
     onError(GameBackendServiceException(kNotAuthenticated));
     return nullptr;

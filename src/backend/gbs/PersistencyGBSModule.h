@@ -10,7 +10,7 @@
 namespace ashvale {
 
 // The game-data module of the game-backend service: checks that it has an adapter and that the
-// player is signed in to the backend, then hands each operation to its remote adapter unchanged.
+// player is signed in to the backend (the authentication module of GameBackendModules), then hands each operation to its remote adapter unchanged.
 // Nothing is sent when a check fails; the error action gets the reason.
 class PersistencyGBSModule final : public AbstractGameBackendServiceModule {
  public:

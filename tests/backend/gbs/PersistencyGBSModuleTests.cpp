@@ -13,9 +13,12 @@
 #include "app/Context.h"
 #include "backend/GameBackendService.h"
 #include "backend/gbs/AuthenticationGBSModule.h"
+#include "backend/gbs/CommonGBSModule.h"
+#include "backend/gbs/GameBackendModules.h"
 #include "backend/gbs/GameBackendServiceUtils.h"
 #include "backend/gbs/PersistencyGBSModule.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale::gbs_test {
 
@@ -31,6 +34,7 @@ class GameBackend {
  public:
   explicit GameBackend(std::any adapterType, std::optional<std::string> userId = "nimbrel-1")
       : m_userId(std::move(userId)) {
+    GameBackendModules::ResetForTests();
     Context::Destroy();
     Context& context = Context::GetInstance();
     context.CreateContext(Utils::kContextName, ForceOverride::Yes);
@@ -43,7 +47,10 @@ class GameBackend {
     service->Awake();
     service->Start();
   }
-  ~GameBackend() { Context::Destroy(); }
+  ~GameBackend() {
+    GameBackendModules::ResetForTests();
+    Context::Destroy();
+  }
 
   PersistencyGBSModule& module() { return *service->GetModule<PersistencyGBSModule>(); }
   void SetUserId(std::optional<std::string> id) { m_userId = std::move(id); }
@@ -214,8 +221,10 @@ TEST(PersistencyGBSModule, GetDataAsksForTheNamespacedKeyAndAnswersWithTheNamesp
     EXPECT_EQ(o.key, "K");
     EXPECT_EQ(o.value, "stored");
 
-    // The mock stores under the same key.
+    // The mock stores under the same key (the mocks are a development build's).
+    platform::EngineLog::SetDevelopmentBuild(true);
     GameBackend mock(std::string("Mock"));
+    platform::EngineLog::SetDevelopmentBuild(false);
     dynamic_cast<MockAuthenticationRemoteAdapter*>(mock.service->GetModule<AuthenticationGBSModule>()->Adapter())
         ->SetIsAuthenticated(true);
     mock.module().SetNamespace(c.adapterNamespace);
@@ -432,6 +441,7 @@ TEST(GameBackendService, StartCreatesTheThreeModulesOnceAndTheEnabledOnesAfterTh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    GameBackendModules::ResetForTests();
     Context::Destroy();
     Context& context = Context::GetInstance();
     context.CreateContext(Utils::kContextName, ForceOverride::Yes);

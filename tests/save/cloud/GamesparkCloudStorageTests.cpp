@@ -18,8 +18,10 @@
 #include "backend/cloud/QVCloudSaveLogging.h"
 #include "backend/cloud/QVCloudSaveManager.h"
 #include "backend/gbs/AuthenticationGBSModule.h"
+#include "backend/gbs/GameBackendModules.h"
 #include "backend/gbs/GameBackendServiceUtils.h"
 #include "backend/gbs/PersistencyGBSModule.h"
+#include "platform/engine/EngineLog.h"
 #include "net/Logger.h"
 #include "platform/async/Task.h"
 #include "save/facade/FacadeTestSupport.h"
@@ -42,6 +44,9 @@ constexpr const char* kMetadata = R"({"date":"2026-01-01T10:00:00+00:00","appVer
 // A persistency module of the given adapter kind, signed in to the backend.
 struct Backend {
   explicit Backend(const char* adapter) {
+    // The mock adapters are a development-build choice.
+    platform::EngineLog::SetDevelopmentBuild(std::string(adapter) == Utils::kAdapterMock);
+    GameBackendModules::ResetForTests();
     Context& context = Context::GetInstance();
     context.CreateContext(Utils::kContextName, ForceOverride::Yes);
     context.PutData(Utils::kContextName, Utils::kKeyUsedAdapter, std::string(adapter), IfExists::Update);
@@ -80,6 +85,8 @@ class GamesparkStorageTest : public ::testing::Test {
     storage.reset();
     manager.reset();
     backend.reset();
+    GameBackendModules::ResetForTests();
+    platform::EngineLog::SetDevelopmentBuild(false);
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
     NkOwner::ResetForTests();
