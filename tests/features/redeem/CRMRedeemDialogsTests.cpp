@@ -150,10 +150,11 @@ TEST_F(CRMRedeemDialogsTest, TheItemDialogListsKnownItemsAndGrantsOnceWhicheverW
   Frames(10);
   EXPECT_EQ(testing_support::ShownDialog<CRMRedeemItemModal>(), nullptr);
 
-  // Shown again, a close by the back button grants that showing once too.
+  // Shown again, a hide from elsewhere grants that showing once too, and a second hide nothing.
   dialog = ShowGift();
   ASSERT_NE(dialog, nullptr);
-  scene->PressBack();
+  dialog->Hide();
+  dialog->Hide();
   Frames(10);
   EXPECT_EQ(granted, (std::vector<std::string>{"gift-1", "gift-1"}));
 }
