@@ -130,6 +130,7 @@ TEST(CRMRedeemHost, AWrongCodeShowsItsErrorAndTheStoneCodeFillsTheWallet) {
     out["last"] = last;
     out["cap"] = cap;
     out["redeemedDialog"] = log.Contains("UI: dialog shown ModalDialogGeneric1Button");
+    out["codeInLog"] = log.Contains("ASHVALE-STONES-50");
     out["skipped"] = log.Contains("touch script: no UI object") || log.Contains("no text input");
     out["errors"] = OtherErrors(log);
     return out;
@@ -147,6 +148,7 @@ TEST(CRMRedeemHost, AWrongCodeShowsItsErrorAndTheStoneCodeFillsTheWallet) {
   EXPECT_EQ(seen["last"].get<std::int64_t>() - first, cap < 0 ? 50 : std::min<std::int64_t>(50, cap - first));
   EXPECT_GT(seen["last"].get<std::int64_t>(), first);
   EXPECT_EQ(seen["redeemedDialog"], true);
+  EXPECT_EQ(seen["codeInLog"], false) << "a redeem code is never logged";
   EXPECT_TRUE(seen["errors"].empty()) << seen["errors"].dump();
 
   // The service got both codes; its log holds neither.

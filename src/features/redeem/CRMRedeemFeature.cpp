@@ -14,6 +14,7 @@
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_BringHome.h"
+#include "core/CryptoExtensions.h"
 #include "core/ErrorReporting.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/QVTaskExtensions.h"
@@ -84,6 +85,10 @@ void SavePlayerData() {
   QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
 }
 
+std::string CodeHash(const std::string& code) {
+  return code.empty() ? std::string() : CryptoExtensions::ToMD5(code);
+}
+
 // The level being played (state InLevel) with a board; none elsewhere.
 Level* PlayedLevel() {
   Game* game = Game::Instance();
@@ -150,11 +155,12 @@ std::shared_ptr<CRMRedeemServices> MakeServices() {
     const std::string type = "code_redeem";
     return Billing::TryAwardPurchasedItemsFromDefinition(pack, std::string(), &type, &code);
   };
+  // A code is the player's secret: the economy events carry its hash, never the code.
   s->sendRedeemEarn = [](CurrencyID currency, std::int32_t amount, const std::string& code) {
-    QVAnalyticsHelper::SendCRMCodeRedeemEconEarnEvent(currency, amount, code);
+    QVAnalyticsHelper::SendCRMCodeRedeemEconEarnEvent(currency, amount, CodeHash(code));
   };
   s->sendReturnSpend = [](CurrencyID currency, std::int32_t amount, const std::string& code) {
-    QVAnalyticsHelper::SendCRMCodeReturnEconSpendEvent(currency, amount, code);
+    QVAnalyticsHelper::SendCRMCodeReturnEconSpendEvent(currency, amount, CodeHash(code));
   };
   s->recordException = [](const std::string& name, const std::string& message, const std::string& key,
                           const std::string& value) {
