@@ -37,6 +37,7 @@
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ TEST(CRMRedeemHost, AWrongCodeShowsItsErrorAndTheStoneCodeFillsTheWallet) {
     options.frames = 600;
     options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "worldmap_redeem_code.touch";
     std::set<std::string> statuses;
+    std::string failText;
+    std::string successText;
     std::int64_t first = -1;
     std::int64_t last = -1;
     std::int64_t cap = -1;
@@ -116,6 +119,9 @@ TEST(CRMRedeemHost, AWrongCodeShowsItsErrorAndTheStoneCodeFillsTheWallet) {
       last = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Stone);
       if (first < 0) {
         first = last;
+        // The status texts in the language the game shows.
+        failText = ashvale::ScriptLocalization::Get("Script/Dialog_Purchase_Fail_Title");
+        successText = ashvale::ScriptLocalization::Get("Script/SuccessExclamation");
         cap = ashvale::Currencies::GetCurrencyCapWithBoost(ashvale::CurrencyID::Stone);
       }
       platform::Engine* engine = platform::Engine::Current();
@@ -126,6 +132,8 @@ TEST(CRMRedeemHost, AWrongCodeShowsItsErrorAndTheStoneCodeFillsTheWallet) {
     };
     out["exit"] = host_test::RunHostTermsAccepted(options);
     out["statuses"] = statuses;
+    out["failText"] = failText;
+    out["successText"] = successText;
     out["first"] = first;
     out["last"] = last;
     out["cap"] = cap;
@@ -139,8 +147,9 @@ TEST(CRMRedeemHost, AWrongCodeShowsItsErrorAndTheStoneCodeFillsTheWallet) {
   ASSERT_EQ(seen["exit"], 0);
   EXPECT_EQ(seen["skipped"], false) << "every tap and typing found its object";
   const std::set<std::string> statuses = seen["statuses"].get<std::set<std::string>>();
-  EXPECT_TRUE(statuses.count("Something went wrong")) << seen["statuses"].dump();
-  EXPECT_TRUE(statuses.count("Success!")) << seen["statuses"].dump();
+  EXPECT_TRUE(statuses.count(seen["failText"].get<std::string>())) << seen.dump();
+  EXPECT_TRUE(statuses.count(seen["successText"].get<std::string>())) << seen.dump();
+  EXPECT_FALSE(seen["failText"].get<std::string>().empty());
   const std::int64_t first = seen["first"];
   const std::int64_t cap = seen["cap"];
   ASSERT_GE(first, 0);

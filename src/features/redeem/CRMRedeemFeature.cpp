@@ -283,6 +283,7 @@ void CRMRedeemFeature::Install(platform::Engine& engine) {
   CRMRedeemHooks hooks;
   hooks.redeemCodeImpl = [] { return std::any(CRMRedeemCodeImpls::CreateRegistered(Services())); };
   hooks.redeemGiftImpl = [] { return std::any(RedeemGiftImpl(GiftImpl())); };
+  CRMRedeemPopupQueue::SetLevelLoadSteps(&CRMRedeemFeature::JoinTheSeason, &CRMRedeemFeature::ConfirmOwedGifts);
   hooks.levelLoaded = &CRMRedeemPopupQueue::OnLevelLoaded;
   CRMRedeemHooks::Set(std::move(hooks));
 }

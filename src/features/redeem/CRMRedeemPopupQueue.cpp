@@ -1,11 +1,11 @@
 #include "features/redeem/CRMRedeemPopupQueue.h"
 
 #include <map>
+#include <utility>
 
 #include "app/QVServices.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
-#include "features/redeem/CRMRedeemFeature.h"
 #include "features/royal_pass/RoyalPassRedeemHelper.h"
 #include "game/Level.h"
 #include "net/Logger.h"
@@ -17,6 +17,16 @@ namespace ashvale {
 
 namespace {
 
+struct LevelLoadSteps {
+  std::function<void()> everyLevel;
+  std::function<void()> inCamp;
+};
+
+LevelLoadSteps& Steps() {
+  static LevelLoadSteps steps;
+  return steps;
+}
+
 Logger& Log() {
   return Logger::Factory::Create("ashvale.CRMRedeem");
 }
@@ -24,12 +34,16 @@ Logger& Log() {
 }  // namespace
 
 void CRMRedeemPopupQueue::OnLevelLoaded(const std::string& levelId) {
-  CRMRedeemFeature::JoinTheSeason();
+  if (Steps().everyLevel) Steps().everyLevel();
   if (Level::IsHomeLevel(levelId)) {
-    CRMRedeemFeature::ConfirmOwedGifts();
+    if (Steps().inCamp) Steps().inCamp();
     if (ServiceLocator::Instance().HasService<ICRMService>()) QVServices::GetCRMService().RedeemGift([] {}, [] {});
   }
   RoyalPassRedeemHelper::CheckGoldPassRedeemWaiting();
+}
+
+void CRMRedeemPopupQueue::SetLevelLoadSteps(std::function<void()> everyLevel, std::function<void()> inCamp) {
+  Steps() = LevelLoadSteps{std::move(everyLevel), std::move(inCamp)};
 }
 
 void CRMRedeemPopupQueue::Show30DayOfferAwardedPopup() {

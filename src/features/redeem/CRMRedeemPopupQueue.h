@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ashvale {
@@ -16,6 +17,9 @@ class CRMRedeemPopupQueue {
   static void ShowCurrencyRedeemedPopup(const std::string& productType, std::int32_t amount);
   // The daily pass's collect dialog.
   static void Show30DayOfferAwardedPopup();
+  // What a level load runs first: on every level (the season's side of the gold pass), and in the
+  // camp before the gifts are asked for (the owed confirmations).
+  static void SetLevelLoadSteps(std::function<void()> everyLevel, std::function<void()> inCamp);
 };
 
 }  // namespace ashvale
