@@ -1,6 +1,6 @@
 // A CRM gift's grant against a kill: a separate host process enters the camp, where the gift of
 // two objects waiting on the loopback CRM service opens its dialog, takes it and kills itself with
-// SIGKILL at a seeded one of the grant's points (the objects placed, the grant saved). After every
+// SIGKILL at each of the grant's points in turn (the objects placed, the grant saved). After every
 // kill the save holds the gift's objects exactly when its ledger holds the gift, and a later start
 // grants a gift the ledger holds never again, only confirms it.
 
@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -69,7 +68,6 @@ std::string RestSecret() {
 
 TEST(CRMGiftKillHost, KilledDuringAGiftsGrantTheSaveHoldsItsObjectsExactlyOnceAndTheGiftComesBackUntilSaved) {
   constexpr int kKills = 6;
-  constexpr unsigned kSeed = 20261231;
   const fs::path dir = testing_support::UniqueTempPath("ashvale-crm-gift-kill");
   const fs::path data = dir / "data";
   const fs::path db = data / "files" / "av_db.db";
@@ -113,12 +111,11 @@ TEST(CRMGiftKillHost, KilledDuringAGiftsGrantTheSaveHoldsItsObjectsExactlyOnceAn
   };
 
   const std::vector<std::string> points{"crm_gift.granted", "crm_gift.saved"};
-  std::mt19937 random(kSeed);
-  std::uniform_int_distribution<std::size_t> pick(0, points.size() - 1);
   Held before = Read(db);
   int saved = 0, lost = 0;
   for (int kill = 0; kill < kKills && !before.granted; ++kill) {
-    const std::string point = points[pick(random)];
+    // Each point in turn: kills before the save until one lands after it.
+    const std::string point = points[static_cast<std::size_t>(kill) % points.size()];
     SCOPED_TRACE("kill " + std::to_string(kill) + " at " + point);
     const int status = run(point);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
