@@ -33,6 +33,7 @@
 #include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/AttributionEvents.h"
+#include "game/CRMRedeemHooks.h"
 #include "game/CameraManager.h"
 #include "game/EggBankItemDropDataLoadModule.h"
 #include "game/GameActionHandler.h"
@@ -823,6 +824,8 @@ void Game::Update_FinishLevelLoad() {
       if (const auto& placeBeacons = m_context->Features().beacons.campLoaded) placeBeacons(*result.level);
     if (m_nextLevelID == Board::k_arcadiaLevelId) OnEnterArcadia();
     result.level->ShowLevelStartTipAndStartMusic();
+    // Gifts waiting on the CRM service (in the camp) and a gold pass whose redeem waits.
+    if (const auto& redeemsLoaded = CRMRedeemHooks::Get().levelLoaded) redeemsLoaded(m_nextLevelID);
     // Entering an event level counts as attending the current event.
     if (next->IsEventLevel()) {
       const std::optional<LiveEventInfo> event = LiveEvents().currentEvent ? LiveEvents().currentEvent() : std::nullopt;

@@ -1,6 +1,7 @@
 #include "game/GameServices.h"
 
 #include <any>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -49,6 +50,8 @@
 #include "save/NkStorageService.h"
 #include "save/PersistencyService.h"
 #include "save/PlayerPrefsAdapter.h"
+#include "app/CRMRedeemData.h"
+#include "game/CRMRedeemHooks.h"
 #include "services/CRMService.h"
 #include "services/ChinaBillingService.h"
 #include "services/ChinaEventService.h"
@@ -371,6 +374,45 @@ PictovellServiceSettings ReadPictovellServiceSettings(const std::filesystem::pat
   return settings;
 }
 
+namespace {
+
+std::string& CRMServerOverride() {
+  static std::string url;
+  return url;
+}
+
+}  // namespace
+
+bool SetCRMServerUrl(const std::string& url, std::string* problem) {
+  if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
+    if (problem) *problem = "a CRM service address is https, or http to 127.0.0.1, [::1] or localhost";
+    return false;
+  }
+  CRMServerOverride() = url;
+  return true;
+}
+
+CRMServiceSettings ReadCRMServiceSettings(const std::filesystem::path& restFile) {
+  std::ifstream in(restFile, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  CRMSettingsResult parsed = ParseCRMServiceSettings(text.str());
+  CRMServiceSettings settings;
+  if (!parsed.settings) {
+    ErrorReporting::RecordException("CRMSettingsInvalid", parsed.error + " (" + restFile.string() + ")");
+  } else {
+    settings = std::move(*parsed.settings);
+  }
+  if (const char* secret = std::getenv("ASHVALE_CRM_SECRET"); secret && *secret) settings.sharedSecret = secret;
+  if (!CRMServerOverride().empty()) {
+    for (const Environment environment :
+         {Environment::Development, Environment::Test, Environment::Staging, Environment::Production})
+      settings.urlMappings[environment] = CRMServerOverride();
+  }
+  settings.environment = [] { return ApplicationInfo::Environment(); };
+  return settings;
+}
+
 ServiceBatch GameServices::CreateGameServices(const Registration& registration) {
   const ChinaRemoteService::Config partner{QVServices::APP_ID, registration.userId, "android", registration.appVersion};
   auto bxid = std::make_shared<MockBxidService>();
@@ -386,6 +428,10 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   // object carries nothing.
   if (platform::Engine* engine = platform::Engine::Current(); engine && !engine->HasTemplate(QVServices::GameBackendResource))
     engine->RegisterTemplate(QVServices::GameBackendResource, [](platform::GameObject&) {});
+  CRMServiceSettings crm = m_crmSettings;
+  crm.appId = QVServices::APP_ID;
+  crm.appVersion = registration.appVersion;
+  crm.platform = "android";
 
   ServiceBatch batch;
   batch.Add<MockPushNotificationService>(std::make_shared<MockPushNotificationService>())
@@ -409,7 +455,7 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
       .Add<ISocialModuleFriendService>(std::make_shared<QVNakamaFriendService>(session))
       .Add<ICloudService>(std::make_shared<QVNakamaCloudService>(session))
       .Add<IChinaBillingService>(billing)
-      .Add<ICRMService>(std::make_shared<CRMService>())
+      .Add<ICRMService>(std::make_shared<CRMService>(crm))
       .Add<IAssetBundleService>(std::make_shared<AssetBundleService>())
       .Add<IMessagingService>(std::make_shared<MessagingService>())
       .Add<IPictovellService>(std::make_shared<PictovellService>(m_reportSettings))
@@ -450,6 +496,16 @@ ReportManagerHooks& ReportHooks() {
 
 void ReportManagerHooks::Set(ReportManagerHooks hooks) { ReportHooks() = std::move(hooks); }
 const ReportManagerHooks& ReportManagerHooks::Get() { return ReportHooks(); }
+
+namespace {
+CRMRedeemHooks& RedeemHooks() {
+  static CRMRedeemHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void CRMRedeemHooks::Set(CRMRedeemHooks hooks) { RedeemHooks() = std::move(hooks); }
+const CRMRedeemHooks& CRMRedeemHooks::Get() { return RedeemHooks(); }
 
 void GameServices::CloudSaveFixOnLaunch(IPersistencyService& preferences) { QVCloudSaveFix::OnLaunch(preferences); }
 
@@ -558,6 +614,14 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
   setup.contextProviders.groupReportReasons = reports.groupReportReasons;
   setup.contextProviders.messageReportReasons = reports.messageReportReasons;
   setup.contextProviders.userReportCooldown = reports.userReportCooldown;
+  // The redeem handlers and the attribute providers of the CRM service.
+  const CRMRedeemHooks& redeems = CRMRedeemHooks::Get();
+  // Without the redeems the map is empty: the CRM service starts and every code fails.
+  setup.contextProviders.redeemCodeImpl = redeems.redeemCodeImpl ? redeems.redeemCodeImpl : [] {
+    return std::any(RedeemCodeImplMap("redeemcodeimpl", "GameServices"));
+  };
+  setup.contextProviders.redeemGiftImpl = redeems.redeemGiftImpl;
+  setup.contextProviders.crmPayload = redeems.payload;
   setup.coreServices =
       std::make_shared<GameCoreServiceFactory>(ReadABTestServerSettings(contentDir / "config" / "rest.json"));
   setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile),
@@ -565,7 +629,8 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
                                                      ReadKVStoreServiceSettings(contentDir / "config" / "rest.json"),
                                                      ReadChinaBackendUrl(contentDir / "config" / "rest.json"),
                                                      ReadQVAccountServiceSettings(contentDir / "config" / "rest.json"),
-                                                     ReadPictovellServiceSettings(contentDir / "config" / "rest.json"));
+                                                     ReadPictovellServiceSettings(contentDir / "config" / "rest.json"),
+                                                     ReadCRMServiceSettings(contentDir / "config" / "rest.json"));
   // The core app boots at once or a frame later, once its compliance service is ready; the line
   // that says the services are up is written when they are.
   auto whenReady = [onServicesReady = std::move(onServicesReady)] {

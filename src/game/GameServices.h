@@ -15,6 +15,7 @@
 #include "backend/QVAccountServiceSettings.h"
 #include "backend/gbs/GameSparksSender.h"
 #include "net/TimerServiceSettings.h"
+#include "services/CRMServiceConsts.h"
 #include "services/ChinaEventServiceConsts.h"
 #include "services/KVStoreServiceConsts.h"
 #include "services/abtest/QuorABTestApiAdapter.h"
@@ -81,6 +82,13 @@ PictovellServiceSettings ReadPictovellServiceSettings(const std::filesystem::pat
 // A report service for every environment in place of the REST settings' addresses (empty: none).
 // False with the reason for an address that is neither https nor http to a loopback host.
 bool SetPictovellServerUrl(const std::string& url, std::string* problem);
+// The CRM service's addresses and secret from <contentDir>/config/rest.json (/crm), the secret
+// possibly from ASHVALE_CRM_SECRET; none (reported) when the entry is unusable, so every redeem then
+// fails at once and the game plays on.
+CRMServiceSettings ReadCRMServiceSettings(const std::filesystem::path& restFile);
+// A CRM service for every environment in place of the REST settings' addresses (empty: none). False
+// with the reason for an address that is neither https nor http to a loopback host.
+bool SetCRMServerUrl(const std::string& url, std::string* problem);
 // A time endpoint in place of the build settings' /timer/timeEndpointUrl (empty: none). False with
 // the reason for an address that is neither https nor http to a loopback host.
 bool SetTimeEndpointUrl(const std::string& url, std::string* problem);
@@ -91,13 +99,14 @@ class GameServices final : public GameServiceRegistrar {
   explicit GameServices(TimerServiceSettings timerSettings, ChinaEventServiceSettings eventSettings = {},
                         KVStoreServiceSettings kvStoreSettings = {}, std::string chinaBackendUrl = {},
                         QVAccountServiceSettings accountSettings = {},
-                        PictovellServiceSettings reportSettings = {})
+                        PictovellServiceSettings reportSettings = {}, CRMServiceSettings crmSettings = {})
       : m_timerSettings(std::move(timerSettings)),
         m_eventSettings(std::move(eventSettings)),
         m_kvStoreSettings(std::move(kvStoreSettings)),
         m_chinaBackendUrl(std::move(chinaBackendUrl)),
         m_accountSettings(std::move(accountSettings)),
-        m_reportSettings(std::move(reportSettings)) {}
+        m_reportSettings(std::move(reportSettings)),
+        m_crmSettings(std::move(crmSettings)) {}
 
   // A new analytics session id, the load events core_services_init and the device id's link.
   void OnCoreServicesStarted() override;
@@ -139,6 +148,7 @@ class GameServices final : public GameServiceRegistrar {
   std::string m_chinaBackendUrl;
   QVAccountServiceSettings m_accountSettings;
   PictovellServiceSettings m_reportSettings;
+  CRMServiceSettings m_crmSettings;
   static inline std::function<void()> s_densStart;
   static inline std::shared_ptr<IGameSparksSender> s_gameBackendClient;
 };

@@ -39,6 +39,7 @@
 #include "features/daily/DailyStreakFeature.h"
 #include "features/daily/DragonShrineFeature.h"
 #include "features/dragon_shrine_ui/DragonShrineScreens.h"
+#include "features/redeem/CRMRedeemFeature.h"
 #include "features/royal_pass/game/RoyalPassFeature.h"
 #include "features/seasonal_offers/SeasonalOffersFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
@@ -261,6 +262,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The realm's game systems, its arcane power behind the orbs' taps and its camp beacon's records.
   ashvale::ArcadiaFeature::Install();
   ashvale::ArcadiaFeature::RegisterTemplates(engine);
+  // The CRM redeems: codes and gifts, their ledger and their dialogs (the settings' code entry).
+  ashvale::CRMRedeemFeature::Install(engine);
   // The den chest's point system.
   ashvale::DenChestFeature::Install();
   // The dens UI with the HUD's dens tab, its unlock dialog and the den castle's way in.
@@ -468,6 +471,11 @@ int RunHost(const HostOptions& options) {
 
   if (!ashvale::SetPictovellServerUrl(options.reportServer, &problem)) {
     platform::EngineLog::LogError("Host: the --report-server URL cannot be used: " + problem);
+    return 1;
+  }
+
+  if (!ashvale::SetCRMServerUrl(options.crmServer, &problem)) {
+    platform::EngineLog::LogError("Host: the --crm-server URL cannot be used: " + problem);
     return 1;
   }
 

@@ -62,6 +62,8 @@ struct HostOptions {
   // The report service's base URL ("http://127.0.0.1:PORT") for every environment; empty: the
   // addresses of content/config/rest.json.
   std::string reportServer;
+  // The CRM service (redeem codes and gifts), in place of the REST settings' addresses.
+  std::string crmServer;
   // The time endpoint the timer service asks for the server's clock; empty: the settings' one.
   std::string timeEndpoint;
   // The device clock at start-up (Unix seconds); none: the system clock.

@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
   cli.add_option("--report-server", options.reportServer,
                  "Base URL of the player-report service (https, or http only to this machine), e.g. "
                  "http://127.0.0.1:7410");
+  cli.add_option("--crm-server", options.crmServer,
+                 "Base URL of the CRM service of redeem codes and gifts (https, or http only to this machine), "
+                 "e.g. http://127.0.0.1:7420");
   std::string chinaBackend;
   cli.add_option("--china-backend", chinaBackend,
                  "Base URL of the China back end (https, or http only to this machine), e.g. http://127.0.0.1:7390");

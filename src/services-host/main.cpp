@@ -2,7 +2,7 @@
 // this machine's loopback address only. It prints the address of each module once it listens
 // ("profanity http://127.0.0.1:PORT" when the settings hold the filter's app id and token pair,
 // "kvstore ..." with --kv-store, "events ..." with --events, "accounts ..." with --accounts,
-// "compliance ..." with --compliance, "reports ..." with --reports,
+// "compliance ..." with --compliance, "reports ..." with --reports, "crm ..." with --crm,
 // "abtest ...", "china-backend ...", "analytics ...", then
 // "game-server ..."), keeps their state in the state folder (the game server's accounts, the
 // collection store's database), and runs
@@ -29,6 +29,7 @@
 #include "ABTestModule.h"
 #include "AccountModule.h"
 #include "AnalyticsCollectorModule.h"
+#include "CRMModule.h"
 #include "ComplianceModule.h"
 #include "ReportModule.h"
 #include "ChinaBackendModule.h"
@@ -230,6 +231,14 @@ int main(int argc, char** argv) {
                  "The states the player-report service answers: {\"users\": {id: {\"state\", \"incidentTag\", "
                  "\"reasonId\", \"isInformed\", \"expireTimestamp\"}}, \"groups\": {...}}")
       ->check(CLI::ExistingFile);
+  int crmPort = 0;
+  std::string crmSampleFile;
+  cli.add_option("--crm-port", crmPort, "Port of the CRM service (0: any free port)")->check(CLI::Range(0, 65535));
+  cli.add_option("--crm", crmSampleFile,
+                 "Run the CRM service on this file of codes and gifts; its secret is the REST settings' "
+                 "/crm/sharedSecret, or ASHVALE_CRM_SECRET when set")
+      ->check(CLI::ExistingFile)
+      ->needs(restOption);
   CLI11_PARSE(cli, argc, argv);
 
   std::string storageKey;
@@ -401,6 +410,29 @@ int main(int argc, char** argv) {
     reportService->Record().SetLogFile((state / "reports-requests.log").string());
   }
 
+  // The CRM service, its codes and gifts from the sample file, when asked for.
+  std::optional<loopback::CRMModule> crmService;
+  if (!crmSampleFile.empty()) {
+    std::string secret;
+    std::string problem;
+    if (const char* fromEnvironment = std::getenv("ASHVALE_CRM_SECRET"); fromEnvironment && *fromEnvironment) {
+      secret = fromEnvironment;
+    } else if (!ReadSecret(restFile, "crm", secret, problem)) {
+      std::cerr << "ashvale-services: " << problem << "\n";
+      return 1;
+    }
+    if (secret.empty()) {
+      std::cerr << "ashvale-services: the CRM service has no shared secret\n";
+      return 1;
+    }
+    crmService.emplace(loopback::CRMModule::Options{state / "crm.json", crmSampleFile, secret});
+    if (!crmService->StateProblem().empty()) {
+      std::cerr << "ashvale-services: " << crmService->StateProblem() << "\n";
+      return 1;
+    }
+    crmService->Record().SetLogFile((state / "crm-requests.log").string());
+  }
+
   // The China back end: login and the purchase-limit counters, its counts in the state folder.
   std::map<std::string, std::int32_t> chinaCaps;
   if (!restFile.empty()) {
@@ -447,6 +479,7 @@ int main(int argc, char** argv) {
 
   // Stops every module; one not started (or not asked for) has nothing to stop.
   const auto stopAll = [&] {
+    if (crmService) crmService->Stop();
     if (reportService) reportService->Stop();
     analytics.Stop();
     if (complianceServer) complianceServer->Stop();
@@ -515,6 +548,12 @@ int main(int argc, char** argv) {
     stopAll();
     return 1;
   }
+  if (crmService && !crmService->Start(kAddress, crmPort, &error)) {
+    std::cerr << "ashvale-services: the CRM service cannot listen on " << kAddress << ":" << crmPort << ": " << error
+              << "\n";
+    stopAll();
+    return 1;
+  }
   if (!analytics.Start(kAddress, analyticsPort, &error)) {
     std::cerr << "ashvale-services: the analytics collector cannot listen on " << kAddress << ":" << analyticsPort
               << ": " << error << "\n";
@@ -525,6 +564,7 @@ int main(int argc, char** argv) {
   if (profanity) std::cout << "profanity " << profanity->BaseUrl() << std::endl;
   std::cout << "analytics " << analytics.BaseUrl() << std::endl;
   if (reportService) std::cout << "reports " << reportService->BaseUrl() << std::endl;
+  if (crmService) std::cout << "crm " << crmService->BaseUrl() << std::endl;
   // The game server's line last: a reader that waits for it then has every other.
   std::cout << "china-backend " << chinaBackend.BaseUrl() << std::endl;
   if (accountService) std::cout << "accounts " << accountService->BaseUrl() << std::endl;

@@ -1,18 +1,33 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/ICRMService.h"
 #include "app/IUserService.h"
 #include "core/AbstractService.h"
+#include "core/ISubContextDef.h"
+#include "services/CRMServiceConsts.h"
+#include "services/QuorCRMServiceApiAdapter.h"
 
 namespace ashvale {
 
-// The CRM service of the parent company.
-class CRMService final : public AbstractService, public ICRMService {
- public:
-  CRMService() = default;
+class Logger;
+struct RedeemedCodeData;
 
+// The CRM service's configuration check: "ctx/crmservice" exists and holds a code handler map under
+// "redeemcodeimpl".
+class CRMServiceContextDef final : public ISubContextDef {
+ public:
+  void Init() override {}
+  bool Validate(std::string& message) override;
+};
+
+// What the CRM service and its partner variant share: the REST adapter for gifts, their
+// confirmation and the server's attributes, the user service, and the attributes switch.
+class CRMServiceBase : public AbstractService, public ICRMService {
+ public:
   std::vector<ServiceDependency> Dependencies() override {
     return {ServiceDependency::Of<IUserService>(m_userService)};
   }
@@ -20,12 +35,50 @@ class CRMService final : public AbstractService, public ICRMService {
   void Start() override {}
   void Destroy() override {}
 
+  void RedeemGift(SuccessAction onSuccess, ErrorAction onError) override;
+  void ValidateRedeemGift(const std::vector<std::string>& ids) override;
+  // The same, telling `onAnswered` whether the server accepted the confirmation (false for an
+  // error answer, no answer or nothing to confirm).
+  void ValidateRedeemGift(const std::vector<std::string>& ids, std::function<void(bool accepted)> onAnswered);
+  void GetServerUserAttributes(AttributesAction onSuccess, ErrorAction onError) override;
   void SetUserAttributesEnabled(bool enabled) override { m_userAttributesEnabled = enabled; }
-  bool IsUserAttributesEnabled() const { return m_userAttributesEnabled; }
+  bool IsUserAttributesEnabled() const override { return m_userAttributesEnabled; }
+
+  // The code handler registered under the product in "ctx/crmservice" (none when the map or the
+  // product's entry is missing or empty).
+  static std::shared_ptr<ICRMServiceRedeemCode> FindCodeHandler(const std::string& product);
+
+ protected:
+  CRMServiceBase(const CRMServiceSettings& settings, std::unique_ptr<ICRMServiceApiAdapter> adapter);
+
+  // Throws 60400001 "<method> method cannot be executed! errorCallback cannot be found! [source:
+  // <this service's type>]" when the error action is missing.
+  void RequireErrorAction(const ErrorAction& onError, const char* method) const;
+  // Runs the adapter call; one that throws before anything is sent reaches the error action.
+  void Send(const std::function<void()>& onError, const std::function<void()>& send);
+  template <class TRequest>
+  TRequest NewRequest() {
+    return TRequest(m_settings.appId, m_settings.appVersion, m_userService ? m_userService->GetUserId() : std::string(),
+                    m_settings.platform, CRMServiceConsts::SdkVersion);
+  }
+
+  CRMServiceSettings m_settings;
+  std::unique_ptr<ICRMServiceApiAdapter> m_adapter;
+  IUserService* m_userService = nullptr;
+  Logger& m_logger;
 
  private:
-  IUserService* m_userService = nullptr;
   bool m_userAttributesEnabled = false;
+};
+
+// The CRM service over the CRM web service: promo codes are redeemed there and granted by the code
+// handler of the answer's product.
+class CRMService final : public CRMServiceBase {
+ public:
+  explicit CRMService(const CRMServiceSettings& settings);
+  CRMService(const CRMServiceSettings& settings, std::unique_ptr<ICRMServiceApiAdapter> adapter);
+
+  void RedeemPromoCode(const std::string& code, SuccessAction onSuccess, ErrorAction onError) override;
 };
 
 }  // namespace ashvale

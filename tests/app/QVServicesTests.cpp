@@ -91,9 +91,14 @@ class FakeSegments final : public Journaled<ICRMUserSegmentationService> {
 class FakeCrm final : public Journaled<ICRMService> {
  public:
   using Journaled::Journaled;
+  void RedeemPromoCode(const std::string&, SuccessAction, ErrorAction) override {}
+  void RedeemGift(SuccessAction, ErrorAction) override {}
+  void ValidateRedeemGift(const std::vector<std::string>&) override {}
+  void GetServerUserAttributes(AttributesAction, ErrorAction) override {}
   void SetUserAttributesEnabled(bool enabled) override {
     journal.events.push_back(std::string("crm attributes ") + (enabled ? "on" : "off"));
   }
+  bool IsUserAttributesEnabled() const override { return false; }
 };
 class FakeMessaging final : public Journaled<IMessagingService> {
  public:

@@ -38,7 +38,8 @@ class DefaultRunServices {
             << (content / "config" / "settings.json").string() << "' --ab-test '"
             << (content / "config" / "abtest" / "shop-v2.json").string() << "' --events '"
             << (content / "LiveEvents").string() << "' --rest '" << (content / "config" / "rest.json").string()
-            << "' --kv-store '" << (content / "config" / "kvstore.json").string() << "' --reports > '" << out.string()
+            << "' --kv-store '" << (content / "config" / "kvstore.json").string() << "' --reports --crm '"
+            << (content / "config" / "crm.json").string() << "' > '" << out.string()
             << "' 2>&1";
     m_process =
         std::make_unique<testing_support::ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command.str()});
@@ -73,10 +74,12 @@ class DefaultRunServices {
     options.timeEndpoint = m_events + "/time";
     options.kvStoreServer = m_kvStore;
     options.reportServer = m_reports;
+    options.crmServer = m_crm;
   }
   std::string Arguments() const {
     return " --game-server " + m_gameServer + " --ab-test-server " + m_abTest + " --event-server " + m_events +
-           " --time-endpoint " + m_events + "/time --kv-store-server " + m_kvStore + " --report-server " + m_reports;
+           " --time-endpoint " + m_events + "/time --kv-store-server " + m_kvStore + " --report-server " + m_reports +
+           " --crm-server " + m_crm;
   }
 
  private:
@@ -91,13 +94,14 @@ class DefaultRunServices {
       take("events", m_events);
       take("abtest", m_abTest);
       take("reports", m_reports);
+      take("crm", m_crm);
       take("game-server", m_gameServer);
     }
   }
 
   std::filesystem::path m_stateDir;
   std::unique_ptr<testing_support::ChildProcess> m_process;
-  std::string m_gameServer, m_abTest, m_events, m_kvStore, m_reports;
+  std::string m_gameServer, m_abTest, m_events, m_kvStore, m_reports, m_crm;
   std::string m_problem;
 };
 

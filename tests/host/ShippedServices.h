@@ -3,7 +3,7 @@
 // The loopback services as scripts/run starts them for a data folder: every module of
 // ashvale-services (game server, A/B test server, live-event service with its time endpoint,
 // key-value experiment store, China back end, profanity filter, account service, analytics
-// collector, player-report service) on the shipped
+// collector, player-report service, CRM service) on the shipped
 // configuration, their state in <data>/services and their output in <data>/services/services.out;
 // and the game's arguments that point a run of the host at them, as scripts/run passes them. A host
 // test that plays the shipped game starts these.
@@ -46,7 +46,7 @@ class ShippedServices {
         (content / "config" / "abtest" / "shop-v2.json").string() + "' --events '" + events.string() +
         "' --rest '" + (content / "config" / "rest.json").string() + "' --kv-store '" +
         (content / "config" / "kvstore.json").string() + "' --profanity-words '" +
-        (content / "Data" / "ProfanityWords.txt").string() + "' --accounts --compliance --reports > '" + m_out.string() + "' 2>&1";
+        (content / "Data" / "ProfanityWords.txt").string() + "' --accounts --compliance --reports --crm '" + (content / "config" / "crm.json").string() + "' > '" + m_out.string() + "' 2>&1";
     m_process = std::make_unique<testing_support::ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command});
     // The game server's address comes last, once every module listens; a loaded machine may take a
     // while to start them.
@@ -74,6 +74,8 @@ class ShippedServices {
   std::string AnalyticsCollector() const { return Address("analytics"); }
   // The player-report service's address.
   std::string ReportService() const { return Address("reports"); }
+  // The CRM service's address.
+  std::string CRMService() const { return Address("crm"); }
 
   // The loopback game server's address alone, for runs that bring their own other services.
   std::string GameServer() const { return Address("game-server"); }
@@ -85,7 +87,7 @@ class ShippedServices {
            Address("kvstore") + " --china-backend " + Address("china-backend") + " --profanity-filter " +
            Address("profanity") + " --account-server " +
            Address("accounts") + " --analytics-server " + Address("analytics") + " --report-server " +
-           Address("reports");
+           Address("reports") + " --crm-server " + Address("crm");
   }
 
  private:

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CRMModule.h"
 #include "ReportModule.h"
 #include "game/chinaterms/Modal_ChinaTOS.h"
 #include "host/Host.h"
@@ -34,14 +35,26 @@ inline void StoreTermsAccepted(const std::filesystem::path& dataDir) {
 }
 
 // One start of the game in this process on a folder whose player accepted the terms. As scripts/run
-// does, the game's report service talks to a loopback one (answering every player CLEAR) unless the
-// test names its own.
+// does, the game's report service talks to a loopback one (answering every player CLEAR), and its
+// CRM service to a loopback one with the shipped codes and no gifts, unless the test names its own.
 inline int RunHostTermsAccepted(ashvale::host::HostOptions options) {
   StoreTermsAccepted(options.dataDir);
   std::optional<loopback::ReportModule> reports;
   if (options.reportServer.empty()) {
     reports.emplace(loopback::ReportModule::Options{});
     if (reports->Start("127.0.0.1", 0)) options.reportServer = reports->BaseUrl();
+  }
+  std::optional<loopback::CRMModule> crm;
+  if (options.crmServer.empty()) {
+    const nlohmann::json rest = nlohmann::json::parse(
+        testing_support::ReadFileText(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "rest.json"), nullptr,
+        false);
+    const nlohmann::json::json_pointer secret("/crm/sharedSecret");
+    if (rest.is_object() && rest.contains(secret) && rest.at(secret).is_string()) {
+      crm.emplace(loopback::CRMModule::Options{
+          {}, std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "crm.json", rest.at(secret).get<std::string>()});
+      if (crm->Start("127.0.0.1", 0)) options.crmServer = crm->BaseUrl();
+    }
   }
   return ashvale::host::RunHost(options);
 }

@@ -42,6 +42,7 @@ TEST(TouchScript, RefusesABadLineWithItsNumber) {
       {"0 type Dialog/Input\n", "line 1: expected <seconds> type <path> <text>"},
       {"0 type Dialog/Input   \r\n", "line 1: expected <seconds> type <path> <text>"},
       {"0 type\n", "line 1: expected <seconds> type <path> <text>"},
+      {"0 type \"UI Root/Dialog/Input\"\n", "line 1: expected <seconds> type <path> <text>"},
   };
   for (const Case& c : cases) {
     const auto parsed = ParseTouchScript(c.text);
@@ -125,6 +126,15 @@ TEST(TouchScript, TypesTheRestOfTheLineIntoTheNamedInput) {
   player.Feed(engine.input(), 0.1);
   EXPECT_EQ(typed, (std::vector<std::pair<std::string, std::string>>{{"Dialog/CodeInput", "1 2  3 4"}}));
   EXPECT_TRUE(player.Done());
+}
+
+// A path with blanks is given in double quotes; the text follows it as for a one-word path.
+TEST(TouchScript, AQuotedPathMayHoldBlanks) {
+  const auto parsed = ParseTouchScript("0 type \"UI Root/Dialog/Code Input\" A-1  B \n");
+  ASSERT_TRUE(parsed.script) << parsed.message;
+  ASSERT_EQ(parsed.script->steps.size(), 1u);
+  EXPECT_EQ(parsed.script->steps[0].path, "UI Root/Dialog/Code Input");
+  EXPECT_EQ(parsed.script->steps[0].text, "A-1  B");
 }
 
 // An await holds the script at its step until the UI shows the object; the steps after it count

@@ -92,9 +92,8 @@ void Modal_Settings::RegisterTemplates(platform::Engine& engine, std::shared_ptr
 void Modal_Settings::RegisterOpenedScreenTemplates(platform::Engine& engine) {
   // The id copier's floating text.
   FloatingTextManager::RegisterTemplatesFor(engine);
-  // The redeem-code screen stands as a plain dialog until it is in the build. The no-purchase mode
-  // dialogs are registered by the game root with its services.
-  if (!engine.HasTemplate(kRedeemCodeDialog)) NGUI_GenericPopupDialog::RegisterTemplate(engine, kRedeemCodeDialog);
+  // The redeem-code screen is the CRM redeems' own; the no-purchase mode dialogs are registered by
+  // the game root with its services.
 }
 
 void Modal_Settings::RegisterDialogTemplate(platform::Engine& engine, std::shared_ptr<const SettingsServices> services) {

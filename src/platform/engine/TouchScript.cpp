@@ -68,9 +68,22 @@ TouchScriptParseResult ParseTouchScript(std::string_view text) {
       continue;
     }
     if (action == "type") {
-      // One word of path, then the text as it stands after the separating blanks.
+      // One word of path (or a path in double quotes, for one with blanks), then the text as it
+      // stands after the separating blanks.
       std::string rest;
-      std::getline(words >> step.path, rest);
+      std::getline(words, rest);
+      const auto start = rest.find_first_not_of(" \t");
+      if (start != std::string::npos && rest[start] == '"') {
+        const auto close = rest.find('"', start + 1);
+        if (close != std::string::npos) {
+          step.path = rest.substr(start + 1, close - start - 1);
+          rest = rest.substr(close + 1);
+        }
+      } else if (start != std::string::npos) {
+        const auto end = rest.find_first_of(" \t", start);
+        step.path = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        rest = end == std::string::npos ? std::string() : rest.substr(end);
+      }
       const auto first = rest.find_first_not_of(" \t");
       const auto last = rest.find_last_not_of(" \t\r");
       if (step.path.empty() || first == std::string::npos || last == std::string::npos || last < first ||

@@ -80,6 +80,9 @@ void CopyPlayerDataPart(PlayerDataPart part, const SaveData_PlayerData& from, Sa
     case PlayerDataPart::DragonShrine:
       to.DragonShrineSaveData = from.DragonShrineSaveData;
       return;
+    case PlayerDataPart::CRMRedeems:
+      to.CRMRedeemsSaveData = from.CRMRedeemsSaveData;
+      return;
     case PlayerDataPart::Count:
       return;
   }

@@ -38,6 +38,7 @@ enum class PlayerDataPart : int {
   RenewableCurrencies,
   SeasonalOffers,
   DragonShrine,
+  CRMRedeems,  // the granted codes and gifts
   Count,
 };
 

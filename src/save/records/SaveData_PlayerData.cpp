@@ -172,6 +172,7 @@ QVSyncObject SaveData_PlayerData::Export() const {
   data.SetValue(K::HasMadeChestProgress, QVSyncValue(m_hasMadeChestProgress));
   data.SetValue(K::ExpectedDenChestEndNotificationID, QVSyncValue(m_expectedDenChestEndNotificationID));
   SetNested(data, K::DragonShrineSaveData, DragonShrineSaveData);
+  SetNested(data, K::CRMRedeems, CRMRedeemsSaveData);
   return data;
 }
 
@@ -261,6 +262,7 @@ void SaveData_PlayerData::Import(const QVSyncObject& syncData) {
   m_hasMadeChestProgress = syncData.GetBool(K::HasMadeChestProgress);
   m_expectedDenChestEndNotificationID = syncData.GetString(K::ExpectedDenChestEndNotificationID).value_or("");
   DragonShrineSaveData = GetNested(syncData, K::DragonShrineSaveData).value_or(SaveData_DragonShrine().Export());
+  CRMRedeemsSaveData = GetNested(syncData, K::CRMRedeems);
 }
 
 void SaveData_PlayerData::RepairCap(std::int32_t& cap, std::int32_t& amount, CurrencyID currency, const char* name) {
@@ -464,6 +466,7 @@ SaveData_PlayerData SaveData_PlayerData::GetSaveDataObject(ILoadingGameRoot* gam
   FeaturesFlagService::Instance().OnSave(record);
   MigrationFlagService::Instance().OnSave(record);
   Run(PlayerDataPart::DragonShrine, record);
+  Run(PlayerDataPart::CRMRedeems, record);
   return record;
 }
 
@@ -493,7 +496,8 @@ void SaveData_PlayerData::InitGameWithLoadedPlayerData(ILoadingGameRoot* game, I
        {PlayerDataPart::DailyQuest, PlayerDataPart::AlarmClock, PlayerDataPart::LiveEvents, PlayerDataPart::DailyChests,
         PlayerDataPart::VictoryChests, PlayerDataPart::ChallengeLevel, PlayerDataPart::Boutique,
         PlayerDataPart::DailyStreak, PlayerDataPart::TabbedShop, PlayerDataPart::DragonHouse,
-        PlayerDataPart::WatchToEarn, PlayerDataPart::FlyByShops, PlayerDataPart::DragonShrine})
+        PlayerDataPart::WatchToEarn, PlayerDataPart::FlyByShops, PlayerDataPart::DragonShrine,
+        PlayerDataPart::CRMRedeems})
     Load(part, *this);
 
   if (game) {

@@ -104,6 +104,7 @@ class SyncData_Player : public QVSyncObject {
     DragonShrineSaveData = 79,
     StarQuests = 80,
     TreasureTowerTokens = 81,
+    CRMRedeems = 82,
   };
 
   // Prepares the sync object of a brand-new player before it is stored: the start level, the daily
@@ -216,6 +217,9 @@ class SaveData_PlayerData : public IBinarySerialization, public ISyncObject {
   bool m_hasMadeChestProgress = false;
   std::string m_expectedDenChestEndNotificationID;
   std::optional<QVSyncObject> DragonShrineSaveData;
+  // The CRM redeems: the codes and gifts already granted, and the gifts still to confirm to the
+  // server; saved with every grant so that none is granted twice.
+  std::optional<QVSyncObject> CRMRedeemsSaveData;
 
  private:
   // Cap loss: a cap below 1 is restored (with the amount) to twice the base storage and reported.
