@@ -23,6 +23,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
+#include "services/compliance/ui/ComplianceCanvas.h"
 #include "ui/Modal_ForceUpdate.h"
 #include "ui/consent/Modal_Consent.h"
 #include "ui/shell/UILoadingScreen.h"
@@ -80,6 +81,8 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   });
   Modal_ForceUpdate::RegisterTemplate(engine);
   Modal_Consent::RegisterTemplate(engine);
+  // The compliance dialogs' canvas, which the compliance service puts over every screen.
+  ComplianceCanvas::RegisterTemplates(engine);
   Modal_ChinaTOS::RegisterTemplate(engine);
   // The scene the app passes through when it quits from the terms dialog.
   engine.RegisterScene(Modal_ChinaTOS::kTerminateScene, [](platform::Engine&) {});

@@ -72,6 +72,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Random.h"
 #include "platform/ui/UIDump.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/UIInput.h"
 #include "platform/web/WebTransfer.h"
 #include "save/QVSyncObject_TestBehaviour.h"
@@ -162,11 +163,16 @@ std::optional<platform::Vector2> ScreenPointOfUIPath(platform::Engine& engine, s
 
 bool TypeIntoUIPath(platform::Engine& engine, std::string_view path, const std::string& text) {
   platform::GameObject* object = platform::UIDump::FindObject(engine, path);
-  platform::UIInput* input =
-      object && object->activeInHierarchy() ? object->GetComponent<platform::UIInput>() : nullptr;
-  if (!input) return false;
-  input->SetValue(text);
-  return true;
+  if (!object || !object->activeInHierarchy()) return false;
+  if (platform::UIInput* input = object->GetComponent<platform::UIInput>()) {
+    input->SetValue(text);
+    return true;
+  }
+  if (platform::InputField* field = object->GetComponent<platform::InputField>()) {
+    field->SetText(text);
+    return true;
+  }
+  return false;
 }
 
 bool UIPathReadyForTap(platform::Engine& engine, std::string_view path, std::string& waitLogged) {

@@ -1,11 +1,16 @@
 #include "platform/ui/Graphic.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/RichTextWalk.h"
+#include "platform/ui/TextLayout.h"
 
 namespace platform {
 
@@ -82,32 +87,9 @@ std::unique_ptr<Component> RawImage::CloneComponent() const {
 }
 
 std::string TextLabel::StripRichText(std::string_view text) {
-  static constexpr std::string_view kNoParse = "<noparse>";
-  static constexpr std::string_view kNoParseEnd = "</noparse>";
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.substr(i, kNoParse.size()) == kNoParse) {
-      // Shown as it is up to the closing tag (or the end).
-      const std::size_t begin = i + kNoParse.size();
-      const std::size_t end = std::min(text.find(kNoParseEnd, begin), text.size());
-      out.append(text.substr(begin, end - begin));
-      i = end == text.size() ? end : end + kNoParseEnd.size() - 1;
-      continue;
-    }
-    if (text[i] == '<') {
-      // A tag is "<" + a letter, '/' or '#' + anything but angle brackets + ">"; other brackets are text.
-      const std::size_t close = text.find('>', i + 1);
-      const std::size_t reopen = text.find('<', i + 1);
-      const char first = i + 1 < text.size() ? text[i + 1] : '\0';
-      const bool starts = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '/' || first == '#';
-      if (starts && close != std::string_view::npos && (reopen == std::string_view::npos || reopen > close)) {
-        i = close;
-        continue;
-      }
-    }
-    out.push_back(text[i]);
-  }
+  rich_text::WalkRichText(text, [&out](char c) { out.push_back(c); }, [](std::string_view) {});
   return out;
 }
 
@@ -148,8 +130,7 @@ float TextLabel::PreferredWidth() const {
 
 float TextLabel::PreferredHeight() const {
   int lines = 0;
-  int longest = 0;
-  Measure(GetParsedText(), lines, longest);
+  TextLayout::LayOut(*this, &lines);
   return static_cast<float>(lines) * m_fontSize * 1.2f;
 }
 
@@ -158,22 +139,11 @@ void TextLabel::OnPopulateMesh(VertexHelper& vertexHelper) {
   const float width = m_fontSize * 0.5f;
   const float height = m_fontSize * 1.2f;
   const Color32 tint = Color32::From(color());
-  const std::string shown = GetParsedText();
-  int column = 0;
-  int line = 0;
-  for (const char c : shown) {
-    if (c == '\n') {
-      ++line;
-      column = 0;
-      continue;
-    }
-    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // inside a character
-    if (c != ' ' && c != '\t') {
-      const float x = area.x + static_cast<float>(column) * width;
-      const float top = area.y + area.height - static_cast<float>(line) * height;
-      vertexHelper.AddQuad({x, top - height, width, height}, tint);
-    }
-    ++column;
+  for (const TextLayout::Placed& character : TextLayout::LayOut(*this)) {
+    if (character.blank) continue;
+    const float x = area.x + static_cast<float>(character.column) * width;
+    const float top = area.y + area.height - static_cast<float>(character.line) * height;
+    vertexHelper.AddQuad({x, top - height, width, height}, tint);
   }
 }
 

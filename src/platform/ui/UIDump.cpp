@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -103,6 +104,7 @@ void FillEngineEntry(UIDumpEntry& entry) {
     if (dynamic_cast<const Button*>(found)) AddKind(kinds, "Button");
     if (dynamic_cast<const Toggle*>(found)) AddKind(kinds, "Toggle");
     if (dynamic_cast<const Slider*>(found)) AddKind(kinds, "Slider");
+    if (dynamic_cast<const InputField*>(found)) AddKind(kinds, "InputField");
   }
   if (Enabled<HorizontalLayoutGroup>(object)) AddKind(kinds, "HorizontalLayoutGroup");
   if (Enabled<VerticalLayoutGroup>(object)) AddKind(kinds, "VerticalLayoutGroup");
@@ -111,6 +113,7 @@ void FillEngineEntry(UIDumpEntry& entry) {
 
   if (canvas && (visit.level == 0 || canvas->overrideSorting())) entry.order = canvas->sortingOrder();
   if (const TextLabel* label = Enabled<TextLabel>(object)) entry.text = label->text();
+  else if (const InputField* field = Enabled<InputField>(object)) entry.text = field->text();
   if (const Image* image = Enabled<Image>(object); image && !image->sprite().empty()) {
     entry.sprite = image->sprite();
     if (const auto& cut = image->spriteObject(); cut && cut->texture())
