@@ -16,6 +16,7 @@
 #include "core/QVTaskExtensions.h"
 #include "features/dens/AnimEvent.h"
 #include "features/dens/DensHUDButton.h"
+#include "features/social/ModerationDialogDefinitions.h"
 #include "features/social/PictovellReportManager.h"
 #include "game/GameRoot.h"
 #include "platform/engine/Camera.h"
@@ -333,16 +334,20 @@ void DensUI::OpenMainPanel() {
     if (Svc().stackDialog) Svc().stackDialog(std::move(definition));
   };
   if (moderation.ShouldWarnPlayer()) {
-    stack(std::make_shared<ModalReportReceivedDefinition>(moderation.GetUserState(), std::string()));
+    ModalReportReceivedDefinition::State state;
+    if (std::optional<Pictovell::UserStateData> user = moderation.GetUserState()) state = std::move(*user);
+    stack(std::make_shared<ModalReportReceivedDefinition>(std::move(state), std::string()));
     return;
   }
   if (moderation.IsBanned()) {
-    stack(std::make_shared<ModalBanReceivedDefinition>(moderation.GetUserState()));
+    stack(std::make_shared<ModalBanReceivedDefinition>(moderation.GetUserState().value_or(Pictovell::UserStateData{})));
     return;
   }
   if (moderation.ShouldWarnDen()) {
+    ModalReportReceivedDefinition::State state;
+    if (std::optional<Pictovell::GroupStateData> den = moderation.GetDenState()) state = std::move(*den);
     const std::shared_ptr<const Group> den = QVNakamaGroupService::MyGroup();
-    stack(std::make_shared<ModalReportReceivedDefinition>(moderation.GetUserState(), den ? den->Id : std::string()));
+    stack(std::make_shared<ModalReportReceivedDefinition>(std::move(state), den ? den->Id : std::string()));
     return;
   }
   AnimRootOpen(true);

@@ -100,6 +100,7 @@ CRMRequestController::CRMRequestController(IPersistencyService& persistency, ICR
 }
 
 CRMRequestController::~CRMRequestController() {
+  if (m_servicesGone) return;
   crmService.OfferRequestSuccess.RemoveListener(m_onRequestSuccess);
   crmService.OfferRequestFail.RemoveListener(m_onRequestFail);
   _icrmAssignmentService.AssignmentSuccess.RemoveListener(m_onAssignmentSuccess);

@@ -77,6 +77,8 @@ class CRMRequestController {
   // Re-issues the requests an older version queued under "crm_offerqueue", once.
   void MigrateV1Requests();
   void Debug_SetStateCanSeeOffers();
+  // The services were torn down before this controller: its destruction leaves their events alone.
+  void ForgetServices() { m_servicesGone = true; }
 
   OfferAssignmentState State() const { return state; }
   const std::vector<OfferRequest>& Queue() const { return requestQueue; }
@@ -108,6 +110,7 @@ class CRMRequestController {
   std::optional<OfferRequest> pendingRequest;
   int requestAttemptCounter = 0;
   OfferAssignmentState state = OfferAssignmentState::Init;
+  bool m_servicesGone = false;
 
   QuorAction<const OfferRequestSuccessEventArgs&> m_onRequestSuccess;
   QuorAction<const OfferRequestFailEventArgs&> m_onRequestFail;

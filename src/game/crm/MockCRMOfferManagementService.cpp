@@ -116,7 +116,11 @@ void MockCRMOfferManagementService::SaveRecord(std::shared_ptr<SaveData_MockCRMO
     QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(record), false));
 }
 
-MockCRMOfferManagementService::~MockCRMOfferManagementService() = default;
+MockCRMOfferManagementService::~MockCRMOfferManagementService() {
+  // Destroyed without Destroy: the service set is being torn down, and the offer and assignment
+  // services the controller listens to may be gone already.
+  if (_crmRequestController) _crmRequestController->ForgetServices();
+}
 
 void MockCRMOfferManagementService::Start() {
   _imageDownloader = std::make_unique<ImageDownloader>(*persistencyService, m_hooks.images);
