@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AVCRMOffer.h"
+#include "app/CRMRequestTypes.h"
 #include "core/IService.h"
 
 namespace platform {
@@ -16,9 +17,6 @@ class Texture2D;
 }
 
 namespace ashvale {
-
-// The attributes an offer request carries about the player, in the order they were added.
-using CRMAttributeMap = nlohmann::ordered_map<std::string, nlohmann::ordered_json>;
 
 enum class OfferOverwrite { No, Yes };
 enum class UseOfferState { No, Yes };

@@ -65,7 +65,7 @@
 #include "services/MockBxidService.h"
 #include "services/MockCRMAssignmentService.h"
 #include "services/MockCRMAttributeManagementService.h"
-#include "services/MockCRMOfferManagementService.h"
+#include "game/crm/MockCRMOfferManagementService.h"
 #include "services/MockCRMOfferService.h"
 #include "services/MockCRMUserSegmentationService.h"
 #include "services/MockPushNotificationService.h"

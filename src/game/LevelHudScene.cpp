@@ -16,6 +16,7 @@
 #include "game/Component_NGUI_ChallengeVictory.h"
 #include "game/Component_UGUI_ModalChallengeVictory.h"
 #include "game/Component_UIButtonEventHandler.h"
+#include "game/crm/ModalCRMOfferBundleDefinition.h"
 #include "game/GameInLevelHudServices.h"
 #include "game/HUD_StarQuestTotal.h"
 #include "game/Level.h"
@@ -487,6 +488,9 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
        {k_cloudLockInfoDialog, InLevel_UIEventHandler::k_eventOfferDialog,
         InLevel_UIEventHandler::k_eventDoubleOfferDialog})
     NGUI_GenericPopupDialog::RegisterTemplate(engine, id);
+  // The personalised offer's dialog stands the same way until its own screen is in the build.
+  if (!engine.HasTemplate(ModalCRMOfferBundleDefinition::kTemplate))
+    NGUI_GenericPopupDialog::RegisterTemplate(engine, ModalCRMOfferBundleDefinition::kTemplate);
   // The currency dialogs of the HUD's bars, the wake offer, the fog goal panel and the boon banner.
   RegisterCurrencyInfoDialogTemplates(engine);
   RegisterSmallDialogTemplates(engine);

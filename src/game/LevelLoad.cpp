@@ -103,7 +103,12 @@ void LoadAndRequestOffers(const std::string& levelId) {
     (void)offers.ShowOffer(nullptr);
     if (Level::IsHomeLevel(levelId)) {
       QVCRMOfferHelper::RequestDragonPowerOffer();
-      QVCRMOfferHelper::RequestCampEntryOffer();
+      // An offer experiment that does not read is reported; the camp still asks for its other offers.
+      try {
+        QVCRMOfferHelper::RequestCampEntryOffer();
+      } catch (const std::exception& error) {
+        ErrorReporting::RecordException(error, "Level " + levelId + ": the camp entry offer did not load");
+      }
       QVCRMOfferHelper::RequestLimitedTimeOffer();
     }
   } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/AVCRMOffer.h"
 #include "game/GameRoot.h"
 #include "save/ISyncObject.h"
 
@@ -21,13 +22,16 @@ namespace ashvale {
 // - saveRecord: the world map's save record while the world map is the current scene;
 // - updateHud: the world map HUD, when there is one, shows the stars, the rate button and the video
 //   button anew (after a reload from save, and once the services have started);
-// - hudExists: the world map HUD is up (the offer dialogs may open over it).
+// - hudExists: the world map HUD is up (the offer dialogs may open over it);
+// - showCrmOfferButton, hideCrmOfferButton: the world map HUD's button of a running CRM offer.
 struct WorldMapHooks {
   std::function<void(platform::Engine&, const GameRootLink& root)> buildScene;
   std::function<void()> finishedLoading;
   std::function<std::shared_ptr<const ISyncObject>()> saveRecord;
   std::function<void()> updateHud;
   std::function<bool()> hudExists;
+  std::function<void(const AVCRMOffer&)> showCrmOfferButton;
+  std::function<void()> hideCrmOfferButton;
 
   // Runs updateHud when it is installed.
   void UpdateHud() const {

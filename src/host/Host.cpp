@@ -52,6 +52,8 @@
 #include "game/Game.h"
 #include "game/GameCloudSave.h"
 #include "game/GameServices.h"
+#include "game/crm/CRMOfferServiceHooks.h"
+#include "game/crm/MockCRMOfferManagementService.h"
 #include "game/Level.h"
 #include "platform/engine/TouchScript.h"
 #include "platform/async/ThreadPool.h"
@@ -427,6 +429,8 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       &ashvale::DailyQuestFeature::Install,
       // The store's CRM packs granted through the offer manager.
       [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
+      // The local offer service's joins to the offer manager, the HUDs and the popup queue.
+      [](GameContext&) { ashvale::CRMOfferServiceHooks::Install(); },
       [](GameContext& context) { ashvale::DenChestFeature::Install(context); },
   };
 }
@@ -522,6 +526,8 @@ int RunHost(const HostOptions& options) {
   // The attribution provider is locked once per install: the service's lines on that choice (Debug)
   // stay in the log.
   ashvale::Logger::Factory::Create<ashvale::AnalyticsService>().SetLevel(ashvale::LogLevel::Debug);
+  // The personalised offers' admissions, expiries and request queue (Info lines) stay in the log too.
+  ashvale::Logger::Factory::Create<ashvale::MockCRMOfferManagementService>().SetLevel(ashvale::LogLevel::Info);
   static const HostAnalyticsProbe s_analyticsProbe;
   ashvale::QVAnalyticsHelper::SetGameProbe(&s_analyticsProbe);
 

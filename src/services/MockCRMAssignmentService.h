@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "app/ICRMAssignmentService.h"
 #include "core/AbstractService.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 
@@ -13,6 +16,10 @@ class MockCRMAssignmentService final : public AbstractService, public ICRMAssign
   void Awake() override {}
   void Start() override {}
   void Destroy() override {}
+
+  void RequestAssignment(const std::string&, const CRMAttributeMap&, const CRMAssignmentList&) override {
+    platform::EngineLog::Log("[MockCRMAssignmentService] RequestAssignment");
+  }
 };
 
 }  // namespace ashvale

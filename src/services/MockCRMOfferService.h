@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "app/ICRMOfferService.h"
 #include "core/AbstractService.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 
@@ -13,6 +16,14 @@ class MockCRMOfferService final : public AbstractService, public ICRMOfferServic
   void Awake() override {}
   void Start() override {}
   void Destroy() override {}
+
+  void RequestOffer(const std::string&, const CRMAttributeMap&, const CRMAssignmentList&) override {
+    platform::EngineLog::Log("[MockCRMOfferService] RequestOffer");
+  }
+  void RequestGameWideOffer(const std::string&, const std::string&, const CRMAttributeMap&,
+                            const CRMAssignmentList&) override {
+    platform::EngineLog::Log("[MockCRMOfferService] RequestGameWideOffer");
+  }
 };
 
 }  // namespace ashvale

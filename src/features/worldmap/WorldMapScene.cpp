@@ -23,6 +23,7 @@
 #include "features/worldmap/Worldv2_PremiumShortcut.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
+#include "game/crm/ModalCRMOfferBundleDefinition.h"
 #include "game/GameCloudSave.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
@@ -418,6 +419,12 @@ void WorldMapScene::Install(GameContext& context) {
     if (WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance()) hud->UpdateUI();
   };
   hooks.hudExists = [] { return WorldMap_UIEventHandler::Exists(); };
+  hooks.showCrmOfferButton = [](const AVCRMOffer& offer) {
+    if (WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance()) hud->ShowCRMOfferButton(offer);
+  };
+  hooks.hideCrmOfferButton = [] {
+    if (WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance()) hud->HideCRMOfferButton();
+  };
 }
 
 void WorldMapScene::Install(platform::Engine& engine) {
@@ -524,6 +531,9 @@ void WorldMapScene::Install(platform::Engine& engine) {
   // The reward dialog after a chalice video. The cloud settings dialog is cloud save's own.
   if (!engine.HasTemplate(WorldMap_UIEventHandler::k_gotChaliceDialog))
     NGUI_GenericPopupDialog::RegisterTemplate(engine, WorldMap_UIEventHandler::k_gotChaliceDialog);
+  // The personalised offer's dialog, a generic one until its own screen is in the build.
+  if (!engine.HasTemplate(ModalCRMOfferBundleDefinition::kTemplate))
+    NGUI_GenericPopupDialog::RegisterTemplate(engine, ModalCRMOfferBundleDefinition::kTemplate);
   QVSaveLoad::RegisterBinaryRecordType("SaveData_Map_World", [](std::span<const std::uint8_t> bytes) {
     QVBinaryResult<SaveData_Map_World> read = ReadBinaryRecord<SaveData_Map_World>(bytes);
     return read ? std::optional<QVSyncObject>(read.Value().Export()) : std::nullopt;
