@@ -398,8 +398,7 @@ TEST_F(TreasureTowerHost, ANewPlayerClimbsEveryFloorOpensTheCageWithThreeTapsAnd
   options.contentDir = ASHVALE_CONTENT_DIR;
   options.echoLog = false;
   // A seed whose first run holds no zomblin under the first jar of any floor.
-  options.seed = 7;
-  if (const char* s = std::getenv("TT_SEED")) options.seed = std::stoi(s);
+  options.seed = 10;
   options.dt = 0.1;
   options.frames = 1400;
   options.level = "Level_Home";
@@ -486,8 +485,7 @@ void PlayZomblinRun(const ZomblinPlay& play, const fs::path& dataDir,
     options.contentDir = ASHVALE_CONTENT_DIR;
     options.echoLog = false;
     // The seed deals this player a run with a zomblin on its third floor.
-    options.seed = 3;
-    if (const char* s = std::getenv("TT_SEED2")) options.seed = std::stoi(s);
+    options.seed = 4;
     options.dt = 0.1;
     options.frames = 1400;
     options.level = "Level_Home";
