@@ -8,6 +8,7 @@
 #include "app/ServiceLocator.h"
 #include "board/Board.h"
 #include "board/DrawnObject.h"
+#include "game/AttributionEvents.h"
 #include "board/MapData.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_BringHome.h"
@@ -116,6 +117,8 @@ void GameDragonHouseServices::ListenForExperimentRegen(std::function<void()> onR
   game->SystemEventManager().Subscribe(SystemEventType::VireqUpdated,
                                        [onRegen = std::move(onRegen)](auto) { onRegen(); });
 }
+
+void GameDragonHouseServices::ReportHouseEntered() { AppsFlyerEvents::OnDragonHomeEntered(); }
 
 void GameDragonHouseServices::SpawnDragonsIntoZones() {
   auto& dragons = HeadlessDragons();

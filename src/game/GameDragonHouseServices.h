@@ -74,6 +74,7 @@ class GameDragonHouseServices : public DragonHouseServices {
   std::int32_t MenuOpenContext() const override;
   // One owned camp dragon, not carrying anything and not yet in the house, per unfogged room.
   void SpawnDragonsIntoZones() override;
+  void ReportHouseEntered() override;
   // Into the level's saved bring-home file, as the camp's rewards given elsewhere go.
   bool AddBringHomeReward(const std::string& levelId, const SaveData_DrawnObject& object) override;
   void DeliverCampConnectionOrbs(std::vector<SaveData_DrawnObject> orbs) override;

@@ -3,7 +3,8 @@
 // beacon here opens at the sample camp's dragon power (5, where the content asks 10). The first
 // start in the camp places the house's beacon, whose unlock the camp's dragon power earns
 // (celebrated once) and the save keeps. At the next start the content's touch script taps the beacon
-// and the entry dialog's enter button, and the house level loads and plays.
+// and the entry dialog's enter button, and the house level loads and plays; the house set up, its
+// attribution milestone is sent.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,7 @@ TEST_F(DragonHouseBeaconHost, ChangedContent_TheCampsHouseBeaconUnlocksAndItsEnt
   EXPECT_EQ(Count(enter, "Dragon house: the entry dialog shows Default with 0 stamps"), 1u) << enter;
   EXPECT_EQ(Count(enter, "Dragon house: entering Level_MonsterHouse_1"), 1u) << enter;
   EXPECT_EQ(Count(enter, "Level Level_MonsterHouse_1: state Playing"), 1u) << enter;
+  EXPECT_EQ(Count(enter, "Analytics: event_played_dragon_homes "), 1u) << "the house entered, set up: " << enter;
   EXPECT_EQ(UnexpectedErrors(enter), 0u) << enter;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ContentCopy.h"
+#include "LoggedAnalytics.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "TermsAccepted.h"
@@ -252,6 +253,8 @@ TEST_F(RoyalPassHost, TheClaimedDialogCountsUpAndTheGoldPassBoughtThroughTheStor
   EXPECT_EQ(price, "68.00元");
   EXPECT_EQ(host_test::Count(second, "[Season] buying the gold pass"), 1u) << second;
   EXPECT_TRUE(activatedShown) << second;
+  EXPECT_EQ(ashvale::host_tests::LoggedAnalytics(second, "event_season_pass_purchased").size(), 1u)
+      << "the purchase's attribution milestone: " << second;
   EXPECT_EQ(host_test::Count(second, "Host: touch script:"), 0u) << "every tap landed: " << second;
   EXPECT_NE(Subtree(screen, "GoldPassActivated").find("GoldPassActivated"), std::string::npos) << screen;
   // The pass is saved with the purchase's order, granted.

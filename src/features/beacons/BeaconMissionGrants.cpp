@@ -7,6 +7,7 @@
 #include "core/TestKillPoint.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconMissionRules.h"
+#include "game/AttributionEvents.h"
 #include "platform/engine/EngineLog.h"
 #include "net/UiAnalytics.h"
 #include "services/QVAnalyticsHelper.h"
@@ -274,6 +275,9 @@ BeaconMissionGrants::Outcome BeaconMissionGrants::Upgrade(BeaconMissionManager& 
 
   BeaconLevelProgress& level = missions.GetProgress(type);
   level.Level += 1;
+  // The grinding beacon's level milestones; another beacon's level would claim the grinding
+  // beacon's names in the once-only set.
+  if (type == FeatureBeaconType::GrindingEvent) AppsFlyerEvents::OnGrindingEventBeaconIncrease(level.Level);
   level.MissionProgressInLevel = 0;
   if (type == FeatureBeaconType::GrindingEvent || type == FeatureBeaconType::Season ||
       type == FeatureBeaconType::CampEvent) {

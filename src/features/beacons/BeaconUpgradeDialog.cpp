@@ -209,14 +209,17 @@ platform::Routine Modal_BeaconUpgradeTask::GiveAfterDelay() {
         });
   }
   UpdateGiveButton();
-  // The mission event goes with the live-event beacon's level, whatever beacon the row belongs to.
+  ReportGive(missions, *mission);
+  platform::EngineLog::Log("Beacons: " + std::to_string(count) + " x " + target + " fly to the beacon");
+}
+
+void Modal_BeaconUpgradeTask::ReportGive(BeaconMissionManager& missions, const BeaconMission& mission) {
   const std::optional<FeatureBeaconExperiment> record = missions.BeaconDataOf(FeatureBeaconType::GrindingEvent);
   if (record && record->Levels && !record->Levels->empty()) {
     const BeaconLevelFigures figures = BeaconMissionGrants::FiguresOf(missions, FeatureBeaconType::GrindingEvent, *record);
-    missions.SendMissionEvent(FeatureBeaconType::GrindingEvent, "progress", *mission, figures.entry, 0);
+    missions.SendMissionEvent(FeatureBeaconType::GrindingEvent, "progress", mission, figures.entry, 0);
   }
   UiAnalytics::SendUIEvent("BeaconUI", "give");
-  platform::EngineLog::Log("Beacons: " + std::to_string(count) + " x " + target + " fly to the beacon");
 }
 
 // --- Variants

@@ -25,6 +25,7 @@ class Engine;
 
 namespace ashvale {
 
+class BeaconMissionManager;
 class DrawnObject;
 class MatchObjectDefinition;
 
@@ -79,6 +80,9 @@ class Modal_BeaconUpgradeTask : public platform::Component {
   // Whether a live object of the target may be handed in (a row can leave out more than the dead and
   // the flying, so that what it counts and what it takes are one list).
   virtual bool Usable(const DrawnObject& /*object*/) const { return true; }
+  // The mission and UI events of a give, sent as the objects take off: the live-event beacon's
+  // "progress", whatever beacon the row belongs to, and ("BeaconUI", "give").
+  virtual void ReportGive(BeaconMissionManager& missions, const BeaconMission& mission);
   void UpdateGiveButton();
   const std::shared_ptr<const MatchObjectDefinition>& TargetDefinition() const { return _targetDefinition; }
 

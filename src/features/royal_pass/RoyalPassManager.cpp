@@ -350,7 +350,7 @@ bool RoyalPassManager::FastFinishActiveQuest() {
 void RoyalPassManager::GoldPassPurchaseSuccess() {
   RoyalPassProgressManager::UpgradeToGold();
   DropBoostCache();
-  if (Services().attribution) Services().attribution("event_season_pass_purchased");
+  if (Services().onPurchaseSeasonPass) Services().onPurchaseSeasonPass();
   if (Services().analytics) Services().analytics("season_pass", {{"season", GetSeasonId().value_or(std::string())}});
   OnPurchaseGoldPassSuccess().Notify();
 }

@@ -366,7 +366,7 @@ void RoyalPassProgressManager::CompleteQuest(std::int32_t questId) {
   r.m_completedQuests.push_back(questId);
   if (RoyalPassConfigManager::LastQuestId() == questId) {
     r.m_didCompleteAllQuests = true;
-    if (Services().attribution) Services().attribution("event_season_pass_completed");
+    if (Services().onCompleteSeason) Services().onCompleteSeason();
   }
   SendQuestProgress(questId, 1.0f);
   Events().OnQuestCompleted.Notify(questId);

@@ -40,8 +40,9 @@ struct RoyalPassServices {
   std::function<void(const std::string& type, const std::string& message)> recordException;
   // Analytics: the event's name and its fields.
   std::function<void(const std::string& event, const std::map<std::string, std::string>& fields)> analytics;
-  // Attribution events ("event_season_pass_purchased", "event_season_pass_completed").
-  std::function<void(const std::string& event)> attribution;
+  // The attribution milestones: the gold pass bought, the season's last quest completed.
+  std::function<void()> onPurchaseSeasonPass;
+  std::function<void()> onCompleteSeason;
 
   // Game state.
   std::function<std::int32_t()> campDragonPower;

@@ -93,6 +93,8 @@ class DragonHouseServices {
   virtual void TryRegisterMayhemFtueEvent(std::string_view /*step*/, std::string_view /*type*/) {}
   virtual void SendMayhemCrateEvent(std::string_view /*rewardId*/) {}
   virtual void ReportDataProblem() {}
+  // The attribution milestone of the house entered, once the house has been set up.
+  virtual void ReportHouseEntered() {}
 
   // The timed shop takes the house's daily deals as its "dh" offers (refused while not loaded).
   virtual void LoadDailyDealDefinitions(bool /*dragonHouseLoaded*/) {}

@@ -27,6 +27,7 @@ void DustBunnySetup::InitInHouse() {
     services.SpawnDragonsIntoZones();
     DragonHouseManager::CheckDailyDeals();
     (void)DragonHouseManager::FlushBasket();
+    services.ReportHouseEntered();
     DragonHouseManager::StartCampConnectionTutorial();
   }
 }

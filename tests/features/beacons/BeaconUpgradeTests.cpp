@@ -13,6 +13,8 @@
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconUpgradeRules.h"
 #include "game/GameActionHandler.h"
+#include "game/InnerMetrics.h"
+#include "support/AnalyticsRecorder.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {
@@ -242,6 +244,31 @@ TEST_F(BeaconGrantFixture, TheUpgradeNeedsBothThresholdsAndGrantsTheLevelReward)
   EXPECT_EQ(Progress().MissionProgressInLevel, 0);
   EXPECT_EQ(made, std::vector<std::string>{"Chest_Level_1 x1"});
   EXPECT_EQ((*stored->Progress)[FeatureBeaconType::GrindingEvent].Level, 1);
+}
+
+// The grinding beacon's level reached is its attribution milestone, sent once; another beacon's
+// level-up through the same dialogs claims none of the grinding beacon's names.
+TEST_F(BeaconGrantFixture, AGrindingBeaconLevelUpSendsItsLevelMilestoneOnceAndAnotherBeaconsNone) {
+  InnerMetrics::Init(nullptr);
+  AnalyticsRecorder::Clear();
+  dragonPower = 10;
+  const auto milestones = [] {
+    std::vector<std::string> names;
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
+      if (event.name.find("_beacon_") != std::string::npos) names.push_back(event.name);
+    AnalyticsRecorder::Clear();
+    return names;
+  };
+  BeaconLevelProgress& camp = missions->GetProgress(FeatureBeaconType::CampEvent);
+  camp.MissionProgress = camp.MissionProgressInLevel = 2;
+  ASSERT_EQ(BeaconMissionGrants::Upgrade(*missions, FeatureBeaconType::CampEvent, record), BeaconMissionGrants::Outcome::Done);
+  EXPECT_EQ(milestones(), std::vector<std::string>{});
+  BeaconLevelProgress& grinding = missions->GetProgress(FeatureBeaconType::GrindingEvent);
+  grinding.MissionProgress = grinding.MissionProgressInLevel = 2;
+  ASSERT_EQ(BeaconMissionGrants::Upgrade(*missions, FeatureBeaconType::GrindingEvent, record),
+            BeaconMissionGrants::Outcome::Done);
+  EXPECT_EQ(milestones(), std::vector<std::string>{"grinding_beacon_1_completed"});
+  InnerMetrics::Reset();
 }
 
 TEST_F(BeaconGrantFixture, TheSkipChargesThePriceAndDrawsANewMission) {

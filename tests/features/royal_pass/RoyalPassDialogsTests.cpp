@@ -6,6 +6,7 @@
 
 #include "RoyalPassTestSupport.h"
 #include "core/TermTable.h"
+#include "features/royal_pass/ui/Component_UGUI_ModalSeasonPass.h"
 #include "features/royal_pass/ui/Component_UGUI_ModalSeasonPurchase.h"
 #include "features/royal_pass/ui/Component_UGUI_ModalSeasonQuest.h"
 #include "features/royal_pass/ui/Component_UGUI_SeasonPassHUD.h"
@@ -390,6 +391,23 @@ TEST_F(RoyalPassDialogs, TheIntroMarksItselfSeenClosesAtOnceWithoutATeaserAndGoO
   intro->OnGoClicked();
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), ModalRoyalPass::kTemplateName);
+}
+
+// The older season pass dialog is in the build with the season's screens: opened by its definition it
+// shows its layout and its close button hides it.
+TEST_F(RoyalPassDialogs, TheOlderSeasonPassDialogOpensFromItsDefinitionAndCloses) {
+  LiveSeason();
+  auto definition = std::make_shared<ModalSeasonPassDefinition>(true, false);
+  EXPECT_TRUE(definition->PlayBackToFrontAnimation);
+  EXPECT_FALSE(definition->BreakChains);
+  EXPECT_TRUE(definition->StartFromCurrentQuest);
+  auto* dialog = Show<Component_UGUI_ModalSeasonPass>(definition);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(dialog->ScrollView.Get(), nullptr);
+  EXPECT_NE(dialog->BuffStorageLabel.Get(), nullptr);
+  dialog->OnCloseClicked();
+  Seconds(0.1);
+  EXPECT_EQ(testing_support::ShownDialog<Component_UGUI_ModalSeasonPass>(), nullptr);
 }
 
 TEST_F(RoyalPassDialogs, TheSpeedTagShowsTheGoldPassSpeedBoostAndATapShowsItsScale) {

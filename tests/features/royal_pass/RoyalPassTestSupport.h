@@ -145,7 +145,8 @@ struct World {
       for (const auto& [k, v] : fields) line += " " + k + "=" + v;
       events.push_back(line);
     };
-    s.attribution = [this](const std::string& event) { events.push_back(event); };
+    s.onPurchaseSeasonPass = [this] { events.emplace_back("event_season_pass_purchased"); };
+    s.onCompleteSeason = [this] { events.emplace_back("event_season_pass_completed"); };
     s.campDragonPower = [this] { return dragonPower; };
     s.goalProgressAllowed = [] { return true; };
     s.canQueueIntro = [this] { return std::find(dialogs.begin(), dialogs.end(), "ModalSeasonIntro") == dialogs.end(); };

@@ -18,6 +18,7 @@
 #include "features/royal_pass/beacon/ItemCounter.h"
 #include "features/royal_pass/beacon/SeasonBeaconCamp.h"
 #include "features/royal_pass/ui/RoyalPassDialogDefinitions.h"
+#include "game/AttributionEvents.h"
 #include "game/GameActionTypeID.h"
 #include "game/hud/Menu_ItemsDiscovered.h"
 #include "game/widgets/TemplatePieces.h"
@@ -85,7 +86,7 @@ std::optional<SeasonBeaconGrants::Claim> SeasonBeaconGrants::ClaimMission(Beacon
   Claim claim = Preview(missions, mission, data);
   if (claim.reward != BeaconMissionManager::MaxRewardReachedPrefabName)
     missions.SetSeasonBeaconRewardsClaimed(missions.SeasonBeaconRewardsClaimed() + 1);
-  missions.SendMissionEvent(FeatureBeaconType::Season, "completed", mission, figures.entry, 0);
+  missions.SendSeasonBeaconMissionEvent("completed", mission, claim.reward);
   std::vector<SaveData_DrawnObject> records = RecordsOf(claim.reward, claim.count, mission.RewardPrefab.value_or(""));
   const BeaconGrantServices& grants = BeaconMissionGrants::Services();
   const bool home = grants.inAHomeArea();
@@ -119,6 +120,7 @@ bool SeasonBeaconGrants::Upgrade(BeaconMissionManager& missions, const FeatureBe
     return false;
   const FeatureBeaconLevelExperiment entry = levels[static_cast<std::size_t>(progress.Level)];
   progress.Level += 1;
+  AppsFlyerEvents::OnSeasonBeaconIncrease(progress.Level);
   progress.MissionProgressInLevel = 0;
   QVAnalyticsHelper::SendBeaconFunnelEvent("season_beacon", "upgrade", progress.Level, entry.RewardPrefab, "");
   std::vector<SaveData_DrawnObject> records = RecordsOf(entry.RewardPrefab, 1, entry.RewardPrefab);
@@ -139,7 +141,7 @@ bool SeasonBeaconGrants::Upgrade(BeaconMissionManager& missions, const FeatureBe
 }
 
 SeasonBeaconGrants::SkipOutcome SeasonBeaconGrants::Skip(BeaconMissionManager& missions,
-                                                         const FeatureBeaconExperiment& data) {
+                                                         const FeatureBeaconExperiment& /*data*/) {
   BeaconMission* current = Current(missions);
   if (current == nullptr) return SkipOutcome::Refused;
   if (BeaconMissionRules::Completed(*current)) {
@@ -153,7 +155,7 @@ SeasonBeaconGrants::SkipOutcome SeasonBeaconGrants::Skip(BeaconMissionManager& m
     grants.notEnoughGems();
     return SkipOutcome::NotEnoughGems;
   }
-  missions.SendMissionEvent(FeatureBeaconType::Season, "skip", mission, FiguresOf(missions, data).entry, price);
+  missions.SendSeasonBeaconMissionEvent("skip", mission, {});
   if (price > 0 && !SeasonBeaconCamp::Services().chargeSkipGems(price)) {
     platform::EngineLog::LogError("Season beacon: the skip of " + std::to_string(price) + " gems could not be charged");
     return SkipOutcome::NotEnoughGems;
@@ -169,6 +171,11 @@ SeasonBeaconGrants::SkipOutcome SeasonBeaconGrants::Skip(BeaconMissionManager& m
 // --- Task rows
 
 bool SeasonBeaconPopupTaskInput::Usable(const DrawnObject& object) const { return ItemCounter::Usable(object); }
+
+void SeasonBeaconPopupTaskInput::ReportGive(BeaconMissionManager& missions, const BeaconMission& mission) {
+  missions.SendSeasonBeaconMissionEvent("progress", mission, {});
+  UIEvent("give");
+}
 
 void SeasonBeaconPopupTaskInput::Initialize(const BeaconMissionTask& task, std::size_t index,
                                             const FeatureBeaconExperiment& data) {

@@ -104,6 +104,8 @@ class SeasonBeaconPopupTaskInput final : public Modal_BeaconUpgradeTask {
 
  protected:
   bool Usable(const DrawnObject& object) const override;
+  // The season beacon's own "progress" mission event and ("season_beacon_screen", "give").
+  void ReportGive(BeaconMissionManager& missions, const BeaconMission& mission) override;
 
  private:
   std::int32_t m_actionIcon = -1;

@@ -34,6 +34,7 @@
 #include "features/royal_pass/beacon/SeasonBeaconCamp.h"
 #include "features/royal_pass/beacon/SeasonBeaconFeedback.h"
 #include "features/royal_pass/beacon/SeasonBeaconTemplates.h"
+#include "game/AttributionEvents.h"
 #include "game/CameraManager.h"
 #include "game/tips/table/TomeTipManager.h"
 #include "features/royal_pass/ui/Component_UGUI_SeasonPassHUD.h"
@@ -122,13 +123,11 @@ RoyalPassServices Services(const GameRootLink& link) {
     for (const auto& [key, value] : fields) data.Set(key, value);
     QVAnalyticsHelper::SendEvent(event, data);
   };
-  s.attribution = [](const std::string& event) {
-    AnalyticsEventData data;
-    QVAnalyticsHelper::SendEvent(event, data);
-  };
+  s.onPurchaseSeasonPass = [] { AttributionEvents::OnPurchaseSeasonPass(); };
+  s.onCompleteSeason = [] { AttributionEvents::OnCompleteSeason(); };
   s.campDragonPower = [link] { return CampDragonPower(link); };
   // The season's intro: on the map or in a level or home area, no dialog showing, no cinematic
-  // running and not queued already; while its template is not in the build it is never queued.
+  // running and not queued already.
   s.canQueueIntro = [] {
     constexpr const char* kIntro = "ModalSeasonIntro";
     return PrefabDB::PrefabExists(kIntro) && (Game::InWorld() || Game::InLevelOrHome()) && !PopupManager::AnyDialogShowing() &&

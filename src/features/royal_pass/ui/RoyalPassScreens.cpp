@@ -3,6 +3,7 @@
 #include <string>
 
 #include "features/royal_pass/ui/Component_UGUI_ModalSeasonPurchase.h"
+#include "features/royal_pass/ui/Component_UGUI_ModalSeasonPass.h"
 #include "features/royal_pass/ui/Component_UGUI_ModalSeasonQuest.h"
 #include "features/royal_pass/ui/Component_UGUI_SeasonPassHUD.h"
 #include "features/royal_pass/ui/ModalRoyalPassRewardClaimed.h"
@@ -290,6 +291,7 @@ void RoyalPassScreens::RegisterTemplates(platform::Engine& engine, const RoyalPa
   Component_UGUI_ModalSeasonQuest::RegisterTemplate(engine, ui);
   // The season's intro (Component_UGUI_ModalSeasonIntro::RegisterTemplate) is not registered yet: the
   // shipped season would queue it over the camp at every new player's first entry.
+  Component_UGUI_ModalSeasonPass::RegisterTemplate(engine);
   Component_UGUI_BoostInfoTooltip::RegisterTemplate(engine, ui);
   Component_UGUI_BoostRewardTooltip::RegisterTemplate(engine, ui);
   Component_UGUI_ItemRewardTooltip::RegisterTemplate(engine, ui);

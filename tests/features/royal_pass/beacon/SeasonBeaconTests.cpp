@@ -31,8 +31,10 @@
 #include "features/royal_pass/RoyalPassTestSupport.h"
 #include "game/GameActionHandler.h"
 #include "game/GameBoardContext.h"
+#include "game/InnerMetrics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "support/AnalyticsRecorder.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {
@@ -414,6 +416,61 @@ TEST_F(SeasonBeaconScreenTest, ASkipChargesItsGemsWithTheDropOrOpensTheGemFlowAn
     EXPECT_EQ(Progress().MissionProgressInLevel, 0) << "a skip never counts";
   }
   EXPECT_TRUE(log.Contains("mission completed"));
+}
+
+// The beacon's mission events carry the season beacon's own values (its level, progress and
+// readiness), with the reward paid; each level reached is an attribution milestone sent once.
+TEST_F(SeasonBeaconScreenTest, ClaimSkipAndUpgradeSendTheSeasonBeaconsEventsAndItsLevelMilestones) {
+  InnerMetrics::Init(nullptr);
+  AnalyticsRecorder::Clear();
+  const auto sent = [](const std::string& name) {
+    std::vector<AnalyticsEventData> found;
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
+      if (event.name == name) found.push_back(event.data);
+    return found;
+  };
+  const auto field = [](const AnalyticsEventData& data, const std::string& key) {
+    return data.contains(key) ? data.at(key) : std::string("<none>");
+  };
+
+  FinishCurrent();
+  ASSERT_TRUE(SeasonBeaconGrants::ClaimMission(*missions, record));
+  missions->SetSeasonBeaconRewardsClaimed(3);
+  FinishCurrent();
+  ASSERT_TRUE(SeasonBeaconGrants::ClaimMission(*missions, record));
+  (void)Current();
+  ASSERT_EQ(SeasonBeaconGrants::Skip(*missions, record), SeasonBeaconGrants::SkipOutcome::Done);
+
+  struct Step {
+    const char* step;
+    const char* reward;
+    const char* progressInLevel;
+  };
+  const Step steps[] = {{"completed", "Chest_Red_1", "0"}, {"completed", "Fallen_Star_0", "1"}, {"skip", "Chest_Red_1", "2"}};
+  std::vector<AnalyticsEventData> events;
+  for (const AnalyticsEventData& data : sent("beacon_mission"))
+    if (field(data, "step") != "receive") events.push_back(data);
+  ASSERT_EQ(events.size(), std::size(steps));
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    SCOPED_TRACE(steps[i].step);
+    EXPECT_EQ(field(events[i], "beacon"), "season_beacon");
+    EXPECT_EQ(field(events[i], "step"), steps[i].step);
+    EXPECT_EQ(field(events[i], "reward"), steps[i].reward) << "the reward paid, a star past the day's cap";
+    EXPECT_EQ(field(events[i], "beacon_progress_in_level"), steps[i].progressInLevel);
+    EXPECT_EQ(field(events[i], "gems_spent"), "<none>") << "the regular beacons' gem field";
+  }
+
+  AnalyticsRecorder::Clear();
+  dragonPower = 50;
+  missions->GetProgress(FeatureBeaconType::Season).MissionProgressInLevel = 2;
+  ASSERT_TRUE(SeasonBeaconGrants::Upgrade(*missions, record));
+  missions->GetProgress(FeatureBeaconType::Season).MissionProgressInLevel = 4;
+  ASSERT_TRUE(SeasonBeaconGrants::Upgrade(*missions, record));
+  EXPECT_EQ(sent("season_beacon_1_completed").size(), 1u);
+  EXPECT_EQ(sent("season_beacon_2_completed").size(), 1u);
+  EXPECT_TRUE(sent("season_beacon_3_completed").empty());
+  EXPECT_TRUE(sent("grinding_beacon_1_completed").empty());
+  InnerMetrics::Reset();
 }
 
 // --- The beacon's tutorial
