@@ -5,7 +5,6 @@
 // grants a gift the ledger holds never again, only confirms it.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -19,6 +18,7 @@
 
 #include "CRMModule.h"
 #include "ContentCopy.h"
+#include "StoreHost.h"
 #include "TermsAccepted.h"
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
@@ -31,21 +31,6 @@ namespace fs = std::filesystem;
 constexpr const char* kObject = "Stone_1";
 constexpr const char* kGiftId = "kill-gift";
 
-std::string Stored(const fs::path& db, const std::string& file) {
-  sqlite3* handle = nullptr;
-  std::string text;
-  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* row = nullptr;
-    if (sqlite3_prepare_v2(handle, "SELECT data FROM storage WHERE file = ?;", -1, &row, nullptr) == SQLITE_OK &&
-        sqlite3_bind_text(row, 1, file.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(row) == SQLITE_ROW &&
-        sqlite3_column_text(row, 0))
-      text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-    sqlite3_finalize(row);
-  }
-  sqlite3_close(handle);
-  return text;
-}
-
 // What the save holds: the gift's objects in the camp and whether the ledger holds the gift.
 struct Held {
   std::size_t objects = 0;
@@ -54,8 +39,8 @@ struct Held {
 
 Held Read(const fs::path& db) {
   Held held;
-  held.objects = host_test::Count(Stored(db, "Level_Home"), std::string("\"") + kObject + "\"");
-  const std::string player = Stored(db, "_playerData");
+  held.objects = host_test::Count(host_test::StoredFile(db, "Level_Home"), std::string("\"") + kObject + "\"");
+  const std::string player = host_test::StoredFile(db, "_playerData");
   held.granted = player.find(kGiftId) != std::string::npos;
   return held;
 }

@@ -10,27 +10,6 @@
 namespace ashvale::gamesparks_replies {
 namespace {
 
-// Runs the action once `seconds` of the engine's real-time clock have passed (checked at the start
-// of each frame); without an engine it cannot be timed and never runs.
-void AfterRealSeconds(double seconds, std::function<void()> action) {
-  platform::Engine* engine = platform::Engine::Current();
-  if (!engine) return;
-  struct Wait {
-    double until;
-    std::function<void()> action;
-    void operator()() const {
-      platform::Engine* current = platform::Engine::Current();
-      if (!current) return;
-      if (current->clock().realtimeSinceStartup() >= until - 1e-9) {
-        action();
-      } else {
-        current->PostToMainThread(*this);
-      }
-    }
-  };
-  engine->PostToMainThread(Wait{engine->clock().realtimeSinceStartup() + seconds, std::move(action)});
-}
-
 template <class Send>
 void SendOnce(Send send, const std::string& name, double timeoutSeconds, IGameSparksSender::ResponseHandler onAnswer,
               std::function<void(const std::string&)> onTimeout) {
@@ -69,6 +48,26 @@ const Json* Present(const Json& object, const char* field) {
 }
 
 }  // namespace
+
+void AfterRealSeconds(double seconds, std::function<void()> action) {
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine) return;
+  struct Wait {
+    double until;
+    std::function<void()> action;
+    void operator()() const {
+      platform::Engine* current = platform::Engine::Current();
+      if (!current) return;
+      if (current->clock().realtimeSinceStartup() >= until - 1e-9) {
+        action();
+      } else {
+        current->PostToMainThread(*this);
+      }
+    }
+  };
+  engine->PostToMainThread(Wait{engine->clock().realtimeSinceStartup() + seconds, std::move(action)});
+}
+
 
 void SendLogEventOnce(IGameSparksSender& client, const GameSparksLogEventRequest& request, double timeoutSeconds,
                       IGameSparksSender::ResponseHandler onAnswer, std::function<void(const std::string&)> onTimeout) {

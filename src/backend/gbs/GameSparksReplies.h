@@ -25,6 +25,10 @@ void SendDeviceAuthenticationOnce(IGameSparksSender& client, const GameSparksDev
                                   double timeoutSeconds, IGameSparksSender::ResponseHandler onAnswer,
                                   std::function<void(const std::string&)> onTimeout);
 
+// Runs the action once `seconds` of the engine's real-time clock have passed (checked at the start
+// of each frame); without an engine it cannot be timed and never runs.
+void AfterRealSeconds(double seconds, std::function<void()> action);
+
 // The time-out's message for a request.
 std::string TimeoutMessage(const std::string& request, double timeoutSeconds);
 

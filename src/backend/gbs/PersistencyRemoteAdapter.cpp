@@ -1,5 +1,7 @@
 #include "backend/gbs/PersistencyRemoteAdapter.h"
 
+#include "backend/gbs/GameSparksReplies.h"
+
 #include <nlohmann/json.hpp>
 
 #include "backend/gbs/GameBackendServiceUtils.h"
@@ -11,27 +13,6 @@ namespace {
 
 using Json = nlohmann::json;
 using Attributes = std::vector<std::pair<std::string, std::string>>;
-
-// Runs the action once `seconds` of the engine's real-time clock have passed (checked at the start
-// of each frame); without an engine it cannot be timed and never runs.
-void AfterRealSeconds(double seconds, std::function<void()> action) {
-  platform::Engine* engine = platform::Engine::Current();
-  if (!engine) return;
-  struct Wait {
-    double until;
-    std::function<void()> action;
-    void operator()() const {
-      platform::Engine* current = platform::Engine::Current();
-      if (!current) return;
-      if (current->clock().realtimeSinceStartup() >= until - 1e-9) {
-        action();
-      } else {
-        current->PostToMainThread(*this);
-      }
-    }
-  };
-  engine->PostToMainThread(Wait{engine->clock().realtimeSinceStartup() + seconds, std::move(action)});
-}
 
 // "result" -> "data" of a log-event answer's script data; throws when it is not there.
 Json ResultData(const std::string& scriptData) {
@@ -85,7 +66,7 @@ void GameSparksPersistencyRemoteAdapter::Send(const char* eventKey, Attributes a
   const std::string event = eventKey;
   const double timeout = m_timeoutSeconds;
   Logger* logger = &_logger;
-  AfterRealSeconds(timeout, [answered, onError, event, timeout, logger] {
+  gamesparks_replies::AfterRealSeconds(timeout, [answered, onError, event, timeout, logger] {
     if (*answered) return;
     *answered = true;
     const std::string message =

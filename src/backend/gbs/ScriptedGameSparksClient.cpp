@@ -1,5 +1,7 @@
 #include "backend/gbs/ScriptedGameSparksClient.h"
 
+#include "backend/gbs/GameSparksReplies.h"
+
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -20,20 +22,7 @@ void OnMainThreadAfter(double seconds, std::function<void()> action) {
     action();
     return;
   }
-  struct Wait {
-    double until;
-    std::function<void()> action;
-    void operator()() const {
-      platform::Engine* current = platform::Engine::Current();
-      if (!current) return;
-      if (current->clock().realtimeSinceStartup() >= until - 1e-9) {
-        action();
-      } else {
-        current->PostToMainThread(*this);
-      }
-    }
-  };
-  engine->PostToMainThread(Wait{engine->clock().realtimeSinceStartup() + seconds, std::move(action)});
+  gamesparks_replies::AfterRealSeconds(seconds, std::move(action));
 }
 
 }  // namespace
