@@ -72,6 +72,7 @@
 #include "services/YuvaloYuvanetAuthAndroidService.h"
 #include "services/abtest/ABTestService.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/analytics/sdk/GA.h"
 #include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
@@ -100,10 +101,14 @@ void SetAnalyticsAdapters(std::vector<std::shared_ptr<IAnalyticsAdapter>> adapte
   AnalyticsAdapters() = std::move(adapters);
 }
 
+bool GameServices::AnalyticsHasPendingEvents() { return GA::HasPendingEvents(); }
+
 std::shared_ptr<IAnalyticsService> GameCoreServiceFactory::CreateAnalyticsService() {
   // No list of its own: the service builds its default adapters and lists these after them.
   AnalyticsServiceSetup setup;
   setup.appended = AnalyticsAdapters();
+  setup.eventSdk = m_eventSdk.settings;
+  setup.eventSdkProblem = m_eventSdk.error;
   return std::make_shared<AnalyticsService>(std::move(setup));
 }
 
@@ -548,7 +553,8 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
   setup.contextProviders.messageReportReasons = reports.messageReportReasons;
   setup.contextProviders.userReportCooldown = reports.userReportCooldown;
   setup.coreServices =
-      std::make_shared<GameCoreServiceFactory>(ReadABTestServerSettings(contentDir / "config" / "rest.json"));
+      std::make_shared<GameCoreServiceFactory>(ReadABTestServerSettings(contentDir / "config" / "rest.json"),
+                                               ReadSdkSettings(settingsFile));
   setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile),
                                                      ReadChinaEventServiceSettings(contentDir / "config" / "rest.json"),
                                                      ReadKVStoreServiceSettings(contentDir / "config" / "rest.json"),

@@ -17,13 +17,15 @@
 #include "services/ChinaEventServiceConsts.h"
 #include "services/KVStoreServiceConsts.h"
 #include "services/abtest/QuorABTestApiAdapter.h"
+#include "services/analytics/sdk/SdkSettings.h"
 
 namespace ashvale {
 
 // The core services of the four core-app tiers, with their implementations.
 class GameCoreServiceFactory final : public CoreServiceFactory {
  public:
-  explicit GameCoreServiceFactory(ABTestServerSettings abTestServer = {}) : m_abTestServer(std::move(abTestServer)) {}
+  explicit GameCoreServiceFactory(ABTestServerSettings abTestServer = {}, SdkSettingsResult eventSdk = {})
+      : m_abTestServer(std::move(abTestServer)), m_eventSdk(std::move(eventSdk)) {}
   std::shared_ptr<IPersistencyService> CreatePersistencyService() override;
   std::shared_ptr<IUserService> CreateUserService() override;
   std::shared_ptr<INMBRCoreComplianceService> CreateCoreComplianceService() override;
@@ -34,6 +36,7 @@ class GameCoreServiceFactory final : public CoreServiceFactory {
 
  private:
   ABTestServerSettings m_abTestServer;
+  SdkSettingsResult m_eventSdk;
 };
 
 // Adapters the analytics service of the next start lists after its own (the in-house and the
@@ -124,6 +127,8 @@ class GameServices final : public GameServiceRegistrar {
   // hands the start to them.
   static void SetDensStart(std::function<void()> start) { s_densStart = std::move(start); }
   std::shared_ptr<IGameBackendService> CreateGameBackendService() override;
+  // The in-house event SDK's buffer: the player's data deletion waits until it is empty.
+  bool AnalyticsHasPendingEvents() override;
 
  private:
   TimerServiceSettings m_timerSettings;
