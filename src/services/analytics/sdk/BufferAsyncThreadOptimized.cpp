@@ -77,10 +77,17 @@ std::optional<std::string> BufferAsyncThreadOptimized::Encode(const Event& event
 
 void BufferAsyncThreadOptimized::LoadFromFile(const BufferLoadHooks& hooks) {
   std::lock_guard sync(m_syncLock);
+  if (m_filename.empty()) {
+    m_logger.Debug("No persistent data folder: the events are kept in memory only.");
+    return;
+  }
   if (hooks.before) hooks.before();
   bool droppedAny = false;
   std::ifstream in(m_filename, std::ios::binary);
-  if (!in) {
+  if (!in && !std::filesystem::exists(m_filename)) {
+    // No file yet: a first start, or every event was sent.
+    m_logger.Info("Failed to load from buffer", std::runtime_error("there is no buffer file " + m_filename));
+  } else if (!in) {
     m_logger.Error("Failed to load from buffer", std::runtime_error("the buffer file " + m_filename + " cannot be read"));
   } else if (!m_converter) {
     m_logger.Error("Failed to load from buffer", std::runtime_error("no file cipher"));
@@ -119,6 +126,7 @@ void BufferAsyncThreadOptimized::LoadFromFile(const BufferLoadHooks& hooks) {
 }
 
 bool BufferAsyncThreadOptimized::WriteToFile() {
+  if (m_filename.empty()) return true;
   m_isWriteFileInProgress = true;
   std::vector<std::string> lines;
   {
@@ -149,6 +157,7 @@ bool BufferAsyncThreadOptimized::WriteToFile() {
 }
 
 bool BufferAsyncThreadOptimized::AppendLines(const std::string& path, const std::vector<std::string>& lines) {
+  if (m_filename.empty()) return true;
   m_isWriteFileInProgress = true;
   std::ofstream out(path, std::ios::binary | std::ios::app);
   for (const std::string& line : lines) out << line << '\n';

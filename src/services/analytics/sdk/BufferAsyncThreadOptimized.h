@@ -54,9 +54,9 @@ class BufferAsyncThreadOptimized : public AbstractBuffer {
  public:
   static constexpr const char* QuarantineSuffix = ".quarantine";
 
-  // filePath: the buffer file's full path. Loads the file, starts the worker (unless inline) and
-  // the send routine on the scene adapter. The configuration, scene adapter and sender must
-  // outlive the buffer or its DestroyBuffer.
+  // filePath: the buffer file's full path (empty: the events are kept in memory only). Loads the
+  // file, starts the worker (unless inline) and the send routine on the scene adapter. The
+  // configuration, scene adapter and sender must outlive the buffer or its DestroyBuffer.
   BufferAsyncThreadOptimized(std::string filePath, const SdkFileCipher& cipher, GAConfig& config,
                              ISceneAdapter& sceneAdapter, IHttpAdapter& sender, BufferOptions options = {},
                              BufferLoadHooks hooks = {}, BufferThreading threading = BufferThreading::Worker);

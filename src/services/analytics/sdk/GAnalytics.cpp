@@ -41,7 +41,11 @@ T* LookUp() {
   }
 }
 
-std::string DataPath(const char* name) { return PathProvider::persistentDataPath() + "/" + name; }
+// Empty without a persistent data folder: then nothing is stored.
+std::string DataPath(const char* name) {
+  const std::string base = PathProvider::persistentDataPath();
+  return base.empty() ? std::string() : base + "/" + name;
+}
 
 }  // namespace
 
@@ -165,6 +169,12 @@ void GAnalytics::Terminate() {
 void GAnalytics::DestroyAdapter() {
   m_logger.Info("Destroying scene adapter.");
   if (!m_adapter) return;
+  if (m_object && !platform::Engine::Current()) {
+    // The engine, and with it the scene object and its adapter, is gone already.
+    m_object = nullptr;
+    m_adapter = nullptr;
+    return;
+  }
   m_adapter->RemoveListeners();
   m_adapter->SetThreadDispatcher(nullptr);
   if (m_object) {
@@ -314,7 +324,7 @@ void GAnalytics::DestroyAnalyticsData() {
     for (const char* name : {"quor_analytics_store", "quor_analytics_store.signature", "quor_analytics_store.tmp",
                              "quor_analytics_store.signature.tmp", "quor_analytics_buffer", "quor_analytics_buffer.tmp",
                              "quor_analytics_buffer.quarantine"}) {
-      std::filesystem::remove(DataPath(name));
+      if (const std::string path = DataPath(name); !path.empty()) std::filesystem::remove(path);
     }
     m_analyticsDataDestroyed = true;
   } catch (const std::exception& error) {

@@ -10,6 +10,7 @@
 #include "services/analytics/sdk/BufferAsync.h"
 #include "services/analytics/sdk/BufferAsyncThreadOptimized.h"
 #include "services/analytics/sdk/BufferAsyncThreadOptimizedWithTULMA4275Fix.h"
+#include "net/Logger.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -182,10 +183,13 @@ TEST_F(EventBufferTest, AnUnreadableLineIsSkippedAndTheRestOfTheFileKept) {
   EXPECT_TRUE(FileHolds({"before", "after", "new"}));
 }
 
+// A missing file (a first start) is noted, not an error; the buffer starts empty.
 TEST_F(EventBufferTest, AMissingFileIsLoggedAndTheBufferStartsEmpty) {
   testing_support::LogCapture log;
+  Logger::Factory::Create<BufferAsyncThreadOptimized>().SetLevel(LogLevel::Info);
   auto buffer = Make();
   EXPECT_TRUE(log.Contains("Failed to load from buffer"));
+  Logger::Factory::Create<BufferAsyncThreadOptimized>().SetLevel(LogLevel::Warn);
   EXPECT_TRUE(buffer->Events().empty());
   EXPECT_FALSE(buffer->HasPendingEvents());
 }
