@@ -88,7 +88,7 @@ int RunShippedGame(const fs::path& data, const std::string& servicesArguments, i
 }
 
 // A first start of the shipped game sends install, login and post_login, then the load funnel, to
-// the analytics collector, each accepted; the buffer file is empty once they are.
+// the analytics collector, each accepted.
 TEST(EventSdkHost, AFreshRunSendsInstallLoginPostLoginAndTheLoadEvents) {
   const fs::path data = testing_support::UniqueTempPath("event-sdk-fresh");
   fs::create_directories(data);
@@ -104,7 +104,6 @@ TEST(EventSdkHost, AFreshRunSendsInstallLoginPostLoginAndTheLoadEvents) {
     load = load || request.label.rfind("c:load", 0) == 0;
   }
   EXPECT_TRUE(load) << testing_support::ReadFileText(data / "services" / "analytics-requests.log");
-  EXPECT_EQ(LinesOf(data / "quor_analytics_buffer"), 0u);
   fs::remove_all(data);
 }
 

@@ -16,6 +16,7 @@
 #include "core/QVTaskExtensions.h"
 #include "features/dens/AnimEvent.h"
 #include "features/dens/DensHUDButton.h"
+#include "features/social/ModerationDialogDefinitions.h"
 #include "features/social/PictovellReportManager.h"
 #include "game/GameRoot.h"
 #include "platform/engine/Camera.h"
@@ -332,17 +333,22 @@ void DensUI::OpenMainPanel() {
   const auto stack = [](std::shared_ptr<ModalDialogDefinition> definition) {
     if (Svc().stackDialog) Svc().stackDialog(std::move(definition));
   };
+  // The player's moderation state as the notices take it (none while it is not known).
+  const auto userState = [&moderation]() -> ModalReportReceivedDefinition::State {
+    if (std::optional<Pictovell::UserStateData> state = moderation.GetUserState()) return *state;
+    return std::monostate{};
+  };
   if (moderation.ShouldWarnPlayer()) {
-    stack(std::make_shared<ModalReportReceivedDefinition>(moderation.GetUserState(), std::string()));
+    stack(std::make_shared<ModalReportReceivedDefinition>(userState(), std::string()));
     return;
   }
   if (moderation.IsBanned()) {
-    stack(std::make_shared<ModalBanReceivedDefinition>(moderation.GetUserState()));
+    stack(std::make_shared<ModalBanReceivedDefinition>(moderation.GetUserState().value_or(Pictovell::UserStateData{})));
     return;
   }
   if (moderation.ShouldWarnDen()) {
     const std::shared_ptr<const Group> den = QVNakamaGroupService::MyGroup();
-    stack(std::make_shared<ModalReportReceivedDefinition>(moderation.GetUserState(), den ? den->Id : std::string()));
+    stack(std::make_shared<ModalReportReceivedDefinition>(userState(), den ? den->Id : std::string()));
     return;
   }
   AnimRootOpen(true);

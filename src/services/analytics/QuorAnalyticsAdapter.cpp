@@ -107,7 +107,9 @@ void QuorAnalyticsAdapter::Start() {
   }
   m_isReady = GA::IsValidConfig(*m_config);
   if (!m_isReady) return;
+  const bool wasRunning = GA::Instance() != nullptr;
   GA::Init(*m_config, m_sdkSetup);
+  m_startedSdk = !wasRunning && GA::Instance() != nullptr;
   SubscribeSessionEvents(true);
 }
 
@@ -182,6 +184,10 @@ void QuorAnalyticsAdapter::SubscribeSessionEvents(bool subscribe) {
 void QuorAnalyticsAdapter::Destroy() {
   SubscribeSessionEvents(false);
   SetService(nullptr);
+  // The services go down with the game: the SDK this adapter started ends with them (its file
+  // written), so that services started again start a fresh SDK on their own scene.
+  if (m_startedSdk) GA::Shutdown();
+  m_startedSdk = false;
 }
 
 // --- Forwarding -------------------------------------------------------------------------------

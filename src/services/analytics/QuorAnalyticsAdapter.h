@@ -40,6 +40,7 @@ class QuorAnalyticsAdapter final : public AbstractAnalyticsAdapter {
 
   void SetService(IAnalyticsService* service) override;
   void Start() override;
+  // Unsubscribes and ends the SDK it started.
   void Destroy() override;
   // The in-house revenue event of the purchase (an AnalyticsRevenueEvent), for its verification.
   std::any CreateServerRevenueEvent(int amount, const AnalyticsEventData& parameters) override {
@@ -81,6 +82,7 @@ class QuorAnalyticsAdapter final : public AbstractAnalyticsAdapter {
   std::map<std::string, std::chrono::sys_seconds> m_revokeEventPersistencyDict;
   bool m_consentSubscribed = false;
   bool m_sessionSubscribed = false;
+  bool m_startedSdk = false;
 };
 
 }  // namespace ashvale
