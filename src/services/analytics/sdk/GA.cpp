@@ -44,7 +44,7 @@ void GA::Init(const GAConfig& config, GAnalyticsSetup setup) {
     Log().Info("Already initialized, no action taken.");
     return;
   }
-  s_analytics = std::make_unique<GAnalytics>(config, std::move(setup));
+  s_analytics = new GAnalytics(config, std::move(setup));
 }
 
 bool GA::CheckInitialized() {
@@ -102,6 +102,10 @@ EventHandlerList<>* GA::OnSessionEnding() { return s_analytics ? &s_analytics->O
 EventHandlerList<>* GA::OnSessionEnded() { return s_analytics ? &s_analytics->OnSessionEnded() : nullptr; }
 EventHandlerList<>* GA::OnSessionCreated() { return s_analytics ? &s_analytics->OnSessionCreated() : nullptr; }
 
-void GA::Shutdown() { s_analytics.reset(); }
+void GA::Shutdown() {
+  GAnalytics* analytics = s_analytics;
+  s_analytics = nullptr;
+  delete analytics;
+}
 
 }  // namespace ashvale

@@ -43,7 +43,7 @@ class GA {
   static EventHandlerList<>* OnSessionEnded();
   static EventHandlerList<>* OnSessionCreated();
 
-  static GAnalytics* Instance() { return s_analytics.get(); }
+  static GAnalytics* Instance() { return s_analytics; }
   // Stops and drops the SDK core, so that a later Init makes a new one: for a process that runs
   // the game more than once (tests); the game itself never calls it.
   static void Shutdown();
@@ -51,7 +51,10 @@ class GA {
  private:
   static bool CheckInitialized();
 
-  static inline std::unique_ptr<GAnalytics> s_analytics;
+  // Never destroyed at process exit (only by Shutdown): a run that ends without its quit handler,
+  // the game stopped on an error, must not have the SDK log and write while the program's statics
+  // are torn down. Its file holds every event already, line by line.
+  static inline GAnalytics* s_analytics = nullptr;
 };
 
 }  // namespace ashvale
