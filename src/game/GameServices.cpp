@@ -77,6 +77,7 @@
 #include "services/YuvaloYuvanetAuthAndroidService.h"
 #include "services/abtest/ABTestService.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/analytics/sdk/GA.h"
 #include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
@@ -105,10 +106,14 @@ void SetAnalyticsAdapters(std::vector<std::shared_ptr<IAnalyticsAdapter>> adapte
   AnalyticsAdapters() = std::move(adapters);
 }
 
+bool GameServices::AnalyticsHasPendingEvents() { return GA::HasPendingEvents(); }
+
 std::shared_ptr<IAnalyticsService> GameCoreServiceFactory::CreateAnalyticsService() {
   // No list of its own: the service builds its default adapters and lists these after them.
   AnalyticsServiceSetup setup;
   setup.appended = AnalyticsAdapters();
+  setup.eventSdk = m_eventSdk.settings;
+  setup.eventSdkProblem = m_eventSdk.error;
   return std::make_shared<AnalyticsService>(std::move(setup));
 }
 
@@ -623,7 +628,8 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
   setup.contextProviders.redeemGiftImpl = redeems.redeemGiftImpl;
   setup.contextProviders.crmPayload = redeems.payload;
   setup.coreServices =
-      std::make_shared<GameCoreServiceFactory>(ReadABTestServerSettings(contentDir / "config" / "rest.json"));
+      std::make_shared<GameCoreServiceFactory>(ReadABTestServerSettings(contentDir / "config" / "rest.json"),
+                                               ReadSdkSettings(settingsFile));
   setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile),
                                                      ReadChinaEventServiceSettings(contentDir / "config" / "rest.json"),
                                                      ReadKVStoreServiceSettings(contentDir / "config" / "rest.json"),

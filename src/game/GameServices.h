@@ -19,13 +19,15 @@
 #include "services/ChinaEventServiceConsts.h"
 #include "services/KVStoreServiceConsts.h"
 #include "services/abtest/QuorABTestApiAdapter.h"
+#include "services/analytics/sdk/SdkSettings.h"
 
 namespace ashvale {
 
 // The core services of the four core-app tiers, with their implementations.
 class GameCoreServiceFactory final : public CoreServiceFactory {
  public:
-  explicit GameCoreServiceFactory(ABTestServerSettings abTestServer = {}) : m_abTestServer(std::move(abTestServer)) {}
+  explicit GameCoreServiceFactory(ABTestServerSettings abTestServer = {}, SdkSettingsResult eventSdk = {})
+      : m_abTestServer(std::move(abTestServer)), m_eventSdk(std::move(eventSdk)) {}
   std::shared_ptr<IPersistencyService> CreatePersistencyService() override;
   std::shared_ptr<IUserService> CreateUserService() override;
   std::shared_ptr<INMBRCoreComplianceService> CreateCoreComplianceService() override;
@@ -36,6 +38,7 @@ class GameCoreServiceFactory final : public CoreServiceFactory {
 
  private:
   ABTestServerSettings m_abTestServer;
+  SdkSettingsResult m_eventSdk;
 };
 
 // Adapters the analytics service of the next start lists after its own (the in-house and the
@@ -140,6 +143,8 @@ class GameServices final : public GameServiceRegistrar {
   static void SetGameBackendClientForTests(std::shared_ptr<IGameSparksSender> client) {
     s_gameBackendClient = std::move(client);
   }
+  // The in-house event SDK's buffer: the player's data deletion waits until it is empty.
+  bool AnalyticsHasPendingEvents() override;
 
  private:
   TimerServiceSettings m_timerSettings;

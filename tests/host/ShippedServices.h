@@ -29,8 +29,10 @@ namespace host_test {
 
 class ShippedServices {
  public:
-  // The live-event service serves the content's events, or those of `eventsDir`.
-  explicit ShippedServices(const std::filesystem::path& dataDir, const std::filesystem::path& eventsDir = {})
+  // The live-event service serves the content's events, or those of `eventsDir`; `extraArguments`
+  // go to the services after the shipped ones (e.g. " --analytics-answer error:503").
+  explicit ShippedServices(const std::filesystem::path& dataDir, const std::filesystem::path& eventsDir = {},
+                           const std::string& extraArguments = {})
       : m_out(dataDir / "services" / "services.out") {
     const std::filesystem::path content(ASHVALE_CONTENT_DIR);
     const std::filesystem::path events = eventsDir.empty() ? content / "LiveEvents" : eventsDir;
@@ -46,7 +48,7 @@ class ShippedServices {
         (content / "config" / "abtest" / "shop-v2.json").string() + "' --events '" + events.string() +
         "' --rest '" + (content / "config" / "rest.json").string() + "' --kv-store '" +
         (content / "config" / "kvstore.json").string() + "' --profanity-words '" +
-        (content / "Data" / "ProfanityWords.txt").string() + "' --accounts --compliance --reports --crm '" + (content / "config" / "crm.json").string() + "' > '" + m_out.string() + "' 2>&1";
+        (content / "Data" / "ProfanityWords.txt").string() + "' --accounts --compliance --reports --crm '" + (content / "config" / "crm.json").string() + "'" + extraArguments + " > '" + m_out.string() + "' 2>&1";
     m_process = std::make_unique<testing_support::ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command});
     // The game server's address comes last, once every module listens; a loaded machine may take a
     // while to start them.

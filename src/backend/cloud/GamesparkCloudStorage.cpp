@@ -326,7 +326,7 @@ void GamesparkCloudStorage::StartSocketGracePeriod(std::function<void()> onTimeo
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return;
   platform::GameObject* host = engine->CreateGameObject(kGracePeriodObjectName);
-  SceneAdapter* adapter = host->AddComponent<SceneAdapter>();
+  gamesparks::SceneAdapter* adapter = host->AddComponent<gamesparks::SceneAdapter>();
   _socketGracePeriodSceneAdapter = adapter;
   const std::weak_ptr<GamesparkCloudStorage> weak = weak_from_this();
   auto onTimedOut = [weak, onTimeout = std::move(onTimeout)] {
@@ -352,12 +352,12 @@ platform::Routine GamesparkCloudStorage::SocketGracePeriodLoop(std::function<voi
 void GamesparkCloudStorage::KillSocketGracePeriodIfActive() {
   if (!_socketGracePeriodRoutine) return;
   L::Log("[GS] We've established connection while in the socket reconnect grace period!");
-  if (SceneAdapter* adapter = _socketGracePeriodSceneAdapter.Get()) adapter->StopRoutine(*_socketGracePeriodRoutine);
+  if (gamesparks::SceneAdapter* adapter = _socketGracePeriodSceneAdapter.Get()) adapter->StopRoutine(*_socketGracePeriodRoutine);
   KillSocketGracePeriodObjects();
 }
 
 void GamesparkCloudStorage::KillSocketGracePeriodObjects() {
-  if (SceneAdapter* adapter = _socketGracePeriodSceneAdapter.Get())
+  if (gamesparks::SceneAdapter* adapter = _socketGracePeriodSceneAdapter.Get())
     adapter->engine().Destroy(&adapter->gameObject());
   _socketGracePeriodSceneAdapter = nullptr;
   _socketGracePeriodRoutine.reset();

@@ -19,11 +19,14 @@ class GameBackendServiceException;
 class PersistencyGBSModule;
 class QVCloudSaveManager;
 
-// The component that hosts the socket grace period's per-frame routine.
+namespace gamesparks {
+// The component that hosts the socket grace period's per-frame routine. In a namespace of its own:
+// the event SDK has a scene adapter of the same name, and two classes of one name break the link.
 class SceneAdapter final : public platform::Component {
  public:
   SceneAdapter() : platform::Component(platform::Ticks::None) {}
 };
+}  // namespace gamesparks
 
 // The storage back end on the older game backend: the whole save is one game-data record
 // "save_data" of the player, a JSON object of file id to the file's JSON packed as gzip and Base64,
@@ -95,7 +98,7 @@ class GamesparkCloudStorage final : public BaseCloudStorage, public std::enable_
 
   std::weak_ptr<QVCloudSaveManager> m_manager;
   ModuleSource m_module;
-  platform::Handle<SceneAdapter> _socketGracePeriodSceneAdapter;
+  platform::Handle<gamesparks::SceneAdapter> _socketGracePeriodSceneAdapter;
   std::optional<platform::RoutineHandle> _socketGracePeriodRoutine;
 };
 

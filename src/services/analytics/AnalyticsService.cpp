@@ -35,13 +35,16 @@ Logger& AnalyticsService::Log() {
 }
 
 AnalyticsService::AnalyticsService(std::optional<AnalyticsAdapterList> implementations)
-    : AnalyticsService(AnalyticsServiceSetup{std::move(implementations), {}, DeviceInfo::Platform(), nullptr}) {}
+    : AnalyticsService(AnalyticsServiceSetup{std::move(implementations), {}, DeviceInfo::Platform(), nullptr, {}, {}, {}}) {}
 
 AnalyticsService::AnalyticsService(AnalyticsServiceSetup setup)
     : m_givenImplementations(std::move(setup.implementations)),
       m_appended(std::move(setup.appended)),
       m_platform(setup.platform),
-      m_createAttributionAdapter(std::move(setup.createAttributionAdapter)) {
+      m_createAttributionAdapter(std::move(setup.createAttributionAdapter)),
+      m_eventSdk(std::move(setup.eventSdk)),
+      m_eventSdkProblem(std::move(setup.eventSdkProblem)),
+      m_eventSdkSetup(std::move(setup.eventSdkSetup)) {
   if (m_givenImplementations) m_implementations = *m_givenImplementations;
   Log().Info("Initializing AnalyticsService...");
 }
@@ -67,7 +70,8 @@ void AnalyticsService::Awake() {
         TrackingConsentChangedHandler::Bind<&AnalyticsService::AppleAppTransparencyTrackingStatusChangeListener>(this));
 
   if (!m_givenImplementations) {
-    m_implementations = {std::make_shared<QuorAnalyticsAdapter>(m_db, m_userService, m_coreComplianceService)};
+    m_implementations = {std::make_shared<QuorAnalyticsAdapter>(m_db, m_userService, m_coreComplianceService,
+                                                                m_eventSdk, m_eventSdkProblem, m_eventSdkSetup)};
     std::shared_ptr<IAnalyticsAdapter> attribution = CreateActiveAttributionAdapter();
     // The attribution adapter waits only where a compliant adapter runs on a device that asks for
     // tracking consent and the player has not answered yet; it joins on the first answer.

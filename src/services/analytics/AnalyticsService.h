@@ -15,6 +15,8 @@
 #include "app/IUserService.h"
 #include "core/AbstractService.h"
 #include "services/analytics/ATTAttributionAdapterRunMode.h"
+#include "services/analytics/sdk/GAnalytics.h"
+#include "services/analytics/sdk/SdkSettings.h"
 
 namespace ashvale {
 
@@ -35,6 +37,12 @@ struct AnalyticsServiceSetup {
   Platform platform = DeviceInfo::Platform();
   // Attribution adapters by provider id; none: the provider's own adapter.
   AttributionAdapterFactory createAttributionAdapter;
+  // The in-house event SDK's build settings for the default in-house adapter; none: that adapter
+  // does not start (eventSdkProblem says why).
+  std::optional<SdkSettings> eventSdk;
+  std::string eventSdkProblem;
+  // What the in-house SDK core is built on (tests give their own sender).
+  GAnalyticsSetup eventSdkSetup;
 };
 
 // The one analytics entry point of the program (tier 2 of the core app). It fans every call out to
@@ -129,6 +137,9 @@ class AnalyticsService final : public AbstractService, public IAnalyticsService 
   ashvale::Environment m_environment = ashvale::Environment::Unknown;
   Platform m_platform;
   AttributionAdapterFactory m_createAttributionAdapter;
+  std::optional<SdkSettings> m_eventSdk;
+  std::string m_eventSdkProblem;
+  GAnalyticsSetup m_eventSdkSetup;
   // The handlers subscribed at wake, so that Destroy takes out exactly these.
   bool m_subscribed = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,8 +17,12 @@
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/analytics/AppSystemInfo.h"
+#include "services/analytics/sdk/AppSystemInfo.h"
 #include "services/analytics/QuorAnalyticsAdapter.h"
+#include "services/analytics/sdk/GA.h"
+#include "services/analytics/sdk/HttpAdapter.h"
+#include "services/analytics/sdk/PathProvider.h"
+#include "support/TempDir.h"
 #include "support/AnalyticsAdapterDouble.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceStoreDouble.h"
@@ -107,6 +112,29 @@ Ids KeysOf(const AnalyticsEventData& data) {
   return keys;
 }
 
+class FixedUser final : public AbstractService, public IUserService {
+ public:
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
+  std::string GetUserId() override { return "user-1"; }
+  bool IsFirstInstall() const override { return true; }
+};
+
+// Takes every upload and never answers.
+class SilentSender final : public IHttpAdapter {
+ public:
+  void SendEvent(const GAConfig&, const Event&, Callback, FailureCallback) override {}
+  void SendAttribution(const GAConfig&, const Event&, Callback, FailureCallback) override {}
+};
+
+struct Paths final : IPathProvider {
+  explicit Paths(std::filesystem::path dir) : dir(std::move(dir)) {}
+  std::string GetPersistentDataPath() const override { return dir.string(); }
+  std::string GetDataPath() const override { return dir.string(); }
+  std::filesystem::path dir;
+};
+
 class AnalyticsServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,6 +143,9 @@ class AnalyticsServiceTest : public ::testing::Test {
   }
   void TearDown() override {
     if (service) service->Destroy();
+    GA::Shutdown();
+    PathProvider::SetInstance(nullptr);
+    std::filesystem::remove_all(dataDir);
     ErrorReporting::ResetBackend();
     Context::Destroy();
     Logger::Factory::Create<AnalyticsService>().SetLevel(LogLevel::Warn);
@@ -127,10 +158,21 @@ class AnalyticsServiceTest : public ::testing::Test {
 
   // A service with the store and the compliance service injected, woken (and started).
   AnalyticsService& Make(AnalyticsServiceSetup setup, bool start = true) {
+    if (!setup.implementations) {
+      // The default list starts the in-house SDK: its settings, files in a fresh folder, an
+      // application id and a user, and a sender that keeps every upload open.
+      Configure("ApplicationId", std::string("ashvale"));
+      std::filesystem::create_directories(dataDir);
+      PathProvider::SetInstance(std::make_shared<Paths>(dataDir));
+      setup.eventSdk = SdkSettings{{"00112233445566778899aabbccddeeff", {}}, "https://events.test/", "https://sandbox.test/"};
+      setup.eventSdkSetup.sender = &silentSender;
+      setup.eventSdkSetup.preferences = &store;
+    }
     service = std::make_unique<AnalyticsService>(std::move(setup));
     for (const ServiceDependency& dependency : service->Dependencies()) {
       if (dependency.Dependency() == TypeKey::Of<IPersistencyService>()) dependency.Inject(store);
       if (dependency.Dependency() == TypeKey::Of<INMBRCoreComplianceService>()) dependency.Inject(compliance);
+      if (dependency.Dependency() == TypeKey::Of<IUserService>()) dependency.Inject(user);
     }
     service->Awake();
     if (start) service->Start();
@@ -156,6 +198,9 @@ class AnalyticsServiceTest : public ::testing::Test {
   platform::Engine engine;
   MemoryStore store;
   FakeCompliance compliance;
+  FixedUser user;
+  SilentSender silentSender;
+  std::filesystem::path dataDir = testing_support::UniqueTempPath("analytics-service");
   std::unique_ptr<AnalyticsService> service;
   std::vector<std::shared_ptr<AnalyticsAdapterDouble>> attributionAdapters;
 };
@@ -353,14 +398,15 @@ TEST_F(AnalyticsServiceTest, PayloadAdditionsAndSessionCallbacksGoToTheAdaptersL
 }
 
 TEST_F(AnalyticsServiceTest, TheInHouseAdapterKeepsOnePayloadAdditionPerKey) {
-  QuorAnalyticsAdapter adapter(nullptr, nullptr, nullptr);
+  const SdkSettings settings{{"00112233445566778899aabbccddeeff", {}}, "https://events.test/", "https://sandbox.test/"};
+  QuorAnalyticsAdapter adapter(nullptr, nullptr, nullptr, settings);
   adapter.AddConfigFromContext("variant_key", [] { return std::optional<std::string>("a"); });
   adapter.AddConfigFromContext("variant_key", [] { return std::optional<std::string>("b"); });
   adapter.RemoveConfigFromContext("absent");
-  ASSERT_EQ(adapter.PayloadAdditions().size(), 1u);
-  EXPECT_EQ(adapter.PayloadAdditions().at("variant_key")(), std::optional<std::string>("b"));
+  ASSERT_EQ(adapter.Config()->PayloadAdditions().size(), 1u);
+  EXPECT_EQ(adapter.Config()->PayloadAdditions()[0].second(), "b");
   adapter.RemoveConfigFromContext("variant_key");
-  EXPECT_TRUE(adapter.PayloadAdditions().empty());
+  EXPECT_TRUE(adapter.Config()->PayloadAdditions().empty());
 }
 
 TEST_F(AnalyticsServiceTest, TheEnvironmentIsTheConfiguredOneElseTheBuilds) {

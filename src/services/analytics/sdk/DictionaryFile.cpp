@@ -42,9 +42,12 @@ DictionaryFile::DictionaryFile(const SdkFileCipher& cipher, const std::string& f
                                const std::string& signatureFileName, const std::string& salt)
     : m_logger(Logger::Factory::Create<DictionaryFile>()) {
   const std::string base = PathProvider::persistentDataPath();
-  m_filePath = base + "/" + fileName;
-  std::cout << " >>> Session file: " << m_filePath << std::endl;
-  m_fileSignaturePath = signatureFileName.empty() ? m_filePath + ".signature" : base + "/" + signatureFileName;
+  // Without a persistent data folder (a run that stores nothing) the store lives in memory only.
+  if (!base.empty()) {
+    m_filePath = base + "/" + fileName;
+    std::cout << " >>> Session file: " << m_filePath << std::endl;
+    m_fileSignaturePath = signatureFileName.empty() ? m_filePath + ".signature" : base + "/" + signatureFileName;
+  }
   m_fileSalt = salt.empty() ? MD5Tool::CalculateMD5Hash(fileName) : salt;
   CodecResult<RijndaelConverter> converter = RijndaelConverter::Create(cipher.keyHex, cipher.iv);
   if (converter.Ok()) {
@@ -100,6 +103,7 @@ DictionaryFile::ReadOutcome DictionaryFile::ReadPair(const std::string& dataPath
 
 void DictionaryFile::Load() {
   std::lock_guard<std::mutex> guard(m_lock);
+  if (m_filePath.empty()) return;
   ReadOutcome outcome = ReadPair(m_filePath, m_fileSignaturePath);
   if (!outcome.valid) {
     // A write killed between its two renames leaves the new data beside the old signature, with the
@@ -107,7 +111,11 @@ void DictionaryFile::Load() {
     ReadOutcome interrupted = ReadPair(m_filePath, TmpOf(m_fileSignaturePath));
     if (interrupted.valid) outcome = std::move(interrupted);
   }
-  if (outcome.readError) {
+  if (outcome.readError && !std::filesystem::exists(m_filePath)) {
+    // No file yet: the first start of an installation, not a fault.
+    m_logger.Info("[Analytics] Error reading analytics '" + m_filePath + "' file. First launch?",
+                  std::runtime_error(*outcome.readError));
+  } else if (outcome.readError) {
     m_logger.Error("[Analytics] Error reading analytics '" + m_filePath + "' file. First launch?",
                    std::runtime_error(*outcome.readError));
   } else {
@@ -127,6 +135,7 @@ void DictionaryFile::Write() {
 }
 
 void DictionaryFile::WriteLocked() {
+  if (m_filePath.empty()) return;
   const std::string dataTmp = TmpOf(m_filePath);
   const std::string signatureTmp = TmpOf(m_fileSignaturePath);
   auto fatal = [&](const std::string& why) {

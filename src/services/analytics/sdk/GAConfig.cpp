@@ -1,16 +1,18 @@
 #include "services/analytics/sdk/GAConfig.h"
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "core/DateTimeUtils.h"
-#include "services/analytics/AppSystemInfo.h"
+#include "services/analytics/sdk/AppSystemInfo.h"
 #include "services/analytics/sdk/AnalyticsUtils.h"
 #include "services/analytics/sdk/Event.h"
 
 namespace ashvale {
 
 GAConfig::GAConfig(const SdkSettings& settings, bool setEnvironmentAutomatically)
-    : m_analyticsUrlProd(settings.productionUrl), m_analyticsUrlSandbox(settings.sandboxUrl) {
+    : m_fileCipher(settings.fileCipher), m_analyticsUrlProd(settings.productionUrl), m_analyticsUrlSandbox(settings.sandboxUrl) {
   if (setEnvironmentAutomatically) SetEnvironmentAutomatically();
 }
 
@@ -42,6 +44,22 @@ GAConfig& GAConfig::SetBufferType(BufferType value) {
   m_bufferType = value;
   return *this;
 }
+GAConfig& GAConfig::SetPayloadAddition(const std::string& key, PayloadFunction function) {
+  for (auto& [name, existing] : m_payloadAdditions) {
+    if (name == key) {
+      existing = std::move(function);
+      return *this;
+    }
+  }
+  m_payloadAdditions.emplace_back(key, std::move(function));
+  return *this;
+}
+
+GAConfig& GAConfig::RemovePayloadAddition(const std::string& key) {
+  std::erase_if(m_payloadAdditions, [&](const auto& entry) { return entry.first == key; });
+  return *this;
+}
+
 GAConfig& GAConfig::SetEnvironmentAutomatically() {
   m_env = Environment::Production;
   return *this;

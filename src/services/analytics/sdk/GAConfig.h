@@ -7,18 +7,20 @@
 #include <utility>
 #include <vector>
 
+#include "app/ContextValueTypes.h"
 #include "services/analytics/sdk/SdkSettings.h"
 
 namespace ashvale {
 
 struct Event;
 
-enum class Environment : std::int32_t { Sandbox = 0, Production = 1 };
-enum class BufferType : std::int32_t { Sync = 0, Async = 1, AsyncThreadOptimized = 2, AsyncThreadOptimized_WithTULMA4275Fix = 100 };
 
 // The event SDK's configuration; the builder operations return the same configuration.
 class GAConfig {
  public:
+  // Which of the two analytics services events go to.
+  enum class Environment : std::int32_t { Sandbox = 0, Production = 1 };
+
   static constexpr const char* InternalSDKVersion = "4.3.1";
   static constexpr const char* AnalyticsEventPayloadKeyEventCreateIsClientOnline = "o";
   static constexpr const char* AnalyticsEventPayloadValueClientOffline = "0";
@@ -40,11 +42,16 @@ class GAConfig {
   // Adds a payload field computed for every event; a key already present raises
   // std::invalid_argument and the first function stays.
   GAConfig& AddToPayload(const std::string& key, PayloadFunction function);
+  // Sets the payload field of the key, replacing one that is there; removing an absent key does nothing.
+  GAConfig& SetPayloadAddition(const std::string& key, PayloadFunction function);
+  GAConfig& RemovePayloadAddition(const std::string& key);
   GAConfig& SetEnvironmentAutomatically();
   void SetSDKOnline() { m_isSDKOnline = AnalyticsEventPayloadValueClientOnline; }
   void SetSDKOffline() { m_isSDKOnline = AnalyticsEventPayloadValueClientOffline; }
 
   Environment Env() const { return m_env; }
+  // The cipher of the SDK's files, from the settings the configuration was made with.
+  const SdkFileCipher& FileCipher() const { return m_fileCipher; }
   const std::string& IsSDKOnline() const { return m_isSDKOnline; }
   static std::string SDKVersion() { return InternalSDKVersion; }
   BufferType GetBufferType() const { return m_bufferType; }
@@ -70,6 +77,7 @@ class GAConfig {
   static std::string Timezone();
 
  private:
+  SdkFileCipher m_fileCipher;
   std::string m_analyticsUrlProd;
   std::string m_analyticsUrlSandbox;
   std::optional<std::string> m_idfa;

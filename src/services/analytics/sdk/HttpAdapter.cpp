@@ -21,7 +21,8 @@ Logger& HttpAdapter::Log() {
 HttpAdapter::HttpAdapter(ISceneAdapter& sceneAdapter, std::chrono::milliseconds timeout)
     : m_sceneAdapter(sceneAdapter), m_timeout(timeout) {}
 
-void HttpAdapter::SendEvent(const GAConfig& config, const Event& event, Callback onSuccess, Callback onFailure) {
+void HttpAdapter::SendEvent(const GAConfig& config, const Event& event, Callback onSuccess,
+                            FailureCallback onFailure) {
   const std::string json = event.ToJson();
   m_sceneAdapter.AttachRoutine(SendEventRequest(config.GetEventEndPoint(event),
                                                 std::vector<std::uint8_t>(json.begin(), json.end()), m_timeout,
@@ -29,13 +30,13 @@ void HttpAdapter::SendEvent(const GAConfig& config, const Event& event, Callback
 }
 
 void HttpAdapter::SendAttribution(const GAConfig& config, const Event& event, Callback onSuccess,
-                                  Callback onFailure) {
+                                  FailureCallback onFailure) {
   SendEvent(config, event, std::move(onSuccess), std::move(onFailure));
 }
 
 platform::Routine HttpAdapter::SendEventRequest(std::string url, std::vector<std::uint8_t> body,
                                                 std::chrono::milliseconds timeout, Callback onSuccess,
-                                                Callback onFailure) {
+                                                FailureCallback onFailure) {
   // The request adds no headers of its own.
   auto request = std::make_unique<platform::WWW>(std::move(url), std::move(body), platform::HeaderMap{});
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -51,7 +52,7 @@ platform::Routine HttpAdapter::SendEventRequest(std::string url, std::vector<std
     request->Dispose();
     Log().Warn("There was an error sending event, event will be buffered in local storage. Details: {0} Code: {1}",
                "Request timed out", 0);
-    if (onFailure) onFailure();
+    if (onFailure) onFailure(SendFailure::Unreachable);
     co_return;
   }
   const std::string error = request->error();
@@ -61,9 +62,14 @@ platform::Routine HttpAdapter::SendEventRequest(std::string url, std::vector<std
   }
   platform::HeaderMap headers = request->responseHeaders();
   if (!headers.empty() && !request->statusLine().empty()) headers["STATUS"] = request->statusLine();
+  const int status = GetStatusCode(headers);
   Log().Warn("There was an error sending event, event will be buffered in local storage. Details: {0} Code: {1}",
-             error, GetStatusCode(headers));
-  if (onFailure) onFailure();
+             error, status);
+  // An answer that is not a server error refuses this event; no answer or a server error says
+  // nothing about it.
+  const bool answered = status != 0 || (error.empty() && !request->text().empty());
+  const bool refused = answered && (status == 0 || status < 500);
+  if (onFailure) onFailure(refused ? SendFailure::Refused : SendFailure::Unreachable);
 }
 
 int HttpAdapter::GetStatusCode(const platform::HeaderMap& headers) {

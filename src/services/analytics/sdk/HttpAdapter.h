@@ -15,13 +15,20 @@ class ISceneAdapter;
 class Logger;
 struct Event;
 
+// Why an upload failed: the service could not be reached or was not able to take it (no answer,
+// a time-out, a server error status), or it answered and did not accept this event (a client
+// error status, a body other than "ok"). Only a refusal says anything about the event itself.
+enum class SendFailure { Unreachable, Refused };
+
 // Uploads one event per request to the analytics service and reports whether it was accepted.
 class IHttpAdapter {
  public:
   using Callback = std::function<void()>;
+  using FailureCallback = std::function<void(SendFailure)>;
   virtual ~IHttpAdapter() = default;
-  virtual void SendEvent(const GAConfig& config, const Event& event, Callback onSuccess, Callback onFailure) = 0;
-  virtual void SendAttribution(const GAConfig& config, const Event& event, Callback onSuccess, Callback onFailure) = 0;
+  virtual void SendEvent(const GAConfig& config, const Event& event, Callback onSuccess, FailureCallback onFailure) = 0;
+  virtual void SendAttribution(const GAConfig& config, const Event& event, Callback onSuccess,
+                               FailureCallback onFailure) = 0;
 };
 
 // Posts the event's compact JSON over the engine's older request object, as a routine on the scene
@@ -34,8 +41,9 @@ class HttpAdapter : public IHttpAdapter {
 
   explicit HttpAdapter(ISceneAdapter& sceneAdapter, std::chrono::milliseconds timeout = kDefaultTimeout);
 
-  void SendEvent(const GAConfig& config, const Event& event, Callback onSuccess, Callback onFailure) override;
-  void SendAttribution(const GAConfig& config, const Event& event, Callback onSuccess, Callback onFailure) override;
+  void SendEvent(const GAConfig& config, const Event& event, Callback onSuccess, FailureCallback onFailure) override;
+  void SendAttribution(const GAConfig& config, const Event& event, Callback onSuccess,
+                       FailureCallback onFailure) override;
 
   // 0 without headers; else the three digits after "HTTP/n.n " of the "STATUS" header, 0 when it is
   // missing or does not match.
@@ -44,7 +52,8 @@ class HttpAdapter : public IHttpAdapter {
  private:
   // Static: the routine outlives no adapter it would point at.
   static platform::Routine SendEventRequest(std::string url, std::vector<std::uint8_t> body,
-                                            std::chrono::milliseconds timeout, Callback onSuccess, Callback onFailure);
+                                            std::chrono::milliseconds timeout, Callback onSuccess,
+                                            FailureCallback onFailure);
 
   static Logger& Log();
 

@@ -50,7 +50,7 @@ class HttpAdapterTest : public ::testing::Test {
     HttpAdapter adapter(*scene, timeout);
     std::string outcome = "none";
     int calls = 0;
-    adapter.SendEvent(config, event, [&] { outcome = "success"; ++calls; }, [&] { outcome = "failure"; ++calls; });
+    adapter.SendEvent(config, event, [&] { outcome = "success"; ++calls; }, [&](ashvale::SendFailure) { outcome = "failure"; ++calls; });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (calls == 0 && std::chrono::steady_clock::now() < deadline) {
       engine.RunFrames(1, 0.016);

@@ -10,7 +10,7 @@
 
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
-#include "services/analytics/AppSystemInfo.h"
+#include "services/analytics/sdk/AppSystemInfo.h"
 #include "services/analytics/sdk/AnalyticsUtils.h"
 #include "services/analytics/sdk/DictionaryFile.h"
 #include "services/analytics/sdk/EventFactory.h"
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SessionGap,
 
 TEST(GAConfig, EndpointsFollowTheEnvironmentAndIdMappingGoesToItsOwnPath) {
   GAConfig config(kSettings);
-  EXPECT_EQ(config.Env(), Environment::Production);
+  EXPECT_EQ(config.Env(), GAConfig::Environment::Production);
   EXPECT_EQ(config.AnalyticsEndpoint(), "https://events.test/");
   EXPECT_EQ(config.AttributionEndPoint(), "https://events.test/id-mapping");
   Event idMapping;
@@ -116,7 +116,7 @@ TEST(GAConfig, EndpointsFollowTheEnvironmentAndIdMappingGoesToItsOwnPath) {
   EXPECT_EQ(config.GetEventEndPoint(idMapping), "https://events.test/id-mapping");
   EXPECT_EQ(config.GetEventEndPoint(other), "https://events.test/");
   EXPECT_EQ(config.GetEventEndPoint(install), "https://events.test/");
-  config.SetEnvironment(Environment::Sandbox);
+  config.SetEnvironment(GAConfig::Environment::Sandbox);
   EXPECT_EQ(config.GetEventEndPoint(idMapping), "https://sandbox.test/id-mapping");
   EXPECT_EQ(config.GetEventEndPoint(other), "https://sandbox.test/");
   SdkSettings doubled = kSettings;

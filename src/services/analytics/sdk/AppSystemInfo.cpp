@@ -1,4 +1,4 @@
-#include "services/analytics/AppSystemInfo.h"
+#include "services/analytics/sdk/AppSystemInfo.h"
 
 #include <utility>
 
