@@ -98,13 +98,24 @@ TEST_F(ArcadiaRewardsHost, TheEventsTiersPayIntoTheRealmWhoseCallToActionTheCamp
 
   // In the camp the realm's beacon shows the count (the HUD announced it once already); the realm's
   // entry drops the rewards there and clears the count.
+  // The auto-play may reach further tiers, each sending its orbs too: the count the play left.
+  std::string waiting;
+  for (std::size_t at = play.find(" rewards wait in the realm"); at != std::string::npos;
+       at = play.find(" rewards wait in the realm", at + 1)) {
+    const std::size_t start = play.rfind("Arcadia: ", at);
+    if (start != std::string::npos) waiting = play.substr(start + 9, at - start - 9);
+  }
+  ASSERT_FALSE(waiting.empty()) << play;
+  EXPECT_GE(std::stoi(waiting), 2) << play;
   const std::string visit = Run("visit", "Level_Home", 300, "");
-  EXPECT_NE(visit.find("Arcadia: the badge of Arcadia_Beacon(Clone) shows 2 waiting rewards"), std::string::npos) << visit;
+  EXPECT_NE(visit.find("Arcadia: the badge of Arcadia_Beacon(Clone) shows " + waiting + " waiting rewards"),
+            std::string::npos)
+      << visit;
   EXPECT_EQ(Count(visit, "Arcadia: the HUD calls to the realm"), 0u) << visit;
   const std::string entry = Run("entry", "Level_Home", 600, "camp_arcadia_entry");
-  EXPECT_TRUE(InOrderIn(entry, {"Arcadia: the badge of Modal_ArcadiaEntry(Clone) shows 2 waiting rewards",
+  EXPECT_TRUE(InOrderIn(entry, {"Arcadia: the badge of Modal_ArcadiaEntry(Clone) shows " + waiting + " waiting rewards",
                                 "Arcadia: entering the realm from its entry dialog", "UI: screen InArcadiaLevel",
-                                "Level Level_Arcadia: dropping 2 bring-home rewards",
+                                "Level Level_Arcadia: dropping " + waiting + " bring-home rewards",
                                 "Arcadia: 0 rewards wait in the realm"}))
       << entry;
   EXPECT_EQ(Count(entry, "[Error]"), 0u) << entry;

@@ -79,7 +79,7 @@ class DefaultRunServices {
   std::string Arguments() const {
     return " --game-server " + m_gameServer + " --ab-test-server " + m_abTest + " --event-server " + m_events +
            " --time-endpoint " + m_events + "/time --kv-store-server " + m_kvStore + " --report-server " + m_reports +
-           " --crm-server " + m_crm;
+           " --crm-server " + m_crm + (m_analytics.empty() ? std::string() : " --analytics-server " + m_analytics);
   }
 
  private:
@@ -95,13 +95,14 @@ class DefaultRunServices {
       take("abtest", m_abTest);
       take("reports", m_reports);
       take("crm", m_crm);
+      take("analytics", m_analytics);
       take("game-server", m_gameServer);
     }
   }
 
   std::filesystem::path m_stateDir;
   std::unique_ptr<testing_support::ChildProcess> m_process;
-  std::string m_gameServer, m_abTest, m_events, m_kvStore, m_reports, m_crm;
+  std::string m_gameServer, m_abTest, m_events, m_kvStore, m_reports, m_crm, m_analytics;
   std::string m_problem;
 };
 

@@ -147,7 +147,7 @@ TEST_F(GameBackendHost, TheDeviceSignsInOnceMapsThePlayerOnceAndGameDataIsWritte
   // What the install keeps of the backend.
   EXPECT_EQ(Preference("gamesparksDeviceID"), R"("host-device-A")");
   EXPECT_EQ(Preference("gamesparksPlayerID"), R"("gs-player-1")");
-  EXPECT_EQ(Preference("gamesparksNimbrelMappingSucceeded"), "true");
+  EXPECT_EQ(Preference("gamesparksNimbrelMappingSucceeded"), "1") << "a flag is kept as 1";
 }
 
 TEST_F(GameBackendHost, ADefaultRunCreatesNoGameBackendService) {

@@ -71,9 +71,7 @@ QuorAnalyticsAdapter::QuorAnalyticsAdapter(IPersistencyService* db, IUserService
 QuorAnalyticsAdapter::~QuorAnalyticsAdapter() {
   // The SDK outlives its adapter: no session event may reach a destroyed one.
   SubscribeSessionEvents(false);
-  if (m_consentSubscribed && m_coreComplianceService)
-    m_coreComplianceService->RemoveOnAppleAppTrackingTransparencyConsentChanged(
-        TrackingConsentChangedHandler::Bind<&QuorAnalyticsAdapter::OnAppleAppTrackingTransparencyConsentChanged>(this));
+  UnsubscribeConsent();
   if (m_service)
     m_service->RemoveImplementationEventDelegate(
         ImplementationEventHandler::Bind<&QuorAnalyticsAdapter::OnImplementationEventReceived>(this));
@@ -181,8 +179,18 @@ void QuorAnalyticsAdapter::SubscribeSessionEvents(bool subscribe) {
   m_sessionSubscribed = subscribe;
 }
 
+void QuorAnalyticsAdapter::UnsubscribeConsent() {
+  if (m_consentSubscribed && m_coreComplianceService)
+    m_coreComplianceService->RemoveOnAppleAppTrackingTransparencyConsentChanged(
+        TrackingConsentChangedHandler::Bind<&QuorAnalyticsAdapter::OnAppleAppTrackingTransparencyConsentChanged>(this));
+  m_consentSubscribed = false;
+}
+
 void QuorAnalyticsAdapter::Destroy() {
   SubscribeSessionEvents(false);
+  // The compliance service is destroyed with the other services and may be freed before this
+  // adapter: the consent subscription ends here, while both still stand.
+  UnsubscribeConsent();
   SetService(nullptr);
   // The services go down with the game: the SDK this adapter started ends with them (its file
   // written), so that services started again start a fresh SDK on their own scene.

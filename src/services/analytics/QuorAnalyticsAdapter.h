@@ -62,6 +62,7 @@ class QuorAnalyticsAdapter final : public AbstractAnalyticsAdapter {
   const std::optional<GAConfig>& Config() const { return m_config; }
 
  private:
+  void UnsubscribeConsent();
   void SetupAttribution();
   bool ReadContext();
   bool ShouldRevokePersistency(const std::string& name) const;
