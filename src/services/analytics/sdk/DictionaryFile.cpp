@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <iostream>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -45,7 +44,7 @@ DictionaryFile::DictionaryFile(const SdkFileCipher& cipher, const std::string& f
   // Without a persistent data folder (a run that stores nothing) the store lives in memory only.
   if (!base.empty()) {
     m_filePath = base + "/" + fileName;
-    std::cout << " >>> Session file: " << m_filePath << std::endl;
+    m_logger.Debug(" >>> Session file: " + m_filePath);
     m_fileSignaturePath = signatureFileName.empty() ? m_filePath + ".signature" : base + "/" + signatureFileName;
   }
   m_fileSalt = salt.empty() ? MD5Tool::CalculateMD5Hash(fileName) : salt;
