@@ -60,6 +60,7 @@
 #include "host/HostPartner.h"
 #include "host/HostSession.h"
 #include "host/HostTyping.h"
+#include "platform/ui/InputField.h"
 #include "host/snapshot/UISnapshotSchedule.h"
 #include "net/Logger.h"
 #include "services/analytics/AnalyticsService.h"
@@ -161,8 +162,14 @@ std::optional<platform::Vector2> ScreenPointOfUIPath(platform::Engine& engine, s
 
 bool TypeIntoUIPath(platform::Engine& engine, std::string_view path, const std::string& text) {
   platform::GameObject* object = platform::UIDump::FindObject(engine, path);
-  platform::UIInput* input =
-      object && object->activeInHierarchy() ? object->GetComponent<platform::UIInput>() : nullptr;
+  if (!object || !object->activeInHierarchy()) return false;
+  // An engine-UI input takes the text as the keyboard types it, character by character, and the
+  // keyboard closes with Done.
+  if (auto* field = object->GetComponent<platform::InputField>()) {
+    field->TypeFromKeyboard(text);
+    return true;
+  }
+  platform::UIInput* input = object->GetComponent<platform::UIInput>();
   if (!input) return false;
   input->SetValue(text);
   return true;

@@ -186,7 +186,7 @@ TEST_F(DensUITest, MembersWithoutADenShowSearchAndReselectionKeepsTheEmblemEdito
   ui.OpenMainPanel();
   ui.Event_Button_Tab_Members();
   EXPECT_EQ(ui.CurrentPanel(), Panel::Search);
-  ui.ShowEmblemEditor("", nullptr);
+  ui.ShowEmblemEditor(DensEmblemConfig{}, nullptr);
   EXPECT_TRUE(ui.IsSubOpen());
   ui.Event_Button_Tab_Search();
   EXPECT_TRUE(ui.IsSubOpen()) << "re-selecting the current tab leaves the editor";
