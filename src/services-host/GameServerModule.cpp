@@ -191,6 +191,21 @@ GameServerModule::GameServerModule(Options options)
   // The player's camp profile: the display name it is shown by, and a tag made once for a new profile.
   SetRpc("create_profile", [this](const RpcCall& call) { return SetCampProfile(call, true); });
   SetRpc("update_account", [this](const RpcCall& call) { return SetCampProfile(call, false); });
+  // The player's stats, kept in the account's metadata (a den's minimum reads "dragon_power").
+  SetRpc("update_user_stats", [this](const RpcCall& call) {
+    const Json payload = ParseBody(call.payload);
+    if (!payload.is_object()) return Reply(R"({"status_code":-1003})");
+    std::lock_guard lock(m_mutex);
+    Account* account = FindAccount(call.userId);
+    if (!account) return Reply(R"({"status_code":-1003})");
+    Json metadata = Json::parse(account->metadata, nullptr, false);
+    if (!metadata.is_object()) metadata = Json::object();
+    for (const char* key : {"best_level", "dragon_power", "dragons_discovered", "score", "stars"})
+      if (payload.contains(key) && (payload[key].is_number_integer() || payload[key].is_string())) metadata[key] = payload[key];
+    account->metadata = metadata.dump();
+    Save();
+    return Reply(R"({"status_code":0,"payload":{}})");
+  });
   SetRpc("get_metadata", [](const RpcCall&) {
     return Reply(R"({"status_code":0,"payload":{"gifts":{"recipients":[],"reset_timestamp":0},)"
                  R"("invite":{"rewards_claimed":0,"invites_sent":0,"reset_timestamp":0}}})");

@@ -25,7 +25,8 @@ namespace loopback {
 // Tokens are signed with a key of its own; accounts keep only hashes of device and custom ids.
 // Tests script the functions and inject faults; every request is recorded with secrets hashed.
 // With a state file the accounts, the notifications, the dens and the signing key survive a restart.
-// The camp profile functions "create_profile" and "update_account" set the account's display name.
+// The camp profile functions "create_profile" and "update_account" set the account's display name;
+// "update_user_stats" keeps the player's stats in the account's metadata.
 //
 // Dens are groups: the v2 group calls (the caller's groups, join, leave, delete, kick, members) and
 // the functions "create_group", "update_group", "search_group" and "set_group_user_role", whose

@@ -156,6 +156,7 @@ void DensViewEmblemEditor::BuildList(Items& items, const platform::Handle<platfo
       platform::EngineLog::LogError("[Dens] No emblem list entry from the template " + _emblemTemplate);
       return;
     }
+    made->SetName("Entry_" + std::to_string(i));
     // Seven to a row.
     if (auto* rect = made->GetComponent<platform::RectTransform>())
       rect->SetAnchoredPosition({-390.0f + static_cast<float>(i % 7) * 130.0f, 70.0f - static_cast<float>(i / 7) * 130.0f});

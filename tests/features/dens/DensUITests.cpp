@@ -21,6 +21,7 @@
 #include "features/dens/DensScreens.h"
 #include "features/dens/DensUI.h"
 #include "features/dens/Modal_UnlockDens.h"
+#include "features/dens/emblem/DensEmblemDefinition.h"
 #include "features/social/PictovellReportManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -57,8 +58,11 @@ class DensUITest : public ::testing::Test {
     services.notchOffset = [] { return 0; };
     DensUI::SetServices(std::move(services));
     DensScreens::RegisterTemplates(engine);
+    engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
+    DensEmblemDefinition::Load();
   }
   void TearDown() override {
+    DensEmblemDefinition::SetDefinition(std::nullopt);
     DensUI::SetServices(DensUI::DefaultServices());
     QVNakamaGroupService::ResetForTests();
     QVDenUtils::ResetForTests();
