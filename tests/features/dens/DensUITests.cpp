@@ -12,6 +12,8 @@
 
 #include "app/AVConsts.h"
 #include "app/Context.h"
+#include "app/IPictovellService.h"
+#include "app/ServiceLocator.h"
 #include "backend/dens/QVDenUtils.h"
 #include "backend/dens/QVNakamaGroupService.h"
 #include "backend/dens/chat/ChatMessage.h"
@@ -25,6 +27,7 @@
 #include "features/social/PictovellReportManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "support/PictovellServiceDouble.h"
 #include "ui/shell/FullscreenController.h"
 
 namespace ashvale {
@@ -40,7 +43,11 @@ class DensUITest : public ::testing::Test {
     QVNakamaGroupService::ResetForTests();
     FullscreenController::Reset();
     DensUI::ResetNotchForTests();
-    PictovellReportManager::Instance().SetUserState(nullptr);
+    ServiceBatch batch;
+    batch.Add<IPictovellService>(reports);
+    ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
+    PictovellReportManager::Instance().ResetForTests();
+    PictovellReportManager::Instance().SetEnabledForTests(true);
     Context::GetInstance().CreateContext(AVConsts::SETTINGS__CONTEXT_KEY, ForceOverride::Yes);
     (void)Context::GetInstance().PutData(AVConsts::SETTINGS__CONTEXT_KEY, AVConsts::DEN_FEATURE_ENABLED, true,
                                          IfExists::Update);
@@ -66,7 +73,8 @@ class DensUITest : public ::testing::Test {
     DensUI::SetServices(DensUI::DefaultServices());
     QVNakamaGroupService::ResetForTests();
     QVDenUtils::ResetForTests();
-    PictovellReportManager::Instance().SetUserState(nullptr);
+    PictovellReportManager::Instance().ResetForTests();
+    ServiceLocator::Instance().Destroy();
     FullscreenController::Reset();
     Context::Destroy();
   }
@@ -114,6 +122,14 @@ class DensUITest : public ::testing::Test {
     return button && On(button->_mainTabParent);
   }
 
+  // The player's state the report service answers from now on.
+  void Hold(const char* state) {
+    reports->held = Pictovell::UserStateData({"tag"}, false, std::nullopt, state, std::nullopt);
+    PictovellReportManager::Instance().RequestStateRefresh();
+  }
+
+  std::shared_ptr<testing_support::PictovellServiceDouble> reports =
+      std::make_shared<testing_support::PictovellServiceDouble>();
   platform::Engine engine;
   int initializes = 0;
   int fetches = 0;
@@ -260,13 +276,9 @@ TEST_F(DensUITest, AFullScreenDialogClosesTheOpenDensAndTheyStayClosedWhenItGoes
 
 TEST_F(DensUITest, ModerationWarnsThePlayerFirstThenBansAndTheDensDoNotOpen) {
   DensUI& ui = Loaded("den-1");
-  auto warning = std::make_shared<PictovellUserState>();
-  warning->State = PictovellUserState::Kind::Warning;
-  PictovellReportManager::Instance().SetUserState(warning);
+  Hold("WARNED");
   ui.Event_Button_TogglePanel();
-  auto ban = std::make_shared<PictovellUserState>();
-  ban->State = PictovellUserState::Kind::Ban;
-  PictovellReportManager::Instance().SetUserState(ban);
+  Hold("BANNED");
   ui.Event_Button_TogglePanel();
   EXPECT_THAT(stacked, ::testing::ElementsAre("Modal_ReportReceived", "Modal_BanReceived"));
   EXPECT_FALSE(ui.IsVisible());
@@ -292,9 +304,7 @@ TEST_F(DensUITest, TheHudTabShowsOneIconInTheOrderOpenBannedEmblemNoDen) {
   ASSERT_NE(button, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.icon);
-    auto state = std::make_shared<PictovellUserState>();
-    state->State = c.banned ? PictovellUserState::Kind::Ban : PictovellUserState::Kind::None;
-    PictovellReportManager::Instance().SetUserState(state);
+    Hold(c.banned ? "BANNED" : "CLEAR");
     QVNakamaGroupService::ResetForTests();
     if (c.inDen) {
       auto den = std::make_shared<QVNakamaGroupApi::Group>();

@@ -4,6 +4,7 @@
 
 #include "assets/PrefabDB.h"
 #include "backend/dens/QVNakamaGroupService.h"
+#include "features/dens/emblem/DensEmblemDefinition.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "ui/widgets/UIUtils.h"
@@ -63,11 +64,18 @@ void DensEmblemContainer::DestroyEmblem() {
 
 void DensEmblemContainer::ShowMyDenEmblem() {
   DestroyEmblem();
-  if (const std::shared_ptr<const QVNakamaGroupApi::Group> den = QVNakamaGroupService::MyGroup()) {
-    SetEmblem(DensEmblemCode::OfMetadata(den->GetMetadata()));
-  } else {
+  const std::shared_ptr<const QVNakamaGroupApi::Group> den = QVNakamaGroupService::MyGroup();
+  if (!den) {
     SetNoEmblem();
+    return;
   }
+  // A screen may come before the dens UI has loaded the emblem's data.
+  try {
+    DensEmblemDefinition::Load();
+  } catch (const DensEmblemDefinitionError& error) {
+    platform::EngineLog::LogError(std::string("[Dens] ") + error.what());
+  }
+  SetEmblem(DensEmblemCode::OfMetadata(den->GetMetadata()));
 }
 
 }  // namespace ashvale

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "features/dens/emblem/DensEmblemDefinition.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 namespace {
@@ -21,6 +22,16 @@ void Layer(const platform::Handle<platform::Image>& image, bool shown, const std
 
 void DensEmblemItem::SetEmblem(const DensEmblemConfig& config) {
   _emblemConfig = config;
+  try {
+    Draw(config);
+  } catch (const DensEmblemDefinitionError& error) {
+    // Without the emblem's data nothing can be drawn: the screen goes on with the layers hidden.
+    platform::EngineLog::LogError(std::string("[Dens] The emblem cannot be drawn: ") + error.what());
+    for (auto* layer : {&_imageBase, &_imagePattern, &_imageFrame, &_imageSymbol}) Layer(*layer, false, nullptr, nullptr);
+  }
+}
+
+void DensEmblemItem::Draw(const DensEmblemConfig& config) {
   if (config.baseColor >= 0) {
     const platform::Color color = DensEmblemDefinition::GetBaseColor(config.baseColor);
     Layer(_imageBase, true, nullptr, &color);

@@ -27,13 +27,16 @@ class DensEmblemItem final : public platform::Component {
   const DensEmblemConfig& EmblemConfig() const { return _emblemConfig; }
 
   // Keeps the emblem and draws it: a layer with a negative index is hidden (its colour is not looked
-  // up); a shown one takes its sprite and colour, a bad index giving the first entry.
+  // up); a shown one takes its sprite and colour, a bad index giving the first entry. Without the
+  // emblem's data the fault is logged and the layers hidden.
   void SetEmblem(const DensEmblemConfig& config);
   // The highlight follows, touched only when its visibility differs.
   void ShowHighlight(bool show);
   void PlaySheen();
 
  private:
+  void Draw(const DensEmblemConfig& config);
+
   DensEmblemConfig _emblemConfig;
 };
 
