@@ -12,11 +12,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "GameServerModule.h"
 #include "ShippedServices.h"
@@ -35,8 +35,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ashvale::CurrencyID;
 using ashvale::Currencies;
+using ashvale::CurrencyID;
 using ashvale::DensViewCreate;
 
 std::string ServerKeyOfTheContent() {
@@ -100,7 +100,8 @@ class DensCreateHost : public ::testing::Test {
       if (play.tabDump.empty() && dump.find(" MainTab ") != std::string::npos &&
           dump.find("Dens-Emblem(Clone)") != std::string::npos)
         play.tabDump = dump;
-      if (play.welcomeDump.empty() && dump.find("Dens-Popup-OnCreate(Clone)") != std::string::npos) play.welcomeDump = dump;
+      if (play.welcomeDump.empty() && dump.find("Dens-Popup-OnCreate(Clone)") != std::string::npos)
+        play.welcomeDump = dump;
       if (play.errorDump.empty() && dump.find("Dens-Popup-Error(Clone)") != std::string::npos) play.errorDump = dump;
       // The emblem the form shows, up to the moment its create button gives way to the wait.
       if (const auto* form = engine->FindObjectOfType<DensViewCreate>(platform::IncludeInactive::No)) {
@@ -147,7 +148,8 @@ TEST_F(DensCreateHost, ANewPlayerFoundsADenWithTheEmblemTheyEditedAndTheCoinsGoO
         << "the pattern and the symbol the player picked";
     ASSERT_TRUE(play.coinsAtCreate.has_value());
     EXPECT_EQ(play.coinsAtEnd, *play.coinsAtCreate - 250) << "the den's price, once";
-    EXPECT_THAT(play.log, ::testing::HasSubstr("wallet in Level_Home: Emblems " + std::to_string(*play.coinsAtCreate - 250)));
+    EXPECT_THAT(play.log,
+                ::testing::HasSubstr("wallet in Level_Home: Emblems " + std::to_string(*play.coinsAtCreate - 250)));
     EXPECT_THAT(play.welcomeDump, ::testing::HasSubstr("<color=#ffdd15>Embers</color>")) << play.welcomeDump;
     EXPECT_THAT(play.errors, ::testing::IsEmpty());
   }
@@ -167,7 +169,8 @@ TEST_F(DensCreateHost, ANameAnotherDenHoldsIsRefusedAndTheCoinsStayAsTheyWere) {
     loopback::GameServerModule server{
         loopback::GameServerModule::Options{ServerKeyOfTheContent(), data / "services" / "game-server.json", 7200}};
     const std::string other = server.AddDeviceAccount("5d0c9e1f7a3b4c2d8e6f0a1b2c3d4e5f");
-    (void)server.AddDen(other, "Embers", R"({"h":false,"dp":0,"pt":0,"em":"b0,1;p0,0;f0,0;s0,0","mo":"Hi","blk":null})");
+    (void)server.AddDen(other, "Embers",
+                        R"({"h":false,"dp":0,"pt":0,"em":"b0,1;p0,0;f0,0;s0,0","mo":"Hi","blk":null})");
   }
   host_test::ShippedServices services(data);
   ASSERT_TRUE(services.Started()) << services.Output();

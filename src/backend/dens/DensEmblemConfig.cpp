@@ -43,9 +43,9 @@ bool Fail(std::string_view code, const std::string& reason) {
 }  // namespace
 
 std::string DensEmblemCode::Write(const DensEmblemConfig& c) {
-  return "b0," + std::to_string(c.baseColor) + ";p" + std::to_string(c.pattern) + "," +
-         std::to_string(c.patternColor) + ";f" + std::to_string(c.frame) + "," + std::to_string(c.frameColor) +
-         ";s" + std::to_string(c.symbol) + "," + std::to_string(c.symbolColor);
+  return "b0," + std::to_string(c.baseColor) + ";p" + std::to_string(c.pattern) + "," + std::to_string(c.patternColor) +
+         ";f" + std::to_string(c.frame) + "," + std::to_string(c.frameColor) + ";s" + std::to_string(c.symbol) + "," +
+         std::to_string(c.symbolColor);
 }
 
 bool DensEmblemCode::TryParse(std::string_view emblemCode, DensEmblemConfig& config) {

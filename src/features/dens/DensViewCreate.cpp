@@ -37,7 +37,9 @@ DensViewCreate::Services& ServicesSlot() {
   return services;
 }
 
-void Click(const char* element) { QVDenAnalyticsHelper::TrackDenUIClick(element); }
+void Click(const char* element) {
+  QVDenAnalyticsHelper::TrackDenUIClick(element);
+}
 
 std::string Text(const char* term) {
   return platform::LocalizationRuntime::IsInitialized() ? ScriptLocalization::Get(term) : std::string();
@@ -56,7 +58,9 @@ std::string Trimmed(const std::string& text) {
   return text.substr(begin, end - begin);
 }
 
-std::size_t Characters(const std::string& text) { return platform::InputField::ToUtf32(text).size(); }
+std::size_t Characters(const std::string& text) {
+  return platform::InputField::ToUtf32(text).size();
+}
 
 std::int32_t NumberOr0(const std::string& text) {
   const std::string trimmed = Trimmed(text);
@@ -86,7 +90,9 @@ DensViewCreate::Services DensViewCreate::DefaultServices() {
   s.isProfaneId = [](const std::string& text, std::function<void(const ProfaneIdResult&)> answer) {
     ProfanityFilter::IsProfaneID(text, std::move(answer));
   };
-  s.createGroup = [](Api::CreateGroupRequest request) { return QVNakamaGroupService::CreateGroupAsync(std::move(request)); };
+  s.createGroup = [](Api::CreateGroupRequest request) {
+    return QVNakamaGroupService::CreateGroupAsync(std::move(request));
+  };
   s.updateGroup = [](Api::UpdateGroupProfileRequest request) {
     return QVNakamaGroupService::UpdateGroupProfileAsync(std::move(request));
   };
@@ -94,14 +100,18 @@ DensViewCreate::Services DensViewCreate::DefaultServices() {
   return s;
 }
 
-void DensViewCreate::SetServices(Services services) { ServicesSlot() = std::move(services); }
+void DensViewCreate::SetServices(Services services) {
+  ServicesSlot() = std::move(services);
+}
 
 std::int32_t DensViewCreate::CampDragonPower() {
   const auto& power = QVDenUtils::GetServices().campDragonPower;
   return power ? power() : 0;
 }
 
-void DensViewCreate::Awake() { InitControls(); }
+void DensViewCreate::Awake() {
+  InitControls();
+}
 
 // --- Setting up and filling
 
@@ -381,7 +391,8 @@ void DensViewCreate::OnCreateFilterAnswer(const ProfaneIdResult& result, const A
   }
   if (services.saveWallet) services.saveWallet();
   platform::Task<RpcResponseCode> created =
-      services.createGroup ? services.createGroup(request) : platform::Task<RpcResponseCode>::FromResult(RpcResponseCode::UnknownError);
+      services.createGroup ? services.createGroup(request)
+                           : platform::Task<RpcResponseCode>::FromResult(RpcResponseCode::UnknownError);
   const platform::Handle<DensViewCreate> self(this);
   created.ContinueWith(
       [self, cost](const platform::Task<RpcResponseCode>& answered) {
@@ -473,12 +484,15 @@ platform::InputField* Input(platform::GameObject& parent, const char* name, floa
   object.AddComponent<platform::Image>();
   auto* input = object.AddComponent<platform::InputField>();
   input->SetCharacterLimit(limit);
-  input->textComponent = EngineChild(object, "Text", 0.0f, 0.0f, width - 20.0f, height).AddComponent<platform::TextLabel>();
-  input->placeholder = EngineChild(object, "Placeholder", 0.0f, 0.0f, width - 20.0f, height).AddComponent<platform::TextLabel>();
+  input->textComponent =
+      EngineChild(object, "Text", 0.0f, 0.0f, width - 20.0f, height).AddComponent<platform::TextLabel>();
+  input->placeholder =
+      EngineChild(object, "Placeholder", 0.0f, 0.0f, width - 20.0f, height).AddComponent<platform::TextLabel>();
   return input;
 }
 
-platform::TextLabel* Option(platform::GameObject& parent, const char* name, float y, platform::SerialEvent<>::Listener onTap) {
+platform::TextLabel* Option(platform::GameObject& parent, const char* name, float y,
+                            platform::SerialEvent<>::Listener onTap) {
   platform::GameObject& button = EngineButton(parent, name, -150.0f, y, 420.0f, 90.0f, std::move(onTap));
   return EngineLabel(button, "Label", 0.0f, 0.0f);
 }
@@ -513,28 +527,33 @@ void DensViewCreate::RegisterTemplate(platform::Engine& engine) {
     view->_createInputDesc = Input(panel, "DescriptionInput", 0.0f, 250.0f, 700.0f, 160.0f, kDescriptionLimit);
     view->_textDescLength = EngineLabel(panel, "DescriptionLength", 280.0f, 150.0f);
 
-    view->_textOptionPlayType = Option(panel, "PlayTypeButton", 90.0f, Bound<&DensViewCreate::Event_Button_Toggle_PlayType>(view));
+    view->_textOptionPlayType =
+        Option(panel, "PlayTypeButton", 90.0f, Bound<&DensViewCreate::Event_Button_Toggle_PlayType>(view));
     EngineButton(panel, "PlayTypeHelp", 200.0f, 90.0f, 80.0f, 80.0f, Bound<&DensViewCreate::Event_Help_PlayType>(view));
     view->_textOptionLanguage =
         Option(panel, "LanguageButton", -20.0f, Bound<&DensViewCreate::Event_Button_Toggle_Language>(view));
-    view->_textOptionHidden = Option(panel, "HiddenButton", -130.0f, Bound<&DensViewCreate::Event_Button_Toggle_Hidden>(view));
+    view->_textOptionHidden =
+        Option(panel, "HiddenButton", -130.0f, Bound<&DensViewCreate::Event_Button_Toggle_Hidden>(view));
     EngineButton(panel, "HiddenHelp", 200.0f, -130.0f, 80.0f, 80.0f, Bound<&DensViewCreate::Event_Help_Hidden>(view));
-    view->_textOptionMinDp = Option(panel, "MinDpButton", -240.0f, Bound<&DensViewCreate::Event_Button_Toggle_MinDp>(view));
+    view->_textOptionMinDp =
+        Option(panel, "MinDpButton", -240.0f, Bound<&DensViewCreate::Event_Button_Toggle_MinDp>(view));
     view->_createInputMinDp = Input(panel, "MinDpInput", 250.0f, -240.0f, 220.0f, 90.0f, 7);
     view->_createInputMinDp.Get()->SetValidator([](const std::u32string&, std::size_t, char32_t c) -> char32_t {
       return (c >= U'0' && c <= U'9') || c == U'-' ? c : 0;
     });
 
-    platform::GameObject& create =
-        EngineButton(panel, "CreateButton", 0.0f, -450.0f, 500.0f, 110.0f, Bound<&DensViewCreate::Event_Button_Create>(view));
+    platform::GameObject& create = EngineButton(panel, "CreateButton", 0.0f, -450.0f, 500.0f, 110.0f,
+                                                Bound<&DensViewCreate::Event_Button_Create>(view));
     view->_buttonCreate = &create;
     view->_textCreateCost = EngineLabel(create, "Label", 0.0f, 0.0f);
     platform::GameObject& edit = EngineChild(panel, "EditButtons", 0.0f, -450.0f, 860.0f, 110.0f);
     view->_buttonsEdit = &edit;
-    EngineLabel(EngineButton(edit, "SaveButton", 180.0f, 0.0f, 300.0f, 110.0f, Bound<&DensViewCreate::Event_Button_SaveAndClose>(view)),
+    EngineLabel(EngineButton(edit, "SaveButton", 180.0f, 0.0f, 300.0f, 110.0f,
+                             Bound<&DensViewCreate::Event_Button_SaveAndClose>(view)),
                 "Label", 0.0f, 0.0f)
         ->SetText("Save");
-    EngineLabel(EngineButton(edit, "CancelButton", -180.0f, 0.0f, 300.0f, 110.0f, Bound<&DensViewCreate::Event_Button_Cancel>(view)),
+    EngineLabel(EngineButton(edit, "CancelButton", -180.0f, 0.0f, 300.0f, 110.0f,
+                             Bound<&DensViewCreate::Event_Button_Cancel>(view)),
                 "Label", 0.0f, 0.0f)
         ->SetText("Cancel");
     edit.SetActive(false);

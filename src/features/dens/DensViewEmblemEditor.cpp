@@ -17,7 +17,9 @@
 namespace ashvale {
 namespace {
 
-void Click(const char* element) { QVDenAnalyticsHelper::TrackDenUIClick(element); }
+void Click(const char* element) {
+  QVDenAnalyticsHelper::TrackDenUIClick(element);
+}
 
 }  // namespace
 
@@ -159,7 +161,8 @@ void DensViewEmblemEditor::BuildList(Items& items, const platform::Handle<platfo
     made->SetName("Entry_" + std::to_string(i));
     // Seven to a row.
     if (auto* rect = made->GetComponent<platform::RectTransform>())
-      rect->SetAnchoredPosition({-390.0f + static_cast<float>(i % 7) * 130.0f, 70.0f - static_cast<float>(i / 7) * 130.0f});
+      rect->SetAnchoredPosition(
+          {-390.0f + static_cast<float>(i % 7) * 130.0f, 70.0f - static_cast<float>(i / 7) * 130.0f});
     entry->SetSelectionCallback(i, [self, onSelect](int index) {
       if (DensViewEmblemEditor* editor = self.Get()) (editor->*onSelect)(index);
     });
@@ -175,7 +178,8 @@ void DensViewEmblemEditor::InitScrollViews() {
             &DensViewEmblemEditor::OnSelectPatternColor);
   BuildList(_baseColorItems, _baseColorScrollRoot, DensEmblemDefinition::NumBaseColors(),
             &DensViewEmblemEditor::OnSelectBaseColor);
-  BuildList(_frameItems, _frameScrollRoot, DensEmblemDefinition::NumFrameSprites(), &DensViewEmblemEditor::OnSelectFrame);
+  BuildList(_frameItems, _frameScrollRoot, DensEmblemDefinition::NumFrameSprites(),
+            &DensViewEmblemEditor::OnSelectFrame);
   BuildList(_frameColorItems, _frameColorScrollRoot, DensEmblemDefinition::NumFrameColors(),
             &DensViewEmblemEditor::OnSelectFrameColor);
   BuildList(_symbolItems, _symbolScrollRoot, DensEmblemDefinition::NumSymbolSprites(),
@@ -209,13 +213,34 @@ void DensViewEmblemEditor::SelectList(List list, int value) {
   DensEmblemConfig& main = _mainEmblemConfig;
   Items* items = nullptr;
   switch (list) {
-    case List::Pattern: main.pattern = value; items = &_patternItems; break;
-    case List::PatternColor: main.patternColor = value; items = &_patternColorItems; break;
-    case List::BaseColor: main.baseColor = value; items = &_baseColorItems; break;
-    case List::Frame: main.frame = value; items = &_frameItems; break;
-    case List::FrameColor: main.frameColor = value; items = &_frameColorItems; break;
-    case List::Symbol: main.symbol = value; items = &_symbolItems; break;
-    case List::SymbolColor: main.symbolColor = value; items = &_symbolColorItems; break;
+    case List::Pattern:
+      main.pattern = value;
+      items = &_patternItems;
+      break;
+    case List::PatternColor:
+      main.patternColor = value;
+      items = &_patternColorItems;
+      break;
+    case List::BaseColor:
+      main.baseColor = value;
+      items = &_baseColorItems;
+      break;
+    case List::Frame:
+      main.frame = value;
+      items = &_frameItems;
+      break;
+    case List::FrameColor:
+      main.frameColor = value;
+      items = &_frameColorItems;
+      break;
+    case List::Symbol:
+      main.symbol = value;
+      items = &_symbolItems;
+      break;
+    case List::SymbolColor:
+      main.symbolColor = value;
+      items = &_symbolColorItems;
+      break;
   }
   const DensEmblemConfig& source = _enablePreview ? main : _emptyEmblemConfig;
   for (std::size_t i = 0; i < items->size(); ++i) {
@@ -233,7 +258,9 @@ void DensViewEmblemEditor::SelectList(List list, int value) {
         shown.pattern = main.pattern;
         shown.patternColor = index;
         break;
-      case List::BaseColor: shown.baseColor = index; break;
+      case List::BaseColor:
+        shown.baseColor = index;
+        break;
       case List::Frame:
         shown.frameColor = main.frameColor;
         shown.frame = index;
@@ -333,8 +360,9 @@ void DensViewEmblemEditor::RegisterTemplate(platform::Engine& engine) {
 
     view->_tabPattern = Tab(panel, "TabPattern", -300.0f, 430.0f, 240.0f, true,
                             Bound<&DensViewEmblemEditor::Event_Tab_Pattern>(view), view->_patternScrollRoot);
-    view->_tabPatternColor = Tab(panel, "TabPatternColor", -50.0f, 430.0f, 240.0f, false,
-                                 Bound<&DensViewEmblemEditor::Event_Tab_PatternColor>(view), view->_patternColorScrollRoot);
+    view->_tabPatternColor =
+        Tab(panel, "TabPatternColor", -50.0f, 430.0f, 240.0f, false,
+            Bound<&DensViewEmblemEditor::Event_Tab_PatternColor>(view), view->_patternColorScrollRoot);
     view->_tabBaseColor = Tab(panel, "TabBaseColor", 200.0f, 430.0f, 240.0f, false,
                               Bound<&DensViewEmblemEditor::Event_Tab_BaseColor>(view), view->_baseColorScrollRoot);
     view->_tabFrame = Tab(panel, "TabFrame", -150.0f, 40.0f, -150.0f, true,
@@ -343,8 +371,9 @@ void DensViewEmblemEditor::RegisterTemplate(platform::Engine& engine) {
                                Bound<&DensViewEmblemEditor::Event_Tab_FrameColor>(view), view->_frameColorScrollRoot);
     view->_tabSymbol = Tab(panel, "TabSymbol", -150.0f, -350.0f, -540.0f, true,
                            Bound<&DensViewEmblemEditor::Event_Tab_Symbol>(view), view->_symbolScrollRoot);
-    view->_tabSymbolColor = Tab(panel, "TabSymbolColor", 150.0f, -350.0f, -540.0f, false,
-                                Bound<&DensViewEmblemEditor::Event_Tab_SymbolColor>(view), view->_symbolColorScrollRoot);
+    view->_tabSymbolColor =
+        Tab(panel, "TabSymbolColor", 150.0f, -350.0f, -540.0f, false,
+            Bound<&DensViewEmblemEditor::Event_Tab_SymbolColor>(view), view->_symbolColorScrollRoot);
 
     const auto button = [&panel](const char* name, float x, platform::SerialEvent<>::Listener onTap) {
       platform::GameObject& made = EngineButton(panel, name, x, -760.0f, 230.0f, 100.0f, std::move(onTap));

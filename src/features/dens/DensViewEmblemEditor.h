@@ -84,7 +84,8 @@ class DensViewEmblemEditor final : public DensViewPanel {
   enum class List { Pattern, PatternColor, BaseColor, Frame, FrameColor, Symbol, SymbolColor };
 
   void InitScrollViews();
-  void BuildList(Items& items, const platform::Handle<platform::GameObject>& root, int count, void (DensViewEmblemEditor::*onSelect)(int));
+  void BuildList(Items& items, const platform::Handle<platform::GameObject>& root, int count,
+                 void (DensViewEmblemEditor::*onSelect)(int));
   void UpdateScrollItems();
   void UpdateTabs();
   static void SelectTab(bool isSelected, const TabLook& tab);

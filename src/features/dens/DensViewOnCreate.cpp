@@ -24,8 +24,9 @@ void DensViewOnCreate::Show() {
   }
   if (DensEmblemContainer* emblem = _emblem.Get()) emblem->SetEmblem(DensEmblemCode::OfMetadata(den->GetMetadata()));
   if (platform::TextLabel* title = _textDenName.Get()) {
-    std::string text = platform::LocalizationRuntime::IsInitialized() ? ScriptLocalization::Get("Script/Den_Created_Header")
-                                                                      : std::string("{0}");
+    std::string text = platform::LocalizationRuntime::IsInitialized()
+                           ? ScriptLocalization::Get("Script/Den_Created_Header")
+                           : std::string("{0}");
     const std::string name = "<color=#ffdd15>" + den->Name + "</color>";
     if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, name);
     title->SetText(text);
@@ -55,7 +56,8 @@ void DensViewOnCreate::RegisterTemplate(platform::Engine& engine) {
     window.AddComponent<platform::Image>();
     popup->_textDenName = EngineLabel(window, "Title", 0.0f, 250.0f);
     popup->_emblem = DensEmblemTemplates::AddContainer(window, "Emblem", 0.0f, 40.0f, 200.0f, false);
-    EngineButton(window, "CloseButton", 0.0f, -250.0f, 300.0f, 110.0f, Bound<&DensViewOnCreate::Event_Button_Close>(popup));
+    EngineButton(window, "CloseButton", 0.0f, -250.0f, 300.0f, 110.0f,
+                 Bound<&DensViewOnCreate::Event_Button_Close>(popup));
     root.SetActive(false);
   });
 }

@@ -34,10 +34,10 @@ struct ParseCase {
 TEST(DensEmblemCode, ParsesOrRefusesByTheFormOfItsItems) {
   constexpr DensEmblemConfig nines{9, 9, 9, 9, 9, 9, 9};
   const ParseCase cases[] = {
-      {"b9,3;p1,4;f0,2;s5,6", true, kSample, ""},                 // the base's first number is ignored
-      {"s5,6;f0,2;p1,4;b0,3", true, kSample, ""},                 // any order
-      {"p1,4;p2,5;f0,2;s5,6", true, {9, 2, 5, 0, 2, 5, 6}, ""},   // the last repeat wins, base untouched
-      {"b0,x;p1,4;f0,2;s5,6", true, {0, 1, 4, 0, 2, 5, 6}, ""},   // not a number: 0
+      {"b9,3;p1,4;f0,2;s5,6", true, kSample, ""},                // the base's first number is ignored
+      {"s5,6;f0,2;p1,4;b0,3", true, kSample, ""},                // any order
+      {"p1,4;p2,5;f0,2;s5,6", true, {9, 2, 5, 0, 2, 5, 6}, ""},  // the last repeat wins, base untouched
+      {"b0,x;p1,4;f0,2;s5,6", true, {0, 1, 4, 0, 2, 5, 6}, ""},  // not a number: 0
       {"b0, 3 ;p+1,-4;f0,2;s5,6", true, {3, 1, -4, 0, 2, 5, 6}, ""},
       {"b0,3;p1,4;f0,2", false, nines, ": missing components, code=b0,3;p1,4;f0,2"},
       {"b0,3;p1,4;f0,2;s5,6;", false, nines, ": missing components, code=b0,3;p1,4;f0,2;s5,6;"},

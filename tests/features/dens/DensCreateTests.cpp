@@ -272,7 +272,7 @@ TEST_F(DensCreateTest, TheCoinsGoBeforeTheDenIsAskedForAndComeBackWhenTheServerR
     EXPECT_EQ(Coins(), c.coinsAfter);
     EXPECT_EQ(saves, c.saves);
     EXPECT_EQ(form.CurrentButtonState(), c.answer == RpcResponseCode::Success ? DensViewCreate::ButtonState::Loading
-                                                                                : DensViewCreate::ButtonState::Create);
+                                                                              : DensViewCreate::ButtonState::Create);
   }
   const Api::CreateGroupRequest& request = created.back();
   EXPECT_EQ(request.Name, "Embers");

@@ -19,8 +19,8 @@ std::vector<platform::Color> Colors(const nlohmann::json& asset, const char* nam
     if (!entry.is_array() || entry.size() != 4)
       throw DensEmblemDefinitionError(std::string(DensEmblemDefinition::kResourceKey) + ": an entry of " + name +
                                       " is not four numbers");
-    colors.push_back(platform::Color{entry[0].get<float>(), entry[1].get<float>(), entry[2].get<float>(),
-                                     entry[3].get<float>()});
+    colors.push_back(
+        platform::Color{entry[0].get<float>(), entry[1].get<float>(), entry[2].get<float>(), entry[3].get<float>()});
   }
   return colors;
 }
@@ -41,7 +41,8 @@ std::vector<std::string> Sprites(const nlohmann::json& asset, const char* name) 
 }
 
 template <class T>
-int Count(const std::vector<T> DensEmblemDefinitionObject::*member, const std::optional<DensEmblemDefinitionObject>& held) {
+int Count(const std::vector<T> DensEmblemDefinitionObject::*member,
+          const std::optional<DensEmblemDefinitionObject>& held) {
   return held ? static_cast<int>(((*held).*member).size()) : 0;
 }
 
@@ -78,13 +79,27 @@ void DensEmblemDefinition::Load() {
   s_definition = Parse(asset->text);
 }
 
-int DensEmblemDefinition::NumBaseColors() { return Count(&DensEmblemDefinitionObject::BaseColors, s_definition); }
-int DensEmblemDefinition::NumPatternColors() { return Count(&DensEmblemDefinitionObject::PatternColors, s_definition); }
-int DensEmblemDefinition::NumFrameColors() { return Count(&DensEmblemDefinitionObject::FrameColors, s_definition); }
-int DensEmblemDefinition::NumSymbolColors() { return Count(&DensEmblemDefinitionObject::SymbolColors, s_definition); }
-int DensEmblemDefinition::NumPatternSprites() { return Count(&DensEmblemDefinitionObject::PatternSprites, s_definition); }
-int DensEmblemDefinition::NumFrameSprites() { return Count(&DensEmblemDefinitionObject::FrameSprites, s_definition); }
-int DensEmblemDefinition::NumSymbolSprites() { return Count(&DensEmblemDefinitionObject::SymbolSprites, s_definition); }
+int DensEmblemDefinition::NumBaseColors() {
+  return Count(&DensEmblemDefinitionObject::BaseColors, s_definition);
+}
+int DensEmblemDefinition::NumPatternColors() {
+  return Count(&DensEmblemDefinitionObject::PatternColors, s_definition);
+}
+int DensEmblemDefinition::NumFrameColors() {
+  return Count(&DensEmblemDefinitionObject::FrameColors, s_definition);
+}
+int DensEmblemDefinition::NumSymbolColors() {
+  return Count(&DensEmblemDefinitionObject::SymbolColors, s_definition);
+}
+int DensEmblemDefinition::NumPatternSprites() {
+  return Count(&DensEmblemDefinitionObject::PatternSprites, s_definition);
+}
+int DensEmblemDefinition::NumFrameSprites() {
+  return Count(&DensEmblemDefinitionObject::FrameSprites, s_definition);
+}
+int DensEmblemDefinition::NumSymbolSprites() {
+  return Count(&DensEmblemDefinitionObject::SymbolSprites, s_definition);
+}
 
 platform::Color DensEmblemDefinition::GetBaseColor(int index) {
   return GetColor(index, s_definition ? &s_definition->BaseColors : nullptr);

@@ -40,7 +40,9 @@ class DensEmblemDefinition {
   // The asset as its JSON text reads; throws for a malformed one.
   static DensEmblemDefinitionObject Parse(const std::string& json);
   // Holds the given asset (none: forget it). For tests and for the loader.
-  static void SetDefinition(std::optional<DensEmblemDefinitionObject> definition) { s_definition = std::move(definition); }
+  static void SetDefinition(std::optional<DensEmblemDefinitionObject> definition) {
+    s_definition = std::move(definition);
+  }
 
   static int NumBaseColors();
   static int NumPatternColors();

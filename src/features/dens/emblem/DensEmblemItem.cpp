@@ -27,7 +27,8 @@ void DensEmblemItem::SetEmblem(const DensEmblemConfig& config) {
   } catch (const DensEmblemDefinitionError& error) {
     // Without the emblem's data nothing can be drawn: the screen goes on with the layers hidden.
     platform::EngineLog::LogError(std::string("[Dens] The emblem cannot be drawn: ") + error.what());
-    for (auto* layer : {&_imageBase, &_imagePattern, &_imageFrame, &_imageSymbol}) Layer(*layer, false, nullptr, nullptr);
+    for (auto* layer : {&_imageBase, &_imagePattern, &_imageFrame, &_imageSymbol})
+      Layer(*layer, false, nullptr, nullptr);
   }
 }
 

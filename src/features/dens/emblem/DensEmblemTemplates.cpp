@@ -35,7 +35,8 @@ DensEmblemItem* BuildItem(platform::GameObject& root) {
 }  // namespace
 
 void DensEmblemTemplates::Register(platform::Engine& engine) {
-  if (!engine.HasTemplate(kEmblem)) engine.RegisterTemplate(kEmblem, [](platform::GameObject& root) { BuildItem(root); });
+  if (!engine.HasTemplate(kEmblem))
+    engine.RegisterTemplate(kEmblem, [](platform::GameObject& root) { BuildItem(root); });
   if (!engine.HasTemplate(kNoEmblem))
     engine.RegisterTemplate(kNoEmblem, [](platform::GameObject& root) {
       DensEmblemItem* item = BuildItem(root);

@@ -3,7 +3,7 @@
 namespace platform {
 class Engine;
 class GameObject;
-}
+}  // namespace platform
 
 namespace ashvale {
 

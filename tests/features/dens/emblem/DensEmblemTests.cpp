@@ -85,8 +85,9 @@ TEST_F(DensEmblemTest, ABadIndexDrawsTheFirstEntryAndAnEmptyArrayThrows) {
   EXPECT_EQ(DensEmblemDefinition::GetBaseColor(99), kRed);
   EXPECT_EQ(DensEmblemDefinition::GetSymbolColor(-2), kRed);
   EXPECT_EQ(DensEmblemDefinition::GetFrameSprite(7), "F0");
-  EXPECT_EQ(log.Errors(), (std::vector<std::string>{"[Dens] Invalid color index: $99", "[Dens] Invalid color index: $-2",
-                                                    "[Dens] Invalid sprite index: $7"}));
+  EXPECT_EQ(log.Errors(),
+            (std::vector<std::string>{"[Dens] Invalid color index: $99", "[Dens] Invalid color index: $-2",
+                                      "[Dens] Invalid sprite index: $7"}));
   const std::vector<platform::Color> none;
   try {
     (void)DensEmblemDefinition::GetColor(0, &none);
