@@ -63,6 +63,7 @@
 #include "host/HostPartner.h"
 #include "host/HostSession.h"
 #include "host/HostTyping.h"
+#include "platform/ui/InputField.h"
 #include "host/snapshot/UISnapshotSchedule.h"
 #include "net/Logger.h"
 #include "services/analytics/AnalyticsService.h"
@@ -170,8 +171,11 @@ bool TypeIntoUIPath(platform::Engine& engine, std::string_view path, const std::
     input->SetValue(text);
     return true;
   }
+  // An engine-UI input takes the text as the keyboard types it, character by character (its limit
+  // and validator apply), over an emptied field, and the keyboard closes with Done.
   if (platform::InputField* field = object->GetComponent<platform::InputField>()) {
-    field->SetText(text);
+    field->SetText("");
+    field->TypeFromKeyboard(text);
     return true;
   }
   return false;

@@ -188,10 +188,46 @@ GameServerModule::GameServerModule(Options options)
   });
   InstallDenFunctions();
   InstallTournamentFunctions();
+  // The player's camp profile: the display name it is shown by, and a tag made once for a new profile.
+  SetRpc("create_profile", [this](const RpcCall& call) { return SetCampProfile(call, true); });
+  SetRpc("update_account", [this](const RpcCall& call) { return SetCampProfile(call, false); });
+  // The player's stats, kept in the account's metadata (a den's minimum reads "dragon_power").
+  SetRpc("update_user_stats", [this](const RpcCall& call) {
+    const Json payload = ParseBody(call.payload);
+    if (!payload.is_object()) return Reply(R"({"status_code":-1003})");
+    std::lock_guard lock(m_mutex);
+    Account* account = FindAccount(call.userId);
+    if (!account) return Reply(R"({"status_code":-1003})");
+    Json metadata = Json::parse(account->metadata, nullptr, false);
+    if (!metadata.is_object()) metadata = Json::object();
+    for (const char* key : {"best_level", "dragon_power", "dragons_discovered", "score", "stars"})
+      if (payload.contains(key) && (payload[key].is_number_integer() || payload[key].is_string())) metadata[key] = payload[key];
+    account->metadata = metadata.dump();
+    Save();
+    return Reply(R"({"status_code":0,"payload":{}})");
+  });
   SetRpc("get_metadata", [](const RpcCall&) {
     return Reply(R"({"status_code":0,"payload":{"gifts":{"recipients":[],"reset_timestamp":0},)"
                  R"("invite":{"rewards_claimed":0,"invites_sent":0,"reset_timestamp":0}}})");
   });
+}
+
+GameServerModule::RpcReply GameServerModule::SetCampProfile(const RpcCall& call, bool create) {
+  const Json payload = ParseBody(call.payload);
+  const std::string name = payload.is_object() ? JsonText(payload, "display_name") : std::string();
+  if (name.empty() || name.size() > 128) return Reply(R"({"status_code":-1003})");
+  std::lock_guard lock(m_mutex);
+  Account* account = FindAccount(call.userId);
+  if (!account) return Reply(R"({"status_code":-1003})");
+  Json metadata = Json::parse(account->metadata, nullptr, false);
+  if (!metadata.is_object()) metadata = Json::object();
+  if (create && (!metadata.contains("tag") || !metadata["tag"].is_string() || metadata["tag"].get<std::string>().empty()))
+    metadata["tag"] = RandomHex(3);
+  account->displayName = name;
+  account->metadata = metadata.dump();
+  Save();
+  if (!create) return Reply(R"({"status_code":0,"payload":{}})");
+  return Reply(Json{{"status_code", 0}, {"payload", {{"tag", metadata["tag"]}}}}.dump());
 }
 
 void GameServerModule::SetUserProfile(const std::string& userId, std::string displayName, std::string metadata) {

@@ -25,6 +25,8 @@ namespace loopback {
 // Tokens are signed with a key of its own; accounts keep only hashes of device and custom ids.
 // Tests script the functions and inject faults; every request is recorded with secrets hashed.
 // With a state file the accounts, the notifications, the dens and the signing key survive a restart.
+// The camp profile functions "create_profile" and "update_account" set the account's display name;
+// "update_user_stats" keeps the player's stats in the account's metadata.
 //
 // Dens are groups: the v2 group calls (the caller's groups, join, leave, delete, kick, members) and
 // the functions "create_group", "update_group", "search_group" and "set_group_user_role", whose
@@ -340,6 +342,9 @@ class GameServerModule final : public WebSocketHandler {
   Account* FindByUsername(const std::string& username);
   std::string NewId();
   std::string UserJson(const Account& account) const;
+  // "create_profile" and "update_account": the caller's display name ({"display_name"}), and for a
+  // new profile its tag (kept in the account's metadata), answered as {"tag"}.
+  RpcReply SetCampProfile(const RpcCall& call, bool create);
   void Save() const;
   void Load();
 

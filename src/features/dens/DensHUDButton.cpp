@@ -40,8 +40,11 @@ void DensHUDButton::RefreshMainTabEmblem(bool isRootOpen) {
   const bool inDen = !isRootOpen && !banned && QVNakamaGroupService::MyGroup() != nullptr;
   UIUtils::SafeSetActive(_mainTabCloseIcon.Get(), isRootOpen);
   UIUtils::SafeSetActive(_mainTabBannedIcon.Get(), banned);
-  // The den's emblem itself is drawn by the emblem widget once it is in the build.
   UIUtils::SafeSetActive(_mainTabEmblem.Get(), inDen);
+  if (DensEmblemContainer* emblem = _mainTabEmblemContainer.Get(); emblem && inDen) {
+    emblem->SetEmblem(DensEmblemCode::OfMetadata(QVNakamaGroupService::MyGroup()->GetMetadata()));
+    emblem->ShowHighlight(true);
+  }
   UIUtils::SafeSetActive(_mainTabNoEmblem.Get(), !isRootOpen && !banned && !inDen);
 }
 

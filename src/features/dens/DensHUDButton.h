@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "features/dens/emblem/DensEmblemContainer.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -19,6 +20,8 @@ class DensHUDButton final : public platform::Component {
 
   platform::Handle<platform::GameObject> _mainTabParent;
   platform::Handle<platform::GameObject> _mainTabEmblem;
+  // The emblem drawn on _mainTabEmblem.
+  platform::Handle<DensEmblemContainer> _mainTabEmblemContainer;
   platform::Handle<platform::GameObject> _mainTabNoEmblem;
   platform::Handle<platform::GameObject> _mainTabCloseIcon;
   platform::Handle<platform::GameObject> _mainTabBannedIcon;

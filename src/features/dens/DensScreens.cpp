@@ -7,6 +7,10 @@
 #include "features/dens/DensNotificationPip.h"
 #include "features/dens/DensPlaceholders.h"
 #include "features/dens/DensUI.h"
+#include "features/dens/DensViewCreate.h"
+#include "features/dens/DensViewEmblemEditor.h"
+#include "features/dens/DensViewOnCreate.h"
+#include "features/dens/emblem/DensEmblemTemplates.h"
 #include "features/dens/Modal_UnlockDens.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Animation.h"
@@ -77,6 +81,8 @@ void RegisterDensUI(platform::Engine& engine) {
         EngineButton(hud, "MainTab", -480.0f, 180.0f, 120.0f, 140.0f, Bound<&DensHUDButton::OnClick_TogglePanel>(button));
     button->_mainTabParent = &tab;
     button->_mainTabEmblem = &EngineChild(tab, "Emblem", 0.0f, 0.0f, 100.0f, 100.0f);
+    button->_mainTabEmblemContainer = button->_mainTabEmblem.Get()->AddComponent<DensEmblemContainer>();
+    button->_mainTabEmblemContainer.Get()->_emblemTemplate = DensEmblemTemplates::kEmblem;
     button->_mainTabNoEmblem = &EngineChild(tab, "NoEmblem", 0.0f, 0.0f, 100.0f, 100.0f);
     button->_mainTabCloseIcon = &EngineChild(tab, "CloseIcon", 0.0f, 0.0f, 100.0f, 100.0f);
     button->_mainTabBannedIcon = &EngineChild(tab, "BannedIcon", 0.0f, 0.0f, 100.0f, 100.0f);
@@ -140,8 +146,12 @@ void RegisterDensUI(platform::Engine& engine) {
 }  // namespace
 
 void DensScreens::RegisterTemplates(platform::Engine& engine) {
+  DensEmblemTemplates::Register(engine);
   DensPlaceholders::RegisterPopupTemplate(engine, DensViewError::kTemplateName);
   DensPlaceholders::RegisterPopupTemplate(engine, DensViewConfirm::kTemplateName);
+  DensViewCreate::RegisterTemplate(engine);
+  DensViewEmblemEditor::RegisterTemplate(engine);
+  DensViewOnCreate::RegisterTemplate(engine);
   DensPlaceholders::RegisterTemplates(engine);
   Modal_UnlockDens::RegisterTemplate(engine);
   RegisterDensUI(engine);

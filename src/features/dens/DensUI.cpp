@@ -16,11 +16,13 @@
 #include "core/QVTaskExtensions.h"
 #include "features/dens/AnimEvent.h"
 #include "features/dens/DensHUDButton.h"
+#include "features/dens/emblem/DensEmblemDefinition.h"
 #include "features/social/ModerationDialogDefinitions.h"
 #include "features/social/PictovellReportManager.h"
 #include "game/GameRoot.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "ui/dialogs/CloseWithBackButton.h"
@@ -159,6 +161,13 @@ void DensUI::CreateInstanceIfNotExists() {
   if (!engine || !AshvaleAppConfig::DEN_FEATURE_ENABLED() || s_instance.Get()) return;
   const std::shared_ptr<const Prefab> prefab = PrefabDB::GetPrefab(kTemplateName);
   if (!prefab) return;
+  try {
+    DensEmblemDefinition::Load();
+  } catch (const std::exception& error) {
+    // Without the emblem data no den can be drawn: the dens stay shut this run.
+    platform::EngineLog::LogError(std::string("[DensUI] ") + error.what());
+    return;
+  }
   prefab->Instantiate(nullptr);
 }
 
@@ -592,7 +601,8 @@ void DensUI::AnimSubPanel(bool show) {
   }
 }
 
-void DensUI::ShowEmblemEditor(const std::string& emblemConfig, std::function<void(const std::string&)> onSave) {
+void DensUI::ShowEmblemEditor(const DensEmblemConfig& emblemConfig,
+                              std::function<void(const DensEmblemConfig&)> onSave) {
   ShowSubPanel(PanelType::EmblemEditor);
   if (DensViewPanel* editor = View(PanelType::EmblemEditor)) editor->ShowEmblemEditor(emblemConfig, std::move(onSave));
 }

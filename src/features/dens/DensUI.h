@@ -164,7 +164,7 @@ class DensUI final : public platform::Component {
   void ShowEventsPanel() { ShowMainPanel(DensPanelType::Events); }
   void ShowDefaultPanel();
   void ShowSubPanel(DensPanelType subPanelType);
-  void ShowEmblemEditor(const std::string& emblemConfig, std::function<void(const std::string&)> onSave);
+  void ShowEmblemEditor(const DensEmblemConfig& emblemConfig, std::function<void(const DensEmblemConfig&)> onSave);
   void Event_Button_Tab_Search();
   void Event_Button_Tab_Create();
   void Event_Button_Tab_Events();

@@ -6,6 +6,7 @@
 
 #include "app/EventHandlerList.h"
 #include "backend/competition/QVNakamaCompetition.h"
+#include "backend/dens/DensEmblemConfig.h"
 #include "backend/dens/QVNakamaGroupApi.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -64,7 +65,8 @@ class DensViewPanel : public platform::Component {
                                     const QVNakamaCompetition::BoardPtr& /*leaderboard*/) {}
   virtual void OnEndCompetition(const QVNakamaCompetitionApi::CompetitionEndNotificationMetadata& /*data*/) {}
   // The emblem editor.
-  virtual void ShowEmblemEditor(const std::string& /*emblemConfig*/, std::function<void(const std::string&)> /*onSave*/) {}
+  virtual void ShowEmblemEditor(const DensEmblemConfig& /*emblemConfig*/,
+                                std::function<void(const DensEmblemConfig&)> /*onSave*/) {}
 };
 
 // The den chat panel's own events: it raises them when it is shown and when it closes.

@@ -22,6 +22,7 @@
 #include "features/dens/DensScreens.h"
 #include "features/dens/DensUI.h"
 #include "features/dens/Modal_UnlockDens.h"
+#include "features/dens/emblem/DensEmblemDefinition.h"
 #include "features/social/PictovellReportManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -64,8 +65,11 @@ class DensUITest : public ::testing::Test {
     services.notchOffset = [] { return 0; };
     DensUI::SetServices(std::move(services));
     DensScreens::RegisterTemplates(engine);
+    engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
+    DensEmblemDefinition::Load();
   }
   void TearDown() override {
+    DensEmblemDefinition::SetDefinition(std::nullopt);
     DensUI::SetServices(DensUI::DefaultServices());
     QVNakamaGroupService::ResetForTests();
     QVDenUtils::ResetForTests();
@@ -206,7 +210,7 @@ TEST_F(DensUITest, MembersWithoutADenShowSearchAndReselectionKeepsTheEmblemEdito
   ui.OpenMainPanel();
   ui.Event_Button_Tab_Members();
   EXPECT_EQ(ui.CurrentPanel(), Panel::Search);
-  ui.ShowEmblemEditor("", nullptr);
+  ui.ShowEmblemEditor(DensEmblemConfig{}, nullptr);
   EXPECT_TRUE(ui.IsSubOpen());
   ui.Event_Button_Tab_Search();
   EXPECT_TRUE(ui.IsSubOpen()) << "re-selecting the current tab leaves the editor";

@@ -223,8 +223,8 @@ TEST_F(DenEventDialog, TheUnlockThresholdAddsADiscAndBelowItEveryDenDiscIsHighli
   // Without a den: no emblem, the button reads Okay and only closes (a den competition lets no
   // player outside a den play).
   EXPECT_EQ(dialog->_textOkayButton.Get()->text(), "Okay");
-  EXPECT_FALSE(dialog->_emblemContainer.Get()->transform().GetChild(0)->gameObject().activeSelf());
-  EXPECT_TRUE(dialog->_emblemContainer.Get()->transform().GetChild(1)->gameObject().activeSelf());
+  ASSERT_NE(dialog->_emblemContainer.Get()->Emblem(), nullptr);
+  EXPECT_EQ(dialog->_emblemContainer.Get()->Emblem()->gameObject().Name(), "Dens-NoEmblem(Clone)");
   EXPECT_TRUE(dialog->_textPermissionDenied.Get()->gameObject().activeSelf());
   dialog->OnClick_ToggleDenRewardsPanel();
   EXPECT_FALSE(dialog->IsDenRewardsPanelOpen());

@@ -137,7 +137,8 @@ TEST_F(RewardDiscs, TheTemplatesMakeEveryDiscAndTheDenDiscShowsItsThresholdScore
   den->ShowDenRewardsThreshold(false);
   EXPECT_FALSE(den->_parentRewardItem.Get()->activeSelf());
   EXPECT_TRUE(den->_parentRewardUnlock.Get()->activeSelf());
-  EXPECT_TRUE(den->_noEmblem.Get()->activeSelf()) << "no den: the no-emblem look";
+  ASSERT_NE(den->_emblemContainer.Get()->Emblem(), nullptr) << "no den: the no-emblem look";
+  EXPECT_EQ(den->_emblemContainer.Get()->Emblem()->gameObject().Name(), "Dens-NoEmblem(Clone)");
   EXPECT_EQ(den->_textGoal1.Get()->text(), Component_UGUI_LiveEvent_RewardDisc_UnlockDenRewards::kTrackTitleTerm);
   EXPECT_EQ(den->_goalsState.Get()->State(), "InfoLocked");
   den->ShowCompleted(true);

@@ -82,8 +82,7 @@ void Component_UGUI_LiveEvent_RewardDisc_UnlockDenRewards::ShowDenRewardsThresho
   SetActive(tickImage, unlocked);
   SetActive(untickedImage, !unlocked);
   ShowMessage(HudText(kTrackTitleTerm), unlocked);
-  // Without dens the player is in none: the no-emblem look.
-  SetActive(_noEmblem, true);
+  if (DensEmblemContainer* emblem = _emblemContainer.Get()) emblem->ShowMyDenEmblem();
 }
 
 void Component_UGUI_LiveEvent_RewardDisc_UnlockDenRewards::ShowMessage(const std::string& message, bool unlocked) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/dens/emblem/DensEmblemContainer.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -92,9 +94,8 @@ class Component_UGUI_LiveEvent_RewardDisc_UnlockDenRewards final : public Compon
   platform::Handle<platform::GameObject> _parentRewardUnlock;
   platform::Handle<platform::GameObject> _highlightUnlock;
   platform::Handle<platform::TextLabel> _textScore;
-  // The emblem's place; until dens exist it shows the no-emblem look.
-  platform::Handle<platform::GameObject> _emblemContainer;
-  platform::Handle<platform::GameObject> _noEmblem;
+  // The emblem of the player's den, or the no-emblem look without one.
+  platform::Handle<DensEmblemContainer> _emblemContainer;
   platform::Handle<StateSwitch> _goalsState;
   platform::Handle<platform::TextLabel> _textGoal1;
   platform::Handle<platform::TextLabel> _textGoal2;

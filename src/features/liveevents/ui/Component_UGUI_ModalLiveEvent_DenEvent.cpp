@@ -6,6 +6,8 @@
 #include "backend/competition/QVNakamaCompetition.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TextFormat.h"
+#include "features/dens/emblem/DensEmblemContainer.h"
+#include "features/dens/emblem/DensEmblemTemplates.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventWishingWell.h"
 #include "features/liveevents/ui/Component_UGUI_LiveEvent_RewardDisc.h"
@@ -36,14 +38,9 @@ void SetActive(const platform::Handle<platform::GameObject>& object, bool active
   if (platform::GameObject* o = object.Get()) o->SetActive(active);
 }
 
-// The den emblem: the no-emblem look until dens exist (the player is in none).
-void ShowNoEmblem(const platform::Handle<platform::GameObject>& container) {
-  platform::GameObject* emblem = container.Get();
-  if (!emblem) return;
-  for (int i = 0; i < emblem->transform().childCount(); ++i) {
-    platform::GameObject& child = emblem->transform().GetChild(i)->gameObject();
-    child.SetActive(child.Name() == "NoEmblem");
-  }
+// The emblem of the player's den, or the no-emblem look without one.
+void ShowDenEmblem(const platform::Handle<DensEmblemContainer>& container) {
+  if (DensEmblemContainer* emblem = container.Get()) emblem->ShowMyDenEmblem();
 }
 
 // The wishing-well goals of the event at a tier's threshold, in order.
@@ -201,7 +198,7 @@ void Component_UGUI_ModalLiveEvent_DenEvent::SetProgress() {
 }
 
 void Component_UGUI_ModalLiveEvent_DenEvent::InitDenRewards(const QVEventDefinition& event) {
-  ShowNoEmblem(_emblemContainer);
+  ShowDenEmblem(_emblemContainer);
   // The den's total score: its records on the competition's cached board (0 before it is fetched).
   std::int64_t denScore = 0;
   if (!QVNakamaCompetition::TryGetMyGroupScore(denScore)) denScore = 0;
@@ -323,7 +320,7 @@ void Component_UGUI_ModalLiveEvent_DenEventInfo::InitFromDefinition(
   UGUI_ModalDialog::InitFromDefinition(definition);
   const auto& event = QVEventManager::GetCurrentEvent();
   SetText(_textEventName, event ? event->EventName() : std::string());
-  ShowNoEmblem(_emblemContainer);
+  ShowDenEmblem(_emblemContainer);
 }
 
 // --- Templates
@@ -344,11 +341,8 @@ platform::TextLabel* Button(platform::GameObject& parent, D* dialog, const char*
   return Text(child, "Label", 0.0f, 0.0f, 240.0f);
 }
 
-platform::GameObject& Emblem(platform::GameObject& parent, float x, float y) {
-  platform::GameObject& emblem = EngineChild(parent, "EmblemContainer", x, y, 120.0f, 120.0f);
-  EngineChild(emblem, "Emblem", 0.0f, 0.0f, 120.0f, 120.0f).AddComponent<platform::Image>();
-  EngineChild(emblem, "NoEmblem", 0.0f, 0.0f, 120.0f, 120.0f).AddComponent<platform::Image>();
-  return emblem;
+DensEmblemContainer* Emblem(platform::GameObject& parent, float x, float y) {
+  return DensEmblemTemplates::AddContainer(parent, "EmblemContainer", x, y, 120.0f, true);
 }
 
 constexpr int kDenRewardCount = 4;
@@ -362,7 +356,7 @@ void BuildDenEvent(platform::GameObject& root, const EventScreens& screens) {
   dialog->_mainContainer = body.GetComponent<platform::RectTransform>();
   dialog->_textEventName = Text(body, "TextEventName", 0.0f, 620.0f);
   dialog->_textTimer = Text(body, "TextTimer", 0.0f, 560.0f);
-  dialog->_emblemContainer = &Emblem(body, -340.0f, 600.0f);
+  dialog->_emblemContainer = Emblem(body, -340.0f, 600.0f);
   // The player's tier track, scrolled sideways.
   platform::GameObject& view = EngineChild(body, "ScrollView", 0.0f, 250.0f, 800.0f, 300.0f);
   dialog->_scrollViewRect = view.GetComponent<platform::RectTransform>();
@@ -424,7 +418,7 @@ void BuildDenEventInfo(platform::GameObject& root) {
   root.AddComponent<platform::Image>();
   auto* dialog = root.AddComponent<Component_UGUI_ModalLiveEvent_DenEventInfo>();
   dialog->_textEventName = Text(root, "TextEventName", 0.0f, 380.0f);
-  dialog->_emblemContainer = &Emblem(root, 0.0f, 200.0f);
+  dialog->_emblemContainer = Emblem(root, 0.0f, 200.0f);
   Button<&Component_UGUI_ModalLiveEvent_DenEventInfo::OnCloseClicked>(root, dialog, "CloseButton", 340.0f, 400.0f)
       ->SetText("X");
 }
@@ -432,6 +426,7 @@ void BuildDenEventInfo(platform::GameObject& root) {
 }  // namespace
 
 void RegisterDenEventDialogTemplates(platform::Engine& engine, const EventScreens& screens) {
+  DensEmblemTemplates::Register(engine);
   engine.RegisterTemplate("LiveEvent_DenEvent_RewardHeader", [](platform::GameObject& go) {
     go.AddComponent<platform::RectTransform>()->SetSizeDelta({200.0f, 240.0f});
     Text(go, "Label", 0.0f, 0.0f, 200.0f)->SetText(HudText("Dialogs/Den_Event_Den_Track_Title"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/dens/emblem/DensEmblemContainer.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,7 +49,7 @@ class Component_UGUI_ModalLiveEvent_DenEvent final : public UGUI_ModalDialog {
   platform::Handle<platform::RectTransform> _imageScoreProgressBacking;
   platform::Handle<platform::RectTransform> _imageScoreProgress;
   // The den emblem's place: the no-emblem look until dens exist.
-  platform::Handle<platform::GameObject> _emblemContainer;
+  platform::Handle<DensEmblemContainer> _emblemContainer;
   std::vector<platform::Handle<Component_UGUI_LiveEvent_RewardDisc>> _denRewardDiscs;
   std::vector<platform::Handle<platform::TextLabel>> _denRewardScores;
   std::vector<float> _denRewardProgressMarkers;
@@ -102,7 +104,7 @@ class Component_UGUI_ModalLiveEvent_DenEventInfo final : public UGUI_ModalDialog
   static constexpr const char* kTemplate = "ModalDialog_LiveEvent_DenEventInfo";
 
   platform::Handle<platform::TextLabel> _textEventName;
-  platform::Handle<platform::GameObject> _emblemContainer;
+  platform::Handle<DensEmblemContainer> _emblemContainer;
 
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
   void OnCloseClicked() { Hide(); }

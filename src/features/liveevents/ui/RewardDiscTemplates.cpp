@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "features/dens/emblem/DensEmblemTemplates.h"
 #include "features/liveevents/ui/Component_NGUI_LiveEvent_RewardDisc.h"
 #include "features/liveevents/ui/Component_UGUI_LiveEvent_RewardDisc.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
@@ -124,8 +125,7 @@ void DenRewardsDisc(platform::GameObject& go) {
   unlock.SetActive(false);
   disc->_parentRewardUnlock = &unlock;
   disc->_highlightUnlock = &EngineLook(unlock, "HighlightUnlock", false);
-  disc->_emblemContainer = &EngineChild(unlock, "EmblemContainer", 0.0f, 0.0f, 80.0f, 80.0f);
-  disc->_noEmblem = &EngineLook(*disc->_emblemContainer.Get(), "NoEmblem", false);
+  disc->_emblemContainer = DensEmblemTemplates::AddContainer(unlock, "EmblemContainer", 0.0f, 0.0f, 80.0f, true);
   disc->_textScore = EngineLabel(unlock, "TextScore", -70.0f);
   platform::GameObject& goals = EngineChild(go, "ParentGoals", 0.0f, 120.0f, 240.0f, 120.0f);
   disc->_parentGoals = &goals;
@@ -162,6 +162,7 @@ void RewardDiscTemplates::Register(platform::Engine& engine) {
     auto* disc = EngineDisc<Component_UGUI_LiveEvent_RewardDisc_Slot>(go);
     EngineWheel(go, disc->wheel);
   });
+  DensEmblemTemplates::Register(engine);
   engine.RegisterTemplate(kDenRewardsDiscUGUI, DenRewardsDisc);
 }
 
