@@ -67,9 +67,9 @@ TEST(DensEmblemCode, TheDenMetadataDecodesItsEmblemOverZeros) {
   testing_support::LogCapture log;
   EXPECT_EQ(DensEmblemCode::OfMetadata(metadata), (DensEmblemConfig{3, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(log.Errors().size(), 1u);
-  // A den without an emblem code: all zeros, and the fault is logged.
+  // A den without an emblem code: all zeros, with nothing to report.
   EXPECT_EQ(DensEmblemCode::OfMetadata(QVNakamaGroupApi::Metadata{}), DensEmblemConfig{});
-  EXPECT_EQ(log.Errors().size(), 2u);
+  EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 }  // namespace
