@@ -92,15 +92,7 @@ void Component_UGUI_ModalSeasonQuest::RegisterTemplate(platform::Engine& engine,
     auto* dialog = root.AddComponent<Component_UGUI_ModalSeasonQuest>();
     dialog->UI = ui;
     dialog->LabelName = EngineLabel(root, "LabelName", 0.0f, 280.0f);
-    platform::GameObject& iconObject = EngineChild(root, "QuestIcon", 0.0f, 120.0f, 140.0f, 140.0f);
-    auto* icon = iconObject.AddComponent<RoyalPassQuestIconToggler>();
-    icon->ContentMergeAnything = &Hidden(EngineChild(iconObject, "ContentMergeAnything", 0.0f, 0.0f, 140.0f, 140.0f));
-    icon->ContentAshvale = &Hidden(EngineChild(iconObject, "ContentAshvale", 0.0f, 0.0f, 140.0f, 140.0f));
-    icon->ContentHarvestAnything = &Hidden(EngineChild(iconObject, "ContentHarvestAnything", 0.0f, 0.0f, 140.0f, 140.0f));
-    icon->ContentHarvestLifeFlowers = &Hidden(EngineChild(iconObject, "ContentHarvestLifeFlowers", 0.0f, 0.0f, 140.0f, 140.0f));
-    icon->ContentEarnStars = &Hidden(EngineChild(iconObject, "ContentEarnStars", 0.0f, 0.0f, 140.0f, 140.0f));
-    icon->ContentHealLand = &Hidden(EngineChild(iconObject, "ContentHealLand", 0.0f, 0.0f, 140.0f, 140.0f));
-    icon->LabelQuestProgress = EngineLabel(iconObject, "LabelQuestProgress", 0.0f, -80.0f);
+    auto* icon = RoyalPassQuestIconToggler::Build(root, "QuestIcon", 0.0f, 120.0f, 140.0f, -80.0f);
     dialog->QuestIcon = icon;
     dialog->LabelBody = EngineLabel(root, "LabelBody", 0.0f, -60.0f);
     dialog->ButtonOkay = &EngineButton(root, "ButtonOkay", 0.0f, -250.0f, 300.0f, 100.0f,

@@ -1,5 +1,7 @@
 #include "features/royal_pass/ui/RoyalPassIconWidgets.h"
 
+#include "game/widgets/TemplatePieces.h"
+
 #include "board/data/CategoryID.h"
 #include "features/royal_pass/ui/SeasonUIHelper.h"
 #include "game/GameActionTypeID.h"
@@ -64,6 +66,26 @@ void RoyalPassQuestRewardItem::Show(SeasonQuestRewardType type, bool gold, const
     icon->CreateLayeredObject(templateName, Component_UGUI_DrawnObjectIcon::ParticleSystems::Keep,
                               Component_UGUI_DrawnObjectIcon::Tweens::Keep);
   }
+}
+
+RoyalPassQuestIconToggler* RoyalPassQuestIconToggler::Build(platform::GameObject& parent, const char* name, float x,
+                                                              float y, float size, float labelY) {
+  using template_pieces::EngineChild;
+  platform::GameObject& object = EngineChild(parent, name, x, y, size, size);
+  auto* icon = object.AddComponent<RoyalPassQuestIconToggler>();
+  const auto picture = [&](const char* pictureName) {
+    platform::GameObject& shown = EngineChild(object, pictureName, 0.0f, 0.0f, size, size);
+    shown.SetActive(false);
+    return &shown;
+  };
+  icon->ContentMergeAnything = picture("ContentMergeAnything");
+  icon->ContentAshvale = picture("ContentAshvale");
+  icon->ContentHarvestAnything = picture("ContentHarvestAnything");
+  icon->ContentHarvestLifeFlowers = picture("ContentHarvestLifeFlowers");
+  icon->ContentEarnStars = picture("ContentEarnStars");
+  icon->ContentHealLand = picture("ContentHealLand");
+  icon->LabelQuestProgress = template_pieces::EngineLabel(object, "LabelQuestProgress", 0.0f, labelY);
+  return icon;
 }
 
 }  // namespace ashvale

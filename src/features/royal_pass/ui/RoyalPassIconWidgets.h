@@ -39,6 +39,11 @@ class RoyalPassQuestIconToggler final : public platform::Component {
   platform::Handle<platform::TextLabel> LabelQuestProgress;
 
   void Show(std::int32_t questType, std::int32_t category, std::int32_t current, std::int32_t target);
+
+  // Made under the parent as a square of `size` at (x, y): the six quest pictures (hidden) and the
+  // progress label at `labelY`.
+  static RoyalPassQuestIconToggler* Build(platform::GameObject& parent, const char* name, float x, float y, float size,
+                                          float labelY);
 };
 
 // One season reward drawn: the free or gold border, the realm badge, the amount from two up and the

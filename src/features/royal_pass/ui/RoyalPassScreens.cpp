@@ -159,15 +159,7 @@ void RegisterMainScreen(platform::Engine& engine, const RoyalPassUI& ui) {
     panel->ContainerProgress = &progress;
     panel->LabelQuestDescription = EngineLabel(progress, "LabelQuestDescription", 0.0f, 25.0f);
     panel->ProgressBarFill = EngineChild(progress, "ProgressBarFill", 0.0f, -25.0f, 400.0f, 20.0f).AddComponent<platform::Image>();
-    platform::GameObject& iconObject = EngineChild(progress, "QuestIconToggler", -300.0f, 0.0f, 90.0f, 90.0f);
-    auto* icon = iconObject.AddComponent<RoyalPassQuestIconToggler>();
-    icon->ContentMergeAnything = &Hidden(EngineChild(iconObject, "ContentMergeAnything", 0.0f, 0.0f, 90.0f, 90.0f));
-    icon->ContentAshvale = &Hidden(EngineChild(iconObject, "ContentAshvale", 0.0f, 0.0f, 90.0f, 90.0f));
-    icon->ContentHarvestAnything = &Hidden(EngineChild(iconObject, "ContentHarvestAnything", 0.0f, 0.0f, 90.0f, 90.0f));
-    icon->ContentHarvestLifeFlowers = &Hidden(EngineChild(iconObject, "ContentHarvestLifeFlowers", 0.0f, 0.0f, 90.0f, 90.0f));
-    icon->ContentEarnStars = &Hidden(EngineChild(iconObject, "ContentEarnStars", 0.0f, 0.0f, 90.0f, 90.0f));
-    icon->ContentHealLand = &Hidden(EngineChild(iconObject, "ContentHealLand", 0.0f, 0.0f, 90.0f, 90.0f));
-    icon->LabelQuestProgress = EngineLabel(iconObject, "LabelQuestProgress", 0.0f, -50.0f);
+    auto* icon = RoyalPassQuestIconToggler::Build(progress, "QuestIconToggler", -300.0f, 0.0f, 90.0f, -50.0f);
     panel->QuestIconToggler = icon;
     platform::GameObject& finish = Hidden(EngineButton(panelObject, "ContainerFinishNow", 370.0f, 0.0f, 160.0f, 80.0f,
                                                        Bound<&ModalRoyalPass::OnFinishNowClicked>(screen)));
