@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -44,6 +45,12 @@ std::string ServerKeyOfTheContent() {
   return nlohmann::json::parse(in).at("nakama").at("serverKey").get<std::string>();
 }
 
+// The price of a den in the content's settings.
+Currencies::Amount DenPriceOfTheContent() {
+  std::ifstream in(fs::path(ASHVALE_CONTENT_DIR) / "config" / "settings.json");
+  return nlohmann::json::parse(in).at("dens").at("creationCoinCost").get<Currencies::Amount>();
+}
+
 // A content term's text in the language the game looks its terms up in.
 std::string ContentText(const char* term) {
   std::ifstream in(fs::path(ASHVALE_CONTENT_DIR) / "Localization" / "terms.json");
@@ -71,6 +78,12 @@ class DensCreateHost : public ::testing::Test {
   }
 
   static Play Run(const fs::path& data, const host_test::ShippedServices& services, int frames) {
+    return Run(data, services.GameArguments(), services.ProfanityFilter(), frames);
+  }
+
+  // A start against the services the arguments name (as ShippedServices::GameArguments gives them).
+  static Play Run(const fs::path& data, const std::string& arguments, const std::string& profanityFilter,
+                  int frames) {
     ashvale::host::HostOptions options;
     options.frames = frames;
     options.dt = 0.1;
@@ -79,9 +92,7 @@ class DensCreateHost : public ::testing::Test {
     options.contentDir = ASHVALE_CONTENT_DIR;
     options.echoLog = false;
     options.level = "Level_Home";
-    options.utcStart = 1'900'000'000.0;
     options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dens_create.touch";
-    const std::string arguments = services.GameArguments();
     options.gameServer = host_test::Argument(arguments, "--game-server");
     options.abTestServer = host_test::Argument(arguments, "--ab-test-server");
     options.eventServer = host_test::Argument(arguments, "--event-server");
@@ -89,7 +100,7 @@ class DensCreateHost : public ::testing::Test {
     options.kvStoreServer = host_test::Argument(arguments, "--kv-store-server");
     options.accountServer = host_test::Argument(arguments, "--account-server");
     options.reportServer = host_test::Argument(arguments, "--report-server");
-    EXPECT_TRUE(ashvale::ProfanityFilter::SetServerUrl(services.ProfanityFilter(), nullptr));
+    EXPECT_TRUE(ashvale::ProfanityFilter::SetServerUrl(profanityFilter, nullptr));
     testing_support::LogCapture log;
     Play play;
     options.beforeFrame = [&](int) {
@@ -131,9 +142,7 @@ class DensCreateHost : public ::testing::Test {
   const fs::path m_dir = testing_support::UniqueTempPath("ashvale-dens-create");
 };
 
-// Disabled until the shipped game's friend service starts: the castle's tap asks for the camp
-// profile, whose editor needs that service, so a new player cannot name the camp and reach the form.
-TEST_F(DensCreateHost, DISABLED_ANewPlayerFoundsADenWithTheEmblemTheyEditedAndTheCoinsGoOnce) {
+TEST_F(DensCreateHost, ANewPlayerFoundsADenWithTheEmblemTheyEditedAndTheCoinsGoOnce) {
   const fs::path data = m_dir / "founder";
   fs::create_directories(data);
   {
@@ -149,22 +158,43 @@ TEST_F(DensCreateHost, DISABLED_ANewPlayerFoundsADenWithTheEmblemTheyEditedAndTh
     EXPECT_THAT(play.shownCode, ::testing::MatchesRegex("b0,[0-9]+;p2,[0-9]+;f[0-9]+,[0-9]+;s4,[0-9]+"))
         << "the pattern and the symbol the player picked";
     ASSERT_TRUE(play.coinsAtCreate.has_value());
-    EXPECT_EQ(play.coinsAtEnd, *play.coinsAtCreate - 250) << "the den's price, once";
+    const Currencies::Amount price = DenPriceOfTheContent();
+    ASSERT_GT(price, 0);
+    EXPECT_EQ(play.coinsAtEnd, *play.coinsAtCreate - price) << "the den's price, once";
     EXPECT_THAT(play.log,
-                ::testing::HasSubstr("wallet in Level_Home: Emblems " + std::to_string(*play.coinsAtCreate - 250)));
+                ::testing::HasSubstr("wallet in Level_Home: Emblems " + std::to_string(*play.coinsAtCreate - price)));
     EXPECT_THAT(play.welcomeDump, ::testing::HasSubstr("<color=#ffdd15>Embers</color>")) << play.welcomeDump;
     EXPECT_THAT(play.errors, ::testing::IsEmpty());
   }
-  // The next start: the HUD's dens tab shows the den's emblem.
+  // The next start, a process of its own as a player's next start is: the HUD's dens tab shows the
+  // den's emblem.
   host_test::ShippedServices services(data);
   ASSERT_TRUE(services.Started()) << services.Output();
-  const Play next = Run(data, services, 300);
+  const std::string command = "ASHVALE_DENS_CREATE_DATA='" + data.string() + "' ASHVALE_DENS_CREATE_SERVICES='" +
+                              services.GameArguments() + "' ASHVALE_DENS_CREATE_FILTER='" + services.ProfanityFilter() +
+                              "' '" + fs::read_symlink("/proc/self/exe").string() +
+                              "' --gtest_also_run_disabled_tests --gtest_filter=DensCreateHost.DISABLED_TheFoundersNextStart* > '" +
+                              (m_dir / "next.log").string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string next = testing_support::ReadFileText(m_dir / "next.log");
+  EXPECT_EQ(status, 0) << next;
+  EXPECT_THAT(next, ::testing::HasSubstr("[  PASSED  ] 1 test.")) << next;
+}
+
+// The founder's next start, run by the founding play in a process of its own (the data folder and the
+// services' arguments in the environment): the HUD's dens tab shows the den's emblem.
+TEST_F(DensCreateHost, DISABLED_TheFoundersNextStartShowsTheDensEmblemOnTheTab) {
+  const char* data = std::getenv("ASHVALE_DENS_CREATE_DATA");
+  const char* arguments = std::getenv("ASHVALE_DENS_CREATE_SERVICES");
+  const char* filter = std::getenv("ASHVALE_DENS_CREATE_FILTER");
+  ASSERT_NE(data, nullptr);
+  ASSERT_NE(arguments, nullptr);
+  ASSERT_NE(filter, nullptr);
+  const Play next = Run(data, arguments, filter, 600);
   EXPECT_THAT(next.tabDump, ::testing::HasSubstr("Dens-Emblem(Clone)")) << next.log;
 }
 
-// Disabled until the shipped game's friend service starts: the castle's tap asks for the camp
-// profile, whose editor needs that service, so a new player cannot name the camp and reach the form.
-TEST_F(DensCreateHost, DISABLED_ANameAnotherDenHoldsIsRefusedAndTheCoinsStayAsTheyWere) {
+TEST_F(DensCreateHost, ANameAnotherDenHoldsIsRefusedAndTheCoinsStayAsTheyWere) {
   const fs::path data = m_dir / "latecomer";
   fs::create_directories(data / "services");
   fs::permissions(data / "services", fs::perms::owner_all, fs::perm_options::replace);

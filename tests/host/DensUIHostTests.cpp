@@ -2,8 +2,9 @@
 // content/Scripts/camp_dens.touch plays them: the den castle in the camp, tapped while the dens are
 // locked, shows the unlock dialog with the camp's dragon power against the threshold (5 of 10). The
 // hatched eggs unlock the dens, but the dens open only to a player whose camp has a profile, which
-// needs the friend service this build does not sign in: the HUD's dens tab stays hidden and the
-// castle asks for the profile, which ends in the error notice.
+// needs a signed-in friend service: the device's clock, set years ahead of the game server's, finds
+// every sign-in token the server gives out expired, so the friend service does not sign in, the
+// HUD's dens tab stays hidden and the castle asks for the profile, which ends in the error notice.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
