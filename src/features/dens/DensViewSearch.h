@@ -109,6 +109,7 @@ class DensViewSearch final : public DensViewPanel {
   bool IsRecommendedSearch() const { return _isRecommendedSearch; }
   bool IsFilterDirty() const { return _isFilterDirty; }
   int FilterPlayType() const { return _filterPlayType; }
+  bool FilterOnlyShow() const { return _filterOnlyShow; }
   const std::vector<Group>& SearchResults() const { return _searchResults; }
   // The items under the list, in list order.
   std::vector<DensSearchItem*> Items() const;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../../backend/dens/DenServerFixture.h"
 #include "app/AVConsts.h"
@@ -19,6 +20,7 @@
 #include "features/dens/DensScreens.h"
 #include "features/dens/DensUI.h"
 #include "features/dens/DensViewPanel.h"
+#include "features/dens/DensViewSearch.h"
 #include "features/dens/emblem/DensEmblemDefinition.h"
 #include "features/social/PictovellReportManager.h"
 #include "platform/ui/LocalizationRuntime.h"
@@ -60,8 +62,8 @@ class DensScreensFixture : public DenServerFixture {
     QVDenUtils::SetServices(utils);
     DensUI::Services ui;
     ui.initializeGroupService = [] {};
-    ui.retrieveMyGroup = [] { (void)QVNakamaGroupService::RetrieveMyGroupAsync(); };
-    ui.refreshMembers = [](const std::string& id) { (void)QVNakamaGroupService::RetrieveMembersAsync(id, true); };
+    ui.retrieveMyGroup = [this] { Keep(QVNakamaGroupService::RetrieveMyGroupAsync()); };
+    ui.refreshMembers = [this](const std::string& id) { Keep(QVNakamaGroupService::RetrieveMembersAsync(id, true)); };
     ui.hasCampProfile = [] { return true; };
     ui.canAccessDensUI = [] { return true; };
     ui.nowSeconds = [this] { return now += 100.0; };
@@ -72,6 +74,14 @@ class DensScreensFixture : public DenServerFixture {
     DensScreens::RegisterTemplates(engine);
   }
   void TearDown() override {
+    // The shell's requests still on their way end before the server goes.
+    Pump([this] {
+      for (const auto& ended : pending)
+        if (!ended()) return false;
+      DensUI* ui = DensUI::Instance();
+      const auto* search = ui ? dynamic_cast<DensViewSearch*>(ui->View(DensUI::DensPanelType::Search)) : nullptr;
+      return !search || !search->IsBusy();
+    });
     DensEmblemDefinition::SetDefinition(std::nullopt);
     DensUI::SetServices(DensUI::DefaultServices());
     PictovellReportManager::Instance().ResetForTests();
@@ -79,6 +89,11 @@ class DensScreensFixture : public DenServerFixture {
     FullscreenController::Reset();
     Context::Destroy();
     DenServerFixture::TearDown();
+  }
+
+  template <class T>
+  void Keep(platform::Task<T> task) {
+    pending.emplace_back([task] { return task.IsCompleted(); });
   }
 
   // Frames until the condition holds (a minute at most); whether it came to hold.
@@ -122,6 +137,7 @@ class DensScreensFixture : public DenServerFixture {
       std::make_shared<testing_support::PictovellServiceDouble>();
   std::shared_ptr<testing_support::ServerClockDouble> serverClock =
       std::make_shared<testing_support::ServerClockDouble>();
+  std::vector<std::function<bool()>> pending;
   std::int32_t campPower = 1000;
   double now = 1000.0;
 };

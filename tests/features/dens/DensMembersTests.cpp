@@ -39,7 +39,7 @@ class DensMembersTest : public DensScreensFixture {
     DensScreensFixture::TearDown();
   }
 
-  // A den of "Lead" (power 50), the player (power 20) and the others (powers 15, 20, ...): led by
+  // A den of "Lead" (power 50), the player (power 20) and the others (powers 17, 24, ...): led by
   // "Lead" with the player in the given state, or founded by the player with "Lead" a plain member.
   std::string DenWithPlayer(int playerState, const std::vector<std::pair<std::string, int>>& others = {},
                             bool playerFounded = false) {
@@ -54,7 +54,7 @@ class DensMembersTest : public DensScreensFixture {
       server.AddDenMember(den, playerId, playerState);
     }
     int power = 10;
-    for (const auto& [device, state] : others) server.AddDenMember(den, OtherPlayer(device, power += 5), state);
+    for (const auto& [device, state] : others) server.AddDenMember(den, OtherPlayer(device, power += 7), state);
     return den;
   }
 
@@ -179,8 +179,8 @@ TEST_F(DensMembersTest, AKickWithoutTheTickNamesTheMemberAndWithItReportsThemIns
   EXPECT_FALSE(kick->ReportTicked());
   kick->Event_Button_ConfirmKick();
   ASSERT_TRUE(Pump([kick] { return !Shown(kick); }));
-  EXPECT_EQ(ErrorTitle(), Term("Script/Den_KickedBanned_Confirm"));
-  EXPECT_THAT(ErrorShown(), HasSubstr("P-device-first"));
+  EXPECT_EQ(ErrorTitle(), "P-device-first Removed");
+  EXPECT_EQ(ErrorShown(), "P-device-first is no longer in the den.");
   EXPECT_EQ(server.DenMembers(den).size(), 3u);
   EXPECT_FALSE(PopupManager::IsInQueue(std::string_view("Modal_Report")));
 
@@ -267,8 +267,8 @@ TEST_F(DensMembersTest, TheMessageOfTheDayCountsItsCharactersAndIsSentOnlyWhenTh
   EXPECT_EQ(motd->_textDescLength.Get()->text(), "8/140");
   motd->_inputMessage.Get()->SetText("");
   motd->_inputMessage.Get()->TypeFromKeyboard("  50% off\tnow ");
-  EXPECT_EQ(motd->_inputMessage.Get()->text(), "  50 off\tnow ") << "the validator keeps out '%' only";
-  EXPECT_EQ(motd->_textDescLength.Get()->text(), "13/140");
+  EXPECT_EQ(motd->_inputMessage.Get()->text(), "  50 offnow ") << "the validator keeps out '%' and control characters";
+  EXPECT_EQ(motd->_textDescLength.Get()->text(), "12/140");
 
   struct Case {
     bool success;

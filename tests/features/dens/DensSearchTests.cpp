@@ -100,8 +100,7 @@ TEST_F(DensSearchTest, TheDeviceListsAHiddenDenOnlyByItsExactNameAndAMinimumOnly
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.campPower) + (c.onlyJoinable ? " on" : " off"));
     campPower = c.campPower;
-    if (c.onlyJoinable != search._textFilterOnlyShow.Get()->text().ends_with(Term("Script/Notifications_AskPermission_ButtonYes")))
-      search.Event_Button_Filter_OnlyShow();
+    if (c.onlyJoinable != search.FilterOnlyShow()) search.Event_Button_Filter_OnlyShow();
     SearchFor(search, c.typed);
     EXPECT_EQ(Listed(search), c.listed);
     EXPECT_EQ(ErrorShown(), c.listed.empty() ? Term("Script/Den_Search_NoResults") : "");
@@ -188,14 +187,16 @@ TEST_F(DensSearchTest, ThirtyItemsFillOneAFrameFromTheSharedFetch) {
   search.Event_Button_Search();
   ASSERT_TRUE(Pump([&search] { return !search.IsBusy(); }));
   ASSERT_EQ(search.Items().size(), 30u);
-  std::vector<std::size_t> perFrame;
-  while (filled() < 30 && perFrame.size() < 100) {
+  // The answer's frame already filled the first; then one more each frame, and never two.
+  std::vector<std::size_t> perFrame{filled()};
+  while (perFrame.back() < 30 && perFrame.size() < 100) {
     engine.RunFrames(1, 0.016);
     perFrame.push_back(filled());
   }
-  ASSERT_EQ(filled(), 30u);
-  for (std::size_t i = 0; i < perFrame.size(); ++i) EXPECT_LE(perFrame[i], i + 1) << "at most one item a frame";
-  EXPECT_EQ(perFrame.size(), 30u);
+  ASSERT_EQ(perFrame.back(), 30u);
+  EXPECT_LE(perFrame.front(), 1u);
+  for (std::size_t i = 1; i < perFrame.size(); ++i) EXPECT_EQ(perFrame[i], perFrame[i - 1] + 1) << "frame " << i;
+  EXPECT_EQ(perFrame.size(), 31u - perFrame.front());
 }
 
 TEST_F(DensSearchTest, JoiningIsRefusedInOrderAndASuccessShowsTheWelcomeAndTheMembers) {
@@ -204,8 +205,11 @@ TEST_F(DensSearchTest, JoiningIsRefusedInOrderAndASuccessShowsTheWelcomeAndTheMe
   server.SetRpc("search_group", Listing({{high, Meta(false, 5000)}, {open, Meta(false, 0, 2)}}));
   DensUI& ui = Opened();
   DensViewSearch& search = Search(ui);
+  search.Event_Button_Filter_OnlyShow();
+  search.Event_Button_Search();
+  ASSERT_TRUE(Pump([&search] { return !search.IsBusy(); }));
   ASSERT_TRUE(Pump([&search] { return search.Items().size() == 2 && search.Items()[1]->Members().has_value(); }));
-  auto* info = dynamic_cast<DensViewDenInfo*>(ui.Popup(Popup::DenInfo));
+  DensViewDenInfo* info = nullptr;
 
   // Below the minimum: the cover shows, and the join is refused before any request.
   search.Items()[1]->Event_Select_DenInfo();
