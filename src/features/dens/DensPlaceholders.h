@@ -18,13 +18,8 @@ class DensPopupPlaceholder final : public DensViewPopup {};
 // their template names. A real view takes over by registering its own template under its name
 // before these are registered (and by leaving this list): a name already registered is skipped.
 struct DensPlaceholders {
-  static constexpr const char* kPanels[] = {"Dens-Panel-Search", "Dens-Panel-Members", "Dens-Panel-Chat",
-                                            "Dens-Panel-Events", "Dens-Panel-DenChest"};
-  static constexpr const char* kPopups[] = {"Dens-Popup-ConfirmPromote", "Dens-Popup-ConfirmKick",
-                                            "Dens-Popup-ConfirmLeave",   "Dens-Popup-DenInfo",
-                                            "Dens-Popup-EditMotd",       "Dens-Popup-MemberInfo",
-                                            "Dens-Popup-OnJoin",
-                                            "Dens-Popup-DenChestHowTo",  "Dens-Popup-ConfirmLeave-DenChest"};
+  static constexpr const char* kPanels[] = {"Dens-Panel-Chat", "Dens-Panel-Events", "Dens-Panel-DenChest"};
+  static constexpr const char* kPopups[] = {"Dens-Popup-DenChestHowTo", "Dens-Popup-ConfirmLeave-DenChest"};
 
   static void RegisterTemplates(platform::Engine& engine);
   // A placeholder panel of that template name, with its own canvas, rectangles and name label.

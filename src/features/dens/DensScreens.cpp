@@ -5,11 +5,16 @@
 #include "features/dens/AnimEvent.h"
 #include "features/dens/DensHUDButton.h"
 #include "features/dens/DensNotificationPip.h"
+#include "features/dens/DensMemberActions.h"
 #include "features/dens/DensPlaceholders.h"
 #include "features/dens/DensUI.h"
 #include "features/dens/DensViewCreate.h"
+#include "features/dens/DensViewDenInfo.h"
 #include "features/dens/DensViewEmblemEditor.h"
+#include "features/dens/DensViewMemberInfo.h"
+#include "features/dens/DensViewMembers.h"
 #include "features/dens/DensViewOnCreate.h"
+#include "features/dens/DensViewSearch.h"
 #include "features/dens/emblem/DensEmblemTemplates.h"
 #include "features/dens/Modal_UnlockDens.h"
 #include "game/widgets/TemplatePieces.h"
@@ -152,6 +157,15 @@ void DensScreens::RegisterTemplates(platform::Engine& engine) {
   DensViewCreate::RegisterTemplate(engine);
   DensViewEmblemEditor::RegisterTemplate(engine);
   DensViewOnCreate::RegisterTemplate(engine);
+  DensViewSearch::RegisterTemplate(engine);
+  DensViewDenInfo::RegisterTemplate(engine);
+  DensViewOnJoin::RegisterTemplate(engine);
+  DensViewMembers::RegisterTemplate(engine);
+  DensViewMemberInfo::RegisterTemplate(engine);
+  DensViewPromote::RegisterTemplate(engine);
+  DensViewKick::RegisterTemplate(engine);
+  DensViewLeave::RegisterTemplate(engine);
+  DensViewMotd::RegisterTemplate(engine);
   DensPlaceholders::RegisterTemplates(engine);
   Modal_UnlockDens::RegisterTemplate(engine);
   RegisterDensUI(engine);
