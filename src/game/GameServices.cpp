@@ -29,6 +29,8 @@
 #include "backend/QVNakamaCloudSave.h"
 #include "backend/QVNakamaCloudService.h"
 #include "backend/QVNakamaFriendService.h"
+#include "backend/QVSocialFriendsService.h"
+#include "backend/gbs/AVSocialGBSModule.h"
 #include "backend/UserService.h"
 #include "backend/cloud/QVCloudSaveManager.h"
 #include "core/ErrorReporting.h"
@@ -439,6 +441,13 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   crm.platform = "android";
 
   ServiceBatch batch;
+  if (s_legacyFriendService && s_gameBackendClient) {
+    // The older backend's friend service needs its game-backend service from the start.
+    batch.Add<IGameBackendService>(CreateGameBackendService())
+        .Add<ISocialModuleFriendService>(std::make_shared<QVSocialFriendsService>());
+  } else {
+    batch.Add<ISocialModuleFriendService>(std::make_shared<QVNakamaFriendService>(session));
+  }
   batch.Add<MockPushNotificationService>(std::make_shared<MockPushNotificationService>())
       .Add<IAppleSignInService>(std::make_shared<AppleSignInService>())
       .Add<IQVAccountService>(std::make_shared<QVAccountService>(m_accountSettings))
@@ -457,7 +466,6 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
       .Add<IGameStatsService>(std::make_shared<GameStatsService>())
       .Add<IBundleService>(std::make_shared<BundleService>(TimedBundleOffers::ServiceHooks()))
       .Add<ITimerService>(std::make_shared<TimerService>(m_timerSettings))
-      .Add<ISocialModuleFriendService>(std::make_shared<QVNakamaFriendService>(session))
       .Add<ICloudService>(std::make_shared<QVNakamaCloudService>(session))
       .Add<IChinaBillingService>(billing)
       .Add<ICRMService>(std::make_shared<CRMService>(crm))
@@ -607,9 +615,10 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
 
   QVServices::Setup setup;
   setup.settingsFile = settingsFile;
-  // The older game-backend service's extra module types (its social module is not built yet).
+  // The older game-backend service's extra module types.
   setup.contextProviders.enabledModules = [] {
-    return std::any(std::vector<GameBackendModuleType>{GameBackendModuleType::Of<PersistencyGBSModule>()});
+    return std::any(std::vector<GameBackendModuleType>{GameBackendModuleType::Of<PersistencyGBSModule>(),
+                                                       GameBackendModuleType::Of<AVSocialGBSModule>()});
   };
   // The attribution core's conversion ids and their values.
   setup.contextProviders.skanCustomEventMap = [] { return std::any(ConversionEventTracker::EventMap()); };

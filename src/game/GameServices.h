@@ -143,6 +143,10 @@ class GameServices final : public GameServiceRegistrar {
   static void SetGameBackendClientForTests(std::shared_ptr<IGameSparksSender> client) {
     s_gameBackendClient = std::move(client);
   }
+  // Test seam: with a client of the older backend set too, start-ups after this call register the
+  // game-backend service with the game services and the older backend's friend service in place of
+  // the game server's; false (the shipped state) keeps the game server's.
+  static void SetLegacyFriendServiceForTests(bool on) { s_legacyFriendService = on; }
   // The in-house event SDK's buffer: the player's data deletion waits until it is empty.
   bool AnalyticsHasPendingEvents() override;
 
@@ -156,6 +160,7 @@ class GameServices final : public GameServiceRegistrar {
   CRMServiceSettings m_crmSettings;
   static inline std::function<void()> s_densStart;
   static inline std::shared_ptr<IGameSparksSender> s_gameBackendClient;
+  static inline bool s_legacyFriendService = false;
 };
 
 // Boots the services: the configuration contexts from <contentDir>/config/settings.json, the core
