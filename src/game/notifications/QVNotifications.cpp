@@ -188,10 +188,12 @@ void QVNotifications::ClearAllNotifications() {
 
 void QVNotifications::CheckIfAppWasLaunchedFromNotification() {
   try {
-    const platform::AndroidIntent intent = platform::AndroidActivity::getIntent();
+    platform::AndroidIntent intent = platform::AndroidActivity::getIntent();
     if (intent.ExtrasText().empty()) return;
     const std::string tag = intent.getCharSequenceExtra(k_launchTagExtra);
     if (tag.empty()) return;
+    // The tag is read once: the app coming back later without a new tap was not opened by it.
+    platform::AndroidActivity::SetLaunchIntent(intent.removeExtra(k_launchTagExtra));
     const std::vector<std::string> fields = SplitAtBlanks(tag);
     if (fields.size() < 6) return;
     const std::string category = NotificationCategoryName(ParseWholeNumber(fields[1]));

@@ -51,6 +51,11 @@ std::string AndroidIntent::getCharSequenceExtra(const std::string& name) const {
   return found == extras.end() ? std::string() : found->second;
 }
 
+AndroidIntent& AndroidIntent::removeExtra(const std::string& name) {
+  extras.erase(name);
+  return *this;
+}
+
 void AndroidActivity::startActivity(const AndroidIntent& intent) {
   std::lock_guard lock(StartedIntents().mutex);
   StartedIntents().intents.push_back(intent);

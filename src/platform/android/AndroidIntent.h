@@ -23,6 +23,7 @@ struct AndroidIntent {
   std::string ExtrasText() const;
   // A text extra; empty when the intent has none of that name.
   std::string getCharSequenceExtra(const std::string& name) const;
+  AndroidIntent& removeExtra(const std::string& name);
 };
 
 // The current activity of the engine's player. Main thread only.

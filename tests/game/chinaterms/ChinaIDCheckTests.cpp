@@ -148,9 +148,10 @@ TEST_F(ChinaIDCheckTest, TheInteractionReportNamesWhatIsMissing) {
   form.rid.Get()->TypeFromKeyboard("110105");
   form.ReportState();
   form.rid.Get()->TypeFromKeyboard("19491231002X");
+  // The end of each typing reports as well: the name (no number yet), the short number, the
+  // explicit report, the full number.
   EXPECT_EQ(UIEvents(), (std::vector<std::string>{"InteractedNoName", "InteractedNoRID", "InteractedNoRID",
-                                                  "InteractedOK"}))
-      << "the typing's end reports as well";
+                                                  "InteractedNoRID", "InteractedOK"}));
 }
 
 TEST_F(ChinaIDCheckTest, TheReminderIsScheduledWhileOpenAndAgainTwoFramesAfterAResume) {

@@ -393,9 +393,13 @@ TEST_F(NotificationsTest, TheLaunchReportReadsTheTagsNumberAndIdAndReportsFailur
     platform::AndroidIntent intent;
     intent.extras = c.extras;
     platform::AndroidActivity::SetLaunchIntent(intent);
-    Make().CheckIfAppWasLaunchedFromNotification();
+    QVNotifications notifications = Make();
+    notifications.CheckIfAppWasLaunchedFromNotification();
     EXPECT_EQ(launches, c.launches);
     EXPECT_EQ(recorded.size(), c.failures);
+    // Coming back later without another tap is no start from the notification.
+    notifications.CheckIfAppWasLaunchedFromNotification();
+    EXPECT_EQ(launches, c.launches);
   }
 }
 
