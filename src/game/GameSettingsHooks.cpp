@@ -48,10 +48,8 @@ std::shared_ptr<const SettingsServices> GameSettingsHooks::Make(const GameRootLi
     GameRoot* game = root.Get();
     return game ? game->Notifications() : nullptr;
   };
-  services.notificationsFeatureEnabled = [notifications] {
-    const QVNotifications* local = notifications();
-    return local && local->isFeatureEnabled();
-  };
+  // The notifications row stays hidden for now (the feature question is left unanswered): showing
+  // it hides the data-sharing row, the only way to the data toggle.
   services.localNotificationsOn = [notifications] {
     const QVNotifications* local = notifications();
     return local && local->isLocalNotificationsOn();
