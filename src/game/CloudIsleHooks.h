@@ -23,6 +23,9 @@ class ICloudIsleManager {
   // The world position of the beacon's lock-item slot, towards which the object mover draws the
   // item marked as the beacon's target; none without a beacon.
   virtual std::optional<platform::Vector3> GetBeaconLockPosition() const { return std::nullopt; }
+  // Whether the beacon's daily reset is worth a reminder: the feature is on and set up and the
+  // beacon unlocked; none when that cannot be told.
+  virtual std::optional<bool> BeaconUnlockedForNotifications() const { return std::nullopt; }
 };
 
 // How the game root makes its cloud isle manager; until the feature installs it the root has none

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "game/notifications/NotificationSources.h"
+
 namespace ashvale {
 
 class GameRoot;
@@ -18,6 +20,8 @@ struct DailyChestsHooks {
   std::function<void()> loadDefinitions;
   // The plinth's tap: the chest template to create, or none.
   std::function<std::optional<std::string>()> tryClaim;
+  // The chest's unlock and readiness, for its reminder; empty or none: no reminder.
+  std::function<std::optional<DailyChestState>()> notificationState;
 };
 
 }  // namespace ashvale

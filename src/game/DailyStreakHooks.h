@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "game/notifications/NotificationSources.h"
 
 namespace ashvale {
 
@@ -21,6 +24,8 @@ class IDailyStreakManager {
   virtual void OnHomeAreaLoaded(Level& level, bool homeCamp) = 0;
   // The plinth's tap: the unlock check, then the tap flow.
   virtual void PlinthTapped() = 0;
+  // What its reminders are built from (the last login); none without a record.
+  virtual std::optional<DailyStreakState> NotificationState() { return std::nullopt; }
 };
 
 // How the game root makes its daily streak (a member of the root's feature hooks); without it the

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+
+#include "game/notifications/NotificationSources.h"
 
 namespace ashvale {
 
@@ -9,6 +12,8 @@ namespace ashvale {
 // den chest is not in this build.
 struct DenChestHooks {
   std::function<void()> init;
+  // The event the player takes part in, for its reminder; empty or none: no reminder.
+  std::function<std::optional<DenChestState>()> notificationState;
 };
 
 }  // namespace ashvale

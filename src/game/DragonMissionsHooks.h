@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "game/notifications/NotificationSources.h"
 
 namespace ashvale {
 
@@ -17,6 +20,8 @@ class IDragonMissionsManager {
   virtual void OnEnterCamp() = 0;
   virtual void ReloadFromSave() = 0;
   virtual bool AreAssetBundlesLoaded() const = 0;
+  // What its reminders are built from; none while the feature is locked.
+  virtual std::optional<DragonMissionsState> NotificationState() { return std::nullopt; }
 };
 
 // How the game root makes its dragon missions manager, in the root's context (the feature fills it

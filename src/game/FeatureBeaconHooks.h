@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+
+#include "game/notifications/NotificationSources.h"
 
 namespace ashvale {
 
@@ -19,6 +22,9 @@ struct FeatureBeaconHooks {
   std::function<void(DrawnObject& object)> tapped;
   std::function<void()> reloadFromSave;
   std::function<void(GameRoot& root)> attach;
+  // The grinding beacon's discard stamps while the progress options are on; empty or none: no
+  // reminder.
+  std::function<std::optional<GrindingBeaconState>()> grindingBeaconNotificationState;
 };
 
 }  // namespace ashvale

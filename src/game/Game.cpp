@@ -35,6 +35,8 @@
 #include "game/AttributionEvents.h"
 #include "game/CRMRedeemHooks.h"
 #include "game/CameraManager.h"
+#include "game/GameNotifications.h"
+#include "game/chinaterms/Modal_ChinaIDCheck.h"
 #include "game/EggBankItemDropDataLoadModule.h"
 #include "game/GameActionHandler.h"
 #include "game/GameAutoPlayHooks.h"
@@ -136,6 +138,7 @@ void InstallChinaSignInHooks() {
     if (engine && engine->HasScene("Scene__Error")) engine->LoadScene("Scene__Error");
   };
   chinaHooks.cloudSave = [] { return GameCloudSave::Manager(); };
+  chinaHooks.resetCredentialsCache = [] { Modal_ChinaIDCheck::ResetCredentialsCache(); };
   ChinaAuthenticationService::SetHooks(std::move(chinaHooks));
 }
 
@@ -456,6 +459,12 @@ bool Game::OnServicesStarted() {
   // What the start found of the save: the database file, the sync manager, the older binary files.
   QVAnalyticsHelper::SendInitEvent(m_saveSetupResult->outcome == GameSaveSetup::Outcome::BinaryFallback ? "binary_fallback"
                                                                                                          : "sync_manager");
+
+  // The local notifications: a start from a tapped one is reported, the rest go.
+  m_notifications = GameNotifications::Make(Link());
+  m_notifications->CheckIfAppWasLaunchedFromNotification();
+  m_notifications->ClearAllNotifications();
+  m_notifications->OnLaunch();
 
   // The server clock: measured now, the synchronised time follows once the answer is in.
   if (QVServices::HasTimerService()) QVServices::GetTimerService().UpdateRemoteTime();

@@ -24,6 +24,7 @@
 #include "game/GameSaveSetup.h"
 #include "game/GameStateID.h"
 #include "game/SceneID.h"
+#include "game/notifications/QVNotifications.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -251,6 +252,7 @@ class Game final : public platform::Component, public GameRoot {
   // The treasure tower, made when the root wakes by the feature's installed maker (none without).
   ITreasureTowerManager* TreasureTower() override { return m_treasureTower.get(); }
   IDailyStreakManager* DailyStreak() override { return m_dailyStreak.get(); }
+  QVNotifications* Notifications() override { return m_notifications.get(); }
   IDailyQuestManager* DailyQuest() override { return m_dailyQuest.get(); }
   // Makes the daily quest from the player data's record, or a fresh one without a record.
   void OnDailyQuestDataRecieved(const SaveData_DailyQuest* record);
@@ -400,6 +402,8 @@ class Game final : public platform::Component, public GameRoot {
   std::unique_ptr<ITreasureTowerManager> m_treasureTower;
   std::unique_ptr<IDailyStreakManager> m_dailyStreak;
   std::unique_ptr<IDailyQuestManager> m_dailyQuest;
+  // Made once the core services are up (field Notifications of the game root).
+  std::unique_ptr<QVNotifications> m_notifications;
 };
 
 }  // namespace ashvale

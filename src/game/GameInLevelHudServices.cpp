@@ -1,5 +1,7 @@
 #include "game/GameInLevelHudServices.h"
 
+#include "game/GameNotifications.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -59,6 +61,9 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
   const auto level = [root]() -> Level* {
     GameRoot* game = root.Get();
     return game ? game->CurrentLevel() : nullptr;
+  };
+  s.askNotificationPermission = [root](const std::string& trigger) {
+    (void)GameNotifications::TryAskForPermission(root.Get(), trigger);
   };
   s.currentLevel = [level]() -> std::optional<HudLevelInfo> {
     const Level* current = level();

@@ -48,11 +48,19 @@ void Game::OnApplicationPause(bool paused) {
   if (paused) {
     // A level in progress is saved (and its exits without an end counted), the world map and the
     // other places save the essentials; then cloud save notes a pause during an upload.
-    // Notifications have no pause step here yet.
     SaveCurrentSceneAndPlayerData(false);
+    if (m_notifications) m_notifications->ScheduleNotifications();
     GameCloudSave::OnAppPause();
     return;
   }
+  // A frame on, the start from a tapped notification is reported and every notification goes.
+  StartRoutine([](std::weak_ptr<Game*> self) -> platform::Routine {
+    co_await platform::NextFrame{};
+    const auto game = self.lock();
+    if (!game || !*game || !(*game)->m_notifications) co_return;
+    (*game)->m_notifications->CheckIfAppWasLaunchedFromNotification();
+    (*game)->m_notifications->ClearAllNotifications();
+  }(m_self));
   ++_appToBackgroundCount;
   // Level loads are reported to the engine again after a too-many-requests answer.
   EngineCustomEventSender::Application_UnSuspended();

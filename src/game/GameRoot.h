@@ -24,6 +24,7 @@ class IDragonMissionsManager;
 class IFlyByShopsManager;
 class ITreasureTowerManager;
 class ISeasonalOffersManager;
+class QVNotifications;
 class Level;
 class LevelStatus;
 struct LevelHooks;
@@ -155,6 +156,8 @@ class GameRoot : public ILoadingGameRoot {
   virtual ITreasureTowerManager* TreasureTower() { return nullptr; }
   // The daily streak, which lives with the root; none without it.
   virtual IDailyStreakManager* DailyStreak() { return nullptr; }
+  // The local notifications, made once the core services are up; none before.
+  virtual QVNotifications* Notifications() { return nullptr; }
   // The daily quest of the loaded save, remade on every player-data load; none before it.
   virtual IDailyQuestManager* DailyQuest() { return nullptr; }
   virtual RenewableCurrencyManager& Renewables() = 0;

@@ -11,6 +11,7 @@
 #include "core/QVTaskExtensions.h"
 #include "game/ChinaTOSGameDeletion.h"
 #include "game/GameUIHooks.h"
+#include "game/notifications/QVNotifications.h"
 #include "game/SettingsDataLoadModule.h"
 #include "game/chinaterms/Modal_ChinaTOSDefinition.h"
 #include "game/creatures/DragonHouseManager.h"
@@ -43,6 +44,19 @@ std::shared_ptr<const SettingsServices> GameSettingsHooks::Make(const GameRootLi
                                               [](bool on) { DragonHouseManager::SaveData().MergeRequiresOverlap = on; }};
   services.noPurchaseModeOn = [] { return GameRoot::NoPurchaseModeOn; };
   services.dragonHouseLoaded = [] { return DragonHouseManager::IsLoaded(); };
+  const auto notifications = [root]() -> QVNotifications* {
+    GameRoot* game = root.Get();
+    return game ? game->Notifications() : nullptr;
+  };
+  // The notifications row stays hidden for now (the feature question is left unanswered): showing
+  // it hides the data-sharing row, the only way to the data toggle.
+  services.localNotificationsOn = [notifications] {
+    const QVNotifications* local = notifications();
+    return local && local->isLocalNotificationsOn();
+  };
+  services.toggleLocalNotifications = [notifications] {
+    if (QVNotifications* local = notifications()) local->ToggleLocalNotifications();
+  };
   services.saveSettings = [root] {
     auto record = std::make_shared<SaveData_Settings>(SettingsDataLoadModule::GetSaveDataObject(root.Get()));
     QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(record), false));

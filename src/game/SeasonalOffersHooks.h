@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/notifications/NotificationSources.h"
 #include "game/shop/ShopV2Services.h"
 #include "game/shop/ShopV2Types.h"
 
@@ -33,6 +34,8 @@ class ISeasonalOffersManager {
   virtual void MarkTabSeen(ShopV2_Tab_Behavior tab) = 0;
   // A seasonal row of the tabbed shop was bought (by its save id).
   virtual void OnItemPurchased(const std::string& saveId) = 0;
+  // What its reminder is built from; none without offers.
+  virtual std::optional<SeasonalOffersState> NotificationState() { return std::nullopt; }
 };
 
 // How the game root makes its seasonal offers; until the feature installs it the root has none and

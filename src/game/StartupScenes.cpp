@@ -12,7 +12,10 @@
 #include "game/LevelHudScene.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/SetDoNotDestroy.h"
+#include "game/Game.h"
+#include "game/chinaterms/Modal_ChinaIDCheck.h"
 #include "game/chinaterms/Modal_ChinaTOS.h"
+#include "game/experiments/QVExperimentState.h"
 #include "game/dialogs/Component_VictoryPopup_UGUI.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "game/shopv2/PremiumCurrencyMenu.h"
@@ -84,6 +87,21 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   // The compliance dialogs' canvas, which the compliance service puts over every screen.
   ComplianceCanvas::RegisterTemplates(engine);
   Modal_ChinaTOS::RegisterTemplate(engine);
+  // The China sign-in's real-name form keeps its reminder while open (the China funnel's minutes).
+  Modal_ChinaIDCheck::Reminder reminder;
+  reminder.notifications = []() -> QVNotifications* {
+    Game* game = Game::Instance();
+    return game ? game->Notifications() : nullptr;
+  };
+  reminder.minutes = []() -> std::optional<int> {
+    const auto& funnel = QVExperimentState::Data().ChinaFunnel;
+    if (!funnel || !funnel->is_object() || !funnel->contains("RidReminder")) return std::nullopt;
+    const nlohmann::json& minutes = (*funnel)["RidReminder"];
+    if (!minutes.is_number_integer()) return std::nullopt;
+    return minutes.get<int>();
+  };
+  Modal_ChinaIDCheck::RegisterTemplate(engine, std::move(reminder));
+  Modal_ChinaAppleLoginPrompt::RegisterTemplate(engine);
   // The scene the app passes through when it quits from the terms dialog.
   engine.RegisterScene(Modal_ChinaTOS::kTerminateScene, [](platform::Engine&) {});
   PlainDialogTemplates::Register(engine);

@@ -55,6 +55,8 @@
 #include "game/crm/CRMOfferServiceHooks.h"
 #include "game/crm/MockCRMOfferManagementService.h"
 #include "game/Level.h"
+#include "platform/android/AndroidIntent.h"
+#include "platform/support/LocalNotificationsPackage.h"
 #include "platform/engine/TouchScript.h"
 #include "platform/async/ThreadPool.h"
 #include "game/StartupScenes.h"
@@ -510,6 +512,13 @@ int RunHost(const HostOptions& options) {
     partnerScript = std::move(*parsed.script);
   }
   if (!partnerScript.playerId && !options.chinaLogin.empty()) partnerScript.playerId = options.chinaLogin;
+  // The intent the app starts with: a tapped notification's carries its tag.
+  {
+    platform::AndroidIntent launch;
+    if (!options.launchNotificationTag.empty()) launch.putExtra("NotificationTag", options.launchNotificationTag);
+    platform::AndroidActivity::SetLaunchIntent(std::move(launch));
+  }
+  platform::LocalNotificationsPackage::Reset();
   // Made once the install's device id is known (a guest login is named after it), before the game
   // starts; it outlives the engine, whose shutdown may still call it.
   std::optional<platform::ScriptedPartnerSdk> partnerSdk;

@@ -71,6 +71,9 @@ struct HostOptions {
   // The China login of this run: a player id bound to an account, as the partner's login would give
   // it (cloud save links it). Empty: the partner holds a guest login of this install, which cloud save does not link.
   std::string chinaLogin;
+  // The tag of a tapped local notification the app starts from (the launch intent's
+  // "NotificationTag" extra); empty: an ordinary start.
+  std::string launchNotificationTag;
   // Notices the partner's SDK sends during the run, each at the start of its frame (from a thread of
   // the SDK's own): a logout, a login, or a failed login with its status.
   struct ChinaPartnerNotice {

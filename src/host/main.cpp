@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
                              ->check(CLI::NonNegativeNumber);
   cli.add_option("--china-login", options.chinaLogin,
                  "Sign in with this China player id for the run (an account login, not a guest); cloud save links it");
+  cli.add_option("--launch-notification-tag", options.launchNotificationTag,
+                 "Start as if from a tapped local notification with this tag (e.g. \"local 2000 default_icon "
+                 "icon_fix 86400 day1\")");
   std::vector<std::string> partnerNotices;
   cli.add_option("--china-partner-notice", partnerNotices,
                  "KIND@FRAME: the partner's SDK reports a login-state change at that frame: logout, login, "

@@ -301,6 +301,13 @@ void BeaconsLoadModule::Install(GameContext& context) {
     if (FeatureBeacon* beacon = object.gameObject().GetComponent<FeatureBeacon>()) beacon->OnTap();
   };
   hooks.reloadFromSave = [] { BeaconMissionManager::Instance().ReloadFromSave(); };
+  // The grinding beacon's discard reminders, while the progress options are on.
+  hooks.grindingBeaconNotificationState = []() -> std::optional<GrindingBeaconState> {
+    const auto& camp = QVExperimentState::Data().BasicCampExperimentData;
+    if (!camp || !camp->ProgressOptionsEnabled_AVRG13115) return std::nullopt;
+    const BeaconMissionManager& missions = BeaconMissionManager::Instance();
+    return GrindingBeaconState{missions.LastTimeDiscardFollowedThrough, missions.LastTimeDiscardChosen};
+  };
   hooks.attach = [](GameRoot& root) {
     // A new root starts before its save is read: updates wait for its camp again.
     SaveReadable() = false;

@@ -143,6 +143,9 @@ class GameCloudIsle final : public ICloudIsleManager {
   }
   bool IsFeatureEnabled() const override { return m_manager.IsFeatureEnabled(); }
   std::optional<platform::Vector3> GetBeaconLockPosition() const override { return m_manager.GetBeaconLockPosition(); }
+  std::optional<bool> BeaconUnlockedForNotifications() const override {
+    return m_manager.IsFeatureEnabledAndInitialized() && m_manager.IsBeaconUnlocked();
+  }
   CloudIsleManager& Manager() { return m_manager; }
 
  private:

@@ -1,6 +1,8 @@
 #include "features/daily/DailyChestsFeature.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -89,6 +91,11 @@ void DailyChestsFeature::Install(GameContext& context) {
         PrefabDB::GetAsset<ExcelTextDataObject>(DailyChestDefinition::k_DataResourceFileName).get());
   };
   hooks.tryClaim = [] { return QVDailyChestsManager::TryClaimChest(); };
+  hooks.notificationState = [] {
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(QVDailyChestsManager::GetTimeUntilDailyChestUnlocked());
+    return std::optional(DailyChestState{QVDailyChestsManager::IsUnlockedByDP(), QVDailyChestsManager::IsDailyChestUnlocked(),
+                                         static_cast<std::int64_t>(left.count())});
+  };
   // The chests hear of the camp's dragon power first; their unlock's celebration is handed to the daily
   // quest, which runs it after its own unlock (or at once without a quest).
   context.Features().dailyQuest.chestsPostUnlockAction = [](std::int32_t total) {

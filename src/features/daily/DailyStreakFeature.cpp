@@ -124,6 +124,9 @@ class GameDailyStreak final : public IDailyStreakManager {
   void Init() override { m_manager.Init(); }
   void ReloadFromSave() override { m_manager.ReloadFromSave(); }
   bool IsFeatureEnabled() const override { return m_manager.IsFeatureEnabled(); }
+  std::optional<DailyStreakState> NotificationState() override {
+    return DailyStreakState{m_manager.GetSaveDataObject().LastLoginTime};
+  }
   void PlinthTapped() override {
     if (!m_manager.IsFeatureEnabled()) return;
     m_manager.TryCheckDPUnlock();

@@ -441,4 +441,16 @@ std::string DragonMissionsManager::GetOrMakeInstanceId(DragonMission& mission) {
   return *mission.InstanceId;
 }
 
+std::optional<DragonMissionsState> DragonMissionsManager::NotificationState() {
+  if (!IsFeatureUnlocked()) return std::nullopt;
+  DragonMissionsState state;
+  state.notifTriggerTimeH = ExperimentData().NotifTriggerTimeH;
+  state.firstTimeTutorialActive = IsFTUEActive();
+  state.atMaxActiveMissions = AtMaxActiveMissions();
+  state.secondsToClosestMissionComplete = GetSecondsToClosestMissionComplete();
+  state.closeToMasteringAnyMission = IsCloseToMasteringAnyMission();
+  state.lastMissionStartUnix = GetLastMissionStartTime();
+  return state;
+}
+
 }  // namespace ashvale

@@ -185,6 +185,8 @@ class DragonMissionsManager final : public IDragonMissionsManager {
   bool IsFeatureUnlocked() const;
   std::int32_t GetUnlockDP() const;
   bool AreAssetBundlesLoaded() const override;
+  // What the missions' reminders are built from; none while the feature is locked.
+  std::optional<DragonMissionsState> NotificationState() override;
   bool CanHireADragon() const;
   std::string GetDragonAttributeLoc(DragonMissionDragonAttribute attribute) const;
   // The screen name of the missions' UI events: "dm_mission" while the prep screen shows, else

@@ -67,6 +67,12 @@ class GameSeasonalOffers final : public ISeasonalOffersManager {
   void Update(float deltaTime) override { m_manager.Update(deltaTime); }
   void OnEnterCamp() override { m_manager.OnEnterCamp(); }
   bool Enabled() const override { return m_manager.AreSeasonalOffersEnabled(); }
+  std::optional<SeasonalOffersState> NotificationState() override {
+    SeasonalOffersState state;
+    state.hasActiveOfferAt = [this](std::int64_t at) { return m_manager.HasActiveOfferAtTime(at); };
+    state.introPending = m_manager.ShouldShowIntroPopup() && !m_manager.HaveSeenIntroPopup();
+    return state;
+  }
   bool IsSeasonalOffer(const std::vector<std::string>& tagsOrSaveId) const override {
     if (SeasonalOffersManager::ContainsSeasonalOffer(&tagsOrSaveId)) return true;
     return tagsOrSaveId.size() == 1 && SeasonalOffersManager::IsSeasonalOffer(Kind::Build, {}, tagsOrSaveId.front());

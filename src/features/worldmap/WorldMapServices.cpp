@@ -6,6 +6,7 @@
 #include "economy/Currencies.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/GameCloudSave.h"
+#include "game/GameNotifications.h"
 #include "game/crm/QVCRMOfferHelper.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/tips/table/TomeTipManager.h"
@@ -23,7 +24,11 @@ void KeepOrDefault(F& member, const F& fallback) {
 
 WorldMapServices WorldMapServices::Defaults() {
   WorldMapServices services;
-  services.askNotificationPermission = [](const std::string&) { return false; };
+  // The permission hook of the map's root (no prompt shows on this platform).
+  services.askNotificationPermission = [](const std::string& trigger) {
+    const WorldMapManager* manager = WorldMapManager::TryGetInstance();
+    return GameNotifications::TryAskForPermission(manager ? manager->Root.Get() : nullptr, trigger);
+  };
   // The first tip of the table that follows the level is asked for.
   services.showTomeTipAfterLevel = [](const std::string& levelId) {
     for (const auto& [id, tip] : TomeTipManager::Tips()) {

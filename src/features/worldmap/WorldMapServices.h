@@ -15,7 +15,8 @@ struct WorldMapFriend {
 
 // What the world map asks of features that are not in this build yet. Each member has a default
 // that holds until its feature installs its own:
-// - askNotificationPermission (player messaging): no prompt shows, the answer is false;
+// - askNotificationPermission: the notification-permission hook of the map's root (no prompt shows;
+//   older permission records move over while the switch is off; the answer is true);
 // - showTomeTipAfterLevel: the first tip of the tip table that follows the level is asked for, and
 //   the answer is whether there was one;
 // - requestLevelCompletedOffer (offers): nothing is requested;

@@ -18,6 +18,7 @@
 #include "board/DrawnObject.h"
 #include "core/GameSystem.h"
 #include "core/ITimerService.h"
+#include "core/DateTimeUtils.h"
 #include "core/QVDate.h"
 #include "core/QVTaskExtensions.h"
 #include "core/QVUtils.h"
@@ -279,6 +280,17 @@ void Start() {
 
 void DenChestFeature::Install() { ReflectionUtils::Register<DenChestPointSystem, GameSystem>(); }
 
-void DenChestFeature::Install(GameContext& context) { context.Features().denChest.init = [] { Start(); }; }
+void DenChestFeature::Install(GameContext& context) {
+  context.Features().denChest.init = [] { Start(); };
+  // The reminder of an event the player takes part in: its end in local time and the hour.
+  context.Features().denChest.notificationState = []() -> std::optional<DenChestState> {
+    if (!DenChestEventManager::IsDenChestEventOnGoing() || !DenChestEventManager::DidUserPassEligibility())
+      return std::nullopt;
+    const DenChestExperimentData* data = DenChestConfigManager::GetCurrentEventData();
+    if (!data) return std::nullopt;
+    return DenChestState{DenChestConfigManager::GetDenChestEventEndDateTime() + DateTimeUtils::DeviceUtcOffsetSeconds(),
+                         data->Config.LocalNotificationTime};
+  };
+}
 
 }  // namespace ashvale

@@ -1,0 +1,149 @@
+// The local notifications in the shipped game beside every service scripts/run starts: a new
+// player in the camp sends the app to the background, and the reminders of the moment go to the
+// device's package (the package writes each into the log); back in the app they are cancelled and
+// cleared. A start from a tapped notification is reported once to the analytics collector.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CampPlaying.h"
+#include "LoggedAnalytics.h"
+#include "ShippedServices.h"
+#include "TermsAccepted.h"
+#include "game/Game.h"
+#include "host/Host.h"
+#include "platform/support/LocalNotificationsPackage.h"
+#include "support/FileText.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host_test::Argument;
+
+// The package's log lines of the run, in order: "scheduled <id> <key> in <seconds> s", "cancelled
+// all (<n>)", "cleared all".
+std::vector<std::string> PackageLines(const testing_support::LogCapture& log) {
+  std::vector<std::string> lines;
+  constexpr std::string_view kMark = "[LocalNotifications] ";
+  for (const auto& entry : log.Entries())
+    if (entry.message.rfind(kMark, 0) == 0) lines.push_back(entry.message.substr(kMark.size()));
+  return lines;
+}
+
+// The start-up's own cancel-and-clear comes first; the pause's batch and the resume's follow.
+TEST(NotificationsHost, APauseInTheCampSchedulesTheRemindersAndComingBackCancelsAndClearsThem) {
+  const fs::path dir = testing_support::UniqueTempPath("ashvale-notifications-host");
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  host_test::ShippedServices services(data);
+  ASSERT_TRUE(services.Started()) << services.Output();
+  const std::string arguments = services.GameArguments();
+  ashvale::host::HostOptions options;
+  options.dt = 0.05;
+  options.frames = 500;
+  options.seed = 5;
+  options.dataDir = data;
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  options.echoLog = false;
+  options.level = "Level_Home";
+  options.gameServer = Argument(arguments, "--game-server");
+  options.abTestServer = Argument(arguments, "--ab-test-server");
+  options.eventServer = Argument(arguments, "--event-server");
+  options.timeEndpoint = Argument(arguments, "--time-endpoint");
+  options.kvStoreServer = Argument(arguments, "--kv-store-server");
+  options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_background.touch";
+  bool campSeen = false;
+  std::size_t scheduledWhileAway = 0;
+  options.beforeFrame = [&](int) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(!ashvale::Game::IsLoaded() ? 2 : 5));
+    campSeen = campSeen || host_test::CampPlaying();
+    scheduledWhileAway = std::max(scheduledWhileAway, platform::LocalNotificationsPackage::Scheduled().size());
+  };
+  testing_support::LogCapture log;
+  ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
+  ASSERT_TRUE(campSeen);
+  EXPECT_TRUE(log.Contains("Touch script: started"));
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+
+  const std::vector<std::string> lines = PackageLines(log);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "cancelled all (0)");
+  EXPECT_EQ(lines[1], "cleared all");
+  // The pause's batch: every reminder numbered by its kind and place, the player's first two days'
+  // retention reminders among them, a day and a week away.
+  std::vector<std::string> batch;
+  std::size_t at = 2;
+  for (; at < lines.size() && lines[at].rfind("scheduled ", 0) == 0; ++at) batch.push_back(lines[at]);
+  ASSERT_GE(batch.size(), 2u);
+  EXPECT_EQ(batch.size(), scheduledWhileAway);
+  const std::regex day1("scheduled 200[0-9] day1 in 86400 s");
+  const std::regex day7("scheduled 200[0-9] day7 in 604800 s");
+  bool sawDay1 = false, sawDay7 = false;
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    SCOPED_TRACE(batch[i]);
+    sawDay1 = sawDay1 || std::regex_match(batch[i], day1);
+    sawDay7 = sawDay7 || std::regex_match(batch[i], day7);
+    // The id ends in the reminder's place in the batch.
+    const std::string id = batch[i].substr(10, batch[i].find(' ', 10) - 10);
+    EXPECT_EQ(std::stoi(id) % 1000, static_cast<int>(i));
+  }
+  EXPECT_TRUE(sawDay1);
+  EXPECT_TRUE(sawDay7);
+  // Back in the app: everything scheduled goes, the tray is cleared.
+  ASSERT_GE(lines.size(), at + 2);
+  EXPECT_EQ(lines[at], "cancelled all (" + std::to_string(batch.size()) + ")");
+  EXPECT_EQ(lines[at + 1], "cleared all");
+  EXPECT_TRUE(platform::LocalNotificationsPackage::Scheduled().empty());
+  fs::remove_all(dir);
+}
+
+// A start from a tapped notification: its tag (the package's) names the notification's number and
+// id, reported once as "notification_login" to the analytics collector; an ordinary start reports
+// none.
+TEST(NotificationsHost, AStartFromATappedNotificationIsReportedOnceToTheCollector) {
+  for (const bool fromNotification : {true, false}) {
+    SCOPED_TRACE(fromNotification ? "from a notification" : "an ordinary start");
+    const fs::path data = testing_support::UniqueTempPath("ashvale-notification-launch");
+    fs::create_directories(data);
+    host_test::ShippedServices services(data);
+    ASSERT_TRUE(services.Started()) << services.Output();
+    host_test::StoreTermsAccepted(data);
+    const fs::path log = data / "run.log";
+    const std::string tag = fromNotification ? " --launch-notification-tag 'local 2000 default_icon icon_fix 86400 day1'" : "";
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
+                                "' --frames 200 --dt 0.1" + services.GameArguments() + tag + " --data-dir '" +
+                                data.string() + "' > '" + log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testing_support::ReadFileText(log);
+    const std::string text = testing_support::ReadFileText(log);
+    const auto events = ashvale::host_tests::LoggedAnalytics(text, "notification_login");
+    ASSERT_EQ(events.size(), fromNotification ? 1u : 0u) << text;
+    if (fromNotification) {
+      EXPECT_EQ(*events[0].data.Find("type"), std::optional<std::string>("Notification"));
+      EXPECT_EQ(*events[0].data.Find("notification_category"), std::optional<std::string>("Retention"));
+      EXPECT_EQ(*events[0].data.Find("notification_id"), std::optional<std::string>("day1"));
+    }
+    // What the collector received.
+    const std::string requests = testing_support::ReadFileText(data / "services" / "analytics-requests.log");
+    std::size_t received = 0;
+    for (std::size_t at = requests.find("rpc=c:notification_login"); at != std::string::npos;
+         at = requests.find("rpc=c:notification_login", at + 1))
+      ++received;
+    EXPECT_EQ(received, fromNotification ? 1u : 0u) << requests;
+    fs::remove_all(data);
+  }
+}
+
+}  // namespace
