@@ -103,6 +103,7 @@ class DensCreateHost : public ::testing::Test {
     EXPECT_TRUE(ashvale::ProfanityFilter::SetServerUrl(profanityFilter, nullptr));
     testing_support::LogCapture log;
     Play play;
+    std::string lastError;
     options.beforeFrame = [&](int) {
       std::this_thread::sleep_for(std::chrono::milliseconds(3));
       platform::Engine* engine = platform::Engine::Current();
@@ -113,7 +114,12 @@ class DensCreateHost : public ::testing::Test {
         play.tabDump = dump;
       if (play.welcomeDump.empty() && dump.find("Dens-Popup-OnCreate(Clone)") != std::string::npos)
         play.welcomeDump = dump;
-      if (play.errorDump.empty() && dump.find("Dens-Popup-Error(Clone)") != std::string::npos) play.errorDump = dump;
+      // Every error popup the play brings up, each as it first shows (the search panel's notice that no
+      // den was found may come before the answer to the create button).
+      const std::size_t error = dump.find("Dens-Popup-Error(Clone)");
+      const std::string shownError = error == std::string::npos ? "" : dump.substr(error, 600);
+      if (!shownError.empty() && shownError != lastError) play.errorDump += dump;
+      lastError = shownError;
       // The emblem the form shows, up to the moment its create button gives way to the wait.
       if (const auto* form = engine->FindObjectOfType<DensViewCreate>(platform::IncludeInactive::No)) {
         const auto* item = form->_emblem.Get() ? form->_emblem.Get()->Emblem() : nullptr;

@@ -83,7 +83,10 @@ class DensJoinHost : public ::testing::Test {
       const std::string dump = platform::UIDump::Text(*engine);
       if (play.welcomeDump.empty() && dump.find("Dens-Popup-OnJoin(Clone)") != std::string::npos)
         play.welcomeDump = dump;
-      if (play.membersDump.empty() && dump.find("/List/Member_1") != std::string::npos) play.membersDump = dump;
+      // The members panel once its second row is there (the dump is indented, one object a line).
+      if (play.membersDump.empty() && dump.find("Dens-Panel-Members(Clone)") != std::string::npos &&
+          dump.find(" Member_1 ") != std::string::npos)
+        play.membersDump = dump;
     };
     EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
     for (const auto& entry : log.Entries()) play.log += entry.message + "\n";
