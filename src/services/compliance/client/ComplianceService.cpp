@@ -442,7 +442,13 @@ ConsentStatus ComplianceService::GetGDPRConsentStatus() {
 }
 
 bool ComplianceService::IsGDPRApplies() {
-  return Util::IsEEAUser(m_currentLocale.empty() ? std::nullopt : std::optional<std::string>(m_currentLocale));
+  try {
+    return Util::IsEEAUser(m_currentLocale.empty() ? std::nullopt : std::optional<std::string>(m_currentLocale));
+  } catch (const ComplianceArgumentException& error) {
+    // A device without a locale is not known to be in the area; the callers go on without GDPR.
+    m_logger.Error("The device locale cannot be read for the GDPR region: {0}", std::string(error.what()));
+    return false;
+  }
 }
 
 bool ComplianceService::IsCCPADenied() {
