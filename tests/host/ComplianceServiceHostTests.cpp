@@ -2,7 +2,7 @@
 // Germany, beside the loopback services as scripts/run starts them. A new player's start shows the
 // terms notice and then the GDPR consent before the game loads; a touch script accepts both by
 // tapping their buttons. The compliance server gets the acceptance, the consent and one legal
-// query, and the game goes on to the world map.
+// query, and the game goes on to the world map. The next start shows neither dialog.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 
 #include "ShippedServices.h"
 #include "app/ApplicationInfo.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/Game.h"
 #include "game/GameServices.h"
@@ -120,7 +122,7 @@ class ComplianceServiceHost : public ::testing::Test {
   host_test::ShippedServices m_services;
 };
 
-TEST_F(ComplianceServiceHost, ANewPlayerInGermanyAcceptsTheNoticeAndTheConsentBeforeTheGameLoads) {
+TEST_F(ComplianceServiceHost, ANewPlayerInGermanyAcceptsTheNoticeAndTheConsentAndTheNextStartAsksNothing) {
   ASSERT_TRUE(m_services.Started()) << m_services.Output();
   const fs::path script = m_dir / "compliance_boot.touch";
   std::ofstream(script) << "0 await " << kNoticeAccept << "\n0.5 tap 0 " << kNoticeAccept << "\n0.5 await "
@@ -144,6 +146,19 @@ TEST_F(ComplianceServiceHost, ANewPlayerInGermanyAcceptsTheNoticeAndTheConsentBe
   EXPECT_EQ(Count(server, "POST /accept 200"), 1u) << server;
   EXPECT_EQ(Count(server, "POST /consent/accept 200"), 1u) << server;
   EXPECT_EQ(Count(server, "POST /legal/amended 200"), 1u) << server;
+
+  // The next start, with the services begun anew as a new process of the app begins them (the game's
+  // data is not loaded twice in one process, so this start ends in the loader): everything answered
+  // and the legal version known, no dialog comes and the compliance boot lets the services up.
+  ashvale::ServiceLocator::Instance().Destroy();
+  ashvale::QVServices::Reset();
+  const Run second = Start(script);
+  EXPECT_FALSE(second.canvasSeen) << second.log;
+  EXPECT_TRUE(ashvale::QVServices::isReady()) << second.log;
+  const std::string after = ServerLog();
+  EXPECT_EQ(Count(after, "POST /accept 200"), 1u) << after;
+  EXPECT_EQ(Count(after, "POST /consent/accept 200"), 1u) << after;
+  EXPECT_EQ(Count(after, "POST /legal/amended 200"), 2u) << "the start-up's own legal query\n" << after;
 }
 
 }  // namespace
