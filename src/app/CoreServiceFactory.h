@@ -4,10 +4,13 @@
 
 #include "app/IABTestService.h"
 #include "app/IAnalyticsService.h"
+#include "app/IComplianceService.h"
 #include "app/INMBRAttributionService.h"
 #include "app/INMBRCoreComplianceService.h"
 #include "app/IPersistencyService.h"
 #include "app/IUserService.h"
+#include "app/MockComplianceService.h"
+#include "app/QVAppConfig.h"
 #include "app/ServiceLocator.h"
 
 namespace ashvale {
@@ -29,6 +32,11 @@ class CoreServiceFactory {
   virtual void AddEngineComplianceListener(ServiceBatch& batch) = 0;
   // Tier 3: the attribution core.
   virtual std::shared_ptr<INMBRAttributionService> CreateAttributionService() = 0;
+  // Tier 3: the compliance service, given the callback that erases the player's data on the device
+  // after a confirmed deletion. This edition's fixed-answer service unless a factory says otherwise.
+  virtual std::shared_ptr<IComplianceService> CreateComplianceService(const DeleteDataFromDeviceHandler&) {
+    return std::make_shared<MockComplianceService>();
+  }
   // Tier 4: the A/B-test service.
   virtual std::shared_ptr<IABTestService> CreateABTestService() = 0;
 };

@@ -169,7 +169,9 @@ void QVApp::LoadTier2() {
 
 void QVApp::LoadTier3() {
   Log().Info("Loading Tier 3 core services...");
-  auto compliance = std::make_shared<MockComplianceService>();
+  std::shared_ptr<IComplianceService> compliance =
+      s_factory->CreateComplianceService(s_appConfig ? s_appConfig->OnDeleteDataFromDeviceCallback() : nullptr);
+  if (!compliance) compliance = std::make_shared<MockComplianceService>();
   compliance->AddOnBootChecksCompleted(ComplianceEventHandler::FromFunction(&QVApp::OnComplianceBootChecksCompleted));
   s_nmbrCoreAttributionService = s_factory->CreateAttributionService();
 

@@ -60,6 +60,10 @@
 #include "services/ChinaPurchaseLimitService.h"
 #include "services/ChinaRemoteService.h"
 #include "services/compliance/EngineComplianceListenerService.h"
+#include "services/compliance/QuorvaneComplianceAdapter.h"
+#include "services/compliance/client/ComplianceService.h"
+#include "core/RoutineController.h"
+#include "net/WebRequestHttpAdapter.h"
 #include "services/GameStatsService.h"
 #include "services/IdLinkEvent.h"
 #include "services/KVStoreService.h"
@@ -125,6 +129,41 @@ void GameCoreServiceFactory::AddEngineComplianceListener(ServiceBatch& batch) {
 
 std::shared_ptr<INMBRAttributionService> GameCoreServiceFactory::CreateAttributionService() {
   return std::make_shared<NMBRAttributionService>();
+}
+
+namespace {
+std::string& ComplianceServerOverride() {
+  static std::string s_url;
+  return s_url;
+}
+}  // namespace
+
+bool SetComplianceServerUrl(const std::string& url, std::string* problem) {
+  if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
+    if (problem) *problem = "a compliance server address is https, or http to 127.0.0.1, [::1] or localhost";
+    return false;
+  }
+  ComplianceServerOverride() = url;
+  return true;
+}
+
+std::shared_ptr<IComplianceService> GameCoreServiceFactory::CreateComplianceService(
+    const DeleteDataFromDeviceHandler& onDeleteDataFromDevice) {
+  if (!s_fullComplianceService) return CoreServiceFactory::CreateComplianceService(onDeleteDataFromDevice);
+  auto service = std::make_shared<ComplianceService>(onDeleteDataFromDevice);
+  if (const std::string url = ComplianceServerOverride(); !url.empty()) {
+    service->SetAdapterFactory([url]() -> std::unique_ptr<IComplianceAdapter> {
+      const auto web = [](double seconds) {
+        return std::make_unique<WebRequestHttpAdapter>(std::make_unique<RoutineController>(),
+                                                       static_cast<float>(seconds));
+      };
+      // The named server answers under "/v2" as the production one does.
+      return std::make_unique<QuorvaneComplianceAdapter>(
+          web(ComplianceServiceConsts::Api::HttpTimeout20F), web(ComplianceServiceConsts::Api::HttpTimeout3F),
+          Environment::Production, QuorvaneComplianceAdapter::ConfiguredSecret(), url + "/v2");
+    });
+  }
+  return service;
 }
 
 std::shared_ptr<IABTestService> GameCoreServiceFactory::CreateABTestService() {

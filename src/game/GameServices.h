@@ -34,11 +34,20 @@ class GameCoreServiceFactory final : public CoreServiceFactory {
   std::shared_ptr<IAnalyticsService> CreateAnalyticsService() override;
   void AddEngineComplianceListener(ServiceBatch& batch) override;
   std::shared_ptr<INMBRAttributionService> CreateAttributionService() override;
+  // This edition's fixed-answer compliance service; the full one (with its dialogs and server) after
+  // UseFullComplianceServiceForTests(true).
+  std::shared_ptr<IComplianceService> CreateComplianceService(
+      const DeleteDataFromDeviceHandler& onDeleteDataFromDevice) override;
   std::shared_ptr<IABTestService> CreateABTestService() override;
+
+  // Test seam: the starts after this call bind the full compliance service in place of the
+  // edition's fixed-answer one (false, the shipped state, goes back).
+  static void UseFullComplianceServiceForTests(bool full) { s_fullComplianceService = full; }
 
  private:
   ABTestServerSettings m_abTestServer;
   SdkSettingsResult m_eventSdk;
+  static inline bool s_fullComplianceService = false;
 };
 
 // Adapters the analytics service of the next start lists after its own (the in-house and the
@@ -92,6 +101,10 @@ CRMServiceSettings ReadCRMServiceSettings(const std::filesystem::path& restFile)
 // A CRM service for every environment in place of the REST settings' addresses (empty: none). False
 // with the reason for an address that is neither https nor http to a loopback host.
 bool SetCRMServerUrl(const std::string& url, std::string* problem);
+// The compliance server for every environment in place of the production address (empty: the
+// client's own). False with the reason for an address that is neither https nor http to a loopback
+// host. Only the full compliance service calls it.
+bool SetComplianceServerUrl(const std::string& url, std::string* problem);
 // A time endpoint in place of the build settings' /timer/timeEndpointUrl (empty: none). False with
 // the reason for an address that is neither https nor http to a loopback host.
 bool SetTimeEndpointUrl(const std::string& url, std::string* problem);

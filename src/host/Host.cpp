@@ -107,6 +107,8 @@ std::filesystem::path& PartnerScriptSlot() {
 }
 // The session of the running host; none outside RunHost.
 HostSession* s_session = nullptr;
+// The compliance dialogs' canvas content while one of them (or its spinner) shows.
+constexpr const char* kComplianceDialogsPath = "ComplianceCanvas/Root";
 // Seconds of frames the save before quitting may take to be written.
 constexpr double kQuitSaveSeconds = 10.0;
 // Real time a network transfer may hold the frames of a fixed-step run.
@@ -495,6 +497,11 @@ int RunHost(const HostOptions& options) {
     return 1;
   }
 
+  if (!ashvale::SetComplianceServerUrl(options.complianceServer, &problem)) {
+    platform::EngineLog::LogError("Host: the --compliance-server URL cannot be used: " + problem);
+    return 1;
+  }
+
   // The partner SDK's Java side, played from the script; bound before the game starts so that the
   // services find it when they register their listeners.
   platform::PartnerScript partnerScript;
@@ -607,11 +614,13 @@ int RunHost(const HostOptions& options) {
                                     (in ? parsed.message : std::string("it cannot be read")));
       return 1;
     }
-    touches.emplace(std::move(*parsed.script), ScreenPointOfScriptPoint, [] {
+    touches.emplace(std::move(*parsed.script), ScreenPointOfScriptPoint, [&engine] {
       const ashvale::Game* game = ashvale::Game::Instance();
       const bool playing =
           game && game->CurrentLevel() && game->CurrentLevel()->State() == ashvale::LevelStateID::Playing;
-      return playing || ashvale::WorldMapManager::ReadyForTouches();
+      // The compliance dialogs may come before the game is loaded: a player answers them there.
+      const bool complianceDialog = platform::UIDump::FindObject(engine, kComplianceDialogsPath) != nullptr;
+      return playing || ashvale::WorldMapManager::ReadyForTouches() || complianceDialog;
     });
     touches->SetUIPathToScreen([&engine](std::string_view path) { return ScreenPointOfUIPath(engine, path); });
     touches->SetUIPathShown([&engine, waitLogged = std::string()](std::string_view path) mutable {

@@ -64,6 +64,9 @@ struct HostOptions {
   std::string reportServer;
   // The CRM service (redeem codes and gifts), in place of the REST settings' addresses.
   std::string crmServer;
+  // The compliance server's base URL ("http://127.0.0.1:PORT") for every environment, called by the
+  // full compliance service only; empty: its production address.
+  std::string complianceServer;
   // The time endpoint the timer service asks for the server's clock; empty: the settings' one.
   std::string timeEndpoint;
   // The device clock at start-up (Unix seconds); none: the system clock.

@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
   cli.add_option("--crm-server", options.crmServer,
                  "Base URL of the CRM service of redeem codes and gifts (https, or http only to this machine), "
                  "e.g. http://127.0.0.1:7420");
+  cli.add_option("--compliance-server", options.complianceServer,
+                 "Base URL of the compliance server (https, or http only to this machine), e.g. "
+                 "http://127.0.0.1:7430; the shipped fixed-answer compliance service does not call it");
   std::string chinaBackend;
   cli.add_option("--china-backend", chinaBackend,
                  "Base URL of the China back end (https, or http only to this machine), e.g. http://127.0.0.1:7390");

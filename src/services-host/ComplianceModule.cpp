@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 #include <array>
 #include <fstream>
 #include <set>
@@ -45,6 +46,16 @@ std::string Md5Hex(std::string_view text) {
     hex += kDigits[md[i] & 15];
   }
   return hex;
+}
+
+// The moment as ISO 8601 UTC ("2027-01-01T02:10:00Z").
+std::string IsoTime(std::int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
 }
 
 // The paths answered with the player's userdata.
@@ -116,6 +127,11 @@ void ComplianceModule::Stop() {
 
 std::string ComplianceModule::BaseUrl() const {
   return "http://127.0.0.1:" + std::to_string(Port());
+}
+
+void ComplianceModule::SetLegalVersion(std::string version) {
+  std::lock_guard lock(m_mutex);
+  m_options.legalVersion = std::move(version);
 }
 
 void ComplianceModule::QueueAnswer(const std::string& path, ScriptedAnswer answer) {
@@ -217,7 +233,10 @@ HttpResponse ComplianceModule::Answer(const std::string& path, const Json& body,
   // The player's choices.
   Json& player = m_players[entry.userId];
   if (!player.is_object()) player = Json::object();
-  if (path == "/accept") player["tosAccepted"] = true;
+  if (path == "/accept") {
+    player["tosAccepted"] = true;
+    player["policyAcceptedTime"] = IsoTime(now);
+  }
   if (path == "/consent/accept") player["gdprConsent"] = true;
   if (path == "/consent/deny") player["gdprConsent"] = false;
   if (path == "/ccpa/accept") player["ccpaConsent"] = true;

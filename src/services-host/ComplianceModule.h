@@ -28,7 +28,8 @@ namespace loopback {
 //   "/legal/amended"                  {"version"}, signed over "version-" + secret.
 // A header is Base64 of the hex MD5 of its text. A request whose "header" is not the hash of
 // "appId-appVersion-language-platform-requestTimestamp-sdkVersion-userId-" + secret answers HTTP
-// 401; a body without a userId or language HTTP 400. Each player's choices (terms, consent, CCPA,
+// 401; a body without a userId or language HTTP 400. "/accept" records the acceptance's time as
+// "policyAcceptedTime" (ISO 8601 UTC), which later userdata answers carry. Each player's choices (terms, consent, CCPA,
 // personal-data requests) are kept in the state file. Tests queue scripted answers per path. Every
 // request is recorded (module "compliance", the user id, the answer's header and timestamp); no
 // e-mail address or code is recorded in the clear.
@@ -63,6 +64,8 @@ class ComplianceModule {
   std::string BaseUrl() const;  // "http://127.0.0.1:PORT"
   const std::string& StateProblem() const { return m_problem; }
 
+  // The legal version "/legal/amended" answers from now on (the legal texts were amended).
+  void SetLegalVersion(std::string version);
   // The next request to the path (without "/v2") gets the answer.
   void QueueAnswer(const std::string& path, ScriptedAnswer answer);
   RequestRecord& Record() { return m_record; }

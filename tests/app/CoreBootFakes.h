@@ -201,12 +201,21 @@ class FakeCoreFactory final : public CoreServiceFactory {
     journal.events.push_back("create ab test");
     return abTest = std::make_shared<FakeABTest>();
   }
+  // The edition's fixed-answer service unless a test gives one; the delete callback is kept.
+  std::shared_ptr<IComplianceService> CreateComplianceService(const DeleteDataFromDeviceHandler& onDelete) override {
+    deleteDataFromDevice = onDelete;
+    if (!compliance) return CoreServiceFactory::CreateComplianceService(onDelete);
+    journal.events.push_back("create compliance");
+    return compliance;
+  }
 
   Journal journal;
   std::shared_ptr<FakePersistency> persistency;
   std::shared_ptr<FakeCoreCompliance> coreCompliance;
   std::shared_ptr<FakeAnalytics> analytics;
   std::shared_ptr<FakeABTest> abTest;
+  std::shared_ptr<IComplianceService> compliance;
+  DeleteDataFromDeviceHandler deleteDataFromDevice;
 
  private:
   ComplianceReport m_report;

@@ -11,6 +11,7 @@
 #include "app/Context.h"
 #include "app/ContextBuilder.h"
 #include "app/IComplianceService.h"
+#include "app/EventHandlerList.h"
 #include "app/QVApp.h"
 #include "app/ServiceLocator.h"
 #include "core/EventDispatcher.h"
@@ -79,6 +80,57 @@ class QVAppTest : public testing::Test {
 
   int completions = 0;
 };
+
+// A compliance service of the factory's that finishes its boot checks later (the full one shows
+// its dialogs first): tier 4 waits for its signal, and it is given the configuration's callback
+// that erases the player's data on the device.
+class LateCompliance final : public AbstractService, public IComplianceService {
+ public:
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
+  void AddOnBootChecksCompleted(const ComplianceEventHandler& handler) override { m_handlers.Add(handler); }
+  void RemoveOnBootChecksCompleted(const ComplianceEventHandler& handler) override { m_handlers.Remove(handler); }
+  void AddOnCCPAConsentChanged(const ComplianceEventHandler&) override {}
+  void RemoveOnCCPAConsentChanged(const ComplianceEventHandler&) override {}
+  void AddOnGDPRConsentChanged(const ComplianceEventHandler&) override {}
+  void RemoveOnGDPRConsentChanged(const ComplianceEventHandler&) override {}
+  void ShowPrivacyPolicySettings() override {}
+  void OverrideRollbackTimeScaleValue(float) override {}
+  ConsentStatus GetCCPAConsentStatus() override { return ConsentStatus::NoResponse; }
+  ConsentStatus GetGDPRConsentStatus() override { return ConsentStatus::NoResponse; }
+  bool IsGDPRApplies() override { return true; }
+  bool IsCCPADenied() override { return false; }
+  bool IsAnyComplianceApplies() override { return true; }
+  ConsentStatus GetCurrentComplianceConsentStatus() override { return ConsentStatus::NoResponse; }
+  void FinishBootChecks() { m_handlers.Invoke(this, ComplianceEventArgs(ConsentStatus::NoResponse, "4.3.0")); }
+
+ private:
+  EventHandlerList<IComplianceService*, const ComplianceEventArgs&> m_handlers;
+};
+
+TEST_F(QVAppTest, TheFactorysComplianceServiceHoldsTier4UntilItsBootChecksEnd) {
+  auto factory = std::make_shared<FakeCoreFactory>(ComplianceReport::Early);
+  auto compliance = std::make_shared<LateCompliance>();
+  factory->compliance = compliance;
+  int deletions = 0;
+  auto config = std::make_shared<const QVAppConfig>(
+      "ashvalecna", ABTestEventHandler([](IABTestService*, const ABTestEventArgs&) {}),
+      ABTestErrorEventHandler([](IABTestService*, const ABTestErrorArgs&) {}),
+      ABTestEventHandler([](IABTestService*, const ABTestEventArgs&) {}), ABTestBootFlowHandler([](IABTestService*) {}),
+      [&deletions] { ++deletions; }, std::nullopt, true, std::nullopt);
+  QVApp::AddOnInitCompleted(QVApp::InitCompletedHandler([this] { ++completions; }));
+  QVApp::Init(config, factory);
+  EXPECT_FALSE(QVApp::Initialized());
+  EXPECT_EQ(&ServiceLocator::Instance().GetService<IComplianceService>(), compliance.get());
+  ASSERT_TRUE(factory->deleteDataFromDevice);
+  factory->deleteDataFromDevice();
+  EXPECT_EQ(deletions, 1);
+  compliance->FinishBootChecks();
+  EXPECT_TRUE(QVApp::Initialized());
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(factory->journal.events.back(), "create ab test");
+}
 
 TEST_F(QVAppTest, BootsTheFourTiersInOrderAndRaisesOnInitCompletedOnce) {
   auto factory = std::make_shared<FakeCoreFactory>(ComplianceReport::Early);

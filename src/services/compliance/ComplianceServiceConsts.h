@@ -35,6 +35,20 @@ struct ComplianceServiceConsts {
   static constexpr const char* ContextName = "GDPRClientService";
   static constexpr const char* HashSecretCodeKey = "HashSecretCode";
 
+  // Seconds between a completed personal-data deletion and the quit.
+  static constexpr double WaitTimeBeforeClose = 10.0;
+  // Erases the player's data on the device after a confirmed deletion.
+  using DeleteDataFromDevice = std::function<void()>;
+
+  // The legal pages: their addresses are settings, kept in the compliance context under these keys
+  // (the parent company's privacy policy is the same page as the privacy policy).
+  struct Urls {
+    static constexpr const char* TermsOfServiceKey = "TermsOfServiceUrl";
+    static constexpr const char* PrivacyPolicyKey = "PrivacyPolicyUrl";
+    static constexpr const char* QuorPrivacyPolicyKey = "PrivacyPolicyUrl";
+    static constexpr const char* LegalAdsKey = "LegalAdsUrl";
+  };
+
   // text: the raw answer body, or the HTTP layer's error message when the request failed.
   using InternalPostStatusSuccessHandler = std::function<void(const RestBaseResponse& response, const std::string& text)>;
   using InternalPostStatusErrorHandler = std::function<void(const RestErrorResponse& response, const std::string& text)>;
