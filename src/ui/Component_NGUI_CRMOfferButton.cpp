@@ -52,6 +52,7 @@ Component_NGUI_CRMOfferButton* Component_NGUI_CRMOfferButton::Build(platform::Ga
   background->SetDimensions(110, 110);
   platform::UIToolkit::AddWidgetCollider(object);
   auto* button = object.AddComponent<Component_NGUI_CRMOfferButton>();
+  s_instance = button;
   button->Background = background;
   auto* label = platform::UIToolkit::AddWidget<platform::UILabel>(object, 21);
   label->gameObject().SetName("RemainingTime");
@@ -66,7 +67,9 @@ Component_NGUI_CRMOfferButton* Component_NGUI_CRMOfferButton::Build(platform::Ga
 
 void Component_NGUI_CRMOfferButton::Awake() {
   s_instance = this;
-  gameObject().SetActive(false);
+  // A button made on a hidden object wakes when an offer first shows it (its listeners are added
+  // first): it stays shown then.
+  if (!m_listening) gameObject().SetActive(false);
 }
 
 void Component_NGUI_CRMOfferButton::OnDestroy() {
@@ -76,7 +79,6 @@ void Component_NGUI_CRMOfferButton::OnDestroy() {
 
 void Component_NGUI_CRMOfferButton::Show(const AVCRMOffer& offer) {
   m_offer = offer;
-  gameObject().SetActive(true);
   if (!m_listening) {
     m_listening = true;
     (void)EventDispatcher::AddEventListener(ICRMOfferManagementService::EVENT__OFFER_UPDATE,
@@ -84,6 +86,7 @@ void Component_NGUI_CRMOfferButton::Show(const AVCRMOffer& offer) {
     (void)EventDispatcher::AddEventListener(ICRMOfferManagementService::EVENT__OFFER_EXPIRE,
                                             Action::Bind<&Component_NGUI_CRMOfferButton::OnOfferEnded>(this));
   }
+  gameObject().SetActive(true);
   if (platform::UISprite* sprite = Background.Get()) sprite->SetSpriteName(BackgroundSpriteName(offer));
 }
 

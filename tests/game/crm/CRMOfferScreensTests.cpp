@@ -461,6 +461,15 @@ TEST_F(CRMOfferScreensTest, TheButtonCountsDownInTwoUnitsHidesOnItsExpiryAndItsT
   Dispatch(ICRMOfferManagementService::EVENT__OFFER_EXPIRE, "only");
   EXPECT_FALSE(object->activeSelf());
   Component_NGUI_CRMOfferButton::SetTriggerMenu(nullptr);
+
+  // A HUD builds its button on a hidden object: the first offer wakes it, and it stays shown.
+  platform::GameObject* hidden = platform::UIToolkit::AddChild(*hud);
+  hidden->SetActive(false);
+  Component_NGUI_CRMOfferButton* late = Component_NGUI_CRMOfferButton::Build(*hidden);
+  EXPECT_EQ(Component_NGUI_CRMOfferButton::Instance(), late);
+  late->Show(*only);
+  Frames(2);
+  EXPECT_TRUE(hidden->activeSelf());
 }
 
 TEST_F(CRMOfferScreensTest, TheMenuListsTwoOffersInOrderAndRebuildsWithinASecondAfterOneExpires) {
