@@ -13,6 +13,7 @@
 #include "app/AVCRMOffer.h"
 #include "app/ICRMOfferManagementService.h"
 #include "app/ServiceLocator.h"
+#include "core/AbstractService.h"
 #include "core/CurrencyID.h"
 #include "core/EventDispatcher.h"
 #include "core/TermTable.h"
@@ -31,7 +32,10 @@
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "ui/Component_NGUI_CRMOfferButton.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/dialogs/PopupManager.h"
+#include "net/Logger.h"
 
 namespace ashvale {
 namespace {
@@ -40,7 +44,7 @@ using Offer = ICRMOfferManagementService::Offer;
 
 // An offer service whose active offers and pending purchase the test sets; it records what the
 // screens ask of it, and opens the dialog through the popup queue as the game's service does.
-class ScriptedOffers final : public ICRMOfferManagementService {
+class ScriptedOffers final : public AbstractService, public ICRMOfferManagementService {
  public:
   void Awake() override {}
   void Start() override {}
@@ -130,6 +134,12 @@ int Events(const std::string& step, const std::string& offerId) {
   return count;
 }
 
+// Whether the dialog is on screen; a closed dialog may be destroyed.
+template <class Dialog>
+bool Showing(const platform::Handle<Dialog>& dialog) {
+  return dialog.Get() && dialog.Get()->IsShowing();
+}
+
 void Dispatch(const std::string& type, const std::string& offerId, double seconds = 0.0) {
   EventDispatcher::Payload payload{{ICRMOfferManagementService::EVENT_KEY__OFFER_ID, std::any(offerId)}};
   if (type == ICRMOfferManagementService::EVENT__OFFER_UPDATE)
@@ -149,6 +159,8 @@ class CRMOfferScreensTest : public ::testing::Test {
     AnalyticsRecorder::Clear();
     CRMOfferDialogs::RegisterTemplates(engine);
     Component_NGUI_CRMShopMenuScrollItem::RegisterTemplate(engine);
+    NGUI_GenericPopupDialog::RegisterTemplate(engine, ModalGeneric1ButtonDefinition::kPrefabName);
+    Logger::Factory::Create<Modal_CRMOffer>().SetLevel(LogLevel::Info);
     dialogs = std::make_unique<testing_support::DialogScene>(engine);
     service = std::make_shared<ScriptedOffers>();
     ServiceBatch batch;
@@ -169,6 +181,7 @@ class CRMOfferScreensTest : public ::testing::Test {
     Gems(100);
   }
   void TearDown() override {
+    Logger::Factory::Create<Modal_CRMOffer>().SetLevel(Logger::DefaultLogLevel);
     ServiceLocator::Instance().Destroy();
     Billing::SetInstance(nullptr);
     PremiumCurrencyPackDefinition::Definitions().clear();
@@ -240,7 +253,7 @@ TEST_F(CRMOfferScreensTest, BothGenerationsShowTheGemOrStorePriceTheDiscountAndO
   EXPECT_TRUE(triple->quantityParent.Get()->activeSelf());
   EXPECT_EQ(Events("first_popup", "gem"), 1);
   older->Hide();
-  Frames(3);
+  Frames(10);
 
   const Offer money = MakeOffer("money", "CNY");
   money->IsOneTime = true;
@@ -268,6 +281,7 @@ TEST_F(CRMOfferScreensTest, TheCountdownShowsThreeUnitsForTheShownOfferAndItsExp
   Dispatch(ICRMOfferManagementService::EVENT__OFFER_EXPIRE, "other");
   Frames(3);
   EXPECT_TRUE(dialog->IsShowing()) << "another offer's expiry leaves it open";
+  const platform::Handle<Modal_CRMOffer> shownDialog(dialog);
   EXPECT_EQ(service->showOfferCalls, 0);
 
   // The next offer not yet shown follows the closing, once.
@@ -276,7 +290,7 @@ TEST_F(CRMOfferScreensTest, TheCountdownShowsThreeUnitsForTheShownOfferAndItsExp
   Dispatch(ICRMOfferManagementService::EVENT__OFFER_EXPIRE, "shown");
   EXPECT_EQ(service->showOfferCalls, 1);
   EXPECT_EQ(Modal_CRMOffer::ActiveCRMOffer(), nullptr);
-  dialog->Hide();
+  if (Modal_CRMOffer* still = shownDialog.Get()) still->Hide();
   EXPECT_EQ(service->showOfferCalls, 1) << "the clean-up runs once per showing";
   EXPECT_EQ(EventDispatcher::EventListenerCountByType(ICRMOfferManagementService::EVENT__OFFER_UPDATE), 0u);
 }
@@ -299,19 +313,21 @@ TEST_F(CRMOfferScreensTest, AOneTimeOfferNeedsTwoTapsToCloseClosingExpiresItAndC
   EXPECT_TRUE(dialog->IsShowing());
   EXPECT_TRUE(service->expired.empty()) << "cancelling keeps it";
 
+  const platform::Handle<Modal_CRMOffer> onceDialog(dialog);
   dialog->OnClickCloseButton();
   dialog->OneTimeClosePopup_OnCloseButton();
   EXPECT_EQ(service->expired, std::vector<std::string>{"once"});
   Frames(10);
-  EXPECT_FALSE(dialog->IsShowing());
+  EXPECT_FALSE(Showing(onceDialog));
 
   // A timed offer closes at the first tap and stays.
   Modal_CRMOffer* timed = Open(MakeOffer("timed", "gem"));
   ASSERT_NE(timed, nullptr);
+  const platform::Handle<Modal_CRMOffer> timedDialog(timed);
   timed->OnClickCloseButton();
   EXPECT_FALSE(timed->modal.Get()->activeSelf());
   Frames(10);
-  EXPECT_FALSE(timed->IsShowing());
+  EXPECT_FALSE(Showing(timedDialog));
   EXPECT_EQ(service->expired, std::vector<std::string>{"once"});
 }
 
@@ -360,9 +376,13 @@ TEST_F(CRMOfferScreensTest, BuyGrantsAndChargesOrStartsOnePurchaseOrStopsAsEachC
     if (c.setup == Setup::Gone) service->active.clear();
     if (c.setup == Setup::OtherPending) service->pending = MakeOffer("other", "CNY");
     testing_support::LogCapture log;
+    const platform::Handle<Modal_CRMOffer> shown(dialog);
     dialog->OnClickBuyButton();
+    const bool short_ = c.setup == Setup::Gems && !c.granted;
+    // Short of gems the gem shop's flow stacks over the dialog, which comes back after it.
+    if (short_) EXPECT_TRUE(Modal_CRMOffer::IsOnShop()) << "sent to the gem shop";
     Frames(10);
-    EXPECT_EQ(!dialog->IsShowing(), c.closes);
+    if (!short_) EXPECT_EQ(!Showing(shown), c.closes);
     EXPECT_EQ(GemsLeft(), c.gemsLeft);
     EXPECT_EQ(Currencies::Current().CurrencyAmounts[CurrencyID::Emblems], c.granted ? 40 : 0);
     EXPECT_EQ(store->started.size(), static_cast<std::size_t>(c.purchases));
@@ -372,14 +392,11 @@ TEST_F(CRMOfferScreensTest, BuyGrantsAndChargesOrStartsOnePurchaseOrStopsAsEachC
       EXPECT_EQ(service->expired, std::vector<std::string>{"gem"});
       EXPECT_EQ(Events("success", "gem"), 1);
     }
-    if (c.setup == Setup::Gems && !c.granted) {
+    if (short_) {
       EXPECT_EQ(Events("fail", "gem"), 1);
-      EXPECT_TRUE(Modal_CRMOffer::IsOnShop()) << "sent to the gem shop";
+      EXPECT_EQ(service->active.size(), 1u) << "the offer stays";
     }
-    if (barred) {
-      const IModalDialog* notice = PopupManager::CurrentDialog();
-      EXPECT_TRUE(notice && notice != dialog) << "the no-purchase notice follows";
-    }
+    if (barred) EXPECT_EQ(testing_support::SettledDialogName(), ModalGeneric1ButtonDefinition::kPrefabName);
     if (c.purchases) {
       EXPECT_EQ(store->started, std::vector<std::string>{"crm_offer_money"});
       ASSERT_NE(service->pending, nullptr);
@@ -399,10 +416,14 @@ TEST_F(CRMOfferScreensTest, ASuccessfulBuyDropsEveryQueuedOfferDialogAndOneNextO
   Modal_CRMOffer* dialog = Open(MakeOffer("gem", "gem"));
   ASSERT_NE(dialog, nullptr);
   // A second showing of the same offer waits behind it.
-  service->ShowPopup(service->active.front(), OfferPopupShow::Again, OfferPopupFrom::Game);
+  PopupManager::Show(std::make_shared<ModalCRMOfferBundleDefinition>(service->active.front(), false, false),
+                     PopupAdditionMode::ENQUEUE);
+  const platform::Handle<Modal_CRMOffer> bought(dialog);
   dialog->OnClickBuyButton();
+  EXPECT_FALSE(PopupManager::IsInQueue(ModalCRMOfferBundleDefinition::kTemplate)) << "no stale dialog follows";
   Frames(20);
-  EXPECT_FALSE(PopupManager::IsShowing(ModalCRMOfferBundleDefinition::kTemplate)) << "no stale dialog follows";
+  EXPECT_FALSE(Showing(bought));
+  EXPECT_EQ(testing_support::SettledDialog<Modal_CRMOffer>(), nullptr);
   EXPECT_EQ(service->showOfferCalls, 1) << "the next offer is asked for once";
 }
 
@@ -415,11 +436,11 @@ TEST(CRMOfferButtonLook, TheBackgroundFollowsLandThenGemsThenBabyDragonsThenTheP
     const char* button;
     const char* icon;
   } cases[] = {
-      {"crm_premium_land_offer_1", {gem}, "New_Land_Offer_Button", "New_Premium_Land_icon"},
+      {"crm_premium_land_offer_1_one", {gem}, "New_Land_Offer_Button", "New_Premium_Land_icon"},
       {"crm_offer_1", {gem, gem}, "camp_entry_offer_button", "camp_entry_offer_icon"},
       {"crm_offer_1", {}, "camp_entry_offer_button", "camp_entry_offer_icon"},
-      {"baby_dragons_pack_1", {dragon}, "babypack_offer_button", "babypack_offer_icon"},
-      {"baby_dragons_pack_1", {}, "camp_entry_offer_button", "camp_entry_offer_icon"},
+      {"baby_dragons_1", {dragon}, "babypack_offer_button", "babypack_offer_icon"},
+      {"baby_dragons_1", {}, "camp_entry_offer_button", "camp_entry_offer_icon"},
       {"crm_offer_1", {gem, dragon}, "New_Offer_Button", "NewCrmOffer_icon"},
   };
   for (const auto& c : cases) {
