@@ -34,6 +34,9 @@ using Record = ashvale::SaveData_MockCRMOfferManagement;
 
 constexpr const char* kOfferId = "kill_gems";
 constexpr const char* kChest = "\"Chest_Red_1\"";
+// The stored record's keys of the running and the bought offers.
+constexpr const char* kActiveOffers = "3";
+constexpr const char* kPurchasedOffers = "0";
 
 // The offer as the offer service keeps it before its first showing.
 nlohmann::ordered_json GemOffer(long long price) {
@@ -93,7 +96,7 @@ TEST(CRMOfferKillHost, DISABLED_KilledDuringAGemBuyTheChargeTheChestAndTheOfferA
   const auto seed = [&](long long price) {
     nlohmann::json record = StoredOffers(db);
     ASSERT_TRUE(record.is_object()) << "the first start saved the offer record";
-    record[std::to_string(Record::ActiveOffers)] = nlohmann::ordered_json::array({GemOffer(price)}).dump();
+    record[kActiveOffers] = nlohmann::ordered_json::array({GemOffer(price)}).dump();
     ASSERT_TRUE(host_test::SeedSavedFile(data, Record::ID, record.dump()));
   };
 
@@ -101,8 +104,8 @@ TEST(CRMOfferKillHost, DISABLED_KilledDuringAGemBuyTheChargeTheChestAndTheOfferA
   const long long gems = host_test::ReadStore(data).gems;
   ASSERT_GT(gems, 0) << "a new player has gems";
   const std::size_t chests = host_test::Count(host_test::StoredFile(db, "Level_Home"), kChest);
-  const std::string active = std::to_string(Record::ActiveOffers);
-  const std::string purchased = std::to_string(Record::PurchasedOffers);
+  const std::string active = kActiveOffers;
+  const std::string purchased = kPurchasedOffers;
 
   // Killed between the grant and the save set: nothing of the purchase was saved.
   seed(gems);

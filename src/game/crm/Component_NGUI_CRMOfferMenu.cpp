@@ -70,6 +70,8 @@ CRMOfferMenu* CRMOfferMenu::Build(platform::GameObject& hud) {
   holder->SetName("CRMOfferMenu");
   auto* menu = holder->AddComponent<CRMOfferMenu>();
   platform::GameObject& root = template_pieces::ToolkitChild(*holder, "CRMOffer_Menu", 0.0f, 0.0f);
+  // Hidden before its closers are added: they wake with the menu's first showing.
+  root.SetActive(false);
   auto* backdrop = root.AddComponent<platform::UISprite>();
   backdrop->SetDepth(70);
   backdrop->SetDimensions(320, 420);
@@ -82,7 +84,6 @@ CRMOfferMenu* CRMOfferMenu::Build(platform::GameObject& hud) {
   layout->arrangement = platform::UIGrid::Arrangement::Vertical;
   layout->cellWidth = 300.0f;
   layout->cellHeight = 90.0f;
-  root.SetActive(false);
   menu->CRMOffer_Menu = &root;
   return menu;
 }
