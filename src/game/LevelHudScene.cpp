@@ -16,7 +16,7 @@
 #include "game/Component_NGUI_ChallengeVictory.h"
 #include "game/Component_UGUI_ModalChallengeVictory.h"
 #include "game/Component_UIButtonEventHandler.h"
-#include "game/crm/ModalCRMOfferBundleDefinition.h"
+#include "game/crm/Component_NGUI_CRMOfferMenu.h"
 #include "game/GameInLevelHudServices.h"
 #include "game/HUD_StarQuestTotal.h"
 #include "game/Level.h"
@@ -383,7 +383,8 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   } else {
     handler->DragonHouseInventoryButton = Child(engine, "DragonHouseInventoryButton", *hud, false);
   }
-  handler->crmOfferButton = Child(engine, "CRMOfferButton", *hud, false)->AddComponent<Component_NGUI_CRMOfferButton>();
+  handler->crmOfferButton = Component_NGUI_CRMOfferButton::Build(*Child(engine, "CRMOfferButton", *hud, false));
+  CRMOfferMenu::Build(*hud);
   platform::GameObject* generic = Child(engine, "HeadlineGeneric", *hud, false);
   handler->HeadlineGeneric_Label = Label(engine, "HeadlineGeneric_Label", *generic);
   handler->HeadlineGeneric_Transitioner = AddFade(*generic);
@@ -488,9 +489,6 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
        {k_cloudLockInfoDialog, InLevel_UIEventHandler::k_eventOfferDialog,
         InLevel_UIEventHandler::k_eventDoubleOfferDialog})
     NGUI_GenericPopupDialog::RegisterTemplate(engine, id);
-  // The personalised offer's dialog stands the same way until its own screen is in the build.
-  if (!engine.HasTemplate(ModalCRMOfferBundleDefinition::kTemplate))
-    NGUI_GenericPopupDialog::RegisterTemplate(engine, ModalCRMOfferBundleDefinition::kTemplate);
   // The currency dialogs of the HUD's bars, the wake offer, the fog goal panel and the boon banner.
   RegisterCurrencyInfoDialogTemplates(engine);
   RegisterSmallDialogTemplates(engine);

@@ -52,7 +52,9 @@
 #include "game/Game.h"
 #include "game/GameCloudSave.h"
 #include "game/GameServices.h"
+#include "game/crm/Component_NGUI_CRMOfferMenu.h"
 #include "game/crm/CRMOfferServiceHooks.h"
+#include "game/crm/Modal_CRMOffer.h"
 #include "game/crm/MockCRMOfferManagementService.h"
 #include "game/Level.h"
 #include "platform/android/AndroidIntent.h"
@@ -262,6 +264,9 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The daily streak's plinth and its calendar and missed-day dialogs.
   ashvale::DailyStreakFeature::RegisterTemplates(engine);
   ashvale::DailyPassFeature::RegisterTemplates(engine);
+  // The personalised offer's dialog, its item rows and the offer menu's rows, for both HUDs.
+  ashvale::CRMOfferDialogs::RegisterTemplates(engine);
+  ashvale::Component_NGUI_CRMShopMenuScrollItem::RegisterTemplate(engine);
   // The boutique's manager, its answers to the shops and the HUD, its promo dialog and HUD button.
   ashvale::BoutiqueFeature::Install(engine);
   ashvale::BoutiqueFeature::RegisterTemplates(engine);

@@ -23,7 +23,7 @@
 #include "features/worldmap/Worldv2_PremiumShortcut.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
-#include "game/crm/ModalCRMOfferBundleDefinition.h"
+#include "game/crm/Component_NGUI_CRMOfferMenu.h"
 #include "game/GameCloudSave.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
@@ -325,8 +325,8 @@ platform::GameObject* BuildHud(platform::Engine& engine, const GameRootLink& roo
   toUnlockCamp->m_container = campHintContainer;
   toUnlockCamp->m_label = platform::UIToolkit::AddWidget<platform::UILabel>(*campHintContainer, 20);
   platform::GameObject* offer = Child(engine, "CRMOfferButton", *hudObject);
-  hud->crmOfferButton = offer->AddComponent<Component_NGUI_CRMOfferButton>();
-  offer->SetActive(false);
+  hud->crmOfferButton = Component_NGUI_CRMOfferButton::Build(*offer);
+  CRMOfferMenu::Build(*hudObject);
   if (engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
     engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hudObject->transform());
   Component_NGUI_LevelLootWorldButton::Build(*hudObject);
@@ -531,9 +531,6 @@ void WorldMapScene::Install(platform::Engine& engine) {
   // The reward dialog after a chalice video. The cloud settings dialog is cloud save's own.
   if (!engine.HasTemplate(WorldMap_UIEventHandler::k_gotChaliceDialog))
     NGUI_GenericPopupDialog::RegisterTemplate(engine, WorldMap_UIEventHandler::k_gotChaliceDialog);
-  // The personalised offer's dialog, a generic one until its own screen is in the build.
-  if (!engine.HasTemplate(ModalCRMOfferBundleDefinition::kTemplate))
-    NGUI_GenericPopupDialog::RegisterTemplate(engine, ModalCRMOfferBundleDefinition::kTemplate);
   QVSaveLoad::RegisterBinaryRecordType("SaveData_Map_World", [](std::span<const std::uint8_t> bytes) {
     QVBinaryResult<SaveData_Map_World> read = ReadBinaryRecord<SaveData_Map_World>(bytes);
     return read ? std::optional<QVSyncObject>(read.Value().Export()) : std::nullopt;

@@ -51,6 +51,16 @@ CRMOfferManager::Hooks& HookSlot() {
   return hooks;
 }
 
+std::function<bool()>& OfferDialogShowing() {
+  static std::function<bool()> showing;
+  return showing;
+}
+
+CRMOfferManager::GrantSaveHold*& OpenHold() {
+  static CRMOfferManager::GrantSaveHold* hold = nullptr;
+  return hold;
+}
+
 bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
 
 bool& LandFlag(int land) {
@@ -80,7 +90,8 @@ std::optional<SaveData_DrawnObject> BringHomeOrb(const std::vector<SaveData_Draw
 
 // The wallet and what the grant put down, in one transaction: the camp's files with the dropped
 // objects, or the camp's bring-home rewards with the orb.
-void SaveGrant(Level* camp, const std::vector<const DrawnObject*>& dropped, std::optional<SaveData_DrawnObject> orb) {
+void SaveGrant(Level* camp, const std::vector<const DrawnObject*>& dropped, std::optional<SaveData_DrawnObject> orb,
+               std::optional<SaveSet>* held) {
   if (QVSaveLoad::SAVE_DISABLED()) return;
   SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
   if (camp && !dropped.empty()) AddLevelFilesWithNewObjects(set, *camp, dropped);
@@ -92,10 +103,21 @@ void SaveGrant(Level* camp, const std::vector<const DrawnObject*>& dropped, std:
     bringHome->m_drawnObjectsData->push_back(std::move(*orb));
     set.Add(file, std::move(bringHome));
   }
+  if (held) {
+    if (!*held) *held = SaveSet();
+    for (const auto& [fileId, record] : set.Entries()) (*held)->Add(fileId, record);
+    return;
+  }
   QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
 }
 
 }  // namespace
+
+CRMOfferManager::GrantSaveHold::GrantSaveHold() : m_outer(OpenHold()) { OpenHold() = this; }
+
+CRMOfferManager::GrantSaveHold::~GrantSaveHold() { OpenHold() = m_outer; }
+
+std::optional<SaveSet> CRMOfferManager::GrantSaveHold::Take() { return std::exchange(m_set, std::nullopt); }
 
 CRMOfferManager::CRMOfferManager() : logger(Logger::Factory::Create<CRMOfferManager>()) {}
 
@@ -107,6 +129,8 @@ CRMOfferManager& CRMOfferManager::Instance() {
 void CRMOfferManager::InstallHooks(Hooks hooks) { HookSlot() = std::move(hooks); }
 
 const CRMOfferManager::Hooks& CRMOfferManager::CurrentHooks() { return HookSlot(); }
+
+void CRMOfferManager::SetOfferDialogShowing(std::function<bool()> showing) { OfferDialogShowing() = std::move(showing); }
 
 bool CRMOfferManager::IsValidOffer(const AVCRMOffer& offer) {
   if (offer.ReadProblem) {
@@ -141,7 +165,8 @@ bool CRMOfferManager::IsValidOffer(const AVCRMOffer& offer) {
 }
 
 bool CRMOfferManager::CanShowPopup(const std::string& offerType) {
-  const bool dialogShowing = PopupManager::IsShowing(k_offerDialog);
+  const bool dialogShowing =
+      PopupManager::IsShowing(k_offerDialog) || (OfferDialogShowing() && OfferDialogShowing()());
   const bool campHud = Game::InAHomeArea() && InLevel_UIEventHandler::Exists();
   using C = CRMOfferConstants;
   if (offerType == C::DRAGON_POWER_OFFER || offerType == C::LEVEL_OFFER || offerType == C::LOYALTY_OFFER ||
@@ -156,6 +181,8 @@ bool CRMOfferManager::CanShowPopup(const std::string& offerType) {
 }
 
 bool CRMOfferManager::OnPurchaseCRMOffer(const AVCRMOffer& offer) {
+  GrantSaveHold* hold = OpenHold();
+  std::optional<SaveSet>* held = hold ? &hold->m_set : nullptr;
   Level* camp = CampLevel();
   const ItemSource source = ItemSource::FromCrm(offer.Id);
   // Off the camp the objects are made for their records only, from the templates a level registers
@@ -218,21 +245,21 @@ bool CRMOfferManager::OnPurchaseCRMOffer(const AVCRMOffer& offer) {
   if (!bringHome.empty()) {
     std::optional<SaveData_DrawnObject> orb = BringHomeOrb(bringHome);
     if (orb) {
-      SaveGrant(nullptr, {}, std::move(orb));
+      SaveGrant(nullptr, {}, std::move(orb), held);
       QVAnalyticsHelper::SendCRMOfferPurchaseEvent("success", "bring_home", &offer);
       return true;
     }
     logger.Error("Offer '{0}': the bring-home orb could not be made", offer.Id);
   }
   if (!dropped.empty()) {
-    SaveGrant(camp, dropped, std::nullopt);
+    SaveGrant(camp, dropped, std::nullopt, held);
     QVAnalyticsHelper::SendCRMOfferEvent("claim", &offer);
     QVAnalyticsHelper::SendCRMOfferPurchaseEvent("success", "drop_camp", &offer);
     return true;
   }
   if (credited) {
     // Currencies alone are a whole grant: they are credited and saved, so the purchase succeeded.
-    SaveGrant(nullptr, {}, std::nullopt);
+    SaveGrant(nullptr, {}, std::nullopt, held);
     QVAnalyticsHelper::SendCRMOfferPurchaseEvent("success", "give_items", &offer);
     return true;
   }

@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "save/facade/SaveSet.h"
 
 #include "app/AVCRMOffer.h"
 
@@ -32,6 +35,23 @@ class CRMOfferManager {
     std::shared_ptr<AVCRMOffer> offer;
   };
 
+  // While one is open, the grants keep their save set here instead of writing it: the caller adds
+  // what belongs with the grant (the charge, the offer's record) and writes the set once.
+  class GrantSaveHold {
+   public:
+    GrantSaveHold();
+    ~GrantSaveHold();
+    GrantSaveHold(const GrantSaveHold&) = delete;
+    GrantSaveHold& operator=(const GrantSaveHold&) = delete;
+    // The kept set, none when no grant saved; the hold stays open until destroyed.
+    std::optional<SaveSet> Take();
+
+   private:
+    friend class CRMOfferManager;
+    std::optional<SaveSet> m_set;
+    GrantSaveHold* m_outer = nullptr;
+  };
+
   static CRMOfferManager& Instance();
 
   // The pack exists and fits: its objects are all defined, or its premium lands can still be bought.
@@ -54,6 +74,9 @@ class CRMOfferManager {
   BundleGrant OnPurchaseCRMBundle(const std::string& bundleId);
 
   static void InstallHooks(Hooks hooks);
+  // Whether the offer dialog holds an offer (or sent the player to the gem shop for one), which
+  // keeps further offers of the gated types from opening; installed with the dialog.
+  static void SetOfferDialogShowing(std::function<bool()> showing);
   static const Hooks& CurrentHooks();
 
  private:

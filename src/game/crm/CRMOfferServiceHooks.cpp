@@ -8,9 +8,12 @@
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/crm/CRMOfferManager.h"
+#include "game/crm/Component_NGUI_CRMOfferMenu.h"
+#include "game/crm/Modal_CRMOffer.h"
 #include "game/crm/MockCRMOfferManagementService.h"
 #include "game/crm/ModalCRMOfferBundleDefinition.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
+#include "ui/Component_NGUI_CRMOfferButton.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/PopupManager.h"
@@ -50,6 +53,8 @@ void CRMOfferServiceHooks::Install() {
     if (IModalDialog* dialog = PopupManager::CurrentDialog()) dialog->Hide();
   };
   MockCRMOfferManagementService::InstallGameHooks(std::move(hooks));
+  Component_NGUI_CRMOfferButton::SetTriggerMenu([](bool fromShop) { Component_NGUI_CRMOfferMenu::TriggerMenu(fromShop); });
+  CRMOfferManager::SetOfferDialogShowing([] { return Modal_CRMOffer::IsShowingOffer(); });
 }
 
 }  // namespace ashvale

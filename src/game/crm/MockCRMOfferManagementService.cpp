@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <utility>
 
 #include "core/DateTimeUtils.h"
 #include "core/ErrorReporting.h"
@@ -104,11 +105,16 @@ void MockCRMOfferManagementService::HudHideButton() const {
 }
 
 std::shared_ptr<SaveData_MockCRMOfferManagement> MockCRMOfferManagementService::LoadRecord() const {
+  if (m_holdingSaves && m_heldRecord) return m_heldRecord;
   const auto& hook = m_hooks.loadRecord ? m_hooks.loadRecord : InstalledHooks().loadRecord;
   return hook ? hook() : QVSaveLoad::Load<Record>(Record::ID);
 }
 
-void MockCRMOfferManagementService::SaveRecord(std::shared_ptr<SaveData_MockCRMOfferManagement> record) const {
+void MockCRMOfferManagementService::SaveRecord(std::shared_ptr<SaveData_MockCRMOfferManagement> record) {
+  if (m_holdingSaves) {
+    m_heldRecord = std::move(record);
+    return;
+  }
   const auto& hook = m_hooks.saveRecord ? m_hooks.saveRecord : InstalledHooks().saveRecord;
   if (hook)
     hook(std::move(record));
@@ -180,6 +186,16 @@ void MockCRMOfferManagementService::SyncSaveData() {
   OfferData& data = Data();
   if (m_recordUnreadable) return;
   SaveRecord(ToRecord(data));
+}
+
+void MockCRMOfferManagementService::HoldRecordSaves() {
+  m_holdingSaves = true;
+  m_heldRecord.reset();
+}
+
+std::shared_ptr<SaveData_MockCRMOfferManagement> MockCRMOfferManagementService::ReleaseHeldRecord() {
+  m_holdingSaves = false;
+  return std::exchange(m_heldRecord, nullptr);
 }
 
 void MockCRMOfferManagementService::ReloadFromSave() {

@@ -106,6 +106,11 @@ class MockCRMOfferManagementService final : public AbstractService, public ICRMO
   std::int32_t GetShowCount(const std::string& offerId) override;
 
   void SyncSaveData();
+  // Until released, the record's saves are kept instead of written (and read back by a reload), so
+  // a purchase can write it in the save set of its grant. Released: the last kept record, none
+  // when nothing was saved meanwhile.
+  void HoldRecordSaves();
+  std::shared_ptr<SaveData_MockCRMOfferManagement> ReleaseHeldRecord();
   void ReloadFromSave();
   void Debug_ClearOffers();
   void HideButton();
@@ -130,7 +135,7 @@ class MockCRMOfferManagementService final : public AbstractService, public ICRMO
   void HudShowButton(const AVCRMOffer& offer) const;
   void HudHideButton() const;
   std::shared_ptr<SaveData_MockCRMOfferManagement> LoadRecord() const;
-  void SaveRecord(std::shared_ptr<SaveData_MockCRMOfferManagement> record) const;
+  void SaveRecord(std::shared_ptr<SaveData_MockCRMOfferManagement> record);
   HistoricOffer& History(const std::string& offerId);
   void OnTimerUpdate(const std::string& offerId, double remainingSeconds);
   void OnTimerEnd(const std::string& offerId);
@@ -152,6 +157,8 @@ class MockCRMOfferManagementService final : public AbstractService, public ICRMO
   // The stored record did not read: nothing is saved over it this run.
   bool m_recordUnreadable = false;
   Offer pendingPurchaseOffer;
+  bool m_holdingSaves = false;
+  std::shared_ptr<SaveData_MockCRMOfferManagement> m_heldRecord;
 };
 
 }  // namespace ashvale

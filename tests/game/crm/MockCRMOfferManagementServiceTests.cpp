@@ -155,6 +155,31 @@ TEST_F(CRMOfferServiceTest, AnAdmittedOfferIsShownWithItsTimerButtonAndDialogAnd
   EXPECT_EQ(log.Count("Creating offer"), 1);
 }
 
+// A purchase holds the record's saves so that it is written with the grant: while held nothing is
+// written, a reload reads the held record (the expiry reloads the offers), and the release hands
+// over the record with the purchase and the expiry in it.
+TEST_F(CRMOfferServiceTest, AHeldRecordIsNotWrittenIsReadBackAndIsHandedOverWithThePurchaseAndTheExpiry) {
+  Receive(Offer("bought", "av_bought"));
+  ASSERT_EQ(ActiveIds(), std::vector<std::string>{"bought"});
+  const int savesBefore = seen.saves;
+  Offers().HoldRecordSaves();
+  Offers().OnOfferPurchased("bought");
+  Offers().ExpireOffer("bought");
+  EXPECT_EQ(seen.saves, savesBefore) << "nothing is written while held";
+  EXPECT_TRUE(ActiveIds().empty()) << "the reload of the expiry read the held record, not the stored one";
+  const std::shared_ptr<Record> held = Offers().ReleaseHeldRecord();
+  ASSERT_NE(held, nullptr);
+  EXPECT_TRUE(held->ActiveOffers.empty());
+  EXPECT_EQ(held->PurchasedOffers, std::vector<std::string>{"bought"});
+  EXPECT_EQ(Record(*stored).ActiveOffers.size(), 1u) << "the stored record waits for the purchase's save set";
+  EXPECT_EQ(Offers().ReleaseHeldRecord(), nullptr) << "released once";
+
+  // Released, the record saves as before.
+  Offers().SyncSaveData();
+  EXPECT_EQ(seen.saves, savesBefore + 1);
+  EXPECT_TRUE(Record(*stored).ActiveOffers.empty());
+}
+
 TEST_F(CRMOfferServiceTest, OffersTheGameRulesOutOrThatAreUsedUpAreNotAdmitted) {
   invalid.insert("invalid");
   Receive(Offer("invalid", "av_a"));
