@@ -29,18 +29,16 @@ std::string EventLabel(const std::string& body) {
   return label;
 }
 
-// The field names of an id mapping's details, sorted and joined by ",": which ids it carries, without
+// The field names of an id mapping's payload, sorted and joined by ",": which ids it carries, without
 // their values (device identifiers are not kept in the record).
 std::string IdMappingFields(const std::string& body) {
   const nlohmann::json event = nlohmann::json::parse(body, nullptr, false);
   if (event.is_discarded() || !event.is_object()) return {};
-  const auto details = event.find("d");
-  if (details == event.end() || !details->is_object()) return {};
+  const auto payload = event.find("p");
+  if (payload == event.end() || !payload->is_object()) return {};
   std::string fields;
-  for (const auto& [key, value] : details->items()) {  // an object's keys come sorted
-    if (key == "ev") continue;
+  for (const auto& [key, value] : payload->items())  // an object's keys come sorted
     fields += (fields.empty() ? "fields=" : ",") + key;
-  }
   return fields;
 }
 

@@ -114,10 +114,10 @@ TEST_F(HttpAdapterTest, IdMappingEventsGoToTheirOwnPathAndOthersToTheRoot) {
   EXPECT_EQ(entries[0].path, "/id-mapping");
   EXPECT_EQ(entries[1].path, "/");
   // The collector keeps which fields an id mapping carries, never the ids in them.
-  EXPECT_EQ(entries[0].rpcPayload, "fields=app_version");
+  EXPECT_EQ(entries[0].rpcPayload, "fields=o,t");
   EXPECT_EQ(entries[1].rpcPayload, "");
   Event mapping = Custom("id_mapping");
-  mapping.d = EventMap{{"ev", "id_mapping"}, {"afid", "1767225600000-5203918846126703912"}, {"idfa", ""}};
+  mapping.p = EventMap{{"afid", "1767225600000-5203918846126703912"}, {"idfa", ""}};
   EXPECT_EQ(Send(config, mapping), "success");
   const auto record = collector.Record().Entries().back();
   EXPECT_EQ(record.rpcPayload, "fields=afid,idfa");
