@@ -40,10 +40,12 @@ AppsFlyerAdapter::~AppsFlyerAdapter() {
   if (m_subscribedToInitialize)
     AppsFlyerSceneComponent::OnInitialize().Remove(StartHandler::Bind<&AppsFlyerAdapter::StartAppsFlyer>(this));
   if (AppsFlyerSceneComponent::Adapter() == this) AppsFlyerSceneComponent::SetAdapter(nullptr);
-  // The ticker's tasks call back into this adapter: they go with it.
+  // The ticker's tasks call back into this adapter: they go with it, and so does the holder. With no
+  // engine running the holder went with its engine, and its handles may not be read.
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine) return;
   if (FrameControlledTaskTickerComponent* ticker = m_taskManager.Get()) ticker->Clear();
-  if (platform::GameObject* holder = _gameObject.Get())
-    if (platform::Engine* engine = platform::Engine::Current()) engine->Destroy(holder);
+  if (platform::GameObject* holder = _gameObject.Get()) engine->Destroy(holder);
 }
 
 platform::AttributionSdk* AppsFlyerAdapter::Sdk() const {

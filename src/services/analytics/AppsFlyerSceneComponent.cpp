@@ -37,8 +37,9 @@ AppsFlyerSceneComponent::AppsFlyerSceneComponent()
 AppsFlyerSceneComponent::~AppsFlyerSceneComponent() = default;
 
 EventHandlerList<>& AppsFlyerSceneComponent::OnInitialize() {
-  static EventHandlerList<> s_onInitialize;
-  return s_onInitialize;
+  // Never destroyed: an adapter left to the program's exit unsubscribes after the statics are gone.
+  static EventHandlerList<>* s_onInitialize = new EventHandlerList<>();
+  return *s_onInitialize;
 }
 
 AppsFlyerAdapter* AppsFlyerSceneComponent::Adapter() { return s_adapter.load(); }
