@@ -76,7 +76,7 @@
 #include "services/MockCRMUserSegmentationService.h"
 #include "services/MockPushNotificationService.h"
 #include "services/MockVireqAssignementsAdapter.h"
-#include "services/NMBRAttributionService.h"
+#include "services/analytics/NMBRAttributionService.h"
 #include "services/compliance/NMBRCoreComplianceService.h"
 #include "services/QVAnalyticsHelper.h"
 #include "services/YuvaloAdsService.h"

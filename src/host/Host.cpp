@@ -73,6 +73,8 @@
 #include "services/analytics/AnalyticsService.h"
 #include "game/AutoMergeUtility.h"
 #include "platform/android/ScriptedPartnerSdk.h"
+#include "platform/support/AttributionSdk.h"
+#include "services/analytics/AppsFlyerAdapter.h"
 #include "platform/engine/DeviceIdStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineAnalytics.h"
@@ -128,6 +130,18 @@ void HoldForTransfers() {
   while (worker.HasTransferSubmittedSince(std::chrono::steady_clock::now() - kTransferHold) ||
          (pool.Busy() && std::chrono::steady_clock::now() - start < kTransferHold))
     std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+// The attribution SDK's device id of an install: "<13 digits>-<19 digits>", the same every run of the
+// install, as the SDK keeps its own.
+std::string AttributionDeviceIdOf(const std::string& installId) {
+  const std::string digest = ashvale::CryptoExtensions::ToMD5("attribution:" + installId);
+  const std::uint64_t high = std::stoull(digest.substr(0, 15), nullptr, 16);
+  const std::uint64_t low = std::stoull(digest.substr(15, 15), nullptr, 16);
+  std::string first = std::to_string(1700000000000ULL + high % 100000000000ULL);
+  std::string second = std::to_string(low % 10000000000000000000ULL);
+  second.insert(0, 19 - second.size(), '0');
+  return first + "-" + second;
 }
 
 void OnSignal(int) {
@@ -534,6 +548,9 @@ int RunHost(const HostOptions& options) {
   // Made once the install's device id is known (a guest login is named after it), before the game
   // starts; it outlives the engine, whose shutdown may still call it.
   std::optional<platform::ScriptedPartnerSdk> partnerSdk;
+  // The attribution SDK, played from its script; it knows its device id a few frames after its
+  // start. Bound for the run, it outlives the engine and counts the frames of the one running.
+  std::optional<platform::ScriptedAttributionSdk> attributionSdk;
 
   if (!ashvale::SetTimeEndpointUrl(options.timeEndpoint, &problem)) {
     platform::EngineLog::LogError("Host: the --time-endpoint URL cannot be used: " + problem);
@@ -551,6 +568,8 @@ int RunHost(const HostOptions& options) {
   // The attribution provider is locked once per install: the service's lines on that choice (Debug)
   // stay in the log.
   ashvale::Logger::Factory::Create<ashvale::AnalyticsService>().SetLevel(ashvale::LogLevel::Debug);
+  // The attribution adapter's start and its id publication (Debug) too.
+  ashvale::Logger::Factory::Create<ashvale::AppsFlyerAdapter>().SetLevel(ashvale::LogLevel::Debug);
   // The personalised offers' admissions, expiries and request queue (Info lines) stay in the log too.
   ashvale::Logger::Factory::Create<ashvale::MockCRMOfferManagementService>().SetLevel(ashvale::LogLevel::Info);
   static const HostAnalyticsProbe s_analyticsProbe;
@@ -578,6 +597,13 @@ int RunHost(const HostOptions& options) {
     partnerScript.vendorName = partnerScript.vendorLocal;
   }
   partnerSdk.emplace(std::move(partnerScript), options.dataDir);
+  platform::AttributionSdkScript attributionScript;
+  attributionScript.deviceId = AttributionDeviceIdOf(engine.application().deviceUniqueIdentifier);
+  attributionSdk.emplace(std::move(attributionScript), [] {
+    platform::Engine* running = platform::Engine::Current();
+    return running ? running->clock().frameCount() : 0;
+  });
+  platform::AttributionSdk::SetCurrent(&*attributionSdk);
   s_partnerExitRequested = false;
   partnerSdk->SetExitAppHandler([] { s_partnerExitRequested = true; });
   if (options.screenSize) {

@@ -29,6 +29,19 @@ std::string EventLabel(const std::string& body) {
   return label;
 }
 
+// The field names of an id mapping's payload, sorted and joined by ",": which ids it carries, without
+// their values (device identifiers are not kept in the record).
+std::string IdMappingFields(const std::string& body) {
+  const nlohmann::json event = nlohmann::json::parse(body, nullptr, false);
+  if (event.is_discarded() || !event.is_object()) return {};
+  const auto payload = event.find("p");
+  if (payload == event.end() || !payload->is_object()) return {};
+  std::string fields;
+  for (const auto& [key, value] : payload->items())  // an object's keys come sorted
+    fields += (fields.empty() ? "fields=" : ",") + key;
+  return fields;
+}
+
 }  // namespace
 
 AnalyticsCollectorModule::AnalyticsCollectorModule()
@@ -83,6 +96,7 @@ HttpResponse AnalyticsCollectorModule::Handle(const HttpRequest& request) {
     answer = TextAnswer(404, "not found");
   } else {
     entry.rpcId = EventLabel(request.body);
+    if (request.path == kIdMappingPath) entry.rpcPayload = IdMappingFields(request.body);
     std::lock_guard<std::mutex> guard(m_mutex);
     if (!m_script.empty()) {
       answer = std::move(m_script.front());

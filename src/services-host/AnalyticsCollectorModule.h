@@ -15,7 +15,8 @@ namespace loopback {
 // (the default), an HTTP error status, another body, or silence (no answer until the client gives
 // up). Tests queue scripted answers, each used once, ahead of the state. A request to another path
 // or method is answered 404. Every request is recorded (module "analytics"; as the function the
-// event's type code and name, e.g. "c:level_up"; user ids are not kept).
+// event's type code and name, e.g. "c:level_up"; for an id mapping also the names of the fields
+// it carries, e.g. "fields=afid,idfa,..."; user ids and device ids are not kept).
 class AnalyticsCollectorModule {
  public:
   static constexpr const char* kEventPath = "/";

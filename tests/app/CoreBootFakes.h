@@ -140,6 +140,9 @@ class FakeAttribution final : public AbstractService, public INMBRAttributionSer
   void Destroy() override {}
   bool IsFirstInstallSession() const override { return true; }
   std::int64_t GetFirstInstallTimestamp() const override { return 1234; }
+  void AddOnApplicationAttributionSignalSent(const AttributionSignalHandler&) override {}
+  void RemoveOnApplicationAttributionSignalSent(const AttributionSignalHandler&) override {}
+  void RegisterAttributionEvent(const std::string&, const std::string&, const std::any&) override {}
   void SendAttributionEvent(const std::string&, const AttributionParameters&) override {}
 };
 

@@ -22,6 +22,9 @@ class RecordingAttribution final : public AbstractService, public INMBRAttributi
   void Destroy() override {}
   bool IsFirstInstallSession() const override { return false; }
   std::int64_t GetFirstInstallTimestamp() const override { return -1; }
+  void AddOnApplicationAttributionSignalSent(const AttributionSignalHandler&) override {}
+  void RemoveOnApplicationAttributionSignalSent(const AttributionSignalHandler&) override {}
+  void RegisterAttributionEvent(const std::string&, const std::string&, const std::any&) override {}
   void SendAttributionEvent(const std::string& eventKey, const AttributionParameters&) override {
     keys.push_back(eventKey);
   }

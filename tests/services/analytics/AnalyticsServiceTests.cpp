@@ -594,8 +594,16 @@ TEST_F(AnalyticsServiceTest, TheRunModeDecidesByPlatformWhetherTheAttributionAda
   }
 }
 
-TEST_F(AnalyticsServiceTest, TheShippedDefaultListIsReadyAndDropsWhatItGets) {
+TEST_F(AnalyticsServiceTest, TheShippedDefaultListIsReadyOnlyWithTheAttributionSdkKey) {
   Configure("AttributionImplementationId", std::string("AppsFlyer"));
+  {
+    LogCapture log;
+    EXPECT_FALSE(Make(AnalyticsServiceSetup{}).IsReady());
+    EXPECT_TRUE(log.Contains("'AppsFlyer' AnalyticsAdapter is not ready. Please check the Config.")) << "no key";
+    service->Destroy();
+    service.reset();
+  }
+  Configure("AppsFlyerDevKey", std::string("Qm8RwT2vKx5NpZc7YhLs3D"));
   AnalyticsService& analytics = Make(AnalyticsServiceSetup{});
   EXPECT_TRUE(analytics.IsReady());
   EXPECT_EQ(IdsOf(analytics.Implementations()), (Ids{"QuorAnalytics", "AppsFlyer"}));
@@ -605,6 +613,7 @@ TEST_F(AnalyticsServiceTest, TheShippedDefaultListIsReadyAndDropsWhatItGets) {
 
 TEST_F(AnalyticsServiceTest, AppendedAdaptersComeAfterTheDefaultList) {
   Configure("AttributionImplementationId", std::string("AppsFlyer"));
+  Configure("AppsFlyerDevKey", std::string("Qm8RwT2vKx5NpZc7YhLs3D"));
   AnalyticsServiceSetup setup;
   setup.appended = {Adapter("HostLog")};
   AnalyticsService& analytics = Make(std::move(setup));

@@ -113,6 +113,15 @@ TEST_F(HttpAdapterTest, IdMappingEventsGoToTheirOwnPathAndOthersToTheRoot) {
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].path, "/id-mapping");
   EXPECT_EQ(entries[1].path, "/");
+  // The collector keeps which fields an id mapping carries, never the ids in them.
+  EXPECT_EQ(entries[0].rpcPayload, "fields=o,t");
+  EXPECT_EQ(entries[1].rpcPayload, "");
+  Event mapping = Custom("id_mapping");
+  mapping.p = EventMap{{"afid", "1767225600000-5203918846126703912"}, {"idfa", ""}};
+  EXPECT_EQ(Send(config, mapping), "success");
+  const auto record = collector.Record().Entries().back();
+  EXPECT_EQ(record.rpcPayload, "fields=afid,idfa");
+  EXPECT_EQ(loopback::RequestRecord::Line(record).find("5203918846126703912"), std::string::npos);
 }
 
 TEST(HttpAdapterStatus, ReadsTheCodeOfTheStatusHeaderOnly) {
