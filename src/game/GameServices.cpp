@@ -480,12 +480,13 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   crm.platform = "android";
 
   ServiceBatch batch;
+  std::shared_ptr<ISocialModuleFriendService> friends;
   if (s_legacyFriendService && s_gameBackendClient) {
     // The older backend's friend service needs its game-backend service from the start.
-    batch.Add<IGameBackendService>(CreateGameBackendService())
-        .Add<ISocialModuleFriendService>(std::make_shared<QVSocialFriendsService>());
+    batch.Add<IGameBackendService>(CreateGameBackendService());
+    friends = std::make_shared<QVSocialFriendsService>();
   } else {
-    batch.Add<ISocialModuleFriendService>(std::make_shared<QVNakamaFriendService>(session));
+    friends = std::make_shared<QVNakamaFriendService>(session);
   }
   batch.Add<MockPushNotificationService>(std::make_shared<MockPushNotificationService>())
       .Add<IAppleSignInService>(std::make_shared<AppleSignInService>())
@@ -505,6 +506,7 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
       .Add<IGameStatsService>(std::make_shared<GameStatsService>())
       .Add<IBundleService>(std::make_shared<BundleService>(TimedBundleOffers::ServiceHooks()))
       .Add<ITimerService>(std::make_shared<TimerService>(m_timerSettings))
+      .Add<ISocialModuleFriendService>(friends)
       .Add<ICloudService>(std::make_shared<QVNakamaCloudService>(session))
       .Add<IChinaBillingService>(billing)
       .Add<ICRMService>(std::make_shared<CRMService>(crm))

@@ -371,9 +371,11 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   PromiseGameModuleLoader& loader = *driver.loader;
   ASSERT_EQ(loader.State(), PromiseGameModuleLoader::RunState::Completed) << loader.FunnelText();
   // No partner SDK is bound here: the store's start reports it, the start-up sign-in finds no player
-  // id, and the load goes on.
+  // id, the attribution adapter finds no attribution SDK, and the load goes on.
   for (const std::string& line : log.Errors())
-    if (line != "Error while initializing Billing." && line != "_playerId not set")
+    if (line != "Error while initializing Billing." && line != "_playerId not set" &&
+        !line.ends_with("AppsFlyer couldn't be initialized due to an exception.") &&
+        line != "std::runtime_error: there is no attribution SDK on this platform")
       ADD_FAILURE() << "unexpected error line: " << line;
 
   // The modules, their bases, statuses, weights and frame waits, in the game's order.
