@@ -93,13 +93,7 @@ class DensCreateHost : public ::testing::Test {
     options.echoLog = false;
     options.level = "Level_Home";
     options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dens_create.touch";
-    options.gameServer = host_test::Argument(arguments, "--game-server");
-    options.abTestServer = host_test::Argument(arguments, "--ab-test-server");
-    options.eventServer = host_test::Argument(arguments, "--event-server");
-    options.timeEndpoint = host_test::Argument(arguments, "--time-endpoint");
-    options.kvStoreServer = host_test::Argument(arguments, "--kv-store-server");
-    options.accountServer = host_test::Argument(arguments, "--account-server");
-    options.reportServer = host_test::Argument(arguments, "--report-server");
+    host_test::PointAtServices(options, arguments);
     EXPECT_TRUE(ashvale::ProfanityFilter::SetServerUrl(profanityFilter, nullptr));
     testing_support::LogCapture log;
     Play play;

@@ -66,13 +66,7 @@ class DensJoinHost : public ::testing::Test {
     options.level = "Level_Home";
     options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script;
     const std::string arguments = services.GameArguments();
-    options.gameServer = host_test::Argument(arguments, "--game-server");
-    options.abTestServer = host_test::Argument(arguments, "--ab-test-server");
-    options.eventServer = host_test::Argument(arguments, "--event-server");
-    options.timeEndpoint = host_test::Argument(arguments, "--time-endpoint");
-    options.kvStoreServer = host_test::Argument(arguments, "--kv-store-server");
-    options.accountServer = host_test::Argument(arguments, "--account-server");
-    options.reportServer = host_test::Argument(arguments, "--report-server");
+    host_test::PointAtServices(options, arguments);
     EXPECT_TRUE(ashvale::ProfanityFilter::SetServerUrl(services.ProfanityFilter(), nullptr));
     testing_support::LogCapture log;
     Play play;

@@ -46,13 +46,7 @@ class DensUIHost : public ::testing::Test {
     options.utcStart = 1'900'000'000.0;
     options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / (script + ".touch");
     const std::string arguments = m_services.GameArguments();
-    options.gameServer = host_test::Argument(arguments, "--game-server");
-    options.abTestServer = host_test::Argument(arguments, "--ab-test-server");
-    options.eventServer = host_test::Argument(arguments, "--event-server");
-    options.timeEndpoint = host_test::Argument(arguments, "--time-endpoint");
-    options.kvStoreServer = host_test::Argument(arguments, "--kv-store-server");
-    options.accountServer = host_test::Argument(arguments, "--account-server");
-    options.reportServer = host_test::Argument(arguments, "--report-server");
+    host_test::PointAtServices(options, arguments);
     return options;
   }
 

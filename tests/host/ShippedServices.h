@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "TermsAccepted.h"
+#include "host/Host.h"
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
 
@@ -117,6 +118,19 @@ inline std::string Argument(const std::string& arguments, const std::string& opt
   for (std::string word; words >> word;)
     if (word == option && words >> word) return word;
   return {};
+}
+
+// Points a run of the host in this process at the services the arguments name (as GameArguments
+// gives them): the game server, the A/B test and live-event servers with the time endpoint, the
+// key-value store, the account and the player-report services.
+inline void PointAtServices(ashvale::host::HostOptions& options, const std::string& arguments) {
+  options.gameServer = Argument(arguments, "--game-server");
+  options.abTestServer = Argument(arguments, "--ab-test-server");
+  options.eventServer = Argument(arguments, "--event-server");
+  options.timeEndpoint = Argument(arguments, "--time-endpoint");
+  options.kvStoreServer = Argument(arguments, "--kv-store-server");
+  options.accountServer = Argument(arguments, "--account-server");
+  options.reportServer = Argument(arguments, "--report-server");
 }
 
 // One start of the game program on the folder with the shipped services, as scripts/run makes it
