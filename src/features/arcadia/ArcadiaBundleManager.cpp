@@ -154,8 +154,14 @@ void ArcadiaBundleManager::LoadAssetBundles() {
 
 void ArcadiaBundleManager::OnBundleLoaded(const std::string& bundle, const std::optional<std::string>& error) {
   _isPreloadingStatusDict[bundle] = false;
+  const bool unloadedMeanwhile = m_unloadedWhileLoading.erase(bundle) > 0;
   EndBatchWhenDone();
   if (!error || error->empty()) return;
+  if (unloadedMeanwhile) {
+    platform::EngineLog::Log("Arcadia: the bundle " + bundle + " was unloaded before its load answered (" + *error +
+                             ")");
+    return;
+  }
   platform::EngineLog::LogError("Error while pre-loading asset bundle: " + *error);
   ErrorReporting::RecordException(k_preloadException, "Asset bundle couldn't be preloaded",
                                   ErrorKeys{{"bundle_name", bundle}, {"error", *error}});
@@ -207,6 +213,8 @@ void ArcadiaBundleManager::UnloadArcadiaMainAssetBundle() {
   if (!services.isLoaded(bundle)) return;
   platform::EngineLog::Log("Arcadia: the bundle " + bundle + " is unloaded");
   services.unload(bundle);
+  if (const auto loading = _isPreloadingStatusDict.find(bundle); loading != _isPreloadingStatusDict.end() && loading->second)
+    m_unloadedWhileLoading.insert(bundle);
 }
 
 void ArcadiaBundleManager::OnVireqUpdated(Bus::SystemEvent) { TryLoadBundles(); }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,9 @@ class ArcadiaBundleManager final : public GameSystem {
   std::map<std::string, bool, std::less<>> _isPreloadingStatusDict;
   bool _didBundleDownloadStart = false;
   platform::RoutineHandle m_pendingUnload;
+  // Bundles unloaded on purpose (a level of the camp or the world) while their load had not answered
+  // yet: that answer, which then finds no bundle, is no failure.
+  std::set<std::string, std::less<>> m_unloadedWhileLoading;
   Bus* m_subscribedBus = nullptr;
 };
 

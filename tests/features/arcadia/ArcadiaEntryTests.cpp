@@ -236,6 +236,32 @@ TEST_F(ArcadiaEntryTest, ALevelLoadUnloadsTheMainBundleAtOnceUnlessItIsTheRealm)
   }
 }
 
+// The bundle service counts a bundle loaded before its answer comes; a level of the camp loaded in
+// between unloads the main bundle, and the answer, finding no bundle, is no failure to report.
+TEST_F(ArcadiaEntryTest, TheMainBundleUnloadedByALevelLoadBeforeItsLoadAnsweredIsNoFailure) {
+  Modal_ArcadiaEntry& entry = Open();
+  ASSERT_EQ(RequestedBundles(), (std::vector<std::string>{kChest, kMain}));
+  loaded.insert(kMain);
+  bus.RaiseEvent(SystemEventType::LevelLoaded, BoxedValue::Box(std::string("Level_Grasslands_2")));
+  Deliver();
+  ASSERT_EQ(unloads, std::vector<std::string>{kMain});
+  Complete(0, std::nullopt);
+  Complete(1, std::string("no bundle came back"));
+  Frames(3);
+  EXPECT_TRUE(reports.empty());
+  EXPECT_FALSE(log.Contains("Error while pre-loading asset bundle"));
+  EXPECT_TRUE(log.Contains("Arcadia: the bundle " + std::string(kMain) + " was unloaded before its load answered"));
+  EXPECT_FALSE(Bundles().BatchRunning());
+  EXPECT_EQ(entry.EnterButtonState(), "Failed") << "the main bundle is not there";
+
+  // A real failure of a later batch is still reported.
+  requests.clear();
+  Open();
+  ASSERT_EQ(RequestedBundles(), std::vector<std::string>{kMain});
+  Complete(0, std::string("connection reset"));
+  EXPECT_EQ(reports.size(), 1u);
+}
+
 TEST_F(ArcadiaEntryTest, BundlesCachedFromAnEarlierVisitLoadOnlyTheChestBundleAheadOfTime) {
   cached = {kChest, kMain};
   bus.RaiseEvent(SystemEventType::VireqUpdated);
