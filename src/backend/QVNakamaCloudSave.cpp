@@ -77,6 +77,13 @@ void QVNakamaCloudSave::UploadCampAndDragons() {
 }
 
 platform::Task<void> QVNakamaCloudSave::UploadCampAndDragonsAsync() {
+  // Counted from here to the coroutine's end, whichever way it ends.
+  struct UnderWay {
+    UnderWay() { ++s_uploadsUnderWay; }
+    ~UnderWay() { --s_uploadsUnderWay; }
+    UnderWay(const UnderWay&) = delete;
+    UnderWay& operator=(const UnderWay&) = delete;
+  } underWay;
   if (!AshvaleAppConfig::UPLOAD_CAMP_TO_NAKAMA_ENABLED()) co_return;
   ServiceLocator& locator = ServiceLocator::Instance();
   if (!locator.HasService<ISocialModuleFriendService>() ||

@@ -41,11 +41,15 @@ class QVNakamaCloudSave {
   static platform::Task<void> UploadCampAndDragonsAsync();
 
   static bool IsUploading() { return _isUploading; }
+  // Whether an upload has started and not ended, its packing included (a program that quits lets it
+  // end: cut off, its coroutines would stay suspended for good).
+  static bool HasUploadUnderWay() { return s_uploadsUnderWay > 0; }
   // Back to the start (tests).
   static void Reset() { _isUploading = false; }
 
  private:
   static inline bool _isUploading = false;
+  static inline int s_uploadsUnderWay = 0;
   static inline GameRoot s_gameRoot;
 };
 

@@ -20,6 +20,7 @@
 #include "app/QVServices.h"
 #include "backend/ChinaAuthenticationService.h"
 #include "core/CryptoExtensions.h"
+#include "backend/QVNakamaCloudSave.h"
 #include "backend/QVNakamaFriendService.h"
 #include "core/Globals.h"
 #include "features/arcadia/ArcadiaFeature.h"
@@ -737,7 +738,8 @@ bool StoppedOnSaveFailure() {
 }
 
 // A cloud link or upload under way, any other save still being written, a game-server sign-in (the
-// session's or the friend service's) and a den chat connection under way are let finish, for at most 10 s of real time (they wait on the network or the
+// session's or the friend service's), a den chat connection and an upload of the camp for its
+// visitors under way are let finish, for at most 10 s of real time (they wait on the network or the
 // database, not on frames): cut off, their calls would end mid-answer and their coroutines stay
 // suspended for good. A cloud upload has finished once the save engine's cloud call that started
 // it has ended as well: that call resumes a frame after the manager's own work, and a program that
@@ -748,7 +750,8 @@ static void FinishWorkUnderWay(platform::Engine& engine, double dt, RealTime rea
     const ashvale::QVCloudSaveManager* cloud = ashvale::GameCloudSave::Manager();
     return (cloud && cloud->HasWorkUnderWay()) || ashvale::QVSaveLoad::HasCloudSaveUnderWay() ||
            ashvale::QVSaveLoad::HasSaveUnderWay() || ashvale::QVNakamaSessionApi::HasAttemptUnderWay() ||
-           ashvale::QVNakamaFriendService::HasCallUnderWay() || ashvale::QVDensChat::HasConnectionUnderWay();
+           ashvale::QVNakamaFriendService::HasCallUnderWay() || ashvale::QVDensChat::HasConnectionUnderWay() ||
+           ashvale::QVNakamaCloudSave::HasUploadUnderWay();
   };
   const auto cloudDeadline =
       std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
