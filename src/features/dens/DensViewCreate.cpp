@@ -336,29 +336,42 @@ std::optional<DensViewCreate::Form> DensViewCreate::ReadForm() {
   return form;
 }
 
+template <class Request>
+Request DensViewCreate::FromForm(const Form& form) const {
+  Request request;
+  request.Name = form.name;
+  request.Desc = form.description;
+  request.Language = form.language;
+  request.Metadata.IsHidden = _createHidden;
+  request.Metadata.MinDP = form.minDp;
+  request.Metadata.PlayType = _createPlayType;
+  request.Metadata.Emblem = form.emblem;
+  request.Metadata.BlockedIds = std::nullopt;
+  return request;
+}
+
+template <class Request>
+void DensViewCreate::AfterFilter(const Form& form, Request request,
+                                 void (DensViewCreate::*answer)(const ProfaneIdResult&, const Request&)) {
+  const auto& filter = ServicesSlot().isProfaneId;
+  if (!filter) {
+    (this->*answer)(ProfaneIdResult{}, request);
+    return;
+  }
+  const platform::Handle<DensViewCreate> self(this);
+  filter(form.name + " " + form.description,
+         [self, request = std::move(request), answer](const ProfaneIdResult& result) {
+           if (DensViewCreate* view = self.Get()) (view->*answer)(result, request);
+         });
+}
+
 void DensViewCreate::DoCreateGroup() {
   const std::optional<Form> form = ReadForm();
   if (!form) return;
   ShowButton(ButtonState::Loading);
-  Api::CreateGroupRequest request;
-  request.Name = form->name;
-  request.Desc = form->description;
-  request.Language = form->language;
-  request.Metadata.IsHidden = _createHidden;
-  request.Metadata.MinDP = form->minDp;
-  request.Metadata.PlayType = _createPlayType;
-  request.Metadata.Emblem = form->emblem;
+  Api::CreateGroupRequest request = FromForm<Api::CreateGroupRequest>(*form);
   request.Metadata.MotD = Text("Script/Button_Awesome");
-  request.Metadata.BlockedIds = std::nullopt;
-  const platform::Handle<DensViewCreate> self(this);
-  const auto& filter = ServicesSlot().isProfaneId;
-  if (!filter) {
-    OnCreateFilterAnswer(ProfaneIdResult{}, request);
-    return;
-  }
-  filter(form->name + " " + form->description, [self, request](const ProfaneIdResult& result) {
-    if (DensViewCreate* view = self.Get()) view->OnCreateFilterAnswer(result, request);
-  });
+  AfterFilter(*form, std::move(request), &DensViewCreate::OnCreateFilterAnswer);
 }
 
 void DensViewCreate::OnCreateFilterAnswer(const ProfaneIdResult& result, const Api::CreateGroupRequest& request) {
@@ -418,26 +431,10 @@ void DensViewCreate::DoEditGroup() {
   const std::optional<Form> form = ReadForm();
   if (!form) return;
   ShowButton(ButtonState::Loading);
-  Api::UpdateGroupProfileRequest request;
-  request.Name = form->name;
-  request.Desc = form->description;
-  request.Language = form->language;
-  request.Metadata.IsHidden = _createHidden;
-  request.Metadata.MinDP = form->minDp;
-  request.Metadata.PlayType = _createPlayType;
-  request.Metadata.Emblem = form->emblem;
+  Api::UpdateGroupProfileRequest request = FromForm<Api::UpdateGroupProfileRequest>(*form);
   if (const std::shared_ptr<const Group> den = QVNakamaGroupService::MyGroup())
     request.Metadata.MotD = den->GetMetadata().MotD;
-  request.Metadata.BlockedIds = std::nullopt;
-  const platform::Handle<DensViewCreate> self(this);
-  const auto& filter = ServicesSlot().isProfaneId;
-  if (!filter) {
-    OnEditFilterAnswer(ProfaneIdResult{}, request);
-    return;
-  }
-  filter(form->name + " " + form->description, [self, request](const ProfaneIdResult& result) {
-    if (DensViewCreate* view = self.Get()) view->OnEditFilterAnswer(result, request);
-  });
+  AfterFilter(*form, std::move(request), &DensViewCreate::OnEditFilterAnswer);
 }
 
 void DensViewCreate::OnEditFilterAnswer(const ProfaneIdResult& result, const Api::UpdateGroupProfileRequest& request) {

@@ -103,6 +103,14 @@ class DensViewCreate final : public DensViewPanel {
   std::optional<Form> ReadForm();
   void DoCreateGroup();
   void DoEditGroup();
+  // A create or edit request with the form's fields; its message of the day is the caller's.
+  template <class Request>
+  Request FromForm(const Form& form) const;
+  // Sends the form's name and description through the profanity filter, then the request to `answer`
+  // (at once when there is no filter).
+  template <class Request>
+  void AfterFilter(const Form& form, Request request,
+                   void (DensViewCreate::*answer)(const ProfaneIdResult&, const Request&));
   void OnCreateFilterAnswer(const ProfaneIdResult& result, const QVNakamaGroupApi::CreateGroupRequest& request);
   void OnEditFilterAnswer(const ProfaneIdResult& result, const QVNakamaGroupApi::UpdateGroupProfileRequest& request);
   DensEmblemConfig ShownEmblem() const;
