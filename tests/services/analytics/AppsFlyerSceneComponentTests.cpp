@@ -255,4 +255,39 @@ TEST_F(AppsFlyerSceneComponentTest, ItsFirstFrameRunsTheStartListenersOnce) {
   EXPECT_EQ(log.Count("QVAppsFlyerSceneComponent STARTED!"), 1);
 }
 
+// The scripted SDK plays its callbacks through the receiver: one it knew at its start on the
+// starting (main) thread at once, the others later on its own thread, a duplicate and a null text
+// among them; each is handed back to the SDK once done.
+TEST_F(AppsFlyerSceneComponentTest, TheScriptedSdkPlaysItsCallbacksFromEitherThread) {
+  using Callback = platform::AttributionSdkCallback;
+  StartEventSdk();
+  platform::AttributionSdkScript script;
+  script.callbacks = {
+      {Callback::Kind::AppOpenAttribution, std::string(R"({"deep_link_value":"Arcadia_Beacon"})"),
+       Callback::Thread::Caller},
+      {Callback::Kind::ConversionData, std::string(R"({"af_status":"Organic"})"), Callback::Thread::Sdk,
+       std::chrono::milliseconds(20)},
+      {Callback::Kind::ConversionData, std::string(R"({"af_status":"Organic"})"), Callback::Thread::Sdk,
+       std::chrono::milliseconds(80)},
+      {Callback::Kind::AppOpenAttributionFailure, std::nullopt, Callback::Thread::Sdk, std::chrono::milliseconds(10)},
+  };
+  platform::ScriptedAttributionSdk sdk(script, [this] { return engine.clock().frameCount(); });
+  sdk.Init("key", std::nullopt, receiver);
+  sdk.StartSdk();
+  EXPECT_EQ(service.Published().size(), 2u) << "the app-open known at the start is published at once";
+  for (int frame = 0; frame < 2000 && !sdk.WaitIdle(std::chrono::milliseconds(1)); ++frame) engine.RunFrames(1, 0.02);
+  ASSERT_TRUE(sdk.WaitIdle());
+  const Lines calls = sdk.CallLog();
+  EXPECT_EQ(
+      Lines(calls.begin() + 2, calls.end()),
+      (Lines{"callback onAppOpenAttribution", "returned onAppOpenAttribution", "callback onConversionDataSuccess",
+             "returned onConversionDataSuccess", "callback onConversionDataSuccess", "returned onConversionDataSuccess",
+             "callback onAppOpenAttributionFailure", "returned onAppOpenAttributionFailure"}));
+  EXPECT_EQ(service.Published().size(), 6u) << "each conversion publishes its payload and its request";
+  for (const std::thread::id thread : service.threads) EXPECT_EQ(thread, std::this_thread::get_id());
+  EXPECT_EQ(log.Count("Logger=Exists TD=Exists ER=Null AP=Exists SV=Exists"), 2)
+      << "checked on the SDK's thread and again on the main thread";
+  EXPECT_EQ(log.Count("onAppOpenAttributionFailure null"), 1) << "the failure goes on to the main thread";
+}
+
 }  // namespace
