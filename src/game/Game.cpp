@@ -828,6 +828,11 @@ void Game::Update_FinishLevelLoad() {
     if (m_dragonMissions) m_dragonMissions->OnEnterCamp();
     // The partner starts loading rewarded videos (the first time only).
     if (ServiceLocator::Instance().HasService<IAdsService>()) QVServices::GetAdsService().PrepareRewardedVideo();
+    // An attribution deep link waits for the camp's beacons, which are placed after this; any other
+    // load drops a wait left over.
+    const DeepLinkHooks& deepLink = m_context->Features().deepLink;
+    if (deepLink.levelLoaded) deepLink.levelLoaded();
+    if (result.level->IsAHomeArea() && deepLink.enteredCamp) deepLink.enteredCamp();
     // The home camp's beacons stand once it is built.
     if (Level::IsHomeLevel(m_nextLevelID))
       if (const auto& placeBeacons = m_context->Features().beacons.campLoaded) placeBeacons(*result.level);

@@ -7,6 +7,7 @@
 #include "game/DailyPassFeatureHooks.h"
 #include "game/DailyQuestHooks.h"
 #include "game/DailyStreakHooks.h"
+#include "game/DeepLinkHooks.h"
 #include "game/DenChestHooks.h"
 #include "game/DragonMissionsHooks.h"
 #include "game/DragonShrineHooks.h"
@@ -46,6 +47,7 @@ struct GameFeatureHooks {
   LiveEventHooks liveEvents = LiveEventHooks::Defaults();
   WishingWellHooks wishingWell;
   DenChestHooks denChest;
+  DeepLinkHooks deepLink;
 };
 
 }  // namespace ashvale

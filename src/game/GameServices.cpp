@@ -531,13 +531,16 @@ void GameServices::OnCoreServicesStarted() {
   QVAssetBundleServiceUtility::Init();
 }
 
-void GameServices::OnServicesReady(const std::string&) {
+void GameServices::OnServicesReady(const std::string& userId) {
   TierBasedTuning::Instance().LogValues();
   QVAnalyticsHelper::SendTierBasedLoginEvent();
   QVAnalyticsHelper::SendLoadEvent(LoadEventType::additional_services_init);
   QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::additional_services_init);
   GameDensHooks::StartAnalytics();
   if (const auto& init = ReportManagerHooks::Get().init) init();
+  if (s_attributionIntegration && ServiceLocator::Instance().HasService<IAnalyticsService>() &&
+      ServiceLocator::Instance().HasService<MockPushNotificationService>())
+    s_attributionIntegration(QVServices::GetAnalytics(), QVServices::GetPushNotificationService(), userId);
   if (s_gameBackendClient) (void)QVServices::InitBackendService();
 }
 

@@ -10,6 +10,8 @@
 #include "app/CoreServiceFactory.h"
 #include "app/GameServiceRegistrar.h"
 #include "app/IAnalyticsAdapter.h"
+#include "app/IAnalyticsService.h"
+#include "app/IPushNotificationService.h"
 #include "app/QVServices.h"
 #include "backend/PictovellApiAdapter.h"
 #include "backend/QVAccountServiceSettings.h"
@@ -128,9 +130,16 @@ class GameServices final : public GameServiceRegistrar {
   void OnCoreServicesStarted() override;
   ServiceBatch CreateGameServices(const Registration& registration) override;
   // The device-tier values to the log, the tier-based login event and the load events
-  // additional_services_init (the report manager and the attribution integration join here with
-  // the den service and the attribution SDK).
+  // additional_services_init, the den analytics, the report manager and the attribution
+  // integration.
   void OnServicesReady(const std::string& userId) override;
+  // The attribution integration's set-up, which lives above the game: called once the services are
+  // ready with the analytics service, the push service and the user id. None: nothing is set up.
+  using AttributionIntegrationStart =
+      std::function<void(IAnalyticsService& analytics, IPushNotificationService& push, const std::string& userId)>;
+  static void SetAttributionIntegration(AttributionIntegrationStart start) {
+    s_attributionIntegration = std::move(start);
+  }
   void SetPushExternalUserId(const std::string& userId) override;
   // Cloud save: the device-mapping fix's launch step (inert), and the cloud-save manager made and
   // started once the services are registered.
@@ -172,6 +181,7 @@ class GameServices final : public GameServiceRegistrar {
   PictovellServiceSettings m_reportSettings;
   CRMServiceSettings m_crmSettings;
   static inline std::function<void()> s_densStart;
+  static inline AttributionIntegrationStart s_attributionIntegration;
   static inline std::shared_ptr<IGameSparksSender> s_gameBackendClient;
   static inline bool s_legacyFriendService = false;
 };

@@ -1,5 +1,7 @@
 #include "game/LevelOrWorldSources.h"
 
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
@@ -8,6 +10,25 @@
 #include "game/creatures/DragonHouseManager.h"
 
 namespace ashvale {
+
+namespace {
+
+const DeepLinkHooks* DeepLinks(const GameRootLink& link) {
+  GameRoot* root = link.Get();
+  return root ? &root->Context().Features().deepLink : nullptr;
+}
+
+}  // namespace
+
+bool DefaultLevelOrWorldSources::IsDeeplinkReceived() {
+  const DeepLinkHooks* hooks = DeepLinks(m_root);
+  return hooks && hooks->isReceived && hooks->isReceived();
+}
+
+std::string DefaultLevelOrWorldSources::LoadDeeplink(const std::string& currentLevelId) {
+  const DeepLinkHooks* hooks = DeepLinks(m_root);
+  return hooks && hooks->load ? hooks->load(currentLevelId) : currentLevelId;
+}
 
 std::optional<ILevelOrWorldSources::LevelFacts> DefaultLevelOrWorldSources::FindLevel(const std::string& levelId) {
   if (!LevelData::IsValidLevelId(levelId)) return std::nullopt;

@@ -71,12 +71,13 @@ class ILevelOrWorldSources {
 
 // The game's sources: the level table (LevelDataManager), the level save files (Level), the live
 // event through the root's live-event hooks (without a root: no event, not fetched) and the dragon
-// house's configuration answer; the deep links are not built yet, so no deep link arrives.
+// house's configuration answer, and the attribution deep link through the root's deep-link hooks
+// (without a root or hooks: none arrives).
 class DefaultLevelOrWorldSources final : public ILevelOrWorldSources {
  public:
   explicit DefaultLevelOrWorldSources(GameRootLink root) : m_root(std::move(root)) {}
-  bool IsDeeplinkReceived() override { return false; }
-  std::string LoadDeeplink(const std::string& currentLevelId) override { return currentLevelId; }
+  bool IsDeeplinkReceived() override;
+  std::string LoadDeeplink(const std::string& currentLevelId) override;
   std::optional<LevelFacts> FindLevel(const std::string& levelId) override;
   EventFetchStatus LiveEventFetchStatus() override;
   std::optional<CurrentEvent> CurrentLiveEvent() override;

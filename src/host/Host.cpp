@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/QVNakamaSessionApi.h"
 #include "app/QVServices.h"
 #include "backend/ChinaAuthenticationService.h"
@@ -27,6 +29,8 @@
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconsLoadModule.h"
 #include "features/cloud_isle/CloudIsleFeature.h"
+#include "features/deeplinks/AppsFlyerDeeplinkEvent.h"
+#include "features/deeplinks/DeepLinkFeature.h"
 #include "features/denchest/game/DenChestFeature.h"
 #include "features/dens/DensFeature.h"
 #include "features/dragon_house/DragonHouseFeature.h"
@@ -76,6 +80,7 @@
 #include "platform/android/ScriptedPartnerSdk.h"
 #include "platform/support/AttributionSdk.h"
 #include "services/analytics/AppsFlyerAdapter.h"
+#include "services/analytics/AppsFlyerSceneComponent.h"
 #include "platform/engine/DeviceIdStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineAnalytics.h"
@@ -305,6 +310,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The dens UI with the HUD's dens tab, its unlock dialog and the den castle's way in.
   ashvale::DensFeature::Install();
   ashvale::DensFeature::RegisterTemplates(engine);
+  // The attribution integration, whose deep links open the camp and tap its beacon.
+  ashvale::DeepLinkFeature::Install();
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);
@@ -460,6 +467,7 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       // The local offer service's joins to the offer manager, the HUDs and the popup queue.
       [](GameContext&) { ashvale::CRMOfferServiceHooks::Install(); },
       [](GameContext& context) { ashvale::DenChestFeature::Install(context); },
+      [](GameContext& context) { ashvale::DeepLinkFeature::Install(context); },
   };
 }
 
@@ -569,8 +577,11 @@ int RunHost(const HostOptions& options) {
   // The attribution provider is locked once per install: the service's lines on that choice (Debug)
   // stay in the log.
   ashvale::Logger::Factory::Create<ashvale::AnalyticsService>().SetLevel(ashvale::LogLevel::Debug);
-  // The attribution adapter's start and its id publication (Debug) too.
+  // The attribution adapter's start and its id publication (Debug) too, and the SDK's callbacks and
+  // their deep links.
   ashvale::Logger::Factory::Create<ashvale::AppsFlyerAdapter>().SetLevel(ashvale::LogLevel::Debug);
+  ashvale::Logger::Factory::Create<ashvale::AppsFlyerSceneComponent>().SetLevel(ashvale::LogLevel::Debug);
+  ashvale::Logger::Factory::Create<ashvale::AppsFlyerDeeplinkEvent>().SetLevel(ashvale::LogLevel::Debug);
   // The personalised offers' admissions, expiries and request queue (Info lines) stay in the log too.
   ashvale::Logger::Factory::Create<ashvale::MockCRMOfferManagementService>().SetLevel(ashvale::LogLevel::Info);
   static const HostAnalyticsProbe s_analyticsProbe;
@@ -600,6 +611,15 @@ int RunHost(const HostOptions& options) {
   partnerSdk.emplace(std::move(partnerScript), options.dataDir);
   platform::AttributionSdkScript attributionScript;
   attributionScript.deviceId = AttributionDeviceIdOf(engine.application().deviceUniqueIdentifier);
+  // An app opened through a tracked link: the SDK knows the link as it starts and tells the receiver
+  // on the main thread there and then.
+  if (!options.deepLink.empty()) {
+    platform::AttributionSdkCallback appOpen;
+    appOpen.kind = platform::AttributionSdkCallback::Kind::AppOpenAttribution;
+    appOpen.text = nlohmann::json{{"deep_link_value", options.deepLink}, {"is_deferred", false}}.dump();
+    appOpen.thread = platform::AttributionSdkCallback::Thread::Caller;
+    attributionScript.callbacks.push_back(std::move(appOpen));
+  }
   attributionSdk.emplace(std::move(attributionScript), [] {
     platform::Engine* running = platform::Engine::Current();
     return running ? running->clock().frameCount() : 0;

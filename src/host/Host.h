@@ -77,6 +77,9 @@ struct HostOptions {
   // The tag of a tapped local notification the app starts from (the launch intent's
   // "NotificationTag" extra); empty: an ordinary start.
   std::string launchNotificationTag;
+  // The attribution SDK's app-open attribution at its start carries this deep-link value; empty:
+  // none is delivered.
+  std::string deepLink;
   // Notices the partner's SDK sends during the run, each at the start of its frame (from a thread of
   // the SDK's own): a logout, a login, or a failed login with its status.
   struct ChinaPartnerNotice {

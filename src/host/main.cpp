@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
   cli.add_option("--launch-notification-tag", options.launchNotificationTag,
                  "Start as if from a tapped local notification with this tag (e.g. \"local 2000 default_icon "
                  "icon_fix 86400 day1\")");
+  cli.add_option("--deep-link", options.deepLink,
+                 "The attribution SDK delivers an app-open attribution carrying this \"deep_link_value\" at its "
+                 "start (e.g. DragonHome_Beacon)");
   std::vector<std::string> partnerNotices;
   cli.add_option("--china-partner-notice", partnerNotices,
                  "KIND@FRAME: the partner's SDK reports a login-state change at that frame: logout, login, "

@@ -19,15 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One start of the shipped game on the folder, with every service scripts/run starts; its output
-// goes to <data>/run.log.
-int RunShippedGame(const fs::path& data, int frames) {
+// One start of the shipped game on the folder, with every service scripts/run starts and the
+// extra arguments; its output goes to <data>/<name>.log.
+int RunShippedGame(const fs::path& data, int frames, const std::string& extra = {}, const std::string& name = "run") {
   host_test::ShippedServices services(data);
   if (!services.Started()) return -2;
-  const fs::path log = data / "run.log";
+  const fs::path log = data / (name + ".log");
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
                               "' --frames " + std::to_string(frames) + " --dt 0.1" + services.GameArguments() +
-                              " --data-dir '" + data.string() + "' > '" + log.string() + "' 2>&1";
+                              " --data-dir '" + data.string() + "' " + extra + " > '" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -73,6 +73,39 @@ TEST(AttributionHost, AFreshInstallStartsTheSdkStoresItsRecordAndMapsTheIdOnce) 
   const platform::Preferences again(data / "preferences.json");
   const nlohmann::json kept = nlohmann::json::parse(again.GetString("nmbr-attribution-app-data"), nullptr, false);
   EXPECT_EQ(kept.value("FirstInstallTimestamp", std::int64_t{0}), installed);
+  fs::remove_all(data);
+}
+
+// A player whose first win opened the camp comes back through a tracked link naming the dragon
+// house's beacon: the attribution SDK reports the app-open at its start, the first load opens the
+// camp instead of the map (load step 155), and once the camp's beacons stand the house's beacon is
+// opened as if tapped, its dialog on screen. A start without the link leaves the beacon alone.
+TEST(AttributionHost, ADeepLinkToTheHousesBeaconOpensTheCampAndTheBeaconsDialog) {
+  const fs::path data = testing_support::UniqueTempPath("attribution-deep-link");
+  fs::create_directories(data);
+  ASSERT_EQ(RunShippedGame(data, 900, "--auto-play --seed 7", "first"), 0)
+      << testing_support::ReadFileText(data / "first.log");
+  const std::string first = testing_support::ReadFileText(data / "first.log");
+  ASSERT_NE(first.find("Session: won Level_Start_1"), std::string::npos) << first;
+  EXPECT_NE(first.find("WorldMap: revealed Level_Home"), std::string::npos) << "the first win opens the camp";
+  EXPECT_EQ(first.find("\"step\":\"155\""), std::string::npos) << "no link, no deep-link step";
+
+  ASSERT_EQ(RunShippedGame(data, 400, "--deep-link DragonHome_Beacon --seed 7", "link"), 0)
+      << testing_support::ReadFileText(data / "link.log");
+  const std::string link = testing_support::ReadFileText(data / "link.log");
+  EXPECT_NE(link.find("AppsFlyer.OnPayloadReceived: Deep Link Value: DragonHome_Beacon"), std::string::npos) << link;
+  const std::size_t step = link.find("\"step\":\"155\"");
+  ASSERT_NE(step, std::string::npos) << link;
+  EXPECT_EQ(link.rfind("Analytics: load_v3 ", step), link.rfind("Analytics: ", step)) << "a load_v3 event";
+  const std::size_t opened = link.find("GameLoader: reopening the level Level_Home");
+  ASSERT_NE(opened, std::string::npos) << link;
+  EXPECT_GT(opened, step);
+  // The beacon is opened as it is placed (its placement's own line follows).
+  const std::size_t tapped = link.find("Dragon house: the beacon is tapped", opened);
+  ASSERT_NE(tapped, std::string::npos) << link;
+  EXPECT_NE(link.find("Beacons: DragonHome_Beacon is placed", tapped), std::string::npos) << link;
+  EXPECT_NE(link.find("UI: dialog shown Canvas-DragonHouse_Beacon_Unlock", tapped), std::string::npos) << link;
+  EXPECT_EQ(link.find("Dragon house: the beacon is tapped", tapped + 1), std::string::npos) << "opened once";
   fs::remove_all(data);
 }
 

@@ -44,25 +44,26 @@ void ScriptedAttributionSdk::Init(const std::string& devKey, const std::optional
 
 void ScriptedAttributionSdk::StartSdk() {
   const int frame = m_frameNow ? m_frameNow() : 0;
-  std::lock_guard lock(m_mutex);
-  m_callLog.push_back("start");
-  if (m_startFrame) return;
-  m_startFrame = frame;
-  if (m_script.conversionData) {
-    const std::string data = *m_script.conversionData;
-    m_queue.push_back([this, data] {
-      Deliver([&data](IAttributionSdkReceiver& receiver) { receiver.OnConversionDataSuccess(data); },
-              "onConversionDataSuccess");
-    });
-  }
-  if (m_script.appOpenAttribution) {
-    const std::string data = *m_script.appOpenAttribution;
-    m_queue.push_back([this, data] {
-      Deliver([&data](IAttributionSdkReceiver& receiver) { receiver.OnAppOpenAttribution(data); },
-              "onAppOpenAttribution");
-    });
+  std::vector<AttributionSdkCallback> now;
+  {
+    std::lock_guard lock(m_mutex);
+    m_callLog.push_back("start");
+    if (m_startFrame) return;
+    m_startFrame = frame;
+    using Kind = AttributionSdkCallback::Kind;
+    if (m_script.conversionData)
+      m_queue.push_back({{Kind::ConversionData, m_script.conversionData}, m_script.callbackDelay});
+    if (m_script.appOpenAttribution)
+      m_queue.push_back({{Kind::AppOpenAttribution, m_script.appOpenAttribution}, m_script.callbackDelay});
+    for (const AttributionSdkCallback& callback : m_script.callbacks) {
+      if (callback.thread == AttributionSdkCallback::Thread::Caller)
+        now.push_back(callback);
+      else
+        m_queue.push_back({callback, callback.delay});
+    }
   }
   m_changed.notify_all();
+  for (const AttributionSdkCallback& callback : now) Deliver(callback);
 }
 
 void ScriptedAttributionSdk::SetCustomerUserId(const std::optional<std::string>& userId) {
@@ -92,7 +93,22 @@ bool ScriptedAttributionSdk::WaitIdle(std::chrono::milliseconds timeout) {
   return m_changed.wait_for(lock, timeout, [this] { return m_queue.empty() && !m_busy; });
 }
 
-void ScriptedAttributionSdk::Deliver(std::function<void(IAttributionSdkReceiver&)> call, const char* name) {
+const char* AttributionSdkCallback::Name(Kind kind) {
+  switch (kind) {
+    case Kind::ConversionData:
+      return "onConversionDataSuccess";
+    case Kind::ConversionDataFail:
+      return "onConversionDataFail";
+    case Kind::AppOpenAttribution:
+      return "onAppOpenAttribution";
+    case Kind::AppOpenAttributionFailure:
+      return "onAppOpenAttributionFailure";
+  }
+  return "unknown";
+}
+
+void ScriptedAttributionSdk::Deliver(const AttributionSdkCallback& callback) {
+  const char* name = AttributionSdkCallback::Name(callback.kind);
   std::shared_ptr<IAttributionSdkReceiver> receiver;
   {
     std::lock_guard lock(m_mutex);
@@ -101,11 +117,26 @@ void ScriptedAttributionSdk::Deliver(std::function<void(IAttributionSdkReceiver&
   }
   if (!receiver) return;
   try {
-    call(*receiver);
+    using Kind = AttributionSdkCallback::Kind;
+    switch (callback.kind) {
+      case Kind::ConversionData:
+        receiver->OnConversionDataSuccess(callback.text);
+        break;
+      case Kind::ConversionDataFail:
+        receiver->OnConversionDataFail(callback.text);
+        break;
+      case Kind::AppOpenAttribution:
+        receiver->OnAppOpenAttribution(callback.text);
+        break;
+      case Kind::AppOpenAttributionFailure:
+        receiver->OnAppOpenAttributionFailure(callback.text);
+        break;
+    }
   } catch (const std::exception& error) {
     // As the SDK's thread would print an uncaught exception of a listener, and go on.
     EngineLog::LogError(std::string("Attribution SDK: the receiver failed in ") + name + ": " + error.what());
   }
+  Log(std::string("returned ") + name);
 }
 
 void ScriptedAttributionSdk::Run() {
@@ -113,12 +144,12 @@ void ScriptedAttributionSdk::Run() {
   while (true) {
     m_changed.wait(lock, [this] { return m_stop || !m_queue.empty(); });
     if (m_stop) return;
-    std::function<void()> next = std::move(m_queue.front());
+    Queued next = std::move(m_queue.front());
     m_queue.erase(m_queue.begin());
     m_busy = true;
-    if (m_changed.wait_for(lock, m_script.callbackDelay, [this] { return m_stop; })) return;
+    if (m_changed.wait_for(lock, next.delay, [this] { return m_stop; })) return;
     lock.unlock();
-    next();
+    Deliver(next.callback);
     lock.lock();
     m_busy = false;
     m_changed.notify_all();

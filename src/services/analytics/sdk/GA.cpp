@@ -44,7 +44,7 @@ void GA::Init(const GAConfig& config, GAnalyticsSetup setup) {
     Log().Info("Already initialized, no action taken.");
     return;
   }
-  s_analytics = new GAnalytics(config, std::move(setup));
+  s_analytics.store(new GAnalytics(config, std::move(setup)));
 }
 
 bool GA::CheckInitialized() {
@@ -54,29 +54,29 @@ bool GA::CheckInitialized() {
 }
 
 void GA::TrackEvent(const std::string& eventName, const std::optional<EventMap>& parameters) {
-  if (CheckInitialized()) s_analytics->TrackEvent(eventName, parameters);
+  if (CheckInitialized()) Instance()->TrackEvent(eventName, parameters);
 }
 
 void GA::TrackRevenue(std::int32_t amount, const std::optional<EventMap>& parameters) {
-  if (CheckInitialized()) s_analytics->TrackRevenue(amount, parameters);
+  if (CheckInitialized()) Instance()->TrackRevenue(amount, parameters);
 }
 
 std::optional<Event> GA::CreateServerRevenueEvent(std::int32_t amount, const std::optional<EventMap>& parameters) {
   if (!CheckInitialized()) return std::nullopt;
-  return s_analytics->CreateServerRevenueEvent(amount, parameters);
+  return Instance()->CreateServerRevenueEvent(amount, parameters);
 }
 
 void GA::TrackAttribution(const std::string& attributionId, std::string advertisingId, std::string userId,
                           std::string vendorId) {
   if (!CheckInitialized()) return;
-  GAConfig& config = s_analytics->Config();
+  GAConfig& config = Instance()->Config();
   if (advertisingId.empty()) {
     advertisingId = config.IDFA().value_or(std::string());
     if (advertisingId.empty()) Log().Info("You need to provide IDFA either via parameter or in Config for Attribution.");
     vendorId = config.IDFV().value_or(std::string());
   }
   if (userId.empty()) userId = config.UserUniqueId().value_or(std::string());
-  s_analytics->TrackAttribution(attributionId, advertisingId, userId, vendorId);
+  Instance()->TrackAttribution(attributionId, advertisingId, userId, vendorId);
 }
 
 void GA::ProcessNewIDFA(const std::string& advertisingId) {
@@ -85,26 +85,28 @@ void GA::ProcessNewIDFA(const std::string& advertisingId) {
     Log().Info("You need to provide a valid value via parameter for setting new IDFA value.");
     return;
   }
-  s_analytics->ProcessNewIDFA(advertisingId);
+  Instance()->ProcessNewIDFA(advertisingId);
 }
 
-bool GA::HasPendingEvents() { return s_analytics && s_analytics->HasPendingEvents(); }
+bool GA::HasPendingEvents() { return Instance() && Instance()->HasPendingEvents(); }
 
-ThreadDispatcher* GA::GetThreadDispatcher() { return s_analytics ? &s_analytics->GetThreadDispatcher() : nullptr; }
+ThreadDispatcher* GA::GetThreadDispatcher() {
+  GAnalytics* analytics = Instance();
+  return analytics ? &analytics->GetThreadDispatcher() : nullptr;
+}
 
-GAConfig* GA::Config() { return s_analytics ? &s_analytics->Config() : nullptr; }
+GAConfig* GA::Config() { return Instance() ? &Instance()->Config() : nullptr; }
 
 void GA::DestroyAnalyticsData() {
-  if (CheckInitialized()) s_analytics->DestroyAnalyticsData();
+  if (CheckInitialized()) Instance()->DestroyAnalyticsData();
 }
 
-EventHandlerList<>* GA::OnSessionEnding() { return s_analytics ? &s_analytics->OnSessionEnding() : nullptr; }
-EventHandlerList<>* GA::OnSessionEnded() { return s_analytics ? &s_analytics->OnSessionEnded() : nullptr; }
-EventHandlerList<>* GA::OnSessionCreated() { return s_analytics ? &s_analytics->OnSessionCreated() : nullptr; }
+EventHandlerList<>* GA::OnSessionEnding() { return Instance() ? &Instance()->OnSessionEnding() : nullptr; }
+EventHandlerList<>* GA::OnSessionEnded() { return Instance() ? &Instance()->OnSessionEnded() : nullptr; }
+EventHandlerList<>* GA::OnSessionCreated() { return Instance() ? &Instance()->OnSessionCreated() : nullptr; }
 
 void GA::Shutdown() {
-  GAnalytics* analytics = s_analytics;
-  s_analytics = nullptr;
+  GAnalytics* analytics = s_analytics.exchange(nullptr);
   delete analytics;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,7 +44,7 @@ class GA {
   static EventHandlerList<>* OnSessionEnded();
   static EventHandlerList<>* OnSessionCreated();
 
-  static GAnalytics* Instance() { return s_analytics; }
+  static GAnalytics* Instance() { return s_analytics.load(); }
   // Stops and drops the SDK core, so that a later Init makes a new one: for a process that runs
   // the game more than once (tests); the game itself never calls it.
   static void Shutdown();
@@ -53,8 +54,9 @@ class GA {
 
   // Never destroyed at process exit (only by Shutdown): a run that ends without its quit handler,
   // the game stopped on an error, must not have the SDK log and write while the program's statics
-  // are torn down. Its file holds every event already, line by line.
-  static inline GAnalytics* s_analytics = nullptr;
+  // are torn down. Its file holds every event already, line by line. Atomic: other threads (the
+  // attribution SDK's callbacks) read it to reach the dispatcher.
+  static inline std::atomic<GAnalytics*> s_analytics{nullptr};
 };
 
 }  // namespace ashvale

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -22,6 +23,13 @@ class OwnerThreadTerminatedError : public std::runtime_error {
   OwnerThreadTerminatedError() : std::runtime_error("The owner thread no longer runs queued tasks.") {}
 };
 
+// Raised by the bounded RunOnOwnerThread when the owner thread has not run the function within the
+// time given; the function stays queued and runs once at the owner's next drain.
+class OwnerThreadTimeoutError : public std::runtime_error {
+ public:
+  OwnerThreadTimeoutError() : std::runtime_error("The owner thread did not run the queued task in time.") {}
+};
+
 // Lets any thread run a function on the thread that created the dispatcher (the owner) and wait
 // for its result. The owner drains the queue with ExecuteTasks, once per frame.
 class ThreadDispatcher {
@@ -40,6 +48,11 @@ class ThreadDispatcher {
   // next drain, or fails with OwnerThreadTerminatedError once the owner has terminated.
   template <class F>
   std::invoke_result_t<F&> RunOnOwnerThread(F function);
+  // The same with the caller's wait bounded: past the time it fails with OwnerThreadTimeoutError,
+  // and the function still runs once when the owner drains the queue (its result and error then go
+  // nowhere). The function must own what it uses.
+  template <class F>
+  std::invoke_result_t<F&> RunOnOwnerThread(F function, std::chrono::milliseconds timeout);
 
   // Owner thread only: runs the queued callbacks in queue order, including those queued while it
   // runs; an error of one is logged and the rest still run. Returns how many ran. On another
@@ -69,6 +82,11 @@ class ThreadDispatcher {
 
 template <class F>
 std::invoke_result_t<F&> ThreadDispatcher::RunOnOwnerThread(F function) {
+  return RunOnOwnerThread(std::move(function), std::chrono::milliseconds::max());
+}
+
+template <class F>
+std::invoke_result_t<F&> ThreadDispatcher::RunOnOwnerThread(F function, std::chrono::milliseconds timeout) {
   using T = std::invoke_result_t<F&>;
   if (IsOnOwnerThread()) {
     m_logger.Debug("Thread is already Owner thread. Calling action immediately.");
@@ -91,6 +109,8 @@ std::invoke_result_t<F&> ThreadDispatcher::RunOnOwnerThread(F function) {
   };
   entry.abandon = [result] { result->set_exception(std::make_exception_ptr(OwnerThreadTerminatedError())); };
   if (!Enqueue(std::move(entry))) throw OwnerThreadTerminatedError();
+  if (timeout != std::chrono::milliseconds::max() && answer.wait_for(timeout) != std::future_status::ready)
+    throw OwnerThreadTimeoutError();
   return answer.get();
 }
 

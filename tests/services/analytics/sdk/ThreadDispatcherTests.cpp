@@ -12,6 +12,7 @@
 namespace {
 
 using ashvale::OwnerThreadTerminatedError;
+using ashvale::OwnerThreadTimeoutError;
 using ashvale::ThreadDispatcher;
 
 // Drains the dispatcher on the owner thread until the flag is set.
@@ -124,6 +125,48 @@ TEST(ThreadDispatcher, AfterTheOwnerTerminatesCallersFailInsteadOfWaiting) {
   later.join();
   EXPECT_EQ(failures.load(), 2);
   EXPECT_TRUE(dispatcher.IsTerminated());
+}
+
+// A bounded wait: an owner that does not drain in time leaves the caller free with a time-out, and
+// the function still runs once, on the owner thread, at the owner's next drain; a drain in time
+// gives the value as the unbounded wait does.
+TEST(ThreadDispatcher, ABoundedWaitEndsWithATimeOutAndTheFunctionStillRunsOnceLater) {
+  ThreadDispatcher dispatcher;
+  const std::thread::id owner = std::this_thread::get_id();
+  std::atomic<int> runs{0};
+  std::atomic<bool> ranOnOwner{false};
+  bool timedOut = false;
+  const auto started = std::chrono::steady_clock::now();
+  std::thread worker([&] {
+    try {
+      dispatcher.RunOnOwnerThread(
+          [&] {
+            ranOnOwner = std::this_thread::get_id() == owner;
+            ++runs;
+          },
+          std::chrono::milliseconds(100));
+    } catch (const OwnerThreadTimeoutError&) {
+      timedOut = true;
+    }
+  });
+  worker.join();
+  EXPECT_TRUE(timedOut);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+  EXPECT_EQ(runs.load(), 0) << "nothing drained yet";
+  EXPECT_EQ(dispatcher.ExecuteTasks(), 1);
+  EXPECT_EQ(dispatcher.ExecuteTasks(), 0);
+  EXPECT_EQ(runs.load(), 1);
+  EXPECT_TRUE(ranOnOwner.load());
+
+  std::atomic<bool> done{false};
+  int value = 0;
+  std::thread inTime([&] {
+    value = dispatcher.RunOnOwnerThread([] { return 7; }, std::chrono::seconds(30));
+    done = true;
+  });
+  DrainUntil(dispatcher, done);
+  inTime.join();
+  EXPECT_EQ(value, 7);
 }
 
 }  // namespace
