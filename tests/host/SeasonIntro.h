@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ContentCopy.h"
 #include "platform/engine/Engine.h"
@@ -70,6 +71,34 @@ inline std::filesystem::path ScriptClosingSeasonIntro(const std::filesystem::pat
   WriteText(to, ClosingSeasonIntro(testing_support::ReadFileText(from), at));
   return to;
 }
+
+// A touch script written as a file stream is (SeasonIntroClosingScript(file) << "0.00 await " << ...;),
+// with the intro's close at second `at`: the file is written at the end of the statement.
+class SeasonIntroClosingScript {
+ public:
+  explicit SeasonIntroClosingScript(std::filesystem::path file, double at = 0.0) : m_file(std::move(file)), m_at(at) {}
+  SeasonIntroClosingScript(const SeasonIntroClosingScript&) = delete;
+  SeasonIntroClosingScript& operator=(const SeasonIntroClosingScript&) = delete;
+  ~SeasonIntroClosingScript() { WriteText(m_file, ClosingSeasonIntro(m_text.str(), m_at)); }
+  template <class T>
+  SeasonIntroClosingScript& operator<<(const T& value) {
+    m_text << value;
+    return *this;
+  }
+
+ private:
+  std::filesystem::path m_file;
+  double m_at;
+  std::ostringstream m_text;
+};
+
+// The shipped script that only waits for the intro and closes it, for a start of its own (a play
+// whose later starts are killed part-way, and may not keep the intro's seen mark, closes it there).
+inline std::filesystem::path SeasonIntroCloseScript() {
+  return std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "season_intro_close.touch";
+}
+// The log line of its closing.
+inline constexpr const char* kSeasonIntroClosed = "UI: dialog closed ModalSeasonIntro";
 
 // The shipped script of that name (content/Scripts) copied to `dir`, closing the intro at `at`.
 inline std::filesystem::path ShippedScriptClosingSeasonIntro(const std::string& name, const std::filesystem::path& dir,
