@@ -220,7 +220,8 @@ TEST_F(BeaconProgressOptionsHost, SeededState_KilledBetweenPayingAndGrantingTheF
   ASSERT_EQ(Start("first", kUtcStart, kFrames), 0) << Log("first");
   ASSERT_EQ(Count(Log("first"), "Beacons: Grinding_Event_Beacon is placed"), 1u) << "the camp loaded" << Log("first");
   ASSERT_TRUE(SeedMission("Dreamflower_1", 5, 20));  // finishing at once costs 20 gems
-  ASSERT_EQ(Start("intro", kUtcStart + 60, kFrames, ClosingSeasonIntro("camp_beacon_portal_intro.touch")), 0) << Log("intro");
+  ASSERT_EQ(Start("intro", kUtcStart + 60, kFrames, ClosingSeasonIntro("camp_beacon_portal_intro.touch")), 0)
+      << Log("intro");
   const std::string intro = Log("intro");
   EXPECT_EQ(Count(intro, "Beacons: the event portal opens"), 1u) << intro;
   EXPECT_EQ(Count(intro, "Beacons: the event upgrade dialog opens for GrindingEvent"), 1u) << intro;

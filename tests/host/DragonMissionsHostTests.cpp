@@ -475,7 +475,8 @@ TEST_F(DragonMissionsHost,
 
   const std::filesystem::path script = m_dir / "tap_beacon.touch";
   // The season's intro, which this second camp entry brings with the season's button, is closed first.
-  host_test::SeasonIntroClosingScript(script) << "# The missions beacon at world 3,9, over cell 7,11.\n8.00 press 0 7 11\n8.10 release 0\n";
+  host_test::SeasonIntroClosingScript(script)
+      << "# The missions beacon at world 3,9, over cell 7,11.\n8.00 press 0 7 11\n8.10 release 0\n";
   testing_support::LogCapture log;
   ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   options.frames = 200;
@@ -579,10 +580,10 @@ TEST_F(DragonMissionsHost,
       hub + "MissionsScrollView/Content/ModalDragonMissions_MissionCard(Clone)/StatusStateSwitch/Ready";
   const std::string back = "DragonMissionsWorldMapHUD/BT_Back";
   // The season's intro, which this second camp entry brings with the season's button, is closed first.
-  host_test::SeasonIntroClosingScript(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n0.70 await "
-                        << island << "\n1.50 tap 0 " << island << "\n1.60 await " << skip << "\n8.00 tap 0 " << skip
-                        << "\n8.10 await " << ready << "\n9.00 tap 0 " << hub << "BT_Close\n9.10 await " << back
-                        << "\n10.00 tap 0 " << back << "\n";
+  host_test::SeasonIntroClosingScript(script)
+      << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n0.70 await " << island
+      << "\n1.50 tap 0 " << island << "\n1.60 await " << skip << "\n8.00 tap 0 " << skip << "\n8.10 await " << ready
+      << "\n9.00 tap 0 " << hub << "BT_Close\n9.10 await " << back << "\n10.00 tap 0 " << back << "\n";
   testing_support::LogCapture log;
   ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   options.frames = 900;

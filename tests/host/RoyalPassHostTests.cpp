@@ -105,7 +105,8 @@ class RoyalPassHost : public ::testing::Test {
     EXPECT_GE(host_test::Count(first, "Royal pass: season meadow_1 started"), 1u) << first;
     EXPECT_EQ(host_test::Count(first, "Royal pass: quest 1 started, target 1"), 1u) << first;
     EXPECT_EQ(host_test::Count(first, "SeasonPassHUD"), 0u) << first;
-    EXPECT_EQ(host_test::Count(first, "UI: dialog shown ModalSeasonIntro"), 0u) << "no season button, no intro: " << first;
+    EXPECT_EQ(host_test::Count(first, "UI: dialog shown ModalSeasonIntro"), 0u)
+        << "no season button, no intro: " << first;
   }
 
   // The same entry played in this process (once per test program); its log, and the screen's part of
@@ -199,7 +200,8 @@ TEST_F(RoyalPassHost, TheNextOpeningShowsTheClaimedRewardFromTheSavedRecord) {
   std::string reopened;
   const std::string third = Play(kStart + 1200, "camp_royal_pass_open.touch", 400, &reopened);
   EXPECT_EQ(host_test::Count(third, "Royal pass: progress read, season meadow_1, quest 2"), 1u) << third;
-  EXPECT_EQ(host_test::Count(third, "UI: dialog shown ModalSeasonIntro"), 0u) << "the intro shows once a season: " << third;
+  EXPECT_EQ(host_test::Count(third, "UI: dialog shown ModalSeasonIntro"), 0u)
+      << "the intro shows once a season: " << third;
   const std::string firstFree = Subtree(Subtree(reopened, "Quest1 "), "FreeReward");
   ASSERT_FALSE(firstFree.empty()) << reopened;
   EXPECT_NE(firstFree.find("Claimed"), std::string::npos) << firstFree;

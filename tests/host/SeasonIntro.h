@@ -1,7 +1,8 @@
 #pragma once
 
-// Host plays that reach the season's button meet the season's intro: it comes up once a season, with
-// the button's first showing (a camp entry with the daily quest on, the world map after a level),
+// Host plays that reach the season's button meet the season's intro: it comes up once a season, at
+// the button's first showing with no other dialog up (a new player's world map or camp when no live
+// event's dialog greets them first, else the second camp entry, or a level's or the realm's HUD),
 // over whatever the play was doing. The plays close it as a player does: they wait for its close
 // button and tap it, and go on a little later.
 //  - A touch script gets the wait and the tap as two steps of its own (ClosingSeasonIntro): at a
@@ -23,9 +24,8 @@
 
 namespace host_test {
 
-inline constexpr const char* kSeasonIntroClose = "UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonIntro(Clone)/CloseButton";
-// The log line of the intro's showing (the end of the dialog queue).
-inline constexpr const char* kSeasonIntroShown = "UI: dialog shown ModalSeasonIntro (ENQUEUE)";
+inline constexpr const char* kSeasonIntroClose =
+    "UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonIntro(Clone)/CloseButton";
 
 // The script with the intro's close inserted at second `at`: an await of the close button there,
 // its tap 0.2 s after the button shows, and every step from `at` on moved `after` seconds later, so
@@ -64,8 +64,8 @@ inline std::string ClosingSeasonIntro(std::string_view script, double at = 0.0, 
 }
 
 // A copy of the touch script `from` in `dir`, closing the intro at second `at` (as above); its path.
-inline std::filesystem::path ScriptClosingSeasonIntro(const std::filesystem::path& from, const std::filesystem::path& dir,
-                                                      double at = 0.0) {
+inline std::filesystem::path ScriptClosingSeasonIntro(const std::filesystem::path& from,
+                                                      const std::filesystem::path& dir, double at = 0.0) {
   std::filesystem::create_directories(dir);
   const std::filesystem::path to = dir / ("intro_closed_" + from.filename().string());
   WriteText(to, ClosingSeasonIntro(testing_support::ReadFileText(from), at));
@@ -135,7 +135,7 @@ class SeasonIntroCloser {
     m_sinceTap = -1;
     return false;
   }
-  // How often the intro was closed.
+  // How often its close button was tapped.
   int Closed() const { return m_closed; }
 
  private:
