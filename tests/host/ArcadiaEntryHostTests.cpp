@@ -14,6 +14,7 @@
 #include "ArcadiaPlayer.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "SeasonIntro.h"
 #include "ShippedServices.h"
 #include "support/TempDir.h"
 
@@ -53,8 +54,12 @@ TEST_F(ArcadiaEntryHost, TheCampsDragonPowerUnlocksTheBeaconWhoseDialogWaitsForT
 
   // The next visit: the beacon stands, saves and celebrates the unlock once, and the content's
   // touch script taps it, waits for "Loaded" and enters.
+  // The season's intro, which this second camp entry brings with the season's button once the tip is
+  // read, is closed before the beacon's celebration.
+  const std::string entryScript =
+      host_test::ShippedScriptClosingSeasonIntro("camp_arcadia_entry.touch", m_dir, 1.10).string();
   const std::string log = host_test::RunShippedGame(m_data, m_services.GameArguments(), "Level_Home", 600,
-                                                    "camp_arcadia_entry", m_dir / "entry.log", &exitCode);
+                                                    entryScript, m_dir / "entry.log", &exitCode);
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(InOrderIn(log, {"Arcadia: the beacon was unlocked while away; celebrating it now",
                               "Arcadia: the beacon is unlocked", "Beacons: Arcadia_Beacon is placed",

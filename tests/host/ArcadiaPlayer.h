@@ -27,7 +27,10 @@ inline std::string RunShippedGame(const std::filesystem::path& data, const std::
   std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + data.string() + "' --content '" +
                         ASHVALE_CONTENT_DIR + "' --dt 0.1 --seed 5 --level " + level +
                         " --frames " + std::to_string(frames);
-  if (!script.empty())
+  // A shipped script by name, or the path of one the test made.
+  if (!script.empty() && std::filesystem::path(script).is_absolute())
+    command += " --script '" + script + "'";
+  else if (!script.empty())
     command += " --script '" + (std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / (script + ".touch")).string() + "'";
   command += " " + serviceArguments + " > '" + logFile.string() + "' 2>&1";
   const int status = std::system(command.c_str());

@@ -17,6 +17,7 @@
 
 #include "ArcadiaPlayer.h"
 #include "ContentCopy.h"
+#include "SeasonIntro.h"
 #include "ShippedServices.h"
 #include "TermsAccepted.h"
 #include "app/QVServices.h"
@@ -111,6 +112,8 @@ TEST_F(ArcadiaShopHost, FogCOpensTheShopWhoseChestIsBoughtOnceAndOpensIntoRelics
 
   testing_support::LogCapture log;
   ashvale::host::HostOptions options = Options(arguments, 600, "arcadia_shop.touch");
+  // The realm's first entry brings the season's intro with the HUD's season button: it is closed first.
+  options.touchScript = host_test::ScriptClosingSeasonIntro(options.touchScript, m_dir);
   enum class FogTouch { Waiting, Pressed, Released } fogTouch = FogTouch::Waiting;
   bool buttonWithArrow = false;
   std::string buttonNow;

@@ -17,6 +17,7 @@
 #include "ArcadiaPlayer.h"
 #include "TermsAccepted.h"
 #include "ContentCopy.h"
+#include "SeasonIntro.h"
 #include "ShippedServices.h"
 #include "app/QVServices.h"
 #include "board/BaseFogArea.h"
@@ -98,7 +99,8 @@ TEST_F(ArcanePowerHost, TappingOrbsRaisesTheLevelOpensItsFogGoalAndTheNextStartR
   options.contentDir = ASHVALE_CONTENT_DIR;
   options.echoLog = false;
   options.level = "Level_Arcadia";
-  options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "arcadia_orbs.touch";
+  // The realm's first entry brings the season's intro with the HUD's season button: it is closed first.
+  options.touchScript = host_test::ShippedScriptClosingSeasonIntro("arcadia_orbs.touch", m_dir);
   options.gameServer = Argument(arguments, "--game-server");
   options.abTestServer = Argument(arguments, "--ab-test-server");
   options.eventServer = Argument(arguments, "--event-server");

@@ -150,6 +150,15 @@ class BeaconHost : public ::testing::Test {
     ASSERT_TRUE(stored.Save());
   }
 
+  // The second camp entry shows the season's button and with it the season's intro, which the
+  // player closes; the scripted starts that follow find it seen.
+  void CloseTheSeasonIntro() {
+    ASSERT_EQ(Start("intro", 400, Script("season_intro_close.touch")), 0) << Log("intro");
+    const std::string intro = Log("intro");
+    ASSERT_EQ(Count(intro, "UI: dialog closed ModalSeasonIntro"), 1u) << intro;
+    EXPECT_EQ(Count(intro, "Host: touch script:"), 0u) << intro;
+  }
+
   std::string Script(const char* name) const {
     return "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/" + name + "'";
   }
@@ -163,6 +172,7 @@ TEST_F(BeaconHost, SeededState_CampMergesCountIntoTheCurrentMissionAndTheNextSta
   // Frame counts leave room for a slow load on a busy machine (the loads finish on worker threads).
   ASSERT_EQ(Start("first", 1200), 0) << Log("first");
   FinishBeaconTutorial();
+  CloseTheSeasonIntro();
   const std::string first = Log("first");
   EXPECT_EQ(Count(first, "Beacons: Grinding_Event_Beacon is placed"), 1u) << first;
   EXPECT_EQ(Count(first, "Beacons: Camp_Event_Beacon is not placed"), 1u) << "below its visibility threshold";
@@ -206,6 +216,7 @@ TEST_F(BeaconHost, SeededState_CampMergesCountIntoTheCurrentMissionAndTheNextSta
 TEST_F(BeaconHost, SeededState_ATapOnTheBeaconOpensItsMissionAndTheClaimDropsTheRewardOnTheBoard) {
   ASSERT_EQ(Start("first", 1200), 0) << Log("first");
   FinishBeaconTutorial();
+  CloseTheSeasonIntro();
 
   // The current mission of the live-event beacon: one merge of the camp's first flowers.
   ashvale::BeaconMissionTask task;
@@ -274,6 +285,7 @@ namespace {
 TEST_F(BeaconHost, SeededState_KilledBetweenPayingAndGrantingTheSkipAndTheClaimAreSavedWholeOrNotAtAll) {
   ASSERT_EQ(Start("first", 1200), 0) << Log("first");
   FinishBeaconTutorial();
+  CloseTheSeasonIntro();
 
   ASSERT_TRUE(SeedMission(5, 0, 20));
   const Held start = Read();
@@ -334,6 +346,7 @@ namespace {
 TEST_F(BeaconHost, SeededState_TheBadgeOpensTheMissionAndItsGiveButtonSendsTheCampsFlowersToTheBeacon) {
   ASSERT_EQ(Start("first", 1200), 0) << Log("first");
   FinishBeaconTutorial();
+  CloseTheSeasonIntro();
   ASSERT_TRUE(SeedMission(2, 0, 20, true));
   const auto camp = [this](const char* name) {
     return Count(host_test::SavedFileText(m_dir / "data", m_dir, "Level_Home"), std::string("\"") + name + "\"");

@@ -21,6 +21,7 @@
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "SeasonIntro.h"
 #include "save/records/SaveData_BeaconMission.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
@@ -60,6 +61,17 @@ class BeaconProgressOptionsHost : public ::testing::Test {
     ASSERT_TRUE(server.Start("127.0.0.1", 0, &problem)) << problem;
   }
 
+  // A shipped script by name, or the path of one made by the test.
+  static std::filesystem::path ScriptPath(const std::string& script) {
+    const std::filesystem::path path(script);
+    return path.is_absolute() ? path : std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / path;
+  }
+  // A shipped script that closes the season's intro first: the second camp entry shows the season's
+  // button and with it the intro.
+  std::string ClosingSeasonIntro(const std::string& script) const {
+    return host_test::ShippedScriptClosingSeasonIntro(script, m_dir).string();
+  }
+
   // Seeded, so the camp's dragon wanders the same way each time and is never under a scripted press.
   int Start(const std::string& name, long long utc, int frames, const std::string& script = {},
             const std::string& killPoint = {}) {
@@ -70,11 +82,12 @@ class BeaconProgressOptionsHost : public ::testing::Test {
         ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) + " --dt 0.1 --seed 5 --level Level_Home --data-dir '" +
         (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" +
         server.BaseUrl() + "' --utc-start " + std::to_string(utc) +
-        (script.empty() ? std::string() : " --script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/" + script + "'") +
+        (script.empty() ? std::string() : " --script '" + ScriptPath(script).string() + "'") +
         " > '" + (m_dir / (name + ".log")).string() + "' 2>&1";
     return std::system(command.c_str());
   }
   std::string Log(const std::string& name) const { return testing_support::ReadFileText(m_dir / (name + ".log")); }
+
 
   bool Seed(const std::string& fileId, const std::string& text) {
     return host_test::SeedSavedFile(m_dir / "data", fileId, text);
@@ -137,7 +150,7 @@ TEST_F(BeaconProgressOptionsHost, SeededState_TheDailySkipWaitsThreeHoursAcrossR
   ASSERT_TRUE(SeedMission("Stone_1", 7, 20));
 
   const long long chosenAt = kUtcStart + 600;
-  ASSERT_EQ(Start("skip", chosenAt, kFrames, "camp_beacon_daily_skip.touch"), 0) << Log("skip");
+  ASSERT_EQ(Start("skip", chosenAt, kFrames, ClosingSeasonIntro("camp_beacon_daily_skip.touch")), 0) << Log("skip");
   const std::string skip = Log("skip");
   EXPECT_EQ(Count(skip, "Beacons: the mission screen shows Stone_1 0/7 for 1 x Chest_Red_1"), 1u) << skip;
   EXPECT_EQ(Count(skip, "Beacons: the progress options show Active, the daily skip is offered"), 1u) << skip;
@@ -207,7 +220,8 @@ TEST_F(BeaconProgressOptionsHost, SeededState_KilledBetweenPayingAndGrantingTheF
   ASSERT_EQ(Start("first", kUtcStart, kFrames), 0) << Log("first");
   ASSERT_EQ(Count(Log("first"), "Beacons: Grinding_Event_Beacon is placed"), 1u) << "the camp loaded" << Log("first");
   ASSERT_TRUE(SeedMission("Dreamflower_1", 5, 20));  // finishing at once costs 20 gems
-  ASSERT_EQ(Start("intro", kUtcStart + 60, kFrames, "camp_beacon_portal_intro.touch"), 0) << Log("intro");
+  ASSERT_EQ(Start("intro", kUtcStart + 60, kFrames, ClosingSeasonIntro("camp_beacon_portal_intro.touch")), 0)
+      << Log("intro");
   const std::string intro = Log("intro");
   EXPECT_EQ(Count(intro, "Beacons: the event portal opens"), 1u) << intro;
   EXPECT_EQ(Count(intro, "Beacons: the event upgrade dialog opens for GrindingEvent"), 1u) << intro;

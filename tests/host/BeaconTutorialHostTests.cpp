@@ -25,6 +25,7 @@
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "SeasonIntro.h"
 #include "features/beacons/BeaconUpgradeDialog.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -147,7 +148,8 @@ TEST_F(BeaconTutorialHost, SeededState_AnOlderVariantPlayerIsMigratedOnceAndTheB
   // the first tap shows the reward description with the beacon's level.
   {
     std::ofstream script(m_dir / "tap_beacon.touch");
-    script << "3.00 press 0 7 11\n3.10 release 0\n";
+    // The season's intro, which this second camp entry brings with the season's button, is closed first.
+    script << host_test::ClosingSeasonIntro("3.00 press 0 7 11\n3.10 release 0\n");
   }
   std::string described;
   std::vector<std::string> errors;
@@ -200,9 +202,10 @@ TEST_F(BeaconTutorialHost, SeededState_TheFirstCompletedMissionBringsTheClaimTip
   ASSERT_EQ(Start("fresh", 1200), 0) << Log("fresh");
   ASSERT_TRUE(SeedMission());
 
-  // The content's touch script merges three flowers in the camp: the mission is complete.
-  ASSERT_EQ(Start("merge", 800, "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/camp_merge.touch'"), 0)
-      << Log("merge");
+  // The content's touch script merges three flowers in the camp: the mission is complete. The
+  // season's intro, which this second camp entry brings with the season's button, is closed first.
+  const std::filesystem::path merging = host_test::ShippedScriptClosingSeasonIntro("camp_merge.touch", m_dir);
+  ASSERT_EQ(Start("merge", 800, "--script '" + merging.string() + "'"), 0) << Log("merge");
   const std::string merge = Log("merge");
   EXPECT_EQ(Count(merge, "Beacons: GrindingEvent task Dreamflower_1 1/1"), 1u) << merge;
   EXPECT_EQ(Count(merge, "Beacons: the GrindingEvent beacon's claim tutorial starts"), 1u) << merge;

@@ -20,6 +20,7 @@
 #include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "SavedFiles.h"
+#include "SeasonIntro.h"
 #include "save/QVSyncObject.h"
 #include "save/records/SaveData_CloudIsle.h"
 #include "support/FileText.h"
@@ -182,6 +183,11 @@ TEST_F(CloudIsleHost, APaidResetKilledAtTheChargeSavesNeitherTheGemsNorTheNewDay
   complete.BeaconUnlocked = complete.HasSeenBeacon = complete.GeneratedFtueLocks = true;
   complete.DayResetCount = 0;
   ASSERT_TRUE(Seed(ashvale::SaveData_CloudIsle::ID, complete.Export().WriteToJson()));
+  // The second camp entry shows the season's button and with it the season's intro, which the
+  // player closes in a start of its own.
+  const std::string closing = "--script '" + host_test::SeasonIntroCloseScript().string() + "'";
+  ASSERT_EQ(Start("season_intro", kUtcStart + 30, closing, 400), 0) << Log("season_intro");
+  ASSERT_NE(Log("season_intro").find(host_test::kSeasonIntroClosed), std::string::npos) << Log("season_intro");
   const long long gems = Gems();
   ASSERT_GE(gems, 55) << "the camp's wallet pays the reset";
 

@@ -24,6 +24,7 @@
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "SeasonIntro.h"
 #include "board/data/SaveData_OwnedMonsters.h"
 #include "economy/Currencies.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
@@ -185,6 +186,10 @@ TEST_F(DragonMissionCompleteHost,
     if (dragon == 0) dragon = guid;
   ASSERT_NE(dragon, 0u) << "the content's camp has a dragon";
   ASSERT_TRUE(SeedFinishedMission(dragon));
+  // The second camp entry shows the season's button and with it the season's intro, which the
+  // player closes in a start of its own.
+  ASSERT_EQ(Start("season_intro", 400, host_test::ClosingSeasonIntro("")), 0) << Log("season_intro");
+  ASSERT_EQ(Count(Log("season_intro"), host_test::kSeasonIntroClosed), 1u) << Log("season_intro");
   const long long gems = SavedGems();
   ASSERT_GE(gems, 10);
 

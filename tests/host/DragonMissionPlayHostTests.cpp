@@ -25,6 +25,7 @@
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "SeasonIntro.h"
 #include "board/data/SaveData_OwnedMonsters.h"
 #include "game/Game.h"
 #include "host/Host.h"
@@ -158,6 +159,10 @@ TEST_F(DragonMissionPlayHost,
   unlocked.DidReceiveBoosterGrant = true;
   unlocked.FTUEState.FTUEState = ashvale::SaveData_DragonMissionFTUE::DragonMissionFTUEState::FTUEComplete;
   ASSERT_TRUE(Seed("DragonMissions", unlocked.Export().WriteToJson()));
+  // The second camp entry shows the season's button and with it the season's intro, which the
+  // player closes in a start of its own.
+  ASSERT_EQ(Run("season_intro", 400, kStart - 300, host_test::ClosingSeasonIntro("")), 0) << Log("season_intro");
+  ASSERT_EQ(Count(Log("season_intro"), host_test::kSeasonIntroClosed), 1u) << Log("season_intro");
 
   // The start: each tap waits for its button to show, and comes 0.8 s after it did.
   const std::string start = std::string("0.00 await ") + kHudButton + "\n0.50 press 0 7 11\n0.60 release 0\n" +
@@ -296,6 +301,10 @@ TEST_F(DragonMissionPlayHost,
   record.DidReceiveBoosterGrant = true;
   record.FTUEState.FTUEState = ashvale::SaveData_DragonMissionFTUE::DragonMissionFTUEState::MissionPrep;
   ASSERT_TRUE(Seed("DragonMissions", record.Export().WriteToJson()));
+  // The second camp entry shows the season's button and with it the season's intro, which the
+  // player closes in a start of its own.
+  ASSERT_EQ(Run("season_intro", 400, kStart - 300, host_test::ClosingSeasonIntro("")), 0) << Log("season_intro");
+  ASSERT_EQ(Count(Log("season_intro"), host_test::kSeasonIntroClosed), 1u) << Log("season_intro");
 
   // The missions' HUD button hides during the first-time flow: the script waits for the shop's.
   const fs::path script = m_dir / "walk.touch";

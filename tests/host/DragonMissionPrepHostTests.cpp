@@ -20,6 +20,7 @@
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "SeasonIntro.h"
 #include "board/data/SaveData_OwnedMonsters.h"
 #include "economy/Currencies.h"
 #include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissions_MissionPrep.h"
@@ -106,6 +107,10 @@ class DragonMissionPrepHost : public ::testing::Test {
     return std::system(command.c_str());
   }
   std::string RunLog(const std::string& name) { return testing_support::ReadFileText(m_dir / (name + ".log")); }
+  void CloseTheSeasonIntro() {
+    ASSERT_EQ(RunProgram("season_intro", 400, host_test::SeasonIntroCloseScript()), 0) << RunLog("season_intro");
+    ASSERT_EQ(host_test::Count(RunLog("season_intro"), host_test::kSeasonIntroClosed), 1u) << RunLog("season_intro");
+  }
   void SeedUnlockedMissions() {
     ashvale::SaveData_DragonMissions record;
     record.DidUnlockDP = true;
@@ -138,6 +143,9 @@ TEST_F(DragonMissionPrepHost,
   }
   ASSERT_FALSE(guids.empty()) << "the content's camp has a dragon";
   ASSERT_NO_FATAL_FAILURE(SeedUnlockedMissions());
+  // The second camp entry shows the season's button and with it the season's intro, which the
+  // player closes in a start of its own.
+  ASSERT_NO_FATAL_FAILURE(CloseTheSeasonIntro());
 
   // Each tap waits for its button to show; the taps come 0.8 s after it did.
   const fs::path script = m_dir / "prep.touch";
@@ -208,6 +216,9 @@ TEST_F(DragonMissionPrepHost,
        ChangedContentSeededState_ABoosterBoughtForGemsIsSavedWithTheWalletAndAKillInBetweenKeepsNeither) {
   ASSERT_EQ(RunProgram("first", 400), 0) << RunLog("first");
   ASSERT_NO_FATAL_FAILURE(SeedUnlockedMissions());
+  // The second camp entry shows the season's button and with it the season's intro, which the
+  // player closes in a start of its own.
+  ASSERT_NO_FATAL_FAILURE(CloseTheSeasonIntro());
   const auto premium = [this] {
     return ashvale::SaveData_PlayerData{ashvale::QVSyncObject(SavedText("_playerData"))}.m_premium;
   };
@@ -262,6 +273,9 @@ TEST_F(DragonMissionPrepHost,
        ChangedContentSeededState_TheGemShopOfTooFewGemsLiesOverThePrepAndTakesTheTapOnItsCloseButton) {
   ASSERT_EQ(RunProgram("first", 400), 0) << RunLog("first");
   ASSERT_NO_FATAL_FAILURE(SeedUnlockedMissions());
+  // The second camp entry shows the season's button and with it the season's intro, which the
+  // player closes in a start of its own.
+  ASSERT_NO_FATAL_FAILURE(CloseTheSeasonIntro());
   ashvale::SaveData_PlayerData player{ashvale::QVSyncObject(SavedText("_playerData"))};
   player.m_premium = 2;
   ASSERT_TRUE(Seed("_playerData", player.Export().WriteToJson()));

@@ -22,6 +22,7 @@
 #include "host/HostAnalyticsCapture.h"
 #include "ABTestModule.h"
 #include "SavedFiles.h"
+#include "SeasonIntro.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
@@ -473,7 +474,9 @@ TEST_F(DragonMissionsHost,
   ASSERT_TRUE(Seed("DragonMissions", record.Export().WriteToJson()));
 
   const std::filesystem::path script = m_dir / "tap_beacon.touch";
-  std::ofstream(script) << "# The missions beacon at world 3,9, over cell 7,11.\n8.00 press 0 7 11\n8.10 release 0\n";
+  // The season's intro, which this second camp entry brings with the season's button, is closed first.
+  host_test::SeasonIntroClosingScript(script)
+      << "# The missions beacon at world 3,9, over cell 7,11.\n8.00 press 0 7 11\n8.10 release 0\n";
   testing_support::LogCapture log;
   ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   options.frames = 200;
@@ -576,10 +579,11 @@ TEST_F(DragonMissionsHost,
   const std::string ready =
       hub + "MissionsScrollView/Content/ModalDragonMissions_MissionCard(Clone)/StatusStateSwitch/Ready";
   const std::string back = "DragonMissionsWorldMapHUD/BT_Back";
-  std::ofstream(script) << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n0.70 await "
-                        << island << "\n1.50 tap 0 " << island << "\n1.60 await " << skip << "\n8.00 tap 0 " << skip
-                        << "\n8.10 await " << ready << "\n9.00 tap 0 " << hub << "BT_Close\n9.10 await " << back
-                        << "\n10.00 tap 0 " << back << "\n";
+  // The season's intro, which this second camp entry brings with the season's button, is closed first.
+  host_test::SeasonIntroClosingScript(script)
+      << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n0.70 await " << island
+      << "\n1.50 tap 0 " << island << "\n1.60 await " << skip << "\n8.00 tap 0 " << skip << "\n8.10 await " << ready
+      << "\n9.00 tap 0 " << hub << "BT_Close\n9.10 await " << back << "\n10.00 tap 0 " << back << "\n";
   testing_support::LogCapture log;
   ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   options.frames = 900;

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "SeasonIntro.h"
 #include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "EventServiceModule.h"
@@ -96,6 +97,8 @@ TEST_F(EventScreensHost, TheTeaserShowsItsDownloadedPictureAndAfterTheStartARest
     options.eventServer = m_events.BaseUrl();
     options.timeEndpoint = m_events.TimeUrl();
     options.echoLog = false;
+    // The camp's first entry brings the season's intro with the season's button; the player closes it.
+    options.touchScript = host_test::SeasonIntroCloseScript();
     std::string dump;
     options.beforeFrame = [&](int) {
       platform::Engine* engine = platform::Engine::Current();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "SeasonIntro.h"
 #include "TermsAccepted.h"
 #include "board/BaseFogArea.h"
 #include "board/Board.h"
@@ -87,6 +88,7 @@ TEST(RealmFogHost, TheRealmsArcaneAreasShowTheirLockAndATouchOpensTheTooltipForF
   int againReleasedAt = -1;
   // What A and B draw on each frame after the touch on B.
   std::vector<std::string> aAfterB, bAfterB;
+  host_test::SeasonIntroCloser intro;
   options.beforeFrame = [&](int frame) {
     ashvale::Game* game = ashvale::Game::Instance();
     if (!game || !ashvale::Game::IsLoaded() || !game->CurrentLevel()) return;
@@ -111,6 +113,9 @@ TEST(RealmFogHost, TheRealmsArcaneAreasShowTheirLockAndATouchOpensTheTooltipForF
       const platform::Vector3 screen = camera->WorldToScreenPoint({world.x, world.y, 0.0f});
       input.PressAt(0, {screen.x, screen.y});
     };
+    // The realm's first entry brings the season's intro with the HUD's season button: the player
+    // waits for it and closes it before touching the fog.
+    if (step == Step::Waiting && (intro.Holding(*platform::Engine::Current()) || intro.Closed() == 0)) return;
     switch (step) {
       case Step::Waiting:
         aAtStart = Drawn(a);

@@ -105,6 +105,8 @@ class RoyalPassHost : public ::testing::Test {
     EXPECT_GE(host_test::Count(first, "Royal pass: season meadow_1 started"), 1u) << first;
     EXPECT_EQ(host_test::Count(first, "Royal pass: quest 1 started, target 1"), 1u) << first;
     EXPECT_EQ(host_test::Count(first, "SeasonPassHUD"), 0u) << first;
+    EXPECT_EQ(host_test::Count(first, "UI: dialog shown ModalSeasonIntro"), 0u)
+        << "no season button, no intro: " << first;
   }
 
   // The same entry played in this process (once per test program); its log, and the screen's part of
@@ -191,10 +193,15 @@ TEST_F(RoyalPassHost, TheNextOpeningShowsTheClaimedRewardFromTheSavedRecord) {
   FirstEntry();
   const std::string second = Run("second", kStart + 600, "camp_royal_pass_claim.touch", 500);
   ASSERT_EQ(host_test::Count(second, "[Season] claimed the free reward of quest 1: Coin x50"), 1u) << second;
+  // The season's intro comes up with the season button the first time and is closed; it is seen.
+  EXPECT_EQ(host_test::Count(second, "UI: dialog shown ModalSeasonIntro (ENQUEUE)"), 1u) << second;
+  EXPECT_EQ(host_test::Count(second, "Host: touch script:"), 0u) << "every tap landed: " << second;
 
   std::string reopened;
   const std::string third = Play(kStart + 1200, "camp_royal_pass_open.touch", 400, &reopened);
   EXPECT_EQ(host_test::Count(third, "Royal pass: progress read, season meadow_1, quest 2"), 1u) << third;
+  EXPECT_EQ(host_test::Count(third, "UI: dialog shown ModalSeasonIntro"), 0u)
+      << "the intro shows once a season: " << third;
   const std::string firstFree = Subtree(Subtree(reopened, "Quest1 "), "FreeReward");
   ASSERT_FALSE(firstFree.empty()) << reopened;
   EXPECT_NE(firstFree.find("Claimed"), std::string::npos) << firstFree;

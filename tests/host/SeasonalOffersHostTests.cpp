@@ -21,6 +21,7 @@
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "SeasonIntro.h"
 #include "core/QVDate.h"
 #include "features/seasonal_offers/SeasonalOfferDialogs.h"
 #include "host/Host.h"
@@ -75,9 +76,11 @@ class SeasonalOffersHost : public ::testing::Test {
     host_test::WriteText(m_dir / "idle.touch", "");
     // The intro opens once the server's time has come; the tap leaves it a few seconds.
     host_test::WriteText(m_dir / "claim.touch", std::string("6.00 tap 0 ") + kIntroPath + "/ClaimButton\n");
-    // The flower at 8,6 dragged next to the flowers at 6,6 and 7,7: the three merge.
+    // The flower at 8,6 dragged next to the flowers at 6,6 and 7,7: the three merge. The merging start
+    // is the first whose camp shows the season's button, and its intro is closed first.
     host_test::WriteText(m_dir / "merge.touch",
-                         "2.00 press 0 8 6\n2.10 move 0 8 6\n2.20 move 0 7 6\n2.30 move 0 7 6\n2.50 release 0\n");
+                         host_test::ClosingSeasonIntro(
+                             "2.00 press 0 8 6\n2.10 move 0 8 6\n2.20 move 0 7 6\n2.30 move 0 7 6\n2.50 release 0\n"));
   }
 
   std::string TimeUrl() const { return "http://127.0.0.1:" + std::to_string(m_timePort) + "/time"; }

@@ -32,6 +32,7 @@
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "SeasonIntro.h"
 #include "app/IPersistencyService.h"
 #include "app/ServiceLocator.h"
 #include "board/Cell.h"
@@ -153,10 +154,12 @@ void PrepareContent(const fs::path& content) {
   for (const int cell : {5 * 14 + 2, 4 * 14 + 3, 6 * 14 + 2})
     ASSERT_TRUE(host_test::PutOnEntityCell(content / "Levels/Level_Home.xml", 17, cell));
 
-  // The discovery script's merge, then the same one west of it.
+  // The discovery script's merge, then the same one west of it, once the season's intro that the
+  // camp's first entry shows with the season's button is closed.
   host_test::WriteText(content / "Scripts/camp_dupes.touch",
-                       "0.50 press 0 8 6\n0.60 move 0 8 6\n0.70 move 0 7 6\n0.80 move 0 7 6\n1.00 release 0\n"
-                       "1.50 press 0 2 5\n1.60 move 0 2 5\n1.70 move 0 3 6\n1.80 move 0 3 6\n2.00 release 0\n");
+                       host_test::ClosingSeasonIntro(
+                           "0.50 press 0 8 6\n0.60 move 0 8 6\n0.70 move 0 7 6\n0.80 move 0 7 6\n1.00 release 0\n"
+                           "1.50 press 0 2 5\n1.60 move 0 2 5\n1.70 move 0 3 6\n1.80 move 0 3 6\n2.00 release 0\n"));
 }
 
 // --- What a run saw.

@@ -281,8 +281,7 @@ void RoyalPassScreens::RegisterTemplates(platform::Engine& engine, const RoyalPa
   Component_UGUI_ModalSeasonPurchase::RegisterTemplate(engine, ui);
   Component_UGUI_ModalGoldPassActivated::RegisterTemplate(engine, ui);
   Component_UGUI_ModalSeasonQuest::RegisterTemplate(engine, ui);
-  // The season's intro (Component_UGUI_ModalSeasonIntro::RegisterTemplate) is not registered yet: the
-  // shipped season would queue it over the camp at every new player's first entry.
+  Component_UGUI_ModalSeasonIntro::RegisterTemplate(engine, ui);
   Component_UGUI_ModalSeasonPass::RegisterTemplate(engine);
   Component_UGUI_BoostInfoTooltip::RegisterTemplate(engine, ui);
   Component_UGUI_BoostRewardTooltip::RegisterTemplate(engine, ui);
