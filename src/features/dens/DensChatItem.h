@@ -38,6 +38,8 @@ class DensChatItem : public platform::Component {
 
   virtual void RefreshMember(const std::optional<Member>& member) = 0;
   virtual void PlayFlashAnimation() = 0;
+  // The item's place in the list, one above the other.
+  virtual float Height() const = 0;
 
  protected:
   virtual void OnSetMessage(const ChatMessage& message) = 0;
@@ -73,6 +75,7 @@ class DensChatMessageItem final : public DensChatItem {
 
   void RefreshMember(const std::optional<Member>& member) override;
   void PlayFlashAnimation() override;
+  float Height() const override { return kHeight; }
   void Event_SelectProfile();
   void Event_Button_Report();
   void OnLongPress();
@@ -125,6 +128,7 @@ class DensViewChatNotificationItem final : public DensChatItem {
   DensViewChatNotificationBar* SetBar(BarColor color);
   void RefreshMember(const std::optional<Member>&) override {}
   void PlayFlashAnimation() override;
+  float Height() const override { return kHeight; }
 
  protected:
   void OnSetMessage(const ChatMessage& message) override;

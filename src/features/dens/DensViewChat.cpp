@@ -439,10 +439,28 @@ void DensViewChat::AddNextItemFromMessageQueue() {
   if (!item) return;
   item->SetMessage(message);
   if (entry.andFlash) item->PlayFlashAnimation();
+  PlaceNewItem(*item, entry.moveToTop);
   _chatItems.emplace_back(item);
   if (entry.moveToTop) object->transform().SetAsFirstSibling();
   if (_chatItems.size() > MAX_HISTORY_MESSAGES) _historyCursor.clear();
-  LayoutItems();
+}
+
+// A new item at the bottom lifts the listed ones by its height; one placed first goes above them.
+void DensViewChat::PlaceNewItem(DensChatItem& item, bool onTop) {
+  const float height = item.Height();
+  float above = 0.0f;
+  for (const auto& handle : _chatItems) {
+    DensChatItem* listed = handle.Get();
+    if (!listed) continue;
+    if (onTop) {
+      above += listed->Height();
+    } else if (auto* rect = listed->gameObject().GetComponent<platform::RectTransform>()) {
+      const platform::Vector2 at = rect->anchoredPosition();
+      rect->SetAnchoredPosition({at.x, at.y + height});
+    }
+  }
+  if (auto* rect = item.gameObject().GetComponent<platform::RectTransform>())
+    rect->SetAnchoredPosition({0.0f, kListBottom + above + height / 2.0f});
 }
 
 // Newest at the bottom of the list, older ones above it, in the list's order.
@@ -456,8 +474,7 @@ void DensViewChat::LayoutItems() {
     const auto* item = child.GetComponent<DensChatItem>();
     auto* rect = child.GetComponent<platform::RectTransform>();
     if (!item || !rect) continue;
-    const float height = dynamic_cast<const DensChatMessageItem*>(item) ? DensChatMessageItem::kHeight
-                                                                         : DensViewChatNotificationItem::kHeight;
+    const float height = item->Height();
     rect->SetAnchoredPosition({0.0f, y + height / 2.0f});
     y += height;
   }

@@ -145,6 +145,7 @@ class DensViewChat final : public DensViewPanel {
   void OnFilterAnswer(const FilterResult& result);
   void EndSending();
   void LayoutItems();
+  void PlaceNewItem(DensChatItem& item, bool onTop);
   bool IsListed(const std::string& messageId) const;
   void Listen(bool on);
 
@@ -153,7 +154,7 @@ class DensViewChat final : public DensViewPanel {
 
   bool _isListeningToChat = false;
   bool _isSendingMessage = false;
-  double _nextConnectionCheckTime = kNever;
+  double _nextConnectionCheckTime = 0.0;  // a panel first shown connected checks at once
   std::int32_t _numConnectionFailures = 0;
   std::string _historyCursor;
   bool _isFetchingHistory = false;
