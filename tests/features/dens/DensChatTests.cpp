@@ -445,5 +445,47 @@ TEST_F(DensChatTest, APauseDisconnectsAndTheResumeChecksASecondLater) {
   ASSERT_TRUE(Pump([&] { return chat.IsConnected(); }));
 }
 
+TEST_F(DensChatTest, TheTextTypedOfflineIsFilteredAndSentOnceConnectedAndAFullInputIsCounted) {
+  Den(kMember);
+  DensViewChat& chat = Chat();
+  engine.application().internetReachability = platform::NetworkReachability::NotReachable;
+  Type(chat, " typed offline ");
+  chat.Event_SubmitMessage_Button();
+  for (int i = 0; i < 10; ++i) engine.Advance(0.5);
+  EXPECT_TRUE(chat.IsSendingMessage());
+  EXPECT_TRUE(filtered.empty());
+  engine.application().internetReachability = platform::NetworkReachability::ReachableViaLocalAreaNetwork;
+  ASSERT_TRUE(Pump([&] { return ItemOf(chat, "typed offline") != nullptr && !chat.IsSendingMessage(); }));
+  EXPECT_THAT(filtered, ElementsAre("typed offline"));
+  EXPECT_EQ(chat._inputField.Get()->text(), "");
+
+  // Text as long as the input takes is counted, and sent.
+  Type(chat, std::string(DensViewChat::kCharacterLimit, 'a'));
+  chat.Event_SubmitMessage_Button();
+  EXPECT_EQ(QVDenAnalyticsHelper::CHAT_MESSAGE_LENGTH_LIMIT_HIT, 1);
+  ASSERT_TRUE(Pump([&] { return chat.Items().size() == 2 && !chat.IsSendingMessage(); }));
+}
+
+TEST_F(DensChatTest, ALongPressOpensTheReportPanelAndAReportedMessageSaysSo) {
+  Den(kMember);
+  ASSERT_EQ(Await(MemberRoom("device-chat-keeper")->SendMessageAsync(Says("rude words", "Keeper"))),
+            RpcResponseCode::Success);
+  DensViewChat& chat = Chat();
+  ASSERT_TRUE(Listed(chat, 1));
+  engine.Advance(0.016);
+  auto* item = dynamic_cast<DensChatMessageItem*>(ItemOf(chat, "rude words"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(On(item->_parentReport));
+  item->OnLongPress();
+  EXPECT_TRUE(On(item->_parentReport));
+  EXPECT_EQ(item->_reportLabel.Get()->text(), "Also report this player");
+  reportService->reported[item->Message().id] = true;
+  item->Event_Button_Report();
+  EXPECT_EQ(ErrorTitle(), Term("Script/Report_Already_Submitted"));
+  EXPECT_EQ(ErrorShown(), Term("Script/Message_Already_Reported_Desc"));
+  EXPECT_FALSE(On(item->_parentReport));
+  EXPECT_TRUE(reportService->reports.empty());
+}
+
 }  // namespace
 }  // namespace ashvale::testing_dens
