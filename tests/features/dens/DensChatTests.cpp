@@ -487,5 +487,26 @@ TEST_F(DensChatTest, ALongPressOpensTheReportPanelAndAReportedMessageSaysSo) {
   EXPECT_TRUE(reportService->reports.empty());
 }
 
+TEST_F(DensChatTest, WhileMutedThePanelShowsTheMuteAndNeitherConnectsNorListsAndTheMutesEndBringsItBack) {
+  Den(kMember);
+  reportService->Answer(Pictovell::UserStateData("MUTED_PERMANENTLY", std::nullopt));
+  DensViewChat& chat = Chat();
+  EXPECT_TRUE(chat.IsMuted());
+  EXPECT_TRUE(On(chat._mutePanel));
+  EXPECT_EQ(chat._muteLabel.Get()->text(), Term("Script/Permanently_Muted"));
+  EXPECT_FALSE(chat._muteExpireLabel.Get()->gameObject().activeSelf());
+  for (int i = 0; i < 20; ++i) engine.Advance(0.5);
+  EXPECT_FALSE(chat.IsConnected());
+  EXPECT_FALSE(QVDensChat::IsConnectedToChatServer());
+
+  // The mute lifted: within 1.1 s the panel hides it, checks at once and connects.
+  reportService->Answer(Pictovell::UserStateData("CLEAR", std::nullopt));
+  PictovellReportManager::Instance().RequestStateRefresh();
+  engine.Advance(1.2);
+  EXPECT_FALSE(chat.IsMuted());
+  EXPECT_FALSE(On(chat._mutePanel));
+  ASSERT_TRUE(Pump([&] { return chat.IsConnected(); }));
+}
+
 }  // namespace
 }  // namespace ashvale::testing_dens
