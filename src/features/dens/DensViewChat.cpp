@@ -533,11 +533,8 @@ void DensViewChat::RefreshMembers(const MemberList& members) {
 
 // --- Paging
 
-void DensViewChat::Event_ScrollMessages() {
-  if (!QVDensChat::IsConnectedToChatServer() || _isFetchingHistory || _historyCursor.empty()) return;
-  // The list's place and size; what pages is bound to the list's top.
-  (void)_messageScrollRect.Get();
-}
+// Scrolling pages nothing itself: the button above the list asks for older messages.
+void DensViewChat::Event_ScrollMessages() {}
 
 void DensViewChat::LoadMoreHistory() {
   if (_isFetchingHistory) return;
