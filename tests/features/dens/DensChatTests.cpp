@@ -384,13 +384,20 @@ TEST_F(DensChatTest, SendingRefusesRepeatsBlanksFailedFiltersAndMutes) {
   EXPECT_EQ(filtered.size(), 2u);
   EXPECT_EQ(channel(), before + 1);
 
+  // Emoji go as the emoji sheet's sprite tags, in the preview as in what is sent.
+  Type(chat, "love \u2764\ufe0f");
+  EXPECT_EQ(chat._textInputEmoji.Get()->text(), "love <sprite name=e16_0>");
+  chat.Event_SubmitMessage_Button();
+  ASSERT_TRUE(Pump([&] { return !chat.IsSendingMessage() && channel() == before + 2; }));
+  EXPECT_EQ(filtered.back(), "love <sprite name=e16_0>");
+
   // Muted on the server: its refusal ends the sending and keeps the text.
   server.MuteDenMember(denId, playerId);
   Type(chat, "refused by the server");
   chat.Event_SubmitMessage_Button();
   ASSERT_TRUE(Pump([&] { return !chat.IsSendingMessage(); }));
   EXPECT_EQ(chat._inputField.Get()->text(), "refused by the server");
-  EXPECT_EQ(channel(), before + 1);
+  EXPECT_EQ(channel(), before + 2);
 
   // Muted by moderation: refused before the filter, with the mute panel and its time left.
   reportService->Answer(Pictovell::UserStateData("MUTED", DateTimeUtils::GetCurrentEpochSeconds() + 3600));
