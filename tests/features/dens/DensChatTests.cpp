@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -513,6 +514,61 @@ TEST_F(DensChatTest, WhileMutedThePanelShowsTheMuteAndNeitherConnectsNorListsAnd
   EXPECT_FALSE(chat.IsMuted());
   EXPECT_FALSE(On(chat._mutePanel));
   ASSERT_TRUE(Pump([&] { return chat.IsConnected(); }));
+}
+
+TEST_F(DensChatTest, ANoticeTakesItsBarAndLabelsFromItsCodeAndAMessagesTimeRefreshesEvery21Seconds) {
+  Den(kMember);
+  Opened();
+  const auto notice = [](std::int32_t code, const std::string& owner, const std::string& username) {
+    ChatMessage message = ChatMessage::Create();
+    message.type = code;
+    message.username = username;
+    if (!owner.empty()) {
+      QVNakamaCompetitionApi::ScoreNotificationMetadata score;
+      score.OwnerId = owner;
+      score.Score = 70;
+      message.payload = score;
+    }
+    return message;
+  };
+  struct Case {
+    ChatMessage message;
+    const char* shown;  // "green NAME: TEXT", "red NAME: TEXT"
+  };
+  const Case cases[] = {
+      {notice(1001, keeperId, ""), "green P-device-chat-keeper: scored 70 points!"},
+      {notice(1001, playerId, ""), "green Me: scored 70 points!"},
+      {notice(1003, keeperId, ""), "green P-device-chat-keeper: joined Harvest!"},
+      {notice(-3, "", "Fern"), "green Fern: joined Emberfall!"},
+      {notice(-5, "", "Fern"), "red Fern: left Emberfall."},
+      {notice(1002, "", "Fern"), "green : "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    platform::GameObject* object = engine.InstantiateTemplate(DensViewChatNotificationItem::kTemplateName);
+    auto* item = object->GetComponent<DensViewChatNotificationItem>();
+    item->SetMessage(c.message);
+    const bool red = item->RedBar.Get()->gameObject().activeSelf();
+    EXPECT_NE(red, item->GreenBar.Get()->gameObject().activeSelf());
+    DensViewChatNotificationBar* bar = red ? item->RedBar.Get() : item->GreenBar.Get();
+    EXPECT_EQ((red ? "red " : "green ") + bar->NameLabel.Get()->text() + ": " + bar->MessageLabel.Get()->text(), c.shown);
+  }
+
+  platform::GameObject* object = engine.InstantiateTemplate(DensChatMessageItem::kTemplateName);
+  auto* item = object->GetComponent<DensChatMessageItem>();
+  ChatMessage message = Says("no time");
+  item->SetMessage(message);
+  EXPECT_EQ(item->_timeText.Get()->text(), "") << "the zero create time";
+  message.createTime = DateTimeUtils::DeviceUtcNow() - std::chrono::hours(3);
+  item->SetMessage(message);
+  const double next = item->NextUpdateTime();
+  EXPECT_DOUBLE_EQ(next, engine.clock().time() + DensChatMessageItem::kTimeRefreshSeconds);
+  EXPECT_FALSE(item->_timeText.Get()->text().empty());
+  for (int i = 0; i < 10; ++i) engine.Advance(1.0);
+  EXPECT_DOUBLE_EQ(item->NextUpdateTime(), next) << "no refresh before 21 s";
+  for (int i = 0; i < 12; ++i) engine.Advance(1.0);
+  EXPECT_GT(item->NextUpdateTime(), next + 20.0) << "refreshed once, 21 s on from then";
+  EXPECT_LE(item->NextUpdateTime(), next + 22.0 + 1e-6);
 }
 
 }  // namespace
