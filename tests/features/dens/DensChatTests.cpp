@@ -144,6 +144,26 @@ class DensChatTest : public DensScreensFixture {
 
   static bool On(const platform::Handle<platform::GameObject>& object) { return object.Get()->activeSelf(); }
 
+  // The dump's lines of the list item that shows the text: from its item line to the next item's.
+  static std::string ItemBlock(const std::string& dump, const std::string& text) {
+    std::vector<std::string> blocks;
+    std::size_t at = 0;
+    while (at < dump.size()) {
+      std::size_t end = dump.find('\n', at);
+      if (end == std::string::npos) end = dump.size();
+      const std::string line = dump.substr(at, end - at);
+      const bool item = line.find("Dens-ChatMessageItem(Clone)") != std::string::npos ||
+                        line.find("Dens-ChatMyMessageItem(Clone)") != std::string::npos ||
+                        line.find("Dens-ChatNotificationItem(Clone)") != std::string::npos;
+      if (item) blocks.emplace_back();
+      if (!blocks.empty()) blocks.back() += line + "\n";
+      at = end + 1;
+    }
+    for (const std::string& block : blocks)
+      if (block.find("\"" + text + "\"") != std::string::npos) return block;
+    return {};
+  }
+
   int Count(const std::string& fragment) const {
     return static_cast<int>(std::count_if(warnings.begin(), warnings.end(),
                                           [&](const std::string& line) { return line.find(fragment) != std::string::npos; }));
@@ -281,6 +301,14 @@ TEST_F(DensChatTest, AnItemTakesItsSenderFromTheMemberListAndANoticeItsBarFromIt
     EXPECT_EQ(On(item->_frameYou), c.you);
     EXPECT_EQ(On(item->_profileLeader), c.badge);
     EXPECT_THAT(item->gameObject().Name(), HasSubstr(c.templateName));
+    // What the player sees of it.
+    const std::string block = ItemBlock(Dump(), c.text);
+    EXPECT_THAT(block, HasSubstr(std::string(c.templateName) + "(Clone)"));
+    EXPECT_THAT(block, HasSubstr("\"" + std::string(c.name) + "\""));
+    EXPECT_EQ(block.find(" FrameMember ") != std::string::npos, c.member) << block;
+    EXPECT_EQ(block.find(" FrameLeader ") != std::string::npos, c.leader) << block;
+    EXPECT_EQ(block.find(" FrameYou ") != std::string::npos, c.you) << block;
+    EXPECT_EQ(block.find(" LeaderBadge ") != std::string::npos, c.badge) << block;
   }
   EXPECT_EQ(dynamic_cast<DensChatMessageItem*>(ItemOf(chat, "I lead here"))->_profileImage.Get()->sprite(), "Avatar_7");
 
