@@ -281,11 +281,14 @@ void DensViewChat::DisconnectFromChat() {
   if (_isConnecting)
     QVDenUtils::LogError("DisconnectFromChat", "Disconnected from chat while connection in progress!",
                          RpcResponseCode::UnknownError);
+  const bool ours = _isConnected || _isConnecting || _isListeningToChat;
   _isConnected = false;
   _isConnecting = false;
   ++_connectionRound;
   Listen(false);
-  QVDensChat::DisconnectFromChat();
+  // The den service's own connection to a den just joined or created, still being made, is left
+  // to it: the den's notices come over it before the chat is ever shown.
+  if (ours || !QVDensChat::IsConnectingToChatServer()) QVDensChat::DisconnectFromChat();
 }
 
 void DensViewChat::OnAppPauseChanged(bool paused) {

@@ -599,5 +599,25 @@ TEST_F(DensChatTest, ANoticeTakesItsBarAndLabelsFromItsCodeAndAMessagesTimeRefre
   EXPECT_LE(item->NextUpdateTime(), next + 22.0 + 1e-6);
 }
 
+TEST_F(DensChatTest, APanelThatNeverConnectedLeavesTheDenServicesConnectionToANewDenAlone) {
+  Den(kMember);
+  DensUI& ui = Opened();
+  ui.Event_Button_Tab_Chat();
+  auto& chat = *dynamic_cast<DensViewChat*>(ui.View(Panel::Chat));
+  ui.ShowMainPanel(Panel::Members);
+  chat.DisconnectFromChat();
+  ASSERT_FALSE(QVDensChat::IsConnectedToChatServer());
+  // As after a join: the den service connects its chat, and the shell clears the den's views.
+  Keep(QVDensChat::ConnectToChat());
+  ASSERT_TRUE(QVDensChat::IsConnectingToChatServer());
+  chat.DisconnectFromChat();
+  chat.ClearAllMessages();
+  ASSERT_TRUE(Pump([] { return !QVDensChat::HasConnectionUnderWay(); }));
+  EXPECT_TRUE(QVDensChat::IsConnectedToChatServer());
+  // A pause still closes it.
+  ui.OnAppPauseChanged(true);
+  EXPECT_FALSE(QVDensChat::IsConnectedToChatServer());
+}
+
 }  // namespace
 }  // namespace ashvale::testing_dens
