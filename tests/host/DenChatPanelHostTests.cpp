@@ -46,6 +46,7 @@ constexpr const char* kDevice = "7a1e4c9d2b6f4e08a3c5d7e9f1b3a5c7";
 constexpr const char* kLeaderDevice = "leader-device-of-the-den-chat-02";
 constexpr const char* kLeaderText = "Welcome to the watch";
 constexpr const char* kTyped = "Good morning, den";
+constexpr int kFrames = 1400;
 
 // A term of the content in the game's language, with its "{0}" replaced.
 std::string Term(const char* key, const std::string& value) {
@@ -103,7 +104,7 @@ class DenChatPanelHost : public ::testing::Test {
 TEST_F(DenChatPanelHost, AMemberReadsTheLeadersMessageSeesItsOwnAfterTheEchoAndIsKicked) {
   ASSERT_TRUE(m_services.Started()) << m_services.Output();
   ashvale::host::HostOptions options;
-  options.frames = 1400;
+  options.frames = kFrames;
   options.dt = 0.1;
   options.seed = 5;
   options.dataDir = m_data;
@@ -132,7 +133,14 @@ TEST_F(DenChatPanelHost, AMemberReadsTheLeadersMessageSeesItsOwnAfterTheEchoAndI
   bool done = false;
 
   testing_support::LogCapture log;
-  options.beforeFrame = [&](int) {
+  bool leaderGone = false;
+  // The leader's room closes while the game still runs its frames, which end its socket's steps.
+  const auto leaderLeaves = [&] {
+    if (leaderRoom && !leaderGone) leaderRoom->Disconnect();
+    leaderGone = true;
+  };
+  options.beforeFrame = [&](int frame) {
+    if (frame >= kFrames - 100) leaderLeaves();
     if (done) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     platform::Engine* engine = platform::Engine::Current();
@@ -143,6 +151,7 @@ TEST_F(DenChatPanelHost, AMemberReadsTheLeadersMessageSeesItsOwnAfterTheEchoAndI
         if (dump.find(Term("Script/Den_YouWereKicked_Header", "Ember Watch")) != std::string::npos) {
           kickedSeen = dump;
           done = true;
+          leaderLeaves();
         }
       }
       return;
@@ -185,7 +194,6 @@ TEST_F(DenChatPanelHost, AMemberReadsTheLeadersMessageSeesItsOwnAfterTheEchoAndI
     }
   };
   EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
-  if (leaderRoom) leaderRoom->Disconnect();
   std::string played;
   for (const auto& entry : log.Entries()) played += entry.message + "\n";
 
