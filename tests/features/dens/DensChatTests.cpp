@@ -521,6 +521,11 @@ TEST_F(DensChatTest, ALongPressOpensTheReportPanelAndAReportedMessageSaysSo) {
   EXPECT_EQ(ErrorShown(), Term("Script/Message_Already_Reported_Desc"));
   EXPECT_FALSE(On(item->_parentReport));
   EXPECT_TRUE(reportService->reports.empty());
+
+  // A tap on the sender opens the member's information.
+  DensUI::Instance()->CloseActivePopup();
+  item->Event_SelectProfile();
+  EXPECT_TRUE(Shown(DensUI::Instance()->Popup(DensUI::DensPopupType::MemberInfo)));
 }
 
 TEST_F(DensChatTest, WhileMutedThePanelShowsTheMuteAndNeitherConnectsNorListsAndTheMutesEndBringsItBack) {
