@@ -159,7 +159,8 @@ TEST_F(DenChatPanelHost, AMemberReadsTheLeadersMessageSeesItsOwnAfterTheEchoAndI
     const std::string dump = platform::UIDump::Text(*engine);
     if (leaderSeen.empty() && dump.find(std::string("\"") + kLeaderText + "\"") != std::string::npos) leaderSeen = dump;
     const std::size_t own = dump.find("Dens-ChatMyMessageItem(Clone)");
-    if (ownSeen.empty() && own != std::string::npos && dump.find(std::string("\"") + kTyped + "\"", own) != std::string::npos) {
+    if (ownSeen.empty() && own != std::string::npos &&
+        dump.find(std::string("\"") + kTyped + "\"", own) != std::string::npos) {
       ownSeen = dump;
       // The item is the server's message: its id, and the player as its sender.
       for (const auto& handle : chat->Items())
@@ -178,8 +179,8 @@ TEST_F(DenChatPanelHost, AMemberReadsTheLeadersMessageSeesItsOwnAfterTheEchoAndI
       // Signed in with its own account: the room's socket is the leader's.
       leader->SetAccount(account->Result());
       leaderRoom = ChatRoom::Create(leader, m_earlier.denId, platform::nakama::ChannelType::Group);
-      leaderRoom->Event_ReceivedMessage.Add(ChatRoom::ChatMessageDelegate::Handler(
-          [&heardByLeader](const std::string&, const ChatMessage& message) {
+      leaderRoom->Event_ReceivedMessage.Add(
+          ChatRoom::ChatMessageDelegate::Handler([&heardByLeader](const std::string&, const ChatMessage& message) {
             heardByLeader.push_back(message.text.value_or(""));
           }));
       joined = leaderRoom->ConnectAsync();

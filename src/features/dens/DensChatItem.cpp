@@ -8,8 +8,8 @@
 #include "core/JsonDate.h"
 #include "core/TimeFormatUtils.h"
 #include "features/dens/DensUI.h"
-#include "features/liveevents/QVEventManager.h"
 #include "features/dens/DensViewHelpers.h"
+#include "features/liveevents/QVEventManager.h"
 #include "features/social/PictovellReportManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -124,7 +124,8 @@ void DensChatMessageItem::RefreshMember(const std::optional<Member>& member) {
   const std::optional<std::string> myId = MyUserId();
   if (member) {
     if (member->User.id != MemberId()) {
-      platform::EngineLog::LogError("[DensUI] Tried to refresh member data in DensChatMessageItem with a different member!");
+      platform::EngineLog::LogError(
+          "[DensUI] Tried to refresh member data in DensChatMessageItem with a different member!");
       return;
     }
     name = member->User.display_name;
@@ -162,7 +163,9 @@ void DensChatMessageItem::OnLongPress() {
   if (AshvaleAppConfig::FRIEND_REPORTING_ENABLED()) Active(_parentReport, true);
 }
 
-void DensChatMessageItem::OnCloseReport() { Active(_parentReport, false); }
+void DensChatMessageItem::OnCloseReport() {
+  Active(_parentReport, false);
+}
 
 void DensChatMessageItem::Event_Button_Report() {
   PictovellReportManager& moderation = PictovellReportManager::Instance();

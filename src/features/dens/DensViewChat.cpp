@@ -38,7 +38,9 @@ DensViewChat::Services& ServicesSlot() {
   return services;
 }
 
-double Now(const platform::Component& component) { return component.engine().clock().time(); }
+double Now(const platform::Component& component) {
+  return component.engine().clock().time();
+}
 
 // Emoji as sprite tags; without the emoji table the text stays as typed.
 std::string WithEmoji(const std::string& text) {
@@ -52,11 +54,16 @@ std::string WithEmoji(const std::string& text) {
 
 std::string TypeName(std::int32_t code) {
   switch (code) {
-    case ChatMessage::Type::Message: return "Message";
-    case ChatMessage::Type::NotificationJoin: return "NotificationJoin";
-    case ChatMessage::Type::NotificationLeave: return "NotificationLeave";
-    case ChatMessage::Type::NotificationKicked: return "NotificationKicked";
-    default: return std::to_string(code);
+    case ChatMessage::Type::Message:
+      return "Message";
+    case ChatMessage::Type::NotificationJoin:
+      return "NotificationJoin";
+    case ChatMessage::Type::NotificationLeave:
+      return "NotificationLeave";
+    case ChatMessage::Type::NotificationKicked:
+      return "NotificationKicked";
+    default:
+      return std::to_string(code);
   }
 }
 
@@ -73,9 +80,13 @@ DensViewChat::Services DensViewChat::DefaultServices() {
   return s;
 }
 
-void DensViewChat::SetServices(Services services) { ServicesSlot() = std::move(services); }
+void DensViewChat::SetServices(Services services) {
+  ServicesSlot() = std::move(services);
+}
 
-DensViewChat::DensViewChat() { SetTicks(platform::Ticks::Update); }
+DensViewChat::DensViewChat() {
+  SetTicks(platform::Ticks::Update);
+}
 
 // --- Life cycle
 
@@ -113,9 +124,13 @@ void DensViewChat::OnEnable() {
   DensViewChatEvents::OpenDensChat_Event.Invoke();
 }
 
-void DensViewChat::OnDisable() { DensViewChatEvents::CloseDensChat_Event.Invoke(); }
+void DensViewChat::OnDisable() {
+  DensViewChatEvents::CloseDensChat_Event.Invoke();
+}
 
-void DensViewChat::OnDestroy() { Listen(false); }
+void DensViewChat::OnDestroy() {
+  Listen(false);
+}
 
 // The newest page asked of the server again: a page kept from the connection would give a cursor
 // older messages have since moved past.
@@ -177,7 +192,9 @@ void DensViewChat::CheckConnection() {
   _nextConnectionCheckTime = now + CONNECTION_CHECK_INTERVAL;
 }
 
-void DensViewChat::StartConnection() { QVTaskExtensions::DoNotAwait(ConnectSteps(Self(this))); }
+void DensViewChat::StartConnection() {
+  QVTaskExtensions::DoNotAwait(ConnectSteps(Self(this)));
+}
 
 void DensViewChat::GiveUp() {
   DisconnectFromChat();
@@ -339,8 +356,8 @@ void DensViewChat::RefreshMuteExpire() {
 void DensViewChat::OnReceivedMessage(const std::string& roomId, const ChatMessage& message) {
   if (!QVDenUtils::IsMyGroup(roomId)) {
     const std::shared_ptr<const Group> den = QVNakamaGroupService::MyGroup();
-    QVDenUtils::LogWarning("Received group chat message from another group: " + roomId + " != " +
-                           (den ? den->Id : std::string()));
+    QVDenUtils::LogWarning("Received group chat message from another group: " + roomId +
+                           " != " + (den ? den->Id : std::string()));
     return;
   }
   if (!message.data) {
@@ -588,8 +605,7 @@ void DensViewChat::Event_SubmitMessage_Button() {
   }
   const platform::InputField* input = _inputField.Get();
   const std::string typed = input ? input->text() : std::string();
-  if (input && input->characterLimit() > 0 &&
-      platform::InputField::ToUtf32(typed).size() >= input->characterLimit())
+  if (input && input->characterLimit() > 0 && platform::InputField::ToUtf32(typed).size() >= input->characterLimit())
     ++QVDenAnalyticsHelper::CHAT_MESSAGE_LENGTH_LIMIT_HIT;
   const std::string trimmed = Trimmed(typed);
   if (trimmed.empty()) return;
@@ -696,9 +712,12 @@ void DensViewChat::RegisterTemplate(platform::Engine& engine) {
     using namespace template_pieces;
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
     auto* view = root.AddComponent<DensViewChat>();
-    view->_pipWhiteList = {ChatMessage::Type::Message, ChatMessage::Type::NotificationJoin,
-                           ChatMessage::Type::NotificationLeave, Code::CompetitionScore,
-                           Code::CompetitionEnd, Code::CompetitionJoin};
+    view->_pipWhiteList = {ChatMessage::Type::Message,
+                           ChatMessage::Type::NotificationJoin,
+                           ChatMessage::Type::NotificationLeave,
+                           Code::CompetitionScore,
+                           Code::CompetitionEnd,
+                           Code::CompetitionJoin};
     platform::GameObject& canvas = ViewCanvas(root, false);
     platform::GameObject& rootPanel = EngineChild(canvas, "RootPanel", 0.0f, -150.0f, 900.0f, 1300.0f);
     rootPanel.AddComponent<platform::Image>();
@@ -725,7 +744,8 @@ void DensViewChat::RegisterTemplate(platform::Engine& engine) {
     platform::GameObject& inputObject = EngineChild(panel, "MessageInput", -90.0f, -530.0f, 640.0f, 110.0f);
     inputObject.AddComponent<platform::Image>();
     auto* input = inputObject.AddComponent<platform::InputField>();
-    input->SetTextComponent(EngineChild(inputObject, "Text", 0.0f, 0.0f, 620.0f, 100.0f).AddComponent<platform::TextLabel>());
+    input->SetTextComponent(
+        EngineChild(inputObject, "Text", 0.0f, 0.0f, 620.0f, 100.0f).AddComponent<platform::TextLabel>());
     input->SetPlaceholder(&EngineChild(inputObject, "Placeholder", 0.0f, 0.0f, 620.0f, 100.0f));
     view->_inputField = input;
     view->_textInputEmoji = EngineLabel(panel, "EmojiPreview", -90.0f, -460.0f);

@@ -165,8 +165,9 @@ class DensChatTest : public DensScreensFixture {
   }
 
   int Count(const std::string& fragment) const {
-    return static_cast<int>(std::count_if(warnings.begin(), warnings.end(),
-                                          [&](const std::string& line) { return line.find(fragment) != std::string::npos; }));
+    return static_cast<int>(std::count_if(warnings.begin(), warnings.end(), [&](const std::string& line) {
+      return line.find(fragment) != std::string::npos;
+    }));
   }
 
   void Type(DensViewChat& chat, const std::string& text) { chat._inputField.Get()->SetText(text); }
@@ -223,7 +224,8 @@ TEST_F(DensChatTest, WithoutANetworkTheChecksBackOffGiveUpOnTheSixthAndDropTheTe
 TEST_F(DensChatTest, TheNewestPageIsListedOldestFirstOneAFrameAndADroppedSocketIsReconnected) {
   Den(kMember);
   auto keeper = MemberRoom("device-chat-keeper");
-  for (const char* text : {"first", "second", "third"}) ASSERT_EQ(Await(keeper->SendMessageAsync(Says(text))), RpcResponseCode::Success);
+  for (const char* text : {"first", "second", "third"})
+    ASSERT_EQ(Await(keeper->SendMessageAsync(Says(text))), RpcResponseCode::Success);
   DensViewChat& chat = Chat();
   ASSERT_TRUE(Pump([&] { return chat.IsConnected(); }));
   std::size_t most = 0;
@@ -257,11 +259,13 @@ TEST_F(DensChatTest, AnItemTakesItsSenderFromTheMemberListAndANoticeItsBarFromIt
   const std::string departed = OtherPlayer("device-chat-departed");
   server.SetUserProfile(departed, "Bramble", "{}");
   server.AddDenMember(denId, departed, kMember);
-  ASSERT_EQ(Await(MemberRoom("device-chat-departed")->SendMessageAsync(
-                Says("I lead here", "Bramble", ChatMessage::Rights::SuperAdmin, "Avatar_7"))),
+  ASSERT_EQ(Await(MemberRoom("device-chat-departed")
+                      ->SendMessageAsync(Says("I lead here", "Bramble", ChatMessage::Rights::SuperAdmin, "Avatar_7"))),
             RpcResponseCode::Success);
-  ASSERT_EQ(Await(MemberRoom("device-chat-admin")->SendMessageAsync(Says("admin here", "Not Ash"))), RpcResponseCode::Success);
-  ASSERT_EQ(Await(MemberRoom("device-chat-keeper")->SendMessageAsync(Says("member here", "Keeper"))), RpcResponseCode::Success);
+  ASSERT_EQ(Await(MemberRoom("device-chat-admin")->SendMessageAsync(Says("admin here", "Not Ash"))),
+            RpcResponseCode::Success);
+  ASSERT_EQ(Await(MemberRoom("device-chat-keeper")->SendMessageAsync(Says("member here", "Keeper"))),
+            RpcResponseCode::Success);
   const auto me = SignedIn(kPlayerDevice);
   Await(me->client().KickGroupUsersAsync(*me->session(), denId, {departed}));
   server.AddDenChannelMessage(denId, -3, R"({"u":"Fern"})");
@@ -367,7 +371,8 @@ TEST_F(DensChatTest, The201stItemEndsPagingAndShowingAgainKeepsTheNewest20) {
   DensViewChat& chat = Chat();
   ASSERT_TRUE(Pump([&] { return chat.IsConnected(); }));
   for (int i = 1; i <= 201; ++i)
-    server.AddDenChannelMessage(denId, 0, R"({"v":"0","m":"live )" + std::to_string(i) + R"(","u":"Old","p":"","r":"1"})");
+    server.AddDenChannelMessage(denId, 0,
+                                R"({"v":"0","m":"live )" + std::to_string(i) + R"(","u":"Old","p":"","r":"1"})");
   ASSERT_TRUE(Listed(chat, 201));
   EXPECT_TRUE(chat.HistoryCursor().empty());
   chat.LoadMoreHistory();
@@ -584,7 +589,8 @@ TEST_F(DensChatTest, ANoticeTakesItsBarAndLabelsFromItsCodeAndAMessagesTimeRefre
     const bool red = item->RedBar.Get()->gameObject().activeSelf();
     EXPECT_NE(red, item->GreenBar.Get()->gameObject().activeSelf());
     DensViewChatNotificationBar* bar = red ? item->RedBar.Get() : item->GreenBar.Get();
-    EXPECT_EQ((red ? "red " : "green ") + bar->NameLabel.Get()->text() + ": " + bar->MessageLabel.Get()->text(), c.shown);
+    EXPECT_EQ((red ? "red " : "green ") + bar->NameLabel.Get()->text() + ": " + bar->MessageLabel.Get()->text(),
+              c.shown);
   }
 
   platform::GameObject* object = engine.InstantiateTemplate(DensChatMessageItem::kTemplateName);
