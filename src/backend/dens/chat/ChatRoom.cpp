@@ -1,10 +1,12 @@
 #include "backend/dens/chat/ChatRoom.h"
 
+#include <atomic>
 #include <exception>
 #include <utility>
 
 #include "backend/dens/QVDenUtils.h"
 #include "backend/dens/QVNakamaGroupApi.h"
+#include "core/CallUnderWay.h"
 #include "core/QVTaskExtensions.h"
 #include "platform/async/MainThread.h"
 
@@ -123,9 +125,16 @@ void ChatRoom::Unsubscribe(platform::nakama::Socket& socket) {
   socket.SetReceivedNotification({});
 }
 
+namespace {
+std::atomic<int> s_disconnectsUnderWay{0};
+}  // namespace
+
 void ChatRoom::Disconnect() { QVTaskExtensions::DoNotAwait(DisconnectSteps(shared_from_this())); }
 
+bool ChatRoom::HasDisconnectUnderWay() { return s_disconnectsUnderWay.load() > 0; }
+
 platform::Task<void> ChatRoom::DisconnectSteps(std::shared_ptr<ChatRoom> room) {
+  const CallUnderWay underWay(s_disconnectsUnderWay);
   if (room->m_isDisconnecting) co_return;
   room->m_channel.reset();
   if (!room->m_socket) co_return;

@@ -46,6 +46,9 @@ class ChatRoom : public std::enable_shared_from_this<ChatRoom> {
   platform::Task<RpcResponseCode> ConnectAsync();
   // Starts closing the socket and returns; Event_Disconnected tells when it is done.
   void Disconnect();
+  // Whether a room's close has not ended yet, until its coroutine is gone: cut off at exit, it
+  // would stay suspended for good.
+  static bool HasDisconnectUnderWay();
   // Writes the message's content to the channel; it reaches the listeners when the server echoes it.
   platform::Task<RpcResponseCode> SendMessageAsync(ChatMessage message);
   // One page of history older than the cursor (none: the newest), newest first; none on failure.

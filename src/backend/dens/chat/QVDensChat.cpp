@@ -64,7 +64,9 @@ bool QVDensChat::IsConnectedToChatServer() {
 
 bool QVDensChat::IsConnectingToChatServer() { return S().isConnecting; }
 
-bool QVDensChat::HasConnectionUnderWay() { return s_connectionsUnderWay.load() > 0; }
+bool QVDensChat::HasConnectionUnderWay() {
+  return s_connectionsUnderWay.load() > 0 || ChatRoom::HasDisconnectUnderWay();
+}
 
 platform::Task<RpcResponseCode> QVDensChat::ConnectToChat() {
   const CallUnderWay underWay(s_connectionsUnderWay);

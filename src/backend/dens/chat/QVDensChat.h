@@ -35,8 +35,8 @@ class QVDensChat {
 
   static bool IsConnectedToChatServer();
   static bool IsConnectingToChatServer();
-  // Whether a connection (with its first history page) or a history page load has not ended yet,
-  // until its coroutine is gone: cut off at exit, it would stay suspended for good.
+  // Whether a connection (with its first history page), a history page load or a room's close has
+  // not ended yet, until its coroutine is gone: cut off at exit, it would stay suspended for good.
   static bool HasConnectionUnderWay();
   // Connects to the den's channel, or waits for the connection under way. Called while the
   // player's den is known.
