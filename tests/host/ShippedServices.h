@@ -80,6 +80,9 @@ class ShippedServices {
   // The CRM service's address.
   std::string CRMService() const { return Address("crm"); }
 
+  // The parent company's services' address (the game binds them only with --parent-company-server).
+  std::string ParentCompany() const { return Address("parent"); }
+
   // The loopback game server's address alone, for runs that bring their own other services.
   std::string GameServer() const { return Address("game-server"); }
 
