@@ -9,6 +9,7 @@
 #include "JsonBody.h"
 #include "JsonReplies.h"
 #include "ProfanityFilterModule.h"
+#include "platform/engine/JsonInteger.h"
 
 namespace loopback {
 
@@ -119,10 +120,11 @@ HttpResponse ParentCompanyModule::Handle(const HttpRequest& request) {
 }
 
 HttpResponse ParentCompanyModule::Map(const Json& body, RecordedRequest& entry) {
-  if (!body.contains("userIds") || !body["userIds"].is_array() || !body.contains("fromNetwork") ||
-      !body["fromNetwork"].is_number_integer())
+  const std::optional<int> network =
+      body.contains("fromNetwork") ? platform::JsonIntegerOf<int>(body["fromNetwork"]) : std::nullopt;
+  if (!body.contains("userIds") || !body["userIds"].is_array() || !network)
     return Refused(400, "no fromNetwork and userIds");
-  if (body["fromNetwork"].get<int>() != kGameNetwork) return JsonAnswer(Json::object());
+  if (*network != kGameNetwork) return JsonAnswer(Json::object());
   std::lock_guard lock(m_mutex);
   Json answer = Json::object();
   bool added = false;

@@ -5,6 +5,7 @@
 
 #include "app/ICRMService.h"
 #include "core/DateTimeUtils.h"
+#include "core/JsonInteger.h"
 #include "core/RoutineController.h"
 #include "game/experiments/VireqToken.h"
 #include "net/HttpError.h"
@@ -45,8 +46,10 @@ std::optional<VireqErrorResponse> ErrorOf(const std::string& text) {
   const Json parsed = Json::parse(text, nullptr, false);
   if (!parsed.is_object()) return std::nullopt;
   const auto code = parsed.find("errorCode");
-  if (code == parsed.end() || !code->is_number_integer()) return std::nullopt;
-  return VireqErrorResponse{code->get<std::int32_t>(), TextOf(parsed, "errorMessage")};
+  if (code == parsed.end()) return std::nullopt;
+  const std::optional<std::int32_t> number = JsonIntegerOf<std::int32_t>(*code);
+  if (!number) return std::nullopt;
+  return VireqErrorResponse{*number, TextOf(parsed, "errorMessage")};
 }
 
 }  // namespace
@@ -172,11 +175,12 @@ CRMOffer BrellixVireqAdapter::ParseOffer(const VireqAssignmentsData& entry) {
   offer.BundleId = TextOf(v, "bundleId");
   offer.Name = TextOf(v, "name");
   offer.IsOneTime = v.value("isOneTime", false);
-  if (const auto duration = v.find("duration"); duration != v.end() && duration->is_number_unsigned())
-    offer.Duration = DateTimeUtils::FromSeconds(duration->get<double>());
+  if (const auto duration = v.find("duration"); duration != v.end())
+    if (const std::optional<std::uint32_t> seconds = JsonIntegerOf<std::uint32_t>(*duration))
+      offer.Duration = DateTimeUtils::FromSeconds(static_cast<double>(*seconds));
   offer.OfferedItems = TextOf(v, "items");
-  if (const auto price = v.find("price"); price != v.end() && price->is_number_integer())
-    offer.Price = price->get<std::int32_t>();
+  if (const auto price = v.find("price"); price != v.end())
+    offer.Price = JsonIntegerOf<std::int32_t>(*price).value_or(0);
   if (const auto savings = v.find("savings"); savings != v.end() && savings->is_number())
     offer.Savings = savings->get<float>();
   offer.Description = TextOf(v, "description");
