@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/crm/CRMOfferPreferenceStore.h"
+#include "game/shop/Billing.h"
 #include "net/Logger.h"
 
 namespace ashvale {
@@ -11,6 +12,17 @@ namespace ashvale {
 CRMOfferManagementService::CRMOfferManagementService(Hooks hooks)
     : CRMOfferManagementCore(std::move(hooks), std::make_unique<CRMOfferPreferenceStore>(),
                              Logger::Factory::Create<CRMOfferManagementService>()) {}
+
+void CRMOfferManagementService::OnStarted() {
+  m_billingReady = Billing::AddOnReady([this] { OnBillingReady(); });
+}
+
+void CRMOfferManagementService::OnDestroying() {
+  if (m_billingReady != 0) Billing::RemoveOnReady(m_billingReady);
+  m_billingReady = 0;
+}
+
+void CRMOfferManagementService::OnBillingReady() { (void)ShowOffer(nullptr); }
 
 void CRMOfferManagementService::RegisterScheduledOffer(const std::string& schedulerExperimentId,
                                                        const std::string&) {

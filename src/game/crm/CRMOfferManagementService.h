@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "game/crm/CRMOfferManagementCore.h"
@@ -12,6 +13,7 @@ namespace ashvale {
 class CRMOfferManagementService final : public CRMOfferManagementCore {
  public:
   explicit CRMOfferManagementService(Hooks hooks = {});
+  ~CRMOfferManagementService() override { OnDestroying(); }
 
   // Not served by this service: logged, nothing happens.
   void RegisterScheduledOffer(const std::string& schedulerExperimentId, const std::string& offerSetExperimentId) override;
@@ -27,6 +29,16 @@ class CRMOfferManagementService final : public CRMOfferManagementCore {
   void Debug_ClearOffers() override;
   // Does nothing.
   void Debug_SetStateCanSeeOffers() {}
+
+ protected:
+  // Once the store is ready, the first offer that waits unshown is shown.
+  void OnStarted() override;
+  void OnDestroying() override;
+
+ private:
+  void OnBillingReady();
+
+  std::uint64_t m_billingReady = 0;
 };
 
 }  // namespace ashvale

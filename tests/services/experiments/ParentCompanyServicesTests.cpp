@@ -378,9 +378,29 @@ TEST(BrellixVireqAdapterTest, AnAnswerIsParsedOrBecomesTheErrorTheHandlersGet) {
     EXPECT_EQ(parsed.error.errorCode, c.code);
     EXPECT_EQ(parsed.error.errorMessage, c.errorMessage);
   }
-  // Only "production" is an environment of the service.
-  EXPECT_EQ(BrellixVireqAdapter(VireqServiceSettings{}, "development").GetCurrentEnvironment(), "production");
+  // Only "production" is an environment of the service: an override of another goes out as it.
+  const BrellixVireqAdapter adapter(VireqServiceSettings{"https://parent.invalid", kAppId, kSecret, kSeed},
+                                    "development");
+  EXPECT_EQ(adapter.GetCurrentEnvironment(), "production");
   EXPECT_EQ(BrellixVireqAdapter(VireqServiceSettings{}, "").GetCurrentEnvironment(), "production");
+  EXPECT_EQ(adapter.GetGetAssignmentsUrl(), "https://parent.invalid/optimize/v3/assignments");
+  VireqGetAssignmentsRequest request;
+  request.assignments = {CRMAssignment{{"experiment", "av_known"}}};
+  adapter.SetRequestBase(request, "bx-9");
+  const nlohmann::ordered_json body = request.ToJson();
+  EXPECT_EQ(body["appId"], kAppId);
+  EXPECT_EQ(body["environment"], "production");
+  EXPECT_EQ(body["clientId"], "3");
+  EXPECT_EQ(body["playerId"], "bx-9");
+  EXPECT_EQ(body["brellixId"], "bx-9");
+  EXPECT_TRUE(body["requestKey"].is_null());
+  EXPECT_EQ(body["requestTimestamp"], 0);
+  EXPECT_EQ(body["assignments"][0]["experiment"], "av_known");
+  EXPECT_EQ(body["includeGamewideExperiments"], false);
+  const HttpHeaders headers = adapter.CreateHeaders("bx-9");
+  EXPECT_EQ(headers.at("app-id"), kAppId);
+  EXPECT_EQ(headers.at("auth-type"), "user");
+  EXPECT_EQ(headers.at("Authorization").rfind("token ", 0), 0u);
 }
 
 TEST(BrellixCRMOfferServiceTest, AGameWideAnswerKeepsTheEntriesWhoseExperimentContainsTheFilter) {
