@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataAccessLinks.h"
 #include "core/RoutineController.h"
 #include "game/experiments/VireqToken.h"
 #include "net/HttpError.h"
@@ -63,7 +64,7 @@ HttpHeaders BrellixMessagingAdapter::CreateHeaders(const std::string& bxid) cons
 std::string BrellixMessagingAdapter::CreateBody(const std::string& token) const {
   const std::optional<std::string> deviceId = m_sources.deviceId ? m_sources.deviceId() : std::nullopt;
   return nlohmann::ordered_json{{"client_id", "3"},
-                                {"device_id", deviceId.value_or("")},
+                                {"device_id", deviceId.value_or(DataAccessLinks::DefaultId)},
                                 {"locale", m_sources.locale ? m_sources.locale() : std::string()},
                                 {"platform", "GCM"},
                                 {"product_id", m_productId},

@@ -45,7 +45,8 @@ class BrellixMessagingAdapter final : public AbstractMessagingAdapter {
 
   std::string GetURL(const std::string& bxid) const;
   HttpHeaders CreateHeaders(const std::string& bxid) const;
-  // {"client_id": "3", "device_id", "locale", "platform": "GCM", "product_id", "token"}, in that order.
+  // {"client_id": "3", "device_id", "locale", "platform": "GCM", "product_id", "token"}, in that order;
+  // a device id that may not be read goes as the all-zero id.
   std::string CreateBody(const std::string& token) const;
 
  private:

@@ -509,6 +509,15 @@ TEST_F(ParentCompanyTest, ThePushContactIsRegisteredUnderTheBxidOnlyWithPermissi
   EXPECT_EQ(server.Record().Entries().back().path, std::string("/messaging/v1/app/") + kAppId + "/channel/pn/id/" + bxid.id);
   EXPECT_EQ(server.Record().Entries().back().method, "PUT");
   EXPECT_FALSE(log.Contains("push-token-1")) << "the push token is not logged";
+
+  // The body in its order; a device id that may not be read goes as the all-zero id.
+  BrellixMessagingAdapter::Sources unread;
+  unread.deviceId = [] { return std::optional<std::string>(); };
+  unread.locale = [] { return std::string("en"); };
+  const BrellixMessagingAdapter noDevice(Settings(), "104729310558", std::move(unread), nullptr);
+  EXPECT_EQ(noDevice.CreateBody("t-1"),
+            R"({"client_id":"3","device_id":"00000000-0000-0000-0000-000000000000","locale":"en",)"
+            R"("platform":"GCM","product_id":"104729310558","token":"t-1"})");
 }
 
 // Two adapters behind the messaging service, each reached in list order.
