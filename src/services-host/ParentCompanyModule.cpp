@@ -94,8 +94,8 @@ HttpResponse ParentCompanyModule::Handle(const HttpRequest& request) {
     std::optional<std::string> signedFor;
     if (authorization.starts_with("token ")) {
       entry.tokenHash = SecretHash(authorization.substr(6));
-      signedFor = ProfanityFilterModule::PlayerOfToken(
-          authorization.substr(6), m_options.sharedSecret + "|" + m_options.seed, m_options.appId);
+      signedFor = ProfanityFilterModule::PlayerOfToken(authorization.substr(6),
+                                                       m_options.sharedSecret + "|" + m_options.seed, m_options.appId);
     }
     if (!signedFor || request.Header("app-id") != m_options.appId || request.Header("auth-type") != "user")
       return finish(Refused(401, "no valid token for this app"));
@@ -173,9 +173,10 @@ HttpResponse ParentCompanyModule::Assignments(const Json& body, const std::strin
   if (gameWide) {
     for (const auto& [id, experiment] : m_experiments.items()) {
       if (answered[id] || !experiment.is_object() || !experiment.value("gameWide", false)) continue;
-      data.push_back(Json{{"experiment", id},
-                          {"variant", experiment.value("variant", std::string())},
-                          {"variables", experiment.contains("variables") ? Json(experiment["variables"]) : Json::object()}});
+      data.push_back(
+          Json{{"experiment", id},
+               {"variant", experiment.value("variant", std::string())},
+               {"variables", experiment.contains("variables") ? Json(experiment["variables"]) : Json::object()}});
     }
   }
   entry.rpcPayload = std::string("experiments=") + asked + (gameWide ? " gamewide" : "");
@@ -195,12 +196,9 @@ HttpResponse ParentCompanyModule::Contact(const std::string& path, const Json& b
   if (bxid != player) return Refused(401, "the token is not the player's");
   for (const char* field : {"client_id", "device_id", "locale", "platform", "product_id", "token"})
     if (TextAt(body, field).empty()) return Refused(400, std::string("no ") + field);
-  Json contact{{"client_id", TextAt(body, "client_id")},
-               {"device_id", SecretHash(TextAt(body, "device_id"))},
-               {"locale", TextAt(body, "locale")},
-               {"platform", TextAt(body, "platform")},
-               {"product_id", TextAt(body, "product_id")},
-               {"token", SecretHash(TextAt(body, "token"))}};
+  Json contact{{"client_id", TextAt(body, "client_id")},   {"device_id", SecretHash(TextAt(body, "device_id"))},
+               {"locale", TextAt(body, "locale")},         {"platform", TextAt(body, "platform")},
+               {"product_id", TextAt(body, "product_id")}, {"token", SecretHash(TextAt(body, "token"))}};
   entry.rpcPayload = "platform=" + TextAt(body, "platform");
   std::lock_guard lock(m_mutex);
   m_contacts[bxid] = std::move(contact);
@@ -211,7 +209,8 @@ HttpResponse ParentCompanyModule::Contact(const std::string& path, const Json& b
 void ParentCompanyModule::LoadSample() {
   if (m_options.sampleFile.empty()) return;
   std::ifstream in(m_options.sampleFile, std::ios::binary);
-  const nlohmann::ordered_json sample = in ? nlohmann::ordered_json::parse(in, nullptr, false) : nlohmann::ordered_json();
+  const nlohmann::ordered_json sample =
+      in ? nlohmann::ordered_json::parse(in, nullptr, false) : nlohmann::ordered_json();
   if (!sample.is_object() || (sample.contains("experiments") && !sample["experiments"].is_object())) {
     m_problem = "the parent company's sample file " + m_options.sampleFile.string() + " does not read";
     return;

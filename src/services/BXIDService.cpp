@@ -1,8 +1,7 @@
 #include "services/BXIDService.h"
 
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "core/RoutineController.h"
 #include "net/HttpError.h"
@@ -24,7 +23,9 @@ BXIDService::BXIDService(std::string apiBaseUrl, std::unique_ptr<IHttpAdapter> h
                   : std::make_unique<WebRequestHttpAdapter>(std::make_unique<RoutineController>(), kTimeoutSeconds)),
       m_logger(Logger::Factory::Create<BXIDService>()) {}
 
-std::string BXIDService::UserId() const { return m_userService ? m_userService->GetUserId() : std::string(); }
+std::string BXIDService::UserId() const {
+  return m_userService ? m_userService->GetUserId() : std::string();
+}
 
 std::string BXIDService::GetPersistedBxid() const {
   if (!m_persistency || !m_persistency->HasKey(PERSISTENCY__BXID)) return {};
@@ -92,7 +93,8 @@ bool BXIDService::ParseResponse(const std::string& text) {
 }
 
 void BXIDService::TrackAnalyticEvent(const std::string& bxid) {
-  if (m_analytics) m_analytics->TrackEvent("link_id", AnalyticsEventData{{"type", "brellix_bxid"}, {"linked_id", bxid}});
+  if (m_analytics)
+    m_analytics->TrackEvent("link_id", AnalyticsEventData{{"type", "brellix_bxid"}, {"linked_id", bxid}});
 }
 
 }  // namespace ashvale

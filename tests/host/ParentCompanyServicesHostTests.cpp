@@ -87,7 +87,8 @@ TEST(ParentCompanyServicesHost, AFirstWinsLevelOfferComesFromTheSignedAssignment
     levelOfferAnswered |= line.find("experiments=av_level_complete_offer") != std::string::npos;
   }
   EXPECT_TRUE(levelOfferAnswered) << requests;
-  EXPECT_TRUE(log.Contains("Creating offer level_complete_pack_1 from experiment av_level_complete_offer contains 2 items"));
+  EXPECT_TRUE(
+      log.Contains("Creating offer level_complete_pack_1 from experiment av_level_complete_offer contains 2 items"));
   EXPECT_NE(offerDump.find("ModalDialog_CRMOffer"), std::string::npos) << offerDump;
   EXPECT_NE(offerDump.find("Victory Pack"), std::string::npos) << offerDump;
   EXPECT_FALSE(log.Contains("1f8a8d6fd7c614dce53e4f1b54dddf85")) << "the signing value is never logged";

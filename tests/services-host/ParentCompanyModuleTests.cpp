@@ -36,12 +36,14 @@ std::string Token(const std::string& player, const std::string& app, std::int64_
   }
   const std::string plain = hex + "|" + message;
   std::string encoded(4 * ((plain.size() + 2) / 3), '\0');
-  EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), reinterpret_cast<const unsigned char*>(plain.data()),
-                  static_cast<int>(plain.size()));
+  EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                  reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));
   return encoded;
 }
 
-std::int64_t Later() { return static_cast<std::int64_t>(std::time(nullptr)) + 3600; }
+std::int64_t Later() {
+  return static_cast<std::int64_t>(std::time(nullptr)) + 3600;
+}
 
 class ParentCompanyModuleTest : public ::testing::Test {
  protected:
@@ -99,9 +101,9 @@ TEST_F(ParentCompanyModuleTest, OnlyAFreshTokenOfThisAppForTheRequestsPlayerIsAn
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, c.status);
   }
-  const auto answer = client->Post(loopback::ParentCompanyModule::kAssignmentsPath,
-                                   Signed(Token("bx-1", kAppId, Later())), Assignments("bx-1", true).dump(),
-                                   "application/json");
+  const auto answer =
+      client->Post(loopback::ParentCompanyModule::kAssignmentsPath, Signed(Token("bx-1", kAppId, Later())),
+                   Assignments("bx-1", true).dump(), "application/json");
   ASSERT_TRUE(answer);
   const Json data = Json::parse(answer->body)["data"];
   ASSERT_EQ(data.size(), 3u) << answer->body;
@@ -127,11 +129,11 @@ TEST_F(ParentCompanyModuleTest, AMappingIsKeptAcrossARestartAndAContactOnlyForTh
   ASSERT_TRUE(again);
   EXPECT_EQ(Json::parse(again->body)["user-1"]["18"], bxid) << "kept in the state file";
 
-  const Json contact{{"client_id", "3"}, {"device_id", "device-1"}, {"locale", "zh"},
+  const Json contact{{"client_id", "3"},  {"device_id", "device-1"},      {"locale", "zh"},
                      {"platform", "GCM"}, {"product_id", "104729310558"}, {"token", "push-secret"}};
   const std::string path = std::string("/messaging/v1/app/") + kAppId + "/channel/pn/id/" + bxid;
-  const auto refused = client->Put(path, Signed(Token("bx-someone-else", kAppId, Later())), contact.dump(),
-                                   "application/json");
+  const auto refused =
+      client->Put(path, Signed(Token("bx-someone-else", kAppId, Later())), contact.dump(), "application/json");
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 401);
   const auto saved = client->Put(path, Signed(Token(bxid, kAppId, Later())), contact.dump(), "application/json");

@@ -34,7 +34,8 @@ TEST(CRMAttributeManagementServiceTest, AKeySetTwiceIsStoredOnceWithItsLastValue
     attributes.SetAttribute("region", "cn");
   }
   EXPECT_TRUE(preferences.flushed);
-  const nlohmann::json stored = nlohmann::json::parse(preferences.strings.at(CRMAttributeManagementService::CRM_ATTRIBUTES));
+  const nlohmann::json stored =
+      nlohmann::json::parse(preferences.strings.at(CRMAttributeManagementService::CRM_ATTRIBUTES));
   EXPECT_EQ(stored, (nlohmann::json{{"region", "cn"}, {"tier", "platinum"}}));
 
   CRMAttributeManagementService reread(&preferences);

@@ -21,7 +21,8 @@ TEST(MockCRMServicesTest, EachCallLogsItsLineAndNothingIsEverAnswered) {
   MockCRMUserSegmentationService segments;
   MockCRMAttributeManagementService attributes;
   int answers = 0;
-  const QuorAction<const OfferRequestSuccessEventArgs&> onOffer([&](const OfferRequestSuccessEventArgs&) { ++answers; });
+  const QuorAction<const OfferRequestSuccessEventArgs&> onOffer(
+      [&](const OfferRequestSuccessEventArgs&) { ++answers; });
   const QuorAction<const OfferRequestFailEventArgs&> onOfferFail([&](const OfferRequestFailEventArgs&) { ++answers; });
   const QuorAction<const AssignmentSuccessEventArgs&> onAssigned([&](const AssignmentSuccessEventArgs&) { ++answers; });
   const QuorAction<const AssignmentFailEventArgs&> onAssignFail([&](const AssignmentFailEventArgs&) { ++answers; });
@@ -40,7 +41,8 @@ TEST(MockCRMServicesTest, EachCallLogsItsLineAndNothingIsEverAnswered) {
       {"[MockCRMAssignmentService] RequestAssignment", [&] { assignments.RequestAssignment("r3", {}, {}); }},
       {"[MockCRMUserSegmentationService] MockCRMUserSegmentationService",
        [&] {
-         segments.FetchUserSegments([&](const std::vector<std::string>&) { ++answers; }, [&](const std::string&) { ++answers; });
+         segments.FetchUserSegments([&](const std::vector<std::string>&) { ++answers; },
+                                    [&](const std::string&) { ++answers; });
        }},
       {"[MockCRMUserSegmentationService] GetUserSegments", [&] { EXPECT_TRUE(segments.GetUserSegments().empty()); }},
       {"[MockCRMUserSegmentationService] DBG_AddSegmentsToLocalCache",

@@ -24,7 +24,9 @@ CRMOfferManagementCore::Hooks& InstalledHooks() {
   return hooks;
 }
 
-std::int64_t UnixNow() { return DateTimeExtensions::ToEpochSeconds(DateTimeUtils::DeviceUtcNow()); }
+std::int64_t UnixNow() {
+  return DateTimeExtensions::ToEpochSeconds(DateTimeUtils::DeviceUtcNow());
+}
 
 Json HistoricJson(const CRMOfferCollections& data) {
   Json historic = Json::object();
@@ -42,9 +44,13 @@ bool HasGroup(const CRMOfferCollections& data, const std::string& experimentId) 
 CRMOfferManagementCore::CRMOfferManagementCore(Hooks hooks, std::unique_ptr<CRMOfferStore> store, Logger& logger)
     : m_hooks(std::move(hooks)), m_logger(logger), m_store(std::move(store)) {}
 
-void CRMOfferManagementCore::InstallGameHooks(Hooks hooks) { InstalledHooks() = std::move(hooks); }
+void CRMOfferManagementCore::InstallGameHooks(Hooks hooks) {
+  InstalledHooks() = std::move(hooks);
+}
 
-const CRMOfferManagementCore::Hooks& CRMOfferManagementCore::GameHooks() { return InstalledHooks(); }
+const CRMOfferManagementCore::Hooks& CRMOfferManagementCore::GameHooks() {
+  return InstalledHooks();
+}
 
 bool CRMOfferManagementCore::IsValidOffer(const AVCRMOffer& offer) const {
   const auto& hook = m_hooks.isValidOffer ? m_hooks.isValidOffer : InstalledHooks().isValidOffer;
@@ -80,7 +86,7 @@ CRMOfferManagementCore::~CRMOfferManagementCore() {
 void CRMOfferManagementCore::Start() {
   _imageDownloader = std::make_unique<ImageDownloader>(*persistencyService, m_hooks.images);
   _crmRequestController = std::make_unique<CRMRequestController>(*persistencyService, *crmServiceForOffer,
-                                                                  *_icrmAssignmentService, *timerService, m_logger);
+                                                                 *_icrmAssignmentService, *timerService, m_logger);
   m_onNewOffer = QuorAction<const CRMOffer&>::Bind<&CRMOfferManagementCore::OnNewOffer>(this);
   _crmRequestController->OnNewOffer.AddListener(m_onNewOffer);
   OnStarted();
@@ -109,7 +115,9 @@ void CRMOfferManagementCore::ReloadFromSave() {
   (void)Data();
 }
 
-void CRMOfferManagementCore::Debug_ClearOffers() { SyncSaveData(); }
+void CRMOfferManagementCore::Debug_ClearOffers() {
+  SyncSaveData();
+}
 
 HistoricOffer& CRMOfferManagementCore::History(const std::string& offerId) {
   auto& historic = Data().HistoricOffers;
@@ -134,9 +142,10 @@ void CRMOfferManagementCore::MakeNewOffer(Offer offer) {
   if (!offer) {
     Json active = Json::array();
     for (const auto& running : data.ActiveOffers) active.push_back(running->ToJson());
-    const ErrorKeys keys{{"active_offers", active.dump()},
-                         {"historic_offers", HistoricJson(data).dump()},
-                         {"pending_purchase_offer", pendingPurchaseOffer ? pendingPurchaseOffer->ToJson().dump() : "null"}};
+    const ErrorKeys keys{
+        {"active_offers", active.dump()},
+        {"historic_offers", HistoricJson(data).dump()},
+        {"pending_purchase_offer", pendingPurchaseOffer ? pendingPurchaseOffer->ToJson().dump() : "null"}};
     ErrorReporting::RecordException("CRMOfferException", "Trying to create Null Offer", keys);
     return;
   }
@@ -225,8 +234,8 @@ bool CRMOfferManagementCore::ShowOffer(const Offer& given) {
   if (!offer->IsOneTime) {
     const double seconds = DateTimeUtils::ToSeconds(offer->Duration);
     const std::string id = offer->Id;
-    StartTimer(offer, seconds, [this, id](double remaining) { OnTimerUpdate(id, remaining); },
-               [this, id] { OnTimerEnd(id); });
+    StartTimer(
+        offer, seconds, [this, id](double remaining) { OnTimerUpdate(id, remaining); }, [this, id] { OnTimerEnd(id); });
     offer->RemainingTime = seconds;
     ShowButton(offer);
   }
@@ -271,7 +280,7 @@ void CRMOfferManagementCore::CancelTimer(const AVCRMOffer& offer) {
 }
 
 void CRMOfferManagementCore::StartTimer(const Offer& offer, double durationSeconds,
-                                               std::function<void(double)> onUpdate, std::function<void()> onEnd) {
+                                        std::function<void(double)> onUpdate, std::function<void()> onEnd) {
   if (!timerService || !offer) return;
   const std::string timerId = offer->TimerId;
   const std::string offerId = offer->Id;
@@ -294,8 +303,8 @@ void CRMOfferManagementCore::StartTimer(const Offer& offer, double durationSecon
 }
 
 void CRMOfferManagementCore::OnTimerUpdate(const std::string& offerId, double remainingSeconds) {
-  EventDispatcher::DispatchEvent(EVENT__OFFER_UPDATE,
-                                 {{EVENT_KEY__OFFER_ID, std::any(offerId)}, {EVENT_KEY__TIMER, std::any(remainingSeconds)}});
+  EventDispatcher::DispatchEvent(
+      EVENT__OFFER_UPDATE, {{EVENT_KEY__OFFER_ID, std::any(offerId)}, {EVENT_KEY__TIMER, std::any(remainingSeconds)}});
 }
 
 void CRMOfferManagementCore::OnTimerEnd(const std::string& offerId) {
@@ -331,7 +340,8 @@ void CRMOfferManagementCore::LoadOffers() {
     }
     const double remaining = DateTimeUtils::ToSeconds(*offer->StartDate + offer->Duration - now);
     const std::string id = offer->Id;
-    StartTimer(offer, remaining, [this, id](double left) { OnTimerUpdate(id, left); }, [this, id] { OnTimerEnd(id); });
+    StartTimer(
+        offer, remaining, [this, id](double left) { OnTimerUpdate(id, left); }, [this, id] { OnTimerEnd(id); });
     offer->RemainingTime = remaining;
     if (!buttonShown) {
       buttonShown = true;

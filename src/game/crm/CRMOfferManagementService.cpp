@@ -22,10 +22,11 @@ void CRMOfferManagementService::OnDestroying() {
   m_billingReady = 0;
 }
 
-void CRMOfferManagementService::OnBillingReady() { (void)ShowOffer(nullptr); }
+void CRMOfferManagementService::OnBillingReady() {
+  (void)ShowOffer(nullptr);
+}
 
-void CRMOfferManagementService::RegisterScheduledOffer(const std::string& schedulerExperimentId,
-                                                       const std::string&) {
+void CRMOfferManagementService::RegisterScheduledOffer(const std::string& schedulerExperimentId, const std::string&) {
   // The offer schedule is the local service's; a start-up that registers one here goes on without it.
   m_logger.Warn("RegisterScheduledOffer is not implemented by this offer service ({0})", schedulerExperimentId);
 }

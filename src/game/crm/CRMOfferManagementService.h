@@ -16,7 +16,8 @@ class CRMOfferManagementService final : public CRMOfferManagementCore {
   ~CRMOfferManagementService() override { OnDestroying(); }
 
   // Not served by this service: logged, nothing happens.
-  void RegisterScheduledOffer(const std::string& schedulerExperimentId, const std::string& offerSetExperimentId) override;
+  void RegisterScheduledOffer(const std::string& schedulerExperimentId,
+                              const std::string& offerSetExperimentId) override;
   void RequestOfferAssignment(const std::string& experimentId, const CRMAttributeMap& attributes) override;
   void RequestOffer(const std::string& experimentId, const CRMAttributeMap& attributes, OfferOverwrite overwrite,
                     UseOfferState useOfferState) override;

@@ -35,7 +35,9 @@ void MockCRMOfferManagementService::OnDestroying() {
   _crmOfferScheduleController.reset();
 }
 
-void MockCRMOfferManagementService::HoldRecordSaves() { m_records->Hold(); }
+void MockCRMOfferManagementService::HoldRecordSaves() {
+  m_records->Hold();
+}
 
 std::shared_ptr<SaveData_MockCRMOfferManagement> MockCRMOfferManagementService::ReleaseHeldRecord() {
   return m_records->Release();

@@ -21,7 +21,8 @@ class MockCRMOfferManagementService final : public CRMOfferManagementCore {
 
   explicit MockCRMOfferManagementService(Hooks hooks = {});
 
-  void RegisterScheduledOffer(const std::string& schedulerExperimentId, const std::string& offerSetExperimentId) override;
+  void RegisterScheduledOffer(const std::string& schedulerExperimentId,
+                              const std::string& offerSetExperimentId) override;
   void RequestOfferAssignment(const std::string& experimentId, const CRMAttributeMap& attributes) override;
   void RequestOffer(const std::string& experimentId, const CRMAttributeMap& attributes, OfferOverwrite overwrite,
                     UseOfferState useOfferState) override;

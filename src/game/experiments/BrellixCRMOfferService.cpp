@@ -17,7 +17,9 @@ constexpr const char* kAssignmentDisabledLog =
 constexpr const char* kAssignmentErrorLog =
     "Could not get server attributes response data from server. Will try assignment without server attributes.";
 
-void LogSuccess(Logger& logger, const std::string& raw) { logger.Info("<color=#00aa00ff>Vireq success: </color>" + raw); }
+void LogSuccess(Logger& logger, const std::string& raw) {
+  logger.Info("<color=#00aa00ff>Vireq success: </color>" + raw);
+}
 
 void LogServerError(Logger& logger, const VireqAssignmentsErrorEntry& error) {
   logger.Info("Vireq Server Error Code: {0} Message: {1}", error.code, error.message);

@@ -1,8 +1,7 @@
 #include "game/experiments/BrellixMessagingAdapter.h"
 
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/DataAccessLinks.h"
 #include "core/RoutineController.h"
@@ -37,7 +36,9 @@ BrellixMessagingAdapter::BrellixMessagingAdapter(VireqServiceSettings settings, 
   }
 }
 
-BrellixMessagingAdapter::~BrellixMessagingAdapter() { *m_alive = false; }
+BrellixMessagingAdapter::~BrellixMessagingAdapter() {
+  *m_alive = false;
+}
 
 void BrellixMessagingAdapter::Destroy() {
   if (m_preferences) m_preferences->RemoveListener(PERSISTENCY__DEVICE_TOKEN, m_onDeviceToken);

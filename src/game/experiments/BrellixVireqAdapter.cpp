@@ -153,7 +153,8 @@ void BrellixVireqAdapter::GetAssignments(const std::string& requestId, const std
   m_logger.Info("{0}", RestUtils::CreateCallLogString(kTypeName, "POST", kEndpointName, url, "0"));
   m_http->Post(
       url, std::string_view(body),
-      [this, requestId, url, onSuccess = std::move(onSuccess), onError = std::move(onError)](const ResponseData& answer) {
+      [this, requestId, url, onSuccess = std::move(onSuccess),
+       onError = std::move(onError)](const ResponseData& answer) {
         m_logger.Info("{0}", RestUtils::CreateResponseLogString(kTypeName, kEndpointName, url, answer.ErrorType,
                                                                 answer.ErrorMessage));
         Parsed parsed = TryToParseResponse(answer);

@@ -187,7 +187,8 @@ TEST_F(PreferenceOfferServiceTest, TheGamesRequestsGoThroughTheRequestController
   Offers().RegisterScheduledOffer("av_camp_entry_offer_schedule", "av_camp_entry_offer_set");
   Offers().RequestOfferFromOfferSet("av_camp_entry_offer_set");
   EXPECT_EQ(offerService.sent.size(), 2u);
-  EXPECT_TRUE(log.Contains("RegisterScheduledOffer is not implemented by this offer service (av_camp_entry_offer_schedule)"));
+  EXPECT_TRUE(
+      log.Contains("RegisterScheduledOffer is not implemented by this offer service (av_camp_entry_offer_schedule)"));
 }
 
 TEST_F(PreferenceOfferServiceTest, DebugClearingEmptiesEveryStoredCollection) {
@@ -198,7 +199,8 @@ TEST_F(PreferenceOfferServiceTest, DebugClearingEmptiesEveryStoredCollection) {
     SCOPED_TRACE(key);
     EXPECT_EQ(Stored(key), Json::array());
   }
-  for (const char* key : {Store::PERSISTENCY__HISTORIC_CRM_OFFERS, Store::PERSISTENCY__HISTORIC_CRM_SEEN_OFFER_GROUPS}) {
+  for (const char* key :
+       {Store::PERSISTENCY__HISTORIC_CRM_OFFERS, Store::PERSISTENCY__HISTORIC_CRM_SEEN_OFFER_GROUPS}) {
     SCOPED_TRACE(key);
     EXPECT_EQ(Stored(key), Json::object());
   }

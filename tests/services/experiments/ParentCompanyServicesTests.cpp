@@ -111,7 +111,8 @@ class Push final : public AbstractService, public IPushNotificationService {
   void Awake() override {}
   void Start() override {}
   void Destroy() override {}
-  void SetExternalUserId(const std::string&, const std::map<std::string, std::string>&, ExternalUserIdCallback) override {}
+  void SetExternalUserId(const std::string&, const std::map<std::string, std::string>&,
+                         ExternalUserIdCallback) override {}
   void Register() override {}
   bool HasPermission() override { return permission; }
   bool IsAvailable() override { return available; }
@@ -179,7 +180,8 @@ class ParentCompanyTest : public ::testing::Test {
   // "success <bxid>" or "error" of one mapping.
   std::string Map(BXIDService& service) {
     std::string outcome;
-    service.GetBXID([&](const std::string& id) { outcome = "success " + id; }, [&](const std::string&) { outcome = "error"; });
+    service.GetBXID([&](const std::string& id) { outcome = "success " + id; },
+                    [&](const std::string&) { outcome = "error"; });
     Pump([&] { return !outcome.empty(); });
     return outcome;
   }
@@ -361,8 +363,8 @@ TEST(BrellixVireqAdapterTest, AnAnswerIsParsedOrBecomesTheErrorTheHandlersGet) {
       {"an empty body", HttpError::None, "", "", false, 10000, "INVALID_JSON"},
       {"no JSON", HttpError::None, "", "<html>", false, 10000, "INVALID_JSON"},
       {"an HTTP error without a message", HttpError::Client, "", "gone", false, 10000, "UNKNOWN"},
-      {"an error message that is an error answer", HttpError::Client, R"({"errorCode": 42, "errorMessage": "no"})",
-       "", false, 42, "no"},
+      {"an error message that is an error answer", HttpError::Client, R"({"errorCode": 42, "errorMessage": "no"})", "",
+       false, 42, "no"},
       {"an error message that is no JSON", HttpError::Client, "HTTP/1.1 500 Internal Server Error", "oops", false,
        10000, "oops"},
   };
@@ -424,7 +426,9 @@ TEST(BrellixCRMOfferServiceTest, AGameWideAnswerKeepsTheEntriesWhoseExperimentCo
        {"av_camp_entry_offer_2_offer"},
        ""},
       {"an entry without an experiment is kept", {entry("", "A")}, {"_offer"}, ""},
-      {"the only matching entry has an error", {entry("av_camp_entry_offer", "", "NO_OFFER"), entry("x", "A")}, {},
+      {"the only matching entry has an error",
+       {entry("av_camp_entry_offer", "", "NO_OFFER"), entry("x", "A")},
+       {},
        "NO_OFFER"},
       {"everything filtered out", {entry("av_other", "A"), entry("av_more", "B")}, {}, ""},
       {"several offers in answer order",
@@ -506,7 +510,8 @@ TEST_F(ParentCompanyTest, ThePushContactIsRegisteredUnderTheBxidOnlyWithPermissi
   EXPECT_EQ(contact["client_id"], "3");
   EXPECT_EQ(contact["locale"], "zh");
   EXPECT_EQ(contact["product_id"], "104729310558");
-  EXPECT_EQ(server.Record().Entries().back().path, std::string("/messaging/v1/app/") + kAppId + "/channel/pn/id/" + bxid.id);
+  EXPECT_EQ(server.Record().Entries().back().path,
+            std::string("/messaging/v1/app/") + kAppId + "/channel/pn/id/" + bxid.id);
   EXPECT_EQ(server.Record().Entries().back().method, "PUT");
   EXPECT_FALSE(log.Contains("push-token-1")) << "the push token is not logged";
 
