@@ -5,7 +5,6 @@
 
 #include "app/DataAccessLinks.h"
 #include "core/RoutineController.h"
-#include "game/experiments/VireqToken.h"
 #include "net/HttpError.h"
 #include "net/Logger.h"
 #include "net/RestUtils.h"
@@ -54,12 +53,8 @@ std::string BrellixMessagingAdapter::GetURL(const std::string& bxid) const {
 }
 
 HttpHeaders BrellixMessagingAdapter::CreateHeaders(const std::string& bxid) const {
-  const std::string token = VireqToken::Sign(m_settings.GetSecret(), bxid, m_settings.appId,
-                                             VireqToken::NowUnixSeconds() + VireqToken::kLifetimeSeconds);
-  return {{"Authorization", "token " + token},
-          {"app-id", m_settings.appId},
-          {"auth-type", "user"},
-          {"content-type", "application/json"}};
+  // The expiry is counted in UTC seconds, so a device's time zone does not move it.
+  return VireqSignedHeaders(m_settings, bxid);
 }
 
 std::string BrellixMessagingAdapter::CreateBody(const std::string& token) const {

@@ -7,7 +7,6 @@
 #include "core/DateTimeUtils.h"
 #include "core/JsonInteger.h"
 #include "core/RoutineController.h"
-#include "game/experiments/VireqToken.h"
 #include "net/HttpError.h"
 #include "net/Logger.h"
 #include "net/RestUtils.h"
@@ -106,12 +105,7 @@ void BrellixVireqAdapter::SetRequestBase(VireqGetAssignmentsRequest& request, co
 
 HttpHeaders BrellixVireqAdapter::CreateHeaders(const std::string& bxid) const {
   // The expiry is counted in UTC seconds, so a device's time zone does not move it.
-  const std::string token = VireqToken::Sign(m_settings.GetSecret(), bxid, m_settings.appId,
-                                             VireqToken::NowUnixSeconds() + VireqToken::kLifetimeSeconds);
-  return {{"Authorization", "token " + token},
-          {"app-id", m_settings.appId},
-          {"auth-type", "user"},
-          {"content-type", "application/json"}};
+  return VireqSignedHeaders(m_settings, bxid);
 }
 
 BrellixVireqAdapter::Parsed BrellixVireqAdapter::TryToParseResponse(const ResponseData& answer) {
