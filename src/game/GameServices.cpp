@@ -41,7 +41,15 @@
 #include "services/QVAnalyticsHelper.h"
 #include "game/GameDensHooks.h"
 #include "game/ReportManagerHooks.h"
+#include "game/experiments/BrellixCRMOfferService.h"
+#include "game/experiments/BrellixMessagingAdapter.h"
+#include "game/experiments/BrellixVireqAdapter.h"
 #include "game/experiments/QVABTestUtils.h"
+#include "game/experiments/VireqAssignmentsClient.h"
+#include "game/crm/CRMOfferManagementService.h"
+#include "services/BXIDService.h"
+#include "app/DataAccessLinks.h"
+#include "platform/ui/LocalizationRuntime.h"
 #include "game/experiments/QVExperimentService.h"
 #include "game/experiments/QVExperimentState.h"
 #include "game/offers/TimedBundleOffers.h"
@@ -459,9 +467,89 @@ CRMServiceSettings ReadCRMServiceSettings(const std::filesystem::path& restFile)
   return settings;
 }
 
+namespace {
+
+std::string& ParentCompanyServerOverride() {
+  static std::string url;
+  return url;
+}
+
+// The parent company's services to bind, read once the settings are known; none: the local ones.
+struct ParentCompanyBinding {
+  VireqServiceSettings settings;
+  std::string pushProductId;
+};
+
+std::optional<ParentCompanyBinding>& ParentBinding() {
+  static std::optional<ParentCompanyBinding> binding;
+  return binding;
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The app id and signing values from the settings, the address from the override. Unusable
+// settings are reported and leave the local services bound.
+void ReadParentCompanyBinding(const std::filesystem::path& contentDir) {
+  ParentBinding().reset();
+  if (ParentCompanyServerOverride().empty()) return;
+  const std::string settingsText = FileText(contentDir / "config" / "settings.json");
+  const nlohmann::json rest{{"vireq", {{"url", ParentCompanyServerOverride()}}}};
+  VireqSettingsResult parsed = ParseVireqServiceSettings(settingsText, rest.dump());
+  if (!parsed.settings) {
+    ErrorReporting::RecordException("ParentCompanySettingsInvalid",
+                                    parsed.error + "; the local CRM services stay bound");
+    return;
+  }
+  ParentCompanyBinding binding{std::move(*parsed.settings), {}};
+  const nlohmann::json settings = nlohmann::json::parse(settingsText, nullptr, false);
+  const nlohmann::json::json_pointer product("/pushMessaging/senderProjectNumber");
+  if (settings.is_object() && settings.contains(product) && settings.at(product).is_string())
+    binding.pushProductId = settings.at(product).get<std::string>();
+  ParentBinding() = std::move(binding);
+}
+
+// The push registration with the parent company, over the services it finds when it runs.
+std::shared_ptr<IMessagingAdapter> ParentMessagingAdapter(const ParentCompanyBinding& parent) {
+  BrellixMessagingAdapter::Sources push;
+  push.push = []() -> IPushNotificationService* {
+    return ServiceLocator::Instance().HasService<MockPushNotificationService>()
+               ? &QVServices::GetPushNotificationService<MockPushNotificationService>()
+               : nullptr;
+  };
+  push.bxid = []() -> IBXIDService* {
+    return ServiceLocator::Instance().HasService<IBXIDService>() ? &QVServices::GetBXIDService() : nullptr;
+  };
+  push.deviceId = [] { return DataAccessLinks().DeviceId(); };
+  push.locale = [] { return platform::LocalizationRuntime::CurrentLanguageCode(); };
+  IPersistencyService* preferences =
+      ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+  return std::make_shared<BrellixMessagingAdapter>(parent.settings, parent.pushProductId, std::move(push), preferences);
+}
+
+}  // namespace
+
+bool SetParentCompanyServerUrl(const std::string& url, std::string* problem) {
+  if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
+    if (problem) *problem = "a parent company address is https, or http to 127.0.0.1, [::1] or localhost";
+    return false;
+  }
+  ParentCompanyServerOverride() = url;
+  return true;
+}
+
 ServiceBatch GameServices::CreateGameServices(const Registration& registration) {
   const ChinaRemoteService::Config partner{QVServices::APP_ID, registration.userId, "android", registration.appVersion};
-  auto bxid = std::make_shared<MockBxidService>();
+  const std::optional<ParentCompanyBinding>& parent = ParentBinding();
+  std::shared_ptr<IBXIDService> bxid;
+  if (parent)
+    bxid = std::make_shared<BXIDService>(parent->settings.baseUrl);
+  else
+    bxid = std::make_shared<MockBxidService>();
   auto assignments = std::make_shared<MockVireqAssignementsAdapter>();
   // The partner login over the partner SDK, telling the China back end of each login.
   auto yuvanetAuth = std::make_shared<YuvaloYuvanetAuthAndroidService>(partner, m_chinaBackendUrl);
@@ -478,6 +566,27 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   crm.appId = QVServices::APP_ID;
   crm.appVersion = registration.appVersion;
   crm.platform = "android";
+
+  // The local CRM services as shipped, or the parent company's: one assignments client for offers and
+  // assignments, the preference-backed offer service over them, and the push registration under the
+  // player's BXID.
+  std::shared_ptr<ICRMOfferService> offerService;
+  std::shared_ptr<ICRMAssignmentService> assignmentService;
+  std::shared_ptr<ICRMOfferManagementService> offerManagement;
+  std::shared_ptr<MessagingService> messaging;
+  if (parent) {
+    auto vireq = std::make_shared<BrellixVireqAdapter>(parent->settings, BrellixVireqUtils::EnvironmentDevelopment);
+    offerService = std::make_shared<BrellixCRMOfferService>(vireq);
+    assignmentService = std::make_shared<BrellixCRMAssignmentService>(vireq);
+    offerManagement = std::make_shared<CRMOfferManagementService>();
+    messaging = std::make_shared<MessagingService>(
+        std::vector<std::shared_ptr<IMessagingAdapter>>{ParentMessagingAdapter(*parent)});
+  } else {
+    offerService = std::make_shared<MockCRMOfferService>();
+    assignmentService = std::make_shared<MockCRMAssignmentService>();
+    offerManagement = std::make_shared<MockCRMOfferManagementService>();
+    messaging = std::make_shared<MessagingService>();
+  }
 
   ServiceBatch batch;
   std::shared_ptr<ISocialModuleFriendService> friends;
@@ -497,9 +606,9 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
       .Add<IAuthenticationService>(std::make_shared<ChinaAuthenticationService>())
       .Add<INkStorageService>(std::make_shared<NkStorageService>())
       .Add<IChinaEventService>(std::make_shared<ChinaEventService>(partner, m_eventSettings))
-      .Add<ICRMOfferService>(std::make_shared<MockCRMOfferService>())
-      .Add<ICRMAssignmentService>(std::make_shared<MockCRMAssignmentService>())
-      .Add<ICRMOfferManagementService>(std::make_shared<MockCRMOfferManagementService>())
+      .Add<ICRMOfferService>(offerService)
+      .Add<ICRMAssignmentService>(assignmentService)
+      .Add<ICRMOfferManagementService>(offerManagement)
       .Add<ICRMAttributeManagementService>(std::make_shared<MockCRMAttributeManagementService>())
       .Add<ICRMUserSegmentationService>(std::make_shared<MockCRMUserSegmentationService>())
       .Add<IKVStoreService>(std::make_shared<KVStoreService>(partner, m_kvStoreSettings))
@@ -511,7 +620,7 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
       .Add<IChinaBillingService>(billing)
       .Add<ICRMService>(std::make_shared<CRMService>(crm))
       .Add<IAssetBundleService>(std::make_shared<AssetBundleService>())
-      .Add<IMessagingService>(std::make_shared<MessagingService>())
+      .Add<IMessagingService>(messaging)
       .Add<IPictovellService>(std::make_shared<PictovellService>(m_reportSettings))
       .Add<IPerformanceReportingService>(std::make_shared<PerformanceReportingService>())
       .Add<IBXIDService>(bxid)
@@ -683,6 +792,7 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
   setup.coreServices =
       std::make_shared<GameCoreServiceFactory>(ReadABTestServerSettings(contentDir / "config" / "rest.json"),
                                                ReadSdkSettings(settingsFile));
+  ReadParentCompanyBinding(contentDir);
   setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile),
                                                      ReadChinaEventServiceSettings(contentDir / "config" / "rest.json"),
                                                      ReadKVStoreServiceSettings(contentDir / "config" / "rest.json"),

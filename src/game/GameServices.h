@@ -103,6 +103,11 @@ CRMServiceSettings ReadCRMServiceSettings(const std::filesystem::path& restFile)
 // A CRM service for every environment in place of the REST settings' addresses (empty: none). False
 // with the reason for an address that is neither https nor http to a loopback host.
 bool SetCRMServerUrl(const std::string& url, std::string* problem);
+// Binds the parent company's own services against that base address in place of the local ones:
+// the player-id mapping, the offer and assignment requests, the preference-backed offer service and
+// the push registration (empty: the local services, as shipped). False with the reason for an
+// address that is neither https nor http to a loopback host.
+bool SetParentCompanyServerUrl(const std::string& url, std::string* problem);
 // The compliance server for every environment in place of the production address (empty: the
 // client's own). False with the reason for an address that is neither https nor http to a loopback
 // host. Only the full compliance service calls it.

@@ -60,6 +60,7 @@
 #include "game/crm/Component_NGUI_CRMOfferMenu.h"
 #include "game/crm/CRMOfferServiceHooks.h"
 #include "game/crm/Modal_CRMOffer.h"
+#include "game/crm/CRMOfferManagementService.h"
 #include "game/crm/MockCRMOfferManagementService.h"
 #include "game/Level.h"
 #include "platform/android/AndroidIntent.h"
@@ -525,6 +526,11 @@ int RunHost(const HostOptions& options) {
     return 1;
   }
 
+  if (!ashvale::SetParentCompanyServerUrl(options.parentCompanyServer, &problem)) {
+    platform::EngineLog::LogError("Host: the --parent-company-server URL cannot be used: " + problem);
+    return 1;
+  }
+
   if (!ashvale::SetComplianceServerUrl(options.complianceServer, &problem)) {
     platform::EngineLog::LogError("Host: the --compliance-server URL cannot be used: " + problem);
     return 1;
@@ -584,6 +590,7 @@ int RunHost(const HostOptions& options) {
   ashvale::Logger::Factory::Create<ashvale::AppsFlyerDeeplinkEvent>().SetLevel(ashvale::LogLevel::Debug);
   // The personalised offers' admissions, expiries and request queue (Info lines) stay in the log too.
   ashvale::Logger::Factory::Create<ashvale::MockCRMOfferManagementService>().SetLevel(ashvale::LogLevel::Info);
+  ashvale::Logger::Factory::Create<ashvale::CRMOfferManagementService>().SetLevel(ashvale::LogLevel::Info);
   static const HostAnalyticsProbe s_analyticsProbe;
   ashvale::QVAnalyticsHelper::SetGameProbe(&s_analyticsProbe);
 

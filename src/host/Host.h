@@ -64,6 +64,8 @@ struct HostOptions {
   std::string reportServer;
   // The CRM service (redeem codes and gifts), in place of the REST settings' addresses.
   std::string crmServer;
+  // The parent company's services bound against this address in place of the local CRM services.
+  std::string parentCompanyServer;
   // The compliance server's base URL ("http://127.0.0.1:PORT") for every environment, called by the
   // full compliance service only; empty: its production address.
   std::string complianceServer;

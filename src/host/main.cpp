@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
   cli.add_option("--crm-server", options.crmServer,
                  "Base URL of the CRM service of redeem codes and gifts (https, or http only to this machine), "
                  "e.g. http://127.0.0.1:7420");
+  cli.add_option("--parent-company-server", options.parentCompanyServer,
+                 "Base URL of the parent company's id mapping, offer assignments and push registration (https, or "
+                 "http only to this machine); binds those services and the preference-backed offer service in "
+                 "place of the local CRM services");
   cli.add_option("--compliance-server", options.complianceServer,
                  "Base URL of the compliance server (https, or http only to this machine), e.g. "
                  "http://127.0.0.1:7430; the shipped fixed-answer compliance service does not call it");

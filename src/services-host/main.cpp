@@ -3,7 +3,7 @@
 // ("profanity http://127.0.0.1:PORT" when the settings hold the filter's app id and token pair,
 // "kvstore ..." with --kv-store, "events ..." with --events, "accounts ..." with --accounts,
 // "compliance ..." with --compliance, "reports ..." with --reports, "crm ..." with --crm,
-// "abtest ...", "china-backend ...", "analytics ...", then
+// "parent ..." with --parent, "abtest ...", "china-backend ...", "analytics ...", then
 // "game-server ..."), keeps their state in the state folder (the game server's accounts, the
 // collection store's database), and runs
 // until it gets SIGINT or SIGTERM.
@@ -36,6 +36,7 @@
 #include "EventServiceModule.h"
 #include "GameServerModule.h"
 #include "KVStoreModule.h"
+#include "ParentCompanyModule.h"
 #include "ProfanityFilterModule.h"
 #include "StorageModule.h"
 
@@ -197,6 +198,16 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 65535));
   cli.add_option("--profanity-words", profanityWordsFile, "The words the profanity filter finds (one a line)")
       ->check(CLI::ExistingFile);
+  int parentPort = 0;
+  std::string parentSampleFile;
+  cli.add_option("--parent-port", parentPort,
+                 "Port of the parent company's id mapping, offer assignments and push registration (0: any free port)")
+      ->check(CLI::Range(0, 65535));
+  cli.add_option("--parent", parentSampleFile,
+                 "Run the parent company's services on this sample of experiments; the app id and token pair "
+                 "come from the --settings file")
+      ->check(CLI::ExistingFile)
+      ->needs(settingsOption);
   int analyticsPort = 0;
   std::string analyticsAnswer = "ok";
   cli.add_option("--analytics-port", analyticsPort, "Port of the analytics collector (0: any free port)")
@@ -467,6 +478,24 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The parent company's services, checking the tokens under the settings' pair.
+  std::optional<loopback::ParentCompanyModule> parentCompany;
+  if (!parentSampleFile.empty()) {
+    loopback::ProfanityFilterModule::Options signing;
+    if (!ReadProfanityFilterOptions(settingsFile, signing)) {
+      std::cerr << "ashvale-services: the settings file has no /crm/brellixAppId, /brellixViReq/sharedSecret and "
+                   "/brellixViReq/seed for the parent company's services\n";
+      return 1;
+    }
+    parentCompany.emplace(loopback::ParentCompanyModule::Options{signing.appId, signing.seed, signing.sharedSecret,
+                                                                 state / "parent.json", parentSampleFile});
+    if (!parentCompany->StateProblem().empty()) {
+      std::cerr << "ashvale-services: " << parentCompany->StateProblem() << "\n";
+      return 1;
+    }
+    parentCompany->Record().SetLogFile((state / "parent-requests.log").string());
+  }
+
   // The analytics collector, answering as --analytics-answer says.
   loopback::AnalyticsCollectorModule analytics;
   loopback::AnalyticsCollectorModule::State analyticsState;
@@ -479,6 +508,7 @@ int main(int argc, char** argv) {
 
   // Stops every module; one not started (or not asked for) has nothing to stop.
   const auto stopAll = [&] {
+    if (parentCompany) parentCompany->Stop();
     if (crmService) crmService->Stop();
     if (reportService) reportService->Stop();
     analytics.Stop();
@@ -554,6 +584,12 @@ int main(int argc, char** argv) {
     stopAll();
     return 1;
   }
+  if (parentCompany && !parentCompany->Start(kAddress, parentPort, &error)) {
+    std::cerr << "ashvale-services: the parent company's services cannot listen on " << kAddress << ":" << parentPort
+              << ": " << error << "\n";
+    stopAll();
+    return 1;
+  }
   if (!analytics.Start(kAddress, analyticsPort, &error)) {
     std::cerr << "ashvale-services: the analytics collector cannot listen on " << kAddress << ":" << analyticsPort
               << ": " << error << "\n";
@@ -565,6 +601,7 @@ int main(int argc, char** argv) {
   std::cout << "analytics " << analytics.BaseUrl() << std::endl;
   if (reportService) std::cout << "reports " << reportService->BaseUrl() << std::endl;
   if (crmService) std::cout << "crm " << crmService->BaseUrl() << std::endl;
+  if (parentCompany) std::cout << "parent " << parentCompany->BaseUrl() << std::endl;
   // The game server's line last: a reader that waits for it then has every other.
   std::cout << "china-backend " << chinaBackend.BaseUrl() << std::endl;
   if (accountService) std::cout << "accounts " << accountService->BaseUrl() << std::endl;

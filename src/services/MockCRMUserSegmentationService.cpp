@@ -13,4 +13,12 @@ std::vector<std::string> MockCRMUserSegmentationService::GetUserSegments() const
   return {};
 }
 
+void MockCRMUserSegmentationService::DBG_AddSegmentsToLocalCache(const std::vector<std::string>&) {
+  platform::EngineLog::Log("[MockCRMUserSegmentationService] DBG_AddSegmentsToLocalCache");
+}
+
+void MockCRMUserSegmentationService::DBG_ClearLocalUserSegmentsCache() {
+  platform::EngineLog::Log("[MockCRMUserSegmentationService] DBG_ClearLocalUserSegmentsCache");
+}
+
 }  // namespace ashvale

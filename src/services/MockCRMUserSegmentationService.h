@@ -21,6 +21,9 @@ class MockCRMUserSegmentationService final : public AbstractService, public ICRM
   void FetchUserSegments(SegmentsCallback onSuccess, ErrorCallback onError) override;
   // Logs the request; no segments.
   std::vector<std::string> GetUserSegments() const override;
+  // Debug entries: they only log.
+  void DBG_AddSegmentsToLocalCache(const std::vector<std::string>& segments);
+  void DBG_ClearLocalUserSegmentsCache();
 };
 
 }  // namespace ashvale

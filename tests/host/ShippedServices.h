@@ -49,7 +49,8 @@ class ShippedServices {
         (content / "config" / "abtest" / "shop-v2.json").string() + "' --events '" + events.string() +
         "' --rest '" + (content / "config" / "rest.json").string() + "' --kv-store '" +
         (content / "config" / "kvstore.json").string() + "' --profanity-words '" +
-        (content / "Data" / "ProfanityWords.txt").string() + "' --accounts --compliance --reports --crm '" + (content / "config" / "crm.json").string() + "'" + extraArguments + " > '" + m_out.string() + "' 2>&1";
+        (content / "Data" / "ProfanityWords.txt").string() + "' --accounts --compliance --reports --crm '" + (content / "config" / "crm.json").string() + "' --parent '" +
+        (content / "config" / "parent.json").string() + "'" + extraArguments + " > '" + m_out.string() + "' 2>&1";
     m_process = std::make_unique<testing_support::ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command});
     // The game server's address comes last, once every module listens; a loaded machine may take a
     // while to start them.
@@ -79,6 +80,9 @@ class ShippedServices {
   std::string ReportService() const { return Address("reports"); }
   // The CRM service's address.
   std::string CRMService() const { return Address("crm"); }
+
+  // The parent company's services' address (the game binds them only with --parent-company-server).
+  std::string ParentCompany() const { return Address("parent"); }
 
   // The loopback game server's address alone, for runs that bring their own other services.
   std::string GameServer() const { return Address("game-server"); }

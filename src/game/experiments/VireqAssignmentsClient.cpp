@@ -69,14 +69,19 @@ VireqAssignmentsClient::VireqAssignmentsClient(VireqServiceSettings settings, st
   if (!m_http) throw std::invalid_argument("The assignments client needs an HTTP adapter");
 }
 
-HttpHeaders VireqAssignmentsClient::MakeHeaders(const std::string& playerId, const std::string& source) const {
-  const std::string token = VireqToken::Sign(m_settings.GetSecret(), playerId, m_settings.appId,
+HttpHeaders VireqSignedHeaders(const VireqServiceSettings& settings, const std::string& playerId) {
+  const std::string token = VireqToken::Sign(settings.GetSecret(), playerId, settings.appId,
                                              VireqToken::NowUnixSeconds() + VireqToken::kLifetimeSeconds);
   return {{"Authorization", "token " + token},
-          {"app-id", m_settings.appId},
+          {"app-id", settings.appId},
           {"auth-type", "user"},
-          {"content-type", "application/json"},
-          {"x-vireq-source", source}};
+          {"content-type", "application/json"}};
+}
+
+HttpHeaders VireqAssignmentsClient::MakeHeaders(const std::string& playerId, const std::string& source) const {
+  HttpHeaders headers = VireqSignedHeaders(m_settings, playerId);
+  headers.emplace("x-vireq-source", source);
+  return headers;
 }
 
 Json VireqAssignmentsClient::Body(const std::string& playerId,

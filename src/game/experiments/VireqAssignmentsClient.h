@@ -37,6 +37,11 @@ struct [[nodiscard]] VireqSettingsResult {
 };
 VireqSettingsResult ParseVireqServiceSettings(std::string_view settingsJson, std::string_view restJson);
 
+// The signed headers of every call to the parent company's services for that player:
+// "Authorization" "token <token expiring in 24 h>", "app-id", "auth-type" "user" and "content-type"
+// "application/json".
+HttpHeaders VireqSignedHeaders(const VireqServiceSettings& settings, const std::string& playerId);
+
 // The assignments request of the manager and of the adapter, its headers and its answers. In this
 // edition the game sends none; the profanity filter shares the token.
 class VireqAssignmentsClient {
