@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "ArcadiaPlayer.h"
 #include "CampPlaying.h"
+#include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "TermsAccepted.h"
 #include "ShippedServices.h"
@@ -31,6 +33,9 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "game/crm/ModalCRMOfferBundleDefinition.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/IModalDialog.h"
 
 namespace {
 
@@ -131,9 +136,11 @@ TEST(CRMOffersHost, TheWorldMapAfterAFirstWinAsksForTheLevelsOffer) {
   EXPECT_TRUE(UnexpectedErrors(log).empty()) << ::testing::PrintToString(UnexpectedErrors(log));
 }
 
-// What one start showed: the UI a second after the camp is played, the log and its errors.
+// What one start showed: the UI a second after the camp is played and while the offer's dialog was
+// up (empty: it never was), the log and its errors.
 struct StarterRun {
   std::string dump;
+  std::string offerDump;
   std::vector<std::string> log;
   std::vector<std::string> errors;
   int exit = -1;
@@ -168,7 +175,7 @@ std::vector<std::string> SavedActiveOffers(const std::filesystem::path& dataDir,
 // singletons behind), reporting back through a file. A later start runs on the device's clock
 // alone: the loopback time endpoint answers the real time.
 StarterRun PlayStarter(const host_test::ShippedServices& services, const std::filesystem::path& dir, double utcStart,
-                       bool withTimeEndpoint) {
+                       bool withTimeEndpoint, const std::string& script = {}) {
   const std::filesystem::path report = dir / "run.json";
   std::filesystem::remove(report);
   const pid_t child = fork();
@@ -186,16 +193,27 @@ StarterRun PlayStarter(const host_test::ShippedServices& services, const std::fi
       options.utcStart = utcStart;
       UseServices(options, services);
       if (!withTimeEndpoint) options.timeEndpoint.clear();
+      if (!script.empty()) options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / (script + ".touch");
       int campFrame = -1;
       std::string dump;
+      std::string offerDump;
+      int offerFrames = 0;
       options.beforeFrame = [&](int frame) {
         std::this_thread::sleep_for(std::chrono::milliseconds(!Game::IsLoaded() ? 2 : 10));
         if (campFrame < 0 && host_test::CampPlaying()) campFrame = frame;
-        if (campFrame >= 0 && frame == campFrame + 20 && platform::Engine::Current())
-          dump = platform::UIDump::Text(*platform::Engine::Current());
+        platform::Engine* engine = platform::Engine::Current();
+        if (campFrame < 0 || !engine) return;
+        if (frame == campFrame + 20) dump = platform::UIDump::Text(*engine);
+        // The dialog once it has stayed on top for half a second.
+        const ashvale::IModalDialog* shown = ashvale::PopupManager::CurrentDialog();
+        const bool offerUp = shown && shown->IsShowing() &&
+                             ashvale::PopupManager::IsShowing(ashvale::ModalCRMOfferBundleDefinition::kTemplate);
+        offerFrames = offerUp ? offerFrames + 1 : 0;
+        if (offerFrames == 10 && offerDump.empty()) offerDump = platform::UIDump::Text(*engine);
       };
       seen["exit"] = host_test::RunHostTermsAccepted(options);
       seen["dump"] = dump;
+      seen["offerDump"] = offerDump;
       std::vector<std::string> lines;
       for (const auto& entry : log.Entries()) lines.push_back(entry.message);
       seen["log"] = lines;
@@ -214,26 +232,36 @@ StarterRun PlayStarter(const host_test::ShippedServices& services, const std::fi
   }
   const nlohmann::json seen = nlohmann::json::parse(text);
   run.dump = seen["dump"].get<std::string>();
+  run.offerDump = seen["offerDump"].get<std::string>();
   run.log = seen["log"].get<std::vector<std::string>>();
   run.errors = seen["errors"].get<std::vector<std::string>>();
   run.exit = seen["exit"].get<int>();
   return run;
 }
 
-// Off until a play brings a new camp to the starter pack's dragon power (20) before a camp load: a
-// threshold a fresh camp (0) meets shows the offer's dialog over every other camp play's first
-// visit. With the threshold at 0 the three starts pass as written.
-TEST(CRMOffersHost, DISABLED_TheCampShowsTheStarterOfferWhichRunsOnAfterARestartAndExpiresAfterItsEnd) {
+// The starter pack asks for a camp of dragon power 10: a new camp has one dragon (5) and three eggs,
+// whose hatch brings the second. The camp's load counts the power the camp was saved with, so the
+// offer comes at the first camp visit after the hatch.
+TEST(CRMOffersHost, TheCampShowsTheStarterOfferWhichRunsOnAfterARestartAndExpiresAfterItsEnd) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-crm-starter-host");
   host_test::ShippedServices services(dir);
   ASSERT_TRUE(services.Started()) << services.Output();
+  // The hatch, as the content's touch script plays it.
+  int hatched = -1;
+  const std::string hatch = host_test::RunShippedGame(dir / "data", services.GameArguments(), "Level_Home", 400,
+                                                      "camp_dens_unlock", dir / "hatch.log", &hatched);
+  ASSERT_EQ(hatched, 0);
+  ASSERT_NE(hatch.find("unlocks the dens (threshold 10)"), std::string::npos) << "the second dragon hatched";
+  EXPECT_EQ(host_test::Count(hatch, "Creating offer"), 0u) << "the camp had one dragon when it loaded";
   const double start = std::floor(
       std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
 
-  const StarterRun first = PlayStarter(services, dir, start, true);
+  // The next visit: the offer is made at the camp's load; its dialog is read after the tip over it.
+  const StarterRun first = PlayStarter(services, dir, start, true, "camp_crm_starter_offer");
   ASSERT_EQ(first.exit, 0);
   EXPECT_EQ(Count(first.log, "Creating offer starter_pack_1 from experiment av_limited_time_offer_starter_pack contains 2 items"), 1);
-  EXPECT_NE(first.dump.find("ModalDialog_CRMOffer"), std::string::npos) << first.dump;
+  EXPECT_NE(first.offerDump.find("ModalDialog_CRMOffer(Clone)"), std::string::npos) << first.offerDump;
+  EXPECT_NE(first.offerDump.find("PackName UILabel \"Starter Pack\""), std::string::npos) << first.offerDump;
   EXPECT_NE(first.dump.find("CRMOfferButton"), std::string::npos) << "the HUD shows the running offer";
   EXPECT_GE(OfferEvents(first.log, "visible", "starter_pack_1"), 1);
   EXPECT_EQ(SavedActiveOffers(dir / "data", dir), std::vector<std::string>{"starter_pack_1"});
