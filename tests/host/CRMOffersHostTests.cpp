@@ -313,11 +313,13 @@ TEST(CRMOffersHost, TheCampShowsTheStarterOfferWhichRunsOnAfterARestartAndExpire
   std::filesystem::remove_all(dir);
 }
 
-// The starter offer bought from its HUD button for real money. The visit after the hatch shows and
-// closes the offer; on the next the button opens its dialog and Buy pays through the store's
+// The starter offer bought from its HUD button for real money, and the baby dragons offer its dragon
+// brings the camp to (dragon power 15) bought for gems. The visit after the hatch shows and closes
+// the starter offer; on the next the button opens its dialog and Buy pays through the store's
 // partner: the dragon and the chest land in the camp and the button goes. The visit after that
-// brings the offer back neither on the button nor in a dialog, and keeps what was bought.
-TEST(CRMOffersHost, TheStarterOfferIsBoughtFromItsButtonThroughTheStoreAndDoesNotComeBack) {
+// shows the baby dragons, a one-time gem offer, whose Buy charges the gems and lands its objects.
+// The last visit brings neither back and keeps what was bought.
+TEST(CRMOffersHost, TheStarterOfferIsBoughtThroughTheStoreAndTheBabyDragonsForGemsAndNeitherComesBack) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-crm-buy-host");
   host_test::ShippedServices services(dir);
   ASSERT_TRUE(services.Started()) << services.Output();
@@ -326,7 +328,8 @@ TEST(CRMOffersHost, TheStarterOfferIsBoughtFromItsButtonThroughTheStoreAndDoesNo
   const StarterRun shown = PlayStarter(services, dir, start, true, "camp_crm_starter_offer");
   ASSERT_EQ(shown.exit, 0);
   ASSERT_EQ(Count(shown.log, "Creating offer starter_pack_1"), 1);
-  const std::size_t dragons = InCamp(dir, "Dragon_Crimson_0");
+  EXPECT_EQ(Count(shown.log, "Creating offer baby_dragons_1"), 0) << "the camp has 10 dragon power";
+  const std::size_t eggs = InCamp(dir, "Dragon_Crimson_0");
   const std::size_t chests = InCamp(dir, "Chest_Red_1");
   const long long gems = host_test::ReadStore(dir / "data").gems;
 
@@ -342,7 +345,6 @@ TEST(CRMOffersHost, TheStarterOfferIsBoughtFromItsButtonThroughTheStoreAndDoesNo
   EXPECT_EQ(store.payments, 1u) << store.calls;
   EXPECT_EQ(store.Granted(), 1u);
   EXPECT_EQ(store.gems, gems) << "paid in money";
-  EXPECT_EQ(InCamp(dir, "Dragon_Crimson_0"), dragons + 1);
   EXPECT_GT(InCamp(dir, "Chest_Red_1"), chests);
   const std::size_t chestsBought = InCamp(dir, "Chest_Red_1");
   EXPECT_TRUE(SavedActiveOffers(dir / "data", dir).empty()) << "the bought offer ended";
@@ -350,13 +352,31 @@ TEST(CRMOffersHost, TheStarterOfferIsBoughtFromItsButtonThroughTheStoreAndDoesNo
   EXPECT_EQ(money.endDump.find("CRMOfferButton"), std::string::npos) << money.endDump;
   EXPECT_TRUE(money.errors.empty()) << ::testing::PrintToString(money.errors);
 
-  const StarterRun later = PlayStarter(services, dir, start + 1200.0, true);
+  const StarterRun babies = PlayStarter(services, dir, start + 1200.0, true, "camp_crm_offer_gems");
+  ASSERT_EQ(babies.exit, 0);
+  EXPECT_EQ(Count(babies.log, "Creating offer baby_dragons_1 from experiment av_limited_time_offer_5 contains 1 items"), 1);
+  EXPECT_EQ(Count(babies.log, "Creating offer starter_pack_1"), 0) << "bought before";
+  EXPECT_GE(Count(babies.log, "(dragon power 15 below 20)"), 1) << "the bought dragon counts in the camp";
+  EXPECT_NE(babies.offerDump.find("PackName UILabel \"Baby Dragons\""), std::string::npos) << babies.offerDump;
+  EXPECT_NE(babies.offerDump.find("BuyLabel UILabel \"120\""), std::string::npos) << babies.offerDump;
+  EXPECT_NE(babies.offerDump.find("GemIcon"), std::string::npos) << babies.offerDump;
+  EXPECT_EQ(host_test::ReadStore(dir / "data").gems, gems - 120);
+  EXPECT_EQ(host_test::ReadStore(dir / "data").payments, 1u) << "no store purchase";
+  EXPECT_GT(InCamp(dir, "Dragon_Crimson_0"), eggs);
+  const std::size_t eggsBought = InCamp(dir, "Dragon_Crimson_0");
+  EXPECT_TRUE(SavedActiveOffers(dir / "data", dir).empty());
+  EXPECT_NE(SavedPurchases(dir / "data", dir).find("baby_dragons_1"), std::string::npos);
+  EXPECT_TRUE(babies.errors.empty()) << ::testing::PrintToString(babies.errors);
+
+  const StarterRun later = PlayStarter(services, dir, start + 1800.0, true);
   ASSERT_EQ(later.exit, 0);
   EXPECT_EQ(Count(later.log, "Creating offer"), 0);
   EXPECT_EQ(later.dump.find("ModalDialog_CRMOffer"), std::string::npos);
   EXPECT_EQ(later.dump.find("CRMOfferButton"), std::string::npos);
+  EXPECT_EQ(host_test::ReadStore(dir / "data").gems, gems - 120);
   EXPECT_EQ(host_test::ReadStore(dir / "data").payments, 1u);
-  EXPECT_EQ(InCamp(dir, "Dragon_Crimson_0"), dragons + 1);
+  EXPECT_GE(Count(later.log, "(dragon power 15 below 20)"), 1);
+  EXPECT_EQ(InCamp(dir, "Dragon_Crimson_0"), eggsBought);
   EXPECT_EQ(InCamp(dir, "Chest_Red_1"), chestsBought);
   EXPECT_TRUE(later.errors.empty()) << ::testing::PrintToString(later.errors);
   std::filesystem::remove_all(dir);
