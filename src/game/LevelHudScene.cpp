@@ -383,7 +383,9 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   } else {
     handler->DragonHouseInventoryButton = Child(engine, "DragonHouseInventoryButton", *hud, false);
   }
-  handler->crmOfferButton = Component_NGUI_CRMOfferButton::Build(*Child(engine, "CRMOfferButton", *hud, false));
+  platform::UIWidget* offerArea = Component_NGUI_CanvasSafeArea::AddFrame(*hud, "CRMOfferSafeArea");
+  handler->crmOfferButton =
+      Component_NGUI_CRMOfferButton::Build(*Child(engine, "CRMOfferButton", *hud, false), &offerArea->gameObject());
   CRMOfferMenu::Build(*hud);
   platform::GameObject* generic = Child(engine, "HeadlineGeneric", *hud, false);
   handler->HeadlineGeneric_Label = Label(engine, "HeadlineGeneric_Label", *generic);

@@ -46,10 +46,12 @@ std::string Component_NGUI_CRMOfferButton::BackgroundSpriteName(const AVCRMOffer
   return k_offerSprite;
 }
 
-Component_NGUI_CRMOfferButton* Component_NGUI_CRMOfferButton::Build(platform::GameObject& object) {
+Component_NGUI_CRMOfferButton* Component_NGUI_CRMOfferButton::Build(platform::GameObject& object,
+                                                                    platform::GameObject* safeArea) {
   auto* background = object.AddComponent<platform::UISprite>();
   background->SetDepth(20);
   background->SetDimensions(110, 110);
+  if (safeArea) background->SetCornerAnchors(safeArea, 0.0f, 140.0f, 250.0f, 1.0f, -300.0f, -190.0f);
   platform::UIToolkit::AddWidgetCollider(object);
   auto* button = object.AddComponent<Component_NGUI_CRMOfferButton>();
   s_instance = button;

@@ -32,7 +32,10 @@ class Component_NGUI_CRMOfferButton final : public platform::Component {
   // then baby-dragon packs, else the plain offer look.
   static std::string BackgroundSpriteName(const AVCRMOffer& offer);
   // Adds the button's background, countdown label, collider and tap to an object, hidden.
-  static Component_NGUI_CRMOfferButton* Build(platform::GameObject& object);
+  // With a safe-area frame the button stands near the frame's upper left corner, beside the left
+  // column of HUD buttons (not over the middle of the board or the map); without one, where the
+  // object is.
+  static Component_NGUI_CRMOfferButton* Build(platform::GameObject& object, platform::GameObject* safeArea = nullptr);
 
   void Show(const AVCRMOffer& offer);
   void Hide();

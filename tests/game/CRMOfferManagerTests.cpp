@@ -29,6 +29,8 @@
 #include "game/LevelSceneTemplates.h"
 #include "game/creatures/MonsterDefinition.h"
 #include "game/crm/CRMOfferManager.h"
+#include "game/crm/Modal_CRMOffer.h"
+#include "game/crm/ModalCRMOfferBundleDefinition.h"
 #include "game/shop/Billing.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopSaveManager.h"
@@ -39,6 +41,8 @@
 #include "support/AnalyticsRecorder.h"
 #include "support/TempDir.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/dialogs/IModalDialog.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/shell/UISceneBuilder.h"
 
@@ -301,6 +305,28 @@ TEST_F(CRMOfferManagerTest, TheDialogGateDependsOnTheOfferTypeThePlaceAndTheStor
     store->SetReady(false);
     EXPECT_FALSE(offers.CanShowPopup(c.type));
   }
+}
+
+// An offer dialog on top keeps the next offer back; once it hides, its own clean-up may open the
+// next one although its definition stays current until it has gone.
+TEST_F(CRMOfferManagerTest, AnOfferDialogKeepsTheNextOfferBackUntilItHides) {
+  EnterCamp();
+  CRMOfferDialogs::RegisterTemplates(engine);
+  CRMOfferManager& offers = CRMOfferManager::Instance();
+  ASSERT_TRUE(offers.CanShowPopup(CRMOfferConstants::CAMP_ENTRY_OFFER));
+  auto offer = std::make_shared<AVCRMOffer>(
+      Offer("crm_offer_1", {{kDragon, static_cast<int>(OfferItemType::MONSTER), 1}}, CRMOfferConstants::CAMP_ENTRY_OFFER));
+  PopupManager::Show(std::make_shared<ModalCRMOfferBundleDefinition>(offer, true, false), PopupAdditionMode::STACK);
+  Frames(3);
+  IModalDialog* dialog = PopupManager::CurrentDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->IsShowing());
+  EXPECT_FALSE(offers.CanShowPopup(CRMOfferConstants::CAMP_ENTRY_OFFER)) << "its dialog is up";
+  dialog->Hide();
+  ASSERT_TRUE(PopupManager::IsShowing(CRMOfferManager::k_offerDialog)) << "still the current definition";
+  EXPECT_TRUE(offers.CanShowPopup(CRMOfferConstants::CAMP_ENTRY_OFFER)) << "it is closing";
+  Frames(20);
+  EXPECT_TRUE(offers.CanShowPopup(CRMOfferConstants::CAMP_ENTRY_OFFER));
 }
 
 TEST_F(CRMOfferManagerTest, TwoDragonsBoughtInTheCampJumpOntoTheBoardAndAreSavedWithIt) {

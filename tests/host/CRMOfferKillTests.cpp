@@ -66,8 +66,7 @@ bool Lists(const nlohmann::json& record, const char* key, const std::string& par
          record[key].get<std::string>().find(part) != std::string::npos;
 }
 
-// Off until a first run against the built program has shown the dialog opening under the touch script.
-TEST(CRMOfferKillHost, DISABLED_KilledDuringAGemBuyTheChargeTheChestAndTheOfferAreSavedTogetherOrNotAtAll) {
+TEST(CRMOfferKillHost, KilledDuringAGemBuyTheChargeTheChestAndTheOfferAreSavedTogetherOrNotAtAll) {
   const fs::path dir = testing_support::UniqueTempPath("ashvale-crm-offer-kill");
   const fs::path data = dir / "data";
   const fs::path db = data / "files" / "av_db.db";

@@ -325,7 +325,7 @@ platform::GameObject* BuildHud(platform::Engine& engine, const GameRootLink& roo
   toUnlockCamp->m_container = campHintContainer;
   toUnlockCamp->m_label = platform::UIToolkit::AddWidget<platform::UILabel>(*campHintContainer, 20);
   platform::GameObject* offer = Child(engine, "CRMOfferButton", *hudObject);
-  hud->crmOfferButton = Component_NGUI_CRMOfferButton::Build(*offer);
+  hud->crmOfferButton = Component_NGUI_CRMOfferButton::Build(*offer, &safeArea);
   CRMOfferMenu::Build(*hudObject);
   if (engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
     engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hudObject->transform());

@@ -40,6 +40,7 @@
 #include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
@@ -164,9 +165,20 @@ bool CRMOfferManager::IsValidOffer(const AVCRMOffer& offer) {
   return false;
 }
 
+namespace {
+
+// An offer dialog on top that is not closing. One that closes keeps its definition current until it
+// has gone, and its own clean-up asks for the next offer meanwhile, which may then follow it.
+bool OfferDialogOnTop() {
+  if (!PopupManager::IsShowing(CRMOfferManager::k_offerDialog)) return false;
+  const IModalDialog* dialog = PopupManager::CurrentDialog();
+  return !dialog || dialog->IsShowing();
+}
+
+}  // namespace
+
 bool CRMOfferManager::CanShowPopup(const std::string& offerType) {
-  const bool dialogShowing =
-      PopupManager::IsShowing(k_offerDialog) || (OfferDialogShowing() && OfferDialogShowing()());
+  const bool dialogShowing = OfferDialogOnTop() || (OfferDialogShowing() && OfferDialogShowing()());
   const bool campHud = Game::InAHomeArea() && InLevel_UIEventHandler::Exists();
   using C = CRMOfferConstants;
   if (offerType == C::DRAGON_POWER_OFFER || offerType == C::LEVEL_OFFER || offerType == C::LOYALTY_OFFER ||

@@ -36,9 +36,12 @@ void CRMOfferServiceHooks::Install() {
     const PremiumCurrencyPackDefinition::Pack pack = PremiumCurrencyPackDefinition::GetCRMOffer(bundleId);
     return pack ? pack->LocalizedCost : std::string();
   };
-  // Whichever HUD is up shows the offer on its button.
+  // Whichever HUD is up shows the offer on its button: the world map's, or the level HUD in the
+  // camp, whose layout is the one of the level HUD's that carries the button (the other levels'
+  // boards take their touches where it would stand).
   hooks.showButton = [](const AVCRMOffer& offer) {
-    if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->ShowCRMOfferButton(offer);
+    if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance(); hud && Game::InHomeCampArea())
+      hud->ShowCRMOfferButton(offer);
     if (const WorldMapHooks* map = WorldMap(); map && map->showCrmOfferButton) map->showCrmOfferButton(offer);
   };
   hooks.hideButton = [] {

@@ -227,8 +227,10 @@ void CRMOfferDialog<Base, Label, Picture>::BuyWithGems(const AVCRMOffer& offer) 
   TestKillPoint::Reach(CRMOfferDialogs::k_gemPurchaseGrantedKillPoint);
   if (!QVSaveLoad::SAVE_DISABLED() && (granted || record)) {
     if (!set) set = QVSaveLoad::GetEssentialSaveObjects();
-    // The wallet as charged: the grant's set was taken before the charge.
-    for (auto& [fileId, essential] : QVSaveLoad::GetEssentialSaveObjects().Entries()) set->Add(fileId, essential);
+    // The wallet as charged: the grant's set was taken before the charge. The set is held while its
+    // entries are copied (a range over a temporary's member would outlive the temporary).
+    const SaveSet wallet = QVSaveLoad::GetEssentialSaveObjects();
+    for (const auto& [fileId, essential] : wallet.Entries()) set->Add(fileId, essential);
     if (record) set->Add(SaveData_MockCRMOfferManagement::ID, std::move(record));
     QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(*set), true));
   }

@@ -28,6 +28,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/UIToolkit.h"
+#include "save/facade/QVSaveLoad.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
@@ -343,17 +344,21 @@ TEST_F(CRMOfferScreensTest, BuyGrantsAndChargesOrStartsOnePurchaseOrStopsAsEachC
     int gemsLeft;
     bool granted;
     int purchases;
+    bool saving = false;
   } cases[] = {
       {"the offer is gone", "gem", Setup::Gone, 100, false, 100, false, 0},
       {"purchases are barred", "gem", Setup::Barred, 100, true, 100, false, 0},
       {"not enough gems", "gem", Setup::Gems, 24, false, 24, false, 0},
       {"exactly enough gems", "gem", Setup::Gems, 25, true, 0, true, 0},
+      // The grant, the charge and the offer record handed to the save system as one set.
+      {"exactly enough gems, saving on", "gem", Setup::Gems, 25, true, 0, true, 0, true},
       {"the store is not ready", "CNY", Setup::StoreNotReady, 100, false, 100, false, 0},
       {"another purchase is pending", "CNY", Setup::OtherPending, 100, false, 100, false, 0},
       {"a money offer", "CNY", Setup::None, 100, true, 100, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    QVSaveLoad::GameRecompiled_SAVE_DISABLED = !c.saving;
     PopupManager::Reset();
     PopupManager::EnsureInstance();
     service->active.clear();
@@ -410,6 +415,7 @@ TEST_F(CRMOfferScreensTest, BuyGrantsAndChargesOrStartsOnePurchaseOrStopsAsEachC
     }
     PopupQueue::Current().gameHooks = dialogs->GameHooks();
   }
+  QVSaveLoad::GameRecompiled_SAVE_DISABLED = true;
 }
 
 TEST_F(CRMOfferScreensTest, ASuccessfulBuyDropsEveryQueuedOfferDialogAndOneNextOfferFollows) {
