@@ -54,12 +54,10 @@ TEST_F(ArcadiaEntryHost, TheCampsDragonPowerUnlocksTheBeaconWhoseDialogWaitsForT
 
   // The next visit: the beacon stands, saves and celebrates the unlock once, and the content's
   // touch script taps it, waits for "Loaded" and enters.
-  // The season's intro, which this second camp entry brings with the season's button once the tip is
-  // read, is closed before the beacon's celebration.
-  const std::string entryScript =
-      host_test::ShippedScriptClosingSeasonIntro("camp_arcadia_entry.touch", m_dir, 1.10).string();
+  // The camp's starter offer, made at this entry (the hatch reached its dragon power), is closed after
+  // the tip; the season's button first shows under it, so the season's intro waits for a later entry.
   const std::string log = host_test::RunShippedGame(m_data, m_services.GameArguments(), "Level_Home", 600,
-                                                    entryScript, m_dir / "entry.log", &exitCode);
+                                                    "camp_arcadia_entry", m_dir / "entry.log", &exitCode);
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(InOrderIn(log, {"Arcadia: the beacon was unlocked while away; celebrating it now",
                               "Arcadia: the beacon is unlocked", "Beacons: Arcadia_Beacon is placed",

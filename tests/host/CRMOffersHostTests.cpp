@@ -346,7 +346,6 @@ TEST(CRMOffersHost, TheStarterOfferIsBoughtThroughTheStoreAndTheBabyDragonsForGe
   EXPECT_EQ(store.Granted(), 1u);
   EXPECT_EQ(store.gems, gems) << "paid in money";
   EXPECT_GT(InCamp(dir, "Chest_Red_1"), chests);
-  const std::size_t chestsBought = InCamp(dir, "Chest_Red_1");
   EXPECT_TRUE(SavedActiveOffers(dir / "data", dir).empty()) << "the bought offer ended";
   EXPECT_NE(SavedPurchases(dir / "data", dir).find("starter_pack_1"), std::string::npos);
   EXPECT_EQ(money.endDump.find("CRMOfferButton"), std::string::npos) << money.endDump;
@@ -364,6 +363,9 @@ TEST(CRMOffersHost, TheStarterOfferIsBoughtThroughTheStoreAndTheBabyDragonsForGe
   EXPECT_EQ(host_test::ReadStore(dir / "data").payments, 1u) << "no store purchase";
   EXPECT_GT(InCamp(dir, "Dragon_Crimson_0"), eggs);
   const std::size_t eggsBought = InCamp(dir, "Dragon_Crimson_0");
+  // The camp's dragons keep working their land between runs (a harvest, a merge): the chests are
+  // counted again for the next run to compare with.
+  const std::size_t chestsAfterBabies = InCamp(dir, "Chest_Red_1");
   EXPECT_TRUE(SavedActiveOffers(dir / "data", dir).empty());
   EXPECT_NE(SavedPurchases(dir / "data", dir).find("baby_dragons_1"), std::string::npos);
   EXPECT_TRUE(babies.errors.empty()) << ::testing::PrintToString(babies.errors);
@@ -377,7 +379,7 @@ TEST(CRMOffersHost, TheStarterOfferIsBoughtThroughTheStoreAndTheBabyDragonsForGe
   EXPECT_EQ(host_test::ReadStore(dir / "data").payments, 1u);
   EXPECT_GE(Count(later.log, "(dragon power 15 below 20)"), 1);
   EXPECT_EQ(InCamp(dir, "Dragon_Crimson_0"), eggsBought);
-  EXPECT_EQ(InCamp(dir, "Chest_Red_1"), chestsBought);
+  EXPECT_EQ(InCamp(dir, "Chest_Red_1"), chestsAfterBabies);
   EXPECT_TRUE(later.errors.empty()) << ::testing::PrintToString(later.errors);
   std::filesystem::remove_all(dir);
 }

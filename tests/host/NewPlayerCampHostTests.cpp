@@ -281,7 +281,7 @@ TEST_F(NewPlayerCampHost, ANewCampsHouseLetsOutItsFirstBunniesAndAnHourLaterItsN
   EXPECT_NE(Subtree(houseTip.dump, "Bar_Dust").find("ValueLabel"), std::string::npos) << houseTip.dump;
   player = Saved("_playerData");
   ASSERT_TRUE(player.is_object());
-  EXPECT_GT(player.value("67", -1), 4) << "the batch's dust";
+  EXPECT_GT(player.value("67", -1), 4) << "the batch's dust\n" << later;
   const std::uint64_t mayhemStart = std::stoull(player["68"]["14"].get<std::string>());
   EXPECT_GE(mayhemStart, static_cast<std::uint64_t>(kStart + 3700)) << "the mayhem runs";
   EXPECT_FALSE(player["68"]["13"]["1"].empty()) << "bunnies hide in the camp";
