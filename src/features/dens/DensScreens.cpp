@@ -7,6 +7,7 @@
 #include "features/dens/DensNotificationPip.h"
 #include "features/dens/DensMemberActions.h"
 #include "features/dens/DensPlaceholders.h"
+#include "features/dens/DensViewEvents.h"
 #include "features/dens/DensUI.h"
 #include "features/dens/DensViewCreate.h"
 #include "features/dens/DensViewDenInfo.h"
@@ -166,6 +167,7 @@ void DensScreens::RegisterTemplates(platform::Engine& engine) {
   DensViewKick::RegisterTemplate(engine);
   DensViewLeave::RegisterTemplate(engine);
   DensViewMotd::RegisterTemplate(engine);
+  DensViewEvents::RegisterTemplate(engine);
   DensPlaceholders::RegisterTemplates(engine);
   Modal_UnlockDens::RegisterTemplate(engine);
   RegisterDensUI(engine);
