@@ -143,8 +143,8 @@ void DensViewCastle::Start() {
     QVDenUtils::OnDensUnlockProgress.Add(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensViewCastle::OnDensUnlockProgress>(this));
     _isListeningForUnlockProgress = true;
   }
-  _pipEvents = services.deferredEvents();
-  if (_pipEvents) _pipEvents->Subscribe(SystemEventType::ClaimableDenChestChanged, Listener::Bind<&DensViewCastle::OnClaimableChanged>(this));
+  if (auto* events = services.deferredEvents())
+    events->Subscribe(SystemEventType::ClaimableDenChestChanged, Listener::Bind<&DensViewCastle::OnClaimableChanged>(this));
   PictovellReportManager::OnUserStateChange().AddListener(QuorAction<>::Bind<&DensViewCastle::RefreshChestPip>(this));
   _isListeningForPip = true;
 }
@@ -155,8 +155,9 @@ void DensViewCastle::OnDestroy() {
   _isListeningForUnlockProgress = false;
   StopListeningForGroupEvents();
   if (_isListeningForPip) {
-    if (_pipEvents)
-      _pipEvents->Unsubscribe(SystemEventType::ClaimableDenChestChanged, Listener::Bind<&DensViewCastle::OnClaimableChanged>(this));
+    // The game's events as they are now: the manager of the start may be gone with the game.
+    if (auto* events = GetServices().deferredEvents())
+      events->Unsubscribe(SystemEventType::ClaimableDenChestChanged, Listener::Bind<&DensViewCastle::OnClaimableChanged>(this));
     PictovellReportManager::OnUserStateChange().RemoveListener(QuorAction<>::Bind<&DensViewCastle::RefreshChestPip>(this));
   }
   _isListeningForPip = false;

@@ -121,7 +121,6 @@ class DensViewCastle final : public platform::Component {
   bool _isListeningForGroupEvents = false;
   bool _isListeningForUnlockProgress = false;
   bool _isListeningForPip = false;
-  SystemEventManager<SystemEventType>* _pipEvents = nullptr;
 };
 
 }  // namespace ashvale

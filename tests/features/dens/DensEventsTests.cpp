@@ -113,7 +113,12 @@ class DensEventsTest : public DensScreensFixture {
     engine.RunFrames(2, 0.016);
     auto* events = dynamic_cast<DensViewEvents*>(ui.View(Panel::Events));
     EXPECT_NE(events, nullptr);
+    Settle(*events);
     return *events;
+  }
+  // Frames until the panel's board fetch has answered.
+  void Settle(const DensViewEvents& panel) {
+    EXPECT_TRUE(Pump([&panel] { return !panel.IsLoading(); }));
   }
   static bool Shown(const platform::Handle<platform::GameObject>& object) {
     return object.Get() && object.Get()->activeInHierarchy();
@@ -157,6 +162,7 @@ TEST_F(DensEventsTest, TheEventsStateChoosesLoadingNoEventOrTheBoard) {
     event.reset();
     if (c.state) event = Event(*c.state);
     panel.Refresh();
+    if (!c.fetching) Settle(panel);
     engine.RunFrames(2, 0.5);
     EXPECT_EQ(Shown(panel._loadingContainer), c.loading);
     EXPECT_EQ(Shown(panel._noEventContainer), c.noEvent);
@@ -204,7 +210,7 @@ TEST_F(DensEventsTest, TheGoalIsTheFirstThresholdAboveTheDensScoreAndOnlyTheDens
     } else {
       panel->Refresh();
     }
-    engine.RunFrames(2, 0.016);
+    Settle(*panel);
     EXPECT_EQ(panel->DenScore(), c.leadScore + 60);
     EXPECT_EQ(TextOf(panel->_scoreMaxText), TextFormat::Format("{0:n0}", c.goal));
     EXPECT_EQ(TextOf(panel->_scoreActualText), TextFormat::Format("{0:n0}", c.leadScore + 60));
