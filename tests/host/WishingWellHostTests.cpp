@@ -190,3 +190,36 @@ TEST_F(WishingWellHost, CoinsDraggedOntoTheWellMakeAWishWhoseBoonOutlivesARestar
 }
 
 }  // namespace
+
+namespace {
+
+// The den-event hints of the wish's goal: once the goal of the Dreamflower chain runs, the hint
+// controller the well made marks the level's group of Dreamflowers after its pause.
+TEST_F(WishingWellHost, TheWishsGoalMarksTheLevelsDreamflowersAfterThePause) {
+  m_content = host_test::CopyContent(m_dir);
+  AddWellObjects(m_content);
+  const std::filesystem::path map = m_content / "Levels" / "Level_Event_Harvest_1.xml";
+  ASSERT_TRUE(host_test::PutOnEntityCell(map, 77, 0));
+  ASSERT_TRUE(host_test::PutOnEntityCell(map, 78, 7));
+  ASSERT_TRUE(host_test::PutOnEntityCell(map, 78, 14));
+  ASSERT_TRUE(host_test::PackContent(m_dir, m_content));
+  m_server.SetRecords({WishingWellEvent()});
+  ASSERT_TRUE(m_server.Start("127.0.0.1", 0));
+
+  const std::string played = Run("hints",
+                                 "1.00 await InLevel_UI/EventProgressBar\n"
+                                 "3.00 press 0 0 4\n3.10 move 0 0 5\n3.20 move 0 0 5\n3.40 release 0\n"
+                                 "5.00 press 0 0 3\n5.10 move 0 0 4\n5.20 move 0 0 5\n5.30 move 0 0 5\n5.50 release 0\n");
+  ASSERT_NE(played.find("[WishingWell] GOAL_ACTIVE (goal g_flowers)"), std::string::npos) << played;
+  const std::size_t search = played.find("HINTS: Generating Hints for ");
+  ASSERT_NE(search, std::string::npos) << played;
+  // The level's Dreamflowers (its five, and any the harvest made) are one group over four.
+  const std::regex marked(R"(HINTS: Targets are Dreamflower_1\S* and we have (\d+) of them)");
+  std::smatch group;
+  ASSERT_TRUE(std::regex_search(played, group, marked)) << played;
+  EXPECT_GE(std::stoi(group[1].str()), 5);
+  EXPECT_EQ(played.find("[Error]"), std::string::npos) << played;
+  m_server.Stop();
+}
+
+}  // namespace

@@ -174,6 +174,13 @@ TEST_F(DenEventHintsTest, AChainGoalCountsOnlyThatChainWhateverTheCategory) {
   const DenHintSearch::Result result = DenHintSearch::Find(registries.drawnObjectLists, CategoryID::Flowers, "Chain_Lily");
   ASSERT_EQ(result.targets.size(), 3u);
   EXPECT_EQ(result.targets.front()->PrefabName(), "Lily");
+
+  // A wish's goal by chain carries the category ANY, and is hinted by its chain.
+  goalConfig.ActionParams.Category = CategoryID::ANY;
+  goalConfig.ActionParams.Chain = std::string("Chain_Lily");
+  DenEventHintcontroller& controller = Controller();
+  Frames(15, 0.1);
+  EXPECT_EQ(Marked(controller), "Lily x3");
 }
 
 TEST_F(DenEventHintsTest, TheRoutineMarksAfterItsPauseUpToTheLimitAndAMergeOrANewGoalRemovesTheMarks) {

@@ -118,8 +118,10 @@ platform::Routine DenEventHintcontroller::HintSequence() {
   while (true) {
     co_await platform::WaitForSeconds{delay};
     const Services& services = GetServices();
-    if (services.inPlayableEventLevel() && !services.goalExpired(_metadata) && activeEffects.empty() &&
-        goalCategory != CategoryID::ANY)
+    // A goal by chain carries the category ANY: only a goal of neither category nor chain has
+    // nothing to hint.
+    const bool hasGoal = goalCategory != CategoryID::ANY || !goalChain.empty();
+    if (services.inPlayableEventLevel() && !services.goalExpired(_metadata) && activeEffects.empty() && hasGoal)
       co_await ShowDenHints();
   }
 }

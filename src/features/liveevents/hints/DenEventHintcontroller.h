@@ -26,7 +26,8 @@ class DrawnObject;
 // The den-event hints on the board: while a wishing-well goal runs it marks, after a pause, a group
 // of alike objects the player could merge toward the goal, with one effect per object (at most
 // maximumActiveHints). A merge removes the marks and starts the pause again; a new goal or its end
-// removes them too. Searches only while no mark shows, at most once per delay.
+// removes them too. Searches only while no mark shows, at most once per delay, and only for a goal
+// of a category or a chain.
 class DenEventHintcontroller final : public platform::Component {
  public:
   using GoalConfig = QVEventWishingWell::GoalConfig;
