@@ -56,9 +56,8 @@ struct LevelScene {
       engine.RegisterTemplate(name, [](platform::GameObject& go) { go.AddComponent<ashvale::Cell>(); });
     for (const auto& [name, definition] : ashvale::MatchObjectDefinition::Definitions) {
       std::shared_ptr<const ashvale::MatchObjectDefinition> bound = definition;
-      engine.RegisterTemplate(name, [bound](platform::GameObject& go) {
-        go.AddComponent<ashvale::DrawnObject>()->SetDefinition(bound);
-      });
+      engine.RegisterTemplate(
+          name, [bound](platform::GameObject& go) { go.AddComponent<ashvale::DrawnObject>()->SetDefinition(bound); });
     }
     board = engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
     // A level being played: its objects take their places in the board's lists.

@@ -19,12 +19,12 @@
 #include "InstallDeviceId.h"
 #include "ShippedServices.h"
 #include "TermsAccepted.h"
+#include "backend/dens/QVNakamaGroupService.h"
 #include "board/Component_ProgressMeter.h"
 #include "features/dens/DensViewCastle.h"
 #include "features/dens/emblem/DensEmblemContainer.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
-#include "backend/dens/QVNakamaGroupService.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/UIDump.h"
 #include "platform/ui/UILabel.h"
@@ -50,7 +50,9 @@ DensViewCastle* Castle() {
   return engine ? engine->FindObjectOfType<DensViewCastle>() : nullptr;
 }
 
-bool Shown(const platform::Handle<platform::GameObject>& object) { return object.Get() && object.Get()->activeSelf(); }
+bool Shown(const platform::Handle<platform::GameObject>& object) {
+  return object.Get() && object.Get()->activeSelf();
+}
 
 class DenCastleHost : public ::testing::Test {
  protected:
@@ -129,7 +131,8 @@ TEST_F(DenCastleHost, TheCastleOfADensLeaderShowsTheDensEmblem) {
     loopback::GameServerModule server{
         loopback::GameServerModule::Options{ServerKeyOfTheContent(), m_data / "services" / "game-server.json", 7200}};
     const std::string userId = server.AddDeviceAccount(kDevice);
-    (void)server.AddDen(userId, "Ember Watch", R"({"h":false,"dp":0,"pt":0,"em":"b0,1;p0,0;f0,0;s0,0","mo":"","blk":null})");
+    (void)server.AddDen(userId, "Ember Watch",
+                        R"({"h":false,"dp":0,"pt":0,"em":"b0,1;p0,0;f0,0;s0,0","mo":"","blk":null})");
   }
   m_services = std::make_unique<host_test::ShippedServices>(m_data);
   ASSERT_TRUE(m_services->Started()) << m_services->Output();

@@ -81,7 +81,8 @@ TEST_F(DensEventsHost, TheEventsTabShowsTheEventsPanelWithTheCampsEventAndNoDenC
     const std::string dump = platform::UIDump::Text(*engine);
     if (dump.find("Dens-Panel-Events(Clone)") != std::string::npos && dump.find(" NoEvent ") != std::string::npos) {
       panelDump = dump;
-      if (platform::LocalizationRuntime::IsInitialized()) noEvent = ashvale::ScriptLocalization::Get("Script/Den_Events_NoEvent");
+      if (platform::LocalizationRuntime::IsInitialized())
+        noEvent = ashvale::ScriptLocalization::Get("Script/Den_Events_NoEvent");
     }
   };
   EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);

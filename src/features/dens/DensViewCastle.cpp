@@ -56,7 +56,9 @@ void DensCastleChestPip::Show(std::int32_t level) {
   if (platform::UILabel* label = _levelLabel.Get()) label->SetText(std::to_string(level));
 }
 
-void DensCastleChestPip::Hide() { SetShown(_pip, false); }
+void DensCastleChestPip::Hide() {
+  SetShown(_pip, false);
+}
 
 bool DensCastleChestPip::IsShown() const {
   const platform::GameObject* pip = _pip.Get();
@@ -82,7 +84,8 @@ DensViewCastle::Services DensViewCastle::DefaultServices() {
     if (CameraManager* camera = CameraManager::Instance()) camera->SwoopTo(x, y);
   };
   services.cinematicZoom = [](float zoom) {
-    if (QVCinematicController::TryStartCinematicZoom({}, 1.0f, zoom)) QVCinematicController::EndCinematic(1.5f, false, {});
+    if (QVCinematicController::TryStartCinematicZoom({}, 1.0f, zoom))
+      QVCinematicController::EndCinematic(1.5f, false, {});
   };
   services.showVictory = [](const std::string& text) { PopupFactory::ShowVictoryAnimation(text, nullptr); };
   services.celebrationText = [](const platform::Vector3& at, const std::string& text) {
@@ -125,9 +128,13 @@ void DensViewCastle::SetServices(Services services) {
   fill(installed.deferredEvents, defaults.deferredEvents);
 }
 
-const DensViewCastle::Services& DensViewCastle::GetServices() { return Installed(); }
+const DensViewCastle::Services& DensViewCastle::GetServices() {
+  return Installed();
+}
 
-std::optional<std::int32_t> DensViewCastle::ClaimableChestLevel() { return GetServices().claimableChestLevel(); }
+std::optional<std::int32_t> DensViewCastle::ClaimableChestLevel() {
+  return GetServices().claimableChestLevel();
+}
 
 // --- Life
 
@@ -140,25 +147,30 @@ void DensViewCastle::Start() {
   } else {
     ShowLocked();
     ShowUnlockProgress(services.unlockProgress());
-    QVDenUtils::OnDensUnlockProgress.Add(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensViewCastle::OnDensUnlockProgress>(this));
+    QVDenUtils::OnDensUnlockProgress.Add(
+        QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensViewCastle::OnDensUnlockProgress>(this));
     _isListeningForUnlockProgress = true;
   }
   if (auto* events = services.deferredEvents())
-    events->Subscribe(SystemEventType::ClaimableDenChestChanged, Listener::Bind<&DensViewCastle::OnClaimableChanged>(this));
+    events->Subscribe(SystemEventType::ClaimableDenChestChanged,
+                      Listener::Bind<&DensViewCastle::OnClaimableChanged>(this));
   PictovellReportManager::OnUserStateChange().AddListener(QuorAction<>::Bind<&DensViewCastle::RefreshChestPip>(this));
   _isListeningForPip = true;
 }
 
 void DensViewCastle::OnDestroy() {
   if (_isListeningForUnlockProgress)
-    QVDenUtils::OnDensUnlockProgress.Remove(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensViewCastle::OnDensUnlockProgress>(this));
+    QVDenUtils::OnDensUnlockProgress.Remove(
+        QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensViewCastle::OnDensUnlockProgress>(this));
   _isListeningForUnlockProgress = false;
   StopListeningForGroupEvents();
   if (_isListeningForPip) {
     // The game's events as they are now: the manager of the start may be gone with the game.
     if (auto* events = GetServices().deferredEvents())
-      events->Unsubscribe(SystemEventType::ClaimableDenChestChanged, Listener::Bind<&DensViewCastle::OnClaimableChanged>(this));
-    PictovellReportManager::OnUserStateChange().RemoveListener(QuorAction<>::Bind<&DensViewCastle::RefreshChestPip>(this));
+      events->Unsubscribe(SystemEventType::ClaimableDenChestChanged,
+                          Listener::Bind<&DensViewCastle::OnClaimableChanged>(this));
+    PictovellReportManager::OnUserStateChange().RemoveListener(
+        QuorAction<>::Bind<&DensViewCastle::RefreshChestPip>(this));
   }
   _isListeningForPip = false;
 }
@@ -197,8 +209,9 @@ void DensViewCastle::ShowUnlockProgress(float progress) {
   platform::UILabel* label = _progressLabel.Get();
   if (!label) return;
   if (progress < 1.0f) {
-    label->SetText(ReplaceFirst(services.localise("Script/Den_DP_ToUnlock_Short"),
-                                std::to_string(services.campDragonPower()) + "/" + std::to_string(services.unlockThreshold())));
+    label->SetText(
+        ReplaceFirst(services.localise("Script/Den_DP_ToUnlock_Short"),
+                     std::to_string(services.campDragonPower()) + "/" + std::to_string(services.unlockThreshold())));
   } else {
     label->SetText(services.localise("Script/TapToUnlock"));
   }
@@ -211,7 +224,8 @@ void DensViewCastle::OnDensUnlockProgress(float progress, bool didUnlock) {
   }
   PlayUnlockCelebration();
   if (_isListeningForUnlockProgress)
-    QVDenUtils::OnDensUnlockProgress.Remove(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensViewCastle::OnDensUnlockProgress>(this));
+    QVDenUtils::OnDensUnlockProgress.Remove(
+        QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensViewCastle::OnDensUnlockProgress>(this));
   _isListeningForUnlockProgress = false;
   ListenForGroupEvents();
 }
@@ -219,7 +233,8 @@ void DensViewCastle::OnDensUnlockProgress(float progress, bool didUnlock) {
 void DensViewCastle::PlayUnlockCelebration() {
   ShowUnlocked();
   const Services& services = GetServices();
-  const std::string text = ReplaceFirst(services.localise("Script/Info_ObjectDiscovered"), services.localise("Script/Dens"));
+  const std::string text =
+      ReplaceFirst(services.localise("Script/Info_ObjectDiscovered"), services.localise("Script/Dens"));
   platform::EngineLog::Log("Den castle: the dens are unlocked");
   _celebration = StartRoutine(Celebration(text, kZoom));
 }
@@ -232,8 +247,10 @@ platform::Routine DensViewCastle::Celebration(std::string text, float zoom) {
   services.cinematicZoom(zoom);
   const platform::Handle<DensViewCastle> self(this);
   services.waitThenDo(1.0f, [text] { GetServices().showVictory(text); });
-  services.waitThenDo(4.0f, [at] { GetServices().celebrationText(at, GetServices().localise("Script/Den_UnlockDialog_Why1")); });
-  services.waitThenDo(5.5f, [at] { GetServices().celebrationText(at, GetServices().localise("Script/Den_UnlockDialog_Why2")); });
+  services.waitThenDo(
+      4.0f, [at] { GetServices().celebrationText(at, GetServices().localise("Script/Den_UnlockDialog_Why1")); });
+  services.waitThenDo(
+      5.5f, [at] { GetServices().celebrationText(at, GetServices().localise("Script/Den_UnlockDialog_Why2")); });
   services.waitThenDo(7.0f, [self, at] {
     GetServices().celebrationText(at, std::string());
     DensViewCastle* castle = self.Get();

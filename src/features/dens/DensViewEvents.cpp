@@ -27,12 +27,18 @@ void ShowAll(const std::vector<platform::Handle<platform::GameObject>>& objects,
 const char* TournamentTypeName(QVNakamaCompetitionApi::TournamentType type) {
   using Type = QVNakamaCompetitionApi::TournamentType;
   switch (type) {
-    case Type::PvP_Global: return "PvP_Global";
-    case Type::PvP_Match: return "PvP_Match";
-    case Type::PvP_Group: return "PvP_Group";
-    case Type::GvG_Global: return "GvG_Global";
-    case Type::GvG_Match: return "GvG_Match";
-    case Type::Undefined: break;
+    case Type::PvP_Global:
+      return "PvP_Global";
+    case Type::PvP_Match:
+      return "PvP_Match";
+    case Type::PvP_Group:
+      return "PvP_Group";
+    case Type::GvG_Global:
+      return "GvG_Global";
+    case Type::GvG_Match:
+      return "GvG_Match";
+    case Type::Undefined:
+      break;
   }
   return "Undefined";
 }
@@ -83,9 +89,11 @@ void DensLeaderboardItem::RegisterTemplate(platform::Engine& engine) {
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({820.0f, DensViewEvents::kItemHeight - 10.0f});
     root.AddComponent<platform::Image>();
     auto* item = root.AddComponent<DensLeaderboardItem>();
-    root.AddComponent<platform::Button>()->onClick().AddListener(Bound<&DensLeaderboardItem::Event_Select_MemberInfo>(item));
+    root.AddComponent<platform::Button>()->onClick().AddListener(
+        Bound<&DensLeaderboardItem::Event_Select_MemberInfo>(item));
     for (int i = 0; i < 4; ++i)
-      item->_rankImage.emplace_back(&Mark(root, ("Rank" + std::to_string(i + 1)).c_str(), -370.0f, 0.0f, 70.0f, 70.0f, false));
+      item->_rankImage.emplace_back(
+          &Mark(root, ("Rank" + std::to_string(i + 1)).c_str(), -370.0f, 0.0f, 70.0f, 70.0f, false));
     item->_rankText = EngineLabel(root, "RankText", -370.0f, 0.0f);
     item->_profileImage = EngineChild(root, "Avatar", -270.0f, 0.0f, 90.0f, 90.0f).AddComponent<platform::Image>();
     item->_unknownMemberIcon = &Mark(root, "UnknownMember", -270.0f, 0.0f, 90.0f, 90.0f, false);
@@ -115,13 +123,16 @@ void DensViewEvents::SetServices(Services services) {
   if (!installed.myDenId) installed.myDenId = std::move(defaults.myDenId);
 }
 
-const DensViewEvents::Services& DensViewEvents::GetServices() { return Installed(); }
+const DensViewEvents::Services& DensViewEvents::GetServices() {
+  return Installed();
+}
 
 // --- Panel
 
 std::optional<std::string> DensViewEvents::ActiveTournamentId() const {
   if (_tournamentIds.empty()) return std::nullopt;
-  const auto index = static_cast<std::size_t>(std::clamp(_tournamentIndex, 0, static_cast<int>(_tournamentIds.size()) - 1));
+  const auto index =
+      static_cast<std::size_t>(std::clamp(_tournamentIndex, 0, static_cast<int>(_tournamentIds.size()) - 1));
   return _tournamentIds[index].tournamentId;
 }
 
@@ -157,7 +168,8 @@ void DensViewEvents::RebuildTournamentList(const EventInfo& event) {
   _tournamentIds.clear();
   std::string id;
   if (event.competition && QVNakamaCompetition::TryGetTournamentId(*event.competition, id))
-    _tournamentIds.push_back({id, Api::CategoryType::Event, static_cast<Api::TournamentType>(event.competition->PrimaryType)});
+    _tournamentIds.push_back(
+        {id, Api::CategoryType::Event, static_cast<Api::TournamentType>(event.competition->PrimaryType)});
 }
 
 void DensViewEvents::ShowTournament(int index) {
@@ -168,7 +180,8 @@ void DensViewEvents::ShowTournament(int index) {
   const TournamentId entry = _tournamentIds[static_cast<std::size_t>(_tournamentIndex)];
   const bool primary =
       event->competition && static_cast<std::int32_t>(entry.tournamentType) == event->competition->PrimaryType;
-  SetLabel(_leaderboardNameText, primary ? Text("Dialogs/Den_Leaderboard_Title") : TournamentTypeName(entry.tournamentType));
+  SetLabel(_leaderboardNameText,
+           primary ? Text("Dialogs/Den_Leaderboard_Title") : TournamentTypeName(entry.tournamentType));
   RemoveAllRows();
   if (entry.tournamentId.empty()) return;
   Active(_prevButton, false);
@@ -187,8 +200,8 @@ void DensViewEvents::ShowTournament(int index) {
             const int last = static_cast<int>(view->_tournamentIds.size()) - 1;
             Active(view->_prevButton, view->_tournamentIndex > 0);
             Active(view->_nextButton, view->_tournamentIndex < last);
-            const bool ok = answered.IsCompletedSuccessfully() &&
-                            answered.Result().ResponseCode == RpcResponseCode::Success;
+            const bool ok =
+                answered.IsCompletedSuccessfully() && answered.Result().ResponseCode == RpcResponseCode::Success;
             if (ok) {
               view->FillBoard(answered.Result().Data, true);
             } else {
@@ -255,7 +268,8 @@ void DensViewEvents::FillBoard(const BoardPtr& board, bool reportAnalytics) {
       const QVNakamaCompetition::Record& record = records[i];
       if (!record) continue;
       if (list) {
-        platform::GameObject* object = engine().InstantiateTemplate(DensLeaderboardItem::kTemplateName, &list->transform());
+        platform::GameObject* object =
+            engine().InstantiateTemplate(DensLeaderboardItem::kTemplateName, &list->transform());
         if (auto* item = object ? object->GetComponent<DensLeaderboardItem>() : nullptr) {
           object->SetName("Record_" + std::to_string(i));
           if (auto* rect = object->GetComponent<platform::RectTransform>())
@@ -274,12 +288,14 @@ void DensViewEvents::FillBoard(const BoardPtr& board, bool reportAnalytics) {
       // Only the den's own records make the den's score: a list carrying another den's records
       // does not add them.
       std::optional<Api::LeaderboardRecordMetadata> metadata;
-      if (den && board->TryGetMetadata(*record, metadata) && metadata && metadata->GroupId && *metadata->GroupId == *den)
+      if (den && board->TryGetMetadata(*record, metadata) && metadata && metadata->GroupId &&
+          *metadata->GroupId == *den)
         _denScore += record->Score;
     }
   }
   if (!event || !event->competition) return;
-  const std::vector<Api::RewardItem> rewards = event->competition->ScoreRewards.value_or(std::vector<Api::RewardItem>{});
+  const std::vector<Api::RewardItem> rewards =
+      event->competition->ScoreRewards.value_or(std::vector<Api::RewardItem>{});
   // Without score rewards there is no goal: the bar and the next reward stay as they are.
   if (rewards.empty()) return;
   const std::int32_t goal = GoalScore(rewards, _denScore);
@@ -299,7 +315,8 @@ void DensViewEvents::FillBoard(const BoardPtr& board, bool reportAnalytics) {
   platform::Image* icon = _nextRewardIcon.Get();
   if (!icon) return;
   icon->gameObject().SetActive(true);
-  const auto next = std::find_if(rewards.begin(), rewards.end(), [this](const Api::RewardItem& r) { return r.Score > _denScore; });
+  const auto next =
+      std::find_if(rewards.begin(), rewards.end(), [this](const Api::RewardItem& r) { return r.Score > _denScore; });
   if (next == rewards.end() || !next->RewardId || next->RewardId == lastLoadedReward) return;
   services.loadTemplateIcon(*icon, *next->RewardId);
   lastLoadedReward = next->RewardId;
@@ -349,7 +366,8 @@ void DensViewEvents::RegisterTemplate(platform::Engine& engine) {
     view->_noEventContainer = &none;
     platform::GameObject& active = Mark(panel, "ActiveEvent", 0.0f, 0.0f, 860.0f, 1250.0f, false);
     view->_activeEventContainer = &active;
-    view->_eventIcon = EngineChild(active, "EventIcon", -330.0f, 520.0f, 150.0f, 150.0f).AddComponent<platform::RawImage>();
+    view->_eventIcon =
+        EngineChild(active, "EventIcon", -330.0f, 520.0f, 150.0f, 150.0f).AddComponent<platform::RawImage>();
     view->_eventNameText = EngineLabel(active, "EventName", 60.0f, 560.0f);
     view->_eventTimerText = EngineLabel(active, "EventTimer", 60.0f, 490.0f);
     platform::GameObject& backing = EngineChild(active, "ProgressBacking", 0.0f, 400.0f, 700.0f, 40.0f);
@@ -360,7 +378,8 @@ void DensViewEvents::RegisterTemplate(platform::Engine& engine) {
     view->_progressFill = fill.GetComponent<platform::RectTransform>();
     view->_scoreActualText = EngineLabel(active, "ScoreActual", -300.0f, 340.0f);
     view->_scoreMaxText = EngineLabel(active, "ScoreMax", 300.0f, 340.0f);
-    view->_nextRewardIcon = EngineChild(active, "NextReward", 390.0f, 400.0f, 80.0f, 80.0f).AddComponent<platform::Image>();
+    view->_nextRewardIcon =
+        EngineChild(active, "NextReward", 390.0f, 400.0f, 80.0f, 80.0f).AddComponent<platform::Image>();
     view->_leaderboardNameText = EngineLabel(active, "LeaderboardName", 0.0f, 260.0f);
     view->_prevButton = &CaptionButton(active, "PrevButton", -380.0f, 260.0f, 80.0f, 80.0f,
                                        Bound<&DensViewEvents::PrevLeaderboard>(view), "<");

@@ -141,7 +141,8 @@ class DensViewEvents final : public DensViewPanel {
   static void RegisterTemplate(platform::Engine& engine);
 
   void Refresh() override;
-  void OnUpdatedCompetition(RpcResponseCode status, const std::string& tournamentId, const BoardPtr& leaderboard) override;
+  void OnUpdatedCompetition(RpcResponseCode status, const std::string& tournamentId,
+                            const BoardPtr& leaderboard) override;
   void OnEndCompetition(const Api::CompetitionEndNotificationMetadata& /*data*/) override {}
   void PrevLeaderboard();
   void NextLeaderboard();

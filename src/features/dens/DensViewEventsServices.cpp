@@ -42,7 +42,9 @@ DensViewEvents::Services DensViewEvents::DefaultServices() {
     return QVNakamaCompetition::FetchLeaderboardAsync(std::move(tournamentId), type);
   };
   services.sendEventLeaderboard = [](const std::string& eventId, const std::string& action, std::int32_t rank,
-                                     std::int32_t count) { QVAnalyticsHelper::SendEventLeaderboard(eventId, action, rank, count); };
+                                     std::int32_t count) {
+    QVAnalyticsHelper::SendEventLeaderboard(eventId, action, rank, count);
+  };
   services.loadTemplateIcon = [](platform::Image& image, const std::string& templateName) {
     const platform::Handle<platform::Image> target(&image);
     const SpritePtr now = PrefabDB::GetSpriteFromPrefabAsync(templateName, [target](SpritePtr sprite) {

@@ -113,9 +113,9 @@ TEST_F(DensCastleTest, TheLockedMeterCountsTowardTheThresholdAndTheUnlockCelebra
   for (int i = 0; i < 32; ++i) engine.RunFrames(1, 0.25);
   std::string banner = Term("Script/Info_ObjectDiscovered");
   banner.replace(banner.find("{0}"), 3, Term("Script/Dens"));
-  EXPECT_THAT(shown, ElementsAre(swoop, "zoom 3.5", "1.0 banner " + banner,
-                                 "4.0 text " + Term("Script/Den_UnlockDialog_Why1"),
-                                 "5.5 text " + Term("Script/Den_UnlockDialog_Why2"), "7.0 text <default>"));
+  EXPECT_THAT(shown,
+              ElementsAre(swoop, "zoom 3.5", "1.0 banner " + banner, "4.0 text " + Term("Script/Den_UnlockDialog_Why1"),
+                          "5.5 text " + Term("Script/Den_UnlockDialog_Why2"), "7.0 text <default>"));
   // The impact effect at the castle, attached to it.
   bool impact = false;
   for (platform::Transform* child : castle.transform().children())
@@ -169,7 +169,7 @@ TEST_F(DensCastleTest, UnlockedTheEmblemFollowsSuccessfulGroupEventsAndThePipThe
     bool pip;
   };
   const Case cases[] = {
-      {"none", std::nullopt, false, false}, {"level 0", 0, false, false}, {"level 2", 2, false, true},
+      {"none", std::nullopt, false, false}, {"level 0", 0, false, false},   {"level 2", 2, false, true},
       {"banned", 2, true, false},           {"ban lifted", 2, false, true},
   };
   DensCastleChestPip* pip = castle._denChestNotificationPip.Get();

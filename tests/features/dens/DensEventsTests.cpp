@@ -104,7 +104,8 @@ class DensEventsTest : public DensScreensFixture {
   }
   // A board of the records, answered Success.
   void Answer(const std::vector<std::shared_ptr<LeaderboardRecord>>& records) {
-    answer = RpcResponseT<BoardPtr>::Create(RpcResponseCode::Success, std::make_shared<QVNakamaCompetition::Board>("t", records));
+    answer = RpcResponseT<BoardPtr>::Create(RpcResponseCode::Success,
+                                            std::make_shared<QVNakamaCompetition::Board>("t", records));
   }
 
   DensViewEvents& EventsPanel() {
@@ -204,7 +205,8 @@ TEST_F(DensEventsTest, TheGoalIsTheFirstThresholdAboveTheDensScoreAndOnlyTheDens
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Another den's record on the list adds nothing.
-    Answer({Record(lead, c.leadScore, 1, denId), Record(helper, 60, 2, denId), Record("stranger", 900, 3, "other-den")});
+    Answer(
+        {Record(lead, c.leadScore, 1, denId), Record(helper, 60, 2, denId), Record("stranger", 900, 3, "other-den")});
     if (!panel) {
       panel = &EventsPanel();
     } else {
@@ -250,9 +252,11 @@ TEST_F(DensEventsTest, AnUpdateForAnotherTournamentIsIgnoredWhileShownAndFillsTh
   const std::string active = *panel.ActiveTournamentId();
   EXPECT_EQ(active, fetchedIds.front());
   const auto other = std::make_shared<QVNakamaCompetition::Board>(
-      "other", std::vector<std::shared_ptr<LeaderboardRecord>>{Record(lead, 10, 1, denId), Record(helper, 5, 2, denId)});
+      "other",
+      std::vector<std::shared_ptr<LeaderboardRecord>>{Record(lead, 10, 1, denId), Record(helper, 5, 2, denId)});
 
-  QVNakamaCompetition::Event_UpdatedCompetition.Invoke(RpcResponseCode::Success, "other-tournament", other, QVEventType::WishingWell);
+  QVNakamaCompetition::Event_UpdatedCompetition.Invoke(RpcResponseCode::Success, "other-tournament", other,
+                                                       QVEventType::WishingWell);
   engine.RunFrames(1, 0.016);
   EXPECT_EQ(panel.Items().size(), 1u) << "shown: another tournament's update is ignored";
 
@@ -260,12 +264,15 @@ TEST_F(DensEventsTest, AnUpdateForAnotherTournamentIsIgnoredWhileShownAndFillsTh
   DensUI::Instance()->Event_Button_Tab_Members();
   engine.RunFrames(1, 0.016);
   ASSERT_FALSE(panel.gameObject().activeInHierarchy());
-  QVNakamaCompetition::Event_UpdatedCompetition.Invoke(RpcResponseCode::Success, "other-tournament", other, QVEventType::DenChest);
+  QVNakamaCompetition::Event_UpdatedCompetition.Invoke(RpcResponseCode::Success, "other-tournament", other,
+                                                       QVEventType::DenChest);
   EXPECT_EQ(panel.Items().size(), 1u);
-  QVNakamaCompetition::Event_UpdatedCompetition.Invoke(RpcResponseCode::Success, "other-tournament", other, QVEventType::WishingWell);
+  QVNakamaCompetition::Event_UpdatedCompetition.Invoke(RpcResponseCode::Success, "other-tournament", other,
+                                                       QVEventType::WishingWell);
   engine.RunFrames(1, 0.016);
   EXPECT_EQ(panel.Items().size(), 2u) << "hidden: the update fills the board";
-  QVNakamaCompetition::Event_UpdatedCompetition.Invoke(RpcResponseCode::NetworkNotReachable, active, nullptr, QVEventType::WishingWell);
+  QVNakamaCompetition::Event_UpdatedCompetition.Invoke(RpcResponseCode::NetworkNotReachable, active, nullptr,
+                                                       QVEventType::WishingWell);
   engine.RunFrames(1, 0.016);
   EXPECT_TRUE(panel.Items().empty()) << "a failed update removes the rows";
   EXPECT_TRUE(reports.empty()) << "the player has no record on the board";
@@ -316,7 +323,7 @@ TEST_F(DensEventsTest, RowsFollowTheMembersRightsAndADepartedOwnerShowsAQuestion
 
   // An update of the same board reports nothing more.
   QVNakamaCompetition::Event_UpdatedCompetition.Invoke(RpcResponseCode::Success, *panel.ActiveTournamentId(),
-                                                      answer.Data, QVEventType::WishingWell);
+                                                       answer.Data, QVEventType::WishingWell);
   EXPECT_EQ(reports.size(), 1u);
 }
 

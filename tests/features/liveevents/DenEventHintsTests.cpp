@@ -56,14 +56,14 @@ class DenEventHintsTest : public BoardFixture {
     BoardFixture::TearDown();
   }
 
-
  public:
   // A matchable, draggable type of that level and category (or chain), with `count` objects on the
   // board, the first `dead` of them on dead land.
   void Group(const std::string& name, int level, int count, CategoryID category = CategoryID::Flowers,
              const std::string& chain = "", int dead = 0) {
     const auto definition = Define(name);
-    definition->MatchRecipe = std::make_shared<MatchRecipe>(ExcelRowData(std::vector<ExcelCellData>(kDataCombosColumnCount)));
+    definition->MatchRecipe =
+        std::make_shared<MatchRecipe>(ExcelRowData(std::vector<ExcelCellData>(kDataCombosColumnCount)));
     definition->ItemLevel = level;
     definition->Categories = std::vector<CategoryID>{category};
     definition->m_locKey_Chain = chain;
@@ -149,10 +149,8 @@ TEST_F(DenEventHintsTest, TheSearchChoosesTheGroupToMark) {
        },
        "First x3", 2},
       {"a dead one of 3 leaves 2: no candidate",
-       [](DenEventHintsTest& t) { t.Group("Three", 1, 3, CategoryID::Flowers, "", 1); },
-       "none", 0},
-      {"another category does not count",
-       [](DenEventHintsTest& t) { t.Group("Rocks", 1, 6, CategoryID::Dragons); },
+       [](DenEventHintsTest& t) { t.Group("Three", 1, 3, CategoryID::Flowers, "", 1); }, "none", 0},
+      {"another category does not count", [](DenEventHintsTest& t) { t.Group("Rocks", 1, 6, CategoryID::Dragons); },
        "none", 0},
   };
   for (const Case& c : cases) {
@@ -163,7 +161,8 @@ TEST_F(DenEventHintsTest, TheSearchChoosesTheGroupToMark) {
     const DenHintSearch::Result result = DenHintSearch::Find(registries.drawnObjectLists, CategoryID::Flowers, "");
     EXPECT_EQ(result.candidates.size(), c.candidates);
     const std::string marked =
-        result.targets.empty() ? "none" : result.targets.front()->PrefabName() + " x" + std::to_string(result.targets.size());
+        result.targets.empty() ? "none"
+                               : result.targets.front()->PrefabName() + " x" + std::to_string(result.targets.size());
     EXPECT_EQ(marked, c.marked);
   }
 }
@@ -171,7 +170,8 @@ TEST_F(DenEventHintsTest, TheSearchChoosesTheGroupToMark) {
 TEST_F(DenEventHintsTest, AChainGoalCountsOnlyThatChainWhateverTheCategory) {
   Group("Lily", 1, 3, CategoryID::Dragons, "Chain_Lily");
   Group("Rose", 1, 5, CategoryID::Flowers, "Chain_Rose");
-  const DenHintSearch::Result result = DenHintSearch::Find(registries.drawnObjectLists, CategoryID::Flowers, "Chain_Lily");
+  const DenHintSearch::Result result =
+      DenHintSearch::Find(registries.drawnObjectLists, CategoryID::Flowers, "Chain_Lily");
   ASSERT_EQ(result.targets.size(), 3u);
   EXPECT_EQ(result.targets.front()->PrefabName(), "Lily");
 

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "board/DrawnObject.h"
-#include "game/GameBoardContext.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/hints/DenHintSearch.h"
 #include "game/GameActionHandler.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -22,7 +22,8 @@ using Listener = platform::SerialEvent<GameActionTypeID, DrawnObject*, std::int3
 DenEventHintcontroller::Services DefaultServices() {
   DenEventHintcontroller::Services services;
   services.inPlayableEventLevel = [] { return QVEventManager::IsPlayerInEventLevelAndEventIsPlayable(); };
-  services.activeGoal = [](const QVEventWishingWell::GoalConfig*& goal, std::optional<LeaderboardRecordMetadata>& record) {
+  services.activeGoal = [](const QVEventWishingWell::GoalConfig*& goal,
+                           std::optional<LeaderboardRecordMetadata>& record) {
     return QVEventWishingWell::TryGetActiveGoalConfig(goal, record);
   };
   services.goalExpired = [](const std::optional<LeaderboardRecordMetadata>& record) {
@@ -39,7 +40,9 @@ DenEventHintcontroller::Services& Installed() {
   return services;
 }
 
-std::string CategoryText(CategoryID category) { return std::to_string(static_cast<std::int32_t>(category)); }
+std::string CategoryText(CategoryID category) {
+  return std::to_string(static_cast<std::int32_t>(category));
+}
 
 }  // namespace
 
@@ -53,14 +56,18 @@ void DenEventHintcontroller::SetServices(Services services) {
   if (!installed.objectLists) installed.objectLists = std::move(defaults.objectLists);
 }
 
-const DenEventHintcontroller::Services& DenEventHintcontroller::GetServices() { return Installed(); }
+const DenEventHintcontroller::Services& DenEventHintcontroller::GetServices() {
+  return Installed();
+}
 
 void DenEventHintcontroller::Awake() {
   GameActionHandler::OnAction.AddListener(Listener::Bind<&DenEventHintcontroller::ResetHints>(this));
   _subscribed = true;
 }
 
-void DenEventHintcontroller::OnEnable() { StartHintSequence(); }
+void DenEventHintcontroller::OnEnable() {
+  StartHintSequence();
+}
 
 void DenEventHintcontroller::OnDisable() {
   RemoveAllEffects();
@@ -68,7 +75,8 @@ void DenEventHintcontroller::OnDisable() {
 }
 
 void DenEventHintcontroller::OnDestroy() {
-  if (_subscribed) GameActionHandler::OnAction.RemoveListener(Listener::Bind<&DenEventHintcontroller::ResetHints>(this));
+  if (_subscribed)
+    GameActionHandler::OnAction.RemoveListener(Listener::Bind<&DenEventHintcontroller::ResetHints>(this));
   _subscribed = false;
   RemoveAllEffects();
 }
@@ -86,7 +94,8 @@ void DenEventHintcontroller::Update() {
   if (!activeEffects.empty() && services.goalExpired(_metadata)) RemoveAllEffects();
 }
 
-void DenEventHintcontroller::SetGoalVariables(const GoalConfig& goal, const std::optional<LeaderboardRecordMetadata>& record) {
+void DenEventHintcontroller::SetGoalVariables(const GoalConfig& goal,
+                                              const std::optional<LeaderboardRecordMetadata>& record) {
   const std::string chain = goal.ActionParams.Chain.value_or(std::string());
   if (goal.ActionParams.Category == goalCategory && chain == goalChain) return;
   goalCategory = goal.ActionParams.Category;
@@ -131,8 +140,7 @@ platform::Routine DenEventHintcontroller::ShowDenHints() {
   _hintObjects.clear();
   targets.clear();
   const DenHintSearch::ObjectLists* lists = GetServices().objectLists();
-  DenHintSearch::Result found =
-      lists ? DenHintSearch::Find(*lists, goalCategory, goalChain) : DenHintSearch::Result{};
+  DenHintSearch::Result found = lists ? DenHintSearch::Find(*lists, goalCategory, goalChain) : DenHintSearch::Result{};
   _hintObjects = std::move(found.candidates);
   if (_hintObjects.empty()) {
     platform::EngineLog::Log("HINTS: no valid hints");

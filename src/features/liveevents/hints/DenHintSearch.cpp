@@ -17,11 +17,13 @@ bool DenHintSearch::IsGoalPair(const MatchObjectDefinition& definition, Category
   return definition.ChainLocID() == goalChain;
 }
 
-DenHintSearch::Result DenHintSearch::Find(const ObjectLists& lists, CategoryID goalCategory, const std::string& goalChain) {
+DenHintSearch::Result DenHintSearch::Find(const ObjectLists& lists, CategoryID goalCategory,
+                                          const std::string& goalChain) {
   Result result;
   bool anyOverFour = false;
   for (const auto& [definition, objects] : lists) {
-    if (!definition || !IsValidPair(*definition, objects) || !IsGoalPair(*definition, goalCategory, goalChain)) continue;
+    if (!definition || !IsValidPair(*definition, objects) || !IsGoalPair(*definition, goalCategory, goalChain))
+      continue;
     Group live;
     live.reserve(objects.size());
     for (const auto& handle : objects)

@@ -28,7 +28,8 @@ struct DenHintSearch {
 
   // Matchable, draggable, and more than 2 objects of it (dead ones counted).
   static bool IsValidPair(const MatchObjectDefinition& definition, const ObjectList& objects);
-  static bool IsGoalPair(const MatchObjectDefinition& definition, CategoryID goalCategory, const std::string& goalChain);
+  static bool IsGoalPair(const MatchObjectDefinition& definition, CategoryID goalCategory,
+                         const std::string& goalChain);
 
   // Every object type once, in the registry's order: the live (not dead) objects of each valid goal
   // type form a group when more than 2. When some group has more than 4, the target is the one of

@@ -37,9 +37,11 @@ void HintTogglePanel::RegisterTemplate(platform::Engine& engine) {
     using namespace template_pieces;
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({220.0f, 100.0f});
     auto* panel = root.AddComponent<HintTogglePanel>();
-    platform::GameObject& on = EngineButton(root, "HintsOnButton", 0.0f, 0.0f, 200.0f, 90.0f, Bound<&HintTogglePanel::ToggleDenHints>(panel));
+    platform::GameObject& on =
+        EngineButton(root, "HintsOnButton", 0.0f, 0.0f, 200.0f, 90.0f, Bound<&HintTogglePanel::ToggleDenHints>(panel));
     EngineLabel(on, "Label", 0.0f, 0.0f)->SetText(Text("Script/Den_Hints_On"));
-    platform::GameObject& off = EngineButton(root, "HintsOffButton", 0.0f, 0.0f, 200.0f, 90.0f, Bound<&HintTogglePanel::ToggleDenHints>(panel));
+    platform::GameObject& off =
+        EngineButton(root, "HintsOffButton", 0.0f, 0.0f, 200.0f, 90.0f, Bound<&HintTogglePanel::ToggleDenHints>(panel));
     EngineLabel(off, "Label", 0.0f, 0.0f)->SetText(Text("Script/Den_Hints_Off"));
     panel->toggleActiveButton = &on;
     panel->toggleInactiveButton = &off;

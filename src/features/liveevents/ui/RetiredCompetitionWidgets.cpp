@@ -13,7 +13,9 @@
 namespace ashvale {
 namespace {
 
-void LogRetired() { platform::EngineLog::LogError(CompetitionEventButton::kRetiredLine); }
+void LogRetired() {
+  platform::EngineLog::LogError(CompetitionEventButton::kRetiredLine);
+}
 
 void SetShown(const platform::Handle<platform::GameObject>& object, bool shown) {
   if (platform::GameObject* present = object.Get()) present->SetActive(shown);
@@ -28,19 +30,28 @@ void SetParts(const Component_NGUI_Modal_BoosterShop::KindParts& parts, bool sho
 
 CurrencyID BoosterOf(QVBoosterType type) {
   switch (type) {
-    case QVBoosterType::BombSelected: return CurrencyID::Booster_Bomb;
-    case QVBoosterType::SwapperSelected: return CurrencyID::Booster_Swapper;
+    case QVBoosterType::BombSelected:
+      return CurrencyID::Booster_Bomb;
+    case QVBoosterType::SwapperSelected:
+      return CurrencyID::Booster_Swapper;
     case QVBoosterType::ShovelSelected:
-    case QVBoosterType::None: break;
+    case QVBoosterType::None:
+      break;
   }
   return CurrencyID::Booster_Shovel;
 }
 
 }  // namespace
 
-void CompetitionEventButton::Awake() { LogRetired(); }
-void QVBoosterButton_View::Awake() { LogRetired(); }
-void QVScorePuzzleBannerView::Awake() { LogRetired(); }
+void CompetitionEventButton::Awake() {
+  LogRetired();
+}
+void QVBoosterButton_View::Awake() {
+  LogRetired();
+}
+void QVScorePuzzleBannerView::Awake() {
+  LogRetired();
+}
 
 void Currency_Lives::Update() {
   if (platform::UILabel* text = label.Get()) text->SetText(std::to_string(Currencies::Life()));
@@ -48,20 +59,28 @@ void Currency_Lives::Update() {
 
 std::int32_t Component_NGUI_Modal_BoosterShop::SingleCost() const {
   switch (_type) {
-    case QVBoosterType::ShovelSelected: return Currencies::k_PremiumCostShovel;
-    case QVBoosterType::BombSelected: return Currencies::k_PremiumCostBomb;
-    case QVBoosterType::SwapperSelected: return Currencies::k_PremiumCostSwapper;
-    case QVBoosterType::None: break;
+    case QVBoosterType::ShovelSelected:
+      return Currencies::k_PremiumCostShovel;
+    case QVBoosterType::BombSelected:
+      return Currencies::k_PremiumCostBomb;
+    case QVBoosterType::SwapperSelected:
+      return Currencies::k_PremiumCostSwapper;
+    case QVBoosterType::None:
+      break;
   }
   return kNoTypeCost;
 }
 
 std::int32_t Component_NGUI_Modal_BoosterShop::BundleCost() const {
   switch (_type) {
-    case QVBoosterType::ShovelSelected: return Currencies::k_PremiumCostBundleShovel;
-    case QVBoosterType::BombSelected: return Currencies::k_PremiumCostBundleBomb;
-    case QVBoosterType::SwapperSelected: return Currencies::k_PremiumCostBundleSwapper;
-    case QVBoosterType::None: break;
+    case QVBoosterType::ShovelSelected:
+      return Currencies::k_PremiumCostBundleShovel;
+    case QVBoosterType::BombSelected:
+      return Currencies::k_PremiumCostBundleBomb;
+    case QVBoosterType::SwapperSelected:
+      return Currencies::k_PremiumCostBundleSwapper;
+    case QVBoosterType::None:
+      break;
   }
   return kNoTypeCost;
 }
@@ -78,9 +97,13 @@ void Component_NGUI_Modal_BoosterShop::Show(QVBoosterType type) {
   gameObject().SetActive(true);
 }
 
-void Component_NGUI_Modal_BoosterShop::OnPurchaseSingleClicked() { Buy(1, SingleCost()); }
+void Component_NGUI_Modal_BoosterShop::OnPurchaseSingleClicked() {
+  Buy(1, SingleCost());
+}
 
-void Component_NGUI_Modal_BoosterShop::OnPurchaseBundleClicked() { Buy(kBundleQuantity, BundleCost()); }
+void Component_NGUI_Modal_BoosterShop::OnPurchaseBundleClicked() {
+  Buy(kBundleQuantity, BundleCost());
+}
 
 void Component_NGUI_Modal_BoosterShop::Buy(std::int32_t quantity, std::int32_t cost) {
   if (Currencies::CanAfford(CurrencyID::Premium, cost)) {
@@ -97,6 +120,8 @@ void Component_NGUI_Modal_BoosterShop::Buy(std::int32_t quantity, std::int32_t c
   ClosePopup();
 }
 
-void Component_NGUI_Modal_BoosterShop::ClosePopup() { gameObject().SetActive(false); }
+void Component_NGUI_Modal_BoosterShop::ClosePopup() {
+  gameObject().SetActive(false);
+}
 
 }  // namespace ashvale
