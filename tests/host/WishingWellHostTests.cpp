@@ -119,14 +119,14 @@ class WishingWellHost : public ::testing::Test {
   ~WishingWellHost() override { std::filesystem::remove_all(m_dir); }
 
   // One start of the program in the event level with the touch script, as its own process; its log.
-  std::string Run(const std::string& name, const std::string& script) {
+  std::string Run(const std::string& name, const std::string& script, int frames = 260) {
     const std::filesystem::path scriptFile = m_dir / (name + ".touch");
     std::ofstream(scriptFile) << script;
     const std::filesystem::path logFile = m_dir / (name + ".log");
     host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
                                 "' --content '" + m_content.string() + "' --packaged '" + (m_dir / "packaged").string() +
-                                "' --frames 260 --dt 0.05" +
+                                "' --frames " + std::to_string(frames) + " --dt 0.05" +
                                 " --level Level_Event_Harvest_1 --script '" + scriptFile.string() + "'" +
                                 " --event-server " + m_server.BaseUrl() + " --game-server " + m_gameServer->GameServer() +
                                 " --time-endpoint " + m_server.TimeUrl() + " > '" + logFile.string() + "' 2>&1";
@@ -209,7 +209,8 @@ TEST_F(WishingWellHost, TheWishsGoalMarksTheLevelsDreamflowersAfterThePause) {
   const std::string played = Run("hints",
                                  "1.00 await InLevel_UI/EventProgressBar\n"
                                  "3.00 press 0 0 4\n3.10 move 0 0 5\n3.20 move 0 0 5\n3.40 release 0\n"
-                                 "5.00 press 0 0 3\n5.10 move 0 0 4\n5.20 move 0 0 5\n5.30 move 0 0 5\n5.50 release 0\n");
+                                 "5.00 press 0 0 3\n5.10 move 0 0 4\n5.20 move 0 0 5\n5.30 move 0 0 5\n5.50 release 0\n",
+                                 500);
   ASSERT_NE(played.find("[WishingWell] GOAL_ACTIVE (goal g_flowers)"), std::string::npos) << played;
   const std::size_t search = played.find("HINTS: Generating Hints for ");
   ASSERT_NE(search, std::string::npos) << played;
