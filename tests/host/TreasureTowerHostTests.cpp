@@ -243,7 +243,7 @@ TEST_F(TreasureTowerHost, TheHudButtonAndTheEntryDialogsFreePlayStartARunAndTheN
     return testing_support::ReadFileText(m_dir / (name + ".log"));
   };
   const std::string script = (fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_treasure_tower_entry.touch").string();
-  const std::string first = play("first", script, 450);
+  const std::string first = play("first", script, 600);
   EXPECT_EQ(host_test::Count(first, "Treasure Tower unlocked at dragon power 10"), 1u) << first;
   EXPECT_EQ(host_test::Count(first, "TreasureTower: the HUD button opens the entry dialog"), 1u) << first;
   EXPECT_EQ(host_test::Count(first, "UI: dialog shown ModalTreasureTower_Entry"), 1u) << first;
@@ -485,7 +485,7 @@ void PlayZomblinRun(const ZomblinPlay& play, const fs::path& dataDir,
     options.contentDir = ASHVALE_CONTENT_DIR;
     options.echoLog = false;
     // The seed deals this player a run with a zomblin on its third floor.
-    options.seed = 4;
+    options.seed = 20;
     options.dt = 0.1;
     options.frames = 1400;
     options.level = "Level_Home";

@@ -119,14 +119,14 @@ class WishingWellHost : public ::testing::Test {
   ~WishingWellHost() override { std::filesystem::remove_all(m_dir); }
 
   // One start of the program in the event level with the touch script, as its own process; its log.
-  std::string Run(const std::string& name, const std::string& script) {
+  std::string Run(const std::string& name, const std::string& script, int frames = 260) {
     const std::filesystem::path scriptFile = m_dir / (name + ".touch");
     std::ofstream(scriptFile) << script;
     const std::filesystem::path logFile = m_dir / (name + ".log");
     host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
                                 "' --content '" + m_content.string() + "' --packaged '" + (m_dir / "packaged").string() +
-                                "' --frames 260 --dt 0.05" +
+                                "' --frames " + std::to_string(frames) + " --dt 0.05" +
                                 " --level Level_Event_Harvest_1 --script '" + scriptFile.string() + "'" +
                                 " --event-server " + m_server.BaseUrl() + " --game-server " + m_gameServer->GameServer() +
                                 " --time-endpoint " + m_server.TimeUrl() + " > '" + logFile.string() + "' 2>&1";
@@ -186,6 +186,40 @@ TEST_F(WishingWellHost, CoinsDraggedOntoTheWellMakeAWishWhoseBoonOutlivesARestar
   EXPECT_NE(second.find("[WishingWell] GOAL_ACTIVE (goal g_flowers)"), std::string::npos) << second;
   EXPECT_EQ(second.find("[WishingWell] THROW"), std::string::npos) << second;
   EXPECT_EQ(second.find("[Error]"), std::string::npos) << second;
+  m_server.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// The den-event hints of the wish's goal: once the goal of the Dreamflower chain runs, the hint
+// controller the well made marks the level's group of Dreamflowers after its pause.
+TEST_F(WishingWellHost, TheWishsGoalMarksTheLevelsDreamflowersAfterThePause) {
+  m_content = host_test::CopyContent(m_dir);
+  AddWellObjects(m_content);
+  const std::filesystem::path map = m_content / "Levels" / "Level_Event_Harvest_1.xml";
+  ASSERT_TRUE(host_test::PutOnEntityCell(map, 77, 0));
+  ASSERT_TRUE(host_test::PutOnEntityCell(map, 78, 7));
+  ASSERT_TRUE(host_test::PutOnEntityCell(map, 78, 14));
+  ASSERT_TRUE(host_test::PackContent(m_dir, m_content));
+  m_server.SetRecords({WishingWellEvent()});
+  ASSERT_TRUE(m_server.Start("127.0.0.1", 0));
+
+  const std::string played = Run("hints",
+                                 "1.00 await InLevel_UI/EventProgressBar\n"
+                                 "3.00 press 0 0 4\n3.10 move 0 0 5\n3.20 move 0 0 5\n3.40 release 0\n"
+                                 "5.00 press 0 0 3\n5.10 move 0 0 4\n5.20 move 0 0 5\n5.30 move 0 0 5\n5.50 release 0\n",
+                                 500);
+  ASSERT_NE(played.find("[WishingWell] GOAL_ACTIVE (goal g_flowers)"), std::string::npos) << played;
+  const std::size_t search = played.find("HINTS: Generating Hints for ");
+  ASSERT_NE(search, std::string::npos) << played;
+  // The level's Dreamflowers (its five, and any the harvest made) are one group over four.
+  const std::regex marked(R"(HINTS: Targets are Dreamflower_1\S* and we have (\d+) of them)");
+  std::smatch group;
+  ASSERT_TRUE(std::regex_search(played, group, marked)) << played;
+  EXPECT_GE(std::stoi(group[1].str()), 5);
+  EXPECT_EQ(played.find("[Error]"), std::string::npos) << played;
   m_server.Stop();
 }
 

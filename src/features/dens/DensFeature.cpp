@@ -5,6 +5,7 @@
 #include "features/dens/DensHUDButton.h"
 #include "features/dens/DensScreens.h"
 #include "features/dens/DensUI.h"
+#include "features/dens/DensViewCastle.h"
 #include "game/GameCustomCallServices.h"
 #include "game/GameServices.h"
 #include "ui/shell/DensShellHooks.h"
@@ -38,6 +39,10 @@ void DensFeature::Install() {
   GameServices::SetDensStart([] { DensUI::StartDenService(); });
 }
 
-void DensFeature::RegisterTemplates(platform::Engine& engine) { DensScreens::RegisterTemplates(engine); }
+void DensFeature::RegisterTemplates(platform::Engine& engine) {
+  DensScreens::RegisterTemplates(engine);
+  // The camp's den castle with its unlock meter, emblem and chest pip.
+  DensViewCastle::RegisterTemplate(engine);
+}
 
 }  // namespace ashvale

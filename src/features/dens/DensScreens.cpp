@@ -8,6 +8,7 @@
 #include "features/dens/DensMemberActions.h"
 #include "features/dens/DensPlaceholders.h"
 #include "features/dens/DensViewChat.h"
+#include "features/dens/DensViewEvents.h"
 #include "features/dens/DensUI.h"
 #include "features/dens/DensViewCreate.h"
 #include "features/dens/DensViewDenInfo.h"
@@ -168,6 +169,7 @@ void DensScreens::RegisterTemplates(platform::Engine& engine) {
   DensViewLeave::RegisterTemplate(engine);
   DensViewMotd::RegisterTemplate(engine);
   DensViewChat::RegisterTemplate(engine);
+  DensViewEvents::RegisterTemplate(engine);
   DensPlaceholders::RegisterTemplates(engine);
   Modal_UnlockDens::RegisterTemplate(engine);
   RegisterDensUI(engine);

@@ -6,6 +6,7 @@
 #include "core/DateTimeUtils.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/hints/HintManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -102,6 +103,7 @@ void Component_WishingWell::SetViewedInfo(int value) { engine().preferences().Se
 
 void Component_WishingWell::Start() {
   Wells().emplace_back(this);
+  HintManager::InitDenHints(engine());
   SetActive(_wwSpriteRenderer, true);
   SetActive(_activeWellObject, false);
   const Scene& scene = Hooks();
@@ -118,6 +120,7 @@ void Component_WishingWell::Start() {
 }
 
 void Component_WishingWell::Update() {
+  HintManager::SetDenHintsActive(HintManager::GetDenHintsActive(engine()));
   if (!IsWishActive() && _activeScore && _activeScore->WishingWellGoalEndTimestamp != 0) CheckBanner();
   if (IsWishActive())
     if (SaveData_Event* record = QVEventManager::GetEventSaveDataForCurrentEvent()) record->m_bannerShownFlag = false;

@@ -9,6 +9,8 @@
 #include "core/TermTable.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/hints/DenEventHintcontroller.h"
+#include "features/liveevents/hints/HintTogglePanel.h"
 #include "game/LevelHudScene.h"
 #include "game/widgets/TemplatePieces.h"
 #include "board/DrawnObject.h"
@@ -382,6 +384,8 @@ void BuildWell(platform::GameObject& go) {
 }  // namespace
 
 void WishingWellScreens::RegisterTemplates(platform::Engine& engine) {
+  RegisterDenHintTemplates(engine);
+  HintTogglePanel::RegisterTemplate(engine);
   if (!engine.HasTemplate(Component_WishingWell::kPrefabName)) engine.RegisterTemplate(Component_WishingWell::kPrefabName, BuildWell);
   if (!engine.HasTemplate("ModalDialog_WishingWell")) {
     engine.RegisterTemplate("ModalDialog_WishingWell", [](platform::GameObject& root) {
@@ -419,6 +423,9 @@ void WishingWellScreens::RegisterTemplates(platform::Engine& engine) {
       platform::GameObject& close = EngineChild(root, "CloseBox", 400.0f, 560.0f, 80.0f, 80.0f);
       close.AddComponent<platform::Image>();
       close.AddComponent<platform::Button>()->onClick().AddListener(Bound<&Component_WishingWell_Modal::Hide>(dialog));
+      // The den-event hints' switch, under the pages.
+      if (platform::GameObject* toggle = root.engine().InstantiateTemplate(HintTogglePanel::kTemplateName, &root.transform()))
+        if (auto* rect = toggle->GetComponent<platform::RectTransform>()) rect->SetAnchoredPosition({0.0f, -480.0f});
     });
   }
   if (!engine.HasTemplate("ModalDialog_MergeGoals")) {
