@@ -137,7 +137,8 @@ class RoyalPassHost : public ::testing::Test {
       if (!platform::Engine::Current()) return;
       ++frame;
       if (watch && frame % 2 == 0) watch(platform::UIDump::Text(*platform::Engine::Current()));
-      if (!screen || frame % 10 != 0 || claimedShown) return;
+      // Every frame: the claimed dialog may come and go within a few.
+      if (!screen || claimedShown) return;
       const std::string dump = platform::UIDump::Text(*platform::Engine::Current());
       claimedShown = untilClaimed && dump.find("ModalSeasonRewardClaimed(Clone)") != std::string::npos;
       const std::string part = Subtree(dump, "RoyalPassMainUI(Clone)");
