@@ -28,6 +28,7 @@
 #include "features/beacons/BeaconsLoadModule.h"
 #include "features/cloud_isle/CloudIsleFeature.h"
 #include "features/denchest/game/DenChestFeature.h"
+#include "features/denchest/ui/DenChestScreens.h"
 #include "features/dens/DensFeature.h"
 #include "features/dragon_house/DragonHouseFeature.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
@@ -300,8 +301,10 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::ArcadiaFeature::RegisterTemplates(engine);
   // The CRM redeems: codes and gifts, their ledger and their dialogs (the settings' code entry).
   ashvale::CRMRedeemFeature::Install(engine);
-  // The den chest's point system.
+  // The den chest's point and reward systems, its reward dialog and the dens UI's chest panel
+  // (before the dens UI's templates).
   ashvale::DenChestFeature::Install();
+  ashvale::DenChestScreens::RegisterTemplates(engine);
   // The dens UI with the HUD's dens tab, its unlock dialog and the den castle's way in.
   ashvale::DensFeature::Install();
   ashvale::DensFeature::RegisterTemplates(engine);
@@ -460,6 +463,7 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       // The local offer service's joins to the offer manager, the HUDs and the popup queue.
       [](GameContext&) { ashvale::CRMOfferServiceHooks::Install(); },
       [](GameContext& context) { ashvale::DenChestFeature::Install(context); },
+      [](GameContext& context) { ashvale::DenChestScreens::Install(context); },
   };
 }
 

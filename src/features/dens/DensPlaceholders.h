@@ -18,7 +18,7 @@ class DensPopupPlaceholder final : public DensViewPopup {};
 // their template names. A real view takes over by registering its own template under its name
 // before these are registered (and by leaving this list): a name already registered is skipped.
 struct DensPlaceholders {
-  static constexpr const char* kPanels[] = {"Dens-Panel-Chat", "Dens-Panel-Events", "Dens-Panel-DenChest"};
+  static constexpr const char* kPanels[] = {"Dens-Panel-Chat", "Dens-Panel-Events"};
   static constexpr const char* kPopups[] = {"Dens-Popup-DenChestHowTo", "Dens-Popup-ConfirmLeave-DenChest"};
 
   static void RegisterTemplates(platform::Engine& engine);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AVConsts.h"
 #include "app/ISocialModuleFriendService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
@@ -28,6 +29,7 @@
 #include "features/denchest/DenChestConfigManager.h"
 #include "features/denchest/DenChestEventManager.h"
 #include "features/denchest/DenChestPointSystem.h"
+#include "features/denchest/game/DenChestRewardSystem.h"
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
@@ -36,6 +38,7 @@
 #include "board/data/SaveData_DrawnObject.h"
 #include "game/effects/FloatingText.h"
 #include "game/experiments/QVExperimentState.h"
+#include "game/experiments/QVExperimentService.h"
 #include "game/experiments/VireqManager.h"
 #include "net/Logger.h"
 #include "platform/engine/Routine.h"
@@ -45,6 +48,8 @@ namespace ashvale {
 namespace {
 
 using Api = QVNakamaCompetitionApi;
+
+constexpr const char* kDensExperiment = "av_dens";
 
 ISocialModuleFriendService* Friends() {
   return ServiceLocator::Instance().HasService<ISocialModuleFriendService>() ? &QVServices::GetFriendService() : nullptr;
@@ -183,6 +188,34 @@ DenChestServices Services() {
   return s;
 }
 
+// The "av_dens" experiment's variables as the experiment state holds them: the assignment
+// service's first, else the A/B test's; none when neither has it.
+const nlohmann::json* DensExperiment() {
+  for (const ExperimentSource source : {ExperimentSource::Vireq, ExperimentSource::QUOR_AB}) {
+    const nlohmann::json* raw = QVExperimentState::RawData(source);
+    if (!raw || !raw->is_object()) continue;
+    const auto found = raw->find(kDensExperiment);
+    if (found != raw->end() && found->is_object()) return &*found;
+  }
+  return nullptr;
+}
+
+// The experiment's "den_chest_setup_data", an object or its JSON text; none (logged when it does
+// not read) without one.
+std::optional<DenChestData> SetupDataOfDensExperiment() {
+  const nlohmann::json* experiment = DensExperiment();
+  if (!experiment) return std::nullopt;
+  const auto found = experiment->find(AVConsts::DEN_CHEST_SETUP_DATA);
+  if (found == experiment->end() || found->is_null()) return std::nullopt;
+  try {
+    const OrderedJson value = found->is_string() ? OrderedJson::parse(found->get<std::string>()) : OrderedJson(*found);
+    return value.get<DenChestData>();
+  } catch (const std::exception& error) {
+    DenChestConfigManager::_log().Error("[DEN CHEST] The den chest set-up data does not read: {0}", std::string(error.what()));
+    return std::nullopt;
+  }
+}
+
 // What the den chest answers to the competitions and the den utilities.
 void InstallAnswers() {
   QVNakamaCompetition::Hooks hooks = QVNakamaCompetition::GetHooks();
@@ -226,6 +259,9 @@ void InstallAnswers() {
   utils.chestScoreTotal = []() -> std::int64_t { return Points() ? Points()->GetChestScoreTotal() : 0; };
   utils.myChestScore = []() -> std::int64_t { return Points() ? Points()->GetMyChestScore() : 0; };
   utils.currentChestEventId = [] { return DenChestConfigManager::GetCurrentEventId(); };
+  // The set-up data of the chests comes with the experiment "av_dens" of the experiment state.
+  utils.requestDensExperiment = [](std::function<void(bool)> answered) { answered(DensExperiment() != nullptr); };
+  utils.experimentSetupData = &SetupDataOfDensExperiment;
   QVDenUtils::SetServices(std::move(utils));
 
   // A dragon of a CRM offer lands through a save record; its points count once all the same.
@@ -278,7 +314,10 @@ void Start() {
 
 }  // namespace
 
-void DenChestFeature::Install() { ReflectionUtils::Register<DenChestPointSystem, GameSystem>(); }
+void DenChestFeature::Install() {
+  ReflectionUtils::Register<DenChestPointSystem, GameSystem>();
+  ReflectionUtils::Register<DenChestRewardSystem, GameSystem>();
+}
 
 void DenChestFeature::Install(GameContext& context) {
   context.Features().denChest.init = [] { Start(); };
