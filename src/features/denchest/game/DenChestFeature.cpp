@@ -38,7 +38,6 @@
 #include "board/data/SaveData_DrawnObject.h"
 #include "game/effects/FloatingText.h"
 #include "game/experiments/QVExperimentState.h"
-#include "game/experiments/QVExperimentService.h"
 #include "game/experiments/VireqManager.h"
 #include "net/Logger.h"
 #include "platform/engine/Routine.h"
@@ -48,8 +47,6 @@ namespace ashvale {
 namespace {
 
 using Api = QVNakamaCompetitionApi;
-
-constexpr const char* kDensExperiment = "av_dens";
 
 ISocialModuleFriendService* Friends() {
   return ServiceLocator::Instance().HasService<ISocialModuleFriendService>() ? &QVServices::GetFriendService() : nullptr;
@@ -188,16 +185,10 @@ DenChestServices Services() {
   return s;
 }
 
-// The "av_dens" experiment's variables as the experiment state holds them: the assignment
-// service's first, else the A/B test's; none when neither has it.
+// The "av_dens" experiment's variables as the experiment state holds them; none without them.
 const nlohmann::json* DensExperiment() {
-  for (const ExperimentSource source : {ExperimentSource::Vireq, ExperimentSource::QUOR_AB}) {
-    const nlohmann::json* raw = QVExperimentState::RawData(source);
-    if (!raw || !raw->is_object()) continue;
-    const auto found = raw->find(kDensExperiment);
-    if (found != raw->end() && found->is_object()) return &*found;
-  }
-  return nullptr;
+  const std::optional<nlohmann::json>& experiment = QVExperimentState::Data().DensExperimentData;
+  return experiment ? &*experiment : nullptr;
 }
 
 // The experiment's "den_chest_setup_data", an object or its JSON text; none (logged when it does
