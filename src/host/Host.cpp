@@ -301,9 +301,10 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::ArcadiaFeature::RegisterTemplates(engine);
   // The CRM redeems: codes and gifts, their ledger and their dialogs (the settings' code entry).
   ashvale::CRMRedeemFeature::Install(engine);
-  // The den chest's point and reward systems, its reward dialog and the dens UI's chest panel
+  // The den chest's point and reward systems, its analytics, its reward dialog and the dens UI's chest panel
   // (before the dens UI's templates).
   ashvale::DenChestFeature::Install();
+  ashvale::DenChestScreens::Install();
   ashvale::DenChestScreens::RegisterTemplates(engine);
   // The dens UI with the HUD's dens tab, its unlock dialog and the den castle's way in.
   ashvale::DensFeature::Install();

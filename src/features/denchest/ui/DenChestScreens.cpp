@@ -1,7 +1,10 @@
 #include "features/denchest/ui/DenChestScreens.h"
 
 #include "backend/dens/QVDenUtils.h"
+#include "core/AnalyticModule.h"
 #include "core/QuorHandler.h"
+#include "core/ReflectionUtils.h"
+#include "features/denchest/ui/DenChestAnalyticModule.h"
 #include "features/denchest/game/DenChestRewardSystem.h"
 #include "features/denchest/ui/DenChestTutorialManager.h"
 #include "features/denchest/ui/DensViewChest.h"
@@ -10,6 +13,8 @@
 #include "game/GameFeatureHooks.h"
 
 namespace ashvale {
+
+void DenChestScreens::Install() { ReflectionUtils::Register<DenChestAnalyticModule, AnalyticModule>(); }
 
 void DenChestScreens::RegisterTemplates(platform::Engine& engine) {
   Modal_DenChestReward::RegisterTemplate(engine);

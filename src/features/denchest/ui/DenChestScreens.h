@@ -12,6 +12,8 @@ class GameContext;
 // and the chest's tap, which opens the dialog once the reward contents are there.
 class DenChestScreens {
  public:
+  // The den chest's analytics module among the game-system host's modules.
+  static void Install();
   // Before the dens UI's own templates: the dens UI keeps a template registered first.
   static void RegisterTemplates(platform::Engine& engine);
   static void Install(GameContext& context);
