@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "features/denchest/DenChestEventManager.h"
-#include "features/denchest/ui/DensViewChest.h"
 #include "features/dens/DensUI.h"
 #include "game/Game.h"
 #include "game/tips/table/GameTipTypeID.h"
@@ -30,7 +29,7 @@ std::optional<GameTipTypeID> TipOf(const std::string& tipId) {
 
 }  // namespace
 
-DenChestTutorialManager::Services DenChestTutorialManager::GameServices(DensViewChest& panel) {
+DenChestTutorialManager::Services DenChestTutorialManager::GameServices(std::function<void(bool on)> highlight) {
   Services services;
   services.everShown = [](const std::string& tipId) {
     const std::optional<GameTipTypeID> id = TipOf(tipId);
@@ -46,10 +45,7 @@ DenChestTutorialManager::Services DenChestTutorialManager::GameServices(DensView
   services.closeDensPopup = [] {
     if (DensUI* ui = DensUI::Instance()) ui->CloseActivePopup();
   };
-  const platform::Handle<DensViewChest> shown(&panel);
-  services.highlight = [shown](bool on) {
-    if (DensViewChest* view = shown.Get()) view->ShowTutrialHighlight(on);
-  };
+  services.highlight = std::move(highlight);
   services.eventBus = []() -> Bus* {
     Game* game = Game::Instance();
     return game ? &game->SystemEventManager() : nullptr;

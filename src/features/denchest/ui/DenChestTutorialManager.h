@@ -9,8 +9,6 @@
 
 namespace ashvale {
 
-class DensViewChest;
-
 // The three den chest tips, shown in order while the den chest panel is open and the event runs:
 // eligibility first, the den's progress once the player is eligible, and the finished chest once
 // the den completed it. Each tip closes the dialogs and the dens UI's popup first; a finished den
@@ -33,7 +31,8 @@ class DenChestTutorialManager {
     std::function<void(bool on)> highlight;
     std::function<Bus*()> eventBus;
   };
-  static Services GameServices(DensViewChest& panel);
+  // The game's, with the panel's highlight switch.
+  static Services GameServices(std::function<void(bool on)> highlight);
 
   explicit DenChestTutorialManager(Services services);
   ~DenChestTutorialManager();

@@ -155,7 +155,12 @@ void DensViewChest::OnEnable() {
   DenChestConfigManager::OnConfigStatusChanged.Remove(handler);
   DenChestConfigManager::OnConfigStatusChanged.Add(handler);
   UpdatePanel();
-  if (!_tutorialManager) _tutorialManager = std::make_shared<DenChestTutorialManager>(DenChestTutorialManager::GameServices(*this));
+  if (!_tutorialManager) {
+    const platform::Handle<DensViewChest> shown(this);
+    _tutorialManager = std::make_shared<DenChestTutorialManager>(DenChestTutorialManager::GameServices([shown](bool on) {
+      if (DensViewChest* view = shown.Get()) view->ShowTutrialHighlight(on);
+    }));
+  }
   _tutorialManager->OnDenChestPanelOpen();
 }
 
