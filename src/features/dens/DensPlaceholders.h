@@ -19,7 +19,7 @@ class DensPopupPlaceholder final : public DensViewPopup {};
 // before these are registered (and by leaving this list): a name already registered is skipped.
 struct DensPlaceholders {
   static constexpr const char* kPanels[] = {"Dens-Panel-Chat", "Dens-Panel-Events"};
-  static constexpr const char* kPopups[] = {"Dens-Popup-DenChestHowTo", "Dens-Popup-ConfirmLeave-DenChest"};
+  static constexpr const char* kPopups[] = {"Dens-Popup-ConfirmLeave-DenChest"};
 
   static void RegisterTemplates(platform::Engine& engine);
   // A placeholder panel of that template name, with its own canvas, rectangles and name label.

@@ -8,6 +8,7 @@
 #include "features/denchest/game/DenChestRewardSystem.h"
 #include "features/denchest/ui/DenChestTutorialManager.h"
 #include "features/denchest/ui/DensViewChest.h"
+#include "features/denchest/ui/Modal_DenChestInfo.h"
 #include "features/denchest/ui/Modal_DenChestReward.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
@@ -19,6 +20,7 @@ void DenChestScreens::Install() { ReflectionUtils::Register<DenChestAnalyticModu
 void DenChestScreens::RegisterTemplates(platform::Engine& engine) {
   Modal_DenChestReward::RegisterTemplate(engine);
   DensViewChest::RegisterTemplate(engine);
+  Modal_DenChestInfo::RegisterTemplate(engine);
 }
 
 void DenChestScreens::Install(GameContext& context) {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "features/denchest/DenChestConfigManager.h"
 #include "features/denchest/ui/DensViewChest.h"
+#include "features/denchest/ui/Modal_DenChestInfo.h"
 
 namespace ashvale {
 namespace {
@@ -75,6 +77,11 @@ TEST(DensViewChestRules, MembersWithPointsComeFirstThenTheOthersByDragonPower) {
   }
   EXPECT_THAT(order, ::testing::ElementsAre("top", "low", "strong", "weak"));
   EXPECT_THAT(points, ::testing::ElementsAre(30, 4, 0, 0));
+}
+
+TEST(DenChestInfoText, TheThresholdFillsTheTextAndNoThresholdsLeaveItOut) {
+  EXPECT_EQ(Modal_DenChestInfo::InfoText("Earn {0} points", 5), "Earn 5 points");
+  EXPECT_EQ(Modal_DenChestInfo::InfoText("Earn {0} points", DenChestConfigManager::NO_THRESHOLD), "Earn  points");
 }
 
 }  // namespace
