@@ -14,12 +14,11 @@ class DensViewPlaceholder final : public DensViewPanel {};
 // A popup not in the build yet: it names its template and closes with its close button.
 class DensPopupPlaceholder final : public DensViewPopup {};
 
-// The panels and popups of the dens UI that are not in the build yet stand as placeholders made from
-// their template names. A real view takes over by registering its own template under its name
+// The panels of the dens UI that are not in the build yet stand as placeholders made from their
+// template names. A real view takes over by registering its own template under its name
 // before these are registered (and by leaving this list): a name already registered is skipped.
 struct DensPlaceholders {
   static constexpr const char* kPanels[] = {"Dens-Panel-Chat", "Dens-Panel-Events"};
-  static constexpr const char* kPopups[] = {"Dens-Popup-ConfirmLeave-DenChest"};
 
   static void RegisterTemplates(platform::Engine& engine);
   // A placeholder panel of that template name, with its own canvas, rectangles and name label.

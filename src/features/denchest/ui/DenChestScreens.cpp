@@ -8,6 +8,7 @@
 #include "features/denchest/game/DenChestRewardSystem.h"
 #include "features/denchest/ui/DenChestTutorialManager.h"
 #include "features/denchest/ui/DensViewChest.h"
+#include "features/denchest/ui/DensViewChestLeave.h"
 #include "features/denchest/ui/Modal_DenChestInfo.h"
 #include "features/denchest/ui/Modal_DenChestReward.h"
 #include "game/GameContext.h"
@@ -21,6 +22,7 @@ void DenChestScreens::RegisterTemplates(platform::Engine& engine) {
   Modal_DenChestReward::RegisterTemplate(engine);
   DensViewChest::RegisterTemplate(engine);
   Modal_DenChestInfo::RegisterTemplate(engine);
+  DensViewChestLeave::RegisterTemplate(engine);
 }
 
 void DenChestScreens::Install(GameContext& context) {
