@@ -105,9 +105,12 @@ void DenChestRewardSystem::OnConfigLoaded() {
 void DenChestRewardSystem::LoadDenChestContentData() {
   if (QVDenUtils::IsDenChestRewardDataNull()) return;
   const std::optional<DenChestData> data = AshvaleAppConfig::DEN_CHEST_SETUP_DATA<DenChestData>();
-  if (!data) return;
+  if (data) LoadDenChestContentData(*data);
+}
+
+void DenChestRewardSystem::LoadDenChestContentData(const DenChestData& data) {
   std::string error;
-  std::optional<DenChestRewardContent> content = DenChestRewardContent::FromData(*data, &error);
+  std::optional<DenChestRewardContent> content = DenChestRewardContent::FromData(data, &error);
   if (!content) {
     // What is held stays: a broken set-up never takes away chests that could be opened.
     Log().Error("[DEN CHEST] The den chest set-up data does not read: {0}", error);

@@ -27,7 +27,11 @@ class DenChestRewardSystem final : public GameSystem {
 
   DenChestRewardSystem();
 
+  // The set-up data of the app configuration, when it holds one; what is held stays otherwise.
   void LoadDenChestContentData();
+  // Copies the chest contents of that set-up data; one that does not read is logged and changes
+  // nothing.
+  void LoadDenChestContentData(const DenChestData& data);
   bool IsChestContentDataReady() const { return m_content.has_value(); }
   const std::optional<DenChestRewardContent>& Content() const { return m_content; }
   // The level's entry of the premium or the normal contents; none without one.
