@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-
 #include <nlohmann/json.hpp>
 
 #include "board/AVUtils.h"
@@ -39,7 +38,8 @@ std::optional<DenChestRewardContent> DenChestRewardContent::FromData(const DenCh
   }
   try {
     // Only the values count, in the order of the data.
-    for (const auto& [key, weight] : data.premiumEggWeightMap->items()) content.eggWeights.push_back(weight.get<std::int32_t>());
+    for (const auto& [key, weight] : data.premiumEggWeightMap->items())
+      content.eggWeights.push_back(weight.get<std::int32_t>());
   } catch (const std::exception& failure) {
     if (error) *error = std::string("PremiumEggWeightMap does not read: ") + failure.what();
     return std::nullopt;
@@ -58,7 +58,8 @@ const QVDenChestContent* DenChestRewardContent::Entry(std::int32_t level, bool p
   return &entries[static_cast<std::size_t>(level - 1)];
 }
 
-std::size_t DenChestRewardDraws::TierFor(std::int32_t highestVisibleLevel, const std::vector<std::int32_t>& thresholds) {
+std::size_t DenChestRewardDraws::TierFor(std::int32_t highestVisibleLevel,
+                                         const std::vector<std::int32_t>& thresholds) {
   for (std::size_t i = 0; i < thresholds.size(); ++i)
     if (thresholds[i] >= highestVisibleLevel) return i;
   return thresholds.empty() ? 0 : thresholds.size() - 1;
@@ -66,7 +67,8 @@ std::size_t DenChestRewardDraws::TierFor(std::int32_t highestVisibleLevel, const
 
 std::string DenChestRewardDraws::EggNameOf(const std::string& shopTemplate) {
   const std::string nest = kNestSuffix;
-  if (shopTemplate.size() >= nest.size() && shopTemplate.compare(shopTemplate.size() - nest.size(), nest.size(), nest) == 0)
+  if (shopTemplate.size() >= nest.size() &&
+      shopTemplate.compare(shopTemplate.size() - nest.size(), nest.size(), nest) == 0)
     return shopTemplate.substr(0, shopTemplate.size() - nest.size()) + kEggSuffix;
   return shopTemplate;
 }
@@ -76,9 +78,11 @@ std::vector<std::string> DenChestRewardDraws::DrawRandomItems(const DenChestRewa
                                                               std::mt19937& random) {
   std::vector<std::string> candidates;
   for (const QVDenChestRandomChainItem& chain : content.randomChainItems) {
-    const std::int32_t highest = services.highestDiscoveredVisibleLevel ? services.highestDiscoveredVisibleLevel(chain.ChainID) : 0;
+    const std::int32_t highest =
+        services.highestDiscoveredVisibleLevel ? services.highestDiscoveredVisibleLevel(chain.ChainID) : 0;
     const std::size_t tier = TierFor(highest, content.randomChainItemThresholds);
-    if (tier < chain.PossibleItems.size() && !chain.PossibleItems[tier].empty()) candidates.push_back(chain.PossibleItems[tier]);
+    if (tier < chain.PossibleItems.size() && !chain.PossibleItems[tier].empty())
+      candidates.push_back(chain.PossibleItems[tier]);
   }
   std::vector<std::string> drawn;
   if (candidates.empty()) return drawn;
@@ -110,7 +114,8 @@ std::vector<DenChestRewardsAnalyticsData::RewardItem> DenChestRewardsAnalyticsDa
     const std::vector<std::string>& droppedNames) {
   std::vector<RewardItem> items;
   for (const std::string& name : droppedNames) {
-    const auto found = std::find_if(items.begin(), items.end(), [&](const RewardItem& item) { return item.rewardId == name; });
+    const auto found =
+        std::find_if(items.begin(), items.end(), [&](const RewardItem& item) { return item.rewardId == name; });
     if (found != items.end()) {
       ++found->quantity;
     } else {

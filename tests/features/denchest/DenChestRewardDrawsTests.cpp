@@ -60,7 +60,8 @@ TEST(DenChestRewardDraws, ChainItemsComeFromTheTierOfEachChainAndAChainWithoutTh
   EXPECT_EQ(std::set<std::string>(drawn.begin(), drawn.end()), (std::set<std::string>{"Flower_3", "Relic_1"}));
 
   std::mt19937 again(11);
-  EXPECT_EQ(DenChestRewardDraws::DrawRandomItems(content, Entry(40, 0), services, again), drawn) << "seeded: the same draws";
+  EXPECT_EQ(DenChestRewardDraws::DrawRandomItems(content, Entry(40, 0), services, again), drawn)
+      << "seeded: the same draws";
 
   content.randomChainItems = {{"Chain/Stones", {"Stone_2"}}};
   EXPECT_THAT(DenChestRewardDraws::DrawRandomItems(content, Entry(3, 0), services, random), IsEmpty())
@@ -104,7 +105,8 @@ TEST(DenChestRewardDraws, ANestStandsForTheFirstEggOfItsChain) {
 TEST(DenChestRewardContent, TheSetUpDataReadsWholeOrNotAtAllNamingWhatIsMissing) {
   DenChestData data;
   data.randomChainItemThresholds = std::vector<std::int32_t>{5, 10, 15};
-  data.randomChainItems = OrderedJson::parse(R"([{"ChainID": "Chain/Dreamflower", "PossibleItems": ["Dreamflower_2"]}])");
+  data.randomChainItems =
+      OrderedJson::parse(R"([{"ChainID": "Chain/Dreamflower", "PossibleItems": ["Dreamflower_2"]}])");
   data.denChestContents = OrderedJson::parse(
       R"([{"RewardPrefabName": "Dreamflower_1", "RewardAmount": 2, "RandomPremiumEggCount": 1, "RandomChainItemCount": 2, "GemCost": 0}])");
   data.premiumDenChestContents = OrderedJson::parse(

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
+#include "app/ISocialModuleFriendService.h"
 #include "app/QVServices.h"
+#include "app/ServiceLocator.h"
 #include "backend/QVNakamaFriendService.h"
 #include "backend/dens/QVDenAnalyticsHelper.h"
 #include "backend/dens/QVDenUtils.h"
@@ -21,11 +23,9 @@
 #include "board/data/SaveData_BringHome.h"
 #include "core/Globals.h"
 #include "core/GlobalsSceneUtils.h"
-#include "core/QuorHandler.h"
 #include "core/QVTaskExtensions.h"
+#include "core/QuorHandler.h"
 #include "core/TestKillPoint.h"
-#include "app/ServiceLocator.h"
-#include "app/ISocialModuleFriendService.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/GameCustomCallServices.h"
@@ -50,7 +50,9 @@ bool Discovered(const MatchObjectDefinition& definition) {
   return state == DiscoveryItemStateID::JustDiscoveredAndUnlockable || state == DiscoveryItemStateID::Discovered;
 }
 
-DenChestRewardSystem* System() { return QuorHandler::GetSystem<DenChestRewardSystem>(); }
+DenChestRewardSystem* System() {
+  return QuorHandler::GetSystem<DenChestRewardSystem>();
+}
 
 }  // namespace
 
@@ -130,7 +132,8 @@ DenChestRewardDraws::Services DenChestRewardSystem::GameDrawServices() {
     const auto* chain = DiscoveryChain::DiscoveryChains.Find(chainId);
     if (!chain || !*chain) return highest;
     for (const auto& definition : (*chain)->Chain)
-      if (definition && Discovered(*definition) && definition->VisibleLevel > highest) highest = definition->VisibleLevel;
+      if (definition && Discovered(*definition) && definition->VisibleLevel > highest)
+        highest = definition->VisibleLevel;
     return highest;
   };
   services.ownedCounts = [](const std::vector<std::string>& names) {
@@ -144,7 +147,8 @@ DenChestRewardDraws::Services DenChestRewardSystem::GameDrawServices() {
     for (const auto& item : *items) {
       if (!item || !item->ShowInShopMenu_Eggs) continue;
       if (item->RequireDiscoveryOf && !Discovered(*item->RequireDiscoveryOf)) continue;
-      const bool egg = item->PermaCostIncrement == DenChestRewardDraws::PERMA_INCREMENT_VALUE_PREMIUM_EGG && item->CanShowInShop();
+      const bool egg =
+          item->PermaCostIncrement == DenChestRewardDraws::PERMA_INCREMENT_VALUE_PREMIUM_EGG && item->CanShowInShop();
       const bool nest = item->PermaCostIncrement == DenChestRewardDraws::PERMA_INCREMENT_VALUE_PREMIUM_NEST;
       if (egg || nest) names.push_back(DenChestRewardDraws::EggNameOf(item->PrefabName()));
     }
@@ -170,7 +174,8 @@ DrawnObject* DenChestRewardSystem::SpawnDenChestContents(const std::string& ches
                                                          const std::optional<MetaCell>& targetMetaCell) {
   const QVDenChestContent* entry = Entry(level, premium);
   if (!entry) {
-    Log().Error("[DEN CHEST] The den chest set-up data has no {0} chest of level {1}", premium ? "premium" : "normal", level);
+    Log().Error("[DEN CHEST] The den chest set-up data has no {0} chest of level {1}", premium ? "premium" : "normal",
+                level);
     return nullptr;
   }
   const ItemSource source = ItemSource::Custom(ItemSource::CustomSourceDenChest);
@@ -185,8 +190,8 @@ DrawnObject* DenChestRewardSystem::SpawnDenChestContents(const std::string& ches
     Log().Error("[DEN CHEST] The loot orb of the den chest {0} could not be made", chestId);
     return nullptr;
   }
-  QVDenAnalyticsHelper::SendDenChestRewardsEvent(chestId, premium,
-                                              DenChestRewardsAnalyticsData::ToJson(DenChestRewardsAnalyticsData::Generate(dropped)));
+  QVDenAnalyticsHelper::SendDenChestRewardsEvent(
+      chestId, premium, DenChestRewardsAnalyticsData::ToJson(DenChestRewardsAnalyticsData::Generate(dropped)));
   orbObject->SetLabel(ScriptLocalization::Get(kRewardsOrbLabel));
   if (targetMetaCell) {
     ObjectPlacement::SwoopDropToMetaCell(*orbObject, *targetMetaCell, {spawnPosition.x, spawnPosition.y});
@@ -221,7 +226,8 @@ bool DenChestRewardSystem::SendDenChestToGarden(std::int32_t level) {
   }
   // Away from the camp: the chest waits in a labelled orb among the camp's bring-home rewards,
   // written with the stored claim in one save.
-  LootOrb* orb = LootOrb::Create(site, std::vector<SaveData_DrawnObject>{chest->GetSaveDataObject()}, LootOrbSourceID::DenChest);
+  LootOrb* orb =
+      LootOrb::Create(site, std::vector<SaveData_DrawnObject>{chest->GetSaveDataObject()}, LootOrbSourceID::DenChest);
   chest->DestroyDrawnObject_Immediate(DeathReasonID::None);
   DrawnObject* orbObject = orb ? orb->Object() : nullptr;
   if (!orbObject) {

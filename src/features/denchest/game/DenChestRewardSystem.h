@@ -46,7 +46,8 @@ class DenChestRewardSystem final : public GameSystem {
   // the position to the meta cell (a free one without a target); the orb, or none when the level has
   // no entry or no orb could be made.
   DrawnObject* SpawnDenChestContents(const std::string& chestId, std::int32_t level, bool premium,
-                                     const platform::Vector3& spawnPosition, const std::optional<MetaCell>& targetMetaCell);
+                                     const platform::Vector3& spawnPosition,
+                                     const std::optional<MetaCell>& targetMetaCell);
 
   // Delivers a claimed chest of the level and writes it with the player's records in one save (the
   // caller has stored the claim first): in the camp the chest jumps onto the board (or into an orb

@@ -83,14 +83,16 @@ void DenChestAnalyticModule::OnChestProgress(Bus::SystemEvent event) {
       dragon = QVDenAnalyticsHelper::FunnelDragon{GameBoardAnalytics::ItemOf(*definition),
                                                   static_cast<std::int64_t>(object->GUID()),
                                                   GameBoardAnalytics::SourceOf(object->Source())};
-  QVDenAnalyticsHelper::SendDenChestFunnelEvent(Funnel::Progress, data->ChatNotified, QVDenUtils::GetCurrentDenChestLevel(),
-                                                data->Points, true, dragon ? &*dragon : nullptr);
+  QVDenAnalyticsHelper::SendDenChestFunnelEvent(Funnel::Progress, data->ChatNotified,
+                                                QVDenUtils::GetCurrentDenChestLevel(), data->Points, true,
+                                                dragon ? &*dragon : nullptr);
 }
 
 void DenChestAnalyticModule::OnReceiveNewChestEvent(Bus::SystemEvent event) {
   const auto* active = event.Data.As<bool>();
   if (ServiceLocator::Instance().HasService<IPersistencyService>())
-    QVServices::GetDB().SetBool(AVConsts::DenChestEventKeys::DEN_CHEST_PASSED_ELIGIBILITY, false, PreferenceFlush::Later);
+    QVServices::GetDB().SetBool(AVConsts::DenChestEventKeys::DEN_CHEST_PASSED_ELIGIBILITY, false,
+                                PreferenceFlush::Later);
   QVDenAnalyticsHelper::SendDenChestFunnelEvent(Funnel::Receive, false, 0, std::nullopt, active && *active, nullptr);
 }
 

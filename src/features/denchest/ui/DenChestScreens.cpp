@@ -4,8 +4,8 @@
 #include "core/AnalyticModule.h"
 #include "core/QuorHandler.h"
 #include "core/ReflectionUtils.h"
-#include "features/denchest/ui/DenChestAnalyticModule.h"
 #include "features/denchest/game/DenChestRewardSystem.h"
+#include "features/denchest/ui/DenChestAnalyticModule.h"
 #include "features/denchest/ui/DenChestTutorialManager.h"
 #include "features/denchest/ui/DensViewChest.h"
 #include "features/denchest/ui/DensViewChestLeave.h"
@@ -16,7 +16,9 @@
 
 namespace ashvale {
 
-void DenChestScreens::Install() { ReflectionUtils::Register<DenChestAnalyticModule, AnalyticModule>(); }
+void DenChestScreens::Install() {
+  ReflectionUtils::Register<DenChestAnalyticModule, AnalyticModule>();
+}
 
 void DenChestScreens::RegisterTemplates(platform::Engine& engine) {
   Modal_DenChestReward::RegisterTemplate(engine);

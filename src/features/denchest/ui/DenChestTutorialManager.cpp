@@ -19,9 +19,10 @@ namespace {
 
 // The tips' ids by the names of their members.
 std::optional<GameTipTypeID> TipOf(const std::string& tipId) {
-  constexpr std::pair<const char*, GameTipTypeID> kTips[] = {{"Den_Chest_Eligibility", GameTipTypeID::Den_Chest_Eligibility},
-                                                             {"Den_Chest_InProgress", GameTipTypeID::Den_Chest_InProgress},
-                                                             {"Den_Chest_NoPoints", GameTipTypeID::Den_Chest_NoPoints}};
+  constexpr std::pair<const char*, GameTipTypeID> kTips[] = {
+      {"Den_Chest_Eligibility", GameTipTypeID::Den_Chest_Eligibility},
+      {"Den_Chest_InProgress", GameTipTypeID::Den_Chest_InProgress},
+      {"Den_Chest_NoPoints", GameTipTypeID::Den_Chest_NoPoints}};
   for (const auto& [name, id] : kTips)
     if (tipId == name) return id;
   return std::nullopt;
@@ -40,7 +41,9 @@ DenChestTutorialManager::Services DenChestTutorialManager::GameServices(std::fun
   };
   services.eventOnGoing = [] { return DenChestEventManager::IsDenChestEventOnGoing(); };
   services.eligible = [] { return DenChestEventManager::DidUserPassEligibility(); };
-  services.denCompleted = [] { return DenChestEventManager::IsConfigLoaded() && DenChestEventManager::DidDenCompleteEvent(); };
+  services.denCompleted = [] {
+    return DenChestEventManager::IsConfigLoaded() && DenChestEventManager::DidDenCompleteEvent();
+  };
   services.closeDialogs = [] { PopupManager::CloseAll(); };
   services.closeDensPopup = [] {
     if (DensUI* ui = DensUI::Instance()) ui->CloseActivePopup();
@@ -55,10 +58,13 @@ DenChestTutorialManager::Services DenChestTutorialManager::GameServices(std::fun
 
 DenChestTutorialManager::DenChestTutorialManager(Services services) : m_services(std::move(services)) {}
 
-DenChestTutorialManager::~DenChestTutorialManager() { Unsubscribe(); }
+DenChestTutorialManager::~DenChestTutorialManager() {
+  Unsubscribe();
+}
 
 bool DenChestTutorialManager::IsDenChestTutorial(const std::string& tipId) {
-  return std::any_of(DenChestTutorialIds.begin(), DenChestTutorialIds.end(), [&](const char* id) { return tipId == id; });
+  return std::any_of(DenChestTutorialIds.begin(), DenChestTutorialIds.end(),
+                     [&](const char* id) { return tipId == id; });
 }
 
 bool DenChestTutorialManager::AllTutorialShown() const {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/AVConsts.h"
+#include "app/IPersistencyService.h"
 #include "app/ISocialModuleFriendService.h"
 #include "app/QVNakamaCompetitionApi.h"
 #include "app/QVServices.h"
-#include "app/AVConsts.h"
-#include "app/IPersistencyService.h"
 #include "app/ServiceLocator.h"
 #include "backend/dens/QVDenUtils.h"
 #include "backend/dens/QVNakamaGroupService.h"
@@ -54,7 +54,9 @@ void ClearRows(platform::GameObject& list) {
     }
 }
 
-bool InternetReachable() { return QVUtils::HasInternetConnection(); }
+bool InternetReachable() {
+  return QVUtils::HasInternetConnection();
+}
 
 double UtcNow() {
   const auto& now = DenChestConfigManager::Services().utcNow;
@@ -80,15 +82,24 @@ std::string Grouped(std::int64_t value) {
 
 const char* DenChestPanelStateName(DenChestPanelState state) {
   switch (state) {
-    case DenChestPanelState::NotInitialized: return "NotInitialized";
-    case DenChestPanelState::NoData: return "NoData";
-    case DenChestPanelState::NoEvent: return "NoEvent";
-    case DenChestPanelState::Eligibility: return "Eligibility";
-    case DenChestPanelState::InProgress: return "InProgress";
-    case DenChestPanelState::ClaimReward: return "ClaimReward";
-    case DenChestPanelState::WaitToClaim: return "WaitToClaim";
-    case DenChestPanelState::ConnectionIssue: return "ConnectionIssue";
-    case DenChestPanelState::LeaveDen: return "LeaveDen";
+    case DenChestPanelState::NotInitialized:
+      return "NotInitialized";
+    case DenChestPanelState::NoData:
+      return "NoData";
+    case DenChestPanelState::NoEvent:
+      return "NoEvent";
+    case DenChestPanelState::Eligibility:
+      return "Eligibility";
+    case DenChestPanelState::InProgress:
+      return "InProgress";
+    case DenChestPanelState::ClaimReward:
+      return "ClaimReward";
+    case DenChestPanelState::WaitToClaim:
+      return "WaitToClaim";
+    case DenChestPanelState::ConnectionIssue:
+      return "ConnectionIssue";
+    case DenChestPanelState::LeaveDen:
+      return "LeaveDen";
   }
   return "NotInitialized";
 }
@@ -103,9 +114,9 @@ DenChestPanelState DensViewChest::StateFor(const Facts& facts) {
   return facts.eligible ? DenChestPanelState::InProgress : DenChestPanelState::Eligibility;
 }
 
-DensViewChest::Progress DensViewChest::ProgressFor(DenChestPanelState state, const std::vector<std::int32_t>& thresholds,
-                                                   std::int32_t denLevel, std::int64_t myPoints, std::int64_t denTotal,
-                                                   bool eligible) {
+DensViewChest::Progress DensViewChest::ProgressFor(DenChestPanelState state,
+                                                   const std::vector<std::int32_t>& thresholds, std::int32_t denLevel,
+                                                   std::int64_t myPoints, std::int64_t denTotal, bool eligible) {
   Progress progress;
   const auto highest = static_cast<std::int32_t>(thresholds.size());
   const std::int32_t level = std::clamp(denLevel, 0, highest);
@@ -117,7 +128,8 @@ DensViewChest::Progress DensViewChest::ProgressFor(DenChestPanelState state, con
   }
   if (thresholds.empty()) return progress;
   if (!eligible) {
-    progress.fill = thresholds.front() > 0 ? static_cast<float>(myPoints) / static_cast<float>(thresholds.front()) : 1.0f;
+    progress.fill =
+        thresholds.front() > 0 ? static_cast<float>(myPoints) / static_cast<float>(thresholds.front()) : 1.0f;
   } else if (level == highest) {
     progress.fill = 1.0f;
   } else {
@@ -157,9 +169,10 @@ void DensViewChest::OnEnable() {
   UpdatePanel();
   if (!_tutorialManager) {
     const platform::Handle<DensViewChest> shown(this);
-    _tutorialManager = std::make_shared<DenChestTutorialManager>(DenChestTutorialManager::GameServices([shown](bool on) {
-      if (DensViewChest* view = shown.Get()) view->ShowTutrialHighlight(on);
-    }));
+    _tutorialManager =
+        std::make_shared<DenChestTutorialManager>(DenChestTutorialManager::GameServices([shown](bool on) {
+          if (DensViewChest* view = shown.Get()) view->ShowTutrialHighlight(on);
+        }));
   }
   _tutorialManager->OnDenChestPanelOpen();
 }
@@ -214,8 +227,9 @@ void DensViewChest::UpdateRewardHint() {
           ? QVServices::GetDB().GetString(AVConsts::DenChestEventKeys::EXPECTED_END_NOTIFICATION_ID, "")
           : std::string();
   const DenChestExperimentData* data = DenChestConfigManager::GetCurrentEventData();
-  const bool show = !expected.empty() && data && data->Config.IsEventActive && expected != data->Config.DenChestEventID &&
-                    _panelState != DenChestPanelState::NoData && _panelState != DenChestPanelState::ConnectionIssue;
+  const bool show = !expected.empty() && data && data->Config.IsEventActive &&
+                    expected != data->Config.DenChestEventID && _panelState != DenChestPanelState::NoData &&
+                    _panelState != DenChestPanelState::ConnectionIssue;
   SetActive(_waitForRewardTooltip, show);
 }
 
@@ -252,7 +266,8 @@ void DensViewChest::UpdateProgress() {
 }
 
 void DensViewChest::SetProgress(const DenChestProgress& group) {
-  const std::vector<std::int32_t> thresholds = DenChestConfigManager::GetDenChestThresholds().value_or(std::vector<std::int32_t>{});
+  const std::vector<std::int32_t> thresholds =
+      DenChestConfigManager::GetDenChestThresholds().value_or(std::vector<std::int32_t>{});
   const auto& services = QVDenUtils::GetServices();
   const std::int64_t mine = services.myChestScore ? services.myChestScore() : 0;
   const std::int64_t total = services.chestScoreTotal ? services.chestScoreTotal() : 0;
@@ -265,9 +280,9 @@ void DensViewChest::SetProgress(const DenChestProgress& group) {
 }
 
 void DensViewChest::SetTimer() {
-  SetText(_timerTitleText, ScriptLocalization::Get(_panelState == DenChestPanelState::WaitToClaim
-                                                       ? "Script/Victory_Chest_Misc_3"
-                                                       : "Script/StarterPack_TimeLeft"));
+  SetText(_timerTitleText,
+          ScriptLocalization::Get(_panelState == DenChestPanelState::WaitToClaim ? "Script/Victory_Chest_Misc_3"
+                                                                                 : "Script/StarterPack_TimeLeft"));
   if (!DenChestConfigManager::GetCurrentEventData()) {
     platform::EngineLog::LogError("[DEN CHEST] - Cannot set timer as event data is null.");
     _timer.reset();
@@ -341,8 +356,7 @@ void DensViewChest::RefreshMembers(const MemberList& members) {
 
 void DensViewChest::LeaveGroup() {
   _members.clear();
-  if (platform::GameObject* list = _parentListContainer.Get())
-    ClearRows(*list);
+  if (platform::GameObject* list = _parentListContainer.Get()) ClearRows(*list);
 }
 
 void DensViewChest::ShowMemberRows() {
@@ -362,7 +376,8 @@ void DensViewChest::ShowMemberRows() {
   for (std::size_t rank = 0; rank < rows.size(); ++rank) {
     const Row& row = rows[rank];
     const std::string name = "Row_" + std::to_string(rank);
-    platform::GameObject& item = EngineChild(*list, name.c_str(), 0.0f, -90.0f * static_cast<float>(rank), 800.0f, 80.0f);
+    platform::GameObject& item =
+        EngineChild(*list, name.c_str(), 0.0f, -90.0f * static_cast<float>(rank), 800.0f, 80.0f);
     EngineLabel(item, "Rank", -350.0f, 0.0f)->SetText(std::to_string(rank + 1));
     EngineLabel(item, "Name", -100.0f, 0.0f)->SetText(row.member.User.display_name);
     EngineLabel(item, "Points", 250.0f, 0.0f)->SetText(Grouped(row.points));
@@ -371,7 +386,9 @@ void DensViewChest::ShowMemberRows() {
   }
 }
 
-void DensViewChest::ShowTutrialHighlight(bool on) { SetActive(_tutorialHighlight, on); }
+void DensViewChest::ShowTutrialHighlight(bool on) {
+  SetActive(_tutorialHighlight, on);
+}
 
 void DensViewChest::OpenInfoPopUp() {
   if (DensUI* ui = DensUI::Instance()) ui->ShowChestInfoPopup();
@@ -387,7 +404,8 @@ void DensViewChest::OnClaimClicked() {
     return;
   }
   auto dialog = std::make_shared<CampObjectClaimedDefinition>(
-      definition->Name(), definition->Rarity ? ScriptLocalization::Get(definition->Rarity->m_locKey_Name) : std::string(),
+      definition->Name(),
+      definition->Rarity ? ScriptLocalization::Get(definition->Rarity->m_locKey_Name) : std::string(),
       definition->Rarity ? definition->Rarity->TextColor : platform::Color::White(), std::string(), 1, prefab, false);
   // The claim is stored first, so the one save of the delivery writes both.
   QVDenUtils::StoreClaimableDenChestLevel(-1, false);
@@ -395,8 +413,10 @@ void DensViewChest::OnClaimClicked() {
     QVDenUtils::StoreClaimableDenChestLevel(level, false);
     return;
   }
-  if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(SystemEventType::DenChestOnClaimChest, level);
-  if (engine().HasTemplate(CampObjectClaimedDefinition::kTemplateName)) PopupManager::Show(dialog, PopupAdditionMode::STACK);
+  if (Game* game = Game::Instance())
+    game->SystemEventManager().RaiseEvent(SystemEventType::DenChestOnClaimChest, level);
+  if (engine().HasTemplate(CampObjectClaimedDefinition::kTemplateName))
+    PopupManager::Show(dialog, PopupAdditionMode::STACK);
   UpdatePanel();
 }
 

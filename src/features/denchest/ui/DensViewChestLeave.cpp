@@ -33,7 +33,8 @@ platform::Task<void> Leave(platform::Handle<DensViewChestLeave> popup, std::stri
   const RpcResponseCode code = alone ? co_await QVNakamaGroupService::DeleteGroupAsync(denId)
                                      : co_await QVNakamaGroupService::LeaveGroupAsync(denId);
   if (code == RpcResponseCode::Success)
-    Notice(Replace(Text("Script/Den_LeftConfirm"), "{0}", denName), Replace(Text("Script/Den_LeftConfirmBody"), "{0}", denName));
+    Notice(Replace(Text("Script/Den_LeftConfirm"), "{0}", denName),
+           Replace(Text("Script/Den_LeftConfirmBody"), "{0}", denName));
   if (DensViewChestLeave* present = popup.Get()) present->Close();
 }
 

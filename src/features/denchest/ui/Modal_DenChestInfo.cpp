@@ -14,8 +14,9 @@ namespace ashvale {
 
 std::string Modal_DenChestInfo::InfoText(const std::string& format, std::int32_t eligibilityThreshold) {
   std::string text = format;
-  const std::string value =
-      eligibilityThreshold == DenChestConfigManager::NO_THRESHOLD ? std::string() : std::to_string(eligibilityThreshold);
+  const std::string value = eligibilityThreshold == DenChestConfigManager::NO_THRESHOLD
+                                ? std::string()
+                                : std::to_string(eligibilityThreshold);
   for (std::size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + value.size()))
     text.replace(at, 3, value);
   return text;
@@ -69,7 +70,8 @@ void Modal_DenChestInfo::RegisterTemplate(platform::Engine& engine) {
     platform::GameObject& timer = EngineChild(window, "Timer", 0.0f, 350.0f, 400.0f, 60.0f);
     popup->_timerParent = &timer;
     popup->_timerText = EngineLabel(timer, "TimerText", 0.0f, 0.0f);
-    EngineButton(window, "CloseButton", 0.0f, -350.0f, 300.0f, 110.0f, Bound<&Modal_DenChestInfo::Event_Button_Close>(popup));
+    EngineButton(window, "CloseButton", 0.0f, -350.0f, 300.0f, 110.0f,
+                 Bound<&Modal_DenChestInfo::Event_Button_Close>(popup));
     root.SetActive(false);
   });
 }

@@ -20,7 +20,9 @@
 namespace ashvale {
 namespace {
 
-DenChestRewardSystem* Rewards() { return QuorHandler::GetSystem<DenChestRewardSystem>(); }
+DenChestRewardSystem* Rewards() {
+  return QuorHandler::GetSystem<DenChestRewardSystem>();
+}
 
 std::string DisplayNameOf(const std::string& templateName) {
   std::shared_ptr<MatchObjectDefinition> definition;
@@ -29,7 +31,9 @@ std::string DisplayNameOf(const std::string& templateName) {
   return definition->Name();
 }
 
-std::string Count(std::int32_t count) { return "x" + std::to_string(count); }
+std::string Count(std::int32_t count) {
+  return "x" + std::to_string(count);
+}
 
 void SetText(const platform::Handle<platform::TextLabel>& label, const std::string& text) {
   if (platform::TextLabel* shown = label.Get()) shown->SetText(text);
@@ -73,7 +77,8 @@ void Modal_DenChestReward::Setup() {
   const QVDenChestContent* normal = rewards ? rewards->Entry(m_level, false) : nullptr;
   const QVDenChestContent* premium = rewards ? rewards->Entry(m_level, true) : nullptr;
   if (!normal || !premium) {
-    platform::EngineLog::LogError("[DEN CHEST] The reward dialog has no contents for chest level " + std::to_string(m_level));
+    platform::EngineLog::LogError("[DEN CHEST] The reward dialog has no contents for chest level " +
+                                  std::to_string(m_level));
     return;
   }
   SetTexts(*normal, *premium);
@@ -82,7 +87,8 @@ void Modal_DenChestReward::Setup() {
 }
 
 void Modal_DenChestReward::SetTexts(const QVDenChestContent& normal, const QVDenChestContent& premium) {
-  SetText(_valueIndicatorText, ReplaceFirst(ScriptLocalization::Get("Script/ValueMultiple"), "{0}", std::to_string(VALUE_FACTOR)));
+  SetText(_valueIndicatorText,
+          ReplaceFirst(ScriptLocalization::Get("Script/ValueMultiple"), "{0}", std::to_string(VALUE_FACTOR)));
   SetText(_normalRewardName, DisplayNameOf(normal.RewardPrefabName));
   SetText(_premiumRewardName, DisplayNameOf(premium.RewardPrefabName));
   SetText(_premiumGemCostText, QVDenUtils::GetGemCostText(premium.GemCost));
@@ -94,9 +100,13 @@ void Modal_DenChestReward::SetTexts(const QVDenChestContent& normal, const QVDen
   SetText(_premiumItemCount, Count(premium.RandomChainItemCount));
 }
 
-void Modal_DenChestReward::OnOpenNormal() { Open(Opening::Normal); }
+void Modal_DenChestReward::OnOpenNormal() {
+  Open(Opening::Normal);
+}
 
-void Modal_DenChestReward::OnOpenPremium() { Open(Opening::Premium); }
+void Modal_DenChestReward::OnOpenPremium() {
+  Open(Opening::Premium);
+}
 
 void Modal_DenChestReward::Open(Opening opening) {
   DenChestRewardSystem* rewards = Rewards();
@@ -105,7 +115,8 @@ void Modal_DenChestReward::Open(Opening opening) {
   const QVDenChestContent* entry = rewards ? rewards->Entry(m_level, premium) : nullptr;
   if (!chest || !entry) {
     // The chest is gone or its level has no contents: nothing is charged or dropped.
-    platform::EngineLog::LogError("[DEN CHEST] The den chest of level " + std::to_string(m_level) + " cannot be opened");
+    platform::EngineLog::LogError("[DEN CHEST] The den chest of level " + std::to_string(m_level) +
+                                  " cannot be opened");
     Hide();
     return;
   }
@@ -141,8 +152,8 @@ void Modal_DenChestReward::Open(Opening opening) {
   chest->DestroyDrawnObject(DeathReasonID::Tapped);
   TestKillPoint::Reach("den_chest.opened");
   // The charge, the orb and the chest's going are written as one save.
-  GameCustomCallServices::SaveNow(Game::Instance(), premium ? "the den chest's premium opening" : "the den chest's opening",
-                                  {orb});
+  GameCustomCallServices::SaveNow(Game::Instance(),
+                                  premium ? "the den chest's premium opening" : "the den chest's opening", {orb});
   TestKillPoint::Reach("den_chest.open_saved");
   UGUI_ModalDialog::Hide();
 }
@@ -167,15 +178,16 @@ void Modal_DenChestReward::RegisterTemplate(platform::Engine& engine) {
     dialog->_normalRewardCount = EngineLabel(normal, "RewardCount", 0.0f, 120.0f);
     dialog->_normalEggCount = EngineLabel(normal, "EggCount", 0.0f, 60.0f);
     dialog->_normalItemCount = EngineLabel(normal, "ItemCount", 0.0f, 0.0f);
-    EngineButton(normal, "OpenButton", 0.0f, -300.0f, 300.0f, 120.0f, Bound<&Modal_DenChestReward::OnOpenNormal>(dialog));
+    EngineButton(normal, "OpenButton", 0.0f, -300.0f, 300.0f, 120.0f,
+                 Bound<&Modal_DenChestReward::OnOpenNormal>(dialog));
     platform::GameObject& premium = EngineChild(root, "Premium", 250.0f, 0.0f, 450.0f, 900.0f);
     dialog->_premiumChestIcon = EngineLabel(premium, "ChestIcon", 0.0f, 300.0f);
     dialog->_premiumRewardName = EngineLabel(premium, "RewardName", 0.0f, 180.0f);
     dialog->_premiumRewardCount = EngineLabel(premium, "RewardCount", 0.0f, 120.0f);
     dialog->_premiumEggCount = EngineLabel(premium, "EggCount", 0.0f, 60.0f);
     dialog->_premiumItemCount = EngineLabel(premium, "ItemCount", 0.0f, 0.0f);
-    platform::GameObject& open =
-        EngineButton(premium, "OpenButton", 0.0f, -300.0f, 300.0f, 120.0f, Bound<&Modal_DenChestReward::OnOpenPremium>(dialog));
+    platform::GameObject& open = EngineButton(premium, "OpenButton", 0.0f, -300.0f, 300.0f, 120.0f,
+                                              Bound<&Modal_DenChestReward::OnOpenPremium>(dialog));
     dialog->_premiumGemCostText = EngineLabel(open, "GemCost", 0.0f, 0.0f);
     EngineButton(root, "CloseButton", 440.0f, 540.0f, 100.0f, 100.0f, Bound<&Modal_DenChestReward::Hide>(dialog));
   });

@@ -11,23 +11,34 @@ UIDebugDenChest::Line UIDebugDenChest::ChatLine(bool connected) {
 
 UIDebugDenChest::Line UIDebugDenChest::StatusLine(DenChestConfigStatus status) {
   switch (status) {
-    case DenChestConfigStatus::WaitingToFetchConfig: return {"Waiting", kYellow};
-    case DenChestConfigStatus::FetchingConfig: return {"Fetching", kYellow};
-    case DenChestConfigStatus::ConfigLoaded: return {"Loaded", kGreen};
-    case DenChestConfigStatus::Error: return {"Error", kRed};
-    case DenChestConfigStatus::Disabled: return {"Disabled", kRed};
-    case DenChestConfigStatus::Cleared: return {"Cleared", kYellow};
-    case DenChestConfigStatus::NoEvent: return {"NoEvent", kYellow};
-    case DenChestConfigStatus::NoGroup: return {"NoGroup", kYellow};
+    case DenChestConfigStatus::WaitingToFetchConfig:
+      return {"Waiting", kYellow};
+    case DenChestConfigStatus::FetchingConfig:
+      return {"Fetching", kYellow};
+    case DenChestConfigStatus::ConfigLoaded:
+      return {"Loaded", kGreen};
+    case DenChestConfigStatus::Error:
+      return {"Error", kRed};
+    case DenChestConfigStatus::Disabled:
+      return {"Disabled", kRed};
+    case DenChestConfigStatus::Cleared:
+      return {"Cleared", kYellow};
+    case DenChestConfigStatus::NoEvent:
+      return {"NoEvent", kYellow};
+    case DenChestConfigStatus::NoGroup:
+      return {"NoGroup", kYellow};
   }
   return {"Error", kRed};
 }
 
 UIDebugDenChest::Line UIDebugDenChest::EventDataLine(EventData data) {
   switch (data) {
-    case EventData::Held: return {"NotNull", kGreen};
-    case EventData::WithoutConfig: return {"ConfigNull", kRed};
-    case EventData::None: break;
+    case EventData::Held:
+      return {"NotNull", kGreen};
+    case EventData::WithoutConfig:
+      return {"ConfigNull", kRed};
+    case EventData::None:
+      break;
   }
   return {"Null", kRed};
 }
@@ -42,7 +53,8 @@ void UIDebugDenChest::Show(const platform::Handle<platform::TextLabel>& label, c
 void UIDebugDenChest::Awake() {
   engine().DontDestroyOnLoad(&gameObject());
   s_instance = this;
-  const auto handler = DenChestConfigManager::StatusEvent::Handler::FromFunction(&UIDebugDenChest::OnConfigStatusChanged);
+  const auto handler =
+      DenChestConfigManager::StatusEvent::Handler::FromFunction(&UIDebugDenChest::OnConfigStatusChanged);
   DenChestConfigManager::OnConfigStatusChanged.Remove(handler);
   DenChestConfigManager::OnConfigStatusChanged.Add(handler);
 }
@@ -53,7 +65,9 @@ void UIDebugDenChest::OnDestroy() {
   if (s_instance.Get() == this) s_instance = nullptr;
 }
 
-void UIDebugDenChest::Update() { Show(_chatText, ChatLine(QVDensChat::IsConnectedToChatServer())); }
+void UIDebugDenChest::Update() {
+  Show(_chatText, ChatLine(QVDensChat::IsConnectedToChatServer()));
+}
 
 void UIDebugDenChest::OnConfigStatusChanged(DenChestConfigStatus status) {
   UIDebugDenChest* panel = s_instance.Get();

@@ -22,7 +22,8 @@ namespace {
 DenChestData SetUpData() {
   DenChestData data;
   data.randomChainItemThresholds = std::vector<std::int32_t>{5, 10, 15};
-  data.randomChainItems = OrderedJson::parse(R"([{"ChainID": "Chain/Undiscovered", "PossibleItems": ["Dreamflower_2"]}])");
+  data.randomChainItems =
+      OrderedJson::parse(R"([{"ChainID": "Chain/Undiscovered", "PossibleItems": ["Dreamflower_2"]}])");
   data.denChestContents = OrderedJson::parse(R"([
     {"RewardPrefabName": "Dreamflower_1", "RewardAmount": 1, "RandomPremiumEggCount": 0, "RandomChainItemCount": 0, "GemCost": 0},
     {"RewardPrefabName": "Dreamflower_1", "RewardAmount": 1, "RandomPremiumEggCount": 0, "RandomChainItemCount": 1, "GemCost": 0},
@@ -67,7 +68,8 @@ TEST_F(DenChestRewards, ALevelThreeChestDropsOneOrbOfItsFixedRewardTwiceAndTwoCh
     names.push_back(item.PrefabName);
     EXPECT_EQ(item.Source.Id, ItemSource::CustomSourceDenChest) << item.PrefabName;
   }
-  EXPECT_THAT(names, ::testing::UnorderedElementsAre("Dreamflower_1", "Dreamflower_1", "Dreamflower_2", "Dreamflower_2"))
+  EXPECT_THAT(names,
+              ::testing::UnorderedElementsAre("Dreamflower_1", "Dreamflower_1", "Dreamflower_2", "Dreamflower_2"))
       << "nothing of the chain discovered: its first tier";
   EXPECT_TRUE(log.Contains("DEN CHEST LEVEL: 3 / GEM COST: 0"));
 

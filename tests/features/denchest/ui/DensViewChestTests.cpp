@@ -27,8 +27,11 @@ TEST(DensViewChestRules, TheStateIsTheFirstRuleThatApplies) {
       {"offline", {.internet = false, .configHeld = true, .eventActive = true}, State::ConnectionIssue},
       {"no configuration", {}, State::NoData},
       {"no event", {.configHeld = true}, State::NoEvent},
-      {"leave-blocked", {.configHeld = true, .eventActive = true, .leaveBlocked = true, .eligible = true}, State::LeaveDen},
-      {"complete and eligible", {.configHeld = true, .eventActive = true, .denCompleted = true, .eligible = true},
+      {"leave-blocked",
+       {.configHeld = true, .eventActive = true, .leaveBlocked = true, .eligible = true},
+       State::LeaveDen},
+      {"complete and eligible",
+       {.configHeld = true, .eventActive = true, .denCompleted = true, .eligible = true},
        State::WaitToClaim},
       {"complete, not eligible", {.configHeld = true, .eventActive = true, .denCompleted = true}, State::Eligibility},
       {"eligible", {.configHeld = true, .eventActive = true, .eligible = true}, State::InProgress},
@@ -43,7 +46,8 @@ TEST(DensViewChestRules, TheStateIsTheFirstRuleThatApplies) {
 TEST(DensViewChestRules, TheProgressGroupsShowTheLevelsAroundTheDensTotalAndFillTheBarWithinTheLevel) {
   const std::vector<std::int32_t> thresholds{100, 200, 300};
   // A den total of 350 is level 2 with 50 of the next 300.
-  const DensViewChest::Progress inProgress = DensViewChest::ProgressFor(State::InProgress, thresholds, 2, 120, 350, true);
+  const DensViewChest::Progress inProgress =
+      DensViewChest::ProgressFor(State::InProgress, thresholds, 2, 120, 350, true);
   EXPECT_EQ(inProgress.currentLevel, 2);
   EXPECT_EQ(inProgress.nextLevel, 3);
   EXPECT_FLOAT_EQ(inProgress.fill, 50.0f / 300.0f);
@@ -53,7 +57,8 @@ TEST(DensViewChestRules, TheProgressGroupsShowTheLevelsAroundTheDensTotalAndFill
   EXPECT_EQ(top.nextLevel, 3);
   EXPECT_FLOAT_EQ(top.fill, 1.0f);
   // Not yet eligible: the player's own points over the first threshold, the next level at least 1.
-  const DensViewChest::Progress eligibility = DensViewChest::ProgressFor(State::Eligibility, thresholds, 0, 40, 90, false);
+  const DensViewChest::Progress eligibility =
+      DensViewChest::ProgressFor(State::Eligibility, thresholds, 0, 40, 90, false);
   EXPECT_EQ(eligibility.nextLevel, 1);
   EXPECT_FLOAT_EQ(eligibility.fill, 0.4f);
   EXPECT_FLOAT_EQ(DensViewChest::ProgressFor(State::Eligibility, {}, 0, 40, 90, false).fill, 0.0f) << "no thresholds";
@@ -67,7 +72,8 @@ TEST(DensViewChestRules, MembersWithPointsComeFirstThenTheOthersByDragonPower) {
     m.User.metadata.dragon_power = power;
     return m;
   };
-  const DensViewChest::MemberList members{member("weak", 10), member("low", 900), member("strong", 500), member("top", 1)};
+  const DensViewChest::MemberList members{member("weak", 10), member("low", 900), member("strong", 500),
+                                          member("top", 1)};
   const std::vector<DensViewChest::Row> rows = DensViewChest::OrderMembers(members, {{"low", 4}, {"top", 30}});
   std::vector<std::string> order;
   std::vector<std::int32_t> points;

@@ -10,9 +10,9 @@
 #include "../../../game/InputSessionTestSupport.h"
 #include "board/LootOrb.h"
 #include "core/GameSystem.h"
+#include "core/Globals.h"
 #include "core/QuorHandler.h"
 #include "core/ReflectionUtils.h"
-#include "core/Globals.h"
 #include "economy/Currencies.h"
 #include "features/denchest/game/DenChestRewardSystem.h"
 #include "features/denchest/ui/Modal_DenChestReward.h"
@@ -76,7 +76,8 @@ TEST_F(DenChestRewardDialog, ThePremiumOpeningChargesTheGemCostOnceAndWithoutThe
     Currencies::Amount left;
     std::size_t newOrbs;
     int chestsLeft;
-  } cases[] = {{"one gem short", 24, 24, 0, 1}, {"exactly the cost", 25, 0, 1, 0}, {"more than the cost", 40, 15, 1, 0}};
+  } cases[] = {
+      {"one gem short", 24, 24, 0, 1}, {"exactly the cost", 25, 0, 1, 0}, {"more than the cost", 40, 15, 1, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (DrawnObject* object : engine.FindObjectsOfType<DrawnObject>())
