@@ -12,6 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
+#include <random>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "ContentCopy.h"
 #include "GameServerModule.h"
 #include "InstallDeviceId.h"
 #include "ShippedServices.h"
@@ -53,6 +58,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/TextLabel.h"
+#include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
@@ -375,7 +381,9 @@ TEST_F(DenChestHost, TheClaimableChestShowsOnTheChestPanelAndItsClaimPutsTheChes
           break;
         case 2:
           // The chest lands in the camp and its dialog shows.
-          if (!ChestCell() || !ashvale::PopupManager::IsShowing("ModalSeasonCampObjectClaimed")) break;
+          if (!ChestCell() || !ashvale::PopupManager::IsShowing("ModalSeasonCampObjectClaimed") ||
+              ashvale::QVDenUtils::DoesUserHaveClaimableDenChest())
+            break;
           out["claimed"] = Subtree(platform::UIDump::Text(*engine), "ModalSeasonCampObjectClaimed(Clone)");
           out["level"] = ashvale::QVDenUtils::GetClaimableDenChestLevel().value_or(-1);
           ++step;
@@ -406,6 +414,109 @@ TEST_F(DenChestHost, TheClaimableChestShowsOnTheChestPanelAndItsClaimPutsTheChes
   const std::string level = std::to_string(static_cast<int>(ashvale::SyncData_Player::ClaimableDenChestData));
   ASSERT_TRUE(player.is_object() && player.contains(level)) << player.dump();
   EXPECT_EQ(player.at(level).dump(), "-1") << player.dump();
+}
+
+
+// The claim's kill points: after the chest was delivered, after its save set was handed over.
+constexpr const char* kClaimKillPoints[] = {"den_chest.delivered", "den_chest.claim_saved"};
+
+// A start that claims the chest as the player does (the camp's tip read, the dens opened from the
+// tab once the chest is claimable, Claim on the chest panel), in a child process that kills itself
+// at the kill point; its wait status.
+int ClaimKilledAt(const ashvale::host::HostOptions& base, const std::string& killPoint) {
+  const pid_t child = fork();
+  if (child == 0) {
+    ::setenv("ASHVALE_KILL_POINT", killPoint.c_str(), 1);
+    ashvale::host::HostOptions options = base;
+    options.frames = 1200;
+    options.touchScript.clear();
+    int step = 0;
+    std::string waitLogged;
+    options.beforeFrame = [&](int) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      platform::Engine* engine = platform::Engine::Current();
+      if (!engine || !ashvale::Game::IsLoaded()) return;
+      const auto tap = [&](const std::string& path) {
+        if (!ashvale::host::UIPathReadyForTap(*engine, path, waitLogged)) return false;
+        const std::optional<platform::Vector2> at = ashvale::host::ScreenPointOfUIPath(*engine, path);
+        if (!at) return false;
+        engine->input().PressAt(0, *at);
+        engine->input().Release(0);
+        return true;
+      };
+      if (step == 0) {
+        if (ashvale::PopupManager::AnyDialogShowing()) {
+          (void)tap("UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton");
+        } else if (ashvale::QVDenUtils::DoesUserHaveClaimableDenChest() && tap("DensUI(Clone)/RootContent/HUDTab/MainTab")) {
+          step = 1;
+        }
+      } else if (step == 1 &&
+                 tap("DensUI(Clone)/Dens-Panel-DenChest(Clone)/Canvas/RootPanel/MainPanel/States/ClaimReward/ClaimButton")) {
+        step = 2;
+      }
+    };
+    (void)host_test::RunHostTermsAccepted(options);
+    std::_Exit(0);
+  }
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  return status;
+}
+
+TEST_F(DenChestHost, KilledWhileClaimingTheSaveHoldsEitherTheClaimOrTheDeliveredChestNeverBothOrNeither) {
+  constexpr int kKills = 4;
+  constexpr unsigned kSeed = 20270101;
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  // The den's chest becomes claimable as in the claim's play: a dragon's points, then the end.
+  const nlohmann::json hatched = InChild(m_dir / "hatch.json", [&] {
+    ashvale::host::HostOptions options = Options();
+    bool onGoing = false;
+    options.beforeFrame = [&](int) {
+      if (onGoing) return;
+      onGoing = ashvale::DenChestEventManager::IsDenChestEventOnGoing();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    nlohmann::json out;
+    out["exit"] = host_test::RunHostTermsAccepted(options);
+    return out;
+  });
+  ASSERT_EQ(hatched.value("exit", -1), 0) << hatched.dump();
+  m_services.reset();
+  {
+    loopback::GameServerModule server{
+        loopback::GameServerModule::Options{ServerKeyOfTheContent(), m_data / "services" / "game-server.json", 7200}};
+    ASSERT_TRUE(server.EndTournament(kTournament));
+  }
+  m_services = std::make_unique<host_test::ShippedServices>(m_data);
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+
+  const std::string claimKey = std::to_string(static_cast<int>(ashvale::SyncData_Player::ClaimableDenChestData));
+  std::mt19937 random(kSeed);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(kClaimKillPoints) - 1);
+  int claimed = 0, kept = 0;
+  for (int kill = 0; kill < kKills && claimed == 0; ++kill) {
+    const std::string point = kClaimKillPoints[pick(random)];
+    SCOPED_TRACE("kill " + std::to_string(kill) + " at " + point);
+    const int status = ClaimKilledAt(Options(), point);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run reached " << point << " (status " << status << ")";
+    // The chest on the camp's board, or waiting among its bring-home rewards (a claim the game
+    // took for one made away from the camp).
+    const nlohmann::json camp = host_test::SavedFile(m_data, m_dir, "Level_Home");
+    const std::string bringHome =
+        host_test::SavedFileText(m_data, m_dir, ashvale::QVSaveLoad::GetBringItemsFilename("Level_Home"));
+    const std::size_t chests = host_test::ObjectRecords(camp, "DenChest_1") + host_test::Count(bringHome, "\"DenChest_1\"");
+    const nlohmann::json player = host_test::SavedFile(m_data, m_dir, ashvale::SaveData_PlayerData::ID);
+    const int claim = player.is_object() && player.contains(claimKey) ? player.at(claimKey).get<int>() : 0;
+    EXPECT_LE(chests, 1u) << "never delivered twice";
+    if (chests == 1) {
+      EXPECT_EQ(claim, -1) << "a delivered chest is saved with the claim taken";
+      ++claimed;
+    } else {
+      EXPECT_EQ(claim, 1) << "a chest not delivered stays claimable";
+      ++kept;
+    }
+  }
+  std::printf("[den chest kill test] claims_saved=%d claims_kept=%d\n", claimed, kept);
 }
 
 }  // namespace

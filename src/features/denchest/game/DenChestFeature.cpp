@@ -41,6 +41,7 @@
 #include "game/experiments/VireqManager.h"
 #include "net/Logger.h"
 #include "platform/engine/Routine.h"
+#include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
@@ -173,6 +174,10 @@ DenChestServices Services() {
     dragon.fromCrm = object.Source().Type == ItemSource::SourceType::Crm;
     dragon.objectId = object.GUID();
     return dragon;
+  };
+  s.saveClaimableChest = []() -> platform::Task<void> {
+    if (!QVSaveLoad::SAVE_DISABLED() && !(co_await QVSaveLoad::SaveEssentials(false)))
+      DenChestConfigManager::_log().Warn("[DEN CHEST] The claimable chest could not be saved yet; the next save writes it");
   };
   s.currentLevelId = [] {
     Game* game = Game::Instance();

@@ -203,7 +203,23 @@ DrawnObject* DenChestRewardSystem::SpawnDenChestContents(const std::string& ches
   return orbObject;
 }
 
-bool DenChestRewardSystem::SendDenChestToGarden(std::int32_t level) {
+void DenChestRewardSystem::SaveWithNewObjects(const std::string& reason, const std::vector<DrawnObject*>& objects,
+                                              const char* killPoint, std::function<void()> beforeSave) {
+  std::vector<platform::Handle<DrawnObject>> handles;
+  for (DrawnObject* object : objects) handles.emplace_back(object);
+  const auto save = [reason, handles, killPoint, beforeSave] {
+    if (beforeSave) beforeSave();
+    std::vector<const DrawnObject*> live;
+    for (const platform::Handle<DrawnObject>& handle : handles)
+      if (const DrawnObject* object = handle.Get()) live.push_back(object);
+    GameCustomCallServices::SaveNow(Game::Instance(), reason, live);
+    TestKillPoint::Reach(killPoint);
+  };
+  // Past the next frame's start, when the new objects know their templates.
+  if (!GlobalsSceneUtils::WaitThenDo(kFirstFrameSeconds, save, Globals::AbortIfSceneChanges::Yes)) save();
+}
+
+bool DenChestRewardSystem::SendDenChestToGarden(std::int32_t level, std::function<void()> claimed) {
   const std::string prefab = QVDenUtils::GetDenChestPrefabName(level == 0 ? 1 : level, false);
   const ItemSource source = ItemSource::Custom(ItemSource::CustomSourceDenChest);
   const BoardSite site = GameBoardContext::CurrentSite();
@@ -213,15 +229,13 @@ bool DenChestRewardSystem::SendDenChestToGarden(std::int32_t level) {
     return false;
   }
   chest->SetOnTapCostPaid(true);
-  GameRoot* root = Game::Instance();
   if (Game::InAHomeArea() && GameRoot::GameState() != GameStateID::InFriendCamp) {
     chest->SetRootPosition(GlobalsSceneUtils::GetScreenCenter_WorldSpace());
     DrawnObject* placed =
         ObjectPlacement::JumpDropToFreeMetaCell_OrShoveIntoOrb(*chest, CreatedThisFrame::Yes, kDeliveryParticles);
     TestKillPoint::Reach("den_chest.delivered");
     // The claim stored and the chest on the board are written together.
-    GameCustomCallServices::SaveNow(root, "the den chest's claim", {placed ? placed : chest});
-    TestKillPoint::Reach("den_chest.claim_saved");
+    SaveWithNewObjects("the den chest's claim", {placed ? placed : chest}, "den_chest.claim_saved", std::move(claimed));
     return true;
   }
   // Away from the camp: the chest waits in a labelled orb among the camp's bring-home rewards,
@@ -244,6 +258,7 @@ bool DenChestRewardSystem::SendDenChestToGarden(std::int32_t level) {
   if (!bringHome->m_drawnObjectsData) bringHome->m_drawnObjectsData.emplace();
   bringHome->m_drawnObjectsData->push_back(std::move(record));
   platform::EngineLog::Log("Bring-home rewards of " + std::string(Globals::k_homeLevelID) + ": " + prefab + " added");
+  if (claimed) claimed();
   SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
   set.Add(file, bringHome);
   TestKillPoint::Reach("den_chest.delivered");

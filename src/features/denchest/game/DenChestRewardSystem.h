@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -24,6 +25,7 @@ class DenChestRewardSystem final : public GameSystem {
   static constexpr const char* kRewardsOrbLabel = "Script/Den_Chest_Rewards";
   static constexpr const char* kBringHomeOrbLabel = "Script/Den_Chest";
   static constexpr const char* kDeliveryParticles = "ParticleRoot_ShopBuyImpact";
+  static constexpr float kFirstFrameSeconds = 0.25f;
 
   DenChestRewardSystem();
 
@@ -53,9 +55,18 @@ class DenChestRewardSystem final : public GameSystem {
   // caller has stored the claim first): in the camp the chest jumps onto the board (or into an orb
   // when the board is full); elsewhere it goes, in a labelled orb, into the camp's bring-home
   // rewards. False when the chest could not be made.
-  bool SendDenChestToGarden(std::int32_t level);
+  // `claimed` takes the claim (the stored level) in the step that writes the delivered chest.
+  bool SendDenChestToGarden(std::int32_t level, std::function<void()> claimed = {});
 
   void Update() override;
+
+  // Writes the player's records with the camp's board holding the new objects, as one save, once
+  // the objects have had their first frame (a record made before it names no template); until then
+  // the save holds the state from before. `beforeSave` changes the records in the same step, so no
+  // other save can write the change without the objects. The kill point is reached right after the
+  // set is handed over.
+  static void SaveWithNewObjects(const std::string& reason, const std::vector<DrawnObject*>& objects,
+                                 const char* killPoint, std::function<void()> beforeSave = {});
 
  protected:
   void OnInit() override;

@@ -21,6 +21,7 @@
 #include "features/denchest/ui/DenChestTutorialManager.h"
 #include "features/dens/DensUI.h"
 #include "game/Game.h"
+#include "game/GamePlacementServices.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -400,24 +401,31 @@ void DensViewChest::OnClaimClicked() {
   std::shared_ptr<MatchObjectDefinition> definition;
   DenChestRewardSystem* rewards = QuorHandler::GetSystem<DenChestRewardSystem>();
   if (level <= 0 || !rewards || !MatchObjectDefinition::Definitions.TryGetValue(prefab, definition) || !definition) {
-    PopupManager::Show(std::make_shared<ModalDialogDefinition>("ModalOneButton"), PopupAdditionMode::STACK);
+    GamePlacementServices().ShowOneButtonDialog("Script/CloudSave_Upload_UploadFail_Header",
+                                                "Script/Friend_Generic_Error", "Script/Button_Okay", nullptr);
     return;
   }
   auto dialog = std::make_shared<CampObjectClaimedDefinition>(
       definition->Name(),
       definition->Rarity ? ScriptLocalization::Get(definition->Rarity->m_locKey_Name) : std::string(),
       definition->Rarity ? definition->Rarity->TextColor : platform::Color::White(), std::string(), 1, prefab, false);
-  // The claim is stored first, so the one save of the delivery writes both.
-  QVDenUtils::StoreClaimableDenChestLevel(-1, false);
-  if (!rewards->SendDenChestToGarden(level)) {
-    QVDenUtils::StoreClaimableDenChestLevel(level, false);
-    return;
-  }
-  if (Game* game = Game::Instance())
-    game->SystemEventManager().RaiseEvent(SystemEventType::DenChestOnClaimChest, level);
+  // The claim is taken in the step that writes the delivered chest, so one save holds both; until
+  // then a second tap claims nothing.
+  if (_claiming) return;
+  const platform::Handle<DensViewChest> self(this);
+  const bool delivered = rewards->SendDenChestToGarden(level, [self, level] {
+    QVDenUtils::StoreClaimableDenChestLevel(-1, false);
+    if (Game* game = Game::Instance())
+      game->SystemEventManager().RaiseEvent(SystemEventType::DenChestOnClaimChest, level);
+    if (DensViewChest* panel = self.Get()) {
+      panel->_claiming = false;
+      if (panel->gameObject().activeInHierarchy()) panel->UpdatePanel();
+    }
+  });
+  if (!delivered) return;
+  _claiming = true;
   if (engine().HasTemplate(CampObjectClaimedDefinition::kTemplateName))
     PopupManager::Show(dialog, PopupAdditionMode::STACK);
-  UpdatePanel();
 }
 
 void DensViewChest::RegisterTemplate(platform::Engine& engine) {

@@ -123,6 +123,7 @@ class DensViewChest final : public DensViewPanel {
 
   DenChestPanelState _panelState = DenChestPanelState::NotInitialized;
   std::shared_ptr<DenChestTutorialManager> _tutorialManager;
+  bool _claiming = false;
   MemberList _members;
   // The fetch routine: seconds since it began; none while none runs.
   std::optional<double> m_fetchElapsed;

@@ -152,9 +152,8 @@ void Modal_DenChestReward::Open(Opening opening) {
   chest->DestroyDrawnObject(DeathReasonID::Tapped);
   TestKillPoint::Reach("den_chest.opened");
   // The charge, the orb and the chest's going are written as one save.
-  GameCustomCallServices::SaveNow(Game::Instance(),
-                                  premium ? "the den chest's premium opening" : "the den chest's opening", {orb});
-  TestKillPoint::Reach("den_chest.open_saved");
+  DenChestRewardSystem::SaveWithNewObjects(premium ? "the den chest's premium opening" : "the den chest's opening",
+                                           {orb}, "den_chest.open_saved");
   UGUI_ModalDialog::Hide();
 }
 
