@@ -190,6 +190,15 @@ bool GameCustomCallServices::TryOpenArcanePack(DrawnObject& chest) {
   return open ? open(chest) : CustomCallServices::TryOpenArcanePack(chest);
 }
 
+bool GameCustomCallServices::DenChestReady() const {
+  const auto& ready = GameContext::FeaturesOf(m_root ? m_root->Get() : nullptr).denChest.rewardReady;
+  return ready ? ready() : CustomCallServices::DenChestReady();
+}
+
+void GameCustomCallServices::ShowDenChestReward(DrawnObject& chest) {
+  if (const auto& show = GameContext::FeaturesOf(m_root ? m_root->Get() : nullptr).denChest.showReward) show(chest);
+}
+
 void GameCustomCallServices::EarnArcanePower(int amount, DrawnObject& orb) {
   if (const auto& earn = GameContext::FeaturesOf(m_root ? m_root->Get() : nullptr).arcadia.earnArcanePower)
     earn(amount, orb);

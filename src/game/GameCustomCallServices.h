@@ -63,6 +63,8 @@ class GameCustomCallServices : public CustomCallServices {
   // The realm's arcane power, as the realm fills the root's hooks: an orb's tap earns its power.
   bool ArcanePowerAtMax() const override;
   bool TryOpenArcanePack(DrawnObject& chest) override;
+  bool DenChestReady() const override;
+  void ShowDenChestReward(DrawnObject& chest) override;
   void EarnArcanePower(int amount, DrawnObject& orb) override;
   // The dens' unlock, the friend service's camp profile, the castle's click report and the unlock
   // check with the camp's dragon power.

@@ -7,6 +7,8 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "game/Component_TomeTipObj.h"
 #include "game/GameBoardContext.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -44,6 +46,10 @@ void GameTomeTipHooks::Install(const GameRootLink& link) {
       for (const auto& handle : objects)
         if (DrawnObject* object = handle.Get(); object && object->TryAddDoubleTapArrow()) return;
     }
+  };
+  hooks.isDenChestTutorial = [link](const std::string& tipId) {
+    const auto& isTip = GameContext::FeaturesOf(link.Get()).denChest.isTutorialTip;
+    return isTip && isTip(tipId);
   };
   hooks.tutorialOn = [] { return GameRoot::TutorialOn; };
   hooks.currentLevelId = [link] { return GamePlace(link.Get()).CurrentLevelId(); };

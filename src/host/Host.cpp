@@ -32,6 +32,7 @@
 #include "features/deeplinks/AppsFlyerDeeplinkEvent.h"
 #include "features/deeplinks/DeepLinkFeature.h"
 #include "features/denchest/game/DenChestFeature.h"
+#include "features/denchest/ui/DenChestScreens.h"
 #include "features/dens/DensFeature.h"
 #include "features/dragon_house/DragonHouseFeature.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
@@ -306,8 +307,11 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::ArcadiaFeature::RegisterTemplates(engine);
   // The CRM redeems: codes and gifts, their ledger and their dialogs (the settings' code entry).
   ashvale::CRMRedeemFeature::Install(engine);
-  // The den chest's point system.
+  // The den chest's point and reward systems, its analytics, its reward dialog and the dens UI's chest panel
+  // (before the dens UI's templates).
   ashvale::DenChestFeature::Install();
+  ashvale::DenChestScreens::Install();
+  ashvale::DenChestScreens::RegisterTemplates(engine);
   // The dens UI with the HUD's dens tab, its unlock dialog and the den castle's way in.
   ashvale::DensFeature::Install();
   ashvale::DensFeature::RegisterTemplates(engine);
@@ -469,6 +473,7 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       [](GameContext&) { ashvale::CRMOfferServiceHooks::Install(); },
       [](GameContext& context) { ashvale::DenChestFeature::Install(context); },
       [](GameContext& context) { ashvale::DeepLinkFeature::Install(context); },
+      [](GameContext& context) { ashvale::DenChestScreens::Install(context); },
   };
 }
 

@@ -4,11 +4,17 @@
 // tournament; in the camp the player hatches the eggs into a dragon, which floats its points and
 // writes them as the player's record of the chest's tournament. Points made while the server is down
 // are kept and go out as one write at the next start; once the tournament has ended, the start after
-// reads the stored end notice and the player's own points make the den's chest claimable.
+// reads the stored end notice and the player's own points make the den's chest claimable; the dens'
+// chest panel then shows the chest to claim, and its claim puts the chest in the camp.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <random>
 
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "ContentCopy.h"
 #include "GameServerModule.h"
 #include "InstallDeviceId.h"
 #include "ShippedServices.h"
@@ -35,6 +42,12 @@
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "backend/dens/QVDenUtils.h"
+#include "board/Cell.h"
+#include "game/GameBoardContext.h"
+#include "board/DrawnObject.h"
+#include "board/MetaCell.h"
+#include "platform/ui/UIDump.h"
+#include "ui/dialogs/PopupManager.h"
 #include "features/denchest/DenChestConfigManager.h"
 #include "features/denchest/DenChestEventManager.h"
 #include "features/denchest/DenChestPointSystem.h"
@@ -45,6 +58,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/TextLabel.h"
+#include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
@@ -255,6 +269,254 @@ TEST_F(DenChestHost, PointsMadeWhileTheServerIsDownGoOutAsOneWriteAfterARestartA
   ASSERT_TRUE(player.is_object() && player.contains(level)) << player.dump() << "\n" << third;
   EXPECT_EQ(player.at(level).dump(), "1") << player.dump();
   EXPECT_EQ(player.at(board).get<std::string>(), kTournament);
+
+}
+
+
+// The cell of the delivered chest in the camp; none while it is not on the board.
+std::optional<std::pair<int, int>> ChestCell() {
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine) return std::nullopt;
+  for (ashvale::DrawnObject* object : engine->FindObjectsOfType<ashvale::DrawnObject>())
+    if (object->PrefabName() == "DenChest_1" && object->GetMetaCell())
+      if (const ashvale::Cell* cell = object->GetMetaCell()->Anchor()) return std::pair{cell->XIndex(), cell->YIndex()};
+  return std::nullopt;
+}
+
+// Runs one start in a child process (the host starts once per process); what it saw comes back.
+template <class Run>
+nlohmann::json InChild(const fs::path& file, Run run) {
+  const pid_t child = fork();
+  if (child == 0) {
+    nlohmann::json seen = run();
+    std::ofstream(file) << seen.dump();
+    std::_Exit(0);
+  }
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string text = testing_support::ReadFileText(file);
+  return text.empty() ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
+}
+
+// The part of the dump under the first line naming that object, to the next line as shallow.
+std::string Subtree(const std::string& dump, const std::string& name) {
+  const std::size_t at = dump.find(name);
+  if (at == std::string::npos) return {};
+  const std::size_t lineStart = dump.rfind('\n', at) == std::string::npos ? 0 : dump.rfind('\n', at) + 1;
+  const std::size_t depth = at - lineStart;
+  std::size_t end = dump.find('\n', at);
+  while (end != std::string::npos && end + 1 < dump.size()) {
+    const std::size_t next = end + 1;
+    const std::size_t indent = dump.find_first_not_of(' ', next) - next;
+    if (indent <= depth) break;
+    end = dump.find('\n', next);
+  }
+  return dump.substr(lineStart, end == std::string::npos ? std::string::npos : end - lineStart);
+}
+
+TEST_F(DenChestHost, TheClaimableChestShowsOnTheChestPanelAndItsClaimPutsTheChestInTheCampInOneSave) {
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  // A start in the camp hatches a dragon for the den's chest, whose tournament then ends while the
+  // game is closed.
+  const nlohmann::json hatched = InChild(m_dir / "hatch.json", [&] {
+    ashvale::host::HostOptions options = Options();
+    bool onGoing = false;
+    options.beforeFrame = [&](int) {
+      if (onGoing) return;
+      onGoing = ashvale::DenChestEventManager::IsDenChestEventOnGoing();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    nlohmann::json out;
+    out["exit"] = host_test::RunHostTermsAccepted(options);
+    return out;
+  });
+  ASSERT_EQ(hatched.value("exit", -1), 0) << hatched.dump();
+  ASSERT_EQ(LinesWith(Requests(), std::string("POST /v2/tournament/") + kTournament + " 200").size(), 1u) << Requests();
+  m_services.reset();
+  {
+    loopback::GameServerModule server{
+        loopback::GameServerModule::Options{ServerKeyOfTheContent(), m_data / "services" / "game-server.json", 7200}};
+    ASSERT_TRUE(server.EndTournament(kTournament));
+  }
+  m_services = std::make_unique<host_test::ShippedServices>(m_data);
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+
+  // The next start reads the end notice. The player reads the camp's tip, opens the dens from the
+  // tab once the chest is claimable and claims it on the chest panel.
+  const nlohmann::json seen = InChild(m_dir / "claim.json", [&] {
+    testing_support::LogCapture log;
+    ashvale::host::HostOptions options = Options();
+    options.frames = 1500;
+    options.touchScript.clear();
+    nlohmann::json out;
+    int step = 0;
+    std::string waitLogged;
+    options.beforeFrame = [&](int) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      platform::Engine* engine = platform::Engine::Current();
+      if (!engine || !ashvale::Game::IsLoaded()) return;
+      const auto tap = [&](const std::string& path) {
+        if (!ashvale::host::UIPathReadyForTap(*engine, path, waitLogged)) return false;
+        const std::optional<platform::Vector2> at = ashvale::host::ScreenPointOfUIPath(*engine, path);
+        if (!at) return false;
+        engine->input().PressAt(0, *at);
+        engine->input().Release(0);
+        return true;
+      };
+      const std::string panel = "DensUI(Clone)/Dens-Panel-DenChest(Clone)/Canvas/RootPanel/MainPanel";
+      switch (step) {
+        case 0:
+          if (ashvale::PopupManager::AnyDialogShowing()) {
+            (void)tap("UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton");
+            break;
+          }
+          if (ashvale::QVDenUtils::DoesUserHaveClaimableDenChest() && tap("DensUI(Clone)/RootContent/HUDTab/MainTab"))
+            ++step;
+          break;
+        case 1:
+          if (!tap(panel + "/States/ClaimReward/ClaimButton")) break;
+          out["panel"] = Subtree(platform::UIDump::Text(*engine), "Dens-Panel-DenChest(Clone)");
+          ++step;
+          break;
+        case 2:
+          // The chest lands in the camp and its dialog shows.
+          if (!ChestCell() || !ashvale::PopupManager::IsShowing("ModalSeasonCampObjectClaimed") ||
+              ashvale::QVDenUtils::DoesUserHaveClaimableDenChest())
+            break;
+          out["claimed"] = Subtree(platform::UIDump::Text(*engine), "ModalSeasonCampObjectClaimed(Clone)");
+          out["level"] = ashvale::QVDenUtils::GetClaimableDenChestLevel().value_or(-1);
+          ++step;
+          break;
+        default:
+          break;
+      }
+    };
+    out["exit"] = host_test::RunHostTermsAccepted(options);
+    out["step"] = step;
+    std::string text;
+    for (const auto& entry : log.Entries()) text += entry.message + "\n";
+    out["log"] = text;
+    return out;
+  });
+  const std::string log = seen.value("log", "");
+  ASSERT_EQ(seen.value("exit", -1), 0) << log;
+  ASSERT_EQ(seen.value("step", 0), 3) << seen.dump(2);
+  EXPECT_THAT(seen.value("panel", ""), ::testing::HasSubstr("State TextLabel \"ClaimReward\"")) << seen.value("panel", "");
+  EXPECT_THAT(seen.value("panel", ""), ::testing::HasSubstr("ClaimOverlay TextLabel")) << seen.value("panel", "");
+  EXPECT_EQ(seen.value("level", 0), -1) << "the claim is taken";
+  EXPECT_THAT(log, ::testing::HasSubstr("Game: saving Level_Home after the den chest's claim"));
+
+  // The save holds the chest on the camp's board and the claim taken.
+  const nlohmann::json camp = host_test::SavedFile(m_data, m_dir, "Level_Home");
+  EXPECT_EQ(host_test::ObjectRecords(camp, "DenChest_1"), 1u) << camp.dump();
+  const nlohmann::json player = host_test::SavedFile(m_data, m_dir, ashvale::SaveData_PlayerData::ID);
+  const std::string level = std::to_string(static_cast<int>(ashvale::SyncData_Player::ClaimableDenChestData));
+  ASSERT_TRUE(player.is_object() && player.contains(level)) << player.dump();
+  EXPECT_EQ(player.at(level).dump(), "-1") << player.dump();
+}
+
+
+// The claim's kill points: after the chest was delivered, after its save set was handed over.
+constexpr const char* kClaimKillPoints[] = {"den_chest.delivered", "den_chest.claim_saved"};
+
+// A start that claims the chest as the player does (the camp's tip read, the dens opened from the
+// tab once the chest is claimable, Claim on the chest panel), in a child process that kills itself
+// at the kill point; its wait status.
+int ClaimKilledAt(const ashvale::host::HostOptions& base, const std::string& killPoint) {
+  const pid_t child = fork();
+  if (child == 0) {
+    ::setenv("ASHVALE_KILL_POINT", killPoint.c_str(), 1);
+    ashvale::host::HostOptions options = base;
+    options.frames = 1200;
+    options.touchScript.clear();
+    int step = 0;
+    std::string waitLogged;
+    options.beforeFrame = [&](int) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      platform::Engine* engine = platform::Engine::Current();
+      if (!engine || !ashvale::Game::IsLoaded()) return;
+      const auto tap = [&](const std::string& path) {
+        if (!ashvale::host::UIPathReadyForTap(*engine, path, waitLogged)) return false;
+        const std::optional<platform::Vector2> at = ashvale::host::ScreenPointOfUIPath(*engine, path);
+        if (!at) return false;
+        engine->input().PressAt(0, *at);
+        engine->input().Release(0);
+        return true;
+      };
+      if (step == 0) {
+        if (ashvale::PopupManager::AnyDialogShowing()) {
+          (void)tap("UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton");
+        } else if (ashvale::QVDenUtils::DoesUserHaveClaimableDenChest() && tap("DensUI(Clone)/RootContent/HUDTab/MainTab")) {
+          step = 1;
+        }
+      } else if (step == 1 &&
+                 tap("DensUI(Clone)/Dens-Panel-DenChest(Clone)/Canvas/RootPanel/MainPanel/States/ClaimReward/ClaimButton")) {
+        step = 2;
+      }
+    };
+    (void)host_test::RunHostTermsAccepted(options);
+    std::_Exit(0);
+  }
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  return status;
+}
+
+TEST_F(DenChestHost, KilledWhileClaimingTheSaveHoldsEitherTheClaimOrTheDeliveredChestNeverBothOrNeither) {
+  constexpr int kKills = 4;
+  constexpr unsigned kSeed = 20270101;
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  // The den's chest becomes claimable as in the claim's play: a dragon's points, then the end.
+  const nlohmann::json hatched = InChild(m_dir / "hatch.json", [&] {
+    ashvale::host::HostOptions options = Options();
+    bool onGoing = false;
+    options.beforeFrame = [&](int) {
+      if (onGoing) return;
+      onGoing = ashvale::DenChestEventManager::IsDenChestEventOnGoing();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    nlohmann::json out;
+    out["exit"] = host_test::RunHostTermsAccepted(options);
+    return out;
+  });
+  ASSERT_EQ(hatched.value("exit", -1), 0) << hatched.dump();
+  m_services.reset();
+  {
+    loopback::GameServerModule server{
+        loopback::GameServerModule::Options{ServerKeyOfTheContent(), m_data / "services" / "game-server.json", 7200}};
+    ASSERT_TRUE(server.EndTournament(kTournament));
+  }
+  m_services = std::make_unique<host_test::ShippedServices>(m_data);
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+
+  const std::string claimKey = std::to_string(static_cast<int>(ashvale::SyncData_Player::ClaimableDenChestData));
+  std::mt19937 random(kSeed);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(kClaimKillPoints) - 1);
+  int claimed = 0, kept = 0;
+  for (int kill = 0; kill < kKills && claimed == 0; ++kill) {
+    const std::string point = kClaimKillPoints[pick(random)];
+    SCOPED_TRACE("kill " + std::to_string(kill) + " at " + point);
+    const int status = ClaimKilledAt(Options(), point);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run reached " << point << " (status " << status << ")";
+    // The chest on the camp's board, or waiting among its bring-home rewards (a claim the game
+    // took for one made away from the camp).
+    const nlohmann::json camp = host_test::SavedFile(m_data, m_dir, "Level_Home");
+    const std::string bringHome =
+        host_test::SavedFileText(m_data, m_dir, ashvale::QVSaveLoad::GetBringItemsFilename("Level_Home"));
+    const std::size_t chests = host_test::ObjectRecords(camp, "DenChest_1") + host_test::Count(bringHome, "\"DenChest_1\"");
+    const nlohmann::json player = host_test::SavedFile(m_data, m_dir, ashvale::SaveData_PlayerData::ID);
+    const int claim = player.is_object() && player.contains(claimKey) ? player.at(claimKey).get<int>() : 0;
+    EXPECT_LE(chests, 1u) << "never delivered twice";
+    if (chests == 1) {
+      EXPECT_EQ(claim, -1) << "a delivered chest is saved with the claim taken";
+      ++claimed;
+    } else {
+      EXPECT_EQ(claim, 1) << "a chest not delivered stays claimable";
+      ++kept;
+    }
+  }
+  std::printf("[den chest kill test] claims_saved=%d claims_kept=%d\n", claimed, kept);
 }
 
 }  // namespace

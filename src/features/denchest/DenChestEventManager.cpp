@@ -316,6 +316,9 @@ platform::Task<bool> DenChestEventManager::CalculateClaimableChest(Results resul
     StoreCalculatedClaimableChest(level);
     StoreClaimableChestLeaderboardID(results.front().LeaderboardId);
     ResetExpectedEndNotificationID();
+    // The player's file holds the claim before the notice is consumed: the next start loads the
+    // claim from that file, and the server would not send the notice again.
+    if (const auto& save = Services().saveClaimableChest) co_await save();
   }
   co_return true;
 }

@@ -97,6 +97,11 @@ struct DenChestServices {
   std::function<void(std::vector<std::string> requestKeys)> consumeNotices;
   std::function<void(std::int32_t source)> sendEndNoticeReceived;
 
+  // Writes the player's records with the claimable chest just stored; the end notice that named it
+  // is consumed on the server only after this answers, so a kill in between never loses the chest.
+  // Empty: nothing is written here.
+  std::function<platform::Task<void>()> saveClaimableChest;
+
   // What the points read of a created dragon (its power is the event's).
   std::function<DenChestCreatedDragon(DrawnObject& object)> describeDragon;
   // The id of the level the game is in; empty on the world map.

@@ -74,9 +74,4 @@ void DensPlaceholders::RegisterPopupTemplate(platform::Engine& engine, const cha
   });
 }
 
-void DensPlaceholders::RegisterTemplates(platform::Engine& engine) {
-  for (const char* name : kPanels) RegisterPanelTemplate(engine, name);
-  for (const char* name : kPopups) RegisterPopupTemplate(engine, name);
-}
-
 }  // namespace ashvale

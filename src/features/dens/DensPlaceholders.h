@@ -8,20 +8,15 @@ class Engine;
 
 namespace ashvale {
 
-// A panel not in the build yet: an empty panel that names its template.
+// A stand-in panel: an empty panel that names its template.
 class DensViewPlaceholder final : public DensViewPanel {};
 
-// A popup not in the build yet: it names its template and closes with its close button.
+// A stand-in popup: it names its template and closes with its close button.
 class DensPopupPlaceholder final : public DensViewPopup {};
 
-// The panels and popups of the dens UI that are not in the build yet stand as placeholders made from
-// their template names. A real view takes over by registering its own template under its name
-// before these are registered (and by leaving this list): a name already registered is skipped.
+// Plain views made from a template name: a stand-in panel for a build without the view's own
+// library (the dens' tests), and the dens' error and confirmation popups.
 struct DensPlaceholders {
-  static constexpr const char* kPanels[] = {"Dens-Panel-DenChest"};
-  static constexpr const char* kPopups[] = {"Dens-Popup-DenChestHowTo", "Dens-Popup-ConfirmLeave-DenChest"};
-
-  static void RegisterTemplates(platform::Engine& engine);
   // A placeholder panel of that template name, with its own canvas, rectangles and name label.
   static void RegisterPanelTemplate(platform::Engine& engine, const char* name);
   // A popup of that template name on a canvas of its own above the panels: the error popup, the

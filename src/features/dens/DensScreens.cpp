@@ -170,7 +170,6 @@ void DensScreens::RegisterTemplates(platform::Engine& engine) {
   DensViewMotd::RegisterTemplate(engine);
   DensViewChat::RegisterTemplate(engine);
   DensViewEvents::RegisterTemplate(engine);
-  DensPlaceholders::RegisterTemplates(engine);
   Modal_UnlockDens::RegisterTemplate(engine);
   RegisterDensUI(engine);
 }

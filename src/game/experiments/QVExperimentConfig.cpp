@@ -356,6 +356,14 @@ const std::vector<Member>& Members() {
            config.DenChestExperimentDataError = "av_den_chest: " + JsonFailureText(error);
          }
        }},
+      {"av_dens", true,
+       [](C& config, const Json& value) {
+         if (value.is_object()) {
+           config.DensExperimentData = value;
+         } else {
+           config.DensExperimentData.reset();
+         }
+       }},
       JsonRecordMember<&C::DragonShrineExperimentData>("av_dragonshrine"),
       {"av_arcadia", true,
        [](C& config, const Json& value) {

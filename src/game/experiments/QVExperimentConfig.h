@@ -52,6 +52,8 @@ struct QVExperimentConfig {
   // below, which the den chest reports, while the other members read on.
   std::optional<ashvale::DenChestExperimentData> DenChestExperimentData;
   std::optional<std::string> DenChestExperimentDataError;
+  // The dens' experiment "av_dens" as its variables came (the den chest reads its set-up data there).
+  std::optional<nlohmann::json> DensExperimentData;
   JsonMember DragonShrineExperimentData;                                                // "av_dragonshrine"
   // "av_arcadia"; a value that does not read leaves it none (the realm off) and its error below,
   // which the realm reports, while the other members read on.

@@ -20,6 +20,7 @@
 #include "core/TermTable.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
+#include "features/dens/DensPlaceholders.h"
 #include "features/dens/DensScreens.h"
 #include "features/dens/DensUI.h"
 #include "features/dens/DensViewCreate.h"
@@ -102,6 +103,8 @@ class DensCreateTest : public ::testing::Test {
     };
     form.saveWallet = [this] { saves.push_back(Currencies::GetCurrencyAmount(CurrencyID::Emblems)); };
     DensViewCreate::SetServices(std::move(form));
+    // The chest panel belongs to the den chest's screens; a stand-in of its template serves here.
+    DensPlaceholders::RegisterPanelTemplate(engine, "Dens-Panel-DenChest");
     DensScreens::RegisterTemplates(engine);
     filterAnswer.Success = true;
   }

@@ -17,6 +17,7 @@
 #include "app/ServiceLocator.h"
 #include "backend/dens/QVDenUtils.h"
 #include "core/TermTable.h"
+#include "features/dens/DensPlaceholders.h"
 #include "features/dens/DensScreens.h"
 #include "features/dens/DensUI.h"
 #include "features/dens/DensViewPanel.h"
@@ -71,6 +72,8 @@ class DensScreensFixture : public DenServerFixture {
     DensUI::SetServices(std::move(ui));
     engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
     DensEmblemDefinition::Load();
+    // The chest panel belongs to the den chest's screens; a stand-in of its template serves here.
+    DensPlaceholders::RegisterPanelTemplate(engine, "Dens-Panel-DenChest");
     DensScreens::RegisterTemplates(engine);
   }
   void TearDown() override {

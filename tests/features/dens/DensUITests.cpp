@@ -64,6 +64,8 @@ class DensUITest : public ::testing::Test {
     services.nowSeconds = [this] { return now; };
     services.notchOffset = [] { return 0; };
     DensUI::SetServices(std::move(services));
+    // The chest panel belongs to the den chest's screens; a stand-in of its template serves here.
+    DensPlaceholders::RegisterPanelTemplate(engine, "Dens-Panel-DenChest");
     DensScreens::RegisterTemplates(engine);
     engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
     DensEmblemDefinition::Load();

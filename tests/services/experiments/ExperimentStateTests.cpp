@@ -118,7 +118,8 @@ TEST_F(ExperimentStateTest, WithoutDataTheSevenNewRecordMembersAreSetAndTheOther
   EXPECT_FALSE(data.BasicCampExperimentData->BeaconMissions.has_value());
   EXPECT_FALSE(data.W2EExperimentData.has_value());
   EXPECT_FALSE(data.ScalableDragonsExperimentData.has_value());
-  EXPECT_EQ(QVExperimentConfig::DeserialisationLookup().size(), 19u);
+  EXPECT_EQ(QVExperimentConfig::DeserialisationLookup().size(), 20u);
+  EXPECT_TRUE(QVExperimentConfig::DeserialisationLookup().contains("av_dens"));
   EXPECT_FALSE(QVExperimentConfig::DeserialisationLookup().contains("china_funnel"));
 }
 

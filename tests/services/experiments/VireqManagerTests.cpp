@@ -113,12 +113,12 @@ TEST_F(VireqManagerTest, InitWithAMigratedStateBuildsTheConfigurationFromTheSave
   state.BXID = "bx-saved";
   state.Experiments["av_w2e"] = Experiment("av_w2e", {{"Enabled", "true"}});
   state.Experiments["av_scalabledragons"] = Experiment("av_scalabledragons", {{"assetChurnDelayInS", "slow"}});
-  state.Experiments["av_dens"] = Experiment("av_dens", {{"enabled", "true"}, {"dp_threshold", "40"}});
+  state.Experiments["av_garden_plots"] = Experiment("av_garden_plots", {{"enabled", "true"}, {"dp_threshold", "40"}});
   SaveState(state);
 
   Logger::Factory::Create<VireqManager>().SetLevel(LogLevel::Info);
   std::unique_ptr<VireqManager> manager = Manager();
-  EXPECT_EQ(manager->GetIntOrDefault("av_dens", "dp_threshold", 7), 7) << "still initialising";
+  EXPECT_EQ(manager->GetIntOrDefault("av_garden_plots", "dp_threshold", 7), 7) << "still initialising";
   EXPECT_TRUE(log.Contains("Vireq Manager is still Initializing!"));
   manager->Init();
   const QVExperimentConfig& data = QVExperimentState::Data();
@@ -133,7 +133,7 @@ TEST_F(VireqManagerTest, InitWithAMigratedStateBuildsTheConfigurationFromTheSave
                       return r.find("ExperimentParsingFailure -- Failure parsing experiment: av_scalabledragons") == 0;
                     }),
       1);
-  EXPECT_TRUE(log.Contains("The following experiments were missing classes:\n av_dens"));
+  EXPECT_TRUE(log.Contains("The following experiments were missing classes:\n av_garden_plots"));
   EXPECT_TRUE(manager->IsVireqReady());
   EXPECT_EQ(manager->ExplicitExperiments().size(), 6u);
   EXPECT_EQ(manager->BXID(), "bx-saved") << "the saved id, without asking the service";

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AVConsts.h"
 #include "app/ISocialModuleFriendService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
@@ -28,6 +29,7 @@
 #include "features/denchest/DenChestConfigManager.h"
 #include "features/denchest/DenChestEventManager.h"
 #include "features/denchest/DenChestPointSystem.h"
+#include "features/denchest/game/DenChestRewardSystem.h"
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
@@ -39,6 +41,7 @@
 #include "game/experiments/VireqManager.h"
 #include "net/Logger.h"
 #include "platform/engine/Routine.h"
+#include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
@@ -172,6 +175,10 @@ DenChestServices Services() {
     dragon.objectId = object.GUID();
     return dragon;
   };
+  s.saveClaimableChest = []() -> platform::Task<void> {
+    if (!QVSaveLoad::SAVE_DISABLED() && !(co_await QVSaveLoad::SaveEssentials(false)))
+      DenChestConfigManager::_log().Warn("[DEN CHEST] The claimable chest could not be saved yet; the next save writes it");
+  };
   s.currentLevelId = [] {
     Game* game = Game::Instance();
     Level* level = game ? game->CurrentLevel() : nullptr;
@@ -181,6 +188,28 @@ DenChestServices Services() {
     if (object) FloatingText::CreateDenChestPointAtLocation(points, *object, templateName);
   };
   return s;
+}
+
+// The "av_dens" experiment's variables as the experiment state holds them; none without them.
+const nlohmann::json* DensExperiment() {
+  const std::optional<nlohmann::json>& experiment = QVExperimentState::Data().DensExperimentData;
+  return experiment ? &*experiment : nullptr;
+}
+
+// The experiment's "den_chest_setup_data", an object or its JSON text; none (logged when it does
+// not read) without one.
+std::optional<DenChestData> SetupDataOfDensExperiment() {
+  const nlohmann::json* experiment = DensExperiment();
+  if (!experiment) return std::nullopt;
+  const auto found = experiment->find(AVConsts::DEN_CHEST_SETUP_DATA);
+  if (found == experiment->end() || found->is_null()) return std::nullopt;
+  try {
+    const OrderedJson value = found->is_string() ? OrderedJson::parse(found->get<std::string>()) : OrderedJson(*found);
+    return value.get<DenChestData>();
+  } catch (const std::exception& error) {
+    DenChestConfigManager::_log().Error("[DEN CHEST] The den chest set-up data does not read: {0}", std::string(error.what()));
+    return std::nullopt;
+  }
 }
 
 // What the den chest answers to the competitions and the den utilities.
@@ -226,6 +255,9 @@ void InstallAnswers() {
   utils.chestScoreTotal = []() -> std::int64_t { return Points() ? Points()->GetChestScoreTotal() : 0; };
   utils.myChestScore = []() -> std::int64_t { return Points() ? Points()->GetMyChestScore() : 0; };
   utils.currentChestEventId = [] { return DenChestConfigManager::GetCurrentEventId(); };
+  // The set-up data of the chests comes with the experiment "av_dens" of the experiment state.
+  utils.requestDensExperiment = [](std::function<void(bool)> answered) { answered(DensExperiment() != nullptr); };
+  utils.experimentSetupData = &SetupDataOfDensExperiment;
   QVDenUtils::SetServices(std::move(utils));
 
   // A dragon of a CRM offer lands through a save record; its points count once all the same.
@@ -278,7 +310,10 @@ void Start() {
 
 }  // namespace
 
-void DenChestFeature::Install() { ReflectionUtils::Register<DenChestPointSystem, GameSystem>(); }
+void DenChestFeature::Install() {
+  ReflectionUtils::Register<DenChestPointSystem, GameSystem>();
+  ReflectionUtils::Register<DenChestRewardSystem, GameSystem>();
+}
 
 void DenChestFeature::Install(GameContext& context) {
   context.Features().denChest.init = [] { Start(); };
