@@ -352,6 +352,8 @@ TEST_F(DenChestHost, TheClaimableChestShowsOnTheChestPanelAndItsClaimPutsTheChes
     nlohmann::json out;
     int step = 0;
     std::string waitLogged;
+    bool tipRead = false;
+    bool offerClosed = false;
     options.beforeFrame = [&](int) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       platform::Engine* engine = platform::Engine::Current();
@@ -368,7 +370,11 @@ TEST_F(DenChestHost, TheClaimableChestShowsOnTheChestPanelAndItsClaimPutsTheChes
       switch (step) {
         case 0:
           if (ashvale::PopupManager::AnyDialogShowing()) {
-            (void)tap("UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton");
+            // The camp's tip once, then the starter offer that follows it.
+            if (!tipRead)
+              tipRead = tap("UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton");
+            else if (!offerClosed)
+              offerClosed = tap("UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton");
             break;
           }
           if (ashvale::QVDenUtils::DoesUserHaveClaimableDenChest() && tap("DensUI(Clone)/RootContent/HUDTab/MainTab"))
@@ -432,6 +438,8 @@ int ClaimKilledAt(const ashvale::host::HostOptions& base, const std::string& kil
     options.touchScript.clear();
     int step = 0;
     std::string waitLogged;
+    bool tipRead = false;
+    bool offerClosed = false;
     options.beforeFrame = [&](int) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       platform::Engine* engine = platform::Engine::Current();
@@ -446,7 +454,11 @@ int ClaimKilledAt(const ashvale::host::HostOptions& base, const std::string& kil
       };
       if (step == 0) {
         if (ashvale::PopupManager::AnyDialogShowing()) {
-          (void)tap("UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton");
+          // The camp's tip once, then the starter offer that follows it.
+          if (!tipRead)
+            tipRead = tap("UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton");
+          else if (!offerClosed)
+            offerClosed = tap("UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton");
         } else if (ashvale::QVDenUtils::DoesUserHaveClaimableDenChest() && tap("DensUI(Clone)/RootContent/HUDTab/MainTab")) {
           step = 1;
         }
