@@ -85,12 +85,13 @@ TEST_F(ComplianceSync, AFailedAcceptanceLeavesItsFlagAndIsSentAgainAtTheNextStar
   SetLocale("de", "DE");
   server.QueueAnswer("/accept", Answer::WithError(503, 503, "down"));
   FirstStart(1);
+  // The refused answer comes back on the client's thread: waited for, then a few frames more.
+  ASSERT_TRUE(PumpUntil([&] { return log.Contains("AcceptToSRequest sync wasn't successful."); }));
   Frames(10);
   EXPECT_EQ(ServerPaths(), Paths{"/accept"}) << "the consent waits for the acceptance";
   EXPECT_FALSE(preferences->bools[S::kTermsSynced]);
   EXPECT_FALSE(preferences->bools[S::kConsentSynced]);
   EXPECT_EQ(boots, std::vector<ConsentStatus>{ConsentStatus::Accept}) << "the boot does not wait for the server";
-  EXPECT_TRUE(log.Contains("AcceptToSRequest sync wasn't successful."));
 
   server.Record().Clear();
   Boot();
