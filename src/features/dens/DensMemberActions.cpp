@@ -1,5 +1,6 @@
 #include "features/dens/DensMemberActions.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -70,13 +71,14 @@ Task<void> Kick(platform::Handle<DensViewKick> popup, std::string denId, Member 
   if (DensViewKick* present = popup.Get()) present->Close();
 }
 
-Task<void> Leave(platform::Handle<DensViewLeave> popup, std::string denId, std::string denName) {
+Task<void> Leave(std::function<void()> close, std::string denId, std::string denName) {
   const bool alone = QVNakamaGroupService::CheckMyPermission(Permission::DeleteGroup);
   const RpcResponseCode code = alone ? co_await QVNakamaGroupService::DeleteGroupAsync(denId)
                                      : co_await QVNakamaGroupService::LeaveGroupAsync(denId);
   if (code == RpcResponseCode::Success)
-    Notice(Replace(Text("Script/Den_LeftConfirm"), "{0}", denName), Replace(Text("Script/Den_LeftConfirmBody"), "{0}", denName));
-  if (DensViewLeave* present = popup.Get()) present->Close();
+    Notice(Replace(Text("Script/Den_LeftConfirm"), "{0}", denName),
+           Replace(Text("Script/Den_LeftConfirmBody"), "{0}", denName));
+  close();
 }
 
 Task<void> UpdateMotd(platform::Handle<DensViewMotd> popup, Api::UpdateGroupProfileRequest request) {
@@ -256,23 +258,37 @@ void DensViewLeave::Show() {
   gameObject().SetActive(true);
 }
 
-void DensViewLeave::Event_ConfirmLeaveGroup() {
-  Click("DenLeave:Confirm");
-  const std::shared_ptr<const Group> den = QVNakamaGroupService::MyGroup();
+void LeaveMyDenConfirmed(const std::function<void()>& busy, const std::function<void()>& close) {
+  const std::shared_ptr<const Api::Group> den = QVNakamaGroupService::MyGroup();
   if (!den) {
     platform::EngineLog::LogError("[Nakama] [Dens] Tried to leave group when group is null!");
-    Close();
+    close();
     return;
   }
   if (!QVDenUtils::CanLeaveMyGroup()) {
-    Close();
+    close();
     Notice(Text(kErrorTitle), Text("Script/Friend_Generic_Error"));
     return;
   }
-  Active(_leaveButtonParent, false);
-  Active(_loadingParent, true);
+  busy();
   QVDensChat::DisconnectFromChat();
-  Run(Leave(platform::Handle<DensViewLeave>(this), den->Id, den->Name), platform::Handle<DensViewLeave>(this));
+  QVTaskExtensions::DoNotAwait(Leave(close, den->Id, den->Name),
+                               std::function<void(const std::exception&)>([close](const std::exception&) { close(); }));
+}
+
+void DensViewLeave::Event_ConfirmLeaveGroup() {
+  Click("DenLeave:Confirm");
+  const platform::Handle<DensViewLeave> self(this);
+  LeaveMyDenConfirmed(
+      [self] {
+        if (DensViewLeave* popup = self.Get()) {
+          Active(popup->_leaveButtonParent, false);
+          Active(popup->_loadingParent, true);
+        }
+      },
+      [self] {
+        if (DensViewLeave* popup = self.Get()) popup->Close();
+      });
 }
 
 void DensViewLeave::Event_Button_Cancel() {

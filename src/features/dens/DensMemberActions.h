@@ -62,6 +62,12 @@ class DensViewKick final : public DensViewPopup {
   std::optional<Member> _kickMember;
 };
 
+// The leave both leave confirmations run once the player confirms: refused without a den (logged)
+// or when the player may not leave (the error popup); else `busy` shows the leave under way, the
+// den chat disconnects and the den is left, or deleted by a leader alone in it, with the left notice
+// on success. `close` closes the popup in every case; it must find the popup gone safely.
+void LeaveMyDenConfirmed(const std::function<void()>& busy, const std::function<void()>& close);
+
 // The confirmation that leaves the den, or deletes it for a leader alone in it; a leader with members
 // is told to hand over first.
 class DensViewLeave final : public DensViewPopup {

@@ -1,15 +1,12 @@
 #include "features/denchest/ui/DensViewChestLeave.h"
 
-#include <exception>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "backend/dens/DensEmblemConfig.h"
 #include "backend/dens/QVDenUtils.h"
 #include "backend/dens/QVNakamaGroupService.h"
-#include "backend/dens/chat/QVDensChat.h"
-#include "core/QVTaskExtensions.h"
+#include "features/dens/DensMemberActions.h"
 #include "features/dens/DensUI.h"
 #include "features/dens/DensViewHelpers.h"
 #include "features/dens/emblem/DensEmblemContainer.h"
@@ -18,27 +15,8 @@
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
-namespace {
 
 using namespace dens_view;
-using Permission = QVNakamaGroupService::PermissionType;
-constexpr const char* kErrorTitle = "Script/CloudSave_Upload_UploadFail_Header";
-
-void Notice(const std::string& title, const std::string& message) {
-  if (DensUI* ui = DensUI::Instance()) ui->ShowErrorPopup(title, message);
-}
-
-platform::Task<void> Leave(platform::Handle<DensViewChestLeave> popup, std::string denId, std::string denName) {
-  const bool alone = QVNakamaGroupService::CheckMyPermission(Permission::DeleteGroup);
-  const RpcResponseCode code = alone ? co_await QVNakamaGroupService::DeleteGroupAsync(denId)
-                                     : co_await QVNakamaGroupService::LeaveGroupAsync(denId);
-  if (code == RpcResponseCode::Success)
-    Notice(Replace(Text("Script/Den_LeftConfirm"), "{0}", denName),
-           Replace(Text("Script/Den_LeftConfirmBody"), "{0}", denName));
-  if (DensViewChestLeave* present = popup.Get()) present->Close();
-}
-
-}  // namespace
 
 void DensViewChestLeave::Show() {
   const std::shared_ptr<const Group> den = QVNakamaGroupService::MyGroup();
@@ -63,25 +41,17 @@ void DensViewChestLeave::Event_Button_Cancel() {
 
 void DensViewChestLeave::Event_ConfirmLeaveGroup() {
   Click("DenLeave:Confirm");
-  const std::shared_ptr<const Group> den = QVNakamaGroupService::MyGroup();
-  if (!den) {
-    platform::EngineLog::LogError("[Nakama] [Dens] Tried to leave group when group is null!");
-    Close();
-    return;
-  }
-  if (!QVDenUtils::CanLeaveMyGroup()) {
-    Close();
-    Notice(Text(kErrorTitle), Text("Script/Friend_Generic_Error"));
-    return;
-  }
-  Active(_leaveButtonParent, false);
-  Active(_loadingParent, true);
-  QVDensChat::DisconnectFromChat();
   const platform::Handle<DensViewChestLeave> self(this);
-  QVTaskExtensions::DoNotAwait(Leave(self, den->Id, den->Name),
-                               std::function<void(const std::exception&)>([self](const std::exception&) {
-                                 if (DensViewChestLeave* present = self.Get()) present->Close();
-                               }));
+  LeaveMyDenConfirmed(
+      [self] {
+        if (DensViewChestLeave* popup = self.Get()) {
+          Active(popup->_leaveButtonParent, false);
+          Active(popup->_loadingParent, true);
+        }
+      },
+      [self] {
+        if (DensViewChestLeave* popup = self.Get()) popup->Close();
+      });
 }
 
 void DensViewChestLeave::RegisterTemplate(platform::Engine& engine) {
