@@ -718,12 +718,7 @@ void DensViewChat::RegisterTemplate(platform::Engine& engine) {
                            Code::CompetitionScore,
                            Code::CompetitionEnd,
                            Code::CompetitionJoin};
-    platform::GameObject& canvas = ViewCanvas(root, false);
-    platform::GameObject& rootPanel = EngineChild(canvas, "RootPanel", 0.0f, -150.0f, 900.0f, 1300.0f);
-    rootPanel.AddComponent<platform::Image>();
-    view->_rootPanel = rootPanel.GetComponent<platform::RectTransform>();
-    platform::GameObject& panel = EngineChild(rootPanel, "MainPanel", 0.0f, 0.0f, 860.0f, 1250.0f);
-    view->_mainPanel = panel.GetComponent<platform::RectTransform>();
+    platform::GameObject& panel = PanelFrame(root, *view);
 
     // Older history on request, above the list.
     CaptionButton(panel, "MoreButton", 0.0f, 560.0f, 400.0f, 80.0f, Bound<&DensViewChat::LoadMoreHistory>(view),

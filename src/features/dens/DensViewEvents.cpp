@@ -340,11 +340,7 @@ void DensViewEvents::Update() {
 }
 
 std::vector<DensLeaderboardItem*> DensViewEvents::Items() const {
-  std::vector<DensLeaderboardItem*> items;
-  if (platform::GameObject* list = _listContainer.Get())
-    for (platform::Transform* child : list->transform().children())
-      if (auto* item = child->gameObject().GetComponent<DensLeaderboardItem>()) items.push_back(item);
-  return items;
+  return ItemsIn<DensLeaderboardItem>(_listContainer);
 }
 
 void DensViewEvents::RegisterTemplate(platform::Engine& engine) {
@@ -354,12 +350,7 @@ void DensViewEvents::RegisterTemplate(platform::Engine& engine) {
     using namespace template_pieces;
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
     auto* view = root.AddComponent<DensViewEvents>();
-    platform::GameObject& canvas = ViewCanvas(root, false);
-    platform::GameObject& rootPanel = EngineChild(canvas, "RootPanel", 0.0f, -150.0f, 900.0f, 1300.0f);
-    rootPanel.AddComponent<platform::Image>();
-    view->_rootPanel = rootPanel.GetComponent<platform::RectTransform>();
-    platform::GameObject& panel = EngineChild(rootPanel, "MainPanel", 0.0f, 0.0f, 860.0f, 1250.0f);
-    view->_mainPanel = panel.GetComponent<platform::RectTransform>();
+    platform::GameObject& panel = PanelFrame(root, *view);
     view->_loadingContainer = &Mark(panel, "Loading", 0.0f, 0.0f, 200.0f, 200.0f, false);
     platform::GameObject& none = Mark(panel, "NoEvent", 0.0f, 0.0f, 800.0f, 400.0f, false);
     EngineLabel(none, "Message", 0.0f, 0.0f)->SetText(Text("Script/Den_Events_NoEvent"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "backend/dens/QVDenAnalyticsHelper.h"
 #include "game/widgets/TemplatePieces.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
@@ -79,6 +81,29 @@ inline platform::GameObject& ViewCanvas(platform::GameObject& root, bool popup) 
   canvasObject.AddComponent<platform::CanvasScaler>();
   canvasObject.AddComponent<platform::GraphicRaycaster>();
   return canvasObject;
+}
+
+// The frame a dens panel's template starts with: a canvas of its own, the "RootPanel" backing and
+// the "MainPanel" the panel's parts go in, set as the view's `_rootPanel` and `_mainPanel`.
+template <class View>
+platform::GameObject& PanelFrame(platform::GameObject& root, View& view) {
+  platform::GameObject& canvas = ViewCanvas(root, false);
+  platform::GameObject& rootPanel = template_pieces::EngineChild(canvas, "RootPanel", 0.0f, -150.0f, 900.0f, 1300.0f);
+  rootPanel.AddComponent<platform::Image>();
+  view._rootPanel = rootPanel.GetComponent<platform::RectTransform>();
+  platform::GameObject& panel = template_pieces::EngineChild(rootPanel, "MainPanel", 0.0f, 0.0f, 860.0f, 1250.0f);
+  view._mainPanel = panel.GetComponent<platform::RectTransform>();
+  return panel;
+}
+
+// The list's children that are items of that kind, in order.
+template <class Item>
+std::vector<Item*> ItemsIn(const platform::Handle<platform::GameObject>& list) {
+  std::vector<Item*> items;
+  if (platform::GameObject* present = list.Get())
+    for (platform::Transform* child : present->transform().children())
+      if (auto* item = child->gameObject().GetComponent<Item>()) items.push_back(item);
+  return items;
 }
 
 // A button with a caption.

@@ -244,11 +244,7 @@ void DensViewMembers::CreateMemberItems() {
 }
 
 std::vector<DensMemberItem*> DensViewMembers::Items() const {
-  std::vector<DensMemberItem*> items;
-  if (platform::GameObject* list = _memberListParent.Get())
-    for (platform::Transform* child : list->transform().children())
-      if (auto* item = child->gameObject().GetComponent<DensMemberItem>()) items.push_back(item);
-  return items;
+  return ItemsIn<DensMemberItem>(_memberListParent);
 }
 
 void DensViewMembers::RegisterTemplate(platform::Engine& engine) {
@@ -258,12 +254,7 @@ void DensViewMembers::RegisterTemplate(platform::Engine& engine) {
     using namespace template_pieces;
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
     auto* view = root.AddComponent<DensViewMembers>();
-    platform::GameObject& canvas = ViewCanvas(root, false);
-    platform::GameObject& rootPanel = EngineChild(canvas, "RootPanel", 0.0f, -150.0f, 900.0f, 1300.0f);
-    rootPanel.AddComponent<platform::Image>();
-    view->_rootPanel = rootPanel.GetComponent<platform::RectTransform>();
-    platform::GameObject& panel = EngineChild(rootPanel, "MainPanel", 0.0f, 0.0f, 860.0f, 1250.0f);
-    view->_mainPanel = panel.GetComponent<platform::RectTransform>();
+    platform::GameObject& panel = PanelFrame(root, *view);
     view->_densViewHeader = DensViewHeader::Build(panel, 480.0f);
     view->_memberListParent = &EngineChild(panel, "List", 0.0f, 0.0f, 840.0f, 700.0f);
 

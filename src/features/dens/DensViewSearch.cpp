@@ -246,11 +246,7 @@ void DensViewSearch::ClearResults() {
 }
 
 std::vector<DensSearchItem*> DensViewSearch::Items() const {
-  std::vector<DensSearchItem*> items;
-  if (platform::GameObject* list = _searchListParent.Get())
-    for (platform::Transform* child : list->transform().children())
-      if (auto* item = child->gameObject().GetComponent<DensSearchItem>()) items.push_back(item);
-  return items;
+  return ItemsIn<DensSearchItem>(_searchListParent);
 }
 
 void DensViewSearch::DoSearchGroups() {
@@ -347,12 +343,7 @@ void DensViewSearch::RegisterTemplate(platform::Engine& engine) {
     using namespace template_pieces;
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
     auto* view = root.AddComponent<DensViewSearch>();
-    platform::GameObject& canvas = ViewCanvas(root, false);
-    platform::GameObject& rootPanel = EngineChild(canvas, "RootPanel", 0.0f, -150.0f, 900.0f, 1300.0f);
-    rootPanel.AddComponent<platform::Image>();
-    view->_rootPanel = rootPanel.GetComponent<platform::RectTransform>();
-    platform::GameObject& panel = EngineChild(rootPanel, "MainPanel", 0.0f, 0.0f, 860.0f, 1250.0f);
-    view->_mainPanel = panel.GetComponent<platform::RectTransform>();
+    platform::GameObject& panel = PanelFrame(root, *view);
 
     platform::GameObject& input = EngineChild(panel, "NameInput", -120.0f, 560.0f, 560.0f, 90.0f);
     input.AddComponent<platform::Image>();
