@@ -4,6 +4,7 @@
 
 #include "backend/dens/QVDenAnalyticsHelper.h"
 #include "backend/dens/QVNakamaGroupService.h"
+#include "features/dens/DensViewHelpers.h"
 #include "features/dens/emblem/DensEmblemTemplates.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
@@ -46,12 +47,7 @@ void DensViewOnCreate::RegisterTemplate(platform::Engine& engine) {
     using namespace template_pieces;
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
     auto* popup = root.AddComponent<DensViewOnCreate>();
-    platform::GameObject& canvasObject = EngineChild(root, "Canvas", 0.0f, 0.0f, 1080.0f, 1920.0f);
-    auto* canvas = canvasObject.AddComponent<platform::Canvas>();
-    canvas->SetSortingLayerName(DensViewPanel::RootCanvasSortingLayerName);
-    canvas->SetSortingOrder(DensViewPanel::RootCanvasSortingOrder + 1);
-    canvasObject.AddComponent<platform::CanvasScaler>();
-    canvasObject.AddComponent<platform::GraphicRaycaster>();
+    platform::GameObject& canvasObject = dens_view::ViewCanvas(root, true);
     platform::GameObject& window = EngineChild(canvasObject, "Window", 0.0f, 0.0f, 800.0f, 700.0f);
     window.AddComponent<platform::Image>();
     popup->_textDenName = EngineLabel(window, "Title", 0.0f, 250.0f);

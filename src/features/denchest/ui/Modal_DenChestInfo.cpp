@@ -4,6 +4,7 @@
 #include "core/EventTimeSpanFormat.h"
 #include "core/QVUtils.h"
 #include "features/denchest/DenChestConfigManager.h"
+#include "features/dens/DensViewHelpers.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -58,12 +59,7 @@ void Modal_DenChestInfo::RegisterTemplate(platform::Engine& engine) {
     using namespace template_pieces;
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
     auto* popup = root.AddComponent<Modal_DenChestInfo>();
-    platform::GameObject& canvasObject = EngineChild(root, "Canvas", 0.0f, 0.0f, 1080.0f, 1920.0f);
-    auto* canvas = canvasObject.AddComponent<platform::Canvas>();
-    canvas->SetSortingLayerName(DensViewPanel::RootCanvasSortingLayerName);
-    canvas->SetSortingOrder(DensViewPanel::RootCanvasSortingOrder + 1);
-    canvasObject.AddComponent<platform::CanvasScaler>();
-    canvasObject.AddComponent<platform::GraphicRaycaster>();
+    platform::GameObject& canvasObject = dens_view::ViewCanvas(root, true);
     platform::GameObject& window = EngineChild(canvasObject, "Window", 0.0f, 0.0f, 800.0f, 900.0f);
     window.AddComponent<platform::Image>();
     popup->_infoText1 = EngineLabel(window, "InfoText1", 0.0f, 200.0f);
