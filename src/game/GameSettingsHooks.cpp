@@ -48,8 +48,10 @@ std::shared_ptr<const SettingsServices> GameSettingsHooks::Make(const GameRootLi
     GameRoot* game = root.Get();
     return game ? game->Notifications() : nullptr;
   };
-  // The notifications row stays hidden for now (the feature question is left unanswered): showing
-  // it hides the data-sharing row, the only way to the data toggle.
+  services.notificationsFeatureEnabled = [notifications] {
+    const QVNotifications* local = notifications();
+    return local && local->isFeatureEnabled();
+  };
   services.localNotificationsOn = [notifications] {
     const QVNotifications* local = notifications();
     return local && local->isLocalNotificationsOn();

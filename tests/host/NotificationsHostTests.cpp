@@ -42,13 +42,10 @@ std::vector<std::string> PackageLines(const testing_support::LogCapture& log) {
   return lines;
 }
 
-// The start-up's own cancel-and-clear comes first; the pause's batch and the resume's follow.
-TEST(NotificationsHost, APauseInTheCampSchedulesTheRemindersAndComingBackCancelsAndClearsThem) {
-  const fs::path dir = testing_support::UniqueTempPath("ashvale-notifications-host");
-  const fs::path data = dir / "data";
-  fs::create_directories(data);
-  host_test::ShippedServices services(data);
-  ASSERT_TRUE(services.Started()) << services.Output();
+// A start in the data folder beside the services, playing the shipped touch script; an empty level
+// starts where a new player does, on the world map.
+ashvale::host::HostOptions ShippedStart(const fs::path& data, const host_test::ShippedServices& services,
+                                        const char* script, const std::string& level) {
   const std::string arguments = services.GameArguments();
   ashvale::host::HostOptions options;
   options.dt = 0.05;
@@ -57,13 +54,24 @@ TEST(NotificationsHost, APauseInTheCampSchedulesTheRemindersAndComingBackCancels
   options.dataDir = data;
   options.contentDir = ASHVALE_CONTENT_DIR;
   options.echoLog = false;
-  options.level = "Level_Home";
+  options.level = level;
   options.gameServer = Argument(arguments, "--game-server");
   options.abTestServer = Argument(arguments, "--ab-test-server");
   options.eventServer = Argument(arguments, "--event-server");
   options.timeEndpoint = Argument(arguments, "--time-endpoint");
   options.kvStoreServer = Argument(arguments, "--kv-store-server");
-  options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_background.touch";
+  options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script;
+  return options;
+}
+
+// The start-up's own cancel-and-clear comes first; the pause's batch and the resume's follow.
+TEST(NotificationsHost, APauseInTheCampSchedulesTheRemindersAndComingBackCancelsAndClearsThem) {
+  const fs::path dir = testing_support::UniqueTempPath("ashvale-notifications-host");
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  host_test::ShippedServices services(data);
+  ASSERT_TRUE(services.Started()) << services.Output();
+  ashvale::host::HostOptions options = ShippedStart(data, services, "camp_background.touch", "Level_Home");
   bool campSeen = false;
   std::size_t scheduledWhileAway = 0;
   options.beforeFrame = [&](int) {
@@ -106,6 +114,62 @@ TEST(NotificationsHost, APauseInTheCampSchedulesTheRemindersAndComingBackCancels
   EXPECT_EQ(lines[at], "cancelled all (" + std::to_string(batch.size()) + ")");
   EXPECT_EQ(lines[at + 1], "cleared all");
   EXPECT_TRUE(platform::LocalNotificationsPackage::Scheduled().empty());
+  fs::remove_all(dir);
+}
+
+// The package's lines in a log file of a start of its own, as PackageLines reads them.
+std::vector<std::string> PackageLinesIn(const std::string& text) {
+  std::vector<std::string> lines;
+  constexpr std::string_view kMark = "[LocalNotifications] ";
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + from, end - from);
+    const std::size_t at = line.find(kMark);
+    if (at != std::string_view::npos) lines.emplace_back(line.substr(at + kMark.size()));
+    from = end + 1;
+  }
+  return lines;
+}
+
+// The player turns the notifications off in the settings: a pause then hands the device nothing,
+// in that start and in the next one in the camp (the switch is kept in the preferences); coming
+// back still cancels and clears.
+TEST(NotificationsHost, NotificationsTurnedOffInTheSettingsScheduleNothingAtAPauseNowOrAfterARestart) {
+  const fs::path dir = testing_support::UniqueTempPath("ashvale-notifications-off");
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  host_test::ShippedServices services(data);
+  ASSERT_TRUE(services.Started()) << services.Output();
+  // The start-up's cancel-and-clear, then the resume's: the pause between scheduled nothing.
+  const std::vector<std::string> nothingScheduled{"cancelled all (0)", "cleared all", "cancelled all (0)",
+                                                  "cleared all"};
+  {
+    ashvale::host::HostOptions options = ShippedStart(data, services, "worldmap_notifications_off.touch", "");
+    options.beforeFrame = [](int) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(!ashvale::Game::IsLoaded() ? 2 : 5));
+    };
+    testing_support::LogCapture log;
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
+    for (const char* skipped : {"touch script: no UI object", "is off the screen", " is under "})
+      EXPECT_FALSE(log.Contains(skipped)) << skipped;
+    EXPECT_TRUE(log.Contains("UI: dialog closed ModalSettings-China"));
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_EQ(PackageLines(log), nothingScheduled);
+  }
+  // The next start, in the camp, keeps the switch off.
+  const fs::path logFile = dir / "next.log";
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
+                              "' --frames 300 --dt 0.05 --level Level_Home --script '" +
+                              (fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_background.touch").string() + "'" +
+                              services.GameArguments() + " --data-dir '" + data.string() + "' > '" +
+                              logFile.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string next = testing_support::ReadFileText(logFile);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << next;
+  ASSERT_NE(next.find("Touch script: started"), std::string::npos) << next;
+  EXPECT_EQ(PackageLinesIn(next), nothingScheduled) << next;
   fs::remove_all(dir);
 }
 

@@ -134,6 +134,8 @@ std::vector<NotificationData> QVNotifications::BuildBatch() const {
   TryScheduleSeasonalOfferNotifications(batch, now);
   AddGrindingBeacon(batch, now);
   AddDenChest(batch, now);
+  // The daily chest's "ready", so a chest claimed before the pause is announced when it is back.
+  AddDailyChest(batch, now);
   return batch;
 }
 
@@ -145,12 +147,16 @@ void QVNotifications::ScheduleRIDNotification(int minutes) {
 }
 
 void QVNotifications::TryScheduleDailyChestNotification() {
+  std::vector<NotificationData> batch;
+  AddDailyChest(batch, LocalNow());
+  if (!batch.empty()) Schedule(batch);
+}
+
+void QVNotifications::AddDailyChest(std::vector<NotificationData>& batch, std::int64_t now) const {
   const std::optional<DailyChestState> chest = m_sources.dailyChest ? m_sources.dailyChest() : std::nullopt;
   if (!chest || !chest->unlockedByDragonPower || chest->chestReady) return;
-  std::vector<NotificationData> batch;
-  batch.push_back(Make("ready", "Script/Notifications_DailyChest", LocalNow() + chest->secondsUntilUnlocked,
+  batch.push_back(Make("ready", "Script/Notifications_DailyChest", now + chest->secondsUntilUnlocked,
                        eQVNotificationCategory::DailyChest));
-  Schedule(batch);
 }
 
 void QVNotifications::Schedule(std::vector<NotificationData>& batch) {

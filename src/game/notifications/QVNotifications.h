@@ -59,7 +59,8 @@ class QVNotifications {
   void ScheduleNotifications();
   // The real-name reminder alone, the given minutes from now (whatever the switch).
   void ScheduleRIDNotification(int minutes);
-  // The daily chest's "ready" reminder alone, when its chest is unlocked and not yet ready.
+  // The daily chest's "ready" reminder alone, when its chest is unlocked and not yet ready (every
+  // pass adds it too, after the others).
   void TryScheduleDailyChestNotification();
   // Sorts, spaces and hands the batch over (each reminder's offset and index are set).
   void Schedule(std::vector<NotificationData>& batch);
@@ -86,6 +87,7 @@ class QVNotifications {
   void TryScheduleSeasonalOfferNotifications(std::vector<NotificationData>& batch, std::int64_t now) const;
   void AddGrindingBeacon(std::vector<NotificationData>& batch, std::int64_t now) const;
   void AddDenChest(std::vector<NotificationData>& batch, std::int64_t now) const;
+  void AddDailyChest(std::vector<NotificationData>& batch, std::int64_t now) const;
 
   QVNotificationsServices m_services;
   NotificationSources m_sources;

@@ -119,9 +119,10 @@ void Modal_Settings::Refresh() {
   const SettingsServices& services = Services();
   RefreshToggles();
   SetActive(dragonHouseConfigsContainer, Ask(services.dragonHouseLoaded, false));
-  const bool notificationsFeature = Ask(services.notificationsFeatureEnabled, false);
-  SetActive(dataToggleContainer, !notificationsFeature);
-  SetActive(notificationsToggleContainer, notificationsFeature);
+  // The data-sharing switch stays in reach whatever the notifications feature: it is the player's
+  // only way to turn the engine's own analytics off, and the feature is on in every install.
+  SetActive(dataToggleContainer, true);
+  SetActive(notificationsToggleContainer, Ask(services.notificationsFeatureEnabled, false));
   SetActive(EditProfileContainer, Ask(services.socialModuleEnabled, false));
   SetText(m_versionLabel, SettingsIds::VersionLine());
   SetText(m_userID, SettingsIds::UserId());

@@ -31,10 +31,10 @@ constexpr int kRowDepth = 2;
 constexpr int kWindowWidth = 330;
 constexpr int kWindowHeight = 624;
 constexpr int kRowWidth = 314;
-constexpr int kRowHeight = 40;
+constexpr int kRowHeight = 36;
 constexpr int kIdsRowHeight = 84;
 constexpr int kControlWidth = 148;
-constexpr int kControlHeight = 36;
+constexpr int kControlHeight = 32;
 constexpr float kLeftCell = -78.0f;
 constexpr float kRightCell = 78.0f;
 // The rows begin below the window's top bar, which holds the Done button; the first row's top lies
@@ -126,17 +126,17 @@ void Modal_Settings::RegisterDialogTemplate(platform::Engine& engine, std::share
         Toggle(sound, "SoundToggle", kLeftCell, TurnOnPress::Yes, On<&Modal_Settings::Event_SoundToggled>(dialog));
     dialog->m_musicToggle =
         Toggle(sound, "MusicToggle", kRightCell, TurnOnPress::Yes, On<&Modal_Settings::Event_MusicToggled>(dialog));
-    // Data sharing and notifications take turns in one place: the data switch shows only while the
-    // notifications feature is off, the notifications switch only while it is on.
     platform::GameObject& sharing = Row(contentObject, "DataRow");
     dialog->m_dataToggle =
         Toggle(sharing, "DataToggle", kLeftCell, TurnOnPress::No, On<&Modal_Settings::Event_DataButtonPressed>(dialog));
     dialog->dataToggleContainer = &dialog->m_dataToggle.Get()->gameObject();
-    dialog->m_notificationsToggle = Toggle(sharing, "NotificationsToggle", kLeftCell, TurnOnPress::No,
-                                           On<&Modal_Settings::Event_NotificationsTogglePressed>(dialog));
-    dialog->notificationsToggleContainer = &dialog->m_notificationsToggle.Get()->gameObject();
     dialog->m_noPurchaseModeToggle = Toggle(sharing, "ChildModeToggle", kRightCell, TurnOnPress::No,
                                             On<&Modal_Settings::Event_NoPurchaseModeToggled>(dialog));
+    // The notifications switch has a row of its own, shown only while the feature is on.
+    platform::GameObject& notifications = Row(contentObject, "NotificationsRow");
+    dialog->m_notificationsToggle = Toggle(notifications, "NotificationsToggle", kLeftCell, TurnOnPress::No,
+                                           On<&Modal_Settings::Event_NotificationsTogglePressed>(dialog));
+    dialog->notificationsToggleContainer = &notifications;
     platform::GameObject& tutorial = Row(contentObject, "TutorialRow");
     dialog->m_tutorialToggle = Toggle(tutorial, "TutorialToggle", kLeftCell, TurnOnPress::Yes,
                                       On<&Modal_Settings::Event_TutorialToggled>(dialog));

@@ -426,7 +426,23 @@ TEST_F(NotificationsTest, TheDailyChestRemindsOnlyWhenUnlockedAndNotReady) {
     const auto handed = LocalNotificationsPackage::HandedOver();
     ASSERT_EQ(handed.size(), c.handed);
     if (!handed.empty()) EXPECT_EQ(Handed({handed[0].sortKey, handed[0].id, handed[0].delaySeconds}), Handed({"ready", 3000, 600}));
+    // A pause's pass carries it among the others.
+    EXPECT_EQ(Built(sources).size(), c.handed);
   }
+}
+
+// In a pause's batch the chest's reminder is spaced and numbered with the rest: due beside the full
+// chalices it is pushed the minimum after them and takes its place's number.
+TEST_F(NotificationsTest, APauseSchedulesTheDailyChestAmongTheOthersSpacedAndNumberedByPlace) {
+  NotificationSources sources;
+  sources.chalices = [] { return ChaliceRefillState{1, 600, 300}; };
+  sources.dailyChest = [] { return std::optional(DailyChestState{true, false, 600}); };
+  Make(sources).ScheduleNotifications();
+  std::vector<Handed> handed;
+  for (const auto& notification : LocalNotificationsPackage::HandedOver())
+    handed.push_back({notification.sortKey, notification.id, notification.delaySeconds});
+  EXPECT_EQ(handed, (std::vector<Handed>{
+                        {"full", 1000, 600}, {"ready", 3001, 900}, {"day1", 2002, kDay}, {"day7", 2003, 7 * kDay}}));
 }
 
 }  // namespace

@@ -337,5 +337,40 @@ TEST_F(SettingsDialogTest, RowsStackFromTheTopOfTheContentPanelEightApartSkippin
   EXPECT_TRUE(dialog->dataToggleContainer.Get()->activeSelf());
 }
 
+// The notifications row shows only while the feature is on, the data-sharing row always; the
+// toggle flips the switch through the notifications and follows it when it changes elsewhere.
+TEST_F(SettingsDialogTest, TheNotificationsRowFollowsTheFeatureBesideTheDataRowAndItsToggleFlipsTheSwitch) {
+  for (const bool feature : {false, true}) {
+    SCOPED_TRACE(feature ? "feature on" : "feature off");
+    bool switchOn = true;
+    int toggles = 0;
+    SettingsServices given;
+    given.notificationsFeatureEnabled = [feature] { return feature; };
+    given.localNotificationsOn = [&switchOn] { return switchOn; };
+    given.toggleLocalNotifications = [&switchOn, &toggles] {
+      switchOn = !switchOn;
+      ++toggles;
+    };
+    Modal_Settings::RegisterDialogTemplate(engine, SettingsServices::Make(std::move(given)));
+    Modal_Settings* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->notificationsToggleContainer.Get()->activeSelf(), feature);
+    EXPECT_TRUE(dialog->dataToggleContainer.Get()->activeSelf());
+    EXPECT_TRUE(dialog->m_notificationsToggle.Get()->isOn());
+    if (feature) {
+      Click(*dialog, "m_ContentPanel/NotificationsRow/NotificationsToggle");
+      Frames(2);
+      EXPECT_EQ(toggles, 1);
+      EXPECT_FALSE(dialog->m_notificationsToggle.Get()->isOn()) << "the toggle shows the switch now off";
+      switchOn = true;  // turned on again outside the dialog
+      Frames(2);
+      EXPECT_TRUE(dialog->m_notificationsToggle.Get()->isOn());
+    }
+    Click(*dialog, "DoneButton");
+    Frames(30);
+    ASSERT_EQ(testing_support::ShownDialog<Modal_Settings>(), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace ashvale
