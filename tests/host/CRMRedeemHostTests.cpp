@@ -210,8 +210,8 @@ TEST(CRMRedeemHost, AWaitingGiftDropsItsObjectsInTheCampOnceAndIsConfirmedOnce) 
     out["exit"] = host_test::RunHostTermsAccepted(options);
     out["first"] = first;
     out["last"] = last;
-    out["shown"] = log.Contains("UI: dialog shown ModalCRMRedeemItems");
-    out["closed"] = log.Contains("UI: dialog closed ModalCRMRedeemItems");
+    out["shown"] = log.Contains("UI: dialog shown ModalCRMRedeemItems_UGUI");
+    out["closed"] = log.Contains("UI: dialog closed ModalCRMRedeemItems_UGUI");
     out["errors"] = OtherErrors(log);
     return out;
   });
@@ -234,7 +234,7 @@ TEST(CRMRedeemHost, AWaitingGiftDropsItsObjectsInTheCampOnceAndIsConfirmedOnce) 
     };
     out["exit"] = host_test::RunHostTermsAccepted(options);
     out["count"] = count;
-    out["shown"] = log.Contains("UI: dialog shown ModalCRMRedeemItems");
+    out["shown"] = log.Contains("UI: dialog shown ModalCRMRedeemItems_UGUI");
     return out;
   });
   ASSERT_TRUE(nextStart.is_object());

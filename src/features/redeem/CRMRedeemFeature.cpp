@@ -175,7 +175,7 @@ std::shared_ptr<CRMRedeemServices> MakeServices() {
   s->showCurrencyRedeemed = &CRMRedeemPopupQueue::ShowCurrencyRedeemedPopup;
   s->showDailyPassCollect = &CRMRedeemPopupQueue::Show30DayOfferAwardedPopup;
   s->queueItemDialog = [](const RedeemGiftData& gift) {
-    auto definition = std::make_shared<CRMRedeemModalDefintion>(gift);
+    auto definition = std::make_shared<CRMRedeemModalDefintion_UGUI>(gift);
     definition->SetExternalTapClose(false);
     PopupManager::Show(definition, PopupAdditionMode::ENQUEUE);
   };
@@ -278,6 +278,7 @@ void CRMRedeemFeature::Install(platform::Engine& engine) {
   });
   const std::shared_ptr<const CRMRedeemDialogServices> dialogs = DialogServices();
   CRMRedeemItemModal::RegisterTemplate(engine, dialogs);
+  CRMRedeemItemModal_UGUI::RegisterTemplate(engine, dialogs);
   CRMRedeemConfirmModal::RegisterTemplates(engine, dialogs);
   PlayerDataHooks::Install(PlayerDataPart::CRMRedeems, std::make_shared<LedgerPart>());
   CRMRedeemHooks hooks;

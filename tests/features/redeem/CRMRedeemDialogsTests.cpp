@@ -19,6 +19,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/LocalizationRuntime.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UIDump.h"
 #include "platform/ui/UIInput.h"
 #include "platform/ui/UILabel.h"
@@ -83,6 +84,7 @@ class CRMRedeemDialogsTest : public testing::Test {
       reports.push_back(amounts);
     };
     CRMRedeemItemModal::RegisterTemplate(engine, services);
+    CRMRedeemItemModal_UGUI::RegisterTemplate(engine, services);
     Modal_CRMCodeRedeemPopup::RegisterTemplate(engine, [this]() -> ICRMService* { return &crm; });
   }
   void TearDown() override {
@@ -117,15 +119,73 @@ class CRMRedeemDialogsTest : public testing::Test {
     const platform::Transform* child = dialog.transform().Find(path);
     return child && child->gameObject().activeSelf();
   }
-  CRMRedeemItemModal* ShowGift() {
+  template <class Dialog, class Definition>
+  Dialog* ShowGift() {
     RedeemGiftData gift;
     gift.id = "gift-1";
     gift.product = "ashvale_item";
     gift.status = "WAITING";
     gift.payloads = std::vector<CRMRedeemPayloadData>{
         {"Flower_1", 3, ""}, {"Unknown_Thing", 2, ""}, {"Flower_1", 1, "Level_Start_1"}};
-    PopupManager::Show(std::make_shared<CRMRedeemModalDefintion>(gift), PopupAdditionMode::ENQUEUE);
-    return WaitFor<CRMRedeemItemModal>();
+    PopupManager::Show(std::make_shared<Definition>(gift), PopupAdditionMode::ENQUEUE);
+    return WaitFor<Dialog>();
+  }
+  // The rows' name and count texts as shown, in order.
+  using Rows = std::vector<std::pair<std::string, std::string>>;
+  static Rows RowsOf(const CRMRedeemItemModal& dialog) {
+    Rows rows;
+    const platform::GameObject* grid = dialog.grid.Get();
+    for (const platform::Transform* row : grid ? grid->transform().children() : std::vector<platform::Transform*>()) {
+      const auto text = [row](const char* name) {
+        const platform::Transform* child = row->Find(name);
+        const auto* label = child ? child->gameObject().GetComponent<platform::UILabel>() : nullptr;
+        return label ? label->text() : std::string("<none>");
+      };
+      rows.emplace_back(text("ItemName"), text("ItemCount"));
+    }
+    return rows;
+  }
+  static Rows RowsOf(const CRMRedeemItemModal_UGUI& dialog) {
+    Rows rows;
+    const platform::GameObject* grid = dialog._grid.Get();
+    for (const platform::Transform* child : grid ? grid->transform().children() : std::vector<platform::Transform*>()) {
+      const auto* row = child->gameObject().GetComponent<CRMRedeemItemModalElement_UGUI>();
+      const auto text = [](const platform::Handle<platform::TextLabel>& label) {
+        return label.Get() ? label.Get()->text() : std::string("<none>");
+      };
+      if (row) rows.emplace_back(text(row->_itemName), text(row->_itemCount));
+    }
+    return rows;
+  }
+  // One gift through a dialog generation: its rows, the button's grant and report, and a showing
+  // closed from elsewhere granting once as well.
+  template <class Dialog, class Definition>
+  void PlayItemDialog(const char* redeemButton) {
+    granted.clear();
+    reports.clear();
+    Dialog* dialog = ShowGift<Dialog, Definition>();
+    ASSERT_NE(dialog, nullptr);
+    // An unknown id gets no row.
+    EXPECT_EQ(RowsOf(*dialog), (Rows{{"Flower", "x3"}, {"Flower", "x1 -> The first meadow"}}));
+    Tap(*dialog, redeemButton);
+    // The button hides the dialog, and the hide grants nothing more.
+    EXPECT_EQ(granted, std::vector<std::string>{"gift-1"});
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (std::vector<std::pair<std::string, std::int32_t>>{{"Flower_1", 4}, {"Unknown_Thing", 2}}));
+    Frames(10);
+    EXPECT_EQ(testing_support::ShownDialog<Dialog>(), nullptr);
+
+    // Shown again: the rows of the last showing are gone, and a hide from elsewhere grants that
+    // showing once too, a second hide nothing.
+    dialog = ShowGift<Dialog, Definition>();
+    ASSERT_NE(dialog, nullptr);
+    Frames(2);
+    EXPECT_EQ(RowsOf(*dialog).size(), 2u);
+    dialog->Hide();
+    dialog->Hide();
+    Frames(10);
+    EXPECT_EQ(granted, (std::vector<std::string>{"gift-1", "gift-1"}));
+    EXPECT_EQ(reports.size(), 2u);
   }
 
   platform::Engine engine;
@@ -136,27 +196,27 @@ class CRMRedeemDialogsTest : public testing::Test {
 };
 
 TEST_F(CRMRedeemDialogsTest, TheItemDialogListsKnownItemsAndGrantsOnceWhicheverWayItCloses) {
-  CRMRedeemItemModal* dialog = ShowGift();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(LabelText(*dialog, "Window/grid/Row0/ItemName"), "Flower");
-  EXPECT_EQ(LabelText(*dialog, "Window/grid/Row0/ItemCount"), "x3");
-  EXPECT_EQ(LabelText(*dialog, "Window/grid/Row1/ItemCount"), "x1 -> The first meadow");
-  EXPECT_EQ(dialog->transform().Find("Window/grid/Row2"), nullptr) << "an unknown id gets no row";
-  Tap(*dialog, "Window/RedeemButton");
-  // The button hides the dialog, and the hide grants nothing more.
-  EXPECT_EQ(granted, std::vector<std::string>{"gift-1"});
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0], (std::vector<std::pair<std::string, std::int32_t>>{{"Flower_1", 4}, {"Unknown_Thing", 2}}));
-  Frames(10);
-  EXPECT_EQ(testing_support::ShownDialog<CRMRedeemItemModal>(), nullptr);
+  {
+    SCOPED_TRACE("engine UI");
+    PlayItemDialog<CRMRedeemItemModal_UGUI, CRMRedeemModalDefintion_UGUI>("RedeemButton");
+  }
+  {
+    SCOPED_TRACE("older toolkit");
+    PlayItemDialog<CRMRedeemItemModal, CRMRedeemModalDefintion>("Window/RedeemButton");
+  }
+}
 
-  // Shown again, a hide from elsewhere grants that showing once too, and a second hide nothing.
-  dialog = ShowGift();
+// A definition of another kind leaves the dialog empty, and closing it grants and reports nothing.
+TEST_F(CRMRedeemDialogsTest, TheEngineUIItemDialogOfAnotherDefinitionIsEmptyAndGrantsNothing) {
+  PopupManager::Show(ModalDialogDefinition::Create(CRMRedeemModalDefintion_UGUI::kPrefabName), PopupAdditionMode::ENQUEUE);
+  CRMRedeemItemModal_UGUI* dialog = WaitFor<CRMRedeemItemModal_UGUI>();
   ASSERT_NE(dialog, nullptr);
-  dialog->Hide();
-  dialog->Hide();
+  EXPECT_TRUE(RowsOf(*dialog).empty());
+  Tap(*dialog, "CloseButton");
   Frames(10);
-  EXPECT_EQ(granted, (std::vector<std::string>{"gift-1", "gift-1"}));
+  EXPECT_EQ(testing_support::ShownDialog<CRMRedeemItemModal_UGUI>(), nullptr);
+  EXPECT_TRUE(granted.empty());
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(CRMRedeemDialogsTest, TheCodeDialogSendsOneCodePerShowingAndShowsItsOutcome) {

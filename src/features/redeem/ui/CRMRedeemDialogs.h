@@ -11,19 +11,32 @@
 #include "platform/engine/Object.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/NGUI_ModalDialog.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
 
 namespace platform {
 class Engine;
 class GameObject;
+class TextLabel;
 }  // namespace platform
 
 namespace ashvale {
+
+class Component_UGUI_DrawnObjectIcon;
 
 // The redeem-item dialog's definition: the gift whose items it lists and grants.
 class CRMRedeemModalDefintion final : public ModalDialogDefinition {
  public:
   static constexpr const char* kPrefabName = "ModalCRMRedeemItems";
   explicit CRMRedeemModalDefintion(RedeemGiftData item) : ModalDialogDefinition(kPrefabName), Item(std::move(item)) {}
+  RedeemGiftData Item;
+};
+
+// The engine-UI gift dialog's definition, the one a gift's redeem queues.
+class CRMRedeemModalDefintion_UGUI final : public ModalDialogDefinition {
+ public:
+  static constexpr const char* kPrefabName = "ModalCRMRedeemItems_UGUI";
+  explicit CRMRedeemModalDefintion_UGUI(RedeemGiftData item)
+      : ModalDialogDefinition(kPrefabName), Item(std::move(item)) {}
   RedeemGiftData Item;
 };
 
@@ -79,6 +92,41 @@ class CRMRedeemItemModal final : public NGUI_ModalDialog {
  private:
   std::shared_ptr<const CRMRedeemDialogServices> m_services;
   std::shared_ptr<CRMRedeemModalDefintion> _definition;
+  bool _isRedeemed = false;
+};
+
+// A row of the engine-UI gift dialog: the object's icon, its name and its count.
+class CRMRedeemItemModalElement_UGUI final : public platform::Component {
+ public:
+  static constexpr const char* kPrefabName = "ModalCRMRedeem_Item_UGUI";
+  CRMRedeemItemModalElement_UGUI() : platform::Component(platform::Ticks::None) {}
+  static void RegisterTemplate(platform::Engine& engine);
+
+  void Init(const CRMRedeemPayloadData& payload, const CRMRedeemDialogServices* services);
+
+  platform::Handle<Component_UGUI_DrawnObjectIcon> _itemIcon;
+  platform::Handle<platform::TextLabel> _itemName;
+  platform::Handle<platform::TextLabel> _itemCount;
+};
+
+// The engine-UI gift dialog, the one a gift's redeem opens: a row per payload whose id names an
+// object definition, laid out in a grid of three columns; its redeem and close buttons, and any
+// other hiding, grant the items exactly once per showing and report them.
+class CRMRedeemItemModal_UGUI final : public UGUI_ModalDialog {
+ public:
+  static constexpr int kColumns = 3;
+  static void RegisterTemplate(platform::Engine& engine, std::shared_ptr<const CRMRedeemDialogServices> services);
+
+  void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+  void Hide() override;
+  void RedeemItems(bool comesFromHide);
+  void OnClick_Redeem() { RedeemItems(false); }
+
+  platform::Handle<platform::GameObject> _grid;
+
+ private:
+  std::shared_ptr<const CRMRedeemDialogServices> m_services;
+  std::shared_ptr<CRMRedeemModalDefintion_UGUI> _definition;
   bool _isRedeemed = false;
 };
 
