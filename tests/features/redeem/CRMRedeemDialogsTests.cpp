@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,6 +74,8 @@ class CRMRedeemDialogsTest : public testing::Test {
     auto services = std::make_shared<CRMRedeemDialogServices>();
     services->objectName = [](const std::string& id) -> std::optional<std::string> {
       if (id == "Flower_1") return std::string("Flower");
+      if (id == "Long_Named") return std::string("Twenty-two characters!");
+      if (id == "Just_Named") return std::string("Twenty-one characters");
       return std::nullopt;
     };
     services->levelLabel = [](const std::string& level) -> std::optional<std::string> {
@@ -120,13 +123,13 @@ class CRMRedeemDialogsTest : public testing::Test {
     return child && child->gameObject().activeSelf();
   }
   template <class Dialog, class Definition>
-  Dialog* ShowGift() {
+  Dialog* ShowGift(std::vector<CRMRedeemPayloadData> payloads = {
+                       {"Flower_1", 3, ""}, {"Unknown_Thing", 2, ""}, {"Flower_1", 1, "Level_Start_1"}}) {
     RedeemGiftData gift;
     gift.id = "gift-1";
     gift.product = "ashvale_item";
     gift.status = "WAITING";
-    gift.payloads = std::vector<CRMRedeemPayloadData>{
-        {"Flower_1", 3, ""}, {"Unknown_Thing", 2, ""}, {"Flower_1", 1, "Level_Start_1"}};
+    gift.payloads = std::move(payloads);
     PopupManager::Show(std::make_shared<Definition>(gift), PopupAdditionMode::ENQUEUE);
     return WaitFor<Dialog>();
   }
@@ -134,16 +137,21 @@ class CRMRedeemDialogsTest : public testing::Test {
   using Rows = std::vector<std::pair<std::string, std::string>>;
   static Rows RowsOf(const CRMRedeemItemModal& dialog) {
     Rows rows;
-    const platform::GameObject* grid = dialog.grid.Get();
-    for (const platform::Transform* row : grid ? grid->transform().children() : std::vector<platform::Transform*>()) {
-      const auto text = [row](const char* name) {
-        const platform::Transform* child = row->Find(name);
-        const auto* label = child ? child->gameObject().GetComponent<platform::UILabel>() : nullptr;
-        return label ? label->text() : std::string("<none>");
+    const platform::GameObject* grid = dialog._elements.grid.Get();
+    for (const platform::Transform* child : grid ? grid->transform().children() : std::vector<platform::Transform*>()) {
+      const auto* row = child->gameObject().GetComponent<CRMRedeemItemModalElement>();
+      const auto text = [](const platform::Handle<platform::UILabel>& label) {
+        return label.Get() ? label.Get()->text() : std::string("<none>");
       };
-      rows.emplace_back(text("ItemName"), text("ItemCount"));
+      if (row) rows.emplace_back(text(row->ItemName), text(row->ItemCount));
     }
     return rows;
+  }
+  // Which of the older dialog's rows show, in order.
+  static std::vector<bool> Showing(const CRMRedeemItemModal& dialog) {
+    std::vector<bool> showing;
+    for (const auto& row : dialog.NGUI_MenuItems) showing.push_back(row.Get() && row.Get()->gameObject().activeSelf());
+    return showing;
   }
   static Rows RowsOf(const CRMRedeemItemModal_UGUI& dialog) {
     Rows rows;
@@ -204,6 +212,64 @@ TEST_F(CRMRedeemDialogsTest, TheItemDialogListsKnownItemsAndGrantsOnceWhicheverW
     SCOPED_TRACE("older toolkit");
     PlayItemDialog<CRMRedeemItemModal, CRMRedeemModalDefintion>("Window/RedeemButton");
   }
+}
+
+// The older dialog shows three rows a page: the arrows page while rows lie beyond (six rows page
+// right twice, the last page empty; four once), never past the first page, and not while a move
+// runs; only the page in view shows.
+TEST_F(CRMRedeemDialogsTest, TheOlderItemDialogPagesThreeRowsAtATimeShowingOnlyThePageInView) {
+  struct Case {
+    int rows;
+    int pagesRight;
+    std::vector<bool> lastPage;
+  };
+  for (const Case& c : std::vector<Case>{{6, 2, {false, false, false, false, false, false}},
+                                         {4, 1, {false, false, false, true}},
+                                         {2, 0, {true, true}}}) {
+    SCOPED_TRACE(c.rows);
+    CRMRedeemItemModal* dialog =
+        ShowGift<CRMRedeemItemModal, CRMRedeemModalDefintion>(std::vector<CRMRedeemPayloadData>(c.rows, {"Flower_1", 1, ""}));
+    ASSERT_NE(dialog, nullptr);
+    Frames(1);
+    std::vector<bool> first(static_cast<std::size_t>(c.rows), false);
+    for (int i = 0; i < std::min(c.rows, 3); ++i) first[static_cast<std::size_t>(i)] = true;
+    EXPECT_EQ(Showing(*dialog), first);
+    Tap(*dialog, "Window/LeftButton");
+    EXPECT_EQ(dialog->PageIndex(), 0) << "no page before the first";
+    int paged = 0;
+    for (int press = 0; press < 4; ++press) {
+      const int before = dialog->PageIndex();
+      dialog->NavigateItem(CRMRedeemItemModal::Direction::Right);
+      if (dialog->PageIndex() == before) break;
+      ++paged;
+      // A second press while the rows move is refused.
+      dialog->NavigateItem(CRMRedeemItemModal::Direction::Right);
+      EXPECT_EQ(dialog->PageIndex(), before + 1);
+      Frames(40);
+      EXPECT_FALSE(dialog->IsTweening());
+    }
+    EXPECT_EQ(paged, c.pagesRight);
+    EXPECT_EQ(Showing(*dialog), c.lastPage);
+    if (paged > 0) {
+      Tap(*dialog, "Window/LeftButton");
+      Frames(40);
+      EXPECT_EQ(dialog->PageIndex(), c.pagesRight - 1);
+    }
+    dialog->Hide();
+    Frames(10);
+  }
+}
+
+// A name longer than 21 characters is set smaller in the older row.
+TEST_F(CRMRedeemDialogsTest, TheOlderRowSetsANameOfMoreThanTwentyOneCharactersSmaller) {
+  CRMRedeemItemModal* dialog = ShowGift<CRMRedeemItemModal, CRMRedeemModalDefintion>(
+      {{"Long_Named", 1, ""}, {"Just_Named", 1, ""}});
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->NGUI_MenuItems.size(), 2u);
+  const platform::UILabel* longName = dialog->NGUI_MenuItems[0].Get()->ItemName.Get();
+  const platform::UILabel* shortName = dialog->NGUI_MenuItems[1].Get()->ItemName.Get();
+  EXPECT_EQ(longName->fontSize(), CRMRedeemItemModalElement::kLongNameFontSize);
+  EXPECT_NE(shortName->fontSize(), CRMRedeemItemModalElement::kLongNameFontSize);
 }
 
 // A definition of another kind leaves the dialog empty, and closing it grants and reports nothing.

@@ -3,9 +3,16 @@
 #include <map>
 #include <utility>
 
+#include "board/DrawnObject.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
+#include "game/widgets/DrawnObjectIconSite.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/tween/Tweening.h"
+#include "platform/ui/UIGrid.h"
+#include "platform/ui/UIWidget.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/childmode/NoPurchaseModeLayout.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -16,7 +23,9 @@ using Listener = platform::SerialEvent<>::Listener;
 
 namespace {
 
-constexpr float kRowHeight = 40.0f;
+// The older dialog's grid cells, three to a page.
+constexpr float kOlderCellWidth = 80.0f;
+constexpr float kOlderCellHeight = 110.0f;
 // The engine-UI dialog's grid cells.
 constexpr float kCellWidth = 280.0f;
 constexpr float kCellHeight = 300.0f;
@@ -47,6 +56,14 @@ void Report(const CRMRedeemDialogServices* services, const RedeemGiftData& gift)
   if (!amounts.empty() && services && services->report) services->report("redeemed", amounts);
 }
 
+// Characters of UTF-8 text (its bytes that begin one).
+std::size_t CharacterCount(const std::string& text) {
+  std::size_t count = 0;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  return count;
+}
+
 void DestroyChildren(platform::GameObject& parent) {
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return;
@@ -73,8 +90,35 @@ std::string CRMRedeemItemModal::ItemCountText(const CRMRedeemPayloadData& payloa
   return level ? count + " -> " + *level : count;
 }
 
+void CRMRedeemItemModalElement::RegisterTemplate(platform::Engine& engine) {
+  engine.RegisterTemplate(kPrefabName, [](platform::GameObject& root) {
+    using namespace no_purchase_layout;
+    auto* row = root.AddComponent<CRMRedeemItemModalElement>();
+    platform::GameObject& image = Child(root, "ItemImage", 0.0f, 20.0f);
+    row->ItemImage = &image;
+    row->itemIcon = &image;
+    row->ItemName = Label(root, "ItemName", 0.0f, -30.0f, static_cast<int>(kOlderCellWidth) - 4);
+    row->ItemCount = Label(root, "ItemCount", 0.0f, -55.0f, static_cast<int>(kOlderCellWidth) - 4);
+  });
+}
+
+void CRMRedeemItemModalElement::Init(const CRMRedeemPayloadData& payload, const CRMRedeemDialogServices* services) {
+  const std::optional<std::string> name = ObjectName(services, payload.id);
+  const std::string shown = name && !name->empty() ? *name : payload.id;
+  if (platform::UILabel* label = ItemName.Get()) {
+    label->SetText(shown);
+    if (CharacterCount(shown) > kLongNameCharacters) label->SetFontSize(kLongNameFontSize);
+  }
+  if (platform::UILabel* label = ItemCount.Get())
+    label->SetText(CRMRedeemItemModal::ItemCountText(payload, LevelLabel(services, payload.target)));
+  if (platform::GameObject* image = ItemImage.Get())
+    m_itemDrawnObject = DrawnObject::CreateIcon_ForNGUI(DrawnObjectIconSite::Current(), payload.id, *image, false);
+  if (platform::GameObject* icon = itemIcon.Get()) icon->SetActive(true);
+}
+
 void CRMRedeemItemModal::RegisterTemplate(platform::Engine& engine,
                                           std::shared_ptr<const CRMRedeemDialogServices> services) {
+  CRMRedeemItemModalElement::RegisterTemplate(engine);
   engine.RegisterTemplate(CRMRedeemModalDefintion::kPrefabName, [services](platform::GameObject& root) {
     using namespace no_purchase_layout;
     platform::GameObject& window = Window(root);
@@ -82,13 +126,38 @@ void CRMRedeemItemModal::RegisterTemplate(platform::Engine& engine,
     dialog->m_services = services;
     Label(window, "Label_Header", 0.0f, toolkit_dialog::kHeaderY, toolkit_dialog::kLabelWidth)
         ->SetText(ScriptLocalization::Get("Script/CRMRedeem_ItemsHeader"));
-    dialog->grid = &Child(window, "grid", 0.0f, 90.0f);
-    Button(window, "RedeemButton", 0.0f, toolkit_dialog::kButtonY, toolkit_dialog::kButtonWidth,
-           Listener::Bind<&CRMRedeemItemModal::OnClick_Redeem>(dialog))
-        ->SetText(ScriptLocalization::Get("Script/Button_Okay"));
-    Button(window, "CloseButton", toolkit_dialog::kCloseBoxX, toolkit_dialog::kCloseBoxY, toolkit_dialog::kCloseBoxSize,
-           Listener::Bind<&CRMRedeemItemModal::OnClick_Redeem>(dialog))
-        ->SetText("X");
+    // The grid's first cell sits at its origin; its widget spans the first to the last visible
+    // cell's centre, so the band of a page runs from half a cell left of it to its right end.
+    platform::GameObject& grid = Child(window, "grid", -kOlderCellWidth, 40.0f);
+    auto* layout = grid.AddComponent<platform::UIGrid>();
+    layout->cellWidth = kOlderCellWidth;
+    layout->cellHeight = kOlderCellHeight;
+    auto* band = grid.AddComponent<platform::UIWidget>();
+    band->SetPivot(platform::UIPivot::Left);
+    band->SetDimensions(static_cast<int>(kOlderCellWidth) * CRMRedeemItemModal::kRowsPerPage,
+                        static_cast<int>(kOlderCellHeight));
+    band->transform().SetLocalPosition({-kOlderCellWidth, 40.0f, 0.0f});
+    dialog->_elements.grid = &grid;
+    const platform::Rect local = band->localRect();
+    dialog->_cellWidth = layout->cellWidth;
+    dialog->_leftEdgePos = local.x - layout->cellWidth * 0.5f;
+    dialog->_rightEdgePos = local.x + local.width;
+    // A button's object (the preset hands back its label).
+    const auto button = [&window](const char* name, float x, float y, int width, Listener onClick, const std::string& text) {
+      platform::UILabel* label = Button(window, name, x, y, width, std::move(onClick));
+      label->SetText(text);
+      return &label->gameObject().transform().parent()->gameObject();
+    };
+    dialog->_elements.leftButton =
+        button("LeftButton", -134.0f, 40.0f, 28, Listener::Bind<&CRMRedeemItemModal::OnClick_Left>(dialog), "<");
+    dialog->_elements.rightButton =
+        button("RightButton", 134.0f, 40.0f, 28, Listener::Bind<&CRMRedeemItemModal::OnClick_Right>(dialog), ">");
+    dialog->_elements.redeemButton =
+        button("RedeemButton", 0.0f, toolkit_dialog::kButtonY, toolkit_dialog::kButtonWidth,
+               Listener::Bind<&CRMRedeemItemModal::OnClick_Redeem>(dialog), ScriptLocalization::Get("Script/Button_Okay"));
+    dialog->_elements.closeButton =
+        button("CloseButton", toolkit_dialog::kCloseBoxX, toolkit_dialog::kCloseBoxY, toolkit_dialog::kCloseBoxSize,
+               Listener::Bind<&CRMRedeemItemModal::OnClick_Redeem>(dialog), "X");
   });
 }
 
@@ -96,22 +165,74 @@ void CRMRedeemItemModal::InitFromDefinition(const std::shared_ptr<ModalDialogDef
   NGUI_ModalDialog::InitFromDefinition(definition);
   _isRedeemed = false;
   _definition = std::dynamic_pointer_cast<CRMRedeemModalDefintion>(definition);
-  platform::GameObject* parent = grid.Get();
-  if (!_definition || !parent) return;
+  platform::GameObject* grid = _elements.grid.Get();
+  if (!_definition || !grid) return;
   // Rows of an earlier showing go.
-  DestroyChildren(*parent);
-  float y = 0.0f;
-  int index = 0;
+  RemoveAllItems();
+  _pageIndex = 0;
+  _isTweening = false;
   for (const CRMRedeemPayloadData& payload : _definition->Item.payloads.value_or(std::vector<CRMRedeemPayloadData>())) {
-    const std::optional<std::string> name = ObjectName(m_services.get(), payload.id);
-    if (!name) continue;
-    const std::string rowName = "Row" + std::to_string(index++);
-    platform::GameObject& row = no_purchase_layout::Child(*parent, rowName.c_str(), 0.0f, y);
-    no_purchase_layout::Label(row, "ItemName", -80.0f, 0.0f, 200)->SetText(name->empty() ? payload.id : *name);
-    no_purchase_layout::Label(row, "ItemCount", 110.0f, 0.0f, 160)
-        ->SetText(ItemCountText(payload, LevelLabel(m_services.get(), payload.target)));
-    y -= kRowHeight;
+    if (!ObjectName(m_services.get(), payload.id)) continue;
+    platform::GameObject* made = engine().InstantiateTemplate(CRMRedeemItemModalElement::kPrefabName, &grid->transform());
+    auto* row = made ? made->GetComponent<CRMRedeemItemModalElement>() : nullptr;
+    if (!row) continue;
+    row->Init(payload, m_services.get());
+    NGUI_MenuItems.emplace_back(row);
   }
+  if (auto* layout = grid->GetComponent<platform::UIGrid>()) layout->Reposition();
+  ActivateMask();
+}
+
+void CRMRedeemItemModal::RemoveAllItems() {
+  for (const auto& item : NGUI_MenuItems)
+    if (CRMRedeemItemModalElement* row = item.Get()) engine().Destroy(&row->gameObject());
+  NGUI_MenuItems.clear();
+  if (platform::GameObject* grid = _elements.grid.Get()) DestroyChildren(*grid);
+}
+
+void CRMRedeemItemModal::ActivateMask() {
+  for (const auto& item : NGUI_MenuItems) {
+    const CRMRedeemItemModalElement* row = item.Get();
+    const DrawnObject* icon = row ? row->m_itemDrawnObject.Get() : nullptr;
+    if (!icon) continue;
+    for (platform::SpriteRenderer* sprite :
+         icon->gameObject().GetComponentsInChildren<platform::SpriteRenderer>(platform::IncludeInactive::Yes))
+      sprite->SetMaskInteraction(platform::SpriteMaskInteraction::VisibleInsideMask);
+  }
+}
+
+void CRMRedeemItemModal::Update() {
+  // A row shows only while it lies in the page's band.
+  for (const auto& item : NGUI_MenuItems) {
+    CRMRedeemItemModalElement* row = item.Get();
+    if (!row) continue;
+    const bool inside = IsInViewport(row->transform().localPosition().x);
+    if (row->gameObject().activeSelf() != inside) row->gameObject().SetActive(inside);
+  }
+}
+
+void CRMRedeemItemModal::NavigateItem(Direction direction) {
+  if (_isTweening) return;
+  const int rows = static_cast<int>(NGUI_MenuItems.size());
+  if (direction == Direction::Left && _pageIndex < 1) return;
+  if (direction == Direction::Right && _pageIndex >= rows / kRowsPerPage) return;
+  const float shift = (direction == Direction::Left ? 1.0f : -1.0f) * _cellWidth * kRowsPerPage;
+  std::vector<CRMRedeemItemModalElement*> moving;
+  for (const auto& item : NGUI_MenuItems)
+    if (CRMRedeemItemModalElement* row = item.Get()) moving.push_back(row);
+  for (std::size_t i = 0; i < moving.size(); ++i) {
+    platform::Vector3 to = moving[i]->transform().localPosition();
+    to.x += shift;
+    auto tween = platform::Tweening::LocalMoveTo(moving[i]->gameObject(), to, kPageSeconds);
+    if (i + 1 == moving.size() && tween) {
+      _isTweening = true;
+      const platform::Handle<CRMRedeemItemModal> self(this);
+      tween->SetOnComplete([self] {
+        if (CRMRedeemItemModal* dialog = self.Get()) dialog->_isTweening = false;
+      });
+    }
+  }
+  _pageIndex += direction == Direction::Left ? -1 : 1;
 }
 
 void CRMRedeemItemModal::Hide() {

@@ -17,11 +17,13 @@ namespace platform {
 class Engine;
 class GameObject;
 class TextLabel;
+class UILabel;
 }  // namespace platform
 
 namespace ashvale {
 
 class Component_UGUI_DrawnObjectIcon;
+class DrawnObject;
 
 // The redeem-item dialog's definition: the gift whose items it lists and grants.
 class CRMRedeemModalDefintion final : public ModalDialogDefinition {
@@ -72,26 +74,75 @@ struct CRMRedeemDialogServices {
   std::function<void(const std::string& type, const std::vector<std::pair<std::string, std::int32_t>>&)> report;
 };
 
-// The gift item dialog: one row per payload whose id names an object definition ("x<amount>", or
-// "x<amount> -> <level>" for a target level); its redeem and close buttons, and any other hiding,
-// grant the items exactly once per showing and report them.
+// A row of the older toolkit's gift dialog: the object's icon, its name and its count.
+class CRMRedeemItemModalElement final : public platform::Component {
+ public:
+  static constexpr const char* kPrefabName = "ModalCRMRedeem_Item";
+  // A name longer than this many characters is shown at kLongNameFontSize.
+  static constexpr std::size_t kLongNameCharacters = 21;
+  static constexpr int kLongNameFontSize = 35;
+  CRMRedeemItemModalElement() : platform::Component(platform::Ticks::None) {}
+  static void RegisterTemplate(platform::Engine& engine);
+
+  void Init(const CRMRedeemPayloadData& payload, const CRMRedeemDialogServices* services);
+
+  platform::Handle<platform::UILabel> ItemName;
+  platform::Handle<platform::UILabel> ItemCount;
+  // The icon's container.
+  platform::Handle<platform::GameObject> ItemImage;
+  platform::Handle<DrawnObject> m_itemDrawnObject;
+  platform::Handle<platform::GameObject> itemIcon;
+};
+
+// The older toolkit's gift dialog: one row per payload whose id names an object definition ("x<amount>",
+// or "x<amount> -> <level>" for a target level), three to a page that the arrows page through; its
+// redeem and close buttons, and any other hiding, grant the items exactly once per showing and
+// report them.
 class CRMRedeemItemModal final : public NGUI_ModalDialog {
  public:
+  enum class Direction { Left = 0, Right = 1 };
+  static constexpr int kRowsPerPage = 3;
+  static constexpr float kPageSeconds = 0.4f;
+
+  CRMRedeemItemModal() : NGUI_ModalDialog(platform::Ticks::Update) {}
   static void RegisterTemplate(platform::Engine& engine, std::shared_ptr<const CRMRedeemDialogServices> services);
 
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
   void Hide() override;
   void RedeemItems(bool comesFromHide);
   void OnClick_Redeem() { RedeemItems(false); }
+  void OnClick_Left() { NavigateItem(Direction::Left); }
+  void OnClick_Right() { NavigateItem(Direction::Right); }
+  // Moves every row a page along; refused while a move runs and past either end.
+  void NavigateItem(Direction direction);
+  // Every row's icon is drawn only inside the dialog's mask.
+  void ActivateMask();
+  // Whether a row at that grid x lies in the visible band.
+  bool IsInViewport(float x) const { return x > _leftEdgePos && x < _rightEdgePos; }
+  void RemoveAllItems();
 
   // The row texts as shown: name and count per row.
   static std::string ItemCountText(const CRMRedeemPayloadData& payload, const std::optional<std::string>& level);
 
-  platform::Handle<platform::GameObject> grid;
+  struct Elements {
+    platform::Handle<platform::GameObject> leftButton, rightButton, redeemButton, closeButton, grid;
+  };
+  Elements _elements;
+  std::vector<platform::Handle<CRMRedeemItemModalElement>> NGUI_MenuItems;
+  int PageIndex() const { return _pageIndex; }
+  bool IsTweening() const { return _isTweening; }
+
+ protected:
+  void Update() override;
 
  private:
   std::shared_ptr<const CRMRedeemDialogServices> m_services;
   std::shared_ptr<CRMRedeemModalDefintion> _definition;
+  bool _isTweening = false;
+  int _pageIndex = 0;
+  float _leftEdgePos = 0.0f;
+  float _rightEdgePos = 0.0f;
+  float _cellWidth = 0.0f;
   bool _isRedeemed = false;
 };
 
