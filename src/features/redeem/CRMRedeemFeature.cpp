@@ -30,6 +30,7 @@
 #include "features/redeem/CRMServiceRedeemGiftImpl.h"
 #include "features/redeem/ui/CRMRedeemDialogs.h"
 #include "features/redeem/ui/Modal_CRMCodeRedeemPopup.h"
+#include "features/royal_pass/RoyalPassConfigManager.h"
 #include "features/royal_pass/RoyalPassEvents.h"
 #include "features/royal_pass/RoyalPassManager.h"
 #include "features/royal_pass/RoyalPassRedeemHelper.h"
@@ -244,6 +245,7 @@ std::shared_ptr<const CRMRedeemDialogServices> DialogServices() {
   s->report = [](const std::string& type, const std::vector<std::pair<std::string, std::int32_t>>& amounts) {
     QVAnalyticsHelper::SendCRMRedeemItemEvent(type, amounts);
   };
+  s->purchaseTeaserImage = [] { return RoyalPassConfigManager::GetPurchaseTeaserImage(); };
   return s;
 }
 
@@ -279,7 +281,8 @@ void CRMRedeemFeature::Install(platform::Engine& engine) {
   const std::shared_ptr<const CRMRedeemDialogServices> dialogs = DialogServices();
   CRMRedeemItemModal::RegisterTemplate(engine, dialogs);
   CRMRedeemItemModal_UGUI::RegisterTemplate(engine, dialogs);
-  CRMRedeemConfirmModal::RegisterTemplates(engine, dialogs);
+  CRMRedeemGoldPassModal::RegisterTemplate(engine, dialogs);
+  CRMRedeemPremiumLandModal::RegisterTemplates(engine, dialogs);
   PlayerDataHooks::Install(PlayerDataPart::CRMRedeems, std::make_shared<LedgerPart>());
   CRMRedeemHooks hooks;
   hooks.redeemCodeImpl = [] { return std::any(CRMRedeemCodeImpls::CreateRegistered(Services())); };

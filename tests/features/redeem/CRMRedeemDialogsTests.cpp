@@ -25,6 +25,7 @@
 #include "platform/ui/UIInput.h"
 #include "platform/ui/UILabel.h"
 #include "support/DialogScene.h"
+#include "support/LogCapture.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -87,7 +88,10 @@ class CRMRedeemDialogsTest : public testing::Test {
       reports.push_back(amounts);
     };
     CRMRedeemItemModal::RegisterTemplate(engine, services);
+    services->purchaseTeaserImage = [this] { return teaser; };
     CRMRedeemItemModal_UGUI::RegisterTemplate(engine, services);
+    CRMRedeemGoldPassModal::RegisterTemplate(engine, services);
+    CRMRedeemPremiumLandModal::RegisterTemplates(engine, services);
     Modal_CRMCodeRedeemPopup::RegisterTemplate(engine, [this]() -> ICRMService* { return &crm; });
   }
   void TearDown() override {
@@ -200,6 +204,8 @@ class CRMRedeemDialogsTest : public testing::Test {
   std::unique_ptr<testing_support::DialogScene> scene;
   AnsweringCrm crm;
   std::vector<std::string> granted;
+  // The season's purchase picture the gold pass dialog is given.
+  std::optional<std::string> teaser;
   std::vector<std::vector<std::pair<std::string, std::int32_t>>> reports;
 };
 
@@ -270,6 +276,55 @@ TEST_F(CRMRedeemDialogsTest, TheOlderRowSetsANameOfMoreThanTwentyOneCharactersSm
   const platform::UILabel* shortName = dialog->NGUI_MenuItems[1].Get()->ItemName.Get();
   EXPECT_EQ(longName->fontSize(), CRMRedeemItemModalElement::kLongNameFontSize);
   EXPECT_NE(shortName->fontSize(), CRMRedeemItemModalElement::kLongNameFontSize);
+}
+
+// The gold pass dialog shows the season's purchase picture when its template exists, and its button
+// hides it and reports the pass.
+TEST_F(CRMRedeemDialogsTest, TheGoldPassDialogShowsTheSeasonsPictureWhenThereIsOneAndReportsThePass) {
+  engine.RegisterTemplate("SeasonPurchaseTeaser_Test", [](platform::GameObject&) {});
+  for (const std::optional<std::string>& picture :
+       std::vector<std::optional<std::string>>{"SeasonPurchaseTeaser_Test", std::nullopt, "No_Such_Template"}) {
+    SCOPED_TRACE(picture.value_or("none"));
+    teaser = picture;
+    reports.clear();
+    PopupManager::Show(std::make_shared<CRMRedeemModalGoldPassDefinition>(), PopupAdditionMode::ENQUEUE);
+    CRMRedeemGoldPassModal* dialog = WaitFor<CRMRedeemGoldPassModal>();
+    ASSERT_NE(dialog, nullptr);
+    const int pictures = dialog->ContainerSeasonPurchaseImage.Get()->transform().childCount();
+    EXPECT_EQ(pictures, picture == std::optional<std::string>("SeasonPurchaseTeaser_Test") ? 1 : 0);
+    Tap(*dialog, "RedeemButton");
+    Frames(10);
+    EXPECT_EQ(testing_support::ShownDialog<CRMRedeemGoldPassModal>(), nullptr);
+    EXPECT_EQ(reports, (std::vector<std::vector<std::pair<std::string, std::int32_t>>>{{{"ashvale_gold_pass", 1}}}));
+  }
+}
+
+// Each premium land dialog shows only its land's picture and reports the redeemed item; a definition
+// of another kind shows none and reports nothing.
+TEST_F(CRMRedeemDialogsTest, APremiumLandDialogShowsOnlyItsLandsPictureAndReportsTheRedeemedItem) {
+  for (int land = 0; land <= 3; ++land) {
+    SCOPED_TRACE(land);
+    reports.clear();
+    testing_support::LogCapture log;
+    const std::string item = "ashvale_premium_land_" + std::to_string(land);
+    std::shared_ptr<ModalDialogDefinition> definition =
+        land == 0 ? ModalDialogDefinition::Create(CRMRedeemModalPremiumLandDefinition::PrefabNameOf(2))
+                  : std::make_shared<CRMRedeemModalPremiumLandDefinition>(land, item);
+    PopupManager::Show(definition, PopupAdditionMode::ENQUEUE);
+    CRMRedeemPremiumLandModal* dialog = WaitFor<CRMRedeemPremiumLandModal>();
+    ASSERT_NE(dialog, nullptr);
+    const std::vector<bool> shown{dialog->premiumLand1Icon.Get()->activeSelf(), dialog->premiumLand2Icon.Get()->activeSelf(),
+                                  dialog->premiumLand3Icon.Get()->activeSelf()};
+    EXPECT_EQ(shown, (std::vector<bool>{land == 1, land == 2, land == 3}));
+    EXPECT_EQ(log.Contains("Premium Land Redeem Modal is processing " + item), land != 0);
+    Tap(*dialog, "Window/RedeemButton");
+    Frames(10);
+    EXPECT_EQ(testing_support::ShownDialog<CRMRedeemPremiumLandModal>(), nullptr);
+    const std::vector<std::vector<std::pair<std::string, std::int32_t>>> expected =
+        land == 0 ? std::vector<std::vector<std::pair<std::string, std::int32_t>>>{}
+                  : std::vector<std::vector<std::pair<std::string, std::int32_t>>>{{{item, 1}}};
+    EXPECT_EQ(reports, expected);
+  }
 }
 
 // A definition of another kind leaves the dialog empty, and closing it grants and reports nothing.

@@ -8,6 +8,7 @@
 #include "game/widgets/DrawnObjectIconSite.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/tween/Tweening.h"
@@ -339,42 +340,84 @@ void CRMRedeemItemModal_UGUI::RedeemItems(bool comesFromHide) {
   Report(m_services.get(), gift);
 }
 
-void CRMRedeemConfirmModal::RegisterTemplates(platform::Engine& engine,
+void CRMRedeemGoldPassModal::RegisterTemplate(platform::Engine& engine,
                                               std::shared_ptr<const CRMRedeemDialogServices> services) {
-  const auto registerOne = [&engine, services](const char* prefab, const char* headerTerm) {
-    engine.RegisterTemplate(prefab, [services, headerTerm](platform::GameObject& root) {
-      using namespace no_purchase_layout;
-      platform::GameObject& window = Window(root);
-      auto* dialog = root.AddComponent<CRMRedeemConfirmModal>();
-      dialog->m_services = services;
-      Label(window, "Label_Header", 0.0f, toolkit_dialog::kHeaderY, toolkit_dialog::kLabelWidth)
-          ->SetText(ScriptLocalization::Get(headerTerm));
-      Button(window, "RedeemButton", 0.0f, toolkit_dialog::kButtonY, toolkit_dialog::kButtonWidth,
-             Listener::Bind<&CRMRedeemConfirmModal::RedeemItems>(dialog))
-          ->SetText(ScriptLocalization::Get("Script/Button_Okay"));
-    });
-  };
-  registerOne(CRMRedeemModalGoldPassDefinition::kPrefabName, "Script/CRMRedeem_GoldPassHeader");
-  for (int land = 1; land <= 3; ++land)
-    registerOne(CRMRedeemModalPremiumLandDefinition::PrefabNameOf(land), "Script/CRMRedeem_PremiumLandHeader");
+  engine.RegisterTemplate(CRMRedeemModalGoldPassDefinition::kPrefabName, [services](platform::GameObject& root) {
+    using namespace template_pieces;
+    root.AddComponent<platform::RectTransform>()->SetSizeDelta({1000.0f, 1200.0f});
+    root.AddComponent<platform::Image>();
+    auto* dialog = root.AddComponent<CRMRedeemGoldPassModal>();
+    dialog->m_services = services;
+    EngineLabel(root, "Label_Header", 0.0f, 500.0f)
+        ->SetText(ScriptLocalization::Get("Script/CRMRedeem_GoldPassHeader"));
+    dialog->ContainerSeasonPurchaseImage = &EngineChild(root, "ContainerSeasonPurchaseImage", 0.0f, 60.0f, 800.0f, 700.0f);
+    platform::GameObject& button = EngineButton(root, "RedeemButton", 0.0f, -460.0f, 400.0f, 140.0f,
+                                                Bound<&CRMRedeemGoldPassModal::RedeemItems>(dialog));
+    EngineLabel(button, "Label", 0.0f, 0.0f)->SetText(ScriptLocalization::Get("Script/Button_Okay"));
+  });
 }
 
-void CRMRedeemConfirmModal::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
-  NGUI_ModalDialog::InitFromDefinition(definition);
-  m_goldPass = std::dynamic_pointer_cast<CRMRedeemModalGoldPassDefinition>(definition) != nullptr;
-  const auto land = std::dynamic_pointer_cast<CRMRedeemModalPremiumLandDefinition>(definition);
-  premiumLandId = land ? land->redeemItem : std::string();
+void CRMRedeemGoldPassModal::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
+  UGUI_ModalDialog::InitFromDefinition(definition);
+  const std::optional<std::string> teaser =
+      m_services && m_services->purchaseTeaserImage ? m_services->purchaseTeaserImage() : std::nullopt;
+  platform::GameObject* container = ContainerSeasonPurchaseImage.Get();
+  if (teaser && !teaser->empty() && container && engine().HasTemplate(*teaser))
+    (void)engine().InstantiateTemplate(*teaser, &container->transform());
 }
 
-void CRMRedeemConfirmModal::RedeemItems() {
+void CRMRedeemGoldPassModal::RedeemItems() {
   if (!IsShowing()) return;
   Hide();
-  if (!m_services || !m_services->report) return;
-  if (m_goldPass) {
-    m_services->report("redeemed", {{"ashvale_gold_pass", 1}});
-  } else if (!premiumLandId.empty()) {
-    m_services->report("redeemed", {{premiumLandId, 1}});
+  if (m_services && m_services->report) m_services->report("redeemed", {{"ashvale_gold_pass", 1}});
+}
+
+void CRMRedeemPremiumLandModal::RegisterTemplates(platform::Engine& engine,
+                                                  std::shared_ptr<const CRMRedeemDialogServices> services) {
+  for (int land = 1; land <= 3; ++land) {
+    engine.RegisterTemplate(CRMRedeemModalPremiumLandDefinition::PrefabNameOf(land), [services](platform::GameObject& root) {
+      using namespace no_purchase_layout;
+      platform::GameObject& window = Window(root);
+      auto* dialog = root.AddComponent<CRMRedeemPremiumLandModal>();
+      dialog->m_services = services;
+      Label(window, "Label_Header", 0.0f, toolkit_dialog::kHeaderY, toolkit_dialog::kLabelWidth)
+          ->SetText(ScriptLocalization::Get("Script/CRMRedeem_PremiumLandHeader"));
+      const auto icon = [&window](const char* name, const char* sprite) {
+        platform::GameObject& object = Child(window, name, 0.0f, toolkit_dialog::kPictureY);
+        auto* picture = object.AddComponent<platform::UISprite>();
+        picture->SetSpriteName(sprite);
+        picture->SetDepth(3);
+        picture->SetDimensions(static_cast<int>(toolkit_dialog::kIconSize), static_cast<int>(toolkit_dialog::kIconSize));
+        return &object;
+      };
+      dialog->premiumLand1Icon = icon("PremiumLand1Icon", "PremiumLand_1");
+      dialog->premiumLand2Icon = icon("PremiumLand2Icon", "PremiumLand_2");
+      dialog->premiumLand3Icon = icon("PremiumLand3Icon", "PremiumLand_3");
+      Button(window, "RedeemButton", 0.0f, toolkit_dialog::kButtonY, toolkit_dialog::kButtonWidth,
+             Listener::Bind<&CRMRedeemPremiumLandModal::RedeemItems>(dialog))
+          ->SetText(ScriptLocalization::Get("Script/Button_Okay"));
+    });
   }
+}
+
+void CRMRedeemPremiumLandModal::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
+  NGUI_ModalDialog::InitFromDefinition(definition);
+  const platform::Handle<platform::GameObject>* icons[] = {&premiumLand1Icon, &premiumLand2Icon, &premiumLand3Icon};
+  for (const auto* icon : icons)
+    if (platform::GameObject* object = icon->Get()) object->SetActive(false);
+  platform::EngineLog::Log("Premium Land Redeem processing " + (definition ? definition->PrefabName : std::string("none")));
+  premiumLandId.clear();
+  const auto land = std::dynamic_pointer_cast<CRMRedeemModalPremiumLandDefinition>(definition);
+  if (!land || land->Land < 1 || land->Land > 3) return;
+  premiumLandId = land->redeemItem;
+  platform::EngineLog::Log("Premium Land Redeem Modal is processing " + premiumLandId);
+  if (platform::GameObject* object = icons[land->Land - 1]->Get()) object->SetActive(true);
+}
+
+void CRMRedeemPremiumLandModal::RedeemItems() {
+  if (!IsShowing()) return;
+  Hide();
+  if (m_services && m_services->report && !premiumLandId.empty()) m_services->report("redeemed", {{premiumLandId, 1}});
 }
 
 }  // namespace ashvale

@@ -70,6 +70,8 @@ struct CRMRedeemDialogServices {
   std::function<void(const RedeemGiftData& gift)> grantItems;
   // The dialog of the gift closed (granted or not).
   std::function<void(const std::string& giftId)> itemDialogClosed;
+  // The template of the season's purchase picture; none outside a season.
+  std::function<std::optional<std::string>()> purchaseTeaserImage;
   // "redeem_rewards" with the type and id -> amount.
   std::function<void(const std::string& type, const std::vector<std::pair<std::string, std::int32_t>>&)> report;
 };
@@ -181,20 +183,37 @@ class CRMRedeemItemModal_UGUI final : public UGUI_ModalDialog {
   bool _isRedeemed = false;
 };
 
-// The gold-pass and premium land dialogs: they confirm a grant already made; the button hides the
-// dialog and reports "redeemed".
-class CRMRedeemConfirmModal final : public NGUI_ModalDialog {
+// The gold-pass confirmation: it shows the season's purchase picture and confirms a grant already
+// made; its button hides it and reports "redeemed".
+class CRMRedeemGoldPassModal final : public UGUI_ModalDialog {
+ public:
+  static void RegisterTemplate(platform::Engine& engine, std::shared_ptr<const CRMRedeemDialogServices> services);
+
+  void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+  void RedeemItems();
+
+  platform::Handle<platform::GameObject> ContainerSeasonPurchaseImage;
+
+ private:
+  std::shared_ptr<const CRMRedeemDialogServices> m_services;
+};
+
+// The premium land confirmations: the redeemed land's picture; the button hides the dialog and
+// reports "redeemed" with the land.
+class CRMRedeemPremiumLandModal final : public NGUI_ModalDialog {
  public:
   static void RegisterTemplates(platform::Engine& engine, std::shared_ptr<const CRMRedeemDialogServices> services);
 
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
   void RedeemItems();
 
+  platform::Handle<platform::GameObject> premiumLand1Icon;
+  platform::Handle<platform::GameObject> premiumLand2Icon;
+  platform::Handle<platform::GameObject> premiumLand3Icon;
   std::string premiumLandId;
 
  private:
   std::shared_ptr<const CRMRedeemDialogServices> m_services;
-  bool m_goldPass = false;
 };
 
 }  // namespace ashvale
