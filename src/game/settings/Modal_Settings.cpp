@@ -120,7 +120,7 @@ void Modal_Settings::Refresh() {
   RefreshToggles();
   SetActive(dragonHouseConfigsContainer, Ask(services.dragonHouseLoaded, false));
   // The data-sharing switch stays in reach whatever the notifications feature: it is the player's
-  // only way to turn the engine's own analytics off, and the feature is on in every install.
+  // only way to turn the engine's own analytics off, and the feature is on by default.
   SetActive(dataToggleContainer, true);
   SetActive(notificationsToggleContainer, Ask(services.notificationsFeatureEnabled, false));
   SetActive(EditProfileContainer, Ask(services.socialModuleEnabled, false));
