@@ -12,9 +12,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/tween/Tweening.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UIGrid.h"
 #include "platform/ui/UIWidget.h"
-#include "platform/ui/TextLabel.h"
 #include "ui/childmode/NoPurchaseModeLayout.h"
 #include "ui/localisation/ScriptLocalization.h"
 
@@ -127,8 +127,9 @@ void CRMRedeemItemModal::RegisterTemplate(platform::Engine& engine,
     dialog->m_services = services;
     Label(window, "Label_Header", 0.0f, toolkit_dialog::kHeaderY, toolkit_dialog::kLabelWidth)
         ->SetText(ScriptLocalization::Get("Script/CRMRedeem_ItemsHeader"));
-    // The grid's first cell sits at its origin; its widget spans the first to the last visible
-    // cell's centre, so the band of a page runs from half a cell left of it to its right end.
+    // The grid's first cell is centred on its origin and its widget spans a page of cells from
+    // there: a row shows while its centre lies between half a cell left of the widget and the
+    // widget's right end.
     platform::GameObject& grid = Child(window, "grid", -kOlderCellWidth, 40.0f);
     auto* layout = grid.AddComponent<platform::UIGrid>();
     layout->cellWidth = kOlderCellWidth;
@@ -185,8 +186,6 @@ void CRMRedeemItemModal::InitFromDefinition(const std::shared_ptr<ModalDialogDef
 }
 
 void CRMRedeemItemModal::RemoveAllItems() {
-  for (const auto& item : NGUI_MenuItems)
-    if (CRMRedeemItemModalElement* row = item.Get()) engine().Destroy(&row->gameObject());
   NGUI_MenuItems.clear();
   if (platform::GameObject* grid = _elements.grid.Get()) DestroyChildren(*grid);
 }
