@@ -452,6 +452,45 @@ TEST_F(RoyalPassScreens, HudOfflineAtNoProgressThenATapLoadsAndMissingIconsDisab
   EXPECT_FALSE(second->IconContainer.Get()->activeSelf());
 }
 
+TEST_F(RoyalPassScreens, HudHidesUnderAFullScreenDialogOnTheWorldMapAndComesBackWhenItCloses) {
+  Play(Season(Coins(3)));
+  bool onWorldMap = false;
+  Component_UGUI_SeasonPassHUD* hud = Hud();
+  ASSERT_NE(hud, nullptr);
+  hud->UI.onWorldMap = [&onWorldMap] { return onWorldMap; };
+  Frames(2);
+  // A dialog that closes before the button's first seconds are over does not show it early.
+  ModalRoyalPass* early = Open();
+  ASSERT_NE(early, nullptr);
+  Close(early);
+  EXPECT_FALSE(hud->ContainerAll.Get()->activeSelf());
+  Frames(100);
+  ASSERT_TRUE(hud->ContainerAll.Get()->activeSelf());
+
+  struct Case {
+    const char* name;
+    bool onWorldMap;
+    bool shownUnderTheDialog;
+  };
+  for (const Case& c : {Case{"in the camp", false, true}, Case{"on the world map", true, false}}) {
+    onWorldMap = c.onWorldMap;
+    ModalRoyalPass* screen = Open();
+    ASSERT_NE(screen, nullptr) << c.name;
+    EXPECT_EQ(hud->ContainerAll.Get()->activeSelf(), c.shownUnderTheDialog) << c.name;
+    Close(screen);
+    EXPECT_TRUE(hud->ContainerAll.Get()->activeSelf()) << c.name << ": shown again once the dialog closed";
+  }
+
+  // A destroyed button hears no more dialogs.
+  platform::GameObject* object = &hud->gameObject();
+  engine.Destroy(object);
+  Frames(1);
+  onWorldMap = true;
+  ModalRoyalPass* after = Open();
+  ASSERT_NE(after, nullptr);
+  Close(after);
+}
+
 TEST_F(RoyalPassScreens, HalfCircleMeterPoolsItsLabelsAndSeparators) {
   using template_pieces::EngineChild;
   platform::GameObject& root = EngineChild(*engine.CreateGameObject("Holder"), "Meter", 0.0f, 0.0f, 400.0f, 200.0f);
