@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "RoyalPassTestSupport.h"
+#include "assets/PrefabDB.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/TermTable.h"
 #include "game/widgets/TemplatePieces.h"
 #include "features/royal_pass/ui/Component_UGUI_HalfCircleProgressBar.h"
@@ -14,6 +16,8 @@
 #include "features/royal_pass/ui/RoyalPassScreens.h"
 #include "features/royal_pass/ui/SeasonUIHelper.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Sprite.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/ScrollRect.h"
 #include "support/DialogScene.h"
@@ -199,6 +203,91 @@ TEST_F(RoyalPassScreens, IconWidgetsPickTheirIconAndValue) {
   EXPECT_EQ(icon->LabelQuestProgress.Get()->text(), "1/3");
   icon->Show(2, 0, 0, 0);
   EXPECT_FALSE(icon->LabelQuestProgress.Get()->gameObject().activeSelf()) << "a target of 0 hides the progress";
+}
+
+// Template pictures answered later: each fetch of a sprite gives a placeholder now and keeps the
+// real picture's callback until it is released.
+class LaterPictures final : public IPrefabDB {
+ public:
+  std::vector<std::pair<std::string, SpriteCallback>> waiting;
+
+  void GetPrefabsAsync(const std::vector<std::string>&, BundleAssetType, PrefabAssetsCallback callback) override {
+    if (callback) callback({});
+  }
+  void GetPrefabAsync(const std::string&, BundleAssetType, PrefabAssetCallback callback) override {
+    if (callback) callback(nullptr);
+  }
+  PrefabAssetMap GetAssets(const std::vector<std::string>&, BundleAssetType) override { return {}; }
+  PrefabAsset GetAsset(std::string_view, BundleAssetType) override { return nullptr; }
+  PrefabAsset GetPrefab(std::string_view) override { return nullptr; }
+  PrefabAsset GetPrefabNoCache(std::string_view) override { return nullptr; }
+  bool PrefabExists(std::string_view) override { return false; }
+  SpriteRendererRef GetSpriteRendererFromPrefab(const std::string&, SpriteRendererCallback) override { return {}; }
+  SpritePtr GetSpriteFromPrefab(const std::string& name, int, int, bool, SpriteCallback callback) override {
+    waiting.emplace_back(name, std::move(callback));
+    return Picture(name + " (placeholder)");
+  }
+  SpritePtr GetPrefabSnapshot(platform::GameObject&, int, int, bool) override { return nullptr; }
+  const char* TypeName() const override { return "LaterPictures"; }
+
+  static SpritePtr Picture(const std::string& name) {
+    return std::make_shared<platform::Sprite>(name, nullptr, platform::Rect{}, platform::Vector2{});
+  }
+};
+
+TEST_F(RoyalPassScreens, ARewardItemWithAPlainImageShowsTheObjectsPictureOnceItArrives) {
+  auto pictures = std::make_unique<LaterPictures>();
+  LaterPictures& fetches = *pictures;
+  PrefabDB::InstallImplementation(std::move(pictures));
+  auto egg = std::make_shared<MatchObjectDefinition>();
+  egg->PrefabName = "Reward_Egg";
+  MatchObjectDefinition::Definitions.Add("Reward_Egg", egg);
+  auto chest = std::make_shared<MatchObjectDefinition>();
+  chest->PrefabName = "Reward_Chest";
+  MatchObjectDefinition::Definitions.Add("Reward_Chest", chest);
+
+  platform::GameObject& object = *engine.CreateGameObject("PlainRewardItem");
+  auto* item = object.AddComponent<RoyalPassQuestRewardItem>();
+  item->ImageRewardItem = engine.CreateGameObject("ImageRewardItem", &object.transform())->AddComponent<platform::Image>();
+  platform::Image* image = item->ImageRewardItem.Get();
+
+  item->Show(RT::Coin, false, "Reward_Egg", 1);
+  EXPECT_EQ(image->sprite(), "Reward_Egg (placeholder)");
+  EXPECT_EQ(item->ShownPicture(), "Reward_Egg");
+  ASSERT_EQ(fetches.waiting.size(), 1u);
+  fetches.waiting[0].second(LaterPictures::Picture("Reward_Egg"));
+  EXPECT_EQ(image->sprite(), "Reward_Egg") << "the real picture replaces the placeholder";
+
+  // A picture asked for before another arrives late: the later one stays.
+  item->Show(RT::Coin, false, "Reward_Egg", 1);
+  item->Show(RT::Coin, false, "Reward_Chest", 1);
+  ASSERT_EQ(fetches.waiting.size(), 3u);
+  fetches.waiting[2].second(LaterPictures::Picture("Reward_Chest"));
+  fetches.waiting[1].second(LaterPictures::Picture("Reward_Egg"));
+  EXPECT_EQ(image->sprite(), "Reward_Chest");
+
+  // A name without an object, or none, clears the image and fetches nothing.
+  for (const char* name : {"Reward_Unknown", ""}) {
+    item->Show(RT::Coin, false, "Reward_Egg", 1);
+    item->Show(RT::Coin, false, name, 1);
+    EXPECT_EQ(image->sprite(), "") << name;
+    EXPECT_EQ(image->spriteObject(), nullptr) << name;
+    EXPECT_EQ(item->ShownPicture(), "") << name;
+  }
+  const std::size_t asked = fetches.waiting.size();
+  fetches.waiting.back().second(LaterPictures::Picture("Reward_Egg"));
+  EXPECT_EQ(image->sprite(), "") << "the cleared image ignores an earlier fetch's late answer";
+  EXPECT_EQ(asked, 5u);
+
+  // The item gone before the answer: nothing to set.
+  item->Show(RT::Coin, false, "Reward_Chest", 1);
+  engine.Destroy(&object);
+  Frames(1);
+  fetches.waiting.back().second(LaterPictures::Picture("Reward_Chest"));
+
+  MatchObjectDefinition::Definitions.Remove("Reward_Egg");
+  MatchObjectDefinition::Definitions.Remove("Reward_Chest");
+  PrefabDB::InstallImplementation(nullptr);
 }
 
 TEST_F(RoyalPassScreens, TrackMarkersAndProgressMarkerOfTenQuests) {
