@@ -23,6 +23,8 @@
 #include "support/DialogScene.h"
 #include "support/FileText.h"
 #include "ui/dialogs/ModalDialog1ButtonDefinition_UGUI.h"
+#include "ui/widgets/BouncingArrow.h"
+#include "ui/widgets/HelpArrowTypeID.h"
 #include "ui/widgets/StateSwitch.h"
 
 namespace ashvale {
@@ -578,6 +580,31 @@ TEST_F(RoyalPassScreens, HudHidesUnderAFullScreenDialogOnTheWorldMapAndComesBack
   ModalRoyalPass* after = Open();
   ASSERT_NE(after, nullptr);
   Close(after);
+}
+
+TEST_F(RoyalPassScreens, AClaimableRewardAsksForTheFirstTimeArrowWhichTheButtonsTapTakesAway) {
+  Play(Season(Coins(3)));
+  BouncingArrow::SceneExitCleanup();  // the buttons of earlier tests are gone
+  Component_UGUI_SeasonPassHUD* hud = Hud();
+  ASSERT_NE(hud, nullptr);
+  hud->UI.disableHelpArrow = [] { BouncingArrow::Disable(HelpArrowTypeID::RoyalPass); };
+  Frames(100);
+  ASSERT_EQ(hud->State(), HUDState::Progress);
+  EXPECT_EQ(world.firstTimeArrows, 0);
+  EXPECT_FALSE(BouncingArrow::IsShown(HelpArrowTypeID::RoyalPass)) << "the button's arrow starts hidden";
+
+  RoyalPassProgressManager::UpdateQuestProgress(1, 1);
+  hud->RefreshState();
+  ASSERT_EQ(hud->State(), HUDState::Claimable);
+  EXPECT_EQ(world.firstTimeArrows, 1);
+  hud->RefreshState();
+  Frames(40);
+  EXPECT_EQ(world.firstTimeArrows, 1) << "asked when the button becomes claimable, not on every refresh";
+
+  BouncingArrow::Enable(HelpArrowTypeID::RoyalPass);
+  ASSERT_TRUE(BouncingArrow::IsShown(HelpArrowTypeID::RoyalPass)) << "the arrow is the button's own";
+  hud->OnClick();
+  EXPECT_FALSE(BouncingArrow::IsShown(HelpArrowTypeID::RoyalPass)) << "the tap that opens the screen hides it";
 }
 
 TEST_F(RoyalPassScreens, HalfCircleMeterPoolsItsLabelsAndSeparators) {
