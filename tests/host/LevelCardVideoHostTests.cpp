@@ -150,6 +150,7 @@ TEST(LevelCardVideoHost, TheChallengeCardOffersAVideoAChaliceShortAndItsChaliceI
           screens += line + "\n";
     EXPECT_FALSE(log.Contains("touch script: no UI object")) << screens;
     EXPECT_FALSE(log.Contains("touch script: waiting for")) << screens;
+    EXPECT_TRUE(log.Contains("LevelInfoPanel: showing Level_Challenge_1")) << screens;
     EXPECT_TRUE(log.Contains("UI: dialog shown ModalEarnChaliceWithVideo")) << screens;
     for (const auto& line : OtherErrors(log)) ADD_FAILURE() << "unexpected error line: " << line;
     events = analytics.Events();
