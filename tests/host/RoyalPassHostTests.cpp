@@ -171,6 +171,8 @@ TEST_F(RoyalPassHost, CampMergesCompleteTheFirstQuestAndTheSeasonButtonOpensTheS
   EXPECT_EQ(host_test::Count(second, "[Season] the season button opens the royal pass screen"), 1u) << second;
   EXPECT_EQ(host_test::Count(second, "[Season] claimed the free reward of quest 1: Coin x50"), 1u) << second;
   EXPECT_EQ(host_test::Count(second, "Host: touch script:"), 0u) << "every tap landed: " << second;
+  EXPECT_EQ(host_test::Count(second, "UI: tip shown Tip_RoyalPass"), 1u) << "the reward to claim brings the season's tip";
+  EXPECT_EQ(host_test::Count(second, "UI: tip completed Tip_RoyalPass"), 1u) << second;
   ASSERT_FALSE(screen.empty()) << second;
   // The screen as the claim found it: five columns with six number markers; the first quest's free
   // reward to claim and its gold one behind the gold pass, the second quest's in progress; the gold

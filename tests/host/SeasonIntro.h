@@ -26,6 +26,9 @@ namespace host_test {
 
 inline constexpr const char* kSeasonIntroClose =
     "UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonIntro(Clone)/CloseButton";
+// The continue button of the season's tip, which a completed quest's first reward to claim brings
+// up once (a play whose camp merge completes the sample season's first quest reads it).
+inline constexpr const char* kSeasonTipContinue = "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton";
 
 // The script with the intro's close inserted at second `at`: an await of the close button there,
 // its tap 0.2 s after the button shows, and every step from `at` on moved `after` seconds later, so

@@ -77,10 +77,13 @@ class SeasonalOffersHost : public ::testing::Test {
     // The intro opens once the server's time has come; the tap leaves it a few seconds.
     host_test::WriteText(m_dir / "claim.touch", std::string("6.00 tap 0 ") + kIntroPath + "/ClaimButton\n");
     // The flower at 8,6 dragged next to the flowers at 6,6 and 7,7: the three merge. The merging start
-    // is the first whose camp shows the season's button, and its intro is closed first.
+    // is the first whose camp shows the season's button, and its intro is closed first; the merge
+    // completes the season's first quest, whose tip is read.
     host_test::WriteText(m_dir / "merge.touch",
                          host_test::ClosingSeasonIntro(
-                             "2.00 press 0 8 6\n2.10 move 0 8 6\n2.20 move 0 7 6\n2.30 move 0 7 6\n2.50 release 0\n"));
+                             "2.00 press 0 8 6\n2.10 move 0 8 6\n2.20 move 0 7 6\n2.30 move 0 7 6\n2.50 release 0\n"
+                             "2.60 await " + std::string(host_test::kSeasonTipContinue) + "\n3.00 tap 0 " +
+                             host_test::kSeasonTipContinue + "\n"));
   }
 
   std::string TimeUrl() const { return "http://127.0.0.1:" + std::to_string(m_timePort) + "/time"; }

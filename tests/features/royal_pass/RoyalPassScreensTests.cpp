@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "RoyalPassTestSupport.h"
+#include "assets/PrefabDB.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/TermTable.h"
 #include "game/widgets/TemplatePieces.h"
 #include "features/royal_pass/ui/Component_UGUI_HalfCircleProgressBar.h"
@@ -14,11 +16,15 @@
 #include "features/royal_pass/ui/RoyalPassScreens.h"
 #include "features/royal_pass/ui/SeasonUIHelper.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Sprite.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/ScrollRect.h"
 #include "support/DialogScene.h"
 #include "support/FileText.h"
 #include "ui/dialogs/ModalDialog1ButtonDefinition_UGUI.h"
+#include "ui/widgets/BouncingArrow.h"
+#include "ui/widgets/HelpArrowTypeID.h"
 #include "ui/widgets/StateSwitch.h"
 
 namespace ashvale {
@@ -199,6 +205,91 @@ TEST_F(RoyalPassScreens, IconWidgetsPickTheirIconAndValue) {
   EXPECT_EQ(icon->LabelQuestProgress.Get()->text(), "1/3");
   icon->Show(2, 0, 0, 0);
   EXPECT_FALSE(icon->LabelQuestProgress.Get()->gameObject().activeSelf()) << "a target of 0 hides the progress";
+}
+
+// Template pictures answered later: each fetch of a sprite gives a placeholder now and keeps the
+// real picture's callback until it is released.
+class LaterPictures final : public IPrefabDB {
+ public:
+  std::vector<std::pair<std::string, SpriteCallback>> waiting;
+
+  void GetPrefabsAsync(const std::vector<std::string>&, BundleAssetType, PrefabAssetsCallback callback) override {
+    if (callback) callback({});
+  }
+  void GetPrefabAsync(const std::string&, BundleAssetType, PrefabAssetCallback callback) override {
+    if (callback) callback(nullptr);
+  }
+  PrefabAssetMap GetAssets(const std::vector<std::string>&, BundleAssetType) override { return {}; }
+  PrefabAsset GetAsset(std::string_view, BundleAssetType) override { return nullptr; }
+  PrefabAsset GetPrefab(std::string_view) override { return nullptr; }
+  PrefabAsset GetPrefabNoCache(std::string_view) override { return nullptr; }
+  bool PrefabExists(std::string_view) override { return false; }
+  SpriteRendererRef GetSpriteRendererFromPrefab(const std::string&, SpriteRendererCallback) override { return {}; }
+  SpritePtr GetSpriteFromPrefab(const std::string& name, int, int, bool, SpriteCallback callback) override {
+    waiting.emplace_back(name, std::move(callback));
+    return Picture(name + " (placeholder)");
+  }
+  SpritePtr GetPrefabSnapshot(platform::GameObject&, int, int, bool) override { return nullptr; }
+  const char* TypeName() const override { return "LaterPictures"; }
+
+  static SpritePtr Picture(const std::string& name) {
+    return std::make_shared<platform::Sprite>(name, nullptr, platform::Rect{}, platform::Vector2{});
+  }
+};
+
+TEST_F(RoyalPassScreens, ARewardItemWithAPlainImageShowsTheObjectsPictureOnceItArrives) {
+  auto pictures = std::make_unique<LaterPictures>();
+  LaterPictures& fetches = *pictures;
+  PrefabDB::InstallImplementation(std::move(pictures));
+  auto egg = std::make_shared<MatchObjectDefinition>();
+  egg->PrefabName = "Reward_Egg";
+  MatchObjectDefinition::Definitions.Add("Reward_Egg", egg);
+  auto chest = std::make_shared<MatchObjectDefinition>();
+  chest->PrefabName = "Reward_Chest";
+  MatchObjectDefinition::Definitions.Add("Reward_Chest", chest);
+
+  platform::GameObject& object = *engine.CreateGameObject("PlainRewardItem");
+  auto* item = object.AddComponent<RoyalPassQuestRewardItem>();
+  item->ImageRewardItem = engine.CreateGameObject("ImageRewardItem", &object.transform())->AddComponent<platform::Image>();
+  platform::Image* image = item->ImageRewardItem.Get();
+
+  item->Show(RT::Coin, false, "Reward_Egg", 1);
+  EXPECT_EQ(image->sprite(), "Reward_Egg (placeholder)");
+  EXPECT_EQ(item->ShownPicture(), "Reward_Egg");
+  ASSERT_EQ(fetches.waiting.size(), 1u);
+  fetches.waiting[0].second(LaterPictures::Picture("Reward_Egg"));
+  EXPECT_EQ(image->sprite(), "Reward_Egg") << "the real picture replaces the placeholder";
+
+  // A picture asked for before another arrives late: the later one stays.
+  item->Show(RT::Coin, false, "Reward_Egg", 1);
+  item->Show(RT::Coin, false, "Reward_Chest", 1);
+  ASSERT_EQ(fetches.waiting.size(), 3u);
+  fetches.waiting[2].second(LaterPictures::Picture("Reward_Chest"));
+  fetches.waiting[1].second(LaterPictures::Picture("Reward_Egg"));
+  EXPECT_EQ(image->sprite(), "Reward_Chest");
+
+  // A name without an object, or none, clears the image and fetches nothing.
+  for (const char* name : {"Reward_Unknown", ""}) {
+    item->Show(RT::Coin, false, "Reward_Egg", 1);
+    item->Show(RT::Coin, false, name, 1);
+    EXPECT_EQ(image->sprite(), "") << name;
+    EXPECT_EQ(image->spriteObject(), nullptr) << name;
+    EXPECT_EQ(item->ShownPicture(), "") << name;
+  }
+  const std::size_t asked = fetches.waiting.size();
+  fetches.waiting.back().second(LaterPictures::Picture("Reward_Egg"));
+  EXPECT_EQ(image->sprite(), "") << "the cleared image ignores an earlier fetch's late answer";
+  EXPECT_EQ(asked, 5u);
+
+  // The item gone before the answer: nothing to set.
+  item->Show(RT::Coin, false, "Reward_Chest", 1);
+  engine.Destroy(&object);
+  Frames(1);
+  fetches.waiting.back().second(LaterPictures::Picture("Reward_Chest"));
+
+  MatchObjectDefinition::Definitions.Remove("Reward_Egg");
+  MatchObjectDefinition::Definitions.Remove("Reward_Chest");
+  PrefabDB::InstallImplementation(nullptr);
 }
 
 TEST_F(RoyalPassScreens, TrackMarkersAndProgressMarkerOfTenQuests) {
@@ -450,6 +541,70 @@ TEST_F(RoyalPassScreens, HudOfflineAtNoProgressThenATapLoadsAndMissingIconsDisab
   EXPECT_EQ(second->State(), HUDState::Disabled);
   EXPECT_EQ(world.Count("season_funnel fail_reason=missing_icon_prefabs") - before, 2);
   EXPECT_FALSE(second->IconContainer.Get()->activeSelf());
+}
+
+TEST_F(RoyalPassScreens, HudHidesUnderAFullScreenDialogOnTheWorldMapAndComesBackWhenItCloses) {
+  Play(Season(Coins(3)));
+  bool onWorldMap = false;
+  Component_UGUI_SeasonPassHUD* hud = Hud();
+  ASSERT_NE(hud, nullptr);
+  hud->UI.onWorldMap = [&onWorldMap] { return onWorldMap; };
+  Frames(2);
+  // A dialog that closes before the button's first seconds are over does not show it early.
+  ModalRoyalPass* early = Open();
+  ASSERT_NE(early, nullptr);
+  Close(early);
+  EXPECT_FALSE(hud->ContainerAll.Get()->activeSelf());
+  Frames(100);
+  ASSERT_TRUE(hud->ContainerAll.Get()->activeSelf());
+
+  struct Case {
+    const char* name;
+    bool onWorldMap;
+    bool shownUnderTheDialog;
+  };
+  for (const Case& c : {Case{"in the camp", false, true}, Case{"on the world map", true, false}}) {
+    onWorldMap = c.onWorldMap;
+    ModalRoyalPass* screen = Open();
+    ASSERT_NE(screen, nullptr) << c.name;
+    EXPECT_EQ(hud->ContainerAll.Get()->activeSelf(), c.shownUnderTheDialog) << c.name;
+    Close(screen);
+    EXPECT_TRUE(hud->ContainerAll.Get()->activeSelf()) << c.name << ": shown again once the dialog closed";
+  }
+
+  // A destroyed button hears no more dialogs.
+  platform::GameObject* object = &hud->gameObject();
+  engine.Destroy(object);
+  Frames(1);
+  onWorldMap = true;
+  ModalRoyalPass* after = Open();
+  ASSERT_NE(after, nullptr);
+  Close(after);
+}
+
+TEST_F(RoyalPassScreens, AClaimableRewardAsksForTheFirstTimeArrowWhichTheButtonsTapTakesAway) {
+  Play(Season(Coins(3)));
+  BouncingArrow::SceneExitCleanup();  // the buttons of earlier tests are gone
+  Component_UGUI_SeasonPassHUD* hud = Hud();
+  ASSERT_NE(hud, nullptr);
+  hud->UI.disableHelpArrow = [] { BouncingArrow::Disable(HelpArrowTypeID::RoyalPass); };
+  Frames(100);
+  ASSERT_EQ(hud->State(), HUDState::Progress);
+  EXPECT_EQ(world.firstTimeArrows, 0);
+  EXPECT_FALSE(BouncingArrow::IsShown(HelpArrowTypeID::RoyalPass)) << "the button's arrow starts hidden";
+
+  RoyalPassProgressManager::UpdateQuestProgress(1, 1);
+  hud->RefreshState();
+  ASSERT_EQ(hud->State(), HUDState::Claimable);
+  EXPECT_EQ(world.firstTimeArrows, 1);
+  hud->RefreshState();
+  Frames(40);
+  EXPECT_EQ(world.firstTimeArrows, 1) << "asked when the button becomes claimable, not on every refresh";
+
+  BouncingArrow::Enable(HelpArrowTypeID::RoyalPass);
+  ASSERT_TRUE(BouncingArrow::IsShown(HelpArrowTypeID::RoyalPass)) << "the arrow is the button's own";
+  hud->OnClick();
+  EXPECT_FALSE(BouncingArrow::IsShown(HelpArrowTypeID::RoyalPass)) << "the tap that opens the screen hides it";
 }
 
 TEST_F(RoyalPassScreens, HalfCircleMeterPoolsItsLabelsAndSeparators) {

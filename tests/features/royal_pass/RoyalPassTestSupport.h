@@ -97,6 +97,7 @@ struct World {
   std::vector<CurrencyID> capped;
   std::vector<std::string> events;
   std::vector<std::string> dialogs;
+  int firstTimeArrows = 0;  // the first-time tip and arrow asked for
   std::map<std::string, std::int32_t> ints;
   std::map<std::string, bool> bools;
   std::map<std::string, std::string> strings;
@@ -148,6 +149,7 @@ struct World {
     s.onPurchaseSeasonPass = [this] { events.emplace_back("event_season_pass_purchased"); };
     s.onCompleteSeason = [this] { events.emplace_back("event_season_pass_completed"); };
     s.campDragonPower = [this] { return dragonPower; };
+    s.showFirstTimeArrow = [this] { ++firstTimeArrows; };
     s.goalProgressAllowed = [] { return true; };
     s.canQueueIntro = [this] { return std::find(dialogs.begin(), dialogs.end(), "ModalSeasonIntro") == dialogs.end(); };
     s.queueDialog = [this](const std::string& name) { dialogs.push_back(name); };

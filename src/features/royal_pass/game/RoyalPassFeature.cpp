@@ -36,6 +36,7 @@
 #include "features/royal_pass/beacon/SeasonBeaconTemplates.h"
 #include "game/AttributionEvents.h"
 #include "game/CameraManager.h"
+#include "game/tips/table/GameTipTypeID.h"
 #include "game/tips/table/TomeTipManager.h"
 #include "features/royal_pass/ui/Component_UGUI_SeasonPassHUD.h"
 #include "features/royal_pass/ui/RoyalPassScreens.h"
@@ -139,6 +140,12 @@ RoyalPassServices Services(const GameRootLink& link) {
       return;
     }
     PopupManager::Show(dialog, PopupAdditionMode::ENQUEUE);
+  };
+  // The season's tip and the help arrow on the season button, until the tip has been read once.
+  s.showFirstTimeArrow = [] {
+    if (TomeTipManager::EverShown(GameTipTypeID::Tip_RoyalPass)) return;
+    (void)TomeTipManager::ShowGameTip(GameTipTypeID::Tip_RoyalPass);
+    BouncingArrow::Enable(HelpArrowTypeID::RoyalPass);
   };
   s.isLoadingLevel = [] { return GameRoot::GameState() == GameStateID::LoadingLevel; };
   s.goalProgressAllowed = [] { return GoalManager::ProgressAllowed(); };

@@ -9,6 +9,7 @@
 #include "features/royal_pass/ui/RoyalPassDialogDefinitions.h"
 #include "features/royal_pass/ui/SeasonUIHelper.h"
 #include "platform/engine/Engine.h"
+#include "ui/shell/FullscreenController.h"
 #include "ui/widgets/UIUtils.h"
 
 namespace ashvale {
@@ -16,6 +17,7 @@ namespace {
 
 using HUD = Component_UGUI_SeasonPassHUD;
 using State = SeasonPassHUDState;
+using FullscreenHandler = FullscreenController::Handler;
 
 bool AnyClaimable() {
   const bool gold = RoyalPassManager::HasGoldPass();
@@ -52,6 +54,9 @@ void HUD::OnDragonPowerChanged() { Refresh(); }
 
 void HUD::Awake() {
   Subscribe();
+  // A full-screen dialog hides the button on the world map until the last one closes.
+  FullscreenController::ListenForFullscreen(FullscreenHandler::Bind<&HUD::HideOnPopupOpen>(this),
+                                            FullscreenHandler::Bind<&HUD::ShowOnPopupClose>(this));
   _instance = this;
   _state = State::Disabled;
   OnStateChanged();
@@ -89,6 +94,8 @@ void HUD::OnApplicationPause(bool paused) {
 
 void HUD::OnDestroy() {
   Unsubscribe();
+  FullscreenController::StopListeningForFullscreen(FullscreenHandler::Bind<&HUD::HideOnPopupOpen>(this),
+                                                   FullscreenHandler::Bind<&HUD::ShowOnPopupClose>(this));
   if (_instance.Get() == this) _instance = nullptr;
 }
 

@@ -2,7 +2,9 @@
 
 #include "game/widgets/TemplatePieces.h"
 
+#include "assets/PrefabDB.h"
 #include "board/data/CategoryID.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "features/royal_pass/ui/SeasonUIHelper.h"
 #include "game/GameActionTypeID.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
@@ -61,11 +63,30 @@ void RoyalPassQuestRewardItem::Show(SeasonQuestRewardType type, bool gold, const
     UIUtils::SafeSetActive(ContainerAmount, false);
   }
   _shownPicture.clear();
-  if (Component_UGUI_DrawnObjectIcon* icon = ImageRewardIcon.Get(); icon && !templateName.empty()) {
+  if (Component_UGUI_DrawnObjectIcon* icon = ImageRewardIcon.Get()) {
+    if (templateName.empty()) return;
     _shownPicture = templateName;
     icon->CreateLayeredObject(templateName, Component_UGUI_DrawnObjectIcon::ParticleSystems::Keep,
                               Component_UGUI_DrawnObjectIcon::Tweens::Keep);
+    return;
   }
+  platform::Image* image = ImageRewardItem.Get();
+  if (!image) return;
+  // The object's own picture, and again once its real art has arrived; a name no object has
+  // leaves the image empty.
+  const std::shared_ptr<MatchObjectDefinition>* definition = MatchObjectDefinition::Definitions.Find(templateName);
+  if (templateName.empty() || !definition || !*definition) {
+    image->SetSprite(std::shared_ptr<platform::Sprite>());
+    return;
+  }
+  _shownPicture = templateName;
+  const platform::Handle<RoyalPassQuestRewardItem> self(this);
+  image->SetSprite(PrefabDB::GetSpriteFromPrefabAsync(templateName, [self, templateName](SpritePtr sprite) {
+    RoyalPassQuestRewardItem* item = self.Get();
+    // A later Show asked for another picture: this answer is stale.
+    if (!item || item->_shownPicture != templateName) return;
+    if (platform::Image* live = item->ImageRewardItem.Get()) live->SetSprite(std::move(sprite));
+  }));
 }
 
 RoyalPassQuestIconToggler* RoyalPassQuestIconToggler::Build(platform::GameObject& parent, const char* name, float x,

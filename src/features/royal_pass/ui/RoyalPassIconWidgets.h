@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
 
 namespace ashvale {
@@ -55,9 +56,11 @@ class RoyalPassQuestRewardItem final : public platform::Component {
   platform::Handle<platform::GameObject> ImageFreeBorder, ImageGoldBorder, ArcadiaBadge, ContainerAmount;
   platform::Handle<RoyalPassRewardIconToggler> RewardAmountToggler;
   platform::Handle<Component_UGUI_DrawnObjectIcon> ImageRewardIcon;
+  // The plain picture, used when there is no layered icon.
+  platform::Handle<platform::Image> ImageRewardItem;
 
   void Show(SeasonQuestRewardType type, bool gold, const std::string& templateName, std::int32_t amount);
-  // The picture last asked for (none while the layered icon is absent or the name empty).
+  // The picture last asked for (none while neither picture is there or the name is empty).
   const std::string& ShownPicture() const { return _shownPicture; }
 
  private:

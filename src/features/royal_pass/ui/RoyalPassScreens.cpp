@@ -18,6 +18,8 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
+#include "ui/widgets/BouncingArrow.h"
+#include "ui/widgets/HelpArrowTypeID.h"
 #include "ui/widgets/StateSwitch.h"
 #include "ui/widgets/fitting/CanvasSafeArea.h"
 
@@ -215,6 +217,10 @@ void RegisterHudButton(platform::Engine& engine, const RoyalPassUI& ui, const ch
       made->SetActive(false);
       return made;
     };
+    // The button's help arrow, hidden until the season's first-time tip enables it.
+    platform::GameObject* arrow = engine.CreateGameObject("HelpArrow_RoyalPass", &iconContainer->transform());
+    arrow->SetActive(false);
+    root.AddComponent<BouncingArrow>(HelpArrowTypeID::RoyalPass, arrow);
     auto* hud = root.AddComponent<Component_UGUI_SeasonPassHUD>();
     hud->UI = ui;
     hud->ContainerAll = all;

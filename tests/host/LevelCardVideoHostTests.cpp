@@ -1,0 +1,186 @@
+// The level card's chalice video, played through the scripted partner beside the loopback services
+// as scripts/run starts them. A new player's first start registers into the A/B test, whose chalice
+// experiment prices the challenge level at a full bar of chalices, plays by itself into the first
+// levels that charge chalices and stops back on the world map below the chalice cap. The next start,
+// with the services, taps the challenge level on the map: its card, a chalice or two short of the
+// cost, offers a chalice for a video; the touch script
+// takes the offer and the partner plays the video on its own thread: the chalice it earns is
+// credited once, on the main thread, and saved with the player file.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HostAnalyticsCapture.h"
+#include "SavedFiles.h"
+#include "ShippedServices.h"
+#include "StoreHost.h"
+#include "TermsAccepted.h"
+#include "core/CurrencyID.h"
+#include "economy/Currencies.h"
+#include "features/worldmap/WorldMapManager.h"
+#include "game/GameServices.h"
+#include "host/Host.h"
+#include "platform/engine/Engine.h"
+#include "support/FileText.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr std::int64_t kChaliceCap = 60;  // "Base Energy Storage"
+
+using host_test::Argument;
+
+void UseServices(const std::string& arguments, ashvale::host::HostOptions& options) {
+  options.gameServer = Argument(arguments, "--game-server");
+  options.abTestServer = Argument(arguments, "--ab-test-server");
+  options.eventServer = Argument(arguments, "--event-server");
+  options.timeEndpoint = Argument(arguments, "--time-endpoint");
+  options.kvStoreServer = Argument(arguments, "--kv-store-server");
+}
+
+std::vector<std::string> OtherErrors(const testing_support::LogCapture& log) {
+  std::vector<std::string> errors;
+  for (const std::string& line : log.Errors())
+    if (line.find("Unknown music track index") == std::string::npos) errors.push_back(line);
+  return errors;
+}
+
+// The first start, in a child process (the host starts once per process): it plays on its own until
+// it is back on the world map below the cap, and stops as a stop signal stops it (saving). The
+// chalices it stopped with, or -1.
+long long PlayFirstLevelsOffline(ashvale::host::HostOptions options, const std::filesystem::path& dir) {
+  const pid_t child = fork();
+  if (child == 0) {
+    nlohmann::json seen;
+    {
+      testing_support::LogCapture log;
+      options.dt = 0.1;
+      options.frames = 12000;
+      options.autoPlay = true;
+      bool stopping = false;
+      options.beforeFrame = [&](int) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const bool below = ashvale::Currencies::Current().SaveApplied &&
+                           ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy) < kChaliceCap - 1;
+        if (!stopping && below && ashvale::WorldMapManager::ReadyForTouches()) {
+          stopping = true;
+          seen["chalices"] = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy);
+          ::raise(SIGTERM);
+        }
+      };
+      seen["exit"] = host_test::RunHostTermsAccepted(options);
+      seen["errors"] = OtherErrors(log);
+    }
+    std::ofstream(dir / "first.json") << seen.dump();
+    std::_Exit(0);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  const std::string text = testing_support::ReadFileText(dir / "first.json");
+  if (text.empty()) return -1;
+  const nlohmann::json first = nlohmann::json::parse(text);
+  EXPECT_EQ(first["exit"], 0);
+  EXPECT_TRUE(first["errors"].empty()) << first["errors"].dump();
+  return first.value("chalices", -1LL);
+}
+
+TEST(LevelCardVideoHost, TheChallengeCardOffersAVideoAChaliceShortAndItsChaliceIsCreditedAndSaved) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-card-video");
+  const std::filesystem::path data = dir / "data";
+  std::filesystem::create_directories(data);
+  host_test::ShippedServices shipped(data);
+  ASSERT_TRUE(shipped.Started()) << shipped.Output();
+  const std::string arguments = shipped.GameArguments();
+  std::string problem;
+  ASSERT_TRUE(ashvale::SetChinaBackendUrl(Argument(arguments, "--china-backend"), &problem)) << problem;
+
+  ashvale::host::HostOptions options;
+  options.dataDir = data;
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  options.echoLog = false;
+  options.seed = 7;
+  // The first start signs in to the game server and registers into the A/B test (a register is not
+  // repeated within its limit); the other services stay away, as their live event would draw the
+  // auto-play into the event level, which charges nothing.
+  options.gameServer = Argument(arguments, "--game-server");
+  options.abTestServer = Argument(arguments, "--ab-test-server");
+  const long long firstChalices = PlayFirstLevelsOffline(options, dir);
+  ASSERT_GE(firstChalices, kChaliceCap - 2) << "the first start came back to the map a level or two in";
+  ASSERT_LT(firstChalices, kChaliceCap - 1);
+
+  // The next start, with the services, taps the challenge level: its card offers the video, which
+  // the script takes.
+  options.dt = 0.05;
+  options.autoPlay = false;
+  UseServices(arguments, options);
+  const std::size_t earlierCalls = testing_support::ReadFileText(data / "partner-calls.log").size();
+  std::vector<long long> chalices;  // the wallet's chalices each time they changed on the map
+  std::vector<ashvale::AnalyticsEvent> events;
+  {
+    ashvale::host_tests::HostAnalyticsCapture analytics;
+    testing_support::LogCapture log;
+    options.frames = 900;
+    options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "worldmap_level_card_video.touch";
+    options.beforeFrame = [&](int) {
+      // The services and the partner answer in real time: each frame is given some.
+      std::this_thread::sleep_for(std::chrono::milliseconds(8));
+      if (!ashvale::WorldMapManager::ReadyForTouches()) return;
+      const long long held = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy);
+      if (chalices.empty() || chalices.back() != held) chalices.push_back(held);
+    };
+    ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
+    std::string screens;  // what the player was shown and what the script waited for, for a failure
+    for (const platform::LogType type : {platform::LogType::Log, platform::LogType::Warning})
+      for (const std::string& line : log.Messages(type))
+        if (line.find("UI: ") != std::string::npos || line.find("ouch script") != std::string::npos)
+          screens += line + "\n";
+    EXPECT_FALSE(log.Contains("touch script: no UI object")) << screens;
+    EXPECT_FALSE(log.Contains("touch script: waiting for")) << screens;
+    EXPECT_TRUE(log.Contains("LevelInfoPanel: showing Level_Challenge_1")) << screens;
+    EXPECT_TRUE(log.Contains("UI: dialog shown ModalEarnChaliceWithVideo")) << screens;
+    for (const auto& line : OtherErrors(log)) ADD_FAILURE() << "unexpected error line: " << line;
+    events = analytics.Events();
+  }
+
+  // The partner showed one video, on the card's offer.
+  const std::string calls = testing_support::ReadFileText(data / "partner-calls.log").substr(earlierCalls);
+  EXPECT_EQ(host_test::CountLines(calls, "RewardedVideoAd.show("), 1u) << calls;
+
+  // The video's chalice, credited once and reported as a rewarded earn, then saved.
+  int rewardedEarns = 0;
+  std::vector<std::string> funnel;
+  for (const ashvale::AnalyticsEvent& event : events) {
+    const auto type = event.data.Find("type");
+    if (event.name == "econ_earn" && type && *type == std::optional<std::string>("rewarded")) ++rewardedEarns;
+    const auto step = event.data.Find("step");
+    const auto kind = event.data.Find("rewarded_type");
+    if (event.name == "rewarded_funnel" && kind && *kind == std::optional<std::string>("chalice") && step && *step)
+      funnel.push_back(**step);
+  }
+  EXPECT_EQ(rewardedEarns, 1);
+  ASSERT_FALSE(funnel.empty());
+  EXPECT_EQ(funnel.back(), "success") << ::testing::PrintToString(funnel);
+  ASSERT_FALSE(chalices.empty());
+  EXPECT_EQ(chalices.front(), firstChalices);
+  EXPECT_EQ(chalices.back(), firstChalices + 1) << ::testing::PrintToString(chalices);
+  const nlohmann::json player = host_test::SavedFile(data, dir, "_playerData");
+  ASSERT_TRUE(player.is_object());
+  EXPECT_EQ(player.value("11", -1LL), chalices.back()) << "the chalices are saved";
+  if (!HasFailure()) std::filesystem::remove_all(dir);
+}
+
+}  // namespace
