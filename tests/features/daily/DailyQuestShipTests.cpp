@@ -4,16 +4,21 @@
 // that removes itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "board/Board.h"
 #include "board/BoardRegistries.h"
+#include "board/Cell.h"
+#include "board/Component_FilledWithDeath.h"
 #include "board/DeathReasonID.h"
 #include "core/ExcelTextDataObject.h"
 #include "features/beacons/DragonPowerUnlockWidgets.h"
 #include "features/daily/Component_DailyQuest_Ship.h"
 #include "features/daily/Component_NGUI_DailyQuest_Progress.h"
+#include "features/daily/DailyQuestFeature.h"
 #include "features/daily/DailyQuestManager.h"
 #include "game/InputSessionTestSupport.h"
 #include "platform/engine/Collider2D.h"
@@ -216,6 +221,41 @@ TEST_F(DailyQuestShipFixture, ASecondShipRemovesItselfOnItsFirstFrame) {
   Frames(3);
   EXPECT_TRUE(ships[0].Get() != nullptr && !ships[0]->Dead());
   EXPECT_TRUE(!ships[1].Get() || ships[1]->Dead()) << "the duplicate is gone";
+}
+
+// The game's count of the camp's matching objects, over the board's own registry: objects on dead
+// land (still registered) are neither counted nor handed over.
+TEST_F(DailyQuestShipFixture, TheCampCountSkipsObjectsOnDeadLand) {
+  constexpr const char* kFlower = "Dreamflower_1";
+  const std::size_t shipped = DailyQuestFeature::LiveObjectsInCamp(kFlower).size();
+  std::vector<platform::Handle<DrawnObject>> made;
+  for (std::size_t i = shipped; i < 7; ++i) {
+    DrawnObject* flower = DrawnObject::CreateInFreeCell(BoardSite(*board), kFlower, ItemSource());
+    ASSERT_NE(flower, nullptr);
+    made.emplace_back(flower);
+  }
+  Frames(1);
+  ASSERT_EQ(DailyQuestFeature::LiveObjectsInCamp(kFlower).size(), 7u);
+  std::vector<DrawnObject*> dead;
+  for (std::size_t i = 0; i < 3; ++i) {
+    // The land under it turns dead, which the flower takes on.
+    DrawnObject* flower = made[i].Get();
+    Cell* cell = board->GetCell(flower->X(), flower->Y());
+    ASSERT_NE(cell, nullptr);
+    board->AddDeathComponentToCell(*cell)->InitDeadLevel(1, cell->gameObject(), RevivalScore::Give);
+    flower->TryAddDeathComponents();
+    ASSERT_TRUE(flower->Dead());
+    dead.push_back(flower);
+  }
+  const std::vector<DrawnObject*> live = DailyQuestFeature::LiveObjectsInCamp(kFlower);
+  EXPECT_EQ(live.size(), 4u);
+  for (DrawnObject* flower : live) {
+    EXPECT_FALSE(flower->Dead());
+    EXPECT_EQ(std::find(dead.begin(), dead.end(), flower), dead.end()) << "a flower on dead land is counted";
+  }
+  EXPECT_EQ(DailyQuestFeature::LiveObjectsInCamp("No_Such_Object").size(), 0u);
+  for (const auto& flower : made)
+    if (DrawnObject* object = flower.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
 }
 
 }  // namespace
