@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,21 +34,6 @@ using host_test::CampPlaying;
 
 constexpr long long kGemsPerDay = 50;
 constexpr int kDays = 30;
-
-// The first object under `node` (itself included) holding the pass's saved values: its gems per day
-// under key "0" and the days it started with under key "1".
-const nlohmann::json* FindPass(const nlohmann::json& node) {
-  if (node.is_object()) {
-    if (node.contains("0") && node.contains("1") && node.contains("3") && node["0"] == kGemsPerDay && node["1"] == kDays)
-      return &node;
-    for (const auto& [key, child] : node.items())
-      if (const nlohmann::json* found = FindPass(child)) return found;
-  } else if (node.is_array()) {
-    for (const auto& child : node)
-      if (const nlohmann::json* found = FindPass(child)) return found;
-  }
-  return nullptr;
-}
 
 class DailyPassHost : public ::testing::Test {
  protected:
@@ -132,12 +116,12 @@ TEST_F(DailyPassHost, TheGemTabsPassIsConfirmedPaidOnceAndItsFirstDayCollectedAn
   EXPECT_EQ(store.gems, bought.gems[1]) << "the gems are saved";
 
   // The pass is saved with the player's shop: one day collected, the rest to come.
-  const nlohmann::json player =
-      nlohmann::json::parse(host_test::StoredFile(m_data / "files" / "av_db.db", "_playerData"), nullptr, false);
-  const nlohmann::json* pass = FindPass(player);
-  ASSERT_NE(pass, nullptr) << player.dump();
-  EXPECT_EQ((*pass)["2"], 1) << pass->dump();
-  EXPECT_EQ((*pass)["3"], kDays - 1) << pass->dump();
+  const nlohmann::json pass = host_test::SavedDailyPass(m_data);
+  ASSERT_TRUE(pass.is_object()) << pass.dump();
+  EXPECT_EQ(pass["0"], kGemsPerDay) << pass.dump();
+  EXPECT_EQ(pass["1"], kDays) << pass.dump();
+  EXPECT_EQ(pass["2"], 1) << pass.dump();
+  EXPECT_EQ(pass["3"], kDays - 1) << pass.dump();
 
   // The next start the same day: no second day's gems and no second payment.
   const Start again = Play("", 300);
