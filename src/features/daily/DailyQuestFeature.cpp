@@ -127,6 +127,10 @@ class GameDailyQuest final : public IDailyQuestManager {
     if (!m_manager.IsEnabled()) return std::nullopt;
     return m_manager.GetTimeUntilNextRefresh();
   }
+  std::optional<std::string> RequestedItemId() const override {
+    const auto& open = m_manager.quest().activeQuestInfo;
+    return open ? std::optional<std::string>(open->requestedItemId) : std::nullopt;
+  }
 
  private:
   static DailyQuestServices Services(GameRootLink link) {
