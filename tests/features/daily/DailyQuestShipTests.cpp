@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@
 #include "features/daily/Component_NGUI_DailyQuest_Progress.h"
 #include "features/daily/DailyQuestFeature.h"
 #include "features/daily/DailyQuestManager.h"
+#include "features/daily/Modal_DailyQuest_UGUI.h"
+#include "game/creatures/DragonBreed.h"
+#include "game/widgets/DragonAttributeViewSet.h"
 #include "game/InputSessionTestSupport.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Resources.h"
@@ -32,9 +36,9 @@ namespace {
 class DailyQuestShipFixture;
 DailyQuestShipFixture* s_fixture = nullptr;
 
-std::shared_ptr<ExcelTextDataObject> OneQuestSheet(const std::string& count) {
+std::shared_ptr<ExcelTextDataObject> OneQuestSheet(const std::string& count, const std::string& reward = "Dreamflower_2") {
   const std::string text = "Num Columns: 10\nA\nB\nC\nD\nE\nF\nG\nH\nI\nJ\nROW:1\nd:q_flowers\nd:0,100\nd:10\n"
-                           "d:Dreamflower_1\nd:" + count + "\nd:Dreamflower_2\nd:2\nd:0\ne:2\n";
+                           "d:Dreamflower_1\nd:" + count + "\nd:" + reward + "\nd:2\nd:0\ne:2\n";
   auto sheet = std::make_shared<ExcelTextDataObject>();
   const platform::TextAsset asset{"_Data_DailyQuests", text};
   const platform::TextAsset* texts[] = {&asset};
@@ -78,8 +82,8 @@ class DailyQuestShipFixture : public game_test::InputSessionFixture {
     InputSessionFixture::TearDown();
   }
 
-  void MakeManager(const std::string& count, std::int32_t threshold) {
-    sheet = OneQuestSheet(count);
+  void MakeManager(const std::string& count, std::int32_t threshold, const std::string& reward = "Dreamflower_2") {
+    sheet = OneQuestSheet(count, reward);
     DailyQuestServices s;
     s.sheet = [this](std::string_view) -> std::shared_ptr<const ExcelTextDataObject> { return sheet; };
     s.lootDrops = [](const std::string& table) { return std::vector<std::string>{table}; };
@@ -258,5 +262,63 @@ TEST_F(DailyQuestShipFixture, TheCampCountSkipsObjectsOnDeadLand) {
     if (DrawnObject* object = flower.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
 }
 
+
+// The quest dialog over the open quest: the counts, the give button only with a match on the board,
+// and the dragon attributes of a dragon on either side (none for a flower).
+TEST_F(DailyQuestShipFixture, TheDialogShowsTheQuestAndTheDragonAttributesOfADragonReward) {
+  constexpr const char* kDragon = "Fixture_Dragon_1";
+  auto dragon = std::make_shared<MatchObjectDefinition>();
+  dragon->PrefabName = kDragon;
+  dragon->Type = MatchObjectDefinitionTypeID::Monster;
+  dragon->m_locKey_Chain = "Chain/FixtureDragon";
+  MatchObjectDefinition::Definitions.Set(kDragon, dragon);
+  DragonBreed breed;
+  breed.id = dragon->m_locKey_Chain;
+  breed.attributes = {DragonMissionDragonAttribute::Fire};
+  DragonBreedTable::ChainIdToBreed = std::map<std::string, DragonBreed>{{breed.id, breed}};
+  DragonAttributeViewSet::InstallFeatureEnabled([] { return true; });
+  Modal_DailyQuest_UGUI::RegisterTemplate(engine);
+  Modal_DailyQuest_UGUI::Services services;
+  services.manager = [this] { return manager.get(); };
+  services.findDefinition = [](const std::string& name) -> std::shared_ptr<MatchObjectDefinition> {
+    const auto* found = MatchObjectDefinition::Definitions.Find(name);
+    return found ? *found : nullptr;
+  };
+  services.localise = [](const std::string& term) { return term; };
+  Modal_DailyQuest_UGUI::InstallServices(std::move(services));
+
+  MakeManager("5", 0, kDragon);
+  manager->OnCampLoaded(0, nullptr);
+  ASSERT_NE(manager->ChooseNewQuest(), nullptr);
+  const auto open = [this](std::int32_t onBoard) {
+    live = onBoard;
+    platform::GameObject* object = engine.InstantiateTemplate(Modal_DailyQuest_UGUI::k_templateName, nullptr);
+    auto* dialog = object ? object->GetComponent<Modal_DailyQuest_UGUI>() : nullptr;
+    if (dialog) dialog->InitFromDefinition(ModalDialogDefinition::Create(Modal_DailyQuest_UGUI::k_templateName));
+    return dialog;
+  };
+  Modal_DailyQuest_UGUI* dialog = open(0);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->_requestedItemCountLabel->text(), "x5");
+  EXPECT_EQ(dialog->_requestedItemProgressLabel->text(), "0/5");
+  EXPECT_EQ(dialog->_rewardItemCountLabel->text(), "x2");
+  EXPECT_EQ(dialog->_bonusChanceLabel->text(), "0%");
+  EXPECT_FALSE(dialog->_giveNowButton->activeSelf()) << "no flower on the board";
+  EXPECT_TRUE(dialog->_timeRemainingContainer->activeSelf());
+  EXPECT_FALSE(dialog->_collectRewardButton->activeSelf());
+  EXPECT_EQ(dialog->_rewardItemDragonAttributes->RenderedAttributes(), DragonAttributeViewSet::Attributes{DragonMissionDragonAttribute::Fire});
+  EXPECT_TRUE(dialog->_requestItemDragonAttributes->RenderedAttributes().empty()) << "a flower has no breed";
+  EXPECT_TRUE(manager->quest().playerHasLookedAtQuest) << "opening the dialog counts as looking at the quest";
+  engine.DestroyImmediate(&dialog->gameObject());
+  Modal_DailyQuest_UGUI* again = open(2);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->_giveNowButton->activeSelf()) << "two flowers on the board";
+  engine.DestroyImmediate(&again->gameObject());
+
+  Modal_DailyQuest_UGUI::InstallServices({});
+  (void)MatchObjectDefinition::Definitions.Remove(kDragon);
+  DragonAttributeViewSet::Reset();
+  DragonBreedTable::ChainIdToBreed.reset();
+}
 }  // namespace
 }  // namespace ashvale
