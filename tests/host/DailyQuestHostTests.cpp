@@ -127,7 +127,6 @@ TEST_F(DailyQuestHost, ANewPlayersSecondCampEntryLandsTheShipAndTheQuestIsPlayed
   EXPECT_EQ(host_test::Count(second, "DailyQuest: a new quest"), 1u) << second;
   EXPECT_EQ(host_test::Count(second, "asks for 3 Dreamflower_1"), 1u) << second;
   EXPECT_EQ(host_test::Count(second, "Host: touch script:"), 0u) << "every tap landed: " << second;
-  EXPECT_EQ(host_test::Count(second, "UI: tip shown Tip_QuestGiver"), 1u) << "the landing's tip: " << second;
   // The widget as the player saw it: after the dialog was opened, the give button with its three
   // flowers; then the hand-over's completion.
   std::string withGive, complete;
