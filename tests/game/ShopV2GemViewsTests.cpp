@@ -282,7 +282,8 @@ TEST_F(ShopV2GemViewsTest, TheGemTabAnchorsTheSubscriptionFadesInItsBannerAndReb
   EXPECT_EQ(std::count(before.begin(), before.end(), "once"), 1);
   const platform::GameObject* anchored = nullptr;
   for (auto* view : engine.FindObjectsOfType<ShopV2_GemItemView_Subscription>())
-    if (view->gameObject().activeInHierarchy() && view->ItemData() && view->ItemData()->ItemDefinition->UnityID == "pass")
+    if (view->gameObject().activeInHierarchy() && view->ItemData() &&
+        view->ItemData()->ItemDefinition->UnityID == "pass")
       anchored = &view->gameObject();
   ASSERT_NE(anchored, nullptr);
   // Laid out apart: no listed pack lies under the anchored subscription.
@@ -296,7 +297,8 @@ TEST_F(ShopV2GemViewsTest, TheGemTabAnchorsTheSubscriptionFadesInItsBannerAndReb
     if (!view->gameObject().activeInHierarchy() || !view->ItemData() || view->ItemData()->IsSubscription) continue;
     ++packsShown;
     const auto pack = corners(view->gameObject());
-    const bool apart = pack[2].x <= pass[0].x || pass[2].x <= pack[0].x || pack[2].y <= pass[0].y || pass[2].y <= pack[0].y;
+    const bool apart =
+        pack[2].x <= pass[0].x || pass[2].x <= pack[0].x || pack[2].y <= pass[0].y || pass[2].y <= pack[0].y;
     EXPECT_TRUE(apart) << view->ItemData()->ItemDefinition->UnityID << " lies under the subscription: its top "
                        << pack[2].y << ", the subscription's bottom " << pass[0].y;
   }

@@ -94,8 +94,8 @@ TEST(DailyPassKillHost, ThePassAndItsFirstDayAreSavedWithTheirGrantOnceWhereverT
     };
 
     const int status = run(point, true);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the purchase reached " << point << " (status "
-                                                                     << status << ")";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the purchase reached " << point << " (status " << status << ")";
     check("after the kill");
     // The next start settles a result delivered again; its buy finds the pass already running.
     EXPECT_EQ(run("", true), 0);

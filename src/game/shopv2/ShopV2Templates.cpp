@@ -234,8 +234,8 @@ BaseShopV2TabContentView* GemContent(platform::GameObject& content) {
   auto* view = content.AddComponent<ShopV2_GemTabContentView>();
   view->ScrollView = list;
   view->PaddingBehavior = BaseShopV2TabContentView::SafeAreaPaddingBehavior::AddSafeAreaPadding;
-  view->AnchoredElementContainer =
-      &EngineChild(content, "AnchoredElementContainer", 0.0f, kAnchoredTop - kAnchoredHeight / 2.0f, 300.0f, kAnchoredHeight);
+  view->AnchoredElementContainer = &EngineChild(content, "AnchoredElementContainer", 0.0f,
+                                                kAnchoredTop - kAnchoredHeight / 2.0f, 300.0f, kAnchoredHeight);
   view->CanvasGroup = content.AddComponent<platform::CanvasGroup>();
   platform::GameObject& banner = EngineChild(content, "RedirectPopupContainer", 0.0f, 520.0f, 800.0f, 120.0f);
   banner.SetActive(false);

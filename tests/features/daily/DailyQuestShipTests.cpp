@@ -36,7 +36,8 @@ namespace {
 class DailyQuestShipFixture;
 DailyQuestShipFixture* s_fixture = nullptr;
 
-std::shared_ptr<ExcelTextDataObject> OneQuestSheet(const std::string& count, const std::string& reward = "Dreamflower_2") {
+std::shared_ptr<ExcelTextDataObject> OneQuestSheet(const std::string& count,
+                                                   const std::string& reward = "Dreamflower_2") {
   const std::string text = "Num Columns: 10\nA\nB\nC\nD\nE\nF\nG\nH\nI\nJ\nROW:1\nd:q_flowers\nd:0,100\nd:10\n"
                            "d:Dreamflower_1\nd:" + count + "\nd:" + reward + "\nd:2\nd:0\ne:2\n";
   auto sheet = std::make_shared<ExcelTextDataObject>();
@@ -306,7 +307,8 @@ TEST_F(DailyQuestShipFixture, TheDialogShowsTheQuestAndTheDragonAttributesOfADra
   EXPECT_FALSE(dialog->_giveNowButton->activeSelf()) << "no flower on the board";
   EXPECT_TRUE(dialog->_timeRemainingContainer->activeSelf());
   EXPECT_FALSE(dialog->_collectRewardButton->activeSelf());
-  EXPECT_EQ(dialog->_rewardItemDragonAttributes->RenderedAttributes(), DragonAttributeViewSet::Attributes{DragonMissionDragonAttribute::Fire});
+  EXPECT_EQ(dialog->_rewardItemDragonAttributes->RenderedAttributes(),
+            DragonAttributeViewSet::Attributes{DragonMissionDragonAttribute::Fire});
   EXPECT_TRUE(dialog->_requestItemDragonAttributes->RenderedAttributes().empty()) << "a flower has no breed";
   EXPECT_TRUE(manager->quest().playerHasLookedAtQuest) << "opening the dialog counts as looking at the quest";
   engine.DestroyImmediate(&dialog->gameObject());
