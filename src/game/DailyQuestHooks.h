@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace ashvale {
 
@@ -29,6 +30,8 @@ class IDailyQuestManager {
   // Seconds until the next refresh on the device's UTC clock (negative once overdue); none while
   // the feature is off.
   virtual std::optional<std::int64_t> SecondsUntilNextRefresh() const = 0;
+  // The object definition the open quest asks for; none without an open quest.
+  virtual std::optional<std::string> RequestedItemId() const = 0;
 };
 
 // How the game root makes its daily quest (a member of the root's feature hooks). Without `create`

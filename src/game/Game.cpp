@@ -385,6 +385,12 @@ void Game::Awake() {
       const bool homeCamp = game && Level::IsHomeLevel(game->m_nextLevelID);
       DailyFeaturesDragonPower(link.Get(), total, homeCamp ? DailyPowerMoment::CampBuilt : DailyPowerMoment::OtherLevelBuilt);
     };
+    hooks.dailyQuestRequests = [link = Link()](const std::string& definitionName) {
+      GameRoot* root = link.Get();
+      const IDailyQuestManager* quest = root ? root->DailyQuest() : nullptr;
+      const std::optional<std::string> requested = quest ? quest->RequestedItemId() : std::nullopt;
+      return requested && *requested == definitionName;
+    };
     LevelHooks::Install(std::move(hooks));
   }
   GameBoardHooks::Context()->Registries().installedManager = &m_drawnObjectManager;

@@ -93,6 +93,9 @@ struct LevelHooks {
   // The bring-home menu: the rewards the player chose and their charges; none when nothing was
   // chosen (or without the menu).
   std::function<std::optional<BringHomeSelection>()> bringHomeSelection;
+  // The daily quest: whether its open quest asks for the object definition of that name (the
+  // bring-home menu's badge).
+  std::function<bool(const std::string& definitionName)> dailyQuestRequests;
 
   // The table as installed (read by the game root, which hands it to its levels; changed by the
   // features that install a hook).

@@ -890,5 +890,60 @@ TEST_F(LevelWinFlowTest, ABringHomeOfferShowsItsRarityStarsAndRays) {
   }
 }
 
+
+// The badge over a bring-home offer: the daily quest's when its open quest asks for the object,
+// which then takes the camp goal's place; the camp goal's for a common or uncommon object a goal of
+// the camp asks for.
+TEST_F(LevelWinFlowTest, ABringHomeOfferShowsTheDailyQuestsBadgeInsteadOfTheCampGoalsBadge) {
+  LevelData* camp = LevelDataManager::Item("Level_Home");
+  ASSERT_NE(camp, nullptr);
+  const LevelData::GoalList campGoals = camp->ActiveStarGoals;
+  const LevelHooks hooks = LevelHooks::Installed();
+  struct Case {
+    const char* name;
+    std::optional<std::string> questAsksFor;  // none: no open quest
+    bool campGoalAsks;
+    RarityID rarity;
+    bool vavuBadge, goalBadge;
+  };
+  const Case cases[] = {
+      {"the quest asks for it", "Fixture_Reward", false, RarityID::Common, true, false},
+      {"the quest and a goal ask for it", "Fixture_Reward", true, RarityID::Common, true, false},
+      {"the quest asks for a rare one", "Fixture_Reward", false, RarityID::Epic, true, false},
+      {"the quest asks for another", "Fixture_Other", true, RarityID::Common, false, true},
+      {"no open quest", std::nullopt, true, RarityID::Uncommon, false, true},
+      {"a goal asks for a rare one", std::nullopt, true, RarityID::Rare, false, false},
+      {"nothing asks for it", std::nullopt, false, RarityID::Common, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelHooks quest = hooks;
+    quest.dailyQuestRequests = [&c](const std::string& name) { return c.questAsksFor && *c.questAsksFor == name; };
+    LevelHooks::Install(std::move(quest));
+    camp->ActiveStarGoals.clear();
+    if (c.campGoalAsks) {
+      auto goal = std::make_shared<Goal>();
+      goal->GoalType = GameActionTypeID::Match;
+      goal->PrefabName = "Fixture_Reward";
+      camp->ActiveStarGoals.push_back(goal);
+    }
+    platform::GameObject* object = engine.CreateGameObject("Offer");
+    auto* item = object->AddComponent<Component_NGUI_BringHomeMenuItem>();
+    item->m_vavuNeeds = &template_pieces::ToolkitChild(*object, "VavuNeeds", 0.0f, 0.0f);
+    item->m_goalNeeds = &template_pieces::ToolkitChild(*object, "GoalNeeds", 0.0f, 0.0f);
+    auto definition = std::make_shared<MatchObjectDefinition>();
+    definition->PrefabName = "Fixture_Reward";
+    definition->Rarity = Rarity::Rarities()[c.rarity];
+    BringHomeOffer offer;
+    offer.Definition = definition;
+    offer.Free = true;
+    item->SetInfo(std::move(offer), 0, 0);
+    EXPECT_EQ(item->m_vavuNeeds->activeSelf(), c.vavuBadge);
+    EXPECT_EQ(item->m_goalNeeds->activeSelf(), c.goalBadge);
+    engine.DestroyImmediate(object);
+  }
+  camp->ActiveStarGoals = campGoals;
+  LevelHooks::Install(hooks);
+}
 }  // namespace
 }  // namespace ashvale::game_test

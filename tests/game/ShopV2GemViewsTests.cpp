@@ -26,6 +26,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/LocalizationRuntime.h"
+#include "platform/ui/RectTransform.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "support/PartnerStore.h"
@@ -279,11 +280,29 @@ TEST_F(ShopV2GemViewsTest, TheGemTabAnchorsTheSubscriptionFadesInItsBannerAndReb
   const std::vector<std::string> before = listed();
   EXPECT_EQ(std::count(before.begin(), before.end(), "pass"), 0) << "the subscription is anchored, not listed";
   EXPECT_EQ(std::count(before.begin(), before.end(), "once"), 1);
-  bool anchored = false;
+  const platform::GameObject* anchored = nullptr;
   for (auto* view : engine.FindObjectsOfType<ShopV2_GemItemView_Subscription>())
-    anchored |= view->gameObject().activeInHierarchy() && view->ItemData() &&
-                view->ItemData()->ItemDefinition->UnityID == "pass";
-  EXPECT_TRUE(anchored);
+    if (view->gameObject().activeInHierarchy() && view->ItemData() &&
+        view->ItemData()->ItemDefinition->UnityID == "pass")
+      anchored = &view->gameObject();
+  ASSERT_NE(anchored, nullptr);
+  // Laid out apart: no listed pack lies under the anchored subscription.
+  const auto corners = [](const platform::GameObject& object) {
+    const auto* rect = object.GetComponent<platform::RectTransform>();
+    return rect ? rect->GetWorldCorners() : std::array<platform::Vector3, 4>{};
+  };
+  const auto pass = corners(*anchored);
+  int packsShown = 0;
+  for (auto* view : engine.FindObjectsOfType<ShopV2_GemItemView>()) {
+    if (!view->gameObject().activeInHierarchy() || !view->ItemData() || view->ItemData()->IsSubscription) continue;
+    ++packsShown;
+    const auto pack = corners(view->gameObject());
+    const bool apart =
+        pack[2].x <= pass[0].x || pass[2].x <= pack[0].x || pack[2].y <= pass[0].y || pass[2].y <= pack[0].y;
+    EXPECT_TRUE(apart) << view->ItemData()->ItemDefinition->UnityID << " lies under the subscription: its top "
+                       << pack[2].y << ", the subscription's bottom " << pass[0].y;
+  }
+  EXPECT_EQ(packsShown, 2);
 
   // Opened because a gem price could not be paid: the banner, and the content fading in after 0.5 s.
   ASSERT_NE(tab->RedirectPopupContainer.Get(), nullptr);
@@ -307,6 +326,10 @@ TEST_F(ShopV2GemViewsTest, TheGemTabAnchorsTheSubscriptionFadesInItsBannerAndReb
   const std::vector<std::string> after = listed();
   EXPECT_EQ(std::count(after.begin(), after.end(), "once"), 0);
   EXPECT_EQ(std::count(after.begin(), after.end(), "plain"), 1);
+  int subscriptions = 0;
+  for (auto* view : engine.FindObjectsOfType<ShopV2_GemItemView_Subscription>())
+    subscriptions += view->gameObject().activeInHierarchy() ? 1 : 0;
+  EXPECT_EQ(subscriptions, 1) << "the rebuilt tab anchors its subscription once, without the earlier element under it";
   Component_UGUI_ModalShopV2::InstallHooks({});
 }
 

@@ -206,7 +206,8 @@ TEST(StoreFunnelHost, AGemPackCancelledAtThePartnerEndsTheIapFunnelInFailWithThe
   EXPECT_LT(clicked, fail) << ::testing::PrintToString(steps);
   EXPECT_EQ(std::find(steps.begin(), steps.end(), "success"), steps.end()) << ::testing::PrintToString(steps);
   const ashvale::AnalyticsEvent& click = *iap[static_cast<std::size_t>(clicked - steps.begin())];
-  EXPECT_EQ(Value(click, "location"), "gems:[0,1]") << "the tab's second pack";
+  // The place counts the tab's items in order, the anchored daily pass first.
+  EXPECT_EQ(Value(click, "location"), "gems:[0,2]") << "the tab's second pack after the pass";
   const ashvale::AnalyticsEvent& failed = *iap[static_cast<std::size_t>(fail - steps.begin())];
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"screen", "in_game"},          {"details", "store_error_usercancelled"}, {"item", "GemsSmall"},

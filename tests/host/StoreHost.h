@@ -74,4 +74,14 @@ inline StoreState ReadStore(const std::filesystem::path& data) {
   return state;
 }
 
+// The daily gem pass saved with the player's shop (its values by key: 0 gems per day, 1 days started
+// with, 2 days collected, 3 days left); null when none is saved.
+inline nlohmann::json SavedDailyPass(const std::filesystem::path& data) {
+  const nlohmann::json player =
+      nlohmann::json::parse(StoredFile(data / "files" / "av_db.db", "_playerData"), nullptr, false);
+  if (!player.is_object() || !player.contains("55") || !player["55"].is_object() || !player["55"].contains("2"))
+    return nullptr;
+  return player["55"]["2"];
+}
+
 }  // namespace host_test

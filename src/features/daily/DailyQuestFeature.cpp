@@ -68,17 +68,6 @@ std::shared_ptr<MatchObjectDefinition> FindDefinition(const std::string& name) {
   return found ? *found : nullptr;
 }
 
-// The live, not dead objects of the definition in the camp's registry, in registry order.
-std::vector<DrawnObject*> LiveObjectsOf(const std::string& templateName) {
-  std::vector<DrawnObject*> live;
-  const std::shared_ptr<MatchObjectDefinition> definition = FindDefinition(templateName);
-  BoardRegistries& registries = GameBoardContext::CurrentRegistries();
-  if (!definition || !registries.drawnObjectLists.ContainsKey(definition)) return live;
-  for (const auto& handle : registries.drawnObjectLists[definition])
-    if (DrawnObject* object = handle.Get(); object && !object->Dead()) live.push_back(object);
-  return live;
-}
-
 DrawnObject* FirstShip() {
   const std::shared_ptr<MatchObjectDefinition> definition = FindDefinition(Component_DailyQuest_Ship::k_templateName);
   BoardRegistries& registries = GameBoardContext::CurrentRegistries();
@@ -138,6 +127,10 @@ class GameDailyQuest final : public IDailyQuestManager {
     if (!m_manager.IsEnabled()) return std::nullopt;
     return m_manager.GetTimeUntilNextRefresh();
   }
+  std::optional<std::string> RequestedItemId() const override {
+    const auto& open = m_manager.quest().activeQuestInfo;
+    return open ? std::optional<std::string>(open->requestedItemId) : std::nullopt;
+  }
 
  private:
   static DailyQuestServices Services(GameRootLink link) {
@@ -159,7 +152,9 @@ class GameDailyQuest final : public IDailyQuestManager {
       return camp ? camp->VavuDPThreshold : BasicCampExperimentData{}.VavuDPThreshold;
     };
     s.shipRegistered = [] { return FirstShip() != nullptr; };
-    s.liveCountInCamp = [](const std::string& name) { return static_cast<std::int32_t>(LiveObjectsOf(name).size()); };
+    s.liveCountInCamp = [](const std::string& name) {
+      return static_cast<std::int32_t>(DailyQuestFeature::LiveObjectsInCamp(name).size());
+    };
     s.spawnShip = [] {
       DrawnObject* ship = DrawnObject::Create(GameBoardContext::CurrentSite(), Component_DailyQuest_Ship::k_templateName,
                                               ItemSource());
@@ -213,7 +208,7 @@ class GameDailyQuest final : public IDailyQuestManager {
                     std::function<void()> done) {
       const platform::Handle<DrawnObject> ship(FirstShip());
       std::vector<platform::Handle<DrawnObject>> objects;
-      for (DrawnObject* object : LiveObjectsOf(templateName)) {
+      for (DrawnObject* object : DailyQuestFeature::LiveObjectsInCamp(templateName)) {
         if (static_cast<std::int32_t>(objects.size()) >= count) break;
         objects.emplace_back(object);
       }
@@ -357,6 +352,16 @@ void DailyQuestFeature::Install(GameContext& context) {
     platform::EngineLog::Log("DailyQuest: " + quest->Manager().quest().ToString());
     return quest;
   };
+}
+
+std::vector<DrawnObject*> DailyQuestFeature::LiveObjectsInCamp(const std::string& templateName) {
+  std::vector<DrawnObject*> live;
+  const std::shared_ptr<MatchObjectDefinition> definition = FindDefinition(templateName);
+  BoardRegistries& registries = GameBoardContext::CurrentRegistries();
+  if (!definition || !registries.drawnObjectLists.ContainsKey(definition)) return live;
+  for (const auto& handle : registries.drawnObjectLists[definition])
+    if (DrawnObject* object = handle.Get(); object && !object->Dead()) live.push_back(object);
+  return live;
 }
 
 }  // namespace ashvale

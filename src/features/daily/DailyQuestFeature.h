@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace platform {
 class Engine;
 }
@@ -7,6 +10,7 @@ class Engine;
 namespace ashvale {
 
 class DailyQuestManager;
+class DrawnObject;
 class GameContext;
 class GameRoot;
 
@@ -19,6 +23,9 @@ class DailyQuestFeature {
   static void RegisterTemplates(platform::Engine& engine);
   // The root's quest; none without one.
   static DailyQuestManager* Of(GameRoot* root);
+  // The objects of the definition in the current board's registry that are not dying, in registry
+  // order: what the quest counts and hands over.
+  static std::vector<DrawnObject*> LiveObjectsInCamp(const std::string& templateName);
 };
 
 }  // namespace ashvale

@@ -9,6 +9,7 @@
 #include "core/TextFormat.h"
 #include "features/daily/DailyQuestManager.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
+#include "game/widgets/DragonAttributeViewSet.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/RectTransform.h"
@@ -85,6 +86,10 @@ void Modal_DailyQuest_UGUI::InitFromDefinition(const std::shared_ptr<ModalDialog
   if (Component_UGUI_DrawnObjectIcon* icon = _rewardItemIcon.Get())
     (void)icon->CreateLayeredObject(reward->PrefabName, Component_UGUI_DrawnObjectIcon::ParticleSystems::Remove,
                                     Component_UGUI_DrawnObjectIcon::Tweens::Kill);
+  if (DragonAttributeViewSet* attributes = _requestItemDragonAttributes.Get())
+    attributes->TryRenderMatchObjectDragonAttributes(*requested);
+  if (DragonAttributeViewSet* attributes = _rewardItemDragonAttributes.Get())
+    attributes->TryRenderMatchObjectDragonAttributes(*reward);
   manager->OnQuestPopupOpen();
 }
 
@@ -121,6 +126,9 @@ void Modal_DailyQuest_UGUI::RegisterTemplate(platform::Engine& engine) {
     dialog->_requestedItemIcon =
         EngineChild(asked, "_requestedItemIcon", 0.0f, 50.0f, 200.0f, 200.0f).AddComponent<Component_UGUI_DrawnObjectIcon>();
     dialog->_requestedItemCountLabel = EngineLabel(asked, "_requestedItemCountLabel", 120.0f, -60.0f);
+    dialog->_requestItemDragonAttributes =
+        DragonAttributeViewSet::AddTo(EngineChild(asked, "_requestItemDragonAttributes", -100.0f, -60.0f, 160.0f, 48.0f),
+                                      AttributeBadgeToolkit::EngineUI);
     auto* bar = EngineChild(asked, "_requestedItemProgressBarImage", 0.0f, -130.0f, 360.0f, 40.0f).AddComponent<platform::Image>();
     bar->SetType(platform::Image::Type::Filled);
     dialog->_requestedItemProgressBarImage = bar;
@@ -134,6 +142,9 @@ void Modal_DailyQuest_UGUI::RegisterTemplate(platform::Engine& engine) {
     dialog->_rewardItemIcon =
         EngineChild(paid, "_rewardItemIcon", 0.0f, 50.0f, 200.0f, 200.0f).AddComponent<Component_UGUI_DrawnObjectIcon>();
     dialog->_rewardItemCountLabel = EngineLabel(paid, "_rewardItemCountLabel", 120.0f, -60.0f);
+    dialog->_rewardItemDragonAttributes =
+        DragonAttributeViewSet::AddTo(EngineChild(paid, "_rewardItemDragonAttributes", -100.0f, -60.0f, 160.0f, 48.0f),
+                                      AttributeBadgeToolkit::EngineUI);
     dialog->_bonusChanceLabel = EngineLabel(paid, "_bonusChanceLabel", 0.0f, -130.0f);
     dialog->_vavuHelpCountLabel = EngineLabel(root, "_vavuHelpCountLabel", 0.0f, -250.0f);
     platform::GameObject& time = EngineChild(root, "_timeRemainingContainer", 0.0f, -400.0f, 700.0f, 80.0f);

@@ -19,6 +19,7 @@ namespace ashvale {
 
 class Component_UGUI_DrawnObjectIcon;
 class DailyQuestManager;
+class DragonAttributeViewSet;
 class MatchObjectDefinition;
 
 // The daily quest's dialog: what Vavu asks for and how much of it was handed over, the rucksack she
@@ -56,6 +57,9 @@ class Modal_DailyQuest_UGUI final : public UGUI_ModalDialog {
   platform::Handle<platform::GameObject> _timeRemainingContainer;
   platform::Handle<platform::TextLabel> _timeRemainingLabel;
   platform::Handle<platform::GameObject> _collectRewardButton;
+  // The dragon attributes of the requested and of the reward object; either may be absent.
+  platform::Handle<DragonAttributeViewSet> _requestItemDragonAttributes;
+  platform::Handle<DragonAttributeViewSet> _rewardItemDragonAttributes;
 
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
   void SetProgressLabel();

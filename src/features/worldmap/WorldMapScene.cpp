@@ -32,6 +32,7 @@
 #include "game/LevelDataManager.h"
 #include "game/QVCinematicController.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/hud/Component_NGUI_DailyPassHudButton.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HUD_LevelButtons.h"
 #include "game/hud/InLevelSmallDialogs.h"
@@ -307,7 +308,21 @@ platform::GameObject* BuildHud(platform::Engine& engine, const GameRootLink& roo
   platform::GameObject* rate = Child(engine, "RateButton", *bottomBar);
   rate->SetActive(false);
   hud->RateButtonObj = rate;
-  platform::GameObject* dailyPass = Child(engine, "DailyPassHudButton", *hudObject);
+  // The daily gems button, below the chalice video's offer (the event button holds the level HUD's
+  // shared spot here); a tap collects the day's gems.
+  platform::GameObject* dailyPass = Child(engine, Component_NGUI_DailyPassHudButton::kObjectName, *hudObject);
+  auto* dailyPassButton = dailyPass->AddComponent<Component_NGUI_DailyPassHudButton>();
+  auto* dailyPassSprite = platform::UIToolkit::AddWidget<platform::UISprite>(*dailyPass, kHudButtonDepth);
+  platform::GameObject* dailyPassTap = &dailyPassSprite->gameObject();
+  dailyPassTap->SetName(Component_NGUI_DailyPassHudButton::kButtonName);
+  dailyPassSprite->SetSpriteName("HUD_DailyGems");
+  dailyPassSprite->SetAnchor(platform::UIWidget::Edge::Left, &safeArea, 1.0f, -160.0f);
+  dailyPassSprite->SetAnchor(platform::UIWidget::Edge::Right, &safeArea, 1.0f, -20.0f);
+  dailyPassSprite->SetAnchor(platform::UIWidget::Edge::Bottom, &safeArea, 1.0f, -640.0f);
+  dailyPassSprite->SetAnchor(platform::UIWidget::Edge::Top, &safeArea, 1.0f, -500.0f);
+  platform::UIToolkit::AddWidgetCollider(*dailyPassTap);
+  dailyPassTap->AddComponent<platform::UIButton>()->onClick().AddListener(
+      platform::SerialEvent<>::Listener::Bind<&Component_NGUI_DailyPassHudButton::Pressed>(dailyPassButton));
   dailyPass->SetActive(false);
   hud->DailyPassHudButton = dailyPass;
   // The daily pass's button takes the HUD's shared spot on the map.

@@ -197,7 +197,11 @@ void Component_NGUI_BringHomeMenuItem::SetInfo(BringHomeOffer offer, std::int32_
     Hide(m_dragonNameLabel);
   else
     SetText(m_dragonNameLabel, dragonName);
-  SetActive(m_goalNeeds, rareness <= static_cast<int>(RarityID::Uncommon) && CampGoalNeeds(*definition));
+  // The daily quest's badge when its open quest asks for this object; otherwise the camp goal's.
+  const auto& questRequests = LevelHooks::Installed().dailyQuestRequests;
+  const bool questNeeds = questRequests && questRequests(definition->PrefabName);
+  SetActive(m_vavuNeeds, questNeeds);
+  SetActive(m_goalNeeds, !questNeeds && rareness <= static_cast<int>(RarityID::Uncommon) && CampGoalNeeds(*definition));
   if (DragonAttributeViews) DragonAttributeViews->TryRenderMatchObjectDragonAttributes(*definition);
   if (m_mainIconView) m_mainIconView->DrawObject(definition->PrefabName, false);
   if (m_drawnCurrencyIcon) {
@@ -382,6 +386,7 @@ void Component_NGUI_BringHomeMenu::ShowOffers(Level& level, std::vector<BringHom
     item->m_labelDesc = Label(object, "m_labelDesc", 0.0f, -10.0f);
     item->m_dragonNameLabel = Label(object, "m_dragonNameLabel", 0.0f, 140.0f);
     item->m_rays = &Marker(object, "m_rays", 0.0f, 0.0f);
+    item->m_vavuNeeds = &Marker(object, "m_vavuNeeds", -80.0f, -40.0f);
     item->m_goalNeeds = &Marker(object, "m_goalNeeds", -80.0f, -40.0f);
     static constexpr std::array<const char*, 5> kStars{"m_singleStarDecoration", "m_twoStarDecoration", "m_threeStarDecoration",
                                                       "m_fourStarDecoration", "m_fiveStarDecoration"};

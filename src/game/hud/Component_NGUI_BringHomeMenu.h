@@ -40,7 +40,8 @@ class Component_NGUI_BringHomeMenuItem : public platform::Component {
   platform::UILabel* m_rarityLabel = nullptr;
   platform::UILabel* m_dragonNameLabel = nullptr;
   platform::GameObject* m_rays = nullptr;
-  platform::GameObject* m_goalNeeds = nullptr;
+  platform::GameObject* m_vavuNeeds = nullptr;  // the daily quest asks for the reward
+  platform::GameObject* m_goalNeeds = nullptr;  // one of the camp's goals asks for it
   // One to five stars by rarity (uncommon to mythical); index 0 holds the single star.
   std::array<platform::GameObject*, 5> m_starDecorations{};
   // The reward's icon, and its copy where a collected chest starts its flight to the HUD.

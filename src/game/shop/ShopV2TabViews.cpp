@@ -168,6 +168,10 @@ void BaseShopV2TabContentView::InitList() {
   if (list && manager && _tabData) {
     list->Clear();
     _visibleItems.clear();
+    // The anchored element of an earlier build goes with its list: two alike would stack in the
+    // container, the older one under the newer one's touches.
+    if (platform::GameObject* earlier = _anchoredElementView.Get()) engine().Destroy(earlier);
+    _anchoredElementView = nullptr;
     _anchoredItemData = nullptr;
     manager->GetAnchoredItem(_tabData->Behavior, _anchoredItemData);
     std::vector<BaseShopItemData*> items;

@@ -224,13 +224,18 @@ BaseShopV2TabContentView* VavuContent(platform::GameObject& content) {
 }
 
 // The gem packs in a grid, the subscription anchored above them, the cannot-afford banner and the
-// fade group of the content.
+// fade group of the content. The grid's first row starts below the anchored element (its height
+// and one spacing), so the subscription never covers a pack.
 BaseShopV2TabContentView* GemContent(platform::GameObject& content) {
+  constexpr float kAnchoredHeight = 360.0f;
+  constexpr float kAnchoredTop = 600.0f;  // the content's top edge
   QVScrollView* list = List(content, false);
+  if (QVGridLayoutGroup* grid = list->GridLayout()) grid->padding.top = kAnchoredHeight + grid->spacing().y;
   auto* view = content.AddComponent<ShopV2_GemTabContentView>();
   view->ScrollView = list;
   view->PaddingBehavior = BaseShopV2TabContentView::SafeAreaPaddingBehavior::AddSafeAreaPadding;
-  view->AnchoredElementContainer = &EngineChild(content, "AnchoredElementContainer", 0.0f, 420.0f, 300.0f, 360.0f);
+  view->AnchoredElementContainer = &EngineChild(content, "AnchoredElementContainer", 0.0f,
+                                                kAnchoredTop - kAnchoredHeight / 2.0f, 300.0f, kAnchoredHeight);
   view->CanvasGroup = content.AddComponent<platform::CanvasGroup>();
   platform::GameObject& banner = EngineChild(content, "RedirectPopupContainer", 0.0f, 520.0f, 800.0f, 120.0f);
   banner.SetActive(false);

@@ -4,17 +4,26 @@
 // that removes itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "board/Board.h"
 #include "board/BoardRegistries.h"
+#include "board/Cell.h"
+#include "board/Component_FilledWithDeath.h"
 #include "board/DeathReasonID.h"
 #include "core/ExcelTextDataObject.h"
 #include "features/beacons/DragonPowerUnlockWidgets.h"
 #include "features/daily/Component_DailyQuest_Ship.h"
 #include "features/daily/Component_NGUI_DailyQuest_Progress.h"
+#include "features/daily/DailyQuestFeature.h"
 #include "features/daily/DailyQuestManager.h"
+#include "features/daily/Modal_DailyQuest_UGUI.h"
+#include "game/creatures/DragonBreed.h"
+#include "game/widgets/DragonAttributeViewSet.h"
 #include "game/InputSessionTestSupport.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Resources.h"
@@ -27,9 +36,10 @@ namespace {
 class DailyQuestShipFixture;
 DailyQuestShipFixture* s_fixture = nullptr;
 
-std::shared_ptr<ExcelTextDataObject> OneQuestSheet(const std::string& count) {
+std::shared_ptr<ExcelTextDataObject> OneQuestSheet(const std::string& count,
+                                                   const std::string& reward = "Dreamflower_2") {
   const std::string text = "Num Columns: 10\nA\nB\nC\nD\nE\nF\nG\nH\nI\nJ\nROW:1\nd:q_flowers\nd:0,100\nd:10\n"
-                           "d:Dreamflower_1\nd:" + count + "\nd:Dreamflower_2\nd:2\nd:0\ne:2\n";
+                           "d:Dreamflower_1\nd:" + count + "\nd:" + reward + "\nd:2\nd:0\ne:2\n";
   auto sheet = std::make_shared<ExcelTextDataObject>();
   const platform::TextAsset asset{"_Data_DailyQuests", text};
   const platform::TextAsset* texts[] = {&asset};
@@ -73,8 +83,8 @@ class DailyQuestShipFixture : public game_test::InputSessionFixture {
     InputSessionFixture::TearDown();
   }
 
-  void MakeManager(const std::string& count, std::int32_t threshold) {
-    sheet = OneQuestSheet(count);
+  void MakeManager(const std::string& count, std::int32_t threshold, const std::string& reward = "Dreamflower_2") {
+    sheet = OneQuestSheet(count, reward);
     DailyQuestServices s;
     s.sheet = [this](std::string_view) -> std::shared_ptr<const ExcelTextDataObject> { return sheet; };
     s.lootDrops = [](const std::string& table) { return std::vector<std::string>{table}; };
@@ -218,5 +228,99 @@ TEST_F(DailyQuestShipFixture, ASecondShipRemovesItselfOnItsFirstFrame) {
   EXPECT_TRUE(!ships[1].Get() || ships[1]->Dead()) << "the duplicate is gone";
 }
 
+// The game's count of the camp's matching objects, over the board's own registry: objects on dead
+// land (still registered) are neither counted nor handed over.
+TEST_F(DailyQuestShipFixture, TheCampCountSkipsObjectsOnDeadLand) {
+  constexpr const char* kFlower = "Dreamflower_1";
+  const std::size_t shipped = DailyQuestFeature::LiveObjectsInCamp(kFlower).size();
+  std::vector<platform::Handle<DrawnObject>> made;
+  for (std::size_t i = shipped; i < 7; ++i) {
+    DrawnObject* flower = DrawnObject::CreateInFreeCell(BoardSite(*board), kFlower, ItemSource());
+    ASSERT_NE(flower, nullptr);
+    made.emplace_back(flower);
+  }
+  Frames(1);
+  ASSERT_EQ(DailyQuestFeature::LiveObjectsInCamp(kFlower).size(), 7u);
+  std::vector<DrawnObject*> dead;
+  for (std::size_t i = 0; i < 3; ++i) {
+    // The land under it turns dead, which the flower takes on.
+    DrawnObject* flower = made[i].Get();
+    Cell* cell = board->GetCell(flower->X(), flower->Y());
+    ASSERT_NE(cell, nullptr);
+    board->AddDeathComponentToCell(*cell)->InitDeadLevel(1, cell->gameObject(), RevivalScore::Give);
+    flower->TryAddDeathComponents();
+    ASSERT_TRUE(flower->Dead());
+    dead.push_back(flower);
+  }
+  const std::vector<DrawnObject*> live = DailyQuestFeature::LiveObjectsInCamp(kFlower);
+  EXPECT_EQ(live.size(), 4u);
+  for (DrawnObject* flower : live) {
+    EXPECT_FALSE(flower->Dead());
+    EXPECT_EQ(std::find(dead.begin(), dead.end(), flower), dead.end()) << "a flower on dead land is counted";
+  }
+  EXPECT_EQ(DailyQuestFeature::LiveObjectsInCamp("No_Such_Object").size(), 0u);
+  for (const auto& flower : made)
+    if (DrawnObject* object = flower.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
+}
+
+
+// The quest dialog over the open quest: the counts, the give button only with a match on the board,
+// and the dragon attributes of a dragon on either side (none for a flower).
+TEST_F(DailyQuestShipFixture, TheDialogShowsTheQuestAndTheDragonAttributesOfADragonReward) {
+  constexpr const char* kDragon = "Fixture_Dragon_1";
+  auto dragon = std::make_shared<MatchObjectDefinition>();
+  dragon->PrefabName = kDragon;
+  dragon->Type = MatchObjectDefinitionTypeID::Monster;
+  dragon->m_locKey_Chain = "Chain/FixtureDragon";
+  MatchObjectDefinition::Definitions.Set(kDragon, dragon);
+  DragonBreed breed;
+  breed.id = dragon->m_locKey_Chain;
+  breed.attributes = {DragonMissionDragonAttribute::Fire};
+  DragonBreedTable::ChainIdToBreed = std::map<std::string, DragonBreed>{{breed.id, breed}};
+  DragonAttributeViewSet::InstallFeatureEnabled([] { return true; });
+  Modal_DailyQuest_UGUI::RegisterTemplate(engine);
+  Modal_DailyQuest_UGUI::Services services;
+  services.manager = [this] { return manager.get(); };
+  services.findDefinition = [](const std::string& name) -> std::shared_ptr<MatchObjectDefinition> {
+    const auto* found = MatchObjectDefinition::Definitions.Find(name);
+    return found ? *found : nullptr;
+  };
+  services.localise = [](const std::string& term) { return term; };
+  Modal_DailyQuest_UGUI::InstallServices(std::move(services));
+
+  MakeManager("5", 0, kDragon);
+  manager->OnCampLoaded(0, nullptr);
+  ASSERT_NE(manager->ChooseNewQuest(), nullptr);
+  const auto open = [this](std::int32_t onBoard) {
+    live = onBoard;
+    platform::GameObject* object = engine.InstantiateTemplate(Modal_DailyQuest_UGUI::k_templateName, nullptr);
+    auto* dialog = object ? object->GetComponent<Modal_DailyQuest_UGUI>() : nullptr;
+    if (dialog) dialog->InitFromDefinition(ModalDialogDefinition::Create(Modal_DailyQuest_UGUI::k_templateName));
+    return dialog;
+  };
+  Modal_DailyQuest_UGUI* dialog = open(0);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->_requestedItemCountLabel->text(), "x5");
+  EXPECT_EQ(dialog->_requestedItemProgressLabel->text(), "0/5");
+  EXPECT_EQ(dialog->_rewardItemCountLabel->text(), "x2");
+  EXPECT_EQ(dialog->_bonusChanceLabel->text(), "0%");
+  EXPECT_FALSE(dialog->_giveNowButton->activeSelf()) << "no flower on the board";
+  EXPECT_TRUE(dialog->_timeRemainingContainer->activeSelf());
+  EXPECT_FALSE(dialog->_collectRewardButton->activeSelf());
+  EXPECT_EQ(dialog->_rewardItemDragonAttributes->RenderedAttributes(),
+            DragonAttributeViewSet::Attributes{DragonMissionDragonAttribute::Fire});
+  EXPECT_TRUE(dialog->_requestItemDragonAttributes->RenderedAttributes().empty()) << "a flower has no breed";
+  EXPECT_TRUE(manager->quest().playerHasLookedAtQuest) << "opening the dialog counts as looking at the quest";
+  engine.DestroyImmediate(&dialog->gameObject());
+  Modal_DailyQuest_UGUI* again = open(2);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->_giveNowButton->activeSelf()) << "two flowers on the board";
+  engine.DestroyImmediate(&again->gameObject());
+
+  Modal_DailyQuest_UGUI::InstallServices({});
+  (void)MatchObjectDefinition::Definitions.Remove(kDragon);
+  DragonAttributeViewSet::Reset();
+  DragonBreedTable::ChainIdToBreed.reset();
+}
 }  // namespace
 }  // namespace ashvale

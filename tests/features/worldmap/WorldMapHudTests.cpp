@@ -26,9 +26,12 @@
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
 #include "game/dialogs/PlainDialogTemplates.h"
+#include "game/hud/Component_NGUI_DailyPassHudButton.h"
+#include "game/shop/DailyPassHooks.h"
 #include "net/Component_NGUI_ModalRateApp.h"
 #include "net/UiAnalytics.h"
 #include "platform/support/RatingPackage.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIWidget.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
@@ -322,6 +325,38 @@ TEST_F(WorldMapHud, TheStartPlacesItsButtonsAndOffersTheTeaserOrPromoHalfASecond
     EXPECT_EQ(popups, c.popups);
     EXPECT_EQ(Game::TriggeredEventEntryPopup, c.entryPopup);
   }
+}
+
+// The map's daily gems button, shown while a pass has gems to collect, collects them on a tap and
+// sends its UI event; it stands clear of the event button's place.
+TEST_F(WorldMapHud, TheDailyGemsButtonCollectsTheDaysGemsOnATap) {
+  int collected = 0;
+  DailyPassHooks::Installed().collect = [&collected] { ++collected; };
+  WorldMapServices services;
+  services.shouldShowHudSpot = [](const std::string& spot) { return spot == "DailyGems"; };
+  WorldMapServices::Install(services);
+  WorldMap_UIEventHandler* hud = ReopenMap();
+  ASSERT_NE(hud, nullptr);
+  platform::GameObject* holder = hud->DailyPassHudButton.Get();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_TRUE(holder->activeSelf());
+  platform::Transform* tap = holder->transform().Find(Component_NGUI_DailyPassHudButton::kButtonName);
+  ASSERT_NE(tap, nullptr);
+  auto* button = tap->gameObject().GetComponent<platform::UIButton>();
+  ASSERT_NE(button, nullptr);
+  button->onClick().Invoke();
+  EXPECT_EQ(collected, 1);
+  EXPECT_EQ(uiEvents, std::vector<std::string>{"/DailyGem"});
+  const platform::Transform* event = hud->gameObject().transform().Find("EventButton");
+  ASSERT_NE(event, nullptr);
+  const platform::Rect mine = tap->gameObject().GetComponent<platform::UIWidget>()->ScreenRect();
+  const platform::Rect theirs = event->gameObject().GetComponent<platform::UIWidget>()->ScreenRect();
+  ASSERT_GT(mine.width * mine.height, 0.0f);
+  ASSERT_GT(theirs.width * theirs.height, 0.0f);
+  const bool apart = mine.x + mine.width <= theirs.x || theirs.x + theirs.width <= mine.x ||
+                     mine.y + mine.height <= theirs.y || theirs.y + theirs.height <= mine.y;
+  EXPECT_TRUE(apart) << "the button lies over the event button";
+  DailyPassHooks::Installed() = {};
 }
 
 AVCRMOffer OfferWithId(const char* id) {
