@@ -199,7 +199,9 @@ void ArcadiaTutorialManager::MoveCameraThenShow(const platform::Vector3& at, Gam
   const Services& services = GetServices();
   services.swoopTo(at.x, at.y - 1.0f);
   services.startCinematicZoom(k_zoomSeconds, ARCANE_FOG_CAMERA_ZOOM);
-  services.endCinematic(k_cinematicEndDelay, [tip] { GetServices().showTip(tip); });
+  services.endCinematic(k_cinematicEndDelay, [tip] {
+    if (!GetServices().everShown(tip)) GetServices().showTip(tip);
+  });
 }
 
 platform::Routine ArcadiaTutorialManager::ArcaneFogRoutine(float delay) {
@@ -207,7 +209,8 @@ platform::Routine ArcadiaTutorialManager::ArcaneFogRoutine(float delay) {
   // An area gone in the meantime leaves the tip for a later trigger.
   const platform::Component* area = _unlockableArcaneForArea.Get();
   const std::optional<platform::Vector3> at = area ? GetServices().areaPosition(*area) : std::nullopt;
-  if (!at) co_return;
+  // An earlier routine (a start replaces the handle, not the routine) may have shown the tip.
+  if (!at || GetServices().everShown(GameTipTypeID::Arcadia_ArcaneFog)) co_return;
   platform::EngineLog::Log("Arcadia: the camera moves onto the arcane fog area that can be opened");
   MoveCameraThenShow(*at, GameTipTypeID::Arcadia_ArcaneFog);
 }
@@ -216,7 +219,7 @@ platform::Routine ArcadiaTutorialManager::RelicFogRoutine(platform::Handle<platf
   co_await platform::WaitForSeconds{delay};
   const platform::Component* relic = area.Get();
   const std::optional<platform::Vector3> at = relic ? GetServices().areaPosition(*relic) : std::nullopt;
-  if (!at) co_return;
+  if (!at || GetServices().everShown(GameTipTypeID::Arcadia_RelicFog)) co_return;
   platform::EngineLog::Log("Arcadia: the camera moves onto the locked relic fog area");
   MoveCameraThenShow(*at, GameTipTypeID::Arcadia_RelicFog);
 }

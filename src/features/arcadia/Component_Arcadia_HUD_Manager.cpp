@@ -13,6 +13,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
@@ -106,23 +107,29 @@ void RegisterArcadiaHUDTemplate(platform::Engine& engine) {
     platform::GameObject& safeArea = Component_NGUI_CanvasSafeArea::AddFrame(root)->gameObject();
     platform::GameObject* contents = engine.CreateGameObject("Contents", &root.transform());
     contents->SetActive(false);
-    const auto button = [&](const char* name, const char* sprite, float left, float right, float bottom, float top,
-                            float anchorX) {
+    // Anchored to the safe area's left edge and its top (vertical 1) or bottom (0), in the toolkit's
+    // units (the screen is 720 high).
+    const auto button = [&](const char* name, const char* sprite, float left, float right, float vertical, float bottom,
+                            float top) {
       auto* widget = platform::UIToolkit::AddWidget<platform::UISprite>(*contents, 20);
       widget->gameObject().SetName(name);
       widget->SetSpriteName(sprite);
-      widget->SetCornerAnchors(&safeArea, anchorX, left, right, 1.0f, bottom, top);
+      widget->SetCornerAnchors(&safeArea, 0.0f, left, right, vertical, bottom, top);
       platform::UIToolkit::AddWidgetCollider(widget->gameObject());
       return widget->gameObject().AddComponent<platform::UIButton>();
     };
-    // The bar across the top left; a tap on it opens the level dialog.
-    platform::UIButton* barButton = button("ArcanePowerBar", "HUD_ArcanePowerBar", 40.0f, 600.0f, -260.0f, -180.0f, 0.0f);
+    // The bar right of the HUD's left column, below the mood points; a tap on it opens the level dialog.
+    platform::UIButton* barButton = button("ArcanePowerBar", "HUD_ArcanePowerBar", 160.0f, 390.0f, 1.0f, -220.0f, -175.0f);
     UiProgressBarController& controller = AddArcaneLevelBar(barButton->gameObject(), 0.0f, 0.0f);
     controller._popupButton = barButton;
+    // The bar's pictures and texts are drawn over the toolkit button; the button alone takes taps.
+    for (platform::Graphic* graphic :
+         controller.gameObject().GetComponentsInChildren<platform::Graphic>(platform::IncludeInactive::Yes))
+      graphic->SetRaycastTarget(false);
     auto* bar = barButton->gameObject().AddComponent<ArcadiaArcaneProgressBar>();
     bar->_arcadiaProgressBar = &controller;
     bar->iconSprite = &barButton->gameObject();
-    platform::UIButton* back = button("BackToCampButton", "HUD_BackToCamp", 20.0f, 130.0f, -1900.0f, -1790.0f, 0.0f);
+    platform::UIButton* back = button("BackToCampButton", "HUD_BackToCamp", 10.0f, 100.0f, 0.0f, 10.0f, 100.0f);
     platform::GameObject* season = engine.CreateGameObject("SeasonHUDRoot", &contents->transform());
     season->SetActive(false);
     safeArea.transform().SetAsLastSibling();

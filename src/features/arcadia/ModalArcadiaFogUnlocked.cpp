@@ -44,6 +44,7 @@ double ArcadiaFogUnlockedDialog::Now() const {
 
 void ArcadiaFogUnlockedDialog::StartEntry(std::function<void()> finishCallback) {
   _callback = std::move(finishCallback);
+  _entryStarted = false;
   if (m_entry) StopRoutine(m_entry);
   m_entry = StartRoutine(PlayEntryLater());
 }
@@ -51,15 +52,21 @@ void ArcadiaFogUnlockedDialog::StartEntry(std::function<void()> finishCallback) 
 platform::Routine ArcadiaFogUnlockedDialog::PlayEntryLater() {
   co_await platform::WaitForSeconds{k_entryDelay};
   m_entry = {};
-  if (platform::Animator* animator = unlockAnimator.Get()) animator->Play(k_entryState);
+  // Without the animation the entry starts here.
+  if (platform::Animator* animator = unlockAnimator.Get())
+    animator->Play(k_entryState);
+  else
+    OnEntryAnimationStarted();
 }
 
 void ArcadiaFogUnlockedDialog::OnEntryAnimationStarted() {
   _enterAnimationStartTime = static_cast<float>(Now());
+  _entryStarted = true;
 }
 
 void ArcadiaFogUnlockedDialog::OnPointerClick(platform::PointerEventData&) {
-  if (Now() - _enterAnimationStartTime <= EnterAnimationDuration) return;
+  // Taps before the entry has started count as early too.
+  if (!_entryStarted || Now() - _enterAnimationStartTime <= EnterAnimationDuration) return;
   // The callback is taken first: hiding may end the dialog.
   std::function<void()> callback = std::move(_callback);
   _callback = nullptr;

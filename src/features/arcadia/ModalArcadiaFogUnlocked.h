@@ -52,7 +52,7 @@ class ModalRelicFogUnlockedDefinition final : public ModalDialogDefinition {
 
 // What the two fog-unlocked dialogs share: 0.5 s after the set-up the unlock animation plays
 // "Entry"; a tap anywhere on the dialog more than 0.5 s after "Entry" started closes it and then
-// hands control back to the fog area. Earlier taps are ignored.
+// hands control back to the fog area. Earlier taps, those before "Entry" among them, are ignored.
 class ArcadiaFogUnlockedDialog : public UGUI_ModalDialog, public platform::IPointerClickHandler {
  public:
   static constexpr const char* k_entryState = "Entry";
@@ -77,6 +77,7 @@ class ArcadiaFogUnlockedDialog : public UGUI_ModalDialog, public platform::IPoin
   double Now() const;
 
   float _enterAnimationStartTime = 0.0f;
+  bool _entryStarted = false;
   std::function<void()> _callback;
   platform::RoutineHandle m_entry;
 };

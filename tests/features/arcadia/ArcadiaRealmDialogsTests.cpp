@@ -80,6 +80,8 @@ TEST_F(RealmDialogs, AFogUnlockedDialogIgnoresTapsUntilHalfASecondAfterItsEntryA
     platform::Animator& animator = *dialog->unlockAnimator.Get();
     engine.RunFrames(8, kFrame);
     EXPECT_EQ(animator.CurrentState(), "Idle") << "the entry waits 0.5 s";
+    Tap(*dialog);
+    EXPECT_TRUE(dialog->IsShowing()) << "a tap before the entry is early too";
     engine.RunFrames(4, kFrame);
     ASSERT_EQ(animator.CurrentState(), "Entry");
     engine.RunFrames(6, kFrame);  // 0.3 s into the entry

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/SystemEventType.h"
@@ -57,8 +59,7 @@ class RealmTips : public ::testing::Test {
     // The cinematic ends after its delay: its callback runs from a later frame.
     services.endCinematic = [this](float delay, std::function<void()> onEnded) {
       calls.push_back("end after " + std::to_string(delay).substr(0, 3));
-      pendingEnd = std::move(onEnded);
-      endAt = engine.clock().time() + delay;
+      pendingEnds.emplace_back(engine.clock().time() + delay, std::move(onEnded));
     };
     ArcadiaTutorialManager::InstallServices(services);
     manager = engine.CreateGameObject("Systems")->AddComponent<ArcadiaTutorialManager>();
@@ -89,9 +90,9 @@ class RealmTips : public ::testing::Test {
     const int frames = static_cast<int>(seconds / kFrame + 0.5);
     for (int i = 0; i < frames; ++i) {
       engine.RunFrames(1, kFrame);
-      if (pendingEnd && engine.clock().time() >= endAt - 1e-6) {
-        auto ended = std::move(pendingEnd);
-        pendingEnd = nullptr;
+      while (!pendingEnds.empty() && engine.clock().time() >= pendingEnds.front().first - 1e-6) {
+        auto ended = std::move(pendingEnds.front().second);
+        pendingEnds.erase(pendingEnds.begin());
         ended();
       }
     }
@@ -109,8 +110,7 @@ class RealmTips : public ::testing::Test {
   std::vector<std::string> calls;
   std::vector<Area> fogAreas, relicAreas;
   std::map<const platform::Component*, platform::Vector3> positions;
-  std::function<void()> pendingEnd;
-  double endAt = 0.0;
+  std::vector<std::pair<double, std::function<void()>>> pendingEnds;
   double start = 0.0;
 };
 
@@ -155,6 +155,24 @@ TEST_F(RealmTips, AnAreaThatBecomesUnlockableIsIntroducedTwoSecondsAfterTheOrbLa
   EXPECT_EQ(calls, (std::vector<std::string>{"swoop 8,4 at 2.0", "zoom 3.5 in 1.0", "end after 1.5", "tip 54 at 3.5"}));
   manager->OnArcaneFogIsUnlockable(first);
   EXPECT_EQ(manager->RememberedArea(), newer) << "once the tip was shown, later areas are ignored";
+}
+
+TEST_F(RealmTips, OrbsLandingCloseTogetherMoveTheCameraAndShowTheTipOnce) {
+  shown = {GameTipTypeID::Arcadia_Intro};
+  manager->OnArcaneFogIsUnlockable(NewArea(4.0f, 4.0f));
+  start = engine.clock().time();
+  Raise(SystemEventType::OnArcaneOrbVFXCompleted);
+  Run(0.5);
+  Raise(SystemEventType::OnArcaneOrbVFXCompleted);
+  Run(1.5);
+  Raise(SystemEventType::OnArcaneOrbVFXCompleted);
+  Run(6.0);
+  // Each landing starts its own move (a start does not stop the one before); the tip shows once,
+  // and a move that comes after it does not happen.
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "tip 54 at 3.5"), 1);
+  EXPECT_EQ(calls.front(), "swoop 4,3 at 2.0");
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.starts_with("tip"); }), 1);
+  EXPECT_EQ(std::find(calls.begin(), calls.end(), "swoop 4,3 at 4.0"), calls.end());
 }
 
 TEST_F(RealmTips, BackToCampWithinTheDelayMovesNoCameraAndShowsNoTip) {
