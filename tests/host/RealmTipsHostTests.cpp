@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 using ashvale::FogGroupID;
 using host_test::Argument;
 
-constexpr const char* kTipContinue = "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton";
+constexpr const char* kTipContinue = host_test::kRealmTipContinue;
 constexpr const char* kFogDialog = "UIPanelManager/UI Canvas/UGUI_Modal/Modal_Arcadia_Fog_Unlocked(Clone)";
 constexpr const char* kBar = "InLevel_UI/Arcadia_HUD(Clone)/Contents/ArcanePowerBar";
 
