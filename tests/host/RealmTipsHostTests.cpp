@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ArcadiaPlayer.h"
 #include "ContentCopy.h"
+#include "HostAnalyticsCapture.h"
 #include "SeasonIntro.h"
 #include "ShippedServices.h"
 #include "TermsAccepted.h"
@@ -101,6 +103,7 @@ TEST(RealmTipsHost, TheIntroGreetsTheRealmTheBarFillsAndTheArcaneFogTipFollowsTh
   const fs::path second = dir / "second.touch";
   host_test::WriteText(second, "1.00 press 0 4 0\n1.10 release 0\n");
   testing_support::LogCapture log;
+  ashvale::host_tests::HostAnalyticsCapture analytics;
   ashvale::host::HostOptions options;
   options.dt = 0.1;
   options.frames = 400;
@@ -226,6 +229,21 @@ TEST(RealmTipsHost, TheIntroGreetsTheRealmTheBarFillsAndTheArcaneFogTipFollowsTh
                                                "UI: tip shown Arcadia_RelicFog (1 page)", "UI: tip completed Arcadia_RelicFog",
                                                "UI: dialog shown Modal_Arcadia_Level_Info (STACK)"}))
       << secondUI;
+  // The earning's analytics, and the common fields of the unlocked realm on every event; the bar's
+  // tap is a UI event.
+  bool progressSent = false, barTapSent = false;
+  for (const ashvale::AnalyticsEvent& event : analytics.Events()) {
+    if (event.name == "arcadia_level_progress") {
+      progressSent = true;
+      EXPECT_EQ(event.data.at("level_id"), "2");
+      EXPECT_EQ(event.data.at("goal"), "125") << "250 for level 3, 125 held";
+      EXPECT_EQ(event.data.at("arcane_level"), "2");
+      EXPECT_EQ(event.data.at("arcane_power"), "125");
+    }
+    if (event.name == "ui" && event.data.Contains("type") && event.data.at("type") == "arcane_power_hud") barTapSent = true;
+  }
+  EXPECT_TRUE(progressSent);
+  EXPECT_TRUE(barTapSent);
   EXPECT_TRUE(openAfterEarlyTap) << "a tap during the entry is ignored";
   EXPECT_TRUE(closedAfterLateTap);
   EXPECT_EQ(step, Step::Done) << "the bar: " << barReach;

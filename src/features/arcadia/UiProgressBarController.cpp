@@ -38,7 +38,7 @@ void UiProgressBarController::InstallEventBus(std::function<Bus*()> eventBus) {
   InstalledBus() = std::move(eventBus);
 }
 
-void UiProgressBarController::Awake() {
+void UiProgressBarController::Start() {
   if (platform::UIButton* button = _popupButton.Get())
     button->onClick().AddListener(platform::SerialEvent<>::Listener::Bind<&UiProgressBarController::OnTapProgressBar>(this));
 }

@@ -67,7 +67,8 @@ class UiProgressBarController final : public platform::Component {
   bool IsFilling() const { return !_hasAddPointTurnComplete; }
 
  protected:
-  void Awake() override;
+  // Wires the popup button once the template has set it.
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
 
