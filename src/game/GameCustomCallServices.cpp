@@ -204,6 +204,11 @@ void GameCustomCallServices::EarnArcanePower(int amount, DrawnObject& orb) {
     earn(amount, orb);
 }
 
+void GameCustomCallServices::PlayArcaneOrbEffects(DrawnObject& orb, bool trailToBar) {
+  if (const auto& play = GameContext::FeaturesOf(m_root ? m_root->Get() : nullptr).arcadia.playArcaneOrbEffects)
+    play(orb, trailToBar);
+}
+
 bool GameCustomCallServices::DensUnlocked() const { return QVDenUtils::IsDensFeatureUnlocked(); }
 
 bool GameCustomCallServices::CampProfileSet() const {

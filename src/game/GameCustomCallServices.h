@@ -66,6 +66,7 @@ class GameCustomCallServices : public CustomCallServices {
   bool DenChestReady() const override;
   void ShowDenChestReward(DrawnObject& chest) override;
   void EarnArcanePower(int amount, DrawnObject& orb) override;
+  void PlayArcaneOrbEffects(DrawnObject& orb, bool trailToBar) override;
   // The dens' unlock, the friend service's camp profile, the castle's click report and the unlock
   // check with the camp's dragon power.
   bool DensUnlocked() const override;

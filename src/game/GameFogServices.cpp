@@ -1,8 +1,12 @@
 #include "game/GameFogServices.h"
 
+#include <utility>
+
 #include "assets/audio/AudioManager.h"
 #include "board/BaseFogArea.h"
 #include "game/GameBoardAnalytics.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/GameRoot.h"
 #include "game/GoalManager.h"
 #include "game/creatures/DragonHouseManager.h"
@@ -91,6 +95,35 @@ void GameFogServices::SendFogUnlockEvent(std::string_view groupName) {
 void GameFogServices::SendCloudDungeonUnlockEvent(std::string_view groupName, std::string_view keyPrefabName,
                                                   std::uint64_t keyGuid) {
   GameBoardAnalytics::SendCloudDungeonUnlockEvent(Root(), groupName, keyPrefabName, keyGuid);
+}
+
+const ArcadiaHooks& GameFogServices::Realm() const {
+  return GameContext::FeaturesOf(Root()).arcadia;
+}
+
+void GameFogServices::OpenArcaneFogUnlockedDialog(std::int32_t levelCount, std::function<void()> onFinished) {
+  if (const auto& open = Realm().openArcaneFogUnlockedDialog) {
+    open(levelCount, std::move(onFinished));
+    return;
+  }
+  FogServices::OpenArcaneFogUnlockedDialog(levelCount, std::move(onFinished));
+}
+
+void GameFogServices::OpenRelicFogUnlockedDialog(std::string_view relicName, std::string_view relicPrefabName,
+                                                 std::function<void()> onFinished) {
+  if (const auto& open = Realm().openRelicFogUnlockedDialog) {
+    open(relicName, relicPrefabName, std::move(onFinished));
+    return;
+  }
+  FogServices::OpenRelicFogUnlockedDialog(relicName, relicPrefabName, std::move(onFinished));
+}
+
+void GameFogServices::OpenRelicFogLockedDialog(const MatchObjectDefinition& relic) {
+  if (const auto& open = Realm().openRelicFogLockedDialog) open(relic);
+}
+
+void GameFogServices::OnArcaneFogIsUnlockable(BaseFogArea& area) {
+  if (const auto& unlockable = Realm().arcaneFogIsUnlockable) unlockable(area);
 }
 
 }  // namespace ashvale

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "board/FogServices.h"
+#include "game/ArcadiaHooks.h"
 #include "game/GameRoot.h"
 
 namespace ashvale {
@@ -38,9 +42,16 @@ class GameFogServices : public FogServices {
                                    std::uint64_t keyGuid) override;
   // A real-money store-funnel step of the premium land of the store type, with its pack's fields.
   void SendStoreFunnelEvent(std::string_view storeType, std::string_view eventType, std::string_view screen) override;
+  // The realm's fog dialogs and tutorial, through the realm's hooks (without them, as the defaults).
+  void OpenArcaneFogUnlockedDialog(std::int32_t levelCount, std::function<void()> onFinished) override;
+  void OpenRelicFogUnlockedDialog(std::string_view relicName, std::string_view relicPrefabName,
+                                  std::function<void()> onFinished) override;
+  void OpenRelicFogLockedDialog(const MatchObjectDefinition& relic) override;
+  void OnArcaneFogIsUnlockable(BaseFogArea& area) override;
 
  private:
   GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }
+  const ArcadiaHooks& Realm() const;
   std::shared_ptr<const GameRootLink> m_root;
 };
 

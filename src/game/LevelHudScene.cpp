@@ -443,6 +443,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
     engine.InstantiateTemplate(k_wishingWellAnchorTemplate, &hud->transform());
   if (engine.HasTemplate(k_arcadiaShopButtonTemplate))
     engine.InstantiateTemplate(k_arcadiaShopButtonTemplate, &hud->transform());
+  if (engine.HasTemplate(k_arcadiaHudTemplate)) engine.InstantiateTemplate(k_arcadiaHudTemplate, &hud->transform());
   if (engine.HasTemplate(k_arcadiaCTAHudTooltipTemplate))
     engine.InstantiateTemplate(k_arcadiaCTAHudTooltipTemplate, &hud->transform());
   for (const char* piece : k_eventHudTemplates)

@@ -42,6 +42,8 @@ class LevelHudScene {
   static constexpr const char* k_wishingWellAnchorTemplate = "WishingWellAnchor";
   // The realm's shop button, registered by the realm when the host has it.
   static constexpr const char* k_arcadiaShopButtonTemplate = "ArcadiaShopButton";
+  // The realm's own HUD (its arcane power bar and back-to-camp button), registered by the realm.
+  static constexpr const char* k_arcadiaHudTemplate = "Arcadia_HUD";
   // The realm's call to action (rewards waiting there), registered by the realm when the host has it.
   static constexpr const char* k_arcadiaCTAHudTooltipTemplate = "ArcadiaCTAHUDTooltip";
   // The live event's HUD pieces (side button, countdown, mission bar, offer button), registered by

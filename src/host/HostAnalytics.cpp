@@ -11,7 +11,10 @@
 #include "board/Board.h"
 #include "board/DrawnObject.h"
 #include "core/CryptoExtensions.h"
+#include "core/QuorHandler.h"
 #include "economy/Currencies.h"
+#include "features/arcadia/ArcadiaSaveDataManager.h"
+#include "features/arcadia/ArcadiaUtils.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
 #include "features/liveevents/QVEventDefinition.h"
@@ -262,6 +265,12 @@ std::optional<IAnalyticsGameProbe::DragonHouse> HostAnalyticsProbe::LoadedDragon
   if (!DragonHouseManager::IsLoaded()) return std::nullopt;
   return DragonHouse{DragonHouseManager::ActiveMoodPoints(), DragonHouseManager::MaximumMoodPoints(),
                      DragonHouseManager::TotalInventoryCount()};
+}
+
+std::optional<IAnalyticsGameProbe::Arcadia> HostAnalyticsProbe::UnlockedArcadia() const {
+  const ArcadiaSaveDataManager* save = QuorHandler::GetSystem<ArcadiaSaveDataManager>();
+  if (!save || !ArcadiaUtils::IsArcadiaEnabledAndUnlocked()) return std::nullopt;
+  return Arcadia{save->CurrentArcanePower(), save->CurrentArcaneLevel()};
 }
 
 bool HostAnalyticsProbe::DragonMissionsEnabled() const {

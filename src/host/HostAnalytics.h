@@ -67,7 +67,8 @@ class HostAnalyticsProbe final : public IAnalyticsGameProbe {
   std::optional<DragonHouse> LoadedDragonHouse() const override;
   bool DragonMissionsEnabled() const override;
   std::optional<std::int32_t> EventLevelPointsLeft() const override;
-  std::optional<Arcadia> UnlockedArcadia() const override { return std::nullopt; }
+  // The saved arcane power and level while the realm is enabled and unlocked.
+  std::optional<Arcadia> UnlockedArcadia() const override;
   Scene CurrentScene() const override;
   Settings PlayerSettings() const override;
   // The save layer: the database file, the sync manager's switch and the older binary save files.

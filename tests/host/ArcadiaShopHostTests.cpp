@@ -112,8 +112,9 @@ TEST_F(ArcadiaShopHost, FogCOpensTheShopWhoseChestIsBoughtOnceAndOpensIntoRelics
 
   testing_support::LogCapture log;
   ashvale::host::HostOptions options = Options(arguments, 600, "arcadia_shop.touch");
-  // The realm's first entry brings the season's intro with the HUD's season button: it is closed first.
-  options.touchScript = host_test::ScriptClosingSeasonIntro(options.touchScript, m_dir);
+  // The realm's first entry greets the player with its introduction tip (the script closes it), then
+  // with the season's intro and the HUD's season button: the intro is closed next.
+  options.touchScript = host_test::ScriptClosingSeasonIntro(options.touchScript, m_dir, 1.5);
   enum class FogTouch { Waiting, Pressed, Released } fogTouch = FogTouch::Waiting;
   bool buttonWithArrow = false;
   std::string buttonNow;

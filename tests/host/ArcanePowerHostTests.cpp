@@ -99,8 +99,9 @@ TEST_F(ArcanePowerHost, TappingOrbsRaisesTheLevelOpensItsFogGoalAndTheNextStartR
   options.contentDir = ASHVALE_CONTENT_DIR;
   options.echoLog = false;
   options.level = "Level_Arcadia";
-  // The realm's first entry brings the season's intro with the HUD's season button: it is closed first.
-  options.touchScript = host_test::ShippedScriptClosingSeasonIntro("arcadia_orbs.touch", m_dir);
+  // The realm's first entry greets the player with its introduction tip (the script closes it), then
+  // with the season's intro and the HUD's season button: the intro is closed next.
+  options.touchScript = host_test::ShippedScriptClosingSeasonIntro("arcadia_orbs.touch", m_dir, 1.5);
   options.gameServer = Argument(arguments, "--game-server");
   options.abTestServer = Argument(arguments, "--ab-test-server");
   options.eventServer = Argument(arguments, "--event-server");

@@ -89,6 +89,7 @@ TEST(RealmFogHost, TheRealmsArcaneAreasShowTheirLockAndATouchOpensTheTooltipForF
   // What A and B draw on each frame after the touch on B.
   std::vector<std::string> aAfterB, bAfterB;
   host_test::SeasonIntroCloser intro;
+  host_test::DialogCloser tip(host_test::kRealmTipContinue);
   options.beforeFrame = [&](int frame) {
     ashvale::Game* game = ashvale::Game::Instance();
     if (!game || !ashvale::Game::IsLoaded() || !game->CurrentLevel()) return;
@@ -113,8 +114,9 @@ TEST(RealmFogHost, TheRealmsArcaneAreasShowTheirLockAndATouchOpensTheTooltipForF
       const platform::Vector3 screen = camera->WorldToScreenPoint({world.x, world.y, 0.0f});
       input.PressAt(0, {screen.x, screen.y});
     };
-    // The realm's first entry brings the season's intro with the HUD's season button: the player
-    // waits for it and closes it before touching the fog.
+    // The realm's first entry greets the player with its introduction tip, then brings the season's
+    // intro with the HUD's season button: the player closes both before touching the fog.
+    if (step == Step::Waiting && (tip.Holding(*platform::Engine::Current()) || tip.Closed() == 0)) return;
     if (step == Step::Waiting && (intro.Holding(*platform::Engine::Current()) || intro.Closed() == 0)) return;
     switch (step) {
       case Step::Waiting:

@@ -16,7 +16,6 @@
 #include "core/ErrorReporting.h"
 #include "core/QuorHandler.h"
 #include "core/SystemEventsDataModels.h"
-#include "features/arcadia/ArcadiaChestAnalytics.h"
 #include "features/arcadia/ArcadiaConfigManager.h"
 #include "features/arcadia/ArcadiaControlledRngSystem.h"
 #include "features/arcadia/ArcaneChestContentData.h"
@@ -180,7 +179,6 @@ bool ArcadiaArcanePackSystem::OpenArcanePack(DrawnObject& chest) {
   platform::EngineLog::Log("Arcadia: the arcane chest " + prefab + " opened into " + std::to_string(dropped.size()) +
                            " relics");
 
-  SendArcaneChestEvent("open", definition, chest.Source(), &dropped);
   if (Bus* bus = GetServices().eventBus())
     bus->RaiseEvent(SystemEventType::OnArcaneChestOpened,
                     BoxedValue::Box(SystemEventsDataModels::OnArcaneChestOpenedData(

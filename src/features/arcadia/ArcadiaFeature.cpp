@@ -1,15 +1,22 @@
 #include "features/arcadia/ArcadiaFeature.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "board/Component_ArcaneFogArea.h"
+#include "core/AnalyticModule.h"
 #include "core/GameSystem.h"
 #include "core/QuorHandler.h"
 #include "core/ReflectionUtils.h"
+#include "features/arcadia/ArcadiaAnalyticsModule.h"
+#include "features/arcadia/ArcadiaArcaneOrbEffects.h"
 #include "features/arcadia/ArcadiaArcanePackSystem.h"
 #include "features/arcadia/ArcadiaAutoSaveSystem.h"
 #include "features/arcadia/ArcadiaBeaconDataProvider.h"
@@ -27,10 +34,15 @@
 #include "features/arcadia/ArcadiaShopButton.h"
 #include "features/arcadia/ArcadiaShopModalDefinition.h"
 #include "features/arcadia/ArcadiaShopUnlockSystem.h"
+#include "features/arcadia/ArcadiaTutorialManager.h"
 #include "features/arcadia/ArcadiaUtils.h"
 #include "features/arcadia/ArcanePowerSystem.h"
 #include "features/arcadia/ArcaneChestShopItem.h"
 #include "features/arcadia/Component_ArcadiaCTAHUDTooltip.h"
+#include "features/arcadia/Component_Arcadia_HUD_Manager.h"
+#include "features/arcadia/ModalArcadiaFogUnlocked.h"
+#include "features/arcadia/Modal_ArcadiaLevelInfo.h"
+#include "features/arcadia/Modal_ArcadiaRelicFogLocked.h"
 #include "features/arcadia/Modal_ArcadiaEntry.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/liveevents/QVEventArcadiaRewards.h"
@@ -57,6 +69,8 @@ void ArcadiaFeature::Install() {
   ReflectionUtils::Register<ArcadiaCallToActionSystem, GameSystem>();
   ReflectionUtils::Register<ArcadiaGrindingEventRewardsManager, GameSystem>();
   ReflectionUtils::Register<ArcadiaSeasonRewardsManager, GameSystem>();
+  ReflectionUtils::Register<ArcadiaTutorialManager, GameSystem>();
+  ReflectionUtils::Register<ArcadiaAnalyticsModule, AnalyticModule>();
 
   // The realm's questions learn of its bundles from the bundle manager and of grinding event
   // rewards from their manager.
@@ -148,6 +162,11 @@ void ArcadiaFeature::RegisterTemplates(platform::Engine& engine) {
   RegisterArcadiaShopTemplates(engine);
   RegisterArcadiaShopButtonTemplate(engine);
   RegisterArcadiaCTAHUDTooltipTemplate(engine);
+  RegisterArcadiaHUDTemplate(engine);
+  RegisterArcadiaFogUnlockedTemplates(engine);
+  RegisterArcadiaRelicFogLockedTemplate(engine);
+  RegisterArcadiaLevelInfoTemplate(engine);
+  ArcadiaArcaneOrbEffects::RegisterTemplates(engine);
 }
 
 void ArcadiaFeature::Install(GameContext& context) {
@@ -184,6 +203,23 @@ void ArcadiaFeature::Install(GameContext& context) {
     if (sent > 0) ArcadiaCallToActionSystem::OnArcadiaRewardClaimed(sent);
     platform::EngineLog::Log("Arcadia: season reward " + name + " x" + std::to_string(sent) + " sent to the realm");
     return sent > 0;
+  };
+  hooks.playArcaneOrbEffects = [](DrawnObject& orb, bool trailToBar) { ArcadiaArcaneOrbEffects::Play(orb, trailToBar); };
+  hooks.openArcaneFogUnlockedDialog = [](std::int32_t levelCount, std::function<void()> onFinished) {
+    PopupManager::Show(std::make_shared<ModalArcaneFogUnlockedDefinition>(levelCount, std::move(onFinished)),
+                       PopupAdditionMode::STACK);
+  };
+  hooks.openRelicFogUnlockedDialog = [](std::string_view name, std::string_view prefab, std::function<void()> onFinished) {
+    PopupManager::Show(std::make_shared<ModalRelicFogUnlockedDefinition>(std::string(name), std::string(prefab),
+                                                                         std::move(onFinished)),
+                       PopupAdditionMode::STACK);
+  };
+  hooks.openRelicFogLockedDialog = [](const MatchObjectDefinition& relic) {
+    PopupManager::Show(Modal_ArcadiaRelicFogLocked::GetArcadiaRelicFogLockedModalDefinition(relic), PopupAdditionMode::STACK);
+  };
+  hooks.arcaneFogIsUnlockable = [](BaseFogArea& area) {
+    if (ArcadiaTutorialManager* tutorial = QuorHandler::GetSystem<ArcadiaTutorialManager>())
+      tutorial->OnArcaneFogIsUnlockable(dynamic_cast<Component_ArcaneFogArea*>(&area));
   };
   hooks.reloadFromSave = [] {
     if (ArcadiaSaveDataManager* save = QuorHandler::GetSystem<ArcadiaSaveDataManager>()) save->ReloadFromSave();

@@ -12,7 +12,6 @@
 #include "core/ErrorReporting.h"
 #include "core/QuorHandler.h"
 #include "core/SystemEventsDataModels.h"
-#include "features/arcadia/ArcadiaChestAnalytics.h"
 #include "features/arcadia/ArcadiaConfigManager.h"
 #include "features/arcadia/ArcadiaSaveDataManager.h"
 #include "game/CameraManager.h"
@@ -173,7 +172,6 @@ bool ArcadiaUtils::SendObjectToArcadiaMap(const std::shared_ptr<const MatchObjec
     }
   }
   if (IsArcaneChestPrefab(prefab)) {
-    SendArcaneChestEvent("claim", definition.get(), itemSource, nullptr);
     if (ArcadiaSaveDataManager::Bus* bus = EventBus())
       bus->RaiseEvent(SystemEventType::OnArcaneChestClaimed,
                       BoxedValue::Box(SystemEventsDataModels::OnArcaneChestClaimedData(

@@ -15,7 +15,6 @@
 #include "game/GameBoardContext.h"
 #include "game/GoalManager.h"
 #include "platform/engine/EngineLog.h"
-#include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
 namespace {
@@ -142,7 +141,6 @@ void ArcanePowerSystem::EarnArcanePower(std::int32_t amount, DrawnObject* drawnO
         // A total below the power already held (a changed map) never takes power away.
         record.ArcanePower = std::max(next, record.ArcanePower);
         record.ArcaneLevel += 1;
-        QVAnalyticsHelper::SendArcadiaLevelUpEvent(record.ArcaneLevel);
         Raise(SystemEventType::OnArcaneLevelUp, BoxedValue::Box(record.ArcaneLevel));
         const std::int32_t step = std::max(gap, 0);
         applied += step;
@@ -150,9 +148,6 @@ void ArcanePowerSystem::EarnArcanePower(std::int32_t amount, DrawnObject* drawnO
       }
     }
   }
-  if (SaveManager())
-    QVAnalyticsHelper::SendArcadiaProgressEvent(GetCurrentLevel(), CurrentArcanePower(), amount,
-                                                GetTotalRequiredArcanePowerForLevel(GetCurrentLevel() + 1));
   platform::EngineLog::Log("Arcadia: " + std::to_string(amount) + " arcane power earned (" + std::to_string(applied) +
                            " counted); power " + std::to_string(CurrentArcanePower()) + ", level " +
                            std::to_string(GetCurrentLevel()));

@@ -35,6 +35,7 @@ class TweenRunnerAccess {
   static void SetId(Tween& tween, int id) { tween.m_id = id; }
   static void MarkById(Tween& tween) { tween.m_byId = true; }
   static bool ById(const Tween& tween) { return tween.m_byId; }
+  static void Play(const std::shared_ptr<Tween>& tween) { Tweening::Play(tween); }
 };
 
 namespace {
@@ -207,6 +208,21 @@ int Tweening::Scale(GameObject& target, const Vector3& to, float seconds, Ease e
   TweenRunnerAccess::MarkById(*tween);
   Play(tween);
   return tween->Id();
+}
+
+std::shared_ptr<ValueTween> ValueTween::Start(GameObject& owner, float from, float to, float seconds, Ease ease,
+                                              Update onUpdate) {
+  auto tween = std::make_shared<ValueTween>(owner, from, to, seconds, ease, std::move(onUpdate));
+  TweenRecorder::Fields entry;
+  entry.usage = TweenRecorder::Usage::Sequence;
+  entry.kind = "Value";
+  entry.target = owner.Name();
+  entry.duration = tween->Duration();
+  entry.x = from;
+  entry.y = to;
+  TweenRecorder::Record(entry);
+  TweenRunnerAccess::Play(tween);
+  return tween;
 }
 
 int Tweening::Value(GameObject& owner, float from, float to, float seconds, Ease ease,

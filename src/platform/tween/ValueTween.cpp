@@ -14,6 +14,14 @@ ValueTween::ValueTween(GameObject& owner, float from, float to, float seconds, E
   m_target = &owner;
 }
 
+void ValueTween::OnStart() {
+  if (!m_onPlay) return;
+  // The action may kill the tween: it is called on a copy.
+  const Callback play = std::move(m_onPlay);
+  m_onPlay = nullptr;
+  play();
+}
+
 void ValueTween::GotoPass(float local) {
   if (!m_onUpdate) return;
   const bool atEnd = m_duration <= 0.0f || local >= m_duration;

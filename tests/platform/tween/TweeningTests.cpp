@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/tween/TweenRecorder.h"
 #include "platform/tween/TweenScale.h"
 #include "platform/tween/Tweening.h"
+#include "platform/tween/ValueTween.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
@@ -272,6 +274,38 @@ TEST_F(TweeningTest, TheRecordersWindowKeepsTheLatestEntriesInOrderAcrossItsRoll
   record(1);
   EXPECT_EQ(TweenRecorder::Entries().size(), 1u);
   EXPECT_EQ(TweenRecorder::StartedCount("tween_0"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TweeningTest, AKeptValueTweenWaitsItsDelayIsHeardAsItStartsAndAKillEndsItWithoutItsCompletion) {
+  platform::GameObject* owner = engine.CreateGameObject("Bar");
+  std::vector<std::string> heard;
+  auto fill = platform::ValueTween::Start(*owner, 0.0f, 1.0f, 1.0f, Ease::Linear,
+                                          [&heard](float value) { heard.push_back("value " + std::to_string(value).substr(0, 4)); });
+  fill->SetDelay(0.5f);
+  fill->SetOnPlay([&heard] { heard.push_back("play"); });
+  fill->SetOnComplete([&heard] { heard.push_back("complete"); });
+  Seconds(0.25);  // half its delay
+  EXPECT_TRUE(heard.empty());
+  Seconds(0.25);
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_EQ(heard[0], "play");
+  EXPECT_EQ(heard[1], "value 0.00") << "heard before its first step";
+  Seconds(1.5);
+  EXPECT_EQ(heard.back(), "complete");
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "play"), 1);
+
+  heard.clear();
+  auto killed = platform::ValueTween::Start(*owner, 0.0f, 1.0f, 1.0f, Ease::Linear, [](float) {});
+  killed->SetOnComplete([&heard] { heard.push_back("complete"); });
+  Seconds(0.75);
+  killed->Kill();
+  Seconds(2.0);
+  EXPECT_TRUE(heard.empty()) << "a kill runs no completion";
+  EXPECT_FALSE(killed->IsActive());
 }
 
 }  // namespace
