@@ -61,6 +61,8 @@
 #include "features/denchest/DenChestConfigManager.h"
 #include "features/denchest/DenChestEventManager.h"
 #include "features/denchest/DenChestPointSystem.h"
+#include "features/dens/DensViewCastle.h"
+#include "platform/ui/UILabel.h"
 #include "game/effects/FloatingText.h"
 #include "core/QuorHandler.h"
 #include "game/Game.h"
@@ -377,6 +379,18 @@ std::optional<std::pair<std::vector<std::string>, std::string>> RewardOrb(platfo
   return std::nullopt;
 }
 
+// The castle's chest pip as the camp shows it: whether the unlocked castle shows it and the level
+// on it; null without a castle.
+nlohmann::json CastlePip(platform::Engine& engine) {
+  const ashvale::DensViewCastle* castle = engine.FindObjectOfType<ashvale::DensViewCastle>();
+  const ashvale::DensCastleChestPip* pip = castle ? castle->_denChestNotificationPip.Get() : nullptr;
+  if (!pip) return nullptr;
+  const platform::GameObject* unlocked = castle->_unlockedParent.Get();
+  const platform::UILabel* level = pip->_levelLabel.Get();
+  return {{"shown", unlocked && unlocked->activeInHierarchy() && pip->IsShown()},
+          {"level", level ? level->text() : std::string()}};
+}
+
 // The player's taps, at most one a frame and each once its object shows: the camp's tip and the
 // starter offer after it, the dens from the tab once the chest is claimable and Claim on the chest
 // panel; with an opening asked for, on to the claimed dialog tapped away, the dens closed, the
@@ -406,6 +420,7 @@ class ChestPlayer {
           break;
         }
         if (ashvale::QVDenUtils::DoesUserHaveClaimableDenChest()) {
+          seen["pipClaimable"] = CastlePip(*engine);
           if (Tap(*engine, "DensUI(Clone)/RootContent/HUDTab/MainTab")) step = InDens;
         } else if (m_opening != Opening::None && ChestCell()) {
           // A chest claimed at an earlier start stands in the camp.
@@ -427,6 +442,7 @@ class ChestPlayer {
         step = Claimed;
         break;
       case Claimed:
+        seen["pipClaimed"] = CastlePip(*engine);
         // The claimed dialog takes a tap once it has come in: tapped now and then until it goes.
         if (m_opening == Opening::None) break;
         if (ashvale::PopupManager::IsShowing("ModalSeasonCampObjectClaimed")) {
@@ -548,6 +564,13 @@ TEST_F(DenChestHost, TheClaimableChestShowsOnTheChestPanelAndItsClaimPutsTheChes
   EXPECT_THAT(seen.value("panel", ""), ::testing::HasSubstr("ClaimOverlay TextLabel")) << seen.value("panel", "");
   EXPECT_EQ(seen.value("level", 0), -1) << "the claim is taken";
   EXPECT_THAT(log, ::testing::HasSubstr("Game: saving Level_Home after the den chest's claim"));
+  // The panel's claim view shows the chest of the level; the rows show the den's members.
+  EXPECT_THAT(seen.value("panel", ""), ::testing::HasSubstr("ChestIcon Image sprite=DenChest_1")) << seen.value("panel", "");
+  EXPECT_THAT(seen.value("panel", ""), ::testing::HasSubstr("Name TextLabel \"Ember Camp\"")) << seen.value("panel", "");
+  // The castle in the camp shows the claimable chest's pip until the claim takes it.
+  EXPECT_EQ(seen.value("pipClaimable", nlohmann::json()), (nlohmann::json{{"shown", true}, {"level", "1"}}));
+  const nlohmann::json pipAfter = seen.value("pipClaimed", nlohmann::json());
+  EXPECT_TRUE(pipAfter.is_object() && !pipAfter.value("shown", true)) << pipAfter.dump();
 
   // The save holds the chest on the camp's board and the claim taken.
   const nlohmann::json camp = host_test::SavedFile(m_data, m_dir, "Level_Home");
