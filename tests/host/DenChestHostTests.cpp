@@ -379,16 +379,18 @@ std::optional<std::pair<std::vector<std::string>, std::string>> RewardOrb(platfo
   return std::nullopt;
 }
 
-// The castle's chest pip as the camp shows it: whether the unlocked castle shows it and the level
-// on it; null without a castle.
+// The castle's chest pip as the camp shows it: whether the unlocked castle shows it, the level on it
+// and its chest's sprite; null without a castle.
 nlohmann::json CastlePip(platform::Engine& engine) {
   const ashvale::DensViewCastle* castle = engine.FindObjectOfType<ashvale::DensViewCastle>();
   const ashvale::DensCastleChestPip* pip = castle ? castle->_denChestNotificationPip.Get() : nullptr;
   if (!pip) return nullptr;
   const platform::GameObject* unlocked = castle->_unlockedParent.Get();
   const platform::UILabel* level = pip->_levelLabel.Get();
+  const platform::SpriteRenderer* chest = pip->_denChestImage.Get();
   return {{"shown", unlocked && unlocked->activeInHierarchy() && pip->IsShown()},
-          {"level", level ? level->text() : std::string()}};
+          {"level", level ? level->text() : std::string()},
+          {"chest", chest ? chest->sprite() : std::string()}};
 }
 
 // The player's taps, at most one a frame and each once its object shows: the camp's tip and the
@@ -568,7 +570,7 @@ TEST_F(DenChestHost, TheClaimableChestShowsOnTheChestPanelAndItsClaimPutsTheChes
   EXPECT_THAT(seen.value("panel", ""), ::testing::HasSubstr("ChestIcon Image sprite=DenChest_1")) << seen.value("panel", "");
   EXPECT_THAT(seen.value("panel", ""), ::testing::HasSubstr("Name TextLabel \"Ember Camp\"")) << seen.value("panel", "");
   // The castle in the camp shows the claimable chest's pip until the claim takes it.
-  EXPECT_EQ(seen.value("pipClaimable", nlohmann::json()), (nlohmann::json{{"shown", true}, {"level", "1"}}));
+  EXPECT_EQ(seen.value("pipClaimable", nlohmann::json()), (nlohmann::json{{"shown", true}, {"level", "1"}, {"chest", "DenChest_1"}}));
   const nlohmann::json pipAfter = seen.value("pipClaimed", nlohmann::json());
   EXPECT_TRUE(pipAfter.is_object() && !pipAfter.value("shown", true)) << pipAfter.dump();
 
