@@ -1,10 +1,12 @@
 // The den chest panel's member rows and chest sprites: a row shows its rank's image (the last image
 // for every rank beyond the images), the rank number, the avatar, the name, the points grouped in
-// thousands and the marks of the member's rights, and its tap reports the row's rank; a chest sprite
-// is the level's, held to the sprites there are.
+// thousands and the marks of the member's rights, and its tap reports the row's rank; the panel lists
+// one row per member in their order and logs a selection off the list; a chest sprite is the
+// level's, held to the sprites there are.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "features/denchest/ui/DensChestMemberItem.h"
 #include "features/denchest/ui/DensViewChest.h"
 #include "platform/engine/Engine.h"
+#include "support/LogCapture.h"
 
 namespace ashvale {
 namespace {
@@ -65,6 +68,30 @@ TEST(DensChestMemberItem, ARowShowsItsRanksImageTheMemberAndThePointsAndItsTapRe
     item->Event_Select_MemberInfo();
     EXPECT_EQ(tapped, c.rank);
   }
+}
+
+TEST(DensViewChestRows, ThePanelListsAMemberItemPerMemberInTheirOrderAndAnIndexOffTheListIsLogged) {
+  platform::Engine engine;
+  DensViewChest::RegisterTemplate(engine);
+  platform::GameObject* object = engine.InstantiateTemplate(DensViewChest::kTemplateName);
+  auto* panel = object ? object->GetComponent<DensViewChest>() : nullptr;
+  ASSERT_NE(panel, nullptr);
+  Member strong = MemberNamed("Strong", Rights::SuperAdmin);
+  strong.User.metadata.dragon_power = 90;
+  Member weak = MemberNamed("Weak", Rights::Member);
+  weak.User.metadata.dragon_power = 10;
+  panel->RefreshMembers({weak, strong});
+  std::vector<std::string> names;
+  for (DensChestMemberItem* item : engine.FindObjectsOfType<DensChestMemberItem>())
+    names.push_back(item->gameObject().Name() + " " + item->_infoNameText.Get()->text());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Row_0 Strong", "Row_1 Weak"})) << "no points: the stronger first";
+
+  testing_support::LogCapture log;
+  panel->OnSelectMemberItem(1);
+  EXPECT_FALSE(log.Contains("[DensUI] Selected invalid member item!"));
+  panel->OnSelectMemberItem(2);
+  EXPECT_TRUE(log.Contains("[DensUI] Selected invalid member item!"));
 }
 
 TEST(DensViewChestRules, AChestSpriteIsTheLevelsHeldToTheSpritesThereAre) {
