@@ -47,14 +47,15 @@ bool CoveredByAnotherObject(const MetaCell& candidate, const DrawnObject& object
 // The nearest free rectangle of the object's size around its position that no other object's
 // collider covers, one of the nearest ring at random as the ordinary search picks; none when every
 // free rectangle is covered.
-std::optional<MetaCell> NearestUncoveredFreeMetaCell(const Board& board, const DrawnObject& object) {
+std::optional<MetaCell> NearestUncoveredFreeMetaCell(const Board& board, const DrawnObject& object,
+                                                     AllowSticky allowStickyCells) {
   const Cell* anchor = board.GetCellNear(object.Position2D());
   if (!anchor) return std::nullopt;
   const std::int32_t radius = board.MaxCellCountToEdgeOfBoardFrom(*anchor);
   for (std::int32_t r = 0; r <= radius; ++r) {
     std::vector<MetaCell> ring =
         board.GetMetaCellRing(*anchor, 1, 1, AllowCenterOverlap::Yes, r, object.WidthInTiles(), object.HeightInTiles(),
-                              AllowOccupied::No, AllowDead::No, AllowSticky::Yes);
+                              AllowOccupied::No, AllowDead::No, allowStickyCells);
     std::erase_if(ring, [&](const MetaCell& candidate) { return CoveredByAnotherObject(candidate, object); });
     if (!ring.empty())
       return ring[static_cast<std::size_t>(Globals::RandomInt(0, static_cast<std::int32_t>(ring.size()) - 1))];
@@ -85,7 +86,7 @@ bool ObjectPlacement::MoveDropToFreeMetaCell(DrawnObject& object, ObjectPlacemen
     return true;
   }
   std::optional<MetaCell> target;
-  if (reachable == ReachableByTap::Yes) target = NearestUncoveredFreeMetaCell(*board, object);
+  if (reachable == ReachableByTap::Yes) target = NearestUncoveredFreeMetaCell(*board, object, allowStickyCells);
   if (!target)
     target = board->GetEmptyMetaCellNear(1, 1, AllowCenterOverlap::Yes, -1, object.WidthInTiles(),
                                          object.HeightInTiles(), CellProximitySearchTypeID::PreferCloser, position,
