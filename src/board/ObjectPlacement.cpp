@@ -3,10 +3,12 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
+#include "board/BoardSceneUtils.h"
 #include "board/Cell.h"
 #include "board/ObjectAnim.h"
 #include "board/PlacementServices.h"
@@ -26,13 +28,48 @@ bool KeepsAtBirthPoint(const DrawnObject& object) {
   return object.Definition() && object.Definition()->KeepAtBirthPoint;
 }
 
+// Whether a collider of another board object lies over the centre of one of the rectangle's cells:
+// a tap there reaches that object, not one placed on the rectangle.
+bool CoveredByAnotherObject(const MetaCell& candidate, const DrawnObject& object) {
+  const platform::Transform* own = &object.transform().root();
+  for (std::int32_t i = 0; i < candidate.WidthInCells(); ++i) {
+    for (std::int32_t j = 0; j < candidate.HeightInCells(); ++j) {
+      const Cell* cell = candidate.CellAt(i, j);
+      if (!cell) continue;
+      const platform::Vector2 centre = cell->Center();
+      for (const DrawnObject* hit : BoardSceneUtils::GetObjectsUnderWorldPoint(centre.x, centre.y))
+        if (&hit->transform().root() != own) return true;
+    }
+  }
+  return false;
+}
+
+// The nearest free rectangle of the object's size around its position that no other object's
+// collider covers, one of the nearest ring at random as the ordinary search picks; none when every
+// free rectangle is covered.
+std::optional<MetaCell> NearestUncoveredFreeMetaCell(const Board& board, const DrawnObject& object,
+                                                     AllowSticky allowStickyCells) {
+  const Cell* anchor = board.GetCellNear(object.Position2D());
+  if (!anchor) return std::nullopt;
+  const std::int32_t radius = board.MaxCellCountToEdgeOfBoardFrom(*anchor);
+  for (std::int32_t r = 0; r <= radius; ++r) {
+    std::vector<MetaCell> ring =
+        board.GetMetaCellRing(*anchor, 1, 1, AllowCenterOverlap::Yes, r, object.WidthInTiles(), object.HeightInTiles(),
+                              AllowOccupied::No, AllowDead::No, allowStickyCells);
+    std::erase_if(ring, [&](const MetaCell& candidate) { return CoveredByAnotherObject(candidate, object); });
+    if (!ring.empty())
+      return ring[static_cast<std::size_t>(Globals::RandomInt(0, static_cast<std::int32_t>(ring.size()) - 1))];
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Free meta cells
 
 bool ObjectPlacement::MoveDropToFreeMetaCell(DrawnObject& object, ObjectPlacementMoveTypeID moveType,
-                                             AllowSticky allowStickyCells) {
+                                             AllowSticky allowStickyCells, ReachableByTap reachable) {
   if (KeepsAtBirthPoint(object)) return false;
   const Board* board = object.GetBoard();
   if (!board) return false;
@@ -48,10 +85,12 @@ bool ObjectPlacement::MoveDropToFreeMetaCell(DrawnObject& object, ObjectPlacemen
     }
     return true;
   }
-  const std::optional<MetaCell> target =
-      board->GetEmptyMetaCellNear(1, 1, AllowCenterOverlap::Yes, -1, object.WidthInTiles(), object.HeightInTiles(),
-                                  CellProximitySearchTypeID::PreferCloser, position,
-                                  CellAdjacencySearchTypeID::AllowAll, AllowDead::No, allowStickyCells);
+  std::optional<MetaCell> target;
+  if (reachable == ReachableByTap::Yes) target = NearestUncoveredFreeMetaCell(*board, object, allowStickyCells);
+  if (!target)
+    target = board->GetEmptyMetaCellNear(1, 1, AllowCenterOverlap::Yes, -1, object.WidthInTiles(),
+                                         object.HeightInTiles(), CellProximitySearchTypeID::PreferCloser, position,
+                                         CellAdjacencySearchTypeID::AllowAll, AllowDead::No, allowStickyCells);
   if (!target) return false;
   object.OccupyMetaCell(*target);
   if (moveType == ObjectPlacementMoveTypeID::Jump) {

@@ -29,6 +29,9 @@ enum class CreatedThisFrame { No, Yes };
 enum class OnlyDropInCamp { No, Yes };
 // Whether effects made by a placement are parented to the object.
 enum class ParentParticles { No, Yes };
+// Whether a drop must land where a tap reaches the object: on cells whose centres no other board
+// object's collider covers (a beacon standing off the grid hides the cells under it from taps).
+enum class ReachableByTap { No, Yes };
 
 // The shared helpers that put a new or rewarded object on the board: on the nearest free meta cell,
 // into a loot orb when the board is too full for it, or into the camp's bring-home rewards when it
@@ -44,16 +47,20 @@ class ObjectPlacement {
   // placed the same way (the object is destroyed).
   static DrawnObject* SwoopDropToFreeMetaCell_OrShoveIntoOrb(DrawnObject& object, CreatedThisFrame createdThisFrame);
   static DrawnObject* MoveDropToFreeMetaCell_OrShoveIntoOrb(DrawnObject& object, CreatedThisFrame createdThisFrame,
-                                                            ObjectPlacementMoveTypeID moveType);
+                                                            ObjectPlacementMoveTypeID moveType,
+                                                            ReachableByTap reachable = ReachableByTap::No);
   // The jump form, then the effect at the result (parented when asked) and the camera shake.
   static DrawnObject* JumpDropToFreeMetaCell_OrShoveIntoOrb(
       DrawnObject& object, CreatedThisFrame createdThisFrame, std::string_view particlesTemplate = {},
       ParentParticles parentParticles = ParentParticles::No,
-      DrawnObject::ShakeCamera shakeCameraVerticalImpact = DrawnObject::ShakeCamera::No);
+      DrawnObject::ShakeCamera shakeCameraVerticalImpact = DrawnObject::ShakeCamera::No,
+      ReachableByTap reachable = ReachableByTap::No);
   // Takes the nearest free meta cell of the object's size around its position (off-grid objects: a
   // free point); false when none was found or the definition keeps the object at its birth point.
+  // Reachable by tap: the nearest such cell no other object's collider covers, else (every free cell
+  // covered) the nearest free one, so the object is never left unplaced for it.
   static bool MoveDropToFreeMetaCell(DrawnObject& object, ObjectPlacementMoveTypeID moveType,
-                                     AllowSticky allowStickyCells);
+                                     AllowSticky allowStickyCells, ReachableByTap reachable = ReachableByTap::No);
   static bool SwoopDropToFreeMetaCell(DrawnObject& object);
   static bool JumpDropToFreeMetaCell(DrawnObject& object);
   // Puts the root at the start and swoops into the target (off-grid: glides to its centre).

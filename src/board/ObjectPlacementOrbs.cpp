@@ -67,15 +67,16 @@ DrawnObject* ShoveIntoOrb(DrawnObject& object, CreatedThisFrame createdThisFrame
 
 DrawnObject* ObjectPlacement::MoveDropToFreeMetaCell_OrShoveIntoOrb(DrawnObject& object,
                                                                     CreatedThisFrame createdThisFrame,
-                                                                    ObjectPlacementMoveTypeID moveType) {
+                                                                    ObjectPlacementMoveTypeID moveType,
+                                                                    ReachableByTap reachable) {
   const Board* board = object.GetBoard();
   if (board && !TooFullFor(*board, object)) {
-    MoveDropToFreeMetaCell(object, moveType, AllowSticky::Yes);
+    MoveDropToFreeMetaCell(object, moveType, AllowSticky::Yes, reachable);
     return &object;
   }
   DrawnObject* orb = ShoveIntoOrb(object, createdThisFrame, OrbSound::Play, LootOrb::LootOrbSource::Player);
   if (!orb) return nullptr;
-  MoveDropToFreeMetaCell(*orb, moveType, AllowSticky::Yes);
+  MoveDropToFreeMetaCell(*orb, moveType, AllowSticky::Yes, reachable);
   return orb;
 }
 
@@ -86,9 +87,9 @@ DrawnObject* ObjectPlacement::SwoopDropToFreeMetaCell_OrShoveIntoOrb(DrawnObject
 
 DrawnObject* ObjectPlacement::JumpDropToFreeMetaCell_OrShoveIntoOrb(
     DrawnObject& object, CreatedThisFrame createdThisFrame, std::string_view particlesTemplate,
-    ParentParticles parentParticles, DrawnObject::ShakeCamera shakeCameraVerticalImpact) {
+    ParentParticles parentParticles, DrawnObject::ShakeCamera shakeCameraVerticalImpact, ReachableByTap reachable) {
   DrawnObject* result =
-      MoveDropToFreeMetaCell_OrShoveIntoOrb(object, createdThisFrame, ObjectPlacementMoveTypeID::Jump);
+      MoveDropToFreeMetaCell_OrShoveIntoOrb(object, createdThisFrame, ObjectPlacementMoveTypeID::Jump, reachable);
   if (!result) return nullptr;
   const BoardContext& context = result->Context();
   if (!particlesTemplate.empty()) {

@@ -21,6 +21,7 @@
 #include "board/TapServices.h"
 #include "board/TapsLeft_Visualizer.h"
 #include "board/data/OnTapBehaviorDefinition.h"
+#include "platform/engine/Collider2D.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -91,6 +92,37 @@ TEST_F(PlacementHelpersTest, ANewObjectOnAFullBoardBecomesAnOrbThatGlidesToAFree
             placed);
   EXPECT_EQ(Corner(*placed), std::make_pair(2, 2));
   EXPECT_EQ(placement->calls, std::vector<std::string>{"Shake"});
+}
+
+TEST_F(PlacementHelpersTest, ADropThatMustBeTappedSkipsCellsUnderAnotherObjectsCollider) {
+  DefineWithTemplate("Shrub");
+  auto beacon = Define("Beacon", 1, 1, true, false);
+  struct Case {
+    const char* name;
+    ReachableByTap reachable;
+    float colliderSize;  // of a beacon standing off the grid over the centre of cell 2,2
+    std::pair<int, int> landing;
+  };
+  // Free: 2,2 under the beacon, 3,2 beside it and the far corners 0,0 and 4,4.
+  const Case cases[] = {
+      {"the nearest free cell, covered or not", ReachableByTap::No, 0.5f, {2, 2}},
+      {"the nearest cell no collider covers", ReachableByTap::Yes, 0.5f, {3, 2}},
+      {"every free cell covered: the nearest, so it is still placed", ReachableByTap::Yes, 100.0f, {2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildFullBoard(5, 5);
+    FillAllBut({{2, 2}, {3, 2}, {0, 0}, {4, 4}});
+    DrawnObject* standing = Spawn(beacon, At(2, 2).Center());
+    standing->gameObject().AddComponent<platform::BoxCollider2D>()->SetSize({c.colliderSize, c.colliderSize});
+    DrawnObject* chest = DrawnObject::Create(*board, "Shrub", ItemSource::FromShop());
+    chest->SetRootPosition(At(2, 2).Center());
+    DrawnObject* placed = ObjectPlacement::JumpDropToFreeMetaCell_OrShoveIntoOrb(
+        *chest, CreatedThisFrame::Yes, {}, ParentParticles::No, DrawnObject::ShakeCamera::No, c.reachable);
+    ASSERT_EQ(placed, chest);
+    EXPECT_EQ(Corner(*placed), c.landing);
+    EXPECT_EQ(placed->Position2D(), placed->GetMetaCell()->Center());
+  }
 }
 
 TEST_F(PlacementHelpersTest, GivingItemsGoesToTheBoardAnOrbOrTheCampsRewards) {

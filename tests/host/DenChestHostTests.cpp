@@ -36,6 +36,7 @@
 #include "InstallDeviceId.h"
 #include "ShippedServices.h"
 #include "SavedFiles.h"
+#include "SeasonIntro.h"
 #include "TermsAccepted.h"
 #include "app/AVConsts.h"
 #include "app/IPersistencyService.h"
@@ -46,11 +47,22 @@
 #include "game/GameBoardContext.h"
 #include "board/DrawnObject.h"
 #include "board/MetaCell.h"
+#include "CampPlaying.h"
+#include "board/Component_ObjectLabel.h"
+#include "board/LootOrb.h"
+#include "economy/Currencies.h"
+#include "ui/localisation/ScriptLocalization.h"
+#include "core/GlobalsSceneUtils.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Physics2D.h"
+#include "game/Level.h"
 #include "platform/ui/UIDump.h"
 #include "ui/dialogs/PopupManager.h"
 #include "features/denchest/DenChestConfigManager.h"
 #include "features/denchest/DenChestEventManager.h"
 #include "features/denchest/DenChestPointSystem.h"
+#include "features/dens/DensViewCastle.h"
+#include "platform/ui/UILabel.h"
 #include "game/effects/FloatingText.h"
 #include "core/QuorHandler.h"
 #include "game/Game.h"
@@ -146,6 +158,10 @@ class DenChestHost : public ::testing::Test {
   }
 
   std::string Requests() const { return testing_support::ReadFileText(m_data / "services" / "game-server-requests.log"); }
+
+  // A start in the camp hatches a dragon for the den's chest, whose tournament then ends while the
+  // game is closed: the next start reads the end notice and the chest is claimable.
+  void MakeTheChestClaimable();
 
   const fs::path m_dir = testing_support::UniqueTempPath("ashvale-den-chest-host");
   const fs::path m_data = m_dir / "data";
@@ -315,10 +331,7 @@ std::string Subtree(const std::string& dump, const std::string& name) {
   return dump.substr(lineStart, end == std::string::npos ? std::string::npos : end - lineStart);
 }
 
-TEST_F(DenChestHost, TheClaimableChestShowsOnTheChestPanelAndItsClaimPutsTheChestInTheCampInOneSave) {
-  ASSERT_TRUE(m_services->Started()) << m_services->Output();
-  // A start in the camp hatches a dragon for the den's chest, whose tournament then ends while the
-  // game is closed.
+void DenChestHost::MakeTheChestClaimable() {
   const nlohmann::json hatched = InChild(m_dir / "hatch.json", [&] {
     ashvale::host::HostOptions options = Options();
     bool onGoing = false;
@@ -341,77 +354,225 @@ TEST_F(DenChestHost, TheClaimableChestShowsOnTheChestPanelAndItsClaimPutsTheChes
   }
   m_services = std::make_unique<host_test::ShippedServices>(m_data);
   ASSERT_TRUE(m_services->Started()) << m_services->Output();
+}
 
-  // The next start reads the end notice. The player reads the camp's tip, opens the dens from the
-  // tab once the chest is claimable and claims it on the chest panel.
-  const nlohmann::json seen = InChild(m_dir / "claim.json", [&] {
+constexpr const char* kClaimedDialog = "UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonCampObjectClaimed(Clone)";
+constexpr const char* kRewardDialog = "UIPanelManager/UI Canvas/UGUI_Modal/ModalDenChestPremium(Clone)";
+
+// The gems in the wallet of the running game.
+long long Gems() {
+  return static_cast<long long>(ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium));
+}
+
+// The orb of the den chest's rewards (its items from "den_chest"): its items' template names and
+// its label; none while there is no such orb.
+std::optional<std::pair<std::vector<std::string>, std::string>> RewardOrb(platform::Engine& engine) {
+  const ashvale::ItemSource source = ashvale::ItemSource::Custom(ashvale::ItemSource::CustomSourceDenChest);
+  for (ashvale::LootOrb* orb : engine.FindObjectsOfType<ashvale::LootOrb>()) {
+    if (orb->Items().empty() || !(orb->Items().front().Source == source)) continue;
+    std::vector<std::string> names;
+    for (const ashvale::LootOrb::Item& item : orb->Items()) names.push_back(item.PrefabName);
+    const ashvale::DrawnObject* object = orb->Object();
+    const ashvale::Component_ObjectLabel* label = object ? object->ObjectLabel() : nullptr;
+    return std::pair{names, label ? label->Text() : std::string()};
+  }
+  return std::nullopt;
+}
+
+// The castle's chest pip as the camp shows it: whether the unlocked castle shows it, the level on it
+// and its chest's sprite; null without a castle.
+nlohmann::json CastlePip(platform::Engine& engine) {
+  const ashvale::DensViewCastle* castle = engine.FindObjectOfType<ashvale::DensViewCastle>();
+  const ashvale::DensCastleChestPip* pip = castle ? castle->_denChestNotificationPip.Get() : nullptr;
+  if (!pip) return nullptr;
+  const platform::GameObject* unlocked = castle->_unlockedParent.Get();
+  const platform::UILabel* level = pip->_levelLabel.Get();
+  const platform::SpriteRenderer* chest = pip->_denChestImage.Get();
+  return {{"shown", unlocked && unlocked->activeInHierarchy() && pip->IsShown()},
+          {"level", level ? level->text() : std::string()},
+          {"chest", chest ? chest->sprite() : std::string()}};
+}
+
+// The player's taps, at most one a frame and each once its object shows: the camp's tip and the
+// starter offer after it, the dens from the tab once the chest is claimable and Claim on the chest
+// panel; with an opening asked for, on to the claimed dialog tapped away, the dens closed, the
+// chest tapped in the camp and the opening's button of its reward dialog.
+class ChestPlayer {
+ public:
+  enum class Opening { None, Normal, Premium };
+  // The steps reached: Claimed once the chest stands in the camp, Opened once its orb does.
+  enum Step { Greeting, InDens, Claiming, Claimed, DensClosed, ChestPressed, ChestTapped, Rewarding, Opened };
+
+  explicit ChestPlayer(Opening opening) : m_opening(opening) {}
+
+  void Frame() {
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine || !ashvale::Game::IsLoaded()) return;
+    // The season's intro, where it comes up, is closed first.
+    if (m_intro.Holding(*engine)) return;
+    const std::string panel = "DensUI(Clone)/Dens-Panel-DenChest(Clone)/Canvas/RootPanel/MainPanel";
+    const std::string dialog = kRewardDialog;
+    switch (step) {
+      case Greeting:
+        if (ashvale::PopupManager::AnyDialogShowing()) {
+          if (!m_tipRead)
+            m_tipRead = Tap(*engine, "UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton");
+          else if (!m_offerClosed)
+            m_offerClosed = Tap(*engine, "UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton");
+          break;
+        }
+        if (ashvale::QVDenUtils::DoesUserHaveClaimableDenChest()) {
+          seen["pipClaimable"] = CastlePip(*engine);
+          if (Tap(*engine, "DensUI(Clone)/RootContent/HUDTab/MainTab")) step = InDens;
+        } else if (m_opening != Opening::None && ChestCell()) {
+          // A chest claimed at an earlier start stands in the camp.
+          step = DensClosed;
+        }
+        break;
+      case InDens:
+        if (!Tap(*engine, panel + "/States/ClaimReward/ClaimButton")) break;
+        seen["panel"] = Subtree(platform::UIDump::Text(*engine), "Dens-Panel-DenChest(Clone)");
+        step = Claiming;
+        break;
+      case Claiming:
+        // The chest lands in the camp and its dialog shows.
+        if (!ChestCell() || !ashvale::PopupManager::IsShowing("ModalSeasonCampObjectClaimed") ||
+            ashvale::QVDenUtils::DoesUserHaveClaimableDenChest())
+          break;
+        seen["claimed"] = Subtree(platform::UIDump::Text(*engine), "ModalSeasonCampObjectClaimed(Clone)");
+        seen["level"] = ashvale::QVDenUtils::GetClaimableDenChestLevel().value_or(-1);
+        step = Claimed;
+        break;
+      case Claimed:
+        seen["pipClaimed"] = CastlePip(*engine);
+        // The claimed dialog takes a tap once it has come in: tapped now and then until it goes.
+        if (m_opening == Opening::None) break;
+        if (ashvale::PopupManager::IsShowing("ModalSeasonCampObjectClaimed")) {
+          if (++m_wait % 10 == 0) (void)Tap(*engine, std::string(kClaimedDialog) + "/TapArea");
+          break;
+        }
+        // The dens closed, by the player where they are still open.
+        if (!DensOpen(*engine) || Tap(*engine, "DensUI(Clone)/RootContent/RootPanel/CloseButton")) step = DensClosed;
+        break;
+      case DensClosed: {
+        // The camp in play with nothing over it: the finger goes down on the chest's cell.
+        if (ashvale::PopupManager::AnyDialogShowing()) {
+          // A tip or the starter offer that came up first is read or closed.
+          if (!Tap(*engine, "UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton"))
+            (void)Tap(*engine, "UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton");
+          break;
+        }
+        if (DensOpen(*engine) || !host_test::CampPlaying()) break;
+        const std::optional<std::pair<int, int>> cell = ChestCell();
+        const std::optional<platform::Vector2> at =
+            cell ? ashvale::Game::Instance()->CurrentLevel()->ScreenPointOfCell(cell->first, cell->second) : std::nullopt;
+        if (!at) break;
+        seen["chestCell"] = {cell->first, cell->second};
+        engine->input().PressAt(0, *at);
+        step = ChestPressed;
+        break;
+      }
+      case ChestPressed:
+        engine->input().Release(0);
+        step = ChestTapped;
+        break;
+      case ChestTapped:
+        if (!ashvale::PopupManager::IsShowing("ModalDenChestPremium")) {
+          // A tap the camp did not take (a dialog came up over it) is made again.
+          if (++m_wait % 20 == 0) step = DensClosed;
+          break;
+        }
+        seen["reward"] = Subtree(platform::UIDump::Text(*engine), "ModalDenChestPremium(Clone)");
+        seen["gemsBefore"] = Gems();
+        step = Rewarding;
+        break;
+      case Rewarding:
+        if (Tap(*engine, dialog + (m_opening == Opening::Premium ? "/Premium/OpenButton" : "/Normal/OpenButton")))
+          step = Opened;
+        break;
+      case Opened:
+        if (ashvale::PopupManager::IsShowing("ModalDenChestPremium") || ChestCell() || seen.contains("orb")) break;
+        if (const auto orb = RewardOrb(*engine)) {
+          seen["orb"] = orb->first;
+          seen["orbLabel"] = orb->second;
+          seen["rewardsLabel"] = ashvale::ScriptLocalization::Get("Script/Den_Chest_Rewards");
+          seen["gemsAfter"] = Gems();
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  int step = Greeting;
+  nlohmann::json seen = nlohmann::json::object();
+
+ private:
+  static bool DensOpen(platform::Engine& engine) {
+    const platform::GameObject* dens = platform::UIDump::FindObject(engine, "DensUI(Clone)/RootContent/RootPanel");
+    return dens && dens->activeInHierarchy();
+  }
+
+  bool Tap(platform::Engine& engine, const std::string& path) {
+    if (!ashvale::host::UIPathReadyForTap(engine, path, m_waitLogged)) return false;
+    const std::optional<platform::Vector2> at = ashvale::host::ScreenPointOfUIPath(engine, path);
+    if (!at) return false;
+    engine.input().PressAt(0, *at);
+    engine.input().Release(0);
+    return true;
+  }
+
+  Opening m_opening;
+  std::string m_waitLogged;
+  bool m_tipRead = false;
+  bool m_offerClosed = false;
+  int m_wait = 0;
+  host_test::SeasonIntroCloser m_intro;
+};
+
+// One start that plays the chest as the player does, in its own process; what the player saw, the
+// step reached and the log.
+nlohmann::json PlayTheChest(const fs::path& file, ashvale::host::HostOptions options, ChestPlayer::Opening opening) {
+  return InChild(file, [&] {
     testing_support::LogCapture log;
-    ashvale::host::HostOptions options = Options();
     options.frames = 1500;
     options.touchScript.clear();
-    nlohmann::json out;
-    int step = 0;
-    std::string waitLogged;
-    bool tipRead = false;
-    bool offerClosed = false;
+    ChestPlayer player(opening);
     options.beforeFrame = [&](int) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      platform::Engine* engine = platform::Engine::Current();
-      if (!engine || !ashvale::Game::IsLoaded()) return;
-      const auto tap = [&](const std::string& path) {
-        if (!ashvale::host::UIPathReadyForTap(*engine, path, waitLogged)) return false;
-        const std::optional<platform::Vector2> at = ashvale::host::ScreenPointOfUIPath(*engine, path);
-        if (!at) return false;
-        engine->input().PressAt(0, *at);
-        engine->input().Release(0);
-        return true;
-      };
-      const std::string panel = "DensUI(Clone)/Dens-Panel-DenChest(Clone)/Canvas/RootPanel/MainPanel";
-      switch (step) {
-        case 0:
-          if (ashvale::PopupManager::AnyDialogShowing()) {
-            // The camp's tip once, then the starter offer that follows it.
-            if (!tipRead)
-              tipRead = tap("UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton");
-            else if (!offerClosed)
-              offerClosed = tap("UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton");
-            break;
-          }
-          if (ashvale::QVDenUtils::DoesUserHaveClaimableDenChest() && tap("DensUI(Clone)/RootContent/HUDTab/MainTab"))
-            ++step;
-          break;
-        case 1:
-          if (!tap(panel + "/States/ClaimReward/ClaimButton")) break;
-          out["panel"] = Subtree(platform::UIDump::Text(*engine), "Dens-Panel-DenChest(Clone)");
-          ++step;
-          break;
-        case 2:
-          // The chest lands in the camp and its dialog shows.
-          if (!ChestCell() || !ashvale::PopupManager::IsShowing("ModalSeasonCampObjectClaimed") ||
-              ashvale::QVDenUtils::DoesUserHaveClaimableDenChest())
-            break;
-          out["claimed"] = Subtree(platform::UIDump::Text(*engine), "ModalSeasonCampObjectClaimed(Clone)");
-          out["level"] = ashvale::QVDenUtils::GetClaimableDenChestLevel().value_or(-1);
-          ++step;
-          break;
-        default:
-          break;
-      }
+      player.Frame();
     };
+    nlohmann::json out = player.seen;
     out["exit"] = host_test::RunHostTermsAccepted(options);
-    out["step"] = step;
+    out.update(player.seen);
+    out["step"] = player.step;
     std::string text;
     for (const auto& entry : log.Entries()) text += entry.message + "\n";
     out["log"] = text;
     return out;
   });
+}
+
+TEST_F(DenChestHost, TheClaimableChestShowsOnTheChestPanelAndItsClaimPutsTheChestInTheCampInOneSave) {
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  MakeTheChestClaimable();
+  // The next start reads the end notice. The player reads the camp's tip, opens the dens from the
+  // tab once the chest is claimable and claims it on the chest panel.
+  const nlohmann::json seen = PlayTheChest(m_dir / "claim.json", Options(), ChestPlayer::Opening::None);
   const std::string log = seen.value("log", "");
   ASSERT_EQ(seen.value("exit", -1), 0) << log;
-  ASSERT_EQ(seen.value("step", 0), 3) << seen.dump(2);
+  ASSERT_EQ(seen.value("step", 0), ChestPlayer::Claimed) << seen.dump(2);
   EXPECT_THAT(seen.value("panel", ""), ::testing::HasSubstr("State TextLabel \"ClaimReward\"")) << seen.value("panel", "");
   EXPECT_THAT(seen.value("panel", ""), ::testing::HasSubstr("ClaimOverlay TextLabel")) << seen.value("panel", "");
   EXPECT_EQ(seen.value("level", 0), -1) << "the claim is taken";
   EXPECT_THAT(log, ::testing::HasSubstr("Game: saving Level_Home after the den chest's claim"));
+  // The panel's claim view shows the chest of the level; the rows show the den's members.
+  EXPECT_THAT(seen.value("panel", ""), ::testing::HasSubstr("ChestIcon Image sprite=DenChest_1")) << seen.value("panel", "");
+  EXPECT_THAT(seen.value("panel", ""), ::testing::HasSubstr("Name TextLabel \"Ember Camp\"")) << seen.value("panel", "");
+  // The castle in the camp shows the claimable chest's pip until the claim takes it.
+  EXPECT_EQ(seen.value("pipClaimable", nlohmann::json()), (nlohmann::json{{"shown", true}, {"level", "1"}, {"chest", "DenChest_1"}}));
+  const nlohmann::json pipAfter = seen.value("pipClaimed", nlohmann::json());
+  EXPECT_TRUE(pipAfter.is_object() && !pipAfter.value("shown", true)) << pipAfter.dump();
 
   // The save holds the chest on the camp's board and the claim taken.
   const nlohmann::json camp = host_test::SavedFile(m_data, m_dir, "Level_Home");
@@ -422,52 +583,124 @@ TEST_F(DenChestHost, TheClaimableChestShowsOnTheChestPanelAndItsClaimPutsTheChes
   EXPECT_EQ(player.at(level).dump(), "-1") << player.dump();
 }
 
+// What the save holds of the chest's opening: the gems, the chest on the camp's board and the
+// orbs of its rewards (loot orbs whose source is the den chest) with their items.
+struct SavedOpening {
+  long long gems = -1;
+  std::size_t chests = 0;
+  std::vector<std::vector<std::string>> rewardOrbs;
+};
+
+void FindRewardOrbs(const nlohmann::json& node, std::vector<std::vector<std::string>>& orbs) {
+  if (node.is_object()) {
+    const auto text = [&](const char* key) {
+      const auto found = node.find(key);
+      return found != node.end() && found->is_string() ? found->get<std::string>() : std::string();
+    };
+    if (text("1") == "Loot_Orb_1_Root" && text("29") == "den_chest") {
+      std::vector<std::string> items;
+      if (node.contains("11") && node["11"].contains("0"))
+        for (const auto& [key, name] : node["11"]["0"].items())
+          if (name.is_string()) items.push_back(name.get<std::string>());
+      orbs.push_back(items);
+      return;
+    }
+    for (const auto& [key, child] : node.items()) FindRewardOrbs(child, orbs);
+  } else if (node.is_array()) {
+    for (const nlohmann::json& child : node) FindRewardOrbs(child, orbs);
+  }
+}
+
+SavedOpening ReadSavedOpening(const fs::path& data, const fs::path& scratch) {
+  SavedOpening held;
+  const nlohmann::json player = host_test::SavedFile(data, scratch, ashvale::SaveData_PlayerData::ID);
+  const std::string gems = std::to_string(static_cast<int>(ashvale::SyncData_Player::Premium));
+  if (player.is_object() && player.contains(gems)) held.gems = player.at(gems).get<long long>();
+  const nlohmann::json camp = host_test::SavedFile(data, scratch, "Level_Home");
+  held.chests = host_test::ObjectRecords(camp, "DenChest_1");
+  FindRewardOrbs(camp, held.rewardOrbs);
+  return held;
+}
+
+TEST_F(DenChestHost, TheClaimedChestsTapOpensItsDialogWhereTheNormalOpenDropsOneOrbAndThePremiumOneChargesItsGemsOnce) {
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  MakeTheChestClaimable();
+  // A second camp with its own chest to claim: the data folder as it stands, copied while the
+  // services are down.
+  const fs::path premiumData = m_dir / "premium-data";
+  m_services.reset();
+  fs::copy(m_data, premiumData, fs::copy_options::recursive);
+
+  // The claimed chest, tapped in the camp, shows its reward dialog; the normal open is free and
+  // drops one orb of the rewards in the chest's place.
+  m_services = std::make_unique<host_test::ShippedServices>(m_data);
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  const nlohmann::json normal = PlayTheChest(m_dir / "normal.json", Options(), ChestPlayer::Opening::Normal);
+  ASSERT_EQ(normal.value("exit", -1), 0) << normal.value("log", "");
+  ASSERT_EQ(normal.value("step", 0), ChestPlayer::Opened) << normal.dump(2);
+  const std::string dialog = normal.value("reward", "");
+  EXPECT_THAT(dialog, ::testing::HasSubstr("GemCost TextLabel \"25\"")) << dialog;
+  ASSERT_TRUE(normal.contains("orb")) << normal.dump(2);
+  // Level 1's normal contents: the fixed reward twice and one random chain item.
+  EXPECT_EQ(normal.at("orb").size(), 3u) << normal.at("orb").dump();
+  EXPECT_EQ(normal.value("orbLabel", "?"), normal.value("rewardsLabel", "")) << "the orb is labelled as the chest's rewards";
+  EXPECT_EQ(normal.value("gemsAfter", -1LL), normal.value("gemsBefore", -2LL)) << "the normal open is free";
+  EXPECT_THAT(normal.value("log", ""), ::testing::HasSubstr("DEN CHEST LEVEL: 1 / GEM COST: 0"));
+  const SavedOpening afterNormal = ReadSavedOpening(m_data, m_dir);
+  EXPECT_EQ(afterNormal.chests, 0u) << "the opened chest is gone from the save";
+  ASSERT_EQ(afterNormal.rewardOrbs.size(), 1u);
+  EXPECT_EQ(nlohmann::json(afterNormal.rewardOrbs.front()), normal.at("orb")) << "the orb is saved as it dropped";
+  EXPECT_EQ(afterNormal.gems, normal.value("gemsBefore", -2LL));
+
+  // The other camp's chest opened as the premium chest: its gems are charged once, in the save
+  // that holds its orb.
+  m_services.reset();
+  m_services = std::make_unique<host_test::ShippedServices>(premiumData);
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  ashvale::host::HostOptions options = Options();
+  options.dataDir = premiumData;
+  const nlohmann::json premium = PlayTheChest(m_dir / "premium.json", options, ChestPlayer::Opening::Premium);
+  ASSERT_EQ(premium.value("exit", -1), 0) << premium.value("log", "");
+  ASSERT_EQ(premium.value("step", 0), ChestPlayer::Opened) << premium.dump(2);
+  ASSERT_TRUE(premium.contains("orb")) << premium.dump(2);
+  // Level 1's premium contents: the fixed reward twice, a random egg and two random chain items.
+  EXPECT_EQ(premium.at("orb").size(), 5u) << premium.at("orb").dump();
+  EXPECT_THAT(premium.at("orb").get<std::vector<std::string>>(), ::testing::Contains("Dragon_Crimson_0"))
+      << "the random egg comes from the camp's egg shop";
+  const long long before = premium.value("gemsBefore", -1LL);
+  EXPECT_EQ(premium.value("gemsAfter", -1LL), before - 25) << "the premium open charges its gem cost once";
+  EXPECT_THAT(premium.value("log", ""), ::testing::HasSubstr("DEN CHEST LEVEL: 1 / GEM COST: 25"));
+  const SavedOpening afterPremium = ReadSavedOpening(premiumData, m_dir);
+  EXPECT_EQ(afterPremium.chests, 0u);
+  ASSERT_EQ(afterPremium.rewardOrbs.size(), 1u);
+  EXPECT_EQ(nlohmann::json(afterPremium.rewardOrbs.front()), premium.at("orb"));
+  EXPECT_EQ(afterPremium.gems, before - 25);
+}
 
 // The claim's kill points: after the chest was delivered, after its save set was handed over.
 constexpr const char* kClaimKillPoints[] = {"den_chest.delivered", "den_chest.claim_saved"};
 
-// A start that claims the chest as the player does (the camp's tip read, the dens opened from the
-// tab once the chest is claimable, Claim on the chest panel), in a child process that kills itself
-// at the kill point; its wait status.
-int ClaimKilledAt(const ashvale::host::HostOptions& base, const std::string& killPoint) {
+// A start that plays the chest as the player does, in a child process that kills itself at the
+// kill point; its wait status. A run that ends unkilled leaves the step it reached and its log in
+// the file.
+int PlayKilledAt(const ashvale::host::HostOptions& base, const std::string& killPoint, ChestPlayer::Opening opening,
+                 const fs::path& file) {
   const pid_t child = fork();
   if (child == 0) {
     ::setenv("ASHVALE_KILL_POINT", killPoint.c_str(), 1);
+    testing_support::LogCapture log;
     ashvale::host::HostOptions options = base;
     options.frames = 1200;
     options.touchScript.clear();
-    int step = 0;
-    std::string waitLogged;
-    bool tipRead = false;
-    bool offerClosed = false;
+    ChestPlayer player(opening);
     options.beforeFrame = [&](int) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      platform::Engine* engine = platform::Engine::Current();
-      if (!engine || !ashvale::Game::IsLoaded()) return;
-      const auto tap = [&](const std::string& path) {
-        if (!ashvale::host::UIPathReadyForTap(*engine, path, waitLogged)) return false;
-        const std::optional<platform::Vector2> at = ashvale::host::ScreenPointOfUIPath(*engine, path);
-        if (!at) return false;
-        engine->input().PressAt(0, *at);
-        engine->input().Release(0);
-        return true;
-      };
-      if (step == 0) {
-        if (ashvale::PopupManager::AnyDialogShowing()) {
-          // The camp's tip once, then the starter offer that follows it.
-          if (!tipRead)
-            tipRead = tap("UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton");
-          else if (!offerClosed)
-            offerClosed = tap("UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton");
-        } else if (ashvale::QVDenUtils::DoesUserHaveClaimableDenChest() && tap("DensUI(Clone)/RootContent/HUDTab/MainTab")) {
-          step = 1;
-        }
-      } else if (step == 1 &&
-                 tap("DensUI(Clone)/Dens-Panel-DenChest(Clone)/Canvas/RootPanel/MainPanel/States/ClaimReward/ClaimButton")) {
-        step = 2;
-      }
+      player.Frame();
     };
     (void)host_test::RunHostTermsAccepted(options);
+    std::string text;
+    for (const auto& entry : log.Entries()) text += entry.message + "\n";
+    std::ofstream(file) << "step " << player.step << "\n" << text;
     std::_Exit(0);
   }
   int status = 0;
@@ -480,27 +713,7 @@ TEST_F(DenChestHost, KilledWhileClaimingTheSaveHoldsEitherTheClaimOrTheDelivered
   constexpr unsigned kSeed = 20270101;
   ASSERT_TRUE(m_services->Started()) << m_services->Output();
   // The den's chest becomes claimable as in the claim's play: a dragon's points, then the end.
-  const nlohmann::json hatched = InChild(m_dir / "hatch.json", [&] {
-    ashvale::host::HostOptions options = Options();
-    bool onGoing = false;
-    options.beforeFrame = [&](int) {
-      if (onGoing) return;
-      onGoing = ashvale::DenChestEventManager::IsDenChestEventOnGoing();
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    };
-    nlohmann::json out;
-    out["exit"] = host_test::RunHostTermsAccepted(options);
-    return out;
-  });
-  ASSERT_EQ(hatched.value("exit", -1), 0) << hatched.dump();
-  m_services.reset();
-  {
-    loopback::GameServerModule server{
-        loopback::GameServerModule::Options{ServerKeyOfTheContent(), m_data / "services" / "game-server.json", 7200}};
-    ASSERT_TRUE(server.EndTournament(kTournament));
-  }
-  m_services = std::make_unique<host_test::ShippedServices>(m_data);
-  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  MakeTheChestClaimable();
 
   const std::string claimKey = std::to_string(static_cast<int>(ashvale::SyncData_Player::ClaimableDenChestData));
   std::mt19937 random(kSeed);
@@ -509,8 +722,10 @@ TEST_F(DenChestHost, KilledWhileClaimingTheSaveHoldsEitherTheClaimOrTheDelivered
   for (int kill = 0; kill < kKills && claimed == 0; ++kill) {
     const std::string point = kClaimKillPoints[pick(random)];
     SCOPED_TRACE("kill " + std::to_string(kill) + " at " + point);
-    const int status = ClaimKilledAt(Options(), point);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run reached " << point << " (status " << status << ")";
+    const fs::path unkilled = m_dir / "unkilled.log";
+    const int status = PlayKilledAt(Options(), point, ChestPlayer::Opening::None, unkilled);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the run reached " << point << " (status " << status << ")\n" << testing_support::ReadFileText(unkilled);
     // The chest on the camp's board, or waiting among its bring-home rewards (a claim the game
     // took for one made away from the camp).
     const nlohmann::json camp = host_test::SavedFile(m_data, m_dir, "Level_Home");
@@ -529,6 +744,47 @@ TEST_F(DenChestHost, KilledWhileClaimingTheSaveHoldsEitherTheClaimOrTheDelivered
     }
   }
   std::printf("[den chest kill test] claims_saved=%d claims_kept=%d\n", claimed, kept);
+}
+
+// The premium opening's kill points: after the charge, after the chest went, after the save set
+// holding the orb was handed over.
+constexpr const char* kOpenKillPoints[] = {"den_chest.charged", "den_chest.opened", "den_chest.open_saved"};
+
+TEST_F(DenChestHost, KilledWhileOpeningThePremiumChestTheSaveHoldsTheChargeExactlyWithTheRewardOrb) {
+  constexpr unsigned kSeed = 20270102;
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  MakeTheChestClaimable();
+  // The chest claimed into the camp and saved there.
+  const nlohmann::json claimed = PlayTheChest(m_dir / "claim.json", Options(), ChestPlayer::Opening::None);
+  ASSERT_EQ(claimed.value("step", 0), ChestPlayer::Claimed) << claimed.dump(2);
+  const SavedOpening first = ReadSavedOpening(m_data, m_dir);
+  ASSERT_EQ(first.chests, 1u);
+  ASSERT_GE(first.gems, 25);
+
+  // Every kill point once, in a seeded order, until the opening is saved.
+  std::vector<std::string> points(std::begin(kOpenKillPoints), std::end(kOpenKillPoints));
+  std::shuffle(points.begin(), points.end(), std::mt19937(kSeed));
+  int opened = 0, kept = 0;
+  for (const std::string& point : points) {
+    if (opened > 0) break;
+    SCOPED_TRACE("kill at " + point);
+    const SavedOpening before = ReadSavedOpening(m_data, m_dir);
+    const fs::path unkilled = m_dir / "unkilled.log";
+    const int status = PlayKilledAt(Options(), point, ChestPlayer::Opening::Premium, unkilled);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the run reached " << point << " (status " << status << ")\n" << testing_support::ReadFileText(unkilled);
+    const SavedOpening after = ReadSavedOpening(m_data, m_dir);
+    EXPECT_EQ(after.chests + after.rewardOrbs.size(), 1u) << "the chest or its orb, never both nor neither";
+    if (after.rewardOrbs.size() == 1) {
+      EXPECT_EQ(after.gems, before.gems - 25) << "the orb is saved with its charge";
+      ++opened;
+    } else {
+      EXPECT_EQ(after.gems, before.gems) << "no charge without the orb";
+      ++kept;
+    }
+  }
+  EXPECT_EQ(opened, 1) << "the save set's kill point is reached within the kills";
+  std::printf("[den chest open kill test] opens_saved=%d opens_kept=%d\n", opened, kept);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "features/dens/DensViewCastle.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "backend/dens/DensEmblemConfig.h"
@@ -29,6 +30,9 @@
 namespace ashvale {
 namespace {
 
+// The chest levels the pip has sprites of: the shipped chests DenChest_1 to DenChest_5.
+constexpr std::int32_t kChestPipLevels = 5;
+
 using Listener = SystemEventManager<SystemEventType>::SystemEventListener;
 using GroupEvent = QVNakamaGroupService::GroupEvent;
 using GroupIdEvent = QVNakamaGroupService::GroupIdEvent;
@@ -52,6 +56,11 @@ void SetShown(const platform::Handle<platform::GameObject>& object, bool shown) 
 // --- Chest pip
 
 void DensCastleChestPip::Show(std::int32_t level) {
+  if (platform::SpriteRenderer* image = _denChestImage.Get(); image && !_denChestSprites.empty()) {
+    const auto index = std::clamp<std::int64_t>(static_cast<std::int64_t>(level) - 1, 0,
+                                                static_cast<std::int64_t>(_denChestSprites.size()) - 1);
+    image->SetSprite(_denChestSprites[static_cast<std::size_t>(index)]);
+  }
   SetShown(_pip, true);
   if (platform::UILabel* label = _levelLabel.Get()) label->SetText(std::to_string(level));
 }
@@ -359,6 +368,9 @@ void DensViewCastle::RegisterTemplate(platform::Engine& engine) {
     mark->SetActive(false);
     pip->_pip = mark;
     pip->_levelLabel = owner.CreateGameObject("Level", &mark->transform())->AddComponent<platform::UILabel>();
+    pip->_denChestImage = owner.CreateGameObject("Chest", &mark->transform())->AddComponent<platform::SpriteRenderer>();
+    for (std::int32_t level = 1; level <= kChestPipLevels; ++level)
+      pip->_denChestSprites.push_back(QVDenUtils::GetDenChestPrefabName(level, false));
     castle->_denChestNotificationPip = pip;
   });
 }

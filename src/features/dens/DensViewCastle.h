@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/RpcResponse.h"
 #include "backend/dens/QVNakamaGroupApi.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace platform {
 class Engine;
@@ -25,13 +27,16 @@ namespace ashvale {
 class Component_ProgressMeter;
 class DensEmblemContainer;
 
-// The chest pip on the den castle: shown with the claimable chest's level.
+// The chest pip on the den castle: shown with the claimable chest's level and its chest's sprite.
 class DensCastleChestPip final : public platform::Component {
  public:
   DensCastleChestPip() : platform::Component(platform::Ticks::None) {}
 
   platform::Handle<platform::GameObject> _pip;
   platform::Handle<platform::UILabel> _levelLabel;
+  platform::Handle<platform::SpriteRenderer> _denChestImage;
+  // The chest sprites per level (entry level - 1); a level beyond them shows the last.
+  std::vector<std::string> _denChestSprites;
 
   void Show(std::int32_t level);
   void Hide();

@@ -187,6 +187,18 @@ TEST_F(DensCastleTest, UnlockedTheEmblemFollowsSuccessfulGroupEventsAndThePipThe
     EXPECT_EQ(pip->IsShown(), c.pip);
   }
   EXPECT_EQ(pip->_levelLabel.Get()->text(), "2");
+
+  // The pip shows the chest of the level, the last chest for a level beyond the sprites.
+  const struct {
+    std::int32_t level;
+    const char* sprite;
+  } sprites[] = {{1, "DenChest_1"}, {5, "DenChest_5"}, {9, "DenChest_5"}};
+  for (const auto& c : sprites) {
+    claimable = c.level;
+    castle.RefreshChestPip();
+    ASSERT_NE(pip->_denChestImage.Get(), nullptr);
+    EXPECT_EQ(pip->_denChestImage.Get()->sprite(), c.sprite) << c.level;
+  }
 }
 
 }  // namespace

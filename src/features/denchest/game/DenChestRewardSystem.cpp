@@ -35,7 +35,6 @@
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
-#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
@@ -192,7 +191,8 @@ DrawnObject* DenChestRewardSystem::SpawnDenChestContents(const std::string& ches
   }
   QVDenAnalyticsHelper::SendDenChestRewardsEvent(
       chestId, premium, DenChestRewardsAnalyticsData::ToJson(DenChestRewardsAnalyticsData::Generate(dropped)));
-  orbObject->SetLabel(ScriptLocalization::Get(kRewardsOrbLabel));
+  // The label takes the term: it shows the term's text and the save keeps the term.
+  orbObject->SetLabel(kRewardsOrbLabel);
   if (targetMetaCell) {
     ObjectPlacement::SwoopDropToMetaCell(*orbObject, *targetMetaCell, {spawnPosition.x, spawnPosition.y});
   } else {
@@ -231,8 +231,10 @@ bool DenChestRewardSystem::SendDenChestToGarden(std::int32_t level, std::functio
   chest->SetOnTapCostPaid(true);
   if (Game::InAHomeArea() && GameRoot::GameState() != GameStateID::InFriendCamp) {
     chest->SetRootPosition(GlobalsSceneUtils::GetScreenCenter_WorldSpace());
-    DrawnObject* placed =
-        ObjectPlacement::JumpDropToFreeMetaCell_OrShoveIntoOrb(*chest, CreatedThisFrame::Yes, kDeliveryParticles);
+    // The chest is opened by a tap, so it lands where no beacon's collider takes the tap.
+    DrawnObject* placed = ObjectPlacement::JumpDropToFreeMetaCell_OrShoveIntoOrb(
+        *chest, CreatedThisFrame::Yes, kDeliveryParticles, ParentParticles::No, DrawnObject::ShakeCamera::No,
+        ReachableByTap::Yes);
     TestKillPoint::Reach("den_chest.delivered");
     // The claim stored and the chest on the board are written together.
     SaveWithNewObjects("the den chest's claim", {placed ? placed : chest}, "den_chest.claim_saved", std::move(claimed));
@@ -248,7 +250,7 @@ bool DenChestRewardSystem::SendDenChestToGarden(std::int32_t level, std::functio
     Log().Error("[DEN CHEST] The bring-home orb of the den chest {0} could not be made", prefab);
     return false;
   }
-  orbObject->SetLabel(ScriptLocalization::Get(kBringHomeOrbLabel));
+  orbObject->SetLabel(kBringHomeOrbLabel);
   SaveData_DrawnObject record = orbObject->GetSaveDataObject();
   orbObject->DestroyDrawnObject_Immediate(DeathReasonID::None);
   GamePlacementServices::ProcessRewardObjectForSave(record);

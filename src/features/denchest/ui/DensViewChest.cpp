@@ -19,6 +19,7 @@
 #include "features/denchest/DenChestPointSystem.h"
 #include "features/denchest/game/DenChestRewardSystem.h"
 #include "features/denchest/ui/DenChestTutorialManager.h"
+#include "features/denchest/ui/DensChestMemberItem.h"
 #include "features/dens/DensUI.h"
 #include "game/Game.h"
 #include "game/GamePlacementServices.h"
@@ -72,12 +73,8 @@ void AskForEndNotices() {
       [] { platform::EngineLog::LogError("[DEN CHEST] The stored end notices could not be fetched"); });
 }
 
-// Thousands grouped with commas.
-std::string Grouped(std::int64_t value) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-  return value < 0 ? "-" + digits : digits;
-}
+// The chest levels the panel has sprites of: the shipped chests DenChest_1 to DenChest_5.
+constexpr std::int32_t kChestLevels = 5;
 
 }  // namespace
 
@@ -244,23 +241,59 @@ void DensViewChest::UpdateProgress() {
   switch (_panelState) {
     case DenChestPanelState::Eligibility: {
       const std::optional<Member> me = QVNakamaGroupService::MyMember();
-      SetText(_eligibilityProfilePicture, me && !me->User.avatar_url.empty() ? me->User.avatar_url : DEFAULT_PP);
+      if (platform::Image* avatar = _eligibilityProfilePicture.Get())
+        avatar->SetSprite(me && !me->User.avatar_url.empty() ? me->User.avatar_url : std::string(DEFAULT_PP));
       SetProgress(_eligibilityProgress);
+      SetChestLevel(QVDenUtils::GetCurrentDenChestLevel());
       break;
     }
     case DenChestPanelState::InProgress:
       SetProgress(_denProgress);
+      SetChestLevel(QVDenUtils::GetCurrentDenChestLevel());
       break;
-    case DenChestPanelState::ClaimReward: {
-      const std::int32_t level = std::max(QVDenUtils::GetClaimableDenChestLevel().value_or(1), 1);
+    case DenChestPanelState::ClaimReward:
+      SetChestLevel(QVDenUtils::GetClaimableDenChestLevel().value_or(1));
+      break;
+    case DenChestPanelState::WaitToClaim:
+      SetChestLevel(static_cast<std::int32_t>(_standardChests.size()));
+      break;
+    default:
+      break;
+  }
+}
+
+std::string DensViewChest::ChestSprite(const std::vector<std::string>& sprites, std::int32_t level) {
+  if (sprites.empty()) return {};
+  const auto index = std::clamp<std::int64_t>(static_cast<std::int64_t>(level) - 1, 0,
+                                               static_cast<std::int64_t>(sprites.size()) - 1);
+  return sprites[static_cast<std::size_t>(index)];
+}
+
+void DensViewChest::SetChestLevel(std::int32_t level) {
+  if (level == 0) level = 1;
+  const auto show = [this](const platform::Handle<platform::Image>& icon, std::int32_t ofLevel) {
+    if (platform::Image* image = icon.Get()) image->SetSprite(ChestSprite(_standardChests, ofLevel));
+  };
+  switch (_panelState) {
+    case DenChestPanelState::Eligibility:
+      show(_eligibilityDenChestIcon, level);
+      if (platform::Image* image = _eligibilityDenChestIcon.Get()) image->SetColor({0.5f, 0.5f, 0.5f, 1.0f});
+      break;
+    case DenChestPanelState::InProgress: {
+      const auto highest =
+          static_cast<std::int32_t>(DenChestConfigManager::GetDenChestThresholds().value_or(std::vector<std::int32_t>{}).size());
+      show(_denProgressCurrentDenChestIcon, level == highest ? level - 1 : level);
+      show(_denProgressNextDenChestIcon, level == highest ? level : level + 1);
+      break;
+    }
+    case DenChestPanelState::ClaimReward:
+      show(_claimRewardDenChestIcon, level);
       SetText(_claimRewardOverlayText, QVDenUtils::GetDenChestClaimOverlayText(level));
       break;
-    }
-    case DenChestPanelState::WaitToClaim: {
-      const std::int32_t level = std::max(QVDenUtils::GetHighestDenChestLevel().value_or(1), 1);
+    case DenChestPanelState::WaitToClaim:
+      show(_waitToClaimChestIcon, level);
       SetText(_waitToClaimChestLevelText, QVDenUtils::GetChestLevelText(level));
       break;
-    }
     default:
       break;
   }
@@ -373,18 +406,26 @@ void DensViewChest::ShowMemberRows() {
   _members.clear();
   for (const Row& row : rows) _members.push_back(row.member);
   if (QVDenUtils::IsPlayerInLeaveBlockerState()) return;
-  const std::optional<std::string> myId = QVDenUtils::GetMyUserId();
+  const platform::Handle<DensViewChest> self(this);
   for (std::size_t rank = 0; rank < rows.size(); ++rank) {
-    const Row& row = rows[rank];
-    const std::string name = "Row_" + std::to_string(rank);
-    platform::GameObject& item =
-        EngineChild(*list, name.c_str(), 0.0f, -90.0f * static_cast<float>(rank), 800.0f, 80.0f);
-    EngineLabel(item, "Rank", -350.0f, 0.0f)->SetText(std::to_string(rank + 1));
-    EngineLabel(item, "Name", -100.0f, 0.0f)->SetText(row.member.User.display_name);
-    EngineLabel(item, "Points", 250.0f, 0.0f)->SetText(Grouped(row.points));
-    if (myId && *myId == row.member.User.id) EngineChild(item, "You", 350.0f, 0.0f, 60.0f, 60.0f);
-    if (row.member.Role == Member::Rights::SuperAdmin) EngineChild(item, "Leader", 380.0f, 0.0f, 60.0f, 60.0f);
+    platform::GameObject* object = engine().InstantiateTemplate(DensChestMemberItem::kTemplateName, &list->transform());
+    auto* item = object ? object->GetComponent<DensChestMemberItem>() : nullptr;
+    if (!item) continue;
+    object->SetName("Row_" + std::to_string(rank));
+    if (auto* rect = object->GetComponent<platform::RectTransform>())
+      rect->SetAnchoredPosition({0.0f, -90.0f * static_cast<float>(rank)});
+    item->SetInfo(rows[rank].member, rank, rows[rank].points, [self](std::size_t index) {
+      if (DensViewChest* panel = self.Get()) panel->OnSelectMemberItem(index);
+    });
   }
+}
+
+void DensViewChest::OnSelectMemberItem(std::size_t index) {
+  if (index >= _members.size()) {
+    platform::EngineLog::LogError("[DensUI] Selected invalid member item!");
+    return;
+  }
+  if (DensUI* ui = DensUI::Instance()) ui->ShowMemberInfoPopup(_members, index);
 }
 
 void DensViewChest::ShowTutrialHighlight(bool on) {
@@ -430,6 +471,7 @@ void DensViewChest::OnClaimClicked() {
 
 void DensViewChest::RegisterTemplate(platform::Engine& engine) {
   if (engine.HasTemplate(kTemplateName)) return;
+  DensChestMemberItem::RegisterTemplate(engine);
   engine.RegisterTemplate(kTemplateName, [](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
     auto* view = root.AddComponent<DensViewChest>();
@@ -463,14 +505,28 @@ void DensViewChest::RegisterTemplate(platform::Engine& engine) {
       fill->SetType(platform::Image::Type::Filled);
       group.ProgressBarFillImage = fill;
     };
+    const auto icon = [](platform::GameObject& parent, const char* name, float x, float y) {
+      return EngineChild(parent, name, x, y, 120.0f, 120.0f).AddComponent<platform::Image>();
+    };
+    for (std::int32_t level = 1; level <= kChestLevels; ++level) {
+      view->_standardChests.push_back(QVDenUtils::GetDenChestPrefabName(level, false));
+      view->_premiumChests.push_back(QVDenUtils::GetDenChestPrefabName(level, true));
+    }
     platform::GameObject& eligibility = state("Eligibility");
-    view->_eligibilityProfilePicture = EngineLabel(eligibility, "ProfilePicture", -350.0f, 360.0f);
+    view->_eligibilityProfilePicture = icon(eligibility, "ProfilePicture", -350.0f, 360.0f);
+    view->_eligibilityDenChestIcon = icon(eligibility, "ChestIcon", 350.0f, 360.0f);
     progress(eligibility, view->_eligibilityProgress);
-    progress(state("InProgress"), view->_denProgress);
+    platform::GameObject& inProgress = state("InProgress");
+    progress(inProgress, view->_denProgress);
+    view->_denProgressCurrentDenChestIcon = icon(inProgress, "CurrentChestIcon", -330.0f, 170.0f);
+    view->_denProgressNextDenChestIcon = icon(inProgress, "NextChestIcon", 330.0f, 170.0f);
     platform::GameObject& claim = state("ClaimReward");
+    view->_claimRewardDenChestIcon = icon(claim, "ChestIcon", 0.0f, 400.0f);
     view->_claimRewardOverlayText = EngineLabel(claim, "ClaimOverlay", 0.0f, 300.0f);
     EngineButton(claim, "ClaimButton", 0.0f, 150.0f, 360.0f, 120.0f, Bound<&DensViewChest::OnClaimClicked>(view));
-    view->_waitToClaimChestLevelText = EngineLabel(state("WaitToClaim"), "ChestLevel", 0.0f, 300.0f);
+    platform::GameObject& waitToClaim = state("WaitToClaim");
+    view->_waitToClaimChestIcon = icon(waitToClaim, "ChestIcon", 0.0f, 400.0f);
+    view->_waitToClaimChestLevelText = EngineLabel(waitToClaim, "ChestLevel", 0.0f, 300.0f);
     view->_timerTitleText = EngineLabel(main, "TimerTitle", 0.0f, 450.0f);
     view->_timerText = EngineLabel(main, "Timer", 0.0f, 400.0f);
     platform::GameObject& hint = EngineChild(main, "WaitForRewardTooltip", 0.0f, 80.0f, 600.0f, 80.0f);

@@ -87,6 +87,10 @@ class DensViewChest final : public DensViewPanel {
   void ShowTutrialHighlight(bool on);
   void OpenInfoPopUp();
   void OnClaimClicked();
+  // A member row tapped: the dens' member information on the row's member.
+  void OnSelectMemberItem(std::size_t index);
+  // The sprite of the level among the sprites (level - 1, held to the list; empty without any).
+  static std::string ChestSprite(const std::vector<std::string>& sprites, std::int32_t level);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -99,9 +103,14 @@ class DensViewChest final : public DensViewPanel {
     platform::Handle<platform::Image> ProgressBarFillImage;
   };
   DenChestProgress _eligibilityProgress, _denProgress;
-  platform::Handle<platform::TextLabel> _eligibilityProfilePicture;
+  platform::Handle<platform::Image> _eligibilityProfilePicture, _eligibilityDenChestIcon;
+  platform::Handle<platform::Image> _denProgressCurrentDenChestIcon, _denProgressNextDenChestIcon;
+  platform::Handle<platform::Image> _claimRewardDenChestIcon;
   platform::Handle<platform::TextLabel> _claimRewardOverlayText;
+  platform::Handle<platform::Image> _waitToClaimChestIcon;
   platform::Handle<platform::TextLabel> _waitToClaimChestLevelText;
+  // The chest sprites per level (entry level - 1).
+  std::vector<std::string> _standardChests, _premiumChests;
   platform::Handle<platform::TextLabel> _timerText, _timerTitleText;
   platform::Handle<platform::GameObject> _waitForRewardTooltip;
   platform::Handle<platform::GameObject> _tutorialHighlight;
@@ -113,6 +122,7 @@ class DensViewChest final : public DensViewPanel {
   void UpdateRewardHint();
   void UpdateProgress();
   void SetProgress(const DenChestProgress& group);
+  void SetChestLevel(std::int32_t level);
   void SetTimer();
   void ShowMemberRows();
   void StartFetch();

@@ -10,6 +10,7 @@
 #include "features/denchest/game/DenChestRewardSystem.h"
 #include "game/Game.h"
 #include "game/GameCustomCallServices.h"
+#include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Engine.h"
@@ -37,6 +38,11 @@ std::string Count(std::int32_t count) {
 
 void SetText(const platform::Handle<platform::TextLabel>& label, const std::string& text) {
   if (platform::TextLabel* shown = label.Get()) shown->SetText(text);
+}
+
+// An icon of a template, 120 by 120 at (x, y) of the parent.
+Component_UGUI_DrawnObjectIcon* Icon(platform::GameObject& parent, const char* name, float x, float y) {
+  return template_pieces::EngineChild(parent, name, x, y, 120.0f, 120.0f).AddComponent<Component_UGUI_DrawnObjectIcon>();
 }
 
 std::string ReplaceFirst(std::string text, const std::string& from, const std::string& to) {
@@ -82,8 +88,21 @@ void Modal_DenChestReward::Setup() {
     return;
   }
   SetTexts(*normal, *premium);
-  SetText(_normalChestIcon, QVDenUtils::GetDenChestPrefabName(m_level, false));
-  SetText(_premiumChestIcon, QVDenUtils::GetDenChestPrefabName(m_level, true));
+  SetImages(*normal, *premium);
+}
+
+void Modal_DenChestReward::SetImages(const QVDenChestContent& normal, const QVDenChestContent& premium) {
+  const auto show = [](const platform::Handle<Component_UGUI_DrawnObjectIcon>& icon, const std::string& prefab) {
+    Component_UGUI_DrawnObjectIcon* shown = icon.Get();
+    if (!shown || prefab.empty()) return;
+    shown->Unload();
+    (void)shown->CreateLayeredObject(prefab, Component_UGUI_DrawnObjectIcon::ParticleSystems::Remove,
+                                     Component_UGUI_DrawnObjectIcon::Tweens::Kill);
+  };
+  show(_normalChestIcon, QVDenUtils::GetDenChestPrefabName(m_level, false));
+  show(_premiumChestIcon, QVDenUtils::GetDenChestPrefabName(m_level, true));
+  show(_normalRewardIcon, normal.RewardPrefabName);
+  show(_premiumRewardIcon, premium.RewardPrefabName);
 }
 
 void Modal_DenChestReward::SetTexts(const QVDenChestContent& normal, const QVDenChestContent& premium) {
@@ -172,7 +191,8 @@ void Modal_DenChestReward::RegisterTemplate(platform::Engine& engine) {
     auto* dialog = root.AddComponent<Modal_DenChestReward>();
     dialog->_valueIndicatorText = EngineLabel(root, "ValueIndicator", 0.0f, 520.0f);
     platform::GameObject& normal = EngineChild(root, "Normal", -250.0f, 0.0f, 450.0f, 900.0f);
-    dialog->_normalChestIcon = EngineLabel(normal, "ChestIcon", 0.0f, 300.0f);
+    dialog->_normalChestIcon = Icon(normal, "ChestIcon", 0.0f, 320.0f);
+    dialog->_normalRewardIcon = Icon(normal, "RewardIcon", -150.0f, 180.0f);
     dialog->_normalRewardName = EngineLabel(normal, "RewardName", 0.0f, 180.0f);
     dialog->_normalRewardCount = EngineLabel(normal, "RewardCount", 0.0f, 120.0f);
     dialog->_normalEggCount = EngineLabel(normal, "EggCount", 0.0f, 60.0f);
@@ -180,7 +200,8 @@ void Modal_DenChestReward::RegisterTemplate(platform::Engine& engine) {
     EngineButton(normal, "OpenButton", 0.0f, -300.0f, 300.0f, 120.0f,
                  Bound<&Modal_DenChestReward::OnOpenNormal>(dialog));
     platform::GameObject& premium = EngineChild(root, "Premium", 250.0f, 0.0f, 450.0f, 900.0f);
-    dialog->_premiumChestIcon = EngineLabel(premium, "ChestIcon", 0.0f, 300.0f);
+    dialog->_premiumChestIcon = Icon(premium, "ChestIcon", 0.0f, 320.0f);
+    dialog->_premiumRewardIcon = Icon(premium, "RewardIcon", -150.0f, 180.0f);
     dialog->_premiumRewardName = EngineLabel(premium, "RewardName", 0.0f, 180.0f);
     dialog->_premiumRewardCount = EngineLabel(premium, "RewardCount", 0.0f, 120.0f);
     dialog->_premiumEggCount = EngineLabel(premium, "EggCount", 0.0f, 60.0f);

@@ -15,6 +15,7 @@ class Engine;
 
 namespace ashvale {
 
+class Component_UGUI_DrawnObjectIcon;
 class DrawnObject;
 struct QVDenChestContent;
 
@@ -42,7 +43,9 @@ class Modal_DenChestReward final : public UGUI_ModalDialog {
   platform::Handle<platform::TextLabel> _normalRewardName, _normalRewardCount, _normalEggCount, _normalItemCount;
   platform::Handle<platform::TextLabel> _premiumRewardName, _premiumRewardCount, _premiumEggCount, _premiumItemCount;
   platform::Handle<platform::TextLabel> _premiumGemCostText;
-  platform::Handle<platform::TextLabel> _normalChestIcon, _premiumChestIcon;
+  // Icons of the chest templates of the level and of the fixed rewards' templates.
+  platform::Handle<Component_UGUI_DrawnObjectIcon> _normalChestIcon, _premiumChestIcon;
+  platform::Handle<Component_UGUI_DrawnObjectIcon> _normalRewardIcon, _premiumRewardIcon;
 
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
   void OnOpenNormal();
@@ -53,6 +56,7 @@ class Modal_DenChestReward final : public UGUI_ModalDialog {
   enum class Opening { Normal, Premium };
   void Setup();
   void SetTexts(const QVDenChestContent& normal, const QVDenChestContent& premium);
+  void SetImages(const QVDenChestContent& normal, const QVDenChestContent& premium);
   void Open(Opening opening);
   DrawnObject* Chest() const;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../../game/InputSessionTestSupport.h"
+#include "board/Component_ObjectLabel.h"
 #include "board/LootOrb.h"
 #include "board/data/ItemSource.h"
 #include "core/GameSystem.h"
@@ -72,6 +73,10 @@ TEST_F(DenChestRewards, ALevelThreeChestDropsOneOrbOfItsFixedRewardTwiceAndTwoCh
               ::testing::UnorderedElementsAre("Dreamflower_1", "Dreamflower_1", "Dreamflower_2", "Dreamflower_2"))
       << "nothing of the chain discovered: its first tier";
   EXPECT_TRUE(log.Contains("DEN CHEST LEVEL: 3 / GEM COST: 0"));
+  // The label holds the term (what the save keeps and a reload shows again), not a text of it.
+  const Component_ObjectLabel* label = orbObject->ObjectLabel();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->LocaleKey(), "Script/Den_Chest_Rewards");
 
   EXPECT_EQ(Rewards().SpawnDenChestContents("DenChest_Premium_2", 2, true, {0.0f, 0.0f, 0.0f}, std::nullopt), nullptr)
       << "no premium entry for level 2";

@@ -16,6 +16,7 @@
 #include "economy/Currencies.h"
 #include "features/denchest/game/DenChestRewardSystem.h"
 #include "features/denchest/ui/Modal_DenChestReward.h"
+#include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 
 namespace ashvale::denchest_test {
 namespace {
@@ -56,10 +57,13 @@ class DenChestRewardDialog : public game_test::InputSessionFixture {
     if (dialog) dialog->InitFromDefinition(Modal_DenChestReward::GetDenChestRewardDefinition(1, chest));
     return dialog;
   }
+  // The live objects of the template on the board (the dialog's icons of it stand on no cell).
   int Alive(const std::string& prefab) {
     int count = 0;
     for (const DrawnObject* object : engine.FindObjectsOfType<DrawnObject>())
-      if (object->Definition() && object->Definition()->PrefabName == prefab && !object->Dead()) ++count;
+      if (object->Definition() && object->Definition()->PrefabName == prefab && !object->Dead() &&
+          object->GetMetaCell())
+        ++count;
     return count;
   }
   std::size_t Orbs() { return engine.FindObjectsOfType<LootOrb>().size(); }
@@ -106,6 +110,18 @@ TEST_F(DenChestRewardDialog, TheNormalOpeningIsFreeAndDropsTheNormalContents) {
   DrawnObject* chest = nullptr;
   Modal_DenChestReward* dialog = Open(chest);
   ASSERT_NE(dialog, nullptr);
+  // The icons of both chests of the level and of their fixed rewards.
+  const struct {
+    const platform::Handle<Component_UGUI_DrawnObjectIcon>& icon;
+    const char* prefab;
+  } icons[] = {{dialog->_normalChestIcon, "DenChest_1"},
+               {dialog->_premiumChestIcon, "DenChest_Premium_1"},
+               {dialog->_normalRewardIcon, "Dreamflower_1"},
+               {dialog->_premiumRewardIcon, "Dreamflower_2"}};
+  for (const auto& shown : icons) {
+    ASSERT_NE(shown.icon.Get(), nullptr) << shown.prefab;
+    EXPECT_EQ(shown.icon.Get()->CachedPrefab(), shown.prefab);
+  }
   const std::size_t orbs = Orbs();
   dialog->OnOpenNormal();
   engine.RunFrames(2, kFrame);
