@@ -179,8 +179,9 @@ std::int64_t SurfacedAt(const nlohmann::json& row) {
 // the flower chain by the chests, each a third-level merge running on into a fourth-level one) queue
 // the entry dialog on top of the camp after the fifth. A second visit the same day pinches the view
 // out and makes five merges on the west side (two climbs and a three) and is shown nothing; the same
-// visit a day later, on a copy of the folder as the first visit left it, is shown the dialog again. The services' clock starts at each run's device clock, as scripts/run starts it for
-// a run with --utc-start, so the game's synchronised day is the run's.
+// visit a day later, on a copy of the folder as the first visit left it, is shown the dialog again.
+// The services' clock starts at each run's device clock, as scripts/run starts it for a run with
+// --utc-start, so the game's synchronised day is the run's.
 TEST_F(TreasureTowerHost, FiveCampMergesQueueTheEntryDialogOnceADay) {
   constexpr std::int64_t kDay = 86'400;
   constexpr std::int64_t kStart = 21'990 * kDay + 10 * 3600;  // 10:00 of the day
@@ -203,8 +204,8 @@ TEST_F(TreasureTowerHost, FiveCampMergesQueueTheEntryDialogOnceADay) {
     return std::make_unique<host_test::ShippedServices>(data, fs::path(), " --clock-start " + std::to_string(utc));
   };
   // The visit's merges, flower by flower, and nothing else failed: every tap landed, no merge of the
-  // fifth-level flowers the climbs make, and the only error the den service's refused list (the game server
-  // reads its session as expired at a device clock years past its own).
+  // fifth-level flowers the climbs make, and the only error the den service's refused list (the game
+  // server reads its session as expired at a device clock years past its own).
   const auto merged = [](const std::string& log, const std::map<std::string, std::size_t>& counts) {
     for (const auto& [prefab, count] : counts)
       EXPECT_EQ(host_test::Count(log, "Level Level_Home: " + prefab + " merged"), count) << prefab << "\n" << log;
