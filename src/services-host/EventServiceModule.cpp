@@ -178,6 +178,11 @@ void EventServiceModule::SetClock(std::int64_t unixSeconds) { m_clockOffset = un
 
 void EventServiceModule::MoveClock(std::int64_t seconds) { m_clockOffset += seconds; }
 
+void EventServiceModule::StartClockAt(std::int64_t unixSeconds) {
+  SetClock(unixSeconds);
+  m_origin = unixSeconds;
+}
+
 void EventServiceModule::SetRecords(std::vector<nlohmann::json> records) {
   std::lock_guard lock(m_mutex);
   m_records = std::move(records);

@@ -77,6 +77,8 @@ class EventServiceModule {
   std::int64_t Now() const;
   void SetClock(std::int64_t unixSeconds);
   void MoveClock(std::int64_t seconds);
+  // Before Start: the clock starts at these Unix seconds and the records' times count from them.
+  void StartClockAt(std::int64_t unixSeconds);
   std::int64_t Origin() const { return m_origin; }
 
   void SetRecords(std::vector<nlohmann::json> records);

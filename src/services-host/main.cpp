@@ -182,6 +182,13 @@ int main(int argc, char** argv) {
                      "settings file")
           ->check(CLI::ExistingFile);
   eventsOption->needs(restOption);
+  std::int64_t clockStart = 0;
+  auto* clockOption =
+      cli.add_option("--clock-start", clockStart,
+                     "Start the live-event service's clock, its time endpoint's among them, at these Unix seconds "
+                     "(default: the system clock)")
+          ->check(CLI::NonNegativeNumber)
+          ->needs(eventsOption);
   int kvStorePort = 0;
   std::string kvStoreFile;
   cli.add_option("--kv-store-port", kvStorePort, "Port of the key-value experiment store (0: any free port)")
@@ -323,6 +330,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     events.emplace(loopback::EventServiceModule::Options{eventsDir, secret});
+    if (clockOption->count() > 0) events->StartClockAt(clockStart);
     if (!events->StateProblem().empty()) {
       std::cerr << "ashvale-services: " << events->StateProblem() << "\n";
       return 1;

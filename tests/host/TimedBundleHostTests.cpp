@@ -150,6 +150,17 @@ void PrepareContent(const fs::path& content) {
   }
   objects.Write(content / "Data/_Data_Object_Definitions.txt");
 
+  // The camp's third- and fourth-level flowers (gids 19 and 20), set out for a visit's merges, are taken
+  // off: the drops this play taps (the cases, the chest) land on the free cells nearest them, as in a
+  // camp without those flowers.
+  {
+    const fs::path map = content / "Levels/Level_Home.xml";
+    std::string text = testing_support::ReadFileText(map);
+    for (const char* tile : {"<tile gid=\"19\"/>", "<tile gid=\"20\"/>"})
+      for (std::size_t at = text.find(tile); at != std::string::npos; at = text.find(tile, at))
+        text.replace(at, std::string(tile).size(), "<tile/>");
+    host_test::WriteText(map, text);
+  }
   // (2,6), (3,7) and (2,5): entity cells row by row from the top of the 14 by 12 camp.
   for (const int cell : {5 * 14 + 2, 4 * 14 + 3, 6 * 14 + 2})
     ASSERT_TRUE(host_test::PutOnEntityCell(content / "Levels/Level_Home.xml", 17, cell));

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -50,9 +53,10 @@ class TreasureTowerHost : public ::testing::Test {
   std::string Log() const { return testing_support::ReadFileText(m_dir / "run.log"); }
 
   // The stored row of a file, as the save tool prints it; empty when there is none.
-  std::string Row(const std::string& file) const {
+  std::string Row(const std::string& file) const { return RowIn(m_data, file); }
+  std::string RowIn(const fs::path& data, const std::string& file) const {
     const fs::path out = m_dir / "rows.txt";
-    const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" + m_data.string() +
+    const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" + data.string() +
                                 "' rows > '" + out.string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::istringstream lines(testing_support::ReadFileText(out));
@@ -159,6 +163,98 @@ TEST_F(TreasureTowerHost, ACampMergeCrossesTheThresholdAndTheStartTokensAreCredi
   EXPECT_NE(LastWallet(second).find("TreasureTower_Token 5,"), std::string::npos) << LastWallet(second);
   row = RowJson(Row("TreasureTower"));
   EXPECT_TRUE(Holds(row, "0")) << row.dump();
+}
+
+// The saved day's surfacing of the "TreasureTower" row (member 7), as a number or as decimal text;
+// -1 when there is none.
+std::int64_t SurfacedAt(const nlohmann::json& row) {
+  if (!row.is_object() || !row.contains("7")) return -1;
+  const nlohmann::json& at = row["7"];
+  if (at.is_number_integer()) return at.get<std::int64_t>();
+  return at.is_string() ? std::stoll(at.get<std::string>()) : -1;
+}
+
+// The entry dialog surfacing from camp merges, in the shipped camp, as a new player plays it: once the
+// eggs' dragon has unlocked the tower, the visit's five merges (the three flowers, then two climbs of
+// the flower chain by the chests, each a third-level merge running on into a fourth-level one) queue
+// the entry dialog on top of the camp after the fifth. A second visit the same day pinches the view
+// out and makes five merges on the west side (two climbs and a three) and is shown nothing; the same
+// visit a day later, on a copy of the folder as the first visit left it, is shown the dialog again.
+// The services' clock starts at each run's device clock, as scripts/run starts it for a run with
+// --utc-start, so the game's synchronised day is the run's.
+TEST_F(TreasureTowerHost, FiveCampMergesQueueTheEntryDialogOnceADay) {
+  constexpr std::int64_t kDay = 86'400;
+  constexpr std::int64_t kStart = 21'990 * kDay + 10 * 3600;  // 10:00 of the day
+  const fs::path dayLater = m_dir / "day-later";
+  const auto play = [&](const fs::path& data, const host_test::ShippedServices& services, std::int64_t utc,
+                        const std::string& script, int frames, const std::string& name) {
+    host_test::StoreTermsAccepted(data);
+    const fs::path log = m_dir / (name + ".log");
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
+                                "' --level Level_Home --frames " + std::to_string(frames) +
+                                " --dt 0.1 --seed 5 --utc-start " + std::to_string(utc) + " --script '" +
+                                (fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script).string() + "'" +
+                                services.GameArguments() + " --data-dir '" + data.string() + "' > '" + log.string() +
+                                "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << name;
+    return testing_support::ReadFileText(log);
+  };
+  const auto startServices = [](const fs::path& data, std::int64_t utc) {
+    fs::create_directories(data);
+    return std::make_unique<host_test::ShippedServices>(data, fs::path(), " --clock-start " + std::to_string(utc));
+  };
+  // The visit's merges, flower by flower, and nothing else failed: every tap landed, no merge of the
+  // fifth-level flowers the climbs make, and the only error the den service's refused list (the game
+  // server reads its session as expired at a device clock years past its own).
+  const auto merged = [](const std::string& log, const std::map<std::string, std::size_t>& counts) {
+    for (const auto& [prefab, count] : counts)
+      EXPECT_EQ(host_test::Count(log, "Level Level_Home: " + prefab + " merged"), count) << prefab << "\n" << log;
+    EXPECT_EQ(host_test::Count(log, "Level Level_Home: Dreamflower_5 merged"), 0u) << log;
+    for (const char* skipped : {"touch script: no UI object", "[Warning] Host: touch script: "})
+      EXPECT_EQ(host_test::Count(log, skipped), 0u) << "every tap landed: " << skipped << "\n" << log;
+    EXPECT_EQ(host_test::Count(log, "[Error]"), host_test::Count(log, "[Error] Failed to retrieve my groups")) << log;
+  };
+  const char* kQueued = "TreasureTower: showing ModalTreasureTower_Entry (STACK)";
+  const char* kShown = "UI: dialog shown ModalTreasureTower_Entry (STACK)";
+
+  auto services = startServices(m_data, kStart);
+  ASSERT_TRUE(services->Started()) << services->Output();
+  const std::string first = play(m_data, *services, kStart, "camp_treasure_tower_merges.touch", 1000, "first");
+  EXPECT_EQ(host_test::Count(first, "Treasure Tower unlocked at dragon power 10"), 1u) << first;
+  EXPECT_NE(LastWallet(first).find("TreasureTower_Token 5,"), std::string::npos) << LastWallet(first);
+  merged(first, {{"Dreamflower_1", 1u}, {"Dreamflower_3", 2u}, {"Dreamflower_4", 2u}});
+  EXPECT_EQ(host_test::Count(first, kQueued), 1u) << first;
+  EXPECT_EQ(host_test::Count(first, kShown), 1u) << first;
+  // Shown after the fifth merge, not before it.
+  EXPECT_GT(first.find(kShown), first.rfind("Level Level_Home: Dreamflower_4 merged")) << first;
+  const std::int64_t surfaced = SurfacedAt(RowJson(Row("TreasureTower")));
+  EXPECT_GE(surfaced, kStart) << "the day's surfacing saved: " << Row("TreasureTower");
+  EXPECT_LT(surfaced, kStart + 3600) << Row("TreasureTower");
+  services.reset();
+  fs::copy(m_data, dayLater, fs::copy_options::recursive);
+
+  // The same day: five merges, no dialog, the tokens credited once.
+  services = startServices(m_data, kStart + 600);
+  ASSERT_TRUE(services->Started()) << services->Output();
+  const std::string second = play(m_data, *services, kStart + 600, "camp_flower_climbs_west.touch", 600, "second");
+  merged(second, {{"Dreamflower_1", 0u}, {"Dreamflower_3", 2u}, {"Dreamflower_4", 3u}});
+  EXPECT_EQ(host_test::Count(second, "ModalTreasureTower_Entry"), 0u) << second;
+  EXPECT_EQ(host_test::Count(second, "Treasure Tower unlocked"), 0u) << second;
+  EXPECT_NE(LastWallet(second).find("TreasureTower_Token 5,"), std::string::npos) << LastWallet(second);
+  EXPECT_EQ(SurfacedAt(RowJson(Row("TreasureTower"))), surfaced) << Row("TreasureTower");
+  services.reset();
+
+  // A day later, from the folder as the first visit left it: the dialog again, its day saved.
+  services = startServices(dayLater, kStart + kDay);
+  ASSERT_TRUE(services->Started()) << services->Output();
+  const std::string third = play(dayLater, *services, kStart + kDay, "camp_flower_climbs_west.touch", 600, "third");
+  merged(third, {{"Dreamflower_1", 0u}, {"Dreamflower_3", 2u}, {"Dreamflower_4", 3u}});
+  EXPECT_EQ(host_test::Count(third, kQueued), 1u) << third;
+  EXPECT_EQ(host_test::Count(third, kShown), 1u) << third;
+  EXPECT_GT(third.find(kShown), third.rfind("Level Level_Home: Dreamflower_4 merged")) << third;
+  EXPECT_EQ(host_test::Count(third, "Treasure Tower unlocked"), 0u) << third;
+  EXPECT_NE(LastWallet(third).find("TreasureTower_Token 5,"), std::string::npos) << LastWallet(third);
+  EXPECT_GE(SurfacedAt(RowJson(RowIn(dayLater, "TreasureTower"))), kStart + kDay) << RowIn(dayLater, "TreasureTower");
 }
 
 // A run the game was closed in: the "TreasureTower" row of a fresh folder is given an open run whose

@@ -182,6 +182,42 @@ TEST_F(ServicesExecutable, RunsTheLiveEventServiceOnARecordsFolder) {
   EXPECT_NE(WEXITSTATUS(status), 0);
 }
 
+// Started with --clock-start, the live-event service's clock (its time endpoint's) starts at that
+// second rather than the system clock's, and the records' times count from it: the sample event
+// starts at the clock's start and ends seven days later. Without a records folder the option is
+// refused.
+TEST_F(ServicesExecutable, TheLiveEventServicesClockStartsAtTheGivenSecond) {
+  constexpr std::int64_t kStart = 1'900'000'000;
+  const std::string content = ASHVALE_CONTENT_DIR;
+  {
+    Services services({"--state-dir", m_state.string(), "--server-key", kKey, "--events", content + "/LiveEvents",
+                       "--rest", content + "/config/rest.json", "--clock-start", std::to_string(kStart)});
+    ASSERT_FALSE(services.Url().empty()) << services.Output();
+    const std::string prefix = "events ";
+    const std::size_t at = services.Output().find(prefix);
+    ASSERT_NE(at, std::string::npos) << services.Output();
+    httplib::Client client(
+        services.Output().substr(at + prefix.size(), services.Output().find('\n', at) - at - prefix.size()));
+    const httplib::Result time = client.Get("/time");
+    ASSERT_TRUE(time);
+    const std::int64_t now = nlohmann::json::parse(time->body).value("responseTimestamp", std::int64_t{0});
+    EXPECT_GE(now, kStart);
+    EXPECT_LT(now, kStart + 60) << "the clock runs on from its start";
+    const nlohmann::json envelope{{"appId", "ashvalecna"}, {"userId", "player-1"}};
+    const httplib::Result answer = client.Post("/active-event", envelope.dump(), "application/json");
+    ASSERT_TRUE(answer);
+    const nlohmann::json event = nlohmann::json::parse(answer->body)["data"];
+    EXPECT_EQ(event.value("StartDateTimestamp", std::int64_t{0}), kStart) << event.dump();
+    EXPECT_EQ(event.value("EndDateTimestamp", std::int64_t{0}), kStart + 7 * 86'400) << event.dump();
+    EXPECT_EQ(WEXITSTATUS(services.Process().Signal(SIGTERM)), 0);
+  }
+  Services withoutEvents({"--state-dir", m_state.string(), "--server-key", kKey, "--clock-start", "1"});
+  EXPECT_TRUE(withoutEvents.Url().empty());
+  const int status = withoutEvents.Process().Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+}
+
 // The A/B test server answers a player only to a caller signed in as that player on the game
 // server of the same process, with the in-house id the game registers there.
 TEST_F(ServicesExecutable, TheABTestServerTakesItsCallersFromItsOwnGameServer) {
