@@ -548,12 +548,6 @@ class QVAnalyticsHelper {
   // "dh_mood_point_gain" with the source "purchase_gacha" and the bought gacha templates ("item_list",
   // a JSON array).
   static void SendDragonHouseGachaEvent(const std::vector<std::string>& items);
-  // "dh_dailydeals": the type's name and the four deals as JSON ("shop_items_info").
-  static void SendDragonHouseDailyDealsEvent(const std::string& type, const std::string& shopItemsInfo);
-  // The same with the bought deal: "item_bought", "item_price" and "currency".
-  static void SendDragonHouseDailyDealsEvent(const std::string& type, const std::string& shopItemsInfo,
-                                             const std::string& itemBought, std::int32_t itemPrice,
-                                             const std::string& currency);
 
   // --- Dragon house, Vavu shop, boutique and locked-chest events (QVAnalyticsHelperHouse.cpp)
 
