@@ -17,6 +17,7 @@
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "services/QVAnalyticsHelper.h"
 #include "ui/widgets/BouncingArrow.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -228,6 +229,8 @@ void Component_NGUI_StarQuestInfoPanel::OnClick_W2ESkipQuest() {
   if (!goal || !goal->CanPayToSkip()) return;
   GameRoot* game = Root.Get();
   if (!game) return;
+  const LevelData* level = GoalManager::CurrentLevelData();
+  QVAnalyticsHelper::SendQuestEvent(level ? level->LevelID : std::string(), goal->LocalID, "rewarded_click");
   game->W2E().TryPlayW2EVideo(W2EFeature::QuestSkip, goal->SkipCostGems, BoxedValue::Box(goal),
                               &Component_NGUI_StarQuestInfoPanel::OnW2ESkipQuestSuccess);
 }

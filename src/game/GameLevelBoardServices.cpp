@@ -234,6 +234,12 @@ void GameLevelBoardServices::InstallGoalLevelHooks(const GameRootLink& root) {
     GameRoot* game = root.Get();
     return game ? &game->SystemEventManager() : nullptr;
   };
+  hooks.currentEventName = [root]() -> std::optional<std::string> {
+    const GameRoot* game = root.Get();
+    if (!game || !game->LiveEvents().currentEvent) return std::nullopt;
+    const std::optional<LiveEventInfo> event = game->LiveEvents().currentEvent();
+    return event ? std::optional<std::string>(event->EventName) : std::nullopt;
+  };
   GoalManager::InstallLevelHooks(std::move(hooks));
 }
 

@@ -21,6 +21,7 @@
 #include "assets/QVAssetBundleServiceUtility.h"
 #include "backend/AppleSignInService.h"
 #include "backend/ChinaAuthenticationService.h"
+#include "backend/FacebookService.h"
 #include "backend/GameBackendService.h"
 #include "backend/gbs/GameBackendModuleType.h"
 #include "backend/gbs/PersistencyGBSModule.h"
@@ -597,6 +598,7 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   } else {
     friends = std::make_shared<QVNakamaFriendService>(session);
   }
+  if (s_facebookSdk) batch.Add<IFacebookService>(std::make_shared<FacebookService>(s_facebookSdk));
   batch.Add<MockPushNotificationService>(std::make_shared<MockPushNotificationService>())
       .Add<IAppleSignInService>(std::make_shared<AppleSignInService>())
       .Add<IQVAccountService>(std::make_shared<QVAccountService>(m_accountSettings))
@@ -651,6 +653,8 @@ void GameServices::OnServicesReady(const std::string& userId) {
       ServiceLocator::Instance().HasService<MockPushNotificationService>())
     s_attributionIntegration(QVServices::GetAnalytics(), QVServices::GetPushNotificationService(), userId);
   if (s_gameBackendClient) (void)QVServices::InitBackendService();
+  if (s_facebookSdk && ServiceLocator::Instance().HasService<IFacebookService>())
+    ServiceLocator::Instance().GetService<IFacebookService>().Initialize();
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "backend/QVAccountServiceSettings.h"
 #include "backend/gbs/GameSparksSender.h"
 #include "net/TimerServiceSettings.h"
+#include "platform/support/FacebookSdk.h"
 #include "services/CRMServiceConsts.h"
 #include "services/ChinaEventServiceConsts.h"
 #include "services/KVStoreServiceConsts.h"
@@ -174,6 +175,10 @@ class GameServices final : public GameServiceRegistrar {
   // game-backend service with the game services and the older backend's friend service in place of
   // the game server's; false (the shipped state) keeps the game server's.
   static void SetLegacyFriendServiceForTests(bool on) { s_legacyFriendService = on; }
+  // Test seam: start-ups after this call register a Facebook service over this SDK with the game
+  // services (ahead of the account service, which links its logins) and initialise it once they are
+  // ready; null (the shipped state) registers none.
+  static void SetFacebookSdkForTests(std::shared_ptr<platform::FacebookSdk> sdk) { s_facebookSdk = std::move(sdk); }
   // The in-house event SDK's buffer: the player's data deletion waits until it is empty.
   bool AnalyticsHasPendingEvents() override;
 
@@ -189,6 +194,7 @@ class GameServices final : public GameServiceRegistrar {
   static inline AttributionIntegrationStart s_attributionIntegration;
   static inline std::shared_ptr<IGameSparksSender> s_gameBackendClient;
   static inline bool s_legacyFriendService = false;
+  static inline std::shared_ptr<platform::FacebookSdk> s_facebookSdk;
 };
 
 // Boots the services: the configuration contexts from <contentDir>/config/settings.json, the core

@@ -193,6 +193,7 @@ void Goal::TryComplete_StarGoal() {
   if (m_hooks != nullptr && m_hooks->currentLevelIsHomeArea && m_hooks->currentLevelIsHomeArea() &&
       m_hooks->homeStarGoalDone)
     m_hooks->homeStarGoalDone();
+  if (m_hooks != nullptr && m_hooks->starGoalStep) m_hooks->starGoalStep(*this, "completed");
 }
 
 void Goal::SetGoalAsComplete() {
@@ -212,7 +213,7 @@ void Goal::TryToSatisfyRelicFogGoals(std::optional<std::string_view> relicPrefab
     SetGoalAsComplete();
 }
 
-void Goal::Skip(bool /*wasW2E*/) {
+void Goal::Skip(bool wasW2E) {
   m_completed = true;
   TimesDoneSoFar = TimesToComplete;
   UpdateCountText();
@@ -222,6 +223,7 @@ void Goal::Skip(bool /*wasW2E*/) {
     QVAlarmClockManager::OnStarCountUpdated();
     if (m_hooks->homeStarGoalDone) m_hooks->homeStarGoalDone();
   }
+  if (m_hooks != nullptr && m_hooks->starGoalStep) m_hooks->starGoalStep(*this, wasW2E ? "rewarded_skip" : "skipped");
 }
 
 void Goal::CompleteGoalInUI(float delay) {

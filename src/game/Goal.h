@@ -40,6 +40,8 @@ struct GoalHooks {
   // A star goal of a camp completed or was skipped: the camp's completed goals of all chains go to
   // the game statistic "hometotalstar".
   std::function<void()> homeStarGoalDone;
+  // A star goal's analytics step: "completed", "skipped" or "rewarded_skip".
+  std::function<void(const Goal&, const std::string& step)> starGoalStep;
 };
 
 // The goal chains of camps and event levels; NONE for a goal outside any chain.

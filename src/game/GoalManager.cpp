@@ -17,6 +17,7 @@
 #include "game/GameRoot.h"
 #include "game/GameStateID.h"
 #include "game/LevelDataManager.h"
+#include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
 
@@ -59,6 +60,18 @@ const GoalHooks& HubGoalHooks() {
             if (level == nullptr || !locator.HasService<IGameStatsService>()) return;
             locator.GetService<IGameStatsService>().Update("hometotalstar",
                                                            static_cast<std::int32_t>(level->GoalsCompleteInAllChains()));
+          },
+      // A completed star goal of an event level is also the event's quest.
+      .starGoalStep =
+          [](const Goal& goal, const std::string& step) {
+            const LevelData* level = GoalManager::CurrentLevelData();
+            const std::string levelId = level ? level->LevelID : std::string();
+            if (step == "completed" && level && !level->IsAHomeArea && level->IsEventLevel()) {
+              const auto& eventName = Hooks().currentEventName;
+              QVAnalyticsHelper::SendEventQuestEvent(eventName ? eventName().value_or(std::string()) : std::string(),
+                                                     goal.LocalID);
+            }
+            QVAnalyticsHelper::SendQuestEvent(levelId, goal.LocalID, step);
           },
   };
   return s_goalHooks;

@@ -41,6 +41,8 @@ struct GoalLevelHooks {
   std::function<void()> removeQueuedTomeTips;
   // The game's deferred event queue, which goal events are raised on; none without one.
   std::function<SystemEventManager<SystemEventType>*()> eventBus;
+  // The name of the live event being played; none without one.
+  std::function<std::optional<std::string>()> currentEventName;
 };
 
 // The outcome of loading the goal sheet.

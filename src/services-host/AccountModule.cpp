@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -275,14 +276,21 @@ HttpResponse AccountModule::Answer(const std::string& path, const Json& body, Re
   if (type.empty() || identity.empty()) return ErrorAnswer(400, kBadRequest, "no globalAuthType or token");
   const std::string identityHash = SecretHash(identity);
   entry.idHash = identityHash;
+  // The kind linked goes on the record when it is a plain name (it is the client's text).
+  const bool plainType =
+      std::all_of(type.begin(), type.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+  const auto recorded = [&](HttpResponse response) {
+    entry.rpcPayload += " globalAuthType=" + (plainType ? type : std::string("<other>"));
+    return finish(std::move(response));
+  };
   for (const auto& [id, other] : m_accounts) {
     const auto linked = other.globalIds.find(type);
     if (linked != other.globalIds.end() && linked->second == identityHash)
-      return finish(Signed(id, entry, secret, emptyStatus));
+      return recorded(Signed(id, entry, secret, emptyStatus));
   }
   account->second.globalIds[type] = identityHash;
   Save();
-  return finish(Signed(*accountId, entry, secret, emptyStatus));
+  return recorded(Signed(*accountId, entry, secret, emptyStatus));
 }
 
 void AccountModule::Load() {

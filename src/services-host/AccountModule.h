@@ -28,8 +28,8 @@ namespace loopback {
 // account, answers HTTP 401 with an error body; a body without its fields HTTP 400.
 // The accounts are kept in the state file. Tests queue scripted answers per path, each used once.
 // Every request is recorded (module "accounts", the user id, the hash of the token sent, the answer's
-// header and timestamp as the body, and for a local link the types linked); no token or identity is
-// recorded in the clear.
+// header and timestamp as the body, for a local link the types linked and for a global link its
+// kind); no token or identity is recorded in the clear.
 class AccountModule {
  public:
   static constexpr std::int32_t kBadRequest = 400;

@@ -177,21 +177,6 @@ void QVAnalyticsHelper::SendDragonHouseGachaEvent(const std::vector<std::string>
   Send(AnalyticsEvent{"dh_mood_point_gain", {{"source", "purchase_gacha"}, {"item_list", nlohmann::json(items).dump()}}});
 }
 
-void QVAnalyticsHelper::SendDragonHouseDailyDealsEvent(const std::string& type, const std::string& shopItemsInfo) {
-  Send(AnalyticsEvent{"dh_dailydeals", {{"type", type}, {"shop_items_info", shopItemsInfo}}});
-}
-
-void QVAnalyticsHelper::SendDragonHouseDailyDealsEvent(const std::string& type, const std::string& shopItemsInfo,
-                                                       const std::string& itemBought, std::int32_t itemPrice,
-                                                       const std::string& currency) {
-  Send(AnalyticsEvent{"dh_dailydeals",
-                      {{"type", type},
-                       {"shop_items_info", shopItemsInfo},
-                       {"item_bought", itemBought},
-                       {"item_price", std::to_string(itemPrice)},
-                       {"currency", currency}}});
-}
-
 void QVAnalyticsHelper::SendZenShowcaseEvent() {
   Send(AnalyticsEvent{"showcase", {{"showcase_item", "zen_temples"}}});
 }

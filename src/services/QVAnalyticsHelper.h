@@ -548,12 +548,6 @@ class QVAnalyticsHelper {
   // "dh_mood_point_gain" with the source "purchase_gacha" and the bought gacha templates ("item_list",
   // a JSON array).
   static void SendDragonHouseGachaEvent(const std::vector<std::string>& items);
-  // "dh_dailydeals": the type's name and the four deals as JSON ("shop_items_info").
-  static void SendDragonHouseDailyDealsEvent(const std::string& type, const std::string& shopItemsInfo);
-  // The same with the bought deal: "item_bought", "item_price" and "currency".
-  static void SendDragonHouseDailyDealsEvent(const std::string& type, const std::string& shopItemsInfo,
-                                             const std::string& itemBought, std::int32_t itemPrice,
-                                             const std::string& currency);
 
   // --- Dragon house, Vavu shop, boutique and locked-chest events (QVAnalyticsHelperHouse.cpp)
 
@@ -624,6 +618,39 @@ class QVAnalyticsHelper {
   // "feature_state": a feature's state, with "fail_reason" only when given.
   static void SendFeatureStateEvent(const std::string& featureId, const std::string& state,
                                     const std::optional<std::string>& failReason = std::nullopt);
+
+  // --- Nickname, score attack, quest, season and shrine-egg events (QVAnalyticsHelperProgress.cpp)
+
+  // "nickname": the name the player chose.
+  static void SendNicknameEvent(const std::string& nickname);
+  // "score_attack_endgame": a score-attack level's end with its score, length and tools used.
+  static void SendScoreAttackEndgameEvent(const std::string& levelId, std::int32_t levelIndex, std::int32_t score,
+                                          std::int32_t duration, std::int32_t shovelsUsed, std::int32_t bombsUsed,
+                                          std::int32_t swappersUsed);
+  // "score_attack_object": the level and its index, the common fields, then the object's item fields.
+  static void SendScoreAttackObjects(const std::string& levelId, std::int32_t levelIndex,
+                                     const AnalyticsItemDefinition* definition, std::int64_t instanceId);
+  // "daily_quest", "quest" and "event_quest": a quest's step, without the common fields.
+  static void SendDailyQuestEvent(const std::string& questId, const std::string& step);
+  static void SendQuestEvent(const std::string& levelId, const std::string& questId, const std::string& step);
+  static void SendEventQuestEvent(const std::string& eventName, const std::string& questId);
+  // "season_pass": the gold pass bought in this season.
+  static void SendSeasonPassPurchaseEvent(const std::string& seasonId);
+  // "season_quest_progress": the quest's progress (0 at its start, 1 once complete) and the quest.
+  static void SendSeasonQuestProgressEvent(const std::string& seasonId, std::int32_t questId, float progress);
+  // "season_rewards": a claimed reward, its track ("gold" or "free"), amount and quest.
+  static void SendSeasonQuestRewardClaimEvent(const std::string& seasonId, bool hasGold, std::int32_t questId,
+                                              const std::string& rewardId, bool goldTrack, std::int32_t amount);
+  // "season_end": the active quest's progress and the last completed quest, each only when known.
+  static void SendSeasonEndEvent(const std::string& seasonId, bool hasGold, std::optional<std::int32_t> activeQuestId,
+                                 std::optional<float> activeQuestProgress,
+                                 std::optional<std::int32_t> lastCompletedQuest);
+  // "season_funnel": the step, with "fail_reason" only when details are given.
+  static void SendSeasonFunnelEvent(const std::string& step, const std::optional<std::string>& details);
+  // "season_egg_pick" and "dragon_shrine_egg_pick": the picked egg's item fields (instance id 0),
+  // then the common fields.
+  static void SendSeasonDecisionEggEvent(const AnalyticsItemDefinition* definition);
+  static void SendDragonShrineDecisionEggEvent(const AnalyticsItemDefinition* definition);
 
   // --- Revenue, economy and store events (QVAnalyticsHelperEconomy.cpp, QVAnalyticsHelperStore.cpp)
 

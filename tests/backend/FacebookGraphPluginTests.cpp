@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "ScriptedFacebookSdk.h"
 #include "app/Context.h"
 #include "backend/FacebookService.h"
 #include "platform/engine/Engine.h"
 #include "save/PersistencyService.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedFacebookSdk.h"
 
 namespace ashvale {
 namespace {

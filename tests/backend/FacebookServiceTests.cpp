@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "ScriptedFacebookSdk.h"
 #include "app/Context.h"
-#include "app/ServiceLocator.h"
 #include "app/IComplianceService.h"
+#include "app/ServiceLocator.h"
 #include "backend/FacebookCoreCCPAListenerService.h"
 #include "backend/FacebookService.h"
 #include "platform/engine/Engine.h"
 #include "save/PersistencyService.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedFacebookSdk.h"
 
 namespace ashvale {
 namespace {

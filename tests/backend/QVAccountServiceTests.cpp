@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "AccountModule.h"
-#include "ScriptedFacebookSdk.h"
 #include "app/Context.h"
 #include "app/ServiceLocator.h"
 #include "backend/FacebookService.h"
@@ -24,6 +23,7 @@
 #include "core/Base64.h"
 #include "platform/engine/Engine.h"
 #include "save/PersistencyService.h"
+#include "support/ScriptedFacebookSdk.h"
 #include "support/TempDir.h"
 
 namespace ashvale {

@@ -280,8 +280,16 @@ TEST_F(EggBankScreensTest, TheEngineUIDecisionDialogSelectsAndConfirmsAsTheOlder
   std::shared_ptr<MatchObjectDefinition> chest;
   ASSERT_TRUE(MatchObjectDefinition::Definitions.TryGetValue("Chest_Red_1", chest));
   EXPECT_EQ(tiles[2]->title.Get()->text(), chest->Name());
-  for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
+  // The shrine's pick is the shrine's event, with the picked egg's item fields; not the bank's or
+  // the season's.
+  std::vector<std::string> picks;
+  for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) {
     EXPECT_NE(event.name, "royal_egg_bank") << "not the bank's pick";
+    EXPECT_NE(event.name, "season_egg_pick") << "not the season's pick";
+    if (event.name == "dragon_shrine_egg_pick")
+      picks.push_back(event.data.at("item_id") + " " + event.data.at("item_iid"));
+  }
+  EXPECT_EQ(picks, (std::vector<std::string>{"Chest_Red_1 0"}));
   EXPECT_TRUE(dialog->okayButton.Get()->activeSelf());
   dialog->BT_OnConfirmClick();
   EXPECT_EQ(confirmed, 1);

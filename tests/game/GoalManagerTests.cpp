@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "game/LevelDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "support/AnalyticsRecorder.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {
@@ -424,6 +427,56 @@ TEST_F(GoalManagerTest, CountingQueuesProgressThenTheCompletionWithItsDelayForTh
   Frames();
   ASSERT_EQ(delivered.size(), 1u);
   EXPECT_FLOAT_EQ(delivered[0].Data.As<SystemEventsDataModels::StarQuestComplete>()->feedbackDelay, 0.0f);
+}
+
+// A star goal's completion and skips report its quest step (no common fields); only an event
+// level's completion reports the event's quest too, named by the live event being played.
+TEST_F(GoalManagerTest, StarGoalsReportTheirQuestStepsAndAnEventLevelsCompletionItsEventQuest) {
+  ASSERT_TRUE(LoadGoals({
+                            {"Level_Start_1", "", "Camp1", "", "Match", "Gem_T", "", "", "", "", "", "", "", ""},
+                            {"Level_Event_Harvest_1", "", "Ev1", "", "Match", "Gem_T", "", "", "", "", "", "", "", ""},
+                        })
+                  .Ok());
+  GoalLevelHooks hooks = GoalManager::LevelHooks();
+  hooks.currentEventName = [] { return std::optional<std::string>("evt_harvest_1"); };
+  GoalManager::InstallLevelHooks(hooks);
+  struct Case {
+    const char* level;
+    const char* goal;
+    std::function<void(Goal&)> act;  // none: one satisfaction completes the goal
+    std::vector<std::string> sent;
+  };
+  const std::vector<Case> cases = {
+      {"Level_Start_1", "Camp1", nullptr, {"quest level=Level_Start_1 quest_id=Camp1 step=completed"}},
+      {"Level_Event_Harvest_1", "Ev1", nullptr,
+       {"event_quest event_name=evt_harvest_1 quest_id=Ev1",
+        "quest level=Level_Event_Harvest_1 quest_id=Ev1 step=completed"}},
+      {"Level_Event_Harvest_1", "Ev1", [](Goal& goal) { goal.Skip(false); },
+       {"quest level=Level_Event_Harvest_1 quest_id=Ev1 step=skipped"}},
+      {"Level_Start_1", "Camp1", [](Goal& goal) { goal.Skip(true); },
+       {"quest level=Level_Start_1 quest_id=Camp1 step=rewarded_skip"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.level) + " " + c.goal);
+    Play(c.level);
+    const std::shared_ptr<Goal> goal = Find(c.goal);
+    ASSERT_NE(goal, nullptr);
+    goal->Reset();
+    AnalyticsRecorder::Clear();
+    if (c.act) {
+      c.act(*goal);
+    } else {
+      goal->SatisfyOnce();
+    }
+    std::vector<std::string> sent;
+    for (const AnalyticsEvent& event : AnalyticsRecorder::Events()) {
+      if (event.name != "quest" && event.name != "event_quest") continue;
+      std::string line = event.name;
+      for (const auto& [key, value] : event.data) line += " " + key + "=" + value.value_or("<null>");
+      sent.push_back(line);
+    }
+    EXPECT_EQ(sent, c.sent);
+  }
 }
 
 TEST_F(GoalManagerTest, ScoreGoalsCatchUpWhenProgressIsSwitchedOn) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AccountModule.h"
 #include "support/TempDir.h"
@@ -103,6 +105,31 @@ TEST_F(AccountModuleTest, ForgedTokensAndIncompleteBodiesAreRefused) {
     EXPECT_FALSE(reply.body.contains("qvAccountToken"));
   }
   EXPECT_EQ(server.AccountCount(), 1u);
+}
+
+// A global link's record names the kind linked, a kind that is no plain name only as "<other>", and
+// never the identity itself.
+TEST_F(AccountModuleTest, AGlobalLinkRecordsItsKindButNotTheIdentity) {
+  AccountModule server({{}, kSecret});
+  ASSERT_TRUE(server.Start("127.0.0.1", 0));
+  const std::string token =
+      Post(server, "/register", Envelope({{"localAuthIDs", Json::array()}})).body["qvAccountToken"];
+  for (const auto& [kind, recorded] : {std::pair<std::string, std::string>{"facebook", "globalAuthType=facebook"},
+                                       {"face book\nforged=1", "globalAuthType=<other>"}}) {
+    SCOPED_TRACE(kind);
+    server.Record().Clear();
+    const Reply reply = Post(
+        server, "/link/global",
+        Envelope(
+            {{"qvAccountToken", token}, {"globalAuthType", kind}, {"globalAuthAccountToken", "fb-identity-secret"}}));
+    ASSERT_EQ(reply.status, 200) << reply.body.dump();
+    const std::vector<loopback::RecordedRequest> entries = server.Record().Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    const std::string line = loopback::RequestRecord::Line(entries[0]);
+    EXPECT_NE(line.find(" " + recorded), std::string::npos) << line;
+    EXPECT_EQ(line.find("forged"), std::string::npos) << line;
+    EXPECT_EQ(line.find("fb-identity-secret"), std::string::npos) << line;
+  }
 }
 
 }  // namespace

@@ -267,6 +267,67 @@ const std::vector<EventCase>& Cases() {
        [] { H::SendTimedBundleEvent("timed_bundle", "visible", "Chest_GOLD", 12.5); },
        "offers",
        {{"offer_type", "timed_bundle"}, {"step", "visible"}, {"chest_id", "chest_gold"}}},
+      {"the quests carry no common fields",
+       [] { H::SendDailyQuestEvent("dq_4", "completed"); },
+       "daily_quest",
+       {{"quest_id", "dq_4"}, {"step", "completed"}},
+       {"d_power"}},
+      {"(a level's quest)",
+       [] { H::SendQuestEvent("Level_Home", "q_2", "rewarded_skip"); },
+       "quest",
+       {{"level", "Level_Home"}, {"quest_id", "q_2"}, {"step", "rewarded_skip"}},
+       {"d_power"}},
+      {"(an event's quest)",
+       [] { H::SendEventQuestEvent("spring", "eq_1"); },
+       "event_quest",
+       {{"event_name", "spring"}, {"quest_id", "eq_1"}},
+       {"d_power"}},
+      {"the season's egg pick puts the item fields before the common fields, instance id 0",
+       [] {
+         const AnalyticsItemDefinition egg = Egg();
+         H::SendSeasonDecisionEggEvent(&egg);
+       },
+       "season_egg_pick",
+       {{"item", kAny}, {"item_iid", "0"}, {"item_id", "Egg_3"}, {"d_power", kAny}}},
+      {"(the shrine's egg pick)",
+       [] {
+         const AnalyticsItemDefinition egg = Egg();
+         H::SendDragonShrineDecisionEggEvent(&egg);
+       },
+       "dragon_shrine_egg_pick",
+       {{"item_iid", "0"}, {"item_id", "Egg_3"}, {"d_power", kAny}}},
+      {"a season's end with nothing known sends only the common fields",
+       [] { H::SendSeasonEndEvent("s1", false, std::nullopt, std::nullopt, std::nullopt); },
+       "season_end",
+       {{"d_power", kAny}},
+       {"active_quest_progress", "last_completed_quest", "season", "quest"}},
+      {"(a season's end with an active quest half done and quest 4 completed)",
+       [] { H::SendSeasonEndEvent("s1", true, 5, 0.5f, 4); },
+       "season_end",
+       {{"active_quest_progress", "0.5"}, {"last_completed_quest", "4"}, {"d_power", kAny}},
+       {"season", "gold_pass"}},
+      {"a season quest's progress then the quest",
+       [] { H::SendSeasonQuestProgressEvent("s1", 7, 1.0f); },
+       "season_quest_progress",
+       {{"progress", "1"}, {"quest", "7"}, {"d_power", kAny}},
+       {"season"}},
+      {"a season reward on the gold track",
+       [] { H::SendSeasonQuestRewardClaimEvent("s1", true, 7, "gems_50", true, 50); },
+       "season_rewards",
+       {{"reward", "gems_50"}, {"reward_type", "gold"}, {"amount", "50"}, {"quest", "7"}, {"d_power", kAny}},
+       {"season", "gold_pass"}},
+      {"the season funnel's reason only when given",
+       [] { H::SendSeasonFunnelEvent("click", std::nullopt); },
+       "season_funnel",
+       {{"step", "click"}, {"d_power", kAny}},
+       {"fail_reason"}},
+      {"a score-attack object: the level, the common fields, then the item fields",
+       [] {
+         const AnalyticsItemDefinition egg = Egg();
+         H::SendScoreAttackObjects("Level_SA_1", 2, &egg, 77);
+       },
+       "score_attack_object",
+       {{"level", "Level_SA_1"}, {"level_index", "2"}, {"d_power", kAny}, {"item_iid", "77"}, {"item_id", "Egg_3"}}},
   };
   return cases;
 }

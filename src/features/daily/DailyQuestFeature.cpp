@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/AnalyticsEventData.h"
 #include "app/AshvaleAppConfig.h"
 #include "assets/PrefabDB.h"
 #include "assets/audio/NamedSound.h"
@@ -170,11 +169,7 @@ class GameDailyQuest final : public IDailyQuestManager {
     s.shopGenerate = [] { Component_NGUI_TimedShopMenu::GenerateItemsForSmartTimedShop(); };
     s.shopReload = [] { Component_NGUI_TimedShopMenu::OnEnterCamp(); };
     s.questEvent = [](const std::string& questId, const std::string& step) {
-      // "daily_quest": the quest and its step, without the common fields.
-      AnalyticsEventData data;
-      data.Set("quest_id", questId);
-      data.Set("step", step);
-      QVAnalyticsHelper::SendEvent("daily_quest", data);
+      QVAnalyticsHelper::SendDailyQuestEvent(questId, step);
     };
     s.beaconFunnel = [](const std::string& step) { QVAnalyticsHelper::SendBeaconFunnelEvent("vavu", step, 0, "", ""); };
     s.showUnlockBanner = [](std::function<void()> postUnlock) {

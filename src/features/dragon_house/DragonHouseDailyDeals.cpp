@@ -302,11 +302,16 @@ std::optional<DragonHouseShopItem> DragonHouseDailyDeals::TryGetDailyDealsAnalyt
   return item;
 }
 
-std::string DragonHouseDailyDeals::DailyDealsItemsJsonForAnalytics() {
+void DragonHouseDailyDeals::SendDailyDealsEvent(const std::string& type,
+                                                const std::optional<DragonHouseShopItem>& bought) {
+  const auto analytics = [](const DragonHouseShopItem& item) {
+    return QVAnalyticsHelper::DragonHouseShopItem{item.ItemId, item.Price, item.Remaining, item.Currency};
+  };
   std::vector<std::optional<QVAnalyticsHelper::DragonHouseShopItem>> deals;
-  for (const DragonHouseShopItem& item : GetDailyDealsItemsForAnalytics())
-    deals.push_back(QVAnalyticsHelper::DragonHouseShopItem{item.ItemId, item.Price, item.Remaining, item.Currency});
-  return QVAnalyticsHelper::DragonHouseShopItemsJson(deals);
+  for (const DragonHouseShopItem& item : GetDailyDealsItemsForAnalytics()) deals.push_back(analytics(item));
+  std::optional<QVAnalyticsHelper::DragonHouseShopItem> purchased;
+  if (bought) purchased = analytics(*bought);
+  QVAnalyticsHelper::SendDragonHouseShopEvent("dh_dailydeals", type, deals, purchased);
 }
 
 std::array<DragonHouseShopItem, 4> DragonHouseDailyDeals::GetDailyDealsItemsForAnalytics() {

@@ -87,8 +87,9 @@ class DragonHouseDailyDeals {
   // The saved offer of the slot (Item1, Item2, Item3, ItemX).
   static std::optional<SaveData_TimedShopEntry>& SlotEntry(PriceTier slot);
   static std::array<DragonHouseShopItem, 4> GetDailyDealsItemsForAnalytics();
-  // Those four as the shop events' "shop_items_info" (members in their order, numbers as numbers).
-  static std::string DailyDealsItemsJsonForAnalytics();
+  // The daily-deals shop event ("dh_dailydeals") of this type over those four; a purchase or free
+  // reward names its bought deal.
+  static void SendDailyDealsEvent(const std::string& type, const std::optional<DragonHouseShopItem>& bought = {});
   static std::optional<DragonHouseShopItem> TryGetDailyDealsAnalyticsItem(
       PriceTier slot, const std::optional<SaveData_TimedShopEntry>& offer);
 

@@ -137,13 +137,19 @@ void Component_DecisionEggSelection::OnSelectionUpdated() {
 
 namespace {
 
-// A tile's tap, alike in both UI kinds: the bank's pick reported (the shrine's and the season egg's
-// picks have their own events, sent by those features), the slot selected, its sound, and
-// "PunchDecisionSlot": a second's punch of a tenth in x and y from the scale the tile rests at.
+// A tile's tap, alike in both UI kinds: the pick reported (the bank's, the shrine's or the season
+// egg's event), the slot selected, its sound, and "PunchDecisionSlot": a second's punch of a tenth
+// in x and y from the scale the tile rests at.
 void PickDecisionSlot(QVEggBankExperiment::EggContentSlot slot, platform::GameObject& tile,
                       std::optional<platform::Vector3>& restScale, int& punchTween) {
-  if (QVDecisionEggManager::IsSelectingEggBank())
-    EggBankScreens::SendEggBankEvent("select", DefinitionOf(QVDecisionEggManager::GetEgg(slot)).get(), -1);
+  const std::shared_ptr<const MatchObjectDefinition> picked = DefinitionOf(QVDecisionEggManager::GetEgg(slot));
+  if (QVDecisionEggManager::IsSelectingEggBank()) {
+    EggBankScreens::SendEggBankEvent("select", picked.get(), -1);
+  } else if (QVDecisionEggManager::IsSelectingDragonShrine()) {
+    QVAnalyticsHelper::SendDragonShrineDecisionEggEvent(AnalyticsView(AnalyticsItems::Of(picked.get())));
+  } else {
+    QVAnalyticsHelper::SendSeasonDecisionEggEvent(AnalyticsView(AnalyticsItems::Of(picked.get())));
+  }
   QVDecisionEggManager::Select(slot);
   HudSound::Play(SoundClipId::SelectedEgg);
   if (!restScale) restScale = tile.transform().localScale();

@@ -49,9 +49,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// The four deals as the daily-deals analytics list them.
-std::string DailyDealsJson() { return DragonHouseDailyDeals::DailyDealsItemsJsonForAnalytics(); }
-
 // The bought object of a basket event: its definition, or its template name.
 std::shared_ptr<const MatchObjectDefinition> DefinitionOf(const BoxedValue& data) {
   if (const auto* held = data.As<std::shared_ptr<const MatchObjectDefinition>>()) return *held;
@@ -189,8 +186,7 @@ void Component_UGUI_ModalDragonHouse::SelectTab(TabType tabId) {
     QVAnalyticsHelper::SendUIEvent_Revised(Lower(DragonHouseMenuTabName(tab.TabId)), "in_dh");
     StoreFunnel(tab.TabId, "storeOpen");
     if (tab.TabId == TabType::IAP) AudioManager::Play(SoundClipId::SFX_OpenSpecialMenu);
-    if (tab.TabId == TabType::DailyDeals)
-      QVAnalyticsHelper::SendDragonHouseDailyDealsEvent("Visible", DailyDealsJson());
+    if (tab.TabId == TabType::DailyDeals) DragonHouseDailyDeals::SendDailyDealsEvent("Visible");
   }
 }
 

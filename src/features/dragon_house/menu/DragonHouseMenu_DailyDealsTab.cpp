@@ -42,9 +42,6 @@ Logger& ContentLog() {
   return logger;
 }
 
-// The four deals as the daily-deals analytics list them.
-std::string DealsJson() { return DragonHouseDailyDeals::DailyDealsItemsJsonForAnalytics(); }
-
 bool SoldOut(const std::optional<SaveData_TimedShopEntry>& entry) {
   return entry && entry->m_timesPurchased >= entry->m_saleLimit;
 }
@@ -135,8 +132,7 @@ void DragonHouseMenu_DailyDealsItemView::BT_Tap() {
       AudioManager::Play(SoundClipId::SFX_Unlock);
       AudioManager::Play(SoundClipId::SFX_LevelComplete_1);
       data->OnTapToReveal();
-      QVAnalyticsHelper::SendDragonHouseDailyDealsEvent(data->IsMysterySlot() ? "RevealFreeItem" : "RevealPaidItem",
-                                                        DealsJson());
+      DragonHouseDailyDeals::SendDailyDealsEvent(data->IsMysterySlot() ? "RevealFreeItem" : "RevealPaidItem");
       platform::EngineLog::Log("Dragon house: the daily deal " + data->ItemDefinition->TimedShopId + " is revealed");
       data->RefreshDynamicProperties();
       Render();
@@ -220,16 +216,16 @@ void DragonHouseMenu_DailyDealsItemView::ExecutePurchase() {
                            definition->PrefabName + " for " + std::to_string(cost) + " " + CurrencyIDName(currency));
 
   const bool mystery = data->IsMysterySlot();
-  QVAnalyticsHelper::SendDragonHouseDailyDealsEvent(mystery ? "FreeReward" : "Purchase", DealsJson(),
-                                                    definition->PrefabName, cost, CurrencyIDName(currency));
+  DragonHouseDailyDeals::SendDailyDealsEvent(
+      mystery ? "FreeReward" : "Purchase",
+      DragonHouseShopItem{definition->PrefabName, cost, 0, CurrencyIDName(currency)});
   if (const auto& track = Services().trackStoreOrBuildPurchase) track(definition->PrefabName, cost, currency);
   QVAnalyticsHelper::SendStoreFunnelEvent("dh_dailydeals", "success", AnalyticsView(AnalyticsItems::Of(definition.get())),
                                           -1, StoreFunnelScreen(), location);
   if (mystery) {
-    if (DragonHouseDailyDeals::HasPurchasedAll())
-      QVAnalyticsHelper::SendDragonHouseDailyDealsEvent("CompleteAllItems", DealsJson());
+    if (DragonHouseDailyDeals::HasPurchasedAll()) DragonHouseDailyDeals::SendDailyDealsEvent("CompleteAllItems");
   } else if (SoldPaidSlots() == 3) {
-    QVAnalyticsHelper::SendDragonHouseDailyDealsEvent("CompletePaidItems", DealsJson());
+    DragonHouseDailyDeals::SendDailyDealsEvent("CompletePaidItems");
   }
   ResetPurchaseInProgress();
   data->RefreshDynamicProperties();

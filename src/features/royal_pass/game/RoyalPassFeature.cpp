@@ -1,6 +1,8 @@
 #include "features/royal_pass/game/RoyalPassFeature.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -110,6 +112,56 @@ void SaveRecord(std::shared_ptr<const ISyncObject> record, const std::string& fi
   QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(record), fileId, true));
 }
 
+// The season's events as the royal pass names them, each built by its analytics builder (which
+// orders the keys and adds the common fields where the event has them); another name goes out with
+// the common fields and then its own.
+void SendSeasonAnalytics(const std::string& event, const std::map<std::string, std::string>& fields) {
+  const auto text = [&fields](const char* key) -> std::optional<std::string> {
+    const auto found = fields.find(key);
+    return found == fields.end() ? std::nullopt : std::optional<std::string>(found->second);
+  };
+  const auto number = [&text](const char* key) -> std::optional<std::int32_t> {
+    const std::optional<std::string> value = text(key);
+    std::int32_t parsed = 0;
+    if (!value || std::from_chars(value->data(), value->data() + value->size(), parsed).ec != std::errc())
+      return std::nullopt;
+    return parsed;
+  };
+  const auto fraction = [&text](const char* key) -> std::optional<float> {
+    const std::optional<std::string> value = text(key);
+    if (!value) return std::nullopt;
+    char* end = nullptr;
+    const float parsed = std::strtof(value->c_str(), &end);
+    if (end == value->c_str()) return std::nullopt;
+    return parsed;
+  };
+  const std::string season = text("season").value_or(std::string());
+  const bool gold = text("gold_pass") == "true";
+  if (event == "season_quest_progress") {
+    QVAnalyticsHelper::SendSeasonQuestProgressEvent(season, number("quest").value_or(0),
+                                                    fraction("progress").value_or(0.0f));
+  } else if (event == "season_rewards") {
+    QVAnalyticsHelper::SendSeasonQuestRewardClaimEvent(season, gold, number("quest").value_or(0),
+                                                       text("reward").value_or(std::string()),
+                                                       text("reward_type") == "gold", number("amount").value_or(0));
+  } else if (event == "season_end") {
+    QVAnalyticsHelper::SendSeasonEndEvent(season, gold, number("quest"), fraction("progress"),
+                                          number("last_completed_quest"));
+  } else if (event == "season_funnel") {
+    QVAnalyticsHelper::SendSeasonFunnelEvent(text("step").value_or(std::string()), text("fail_reason"));
+  } else if (event == "season_pass") {
+    QVAnalyticsHelper::SendSeasonPassPurchaseEvent(season);
+  } else if (event == "feature_state") {
+    QVAnalyticsHelper::SendFeatureStateEvent(text("feature_id").value_or(std::string()),
+                                             text("state").value_or(std::string()), text("fail_reason"));
+  } else {
+    AnalyticsEventData data;
+    QVAnalyticsHelper::addCommonFields(data);
+    for (const auto& [key, value] : fields) data.Set(key, value);
+    QVAnalyticsHelper::SendEvent(event, data);
+  }
+}
+
 RoyalPassServices Services(const GameRootLink& link) {
   RoyalPassServices s;
   s.utcNow = [] { return QVDate::ToUnixTime(QVDate::UtcNow()); };
@@ -118,12 +170,7 @@ RoyalPassServices Services(const GameRootLink& link) {
   s.experimentRecord = [] { return QVExperimentState::Data().RoyalPassExperimentData; };
   s.recordCrashKey = [](const std::string& key, const std::string& value) { ErrorReporting::RecordKey(key, value); };
   s.recordException = [](const std::string& type, const std::string& message) { ErrorReporting::RecordException(type, message); };
-  s.analytics = [](const std::string& event, const std::map<std::string, std::string>& fields) {
-    AnalyticsEventData data;
-    QVAnalyticsHelper::addCommonFields(data);
-    for (const auto& [key, value] : fields) data.Set(key, value);
-    QVAnalyticsHelper::SendEvent(event, data);
-  };
+  s.analytics = &SendSeasonAnalytics;
   s.onPurchaseSeasonPass = [] { AttributionEvents::OnPurchaseSeasonPass(); };
   s.onCompleteSeason = [] { AttributionEvents::OnCompleteSeason(); };
   s.campDragonPower = [link] { return CampDragonPower(link); };
