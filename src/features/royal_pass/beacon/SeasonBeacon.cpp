@@ -123,6 +123,8 @@ platform::Routine SeasonBeacon::IntroductionRoutine() {
   co_await platform::NextFrame{};
   while (UnlockCelebrationRunning()) co_await platform::NextFrame{};
   co_await platform::WaitForSeconds{0.33f};
+  // A tip never waits behind another: asked while one is up, the beacon's would be lost for good.
+  while (SeasonBeaconCamp::Services().anyTipShowing()) co_await platform::NextFrame{};
   (void)SeasonBeaconCamp::Services().showTip("SBT_Part1");
   while (SeasonBeaconCamp::Services().anyTipShowing()) co_await platform::NextFrame{};
   if (SeasonBeaconToolTip* tip = _toolTip.Get()) tip->Initialize(true);
@@ -151,6 +153,7 @@ platform::Routine SeasonBeacon::UpgradeTutorialRoutine() {
   FocusToBeacon();
   SeasonBeaconCamp::Services().lockCamera(true);
   co_await platform::WaitForSeconds{0.7f};
+  while (SeasonBeaconCamp::Services().anyTipShowing()) co_await platform::NextFrame{};
   (void)SeasonBeaconCamp::Services().showTip("SBT_Part3");
   while (SeasonBeaconCamp::Services().anyTipShowing()) co_await platform::NextFrame{};
   SeasonBeaconCamp::Services().lockCamera(false);

@@ -543,6 +543,28 @@ TEST_F(SeasonBeaconTutorialTest, TheStartStepSetsTheLevelAndTheTutorialByDragonP
   }
 }
 
+// The camp's own tips come up at the same moment as the beacon's unlock (the dragon missions' tip
+// after a hatch): the beacon's first tip waits for the one up instead of being turned away.
+TEST_F(SeasonBeaconTutorialTest, TheFirstTipWaitsForATipAlreadyUp) {
+  bool otherTipUp = true;
+  SeasonBeaconCampServices camp;
+  camp.anyTipShowing = [&otherTipUp] { return otherTipUp; };
+  SeasonBeaconCamp::InstallServices(std::move(camp));
+  SeasonBeacon* beacon = Place();
+  ASSERT_NE(beacon, nullptr);
+  Pass(2.0);
+  EXPECT_TRUE(tips.empty()) << "asked while another tip is up";
+  EXPECT_NE(SeasonBeaconManager::CurrentTutorialStep(), SeasonBeaconTutorialSteps::FIRST_TAP);
+  otherTipUp = false;
+  Pass(1.0);
+  EXPECT_EQ(tips, std::vector<std::string>{"SBT_Part1"});
+  EXPECT_EQ(SeasonBeaconManager::CurrentTutorialStep(), SeasonBeaconTutorialSteps::FIRST_TAP);
+  EXPECT_TRUE(ArrowShown(*beacon));
+  SeasonBeaconCampServices none;
+  none.anyTipShowing = [] { return false; };
+  SeasonBeaconCamp::InstallServices(std::move(none));
+}
+
 TEST_F(SeasonBeaconTutorialTest, TheFirstPointedTapMovesToTheSecondDialogueAndWithoutMissionsATapOpensNothing) {
   pool.clear();  // no season missions in the record
   SeasonBeacon* beacon = Place();
