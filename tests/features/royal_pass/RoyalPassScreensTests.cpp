@@ -74,6 +74,7 @@ class RoyalPassScreens : public RoyalPassTest {
     ui.hudScreen = [] { return std::string("Camp"); };
     ui.later = [this](double, std::function<void()> step) { later.push_back(std::move(step)); };
     ui.showRewardInfo = [this](const RoyalPassUI::RewardInfo& info) { infos.push_back(info); };
+    ui.showPortalPanel = [this](platform::GameObject& parent) { portals.push_back(&parent); };
     for (const char* art : {"Icon_Free", "Icon_Gold", "Season_Bg", "Season_Teaser"})
       engine.RegisterTemplate(art, [](platform::GameObject&) {});
     ashvale::RoyalPassScreens::RegisterTemplates(engine, ui);
@@ -115,6 +116,7 @@ class RoyalPassScreens : public RoyalPassTest {
   std::vector<std::function<void()>> later;
   std::vector<RoyalPassUI::RewardInfo> infos;
   std::vector<std::string> errors;
+  std::vector<platform::GameObject*> portals;  // where the season beacon's panel was asked for
   bool dailyQuest = true;
 };
 
@@ -199,6 +201,25 @@ TEST_F(RoyalPassScreens, IconWidgetsPickTheirIconAndValue) {
   EXPECT_EQ(icon->LabelQuestProgress.Get()->text(), "1/3");
   icon->Show(2, 0, 0, 0);
   EXPECT_FALSE(icon->LabelQuestProgress.Get()->gameObject().activeSelf()) << "a target of 0 hides the progress";
+}
+
+// A player in the season beacon's test gets the beacon's panel in the teaser's place; any other
+// the teaser, with the panel's place hidden.
+TEST_F(RoyalPassScreens, TheBeaconsPanelTakesTheTeasersPlaceInTheBeaconsTest) {
+  Play(Season(Coins(3), 1));
+  for (const bool inTest : {false, true}) {
+    SCOPED_TRACE(inTest ? "in the test" : "outside the test");
+    world.inBeaconTest = inTest;
+    portals.clear();
+    ModalRoyalPass* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    platform::GameObject* place = screen->PortalPanelParent.Get();
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(portals, inTest ? std::vector<platform::GameObject*>{place} : std::vector<platform::GameObject*>{});
+    EXPECT_EQ(place->activeSelf(), inTest);
+    EXPECT_EQ(screen->ContainerSmallTeaser.Get()->transform().childCount() > 0, !inTest) << "the teaser";
+    Close(screen);
+  }
 }
 
 TEST_F(RoyalPassScreens, TrackMarkersAndProgressMarkerOfTenQuests) {

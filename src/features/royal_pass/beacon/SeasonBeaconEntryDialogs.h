@@ -51,7 +51,10 @@ class ModalDialog_SeasonBeaconRewardUpgrade final : public UGUI_ModalDialog {
 // The season beacon's panel in the royal pass screen.
 class UI_SeasonPortalPanel final : public platform::Component {
  public:
+  static constexpr const char* kTemplate = "UI_SeasonPortalPanel";
   UI_SeasonPortalPanel() : platform::Component(platform::Ticks::None) {}
+  // The panel made under the parent and set from the beacon's state; none without its template.
+  static UI_SeasonPortalPanel* ShowUnder(platform::GameObject& parent);
   platform::Handle<platform::TextLabel> _description;
   platform::Handle<StateSwitch> _buttonState;
   platform::Handle<StateSwitch> _notReadyNotificationState;

@@ -15,6 +15,7 @@
 #include "board/data/DiscoveryChain.h"
 #include "core/ExcelRowData.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "features/beacons/BeaconDialogPieces.h"
 #include "features/beacons/BeaconMissionGrants.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/EventBeacons.h"
@@ -471,6 +472,37 @@ TEST_F(SeasonBeaconScreenTest, ClaimSkipAndUpgradeSendTheSeasonBeaconsEventsAndI
   EXPECT_TRUE(sent("season_beacon_3_completed").empty());
   EXPECT_TRUE(sent("grinding_beacon_1_completed").empty());
   InnerMetrics::Reset();
+}
+
+// The beacon's panel in the royal pass screen reads the beacon: the upgrade when it is ready, the
+// way in at the top level (with its own subtitle), the mission otherwise.
+TEST_F(SeasonBeaconScreenTest, ThePortalPanelShowsTheUpgradeTheWayInOrTheMission) {
+  RegisterSeasonBeaconEntryTemplates(engine);
+  struct Case {
+    const char* what;
+    std::int32_t level, inLevel;
+    const char* button;
+    const char* subtitle;
+  };
+  const Case cases[] = {
+      {"a mission to play", 0, 0, "Secondary", "Dialogs/SB_Mission_Subtitle"},
+      {"ready to upgrade", 0, 2, "CTA", "Dialogs/SB_Mission_Subtitle"},
+      {"at the top level", 2, 0, "Portal", "Dialogs/SB_Mission_Subtitle_Max"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    missions->GetProgress(FeatureBeaconType::Season).Level = c.level;
+    missions->GetProgress(FeatureBeaconType::Season).MissionProgressInLevel = c.inLevel;
+    platform::GameObject* place = engine.CreateGameObject("PortalPanelParent");
+    UI_SeasonPortalPanel* panel = UI_SeasonPortalPanel::ShowUnder(*place);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(&panel->transform().parent()->gameObject(), place);
+    EXPECT_EQ(panel->_buttonState.Get()->State(), c.button);
+    EXPECT_EQ(panel->_notReadyNotificationState.Get()->State(), "None") << "no reward waits";
+    EXPECT_EQ(panel->_description.Get()->text(), beacon_dialog::Localise(c.subtitle));
+    engine.Destroy(place);
+    engine.Advance(0.05);
+  }
 }
 
 // --- The beacon's tutorial
