@@ -544,8 +544,9 @@ TEST_F(RoyalPassScreens, UpgradeButtonsAndRewardTapsInAndOutsideTheSeasonBeaconT
       ASSERT_EQ(shown.size(), 1u) << c.name;
       const auto* upgrade = dynamic_cast<const SeasonBeaconRewardUpgradeDefinition*>(shown[0].get());
       ASSERT_NE(upgrade, nullptr) << c.name;
-      EXPECT_EQ(upgrade->CurrentAmount, 10);
-      EXPECT_EQ(upgrade->NextAmount, 20);
+      EXPECT_EQ(upgrade->FirstItemAmount, 10);
+      EXPECT_EQ(upgrade->SecondItemAmount, 20);
+      EXPECT_EQ(upgrade->PrefabName, "Modal_SeasonUpgradeReward") << "the season beacon's dialog";
       EXPECT_TRUE(ModalRoyalPass::IsWaitingForSavingScrollPosition()) << "the track's place is kept for the way back";
       ASSERT_EQ(infos.size(), 1u) << c.name;
     } else {
