@@ -36,7 +36,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "support/AnalyticsRecorder.h"
+#include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
 namespace {
@@ -607,6 +609,27 @@ TEST_F(SeasonBeaconTutorialTest, TheFirstPointedTapMovesToTheSecondDialogueAndWi
   EXPECT_FALSE(ArrowShown(*beacon));
   EXPECT_FALSE(log.Contains("mission_confirm_Season"));
   EXPECT_EQ(engine.FindObjectOfType<Modal_SeasonBeaconUpgrade>(), nullptr) << "no screen without missions";
+}
+
+// A level-up celebration shows the reward of the level just left on a card over the camp, which goes
+// with the celebration's end.
+TEST_F(SeasonBeaconTutorialTest, TheLevelUpCardShowsTheRewardOfTheLevelLeftWhileTheCelebrationRuns) {
+  testing_support::DialogScene scene(engine);
+  missions->GetProgress(FeatureBeaconType::Season).Level = 1;
+  SeasonBeacon* beacon = Place();
+  ASSERT_NE(beacon, nullptr);
+  beacon->OnUpgradeStart();
+  SeasonBeaconUpgradeBonus* card = beacon->_upgradeBonus.Get();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(&card->transform().parent()->gameObject(),
+            &UIPanelManager::GetRootTransform(UIPanelType::UGUI_Modal)->gameObject());
+  EXPECT_EQ(card->_visual.Get()->sprite(), "Chest_Level_1") << "level 0's reward, the level just left";
+  EXPECT_FALSE(beacon->_toolTip.Get()->gameObject().activeSelf()) << "the tooltip steps aside";
+  const platform::Handle<SeasonBeaconUpgradeBonus> shown(card);
+  beacon->OnUpgradeEnd();
+  engine.Advance(0.1);
+  EXPECT_EQ(shown.Get(), nullptr) << "the card goes with the celebration";
+  EXPECT_EQ(beacon->_upgradeBonus.Get(), nullptr);
 }
 
 TEST(SeasonBeaconFeedbackTest, ACountedActionStepRisesAsAPlusAndIsGoneAfterTwoSeconds) {
