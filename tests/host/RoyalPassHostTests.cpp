@@ -210,17 +210,24 @@ TEST_F(RoyalPassHost, TheNextOpeningShowsTheClaimedRewardFromTheSavedRecord) {
   EXPECT_TRUE(m_errors.empty()) << ::testing::PrintToString(m_errors);
 }
 
-// The shipped player is in the season beacon's test: the royal pass screen the season button opens
-// holds the beacon's panel in the teaser's place, and its button takes the player to the beacon's
-// upgrade screen, the beacon's explanation first.
-TEST_F(RoyalPassHost, TheScreensSeasonBeaconPanelTakesThePlayerToTheBeaconsUpgradeScreen) {
+// The shipped player is in the season beacon's test: on the royal pass screen the season button opens,
+// a quest's reward that a beacon upgrade would raise opens the beacon's reward upgrade dialog, and the
+// beacon's panel in the teaser's place takes the player to the beacon's upgrade screen, the beacon's
+// explanation first.
+TEST_F(RoyalPassHost, TheScreensRewardUpgradeAndSeasonBeaconPanelLeadToTheBeacon) {
   ASSERT_TRUE(m_services.Started()) << m_services.Output();
   FirstEntry();
   const std::string second = Run("second", kStart + 600, "camp_royal_pass_claim.touch", 500);
   ASSERT_EQ(host_test::Count(second, "[Season] claimed the free reward of quest 1: Coin x50"), 1u) << second;
 
   std::string screen;
-  const std::string third = Play(kStart + 1200, "camp_season_beacon_portal.touch", 400, &screen);
+  std::string upgrade;
+  const std::string third = Play(kStart + 1200, "camp_season_beacon_portal.touch", 400, &screen, [&](const std::string& dump) {
+    if (upgrade.empty()) upgrade = Subtree(dump, "Modal_SeasonUpgradeReward(Clone)");
+  });
+  // The second quest's free reward at the beacon's level 0 and at level 1.
+  EXPECT_NE(upgrade.find("FirstAmount TextLabel \"x20\""), std::string::npos) << upgrade;
+  EXPECT_NE(upgrade.find("SecondAmount TextLabel \"x40\""), std::string::npos) << upgrade;
   EXPECT_EQ(host_test::Count(third, "Host: touch script:"), 0u) << "every tap landed: " << third;
   const std::string panel = Subtree(screen, "UI_SeasonPortalPanel(Clone)");
   ASSERT_FALSE(panel.empty()) << screen;
@@ -230,6 +237,8 @@ TEST_F(RoyalPassHost, TheScreensSeasonBeaconPanelTakesThePlayerToTheBeaconsUpgra
   EXPECT_NE(Subtree(panel, "NotReadyNotification").find("None"), std::string::npos) << panel;
   EXPECT_EQ(Subtree(screen, "ContainerSmallTeaser").find("Season_"), std::string::npos) << "no teaser: " << screen;
   const std::vector<std::string> steps = {"[Season] the season button opens the royal pass screen",
+                                          "UI: dialog shown Modal_SeasonUpgradeReward",
+                                          "UI: dialog closed Modal_SeasonUpgradeReward",
                                           "\"type\":\"go_to_beacon\",\"screen\":\"season_tracker\"",
                                           "UI: dialog closed RoyalPassMainUI",
                                           "UI: dialog shown ModalDialog_SeasonBeaconUpgrade",
