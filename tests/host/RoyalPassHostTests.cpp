@@ -212,6 +212,49 @@ TEST_F(RoyalPassHost, TheNextOpeningShowsTheClaimedRewardFromTheSavedRecord) {
   EXPECT_TRUE(m_errors.empty()) << ::testing::PrintToString(m_errors);
 }
 
+// The shipped player is in the season beacon's test: on the royal pass screen the season button opens,
+// a quest's reward that a beacon upgrade would raise opens the beacon's reward upgrade dialog, and the
+// beacon's panel in the teaser's place takes the player to the beacon's upgrade screen, the beacon's
+// explanation first.
+TEST_F(RoyalPassHost, TheScreensRewardUpgradeAndSeasonBeaconPanelLeadToTheBeacon) {
+  ASSERT_TRUE(m_services.Started()) << m_services.Output();
+  FirstEntry();
+  const std::string second = Run("second", kStart + 600, "camp_royal_pass_claim.touch", 500);
+  ASSERT_EQ(host_test::Count(second, "[Season] claimed the free reward of quest 1: Coin x50"), 1u) << second;
+
+  std::string screen;
+  std::string upgrade;
+  const std::string third = Play(kStart + 1200, "camp_season_beacon_portal.touch", 400, &screen, [&](const std::string& dump) {
+    if (upgrade.empty()) upgrade = Subtree(dump, "Modal_SeasonUpgradeReward(Clone)");
+  });
+  // The second quest's free reward at the beacon's level 0 and at level 1.
+  EXPECT_NE(upgrade.find("FirstAmount TextLabel \"x20\""), std::string::npos) << upgrade;
+  EXPECT_NE(upgrade.find("SecondAmount TextLabel \"x40\""), std::string::npos) << upgrade;
+  EXPECT_EQ(host_test::Count(third, "Host: touch script:"), 0u) << "every tap landed: " << third;
+  const std::string panel = Subtree(screen, "UI_SeasonPortalPanel(Clone)");
+  ASSERT_FALSE(panel.empty()) << screen;
+  EXPECT_NE(panel.find("Description TextLabel \"升级赛季信标以获得更好的奖励\""), std::string::npos) << panel;
+  // Below the beacon's dragon power nothing is ready: the button leads to the mission.
+  EXPECT_NE(Subtree(panel, "ButtonState").find("Secondary"), std::string::npos) << panel;
+  EXPECT_NE(Subtree(panel, "NotReadyNotification").find("None"), std::string::npos) << panel;
+  EXPECT_EQ(Subtree(screen, "ContainerSmallTeaser").find("Season_"), std::string::npos) << "no teaser: " << screen;
+  const std::vector<std::string> steps = {"[Season] the season button opens the royal pass screen",
+                                          "UI: dialog shown Modal_SeasonUpgradeReward",
+                                          "UI: dialog closed Modal_SeasonUpgradeReward",
+                                          "\"type\":\"go_to_beacon\",\"screen\":\"season_tracker\"",
+                                          "UI: dialog closed RoyalPassMainUI",
+                                          "UI: dialog shown ModalDialog_SeasonBeaconUpgrade",
+                                          "UI: dialog shown Modal_SeasonInfo",
+                                          "UI: dialog closed Modal_SeasonInfo"};
+  std::size_t at = 0;
+  for (const std::string& step : steps) {
+    const std::size_t found = third.find(step, at);
+    ASSERT_NE(found, std::string::npos) << "\"" << step << "\" not after the step before it\n" << LinesWith(third, {"UI:", "Season", "go_to"});
+    at = found;
+  }
+  EXPECT_TRUE(m_errors.empty()) << ::testing::PrintToString(m_errors);
+}
+
 // The second entry's claim shows the claimed dialog, which counts the 50 coins up from the wallet's
 // amount and closes by itself; the screen's activate button opens the purchase dialog priced from the
 // store's price list, whose buy button pays through the scripted partner store: the celebration

@@ -80,6 +80,7 @@ class RoyalPassScreens : public RoyalPassTest {
     ui.hudScreen = [] { return std::string("Camp"); };
     ui.later = [this](double, std::function<void()> step) { later.push_back(std::move(step)); };
     ui.showRewardInfo = [this](const RoyalPassUI::RewardInfo& info) { infos.push_back(info); };
+    ui.showPortalPanel = [this](platform::GameObject& parent) { portals.push_back(&parent); };
     for (const char* art : {"Icon_Free", "Icon_Gold", "Season_Bg", "Season_Teaser"})
       engine.RegisterTemplate(art, [](platform::GameObject&) {});
     ashvale::RoyalPassScreens::RegisterTemplates(engine, ui);
@@ -121,6 +122,7 @@ class RoyalPassScreens : public RoyalPassTest {
   std::vector<std::function<void()>> later;
   std::vector<RoyalPassUI::RewardInfo> infos;
   std::vector<std::string> errors;
+  std::vector<platform::GameObject*> portals;  // where the season beacon's panel was asked for
   bool dailyQuest = true;
 };
 
@@ -290,6 +292,25 @@ TEST_F(RoyalPassScreens, ARewardItemWithAPlainImageShowsTheObjectsPictureOnceItA
   MatchObjectDefinition::Definitions.Remove("Reward_Egg");
   MatchObjectDefinition::Definitions.Remove("Reward_Chest");
   PrefabDB::InstallImplementation(nullptr);
+}
+
+// A player in the season beacon's test gets the beacon's panel in the teaser's place; any other
+// the teaser, with the panel's place hidden.
+TEST_F(RoyalPassScreens, TheBeaconsPanelTakesTheTeasersPlaceInTheBeaconsTest) {
+  Play(Season(Coins(3), 1));
+  for (const bool inTest : {false, true}) {
+    SCOPED_TRACE(inTest ? "in the test" : "outside the test");
+    world.inBeaconTest = inTest;
+    portals.clear();
+    ModalRoyalPass* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    platform::GameObject* place = screen->PortalPanelParent.Get();
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(portals, inTest ? std::vector<platform::GameObject*>{place} : std::vector<platform::GameObject*>{});
+    EXPECT_EQ(place->activeSelf(), inTest);
+    EXPECT_EQ(screen->ContainerSmallTeaser.Get()->transform().childCount() > 0, !inTest) << "the teaser";
+    Close(screen);
+  }
 }
 
 TEST_F(RoyalPassScreens, TrackMarkersAndProgressMarkerOfTenQuests) {
@@ -678,8 +699,9 @@ TEST_F(RoyalPassScreens, UpgradeButtonsAndRewardTapsInAndOutsideTheSeasonBeaconT
       ASSERT_EQ(shown.size(), 1u) << c.name;
       const auto* upgrade = dynamic_cast<const SeasonBeaconRewardUpgradeDefinition*>(shown[0].get());
       ASSERT_NE(upgrade, nullptr) << c.name;
-      EXPECT_EQ(upgrade->CurrentAmount, 10);
-      EXPECT_EQ(upgrade->NextAmount, 20);
+      EXPECT_EQ(upgrade->FirstItemAmount, 10);
+      EXPECT_EQ(upgrade->SecondItemAmount, 20);
+      EXPECT_EQ(upgrade->PrefabName, "Modal_SeasonUpgradeReward") << "the season beacon's dialog";
       EXPECT_TRUE(ModalRoyalPass::IsWaitingForSavingScrollPosition()) << "the track's place is kept for the way back";
       ASSERT_EQ(infos.size(), 1u) << c.name;
     } else {

@@ -1,6 +1,7 @@
 #include "features/royal_pass/beacon/SeasonBeacon.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "board/DrawnObject.h"
@@ -24,6 +25,7 @@
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "ui/shell/UIPanelManager.h"
 #include "ui/widgets/StateSwitch.h"
 
 namespace ashvale {
@@ -123,6 +125,8 @@ platform::Routine SeasonBeacon::IntroductionRoutine() {
   co_await platform::NextFrame{};
   while (UnlockCelebrationRunning()) co_await platform::NextFrame{};
   co_await platform::WaitForSeconds{0.33f};
+  // A tip never waits behind another: asked while one is up, the beacon's would be lost for good.
+  while (SeasonBeaconCamp::Services().anyTipShowing()) co_await platform::NextFrame{};
   (void)SeasonBeaconCamp::Services().showTip("SBT_Part1");
   while (SeasonBeaconCamp::Services().anyTipShowing()) co_await platform::NextFrame{};
   if (SeasonBeaconToolTip* tip = _toolTip.Get()) tip->Initialize(true);
@@ -151,6 +155,7 @@ platform::Routine SeasonBeacon::UpgradeTutorialRoutine() {
   FocusToBeacon();
   SeasonBeaconCamp::Services().lockCamera(true);
   co_await platform::WaitForSeconds{0.7f};
+  while (SeasonBeaconCamp::Services().anyTipShowing()) co_await platform::NextFrame{};
   (void)SeasonBeaconCamp::Services().showTip("SBT_Part3");
   while (SeasonBeaconCamp::Services().anyTipShowing()) co_await platform::NextFrame{};
   SeasonBeaconCamp::Services().lockCamera(false);
@@ -201,11 +206,34 @@ void SeasonBeacon::ShowMissionsPopup() {
                      PopupAdditionMode::STACK);
 }
 
+void SeasonBeaconUpgradeBonus::Initialize(const std::string& rewardName) {
+  if (platform::Image* visual = _visual.Get()) visual->SetSprite(rewardName);
+  const std::shared_ptr<MatchObjectDefinition>* definition = MatchObjectDefinition::Definitions.Find(rewardName);
+  if (platform::TextLabel* label = _label.Get(); label && definition && *definition)
+    label->SetText((*definition)->Name());
+}
+
 void SeasonBeacon::OnUpgradeStart() {
+  platform::Engine* engine = platform::Engine::Current();
+  platform::Transform* modal = UIPanelManager::GetRootTransform(UIPanelType::UGUI_Modal);
+  if (engine && modal && engine->HasTemplate(SeasonBeaconUpgradeBonus::kTemplate)) {
+    platform::GameObject* card = engine->InstantiateTemplate(SeasonBeaconUpgradeBonus::kTemplate, modal);
+    _upgradeBonus = card ? card->GetComponent<SeasonBeaconUpgradeBonus>() : nullptr;
+    // The reward of the level just left: the level entry below the saved level.
+    const std::int32_t left = FeatureBeacon::Services().missions().GetProgress(FeatureBeaconType::Season).Level - 1;
+    const std::optional<FeatureBeaconExperiment>& data = BeaconData();
+    SeasonBeaconUpgradeBonus* bonus = _upgradeBonus.Get();
+    if (bonus && data && data->Levels && left >= 0 && left < static_cast<std::int32_t>(data->Levels->size()))
+      bonus->Initialize((*data->Levels)[static_cast<std::size_t>(left)].RewardPrefab);
+  }
   if (SeasonBeaconToolTip* tip = _toolTip.Get()) tip->Hide();
 }
 
 void SeasonBeacon::OnUpgradeEnd() {
+  if (SeasonBeaconUpgradeBonus* bonus = _upgradeBonus.Get()) {
+    if (platform::Engine* engine = platform::Engine::Current()) engine->Destroy(&bonus->gameObject());
+  }
+  _upgradeBonus = nullptr;
   if (SeasonBeaconToolTip* tip = _toolTip.Get()) tip->Initialize(true);
 }
 

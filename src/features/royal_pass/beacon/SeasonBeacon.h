@@ -85,6 +85,17 @@ class SeasonBeaconToolTip final : public platform::Component {
 
 // The season beacon in the camp: its two-part tutorial, what a tap opens (the mission screen in the
 // season beacon's test, else the royal pass), and the tooltip above it.
+// The card over the camp while the season beacon levels up: the reward of the level just left.
+class SeasonBeaconUpgradeBonus final : public platform::Component {
+ public:
+  static constexpr const char* kTemplate = "UI_SeasonBeacon_UpgradeBonus";
+  SeasonBeaconUpgradeBonus() : platform::Component(platform::Ticks::None) {}
+  platform::Handle<platform::Image> _visual;
+  platform::Handle<platform::TextLabel> _label;
+  // The reward's picture, and its display name when it is an object definition.
+  void Initialize(const std::string& rewardName);
+};
+
 class SeasonBeacon final : public FeatureBeacon {
  public:
   static constexpr const char* k_templateName = "RoyalPass_Beacon";
@@ -95,6 +106,8 @@ class SeasonBeacon final : public FeatureBeacon {
   platform::Handle<SeasonBeaconToolTip> _toolTip;
   platform::Handle<platform::GameObject> _tapArrow;
   platform::Handle<platform::GameObject> _activityVfx;
+  // The bonus card of a level-up celebration (none otherwise).
+  platform::Handle<SeasonBeaconUpgradeBonus> _upgradeBonus;
 
   bool IsFeatureUnlocked() override;
   bool IsFeatureLive() override;

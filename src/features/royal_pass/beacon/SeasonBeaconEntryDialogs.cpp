@@ -70,6 +70,15 @@ void UI_SeasonPortalPanel::Initialize() {
   Play(_buttonState, max ? "Portal" : SeasonBeaconManager::IsReadyToUpgrade(0) ? "CTA" : "Secondary");
 }
 
+UI_SeasonPortalPanel* UI_SeasonPortalPanel::ShowUnder(platform::GameObject& parent) {
+  platform::Engine* engine = platform::Engine::Current();
+  if (engine == nullptr || !engine->HasTemplate(kTemplate)) return nullptr;
+  platform::GameObject* made = engine->InstantiateTemplate(kTemplate, &parent.transform());
+  UI_SeasonPortalPanel* panel = made ? made->GetComponent<UI_SeasonPortalPanel>() : nullptr;
+  if (panel) panel->Initialize();
+  return panel;
+}
+
 void UI_SeasonPortalPanel::OnUpgradeClick() {
   QVAnalyticsHelper::SendUIEvent_Revised("go_to_beacon", "season_tracker");
   ShowSeasonBeaconUpgradeScreen();
@@ -113,6 +122,18 @@ void RegisterSeasonBeaconEntryTemplates(platform::Engine& engine) {
       dialog->_notReadyNotificationState =
           EngineStateSwitch(upgrade->gameObject(), "NotReadyNotification", {"Attention", "None"});
       (void)ButtonOf<&ModalDialog_SeasonBeaconRewardUpgrade::OnCloseButton>(root, "CloseButton", 350.0f, 300.0f, dialog);
+    });
+  }
+  if (!engine.HasTemplate(UI_SeasonPortalPanel::kTemplate)) {
+    engine.RegisterTemplate(UI_SeasonPortalPanel::kTemplate, [](platform::GameObject& root) {
+      root.AddComponent<platform::RectTransform>()->SetSizeDelta({600.0f, 200.0f});
+      auto* panel = root.AddComponent<UI_SeasonPortalPanel>();
+      (void)Label(root, "Title", 0.0f, 70.0f, Localise("Dialogs/Beacon_Seasons_Title"));
+      panel->_description = Label(root, "Description", 0.0f, 20.0f);
+      platform::Button* go = ButtonOf<&UI_SeasonPortalPanel::OnUpgradeClick>(root, "UpgradeButton", 0.0f, -60.0f, panel);
+      panel->_buttonState = EngineStateSwitch(go->gameObject(), "ButtonState", {"CTA", "Secondary", "Portal"});
+      panel->_notReadyNotificationState =
+          EngineStateSwitch(go->gameObject(), "NotReadyNotification", {"Attention", "None"});
     });
   }
   if (!engine.HasTemplate(Component_UGUI_ModalSeasonNotEnoughDragonPower::kTemplate)) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "features/royal_pass/ui/RoyalPassDialogDefinitions.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -18,21 +19,6 @@ class Engine;
 namespace ashvale {
 
 class StateSwitch;
-
-// A season quest's reward now and after the next beacon upgrade.
-class SeasonBeaconRewardUpgradeDefinition final : public ModalDialogDefinition {
- public:
-  static constexpr const char* kTemplate = "Modal_SeasonUpgradeReward";
-  SeasonBeaconRewardUpgradeDefinition(std::string firstItemId, std::string secondItemId, std::int32_t firstItemAmount,
-                                      std::int32_t secondItemAmount)
-      : ModalDialogDefinition(kTemplate),
-        FirstItemId(std::move(firstItemId)),
-        SecondItemId(std::move(secondItemId)),
-        FirstItemAmount(firstItemAmount),
-        SecondItemAmount(secondItemAmount) {}
-  std::string FirstItemId, SecondItemId;
-  std::int32_t FirstItemAmount = 0, SecondItemAmount = 0;
-};
 
 // Opens the season beacon's upgrade screen over every other dialog (nothing without the beacon's
 // record).
@@ -51,7 +37,10 @@ class ModalDialog_SeasonBeaconRewardUpgrade final : public UGUI_ModalDialog {
 // The season beacon's panel in the royal pass screen.
 class UI_SeasonPortalPanel final : public platform::Component {
  public:
+  static constexpr const char* kTemplate = "UI_SeasonPortalPanel";
   UI_SeasonPortalPanel() : platform::Component(platform::Ticks::None) {}
+  // The panel made under the parent and set from the beacon's state; none without its template.
+  static UI_SeasonPortalPanel* ShowUnder(platform::GameObject& parent);
   platform::Handle<platform::TextLabel> _description;
   platform::Handle<StateSwitch> _buttonState;
   platform::Handle<StateSwitch> _notReadyNotificationState;

@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ashvale {
 namespace {
@@ -56,6 +57,14 @@ void RegisterSeasonBeaconTemplates(platform::Engine& engine) {
       toolTip->_glow = &Part(tip, "Glow", false);
       toolTip->_specialRequestIcon = &Part(tip, "SpecialRequestIcon", false);
       beacon->_toolTip = toolTip;
+    });
+  }
+  if (!engine.HasTemplate(SeasonBeaconUpgradeBonus::kTemplate)) {
+    engine.RegisterTemplate(SeasonBeaconUpgradeBonus::kTemplate, [](platform::GameObject& go) {
+      go.AddComponent<platform::RectTransform>()->SetSizeDelta({400.0f, 300.0f});
+      auto* bonus = go.AddComponent<SeasonBeaconUpgradeBonus>();
+      bonus->_visual = Part(go, "Visual").AddComponent<platform::Image>();
+      bonus->_label = template_pieces::EngineLabel(go, "Label", 0.0f, -120.0f);
     });
   }
   RegisterSeasonBeaconUpgradeTemplates(engine);

@@ -34,6 +34,7 @@
 #include "features/royal_pass/RoyalPassProgressManager.h"
 #include "features/royal_pass/SeasonBeaconManager.h"
 #include "features/royal_pass/beacon/SeasonBeaconCamp.h"
+#include "features/royal_pass/beacon/SeasonBeaconEntryDialogs.h"
 #include "features/royal_pass/beacon/SeasonBeaconFeedback.h"
 #include "features/royal_pass/beacon/SeasonBeaconTemplates.h"
 #include "game/AttributionEvents.h"
@@ -519,6 +520,7 @@ void RoyalPassFeature::RegisterTemplates(platform::Engine& engine) {
     PopupManager::Show(std::move(definition), mode);
   };
   ui.closeAllDialogs = [] { PopupManager::CloseAll(); };
+  ui.showPortalPanel = [](platform::GameObject& parent) { (void)UI_SeasonPortalPanel::ShowUnder(parent); };
   ui.playSound = [](const std::string& sound) { NamedSound::Play(sound, SoundBundleMode::BasedOnItemLevel); };
   ui.uiEvent = [](const std::string& screen, const std::string& button) { QVAnalyticsHelper::SendUIEvent_Revised(button, screen); };
   ui.currencyAmount = [](CurrencyID currency) { return static_cast<std::int64_t>(Currencies::GetCurrencyAmount(currency)); };

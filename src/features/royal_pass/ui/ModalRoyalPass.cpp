@@ -172,7 +172,9 @@ void ModalRoyalPass::InitFromDefinition(const std::shared_ptr<ModalDialogDefinit
     if (platform::GameObject* parent = ContainerSmallTeaser.Get()) engine().InstantiateTemplate(teaser, &parent->transform());
     UIUtils::SafeSetActive(PortalPanelParent, false);
   }
-  // In the season beacon's test the portal panel shows in the teaser's place; it fills itself.
+  // In the season beacon's test the beacon's panel shows in the teaser's place.
+  if (platform::GameObject* parent = PortalPanelParent.Get(); inTest && parent && UI.showPortalPanel)
+    UI.showPortalPanel(*parent);
   _doLateUpdate = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "economy/EconTypes.h"
 #include "platform/engine/Math.h"
@@ -52,13 +53,20 @@ class SeasonQuestDefinition final : public ModalDialogDefinition {
   std::int32_t FinishNowCost = 0;
 };
 
-// A reward at the season beacon's level and at the next one.
+// A season quest's reward now and after the next beacon upgrade: the reward at the season beacon's
+// level and at the next one (the season beacon's dialog shows it).
 class SeasonBeaconRewardUpgradeDefinition final : public ModalDialogDefinition {
  public:
-  static constexpr const char* kTemplateName = "ModalSeasonBeaconRewardUpgrade";
-  SeasonBeaconRewardUpgradeDefinition() : ModalDialogDefinition(kTemplateName) {}
-  std::string CurrentId, NextId;
-  std::int32_t CurrentAmount = 0, NextAmount = 0;
+  static constexpr const char* kTemplate = "Modal_SeasonUpgradeReward";
+  SeasonBeaconRewardUpgradeDefinition(std::string firstItemId, std::string secondItemId, std::int32_t firstItemAmount,
+                                      std::int32_t secondItemAmount)
+      : ModalDialogDefinition(kTemplate),
+        FirstItemId(std::move(firstItemId)),
+        SecondItemId(std::move(secondItemId)),
+        FirstItemAmount(firstItemAmount),
+        SecondItemAmount(secondItemAmount) {}
+  std::string FirstItemId, SecondItemId;
+  std::int32_t FirstItemAmount = 0, SecondItemAmount = 0;
 };
 
 // The templates shown by name alone.

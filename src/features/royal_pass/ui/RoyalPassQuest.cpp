@@ -195,14 +195,11 @@ void RoyalPassQuest::OnUpgradeClick(bool isGold) {
   RoyalPassScreenMemory::SaveLastScrollPosition();
   const bool freeTrack = !isGold;
   const std::int32_t level = SeasonBeaconManager::BeaconLevel();
-  auto definition = std::make_shared<SeasonBeaconRewardUpgradeDefinition>();
   const SeasonQuestRewardData now = PerLevel(_seasonQuestData, freeTrack, level);
   const SeasonQuestRewardData next = PerLevel(_seasonQuestData, freeTrack, level + 1);
-  definition->CurrentId = now.Id;
-  definition->CurrentAmount = now.Amount;
-  definition->NextId = next.Id;
-  definition->NextAmount = next.Amount;
-  if (UI.showDialog) UI.showDialog(std::move(definition), PopupAdditionMode::STACK);
+  if (UI.showDialog)
+    UI.showDialog(std::make_shared<SeasonBeaconRewardUpgradeDefinition>(now.Id, next.Id, now.Amount, next.Amount),
+                  PopupAdditionMode::STACK);
 }
 
 void RoyalPassQuest::ShowRewardInfoPopup(bool isGold) {

@@ -10,6 +10,10 @@
 #include "platform/engine/Math.h"
 #include "ui/dialogs/PopupAdditionMode.h"
 
+namespace platform {
+class GameObject;
+}
+
 namespace ashvale {
 
 class ModalDialogDefinition;
@@ -33,6 +37,9 @@ struct RoyalPassUI {
   std::function<std::int64_t(CurrencyID currency)> currencyCap;
   std::function<void(const std::string& line)> log;
   std::function<void(const std::string& line)> logError;
+  // The season beacon's panel built under the parent, in the teaser's place of the royal pass
+  // screen for players in the beacon's test; without it the place stays empty.
+  std::function<void(platform::GameObject& parent)> showPortalPanel;
 
   // The HUD button's world: the daily quest is switched on; the current level shows its completion;
   // where the player is for the button's UI event ("World", "Camp", "Event", "Level", none

@@ -15,6 +15,7 @@
 #include "board/data/DiscoveryChain.h"
 #include "core/ExcelRowData.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "features/beacons/BeaconDialogPieces.h"
 #include "features/beacons/BeaconMissionGrants.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/EventBeacons.h"
@@ -35,7 +36,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "support/AnalyticsRecorder.h"
+#include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
 namespace {
@@ -473,6 +476,37 @@ TEST_F(SeasonBeaconScreenTest, ClaimSkipAndUpgradeSendTheSeasonBeaconsEventsAndI
   InnerMetrics::Reset();
 }
 
+// The beacon's panel in the royal pass screen reads the beacon: the upgrade when it is ready, the
+// way in at the top level (with its own subtitle), the mission otherwise.
+TEST_F(SeasonBeaconScreenTest, ThePortalPanelShowsTheUpgradeTheWayInOrTheMission) {
+  RegisterSeasonBeaconEntryTemplates(engine);
+  struct Case {
+    const char* what;
+    std::int32_t level, inLevel;
+    const char* button;
+    const char* subtitle;
+  };
+  const Case cases[] = {
+      {"a mission to play", 0, 0, "Secondary", "Dialogs/SB_Mission_Subtitle"},
+      {"ready to upgrade", 0, 2, "CTA", "Dialogs/SB_Mission_Subtitle"},
+      {"at the top level", 2, 0, "Portal", "Dialogs/SB_Mission_Subtitle_Max"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    missions->GetProgress(FeatureBeaconType::Season).Level = c.level;
+    missions->GetProgress(FeatureBeaconType::Season).MissionProgressInLevel = c.inLevel;
+    platform::GameObject* place = engine.CreateGameObject("PortalPanelParent");
+    UI_SeasonPortalPanel* panel = UI_SeasonPortalPanel::ShowUnder(*place);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(&panel->transform().parent()->gameObject(), place);
+    EXPECT_EQ(panel->_buttonState.Get()->State(), c.button);
+    EXPECT_EQ(panel->_notReadyNotificationState.Get()->State(), "None") << "no reward waits";
+    EXPECT_EQ(panel->_description.Get()->text(), beacon_dialog::Localise(c.subtitle));
+    engine.Destroy(place);
+    engine.Advance(0.05);
+  }
+}
+
 // --- The beacon's tutorial
 
 class SeasonBeaconTutorialTest : public SeasonBeaconScreenTest {
@@ -543,6 +577,28 @@ TEST_F(SeasonBeaconTutorialTest, TheStartStepSetsTheLevelAndTheTutorialByDragonP
   }
 }
 
+// The camp's own tips come up at the same moment as the beacon's unlock (the dragon missions' tip
+// after a hatch): the beacon's first tip waits for the one up instead of being turned away.
+TEST_F(SeasonBeaconTutorialTest, TheFirstTipWaitsForATipAlreadyUp) {
+  bool otherTipUp = true;
+  SeasonBeaconCampServices camp;
+  camp.anyTipShowing = [&otherTipUp] { return otherTipUp; };
+  SeasonBeaconCamp::InstallServices(std::move(camp));
+  SeasonBeacon* beacon = Place();
+  ASSERT_NE(beacon, nullptr);
+  Pass(2.0);
+  EXPECT_TRUE(tips.empty()) << "asked while another tip is up";
+  EXPECT_NE(SeasonBeaconManager::CurrentTutorialStep(), SeasonBeaconTutorialSteps::FIRST_TAP);
+  otherTipUp = false;
+  Pass(1.0);
+  EXPECT_EQ(tips, std::vector<std::string>{"SBT_Part1"});
+  EXPECT_EQ(SeasonBeaconManager::CurrentTutorialStep(), SeasonBeaconTutorialSteps::FIRST_TAP);
+  EXPECT_TRUE(ArrowShown(*beacon));
+  SeasonBeaconCampServices none;
+  none.anyTipShowing = [] { return false; };
+  SeasonBeaconCamp::InstallServices(std::move(none));
+}
+
 TEST_F(SeasonBeaconTutorialTest, TheFirstPointedTapMovesToTheSecondDialogueAndWithoutMissionsATapOpensNothing) {
   pool.clear();  // no season missions in the record
   SeasonBeacon* beacon = Place();
@@ -553,6 +609,27 @@ TEST_F(SeasonBeaconTutorialTest, TheFirstPointedTapMovesToTheSecondDialogueAndWi
   EXPECT_FALSE(ArrowShown(*beacon));
   EXPECT_FALSE(log.Contains("mission_confirm_Season"));
   EXPECT_EQ(engine.FindObjectOfType<Modal_SeasonBeaconUpgrade>(), nullptr) << "no screen without missions";
+}
+
+// A level-up celebration shows the reward of the level just left on a card over the camp, which goes
+// with the celebration's end.
+TEST_F(SeasonBeaconTutorialTest, TheLevelUpCardShowsTheRewardOfTheLevelLeftWhileTheCelebrationRuns) {
+  testing_support::DialogScene scene(engine);
+  missions->GetProgress(FeatureBeaconType::Season).Level = 1;
+  SeasonBeacon* beacon = Place();
+  ASSERT_NE(beacon, nullptr);
+  beacon->OnUpgradeStart();
+  SeasonBeaconUpgradeBonus* card = beacon->_upgradeBonus.Get();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(&card->transform().parent()->gameObject(),
+            &UIPanelManager::GetRootTransform(UIPanelType::UGUI_Modal)->gameObject());
+  EXPECT_EQ(card->_visual.Get()->sprite(), "Chest_Level_1") << "level 0's reward, the level just left";
+  EXPECT_FALSE(beacon->_toolTip.Get()->gameObject().activeSelf()) << "the tooltip steps aside";
+  const platform::Handle<SeasonBeaconUpgradeBonus> shown(card);
+  beacon->OnUpgradeEnd();
+  engine.Advance(0.1);
+  EXPECT_EQ(shown.Get(), nullptr) << "the card goes with the celebration";
+  EXPECT_EQ(beacon->_upgradeBonus.Get(), nullptr);
 }
 
 TEST(SeasonBeaconFeedbackTest, ACountedActionStepRisesAsAPlusAndIsGoneAfterTwoSeconds) {
