@@ -693,6 +693,8 @@ TEST_F(SleepControls, WakeEmptiesTheFocusedHomeAndSendToSleepPutsRelaxersToBed) 
   ASSERT_NE(sleepy->SleepControl(), nullptr);
   Sleeping(*sleepy, 3);
   std::vector<Monster*> relaxers;
+  // A relaxer leaves at random (a small chance each frame): the draws are seeded so both stay.
+  Globals::SeedRandom(1);
   for (int i = 0; i < 2; ++i) {
     relaxers.push_back(MakeDragon());
     chill->EnterHome(*relaxers.back(), HomeEnterReasonID::Relax, false);
