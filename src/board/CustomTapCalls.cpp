@@ -529,7 +529,7 @@ void Component_OnTapBehavior::CustomCall_OnDailyChestPlinthTapped() {
     Context().Placement().ShakeCameraVerticalImpact();
     if (created->HasCustomLoot()) {
       created->ScaleRestingScale(1.5f);
-      created->SetLabel(Context().Services().LocalisedTerm("Script/Daily_OrbChestLabel"));
+      created->SetLabel("Script/Daily_OrbChestLabel");
       calls.AttachRewardOrbParticles(*created);
     } else {
       const MatchObjectDefinition* definition = created->Definition();

@@ -11,7 +11,6 @@
 #include "core/GlobalsSceneUtils.h"
 #include "economy/Currencies.h"
 #include "platform/engine/EngineLog.h"
-#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 
@@ -26,7 +25,7 @@ void LootOrb::CreateCurrencyInCamp(const BoardSite& site, CurrencyID type, std::
     object->UpdateZ(ForceUpdate::Yes);
     return;
   }
-  object->SetLabel(ScriptLocalization::Get(k_orbPackLabelTerm));
+  object->SetLabel(k_orbPackLabelTerm);
   if (!context.Placement().AddItemToSavedBringHomeRewards(Globals::k_homeLevelID, *object)) {
     std::int64_t value = 0;
     for (const Item& item : orb->Items())

@@ -8,11 +8,14 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "MapTestSupport.h"
 #include "MergeTestSupport.h"
+#include "board/BoardContext.h"
+#include "board/BoardServices.h"
 #include "board/Component_ObjectLabel.h"
 #include "board/LootOrb.h"
 #include "economy/LootTable.h"
@@ -325,8 +328,19 @@ TEST_F(MergeBoardTest, ThePowerMadeBeyondTheInputsFloatsOverTheNewObject) {
   EXPECT_EQ(merge->calls.size(), 1u);
 }
 
+// Terms read as their texts in brackets, so a label localised twice shows.
+class BracketTerms final : public BoardServices {
+ public:
+  std::string LocalisedTerm(std::string_view term) const override { return "[" + std::string(term) + "]"; }
+};
+
 TEST_F(MergeBoardTest, WondersAndTierTwoNestsAreCelebrated) {
   merge->canCelebrate = true;
+  {
+    auto context = std::make_shared<BoardContext>(board->Context());
+    context->services = std::make_shared<BracketTerms>();
+    board->SetContext(std::move(context));
+  }
   struct Case {
     const char* name;
     CategoryID category;
@@ -352,6 +366,7 @@ TEST_F(MergeBoardTest, WondersAndTierTwoNestsAreCelebrated) {
     EXPECT_EQ(merge->Count(c.zoom ? c.zoom : ""), c.zoom ? 1 : 0);
     if (!c.zoom) EXPECT_TRUE(merge->calls.empty());
     EXPECT_EQ(made->ObjectLabel() != nullptr, c.labelled);
+    if (c.labelled && made->ObjectLabel()) EXPECT_EQ(made->ObjectLabel()->Text(), "[Names/Plant_2]") << "the name's term";
     Frames(600);  // the banner and texts of the celebration run out
     made->DestroyDrawnObject(DeathReasonID::None);
     Frames(1);

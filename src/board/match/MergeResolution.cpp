@@ -416,7 +416,7 @@ void MergeResolution::MatchCreated_CelebrateSpecialObject(DrawnObject& self, con
   if (!celebrated) return;
   MergeServices& merge = self.Context().Merge();
   if (label == DrawnObject::AddItemLabel::Yes)
-    self.SetLabel(self.Context().Services().LocalisedTerm(celebrated->m_locKey_Name));
+    self.SetLabel(celebrated->m_locKey_Name);
   merge.CameraFollow(self);
   merge.CinematicZoom(zoom, 1.0f, 1.5f);
 
