@@ -78,6 +78,7 @@
 #include "host/snapshot/UISnapshotSchedule.h"
 #include "net/Logger.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/analytics/sdk/GA.h"
 #include "game/AutoMergeUtility.h"
 #include "platform/android/ScriptedPartnerSdk.h"
 #include "platform/support/AttributionSdk.h"
@@ -759,6 +760,10 @@ int RunHost(const HostOptions& options) {
   }
   session.LogSummary(failed);
   platform::EngineLog::Log("Session: " + analyticsLog->SummaryText());
+  // A stopped game never ran its quit handler, which ends the event SDK: its worker would still be
+  // encoding the last events while the program's statics (the cipher library's among them) are torn
+  // down. It ends here, its file holding every event.
+  if (failed) ashvale::GA::Shutdown();
   s_session = nullptr;
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);

@@ -45,8 +45,9 @@ class GA {
   static EventHandlerList<>* OnSessionCreated();
 
   static GAnalytics* Instance() { return s_analytics.load(); }
-  // Stops and drops the SDK core, so that a later Init makes a new one: for a process that runs
-  // the game more than once (tests); the game itself never calls it.
+  // Stops and drops the SDK core (its worker joined, its file written), so that a later Init makes a
+  // new one: for a process that runs the game more than once (tests), and for the host after a run
+  // that stopped on an error without its quit handler; the game itself never calls it.
   static void Shutdown();
 
  private:
