@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "KilledRun.h"
 #include "CRMModule.h"
 #include "ContentCopy.h"
 #include "StoreHost.h"
@@ -83,16 +84,7 @@ TEST(CRMGiftKillHost, KilledDuringAGiftsGrantTheSaveHoldsItsObjectsExactlyOnceAn
                                            (fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_crm_gift.touch").string(),
                                            "--quiet"};
   const auto run = [&](const std::string& killPoint) {
-    if (killPoint.empty())
-      ::unsetenv("ASHVALE_KILL_POINT");
-    else
-      ::setenv("ASHVALE_KILL_POINT", killPoint.c_str(), 1);
-    testing_support::ChildProcess child(arguments);
-    ::unsetenv("ASHVALE_KILL_POINT");
-    if (!child.Started()) return -1;
-    child.ReadLinesUntil(std::chrono::steady_clock::now() + std::chrono::seconds(180),
-                         [](const std::string&) { return false; });
-    return child.Wait();
+    return host_test::RunUntilKilledAt(arguments, killPoint, std::chrono::seconds(180));
   };
 
   const std::vector<std::string> points{"crm_gift.granted", "crm_gift.saved"};

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "KilledRun.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "StoreHost.h"
@@ -80,16 +81,7 @@ TEST(CRMOfferKillHost, KilledDuringAGemBuyTheChargeTheChestAndTheOfferAreSavedTo
       arguments.push_back("--script");
       arguments.push_back((fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_crm_offer_buy.touch").string());
     }
-    if (killPoint.empty())
-      ::unsetenv("ASHVALE_KILL_POINT");
-    else
-      ::setenv("ASHVALE_KILL_POINT", killPoint.c_str(), 1);
-    testing_support::ChildProcess child(arguments);
-    ::unsetenv("ASHVALE_KILL_POINT");
-    if (!child.Started()) return -1;
-    child.ReadLinesUntil(std::chrono::steady_clock::now() + std::chrono::seconds(180),
-                         [](const std::string&) { return false; });
-    return child.Wait();
+    return host_test::RunUntilKilledAt(arguments, killPoint, std::chrono::seconds(180));
   };
   // The offer waiting in the saved record, as a saved game between two runs would hold it.
   const auto seed = [&](long long price) {

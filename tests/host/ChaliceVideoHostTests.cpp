@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChaliceFirstStart.h"
 #include "HostAnalyticsCapture.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
@@ -40,24 +41,10 @@
 
 namespace {
 
-constexpr std::int64_t kChaliceCap = 60;  // "Base Energy Storage"
-
 using host_test::Argument;
-
-void UseServices(const std::string& arguments, ashvale::host::HostOptions& options) {
-  options.gameServer = Argument(arguments, "--game-server");
-  options.abTestServer = Argument(arguments, "--ab-test-server");
-  options.eventServer = Argument(arguments, "--event-server");
-  options.timeEndpoint = Argument(arguments, "--time-endpoint");
-  options.kvStoreServer = Argument(arguments, "--kv-store-server");
-}
-
-std::vector<std::string> OtherErrors(const testing_support::LogCapture& log) {
-  std::vector<std::string> errors;
-  for (const std::string& line : log.Errors())
-    if (line.find("Unknown music track index") == std::string::npos) errors.push_back(line);
-  return errors;
-}
+using host_test::kChaliceCap;
+using host_test::OtherErrors;
+using host_test::UseChaliceServices;
 
 TEST(ChaliceVideoHost, AVideoTakenOnTheWorldMapPlaysThroughThePartnerAndItsChalicesAreCreditedAndSaved) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-chalice-video");
@@ -75,42 +62,9 @@ TEST(ChaliceVideoHost, AVideoTakenOnTheWorldMapPlaysThroughThePartnerAndItsChali
   options.echoLog = false;
   options.seed = 7;
 
-  // The first start, in a child process (the host starts once per process): it plays on its own
-  // until it is back on the world map below the cap, and stops as a stop signal stops it (saving).
-  const pid_t child = fork();
-  if (child == 0) {
-    nlohmann::json seen;
-    {
-      testing_support::LogCapture log;
-      options.dt = 0.1;
-      options.frames = 12000;
-      options.autoPlay = true;
-      bool stopping = false;
-      options.beforeFrame = [&](int) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const bool below = ashvale::Currencies::Current().SaveApplied &&
-                           ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy) < kChaliceCap - 1;
-        if (!stopping && below && ashvale::WorldMapManager::ReadyForTouches()) {
-          stopping = true;
-          seen["chalices"] = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy);
-          ::raise(SIGTERM);
-        }
-      };
-      seen["exit"] = host_test::RunHostTermsAccepted(options);
-      seen["errors"] = OtherErrors(log);
-    }
-    std::ofstream(dir / "first.json") << seen.dump();
-    std::_Exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  const std::string firstText = testing_support::ReadFileText(dir / "first.json");
-  ASSERT_FALSE(firstText.empty()) << "the first start reported back";
-  const nlohmann::json first = nlohmann::json::parse(firstText);
-  ASSERT_EQ(first["exit"], 0);
-  ASSERT_TRUE(first.contains("chalices")) << "the first start came back to the map below the cap";
-  EXPECT_TRUE(first["errors"].empty()) << first["errors"].dump();
+  // The first start plays on its own until it is back on the world map below the cap.
+  ASSERT_GE(host_test::PlayFirstLevelsOffline(options, dir), 0)
+      << "the first start came back to the map below the cap";
 
   // The next start, on the world map, takes the video. The partner's call log goes on from the first
   // start's.
@@ -124,7 +78,7 @@ TEST(ChaliceVideoHost, AVideoTakenOnTheWorldMapPlaysThroughThePartnerAndItsChali
     options.frames = 900;
     options.autoPlay = false;
     options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "worldmap_chalice_video.touch";
-    UseServices(arguments, options);
+    UseChaliceServices(arguments, options);
     options.beforeFrame = [&](int) {
       // The services and the partner answer in real time: each frame is given some.
       std::this_thread::sleep_for(std::chrono::milliseconds(8));

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "KilledRun.h"
 #include "StoreHost.h"
 #include "TermsAccepted.h"
 #include "support/ChildProcess.h"
@@ -61,16 +62,7 @@ TEST(DailyPassKillHost, ThePassAndItsFirstDayAreSavedWithTheirGrantOnceWhereverT
         arguments.emplace_back("--script");
         arguments.push_back(script.string());
       }
-      if (killPoint.empty())
-        ::unsetenv("ASHVALE_KILL_POINT");
-      else
-        ::setenv("ASHVALE_KILL_POINT", killPoint.c_str(), 1);
-      testing_support::ChildProcess child(arguments);
-      ::unsetenv("ASHVALE_KILL_POINT");
-      if (!child.Started()) return -1;
-      child.ReadLinesUntil(std::chrono::steady_clock::now() + std::chrono::seconds(240),
-                           [](const std::string&) { return false; });
-      return child.Wait();
+      return host_test::RunUntilKilledAt(arguments, killPoint);
     };
     ASSERT_EQ(run("", false), 0);
     const host_test::StoreState start = host_test::ReadStore(data);

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "KilledRun.h"
 #include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
@@ -97,16 +98,7 @@ TEST(EggBankKillHost, KilledAfterTheChargeOrAfterTheSaveTheGemsAreChargedOnceWit
                                        "--data-dir", data.string(), "--content", content.string(), "--packaged",
                                        (dir / "packaged").string(), "--level", "Level_Home"};
     if (!script.empty()) arguments.insert(arguments.end(), {"--script", (dir / script).string()});
-    if (killPoint.empty())
-      ::unsetenv("ASHVALE_KILL_POINT");
-    else
-      ::setenv("ASHVALE_KILL_POINT", killPoint.c_str(), 1);
-    testing_support::ChildProcess child(arguments);
-    ::unsetenv("ASHVALE_KILL_POINT");
-    if (!child.Started()) return -1;
-    child.ReadLinesUntil(std::chrono::steady_clock::now() + std::chrono::seconds(240),
-                         [](const std::string&) { return false; });
-    return child.Wait();
+    return host_test::RunUntilKilledAt(arguments, killPoint);
   };
 
   // The first start collects the egg; the bank holds it and the camp has no chest.

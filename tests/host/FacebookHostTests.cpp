@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "InProcessShippedGame.h"
 #include "ShippedServices.h"
 #include "TermsAccepted.h"
 #include "app/IFacebookService.h"
@@ -28,42 +29,10 @@
 
 namespace {
 
-class FacebookHost : public ::testing::Test {
+class FacebookHost : public host_test::InProcessShippedGame {
  protected:
-  FacebookHost() { std::filesystem::create_directories(m_data); }
-  ~FacebookHost() override {
-    ashvale::GameServices::SetFacebookSdkForTests(nullptr);
-    std::string ignored;
-    (void)ashvale::SetChinaBackendUrl("", &ignored);
-    (void)ashvale::SetAnalyticsServerUrl("", &ignored);
-    (void)ashvale::ProfanityFilter::SetServerUrl("", &ignored);
-    std::filesystem::remove_all(m_dir);
-  }
-
-  // A run of the game on the fresh data folder, pointed at the services as scripts/run points it.
-  ashvale::host::HostOptions Options(const host_test::ShippedServices& services, int frames) const {
-    const std::string arguments = services.GameArguments();
-    const auto value = [&arguments](const char* name) { return host_test::Argument(arguments, name); };
-    ashvale::host::HostOptions options;
-    options.dt = 0.1;
-    options.frames = frames;
-    options.seed = 5;
-    options.dataDir = m_data;
-    options.contentDir = ASHVALE_CONTENT_DIR;
-    options.echoLog = false;
-    options.gameServer = value("--game-server");
-    options.abTestServer = value("--ab-test-server");
-    options.eventServer = value("--event-server");
-    options.timeEndpoint = value("--time-endpoint");
-    options.kvStoreServer = value("--kv-store-server");
-    options.accountServer = value("--account-server");
-    options.reportServer = value("--report-server");
-    std::string problem;
-    EXPECT_TRUE(ashvale::SetChinaBackendUrl(value("--china-backend"), &problem)) << problem;
-    EXPECT_TRUE(ashvale::SetAnalyticsServerUrl(value("--analytics-server"), &problem)) << problem;
-    EXPECT_TRUE(ashvale::ProfanityFilter::SetServerUrl(value("--profanity-filter"), &problem)) << problem;
-    return options;
-  }
+  FacebookHost() : InProcessShippedGame("ashvale-host-facebook") {}
+  ~FacebookHost() override { ashvale::GameServices::SetFacebookSdkForTests(nullptr); }
 
   // The account module's request lines whose path is this one.
   std::vector<std::string> AccountRequests(const std::string& path) const {
@@ -76,8 +45,6 @@ class FacebookHost : public ::testing::Test {
 
   std::string Preferences() const { return testing_support::ReadFileText(m_data / "preferences.json"); }
 
-  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-host-facebook");
-  const std::filesystem::path m_data = m_dir / "data";
 };
 
 constexpr const char* kAccessToken = "fb-access-token-of-the-player";

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "KilledRun.h"
 #include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "EventServiceModule.h"
@@ -94,16 +95,7 @@ TEST(GachaKillHost, KilledAfterAPaidSpinsChargeOrSaveTheGemsAreSavedExactlyWithI
                                              ASHVALE_CONTENT_DIR, "--frames", "300", "--dt", "0.05", "--seed", "5",
                                              "--level", kLevel, "--event-server", server.BaseUrl(),
                                              "--time-endpoint", server.TimeUrl(), "--script", (dir / script).string()};
-    if (killPoint.empty())
-      ::unsetenv("ASHVALE_KILL_POINT");
-    else
-      ::setenv("ASHVALE_KILL_POINT", killPoint.c_str(), 1);
-    testing_support::ChildProcess child(arguments);
-    ::unsetenv("ASHVALE_KILL_POINT");
-    if (!child.Started()) return -1;
-    child.ReadLinesUntil(std::chrono::steady_clock::now() + std::chrono::seconds(240),
-                         [](const std::string&) { return false; });
-    return child.Wait();
+    return host_test::RunUntilKilledAt(arguments, killPoint);
   };
 
   ASSERT_EQ(run("free.touch", ""), 0);

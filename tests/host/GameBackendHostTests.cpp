@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "InProcessShippedGame.h"
 #include "ShippedServices.h"
 #include "TermsAccepted.h"
 #include "app/IGameBackendService.h"
@@ -33,42 +34,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-class GameBackendHost : public ::testing::Test {
+class GameBackendHost : public host_test::InProcessShippedGame {
  protected:
-  GameBackendHost() { std::filesystem::create_directories(m_data); }
-  ~GameBackendHost() override {
-    ashvale::GameServices::SetGameBackendClientForTests(nullptr);
-    std::string ignored;
-    (void)ashvale::SetChinaBackendUrl("", &ignored);
-    (void)ashvale::SetAnalyticsServerUrl("", &ignored);
-    (void)ashvale::ProfanityFilter::SetServerUrl("", &ignored);
-    std::filesystem::remove_all(m_dir);
-  }
-
-  // A run of the game on the fresh data folder, pointed at the services as scripts/run points it.
-  ashvale::host::HostOptions Options(const host_test::ShippedServices& services, int frames) const {
-    const std::string arguments = services.GameArguments();
-    const auto value = [&arguments](const char* name) { return host_test::Argument(arguments, name); };
-    ashvale::host::HostOptions options;
-    options.dt = 0.1;
-    options.frames = frames;
-    options.seed = 5;
-    options.dataDir = m_data;
-    options.contentDir = ASHVALE_CONTENT_DIR;
-    options.echoLog = false;
-    options.gameServer = value("--game-server");
-    options.abTestServer = value("--ab-test-server");
-    options.eventServer = value("--event-server");
-    options.timeEndpoint = value("--time-endpoint");
-    options.kvStoreServer = value("--kv-store-server");
-    options.accountServer = value("--account-server");
-    options.reportServer = value("--report-server");
-    std::string problem;
-    EXPECT_TRUE(ashvale::SetChinaBackendUrl(value("--china-backend"), &problem)) << problem;
-    EXPECT_TRUE(ashvale::SetAnalyticsServerUrl(value("--analytics-server"), &problem)) << problem;
-    EXPECT_TRUE(ashvale::ProfanityFilter::SetServerUrl(value("--profanity-filter"), &problem)) << problem;
-    return options;
-  }
+  GameBackendHost() : InProcessShippedGame("ashvale-host-game-backend") {}
+  ~GameBackendHost() override { ashvale::GameServices::SetGameBackendClientForTests(nullptr); }
 
   // A stored preference's value as JSON text ("" when absent).
   std::string Preference(const std::string& key) const {
@@ -76,8 +45,6 @@ class GameBackendHost : public ::testing::Test {
     return stored.contains(key) ? stored[key]["v"].dump() : std::string();
   }
 
-  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-host-game-backend");
-  const std::filesystem::path m_data = m_dir / "data";
 };
 
 std::string AttributeOf(const ashvale::GameSparksLogEventRequest& request, const std::string& name) {

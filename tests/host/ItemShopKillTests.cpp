@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "KilledRun.h"
 #include "TermsAccepted.h"
 #include "ContentCopy.h"
 #include "support/ChildProcess.h"
@@ -113,16 +114,7 @@ TEST(ItemShopKillHost, KilledBetweenPayingAndGrantingTheSaveHoldsTheChargeExactl
                                            "--script",
                                            (content / "Scripts" / "camp_item_shop_kill.touch").string()};
   const auto run = [&](const std::string& killPoint) {
-    if (killPoint.empty())
-      ::unsetenv("ASHVALE_KILL_POINT");
-    else
-      ::setenv("ASHVALE_KILL_POINT", killPoint.c_str(), 1);
-    testing_support::ChildProcess child(arguments);
-    ::unsetenv("ASHVALE_KILL_POINT");
-    if (!child.Started()) return -1;
-    child.ReadLinesUntil(std::chrono::steady_clock::now() + std::chrono::seconds(180),
-                         [](const std::string&) { return false; });
-    return child.Wait();
+    return host_test::RunUntilKilledAt(arguments, killPoint, std::chrono::seconds(180));
   };
   // A first start that buys unkilled makes the camp's save; its flowers are charged.
   ASSERT_EQ(run(""), 0);

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChaliceFirstStart.h"
 #include "HostAnalyticsCapture.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
@@ -40,63 +41,11 @@
 
 namespace {
 
-constexpr std::int64_t kChaliceCap = 60;  // "Base Energy Storage"
-
 using host_test::Argument;
-
-void UseServices(const std::string& arguments, ashvale::host::HostOptions& options) {
-  options.gameServer = Argument(arguments, "--game-server");
-  options.abTestServer = Argument(arguments, "--ab-test-server");
-  options.eventServer = Argument(arguments, "--event-server");
-  options.timeEndpoint = Argument(arguments, "--time-endpoint");
-  options.kvStoreServer = Argument(arguments, "--kv-store-server");
-}
-
-std::vector<std::string> OtherErrors(const testing_support::LogCapture& log) {
-  std::vector<std::string> errors;
-  for (const std::string& line : log.Errors())
-    if (line.find("Unknown music track index") == std::string::npos) errors.push_back(line);
-  return errors;
-}
-
-// The first start, in a child process (the host starts once per process): it plays on its own until
-// it is back on the world map below the cap, and stops as a stop signal stops it (saving). The
-// chalices it stopped with, or -1.
-long long PlayFirstLevelsOffline(ashvale::host::HostOptions options, const std::filesystem::path& dir) {
-  const pid_t child = fork();
-  if (child == 0) {
-    nlohmann::json seen;
-    {
-      testing_support::LogCapture log;
-      options.dt = 0.1;
-      options.frames = 12000;
-      options.autoPlay = true;
-      bool stopping = false;
-      options.beforeFrame = [&](int) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const bool below = ashvale::Currencies::Current().SaveApplied &&
-                           ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy) < kChaliceCap - 1;
-        if (!stopping && below && ashvale::WorldMapManager::ReadyForTouches()) {
-          stopping = true;
-          seen["chalices"] = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy);
-          ::raise(SIGTERM);
-        }
-      };
-      seen["exit"] = host_test::RunHostTermsAccepted(options);
-      seen["errors"] = OtherErrors(log);
-    }
-    std::ofstream(dir / "first.json") << seen.dump();
-    std::_Exit(0);
-  }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  const std::string text = testing_support::ReadFileText(dir / "first.json");
-  if (text.empty()) return -1;
-  const nlohmann::json first = nlohmann::json::parse(text);
-  EXPECT_EQ(first["exit"], 0);
-  EXPECT_TRUE(first["errors"].empty()) << first["errors"].dump();
-  return first.value("chalices", -1LL);
-}
+using host_test::kChaliceCap;
+using host_test::OtherErrors;
+using host_test::PlayFirstLevelsOffline;
+using host_test::UseChaliceServices;
 
 TEST(LevelCardVideoHost, TheChallengeCardOffersAVideoAChaliceShortAndItsChaliceIsCreditedAndSaved) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-card-video");
@@ -126,7 +75,7 @@ TEST(LevelCardVideoHost, TheChallengeCardOffersAVideoAChaliceShortAndItsChaliceI
   // the script takes.
   options.dt = 0.05;
   options.autoPlay = false;
-  UseServices(arguments, options);
+  UseChaliceServices(arguments, options);
   const std::size_t earlierCalls = testing_support::ReadFileText(data / "partner-calls.log").size();
   std::vector<long long> chalices;  // the wallet's chalices each time they changed on the map
   std::vector<ashvale::AnalyticsEvent> events;
