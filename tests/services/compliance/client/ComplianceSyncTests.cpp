@@ -53,6 +53,8 @@ class ComplianceSync : public ComplianceServiceScene {
 TEST_F(ComplianceSync, AnOnlineFirstStartSendsTheAcceptanceThenTheConsentThenTheOneLegalQuery) {
   SetLocale("de", "DE");
   FirstStart(4);
+  // The legal answer comes back on the client's thread: waited for.
+  ASSERT_TRUE(PumpUntil([&] { return !preferences->strings[S::kAcceptedLegalVersions].empty(); }));
   EXPECT_TRUE(FirstStartOrder(ServerPaths(), true));
   for (const auto& entry : server.Record().Entries()) EXPECT_EQ(entry.status, 200) << entry.path;
   EXPECT_TRUE(preferences->bools[S::kTermsSynced]);
@@ -114,6 +116,8 @@ TEST_F(ComplianceSync, AnAnswerThatFailsItsCheckCountsAsAnError) {
 TEST_F(ComplianceSync, ALegalVersionNotInTheAcceptedListShowsTheAmendedNoticeUntilAccepted) {
   SetLocale("en", "US");
   FirstStart(3);
+  // The legal answer comes back on the client's thread: waited for.
+  ASSERT_TRUE(PumpUntil([&] { return !preferences->strings[S::kAcceptedLegalVersions].empty(); }));
   ASSERT_EQ(preferences->strings[S::kAcceptedLegalVersions], R"(["1"])");
 
   // The texts were amended after the player accepted them.
