@@ -3,8 +3,9 @@
 // the beacon waits for its 15 dragon power, beyond the new player's two starter dragons (10), so the
 // camp does not show it, no tutorial tip shows and no mission is drawn for it; a second start keeps
 // it that way. The starter offer's dragon brings the camp to 15: the next visit places the beacon,
-// its first tip points the player at it and its tap opens the upgrade screen. The grants past the
-// unlock are played in the beacon's own tests.
+// its first tip points the player at it and its tap opens the upgrade screen, where the first
+// mission is handed in and claimed. The upgrades past the first level are played in the beacon's
+// own tests.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/UIDump.h"
+#include "save/records/SaveData_BeaconMission.h"
 #include "save/records/SaveData_RoyalPass.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
@@ -54,7 +56,7 @@ class SeasonBeaconHost : public testing::Test {
 
   struct Run {
     std::string log;
-    std::string screen;  // the upgrade screen's UI the last time it shows
+    std::string screen;  // the upgrade screen's UI the first time it shows past the how-to dialog
     std::string info;    // the how-to dialog's UI the first time it shows
     std::string beaconCell;
     bool pointedAt = false;  // the beacon's tooltip and tap arrow were up together
@@ -164,8 +166,10 @@ class SeasonBeaconHost : public testing::Test {
       run.pointedAt = run.pointedAt || BeaconPointedAt();
       if (++playing % 10 == 0) {
         const std::string dump = platform::UIDump::Text(*platform::Engine::Current());
-        if (Has(dump, "ModalDialog_SeasonBeaconUpgrade(Clone)")) run.screen = dump;
         if (run.info.empty() && Has(dump, "Modal_SeasonInfo(Clone)")) run.info = dump;
+        if (!run.info.empty() && run.screen.empty() && Has(dump, "ModalDialog_SeasonBeaconUpgrade(Clone)") &&
+            !Has(dump, "Modal_SeasonInfo(Clone)"))
+          run.screen = dump;
       }
     };
     run.exit = host_test::RunHostTermsAccepted(options);
@@ -212,7 +216,9 @@ TEST_F(SeasonBeaconHost, ANewPlayersCampLeavesTheBeaconOutUntilItsDragonPower) {
 // its dragon: the visit after that places the beacon (15 dragon power), whose first tip comes after
 // the missions' tip that greets the camp. The player reads both, closes the baby dragons offer the
 // same power brings and taps the beacon the tip and the arrow point at: the first opening shows the
-// how-to dialog, whose confirmation opens the upgrade screen on the first level's mission.
+// how-to dialog, whose confirmation opens the upgrade screen on the first level's mission. The give
+// button hands the camp's flower in and the claim drops the mission's chest in an orb; a restart
+// keeps the claimed mission and the tutorial's step.
 TEST_F(SeasonBeaconHost, TheStarterOffersDragonBringsTheBeaconWhoseTipAndTapOpenItsUpgradeScreen) {
   fs::create_directories(m_data);
   host_test::ShippedServices services(m_data);
@@ -259,11 +265,24 @@ TEST_F(SeasonBeaconHost, TheStarterOffersDragonBringsTheBeaconWhoseTipAndTapOpen
   EXPECT_LT(opened, howTo);
   EXPECT_NE(run.log.find("UI: dialog shown ModalDialog_SeasonBeaconUpgrade", howTo), std::string::npos) << run.log;
 
-  // The tutorial's step is saved past the first tap, and so is the how-to dialog's flag.
+  EXPECT_TRUE(Has(run.log, "Beacons: Season task Dreamflower_1 1/1 given")) << run.log;
+  EXPECT_TRUE(Has(run.log, "Season beacon: mission claimed: 1 x Chest_Red_1 dropped in an orb, missions 1/1")) << run.log;
+  EXPECT_TRUE(Has(run.log, "Beacons: a reward orb of 1 dropped on the board"));
+
+  // A restart: the level's claimed mission and the tutorial's step past the first tap are saved.
+  const Run again = Start(services, nullptr, 300);
+  for (const auto& line : again.errors) ADD_FAILURE() << "unexpected error line after the restart: " << line;
+  EXPECT_TRUE(Has(again.log, "Beacons: RoyalPass_Beacon is placed"));
+  EXPECT_FALSE(Has(again.log, "UI: tip shown SBT_Part1")) << "the first tip is read once";
+  const std::string missions = host_test::SavedFileText(m_data, m_dir, "BeaconMission");
+  ASSERT_FALSE(missions.empty());
+  const ashvale::SaveData_BeaconMissionProgress record{ashvale::QVSyncObject(missions)};
+  EXPECT_EQ((*record.Progress)[ashvale::FeatureBeaconType::Season].MissionProgressInLevel, 1);
   const std::string saved = host_test::SavedFileText(m_data, m_dir, "RoyalPassBeaconSave");
   ASSERT_FALSE(saved.empty());
   const ashvale::SaveData_RoyalPassBeaconProgress tutorial{ashvale::QVSyncObject(saved)};
-  EXPECT_EQ(tutorial.TutorialStep, ashvale::SeasonBeaconTutorialSteps::DIALOGUE_2);
+  EXPECT_NE(tutorial.TutorialStep, ashvale::SeasonBeaconTutorialSteps::NOT_STARTED);
+  EXPECT_NE(tutorial.TutorialStep, ashvale::SeasonBeaconTutorialSteps::FIRST_TAP);
 }
 
 }  // namespace
