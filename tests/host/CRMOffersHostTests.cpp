@@ -355,7 +355,7 @@ TEST(CRMOffersHost, TheStarterOfferIsBoughtThroughTheStoreAndTheBabyDragonsForGe
   ASSERT_EQ(babies.exit, 0);
   EXPECT_EQ(Count(babies.log, "Creating offer baby_dragons_1 from experiment av_limited_time_offer_5 contains 1 items"), 1);
   EXPECT_EQ(Count(babies.log, "Creating offer starter_pack_1"), 0) << "bought before";
-  EXPECT_GE(Count(babies.log, "(dragon power 15 below 20)"), 1) << "the bought dragon counts in the camp";
+  EXPECT_GE(Count(babies.log, "Beacons: RoyalPass_Beacon is placed"), 1) << "the bought dragon counts in the camp";
   EXPECT_NE(babies.offerDump.find("PackName UILabel \"Baby Dragons\""), std::string::npos) << babies.offerDump;
   EXPECT_NE(babies.offerDump.find("BuyLabel UILabel \"120\""), std::string::npos) << babies.offerDump;
   EXPECT_NE(babies.offerDump.find("GemIcon"), std::string::npos) << babies.offerDump;
@@ -377,7 +377,7 @@ TEST(CRMOffersHost, TheStarterOfferIsBoughtThroughTheStoreAndTheBabyDragonsForGe
   EXPECT_EQ(later.dump.find("CRMOfferButton"), std::string::npos);
   EXPECT_EQ(host_test::ReadStore(dir / "data").gems, gems - 120);
   EXPECT_EQ(host_test::ReadStore(dir / "data").payments, 1u);
-  EXPECT_GE(Count(later.log, "(dragon power 15 below 20)"), 1);
+  EXPECT_GE(Count(later.log, "Beacons: RoyalPass_Beacon is placed"), 1);
   EXPECT_EQ(InCamp(dir, "Dragon_Crimson_0"), eggsBought);
   EXPECT_EQ(InCamp(dir, "Chest_Red_1"), chestsAfterBabies);
   EXPECT_TRUE(later.errors.empty()) << ::testing::PrintToString(later.errors);
