@@ -6,72 +6,34 @@
 // then its rooms (each object once, in its room, with the room's mood points), then the inventory.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "ShippedServices.h"
-#include "TermsAccepted.h"
-#include "support/FileText.h"
-#include "support/TempDir.h"
+#include "HouseScriptPlay.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::json;
-// An event as logged, its keys in the order sent.
-using Event = nlohmann::ordered_json;
-
-// The JSON of each "Analytics: <name> " line of the log, in order.
-std::vector<Event> Events(const std::string& log, const std::string& name) {
-  std::vector<Event> events;
-  const std::string prefix = "Analytics: " + name + " ";
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    const std::size_t at = line.find(prefix);
-    if (at != std::string::npos) events.push_back(Event::parse(line.substr(at + prefix.size()), nullptr, false));
-  }
-  return events;
-}
 
 std::size_t Position(const std::string& log, const std::string& text) {
   return log.find(text);
 }
 
-class DragonHouseLeaveHost : public ::testing::Test {
+class DragonHouseLeaveHost : public host_test::HouseScriptPlay {
  protected:
-  DragonHouseLeaveHost() { fs::create_directories(m_data); }
-  ~DragonHouseLeaveHost() override { fs::remove_all(m_dir); }
-
-  const fs::path m_dir = testing_support::UniqueTempPath("ashvale-host-house-leave");
-  const fs::path m_data = m_dir / "data";
+  DragonHouseLeaveHost() : HouseScriptPlay("ashvale-host-house-leave") {}
 };
 
 TEST_F(DragonHouseLeaveHost, LeavingTheHouseReportsItsBoardItsRoomsAndTheInventory) {
-  host_test::ShippedServices services(m_data);
-  ASSERT_TRUE(services.Started()) << services.Output();
-  host_test::StoreTermsAccepted(m_data);
-  const fs::path logFile = m_dir / "leave.log";
-  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
-                              "' --content '" + ASHVALE_CONTENT_DIR +
-                              "' --dt 0.1 --seed 5 --frames 600 --level Level_MonsterHouse_1 --script '" +
-                              (fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "house_leave.touch").string() + "'" +
-                              services.GameArguments() + " > '" + logFile.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  const std::string log = testing_support::ReadFileText(logFile);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
-  EXPECT_EQ(log.find("Host: touch script: no UI object"), std::string::npos) << "every tapped object showed";
+  const std::string log = PlayInTheHouse("house_leave.touch");
 
   // The board, the rooms and the inventory, once each and in that order.
-  const std::vector<Event> items = Events(log, "dh_item_list");
-  const std::vector<Event> rooms = Events(log, "dh_room_state");
-  const std::vector<Event> inventory = Events(log, "dh_inventory");
+  const std::vector<host_test::LoggedEvent> items = host_test::LoggedEvents(log, "dh_item_list");
+  const std::vector<host_test::LoggedEvent> rooms = host_test::LoggedEvents(log, "dh_room_state");
+  const std::vector<host_test::LoggedEvent> inventory = host_test::LoggedEvents(log, "dh_inventory");
   ASSERT_EQ(items.size(), 1u) << log;
   ASSERT_EQ(rooms.size(), 1u) << log;
   ASSERT_EQ(inventory.size(), 1u) << log;
@@ -81,7 +43,7 @@ TEST_F(DragonHouseLeaveHost, LeavingTheHouseReportsItsBoardItsRoomsAndTheInvento
   EXPECT_EQ(inventory[0].value("total_number_of_items_stored", ""), "0");
 
   // The chest's use, sent in the visit's batch, names the house's level and the chest's room.
-  const std::vector<Event> uses = Events(log, "use_v2");
+  const std::vector<host_test::LoggedEvent> uses = host_test::LoggedEvents(log, "use_v2");
   ASSERT_EQ(uses.size(), 1u) << log;
   EXPECT_EQ(uses[0].value("level", ""), "Level_MonsterHouse_1_room1");
   EXPECT_EQ(uses[0].value("use_v2", ""), R"({"Chest_Red_1":"1"})");
