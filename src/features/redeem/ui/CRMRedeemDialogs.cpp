@@ -1,6 +1,8 @@
 #include "features/redeem/ui/CRMRedeemDialogs.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "board/DrawnObject.h"
@@ -55,6 +57,23 @@ void Report(const CRMRedeemDialogServices* services, const RedeemGiftData& gift)
     amounts[found->second].second += payload.amount;
   }
   if (!amounts.empty() && services && services->report) services->report("redeemed", amounts);
+}
+
+// A gift granted once per showing, however its dialog closes: the grant, the close (unless the
+// dialog is closing already), then the report. Without a gift nothing is granted; the dialog still
+// closes.
+void RedeemOnce(bool& redeemed, const RedeemGiftData* gift, std::shared_ptr<const CRMRedeemDialogServices> services,
+                bool comesFromHide, const std::function<void()>& hide) {
+  if (redeemed) return;
+  redeemed = true;
+  if (!gift) {
+    if (!comesFromHide) hide();
+    return;
+  }
+  const RedeemGiftData granted = *gift;
+  Grant(services.get(), granted);
+  if (!comesFromHide) hide();
+  Report(services.get(), granted);
 }
 
 // Characters of UTF-8 text (its bytes that begin one).
@@ -241,17 +260,7 @@ void CRMRedeemItemModal::Hide() {
 }
 
 void CRMRedeemItemModal::RedeemItems(bool comesFromHide) {
-  if (_isRedeemed) return;
-  _isRedeemed = true;
-  if (!_definition) {
-    // Nothing to grant; the dialog still closes.
-    if (!comesFromHide) Hide();
-    return;
-  }
-  const RedeemGiftData gift = _definition->Item;
-  Grant(m_services.get(), gift);
-  if (!comesFromHide) Hide();
-  Report(m_services.get(), gift);
+  RedeemOnce(_isRedeemed, _definition ? &_definition->Item : nullptr, m_services, comesFromHide, [this] { Hide(); });
 }
 
 void CRMRedeemItemModalElement_UGUI::RegisterTemplate(platform::Engine& engine) {
@@ -326,17 +335,7 @@ void CRMRedeemItemModal_UGUI::Hide() {
 }
 
 void CRMRedeemItemModal_UGUI::RedeemItems(bool comesFromHide) {
-  if (_isRedeemed) return;
-  _isRedeemed = true;
-  if (!_definition) {
-    // Nothing to grant; the dialog still closes.
-    if (!comesFromHide) Hide();
-    return;
-  }
-  const RedeemGiftData gift = _definition->Item;
-  Grant(m_services.get(), gift);
-  if (!comesFromHide) Hide();
-  Report(m_services.get(), gift);
+  RedeemOnce(_isRedeemed, _definition ? &_definition->Item : nullptr, m_services, comesFromHide, [this] { Hide(); });
 }
 
 void CRMRedeemGoldPassModal::RegisterTemplate(platform::Engine& engine,
