@@ -106,7 +106,7 @@ struct AssignmentsRoute {
 // ---- Offers ----
 
 BrellixCRMOfferService::BrellixCRMOfferService(std::shared_ptr<BrellixVireqAdapter> adapter)
-    : m_adapter(std::move(adapter)), m_logger(Logger::Factory::Create<BrellixCRMOfferService>()) {}
+    : BrellixAssignmentsService(std::move(adapter), Logger::Factory::Create<BrellixCRMOfferService>()) {}
 
 void BrellixCRMOfferService::RequestOffer(const std::string& requestId, const CRMAttributeMap& attributes,
                                           const CRMAssignmentList& assignments) {
@@ -192,7 +192,7 @@ void BrellixCRMOfferService::VireqGetAssignmentsErrorHandler(const std::string& 
 // ---- Assignments ----
 
 BrellixCRMAssignmentService::BrellixCRMAssignmentService(std::shared_ptr<BrellixVireqAdapter> adapter)
-    : m_adapter(std::move(adapter)), m_logger(Logger::Factory::Create<BrellixCRMAssignmentService>()) {}
+    : BrellixAssignmentsService(std::move(adapter), Logger::Factory::Create<BrellixCRMAssignmentService>()) {}
 
 void BrellixCRMAssignmentService::RequestAssignment(const std::string& requestId, const CRMAttributeMap& attributes,
                                                     const CRMAssignmentList& assignments) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/IBXIDService.h"
@@ -15,18 +16,35 @@ namespace ashvale {
 
 class Logger;
 
-// The offer service over the parent company's assignments: each request merges the player's server
-// attributes when the CRM service uses them, asks the player's BXID, posts the assignments request
-// and answers with its events. A single request raises one event per answered entry; a game-wide
-// request keeps the entries whose experiment contains the filter id and raises one event.
-class BrellixCRMOfferService final : public AbstractService, public ICRMOfferService {
+// What both services over the parent company's assignments request hold: the adapter, the BXID and
+// CRM services they depend on, their logger, and a flag cleared when the service goes, so that
+// answers arriving after it are dropped.
+class BrellixAssignmentsService : public AbstractService {
  public:
-  explicit BrellixCRMOfferService(std::shared_ptr<BrellixVireqAdapter> adapter);
-  ~BrellixCRMOfferService() override { *m_alive = false; }
+  ~BrellixAssignmentsService() override { *m_alive = false; }
 
   std::vector<ServiceDependency> Dependencies() override {
     return {ServiceDependency::Of<IBXIDService>(m_bxid), ServiceDependency::Of<ICRMService>(m_crm)};
   }
+
+ protected:
+  BrellixAssignmentsService(std::shared_ptr<BrellixVireqAdapter> adapter, Logger& logger)
+      : m_adapter(std::move(adapter)), m_logger(logger) {}
+
+  std::shared_ptr<BrellixVireqAdapter> m_adapter;
+  Logger& m_logger;
+  IBXIDService* m_bxid = nullptr;
+  ICRMService* m_crm = nullptr;
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// The offer service over the parent company's assignments: each request merges the player's server
+// attributes when the CRM service uses them, asks the player's BXID, posts the assignments request
+// and answers with its events. A single request raises one event per answered entry; a game-wide
+// request keeps the entries whose experiment contains the filter id and raises one event.
+class BrellixCRMOfferService final : public BrellixAssignmentsService, public ICRMOfferService {
+ public:
+  explicit BrellixCRMOfferService(std::shared_ptr<BrellixVireqAdapter> adapter);
   void Awake() override {}
   void Start() override {}
   void Destroy() override {}
@@ -48,25 +66,13 @@ class BrellixCRMOfferService final : public AbstractService, public ICRMOfferSer
   void Request(const std::string& requestId, const std::string* experimentFilterId, const CRMAttributeMap& attributes,
                const CRMAssignmentList& assignments);
   void RaiseFail(const std::string& requestId, const std::string& code = {});
-
-  std::shared_ptr<BrellixVireqAdapter> m_adapter;
-  Logger& m_logger;
-  IBXIDService* m_bxid = nullptr;
-  ICRMService* m_crm = nullptr;
-  // Cleared when the service goes: answers arriving after it are dropped.
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // The assignment service over the same request: one event per answered entry, a success carrying
 // the variant and the variables' id and data.
-class BrellixCRMAssignmentService final : public AbstractService, public ICRMAssignmentService {
+class BrellixCRMAssignmentService final : public BrellixAssignmentsService, public ICRMAssignmentService {
  public:
   explicit BrellixCRMAssignmentService(std::shared_ptr<BrellixVireqAdapter> adapter);
-  ~BrellixCRMAssignmentService() override { *m_alive = false; }
-
-  std::vector<ServiceDependency> Dependencies() override {
-    return {ServiceDependency::Of<IBXIDService>(m_bxid), ServiceDependency::Of<ICRMService>(m_crm)};
-  }
   void Awake() override {}
   void Start() override {}
   void Destroy() override {}
@@ -81,12 +87,6 @@ class BrellixCRMAssignmentService final : public AbstractService, public ICRMAss
 
  private:
   void RaiseFail(const std::string& requestId, const std::string& code = {});
-
-  std::shared_ptr<BrellixVireqAdapter> m_adapter;
-  Logger& m_logger;
-  IBXIDService* m_bxid = nullptr;
-  ICRMService* m_crm = nullptr;
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace ashvale
