@@ -37,6 +37,29 @@ std::string TextAt(const Json& object, const char* name) {
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
+// "YYYY-MM-DDTHH:MM:SSZ" as Unix seconds; none for any other text or an impossible date or time.
+std::optional<std::int64_t> UtcSeconds(const std::string& text) {
+  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':' || text[19] != 'Z')
+    return std::nullopt;
+  const auto number = [&](std::size_t at, std::size_t digits) -> std::optional<int> {
+    int value = 0;
+    for (std::size_t i = at; i < at + digits; ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+      value = value * 10 + (text[i] - '0');
+    }
+    return value;
+  };
+  const auto year = number(0, 4), month = number(5, 2), day = number(8, 2);
+  const auto hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+  if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+                                         std::chrono::day(static_cast<unsigned>(*day))};
+  if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
+  const auto midnight = std::chrono::sys_days(date).time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::seconds>(midnight).count() + *hour * 3600 + *minute * 60 + *second;
+}
+
 // A picture name is one plain file name: no folders, no parent steps, no hidden files.
 bool IsPlainName(const std::string& name) {
   if (name.empty() || name.front() == '.' || name.size() > 128) return false;
@@ -93,10 +116,11 @@ KVStoreModule::ScriptedAnswer& KVStoreModule::ScriptedAnswer::Delayed(std::chron
 KVStoreModule::KVStoreModule(Options options)
     : m_options(std::move(options)),
       m_server([this](const HttpRequest& request) { return Handle(request); }, std::string(), nullptr) {
-  if (!m_options.entriesFile.empty()) ReadEntries(m_options.entriesFile, m_entries, m_problem);
+  if (!m_options.entriesFile.empty()) ReadEntries(m_options.entriesFile, m_entries, m_problem, &m_starts);
 }
 
-bool KVStoreModule::ReadEntries(const std::filesystem::path& file, Entries& entries, std::string& problem) {
+bool KVStoreModule::ReadEntries(const std::filesystem::path& file, Entries& entries, std::string& problem,
+                                Starts* starts) {
   std::ifstream in(file, std::ios::binary);
   const Json root = in ? Json::parse(in, nullptr, false) : Json();
   if (!root.is_object() || !root.contains("entries") || !root["entries"].is_array()) {
@@ -104,6 +128,7 @@ bool KVStoreModule::ReadEntries(const std::filesystem::path& file, Entries& entr
     return false;
   }
   entries.clear();
+  if (starts) starts->clear();
   std::size_t index = 0;
   for (const Json& entry : root["entries"]) {
     const std::string where = file.string() + " /entries/" + std::to_string(index++);
@@ -143,6 +168,14 @@ bool KVStoreModule::ReadEntries(const std::filesystem::path& file, Entries& entr
       problem = "the key-value entry " + where + " has neither a data object nor a file";
       return false;
     }
+    if (const auto from = entry.find("from"); from != entry.end()) {
+      const std::optional<std::int64_t> start = from->is_string() ? UtcSeconds(from->get<std::string>()) : std::nullopt;
+      if (!start) {
+        problem = "the key-value entry " + where + " has a \"from\" that is no UTC time YYYY-MM-DDTHH:MM:SSZ";
+        return false;
+      }
+      if (starts) (*starts)[{ns, key, variant}] = *start;
+    }
     entries[{ns, key, variant}] = std::move(data);
   }
   return true;
@@ -165,6 +198,10 @@ void KVStoreModule::SetEntries(Entries entries) {
   m_entries = std::move(entries);
 }
 
+std::int64_t KVStoreModule::Now() const { return SystemSeconds() + m_clockOffset.load(); }
+
+void KVStoreModule::SetClock(std::int64_t unixSeconds) { m_clockOffset = unixSeconds - SystemSeconds(); }
+
 void KVStoreModule::QueueAnswer(const std::string& key, ScriptedAnswer answer) {
   std::lock_guard lock(m_mutex);
   m_script[key].push_back(std::move(answer));
@@ -175,7 +212,7 @@ std::string KVStoreModule::Signature(std::int64_t responseTimestamp, const std::
 }
 
 HttpResponse KVStoreModule::Signed(const nlohmann::json& data, bool wrongSignature) const {
-  const std::int64_t now = SystemSeconds();
+  const std::int64_t now = Now();
   return JsonAnswer(Json{{"responseTimestamp", now},
                          {"header", Signature(wrongSignature ? now + 1 : now, m_options.sharedSecret)},
                          {"status", "ok"},
@@ -229,7 +266,10 @@ HttpResponse KVStoreModule::Get(const nlohmann::json& body, RecordedRequest& ent
     for (const auto& [id, value] : m_entries) {
       if (std::get<0>(id) != ns || std::get<1>(id) != key) continue;
       keyKnown = true;
-      if (std::get<2>(id) == variant) data = value;
+      if (std::get<2>(id) != variant) continue;
+      // Before its experiment starts the entry has no value yet.
+      const auto start = m_starts.find(id);
+      if (start == m_starts.end() || Now() >= start->second) data = value;
     }
   }
   HttpResponse response;

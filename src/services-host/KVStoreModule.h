@@ -25,7 +25,9 @@ namespace loopback {
 //                {"namespace": "vireq", "key": "...", "variantKey": "...", "file": "../Data/X.json"}]}
 // where "file" names a JSON object file relative to the entries file's folder (its whole object is
 // the entry's data). An unknown namespace or key answers HTTP 404 with the error code 10000001, an
-// unknown variant key 10000002. The header signs the answer: Base64 of the hex MD5 of
+// unknown variant key 10000002. An entry may carry "from": "YYYY-MM-DDTHH:MM:SSZ", the UTC second its
+// experiment starts: before it, on the store's clock, the entry answers as a key without a value
+// (10000002). The clock is the system clock unless set (the services' --clock-start). The header signs the answer: Base64 of the hex MD5 of
 // "<responseTimestamp>-<shared secret>". Tests queue scripted answers per key, each used once.
 // An entry whose data has "external_resources" (an object, or an object as text) with a
 // "ProductionServerUrl" answers with that address pointed at this store's own pictures:
@@ -66,9 +68,13 @@ class KVStoreModule {
   KVStoreModule(const KVStoreModule&) = delete;
   KVStoreModule& operator=(const KVStoreModule&) = delete;
 
-  // Reads an entries file into (namespace, key, variant) -> data. False with the entry at fault.
-  using Entries = std::map<std::tuple<std::string, std::string, std::string>, nlohmann::json>;
-  static bool ReadEntries(const std::filesystem::path& file, Entries& entries, std::string& problem);
+  // Reads an entries file into (namespace, key, variant) -> data, and the entries' start times (Unix
+  // seconds) into `starts` when given. False with the entry at fault.
+  using EntryId = std::tuple<std::string, std::string, std::string>;
+  using Entries = std::map<EntryId, nlohmann::json>;
+  using Starts = std::map<EntryId, std::int64_t>;
+  static bool ReadEntries(const std::filesystem::path& file, Entries& entries, std::string& problem,
+                          Starts* starts = nullptr);
 
   bool Start(const std::string& address, int port, std::string* error = nullptr);
   void Stop();
@@ -77,7 +83,12 @@ class KVStoreModule {
 
   const std::string& StateProblem() const { return m_problem; }
 
+  // Replaces the entries; the start times read from the entries file stay.
   void SetEntries(Entries entries);
+  // The store's clock (Unix seconds): the system clock moved by what SetClock set.
+  std::int64_t Now() const;
+  // From now on the clock reads these seconds and runs on from them.
+  void SetClock(std::int64_t unixSeconds);
   // The next request for that key gets the answer (answers for one key queue up).
   void QueueAnswer(const std::string& key, ScriptedAnswer answer);
   // Every answer waits this long (none: at once).
@@ -98,6 +109,8 @@ class KVStoreModule {
   std::string m_problem;
   mutable std::mutex m_mutex;
   Entries m_entries;
+  Starts m_starts;
+  std::atomic<std::int64_t> m_clockOffset{0};
   std::map<std::string, std::deque<ScriptedAnswer>> m_script;
   std::atomic<std::chrono::milliseconds> m_delay{std::chrono::milliseconds(0)};
   RequestRecord m_record;

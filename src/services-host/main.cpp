@@ -185,10 +185,9 @@ int main(int argc, char** argv) {
   std::int64_t clockStart = 0;
   auto* clockOption =
       cli.add_option("--clock-start", clockStart,
-                     "Start the live-event service's clock, its time endpoint's among them, at these Unix seconds "
-                     "(default: the system clock)")
-          ->check(CLI::NonNegativeNumber)
-          ->needs(eventsOption);
+                     "Start the live-event service's clock, its time endpoint's among them, and the key-value "
+                     "store's at these Unix seconds (default: the system clock)")
+          ->check(CLI::NonNegativeNumber);
   int kvStorePort = 0;
   std::string kvStoreFile;
   cli.add_option("--kv-store-port", kvStorePort, "Port of the key-value experiment store (0: any free port)")
@@ -258,6 +257,11 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile)
       ->needs(restOption);
   CLI11_PARSE(cli, argc, argv);
+  if (clockOption->count() > 0 && eventsDir.empty() && kvStoreFile.empty()) {
+    std::cerr << "ashvale-services: --clock-start sets the clock of the live-event service and the key-value store: "
+                 "give --events or --kv-store\n";
+    return 1;
+  }
 
   std::string storageKey;
   if (!settingsFile.empty()) {
@@ -348,6 +352,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     kvStore.emplace(loopback::KVStoreModule::Options{kvStoreFile, secret});
+    if (clockOption->count() > 0) kvStore->SetClock(clockStart);
     if (!kvStore->StateProblem().empty()) {
       std::cerr << "ashvale-services: " << kvStore->StateProblem() << "\n";
       return 1;

@@ -218,6 +218,45 @@ TEST_F(ServicesExecutable, TheLiveEventServicesClockStartsAtTheGivenSecond) {
   EXPECT_NE(WEXITSTATUS(status), 0);
 }
 
+// --clock-start starts the key-value store's clock too, alone or beside the live-event service: a
+// run before the daily streak's start is answered that the streak has no value, a run after it gets
+// the streak's data.
+TEST_F(ServicesExecutable, TheKeyValueStoresClockStartsAtTheGivenSecond) {
+  const std::string content = ASHVALE_CONTENT_DIR;
+  constexpr std::int64_t kStreakStart = 1'796'083'200;  // the shipped streak's start, 2026-12-01
+  for (const bool withEvents : {false, true}) {
+    for (const std::int64_t clock : {kStreakStart - 86'400, kStreakStart + 60}) {
+      SCOPED_TRACE(std::to_string(clock) + (withEvents ? " beside the live-event service" : ""));
+      std::vector<std::string> arguments{"--state-dir", m_state.string(), "--server-key", kKey,
+                                         "--kv-store", content + "/config/kvstore.json",
+                                         "--rest", content + "/config/rest.json",
+                                         "--clock-start", std::to_string(clock)};
+      if (withEvents) arguments.insert(arguments.end(), {"--events", content + "/LiveEvents"});
+      Services services(arguments);
+      ASSERT_FALSE(services.Url().empty()) << services.Output();
+      const std::string prefix = "kvstore ";
+      const std::size_t at = services.Output().find(prefix);
+      ASSERT_NE(at, std::string::npos) << services.Output();
+      httplib::Client client(
+          services.Output().substr(at + prefix.size(), services.Output().find('\n', at) - at - prefix.size()));
+      const nlohmann::json request{{"namespace", "vireq"}, {"key", "av_daily_streak"},
+                                   {"variantKey", "conservative"}, {"userId", "player-1"}};
+      const httplib::Result answer = client.Post("/get", request.dump(), "application/json");
+      ASSERT_TRUE(answer);
+      const nlohmann::json body = nlohmann::json::parse(answer->body, nullptr, false);
+      if (clock < kStreakStart) {
+        EXPECT_EQ(answer->status, 404) << answer->body;
+        EXPECT_EQ(body.value("errorCode", 0), 10'000'002) << answer->body;
+      } else {
+        EXPECT_EQ(answer->status, 200) << answer->body;
+        EXPECT_GE(body.value("responseTimestamp", std::int64_t{0}), clock) << answer->body;
+        EXPECT_LT(body.value("responseTimestamp", std::int64_t{0}), clock + 60) << answer->body;
+      }
+      EXPECT_EQ(WEXITSTATUS(services.Process().Signal(SIGTERM)), 0);
+    }
+  }
+}
+
 // The A/B test server answers a player only to a caller signed in as that player on the game
 // server of the same process, with the in-house id the game registers there.
 TEST_F(ServicesExecutable, TheABTestServerTakesItsCallersFromItsOwnGameServer) {
