@@ -27,7 +27,8 @@ namespace loopback {
 // the entry's data). An unknown namespace or key answers HTTP 404 with the error code 10000001, an
 // unknown variant key 10000002. An entry may carry "from": "YYYY-MM-DDTHH:MM:SSZ", the UTC second its
 // experiment starts: before it, on the store's clock, the entry answers as a key without a value
-// (10000002). The clock is the system clock unless set (the services' --clock-start). The header signs the answer: Base64 of the hex MD5 of
+// (10000002). The clock is the system clock unless set (the services' --clock-start); the answers'
+// "responseTimestamp" is on it. The header signs the answer: Base64 of the hex MD5 of
 // "<responseTimestamp>-<shared secret>". Tests queue scripted answers per key, each used once.
 // An entry whose data has "external_resources" (an object, or an object as text) with a
 // "ProductionServerUrl" answers with that address pointed at this store's own pictures:
