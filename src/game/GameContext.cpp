@@ -23,6 +23,7 @@ GameContext::GameContext(Services services)
       m_victoryChests(std::make_unique<VictoryChestManager>(std::move(services.victoryChests))),
       m_tips(std::make_unique<TomeTipManager>(std::move(services.tips))),
       m_timedShop(std::make_unique<TimedShopManager>()),
+      m_shop(std::make_unique<ShopHooks>(std::move(services.shop))),
       m_features(std::make_unique<GameFeatureHooks>()) {}
 
 GameContext::GameContext() : m_features(std::make_unique<GameFeatureHooks>()) {}
@@ -44,6 +45,7 @@ std::unique_ptr<GameContext> GameContext::AdoptProcessManagers() {
   context->m_victoryChests = ContextSlot<VictoryChestManager>::TakeProcess();
   context->m_tips = ContextSlot<TomeTipManager>::TakeProcess();
   context->m_timedShop = ContextSlot<TimedShopManager>::TakeProcess();
+  context->m_shop = ContextSlot<ShopHooks>::TakeProcess();
   // The features' managers made so far (taking an instance taken above answers none).
   for (const ContextSlots::Entry& entry : ContextSlots::Known()) {
     if (void* instance = entry.take())
@@ -69,6 +71,7 @@ GameContext::~GameContext() {
   ContextSlot<VictoryChestManager>::ReturnProcess(std::move(m_victoryChests));
   ContextSlot<TomeTipManager>::ReturnProcess(std::move(m_tips));
   ContextSlot<TimedShopManager>::ReturnProcess(std::move(m_timedShop));
+  ContextSlot<ShopHooks>::ReturnProcess(std::move(m_shop));
 }
 
 void GameContext::AddPart(Part part) {
@@ -95,6 +98,7 @@ std::vector<GameContext::Part> GameContext::Members() {
       Part{typeid(VictoryChestManager), m_victoryChests.get(), nullptr, &UseMember<VictoryChestManager>, nullptr},
       Part{typeid(TomeTipManager), m_tips.get(), nullptr, &UseMember<TomeTipManager>, nullptr},
       Part{typeid(TimedShopManager), m_timedShop.get(), nullptr, &UseMember<TimedShopManager>, nullptr},
+      Part{typeid(ShopHooks), m_shop.get(), nullptr, &UseMember<ShopHooks>, nullptr},
   };
   members.insert(members.end(), m_parts.begin(), m_parts.end());
   return members;

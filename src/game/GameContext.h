@@ -15,6 +15,7 @@
 #include "game/chests/VictoryChestManager.h"
 #include "game/chests/VictoryChestServices.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "game/shop/ShopHooks.h"
 #include "game/shop/TimedShopManager.h"
 #include "game/tips/table/TomeTipManager.h"
 #include "ui/dialogs/PopupQueue.h"
@@ -27,9 +28,10 @@ struct SettingsServices;
 
 // The game's managers in one place: the wallet, the level table, the dragon house, the popup queue,
 // input, the goals, the victory chests, the tips and the timed shop, each built with its services,
-// and the managers of the features above the game (the live events, the boutique), which a feature
-// adds when it installs; also the hooks of the features above the game, which each feature fills
-// from its Install(GameContext&), and the settings screens' services. The game's root owns one; a
+// and what the shops' catalogues and records ask of the game; the managers of the features above
+// the game (the live events, the boutique), which a feature adds when it installs; also the hooks
+// of the features above the game, which each feature fills from its Install(GameContext&), and the
+// settings screens' services. The game's root owns one; a
 // test may build several side by side. While a context is in use (Use) the managers' calls reach
 // its members; otherwise they reach the process instances, which the game's root adopts into its
 // own context when it is built. Main thread only.
@@ -44,6 +46,7 @@ class GameContext {
     GoalLevelHooks goals;
     VictoryChestServices victoryChests;
     TomeTipHooks tips;
+    ShopHooks shop;
   };
 
   explicit GameContext(Services services);
@@ -63,6 +66,8 @@ class GameContext {
   VictoryChestManager& VictoryChests() { return *m_victoryChests; }
   TomeTipManager& Tips() { return *m_tips; }
   TimedShopManager& TimedShop() { return *m_timedShop; }
+  // What the shops' catalogues and records ask of the game (ShopHooks::InUse while in use).
+  ShopHooks& Shop() { return *m_shop; }
   // What the root asks of the features above the game, each set filled by its feature's Install.
   GameFeatureHooks& Features() { return *m_features; }
   // What the settings screens of the root are made with; none before the root has woken.
@@ -128,6 +133,7 @@ class GameContext {
   std::unique_ptr<VictoryChestManager> m_victoryChests;
   std::unique_ptr<TomeTipManager> m_tips;
   std::unique_ptr<TimedShopManager> m_timedShop;
+  std::unique_ptr<ShopHooks> m_shop;
   std::unique_ptr<GameFeatureHooks> m_features;
   std::shared_ptr<const SettingsServices> m_settings;
   std::vector<Part> m_parts;

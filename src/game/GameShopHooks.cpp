@@ -544,9 +544,10 @@ void InstallUberShopHooks(const GameRootLink& root) {
   };
   hooks.totalStarsEarned = [] { return LevelDataManager::TotalStarsEarned(); };
   hooks.inHomeCampArea = [root] { return GamePlace(root.Get()).InHomeCampArea(); };
-  hooks.preferences = [] {
-    const auto& preferences = ShopHooks::Current().preferences;
-    return preferences ? preferences() : nullptr;
+  hooks.preferences = [root]() -> IPersistencyService* {
+    GameRoot* game = root.Get();
+    if (!game || !game->Context().Shop().preferences) return nullptr;
+    return game->Context().Shop().preferences();
   };
   hooks.sendShowcaseEvent = [] { QVAnalyticsHelper::SendZenShowcaseEvent(); };
   hooks.showLegendaryShowcase = [](std::function<void()> onClose) {
@@ -604,7 +605,7 @@ void GameShopHooks::Install(GameRoot& root, platform::Engine& engine) {
       if (GameRoot* game = link.Get(); game && game->ShopV2Manager()) game->ShopV2Manager()->LoadShopItems();
     };
   }
-  ShopHooks::Install(std::move(hooks));
+  root.Context().Shop() = std::move(hooks);
   if (tabbedShop) {
     PlayerDataHooks::Install(PlayerDataPart::TabbedShop, std::make_shared<TabbedShopPlayerDataHook>(root.Link()));
     ShopBasketRewards::SetBuildItemDataSource([link = root.Link()](const std::string& itemId) {

@@ -1,6 +1,7 @@
 // Two game contexts side by side keep wallets and dragon houses of their own: what is credited,
 // charged, timed or counted while one is in use stays in it, its services hear only its own
-// changes, and the process wallet and house outside both are left as they were.
+// changes, and the process wallet and house outside both are left as they were. The shops ask the
+// game through the set of the context in use.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include "game/GameContext.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "game/shop/PremiumCurrencyPackDefinition.h"
+#include "game/shop/ShopMenu_ItemDefinition.h"
+#include "game/shop/ShopSaveManager.h"
 
 namespace ashvale {
 namespace {
@@ -136,6 +140,41 @@ TEST_F(GameContextState, EachContextKeepsItsOwnHouseItsListenersAndItsGoals) {
   EXPECT_EQ(sides[1].heard, (std::vector<std::int32_t>{3, 6}));
   EXPECT_EQ(sides[0].house->goals, (std::vector<std::int32_t>{7, 5}));
   EXPECT_EQ(sides[1].house->goals, (std::vector<std::int32_t>{3, 6}));
+}
+
+// Each context's stars unlock the catalogue's items while it is in use, and only its game hears of
+// a gem pack bought then.
+TEST(GameContextShop, TheCatalogueAndTheRecordsAskTheShopHooksOfTheContextInUse) {
+  struct Side {
+    std::int32_t stars;
+    std::unique_ptr<GameContext> context;
+    std::vector<SystemEventType> events;
+  };
+  std::array<Side, 2> sides{Side{12, nullptr, {}}, Side{4, nullptr, {}}};
+  for (Side& side : sides) {
+    GameContext::Services services;
+    services.shop.totalStarsEarned = [&side] { return side.stars; };
+    services.shop.raiseSystemEvent = [&side](SystemEventType type, BoxedValue) { side.events.push_back(type); };
+    side.context = std::make_unique<GameContext>(std::move(services));
+  }
+  ShopSaveManager::Reset();
+  ShopMenu_ItemDefinition item;
+  item.SaveID = "chest";
+  item.StarsToUnlock = 10;
+  const char* packs[] = {"gems_small", "gems_large"};
+  const std::int32_t unlockIn[] = {0, 6};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    GameContext::Use use(*sides[i].context);
+    EXPECT_EQ(item.ReadyToUnlock(), i == 0);
+    EXPECT_EQ(item.UnlockIn(), unlockIn[i]);
+    auto pack = std::make_shared<PremiumCurrencyPackDefinition>();
+    pack->SaveID = packs[i];
+    ShopSaveManager::HardCoinPurchaseMade(pack);
+  }
+  for (const Side& side : sides)
+    EXPECT_EQ(side.events, (std::vector<SystemEventType>{SystemEventType::HardCoinPurchaseMade}));
+  ShopSaveManager::Reset();
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "game/GameMergeServices.h"
 #include "game/GameSaveSetup.h"
 #include "game/Level.h"
+#include "game/shop/ShopHooks.h"
 #include "game/LevelOrWorldSources.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -420,6 +421,25 @@ TEST_F(GameRootTest, AFeatureNamedInARootsBootIsInThatRootsContextAndNotInTheNex
     auto* isle = dynamic_cast<RootsCloudIsle*>(game->CloudIsle());
     ASSERT_EQ(isle != nullptr, c.withTheFeature);
     if (isle) EXPECT_EQ(isle->madeFor, static_cast<GameRoot*>(game)) << "made for the root that holds it";
+  }
+}
+
+// The shops' catalogues and records ask the set the root filled in its own context, which is the
+// one in use while the root lives; a root after it fills and uses its own.
+TEST_F(GameRootTest, TheShopsAskTheSetTheLiveRootFilledInItsOwnContext) {
+  for (const char* name : {"the first root", "a root after it"}) {
+    SCOPED_TRACE(name);
+    if (name[0] == 'a') {
+      engine.DestroyImmediate(&game->gameObject());
+      Game::Boot boot;
+      boot.startServices = [](QVServices::ConfigurationFunction) { return false; };
+      boot.save = saveSetup;
+      game = engine.CreateGameObject("Game")->AddComponent<Game>(boot);
+    }
+    const ShopHooks& inUse = ShopHooks::InUse();
+    EXPECT_EQ(&inUse, &game->Context().Shop());
+    EXPECT_TRUE(inUse.raiseSystemEvent && inUse.savePlayerData && inUse.preferences && inUse.premiumLand2State);
+    EXPECT_FALSE(inUse.isSeasonalOffer) << "no seasonal offers among this root's front doors";
   }
 }
 

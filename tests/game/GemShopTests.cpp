@@ -20,6 +20,7 @@
 #include "game/hud/Component_NGUI_PremiumPurchaseButton.h"
 #include "game/shop/Billing.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
+#include "economy/shop/ShopTestSupport.h"
 #include "game/shop/ShopHooks.h"
 #include "game/shop/ShopSaveManager.h"
 #include "game/shopv2/PremiumCurrencyMenu.h"
@@ -85,18 +86,15 @@ class GemShopTest : public testing::Test {
     };
     services.seasonal.secondsLeft = [this](const SeasonalOffer&) { return secondsLeft; };
     Menu::RegisterDialogTemplate(engine, std::make_shared<const PremiumShopServices>(std::move(services)));
-    ShopHooks hooks;
-    hooks.isSeasonalOffer = [](const std::vector<std::string>& tags) {
+    shopHooks->isSeasonalOffer = [](const std::vector<std::string>& tags) {
       return std::find(tags.begin(), tags.end(), "winter") != tags.end();
     };
-    hooks.premiumLand2State = [this] { return land2State; };
-    ShopHooks::Install(std::move(hooks));
+    shopHooks->premiumLand2State = [this] { return land2State; };
     StartStore();
   }
   void TearDown() override {
     partner.reset();
     dialogs.reset();
-    ShopHooks::Reset();
     PremiumCurrencyPackDefinition::Definitions().clear();
     ShopSaveManager::HardCoinIDsPurchased.clear();
     MatchObjectDefinition::Definitions.Clear();
@@ -139,6 +137,7 @@ class GemShopTest : public testing::Test {
   }
 
   platform::Engine engine;
+  shop_test::OwnShopHooks shopHooks;
   std::unique_ptr<testing_support::DialogScene> dialogs;
   // Starts the store; until then there is none and it is never ready.
   void StartStore(platform::PartnerScript script = {}) {

@@ -492,7 +492,7 @@ void FlyByShopsFeature::Install(GameContext& context) {
     PlayerDataHooks::Install(PlayerDataPart::FlyByShops, std::make_shared<FlyByShopsPlayerDataHook>(root.Link()));
     // The gem-pack catalogue hands its packs to the IAP offer and falls back to it for ids it does
     // not know, both only while the IAP offer is enabled.
-    ShopHooks packs = ShopHooks::Current();
+    ShopHooks& packs = root.Context().Shop();
     packs.registerFlyByShopsPack = [link = root.Link()](const std::shared_ptr<PremiumCurrencyPackDefinition>& pack) {
       FlyByShopsManager* manager = FlyByShopsFeature::Of(link.Get());
       if (manager && manager->IsIAPOfferEnabled()) manager->TryRegisterPremiumCurrencyPackDefinition(pack);
@@ -503,7 +503,6 @@ void FlyByShopsFeature::Install(GameContext& context) {
       if (manager && manager->IsIAPOfferEnabled()) manager->TryGetPremiumCurrencyPackDefinition(id, pack);
       return pack;
     };
-    ShopHooks::Install(std::move(packs));
     Billing::GrantHooks().mysticOfferPurchased = [link = root.Link()](const Billing::Pack& pack) {
       if (FlyByShopsManager* manager = FlyByShopsFeature::Of(link.Get()))
         manager->MysticOfferPurchaseSuccess(std::const_pointer_cast<PremiumCurrencyPackDefinition>(pack));

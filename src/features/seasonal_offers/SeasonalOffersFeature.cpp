@@ -273,7 +273,7 @@ void SeasonalOffersFeature::Install(GameContext& context) {
     auto offers = std::make_unique<GameSeasonalOffers>(root);
     PlayerDataHooks::Install(PlayerDataPart::SeasonalOffers, std::make_shared<SeasonalOffersPlayerDataHook>(root.Link()));
     // The older shop menu's seasonal questions.
-    ShopHooks shop = ShopHooks::Current();
+    ShopHooks& shop = root.Context().Shop();
     shop.seasonalOffersEnabled = [link = root.Link()] {
       GameSeasonalOffers* live = OffersOf(link.Get());
       return live && live->Enabled();
@@ -282,7 +282,6 @@ void SeasonalOffersFeature::Install(GameContext& context) {
       GameSeasonalOffers* live = OffersOf(link.Get());
       return live && live->IsSeasonalOffer(tagsOrIds);
     };
-    ShopHooks::Install(std::move(shop));
     return offers;
   };
 }

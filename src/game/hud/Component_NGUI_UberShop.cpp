@@ -354,8 +354,8 @@ void Component_NGUI_UberShop::SetTabActive(std::int32_t tabIndex, bool isActive,
     platform::GameObject* container = TimedShopMenu_Container.Get();
     platform::GameObject* grid = TimedShopMenu_Grid.Get();
     if (container && grid) Component_NGUI_TimedShopMenu::MenuButtonPressed(*container, *grid);
-    if (const auto& preferences = ShopHooks::Current().preferences)
-      if (IPersistencyService* store = preferences())
+    if (GameRoot* root = Root.Get(); root && root->Context().Shop().preferences)
+      if (IPersistencyService* store = root->Context().Shop().preferences())
         store->SetBool(Component_NGUI_TimedShopMenu::k_seenPreference, true, PreferenceFlush::Now);
     Currencies::UpdateShopPips();
   } else if (tabIndex == static_cast<std::int32_t>(ShopTabType::Egg)) {

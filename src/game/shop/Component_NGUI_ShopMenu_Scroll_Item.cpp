@@ -87,7 +87,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 }
 
 std::int32_t StarsEarned() {
-  const auto& stars = ShopHooks::Current().totalStarsEarned;
+  const auto& stars = ShopHooks::InUse().totalStarsEarned;
   return stars ? stars() : 0;
 }
 

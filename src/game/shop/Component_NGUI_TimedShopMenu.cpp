@@ -29,12 +29,12 @@ bool Ask(const std::function<bool()>& question) {
 }
 
 IPersistencyService* Preferences() {
-  const auto& preferences = ShopHooks::Current().preferences;
+  const auto& preferences = ShopHooks::InUse().preferences;
   return preferences ? preferences() : nullptr;
 }
 
 void Raise(SystemEventType type) {
-  if (const auto& raise = ShopHooks::Current().raiseSystemEvent) raise(type, {});
+  if (const auto& raise = ShopHooks::InUse().raiseSystemEvent) raise(type, {});
 }
 
 Logger& Log() {

@@ -88,7 +88,7 @@ UberDictionary<std::string, PremiumCurrencyPackDefinition::Pack>& PremiumCurrenc
 }
 
 bool PremiumCurrencyPackDefinition::IsSeasonalOffer() const {
-  const ShopHooks& hooks = ShopHooks::Current();
+  const ShopHooks& hooks = ShopHooks::InUse();
   return Tags && hooks.isSeasonalOffer && hooks.isSeasonalOffer(*Tags);
 }
 
@@ -105,7 +105,7 @@ PremiumCurrencyPackDefinition::LoadResult PremiumCurrencyPackDefinition::LoadDef
     const ExcelTextDataObject& sheet) {
   LoadResult result;
   result.sheetFound = true;
-  const ShopHooks& hooks = ShopHooks::Current();
+  const ShopHooks& hooks = ShopHooks::InUse();
   std::vector<Pack> defaults;
   bool addedTagged = false;
   for (const ExcelRowData& row : sheet.Rows) {
@@ -138,12 +138,12 @@ PremiumCurrencyPackDefinition::LoadResult PremiumCurrencyPackDefinition::LoadDef
 PremiumCurrencyPackDefinition::Pack PremiumCurrencyPackDefinition::GetDefinitionById(const std::string& id) {
   Pack pack;
   if (DefinitionMap().TryGetValue(id, pack) && pack) return pack;
-  const auto& flyBy = ShopHooks::Current().flyByShopsPack;
+  const auto& flyBy = ShopHooks::InUse().flyByShopsPack;
   return flyBy ? flyBy(id) : nullptr;
 }
 
 PremiumCurrencyPackDefinition::Pack PremiumCurrencyPackDefinition::GetPremiumLand2Definition() {
-  const auto& state = ShopHooks::Current().premiumLand2State;
+  const auto& state = ShopHooks::InUse().premiumLand2State;
   const int value = state ? state() : 2;
   return GetDefinitionById(value == 3 ? "premium_land_2c" : value == 1 ? "premium_land_2a" : "premium_land_2b");
 }

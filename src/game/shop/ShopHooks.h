@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/BoxedValue.h"
+#include "core/ContextSlot.h"
 #include "core/SystemEventType.h"
 
 namespace ashvale {
@@ -18,8 +19,9 @@ class PremiumCurrencyPackDefinition;
 // What the catalogues and the purchase records ask of the game: the player's stars and the dragon
 // house's mood points, the board whose objects raise prices, the event queue, the save of the player
 // file, and the parts of the shops that are not in the game yet (the tabbed shop's seen items and
-// item rebuild, the seasonal offers, the fly-by shops). The game installs them when its root wakes;
-// an unset hook answers as without a game: no stars, no board, no event, no save, no offer.
+// item rebuild, the seasonal offers, the fly-by shops). Each game context holds a set: the root fills
+// its own when it wakes, and the fly-by shops and seasonal offers their parts when the root makes
+// them. An unset hook answers as without a game: no stars, no board, no event, no save, no offer.
 struct ShopHooks {
   std::function<std::int32_t()> totalStarsEarned;
   std::function<std::int32_t()> activeMoodPoints;
@@ -43,9 +45,9 @@ struct ShopHooks {
   std::function<std::shared_ptr<PremiumCurrencyPackDefinition>(const std::string& id)> flyByShopsPack;
   std::function<void(const std::shared_ptr<PremiumCurrencyPackDefinition>& pack)> registerFlyByShopsPack;
 
-  static void Install(ShopHooks hooks);
-  static const ShopHooks& Current();
-  static void Reset();
+  // The set of the game context in use (the catalogues and records, which no root hands anything,
+  // read it); outside every context, the process set (the one the game's root adopts).
+  static const ShopHooks& InUse() { return ContextSlot<ShopHooks>::Current(); }
 };
 
 }  // namespace ashvale

@@ -27,7 +27,7 @@ platform::Promise ShopMenuDataScriptLoadModule::ProtectedRun() {
         "ShopMenu_ItemDefinition: " + std::to_string(ShopMenu_ItemDefinition::DistinctItemCount()) +
         " shop items under " + std::to_string(ShopMenu_ItemDefinition::MenuItemDefinitionsPerTag().Count()) +
         " tags in the shop catalogue");
-  const auto& preferences = ShopHooks::Current().preferences;
+  const auto& preferences = ShopHooks::InUse().preferences;
   QVShopOrderOverrideManager::Init(preferences ? preferences() : nullptr);
   return platform::Promise::Resolved();
 }

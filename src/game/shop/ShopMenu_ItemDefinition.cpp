@@ -157,7 +157,7 @@ std::int32_t ShopMenu_ItemDefinition::GetCurrentCost(const std::optional<std::ve
 }
 
 std::int32_t ShopMenu_ItemDefinition::GetCurrentCost() const {
-  const ShopHooks& hooks = ShopHooks::Current();
+  const ShopHooks& hooks = ShopHooks::InUse();
   const BoardRegistries* registries = hooks.registries ? hooks.registries() : nullptr;
   const std::int32_t permanent =
       PermaCostIncrement > 0 && PermaIncrementTag ? PermaCostIncManager::GetIncrementValue(*PermaIncrementTag) : 0;
@@ -165,12 +165,12 @@ std::int32_t ShopMenu_ItemDefinition::GetCurrentCost() const {
 }
 
 UnlockProgress ShopMenu_ItemDefinition::StarProgress() const {
-  const ShopHooks& hooks = ShopHooks::Current();
+  const ShopHooks& hooks = ShopHooks::InUse();
   return {hooks.totalStarsEarned ? hooks.totalStarsEarned() : 0, ShopSaveManager::DidPlayerActivateUnlock(SaveID)};
 }
 
 UnlockProgress ShopMenu_ItemDefinition::MoodPointProgress() const {
-  const ShopHooks& hooks = ShopHooks::Current();
+  const ShopHooks& hooks = ShopHooks::InUse();
   return {hooks.activeMoodPoints ? hooks.activeMoodPoints() : 0, ShopSaveManager::DidPlayerActivateUnlock(SaveID)};
 }
 
@@ -184,7 +184,7 @@ std::int32_t ShopMenu_ItemDefinition::UnlockIn(const UnlockProgress& progress) c
 }
 
 bool ShopMenu_ItemDefinition::IsSeasonalOffer() const {
-  const ShopHooks& hooks = ShopHooks::Current();
+  const ShopHooks& hooks = ShopHooks::InUse();
   return hooks.isSeasonalOffer && hooks.isSeasonalOffer({SaveID});
 }
 
@@ -281,7 +281,7 @@ ShopMenu_ItemDefinition::LoadResult ShopMenu_ItemDefinition::LoadDefinitionsFrom
     }
     TryAddToCatalog(FromVireq(*record));
   }
-  if (const auto& reload = ShopHooks::Current().reloadTabbedShopItems) reload();
+  if (const auto& reload = ShopHooks::InUse().reloadTabbedShopItems) reload();
   return result;
 }
 

@@ -28,7 +28,7 @@ void Unite(std::vector<std::string>& live, const std::vector<std::string>& loade
 }
 
 void SavePlayerData() {
-  if (const auto& save = ShopHooks::Current().savePlayerData) save();
+  if (const auto& save = ShopHooks::InUse().savePlayerData) save();
 }
 
 class ShopSaveHook final : public IPlayerDataHook {
@@ -50,13 +50,13 @@ bool ShopSaveManager::DidPlayerActivateUnlock(const std::string& saveId) {
 void ShopSaveManager::NewUnlockActivated(const std::string& saveId) {
   if (Contains(PlayerActivatedUnlocks, saveId)) return;
   PlayerActivatedUnlocks.push_back(saveId);
-  if (const auto& markSeen = ShopHooks::Current().markItemSeen) markSeen(saveId);
+  if (const auto& markSeen = ShopHooks::InUse().markItemSeen) markSeen(saveId);
 }
 
 void ShopSaveManager::HardCoinPurchaseMade(const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack) {
   if (!pack || Contains(HardCoinIDsPurchased, pack->SaveID)) return;
   HardCoinIDsPurchased.push_back(pack->SaveID);
-  if (const auto& raise = ShopHooks::Current().raiseSystemEvent)
+  if (const auto& raise = ShopHooks::InUse().raiseSystemEvent)
     raise(SystemEventType::HardCoinPurchaseMade, BoxedValue::Box(pack));
 }
 

@@ -69,7 +69,7 @@ void ShopV2_BuildingItemData::InitStaticProperties() {
 
 void ShopV2_BuildingItemData::RefreshDynamicProperties() {
   const BuildMenu_ItemDefinition& row = *ItemDefinition;
-  const ShopHooks& hooks = ShopHooks::Current();
+  const ShopHooks& hooks = ShopHooks::InUse();
   const UnlockProgress progress{hooks.totalStarsEarned ? hooks.totalStarsEarned() : 0,
                                 ShopSaveManager::DidPlayerActivateUnlock(row.SaveID)};
   IsUnlocked = row.Unlocked(progress);

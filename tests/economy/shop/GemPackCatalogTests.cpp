@@ -229,9 +229,8 @@ TEST_F(GemPackCatalogTest, TheSecondPremiumLandFollowsTheLandTwoState) {
       shop_test::Sheet({Row("premium_land_2a", ""), Row("premium_land_2b", ""), Row("premium_land_2c", "")}));
   for (const auto& [state, id] : {std::pair{1, "premium_land_2a"}, std::pair{2, "premium_land_2b"},
                                   std::pair{3, "premium_land_2c"}, std::pair{0, "premium_land_2b"}}) {
-    ShopHooks hooks;
-    hooks.premiumLand2State = [state = state] { return state; };
-    ShopHooks::Install(hooks);
+    shop_test::OwnShopHooks hooks;
+    hooks->premiumLand2State = [state = state] { return state; };
     const auto pack = PremiumCurrencyPackDefinition::GetPremiumLand2Definition();
     ASSERT_TRUE(pack) << state;
     EXPECT_EQ(pack->UnityID, id) << state;

@@ -67,9 +67,7 @@ class ItemShopTest : public testing::Test, public shop_test::ShopV2Fixture {
   void SetUp() override {
     Menu::Reset();
     Camp();
-    ShopHooks hooks = ShopHooks::Current();
-    hooks.savePlayerData = [this] { ++playerFileSaves; };
-    ShopHooks::Install(std::move(hooks));
+    shopHooks->savePlayerData = [this] { ++playerFileSaves; };
     Currencies::Init();
     for (CurrencyID currency : {CurrencyID::Emblems, CurrencyID::Stone, CurrencyID::Premium}) {
       Currencies::ForceSetCurrencyCap(currency, 100000);
@@ -307,11 +305,9 @@ TEST_F(ItemShopTest, OverridesPullUnlockedRowsToTheFrontInListOrderAndSeasonalOf
   // The hard-locked override row is not moved.
   EXPECT_EQ(Order(list), (std::vector<std::string>{"x", "y", "A", "Fall_One", "Fall_Two", "Locked"}));
 
-  ShopHooks hooks = ShopHooks::Current();
-  hooks.isSeasonalOffer = [](const std::vector<std::string>& ids) {
+  shopHooks->isSeasonalOffer = [](const std::vector<std::string>& ids) {
     return ids.size() == 1 && ids[0].rfind("fall", 0) == 0;
   };
-  ShopHooks::Install(hooks);
   seasonalEnabled = true;
   Menu::InstallServices(MenuServices());
   Menu::ReorderItems(grid, list);
@@ -632,11 +628,9 @@ class ItemShopCountdownTest : public ItemShopTest, public testing::WithParamInte
 TEST_P(ItemShopCountdownTest, ASeasonalRowCountsDownInTheColourAndSectionsOfWhatIsLeft) {
   const CountdownCase& c = GetParam();
   AddItem({.saveId = "fall_chest", .prefab = "Fall_Chest", .chest = true, .tags = {"home", "fall"}});
-  ShopHooks hooks = ShopHooks::Current();
-  hooks.isSeasonalOffer = [](const std::vector<std::string>& ids) {
+  shopHooks->isSeasonalOffer = [](const std::vector<std::string>& ids) {
     return ids == std::vector<std::string>{"fall_chest"};
   };
-  ShopHooks::Install(hooks);
   runningOfferTag = "fall";
   ShopMenuServices services = MenuServices();
   services.candidates.seasonal.secondsLeft = [&c](const SeasonalOffer&) { return c.seconds; };

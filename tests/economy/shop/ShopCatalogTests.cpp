@@ -106,10 +106,9 @@ INSTANTIATE_TEST_SUITE_P(States, UnlockTest,
 
 TEST(ShopItemUnlockTest, ActivatingTheUnlockOfItsSaveIdUnlocksItWithTheGamesStars) {
   shop_test::ResetShops();
-  ShopHooks hooks;
-  hooks.totalStarsEarned = [] { return 10; };
-  hooks.activeMoodPoints = [] { return 2; };
-  ShopHooks::Install(hooks);
+  shop_test::OwnShopHooks hooks;
+  hooks->totalStarsEarned = [] { return 10; };
+  hooks->activeMoodPoints = [] { return 2; };
   ShopMenu_ItemDefinition item;
   item.SaveID = "chest";
   item.StarsToUnlock = 10;
@@ -285,9 +284,8 @@ TEST_F(ShopCatalogTest, AnOfferRecordWithANumberOutOfRangeOrAFractionIsRefusedBy
 
 TEST_F(ShopCatalogTest, OfferRecordsJoinTheCatalogueExceptIncompleteOrNegativeOnesAndTheShopRebuilds) {
   int rebuilds = 0;
-  ShopHooks hooks;
-  hooks.reloadTabbedShopItems = [&rebuilds] { ++rebuilds; };
-  ShopHooks::Install(hooks);
+  shop_test::OwnShopHooks hooks;
+  hooks->reloadTabbedShopItems = [&rebuilds] { ++rebuilds; };
   const auto make = [](const char* id, std::int32_t base, std::int32_t cap) {
     ShopMenu_ItemDefinition_Vireq r;
     r.SaveID = id;

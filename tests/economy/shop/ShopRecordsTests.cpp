@@ -18,11 +18,9 @@ class ShopRecordsTest : public testing::Test {
  protected:
   void SetUp() override {
     shop_test::ResetShops({"Egg", "Chest"});
-    ShopHooks hooks;
-    hooks.markItemSeen = [this](const std::string& id) { seen.push_back(id); };
-    hooks.raiseSystemEvent = [this](SystemEventType type, BoxedValue) { events.push_back(type); };
-    hooks.savePlayerData = [this] { ++saves; };
-    ShopHooks::Install(hooks);
+    shopHooks->markItemSeen = [this](const std::string& id) { seen.push_back(id); };
+    shopHooks->raiseSystemEvent = [this](SystemEventType type, BoxedValue) { events.push_back(type); };
+    shopHooks->savePlayerData = [this] { ++saves; };
   }
   void TearDown() override {
     shop_test::ResetShops();
@@ -45,6 +43,7 @@ class ShopRecordsTest : public testing::Test {
     return item;
   }
 
+  shop_test::OwnShopHooks shopHooks;
   std::vector<std::string> seen;
   std::vector<SystemEventType> events;
   int saves = 0;

@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BuildMenu_ItemDefinition.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
 #include "core/ExcelTextDataObject.h"
 #include "game/shop/PermaCostIncManager.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
@@ -28,6 +30,23 @@ inline ashvale::ExcelTextDataObject Sheet(const std::vector<std::vector<std::str
   return sheet;
 }
 
+// A test's own shop hooks: the set the catalogues and records read while it lives (as a game
+// context's set is while the context is in use); the set in use before comes back after it.
+class OwnShopHooks {
+ public:
+  explicit OwnShopHooks(ashvale::ShopHooks hooks = {})
+      : m_hooks(std::move(hooks)), m_previous(ashvale::ContextSlot<ashvale::ShopHooks>::Use(&m_hooks)) {}
+  ~OwnShopHooks() { ashvale::ContextSlot<ashvale::ShopHooks>::Use(m_previous); }
+  OwnShopHooks(const OwnShopHooks&) = delete;
+  OwnShopHooks& operator=(const OwnShopHooks&) = delete;
+
+  ashvale::ShopHooks* operator->() { return &m_hooks; }
+
+ private:
+  ashvale::ShopHooks m_hooks;
+  ashvale::ShopHooks* m_previous;
+};
+
 // Every catalogue, record and hook empty, and the object definitions named (as the object sheet
 // would have made them).
 inline void ResetShops(const std::vector<std::string>& definitions = {}) {
@@ -38,7 +57,7 @@ inline void ResetShops(const std::vector<std::string>& definitions = {}) {
   ashvale::ShopSaveManager::Reset();
   ashvale::PermaCostIncManager::Reset();
   ashvale::PurchaseHistoryManager::Reset();
-  ashvale::ShopHooks::Reset();
+  ashvale::ContextSlot<ashvale::ShopHooks>::Current() = {};
   ashvale::QVIAPStoreHelper::SetTagSource(nullptr);
   ashvale::MatchObjectDefinition::Definitions.Clear();
   for (const std::string& name : definitions) {

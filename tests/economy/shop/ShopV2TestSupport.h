@@ -50,9 +50,7 @@ class ShopV2Fixture {
   ShopV2Fixture() {
     ResetShops();
     ashvale::QVShopOrderOverrideManager::Init(nullptr);
-    ashvale::ShopHooks hooks;
-    hooks.totalStarsEarned = [this] { return stars; };
-    ashvale::ShopHooks::Install(std::move(hooks));
+    shopHooks->totalStarsEarned = [this] { return stars; };
   }
   ~ShopV2Fixture() {
     manager.reset();
@@ -187,6 +185,8 @@ class ShopV2Fixture {
     return events;
   }
 
+  // The fixture's shop hooks, in use for its life.
+  OwnShopHooks shopHooks;
   std::int32_t stars = 0;
   std::optional<ashvale::ShopV2Place> place;
   ashvale::SystemEventManager<ashvale::SystemEventType> bus;

@@ -48,10 +48,8 @@ class TimedShopMenuTest : public testing::Test {
         Offer("three", "Egg", "3", "30", "Premium", "1"),
         Offer("mystery", "Nest", "Mystery", "0", "Premium", "1"),
     }));
-    ShopHooks hooks;
-    hooks.preferences = [this]() -> IPersistencyService* { return &preferences; };
-    hooks.raiseSystemEvent = [this](SystemEventType type, BoxedValue) { raised.push_back(type); };
-    ShopHooks::Install(std::move(hooks));
+    shopHooks->preferences = [this]() -> IPersistencyService* { return &preferences; };
+    shopHooks->raiseSystemEvent = [this](SystemEventType type, BoxedValue) { raised.push_back(type); };
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
     Currencies::ForceSetCurrencyCap(CurrencyID::Emblems, 1000);
@@ -124,6 +122,7 @@ class TimedShopMenuTest : public testing::Test {
   platform::Engine engine;
   testing_support::DialogScene scene{engine};
   shop_test::BoolPreferences preferences;
+  shop_test::OwnShopHooks shopHooks;
   platform::GameObject* grid = nullptr;
   platform::GameObject* container = nullptr;
   bool canCreate = true;
