@@ -20,6 +20,7 @@ using Json = nlohmann::json;
 constexpr const char* kTimestampKeys[] = {"TeaserStartDateTimestamp", "StartDateTimestamp", "EndDateTimestamp"};
 constexpr const char* kPictureHostKeys[] = {"productionServerUrl", "sandboxServerUrl"};
 constexpr std::size_t kMaxRecordFileBytes = 1u << 20;
+constexpr std::int64_t kMaxClockMove = std::int64_t{100} * 366 * 86400;
 
 std::int64_t SystemSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -280,6 +281,9 @@ HttpResponse EventServiceModule::Handle(const HttpRequest& request) {
     response = request.method == "POST" ? EventById(request, entry) : ErrorAnswer(405, "use POST");
   } else if (request.path == "/time" && request.method == "GET") {
     response = JsonAnswer(Json{{"status", "ok"}, {"responseTimestamp", Now()}});
+  } else if (request.path == "/clock") {
+    entry.rpcPayload = request.body;
+    response = request.method == "POST" ? MoveClockBy(request) : ErrorAnswer(405, "use POST");
   } else if (request.path.starts_with("/pictures/") && request.method == "GET") {
     response = Picture(request.path.substr(10));
   } else {
@@ -368,6 +372,18 @@ HttpResponse EventServiceModule::EventById(const HttpRequest& request, RecordedR
   const auto id = body.find("eventId");
   if (id == body.end() || !id->is_string()) return ErrorAnswer(400, "the request has no eventId");
   return Signed(RecordWithId(id->get<std::string>()), false);
+}
+
+HttpResponse EventServiceModule::MoveClockBy(const HttpRequest& request) {
+  const JsonBody parsed = ParseJsonBody(request.body);
+  if (parsed.tooDeep) return ErrorAnswer(400, "the body nests too deep");
+  const Json* by = parsed.value.is_object() ? MemberOf(parsed.value, "moveBy") : nullptr;
+  const std::optional<std::int64_t> seconds = by ? platform::JsonIntegerOf<std::int64_t>(*by) : std::nullopt;
+  // Whole seconds within a century either way, so the clock never overflows.
+  if (!seconds || *seconds > kMaxClockMove || *seconds < -kMaxClockMove)
+    return ErrorAnswer(400, "the body has no whole seconds at moveBy");
+  MoveClock(*seconds);
+  return JsonAnswer(Json{{"status", "ok"}, {"responseTimestamp", Now()}});
 }
 
 HttpResponse EventServiceModule::Picture(const std::string& name) const {

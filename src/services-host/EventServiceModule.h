@@ -21,6 +21,8 @@ namespace loopback {
 //   POST "/event"          the event whose "ID" is the request's "eventId", signed alike; no "data"
 //                          when no record has that id
 //   GET  "/time"           the module's clock: {"status": "ok", "responseTimestamp": seconds}
+//   POST "/clock"          {"moveBy": seconds} moves the clock (not its origin) by those whole
+//                          seconds; answered as "/time" is, 400 for a body that moves it by none
 //   GET  "/pictures/NAME"  a picture of the records folder's "pictures" folder
 // It answers from event record files (one JSON object each, the live event record) whose three
 // timestamps ("TeaserStartDateTimestamp", "StartDateTimestamp", "EndDateTimestamp") are seconds from
@@ -95,6 +97,7 @@ class EventServiceModule {
   HttpResponse Handle(const HttpRequest& request);
   HttpResponse ActiveEvent(const HttpRequest& request, RecordedRequest& entry);
   HttpResponse EventById(const HttpRequest& request, RecordedRequest& entry);
+  HttpResponse MoveClockBy(const HttpRequest& request);
   // The next scripted answer as a response; none when the queue is empty.
   std::optional<HttpResponse> NextScripted();
   // The record with that "ID", its times resolved; none when no record has it.

@@ -471,10 +471,10 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_NE(QuorHandler::GetSystem<ThreadQueueSystem>(), nullptr);
   EXPECT_TRUE(m_hidden->activeSelf());
   EXPECT_NE(TilesetManager::Instance().FindCachedTileset("Land"), nullptr);
-  EXPECT_EQ(LevelDataManager::Current().LevelData.Count(), 14);
-  EXPECT_TRUE(log.Contains("LevelDataManager: 14 levels loaded, 0 stars earned"));
-  EXPECT_TRUE(log.Contains("GoalManager: 42 goals loaded"));
-  EXPECT_EQ(GoalManager::Current().AllGoals.size(), 42u);
+  EXPECT_EQ(LevelDataManager::Current().LevelData.Count(), 15);
+  EXPECT_TRUE(log.Contains("LevelDataManager: 15 levels loaded, 0 stars earned"));
+  EXPECT_TRUE(log.Contains("GoalManager: 44 goals loaded"));
+  EXPECT_EQ(GoalManager::Current().AllGoals.size(), 44u);
   EXPECT_EQ(SleepingTimeData::Rows().size(), 3u) << "the content's mastery tiers";
 
   // The tip table of the content.

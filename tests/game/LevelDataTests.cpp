@@ -217,6 +217,7 @@ TEST_F(LevelDataTest, TheBuiltInSheetHoldsEveryKindOfLevelEachWithItsMap) {
                         {"Level_Grasslands_4", false, false, 0},
                         {"Level_Challenge_1", false, true, 0},
                         {"Level_Event_Harvest_1", false, false, 1},
+                        {"Level_Event_WishingWell_1", false, false, 1},
                         {"Level_Event_Puzzle_1", false, false, 2},
                         {"Level_MonsterHouse_1", false, false, 3},
                         {"Level_Zomblin_1", false, false, 0},

@@ -79,7 +79,7 @@ TEST_F(Host, BootsThroughTheStartUpScenesToTheLevelOrWorldDecision) {
   EXPECT_TRUE(log.Contains("GameLoader: state Services (1)"));
   EXPECT_TRUE(log.Contains("GameLoader: state Done (5)"));
   // The level table is built from the built-in level sheet.
-  EXPECT_TRUE(log.Contains("LevelDataManager: 14 levels loaded, 0 stars earned"));
+  EXPECT_TRUE(log.Contains("LevelDataManager: 15 levels loaded, 0 stars earned"));
   EXPECT_TRUE(log.Contains("GameLoader: opening the world map (no level to reopen)"));
   EXPECT_EQ(log.Count("Game: loading the world map"), 1);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();

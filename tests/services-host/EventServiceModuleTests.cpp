@@ -105,6 +105,54 @@ TEST_F(EventServiceModuleTest, TheClockMovesTheTimeEndpointAndWhichRecordIsActiv
   EXPECT_FALSE(ActiveEvent().contains("data")) << "no records: no data";
 }
 
+// The content's events in turn: the harvest week from the origin, then the wishing well's week, a
+// den competition with the well's coins and its level, reached by moving the clock through "/clock".
+TEST_F(EventServiceModuleTest, TheClockEndpointMovesPastTheHarvestWeekToTheWishingWellsWeek) {
+  httplib::Client client(server.BaseUrl());
+  server.SetClock(server.Origin());
+  struct Step {
+    std::int64_t moveBy;
+    const char* active;
+  };
+  for (const Step& step : {Step{0, "evt_harvest_1"}, Step{7 * 86400 - 60, "evt_harvest_1"},
+                           Step{120, "evt_wishing_well_1"}, Step{7 * 86400, "evt_wishing_well_1"}}) {
+    SCOPED_TRACE(step.moveBy);
+    const std::int64_t before = server.Now();
+    const httplib::Result moved =
+        client.Post("/clock", Json{{"moveBy", step.moveBy}}.dump(), "application/json");
+    ASSERT_TRUE(moved);
+    ASSERT_EQ(moved->status, 200) << moved->body;
+    const std::int64_t now = Json::parse(moved->body).at("responseTimestamp").get<std::int64_t>();
+    EXPECT_GE(now, before + step.moveBy);
+    EXPECT_LE(now, before + step.moveBy + 2);
+    EXPECT_EQ(ActiveEvent()["data"]["ID"], step.active);
+  }
+  const Json well = ActiveEvent()["data"];
+  EXPECT_EQ(well["StartDateTimestamp"], server.Origin() + 7 * 86400);
+  EXPECT_EQ(well["EndDateTimestamp"], server.Origin() + 14 * 86400);
+  const Json& custom = well["CustomParameters"];
+  EXPECT_EQ(custom["eventType"], 4) << "WishingWell";
+  EXPECT_EQ(custom["levelName"], "Level_Event_WishingWell_1");
+  EXPECT_EQ(custom["competition"]["pt"], 3) << "a den competition";
+  EXPECT_EQ(custom["wishingWell"]["WishCostItemId"], "Event_WW_Coin_5");
+  EXPECT_FALSE(custom["wishingWell"]["Goals"].empty());
+}
+
+TEST_F(EventServiceModuleTest, AClockMoveOfNoWholeSecondsIsRefusedAndLeavesTheClock) {
+  httplib::Client client(server.BaseUrl());
+  for (const char* body : {"", "[]", "{}", "{\"moveBy\": \"soon\"}", "{\"moveBy\": 1.5}",
+                           "{\"moveBy\": 99999999999999}", "{\"moveBy\": -99999999999999}"}) {
+    SCOPED_TRACE(body);
+    const std::int64_t before = server.Now();
+    const httplib::Result refused = client.Post("/clock", body, "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_LE(server.Now(), before + 1);
+    EXPECT_GE(server.Now(), before);
+  }
+  EXPECT_EQ(client.Get("/clock")->status, 405);
+}
+
 TEST_F(EventServiceModuleTest, OnlyPlainPictureNamesOfThePicturesFolderAreServed) {
   for (const char* path : {"/pictures/../Event_Harvest_1.json", "/pictures/%2e%2e%2fEvent_Harvest_1.json",
                            "/pictures/missing.png", "/pictures/.hidden", "/pictures/"}) {
@@ -148,7 +196,9 @@ TEST(EventServiceRecords, AFolderWithABadRecordIsRefusedNamingTheFile) {
   std::vector<Json> records;
   std::string problem;
   EXPECT_TRUE(EventServiceModule::ReadRecords(kSample, records, problem)) << problem;
-  EXPECT_EQ(records.size(), 1u);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0]["ID"], "evt_harvest_1") << "in file name order";
+  EXPECT_EQ(records[1]["ID"], "evt_wishing_well_1");
   std::filesystem::remove_all(dir);
 }
 

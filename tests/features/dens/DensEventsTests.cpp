@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -110,6 +111,13 @@ class DensEventsTest : public DensScreensFixture {
 
   DensViewEvents& EventsPanel() {
     DensUI& ui = Opened();
+    // A member's dens open on the chest, which asks for the den's members; their answer refreshes
+    // the events panel (a new board fetch), so it is waited for before the panel is looked at.
+    if (QVNakamaGroupService::MyGroup())
+      EXPECT_TRUE(Pump([this] {
+        return std::any_of(events.begin(), events.end(),
+                           [](const std::string& seen) { return seen.starts_with("RetrievedMembers:"); });
+      }));
     ui.Event_Button_Tab_Events();
     engine.RunFrames(2, 0.016);
     auto* events = dynamic_cast<DensViewEvents*>(ui.View(Panel::Events));
