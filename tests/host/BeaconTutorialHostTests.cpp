@@ -25,6 +25,7 @@
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "MerchantTip.h"
 #include "SeasonIntro.h"
 #include "features/beacons/BeaconUpgradeDialog.h"
 #include "game/Game.h"
@@ -148,8 +149,9 @@ TEST_F(BeaconTutorialHost, SeededState_AnOlderVariantPlayerIsMigratedOnceAndTheB
   // the first tap shows the reward description with the beacon's level.
   {
     std::ofstream script(m_dir / "tap_beacon.touch");
-    // The season's intro, which this second camp entry brings with the season's button, is closed first.
-    script << host_test::ClosingSeasonIntro("3.00 press 0 7 11\n3.10 release 0\n");
+    // The season's intro, which this second camp entry brings with the season's button, is closed
+    // first, and the merchant's tip that her landing brings up next is read.
+    script << host_test::ClosingSeasonIntroAndMerchantTip("3.00 press 0 7 11\n3.10 release 0\n");
   }
   std::string described;
   std::vector<std::string> errors;
@@ -203,8 +205,10 @@ TEST_F(BeaconTutorialHost, SeededState_TheFirstCompletedMissionBringsTheClaimTip
   ASSERT_TRUE(SeedMission());
 
   // The content's touch script merges three flowers in the camp: the mission is complete. The
-  // season's intro, which this second camp entry brings with the season's button, is closed first.
-  const std::filesystem::path merging = host_test::ShippedScriptClosingSeasonIntro("camp_merge.touch", m_dir);
+  // season's intro, which this second camp entry brings with the season's button, is closed first,
+  // and the merchant's tip that her landing brings up next is read.
+  const std::filesystem::path merging =
+      host_test::ShippedScriptClosingSeasonIntroAndMerchantTip("camp_merge.touch", m_dir);
   ASSERT_EQ(Start("merge", 800, "--script '" + merging.string() + "'"), 0) << Log("merge");
   const std::string merge = Log("merge");
   EXPECT_EQ(Count(merge, "Beacons: GrindingEvent task Dreamflower_1 1/1"), 1u) << merge;

@@ -17,6 +17,7 @@
 
 #include "TermsAccepted.h"
 #include "ContentCopy.h"
+#include "MerchantTip.h"
 #include "SavedFiles.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
@@ -150,10 +151,12 @@ TEST_F(BuildSiteHost, ADragonsBuildStoppedHalfwayIsFinishedAfterTheRestart) {
 
   host_test::StoreTermsAccepted(m_dir / "data");
   // The camp's dragon is no builder: at each of its choices it takes up a build only by a chance, so
-  // the second start plays for a few minutes of camp time.
+  // the second start plays for a few minutes of camp time. The merchant's tip that this second camp
+  // entry brings up is read.
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE +
                               "' --frames 4000 --dt 0.1 --seed 8 --level Level_Home --data-dir '" +
-                              (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" +
+                              (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' --script '" +
+                              host_test::MerchantTipReadingScript(m_dir).string() + "' > '" +
                               (m_dir / "second.log").string() + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(m_dir / "second.log");
   const std::string second = testing_support::ReadFileText(m_dir / "second.log");
@@ -184,7 +187,10 @@ TEST_F(BuildSiteHost, TheSpeedUpButtonOverASiteOpensThePurchaseConfirmationAndIt
   options.contentDir = ASHVALE_CONTENT_DIR;
   options.echoLog = false;
   options.level = "Level_Home";
-  options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_build_speed_up.touch";
+  // The merchant's tip that this second camp entry brings up once the confirmation has closed is read.
+  options.touchScript = m_dir / "camp_build_speed_up.touch";
+  host_test::WriteText(options.touchScript, host_test::ReadingMerchantTip(testing_support::ReadFileText(
+      std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_build_speed_up.touch"), 5.10));
   platform::Handle<ashvale::Component_Constructible> site;
   bool placed = false;
   std::int32_t cost = 0;
@@ -215,9 +221,9 @@ TEST_F(BuildSiteHost, TheSpeedUpButtonOverASiteOpensThePurchaseConfirmationAndIt
   ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
   ASSERT_TRUE(placed);
-  EXPECT_TRUE(log.Contains("Touch script: started (2 steps)"));
+  EXPECT_TRUE(log.Contains("Touch script: started (4 steps)"));
   EXPECT_FALSE(log.Contains("Host: touch script: no UI object"));
-  EXPECT_EQ(shown, std::vector<std::string>{"ModalDialogConfirmPurchase"});
+  EXPECT_EQ(shown, (std::vector<std::string>{"ModalDialogConfirmPurchase", "TomeTipContainer"}));
   EXPECT_NE(dialogDump.find("Label UILabel \"" + std::to_string(cost) + "\""), std::string::npos) << dialogDump;
   ASSERT_EQ(gems.size(), 2u) << ::testing::PrintToString(gems);
   EXPECT_EQ(gems[0] - gems[1], cost);

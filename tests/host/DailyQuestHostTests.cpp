@@ -94,7 +94,9 @@ class DailyQuestHost : public ::testing::Test {
     options.beforeFrame = [&](int) {
       if (!widgetDumps || !platform::Engine::Current() || ashvale::Game::GameState() != ashvale::GameStateID::InLevel)
         return;
-      const std::string widget = WidgetLines(platform::UIDump::Text(*platform::Engine::Current()));
+      const std::string dump = platform::UIDump::Text(*platform::Engine::Current());
+      if (m_tipDump.empty() && dump.find("TomeTipContainer(Clone)") != std::string::npos) m_tipDump = dump;
+      const std::string widget = WidgetLines(dump);
       if (widgetDumps->empty() || widgetDumps->back() != widget) widgetDumps->push_back(widget);
     };
     EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
@@ -112,6 +114,7 @@ class DailyQuestHost : public ::testing::Test {
   const fs::path m_data = m_dir / "data";
   host_test::ShippedServices m_services{m_data};
   std::vector<std::string> m_errors;
+  std::string m_tipDump;  // the first frame of a played start that showed a tip
 };
 
 TEST_F(DailyQuestHost, ANewPlayersSecondCampEntryLandsTheShipAndTheQuestIsPlayedThroughToItsRucksack) {
@@ -127,6 +130,19 @@ TEST_F(DailyQuestHost, ANewPlayersSecondCampEntryLandsTheShipAndTheQuestIsPlayed
   EXPECT_EQ(host_test::Count(second, "DailyQuest: a new quest"), 1u) << second;
   EXPECT_EQ(host_test::Count(second, "asks for 3 Dreamflower_1"), 1u) << second;
   EXPECT_EQ(host_test::Count(second, "Host: touch script:"), 0u) << "every tap landed: " << second;
+  // The landing's tip, after the season's intro has gone, read before the ship is tapped.
+  EXPECT_EQ(host_test::Count(second, "UI: tip shown Tip_QuestGiver (1 page)"), 1u) << second;
+  EXPECT_EQ(host_test::Count(second, "UI: tip completed Tip_QuestGiver"), 1u) << second;
+  EXPECT_LT(second.find("UI: tip completed Tip_QuestGiver"), second.find("UI: dialog shown ModalDailyQuest_UGUI"))
+      << second;
+  EXPECT_NE(host_test::SavedFileText(m_data, m_dir, "Tutorial").find("Tip_QuestGiver"), std::string::npos)
+      << "the tip's read is saved";
+  // Its texts as the player reads them, in the language the run uses.
+  EXPECT_TRUE(m_tipDump.find("\"Vavu's Ship\"") != std::string::npos || m_tipDump.find("\"瓦芙的船\"") != std::string::npos)
+      << m_tipDump;
+  EXPECT_TRUE(m_tipDump.find("Tap her ship to see what she needs today") != std::string::npos ||
+              m_tipDump.find("点击她的船看看她今天需要什么") != std::string::npos)
+      << m_tipDump;
   // The widget as the player saw it: after the dialog was opened, the give button with its three
   // flowers; then the hand-over's completion.
   std::string withGive, complete;

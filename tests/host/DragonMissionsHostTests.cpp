@@ -22,6 +22,7 @@
 #include "host/HostAnalyticsCapture.h"
 #include "ABTestModule.h"
 #include "SavedFiles.h"
+#include "MerchantTip.h"
 #include "SeasonIntro.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
@@ -474,9 +475,10 @@ TEST_F(DragonMissionsHost,
   ASSERT_TRUE(Seed("DragonMissions", record.Export().WriteToJson()));
 
   const std::filesystem::path script = m_dir / "tap_beacon.touch";
-  // The season's intro, which this second camp entry brings with the season's button, is closed first.
-  host_test::SeasonIntroClosingScript(script)
-      << "# The missions beacon at world 3,9, over cell 7,11.\n8.00 press 0 7 11\n8.10 release 0\n";
+  // The season's intro, which this second camp entry brings with the season's button, is closed
+  // first, and the merchant's tip that her landing brings up next is read.
+  host_test::WriteText(script, host_test::ClosingSeasonIntroAndMerchantTip(
+                                   "# The missions beacon at world 3,9, over cell 7,11.\n5.00 press 0 7 11\n5.10 release 0\n"));
   testing_support::LogCapture log;
   ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   options.frames = 200;

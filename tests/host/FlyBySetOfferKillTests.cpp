@@ -25,6 +25,7 @@
 #include "ContentCopy.h"
 #include "FlyByShopsPlay.h"
 #include "KvStoreServer.h"
+#include "MerchantTip.h"
 #include "host/Host.h"
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
@@ -239,7 +240,10 @@ TEST(FlyBySetOfferKillRun, DISABLED_OneStart) {
     std::fflush(stdout);
   };
   const bool items = mode && std::string(mode) == "items";
+  // The merchant's tip that the second camp entry brings up is read first.
+  host_test::MerchantTipReader tip;
   options.beforeFrame = [&](int) {
+    if (platform::Engine* engine = platform::Engine::Current(); engine && tip.Holding(*engine)) return;
     if (items) {
       merchant.Frame();
     } else {

@@ -18,6 +18,7 @@
 
 #include "TermsAccepted.h"
 #include "GameServerModule.h"
+#include "MerchantTip.h"
 #include "ProfanityFilterModule.h"
 
 #include "app/QVServices.h"
@@ -238,6 +239,7 @@ TEST_F(FriendHubHost, AboveDragonPowerSevenTheHubButtonOpensTheProfileEditorFirs
   ashvale::QVNakamaFriendService::SetSocialModuleForTests(true);
   enum class Step { Boot, EditorAsked, Saving, Confirmed, HubAsked, Done } step = Step::Boot;
   int playingFrames = 0, hubFrames = 0;
+  host_test::MerchantTipReader merchantTip;
   int power = -1;
   std::vector<std::string> opened;
   std::string buttonDump, editorDump, hubDump;
@@ -262,6 +264,8 @@ TEST_F(FriendHubHost, AboveDragonPowerSevenTheHubButtonOpensTheProfileEditorFirs
     if (engine->input().touchCount() > 0 || engine->input().PendingSteps() > 0) return;
     const std::string dialog = shown();
     if (!dialog.empty() && (opened.empty() || opened.back() != dialog)) opened.push_back(dialog);
+    // The merchant's tip, which this second camp entry brings up whenever no other dialog is up, is read.
+    if (merchantTip.Holding(*engine)) return;
     if (!ashvale::QVServices::isReady()) return;
     auto& friends = ashvale::QVServices::GetFriendService();
     switch (step) {

@@ -30,19 +30,20 @@ inline constexpr const char* kSeasonIntroClose =
 // up once (a play whose camp merge completes the sample season's first quest reads it).
 inline constexpr const char* kSeasonTipContinue = "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton";
 
-// The script with the intro's close inserted at second `at`: an await of the close button there,
-// its tap 0.2 s after the button shows, and every step from `at` on moved `after` seconds later, so
-// the script's own touches come that long after the intro showed (they count from the await).
+// The script with an await of the UI object at `path` inserted at second `at`, its tap `tapAfter`
+// seconds after the object shows, and every step from `at` on moved `after` seconds later, so the
+// script's own touches come that long after the object showed (they count from the await).
 // Comments and blank lines stay as they are.
-inline std::string ClosingSeasonIntro(std::string_view script, double at = 0.0, double after = 1.5) {
+inline std::string AwaitingAndTapping(std::string_view script, const std::string& path, double at, double tapAfter,
+                                      double after) {
   auto seconds = [](double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
     return std::string(text);
   };
   std::ostringstream out;
-  const std::string closing = seconds(at) + " await " + kSeasonIntroClose + "\n" + seconds(at + 0.2) + " tap 0 " +
-                              kSeasonIntroClose + "\n";
+  const std::string closing =
+      seconds(at) + " await " + path + "\n" + seconds(at + tapAfter) + " tap 0 " + path + "\n";
   bool inserted = false;
   std::istringstream lines{std::string(script)};
   std::string line;
@@ -64,6 +65,12 @@ inline std::string ClosingSeasonIntro(std::string_view script, double at = 0.0, 
   }
   if (!inserted) out << closing;
   return out.str();
+}
+
+// The script with the intro's close inserted at second `at`: an await of the close button there,
+// its tap 0.2 s after the button shows, and every step from `at` on moved `after` seconds later.
+inline std::string ClosingSeasonIntro(std::string_view script, double at = 0.0, double after = 1.5) {
+  return AwaitingAndTapping(script, kSeasonIntroClose, at, 0.2, after);
 }
 
 // A copy of the touch script `from` in `dir`, closing the intro at second `at` (as above); its path.

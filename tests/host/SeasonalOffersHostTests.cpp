@@ -21,6 +21,7 @@
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "MerchantTip.h"
 #include "SeasonIntro.h"
 #include "core/QVDate.h"
 #include "features/seasonal_offers/SeasonalOfferDialogs.h"
@@ -79,11 +80,14 @@ class SeasonalOffersHost : public ::testing::Test {
     // The flower at 8,6 dragged next to the flowers at 6,6 and 7,7: the three merge. The merging start
     // is the first whose camp shows the season's button, and its intro is closed first; the merge
     // completes the season's first quest, whose tip is read.
-    host_test::WriteText(m_dir / "merge.touch",
-                         host_test::ClosingSeasonIntro(
-                             "2.00 press 0 8 6\n2.10 move 0 8 6\n2.20 move 0 7 6\n2.30 move 0 7 6\n2.50 release 0\n"
-                             "2.60 await " + std::string(host_test::kSeasonTipContinue) + "\n3.00 tap 0 " +
-                             host_test::kSeasonTipContinue + "\n"));
+    const std::string merge =
+        "2.00 press 0 8 6\n2.10 move 0 8 6\n2.20 move 0 7 6\n2.30 move 0 7 6\n2.50 release 0\n"
+        "2.60 await " + std::string(host_test::kSeasonTipContinue) + "\n3.00 tap 0 " +
+        host_test::kSeasonTipContinue + "\n";
+    host_test::WriteText(m_dir / "merge.touch", host_test::ClosingSeasonIntro(merge));
+    // On the second camp entry the merchant's ship lands too: her tip, which comes once the intro has
+    // gone, is read before the merge.
+    host_test::WriteText(m_dir / "merge_second_entry.touch", host_test::ClosingSeasonIntroAndMerchantTip(merge));
   }
 
   std::string TimeUrl() const { return "http://127.0.0.1:" + std::to_string(m_timePort) + "/time"; }
@@ -106,11 +110,11 @@ class SeasonalOffersHost : public ::testing::Test {
                                          : ashvale::SaveData_SeasonalOffers();
   }
 
-  // The second start, in this process: the merge script with the device clock at `deviceClock`;
-  // the dump of the first frame that shows the promo, empty without one.
-  std::string RunMerge(long long deviceClock) {
+  // The second start, in this process: the merge script (for `frames` frames) with the device clock
+  // at `deviceClock`; the dump of the first frame that shows the promo, empty without one.
+  std::string RunMerge(long long deviceClock, const std::string& script = "merge.touch", int frames = 150) {
     ashvale::host::HostOptions options;
-    options.frames = 150;
+    options.frames = frames;
     options.dt = 0.1;
     options.seed = 5;
     options.level = "Level_Home";
@@ -119,7 +123,7 @@ class SeasonalOffersHost : public ::testing::Test {
     options.contentDir = ASHVALE_CONTENT_DIR;
     options.abTestServer = m_server.BaseUrl();
     options.timeEndpoint = TimeUrl();
-    options.touchScript = m_dir / "merge.touch";
+    options.touchScript = m_dir / script;
     options.echoLog = false;
     std::string dump;
     options.beforeFrame = [&](int frame) {
@@ -168,7 +172,7 @@ TEST_F(SeasonalOffersHost, TheIntroOpensOnceAndDropsItsGiftAndACampMergeQueuesTh
   // The second start: the intro is not owed again; the merge queues the promo.
   testing_support::LogCapture log;
   m_serverNow = kUtcStart + 600;
-  const std::string dump = RunMerge(kUtcStart + 600);
+  const std::string dump = RunMerge(kUtcStart + 600, "merge_second_entry.touch", 250);
   EXPECT_FALSE(log.Contains("SeasonalOffers: the intro dialog is queued"));
   EXPECT_EQ(log.Count("SeasonalOffers: the promo dialog is queued for Seasonal_Offer_Winter"), 1);
   ASSERT_FALSE(dump.empty()) << "the promo dialog was shown";

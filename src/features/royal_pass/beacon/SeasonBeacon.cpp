@@ -78,6 +78,11 @@ void SeasonBeacon::Start() {
     if (active && !SeasonBeaconManager::IsTutorialStarted()) {
       FocusToBeacon();
       OnUnlock();
+    } else if (active && SeasonBeaconManager::CurrentTutorialStep() == SeasonBeaconTutorialSteps::DIALOGUE_1) {
+      // The step is saved as the beacon unlocks, before its first tip is read: a start that finds it
+      // there (the app was killed in between) runs the introduction again, or the tip is lost for good.
+      FocusToBeacon();
+      StartRoutine(IntroductionRoutine());
     }
     if (active) {
       const std::int32_t level = SeasonBeaconManager::BeaconLevel();

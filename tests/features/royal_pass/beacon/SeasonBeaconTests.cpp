@@ -558,6 +558,13 @@ TEST_F(SeasonBeaconTutorialTest, TheStartStepSetsTheLevelAndTheTutorialByDragonP
       // The start step rests it, and the introduction still ends by pointing at the first tap.
       {"an unlock at level 1", 10, 1, SeasonBeaconTutorialSteps::NOT_STARTED, 1, SeasonBeaconTutorialSteps::FIRST_TAP,
        true, true},
+      // Killed after the unlock saved its step and before the first tip was read.
+      {"a start on the first dialogue shows the introduction again", 10, 0, SeasonBeaconTutorialSteps::DIALOGUE_1, 0,
+       SeasonBeaconTutorialSteps::FIRST_TAP, true, true},
+      {"the same at level 3", 3000, 3, SeasonBeaconTutorialSteps::DIALOGUE_1, 3, SeasonBeaconTutorialSteps::FIRST_TAP,
+       true, true},
+      {"a tip read once is not shown again", 10, 0, SeasonBeaconTutorialSteps::FIRST_TAP, 0,
+       SeasonBeaconTutorialSteps::FIRST_TAP, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
