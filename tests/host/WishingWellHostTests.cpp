@@ -2,8 +2,8 @@
 // a new player founds a den in the camp during the harvest week (the camp's den script), and once
 // the live-event service's clock has moved past that week the wishing well's event of a den
 // competition is live. The next start reopens the camp, where the den event's dialog comes up after
-// the camp's tip and offer; its play button enters the event's level, which holds the well and two
-// wish coins. The touch script drags both coins onto the well; the second makes the wish, whose goal
+// the camp's tip and offer; its play button, there or again from the world map's event button,
+// enters the event's level, which holds the well and two wish coins. The touch script drags both coins onto the well; the second makes the wish, whose goal
 // and end are saved with the event's record. A second start of the program on the same data folder
 // reopens the event's level and finds the boon still running.
 
@@ -20,6 +20,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "SavedFiles.h"
 #include "ShippedServices.h"
@@ -53,24 +54,64 @@ std::string SkippedTaps(const std::string& log) {
 }
 
 // The camp as the next start reopens it: the missions' tip is read and the starter offer that comes
-// back after it closed; then the den event's dialog comes up, whose play button enters the event's
-// level.
+// back after it closed. Then the den event's dialog comes up, whose play button enters the event's
+// level; there the season's intro is closed.
 constexpr const char* kEnterFromTheCamp =
     "0.00 await UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton\n"
     "0.50 tap 0 UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton\n"
     "0.60 await UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton\n"
     "1.10 tap 0 UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton\n"
     "1.20 await UIPanelManager/UI Canvas/UGUI_Modal/ModalDialog_LiveEvent_DenEvent(Clone)/MainContainer/ButtonOkay\n"
-    "1.70 tap 0 UIPanelManager/UI Canvas/UGUI_Modal/ModalDialog_LiveEvent_DenEvent(Clone)/MainContainer/ButtonOkay\n";
-
-// In the well's level, after the camp's steps: the season's intro that greets the level is closed,
-// then the coin at (0,4), and the one at (0,3), are dragged onto the well at (0,5).
-constexpr const char* kThrowBothCoins =
+    "1.70 tap 0 UIPanelManager/UI Canvas/UGUI_Modal/ModalDialog_LiveEvent_DenEvent(Clone)/MainContainer/ButtonOkay\n"
     "2.00 await InLevel_UI/EventProgressBar\n"
     "2.10 await UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonIntro(Clone)/CloseButton\n"
-    "2.60 tap 0 UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonIntro(Clone)/CloseButton\n"
-    "4.00 press 0 0 4\n4.10 move 0 0 5\n4.20 move 0 0 5\n4.40 release 0\n"
-    "6.00 press 0 0 3\n6.10 move 0 0 4\n6.20 move 0 0 5\n6.30 move 0 0 5\n6.50 release 0\n";
+    "2.60 tap 0 UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonIntro(Clone)/CloseButton\n";
+
+// The same camp, its den-event dialog closed and left by the camp's exit for the world map, where
+// the season's intro is closed; the map's event button opens the den event's dialog again, and its
+// play button enters the event's level.
+constexpr const char* kEnterFromTheMap =
+    "0.00 await UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton\n"
+    "0.50 tap 0 UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton\n"
+    "0.60 await UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton\n"
+    "1.10 tap 0 UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton\n"
+    "1.20 await UIPanelManager/UI Canvas/UGUI_Modal/ModalDialog_LiveEvent_DenEvent(Clone)/MainContainer/CloseButton\n"
+    "1.70 tap 0 UIPanelManager/UI Canvas/UGUI_Modal/ModalDialog_LiveEvent_DenEvent(Clone)/MainContainer/CloseButton\n"
+    "2.50 tap 0 InLevel_UI/ExitLevelContainer/HUD_Button_ExitLevel(Clone)/ExitButton\n"
+    "2.60 await UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonIntro(Clone)/CloseButton\n"
+    "3.10 tap 0 UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonIntro(Clone)/CloseButton\n"
+    "3.20 await WorldMapHUD/HUD_EventButton(Clone)/EventButton\n"
+    "3.70 tap 0 WorldMapHUD/HUD_EventButton(Clone)/EventButton\n"
+    "3.80 await UIPanelManager/UI Canvas/UGUI_Modal/ModalDialog_LiveEvent_DenEvent(Clone)/MainContainer/ButtonOkay\n"
+    "4.30 tap 0 UIPanelManager/UI Canvas/UGUI_Modal/ModalDialog_LiveEvent_DenEvent(Clone)/MainContainer/ButtonOkay\n"
+    "4.40 await InLevel_UI/EventProgressBar\n";
+
+// In the well's level, from `at` seconds on (after the entry's steps): the coin at (0,4), then the
+// one at (0,3), dragged onto the well at (0,5).
+std::string ThrowBothCoins(double at) {
+  std::string steps;
+  const std::pair<double, const char*> parts[] = {
+      {2.0, "press 0 0 4"}, {2.1, "move 0 0 5"}, {2.2, "move 0 0 5"}, {2.4, "release 0"},
+      {4.0, "press 0 0 3"}, {4.1, "move 0 0 4"}, {4.2, "move 0 0 5"}, {4.3, "move 0 0 5"}, {4.5, "release 0"}};
+  for (const auto& [offset, step] : parts) steps += std::to_string(at + offset) + " " + step + "\n";
+  return steps;
+}
+
+// Whether the run entered the well's level by the den event's dialog after the reopened camp (and,
+// for `throughTheMap`, after the world map loaded), every scripted tap landing where it was aimed.
+::testing::AssertionResult EnteredByTheDenEventsDialog(const std::string& log, bool throughTheMap) {
+  std::size_t from = log.find("GameLoader: reopening the level Level_Home");
+  if (from == std::string::npos) return ::testing::AssertionFailure() << "the camp was not reopened";
+  if (throughTheMap && (from = log.find("Game: loading the world map", from)) == std::string::npos)
+    return ::testing::AssertionFailure() << "the camp was not left for the map";
+  const std::size_t loading = log.find(std::string("Game: loading the level ") + kLevel, from);
+  const std::size_t entered = log.find("[DenEvent] Den event entered: evt_wishing_well_1", from);
+  if (loading == std::string::npos || entered == std::string::npos || entered < loading)
+    return ::testing::AssertionFailure() << "the den event's dialog did not enter the level";
+  if (const std::string skipped = SkippedTaps(log); !skipped.empty())
+    return ::testing::AssertionFailure() << "taps were skipped:\n" << skipped;
+  return ::testing::AssertionSuccess();
+}
 
 class WishingWellHost : public ::testing::Test {
  protected:
@@ -141,16 +182,10 @@ TEST_F(WishingWellHost, CoinsDraggedOntoTheWellMakeAWishWhoseBoonOutlivesARestar
   const std::int64_t before = MovePastTheHarvestWeek();
   ASSERT_GT(before, 0);
 
-  const std::string first = PlayTheWell("first", std::string(kEnterFromTheCamp) + kThrowBothCoins, 500);
+  const std::string first = PlayTheWell("first", kEnterFromTheCamp + ThrowBothCoins(2.6), 500);
   EXPECT_NE(first.find("[EventManager] FinalizeEventResponse: result=Success"), std::string::npos) << first;
   EXPECT_NE(first.find(std::string("level=") + kLevel), std::string::npos) << first;
-  // Entered by the den event's dialog in the reopened camp, every tap landing where it was aimed.
-  const std::size_t camp = first.find("GameLoader: reopening the level Level_Home");
-  ASSERT_NE(camp, std::string::npos) << first;
-  const std::size_t entered = first.find("[DenEvent] Den event entered: evt_wishing_well_1", camp);
-  ASSERT_NE(entered, std::string::npos) << first;
-  EXPECT_LT(first.find(std::string("Game: loading the level ") + kLevel, camp), entered) << first;
-  EXPECT_EQ(SkippedTaps(first), "") << first;
+  ASSERT_TRUE(EnteredByTheDenEventsDialog(first, false)) << first;
   // The well waits for coins, takes one, then the second makes the wish.
   EXPECT_NE(first.find("[WishingWell] THROW"), std::string::npos) << first;
   const std::size_t one = first.find("[EventManager] Wish: 1 of 2 coins paid, goal none until 0");
@@ -184,7 +219,9 @@ TEST_F(WishingWellHost, TheWishsGoalMarksTheLevelsDreamflowersAfterThePause) {
   ASSERT_TRUE(FoundADen());
   ASSERT_GT(MovePastTheHarvestWeek(), 0);
 
-  const std::string played = PlayTheWell("hints", std::string(kEnterFromTheCamp) + kThrowBothCoins, 700);
+  // Entered from the world map this time, by its event button.
+  const std::string played = PlayTheWell("hints", kEnterFromTheMap + ThrowBothCoins(4.4), 700);
+  ASSERT_TRUE(EnteredByTheDenEventsDialog(played, true)) << played;
   ASSERT_NE(played.find("[WishingWell] GOAL_ACTIVE (goal g_flowers)"), std::string::npos) << played;
   const std::size_t search = played.find("HINTS: Generating Hints for ");
   ASSERT_NE(search, std::string::npos) << played;
