@@ -1,10 +1,11 @@
 // The wishing well in a played game, with the shipped content and every service scripts/run starts:
 // a new player founds a den in the camp during the harvest week (the camp's den script), and once
 // the live-event service's clock has moved past that week the wishing well's event of a den
-// competition is live. Its event level holds the well and two wish coins. The touch script drags
-// both coins onto the well; the second makes the wish, whose goal and end are saved with the
-// event's record. A second start of the program on the same data folder finds the boon still
-// running.
+// competition is live. The next start reopens the camp, where the den event's dialog comes up after
+// the camp's tip and offer; its play button, there or again from the world map's event button,
+// enters the event's level, which holds the well and two wish coins. The touch script drags both coins onto the well; the second makes the wish, whose goal
+// and end are saved with the event's record. A second start of the program on the same data folder
+// reopens the event's level and finds the boon still running.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -17,7 +18,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "SavedFiles.h"
 #include "ShippedServices.h"
@@ -40,11 +43,75 @@ std::string RunEnd(const std::string& log) {
   return log.substr(from, 6000);
 }
 
-// The touch script that drags the coin at (0,4), then the one at (0,3), onto the well at (0,5).
-constexpr const char* kThrowBothCoins =
-    "1.00 await InLevel_UI/EventProgressBar\n"
-    "3.00 press 0 0 4\n3.10 move 0 0 5\n3.20 move 0 0 5\n3.40 release 0\n"
-    "5.00 press 0 0 3\n5.10 move 0 0 4\n5.20 move 0 0 5\n5.30 move 0 0 5\n5.50 release 0\n";
+// The lines of a run's log that tell of a scripted tap skipped (no object, off the screen, covered).
+std::string SkippedTaps(const std::string& log) {
+  std::string skipped;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("Host: touch script: ") != std::string::npos && line.find("touch script: waiting for ") == std::string::npos)
+      skipped += line + "\n";
+  return skipped;
+}
+
+// The camp as the next start reopens it: the missions' tip is read and the starter offer that comes
+// back after it closed. Then the den event's dialog comes up, whose play button enters the event's
+// level; there the season's intro is closed.
+constexpr const char* kEnterFromTheCamp =
+    "0.00 await UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton\n"
+    "0.50 tap 0 UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton\n"
+    "0.60 await UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton\n"
+    "1.10 tap 0 UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton\n"
+    "1.20 await UIPanelManager/UI Canvas/UGUI_Modal/ModalDialog_LiveEvent_DenEvent(Clone)/MainContainer/ButtonOkay\n"
+    "1.70 tap 0 UIPanelManager/UI Canvas/UGUI_Modal/ModalDialog_LiveEvent_DenEvent(Clone)/MainContainer/ButtonOkay\n"
+    "2.00 await InLevel_UI/EventProgressBar\n"
+    "2.10 await UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonIntro(Clone)/CloseButton\n"
+    "2.60 tap 0 UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonIntro(Clone)/CloseButton\n";
+
+// The same camp, its den-event dialog closed and left by the camp's exit for the world map, where
+// the season's intro is closed; the map's event button opens the den event's dialog again, and its
+// play button enters the event's level.
+constexpr const char* kEnterFromTheMap =
+    "0.00 await UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton\n"
+    "0.50 tap 0 UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton\n"
+    "0.60 await UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton\n"
+    "1.10 tap 0 UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton\n"
+    "1.20 await UIPanelManager/UI Canvas/UGUI_Modal/ModalDialog_LiveEvent_DenEvent(Clone)/MainContainer/CloseButton\n"
+    "1.70 tap 0 UIPanelManager/UI Canvas/UGUI_Modal/ModalDialog_LiveEvent_DenEvent(Clone)/MainContainer/CloseButton\n"
+    "2.50 tap 0 InLevel_UI/ExitLevelContainer/HUD_Button_ExitLevel(Clone)/ExitButton\n"
+    "2.60 await UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonIntro(Clone)/CloseButton\n"
+    "3.10 tap 0 UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonIntro(Clone)/CloseButton\n"
+    "3.20 await WorldMapHUD/HUD_EventButton(Clone)/EventButton\n"
+    "3.70 tap 0 WorldMapHUD/HUD_EventButton(Clone)/EventButton\n"
+    "3.80 await UIPanelManager/UI Canvas/UGUI_Modal/ModalDialog_LiveEvent_DenEvent(Clone)/MainContainer/ButtonOkay\n"
+    "4.30 tap 0 UIPanelManager/UI Canvas/UGUI_Modal/ModalDialog_LiveEvent_DenEvent(Clone)/MainContainer/ButtonOkay\n"
+    "4.40 await InLevel_UI/EventProgressBar\n";
+
+// In the well's level, from `at` seconds on (after the entry's steps): the coin at (0,4), then the
+// one at (0,3), dragged onto the well at (0,5).
+std::string ThrowBothCoins(double at) {
+  std::string steps;
+  const std::pair<double, const char*> parts[] = {
+      {2.0, "press 0 0 4"}, {2.1, "move 0 0 5"}, {2.2, "move 0 0 5"}, {2.4, "release 0"},
+      {4.0, "press 0 0 3"}, {4.1, "move 0 0 4"}, {4.2, "move 0 0 5"}, {4.3, "move 0 0 5"}, {4.5, "release 0"}};
+  for (const auto& [offset, step] : parts) steps += std::to_string(at + offset) + " " + step + "\n";
+  return steps;
+}
+
+// Whether the run entered the well's level by the den event's dialog after the reopened camp (and,
+// for `throughTheMap`, after the world map loaded), every scripted tap landing where it was aimed.
+::testing::AssertionResult EnteredByTheDenEventsDialog(const std::string& log, bool throughTheMap) {
+  std::size_t from = log.find("GameLoader: reopening the level Level_Home");
+  if (from == std::string::npos) return ::testing::AssertionFailure() << "the camp was not reopened";
+  if (throughTheMap && (from = log.find("Game: loading the world map", from)) == std::string::npos)
+    return ::testing::AssertionFailure() << "the camp was not left for the map";
+  const std::size_t loading = log.find(std::string("Game: loading the level ") + kLevel, from);
+  const std::size_t entered = log.find("[DenEvent] Den event entered: evt_wishing_well_1", from);
+  if (loading == std::string::npos || entered == std::string::npos || entered < loading)
+    return ::testing::AssertionFailure() << "the den event's dialog did not enter the level";
+  if (const std::string skipped = SkippedTaps(log); !skipped.empty())
+    return ::testing::AssertionFailure() << "taps were skipped:\n" << skipped;
+  return ::testing::AssertionSuccess();
+}
 
 class WishingWellHost : public ::testing::Test {
  protected:
@@ -57,14 +124,15 @@ class WishingWellHost : public ::testing::Test {
     std::filesystem::remove_all(m_dir);
   }
 
-  // One start of the program with the services, as its own process; its log.
+  // One start of the program with the services, as its own process, in `level` or, without one, where
+  // a start of the player's lands; its log.
   std::string Start(const std::string& name, const std::string& level, const std::filesystem::path& script,
                     int frames, const std::string& step) {
     const std::filesystem::path logFile = m_dir / (name + ".log");
     host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' --frames " + std::to_string(frames) +
-                                " --dt " + step + " --seed 5 --level " + level + " --script '" + script.string() +
+                                " --dt " + step + " --seed 5" + (level.empty() ? std::string() : " --level " + level) + " --script '" + script.string() +
                                 "'" + m_services->GameArguments() + " > '" + logFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     const std::string log = testing_support::ReadFileText(logFile);
@@ -97,11 +165,11 @@ class WishingWellHost : public ::testing::Test {
     return Json::parse(moved->body).at("responseTimestamp").get<std::int64_t>();
   }
 
-  // One start of the program in the wishing well's level with the touch script; its log.
-  std::string PlayTheWell(const std::string& name, const std::string& script, int frames = 260) {
+  // One start of the program where the player left it, with the touch script; its log.
+  std::string PlayTheWell(const std::string& name, const std::string& script, int frames) {
     const std::filesystem::path scriptFile = m_dir / (name + ".touch");
     std::ofstream(scriptFile) << script;
-    return Start(name, kLevel, scriptFile, frames, "0.05");
+    return Start(name, "", scriptFile, frames, "0.05");
   }
 
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-host-wishing-well");
@@ -114,9 +182,10 @@ TEST_F(WishingWellHost, CoinsDraggedOntoTheWellMakeAWishWhoseBoonOutlivesARestar
   const std::int64_t before = MovePastTheHarvestWeek();
   ASSERT_GT(before, 0);
 
-  const std::string first = PlayTheWell("first", kThrowBothCoins);
+  const std::string first = PlayTheWell("first", kEnterFromTheCamp + ThrowBothCoins(2.6), 500);
   EXPECT_NE(first.find("[EventManager] FinalizeEventResponse: result=Success"), std::string::npos) << first;
   EXPECT_NE(first.find(std::string("level=") + kLevel), std::string::npos) << first;
+  ASSERT_TRUE(EnteredByTheDenEventsDialog(first, false)) << first;
   // The well waits for coins, takes one, then the second makes the wish.
   EXPECT_NE(first.find("[WishingWell] THROW"), std::string::npos) << first;
   const std::size_t one = first.find("[EventManager] Wish: 1 of 2 coins paid, goal none until 0");
@@ -136,8 +205,9 @@ TEST_F(WishingWellHost, CoinsDraggedOntoTheWellMakeAWishWhoseBoonOutlivesARestar
   EXPECT_NE(saved.find("\"g_flowers\""), std::string::npos) << saved;
   EXPECT_NE(saved.find(std::to_string(end)), std::string::npos) << saved;
 
-  // The second start: the boon still runs.
-  const std::string second = PlayTheWell("second", "1.00 await InLevel_UI/EventProgressBar\n");
+  // The second start: the well's level, left last, is reopened and the boon still runs.
+  const std::string second = PlayTheWell("second", "1.00 await InLevel_UI/EventProgressBar\n", 260);
+  EXPECT_NE(second.find(std::string("GameLoader: reopening the level ") + kLevel), std::string::npos) << second;
   EXPECT_NE(second.find("[WishingWell] GOAL_ACTIVE (goal g_flowers)"), std::string::npos) << second;
   EXPECT_EQ(second.find("[WishingWell] THROW"), std::string::npos) << second;
   EXPECT_EQ(second.find("[Error]"), std::string::npos) << second;
@@ -149,7 +219,9 @@ TEST_F(WishingWellHost, TheWishsGoalMarksTheLevelsDreamflowersAfterThePause) {
   ASSERT_TRUE(FoundADen());
   ASSERT_GT(MovePastTheHarvestWeek(), 0);
 
-  const std::string played = PlayTheWell("hints", kThrowBothCoins, 500);
+  // Entered from the world map this time, by its event button.
+  const std::string played = PlayTheWell("hints", kEnterFromTheMap + ThrowBothCoins(4.4), 700);
+  ASSERT_TRUE(EnteredByTheDenEventsDialog(played, true)) << played;
   ASSERT_NE(played.find("[WishingWell] GOAL_ACTIVE (goal g_flowers)"), std::string::npos) << played;
   const std::size_t search = played.find("HINTS: Generating Hints for ");
   ASSERT_NE(search, std::string::npos) << played;
