@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "economy/Currencies.h"
 #include "economy/WalletTestSupport.h"
 #include "game/GameContext.h"
@@ -175,6 +176,56 @@ TEST(GameContextShop, TheCatalogueAndTheRecordsAskTheShopHooksOfTheContextInUse)
   for (const Side& side : sides)
     EXPECT_EQ(side.events, (std::vector<SystemEventType>{SystemEventType::HardCoinPurchaseMade}));
   ShopSaveManager::Reset();
+}
+
+// Features' managers as the contexts below hold them: the calls reach ContextSlot<T>::Current().
+struct Tally {
+  Tally() = default;
+  explicit Tally(int start) : count(start) {}
+  int count = 0;
+};
+struct Tokens {
+  Tokens() = default;
+  explicit Tokens(int start) : count(start) {}
+  int count = 0;
+};
+
+// A feature that installs into a context already in use (as a root runs its features while it is
+// built) is reached at once; a replacement is reached wherever the one it replaced was (never a
+// manager already gone); a new kind added to a context while another's use is the latest waits for
+// its context's next use; each use restores what was reached before it.
+TEST(GameContextFeatures, AManagerAddedWhileItsContextIsInUseIsReachedAtOnceAndOnlyUntilTheUseEnds) {
+  Tally& process = ContextSlot<Tally>::Current();
+  process.count = -1;
+  GameContext first{GameContext::Services{}};
+  GameContext second{GameContext::Services{}};
+  {
+    GameContext::Use usingFirst(first);
+    EXPECT_EQ(&ContextSlot<Tally>::Current(), &process) << "no tally in the context yet";
+    Tally& added = first.AddFeature<Tally>(7);
+    EXPECT_EQ(&ContextSlot<Tally>::Current(), &added);
+    EXPECT_EQ(ContextSlot<Tally>::Current().count, 7);
+    Tally& replacement = first.AddFeature<Tally>(9);
+    EXPECT_EQ(&ContextSlot<Tally>::Current(), &replacement);
+    EXPECT_EQ(first.Feature<Tally>(), &replacement);
+    {
+      // Another context in use meanwhile, without a tally of its own: the first's stays reached.
+      GameContext::Use usingSecond(second);
+      EXPECT_EQ(&ContextSlot<Tally>::Current(), &replacement);
+      Tally& later = first.AddFeature<Tally>(11);
+      EXPECT_EQ(&ContextSlot<Tally>::Current(), &later);
+      Tokens& tokens = first.AddFeature<Tokens>(3);
+      EXPECT_NE(&ContextSlot<Tokens>::Current(), &tokens) << "a new kind waits for the first's next use";
+    }
+  }
+  EXPECT_EQ(&ContextSlot<Tally>::Current(), &process);
+  EXPECT_EQ(process.count, -1);
+  {
+    GameContext::Use usingFirst(first);
+    EXPECT_EQ(ContextSlot<Tally>::Current().count, 11);
+    EXPECT_EQ(ContextSlot<Tokens>::Current().count, 3);
+  }
+  EXPECT_EQ(&ContextSlot<Tally>::Current(), &process);
 }
 
 }  // namespace
