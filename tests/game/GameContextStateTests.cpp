@@ -83,7 +83,7 @@ TEST_F(GameContextState, EachContextKeepsItsOwnWalletAndItsServicesHearOnlyItsCh
 
   struct Case {
     const char* name;
-    GameContext* context;  // none: the process wallet
+    GameContext* context;  // none: the wallet in use outside the contexts (the fixture's own)
     Currencies::Amount emblems;
     Currencies::Amount stone;
     Currencies::Amount premium;
@@ -93,7 +93,7 @@ TEST_F(GameContextState, EachContextKeepsItsOwnWalletAndItsServicesHearOnlyItsCh
       {"first context", sides[0].context.get(), 30, 12, 0, false},
       // The new game's start amounts, then the credit and the charge.
       {"second context", sides[1].context.get(), 95 + 4, 30, Currencies::k_defaultInitialPremium - 120, true},
-      {"process wallet", nullptr, 11, 0, 0, false},
+      {"wallet outside the contexts", nullptr, 11, 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,7 +108,7 @@ TEST_F(GameContextState, EachContextKeepsItsOwnWalletAndItsServicesHearOnlyItsCh
 
   EXPECT_EQ(sides[0].changed, (std::vector<CurrencyID>{CurrencyID::Emblems, CurrencyID::Stone}));
   EXPECT_FALSE(sides[1].changed.empty());
-  EXPECT_TRUE(changed.empty()) << "the process wallet's services heard a context's change";
+  EXPECT_TRUE(changed.empty()) << "the outside wallet's services heard a context's change";
 }
 
 TEST_F(GameContextState, EachContextKeepsItsOwnHouseItsListenersAndItsGoals) {

@@ -17,7 +17,6 @@ namespace {
 // with the feature's services, and each one's open request stays its own; the process manager, made
 // before either, is neither's and keeps its state.
 TEST(BoutiqueFeature, EachContextMakesAndOwnsItsOwnManagerAndTheProcessOneStaysAsItWas) {
-  QVBoutiqueManager::Reset();
   QVBoutiqueManager& process = QVBoutiqueManager::Current();
   process.ForcePromoPopUp = true;
   std::array<std::unique_ptr<GameContext>, 2> contexts;
@@ -44,7 +43,7 @@ TEST(BoutiqueFeature, EachContextMakesAndOwnsItsOwnManagerAndTheProcessOneStaysA
   }
   EXPECT_FALSE(managers[0]->OpenBoutiqueShopInCamp) << "the request was taken";
   EXPECT_TRUE(process.ForcePromoPopUp);
-  QVBoutiqueManager::Reset();
+  process.ForcePromoPopUp = false;
 }
 
 }  // namespace
