@@ -77,6 +77,10 @@ GameContext::~GameContext() {
 void GameContext::AddPart(Part part) {
   for (Part& existing : m_parts) {
     if (existing.type != part.type) continue;
+    // The replacement is reached wherever the one it replaces was; a use still restores what was
+    // reached before it.
+    void* const reached = part.use(part.instance);
+    if (reached != existing.instance) part.use(reached);
     if (existing.giveBack)
       existing.giveBack(existing.instance);
     else
@@ -84,6 +88,8 @@ void GameContext::AddPart(Part part) {
     existing = part;
     return;
   }
+  // A new kind is reached at once while this context is the one in use (its use the latest).
+  if (m_inUse != nullptr && m_inUse == s_latestUse) m_inUse->m_previous.emplace_back(part.use, part.use(part.instance));
   m_parts.push_back(part);
 }
 
@@ -104,12 +110,17 @@ std::vector<GameContext::Part> GameContext::Members() {
   return members;
 }
 
-GameContext::Use::Use(GameContext& context) {
+GameContext::Use::Use(GameContext& context)
+    : m_context(context), m_outer(context.m_inUse), m_before(GameContext::s_latestUse) {
   for (const Part& part : context.Members()) m_previous.emplace_back(part.use, part.use(part.instance));
+  context.m_inUse = this;
+  GameContext::s_latestUse = this;
 }
 
 GameContext::Use::~Use() {
   for (auto it = m_previous.rbegin(); it != m_previous.rend(); ++it) it->first(it->second);
+  m_context.m_inUse = m_outer;
+  if (GameContext::s_latestUse == this) GameContext::s_latestUse = m_before;
 }
 
 }  // namespace ashvale

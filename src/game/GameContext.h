@@ -77,7 +77,8 @@ class GameContext {
   static const GameFeatureHooks& FeaturesOf(GameRoot* root);
 
   // A feature's manager, built with the arguments (a feature's Install calls it); an earlier one of
-  // the type is replaced.
+  // the type is replaced, and the new one is reached wherever the one it replaced was. A manager of a
+  // new type added while the context is the one in use (its use the latest) is reached at once.
   template <class T, class... Args>
   T& AddFeature(Args&&... arguments) {
     auto made = std::make_unique<T>(std::forward<Args>(arguments)...);
@@ -106,6 +107,11 @@ class GameContext {
     Use& operator=(const Use&) = delete;
 
    private:
+    friend class GameContext;
+    GameContext& m_context;
+    // The context's use this one is nested in, and the latest use of any context before it.
+    Use* m_outer;
+    Use* m_before;
     // Each member's switch and the instance it replaced.
     std::vector<std::pair<void* (*)(void*), void*>> m_previous;
   };
@@ -137,6 +143,9 @@ class GameContext {
   std::unique_ptr<GameFeatureHooks> m_features;
   std::shared_ptr<const SettingsServices> m_settings;
   std::vector<Part> m_parts;
+  // The innermost use of this context while one lasts, and the latest use of any context.
+  Use* m_inUse = nullptr;
+  static inline Use* s_latestUse = nullptr;
   bool m_adopted = false;
 };
 

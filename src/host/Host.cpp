@@ -291,7 +291,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::CRMOfferDialogs::RegisterTemplates(engine);
   ashvale::Component_NGUI_CRMShopMenuScrollItem::RegisterTemplate(engine);
   // The boutique's manager, its answers to the shops and the HUD, its promo dialog and HUD button.
-  ashvale::BoutiqueFeature::Install(engine);
+  ashvale::BoutiqueFeature::Install();
   ashvale::BoutiqueFeature::RegisterTemplates(engine);
   // The seasonal offers' dialogs (the root's manager and the shops' seams come with its context).
   ashvale::SeasonalOffersFeature::RegisterTemplates(engine);

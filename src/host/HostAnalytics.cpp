@@ -30,6 +30,7 @@
 #include "game/LevelDataManager.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/Monster.h"
+#include "game/creatures/MonsterServices.h"
 #include "game/settings/Modal_Battery.h"
 #include "game/settings/SettingsServices.h"
 #include "platform/engine/DeviceReadings.h"
@@ -116,7 +117,9 @@ std::int32_t HostAnalyticsProbe::CampDragonPower() const {
   return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext());
 }
 
-std::int32_t HostAnalyticsProbe::CampStars() const { return Monster::TryGetCampTotalStars(); }
+std::int32_t HostAnalyticsProbe::CampStars() const {
+  return Monster::TryGetCampTotalStars(MonsterServices::Of(GameBoardContext::CurrentBoardContext()));
+}
 
 std::int32_t HostAnalyticsProbe::TotalStars() const { return LevelDataManager::TotalStarsEarned(); }
 

@@ -22,6 +22,7 @@
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "core/Globals.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "platform/ui/LocalizationRuntime.h"
 
@@ -142,7 +143,7 @@ class TapFixture : public DrawnObjectFixture {
     InstallTaps(taps);
     // A wallet whose coin storage takes every sale of the tests.
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Emblems, 1000);
-    Currencies::ResetWallet();
+    ownWallet = std::make_unique<ashvale::wallet_test::OwnWallet>();
     Currencies::Init();
     SetArea(Area::Level);
     for (const char* name : {"Lock", "TapArrow_Root", "DoubleTapArrow_Root", "ParticleRoot_ChestUnlock",
@@ -153,8 +154,7 @@ class TapFixture : public DrawnObjectFixture {
 
   void TearDown() override {
     InstallTaps(nullptr);
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
+    ownWallet.reset();
     Globals::CurrencyBaseStorageAmounts.Clear();
     MatchObjectDefinition::TapArrow_EverTappedList.clear();
     DrawnObjectFixture::TearDown();
@@ -233,6 +233,8 @@ class TapFixture : public DrawnObjectFixture {
 
   std::shared_ptr<TapGameServices> tapGame;
   std::shared_ptr<RecordingTapServices> taps;
+  // The fixture's own wallet, empty at the start.
+  std::unique_ptr<ashvale::wallet_test::OwnWallet> ownWallet;
   PendingPurchaseLimitService limits;
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "core/ITimerService.h"
 #include "economy/ChaliceTestManager.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "ui/dialogs/PopupQueue.h"
@@ -92,16 +94,15 @@ class WalletFixture : public ::testing::Test {
     }
     ChaliceTestManager::Reset();
     ChaliceTestManager::SetPreferenceSource([this] { return &preferences; });
-    InstallServices();
-    Currencies::ResetWallet();
+    // The fixture's own wallet, empty, with the recording services.
+    ownWallet = std::make_unique<OwnWallet>(RecordedWalletServices());
     Currencies::_k_energyEveryNSeconds = 60;
     Currencies::k_energyCostInPremium = 2;
     Currencies::Init();
   }
 
   void TearDown() override {
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
+    ownWallet.reset();
     ChaliceTestManager::Reset();
     Globals::CurrencyBaseStorageAmounts.Clear();
     Currencies::_k_energyEveryNSeconds = 0;
@@ -110,7 +111,7 @@ class WalletFixture : public ::testing::Test {
     PopupQueue::Current().gameHooks.reset();
   }
 
-  void InstallServices() {
+  WalletServices RecordedWalletServices() {
     WalletServices services;
     services.canMakePurchase = [this] { return purchasesAllowed; };
     // The dialogs' presets ask the same switch through the popup queue in use, as the game answers
@@ -140,7 +141,7 @@ class WalletFixture : public ::testing::Test {
       ++pipRefreshes;
       if (pipsThrow) throw std::runtime_error("shop menu is gone");
     };
-    Currencies::InstallServices(std::move(services));
+    return services;
   }
 
   static Currencies::Amount Held(CurrencyID currency) { return Currencies::GetCurrencyAmount(currency); }
@@ -149,6 +150,7 @@ class WalletFixture : public ::testing::Test {
   }
 
   MemoryPreferences preferences;
+  std::unique_ptr<OwnWallet> ownWallet;
   bool purchasesAllowed = true;
   std::optional<float> boost;  // the storage boost while boosts apply; none: no boosts
   float energyBoost = 1.0f;

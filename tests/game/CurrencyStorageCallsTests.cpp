@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "board/CustomCallServices.h"
 #include "board/PlacementTestSupport.h"
 #include "core/Globals.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "game/CurrencyStorageCalls.h"
 #include "game/GameBoardHooks.h"
@@ -23,7 +26,7 @@ class CurrencyStorageCallsTest : public PlacementFixture {
     ChangeContext(*board, [](BoardContext& context) { context.registries = GameBoardHooks::Context()->registries; });
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Stone, 100);
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Emblems, 100);
-    Currencies::ResetWallet();
+    ownWallet = std::make_unique<wallet_test::OwnWallet>();
     Currencies::Init();
     GameBoardHooks::InstallWalletServices(GameRootLink());
     DefineWithTemplate("Stone_Overflow")->UsesDynamicStrength = true;
@@ -31,11 +34,13 @@ class CurrencyStorageCallsTest : public PlacementFixture {
     BuildFullBoard(4, 4);
   }
   void TearDown() override {
-    Currencies::ResetServices();
-    Currencies::ResetWallet();
+    ownWallet.reset();
     Globals::CurrencyBaseStorageAmounts.Clear();
     PlacementFixture::TearDown();
   }
+
+  // The fixture's own wallet, empty at the start.
+  std::unique_ptr<wallet_test::OwnWallet> ownWallet;
 };
 
 TEST_F(CurrencyStorageCallsTest, AStorageRaisesItsCapAndItsDestructionReturnsWhatNoLongerFits) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "economy/Currencies.h"
 #include "economy/WalletTestSupport.h"
 #include "game/GameContext.h"
@@ -82,7 +83,7 @@ TEST_F(GameContextState, EachContextKeepsItsOwnWalletAndItsServicesHearOnlyItsCh
 
   struct Case {
     const char* name;
-    GameContext* context;  // none: the process wallet
+    GameContext* context;  // none: the wallet in use outside the contexts (the fixture's own)
     Currencies::Amount emblems;
     Currencies::Amount stone;
     Currencies::Amount premium;
@@ -92,7 +93,7 @@ TEST_F(GameContextState, EachContextKeepsItsOwnWalletAndItsServicesHearOnlyItsCh
       {"first context", sides[0].context.get(), 30, 12, 0, false},
       // The new game's start amounts, then the credit and the charge.
       {"second context", sides[1].context.get(), 95 + 4, 30, Currencies::k_defaultInitialPremium - 120, true},
-      {"process wallet", nullptr, 11, 0, 0, false},
+      {"wallet outside the contexts", nullptr, 11, 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,7 +108,7 @@ TEST_F(GameContextState, EachContextKeepsItsOwnWalletAndItsServicesHearOnlyItsCh
 
   EXPECT_EQ(sides[0].changed, (std::vector<CurrencyID>{CurrencyID::Emblems, CurrencyID::Stone}));
   EXPECT_FALSE(sides[1].changed.empty());
-  EXPECT_TRUE(changed.empty()) << "the process wallet's services heard a context's change";
+  EXPECT_TRUE(changed.empty()) << "the outside wallet's services heard a context's change";
 }
 
 TEST_F(GameContextState, EachContextKeepsItsOwnHouseItsListenersAndItsGoals) {
@@ -175,6 +176,56 @@ TEST(GameContextShop, TheCatalogueAndTheRecordsAskTheShopHooksOfTheContextInUse)
   for (const Side& side : sides)
     EXPECT_EQ(side.events, (std::vector<SystemEventType>{SystemEventType::HardCoinPurchaseMade}));
   ShopSaveManager::Reset();
+}
+
+// Features' managers as the contexts below hold them: the calls reach ContextSlot<T>::Current().
+struct Tally {
+  Tally() = default;
+  explicit Tally(int start) : count(start) {}
+  int count = 0;
+};
+struct Tokens {
+  Tokens() = default;
+  explicit Tokens(int start) : count(start) {}
+  int count = 0;
+};
+
+// A feature that installs into a context already in use (as a root runs its features while it is
+// built) is reached at once; a replacement is reached wherever the one it replaced was (never a
+// manager already gone); a new kind added to a context while another's use is the latest waits for
+// its context's next use; each use restores what was reached before it.
+TEST(GameContextFeatures, AManagerAddedWhileItsContextIsInUseIsReachedAtOnceAndOnlyUntilTheUseEnds) {
+  Tally& process = ContextSlot<Tally>::Current();
+  process.count = -1;
+  GameContext first{GameContext::Services{}};
+  GameContext second{GameContext::Services{}};
+  {
+    GameContext::Use usingFirst(first);
+    EXPECT_EQ(&ContextSlot<Tally>::Current(), &process) << "no tally in the context yet";
+    Tally& added = first.AddFeature<Tally>(7);
+    EXPECT_EQ(&ContextSlot<Tally>::Current(), &added);
+    EXPECT_EQ(ContextSlot<Tally>::Current().count, 7);
+    Tally& replacement = first.AddFeature<Tally>(9);
+    EXPECT_EQ(&ContextSlot<Tally>::Current(), &replacement);
+    EXPECT_EQ(first.Feature<Tally>(), &replacement);
+    {
+      // Another context in use meanwhile, without a tally of its own: the first's stays reached.
+      GameContext::Use usingSecond(second);
+      EXPECT_EQ(&ContextSlot<Tally>::Current(), &replacement);
+      Tally& later = first.AddFeature<Tally>(11);
+      EXPECT_EQ(&ContextSlot<Tally>::Current(), &later);
+      Tokens& tokens = first.AddFeature<Tokens>(3);
+      EXPECT_NE(&ContextSlot<Tokens>::Current(), &tokens) << "a new kind waits for the first's next use";
+    }
+  }
+  EXPECT_EQ(&ContextSlot<Tally>::Current(), &process);
+  EXPECT_EQ(process.count, -1);
+  {
+    GameContext::Use usingFirst(first);
+    EXPECT_EQ(ContextSlot<Tally>::Current().count, 11);
+    EXPECT_EQ(ContextSlot<Tokens>::Current().count, 3);
+  }
+  EXPECT_EQ(&ContextSlot<Tally>::Current(), &process);
 }
 
 }  // namespace

@@ -82,10 +82,10 @@ ImageDownloader* Downloader() {
   return s_downloader.get();
 }
 
-BoutiqueServices ManagerServices(platform::Engine& engine) {
+BoutiqueServices ManagerServices(platform::Engine* engine) {
   BoutiqueServices s;
   s.experimentData = [] { return QVExperimentState::Data().BoutiqueExperimentData; };
-  s.endpoints = ReadEndpoints(engine);
+  if (engine != nullptr) s.endpoints = ReadEndpoints(*engine);
   s.now = [] { return QVEventDefinition::SyncedNow(); };
   s.getImage = [](const std::string& url, ImageDownloader::SuccessCallback onSuccess,
                   ImageDownloader::FailureCallback onFailure) {
@@ -129,10 +129,7 @@ VireqListener& VireqListener::Instance() {
 
 }  // namespace
 
-void BoutiqueFeature::Install(platform::Engine& engine) {
-  QVBoutiqueManager::Reset();
-  QVBoutiqueManager::InstallServices(ManagerServices(engine));
-  QVBoutiqueManager::Start();
+void BoutiqueFeature::Install() {
   Component_UGUI_ModalBoutiquePromo::InstallServices({&InHomeArea, &OpenBoutiqueTab, [] {
                                                         if (GameRoot* root = CurrentRoot()) root->Request_LoadHome();
                                                       }});
@@ -141,6 +138,9 @@ void BoutiqueFeature::Install(platform::Engine& engine) {
 }
 
 void BoutiqueFeature::Install(GameContext& context) {
+  // The root's own manager, its endpoints from the settings of the engine that runs it.
+  context.AddFeature<QVBoutiqueManager>(ManagerServices(platform::Engine::Current()));
+  QVBoutiqueManager::Start();
   BoutiqueHooks& hooks = context.Features().boutique;
   hooks.attach = [](GameRoot& root) {
     VireqListener::Attach(root);

@@ -14,9 +14,10 @@ class GameContext;
 // the shops and the in-level HUD, and the templates of its promo dialog and HUD button.
 class BoutiqueFeature {
  public:
-  static void Install(platform::Engine& engine);
-  // Gives the root's context the boutique's answers to the root, the shops and the HUD (run by the
-  // root as it is built).
+  // The promo dialog's and the HUD button's services.
+  static void Install();
+  // Gives the root's context its own boutique manager with the manager's services, and the
+  // boutique's answers to the root, the shops and the HUD (run by the root as it is built).
   static void Install(GameContext& context);
   static void RegisterTemplates(platform::Engine& engine);
 };

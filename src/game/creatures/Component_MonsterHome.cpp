@@ -309,7 +309,7 @@ void Component_MonsterHome::UpdateProgressMeterPresence() {
   platform::GameObject* bar = engine().CreateGameObject("SleepingBar");
   bar->transform().SetParent(&transform(), platform::Transform::Keep::LocalPosition);
   m_sleepingBar = platform::Handle<Component_SleepingBar>(bar->AddComponent<Component_SleepingBar>());
-  MonsterHomeManager::UpdateMonsterHomeRewardedVideoOverlay();
+  MonsterHomeManager::UpdateMonsterHomeRewardedVideoOverlay(Creatures());
 }
 
 float Component_MonsterHome::ProgressMeterValue() const {

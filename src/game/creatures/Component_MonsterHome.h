@@ -72,6 +72,8 @@ class Component_MonsterHome : public platform::Component, public IMonsterHomeCom
   ~Component_MonsterHome() override;
 
   DrawnObject* HomeObject() const { return m_drawnObject.Get(); }
+  // The creature services of the home's board.
+  MonsterServices& Creatures() const { return MonsterServices::For(HomeObject()); }
   std::uint64_t GUID() const;
   bool IsIcon() const;
   AMonsterBailiff& Bailiff();
@@ -171,8 +173,6 @@ class Component_MonsterHome : public platform::Component, public IMonsterHomeCom
   void OnDestroy() override;
 
  private:
-  // The creature services of the home's board.
-  MonsterServices& Creatures() const { return MonsterServices::For(HomeObject()); }
   void UpdateSleepers();
   void UpdateParticles();
   void UpdateProgressMeterText();

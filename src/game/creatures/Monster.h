@@ -79,11 +79,12 @@ class Monster : public Being {
 
   static std::int32_t NumMonsters();
   static std::int32_t ActiveValidMonsterCount();
-  static std::int32_t MaxActiveMonsters();
-  static bool IsBoardOverActiveMonsterLimit();
-  static bool IsBoardAtOrOverActiveMonsterLimit();
-  static std::int32_t MonsterSlotsLeftBeforeCap();
-  static bool CanExitOnToBoard();
+  // The board's cap on active dragons follows the camp autonomy its creature services report.
+  static std::int32_t MaxActiveMonsters(const MonsterServices& services);
+  static bool IsBoardOverActiveMonsterLimit(const MonsterServices& services);
+  static bool IsBoardAtOrOverActiveMonsterLimit(const MonsterServices& services);
+  static std::int32_t MonsterSlotsLeftBeforeCap(const MonsterServices& services);
+  static bool CanExitOnToBoard(const MonsterServices& services);
   static bool AllMonstersAlseep(const BoardRegistries& registries);
   static std::int32_t NumConcurrentHarvestersAllowed();
   static std::int32_t CountNumInState(MonsterStateID state);
@@ -237,8 +238,8 @@ class Monster : public Being {
   // One of the dragons among the objects, at random; none for no list, an empty one or one without
   // dragons.
   static Monster* GetRandomMonsterFromList(const std::vector<DrawnObject*>* list);
-  // The stars earned in the camp (its home statistics), 0 without them.
-  static std::int32_t TryGetCampTotalStars();
+  // The stars earned in the camp (its home statistics, from the creature services), 0 without them.
+  static std::int32_t TryGetCampTotalStars(const MonsterServices& services);
 
   // The build animation's per-leg report: every second leg plays the build effect on the target.
   void TweenBuildOnUpdateCallback(std::string_view animationName);

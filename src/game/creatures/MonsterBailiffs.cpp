@@ -67,12 +67,12 @@ void AMonsterBailiff::EnterHome(Monster& monster, HomeEnterReasonID reason, bool
   if (!loadedFromSave && loaded) {
     monster.Context().Services().StopTweensOn(monster);
     home.ShowSleepGameTips();
-    MonsterHomeManager::UpdateMonsterHomeRewardedVideoOverlay();
+    MonsterHomeManager::UpdateMonsterHomeRewardedVideoOverlay(home.Creatures());
   }
 }
 
 void AMonsterBailiff::Update_Relaxers() {
-  if (Monster::IsBoardAtOrOverActiveMonsterLimit()) return;
+  if (Monster::IsBoardAtOrOverActiveMonsterLimit(Home().Creatures())) return;
   if (Globals::Chance(kRelaxerReleaseChancePerFrame)) EjectARelaxer(false, false);
 }
 
@@ -182,7 +182,7 @@ void LegacyMonsterBailiff::SleeperDone() {
   if (sleeper != nullptr) {
     sleeper->RefreshWorkCapacity(home.GetNewPlayerBonusEnergyForSingleDragon());
     home.Sleepers.Remove(*sleeper);
-    home.ExitHome(*sleeper, ExitMovement::OverlapHome, Monster::IsBoardOverActiveMonsterLimit());
+    home.ExitHome(*sleeper, ExitMovement::OverlapHome, Monster::IsBoardOverActiveMonsterLimit(home.Creatures()));
   }
   home.SetCurrentSleeper(nullptr);
   home.UpdateProgressMeterPresence();
@@ -212,7 +212,7 @@ std::int32_t HardcapMonsterBailiff::WakeAllSleepers() {
   const std::vector<Monster*> sleepers = home.Sleepers.Snapshot();
   for (Monster* sleeper : sleepers) {
     sleeper->RefreshWorkCapacity(0);
-    if (Monster::CanExitOnToBoard()) {
+    if (Monster::CanExitOnToBoard(home.Creatures())) {
       home.ExitHome(*sleeper, ExitMovement::SwoopToAnywhere, false);
     } else {
       home.Sleepers.Remove(*sleeper);
@@ -230,7 +230,7 @@ void HardcapMonsterBailiff::WakeDragonAfterVideoReward(Monster& monster) {
   Component_MonsterHome& home = Home();
   const bool wasCurrent = home.CurrentSleeper() == &monster;
   monster.RefreshWorkCapacity(0);
-  if (Monster::CanExitOnToBoard()) {
+  if (Monster::CanExitOnToBoard(home.Creatures())) {
     home.ExitHome(monster, ExitMovement::SwoopToAnywhere, false);
   } else {
     home.Sleepers.Remove(monster);
@@ -256,7 +256,7 @@ void HardcapMonsterBailiff::ForceDragonOutOfHome(Monster& monster, ExitMovement 
   }
   CheckInsideThisHome(monster);
   if (sleeper && home.CurrentSleeper() == &monster) home.SetCurrentSleeper(nullptr);
-  if (Monster::CanExitOnToBoard() || ignoreBoardLimit) {
+  if (Monster::CanExitOnToBoard(home.Creatures()) || ignoreBoardLimit) {
     home.ExitHome(monster, exitHomeMovement, setToWander);
   } else if (relaxer) {
     home.Relaxers.Remove(monster);
@@ -276,7 +276,7 @@ void HardcapMonsterBailiff::SpedUp_WakeAllDragons(const std::function<void(bool)
                    home.GetNewPlayerBonusEnergyForSingleDragon(),
                Component_MonsterHome::k_BONUS_WORK_CAPACITY_CAP_PER_DRAGON);
   RefreshAll(sleepers, bonus);
-  const auto cap = static_cast<std::size_t>(std::max(0, Monster::MaxActiveMonsters()));
+  const auto cap = static_cast<std::size_t>(std::max(0, Monster::MaxActiveMonsters(home.Creatures())));
   std::vector<Monster*> chosen;
   for (Monster* sleeper : sleepers) {
     if (chosen.size() < cap) {
@@ -287,7 +287,7 @@ void HardcapMonsterBailiff::SpedUp_WakeAllDragons(const std::function<void(bool)
       if (DrawnObject* object = home.HomeObject()) sleeper->SetInsideHome(*object, HomeEnterReasonID::Relax);
     }
   }
-  const std::int32_t room = static_cast<std::int32_t>(chosen.size()) - Monster::MonsterSlotsLeftBeforeCap();
+  const std::int32_t room = static_cast<std::int32_t>(chosen.size()) - Monster::MonsterSlotsLeftBeforeCap(home.Creatures());
   if (room >= 1)
     for (Monster* tired : Monster::GetLowestEnergyDragons(static_cast<std::size_t>(room))) SendToRelaxAndTeleport(*tired);
   for (Monster* monster : chosen) home.ExitHome(*monster, ExitMovement::SwoopToAnywhere, false);
@@ -298,7 +298,7 @@ Monster* HardcapMonsterBailiff::EjectARelaxer(bool /*tryShout*/, bool forceEject
   Component_MonsterHome& home = Home();
   Monster* chosen = nullptr;
   if (!home.Relaxers.TryGetFirstNonPlaceholder(chosen)) return nullptr;
-  if (!Monster::CanExitOnToBoard()) {
+  if (!Monster::CanExitOnToBoard(home.Creatures())) {
     if (!forceEject) return chosen;
     const std::vector<Monster*> tired = Monster::GetLowestEnergyDragons(LOWEST_STAMINA_SELECTION_AMOUNT);
     if (!tired.empty()) SendToRelaxAndTeleport(*Globals::RandomElement(tired));
@@ -333,7 +333,7 @@ void HardcapMonsterBailiff::SleeperDone() {
   if (sleeper != nullptr) {
     sleeper->RefreshWorkCapacity(home.GetNewPlayerBonusEnergyForSingleDragon());
     home.Sleepers.Remove(*sleeper);
-    if (Monster::CanExitOnToBoard()) {
+    if (Monster::CanExitOnToBoard(home.Creatures())) {
       home.ExitHome(*sleeper, ExitMovement::OverlapHome, true);
     } else {
       home.Relaxers.Add(*sleeper);

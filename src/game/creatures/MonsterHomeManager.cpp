@@ -225,8 +225,7 @@ Component_MonsterHome* MonsterHomeManager::GetBestHome() {
 // ---------------------------------------------------------------------------------------------
 // The rewarded video
 
-void MonsterHomeManager::UpdateMonsterHomeRewardedVideoOverlay() {
-  MonsterServices& services = MonsterServices::Current();
+void MonsterHomeManager::UpdateMonsterHomeRewardedVideoOverlay(MonsterServices& services) {
   if (!services.RewardedVideoEnabled() || !Monster::ActiveMonsters().empty()) return;
   if (services.RvDragonSleepWatchesLeft() < 1) return;
   if (!services.CanShowRewardedVideo() || Component_SleepingBar::ActiveRewardedVideoButton() != nullptr) return;

@@ -67,7 +67,7 @@ class MonsterHomeManager {
   static Component_MonsterHome* GetBestHome();
 
   // The rewarded video that wakes one sleeping dragon.
-  static void UpdateMonsterHomeRewardedVideoOverlay();
+  static void UpdateMonsterHomeRewardedVideoOverlay(MonsterServices& services);
   static Component_MonsterHome* GetRewardedVideoCandidateHome();
   static void ShowRewardedVideoOverlay(Component_MonsterHome& home);
 

@@ -19,25 +19,26 @@ MonsterManager& MonsterManager::Instance() {
   return manager;
 }
 
-void MonsterManager::ReleaseBundle(std::string_view bundleName) {
+void MonsterManager::ReleaseBundle(std::string_view bundleName, std::shared_ptr<MonsterServices> services) {
   if (AssetChurnDelayInS <= 0.0f) {
-    ReleaseNow(std::string(bundleName));
+    ReleaseNow(std::string(bundleName), services.get());
     return;
   }
-  m_bundleReleaseRequests.push_back({std::string(bundleName), Now() + AssetChurnDelayInS});
+  m_bundleReleaseRequests.push_back({std::string(bundleName), Now() + AssetChurnDelayInS, std::move(services)});
 }
 
 void MonsterManager::Update() {
   const double now = Now();
   while (!m_bundleReleaseRequests.empty() && m_bundleReleaseRequests.front().atTime < now) {
-    const std::string bundle = std::move(m_bundleReleaseRequests.front().bundleName);
+    BundleReleaseRequest request = std::move(m_bundleReleaseRequests.front());
     m_bundleReleaseRequests.pop_front();
-    ReleaseNow(bundle);
+    ReleaseNow(request.bundleName, request.services.get());
   }
 }
 
-void MonsterManager::ReleaseNow(const std::string& bundleName) {
-  MonsterServices::Current().ReleaseAssetBundle(bundleName);
+void MonsterManager::ReleaseNow(const std::string& bundleName, MonsterServices* services) {
+  // Without creature services no bundle service counts the dragon's use: nothing to let go.
+  if (services != nullptr) services->ReleaseAssetBundle(bundleName);
 }
 
 }  // namespace ashvale

@@ -2,12 +2,15 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace ashvale {
+
+class MonsterServices;
 
 // The experiment switches of dragon asset unloading: a record of the experiment configuration. The
 // static accessors read the live record (the current configuration's, through the installed
@@ -61,6 +64,8 @@ class MonsterManager {
   struct BundleReleaseRequest {
     std::string bundleName;
     double atTime = 0.0;
+    // The creature services of the dragon that let it go, which release it (none: nothing to release).
+    std::shared_ptr<MonsterServices> services;
   };
 
   static MonsterManager& Instance();
@@ -69,14 +74,14 @@ class MonsterManager {
   // The delay used (ScalableDragonsExperimentData by default; settable for tests).
   float AssetChurnDelayInS = ScalableDragonsExperimentData::s_AssetChurnDelayInS();
 
-  void ReleaseBundle(std::string_view bundleName);
+  void ReleaseBundle(std::string_view bundleName, std::shared_ptr<MonsterServices> services);
   void Update();
   const std::deque<BundleReleaseRequest>& PendingReleases() const { return m_bundleReleaseRequests; }
   // Forgets the queue (tests, a new game).
   void Clear() { m_bundleReleaseRequests.clear(); }
 
  private:
-  void ReleaseNow(const std::string& bundleName);
+  static void ReleaseNow(const std::string& bundleName, MonsterServices* services);
 
   std::deque<BundleReleaseRequest> m_bundleReleaseRequests;
 };

@@ -175,8 +175,9 @@ Monster* Monster::FindAvailableDragon() {
     if (monster->MonsterState != MonsterStateID::Attack && free(*monster) && monster->SetToIdleIfInterruptible(true))
       return monster;
   }
-  // The dragons' register as a whole: the scene board's services.
-  MonsterServices& services = MonsterServices::Current();
+  // The dragons' register as a whole: the services of the board the dragons are on.
+  if (dragons.empty()) return nullptr;
+  MonsterServices& services = dragons.front()->Creatures();
   MonsterHomeServices& homes = services.Homes();
   // Out of the homes: a dragon counts only once it is back on the board.
   if (services.DragonPauseEnabled()) {

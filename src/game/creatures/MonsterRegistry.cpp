@@ -110,25 +110,25 @@ std::int32_t Monster::ActiveValidMonsterCount() {
   return static_cast<std::int32_t>(ActiveMonsters().size()) - static_cast<std::int32_t>(PlaceholderActiveMonsters().size());
 }
 
-std::int32_t Monster::MaxActiveMonsters() {
-  return MonsterServices::Current().CampAutonomyOn() ? k_maxActiveMonstersWithAutonomy
+std::int32_t Monster::MaxActiveMonsters(const MonsterServices& services) {
+  return services.CampAutonomyOn() ? k_maxActiveMonstersWithAutonomy
                                                       : k_maxActiveMonstersWithoutAutonomy;
 }
 
-bool Monster::IsBoardOverActiveMonsterLimit() {
-  return ActiveValidMonsterCount() > MaxActiveMonsters();
+bool Monster::IsBoardOverActiveMonsterLimit(const MonsterServices& services) {
+  return ActiveValidMonsterCount() > MaxActiveMonsters(services);
 }
 
-bool Monster::IsBoardAtOrOverActiveMonsterLimit() {
-  return ActiveValidMonsterCount() >= MaxActiveMonsters();
+bool Monster::IsBoardAtOrOverActiveMonsterLimit(const MonsterServices& services) {
+  return ActiveValidMonsterCount() >= MaxActiveMonsters(services);
 }
 
-std::int32_t Monster::MonsterSlotsLeftBeforeCap() {
-  return MaxActiveMonsters() - ActiveValidMonsterCount();
+std::int32_t Monster::MonsterSlotsLeftBeforeCap(const MonsterServices& services) {
+  return MaxActiveMonsters(services) - ActiveValidMonsterCount();
 }
 
-bool Monster::CanExitOnToBoard() {
-  return MonsterSlotsLeftBeforeCap() > 0;
+bool Monster::CanExitOnToBoard(const MonsterServices& services) {
+  return MonsterSlotsLeftBeforeCap(services) > 0;
 }
 
 bool Monster::AllMonstersAlseep(const BoardRegistries& registries) {
@@ -412,8 +412,8 @@ Monster* Monster::GetRandomMonsterFromList(const std::vector<DrawnObject*>* list
   return dragons[static_cast<std::size_t>(Globals::RandomInt(0, static_cast<std::int32_t>(dragons.size()) - 1))];
 }
 
-std::int32_t Monster::TryGetCampTotalStars() {
-  return MonsterServices::Current().CampStarsEarned().value_or(0);
+std::int32_t Monster::TryGetCampTotalStars(const MonsterServices& services) {
+  return services.CampStarsEarned().value_or(0);
 }
 
 void Monster::UnloadVisual() {
@@ -429,7 +429,7 @@ void Monster::UnloadVisual() {
 
 void Monster::ReleaseVisualBundle() {
   if (!m_visualBundleName) return;
-  MonsterManager::Instance().ReleaseBundle(*m_visualBundleName);
+  MonsterManager::Instance().ReleaseBundle(*m_visualBundleName, MonsterServices::SharedFor(this));
   m_visualBundleName.reset();
 }
 
@@ -545,9 +545,8 @@ void Monster::LogVerbose(std::string_view message) const {
 
 namespace {
 
-// The creature services of the scene's board context, else the defaults.
-MonsterServices& SceneCreatureServices() {
-  static MonsterServices defaults;
+// The creature services of the scene's board context; none without them.
+const std::shared_ptr<MonsterServices>& SceneCreatureServices() {
   // The creatures' services of the board in the scene (remembered while it lives): the callers have
   // no board at hand yet.
   static platform::Handle<Board> seen;
@@ -556,20 +555,31 @@ MonsterServices& SceneCreatureServices() {
     seen = engine ? engine->FindObjectOfType<Board>() : nullptr;
   }
   const Board* board = seen.Get();
-  const std::shared_ptr<MonsterServices>& installed = (board ? board->Context() : BoardContext::Defaults()).creatures;
-  return installed ? *installed : defaults;
+  return (board ? board->Context() : BoardContext::Defaults()).creatures;
+}
+
+MonsterServices& Defaults() {
+  static MonsterServices defaults;
+  return defaults;
 }
 
 }  // namespace
 
 MonsterServices& MonsterServices::For(const DrawnObject* object) {
+  const std::shared_ptr<MonsterServices>& installed = SharedFor(object);
+  return installed ? *installed : Defaults();
+}
+
+const std::shared_ptr<MonsterServices>& MonsterServices::SharedFor(const DrawnObject* object) {
   // A board object's own board context holds the creature services.
   if (object != nullptr)
-    if (const std::shared_ptr<MonsterServices>& installed = object->Context().creatures) return *installed;
+    if (const std::shared_ptr<MonsterServices>& installed = object->Context().creatures) return installed;
   return SceneCreatureServices();
 }
 
-MonsterServices& MonsterServices::Current() { return SceneCreatureServices(); }
+MonsterServices& MonsterServices::Of(const BoardContext& context) {
+  return context.creatures ? *context.creatures : Defaults();
+}
 
 void MonsterServices::Shout(Monster& monster, std::string_view category) {
   const std::optional<ShoutCategoryID> parsed = EnumUtils::Parse<ShoutCategoryID>(category);

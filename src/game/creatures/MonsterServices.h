@@ -11,6 +11,7 @@
 
 namespace ashvale {
 
+struct BoardContext;
 class DrawnObject;
 class Monster;
 enum class AutonomyLevelID : std::int32_t;
@@ -83,9 +84,11 @@ class MonsterServices {
   // The services of the object's board (its context's creature services), else the defaults; a
   // creature asks through Being::Creatures().
   static MonsterServices& For(const DrawnObject* object);
-  // The services of the scene's board, else the defaults: for the callers that act on no object
-  // (the dragons' register as a whole, the delayed bundle release, the shout texts).
-  static MonsterServices& Current();
+  // The same services as kept by their board context (none: the defaults answer), for what holds on
+  // to them past the object (the delayed bundle release).
+  static const std::shared_ptr<MonsterServices>& SharedFor(const DrawnObject* object);
+  // The services a board context holds, else the defaults.
+  static MonsterServices& Of(const BoardContext& context);
 
   // Game and level.
   virtual bool CampAutonomyOn() const { return true; }

@@ -39,11 +39,11 @@ eSleepRelaxRequestResponse HardCapMonsterSleepBehaviour::TrySleepBehaviour(Monst
   if (monster.IsPlaceholder()) return eSleepRelaxRequestResponse::Success;
   if (monster.m_workCapacityLeft < 1 || DEBUG::ForceAllMonstersToSleep) {
     const eSleepRelaxRequestResponse response = TrySendToSleep(monster);
-    if (response == eSleepRelaxRequestResponse::Success && Monster::IsBoardOverActiveMonsterLimit())
+    if (response == eSleepRelaxRequestResponse::Success && Monster::IsBoardOverActiveMonsterLimit(monster.Creatures()))
       TeleportDragon(monster);
     return response;
   }
-  if (!Monster::IsBoardOverActiveMonsterLimit() && !DEBUG::ForceAllMonstersToRelax)
+  if (!Monster::IsBoardOverActiveMonsterLimit(monster.Creatures()) && !DEBUG::ForceAllMonstersToRelax)
     return eSleepRelaxRequestResponse::ValueNotSet;
   const eSleepRelaxRequestResponse response = TrySendToRelax(monster);
   if (response == eSleepRelaxRequestResponse::Success) TeleportDragon(monster);
@@ -89,7 +89,7 @@ void HardCapMonsterSleepBehaviour::TeleportDragon(Monster& monster) {
 
 eSleepRelaxRequestResponse LegacyMonsterSleepBehaviour::TrySleepBehaviour(Monster& monster) {
   if (monster.m_workCapacityLeft >= 1 && !DEBUG::ForceAllMonstersToSleep) {
-    if ((Monster::IsBoardAtOrOverActiveMonsterLimit() && Globals::Chance(Monster::k_relaxChanceWhenBoardTooFullOfMonsters)) ||
+    if ((Monster::IsBoardAtOrOverActiveMonsterLimit(monster.Creatures()) && Globals::Chance(Monster::k_relaxChanceWhenBoardTooFullOfMonsters)) ||
         DEBUG::ForceAllMonstersToRelax)
       return monster.TrySendToRelax();
     return eSleepRelaxRequestResponse::ValueNotSet;

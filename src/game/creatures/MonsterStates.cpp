@@ -469,7 +469,7 @@ void Monster::Update_SleepOrRelax(HomeEnterReasonID reason) {
       break;
     }
     case BeingSubState_UseObjectStateID::JustArrivedAtObject:
-      if (reason == HomeEnterReasonID::Sleep || IsBoardOverActiveMonsterLimit()) {
+      if (reason == HomeEnterReasonID::Sleep || IsBoardOverActiveMonsterLimit(services)) {
         m_monsterStateDelay.Set(MonsterAnim::k_PlayGoInside_AnimTime);
         BeingSubState_UseObjectState = BeingSubState_UseObjectStateID::StartUsingObject;
         MonsterAnim::PlayGoInside(*this, home);

@@ -55,7 +55,8 @@ void Shouts::AddShouts(const std::vector<CategoryShoutOverrides>& overrides) {
       for (const std::string& term : lines.Shouts) AddShout(lines.Category, term, entry.Owner);
 }
 
-std::optional<std::string> Shouts::GetShout(ShoutCategoryID category, std::string_view owner) {
+std::optional<std::string> Shouts::GetShout(ShoutCategoryID category, std::string_view owner,
+                                           const MonsterServices& localiser) {
   auto found = ShoutsPerOwner.find(owner);
   if (found == ShoutsPerOwner.end()) found = ShoutsPerOwner.find(k_DefaultOwner);
   if (found == ShoutsPerOwner.end()) return std::nullopt;
@@ -64,12 +65,13 @@ std::optional<std::string> Shouts::GetShout(ShoutCategoryID category, std::strin
   if (lines == found->second.end() || lines->second.empty()) return std::nullopt;
   const std::vector<std::string>& terms = lines->second;
   const std::string& term = terms[static_cast<std::size_t>(Globals::RandomInt(0, static_cast<std::int32_t>(terms.size()) - 1))];
-  return "\"" + MonsterServices::Current().LocalisedTerm(term) + "\"";
+  return "\"" + localiser.LocalisedTerm(term) + "\"";
 }
 
 void Shouts::Shout(ShoutCategoryID category, ShoutPrefabID style, DrawnObject& object) {
   const MatchObjectDefinition* definition = object.Definition();
-  const std::optional<std::string> text = GetShout(category, definition ? definition->m_locKey_Chain : std::string());
+  const std::optional<std::string> text =
+      GetShout(category, definition ? definition->m_locKey_Chain : std::string(), MonsterServices::For(&object));
   if (!text || text->empty()) return;
   // The speech text floats from the object's top centre and moves with its animation anchor.
   const std::string templateName = EnumUtils::ToString<ShoutPrefabID>(style).value_or(std::string());

@@ -14,6 +14,7 @@ namespace ashvale {
 
 class DrawnObject;
 class ExcelTextDataObject;
+class MonsterServices;
 
 enum class ShoutCategoryID : std::int32_t { EnemyAppear = 0, UserDirect = 1, BattleCry = 2, Hi = 3 };
 constexpr auto EnumMembers(ShoutCategoryID) {
@@ -62,8 +63,10 @@ class Shouts {
   // A live event's lines, appended to what is there.
   static void AddShouts(const std::vector<CategoryShoutOverrides>& overrides);
   // A random line of the owner's (or, for an owner without lines, of "Default") for the category,
-  // translated and in straight double quotes; none when that owner has no line for it.
-  static std::optional<std::string> GetShout(ShoutCategoryID category, std::string_view owner);
+  // translated by the creature services given and in straight double quotes; none when that owner
+  // has no line for it.
+  static std::optional<std::string> GetShout(ShoutCategoryID category, std::string_view owner,
+                                             const MonsterServices& localiser);
   // Shows a line over the object, its owner the object's chain key.
   static void Shout(ShoutCategoryID category, ShoutPrefabID style, DrawnObject& object);
 };

@@ -76,7 +76,10 @@ void Component_NGUI_Button_DragonPause::PauseDragons() {
     Monster* dragon = handle.Get();
     if (dragon && dragon->SetToIdleIfInterruptible(false)) stopped.push_back(dragon);
   }
-  const std::size_t wandering = static_cast<std::size_t>(std::max(0, Monster::MaxActiveMonsters()));
+  // The cap of the board the stopped dragons are on.
+  const std::size_t wandering =
+      stopped.empty() ? 0
+                      : static_cast<std::size_t>(std::max(0, Monster::MaxActiveMonsters(stopped.front()->Creatures())));
   for (std::size_t i = 0; i < stopped.size(); ++i) {
     if (i < wandering) {
       stopped[i]->TravelOffGrid();

@@ -11,6 +11,7 @@
 
 #include "core/Globals.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "game/shop/Billing.h"
 #include "game/shop/BillingYuvaKit.h"
@@ -60,7 +61,7 @@ class BillingTest : public testing::Test {
     ShopSaveManager::Reset();
     AnalyticsRecorder::Clear();
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 100000);
-    Currencies::InstallServices(WalletServices{});
+    ownWallet = std::make_unique<wallet_test::OwnWallet>();
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
     BillingGrantHooks hooks;
@@ -100,12 +101,14 @@ class BillingTest : public testing::Test {
     Billing::InstallGrantHooks({});
     PremiumCurrencyPackDefinition::Definitions().clear();
     ShopSaveManager::Reset();
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
+    ownWallet.reset();
     AnalyticsRecorder::Clear();
   }
 
   static std::int64_t Gems() { return Currencies::GetCurrencyAmount(CurrencyID::Premium); }
+
+  // The test's own wallet, empty at the start.
+  std::unique_ptr<wallet_test::OwnWallet> ownWallet;
 
   platform::Engine engine;
   bool inCamp = true;

@@ -14,6 +14,7 @@
 #include "core/TextFormat.h"
 #include "core/Timer.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "game/shop/Component_NGUI_ShopMenu.h"
 #include "game/shop/Component_NGUI_ShopMenu_Scroll_Item.h"
 #include "game/shop/QVShopOrderOverrideManager.h"
@@ -68,23 +69,25 @@ class ItemShopTest : public testing::Test, public shop_test::ShopV2Fixture {
     Menu::Reset();
     Camp();
     shopHooks->savePlayerData = [this] { ++playerFileSaves; };
+    WalletServices wallet;
+    wallet.showNotEnoughPremiumCurrency = [this](bool) { ++notEnoughGems; };
+    ownWallet = std::make_unique<wallet_test::OwnWallet>(std::move(wallet));
     Currencies::Init();
     for (CurrencyID currency : {CurrencyID::Emblems, CurrencyID::Stone, CurrencyID::Premium}) {
       Currencies::ForceSetCurrencyCap(currency, 100000);
       Currencies::SetCurrencyAmount(currency, 1000, true);
     }
-    WalletServices wallet;
-    wallet.showNotEnoughPremiumCurrency = [this](bool) { ++notEnoughGems; };
-    Currencies::InstallServices(std::move(wallet));
     Menu::InstallServices(MenuServices());
     Menu::RegisterTemplates(engine);
     grid = engine.CreateGameObject("Grid");
   }
   void TearDown() override {
     Menu::Reset();
-    Currencies::ResetServices();
-    Currencies::Init();
+    ownWallet.reset();
   }
+
+  // The test's own wallet, full enough for every row.
+  std::unique_ptr<wallet_test::OwnWallet> ownWallet;
 
   ShopMenuServices MenuServices() {
     ShopMenuServices services;

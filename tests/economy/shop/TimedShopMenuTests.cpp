@@ -10,6 +10,7 @@
 #include "ShopTestSupport.h"
 #include "ShopV2TestSupport.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "game/shop/Component_NGUI_TimedShopMenu.h"
 #include "game/shop/Component_NGUI_TimedShopMenu_Scroll_Item.h"
@@ -50,6 +51,7 @@ class TimedShopMenuTest : public testing::Test {
     }));
     shopHooks->preferences = [this]() -> IPersistencyService* { return &preferences; };
     shopHooks->raiseSystemEvent = [this](SystemEventType type, BoxedValue) { raised.push_back(type); };
+    ownWallet = std::make_unique<wallet_test::OwnWallet>();
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
     Currencies::ForceSetCurrencyCap(CurrencyID::Emblems, 1000);
@@ -80,12 +82,14 @@ class TimedShopMenuTest : public testing::Test {
     container = engine.CreateGameObject("TimedShopMenu");
   }
   void TearDown() override {
-    Currencies::ResetServices();
+    ownWallet.reset();
     Menu::Reset();
     TimedShopManager::Clear();
     shop_test::ResetShops();
-    Currencies::Init();
   }
+
+  // The test's own wallet.
+  std::unique_ptr<wallet_test::OwnWallet> ownWallet;
   static int TotalBought() {
     int total = 0;
     for (const auto& entry : ShopSaveManager::SmartTimedShopEntries) total += entry.m_timesPurchased;

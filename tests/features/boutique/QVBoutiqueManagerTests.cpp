@@ -7,9 +7,11 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
 #include "features/boutique/Component_UGUI_ModalBoutiquePromo.h"
 #include "features/boutique/HUD_BoutiquePromoButton.h"
 #include "features/boutique/QVBoutiqueManager.h"
@@ -91,6 +93,21 @@ class ImageServer {
   std::vector<std::string> m_requests;
 };
 
+// A boutique manager of the test's own, the one the calls reach while it lives; the manager
+// reached before comes back after it.
+class OwnBoutique {
+ public:
+  explicit OwnBoutique(BoutiqueServices services)
+      : m_manager(std::move(services)), m_before(ContextSlot<QVBoutiqueManager>::Use(&m_manager)) {}
+  ~OwnBoutique() { ContextSlot<QVBoutiqueManager>::Use(m_before); }
+  OwnBoutique(const OwnBoutique&) = delete;
+  OwnBoutique& operator=(const OwnBoutique&) = delete;
+
+ private:
+  QVBoutiqueManager m_manager;
+  QVBoutiqueManager* m_before;
+};
+
 class BoutiqueManagerTest : public ::testing::Test {
  protected:
   BoutiqueManagerTest() : m_engine(Options(m_dataDir)) {
@@ -109,9 +126,9 @@ class BoutiqueManagerTest : public ::testing::Test {
     m_downloader = std::make_unique<ImageDownloader>(m_store, ImageDownloaderOptions{m_dataDir, [] { return 0.0; }});
     Restart();
   }
-  // A fresh process: no boutique state, the fixture's services, an empty catalogue.
+  // A fresh process: a new manager with the fixture's services, an empty catalogue.
   void Restart() {
-    QVBoutiqueManager::Reset();
+    m_boutique.reset();
     ShopMenu_ItemDefinition::MenuItemDefinitionsPerTag().Clear();
     m_events.clear();
     m_saves = 0;
@@ -125,10 +142,10 @@ class BoutiqueManagerTest : public ::testing::Test {
     s.raiseEvent = [this](SystemEventType type) { m_events.push_back(type); };
     s.savePlayerFile = [this] { ++m_saves; };
     s.showPromo = [this](std::shared_ptr<ModalDialogDefinition> definition) { m_promos.push_back(std::move(definition)); };
-    QVBoutiqueManager::InstallServices(std::move(s));
+    m_boutique = std::make_unique<OwnBoutique>(std::move(s));
   }
   ~BoutiqueManagerTest() override {
-    QVBoutiqueManager::Reset();
+    m_boutique.reset();
     ShopMenu_ItemDefinition::MenuItemDefinitionsPerTag().Clear();
     ShopSaveManager::Reset();
     m_downloader.reset();
@@ -194,6 +211,7 @@ class BoutiqueManagerTest : public ::testing::Test {
   StringStore m_store;
   ImageServer m_server;
   std::unique_ptr<ImageDownloader> m_downloader;
+  std::unique_ptr<OwnBoutique> m_boutique;
   testing_support::LogCapture m_log;
   std::optional<Json> m_data;
   std::int64_t m_now = kStart + 3600;

@@ -19,6 +19,7 @@
 #include "core/Globals.h"
 #include "core/TermTable.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "features/dens/DensPlaceholders.h"
 #include "features/dens/DensScreens.h"
@@ -77,7 +78,7 @@ class DensCreateTest : public ::testing::Test {
     QVDenUtils::SetServices(utils);
     DensEmblemDefinition::SetDefinition(Sample());
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Emblems, 100000);
-    Currencies::InstallServices(WalletServices{});
+    ownWallet = std::make_unique<wallet_test::OwnWallet>();
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Emblems, kCoins, true);
 
@@ -112,8 +113,7 @@ class DensCreateTest : public ::testing::Test {
     DensViewCreate::SetServices(DensViewCreate::DefaultServices());
     DensUI::SetServices(DensUI::DefaultServices());
     DensEmblemDefinition::SetDefinition(std::nullopt);
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
+    ownWallet.reset();
     QVNakamaGroupService::ResetForTests();
     QVDenUtils::ResetForTests();
     FullscreenController::Reset();
@@ -148,6 +148,8 @@ class DensCreateTest : public ::testing::Test {
   }
   static std::string Term(const char* term) { return ScriptLocalization::Get(term); }
   static Currencies::Amount Coins() { return Currencies::GetCurrencyAmount(CurrencyID::Emblems); }
+  // The test's own wallet.
+  std::unique_ptr<wallet_test::OwnWallet> ownWallet;
   DensViewEmblemEditor& Editor(DensViewCreate& form) {
     form.Event_Button_EditEmblem();
     engine.RunFrames(1, 0.1);

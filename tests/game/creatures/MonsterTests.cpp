@@ -495,11 +495,11 @@ TEST_F(DragonSession, TheBoardHoldsFifteenDragonsWithCampAutonomyAndThreeWithout
   for (const Case c : {Case{true, 15, false, false}, Case{false, 3, true, true}}) {
     SCOPED_TRACE(c.autonomy ? "autonomy on" : "autonomy off");
     monsterServices->autonomy = c.autonomy;
-    EXPECT_EQ(Monster::MaxActiveMonsters(), c.max);
+    EXPECT_EQ(Monster::MaxActiveMonsters(*monsterServices), c.max);
     EXPECT_EQ(Monster::ActiveValidMonsterCount(), 4);
-    EXPECT_EQ(Monster::IsBoardOverActiveMonsterLimit(), c.over);
-    EXPECT_EQ(Monster::IsBoardAtOrOverActiveMonsterLimit(), c.atOrOver);
-    EXPECT_EQ(Monster::MonsterSlotsLeftBeforeCap(), c.max - 4);
+    EXPECT_EQ(Monster::IsBoardOverActiveMonsterLimit(*monsterServices), c.over);
+    EXPECT_EQ(Monster::IsBoardAtOrOverActiveMonsterLimit(*monsterServices), c.atOrOver);
+    EXPECT_EQ(Monster::MonsterSlotsLeftBeforeCap(*monsterServices), c.max - 4);
   }
 }
 
@@ -746,13 +746,13 @@ TEST_F(DragonSession, AVisualWithNoTemplateIsReportedAndTheSilhouetteStays) {
 TEST_F(DragonSession, BundleReleasesWaitTheirDelayInTheOrderTheyCame) {
   MonsterManager& manager = MonsterManager::Instance();
   manager.AssetChurnDelayInS = 0.0f;
-  manager.ReleaseBundle("now");
+  manager.ReleaseBundle("now", monsterServices);
   EXPECT_EQ(monsterServices->released, std::vector<std::string>{"now"});
   manager.AssetChurnDelayInS = 1.0f;
-  manager.ReleaseBundle("first");
+  manager.ReleaseBundle("first", monsterServices);
   engine.RunFrames(5, kStep);
   manager.AssetChurnDelayInS = 0.2f;
-  manager.ReleaseBundle("second");
+  manager.ReleaseBundle("second", monsterServices);
   manager.Update();
   EXPECT_EQ(monsterServices->released.size(), 1u);
   engine.RunFrames(6, kStep);

@@ -16,6 +16,7 @@
 #include "core/ExcelRowData.h"
 #include "core/ExcelTextDataObject.h"
 #include "core/Globals.h"
+#include "game/creatures/MonsterServices.h"
 #include "game/creatures/Shouts.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextManager.h"
@@ -33,11 +34,17 @@ ExcelRowData Row(std::vector<std::string> cells) {
   return ExcelRowData(std::move(data));
 }
 
+// The creature services' defaults, which show a term as its key.
+const MonsterServices& TermsAsKeys() {
+  static const MonsterServices defaults;
+  return defaults;
+}
+
 // Every line the owner can say in the category, drawn until no new one shows up.
 std::set<std::string> LinesOf(ShoutCategoryID category, const std::string& owner) {
   std::set<std::string> seen;
   for (int draw = 0; draw < 200; ++draw)
-    if (const auto line = Shouts::GetShout(category, owner)) seen.insert(*line);
+    if (const auto line = Shouts::GetShout(category, owner, TermsAsKeys())) seen.insert(*line);
   return seen;
 }
 
@@ -84,12 +91,13 @@ TEST_F(ShoutsTest, AnOwnerWithLinesOfItsOwnNeverFallsBackAndAdditionsAppend) {
   EXPECT_EQ(Shouts::ShoutsPerOwner["Chain/Dragon_Azure"][ShoutCategoryID::Hi],
             (std::vector<std::string>{"Shouts/Azure_Hi", "Shouts/Azure_Hi", "Shouts/Azure_Hi_2"}));
   std::map<std::string, int> counts;
-  for (int draw = 0; draw < 3000; ++draw) ++counts[*Shouts::GetShout(ShoutCategoryID::Hi, "Chain/Dragon_Azure")];
+  for (int draw = 0; draw < 3000; ++draw)
+    ++counts[*Shouts::GetShout(ShoutCategoryID::Hi, "Chain/Dragon_Azure", TermsAsKeys())];
   EXPECT_NEAR(counts["\"Shouts/Azure_Hi\""] / 3000.0, 2.0 / 3.0, 0.05);
 
   // A term that translates to nothing still shows its quotation marks.
   Shouts::AddShout(ShoutCategoryID::BattleCry, "", Shouts::k_DefaultOwner);
-  EXPECT_EQ(Shouts::GetShout(ShoutCategoryID::BattleCry, "Chain/Dragon_Verdant"), "\"\"");
+  EXPECT_EQ(Shouts::GetShout(ShoutCategoryID::BattleCry, "Chain/Dragon_Verdant", TermsAsKeys()), "\"\"");
 }
 
 TEST_F(ShoutsTest, AShoutOverAnObjectUsesItsChainAndItsStyle) {
@@ -129,7 +137,7 @@ TEST(ShoutsContentTest, TheContentSheetHasLinesForEveryCategory) {
   EXPECT_TRUE(log.Errors().empty());
   for (const ShoutCategoryID category :
        {ShoutCategoryID::EnemyAppear, ShoutCategoryID::UserDirect, ShoutCategoryID::BattleCry, ShoutCategoryID::Hi})
-    EXPECT_TRUE(Shouts::GetShout(category, "").has_value()) << static_cast<int>(category);
+    EXPECT_TRUE(Shouts::GetShout(category, "", TermsAsKeys()).has_value()) << static_cast<int>(category);
   Shouts::ShoutsPerOwner.clear();
   PrefabDB::ClearCache();
 }

@@ -18,6 +18,7 @@
 #include "backend/cloud/CloudSaveDialogs.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "support/DialogScene.h"
 #include "support/PreferenceStoreDouble.h"
 #include "ui/dialogs/ModalDialog2ButtonDefinition_UGUI.h"
@@ -49,9 +50,9 @@ class CloudDialogsTest : public CloudMismatchTest {
       PopupManager::Reset();
       preferences = &store;
     };
-    Currencies::ResetWallet();
+    // From here on the test's own wallet, empty.
+    ownWallet = std::make_unique<wallet_test::OwnWallet>();
   }
-  ~CloudDialogsTest() override { Currencies::ResetWallet(); }
 
   // The link, with the dialogs' templates on the engine; runs until the save-found dialog is up.
   Modal_CloudSaveFound* LinkAndShow() {
@@ -86,6 +87,7 @@ class CloudDialogsTest : public CloudMismatchTest {
 
   testing_support::DialogScene scene;
   FlagPreferences store;
+  std::unique_ptr<wallet_test::OwnWallet> ownWallet;
 };
 
 TEST_F(CloudDialogsTest, TheSaveFoundDialogShowsBothSavesAndTwoConfirmationsLoadTheRemoteOne) {

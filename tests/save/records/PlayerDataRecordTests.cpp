@@ -10,6 +10,7 @@
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "save/QVSyncUtils.h"
 #include "save/records/PlayerDataHooks.h"
@@ -42,15 +43,13 @@ class PlayerDataTest : public testing::Test {
     ErrorReporting::InstallBackend(backend);
     WalletServices services;
     services.sendReadjustChaliceCapEvent = [this] { ++readjustEvents; };
-    Currencies::InstallServices(services);
-    Currencies::ResetWallet();
+    ownWallet = std::make_unique<ashvale::wallet_test::OwnWallet>(services);
     Currencies::Init();
     PlayerDataHooks::ResetAll();
   }
   void TearDown() override {
     PlayerDataHooks::ResetAll();
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
+    ownWallet.reset();
     ErrorReporting::ResetBackend();
     Globals::CurrencyBaseStorageAmounts.Clear();
     MigrationFlagService::Instance().Reset();
@@ -66,6 +65,8 @@ class PlayerDataTest : public testing::Test {
 
   std::vector<std::string> reports;
   int readjustEvents = 0;
+  // The test's own wallet, empty at the start.
+  std::unique_ptr<wallet_test::OwnWallet> ownWallet;
 };
 
 QVSyncObject Event(const std::string& id) {
