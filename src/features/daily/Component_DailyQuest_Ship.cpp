@@ -121,14 +121,19 @@ void Component_DailyQuest_Ship::SpawnAnimation() {
   WaitForPopupsThenShowQuestGiver();
 }
 
+// The wait is the ship's own: it ends with the ship, so a camp left for a level before the dialogs
+// closed never shows the tip there.
 void Component_DailyQuest_Ship::WaitForPopupsThenShowQuestGiver() {
+  const platform::Handle<DrawnObject> handle(drawnObject.Get());
+  const auto shipStands = [handle] { return handle.Get() && !handle.Get()->Dead(); };
   (void)GlobalsSceneUtils::WaitThenDo(
       k_tipDelaySeconds,
-      [] {
+      [shipStands] {
+        if (!shipStands()) return;
         (void)GlobalsSceneUtils::WaitThenDo(
-            [] { return !(Store().anyDialogShowing && Store().anyDialogShowing()); },
-            [] {
-              if (Store().showQuestTip) Store().showQuestTip();
+            [shipStands] { return !shipStands() || !(Store().anyDialogShowing && Store().anyDialogShowing()); },
+            [shipStands] {
+              if (shipStands() && Store().showQuestTip) Store().showQuestTip();
             },
             GlobalsSceneUtils::AbortIfSceneChanges::Yes);
       },

@@ -57,7 +57,7 @@ class DailyQuestShipFixture : public game_test::InputSessionFixture {
 
     Component_DailyQuest_Ship::Services ship;
     ship.manager = [] { return s_fixture ? s_fixture->manager.get() : nullptr; };
-    ship.anyDialogShowing = [] { return false; };
+    ship.anyDialogShowing = [] { return s_fixture && s_fixture->dialogUp; };
     ship.showQuestTip = [] {
       if (s_fixture) ++s_fixture->tips;
     };
@@ -128,6 +128,7 @@ class DailyQuestShipFixture : public game_test::InputSessionFixture {
   std::function<void()> arrive;
   std::int32_t live = 0;
   int tips = 0;
+  bool dialogUp = false;
 };
 
 TEST_F(DailyQuestShipFixture, TheShipShowsItsHullOnlyWithAnOpenQuestAndSpawnsItsWidgetsWhenOneOpens) {
@@ -226,6 +227,33 @@ TEST_F(DailyQuestShipFixture, ASecondShipRemovesItselfOnItsFirstFrame) {
   Frames(3);
   EXPECT_TRUE(ships[0].Get() != nullptr && !ships[0]->Dead());
   EXPECT_TRUE(!ships[1].Get() || ships[1]->Dead()) << "the duplicate is gone";
+}
+
+// The landing's tip comes 3.5 s after the landing, once no dialog shows; a ship gone before then (the
+// camp left for a level while a dialog was up) takes its wait with it and no tip shows anywhere.
+TEST_F(DailyQuestShipFixture, TheLandingsTipWaitsOutTheDialogsAndGoesWithTheShip) {
+  MakeManager("5", 0);
+  Component_DailyQuest_Ship* ship = SpawnShip();
+  ASSERT_NE(ship, nullptr);
+  dialogUp = true;
+  ship->SpawnAnimation();
+  engine.RunFrames(30, 0.1f);
+  EXPECT_EQ(tips, 0) << "not before 3.5 s";
+  engine.RunFrames(20, 0.1f);
+  EXPECT_EQ(tips, 0) << "not while a dialog shows";
+  dialogUp = false;
+  Frames(2);
+  EXPECT_EQ(tips, 1);
+
+  // A second landing of the same ship, which goes while a dialog is still up.
+  dialogUp = true;
+  ship->SpawnAnimation();
+  engine.RunFrames(50, 0.1f);
+  ships.front()->DestroyDrawnObject_Immediate(DeathReasonID::None);
+  Frames(1);  // the ship is gone at the frame's end
+  dialogUp = false;
+  engine.RunFrames(10, 0.1f);
+  EXPECT_EQ(tips, 1) << "the ship that waited is gone";
 }
 
 // The game's count of the camp's matching objects, over the board's own registry: objects on dead
