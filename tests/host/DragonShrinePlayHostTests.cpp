@@ -308,6 +308,9 @@ TEST_F(DragonShrinePlayHost, TheShopsDragonsUnlockTheShrineWhoseSparkGivesWishes
   EXPECT_EQ(Count(chest.log, "Host: touch script: no UI object"), 0u) << chest.log;
   EXPECT_EQ(Count(chest.log, "DragonShrine_PromoPopup"), 0u) << "the promo shows once";
   EXPECT_NE(chest.screen.find("ModalDragonShrine(Clone)"), std::string::npos);
+  // One reward unlocked (the first at 5 wishes): the shrine's level 1, and the pay button asks 150.
+  EXPECT_NE(chest.screen.find("Shrine_LevelText TextLabel \"1\""), std::string::npos) << chest.screen;
+  EXPECT_NE(chest.screen.find("Button_GemsCostText TextLabel \"150\""), std::string::npos) << chest.screen;
   EXPECT_EQ(Count(chest.log, "Analytics: dragon_shrine_funnel {\"type\":\"purchase\""), 1u) << chest.log;
   EXPECT_EQ(chest.gems, gems - 150) << "the chest's price, charged once";
   EXPECT_EQ(host_test::ReadStore(m_data).gems, gems - 150) << "and saved";
