@@ -488,7 +488,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // store starts.
   EXPECT_EQ(log.Count("is not in this build"), 10);
   // The shop and building catalogues load from the content.
-  EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 9 shop items under 3 tags in the shop catalogue"));
+  EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 10 shop items under 3 tags in the shop catalogue"));
   EXPECT_TRUE(log.Contains("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"));
 }
 

@@ -80,7 +80,7 @@ TEST_F(ShopHost, TheStartUpNamesTheCataloguesAndAPermanentIncreaseAndAPurchaseCo
       priceAfter = calls.FindShopItem(kEgg)->currentCost;
     };
     EXPECT_EQ(host_test::RunHostTermsAccepted(options), 0);
-    EXPECT_EQ(log.Count("ShopMenu_ItemDefinition: 9 shop items under 3 tags in the shop catalogue"), 1);
+    EXPECT_EQ(log.Count("ShopMenu_ItemDefinition: 10 shop items under 3 tags in the shop catalogue"), 1);
     EXPECT_EQ(log.Count("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"), 1);
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
   }

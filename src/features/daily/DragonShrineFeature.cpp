@@ -47,6 +47,7 @@
 #include "game/experiments/KvStoreManager.h"
 #include "game/tips/table/TomeTipManager.h"
 #include "game/widgets/LootInfo.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Object.h"
 #include "save/facade/QVSaveLoad.h"
@@ -72,6 +73,18 @@ std::shared_ptr<MatchObjectDefinition> DefinitionOf(const std::string& name) {
 
 IPersistencyService* Preferences() {
   return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+}
+
+// Where the shrine's spark and chest start their glide to a free cell: in the view, a sixth of the
+// screen below its middle. Made at the board's origin they would take the free cell nearest that
+// corner, off the camp's land and out of the camera's reach; the middle itself is where the camera
+// rests after a beacon's celebration, and a beacon takes the taps of what lies under it.
+platform::Vector3 InView() {
+  platform::Vector3 screen = GlobalsSceneUtils::GetScreenCenter_Screenpace();
+  const platform::Camera* camera = GlobalsSceneUtils::GetMainCamera();
+  if (!camera) return GlobalsSceneUtils::GetScreenCenter_WorldSpace();
+  screen.y -= static_cast<float>(camera->pixelHeight()) / 6.0f;
+  return camera->ScreenToWorldPoint(screen);
 }
 
 // The camera glides to the object and follows it in a short close-up.
@@ -209,6 +222,7 @@ class GameDragonShrine final : public IDragonShrineManager {
         platform::EngineLog::LogError(std::string("Dragon Shrine: no template ") + DragonShrineManager::kFirstSparkTemplate);
         return;
       }
+      spark->SetRootPosition(InView());
       DrawnObject* landed = ObjectPlacement::SwoopDropToFreeMetaCell_OrShoveIntoOrb(*spark, CreatedThisFrame::Yes);
       if (landed) CloseUpOn(*landed);
       GlobalsSceneUtils::WaitThenDo(1.5f, [] { (void)TomeTipManager::ShowGameTip(std::string_view("Shrine_FTUE")); },
@@ -261,6 +275,7 @@ class GameDragonShrine final : public IDragonShrineManager {
       return false;
     }
     TestKillPoint::Reach(DragonShrineFeature::kChargedKillPoint);
+    chest->SetRootPosition(InView());
     DrawnObject* landed = ObjectPlacement::SwoopDropToFreeMetaCell_OrShoveIntoOrb(*chest, CreatedThisFrame::Yes);
     m_lastChest = platform::Handle<DrawnObject>(landed);
     return true;

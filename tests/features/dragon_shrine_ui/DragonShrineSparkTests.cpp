@@ -12,13 +12,17 @@
 #include "board/Board.h"
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
+#include "core/GlobalsSceneUtils.h"
 #include "features/daily/DragonShrineFeature.h"
 #include "features/daily/DragonShrineManager.h"
+#include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/experiments/KvStoreManager.h"
 #include "game/widgets/LootInfo.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 
 namespace ashvale {
 namespace {
@@ -105,6 +109,38 @@ TEST_F(DragonShrineSparkFlow, TheBoardAndTheLootInformationKeepWishTablesBackWhi
   shrine->SetUnlocked(true);
   EXPECT_FALSE(board.ShrineBlocksSparksFor("Loot_Wishes"));
   EXPECT_FALSE(LootInfo::InstalledSources().blockedTable("Loot_Wishes_2"));
+}
+
+// The promo's first spark glides to a free cell from the view, where the player taps it: made at the
+// board's origin it took the free cell nearest that corner, off the camp's land and out of the
+// camera's reach.
+TEST_F(DragonShrineSparkFlow, ThePromosFirstSparkLandsWhereThePlayerSeesIt) {
+  shrine->SetUnlocked(true);
+  const platform::Camera* camera = GlobalsSceneUtils::GetMainCamera();
+  ASSERT_NE(camera, nullptr);
+  const auto inView = [&](const std::string& prefab) -> ::testing::AssertionResult {
+    for (const DrawnObject* object : platform::Engine::Current()->FindObjectsOfType<DrawnObject>()) {
+      if (object->PrefabName() != prefab || object->IsDying()) continue;
+      if (!object->GetMetaCell()) return ::testing::AssertionFailure() << prefab << " is on no cell";
+      const platform::Vector3 at = camera->WorldToScreenPoint({object->X(), object->Y(), 0.0f});
+      if (at.x < 0 || at.y < 0 || at.x > camera->pixelWidth() || at.y > camera->pixelHeight())
+        return ::testing::AssertionFailure() << prefab << " lies off the screen at " << at.x << "," << at.y;
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no " << prefab;
+  };
+  // The view rests on the camp's far east, as after a celebration there.
+  DrawnObject* east = nullptr;
+  for (DrawnObject* object : platform::Engine::Current()->FindObjectsOfType<DrawnObject>())
+    if (object->GetMetaCell() && (!east || object->X() > east->X())) east = object;
+  ASSERT_NE(east, nullptr);
+  CameraManager* cameraManager = CameraManager::Instance();
+  ASSERT_NE(cameraManager, nullptr);
+  cameraManager->CenterOn(east);
+  Frames(2);
+  shrine->RunFirstSparkAction();
+  Seconds(3.0f);
+  EXPECT_TRUE(inView(DragonShrineManager::kFirstSparkTemplate));
 }
 
 }  // namespace

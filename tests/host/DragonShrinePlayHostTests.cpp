@@ -1,0 +1,339 @@
+// The dragon shrine as a new player reaches it in the shipped game beside every service scripts/run
+// starts, in starts of their own on one data folder. The first start buys two grown dragons in the
+// tabbed shop's eggs tab and the small gem pack (content/Scripts/camp_dragon_shrine_dragons.touch);
+// the player taps the basket's orb, whose dragons bring the camp from 5 to 85 dragon power: the
+// shrine's HUD button shows, the shrine says "unlocked" once and its promo comes up, whose confirm
+// drops the first wish spark; its tap gives the wishes of the first reward, saved with the shrine's
+// record. The second start opens the shrine's screen from the HUD button and buys the chest
+// (content/Scripts/camp_dragon_shrine_chest.touch): the gems are charged once, the chest lands and
+// the shrine starts a new track, which the third start shows. On the way the player taps away what
+// the camp puts up (the live event's dialog, the daily streak's calendar, tips).
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CampPlaying.h"
+#include "SavedFiles.h"
+#include "ShippedServices.h"
+#include "StoreHost.h"
+#include "TermsAccepted.h"
+#include "board/Cell.h"
+#include "board/DrawnObject.h"
+#include "board/MetaCell.h"
+#include "board/LootBundle.h"
+#include "economy/Currencies.h"
+#include "game/CameraManager.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "host/Host.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/ui/UIDump.h"
+#include "support/FileText.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "ui/dialogs/PopupManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::size_t Count(const std::string& text, const std::string& part) { return host_test::CountLines(text, part); }
+
+// What the camp puts up on the way, each tapped away as a player does: the live event's dialog, the
+// daily streak's calendar (its okay button collects the day), the tips of the missions and beacons.
+constexpr const char* kInTheWay[] = {
+    "UIPanelManager/UI Canvas/UGUI_Modal/ModalEventEntry_Beacon(Clone)/CloseButton",
+    "UIPanelManager/UI Canvas/UGUI_Modal/ModalDailyStreak(Clone)/OkayButton",
+    "UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton",
+    "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton",
+    "UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonIntro(Clone)/CloseButton",
+};
+
+constexpr const char* kHudButton = "InLevel_UI/DragonShrineHUD(Clone)/ButtonContainer";
+constexpr const char* kSpark = "Wish_Spark1";
+constexpr int kFinger = 6;
+// Frames between two of the player's touches: a tap and the dialog it opens or closes take a few.
+constexpr int kTouchGap = 20;
+// Pinches that take the view out to its widest.
+constexpr int kMaxPinches = 4;
+
+class DragonShrinePlayHost : public ::testing::Test {
+ protected:
+  ~DragonShrinePlayHost() override {
+    if (!::testing::Test::HasFailure()) fs::remove_all(m_dir);
+  }
+
+  struct Run {
+    std::string log;
+    std::string promo;      // the UI while the shrine's promo is up
+    std::string screen;     // the UI while the shrine's screen is up
+    std::string endDump;    // the UI as the run ended
+    bool hudShown = false;  // the shrine's HUD button was up in the camp
+    int sparksTapped = 0;
+    int orbsTapped = 0;
+    long long gems = -1;    // the wallet's gems as the run ended
+    std::vector<std::string> errors;
+    int exit = -1;
+  };
+
+  // One start in a child process of its own (a start leaves the process's singletons behind),
+  // reporting back through a file.
+  Run Start(const host_test::ShippedServices& services, const std::string& script, int frames) {
+    const fs::path report = m_dir / "run.json";
+    fs::remove(report);
+    const pid_t child = fork();
+    if (child == 0) {
+      Json seen;
+      {
+        const Run run = Play(services, script, frames);
+        seen = {{"log", run.log},         {"promo", run.promo},     {"screen", run.screen},
+                {"end", run.endDump},     {"hud", run.hudShown},    {"sparks", run.sparksTapped},
+                {"orbs", run.orbsTapped}, {"gems", run.gems},       {"errors", run.errors},
+                {"exit", run.exit}};
+      }
+      std::ofstream(report) << seen.dump();
+      std::_Exit(0);
+    }
+    Run run;
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string text = testing_support::ReadFileText(report);
+    if (text.empty()) {
+      ADD_FAILURE() << "the start reported nothing back";
+      return run;
+    }
+    const Json seen = Json::parse(text);
+    run.log = seen["log"];
+    run.promo = seen["promo"];
+    run.screen = seen["screen"];
+    run.endDump = seen["end"];
+    run.hudShown = seen["hud"];
+    run.sparksTapped = seen["sparks"];
+    run.orbsTapped = seen["orbs"];
+    run.gems = seen["gems"];
+    run.errors = seen["errors"].get<std::vector<std::string>>();
+    run.exit = seen["exit"];
+    return run;
+  }
+
+  // Whether a screen point lies in the board's part of the screen, clear of the HUD's edges.
+  static bool InView(const platform::Vector2& point) {
+    return point.x > 60.0f && point.x < 1020.0f && point.y > 300.0f && point.y < 1550.0f;
+  }
+
+  // The board object's place on the screen.
+  static std::optional<platform::Vector2> ScreenPoint(const ashvale::DrawnObject& object) {
+    const platform::Camera* camera = ashvale::CameraManager::Camera();
+    if (!camera) return std::nullopt;
+    const platform::Vector3 screen = camera->WorldToScreenPoint({object.X(), object.Y(), 0.0f});
+    return platform::Vector2{screen.x, screen.y};
+  }
+
+  // Two fingers pinch the view out, as far as one stroke goes.
+  static void PinchOut(platform::Engine& engine) {
+    platform::Input& input = engine.input();
+    input.PressAt(kFinger, {340.0f, 760.0f});
+    input.PressAt(kFinger + 1, {740.0f, 1160.0f});
+    for (int step = 1; step <= 4; ++step) {
+      input.MoveTo(kFinger, {340.0f + 40.0f * step, 760.0f + 40.0f * step});
+      input.MoveTo(kFinger + 1, {740.0f - 40.0f * step, 1160.0f - 40.0f * step});
+    }
+    input.Release(kFinger);
+    input.Release(kFinger + 1);
+  }
+
+  // The basket's orb, the shop's purchases inside, once it has dropped into the camp.
+  static ashvale::DrawnObject* BasketOrb(platform::Engine& engine) {
+    for (ashvale::DrawnObject* object : engine.FindObjectsOfType<ashvale::DrawnObject>()) {
+      const ashvale::LootBundle* bundle = object->CustomLootBundleIfMade();
+      if (bundle && bundle->HasInstanceLoot() && !object->IsDying()) return object;
+    }
+    return nullptr;
+  }
+
+  // The screen point of the cell a wish spark has landed on; none while no spark lies on a cell.
+  static std::optional<platform::Vector2> SparkCell(platform::Engine& engine) {
+    const ashvale::Game* game = ashvale::Game::Instance();
+    const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
+    if (!level) return std::nullopt;
+    for (ashvale::DrawnObject* object : engine.FindObjectsOfType<ashvale::DrawnObject>()) {
+      if (object->PrefabName() != kSpark || object->IsDying() || !object->GetMetaCell()) continue;
+      if (const ashvale::Cell* cell = object->GetMetaCell()->Anchor())
+        return level->ScreenPointOfCell(cell->XIndex(), cell->YIndex());
+    }
+    return std::nullopt;
+  }
+
+  static Run Play(const host_test::ShippedServices& services, const std::string& script, int frames) {
+    Run run;
+    testing_support::LogCapture log;
+    ashvale::host::HostOptions options;
+    options.dt = 0.05;
+    options.frames = frames;
+    options.seed = 5;
+    options.dataDir = DataDir();
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.echoLog = false;
+    options.level = "Level_Home";
+    host_test::PointAtServices(options, services.GameArguments());
+    if (!script.empty()) options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script;
+    int playing = 0;
+    int sinceTouch = kTouchGap;
+    int pinches = 0;
+    bool sparkTargeted = false;
+    int rested = 0;
+    std::optional<platform::Vector2> last;
+    options.beforeFrame = [&](int frame) {
+      // The services and the partner answer in real time: each frame is given some.
+      std::this_thread::sleep_for(std::chrono::milliseconds(!ashvale::Game::IsLoaded() ? 2 : 10));
+      if (!host_test::CampPlaying()) return;
+      platform::Engine& engine = *platform::Engine::Current();
+      ++sinceTouch;
+      if (++playing % 10 == 0 || frame == *options.frames - 2) {
+        const std::string dump = platform::UIDump::Text(engine);
+        run.hudShown = run.hudShown || platform::UIDump::ReachOf(engine, kHudButton).status ==
+                                            platform::UIDump::Reach::Status::Reached;
+        if (run.promo.empty() && Has(dump, "DragonShrine_PromoPopup(Clone)")) run.promo = dump;
+        if (run.screen.empty() && Has(dump, "ModalDragonShrine(Clone)")) run.screen = dump;
+        if (frame == *options.frames - 2) run.endDump = dump;
+      }
+      if (sinceTouch < kTouchGap || engine.input().touchCount() > 0 || engine.input().PendingSteps() > 0) return;
+      for (const char* path : kInTheWay) {
+        const platform::UIDump::Reach reach = platform::UIDump::ReachOf(engine, path);
+        if (reach.status != platform::UIDump::Reach::Status::Reached) continue;
+        engine.input().PressAt(kFinger, reach.point);
+        engine.input().Release(kFinger);
+        sinceTouch = 0;
+        return;
+      }
+      // The board is tapped only with no dialog over it.
+      if (ashvale::PopupManager::CurrentDialog()) return;
+      // What the player is after on the board: the wish spark once it lies on its cell, else the orb
+      // the shop's basket became until its dragons have landed. Either is tapped once it has rested
+      // a moment where the player sees it; one out of view has the view pinched out first.
+      std::optional<platform::Vector2> target = SparkCell(engine);
+      const bool spark = target.has_value();
+      if (!spark && log.Contains("basket handed out") && !log.Contains("Dragon Shrine: the HUD button shows"))
+        if (const ashvale::DrawnObject* orb = BasketOrb(engine)) target = ScreenPoint(*orb);
+      if (spark != sparkTargeted) pinches = 0;
+      sparkTargeted = spark;
+      const bool resting = target && last && std::abs(target->x - last->x) < 1.0f && std::abs(target->y - last->y) < 1.0f;
+      rested = resting ? rested + 1 : 0;
+      last = target;
+      if (!target || rested < kTouchGap) return;
+      rested = 0;
+      sinceTouch = 0;
+      if (!InView(*target)) {
+        if (pinches < kMaxPinches) {
+          PinchOut(engine);
+          ++pinches;
+        }
+        return;
+      }
+      engine.input().PressAt(kFinger, *target);
+      engine.input().Release(kFinger);
+      ++(spark ? run.sparksTapped : run.orbsTapped);
+    };
+    run.exit = host_test::RunHostTermsAccepted(options);
+    run.gems = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
+    run.errors = log.Errors();
+    for (const auto& entry : log.Entries()) run.log += entry.message + "\n";
+    return run;
+  }
+
+  // The shrine record of the saved player data (member 79), null when there is none.
+  Json ShrineRecord() const {
+    const Json player = host_test::SavedFile(m_data, m_dir, "_playerData");
+    return player.is_object() && player.contains("79") ? player["79"] : Json();
+  }
+
+  static const fs::path& Dir() {
+    static const fs::path dir = testing_support::UniqueTempPath("ashvale-dragon-shrine-play");
+    return dir;
+  }
+  static fs::path DataDir() { return Dir() / "data"; }
+
+  const fs::path m_dir = Dir();
+  const fs::path m_data = DataDir();
+};
+
+TEST_F(DragonShrinePlayHost, TheShopsDragonsUnlockTheShrineWhoseSparkGivesWishesAndWhoseChestIsBought) {
+  fs::create_directories(m_data);
+  host_test::ShippedServices services(m_data);
+  ASSERT_TRUE(services.Started()) << services.Output();
+
+  const Run reach = Start(services, "camp_dragon_shrine_dragons.touch", 2400);
+  ASSERT_EQ(reach.exit, 0);
+  std::ofstream(m_dir / "reach.log") << reach.log;
+  for (const auto& line : reach.errors) ADD_FAILURE() << "unexpected error line: " << line;
+  EXPECT_EQ(Count(reach.log, "Host: touch script: no UI object"), 0u) << reach.log;
+  EXPECT_GE(Count(reach.log, "Dragon Shrine: the HUD button waits for 75 camp dragon power"), 1u);
+  EXPECT_EQ(Count(reach.log, "Dragon Shrine: the HUD button shows"), 1u) << reach.log;
+  EXPECT_EQ(Count(reach.log, "Analytics: dragon_shrine_funnel {\"type\":\"unlocked\""), 1u) << reach.log;
+  EXPECT_TRUE(reach.hudShown);
+  EXPECT_NE(reach.promo.find("DragonShrine_PromoPopup(Clone)"), std::string::npos);
+  EXPECT_EQ(reach.orbsTapped, 1);
+  EXPECT_GE(reach.sparksTapped, 1);
+  EXPECT_EQ(Count(reach.log, "Analytics: dragon_shrine_wish"), 1u) << reach.log;
+  const Json reached = ShrineRecord();
+  ASSERT_TRUE(reached.is_object()) << host_test::SavedFileText(m_data, m_dir, "_playerData");
+  EXPECT_EQ(reached.value("7", false), true) << reached.dump();
+  EXPECT_EQ(reached.value("0", 0), 6) << "a tapped spark of strength 3: " << reached.dump();
+  const long long gems = reach.gems;
+  EXPECT_EQ(gems, 200 - 60 - 60 + 80) << "the new player's gems, the two dragons' and the pack's";
+
+  // The next start: the HUD button opens the shrine's screen and the chest is bought.
+  const Run chest = Start(services, "camp_dragon_shrine_chest.touch", 1200);
+  ASSERT_EQ(chest.exit, 0);
+  std::ofstream(m_dir / "chest.log") << chest.log;
+  for (const auto& line : chest.errors) ADD_FAILURE() << "unexpected error line: " << line;
+  EXPECT_EQ(Count(chest.log, "Host: touch script: no UI object"), 0u) << chest.log;
+  EXPECT_EQ(Count(chest.log, "DragonShrine_PromoPopup"), 0u) << "the promo shows once";
+  EXPECT_NE(chest.screen.find("ModalDragonShrine(Clone)"), std::string::npos);
+  // One reward unlocked (the first at 5 wishes): the shrine's level 1, and the pay button asks 150.
+  EXPECT_NE(chest.screen.find("Shrine_LevelText TextLabel \"1\""), std::string::npos) << chest.screen;
+  EXPECT_NE(chest.screen.find("Button_GemsCostText TextLabel \"150\""), std::string::npos) << chest.screen;
+  EXPECT_EQ(Count(chest.log, "Analytics: dragon_shrine_funnel {\"type\":\"purchase\""), 1u) << chest.log;
+  EXPECT_EQ(chest.gems, gems - 150) << "the chest's price, charged once";
+  EXPECT_EQ(host_test::ReadStore(m_data).gems, gems - 150) << "and saved";
+  EXPECT_EQ(Count(host_test::StoredFile(m_data / "files" / "av_db.db", "Level_Home"), "\"DragonShrine_Chest_1\""), 1u)
+      << "the chest stands in the saved camp";
+  const Json bought = ShrineRecord();
+  ASSERT_TRUE(bought.is_object());
+  EXPECT_EQ(bought.value("5", 0), 1) << "one chest bought: " << bought.dump();
+  EXPECT_EQ(bought.value("0", -1), 0) << "a new track starts without wishes: " << bought.dump();
+
+  // The start after: the shrine is on with the new track, its button in the camp, and nothing is
+  // charged or bought again.
+  const Run after = Start(services, "", 500);
+  ASSERT_EQ(after.exit, 0);
+  for (const auto& line : after.errors) ADD_FAILURE() << "unexpected error line: " << line;
+  EXPECT_EQ(Count(after.log, "Dragon Shrine is on at tier 0 with 0 wishes"), 1u) << after.log;
+  EXPECT_TRUE(after.hudShown);
+  EXPECT_EQ(Count(after.log, "DragonShrine_PromoPopup"), 0u);
+  EXPECT_EQ(after.gems, gems - 150);
+  const Json next = ShrineRecord();
+  EXPECT_EQ(next.value("5", 0), 1) << next.dump();
+  EXPECT_EQ(next.value("0", -1), 0) << next.dump();
+  EXPECT_EQ(next.value("2", Json()).dump(), bought.value("2", Json()).dump()) << "the new track's rewards are kept";
+}
+
+}  // namespace
