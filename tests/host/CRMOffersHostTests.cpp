@@ -11,8 +11,6 @@
 #include <fstream>
 #include <thread>
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,6 +18,7 @@
 
 #include "ArcadiaPlayer.h"
 #include "CampPlaying.h"
+#include "ChildStart.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "TermsAccepted.h"
@@ -179,63 +178,51 @@ std::vector<std::string> SavedActiveOffers(const std::filesystem::path& dataDir,
 StarterRun PlayStarter(const host_test::ShippedServices& services, const std::filesystem::path& dir, double utcStart,
                        bool withTimeEndpoint, const std::string& script = {}) {
   const std::filesystem::path report = dir / "run.json";
-  std::filesystem::remove(report);
-  const pid_t child = fork();
-  if (child == 0) {
-    nlohmann::json seen;
-    {
-      testing_support::LogCapture log;
-      ashvale::host::HostOptions options;
-      options.dt = 0.05;
-      options.dataDir = dir / "data";
-      options.contentDir = ASHVALE_CONTENT_DIR;
-      options.echoLog = false;
-      options.frames = 700;
-      options.level = "Level_Home";
-      options.utcStart = utcStart;
-      UseServices(options, services);
-      if (!withTimeEndpoint) options.timeEndpoint.clear();
-      if (!script.empty()) options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / (script + ".touch");
-      int campFrame = -1;
-      std::string dump;
-      std::string offerDump;
-      std::string endDump;
-      int offerFrames = 0;
-      options.beforeFrame = [&](int frame) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(!Game::IsLoaded() ? 2 : 10));
-        if (campFrame < 0 && host_test::CampPlaying()) campFrame = frame;
-        platform::Engine* engine = platform::Engine::Current();
-        if (campFrame < 0 || !engine) return;
-        if (frame == campFrame + 20) dump = platform::UIDump::Text(*engine);
-        if (frame == *options.frames - 2) endDump = platform::UIDump::Text(*engine);
-        // The dialog once it has stayed on top for half a second.
-        const ashvale::IModalDialog* shown = ashvale::PopupManager::CurrentDialog();
-        const bool offerUp = shown && shown->IsShowing() &&
-                             ashvale::PopupManager::IsShowing(ashvale::ModalCRMOfferBundleDefinition::kTemplate);
-        offerFrames = offerUp ? offerFrames + 1 : 0;
-        if (offerFrames == 10 && offerDump.empty()) offerDump = platform::UIDump::Text(*engine);
-      };
-      seen["exit"] = host_test::RunHostTermsAccepted(options);
-      seen["dump"] = dump;
-      seen["offerDump"] = offerDump;
-      seen["endDump"] = endDump;
-      std::vector<std::string> lines;
-      for (const auto& entry : log.Entries()) lines.push_back(entry.message);
-      seen["log"] = lines;
-      seen["errors"] = UnexpectedErrors(log);
-    }
-    std::ofstream(report) << seen.dump();
-    std::_Exit(0);
-  }
+  const nlohmann::json seen = host_test::InAChildProcess(report, [&] {
+    nlohmann::json saw;
+    testing_support::LogCapture log;
+    ashvale::host::HostOptions options;
+    options.dt = 0.05;
+    options.dataDir = dir / "data";
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.echoLog = false;
+    options.frames = 700;
+    options.level = "Level_Home";
+    options.utcStart = utcStart;
+    UseServices(options, services);
+    if (!withTimeEndpoint) options.timeEndpoint.clear();
+    if (!script.empty()) options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / (script + ".touch");
+    int campFrame = -1;
+    std::string dump;
+    std::string offerDump;
+    std::string endDump;
+    int offerFrames = 0;
+    options.beforeFrame = [&](int frame) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(!Game::IsLoaded() ? 2 : 10));
+      if (campFrame < 0 && host_test::CampPlaying()) campFrame = frame;
+      platform::Engine* engine = platform::Engine::Current();
+      if (campFrame < 0 || !engine) return;
+      if (frame == campFrame + 20) dump = platform::UIDump::Text(*engine);
+      if (frame == *options.frames - 2) endDump = platform::UIDump::Text(*engine);
+      // The dialog once it has stayed on top for half a second.
+      const ashvale::IModalDialog* shown = ashvale::PopupManager::CurrentDialog();
+      const bool offerUp = shown && shown->IsShowing() &&
+                           ashvale::PopupManager::IsShowing(ashvale::ModalCRMOfferBundleDefinition::kTemplate);
+      offerFrames = offerUp ? offerFrames + 1 : 0;
+      if (offerFrames == 10 && offerDump.empty()) offerDump = platform::UIDump::Text(*engine);
+    };
+    saw["exit"] = host_test::RunHostTermsAccepted(options);
+    saw["dump"] = dump;
+    saw["offerDump"] = offerDump;
+    saw["endDump"] = endDump;
+    std::vector<std::string> lines;
+    for (const auto& entry : log.Entries()) lines.push_back(entry.message);
+    saw["log"] = lines;
+    saw["errors"] = UnexpectedErrors(log);
+    return saw;
+  });
   StarterRun run;
-  int status = 0;
-  EXPECT_EQ(waitpid(child, &status, 0), child);
-  const std::string text = testing_support::ReadFileText(report);
-  if (text.empty()) {
-    ADD_FAILURE() << "the start reported nothing back";
-    return run;
-  }
-  const nlohmann::json seen = nlohmann::json::parse(text);
+  if (seen.is_null()) return run;
   run.dump = seen["dump"].get<std::string>();
   run.offerDump = seen["offerDump"].get<std::string>();
   run.endDump = seen["endDump"].get<std::string>();

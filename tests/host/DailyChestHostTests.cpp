@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "CampPlaying.h"
+#include "ChildStart.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "TermsAccepted.h"
@@ -97,33 +96,20 @@ class DailyChestHost : public testing::Test {
 
   Run Start(const host_test::ShippedServices& services, std::int64_t utc, const char* script) {
     const fs::path report = m_dir / "run.json";
-    fs::remove(report);
-    const pid_t child = fork();
-    if (child == 0) {
-      nlohmann::json seen;
-      {
-        Run run = Play(services, utc, script);
-        seen["dumps"] = run.dumps;
-        seen["collect"] = run.collectLabel;
-        seen["countdown"] = run.countdownText;
-        seen["errors"] = run.errors;
-        seen["tapped"] = run.tapped;
-        seen["intro"] = run.sawSeasonIntro;
-        seen["exit"] = run.exit;
-      }
-      std::ofstream(report) << seen.dump();
-      std::_Exit(0);
-    }
+    const nlohmann::json seen = host_test::InAChildProcess(report, [&] {
+      nlohmann::json saw;
+      Run run = Play(services, utc, script);
+      saw["dumps"] = run.dumps;
+      saw["collect"] = run.collectLabel;
+      saw["countdown"] = run.countdownText;
+      saw["errors"] = run.errors;
+      saw["tapped"] = run.tapped;
+      saw["intro"] = run.sawSeasonIntro;
+      saw["exit"] = run.exit;
+      return saw;
+    });
     Run run;
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const std::string text = testing_support::ReadFileText(report);
-    if (text.empty()) {
-      ADD_FAILURE() << "the start reported nothing back";
-      return run;
-    }
-    const nlohmann::json seen = nlohmann::json::parse(text);
+    if (seen.is_null()) return run;
     run.dumps = seen["dumps"].get<std::vector<std::string>>();
     run.collectLabel = seen["collect"];
     run.countdownText = seen["countdown"];

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "CampPlaying.h"
+#include "ChildStart.h"
 #include "LoggedAnalytics.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
@@ -91,34 +90,21 @@ class DailyStreakHost : public testing::Test {
   // One start in a child process of its own, reporting back through a file.
   Run Start(const host_test::ShippedServices& services, const char* script, std::optional<double> utcStart) {
     const fs::path report = m_dir / "run.json";
-    fs::remove(report);
-    const pid_t child = fork();
-    if (child == 0) {
-      nlohmann::json seen;
-      {
-        Run run = Play(services, script, utcStart);
-        seen["dumps"] = run.dumps;
-        seen["log"] = run.log;
-        seen["countdown"] = run.countdown;
-        seen["expires"] = run.expiresIn;
-        seen["camp"] = run.campAfterDrop;
-        seen["firstDay"] = run.firstDay;
-        seen["errors"] = run.errors;
-        seen["exit"] = run.exit;
-      }
-      std::ofstream(report) << seen.dump();
-      std::_Exit(0);
-    }
+    const nlohmann::json seen = host_test::InAChildProcess(report, [&] {
+      nlohmann::json saw;
+      Run run = Play(services, script, utcStart);
+      saw["dumps"] = run.dumps;
+      saw["log"] = run.log;
+      saw["countdown"] = run.countdown;
+      saw["expires"] = run.expiresIn;
+      saw["camp"] = run.campAfterDrop;
+      saw["firstDay"] = run.firstDay;
+      saw["errors"] = run.errors;
+      saw["exit"] = run.exit;
+      return saw;
+    });
     Run run;
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const std::string text = testing_support::ReadFileText(report);
-    if (text.empty()) {
-      ADD_FAILURE() << "the start reported nothing back";
-      return run;
-    }
-    const nlohmann::json seen = nlohmann::json::parse(text);
+    if (seen.is_null()) return run;
     run.dumps = seen["dumps"].get<std::vector<std::string>>();
     run.log = seen["log"];
     run.countdown = seen["countdown"];

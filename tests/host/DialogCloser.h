@@ -10,19 +10,22 @@ namespace host_test {
 // it is up and for `settleFrames` frames after the tap, while the play should not touch.
 class DialogCloser {
  public:
-  explicit DialogCloser(const char* path, int settleFrames = 15) : m_path(path), m_settleFrames(settleFrames) {}
+  explicit DialogCloser(const char* path, int settleFrames = 15, int finger = 6)
+      : m_path(path), m_settleFrames(settleFrames), m_finger(finger) {}
 
   bool Holding(platform::Engine& engine) {
     using Status = platform::UIDump::Reach::Status;
     const platform::UIDump::Reach reach = platform::UIDump::ReachOf(engine, m_path);
+    // A tap that did not take (the button still there once the settle is over) is tried again.
     if (reach.status == Status::Reached && (m_sinceTap < 0 || m_sinceTap > m_settleFrames)) {
-      engine.input().PressAt(kFinger, reach.point);
-      engine.input().Release(kFinger);
+      engine.input().PressAt(m_finger, reach.point);
+      engine.input().Release(m_finger);
       m_sinceTap = 0;
       ++m_closed;
       return true;
     }
     if (reach.status != Status::NoObject && reach.status != Status::NoRect) {
+      // Up, sliding in or covered, or not yet gone after the tap.
       if (m_sinceTap >= 0) ++m_sinceTap;
       return true;
     }
@@ -31,12 +34,13 @@ class DialogCloser {
     m_sinceTap = -1;
     return false;
   }
+  // How often its button was tapped.
   int Closed() const { return m_closed; }
 
  private:
-  static constexpr int kFinger = 6;
   const char* m_path;
   int m_settleFrames;
+  int m_finger;
   int m_sinceTap = -1;
   int m_closed = 0;
 };

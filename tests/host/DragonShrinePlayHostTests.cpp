@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -25,6 +23,7 @@
 #include <vector>
 
 #include "CampPlaying.h"
+#include "ChildStart.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "StoreHost.h"
@@ -97,30 +96,17 @@ class DragonShrinePlayHost : public ::testing::Test {
   // reporting back through a file.
   Run Start(const host_test::ShippedServices& services, const std::string& script, int frames) {
     const fs::path report = m_dir / "run.json";
-    fs::remove(report);
-    const pid_t child = fork();
-    if (child == 0) {
-      Json seen;
-      {
-        const Run run = Play(services, script, frames);
-        seen = {{"log", run.log},         {"promo", run.promo},     {"screen", run.screen},
-                {"end", run.endDump},     {"hud", run.hudShown},    {"sparks", run.sparksTapped},
-                {"orbs", run.orbsTapped}, {"gems", run.gems},       {"errors", run.errors},
-                {"exit", run.exit}};
-      }
-      std::ofstream(report) << seen.dump();
-      std::_Exit(0);
-    }
+    const Json seen = host_test::InAChildProcess(report, [&] {
+      Json saw;
+      const Run run = Play(services, script, frames);
+      saw = {{"log", run.log},         {"promo", run.promo},     {"screen", run.screen},
+             {"end", run.endDump},     {"hud", run.hudShown},    {"sparks", run.sparksTapped},
+             {"orbs", run.orbsTapped}, {"gems", run.gems},       {"errors", run.errors},
+             {"exit", run.exit}};
+      return saw;
+    });
     Run run;
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const std::string text = testing_support::ReadFileText(report);
-    if (text.empty()) {
-      ADD_FAILURE() << "the start reported nothing back";
-      return run;
-    }
-    const Json seen = Json::parse(text);
+    if (seen.is_null()) return run;
     run.log = seen["log"];
     run.promo = seen["promo"];
     run.screen = seen["screen"];

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +20,7 @@
 
 #include "ArcadiaPlayer.h"
 #include "CampPlaying.h"
+#include "ChildStart.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "TermsAccepted.h"
@@ -68,33 +67,20 @@ class SeasonBeaconHost : public testing::Test {
   // The start's draws are seeded unless `seeded` is off (as a player's are not).
   Run Start(const host_test::ShippedServices& services, const char* script, int frames, bool seeded = true) {
     const fs::path report = m_dir / "run.json";
-    fs::remove(report);
-    const pid_t child = fork();
-    if (child == 0) {
-      nlohmann::json seen;
-      {
-        Run run = Play(services, script, frames, seeded);
-        seen["log"] = run.log;
-        seen["screen"] = run.screen;
-        seen["info"] = run.info;
-        seen["cell"] = run.beaconCell;
-        seen["pointedAt"] = run.pointedAt;
-        seen["errors"] = run.errors;
-        seen["exit"] = run.exit;
-      }
-      std::ofstream(report) << seen.dump();
-      std::_Exit(0);
-    }
+    const nlohmann::json seen = host_test::InAChildProcess(report, [&] {
+      nlohmann::json saw;
+      Run run = Play(services, script, frames, seeded);
+      saw["log"] = run.log;
+      saw["screen"] = run.screen;
+      saw["info"] = run.info;
+      saw["cell"] = run.beaconCell;
+      saw["pointedAt"] = run.pointedAt;
+      saw["errors"] = run.errors;
+      saw["exit"] = run.exit;
+      return saw;
+    });
     Run run;
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const std::string text = testing_support::ReadFileText(report);
-    if (text.empty()) {
-      ADD_FAILURE() << "the start reported nothing back";
-      return run;
-    }
-    const nlohmann::json seen = nlohmann::json::parse(text);
+    if (seen.is_null()) return run;
     run.log = seen["log"];
     run.screen = seen["screen"];
     run.info = seen["info"];

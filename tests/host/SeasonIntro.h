@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "ContentCopy.h"
+#include "DialogCloser.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIDump.h"
 #include "support/FileText.h"
@@ -116,43 +117,11 @@ inline std::filesystem::path ShippedScriptClosingSeasonIntro(const std::string& 
   return ScriptClosingSeasonIntro(std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / name, dir, at);
 }
 
-// For plays that touch from their frame callback: Holding(engine) every frame taps the intro's close
-// button (a press at its centre, lifted in the next frame) once a finger can press it, and answers
-// true while the intro is up and for `settleFrames` frames after the tap, while the play should not
-// touch.
-class SeasonIntroCloser {
+// For plays that touch from their frame callback: the closer of the intro's close button (finger 7,
+// apart from the other closers' finger).
+class SeasonIntroCloser : public DialogCloser {
  public:
-  explicit SeasonIntroCloser(int settleFrames = 15) : m_settleFrames(settleFrames) {}
-
-  bool Holding(platform::Engine& engine) {
-    const platform::UIDump::Reach reach = platform::UIDump::ReachOf(engine, kSeasonIntroClose);
-    using Status = platform::UIDump::Reach::Status;
-    // A tap that did not take (the button still there once the settle is over) is tried again.
-    if (reach.status == Status::Reached && (m_sinceTap < 0 || m_sinceTap > m_settleFrames)) {
-      engine.input().PressAt(kFinger, reach.point);
-      engine.input().Release(kFinger);
-      m_sinceTap = 0;
-      ++m_closed;
-      return true;
-    }
-    if (reach.status != Status::NoObject && reach.status != Status::NoRect) {
-      // Up, sliding in or covered, or not yet gone after the tap.
-      if (m_sinceTap >= 0) ++m_sinceTap;
-      return true;
-    }
-    if (m_sinceTap < 0) return false;
-    if (++m_sinceTap <= m_settleFrames) return true;
-    m_sinceTap = -1;
-    return false;
-  }
-  // How often its close button was tapped.
-  int Closed() const { return m_closed; }
-
- private:
-  static constexpr int kFinger = 7;
-  int m_settleFrames;
-  int m_sinceTap = -1;
-  int m_closed = 0;
+  explicit SeasonIntroCloser(int settleFrames = 15) : DialogCloser(kSeasonIntroClose, settleFrames, 7) {}
 };
 
 }  // namespace host_test
