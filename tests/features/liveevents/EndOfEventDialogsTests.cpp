@@ -13,6 +13,7 @@
 
 #include "support/AnalyticsRecorder.h"
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/ISocialModuleFriendService.h"
 #include "app/ServiceLocator.h"
 #include "core/AbstractService.h"
@@ -81,7 +82,6 @@ struct GrantSave {
 class EndOfEventDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
     PlainDialogTemplates::Register(engine);
@@ -97,7 +97,7 @@ class EndOfEventDialogs : public ::testing::Test {
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 1000, true);
     QVEventManager::Services events;
     events.savePlayerFile = [this] { ++playerFileSaves; };
-    QVEventManager::InstallServices(events);
+    eventManager.emplace(events);
     EndOfEventOffers::Services offers;
     offers.inHomeArea = [this] { return home; };
     offers.placeInFreeCell = [this](const std::string& name, const std::string&) {
@@ -129,7 +129,6 @@ class EndOfEventDialogs : public ::testing::Test {
   }
   void TearDown() override {
     EndOfEventOffers::Reset();
-    QVEventManager::Reset();
     Currencies::ResetWallet();
     Currencies::ResetServices();
     ServiceLocator::Instance().Destroy();
@@ -163,6 +162,7 @@ class EndOfEventDialogs : public ::testing::Test {
     return steps;
   }
 
+  std::optional<OwnEventManager> eventManager;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   std::shared_ptr<Notifications> friends = std::make_shared<Notifications>();

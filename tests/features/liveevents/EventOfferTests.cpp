@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/IPersistencyService.h"
 #include "app/ServiceLocator.h"
 #include "board/data/DiscoveryChain.h"
@@ -106,7 +107,6 @@ class EventOffers : public ::testing::Test {
     ServiceBatch batch;
     batch.Add<IPersistencyService>(preferences);
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
-    QVEventManager::Reset();
     QVEventOfferManager::Reset();
     ShopSaveManager::Reset();
     for (const std::string& name : kTemplates) {
@@ -168,7 +168,6 @@ class EventOffers : public ::testing::Test {
     Billing::SetInstance(nullptr);
     QVEventOfferManager::InstallServices({});
     QVEventOfferManager::Reset();
-    QVEventManager::Reset();
     ShopSaveManager::Reset();
     for (const std::string& name : kTemplates) MatchObjectDefinition::Definitions.Remove(name);
     DiscoveryChain::DiscoveryChains.Remove(QVEventOfferManager::kSoftCurrencyChain);
@@ -195,6 +194,7 @@ class EventOffers : public ::testing::Test {
   int saves = 0;
   int afterAwards = 0;
   std::vector<std::string> savedWith;  // the files saved with the awards
+  OwnEventManager eventManager;
 };
 
 TEST_F(EventOffers, TheNumberOfOffersPicksTheDialogAndTheLowestThresholdOpensIt) {

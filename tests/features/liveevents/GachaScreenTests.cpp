@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/FeaturesFlagService.h"
 #include "core/Globals.h"
 #include "economy/Currencies.h"
@@ -47,7 +48,6 @@ struct Flags {
 class GachaScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     QVGachaManager::Reset();
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
@@ -56,7 +56,7 @@ class GachaScreen : public ::testing::Test {
     LiveEventScreens::RegisterTemplates(engine);
     QVEventManager::Services events;
     events.savePlayerFile = [] {};
-    QVEventManager::InstallServices(events);
+    eventManager.emplace(events);
     QVEventManager::SetTemplateExists([](std::string_view) { return true; });
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 1000);
     Currencies::InstallServices(WalletServices{});
@@ -74,7 +74,6 @@ class GachaScreen : public ::testing::Test {
   }
   void TearDown() override {
     QVGachaManager::Reset();
-    QVEventManager::Reset();
     Currencies::ResetWallet();
     Currencies::ResetServices();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
@@ -124,6 +123,7 @@ class GachaScreen : public ::testing::Test {
     for (int i = 0; i < count; ++i) engine.Advance(dt);
   }
 
+  std::optional<OwnEventManager> eventManager;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   UtcDateTime now{};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "core/AbstractService.h"
 #include "app/IAssetBundleService.h"
 #include "app/ServiceLocator.h"
@@ -83,7 +84,6 @@ class AtlasBundles final : public AbstractService, public IAssetBundleService {
 class EventResourceSprite : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     PrefabDB::ClearCache();
     texture = std::make_shared<platform::Texture2D>(512, 256, platform::TextureFormat::RGBA32, false);
     engine.RegisterTemplate(kAtlas, [this](platform::GameObject& root) {
@@ -103,7 +103,6 @@ class EventResourceSprite : public ::testing::Test {
     ErrorReporting::ResetBackend();
     ServiceLocator::Instance().Destroy();
     PrefabDB::ClearCache();
-    QVEventManager::Reset();
   }
   std::shared_ptr<QVEventDefinition> Definition(std::optional<std::string> atlas, std::string sprite) {
     auto record = Fixture("live.json");
@@ -118,6 +117,7 @@ class EventResourceSprite : public ::testing::Test {
     ServiceLocator::Instance().LoadServices(batch);
   }
 
+  OwnEventManager eventManager;
   platform::Engine engine;
   std::shared_ptr<platform::Texture2D> texture;
   bool withTexture = true;
