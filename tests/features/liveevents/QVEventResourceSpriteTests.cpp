@@ -22,6 +22,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UIAtlas.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -92,7 +93,7 @@ class EventResourceSprite : public ::testing::Test {
       atlas->page.spriteList = {{"Icon_Other", 0, 0, 16, 16}, {"Icon_MoonCoin", 10, 20, 64, 32}};
     });
     engine.RegisterTemplate("NoAtlas", [](platform::GameObject&) {});
-    ErrorReporting::InstallBackend(ErrorReportingBackend{[] { return true; },
+    errorBackend.emplace(ErrorReportingBackend{[] { return true; },
                                                          [this](const std::string& message, const ErrorKeys* keys) {
                                                            reports.push_back(message);
                                                            keys_ = keys ? *keys : ErrorKeys{};
@@ -100,7 +101,6 @@ class EventResourceSprite : public ::testing::Test {
                                                          nullptr, nullptr});
   }
   void TearDown() override {
-    ErrorReporting::ResetBackend();
     ServiceLocator::Instance().Destroy();
     PrefabDB::ClearCache();
   }
@@ -124,6 +124,7 @@ class EventResourceSprite : public ::testing::Test {
   std::shared_ptr<AtlasBundles> bundles;
   std::vector<std::string> reports;
   ErrorKeys keys_;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST_F(EventResourceSprite, TheSpriteIsCutFromTheAtlasPageCountingFromTheBottom) {
