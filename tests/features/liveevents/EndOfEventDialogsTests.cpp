@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/OwnWallet.h"
 #include "support/AnalyticsRecorder.h"
 #include "LiveEventTestSupport.h"
 #include "OwnEventManager.h"
@@ -92,7 +93,7 @@ class EndOfEventDialogs : public ::testing::Test {
     WalletServices wallet;
     wallet.sendEconSpendEvent = [this](const EconSpendEvent& event) { spends.push_back(event); };
     wallet.showNotEnoughPremiumCurrency = [this](bool) { ++notEnoughGems; };
-    Currencies::InstallServices(wallet);
+    ownedWallet.emplace(wallet);
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 1000, true);
     QVEventManager::Services events;
@@ -129,8 +130,6 @@ class EndOfEventDialogs : public ::testing::Test {
   }
   void TearDown() override {
     EndOfEventOffers::Reset();
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
     ServiceLocator::Instance().Destroy();
     platform::LocalizationRuntime::Reset();
   }
@@ -174,6 +173,7 @@ class EndOfEventDialogs : public ::testing::Test {
   int notEnoughGems = 0;
   int playerFileSaves = 0;
   int homeLoads = 0;
+  std::optional<ashvale::wallet_test::OwnWallet> ownedWallet;
 };
 
 // --- The rules

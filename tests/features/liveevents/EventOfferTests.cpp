@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventOfferManager.h"
@@ -131,7 +133,7 @@ class EventOffers : public ::testing::Test {
       PremiumCurrencyPackDefinition::DefinitionMap().Set(id, pack);
     }
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 100000);
-    Currencies::InstallServices(WalletServices{});
+    ownedWallet.emplace(WalletServices{});
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
 
@@ -172,8 +174,6 @@ class EventOffers : public ::testing::Test {
     for (const std::string& name : kTemplates) MatchObjectDefinition::Definitions.Remove(name);
     DiscoveryChain::DiscoveryChains.Remove(QVEventOfferManager::kSoftCurrencyChain);
     for (const char* id : {"event_offer_a", "event_offer_b"}) PremiumCurrencyPackDefinition::DefinitionMap().Remove(id);
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
     ServiceLocator::Instance().Destroy();
   }
 
@@ -195,6 +195,7 @@ class EventOffers : public ::testing::Test {
   int afterAwards = 0;
   std::vector<std::string> savedWith;  // the files saved with the awards
   OwnEventManager eventManager;
+  std::optional<ashvale::wallet_test::OwnWallet> ownedWallet;
 };
 
 TEST_F(EventOffers, TheNumberOfOffersPicksTheDialogAndTheLowestThresholdOpensIt) {

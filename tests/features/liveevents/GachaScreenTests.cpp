@@ -16,6 +16,7 @@
 #include "app/FeaturesFlagService.h"
 #include "core/Globals.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "features/liveevents/QVEventGacha.h"
 #include "features/liveevents/QVEventManager.h"
@@ -59,7 +60,7 @@ class GachaScreen : public ::testing::Test {
     eventManager.emplace(events);
     QVEventManager::SetTemplateExists([](std::string_view) { return true; });
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 1000);
-    Currencies::InstallServices(WalletServices{});
+    ownedWallet.emplace(WalletServices{});
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
     QVGachaManager::Services services;
@@ -74,8 +75,6 @@ class GachaScreen : public ::testing::Test {
   }
   void TearDown() override {
     QVGachaManager::Reset();
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     platform::LocalizationRuntime::Reset();
   }
@@ -128,6 +127,7 @@ class GachaScreen : public ::testing::Test {
   testing_support::DialogScene scene{engine};
   UtcDateTime now{};
   std::vector<std::string> placed;
+  std::optional<ashvale::wallet_test::OwnWallet> ownedWallet;
 };
 
 TEST_F(GachaScreen, ShowsEachTiersPriceAndPointsAndTheSmallPriceIsZeroWhileFree) {
