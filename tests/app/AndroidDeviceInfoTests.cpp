@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/ErrorReporting.h"
 #include "platform/android/AndroidBridge.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale {
 namespace {
@@ -104,14 +106,14 @@ class AndroidBuildTest : public testing::Test {
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) {
       m_crashReports.push_back(message);
     };
-    ErrorReporting::InstallBackend(std::move(backend));
+    errorBackend.emplace(std::move(backend));
   }
   void TearDown() override {
-    ErrorReporting::ResetBackend();
     AndroidBridge::Reset();
   }
 
   std::vector<std::string> m_crashReports;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST_F(AndroidBuildTest, GetInfoReadsEachBuildField) {

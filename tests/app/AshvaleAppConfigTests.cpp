@@ -16,6 +16,7 @@
 #include "core/ErrorReporting.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 #include "support/PreferenceStoreDouble.h"
 
 namespace ashvale {
@@ -104,11 +105,11 @@ class ReportRecorder {
     };
     backend.logErrorToAnalytics = [this](const std::string& name, const std::string&, const std::string&,
                                          const ErrorKeys*) { analyticsNames.push_back(name); };
-    ErrorReporting::InstallBackend(std::move(backend));
+    errorBackend.emplace(std::move(backend));
   }
-  ~ReportRecorder() { ErrorReporting::ResetBackend(); }
   ReportRecorder(const ReportRecorder&) = delete;
   ReportRecorder& operator=(const ReportRecorder&) = delete;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 class AshvaleAppConfigTest : public testing::Test {

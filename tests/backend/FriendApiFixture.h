@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/ErrorReporting.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale::testing_friends {
 
@@ -30,9 +32,8 @@ class FriendServerFixture : public ::testing::Test {
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) { reports.push_back(message); };
     backend.logErrorToAnalytics = [this](const std::string& name, const std::string& message, const std::string& tag,
                                          const ErrorKeys*) { analytics.push_back(name + "|" + message + "|" + tag); };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
   }
-  void TearDown() override { ErrorReporting::ResetBackend(); }
 
   // Signs the session in and forgets the sign-in's requests.
   void SignIn() {
@@ -89,6 +90,7 @@ class FriendServerFixture : public ::testing::Test {
   std::shared_ptr<QVNakamaSessionApi> session;
   std::vector<std::string> reports;
   std::vector<std::string> analytics;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 }  // namespace ashvale::testing_friends

@@ -18,6 +18,7 @@
 #include "economy/LootListDefinition.h"
 #include "economy/LootTable.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale::match_test {
 namespace {
@@ -445,10 +446,9 @@ TEST_F(MatchObjectDefinitionTest, OverrideErrorInfoIsCut) {
     backend.notifyCrashReporter = [&seen](const std::string&, const ErrorKeys* keys) {
       if (keys != nullptr && keys->count("ab_data_error")) seen = keys->at("ab_data_error");
     };
-    ErrorReporting::InstallBackend(backend);
+    testing_support::OwnErrorBackend errorBackend(backend);
     LogCapture log;
     SheetOverrideData::RecordOverrideDataException("Invalid override key", info);
-    ErrorReporting::ResetBackend();
     EXPECT_EQ(seen.size(), expectedLength);
   }
 }

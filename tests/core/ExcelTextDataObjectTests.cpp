@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale {
 namespace {
@@ -181,11 +182,10 @@ TEST(ExcelTextDataObjectTest, GuardedFailuresGoToErrorReporting) {
   ErrorReportingBackend backend;
   backend.isReportingEnabled = [] { return true; };
   backend.notifyCrashReporter = [&](const std::string& message, const ErrorKeys*) { reported.push_back(message); };
-  ErrorReporting::InstallBackend(backend);
+  testing_support::OwnErrorBackend errorBackend(backend);
   LogCapture log;
   ExcelTextDataObject sheet;
   EXPECT_FALSE(Import(sheet, Lines({"Num Columns: 2", "A", "B", "ROW:1", "e:two", "d:x"})));
-  ErrorReporting::ResetBackend();
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_NE(reported[0].find("'two'"), std::string::npos) << reported[0];
   EXPECT_NE(reported[0].find("line 5"), std::string::npos) << reported[0];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace {
 
@@ -32,10 +34,9 @@ class ExcelTextDatabaseTest : public ::testing::Test {
       reported.push_back(message);
       if (keys) reportedKeys.push_back(*keys);
     };
-    ashvale::ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
   }
   void TearDown() override {
-    ashvale::ErrorReporting::ResetBackend();
     ashvale::DEBUG::ResetToDefaults();
     platform::EngineLog::SetDevelopmentBuild(false);
   }
@@ -44,6 +45,7 @@ class ExcelTextDatabaseTest : public ::testing::Test {
   LogCapture log;
   std::vector<std::string> reported;
   std::vector<ashvale::ErrorKeys> reportedKeys;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST_F(ExcelTextDatabaseTest, ReadsRowsKeyedByHeaderAcrossFilesWithTheFirstFilesHeaders) {

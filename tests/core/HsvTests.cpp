@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace {
 
@@ -76,9 +77,9 @@ class HsvObjectTest : public ::testing::Test {
     };
     backend.logErrorToAnalytics = [this](const std::string& name, const std::string&, const std::string&,
                                          const ashvale::ErrorKeys*) { analyticsNames.push_back(name); };
-    ashvale::ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
   }
-  void TearDown() override { ashvale::ErrorReporting::ResetBackend(); }
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST_F(HsvObjectTest, ReadsTheFirstRendererIncludingInactiveChildren) {

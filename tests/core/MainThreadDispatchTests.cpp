@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "core/ThreadUtils.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace {
 
@@ -71,12 +73,12 @@ class RunInMainThreadTest : public ::testing::Test {
   std::atomic<int> recorded{0};
 
   void SetUp() override {
-    ashvale::ErrorReporting::InstallBackend(
-        {[] { return true; }, [this](const std::string&, const ashvale::ErrorKeys*) { ++recorded; }, {}, {}});
+    errorBackend.emplace(ashvale::ErrorReportingBackend{
+        [] { return true; }, [this](const std::string&, const ashvale::ErrorKeys*) { ++recorded; }, {}, {}});
     dispatcher = engine.CreateGameObject("dispatcher")->AddComponent<RunInMainThread>();
     engine.Advance(0.1);
   }
-  void TearDown() override { ashvale::ErrorReporting::ResetBackend(); }
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST_F(RunInMainThreadTest, AThousandActionsFromAWorkerRunInOrderOnTheNextFrame) {

@@ -12,6 +12,7 @@
 #include "core/JsonExtensions.h"
 #include "core/QVJson.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale {
 namespace {
@@ -84,15 +85,15 @@ class ReportCounter {
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) {
       m_reports.push_back(message);
     };
-    ErrorReporting::InstallBackend(std::move(backend));
+    errorBackend.emplace(std::move(backend));
   }
-  ~ReportCounter() { ErrorReporting::ResetBackend(); }
   ReportCounter(const ReportCounter&) = delete;
   ReportCounter& operator=(const ReportCounter&) = delete;
   const std::vector<std::string>& Reports() const { return m_reports; }
 
  private:
   std::vector<std::string> m_reports;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 Sample MakeSample() {

@@ -10,6 +10,7 @@
 #include "core/RangeI.h"
 #include "core/Rarity.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale {
 namespace {
@@ -74,7 +75,7 @@ TEST(RangeTest, StrictParsingReportsBadParts) {
   ErrorReportingBackend backend;
   backend.isReportingEnabled = [] { return true; };
   backend.notifyCrashReporter = [&](const std::string& message, const ErrorKeys*) { reported.push_back(message); };
-  ErrorReporting::InstallBackend(backend);
+  testing_support::OwnErrorBackend errorBackend(backend);
   LogCapture log;
 
   EXPECT_EQ(RangeF::FromString("1, 2.5", "Speed"), RangeF(1.0f, 2.5f));
@@ -87,7 +88,6 @@ TEST(RangeTest, StrictParsingReportsBadParts) {
 
   EXPECT_EQ(RangeF::FromString("1,x", "Speed"), std::nullopt);
   EXPECT_EQ(RangeI::FromString("2.5", "Count"), std::nullopt);
-  ErrorReporting::ResetBackend();
   EXPECT_EQ(log.Errors(),
             (std::vector<std::string>{
                 "Error in ExcelCell::RangeF(). Trying to convert:\n\n   1,x\n\n...to a RangeF under row Speed.",

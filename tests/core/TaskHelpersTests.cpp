@@ -13,6 +13,7 @@
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace {
 
@@ -40,7 +41,6 @@ class DoNotAwaitTest : public ::testing::Test {
   void TearDown() override {
     QVTaskExtensions::DefaultExceptionHandler = nullptr;
     QVTaskExtensions::RethrowExceptions = false;
-    ashvale::ErrorReporting::ResetBackend();
   }
   int CaughtLines() const { return capture.Count("[QVTaskExtensions] Caught exception: "); }
   std::vector<std::string> Exceptions() const { return capture.Messages(platform::LogType::Exception); }
@@ -137,7 +137,7 @@ TEST_F(DoNotAwaitTest, TheTypedFormHandlesOnlyItsExceptionType) {
 
 TEST_F(DoNotAwaitTest, TheFirstScenesHandlerRecordsTheFailureForErrorReporting) {
   std::vector<std::string> reported;
-  ashvale::ErrorReporting::InstallBackend(
+  testing_support::OwnErrorBackend errorBackend(
       {[] { return true; },
        [&](const std::string& message, const ashvale::ErrorKeys*) { reported.push_back(message); },
        {},

@@ -25,6 +25,7 @@
 #include "platform/engine/GameObject.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale {
 namespace {
@@ -64,7 +65,7 @@ class GoalManagerTest : public testing::Test {
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys* keys) {
       reports.push_back({message, keys ? *keys : ErrorKeys{}});
     };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
 
     Game::Boot boot;
     boot.startServices = [](QVServices::ConfigurationFunction) { return false; };
@@ -96,7 +97,6 @@ class GoalManagerTest : public testing::Test {
     for (const std::string& name : ownDefinitions) MatchObjectDefinition::Definitions.Remove(name);
     GameActionHandler::OnAction.RemoveAllListeners();
     GameActionHandler::DisconnectBoard();
-    ErrorReporting::ResetBackend();
     LevelDataManager::Clear();
     PrefabDB::ClearCache();
   }
@@ -150,6 +150,7 @@ class GoalManagerTest : public testing::Test {
   bool playing = false;
   std::int32_t points = 0;
   int levelsCompleted = 0;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 // --- The sheet -------------------------------------------------------------------------------

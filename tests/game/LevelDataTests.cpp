@@ -27,6 +27,7 @@
 #include "platform/engine/Engine.h"
 #include "support/FriendServiceDouble.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -113,10 +114,9 @@ class LevelDataTest : public testing::Test {
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys* keys) {
       reports.push_back({message, keys ? *keys : ErrorKeys{}});
     };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
   }
   void TearDown() override {
-    ErrorReporting::ResetBackend();
     Reset();
     engine.reset();
     std::filesystem::remove_all(m_dataDir);
@@ -188,6 +188,7 @@ class LevelDataTest : public testing::Test {
   int pipRefreshes = 0;
   RecordingFriends friends;
   std::vector<Report> reports;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 std::shared_ptr<Goal> MakeGoal(const std::string& id, GoalChainID chain, bool completed = false) {

@@ -60,6 +60,7 @@
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "save/sync/SyncAction.h"
+#include "support/OwnErrorBackend.h"
 #include "support/TempDir.h"
 #include "ui/Component_NGUI_LevelLootWorldButton.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
@@ -283,7 +284,7 @@ class LevelSaveFlowTest : public LevelLoadFlowTest {
       reports.push_back(line);
     };
     backend.leaveBreadcrumb = [this](const std::string& message) { reports.push_back(message); };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
     LevelLoadFlowTest::SetUp();
   }
   // The game root opens the save over this test's manager, with its error event subscribed.
@@ -293,7 +294,6 @@ class LevelSaveFlowTest : public LevelLoadFlowTest {
   }
   void TearDown() override {
     LevelLoadFlowTest::TearDown();
-    ErrorReporting::ResetBackend();
     LoadedXmlData::ResetSources();
     QVSyncManager::ResetInstance();
     std::error_code ignored;
@@ -338,6 +338,7 @@ class LevelSaveFlowTest : public LevelLoadFlowTest {
   IQVSyncManager* manager = nullptr;
   FlushControlManager* flushControl = nullptr;
   std::vector<std::string> reports;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 struct KeptSaveCase {

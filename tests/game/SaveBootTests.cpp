@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,7 @@
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/OwnErrorBackend.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -139,7 +141,7 @@ class SaveBootTest : public ::testing::TestWithParam<BootCase> {
       }
       reports.push_back(line);
     };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
     AnalyticsRecorder::Listen([this](const AnalyticsEvent& event) {
       if (event.name == "save") events.push_back(event.data.at("type"));
     });
@@ -147,7 +149,6 @@ class SaveBootTest : public ::testing::TestWithParam<BootCase> {
   }
   ~SaveBootTest() override {
     AnalyticsRecorder::Listen(nullptr);
-    ErrorReporting::ResetBackend();
     QVSaveLoad::Reset();
     QVSyncManager::ResetInstance();
     engine.reset();
@@ -223,6 +224,7 @@ class SaveBootTest : public ::testing::TestWithParam<BootCase> {
   std::vector<std::string> reports;
   std::vector<std::string> events;
   NullRoot root;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST_P(SaveBootTest, EveryOutcomeSendsItsEventsAndLeavesTheSaveWhole) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "save/QVSyncObject.h"
 #include "save/QVSyncUtils.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale {
 namespace {
@@ -320,12 +322,12 @@ class QVSyncBoolTest : public testing::Test {
       reports.push_back(message);
       if (keys) reportKeys.push_back(*keys);
     };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
   }
-  void TearDown() override { ErrorReporting::ResetBackend(); }
 
   std::vector<std::string> reports;
   std::vector<ErrorKeys> reportKeys;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST_F(QVSyncBoolTest, TextsInAnyCaseReadAndOtherValuesReportAndGiveFalse) {

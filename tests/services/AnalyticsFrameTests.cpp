@@ -15,6 +15,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/AnalyticsServiceDouble.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale {
 namespace {
@@ -98,7 +99,6 @@ class AnalyticsFrameTest : public testing::Test {
     QVAnalyticsHelper::ResetFrameState();
     engine.preferences().DeleteKey(AshvaleAppConfig::SettingsCacheDbKey);
     AshvaleAppConfig::InitApplicationSettings();
-    ErrorReporting::ResetBackend();
     ServiceLocator::Instance().Destroy();
   }
   static std::vector<std::string> Keys(const AnalyticsEventData& data) {
@@ -285,7 +285,7 @@ TEST_F(AnalyticsFrameTest, AThrowingServiceGetsOneErrorEventAndNoLoop) {
   backend.notifyCrashReporter = [&crashReports](const std::string&, const ErrorKeys*) { ++crashReports; };
   backend.logErrorToAnalytics = [](const std::string& name, const std::string& message, const std::string& tag,
                                    const ErrorKeys* keys) { QVAnalyticsHelper::SendErrorEvent(name, message, tag, keys); };
-  ErrorReporting::InstallBackend(backend);
+  testing_support::OwnErrorBackend errorBackend(backend);
 
   EXPECT_NO_THROW(QVAnalyticsHelper::SendDMBeaconFunnelEvent("visible"));
   EXPECT_EQ(throwing->names, (std::vector<std::string>{"dm_beacon_funnel", "game_error"}));

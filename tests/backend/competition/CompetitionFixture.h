@@ -19,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "save/records/SaveData_Event.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale::testing_competition {
 
@@ -44,7 +45,7 @@ class CompetitionFixture : public ::testing::Test {
     ErrorReportingBackend backend;
     backend.isReportingEnabled = [] { return true; };
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) { reports.push_back(message); };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
     QVDenUtils::SetLogSink([](const std::string&) {});
     Api::SetLogSink([this](const std::string& line) { lines.push_back(line); });
     playerId = server.AddDeviceAccount(kPlayerDevice);
@@ -70,7 +71,6 @@ class CompetitionFixture : public ::testing::Test {
     QVDenUtils::SetLogSink({});
     C::ResetForTests();
     QVNakamaGroupService::ResetForTests();
-    ErrorReporting::ResetBackend();
   }
 
   void InstallHooks() {
@@ -138,6 +138,7 @@ class CompetitionFixture : public ::testing::Test {
   std::vector<std::string> lines;
   std::vector<std::string> reports;
   std::vector<std::string> analytics;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 }  // namespace ashvale::testing_competition

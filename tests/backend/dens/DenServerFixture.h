@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/ErrorReporting.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale::testing_dens {
 
@@ -39,7 +41,7 @@ class DenServerFixture : public ::testing::Test {
     };
     backend.logErrorToAnalytics = [this](const std::string& name, const std::string& message, const std::string& tag,
                                          const ErrorKeys*) { analytics.push_back(name + "|" + message + "|" + tag); };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
     QVDenUtils::SetLogSink([this](const std::string& line) { warnings.push_back(line); });
     playerId = server.AddDeviceAccount(kPlayerDevice);
     RecordEvents();
@@ -47,7 +49,6 @@ class DenServerFixture : public ::testing::Test {
   void TearDown() override {
     QVDenUtils::SetLogSink({});
     QVNakamaGroupService::ResetForTests();
-    ErrorReporting::ResetBackend();
   }
 
   void RecordEvents() {
@@ -137,6 +138,7 @@ class DenServerFixture : public ::testing::Test {
   std::vector<std::string> analytics;
   std::vector<std::string> warnings;
   std::vector<std::string> events;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 }  // namespace ashvale::testing_dens

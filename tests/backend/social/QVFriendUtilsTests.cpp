@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "support/FriendServiceDouble.h"
+#include "support/OwnErrorBackend.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
@@ -65,11 +67,10 @@ class FriendUtilsTest : public ::testing::Test {
     backend.isReportingEnabled = [] { return true; };
     backend.logErrorToAnalytics = [this](const std::string& name, const std::string& message, const std::string& tag,
                                          const ErrorKeys*) { analytics.push_back(name + "|" + message + "|" + tag); };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
     AnalyticsRecorder::Clear();
   }
   void TearDown() override {
-    ErrorReporting::ResetBackend();
     ServiceLocator::Instance().Destroy();
     BoardContext::Defaults().Registries().TotalDragonPower = 0;
     engine.application().internetReachability = platform::NetworkReachability::ReachableViaLocalAreaNetwork;
@@ -92,6 +93,7 @@ class FriendUtilsTest : public ::testing::Test {
   testing_support::DialogScene scene{engine};
   std::shared_ptr<ScriptedFriends> friends = std::make_shared<ScriptedFriends>();
   std::vector<std::string> analytics;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST_F(FriendUtilsTest, TheFriendFeaturesNeedADragonPowerAboveSeven) {

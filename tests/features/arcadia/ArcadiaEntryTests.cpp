@@ -19,6 +19,7 @@
 #include "features/arcadia/Modal_ArcadiaEntry.h"
 #include "game/experiments/ArcadiaExperimentData.h"
 #include "platform/engine/GameObject.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale::arcadia_test {
 namespace {
@@ -66,7 +67,7 @@ class ArcadiaEntryTest : public ArcadiaFixture {
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys* keys) {
       reports.push_back({message, keys ? *keys : ErrorKeys{}});
     };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
 
     // An unlocked player; the realm is switched on once the systems have read the record, so the
     // start-up asks for nothing and each test starts without a batch.
@@ -85,7 +86,6 @@ class ArcadiaEntryTest : public ArcadiaFixture {
 
   void TearDown() override {
     if (platform::GameObject* object = dialogObject.Get()) engine.DestroyImmediate(object);
-    ErrorReporting::ResetBackend();
     ArcadiaBundleManager::InstallServices({});
     Modal_ArcadiaEntry::InstallServices({});
     ArcadiaFixture::TearDown();
@@ -131,6 +131,7 @@ class ArcadiaEntryTest : public ArcadiaFixture {
   std::vector<Report> reports;
   platform::Handle<platform::GameObject> dialogObject;
   platform::Handle<Modal_ArcadiaEntry> dialog;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST_F(ArcadiaEntryTest, BothBundlesLoadedShowLoadedAtOnceWithoutABatch) {

@@ -5,11 +5,13 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Globals.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "features/daily/DailyPass.h"
 #include "features/daily/DailyPassFeature.h"
@@ -52,7 +54,7 @@ class DailyPassTest : public testing::Test {
   void SetUp() override {
     PremiumCurrencyPackDefinition::Definitions().clear();
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 100000);
-    Currencies::InstallServices(WalletServices{});
+    ownedWallet.emplace(WalletServices{});
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
     DailyPassServices s;
@@ -73,8 +75,6 @@ class DailyPassTest : public testing::Test {
     DailyPass::Install({});
     Billing::InstallGrantHooks({});
     PremiumCurrencyPackDefinition::Definitions().clear();
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
   }
 
   static std::int64_t Gems() { return Currencies::GetCurrencyAmount(CurrencyID::Premium); }
@@ -93,6 +93,7 @@ class DailyPassTest : public testing::Test {
   UtcDateTime now = kTen;
   int dialogs = 0;
   int statusChanges = 0;
+  std::optional<ashvale::wallet_test::OwnWallet> ownedWallet;
 };
 
 TEST_F(DailyPassTest, ThePassIsPaidOncePerUtcDayAndEachWholeDayAwayPastTheFirstCostsADay) {

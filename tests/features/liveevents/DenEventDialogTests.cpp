@@ -8,11 +8,13 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/AnalyticsRecorder.h"
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/FeaturesFlagService.h"
 #include "backend/competition/QVNakamaCompetition.h"
 #include "backend/dens/QVNakamaGroupService.h"
@@ -154,7 +156,6 @@ Json DenRecord(std::int32_t unlock) {
 class DenEventDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
@@ -163,12 +164,11 @@ class DenEventDialog : public ::testing::Test {
     QVEventManager::Services services;
     services.campDragonPower = [] { return 1000; };
     services.totalDragonPower = [] { return 1000; };
-    QVEventManager::InstallServices(services);
+    eventManager.emplace(services);
     QVEventManager::SetUserPermissionLevel(QVEventManager::kRpcSuccess);
     AnalyticsRecorder::Clear();
   }
   void TearDown() override {
-    QVEventManager::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     platform::LocalizationRuntime::Reset();
   }
@@ -194,6 +194,7 @@ class DenEventDialog : public ::testing::Test {
     return count;
   }
 
+  std::optional<OwnEventManager> eventManager;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
 };

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "economy/OwnWallet.h"
 #include "support/AnalyticsRecorder.h"
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/ISocialModuleFriendService.h"
 #include "app/ServiceLocator.h"
 #include "core/AbstractService.h"
@@ -81,7 +83,6 @@ struct GrantSave {
 class EndOfEventDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
     PlainDialogTemplates::Register(engine);
@@ -92,12 +93,12 @@ class EndOfEventDialogs : public ::testing::Test {
     WalletServices wallet;
     wallet.sendEconSpendEvent = [this](const EconSpendEvent& event) { spends.push_back(event); };
     wallet.showNotEnoughPremiumCurrency = [this](bool) { ++notEnoughGems; };
-    Currencies::InstallServices(wallet);
+    ownedWallet.emplace(wallet);
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 1000, true);
     QVEventManager::Services events;
     events.savePlayerFile = [this] { ++playerFileSaves; };
-    QVEventManager::InstallServices(events);
+    eventManager.emplace(events);
     EndOfEventOffers::Services offers;
     offers.inHomeArea = [this] { return home; };
     offers.placeInFreeCell = [this](const std::string& name, const std::string&) {
@@ -129,9 +130,6 @@ class EndOfEventDialogs : public ::testing::Test {
   }
   void TearDown() override {
     EndOfEventOffers::Reset();
-    QVEventManager::Reset();
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
     ServiceLocator::Instance().Destroy();
     platform::LocalizationRuntime::Reset();
   }
@@ -163,6 +161,7 @@ class EndOfEventDialogs : public ::testing::Test {
     return steps;
   }
 
+  std::optional<OwnEventManager> eventManager;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   std::shared_ptr<Notifications> friends = std::make_shared<Notifications>();
@@ -174,6 +173,7 @@ class EndOfEventDialogs : public ::testing::Test {
   int notEnoughGems = 0;
   int playerFileSaves = 0;
   int homeLoads = 0;
+  std::optional<ashvale::wallet_test::OwnWallet> ownedWallet;
 };
 
 // --- The rules

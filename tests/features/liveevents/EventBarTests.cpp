@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_NGUI_EventBar.h"
@@ -92,7 +93,6 @@ TEST(EventBarSlots, TheSpecialSlotEndsAtTheThresholdStrictlyBetweenTwoTiers) {
 class EventBar : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
     PlainDialogTemplates::Register(engine);
@@ -100,10 +100,7 @@ class EventBar : public ::testing::Test {
     hud = engine.CreateGameObject("HUD");
     hud->AddComponent<platform::UIRoot>();
   }
-  void TearDown() override {
-    QVEventManager::Reset();
-    platform::LocalizationRuntime::Reset();
-  }
+  void TearDown() override { platform::LocalizationRuntime::Reset(); }
 
   // The event in place with its save record at these points, and the level's bar built for it.
   void Start(const Json& record, int points) {
@@ -152,6 +149,7 @@ class EventBar : public ::testing::Test {
     return looks;
   }
 
+  OwnEventManager events;
   platform::Engine engine;
   testing_support::DialogScene scene{engine};
   platform::GameObject* hud = nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/FeaturesFlagService.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/EventScreenServices.h"
@@ -55,7 +56,6 @@ class EventEntryDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     engine.clock().SetUtcNowSeconds(static_cast<double>(kNow));
-    QVEventManager::Reset();
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
@@ -64,7 +64,7 @@ class EventEntryDialog : public ::testing::Test {
     services.campDragonPower = [this] { return dragonPower; };
     services.totalDragonPower = [this] { return dragonPower; };
     services.currentLevelIsHomeArea = [this] { return inCamp; };
-    QVEventManager::InstallServices(services);
+    eventManager.emplace(services);
     EventScreenServices screens;
     screens.toggleDensPanel = [this] { densToggledAtFrame = frame; };
     screens.openStorePage = [this] { ++storeOpenings; };
@@ -72,7 +72,6 @@ class EventEntryDialog : public ::testing::Test {
     LiveEventScreens::RegisterTemplates(engine, EventScreenServices::Make(std::move(screens)));
   }
   void TearDown() override {
-    QVEventManager::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     platform::LocalizationRuntime::Reset();
   }
@@ -111,6 +110,7 @@ class EventEntryDialog : public ::testing::Test {
     return texture;
   }
 
+  std::optional<OwnEventManager> eventManager;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   std::int32_t dragonPower = 1000;

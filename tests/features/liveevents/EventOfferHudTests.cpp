@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/FeaturesFlagService.h"
 #include "app/IPersistencyService.h"
 #include "app/ServiceLocator.h"
@@ -48,7 +49,6 @@ class EventOfferHud : public ::testing::Test {
     ServiceBatch batch;
     batch.Add<IPersistencyService>(preferences);
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
-    QVEventManager::Reset();
     QVEventOfferManager::Reset();
     ShopSaveManager::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
@@ -78,7 +78,7 @@ class EventOfferHud : public ::testing::Test {
       return std::optional<SaveData_DrawnObject>(orb);
     };
     events.savePointsAndRewards = [](std::vector<SaveData_DrawnObject>) {};
-    QVEventManager::InstallServices(events);
+    eventManager.emplace(events);
     QVEventManager::SetTemplateExists([](std::string_view) { return true; });
 
     EventHudPlace place;
@@ -109,7 +109,6 @@ class EventOfferHud : public ::testing::Test {
   }
   void TearDown() override {
     EventHudPlace::Install({});
-    QVEventManager::Reset();
     QVEventOfferManager::Reset();
     ShopSaveManager::Reset();
     for (const char* id : {"event_offer_a", "event_offer_b"}) PremiumCurrencyPackDefinition::DefinitionMap().Remove(id);
@@ -127,6 +126,7 @@ class EventOfferHud : public ::testing::Test {
     ShopSaveManager::EventTimedOfferPurchased(QVEventOfferManager::GetUniqueEventIdForTimedOffer(*event, key));
   }
 
+  std::optional<OwnEventManager> eventManager;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   std::shared_ptr<PersistencyService> preferences;

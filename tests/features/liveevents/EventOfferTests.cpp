@@ -8,16 +8,19 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/IPersistencyService.h"
 #include "app/ServiceLocator.h"
 #include "board/data/DiscoveryChain.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventOfferManager.h"
@@ -106,7 +109,6 @@ class EventOffers : public ::testing::Test {
     ServiceBatch batch;
     batch.Add<IPersistencyService>(preferences);
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
-    QVEventManager::Reset();
     QVEventOfferManager::Reset();
     ShopSaveManager::Reset();
     for (const std::string& name : kTemplates) {
@@ -131,7 +133,7 @@ class EventOffers : public ::testing::Test {
       PremiumCurrencyPackDefinition::DefinitionMap().Set(id, pack);
     }
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 100000);
-    Currencies::InstallServices(WalletServices{});
+    ownedWallet.emplace(WalletServices{});
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
 
@@ -168,13 +170,10 @@ class EventOffers : public ::testing::Test {
     Billing::SetInstance(nullptr);
     QVEventOfferManager::InstallServices({});
     QVEventOfferManager::Reset();
-    QVEventManager::Reset();
     ShopSaveManager::Reset();
     for (const std::string& name : kTemplates) MatchObjectDefinition::Definitions.Remove(name);
     DiscoveryChain::DiscoveryChains.Remove(QVEventOfferManager::kSoftCurrencyChain);
     for (const char* id : {"event_offer_a", "event_offer_b"}) PremiumCurrencyPackDefinition::DefinitionMap().Remove(id);
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
     ServiceLocator::Instance().Destroy();
   }
 
@@ -195,6 +194,8 @@ class EventOffers : public ::testing::Test {
   int saves = 0;
   int afterAwards = 0;
   std::vector<std::string> savedWith;  // the files saved with the awards
+  OwnEventManager eventManager;
+  std::optional<ashvale::wallet_test::OwnWallet> ownedWallet;
 };
 
 TEST_F(EventOffers, TheNumberOfOffersPicksTheDialogAndTheLowestThresholdOpensIt) {

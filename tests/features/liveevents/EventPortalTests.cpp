@@ -6,10 +6,12 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/FeaturesFlagService.h"
 #include "app/IPersistencyService.h"
 #include "app/ServiceLocator.h"
@@ -69,7 +71,6 @@ class EventPortal : public ::testing::Test {
     ServiceBatch batch;
     batch.Add<IPersistencyService>(preferences);
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
-    QVEventManager::Reset();
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
@@ -78,7 +79,7 @@ class EventPortal : public ::testing::Test {
     QVEventManager::Services services;
     services.campDragonPower = [this] { return dragonPower; };
     services.totalDragonPower = [this] { return dragonPower; };
-    QVEventManager::InstallServices(services);
+    eventManager.emplace(services);
     QVEventBeaconRewards::SetBeaconLevelSource([this](FeatureBeaconType) { return beaconLevel; });
     EventScreenServices screens;
     screens.beaconProgress = [this](FeatureBeaconType) {
@@ -101,7 +102,6 @@ class EventPortal : public ::testing::Test {
   void TearDown() override {
     for (const std::string& name : defined) MatchObjectDefinition::Definitions.Remove(name);
     QVEventBeaconRewards::SetBeaconLevelSource(nullptr);
-    QVEventManager::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     platform::LocalizationRuntime::Reset();
     ServiceLocator::Instance().Destroy();
@@ -140,6 +140,7 @@ class EventPortal : public ::testing::Test {
     return names;
   }
 
+  std::optional<OwnEventManager> eventManager;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   std::shared_ptr<PersistencyService> preferences;

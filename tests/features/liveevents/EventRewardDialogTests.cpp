@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Rarity.h"
 #include "features/liveevents/QVEventManager.h"
@@ -33,7 +34,6 @@ using Json = nlohmann::json;
 class EventRewardDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
     PlainDialogTemplates::Register(engine);
@@ -51,7 +51,6 @@ class EventRewardDialogs : public ::testing::Test {
   void TearDown() override {
     platform::EngineLog::RemoveMessageListener(m_listener);
     MatchObjectDefinition::Definitions.Remove("Test_Fruit");
-    QVEventManager::Reset();
     platform::LocalizationRuntime::Reset();
   }
   template <class Dialog>
@@ -72,6 +71,7 @@ class EventRewardDialogs : public ::testing::Test {
     for (int i = 0; i < count; ++i) engine.Advance(1.0 / 60.0);
   }
 
+  OwnEventManager eventManager;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   std::shared_ptr<MatchObjectDefinition> fruit = std::make_shared<MatchObjectDefinition>();

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/FeaturesFlagService.h"
 #include "core/Globals.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "features/liveevents/QVEventGacha.h"
 #include "features/liveevents/QVEventManager.h"
@@ -47,7 +49,6 @@ struct Flags {
 class GachaScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     QVGachaManager::Reset();
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
@@ -56,10 +57,10 @@ class GachaScreen : public ::testing::Test {
     LiveEventScreens::RegisterTemplates(engine);
     QVEventManager::Services events;
     events.savePlayerFile = [] {};
-    QVEventManager::InstallServices(events);
+    eventManager.emplace(events);
     QVEventManager::SetTemplateExists([](std::string_view) { return true; });
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 1000);
-    Currencies::InstallServices(WalletServices{});
+    ownedWallet.emplace(WalletServices{});
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
     QVGachaManager::Services services;
@@ -74,9 +75,6 @@ class GachaScreen : public ::testing::Test {
   }
   void TearDown() override {
     QVGachaManager::Reset();
-    QVEventManager::Reset();
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     platform::LocalizationRuntime::Reset();
   }
@@ -124,10 +122,12 @@ class GachaScreen : public ::testing::Test {
     for (int i = 0; i < count; ++i) engine.Advance(dt);
   }
 
+  std::optional<OwnEventManager> eventManager;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   UtcDateTime now{};
   std::vector<std::string> placed;
+  std::optional<ashvale::wallet_test::OwnWallet> ownedWallet;
 };
 
 TEST_F(GachaScreen, ShowsEachTiersPriceAndPointsAndTheSmallPriceIsZeroWhileFree) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/FeaturesFlagService.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_NGUI_LiveEvent_RewardDisc.h"
@@ -54,7 +55,6 @@ Json Record(const std::vector<int>& thresholds, std::int64_t endFromNow = 86400)
 class LiveEventDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
@@ -68,10 +68,9 @@ class LiveEventDialog : public ::testing::Test {
       entered.push_back(id);
       return true;
     };
-    QVEventManager::InstallServices(services);
+    eventManager.emplace(services);
   }
   void TearDown() override {
-    QVEventManager::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     platform::LocalizationRuntime::Reset();
   }
@@ -109,6 +108,7 @@ class LiveEventDialog : public ::testing::Test {
     return lights;
   }
 
+  std::optional<OwnEventManager> eventManager;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   std::int32_t dragonPower = 1000;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "net/Logger.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 #include "support/PreferenceStoreDouble.h"
 
 namespace ashvale::liveevents_test {
@@ -72,11 +74,10 @@ class TextPreferences : public testing_support::PreferenceStoreDouble {
 class EventExperimentApi : public ::testing::Test {
  protected:
   void SetUp() override {
-    ErrorReporting::InstallBackend(ErrorReportingBackend{
+    errorBackend.emplace(ErrorReportingBackend{
         [] { return true; }, [this](const std::string& message, const ErrorKeys*) { reports.push_back(message); },
         nullptr, nullptr});
   }
-  void TearDown() override { ErrorReporting::ResetBackend(); }
 
   QVEventExperimentApi::Stores MakeStores() {
     QVEventExperimentApi::Stores stores;
@@ -110,6 +111,7 @@ class EventExperimentApi : public ::testing::Test {
   bool reachable = true;
   std::vector<std::string> reports;
   std::vector<std::string> analytics;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST_F(EventExperimentApi, AnEventVariantDeliversItsDataAndIsRemembered) {

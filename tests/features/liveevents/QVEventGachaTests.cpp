@@ -7,10 +7,12 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/IPurchaseLimitService.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
@@ -78,11 +80,10 @@ class EventGacha : public ::testing::Test {
  protected:
   void SetUp() override {
     LoadContentTerms();
-    QVEventManager::Reset();
     QVGachaManager::Reset();
     QVEventManager::Services events;
     events.savePlayerFile = [] {};
-    QVEventManager::InstallServices(events);
+    eventManager.emplace(events);
     QVEventManager::SetTemplateExists([](std::string_view) { return true; });
     for (const char* name : {"T_Basket", "T_Token_1", "T_Token_5", "T_Fruit", "T_Gem"}) Define(name);
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 1000);
@@ -95,7 +96,6 @@ class EventGacha : public ::testing::Test {
   }
   void TearDown() override {
     QVGachaManager::Reset();
-    QVEventManager::Reset();
     for (const char* name : {"T_Basket", "T_Token_1", "T_Token_5", "T_Fruit", "T_Gem", "T_Egg", "T_Dragon", "T_Nest"})
       MatchObjectDefinition::Definitions.Remove(name);
     Currencies::ResetWallet();
@@ -189,6 +189,7 @@ class EventGacha : public ::testing::Test {
   int saves = 0;
   int leftQueue = 0;
   int notEnoughGems = 0;
+  std::optional<OwnEventManager> eventManager;
 };
 
 TEST_F(EventGacha, TheSmallSpinIsFreeStrictlyAfterThePeriodAndTheCountdownSaysSo) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "core/ErrorReporting.h"
 #include "features/liveevents/QVEventManager.h"
 
@@ -20,7 +21,6 @@ using Status = QVEventManager::EventFetchStatus;
 class QVEventLoadSteps : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     QVEventManager::SetTextAssetSource([](std::string_view key) -> std::optional<std::string> {
       const std::string path = std::string(ASHVALE_CONTENT_DIR) + "/" + std::string(key) + ".json";
       const std::string text = ReadFile(path);
@@ -36,11 +36,11 @@ class QVEventLoadSteps : public ::testing::Test {
   }
   void TearDown() override {
     ErrorReporting::ResetBackend();
-    QVEventManager::Reset();
   }
 
   std::vector<std::string> m_events;
   ErrorKeys m_keys;
+  OwnEventManager eventManager;
 };
 
 TEST_F(QVEventLoadSteps, ChinaAdjustmentsFillTheWideTeaserAndTiersOnlyWithoutPerLevelRewards) {

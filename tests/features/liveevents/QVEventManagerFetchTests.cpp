@@ -7,12 +7,14 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "EventServiceModule.h"
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/FeaturesFlagService.h"
 #include "app/IChinaEventService.h"
 #include "app/ServiceLocator.h"
@@ -97,20 +99,18 @@ class QVEventManagerFetch : public ::testing::Test {
     ServiceBatch batch;
     batch.Add<IChinaEventService>(std::make_shared<LoopbackEventService>(server.BaseUrl()));
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
-    QVEventManager::Reset();
-    QVEventManager::SetLevelBundleLoader([](const std::string&, auto done) { done(AssetBundleMap{}, std::nullopt); });
-    QVEventManager::SetTemplateExists([](std::string_view name) { return name.find("Missing") == std::string_view::npos; });
     QVEventManager::Services services;
     services.savePlayerFile = [this] { Save(); };
     services.registerCompetition = [this](const QVEventDefinition&, std::function<void(std::int32_t)> answer) {
       answer(registrationCode);
     };
-    QVEventManager::InstallServices(services);
+    eventManager.emplace(services);
+    QVEventManager::SetLevelBundleLoader([](const std::string&, auto done) { done(AssetBundleMap{}, std::nullopt); });
+    QVEventManager::SetTemplateExists([](std::string_view name) { return name.find("Missing") == std::string_view::npos; });
     QVEventManager::Init();
     engine.Advance(0.02);
   }
   void TearDown() override {
-    QVEventManager::Reset();
     QVEventOfferManager::Reset();
     PremiumCurrencyPackDefinition::Definitions().clear();
     PremiumCurrencyPackDefinition::DefinitionMap().Clear();
@@ -149,6 +149,7 @@ class QVEventManagerFetch : public ::testing::Test {
     return lines;
   }
 
+  std::optional<OwnEventManager> eventManager;
   platform::Engine engine;
   loopback::EventServiceModule server{{{}, kSecret}};
   testing_support::LogCapture log;

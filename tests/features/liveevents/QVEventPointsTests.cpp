@@ -6,10 +6,12 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/FeaturesFlagService.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_DrawnObject.h"
@@ -55,7 +57,6 @@ struct Flags {
 class QVEventPoints : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     QVEventManager::Services services;
     services.savePlayerFile = [this] {
       ++saves;
@@ -89,12 +90,11 @@ class QVEventPoints : public ::testing::Test {
       savedProgress.push_back(Record() ? Record()->m_eventProgress : -1);
       for (const SaveData_DrawnObject& orb : orbs) carriedHome.push_back(*orb.m_customLootData->m_lootPrefabNames);
     };
-    QVEventManager::InstallServices(services);
+    eventManager.emplace(services);
     QVEventManager::SetTemplateExists([](std::string_view) { return true; });
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
   }
   void TearDown() override {
-    QVEventManager::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
   }
 
@@ -149,6 +149,7 @@ class QVEventPoints : public ::testing::Test {
   std::vector<std::string> campOrbs;
   std::vector<std::string> highlighted;
   std::vector<std::vector<std::string>> carriedHome;
+  std::optional<OwnEventManager> eventManager;
 };
 
 TEST_F(QVEventPoints, ActionRewardRuleMultipliesPassingMultipliersAndTheCountExceptForCombosAndLand) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/FeaturesFlagService.h"
 #include "app/ServiceLocator.h"
 #include "core/AbstractService.h"
@@ -91,7 +92,6 @@ struct Flags {
 class QVEventPopups : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     PopupManager::Reset();
     GameRoot::TriggeredEventEntryPopup = false;
     timer = std::make_shared<FakeTimerService>();
@@ -103,11 +103,10 @@ class QVEventPopups : public ::testing::Test {
     services.campDragonPower = [this] { return campPower; };
     services.totalDragonPower = [this] { return totalPower; };
     services.beaconHasLevels = [this](FeatureBeaconType) { return beaconHasLevels; };
-    QVEventManager::InstallServices(services);
+    eventManager.emplace(services);
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
   }
   void TearDown() override {
-    QVEventManager::Reset();
     PopupManager::Reset();
     GameRoot::TriggeredEventEntryPopup = false;
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
@@ -130,6 +129,7 @@ class QVEventPopups : public ::testing::Test {
   std::int32_t campPower = 0;
   std::int32_t totalPower = 0;
   bool beaconHasLevels = false;
+  std::optional<OwnEventManager> eventManager;
 };
 
 TEST_F(QVEventPopups, AMillionThresholdHidesTheEventBelowAMillionWhateverItsTeaserThreshold) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/FeaturesFlagService.h"
 #include "app/IPersistencyService.h"
 #include "app/ServiceLocator.h"
@@ -133,7 +134,6 @@ struct Flags {
 class QVEventNarrative : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     QVEventNarrativeManager::SetShowTip([this](std::string_view id) {
       offered.emplace_back(id);
       return accepted.count(std::string(id)) > 0;
@@ -143,10 +143,10 @@ class QVEventNarrative : public ::testing::Test {
     QVEventNarrativeManager::SetShowTip(nullptr);
     QVEventNarrativeManager::ClearTriggers();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
-    QVEventManager::Reset();
   }
   std::vector<std::string> offered;
   std::set<std::string> accepted;
+  OwnEventManager eventManager;
 };
 
 TEST_F(QVEventNarrative, ACommaListFallsThroughToTheSecondTipAndOneTipIsShownPerAction) {

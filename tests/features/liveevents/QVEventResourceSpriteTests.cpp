@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "core/AbstractService.h"
 #include "app/IAssetBundleService.h"
 #include "app/ServiceLocator.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UIAtlas.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -83,7 +85,6 @@ class AtlasBundles final : public AbstractService, public IAssetBundleService {
 class EventResourceSprite : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     PrefabDB::ClearCache();
     texture = std::make_shared<platform::Texture2D>(512, 256, platform::TextureFormat::RGBA32, false);
     engine.RegisterTemplate(kAtlas, [this](platform::GameObject& root) {
@@ -92,7 +93,7 @@ class EventResourceSprite : public ::testing::Test {
       atlas->page.spriteList = {{"Icon_Other", 0, 0, 16, 16}, {"Icon_MoonCoin", 10, 20, 64, 32}};
     });
     engine.RegisterTemplate("NoAtlas", [](platform::GameObject&) {});
-    ErrorReporting::InstallBackend(ErrorReportingBackend{[] { return true; },
+    errorBackend.emplace(ErrorReportingBackend{[] { return true; },
                                                          [this](const std::string& message, const ErrorKeys* keys) {
                                                            reports.push_back(message);
                                                            keys_ = keys ? *keys : ErrorKeys{};
@@ -100,10 +101,8 @@ class EventResourceSprite : public ::testing::Test {
                                                          nullptr, nullptr});
   }
   void TearDown() override {
-    ErrorReporting::ResetBackend();
     ServiceLocator::Instance().Destroy();
     PrefabDB::ClearCache();
-    QVEventManager::Reset();
   }
   std::shared_ptr<QVEventDefinition> Definition(std::optional<std::string> atlas, std::string sprite) {
     auto record = Fixture("live.json");
@@ -118,12 +117,14 @@ class EventResourceSprite : public ::testing::Test {
     ServiceLocator::Instance().LoadServices(batch);
   }
 
+  OwnEventManager eventManager;
   platform::Engine engine;
   std::shared_ptr<platform::Texture2D> texture;
   bool withTexture = true;
   std::shared_ptr<AtlasBundles> bundles;
   std::vector<std::string> reports;
   ErrorKeys keys_;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST_F(EventResourceSprite, TheSpriteIsCutFromTheAtlasPageCountingFromTheBottom) {

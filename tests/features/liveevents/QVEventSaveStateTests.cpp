@@ -5,10 +5,12 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/IABTestService.h"
 #include "app/IBXIDService.h"
 #include "app/IPersistencyService.h"
@@ -60,13 +62,11 @@ SaveData_Event Record(const std::string& id, bool started, QVEventType type, boo
 class QVEventSaveState : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     QVEventManager::Services services;
     services.savePlayerFile = [this] { ++saves; };
     services.campDragonPower = [this] { return dragonPower; };
-    QVEventManager::InstallServices(services);
+    eventManager.emplace(services);
   }
-  void TearDown() override { QVEventManager::Reset(); }
 
   // The definition becomes current as a finished load makes it.
   static void Load(const std::shared_ptr<QVEventDefinition>& definition) {
@@ -75,6 +75,7 @@ class QVEventSaveState : public ::testing::Test {
 
   int saves = 0;
   std::int32_t dragonPower = 0;
+  std::optional<OwnEventManager> eventManager;
 };
 
 TEST_F(QVEventSaveState, TheSameIdWithANewEndKeepsPointsAndFlagsAndTakesTheNewTimesAndLevel) {
@@ -229,10 +230,9 @@ TEST_F(QVEventSaveState, TheBeaconTestMatchGoesOutOncePerRunWhileThePlayerIsInAT
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(
         ServiceBatch().Add<IABTestService>(tests).Add<IBXIDService>(ids)));
     AnalyticsRecorder::Clear();
-    QVEventManager::Reset();
     QVEventManager::Services services;
     services.userId = [] { return std::optional<std::string>("user-1"); };
-    QVEventManager::InstallServices(services);
+    eventManager.emplace(services);
     if (c.savedEntryId) {
       SaveData_BeaconV5 beacon;
       beacon.TestEntryNimbrelId = c.savedEntryId;
@@ -290,7 +290,7 @@ TEST_F(QVEventSaveState, TheBeaconHandlerSharesTheMainIdAndTheHandlerIsChosenOnc
   QVEventManager::SetUseBeaconV5ForTests(true);
   EXPECT_FALSE(QVEventManager::DataHandler().CheckIfUsingBeaconV5()) << "kept for the app run";
 
-  QVEventManager::Reset();
+  eventManager.emplace();
   QVEventManager::SetUseBeaconV5ForTests(true);
   BeaconV5EventDataHandler& handler = dynamic_cast<BeaconV5EventDataHandler&>(QVEventManager::DataHandler());
   EXPECT_EQ(handler.GetEventID(nullptr), "");

@@ -7,10 +7,12 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/FeaturesFlagService.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
@@ -55,7 +57,6 @@ Config Parse(const Json& settings) { return Config::FromJson(settings); }
 class WishingWellModel : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     Well::Reset();
     QVEventManager::Services services;
     services.savePlayerFile = [this] { ++saves; };
@@ -69,7 +70,7 @@ class WishingWellModel : public ::testing::Test {
       serverMeta.push_back(meta);
       answer(QVEventManager::kRpcSuccess);
     };
-    QVEventManager::InstallServices(services);
+    eventManager.emplace(services);
     QVEventManager::SetTemplateExists([](std::string_view) { return true; });
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
     Well::Install();
@@ -80,7 +81,6 @@ class WishingWellModel : public ::testing::Test {
     });
   }
   void TearDown() override {
-    QVEventManager::Reset();
     Well::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     Currencies::ResetWallet();
@@ -119,6 +119,7 @@ class WishingWellModel : public ::testing::Test {
     return answer.value_or(Request{});
   }
 
+  std::optional<OwnEventManager> eventManager;
   platform::Engine engine;
   int saves = 0;
   std::vector<std::int32_t> draws;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "support/AnalyticsProbeDouble.h"
 #include "support/AnalyticsRecorder.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -47,11 +48,10 @@ class TrackerProbe final : public AnalyticsProbeDouble {
 class GrindingTracker : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     Tracker::Reset();
     QVEventManager::Services events;
     events.savePlayerFile = [] {};
-    QVEventManager::InstallServices(events);
+    eventManager.emplace(events);
     QVEventManager::SetTemplateExists([](std::string_view) { return true; });
     Json record = Json::parse(ReadFile(std::string(ASHVALE_CONTENT_DIR) + "/LiveEvents/Event_Harvest_1.json"));
     record["ID"] = "evt_tracker";
@@ -70,7 +70,6 @@ class GrindingTracker : public ::testing::Test {
   void TearDown() override {
     QVAnalyticsHelper::SetGameProbe(nullptr);
     Tracker::Reset();
-    QVEventManager::Reset();
     AnalyticsRecorder::Clear();
   }
   void At(std::int64_t seconds) {
@@ -81,6 +80,7 @@ class GrindingTracker : public ::testing::Test {
 
   std::int64_t now = 1000;
   std::vector<std::pair<std::shared_ptr<MatchObjectDefinition>, bool>> board;
+  std::optional<OwnEventManager> eventManager;
 };
 
 TEST_F(GrindingTracker, AnObjectCountsItsActivatePointsElseItsStrengthRoundedHalfToEven) {

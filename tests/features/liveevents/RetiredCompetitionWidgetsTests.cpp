@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/CurrencyID.h"
 #include "core/Globals.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "features/liveevents/ui/RetiredCompetitionWidgets.h"
 #include "platform/engine/Engine.h"
@@ -29,7 +31,7 @@ class RetiredCompetitionWidgetsTest : public ::testing::Test {
     };
     services.showNotEnoughPremiumCurrency = [this](bool) { ++notEnough; };
     for (const CurrencyID id : kStored) Globals::CurrencyBaseStorageAmounts.Set(id, 1000);
-    Currencies::InstallServices(services);
+    ownedWallet.emplace(services);
     Currencies::Init();
     Currencies::k_PremiumCostShovel = 10;
     Currencies::k_PremiumCostBundleShovel = 40;
@@ -42,8 +44,6 @@ class RetiredCompetitionWidgetsTest : public ::testing::Test {
     Currencies::k_PremiumCostShovel = Currencies::k_PremiumCostBundleShovel = 0;
     Currencies::k_PremiumCostBomb = Currencies::k_PremiumCostBundleBomb = 0;
     Currencies::k_PremiumCostSwapper = Currencies::k_PremiumCostBundleSwapper = 0;
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
     for (const CurrencyID id : kStored) Globals::CurrencyBaseStorageAmounts.Remove(id);
   }
   static constexpr CurrencyID kStored[] = {CurrencyID::Premium, CurrencyID::Life, CurrencyID::Booster_Shovel,
@@ -64,6 +64,7 @@ class RetiredCompetitionWidgetsTest : public ::testing::Test {
   platform::Engine engine;
   std::vector<std::string> spends;
   int notEnough = 0;
+  std::optional<ashvale::wallet_test::OwnWallet> ownedWallet;
 };
 
 TEST_F(RetiredCompetitionWidgetsTest, TheRetiredWidgetsOnlyReportThemselves) {

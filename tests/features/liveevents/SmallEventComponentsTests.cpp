@@ -11,6 +11,7 @@
 
 #include "support/AnalyticsRecorder.h"
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventRetiredComponents.h"
 #include "features/liveevents/ui/Component_NGUI_ModalDialogCompetitionTimeout.h"
@@ -51,7 +52,7 @@ TEST(SmallEventComponents, TheEventEngineDebugRemovesItself) {
 }
 
 TEST(SmallEventComponents, WithoutAnEventTheCurrencyRenderersLeaveTheirTargetsAlone) {
-  QVEventManager::Reset();
+  OwnEventManager eventManager;
   platform::Engine engine;
   platform::GameObject* object = engine.CreateGameObject("Icon");
   auto* image = object->AddComponent<platform::Image>();
@@ -65,7 +66,7 @@ TEST(SmallEventComponents, WithoutAnEventTheCurrencyRenderersLeaveTheirTargetsAl
 }
 
 TEST(SmallEventComponents, TheTimeoutDialogReportsTheTimeoutAndClosesOnceThePlayerIsOutOfTheEventLevel) {
-  QVEventManager::Reset();
+  OwnEventManager eventManager;
   platform::Engine engine;
   testing_support::DialogScene scene{engine};
   platform::LocalizationRuntime::MarkInitialized();

@@ -6,10 +6,12 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/FeaturesFlagService.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_NGUI_ModalLiveEvent.h"
@@ -95,7 +97,6 @@ Json Record(std::int64_t endFromNow) {
 class UGUILiveEventDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
@@ -104,10 +105,9 @@ class UGUILiveEventDialog : public ::testing::Test {
     QVEventManager::Services services;
     services.campDragonPower = [] { return 1000; };
     services.totalDragonPower = [] { return 1000; };
-    QVEventManager::InstallServices(services);
+    eventManager.emplace(services);
   }
   void TearDown() override {
-    QVEventManager::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     platform::LocalizationRuntime::Reset();
   }
@@ -119,6 +119,7 @@ class UGUILiveEventDialog : public ::testing::Test {
     if (SaveData_Event* save = QVEventManager::GetEventSaveDataForCurrentEvent()) save->m_eventProgress = points;
   }
 
+  std::optional<OwnEventManager> eventManager;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
 };

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/FeaturesFlagService.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventWishingWell.h"
@@ -40,14 +42,13 @@ class WishingWellBoard : public ::testing::Test {
     consumed.clear();
     banners.clear();
     choosersOpened = 0;
-    QVEventManager::Reset();
     QVEventWishingWell::Reset();
     QVEventManager::Services services;
     services.campDragonPower = [] { return 1000; };
     services.totalDragonPower = [] { return 1000; };
     services.userId = []() -> std::optional<std::string> { return std::string("player-1"); };
     services.currentLevelId = []() -> std::optional<std::string> { return std::string("Level_Event_Harvest_1"); };
-    QVEventManager::InstallServices(services);
+    eventManager.emplace(services);
     QVEventManager::SetTemplateExists([](std::string_view) { return true; });
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
     QVEventWishingWell::Install();
@@ -105,7 +106,6 @@ class WishingWellBoard : public ::testing::Test {
     engine.Advance(0.01);
     well = nullptr;
     Well::Hooks() = {};
-    QVEventManager::Reset();
     QVEventWishingWell::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
   }
@@ -125,6 +125,7 @@ class WishingWellBoard : public ::testing::Test {
     return static_cast<int>(std::count(consumed.begin(), consumed.end(), name));
   }
 
+  std::optional<OwnEventManager> eventManager;
   platform::Engine engine;
   Well* well = nullptr;
   std::vector<platform::Handle<platform::GameObject>> objects;

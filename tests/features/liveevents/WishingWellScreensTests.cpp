@@ -6,10 +6,12 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "app/FeaturesFlagService.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventWishingWell.h"
@@ -45,7 +47,6 @@ Json Goal(const std::string& id, std::int32_t minPoints, const std::string& loc 
 class WishingWellScreens : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVEventManager::Reset();
     QVEventWishingWell::Reset();
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
@@ -57,13 +58,12 @@ class WishingWellScreens : public ::testing::Test {
     services.totalDragonPower = [] { return 1000; };
     services.userId = []() -> std::optional<std::string> { return std::string("player-1"); };
     services.currentLevelId = []() -> std::optional<std::string> { return std::string("Level_Event_Harvest_1"); };
-    QVEventManager::InstallServices(services);
+    eventManager.emplace(services);
     QVEventWishingWell::Install();
     QVEventWishingWell::SetDrawForTests([](std::int32_t) { return 0; });
   }
   void TearDown() override {
     Component_WishingWell::Hooks() = {};
-    QVEventManager::Reset();
     QVEventWishingWell::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     platform::LocalizationRuntime::Reset();
@@ -103,6 +103,7 @@ class WishingWellScreens : public ::testing::Test {
     return line.find("\"" + text + "\"") != std::string::npos;
   }
 
+  std::optional<OwnEventManager> eventManager;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
 };

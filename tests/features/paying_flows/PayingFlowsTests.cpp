@@ -19,6 +19,7 @@
 #include "DragonMissionsTestSupport.h"
 #include "FlyByShopsTestSupport.h"
 #include "LiveEventTestSupport.h"
+#include "OwnEventManager.h"
 #include "LevelFlowTestSupport.h"
 #include "app/IPurchaseLimitService.h"
 #include "board/Board.h"
@@ -621,11 +622,10 @@ class GachaFlow final : public PayingFlow {
   GachaFlow() {
     using Json = nlohmann::json;
     liveevents_test::LoadContentTerms();
-    QVEventManager::Reset();
     QVGachaManager::Reset();
     QVEventManager::Services events;
     events.savePlayerFile = [] {};
-    QVEventManager::InstallServices(events);
+    m_eventManager.emplace(events);
     QVEventManager::SetTemplateExists([](std::string_view) { return true; });
     for (const char* name : kTemplates) {
       auto definition = std::make_shared<MatchObjectDefinition>();
@@ -678,7 +678,6 @@ class GachaFlow final : public PayingFlow {
   }
   ~GachaFlow() override {
     QVGachaManager::Reset();
-    QVEventManager::Reset();
     for (const char* name : kTemplates) MatchObjectDefinition::Definitions.Remove(name);
     Currencies::ResetWallet();
     Currencies::ResetServices();
@@ -708,6 +707,7 @@ class GachaFlow final : public PayingFlow {
   }
  private:
   static constexpr const char* kTemplates[] = {"T_Basket", "T_Token_1"};
+  std::optional<liveevents_test::OwnEventManager> m_eventManager;
   std::shared_ptr<QVEventDefinition> m_event;
   std::vector<std::shared_ptr<ModalDialogDefinition>> m_confirmations;
   std::vector<std::string> m_placed;

@@ -31,6 +31,7 @@
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/MonsterServices.h"
 #include "game/creatures/MonsterTapServices.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -95,11 +96,10 @@ class HomeSession : public InputSessionFixture {
     ErrorReportingBackend backend;
     backend.logErrorToAnalytics = [this](const std::string& name, const std::string&, const std::string&,
                                          const ErrorKeys*) { analyticsErrors.push_back(name); };
-    ErrorReporting::InstallBackend(std::move(backend));
+    errorBackend.emplace(std::move(backend));
   }
 
   void TearDown() override {
-    ErrorReporting::ResetBackend();
     BeingDefinition::s_seasonSpeedBoost = nullptr;
     Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     Monster::LoadingSleeperToHomeGuidMap().Clear();
@@ -152,6 +152,7 @@ class HomeSession : public InputSessionFixture {
   std::shared_ptr<MatchObjectDefinition> home;
   std::shared_ptr<HomeTestServices> creatures;
   std::vector<std::string> analyticsErrors;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST_F(HomeSession, TheSleepLengthIsTheMinutesLessTheSeasonBoostAndTheAlarmClocks) {

@@ -12,6 +12,7 @@
 #include "platform/android/AndroidIntent.h"
 #include "platform/support/LocalNotificationsPackage.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace {
 
@@ -64,7 +65,6 @@ class NotificationsTest : public testing::Test {
     platform::AndroidActivity::SetLaunchIntent({});
   }
   ~NotificationsTest() override {
-    ErrorReporting::ResetBackend();
     platform::AndroidActivity::SetLaunchIntent({});
   }
 
@@ -365,7 +365,7 @@ TEST_F(NotificationsTest, TheLaunchReportReadsTheTagsNumberAndIdAndReportsFailur
   ErrorReportingBackend backend;
   backend.isReportingEnabled = [] { return true; };
   backend.notifyCrashReporter = [&recorded](const std::string& message, const ErrorKeys*) { recorded.push_back(message); };
-  ErrorReporting::InstallBackend(backend);
+  testing_support::OwnErrorBackend errorBackend(backend);
   struct Case {
     const char* name;
     std::map<std::string, std::string> extras;

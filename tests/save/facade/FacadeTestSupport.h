@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "save/records/IBinarySerialization.h"
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/QVSyncManagerSQLite.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale::facade_test {
 
@@ -107,7 +109,7 @@ class FacadeFixture {
       }
       reports.push_back(line);
     };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
     std::filesystem::create_directories(dir / "save");
     local = std::make_shared<QVLocalSaveManager>(dir, "save");
     QVSaveLoad::SetLocalManager(local);
@@ -115,7 +117,6 @@ class FacadeFixture {
   ~FacadeFixture() {
     QVSaveLoad::Reset();
     QVSyncManager::ResetInstance();
-    ErrorReporting::ResetBackend();
     platform::EngineLog::SetDevelopmentBuild(false);
   }
   FacadeFixture(const FacadeFixture&) = delete;
@@ -164,6 +165,7 @@ class FacadeFixture {
     std::filesystem::create_directories(dataDir);
     return platform::EngineOptions{.dataDir = dataDir, .contentDir = {}};
   }
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 }  // namespace ashvale::facade_test

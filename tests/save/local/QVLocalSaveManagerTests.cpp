@@ -16,6 +16,7 @@
 #include "save/local/QVSaveDirectory.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 #include "support/PreferenceStoreDouble.h"
 #include "support/TempDir.h"
 
@@ -38,13 +39,12 @@ class LocalSaveTest : public ::testing::Test {
     ErrorReportingBackend backend;
     backend.isReportingEnabled = [] { return true; };
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) { reports.push_back(message); };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
     AnalyticsRecorder::Listen([this](const AnalyticsEvent& event) {
       if (event.name == "save") events.push_back(event.data.at("type"));
     });
   }
   void TearDown() override {
-    ErrorReporting::ResetBackend();
     AnalyticsRecorder::Listen(nullptr);
     std::error_code ignored;
     fs::remove_all(m_root, ignored);
@@ -59,6 +59,7 @@ class LocalSaveTest : public ::testing::Test {
   fs::path m_root;
   std::vector<std::string> reports;
   std::vector<std::string> events;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 struct FolderCase {

@@ -20,6 +20,7 @@
 #include "save/prefs/PlayerPrefsInspector.h"
 #include "save/prefs/QVPersistance.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/OwnErrorBackend.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -43,12 +44,12 @@ class ReportRecorder {
     ErrorReportingBackend backend;
     backend.isReportingEnabled = [] { return true; };
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) { messages.push_back(message); };
-    ErrorReporting::InstallBackend(std::move(backend));
+    errorBackend.emplace(std::move(backend));
   }
-  ~ReportRecorder() { ErrorReporting::ResetBackend(); }
   ReportRecorder(const ReportRecorder&) = delete;
   ReportRecorder& operator=(const ReportRecorder&) = delete;
   std::vector<std::string> messages;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 // An engine whose preferences live in a file of their own.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "save/records/SaveRecordReading.h"
 #include "save/records/SyncData_TimeStamp.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 #include "support/PreferenceStoreDouble.h"
 
 namespace ashvale {
@@ -40,7 +42,7 @@ class PlayerDataTest : public testing::Test {
     ErrorReportingBackend backend;
     backend.isReportingEnabled = [] { return true; };
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) { reports.push_back(message); };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
     WalletServices services;
     services.sendReadjustChaliceCapEvent = [this] { ++readjustEvents; };
     ownWallet = std::make_unique<ashvale::wallet_test::OwnWallet>(services);
@@ -50,7 +52,6 @@ class PlayerDataTest : public testing::Test {
   void TearDown() override {
     PlayerDataHooks::ResetAll();
     ownWallet.reset();
-    ErrorReporting::ResetBackend();
     Globals::CurrencyBaseStorageAmounts.Clear();
     MigrationFlagService::Instance().Reset();
   }
@@ -67,6 +68,7 @@ class PlayerDataTest : public testing::Test {
   int readjustEvents = 0;
   // The test's own wallet, empty at the start.
   std::unique_ptr<wallet_test::OwnWallet> ownWallet;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 QVSyncObject Event(const std::string& id) {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/ErrorReporting.h"
 #include "platform/engine/Engine.h"
 #include "save/records/QVPlayer.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale {
 namespace {
@@ -26,12 +28,12 @@ class ReportRecorder {
     ErrorReportingBackend backend;
     backend.isReportingEnabled = [] { return true; };
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) { messages.push_back(message); };
-    ErrorReporting::InstallBackend(std::move(backend));
+    errorBackend.emplace(std::move(backend));
   }
-  ~ReportRecorder() { ErrorReporting::ResetBackend(); }
   ReportRecorder(const ReportRecorder&) = delete;
   ReportRecorder& operator=(const ReportRecorder&) = delete;
   std::vector<std::string> messages;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST(QVPlayerWindows, BothCountersCountWithinTheirWindowAndStartAgainWithTheFirstVideoAfterIt) {

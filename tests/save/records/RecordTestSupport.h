@@ -13,6 +13,7 @@
 #include "core/ErrorReporting.h"
 #include "save/QVSyncObject.h"
 #include "save/records/IBinarySerialization.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale::record_test {
 
@@ -53,9 +54,8 @@ class ReportCapture {
     ErrorReportingBackend backend;
     backend.isReportingEnabled = [] { return true; };
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) { m_reports.push_back(message); };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
   }
-  ~ReportCapture() { ErrorReporting::ResetBackend(); }
   ReportCapture(const ReportCapture&) = delete;
   ReportCapture& operator=(const ReportCapture&) = delete;
 
@@ -69,6 +69,7 @@ class ReportCapture {
 
  private:
   std::vector<std::string> m_reports;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 }  // namespace ashvale::record_test

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "save/sync/QVSaveStorage.h"
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/OwnErrorBackend.h"
 #include "support/PreferenceStoreDouble.h"
 #include "support/TempDir.h"
 
@@ -56,10 +58,9 @@ class SaveStorageTest : public ::testing::Test {
     ErrorReportingBackend backend;
     backend.isReportingEnabled = [] { return true; };
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) { reports.push_back(message); };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
   }
   void TearDown() override {
-    ErrorReporting::ResetBackend();
     AnalyticsRecorder::Listen(nullptr);
     platform::AndroidBridge::Reset();
     QVSaveStorage::ResetCachedPaths();
@@ -78,6 +79,7 @@ class SaveStorageTest : public ::testing::Test {
   IntPreferences prefs;
   std::vector<std::string> events;
   std::vector<std::string> reports;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST_F(SaveStorageTest, AFreshInstallGoesStraightToTheInternalLocation) {

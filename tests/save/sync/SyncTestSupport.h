@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "save/sync/LegacyQVSyncManager.h"
 #include "save/sync/QVSyncManager.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale::sync_test {
 
@@ -102,13 +104,12 @@ class ReportLog {
       }
       lines.push_back(line);
     };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
     AnalyticsRecorder::Listen([this](const AnalyticsEvent& event) {
       if (event.name == "save") lines.push_back("save " + event.data.at("type"));
     });
   }
   ~ReportLog() {
-    ErrorReporting::ResetBackend();
     AnalyticsRecorder::Listen(nullptr);
   }
   ReportLog(const ReportLog&) = delete;
@@ -121,6 +122,7 @@ class ReportLog {
   }
 
   std::vector<std::string> lines;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 struct Host : platform::Component {};

@@ -22,6 +22,7 @@
 #include "services/analytics/sdk/GA.h"
 #include "services/analytics/sdk/HttpAdapter.h"
 #include "services/analytics/sdk/PathProvider.h"
+#include "support/OwnErrorBackend.h"
 #include "support/TempDir.h"
 #include "support/AnalyticsAdapterDouble.h"
 #include "support/LogCapture.h"
@@ -146,7 +147,6 @@ class AnalyticsServiceTest : public ::testing::Test {
     GA::Shutdown();
     PathProvider::SetInstance(nullptr);
     std::filesystem::remove_all(dataDir);
-    ErrorReporting::ResetBackend();
     Context::Destroy();
     Logger::Factory::Create<AnalyticsService>().SetLevel(LogLevel::Warn);
   }
@@ -351,7 +351,7 @@ TEST_F(AnalyticsServiceTest, AThrowingAdapterIsReportedOnceAndTheOthersStillGetT
   backend.notifyCrashReporter = [&crashReports](const std::string&, const ErrorKeys*) { ++crashReports; };
   backend.logErrorToAnalytics = [&analytics](const std::string& name, const std::string&, const std::string&,
                                              const ErrorKeys*) { analytics.TrackEvent(name, {}); };
-  ErrorReporting::InstallBackend(backend);
+  testing_support::OwnErrorBackend errorBackend(backend);
 
   LogCapture log;
   EXPECT_NO_THROW(analytics.TrackEvent("level_start", {}));

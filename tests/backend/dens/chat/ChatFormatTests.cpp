@@ -13,6 +13,7 @@
 #include "core/ErrorReporting.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale {
 namespace {
@@ -27,12 +28,11 @@ class ChatFormat : public ::testing::Test {
     ErrorReportingBackend backend;
     backend.isReportingEnabled = [] { return true; };
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) { reports.push_back(message); };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
     QVDenUtils::SetLogSink([this](const std::string& line) { warnings.push_back(line); });
   }
   void TearDown() override {
     QVDenUtils::SetLogSink({});
-    ErrorReporting::ResetBackend();
   }
 
   static platform::nakama::ChannelMessage Received(std::int32_t code, std::string content,
@@ -49,6 +49,7 @@ class ChatFormat : public ::testing::Test {
   testing_support::LogCapture log;
   std::vector<std::string> warnings;
   std::vector<std::string> reports;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST_F(ChatFormat, AComposedMessageWritesItsFiveKeysInOrderAsStringsAndNullsForWhatItLacks) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/QuorHandler.h"
 #include "core/ReflectionUtils.h"
 #include "economy/Currencies.h"
+#include "economy/OwnWallet.h"
 #include "features/denchest/game/DenChestRewardSystem.h"
 #include "features/denchest/ui/Modal_DenChestReward.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
@@ -41,7 +43,7 @@ class DenChestRewardDialog : public game_test::InputSessionFixture {
     Modal_DenChestReward::RegisterTemplate(engine);
     // A wallet that holds gems.
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 100000);
-    Currencies::InstallServices(WalletServices{});
+    ownedWallet.emplace(WalletServices{});
     Currencies::Init();
   }
   void TearDown() override {
@@ -67,6 +69,7 @@ class DenChestRewardDialog : public game_test::InputSessionFixture {
     return count;
   }
   std::size_t Orbs() { return engine.FindObjectsOfType<LootOrb>().size(); }
+  std::optional<ashvale::wallet_test::OwnWallet> ownedWallet;
 };
 
 TEST_F(DenChestRewardDialog, ThePremiumOpeningChargesTheGemCostOnceAndWithoutTheGemsNothingHappens) {
