@@ -230,6 +230,9 @@ class DragonShrinePlayHost : public ::testing::Test {
       // the shop's basket became until its dragons have landed. Either is tapped once it has rested
       // a moment where the player sees it; one out of view has the view pinched out first.
       std::optional<platform::Vector2> target = SparkCell(engine);
+      // The player reads the shrine's first tip, which comes up a moment after the spark has
+      // dropped, before tapping the spark it is about.
+      if (target && !log.Contains("UI: tip completed Shrine_FTUE (1 page)")) target.reset();
       const bool spark = target.has_value();
       if (!spark && log.Contains("basket handed out") && !log.Contains("Dragon Shrine: the HUD button shows"))
         if (const ashvale::DrawnObject* orb = BasketOrb(engine)) target = ScreenPoint(*orb);
@@ -293,6 +296,15 @@ TEST_F(DragonShrinePlayHost, TheShopsDragonsUnlockTheShrineWhoseSparkGivesWishes
   EXPECT_EQ(reach.orbsTapped, 1);
   EXPECT_GE(reach.sparksTapped, 1);
   EXPECT_EQ(Count(reach.log, "Analytics: dragon_shrine_wish"), 1u) << reach.log;
+  // The shrine's tips, read in the order they come: the first once the promo's spark has dropped,
+  // before the spark is tapped; the second with the spark's wishes.
+  EXPECT_EQ(Count(reach.log, "UI: tip shown Shrine_FTUE (1 page)"), 1u) << reach.log;
+  EXPECT_EQ(Count(reach.log, "UI: tip completed Shrine_FTUE (1 page)"), 1u) << reach.log;
+  EXPECT_EQ(Count(reach.log, "UI: tip shown Shrine_FTUE_Part_2 (1 page)"), 1u) << reach.log;
+  EXPECT_EQ(Count(reach.log, "UI: tip completed Shrine_FTUE_Part_2 (1 page)"), 1u) << reach.log;
+  EXPECT_LT(reach.log.find("UI: tip shown Shrine_FTUE (1 page)"), reach.log.find("Analytics: dragon_shrine_wish"));
+  EXPECT_LT(reach.log.find("UI: tip completed Shrine_FTUE (1 page)"), reach.log.find("Analytics: dragon_shrine_wish"));
+  EXPECT_LT(reach.log.find("Analytics: dragon_shrine_wish"), reach.log.find("UI: tip shown Shrine_FTUE_Part_2 (1 page)"));
   const Json reached = ShrineRecord();
   ASSERT_TRUE(reached.is_object()) << host_test::SavedFileText(m_data, m_dir, "_playerData");
   EXPECT_EQ(reached.value("7", false), true) << reached.dump();
@@ -307,6 +319,7 @@ TEST_F(DragonShrinePlayHost, TheShopsDragonsUnlockTheShrineWhoseSparkGivesWishes
   for (const auto& line : chest.errors) ADD_FAILURE() << "unexpected error line: " << line;
   EXPECT_EQ(Count(chest.log, "Host: touch script: no UI object"), 0u) << chest.log;
   EXPECT_EQ(Count(chest.log, "DragonShrine_PromoPopup"), 0u) << "the promo shows once";
+  EXPECT_EQ(Count(chest.log, "UI: tip shown Shrine_FTUE"), 0u) << "the shrine's tips were read";
   EXPECT_NE(chest.screen.find("ModalDragonShrine(Clone)"), std::string::npos);
   // One reward unlocked (the first at 5 wishes): the shrine's level 1, and the pay button asks 150.
   EXPECT_NE(chest.screen.find("Shrine_LevelText TextLabel \"1\""), std::string::npos) << chest.screen;
