@@ -3,8 +3,9 @@
 // tabbed shop's eggs tab and the small gem pack (content/Scripts/camp_dragon_shrine_dragons.touch);
 // the player taps the basket's orb, whose dragons bring the camp from 5 to 85 dragon power: the
 // shrine's HUD button shows, the shrine says "unlocked" once and its promo comes up, whose confirm
-// drops the first wish spark; its tap gives the wishes of the first reward, saved with the shrine's
-// record. The second start opens the shrine's screen from the HUD button and buys the chest
+// drops the first wish spark; the player reads the shrine's first tip and taps the spark, which
+// bursts, sends its trail to the HUD button (which punches as it lands) and gives the wishes of the
+// first reward, saved with the shrine's record, with the shrine's second tip. The second start opens the shrine's screen from the HUD button and buys the chest
 // (content/Scripts/camp_dragon_shrine_chest.touch): the gems are charged once, the chest lands and
 // the shrine starts a new track, which the third start shows. On the way the player taps away what
 // the camp puts up (the live event's dialog, the daily streak's calendar, tips).
@@ -31,8 +32,11 @@
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
 #include "board/MetaCell.h"
+#include "board/Component_ParticleEffects.h"
 #include "board/LootBundle.h"
 #include "economy/Currencies.h"
+#include "features/daily/DragonShrineFeature.h"
+#include "features/dragon_shrine_ui/DragonShrineHUD.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -87,6 +91,8 @@ class DragonShrinePlayHost : public ::testing::Test {
     bool hudShown = false;  // the shrine's HUD button was up in the camp
     int sparksTapped = 0;
     int orbsTapped = 0;
+    bool burstSeen = false;  // a spark's burst played on the board
+    int hudPunches = 0;      // the HUD button's punches as the run ended
     long long gems = -1;    // the wallet's gems as the run ended
     std::vector<std::string> errors;
     int exit = -1;
@@ -102,7 +108,7 @@ class DragonShrinePlayHost : public ::testing::Test {
       saw = {{"log", run.log},         {"promo", run.promo},     {"screen", run.screen},
              {"end", run.endDump},     {"hud", run.hudShown},    {"sparks", run.sparksTapped},
              {"orbs", run.orbsTapped}, {"gems", run.gems},       {"errors", run.errors},
-             {"exit", run.exit}};
+             {"exit", run.exit},       {"burst", run.burstSeen}, {"punches", run.hudPunches}};
       return saw;
     });
     Run run;
@@ -117,6 +123,8 @@ class DragonShrinePlayHost : public ::testing::Test {
     run.gems = seen["gems"];
     run.errors = seen["errors"].get<std::vector<std::string>>();
     run.exit = seen["exit"];
+    run.burstSeen = seen["burst"];
+    run.hudPunches = seen["punches"];
     return run;
   }
 
@@ -193,6 +201,11 @@ class DragonShrinePlayHost : public ::testing::Test {
       if (!host_test::CampPlaying()) return;
       platform::Engine& engine = *platform::Engine::Current();
       ++sinceTouch;
+      for (const ashvale::Component_ParticleAutoKill* effect : engine.FindObjectsOfType<ashvale::Component_ParticleAutoKill>())
+        run.burstSeen = run.burstSeen || effect->gameObject().Name().find(ashvale::DragonShrineFeature::kSparkBurstTemplate) !=
+                                             std::string::npos;
+      for (const ashvale::DragonShrineHUD* hud : engine.FindObjectsOfType<ashvale::DragonShrineHUD>())
+        run.hudPunches = hud->Punches();
       if (++playing % 10 == 0 || frame == *options.frames - 2) {
         const std::string dump = platform::UIDump::Text(engine);
         run.hudShown = run.hudShown || platform::UIDump::ReachOf(engine, kHudButton).status ==
@@ -216,6 +229,9 @@ class DragonShrinePlayHost : public ::testing::Test {
       // the shop's basket became until its dragons have landed. Either is tapped once it has rested
       // a moment where the player sees it; one out of view has the view pinched out first.
       std::optional<platform::Vector2> target = SparkCell(engine);
+      // The player reads the shrine's first tip, which comes up a moment after the spark has
+      // dropped, before tapping the spark it is about.
+      if (target && !log.Contains("UI: tip completed Shrine_FTUE (1 page)")) target.reset();
       const bool spark = target.has_value();
       if (!spark && log.Contains("basket handed out") && !log.Contains("Dragon Shrine: the HUD button shows"))
         if (const ashvale::DrawnObject* orb = BasketOrb(engine)) target = ScreenPoint(*orb);
@@ -279,6 +295,21 @@ TEST_F(DragonShrinePlayHost, TheShopsDragonsUnlockTheShrineWhoseSparkGivesWishes
   EXPECT_EQ(reach.orbsTapped, 1);
   EXPECT_GE(reach.sparksTapped, 1);
   EXPECT_EQ(Count(reach.log, "Analytics: dragon_shrine_wish"), 1u) << reach.log;
+  // The tapped spark bursts where it was and sends its trail to the HUD button, which punches as it
+  // lands.
+  EXPECT_TRUE(reach.burstSeen);
+  EXPECT_EQ(Count(reach.log, "Dragon Shrine: a spark's trail reached the HUD button"), 1u) << reach.log;
+  EXPECT_LT(reach.log.find("Analytics: dragon_shrine_wish"), reach.log.find("Dragon Shrine: a spark's trail reached"));
+  EXPECT_GE(reach.hudPunches, 1);
+  // The shrine's tips, read in the order they come: the first once the promo's spark has dropped,
+  // before the spark is tapped; the second with the spark's wishes.
+  EXPECT_EQ(Count(reach.log, "UI: tip shown Shrine_FTUE (1 page)"), 1u) << reach.log;
+  EXPECT_EQ(Count(reach.log, "UI: tip completed Shrine_FTUE (1 page)"), 1u) << reach.log;
+  EXPECT_EQ(Count(reach.log, "UI: tip shown Shrine_FTUE_Part_2 (1 page)"), 1u) << reach.log;
+  EXPECT_EQ(Count(reach.log, "UI: tip completed Shrine_FTUE_Part_2 (1 page)"), 1u) << reach.log;
+  EXPECT_LT(reach.log.find("UI: tip shown Shrine_FTUE (1 page)"), reach.log.find("Analytics: dragon_shrine_wish"));
+  EXPECT_LT(reach.log.find("UI: tip completed Shrine_FTUE (1 page)"), reach.log.find("Analytics: dragon_shrine_wish"));
+  EXPECT_LT(reach.log.find("Analytics: dragon_shrine_wish"), reach.log.find("UI: tip shown Shrine_FTUE_Part_2 (1 page)"));
   const Json reached = ShrineRecord();
   ASSERT_TRUE(reached.is_object()) << host_test::SavedFileText(m_data, m_dir, "_playerData");
   EXPECT_EQ(reached.value("7", false), true) << reached.dump();
@@ -293,6 +324,7 @@ TEST_F(DragonShrinePlayHost, TheShopsDragonsUnlockTheShrineWhoseSparkGivesWishes
   for (const auto& line : chest.errors) ADD_FAILURE() << "unexpected error line: " << line;
   EXPECT_EQ(Count(chest.log, "Host: touch script: no UI object"), 0u) << chest.log;
   EXPECT_EQ(Count(chest.log, "DragonShrine_PromoPopup"), 0u) << "the promo shows once";
+  EXPECT_EQ(Count(chest.log, "UI: tip shown Shrine_FTUE"), 0u) << "the shrine's tips were read";
   EXPECT_NE(chest.screen.find("ModalDragonShrine(Clone)"), std::string::npos);
   // One reward unlocked (the first at 5 wishes): the shrine's level 1, and the pay button asks 150.
   EXPECT_NE(chest.screen.find("Shrine_LevelText TextLabel \"1\""), std::string::npos) << chest.screen;

@@ -298,9 +298,11 @@ class GameDragonShrine final : public IDragonShrineManager {
     const int itemLevel = definition ? definition->ItemLevel : 0;
     spark.DestroyDrawnObject(DeathReasonID::Tapped);
     const std::int32_t amount = m_manager.CollectSpark(collected);
-    if (amount <= 0 || m_manager.IsWaitingForChestToExpire()) return;
+    if (!m_manager.DragonShrineFeatureEnabled()) return;
     const std::string burst = definition ? definition->DieVFXPrefabName : std::string();
     if (!burst.empty()) (void)GlobalsSceneUtils::CreateFromPrefabAt(burst, at);
+    // While the chest timer runs the spark only bursts: no trail, no punch, no text.
+    if (m_manager.IsWaitingForChestToExpire()) return;
     // The trail flies to the HUD button, which punches when it lands (at once without a trail or a
     // button); a spark that tapped itself sends none.
     if (collected.tapped) SendTrail(at);
@@ -323,7 +325,10 @@ class GameDragonShrine final : public IDragonShrineManager {
         landed();
         return;
       }
-      trail->Init(*hud, true, [landed](std::int64_t, FXPoolObject&) { landed(); });
+      trail->Init(*hud, true, [landed](std::int64_t, FXPoolObject&) {
+        platform::EngineLog::Log("Dragon Shrine: a spark's trail reached the HUD button");
+        landed();
+      });
     });
   }
 

@@ -22,9 +22,10 @@ class DragonShrineFeature {
   static constexpr const char* kSavedKillPoint = "dragon_shrine_saved";
   // The promo dialog's template; its definition's confirm action is the first spark.
   static constexpr const char* kPromoTemplate = "DragonShrine_PromoPopup";
-  // The pooled trail effect a tapped spark sends to the HUD button (the burst where it was is its
-  // template's destroyed effect).
+  // The pooled trail effect a tapped spark sends to the HUD button.
   static constexpr const char* kSparkTrailTemplate = "FX_DragonShrine_WishTrail";
+  // The burst the shipped spark leaves where it was: its template's destroyed effect.
+  static constexpr const char* kSparkBurstTemplate = "FX_DragonShrine_WishBurst";
   // Where the sparks' trails fly to: the shrine's HUD button, set by its screens; none without.
   static void SetSparkTrailTarget(std::function<platform::GameObject*()> target);
 

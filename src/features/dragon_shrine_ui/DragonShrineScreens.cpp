@@ -13,6 +13,7 @@
 #include "features/dragon_shrine_ui/DragonShrineHUD.h"
 #include "features/dragon_shrine_ui/DragonShrineModal.h"
 #include "features/dragon_shrine_ui/DragonShrineRewardPopup.h"
+#include "features/dragon_shrine_ui/DragonShrineSparkEffects.h"
 #include "features/dragon_shrine_ui/DragonShrineUIServices.h"
 #include "features/dragon_shrine_ui/ModalDialog_DragonShrinePromo.h"
 #include "game/Game.h"
@@ -83,6 +84,7 @@ void DragonShrineScreens::RegisterTemplates(platform::Engine& engine) {
   ModalDialog_DragonShrinePromo::RegisterTemplate(engine);
   DragonShrineModal::RegisterTemplate(engine);
   DragonShrineRewardPopup::RegisterTemplate(engine);
+  DragonShrineSparkEffects::RegisterTemplates(engine);
 }
 
 }  // namespace ashvale

@@ -1,5 +1,6 @@
-// Wish sparks in the shipped camp: the spark's tap behaviour collects it through the shrine, and the
-// board's loot asks the shrine before a wish table drops.
+// Wish sparks in the shipped camp: the spark's tap behaviour collects it through the shrine, its
+// burst and its trail to the HUD button, and the board's loot asks the shrine before a wish table
+// drops.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,15 @@
 #include "LevelFlowTestSupport.h"
 #include "app/IKVStoreService.h"
 #include "board/Board.h"
+#include "board/Component_ParticleEffects.h"
+#include "board/Component_VFX.h"
+#include "board/FXPool.h"
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
 #include "core/GlobalsSceneUtils.h"
 #include "features/daily/DragonShrineFeature.h"
 #include "features/daily/DragonShrineManager.h"
+#include "features/dragon_shrine_ui/DragonShrineSparkEffects.h"
 #include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
 #include "game/GameContext.h"
@@ -23,6 +28,8 @@
 #include "game/widgets/LootInfo.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "support/LogCapture.h"
 
 namespace ashvale {
 namespace {
@@ -61,6 +68,8 @@ class DragonShrineSparkFlow : public game_test::LevelFlowFixture {
     shrine->Init();
     shrine->OnLoad(SaveData_DragonShrine().Export());
     ASSERT_TRUE(shrine->DragonShrineFeatureEnabled());
+    // The effects the shipped spark plays when it is collected.
+    DragonShrineSparkEffects::RegisterTemplates(engine);
     Enter("Level_Home");
   }
   void TearDown() override {
@@ -141,6 +150,109 @@ TEST_F(DragonShrineSparkFlow, ThePromosFirstSparkLandsWhereThePlayerSeesIt) {
   shrine->RunFirstSparkAction();
   Seconds(3.0f);
   EXPECT_TRUE(inView(DragonShrineManager::kFirstSparkTemplate));
+}
+
+// The collect effects with the shipped spark: the burst where it was, and for a player's tap while
+// the chest timer is not running the trail that flies to the HUD button and punches it on arrival.
+class DragonShrineSparkEffectsFlow : public DragonShrineSparkFlow {
+ protected:
+  void SetUp() override {
+    DragonShrineSparkFlow::SetUp();
+    button = engine.CreateGameObject("ShrineButton");
+    button->transform().SetPosition({4.0f, 6.0f, 0.0f});
+    const platform::Handle<platform::GameObject> target(button);
+    DragonShrineFeature::SetSparkTrailTarget([target] { return target.Get(); });
+    game->SystemEventManager().Subscribe(SystemEventType::DragonShrineHudTweenFinished,
+                                         [this](SystemEventManager<SystemEventType>::SystemEvent) { ++punches; });
+  }
+  void TearDown() override {
+    DragonShrineFeature::SetSparkTrailTarget(nullptr);
+    DragonShrineSparkFlow::TearDown();
+  }
+  template <class T>
+  std::vector<T*> Live(const char* name) {
+    std::vector<T*> found;
+    for (T* effect : engine.FindObjectsOfType<T>())
+      if (effect->gameObject().activeInHierarchy() && !effect->gameObject().IsDestroyPending() &&
+          effect->gameObject().Name().find(name) != std::string::npos)
+        found.push_back(effect);
+    return found;
+  }
+  std::vector<Component_ParticleAutoKill*> Bursts() {
+    return Live<Component_ParticleAutoKill>(DragonShrineFeature::kSparkBurstTemplate);
+  }
+  std::vector<Component_VFX*> Trails() { return Live<Component_VFX>(DragonShrineFeature::kSparkTrailTemplate); }
+
+  platform::GameObject* button = nullptr;
+  int punches = 0;
+};
+
+TEST_F(DragonShrineSparkEffectsFlow, ATappedSparksTrailFliesToTheButtonAndPunchesItOnArrival) {
+  testing_support::LogCapture log;
+  DrawnObject* spark = Spark();
+  ASSERT_NE(spark, nullptr);
+  const platform::Vector3 from = spark->DrawnCenter();
+  spark->TriggerTapBehavior();
+  Frames(1);
+  ASSERT_EQ(Bursts().size(), 1u) << "the burst plays where the spark was";
+  EXPECT_NEAR(Bursts().front()->transform().position().x, from.x, 0.01f);
+  ASSERT_EQ(Trails().size(), 1u);
+  const auto distance = [&] {
+    const platform::Vector3 at = Trails().front()->transform().position();
+    const platform::Vector3 to = button->transform().position();
+    return std::hypot(at.x - to.x, at.y - to.y);
+  };
+  const float start = distance();
+  Frames(3);
+  ASSERT_EQ(Trails().size(), 1u);
+  EXPECT_EQ(Bursts().size(), 1u) << "the burst plays on for a moment";
+  EXPECT_LT(distance(), start) << "the trail flies towards the button";
+  EXPECT_EQ(punches, 0) << "the button punches only when the trail lands";
+  for (int frame = 0; frame < 600 && punches == 0; ++frame) Frames(1);
+  EXPECT_EQ(punches, 1);
+  EXPECT_EQ(log.Count("Dragon Shrine: a spark's trail reached the HUD button"), 1);
+  Seconds(2.0f);
+  EXPECT_TRUE(Trails().empty()) << "the landed trail goes back to its pool";
+  EXPECT_TRUE(Bursts().empty()) << "the burst removes itself once played";
+  EXPECT_EQ(punches, 1);
+}
+
+TEST_F(DragonShrineSparkEffectsFlow, OnlyBurstsWithoutATrailWhenItTappedItselfOrTheChestTimerRuns) {
+  struct Case {
+    const char* what;
+    bool timerRunning;
+    bool playerTaps;
+  };
+  const Case cases[] = {
+      {"a spark that tapped itself", false, false},
+      {"a player's tap while the chest timer runs", true, true},
+      {"a spark that tapped itself while the chest timer runs", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shrine->RestartDragonShrineChestSaveData();
+    if (c.timerRunning) shrine->SetWishProgress(1000000);
+    ASSERT_EQ(shrine->IsWaitingForChestToExpire(), c.timerRunning);
+    Seconds(2.0f);
+    punches = 0;
+    const std::size_t trailsBefore = FXPool::InstancesMade(DragonShrineFeature::kSparkTrailTemplate);
+    const std::int32_t wishes = shrine->WishCount();
+    DrawnObject* spark = Spark();
+    ASSERT_NE(spark, nullptr);
+    if (c.playerTaps) {
+      spark->TriggerTapBehavior();
+      Frames(1);
+    } else {
+      Seconds(301.0f);
+    }
+    EXPECT_GT(shrine->WishCount(), wishes) << "the spark was collected";
+    EXPECT_EQ(Bursts().size(), 1u) << "it bursts where it was";
+    EXPECT_TRUE(Trails().empty());
+    EXPECT_EQ(FXPool::InstancesMade(DragonShrineFeature::kSparkTrailTemplate), trailsBefore) << "no trail was made";
+    Seconds(2.0f);
+    EXPECT_EQ(punches, 0) << "the button does not punch";
+    EXPECT_TRUE(Bursts().empty());
+  }
 }
 
 }  // namespace
