@@ -14,6 +14,7 @@
 #include "board/DrawnObject.h"
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
 #include "economy/Currencies.h"
 #include "game/shop/Component_NGUI_ShopMenu.h"
 #include "game/shop/ShopHooks.h"
@@ -91,7 +92,7 @@ struct Scene {
     }
     ashvale::ShopHooks hooks;
     hooks.registries = [this]() -> const ashvale::BoardRegistries* { return &board->Registries(); };
-    ashvale::ShopHooks::Install(std::move(hooks));
+    ashvale::ContextSlot<ashvale::ShopHooks>::Current() = std::move(hooks);
     ashvale::Currencies::Init();
     ashvale::Currencies::ForceSetCurrencyCap(ashvale::CurrencyID::Emblems, kWallet);
     ashvale::Currencies::SetCurrencyAmount(ashvale::CurrencyID::Emblems, kWallet, true);
@@ -105,7 +106,7 @@ struct Scene {
   }
   ~Scene() {
     ashvale::Component_NGUI_ShopMenu::Reset();
-    ashvale::ShopHooks::Reset();
+    ashvale::ContextSlot<ashvale::ShopHooks>::Current() = {};
     ashvale::DrawnObject::SceneChangeCleanup(board->Registries());
   }
 };

@@ -10,6 +10,7 @@
 
 #include "BenchRatio.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
 #include "game/shop/ShopHooks.h"
 #include "game/shop/ShopV2Manager.h"
 #include "net/SystemEventManager.h"
@@ -60,7 +61,7 @@ struct Catalogue {
     }
     ShopHooks hooks;
     hooks.totalStarsEarned = [] { return 3; };
-    ShopHooks::Install(std::move(hooks));
+    ContextSlot<ShopHooks>::Current() = std::move(hooks);
   }
 };
 

@@ -5,26 +5,17 @@
 // destruction never asks the sparks: the ratio stays near 1 however many sparks lie about.
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "BenchRatio.h"
+#include "ShippedLevelScene.h"
 #include "board/Board.h"
-#include "board/BoardContext.h"
-#include "board/BoardLevel.h"
-#include "board/BoardServices.h"
 #include "board/BoardSite.h"
-#include "board/Cell.h"
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
-#include "board/MapData.h"
-#include "board/data/MatchObjectDefinition.h"
-#include "board/data/MatchRecipe.h"
-#include "game/creatures/MonsterDefinition.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -33,48 +24,8 @@ constexpr const char* kLevel = "Level_Home";
 constexpr int kDestroyed = 500;
 constexpr int kSparks = 100;
 
-class BenchLevel final : public ashvale::BoardLevel {
- public:
-  const std::string& LevelId() const override { return m_id; }
-
- private:
-  std::string m_id = kLevel;
-};
-
-class PlayedLevel final : public ashvale::BoardServices {
- public:
-  bool HasCurrentLevel() const override { return true; }
-  bool CurrentLevelLoadComplete() const override { return true; }
-};
-
-struct CampScene {
-  platform::Engine engine;
-  ashvale::Board* board = nullptr;
-
-  CampScene() {
-    engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
-    (void)ashvale::MatchRecipe::LoadRecipes();
-    (void)ashvale::MatchObjectDefinition::LoadAllMatchObjectDefinitions();
-    (void)ashvale::MonsterDefinition::LoadAllMonsterDefinitions();
-    for (const char* name : {"Land_Grass", "Land_Meadow", "Land_Cliff", "Land_Test"})
-      engine.RegisterTemplate(name, [](platform::GameObject& go) { go.AddComponent<ashvale::Cell>(); });
-    for (const auto& [name, definition] : ashvale::MatchObjectDefinition::Definitions) {
-      std::shared_ptr<const ashvale::MatchObjectDefinition> bound = definition;
-      engine.RegisterTemplate(
-          name, [bound](platform::GameObject& go) { go.AddComponent<ashvale::DrawnObject>()->SetDefinition(bound); });
-    }
-    board = engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
-    auto context = std::make_shared<ashvale::BoardContext>(board->Context());
-    context->services = std::make_shared<PlayedLevel>();
-    board->SetContext(std::move(context));
-    ashvale::MapLoadResult map = ashvale::MapData::Load(kLevel, {}, ashvale::EventTypeID::NONE);
-    if (!map.Ok()) {
-      std::fprintf(stderr, "%s did not load: %s\n", kLevel, map.message.c_str());
-      return;
-    }
-    board->LoadNewBoard(std::make_shared<BenchLevel>(), map.map, nullptr);
-    engine.RunFrames(2, 1.0 / 60.0);
-  }
+struct CampScene : bench_support::ShippedLevelScene {
+  CampScene() : ShippedLevelScene(kLevel) {}
 
   ashvale::DrawnObject* Make(const char* prefab) {
     return ashvale::DrawnObject::Create(ashvale::BoardSite(*board), prefab, ashvale::ItemSource());
