@@ -12,16 +12,13 @@
 
 #include "JsonBody.h"
 #include "JsonReplies.h"
+#include "ModuleClock.h"
 
 namespace loopback {
 
 namespace {
 
 using Json = nlohmann::json;
-
-std::int64_t SystemSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 std::string Base64(std::string_view bytes) {
   std::string encoded(4 * ((bytes.size() + 2) / 3), '\0');

@@ -12,6 +12,7 @@
 
 #include "JsonBody.h"
 #include "JsonReplies.h"
+#include "ModuleClock.h"
 
 namespace loopback {
 
@@ -21,10 +22,6 @@ using Json = nlohmann::json;
 
 constexpr const char* kModule = "compliance";
 constexpr const char* kVersionPrefix = "/v2";
-
-std::int64_t SystemSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 std::string Base64(std::string_view bytes) {
   std::string encoded(4 * ((bytes.size() + 2) / 3), '\0');

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "JsonBody.h"
+#include "ModuleClock.h"
 #include "platform/engine/JsonInteger.h"
 
 namespace loopback {
@@ -21,11 +22,6 @@ constexpr const char* kTimestampKeys[] = {"TeaserStartDateTimestamp", "StartDate
 constexpr const char* kPictureHostKeys[] = {"productionServerUrl", "sandboxServerUrl"};
 constexpr std::size_t kMaxRecordFileBytes = 1u << 20;
 constexpr std::int64_t kMaxClockMove = std::int64_t{100} * 366 * 86400;
-
-std::int64_t SystemSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -173,11 +169,11 @@ std::string EventServiceModule::BaseUrl() const { return "http://127.0.0.1:" + s
 
 std::string EventServiceModule::TimeUrl() const { return BaseUrl() + "/time"; }
 
-std::int64_t EventServiceModule::Now() const { return SystemSeconds() + m_clockOffset.load(); }
+std::int64_t EventServiceModule::Now() const { return m_clock.Now(); }
 
-void EventServiceModule::SetClock(std::int64_t unixSeconds) { m_clockOffset = unixSeconds - SystemSeconds(); }
+void EventServiceModule::SetClock(std::int64_t unixSeconds) { m_clock.Set(unixSeconds); }
 
-void EventServiceModule::MoveClock(std::int64_t seconds) { m_clockOffset += seconds; }
+void EventServiceModule::MoveClock(std::int64_t seconds) { m_clock.Move(seconds); }
 
 void EventServiceModule::StartClockAt(std::int64_t unixSeconds) {
   SetClock(unixSeconds);

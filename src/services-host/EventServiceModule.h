@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LoopbackServer.h"
+#include "ModuleClock.h"
 #include "RequestRecord.h"
 
 namespace loopback {
@@ -108,7 +109,7 @@ class EventServiceModule {
 
   Options m_options;
   std::string m_problem;
-  std::atomic<std::int64_t> m_clockOffset{0};
+  ModuleClock m_clock;
   std::int64_t m_origin = 0;
   mutable std::mutex m_mutex;
   std::vector<nlohmann::json> m_records;

@@ -8,6 +8,7 @@
 
 #include "EventServiceModule.h"
 #include "JsonBody.h"
+#include "ModuleClock.h"
 
 namespace loopback {
 
@@ -16,10 +17,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::size_t kMaxEntryFileBytes = 1u << 20;
-
-std::int64_t SystemSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 HttpResponse JsonAnswer(const Json& body, int status = 200) {
   HttpResponse response;
@@ -198,9 +195,9 @@ void KVStoreModule::SetEntries(Entries entries) {
   m_entries = std::move(entries);
 }
 
-std::int64_t KVStoreModule::Now() const { return SystemSeconds() + m_clockOffset.load(); }
+std::int64_t KVStoreModule::Now() const { return m_clock.Now(); }
 
-void KVStoreModule::SetClock(std::int64_t unixSeconds) { m_clockOffset = unixSeconds - SystemSeconds(); }
+void KVStoreModule::SetClock(std::int64_t unixSeconds) { m_clock.Set(unixSeconds); }
 
 void KVStoreModule::QueueAnswer(const std::string& key, ScriptedAnswer answer) {
   std::lock_guard lock(m_mutex);

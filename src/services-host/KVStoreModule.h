@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "LoopbackServer.h"
+#include "ModuleClock.h"
 #include "RequestRecord.h"
 
 namespace loopback {
@@ -111,7 +112,7 @@ class KVStoreModule {
   mutable std::mutex m_mutex;
   Entries m_entries;
   Starts m_starts;
-  std::atomic<std::int64_t> m_clockOffset{0};
+  ModuleClock m_clock;
   std::map<std::string, std::deque<ScriptedAnswer>> m_script;
   std::atomic<std::chrono::milliseconds> m_delay{std::chrono::milliseconds(0)};
   RequestRecord m_record;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+namespace loopback {
+
+// The system clock's Unix seconds.
+inline std::int64_t SystemSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// A module's clock: the system clock moved by what was set (a run started at another time, a test
+// that moves past a week), running on from there. Read and set from any thread.
+class ModuleClock {
+ public:
+  std::int64_t Now() const { return SystemSeconds() + m_offset.load(); }
+  // From now on the clock reads these seconds and runs on from them.
+  void Set(std::int64_t unixSeconds) { m_offset = unixSeconds - SystemSeconds(); }
+  void Move(std::int64_t seconds) { m_offset += seconds; }
+
+ private:
+  std::atomic<std::int64_t> m_offset{0};
+};
+
+}  // namespace loopback
