@@ -13,6 +13,7 @@
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/Tweening.h"
@@ -121,23 +122,14 @@ void Component_DailyQuest_Ship::SpawnAnimation() {
   WaitForPopupsThenShowQuestGiver();
 }
 
-// The wait is the ship's own: it ends with the ship, so a camp left for a level before the dialogs
+// The ship's own routine: it stops with the ship, so a camp left for a level before the dialogs
 // closed never shows the tip there.
 void Component_DailyQuest_Ship::WaitForPopupsThenShowQuestGiver() {
-  const platform::Handle<DrawnObject> handle(drawnObject.Get());
-  const auto shipStands = [handle] { return handle.Get() && !handle.Get()->Dead(); };
-  (void)GlobalsSceneUtils::WaitThenDo(
-      k_tipDelaySeconds,
-      [shipStands] {
-        if (!shipStands()) return;
-        (void)GlobalsSceneUtils::WaitThenDo(
-            [shipStands] { return !shipStands() || !(Store().anyDialogShowing && Store().anyDialogShowing()); },
-            [shipStands] {
-              if (shipStands() && Store().showQuestTip) Store().showQuestTip();
-            },
-            GlobalsSceneUtils::AbortIfSceneChanges::Yes);
-      },
-      GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+  StartRoutine([]() -> platform::Routine {
+    co_await platform::WaitForSeconds{k_tipDelaySeconds};
+    co_await platform::WaitWhile{[] { return Store().anyDialogShowing && Store().anyDialogShowing(); }};
+    if (Store().showQuestTip) Store().showQuestTip();
+  }());
 }
 
 void Component_DailyQuest_Ship::Update() {
