@@ -29,7 +29,6 @@ void ShowAll(const std::vector<platform::Handle<platform::GameObject>>& objects,
 void DensChestMemberItem::SetInfo(const Member& member, std::size_t rank, std::int32_t points,
                                   std::function<void(std::size_t)> onSelect) {
   _rank = rank;
-  _memberInfo = member;
   _onSelectCallback = std::move(onSelect);
   const std::optional<std::string> me = QVDenUtils::GetMyUserId();
   ShowAll(_memberObjects, member.Role == Rights::Member);

@@ -44,7 +44,6 @@ class DensChestMemberItem final : public platform::Component {
 
  private:
   std::size_t _rank = 0;
-  Member _memberInfo;
   std::function<void(std::size_t)> _onSelectCallback;
 };
 

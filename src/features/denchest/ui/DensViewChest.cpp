@@ -508,10 +508,8 @@ void DensViewChest::RegisterTemplate(platform::Engine& engine) {
     const auto icon = [](platform::GameObject& parent, const char* name, float x, float y) {
       return EngineChild(parent, name, x, y, 120.0f, 120.0f).AddComponent<platform::Image>();
     };
-    for (std::int32_t level = 1; level <= kChestLevels; ++level) {
+    for (std::int32_t level = 1; level <= kChestLevels; ++level)
       view->_standardChests.push_back(QVDenUtils::GetDenChestPrefabName(level, false));
-      view->_premiumChests.push_back(QVDenUtils::GetDenChestPrefabName(level, true));
-    }
     platform::GameObject& eligibility = state("Eligibility");
     view->_eligibilityProfilePicture = icon(eligibility, "ProfilePicture", -350.0f, 360.0f);
     view->_eligibilityDenChestIcon = icon(eligibility, "ChestIcon", 350.0f, 360.0f);

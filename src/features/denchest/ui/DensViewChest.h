@@ -110,7 +110,7 @@ class DensViewChest final : public DensViewPanel {
   platform::Handle<platform::Image> _waitToClaimChestIcon;
   platform::Handle<platform::TextLabel> _waitToClaimChestLevelText;
   // The chest sprites per level (entry level - 1).
-  std::vector<std::string> _standardChests, _premiumChests;
+  std::vector<std::string> _standardChests;
   platform::Handle<platform::TextLabel> _timerText, _timerTitleText;
   platform::Handle<platform::GameObject> _waitForRewardTooltip;
   platform::Handle<platform::GameObject> _tutorialHighlight;

@@ -83,8 +83,6 @@ class SeasonBeaconToolTip final : public platform::Component {
   std::string m_itemPicture;
 };
 
-// The season beacon in the camp: its two-part tutorial, what a tap opens (the mission screen in the
-// season beacon's test, else the royal pass), and the tooltip above it.
 // The card over the camp while the season beacon levels up: the reward of the level just left.
 class SeasonBeaconUpgradeBonus final : public platform::Component {
  public:
@@ -96,6 +94,8 @@ class SeasonBeaconUpgradeBonus final : public platform::Component {
   void Initialize(const std::string& rewardName);
 };
 
+// The season beacon in the camp: its two-part tutorial, what a tap opens (the mission screen in the
+// season beacon's test, else the royal pass), and the tooltip above it.
 class SeasonBeacon final : public FeatureBeacon {
  public:
   static constexpr const char* k_templateName = "RoyalPass_Beacon";
