@@ -3,11 +3,11 @@
 #include <cmath>
 #include <utility>
 
-#include "assets/PrefabDB.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/QuorHandler.h"
 #include "features/arcadia/ArcadiaArcanePackSystem.h"
 #include "features/arcadia/ArcadiaControlledRngSystem.h"
+#include "features/arcadia/ArcadiaUtils.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -27,12 +27,7 @@ using template_pieces::EngineChild;
 using template_pieces::EngineLabel;
 
 void ArcadiaOddsDisclosureItem::Set(const std::string& prefabName, std::int32_t percent) {
-  if (platform::Image* image = _visual.Get()) {
-    if (SpritePtr sprite = PrefabDB::GetSpriteFromPrefab(prefabName))
-      image->SetSprite(std::move(sprite));
-    else
-      image->SetSprite(prefabName);
-  }
+  if (platform::Image* image = _visual.Get()) ArcadiaUtils::SetImageOfPrefab(*image, prefabName);
   if (platform::TextLabel* text = _text.Get()) text->SetText(std::to_string(percent) + "%");
 }
 

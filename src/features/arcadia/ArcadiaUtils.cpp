@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "assets/PrefabDB.h"
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
 #include "board/ObjectPlacement.h"
@@ -23,6 +24,7 @@
 #include "game/Level.h"
 #include "game/experiments/ArcadiaExperimentData.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/ui/Graphic.h"
 #include "save/records/SaveData_Event.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/GuiManager.h"
@@ -209,6 +211,13 @@ std::pair<std::string, std::string> ArcadiaUtils::GetArcaneOrbVFXPrefabNames(std
     return {"ArcaneBurst_Orb_" + number, "ArcaneTrail_Orb_" + number};
   }
   return {"ArcaneBurst_Orb_1", "ArcaneTrail_Orb_1"};
+}
+
+void ArcadiaUtils::SetImageOfPrefab(platform::Image& image, const std::string& prefabName) {
+  if (SpritePtr sprite = PrefabDB::GetSpriteFromPrefab(prefabName))
+    image.SetSprite(std::move(sprite));
+  else
+    image.SetSprite(prefabName);
 }
 
 }  // namespace ashvale

@@ -15,6 +15,10 @@
 #include "board/data/SaveData_DrawnObject.h"
 #include "core/UberDictionary.h"
 
+namespace platform {
+class Image;
+}  // namespace platform
+
 namespace ashvale {
 
 class DrawnObject;
@@ -90,6 +94,8 @@ class ArcadiaUtils {
     return picked;
   }
   static std::string GetChainAndLevelTextOfRelic(const MatchObjectDefinition& definition);
+  // The image shows the object's sprite from its prefab, or the sprite of that name without one.
+  static void SetImageOfPrefab(platform::Image& image, const std::string& prefabName);
   // (burst effect, trail effect) of an arcane orb's template; orb 1's for any other name.
   static std::pair<std::string, std::string> GetArcaneOrbVFXPrefabNames(std::string_view orbPrefabName);
 };

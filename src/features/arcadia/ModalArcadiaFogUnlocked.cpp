@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "assets/PrefabDB.h"
+#include "features/arcadia/ArcadiaUtils.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
@@ -99,12 +99,7 @@ void ModalRelicFogUnlocked::InitFromDefinition(const std::shared_ptr<ModalDialog
     Hide();
     return;
   }
-  if (platform::Image* image = relicImage.Get()) {
-    if (SpritePtr sprite = PrefabDB::GetSpriteFromPrefab(relic->RelicPrefabName))
-      image->SetSprite(std::move(sprite));
-    else
-      image->SetSprite(relic->RelicPrefabName);
-  }
+  if (platform::Image* image = relicImage.Get()) ArcadiaUtils::SetImageOfPrefab(*image, relic->RelicPrefabName);
   if (platform::TextLabel* text = descriptionText.Get())
     text->SetText(ReplaceFirstPlaceholder(ScriptLocalization::Get(k_descriptionTerm), relic->Name));
   StartEntry(relic->FinishCallback);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "assets/PrefabDB.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Rarity.h"
 #include "features/arcadia/ArcadiaUtils.h"
@@ -38,12 +37,7 @@ void Modal_ArcadiaRelicFogLocked::Fill() {
   const std::shared_ptr<ArcadiaRelicFogLockedModalDefinition> last = _arcadiaRelicFogLockedModalDefinition;
   const MatchObjectDefinition* relic = last ? last->ObjectDefinition : nullptr;
   if (!relic) return;
-  if (platform::Image* image = _relicImage.Get()) {
-    if (SpritePtr sprite = PrefabDB::GetSpriteFromPrefab(relic->PrefabName))
-      image->SetSprite(std::move(sprite));
-    else
-      image->SetSprite(relic->PrefabName);
-  }
+  if (platform::Image* image = _relicImage.Get()) ArcadiaUtils::SetImageOfPrefab(*image, relic->PrefabName);
   if (platform::TextLabel* name = _relicNameText.Get()) name->SetText(relic->Name());
   if (platform::TextLabel* rarity = _relicRarityText.Get()) {
     if (relic->Rarity) {

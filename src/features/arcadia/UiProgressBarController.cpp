@@ -183,21 +183,6 @@ platform::Routine UiProgressBarController::ShowNextLevelBar(bool atMax, std::int
     bar->SetMaximumLabel(_maxTextLocalizationKey);
 }
 
-void UiProgressBarController::LevelUp() {
-  _currentPoints = 0;
-  _currentLevel += 1;
-  if (IsCurrentLevelMax()) _amountLeft = 0;
-}
-
-void UiProgressBarController::ResetPointsFromTurn(bool force) {
-  _amountLeft = 0;
-  if (force) _currentPoints = 0;
-}
-
-void UiProgressBarController::PlayLevelUpParticles() {
-  if (UiLevelLabelWidget* badge = _uiLevelLabelWidget.Get()) badge->PlayLevelUpParticles();
-}
-
 // The bar of the level dialog and of the HUD: a fill image, a count label and the level badge,
 // under the parent at (x, y); its controller is on the bar's object.
 UiProgressBarController& AddArcaneLevelBar(platform::GameObject& parent, float x, float y) {

@@ -54,9 +54,6 @@ class UiProgressBarController final : public platform::Component {
   bool IsCurrentLevelMax() const { return _currentLevel >= _maxLevel; }
   bool IsNextLevelMax() const { return _currentLevel + 1 >= _maxLevel; }
   std::int32_t PointsRequiredToLevelUp() const { return RequiredForNextLevel() - RequiredForCurrentLevel(); }
-  void LevelUp();
-  void ResetPointsFromTurn(bool force);
-  void PlayLevelUpParticles();
   void OnTapProgressBar();
 
   std::int32_t CurrentLevel() const { return _currentLevel; }

@@ -86,14 +86,6 @@ void UiProgressBarWidget::IncreaseLabel(std::int32_t current, std::int32_t targe
   });
 }
 
-void UiProgressBarWidget::IncreaseFillInstantly(std::int32_t current, std::int32_t maximum) {
-  SetFill(FillOf(current, maximum));
-}
-
-void UiProgressBarWidget::IncreaseLabelInstantly(std::int32_t current, std::int32_t maximum) {
-  if (LabelHasText()) SetLabel(CountedText(current, maximum));
-}
-
 void UiProgressBarWidget::SetMaximumLabel(const std::string& text) {
   if (LabelHasText()) SetLabel(text);
 }

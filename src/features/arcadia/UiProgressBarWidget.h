@@ -49,8 +49,6 @@ class UiProgressBarWidget final : public BaseWidget<std::pair<std::int32_t, std:
                     std::function<void()> onComplete, float delay, bool nextLevelIsMax);
   // Counts the label from current to target over 1 s; onComplete runs after its last text.
   void IncreaseLabel(std::int32_t current, std::int32_t target, std::int32_t maximum, std::function<void()> onComplete);
-  void IncreaseFillInstantly(std::int32_t current, std::int32_t maximum);
-  void IncreaseLabelInstantly(std::int32_t current, std::int32_t maximum);
   void SetMaximumLabel(const std::string& text);
 
   // The label while counting ("<size=62>12</size><voffset=0.1em>/100</voffset>") and at its end
