@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,7 @@
 #include "game/tips/table/TomeTipManager.h"
 #include "game/widgets/LootInfo.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Object.h"
 #include "save/facade/QVSaveLoad.h"
@@ -137,19 +139,27 @@ void DropFirstSpark() {
 // for a while, so it lands in the view the player is left with; a camp that never quiets (a dialog
 // left open) has it dropped after the longest wait all the same.
 constexpr float kQuietPollSeconds = 0.1f;
-constexpr float kQuietSecondsBeforeTheSpark = 2.0f;
-constexpr float kLongestWaitForTheSpark = 60.0f;
+constexpr double kQuietSecondsBeforeTheSpark = 2.0;
+constexpr double kLongestWaitForTheSpark = 60.0;
 
-void DropFirstSparkOnceTheCampIsQuiet(float quietFor = 0.0f, float waited = 0.0f) {
-  if (quietFor >= kQuietSecondsBeforeTheSpark || waited >= kLongestWaitForTheSpark) {
+double GameTime() {
+  const platform::Engine* engine = platform::Engine::Current();
+  return engine ? engine->clock().time() : 0.0;
+}
+
+// Polled on the game's clock from `since`; `quietSince` is when the camp last became quiet.
+void DropFirstSparkOnceTheCampIsQuiet(double since, std::optional<double> quietSince) {
+  const double now = GameTime();
+  if (!CampQuiet())
+    quietSince.reset();
+  else if (!quietSince)
+    quietSince = now;
+  if ((quietSince && now - *quietSince >= kQuietSecondsBeforeTheSpark) || now - since >= kLongestWaitForTheSpark) {
     DropFirstSpark();
     return;
   }
   GlobalsSceneUtils::WaitThenDo(
-      kQuietPollSeconds,
-      [quietFor, waited] {
-        DropFirstSparkOnceTheCampIsQuiet(CampQuiet() ? quietFor + kQuietPollSeconds : 0.0f, waited + kQuietPollSeconds);
-      },
+      kQuietPollSeconds, [since, quietSince] { DropFirstSparkOnceTheCampIsQuiet(since, quietSince); },
       GlobalsSceneUtils::AbortIfSceneChanges::Yes);
 }
 
@@ -275,7 +285,7 @@ class GameDragonShrine final : public IDragonShrineManager {
       for (const auto& [key, value] : fields) data.Insert(key, value);
       QVAnalyticsHelper::SendEvent("dragon_shrine_wish", data);
     };
-    s.dropFirstSpark = [] { DropFirstSparkOnceTheCampIsQuiet(); };
+    s.dropFirstSpark = [] { DropFirstSparkOnceTheCampIsQuiet(GameTime(), std::nullopt); };
     return s;
   }
 
