@@ -350,7 +350,7 @@ void DrawnObject::StartHarvestTimeout(float seconds) {
 }
 
 void DrawnObject::ReduceDragonPower() {
-  if (!m_dragonPowerTalliedThisLoad || !ShouldCountDragonPower()) return;
+  if (!m_dragonPowerTalliedThisLoad || !ShouldCountDragonPower() || CreatedForSaveData) return;
   // Counted once: a second destruction path takes nothing more off.
   m_dragonPowerTalliedThisLoad = false;
   AddDragonPower(Context(), -m_definition->DragonPower);

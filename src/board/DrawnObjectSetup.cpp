@@ -363,9 +363,13 @@ void DrawnObject::TryShowCreationDialog() {
 void DrawnObject::TryTrackNewDragonPower() {
   if (m_dragonPowerTalliedThisLoad) return;
   if (ShouldCountDragonPower()) {
-    AddDragonPower(Context(), m_definition->DragonPower);
     BoardServices& services = Context().Services();
-    services.GoalsDragonPowerChanged();
+    // An object made only for its record (a dragon packed into an orb) stands on no camp: its power
+    // is not counted, so no threshold is crossed by it.
+    if (!CreatedForSaveData) {
+      AddDragonPower(Context(), m_definition->DragonPower);
+      services.GoalsDragonPowerChanged();
+    }
     services.RaiseSystemEvent(SystemEventType::OnDragonCreated,
                               BoxedValue::Box(SystemEventsDataModels::OnDragonCreatedData(
                                   m_definition->DragonPower, platform::Handle<DrawnObject>(this))));

@@ -412,6 +412,55 @@ TEST_F(DrawnObjectInitTest, DragonPowerIsCountedOnceAndTakenOffOnDestruction) {
   EXPECT_EQ(board->Registries().TotalDragonPower, 0);
 }
 
+TEST_F(DrawnObjectInitTest, AnObjectMadeOnlyForItsRecordLeavesTheDragonPowerAlone) {
+  auto dragon = Define("Dragon_Tree");
+  dragon->DragonPower = 6;
+  const auto powerEvents = [&] {
+    return std::count_if(game->systemEvents.begin(), game->systemEvents.end(),
+                         [](const auto& e) { return e.first == SystemEventType::DragonPowerIncreased; });
+  };
+  struct Case {
+    const char* name;
+    bool forItsRecord;
+    int power;
+    int changes;
+  };
+  const std::vector<Case> cases = {
+      {"placed on the board", false, 6, 1},
+      {"made for its record", true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    board->Registries().TotalDragonPower = 0;
+    game->dragonPowerChanges = 0;
+    game->systemEvents.clear();
+    DrawnObject* object = Create(dragon);
+    object->CreatedForSaveData = c.forItsRecord;
+    object->MainInitialization();
+    EXPECT_EQ(board->Registries().TotalDragonPower, c.power);
+    EXPECT_EQ(game->dragonPowerChanges, c.changes);
+    EXPECT_EQ(powerEvents(), c.changes);
+    // Its destruction takes off only what it added.
+    object->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
+    EXPECT_EQ(board->Registries().TotalDragonPower, 0);
+    EXPECT_EQ(game->dragonPowerChanges, 2 * c.changes);
+  }
+
+  // The record path itself (a basket's dragons packed into an orb): the camp's power never moves,
+  // not even for a moment.
+  engine.RegisterTemplate("Dragon_Tree", [](platform::GameObject& go) { go.AddComponent<DrawnObject>(); });
+  board->Registries().TotalDragonPower = 10;
+  game->dragonPowerChanges = 0;
+  game->systemEvents.clear();
+  const auto record = DrawnObject::Create_SaveData(*board, dragon, ItemSource::FromShop());
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->m_prefabName, "Dragon_Tree");
+  Frames(1);
+  EXPECT_EQ(board->Registries().TotalDragonPower, 10);
+  EXPECT_EQ(game->dragonPowerChanges, 0);
+  EXPECT_EQ(powerEvents(), 0);
+}
+
 int s_createdCalls = 0;
 void CountCreation(DrawnObject&) {
   ++s_createdCalls;

@@ -3,7 +3,8 @@
 // tabbed shop's eggs tab and the small gem pack (content/Scripts/camp_dragon_shrine_dragons.touch);
 // the player taps the basket's orb, whose dragons bring the camp from 5 to 85 dragon power: the
 // shrine's HUD button shows, the shrine says "unlocked" once and its promo comes up, whose confirm
-// drops the first wish spark; the player reads the shrine's first tip and taps the spark, which
+// drops the first wish spark once the unlock celebrations the same dragons bring (the dens, the
+// beacons) have left the camera at rest; the player reads the shrine's first tip and taps the spark, which
 // bursts, sends its trail to the HUD button (which punches as it lands) and gives the wishes of the
 // first reward, saved with the shrine's record, with the shrine's second tip. The second start opens the shrine's screen from the HUD button and buys the chest
 // (content/Scripts/camp_dragon_shrine_chest.touch): the gems are charged once, the chest lands and

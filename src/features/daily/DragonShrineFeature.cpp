@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "features/liveevents/ui/Modal_EventRewardDialog.h"
 #include "game/CameraManager.h"
 #include "game/DragonShrineHooks.h"
+#include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/GameContext.h"
 #include "game/GameCustomCallServices.h"
@@ -48,6 +50,7 @@
 #include "game/tips/table/TomeTipManager.h"
 #include "game/widgets/LootInfo.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Object.h"
 #include "save/facade/QVSaveLoad.h"
@@ -91,6 +94,73 @@ platform::Vector3 InView() {
 void CloseUpOn(DrawnObject& object) {
   CameraManager::SetFollowTarget(&object, true, false);
   if (QVCinematicController::TryStartCinematicZoom({}, 1.0f, 3.5f)) QVCinematicController::EndCinematic(1.5f, true, {});
+}
+
+// Whether the camp is quiet for the player: no dialog shows or holds the game, no cinematic runs
+// and the camera is not gliding or jumping anywhere (following an object or the player's own drag
+// count as quiet).
+bool CampQuiet() {
+  if (Game::IsSimulationPaused() || PopupManager::AnyDialogShowing() || QVCinematicController::IsInCinematic())
+    return false;
+  const CameraManager* camera = CameraManager::Instance();
+  if (!camera) return true;
+  switch (camera->State()) {
+    case CameraStateID::GlideToFollowTarget:
+    case CameraStateID::JumpToObject:
+    case CameraStateID::JumpToPosition:
+    case CameraStateID::GlideToPosition:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// The promo's first spark lands in the view, on a cell a tap reaches, and the camera closes up on
+// it; its tip follows, asking the player to tap it.
+void DropFirstSpark() {
+  DrawnObject* spark = DrawnObject::Create(GameBoardContext::CurrentSite(), DragonShrineManager::kFirstSparkTemplate,
+                                           ItemSource::Untracked);
+  if (!spark) {
+    platform::EngineLog::LogError(std::string("Dragon Shrine: no template ") + DragonShrineManager::kFirstSparkTemplate);
+    return;
+  }
+  platform::EngineLog::Log("Dragon Shrine: the first spark drops into the view");
+  spark->SetRootPosition(InView());
+  DrawnObject* landed = ObjectPlacement::MoveDropToFreeMetaCell_OrShoveIntoOrb(
+      *spark, CreatedThisFrame::Yes, ObjectPlacementMoveTypeID::Swoop, ReachableByTap::Yes);
+  if (landed) CloseUpOn(*landed);
+  GlobalsSceneUtils::WaitThenDo(1.5f, [] { (void)TomeTipManager::ShowGameTip(std::string_view("Shrine_FTUE")); },
+                                GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+}
+
+// The dragon power that unlocks the shrine may unlock other camp features with it (the dens, the
+// beacons), whose celebrations take the camera one after the other, a moment apart: a spark dropped
+// at once would be left out of the view they end on. The spark waits until the camp has been quiet
+// for a while, so it lands in the view the player is left with; a camp that never quiets (a dialog
+// left open) has it dropped after the longest wait all the same.
+constexpr float kQuietPollSeconds = 0.1f;
+constexpr double kQuietSecondsBeforeTheSpark = 2.0;
+constexpr double kLongestWaitForTheSpark = 60.0;
+
+double GameTime() {
+  const platform::Engine* engine = platform::Engine::Current();
+  return engine ? engine->clock().time() : 0.0;
+}
+
+// Polled on the game's clock from `since`; `quietSince` is when the camp last became quiet.
+void DropFirstSparkOnceTheCampIsQuiet(double since, std::optional<double> quietSince) {
+  const double now = GameTime();
+  if (!CampQuiet())
+    quietSince.reset();
+  else if (!quietSince)
+    quietSince = now;
+  if ((quietSince && now - *quietSince >= kQuietSecondsBeforeTheSpark) || now - since >= kLongestWaitForTheSpark) {
+    DropFirstSpark();
+    return;
+  }
+  GlobalsSceneUtils::WaitThenDo(
+      kQuietPollSeconds, [since, quietSince] { DropFirstSparkOnceTheCampIsQuiet(since, quietSince); },
+      GlobalsSceneUtils::AbortIfSceneChanges::Yes);
 }
 
 // The root's manager behind the game's view of it, with what the board side keeps: the chest placed
@@ -215,19 +285,7 @@ class GameDragonShrine final : public IDragonShrineManager {
       for (const auto& [key, value] : fields) data.Insert(key, value);
       QVAnalyticsHelper::SendEvent("dragon_shrine_wish", data);
     };
-    s.dropFirstSpark = [] {
-      DrawnObject* spark = DrawnObject::Create(GameBoardContext::CurrentSite(), DragonShrineManager::kFirstSparkTemplate,
-                                               ItemSource::Untracked);
-      if (!spark) {
-        platform::EngineLog::LogError(std::string("Dragon Shrine: no template ") + DragonShrineManager::kFirstSparkTemplate);
-        return;
-      }
-      spark->SetRootPosition(InView());
-      DrawnObject* landed = ObjectPlacement::SwoopDropToFreeMetaCell_OrShoveIntoOrb(*spark, CreatedThisFrame::Yes);
-      if (landed) CloseUpOn(*landed);
-      GlobalsSceneUtils::WaitThenDo(1.5f, [] { (void)TomeTipManager::ShowGameTip(std::string_view("Shrine_FTUE")); },
-                                    GlobalsSceneUtils::AbortIfSceneChanges::Yes);
-    };
+    s.dropFirstSpark = [] { DropFirstSparkOnceTheCampIsQuiet(GameTime(), std::nullopt); };
     return s;
   }
 
