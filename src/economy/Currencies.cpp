@@ -409,16 +409,4 @@ Amount Currencies::CostToRefillEnergy() {
   return SaturatingMultiply(std::max<Amount>(missing, 0), k_energyCostInPremium);
 }
 
-void Currencies::ResetWallet() {
-  Currencies& wallet = Current();
-  wallet.CurrencyCaps.Clear();
-  wallet.CurrencyAmounts.Clear();
-  wallet.CurrencyNewGameAmounts.Clear();
-  wallet.CurrencyIconPrefabs.Clear();
-  wallet.NextEnergyTime.reset();
-  wallet.NextLifeTime.reset();
-  wallet.SaveApplied = false;
-  wallet._openUberShopAfterComplete = false;
-}
-
 }  // namespace ashvale

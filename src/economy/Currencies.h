@@ -232,14 +232,12 @@ class Currencies {
   static void UpdateShopPips();
   static void UpdateShopBanners();
 
-  // Empties the wallet in use, its timers and flags (tests).
-  static void ResetWallet();
-
   // --- What the wallet asks of the layers above it, given by the game root at start-up (and by
   // tests); until then the services' defaults hold. The wallet's flows read them from here.
   static const WalletServices& Services() { return Current().m_services; }
-  static void InstallServices(WalletServices services) { Current().m_services = std::move(services); }
-  static void ResetServices() { Current().m_services = WalletServices{}; }
+  static void InstallServices(WalletServices services) { Current().SetServices(std::move(services)); }
+  // Replaces this wallet's services (whoever holds the wallet: the game's context, a test).
+  void SetServices(WalletServices services) { m_services = std::move(services); }
   // Purchases are allowed (the services' purchase switch).
   static bool CanMakePurchase() { return Current().m_services.CanMakePurchase(); }
 

@@ -97,7 +97,6 @@ class CustomCallTest : public TapFixture {
     for (const char* name : {"Magic_Coin_Overflow", "Stone_Overflow"}) DefineItem(name)->UsesDynamicStrength = true;
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Stone, 1000);
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Energy, 10);
-    Currencies::ResetWallet();
     Currencies::Init();
   }
   void TearDown() override {

@@ -165,7 +165,7 @@ TEST_F(DirectUpgradeTest, WithoutTheGemsNothingHappens) {
   std::vector<bool> notEnough;
   WalletServices services = Currencies::Services();
   services.showNotEnoughPremiumCurrency = [&notEnough](bool openShop) { notEnough.push_back(openShop); };
-  Currencies::InstallServices(std::move(services));
+  (*ownWallet)->SetServices(std::move(services));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Gems(c.gemsAtConfirm);

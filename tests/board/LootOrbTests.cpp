@@ -252,7 +252,6 @@ TEST_F(LootOrbTest, FeatureBeaconsGiveTheirOrbSources) {
 
 TEST_F(LootOrbTest, StonePickupsArriveInOneOrbAndTheUncoveredRestIsCredited) {
   Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Stone, 1000);
-  Currencies::ResetWallet();
   Currencies::Init();
   for (const auto& [name, value] : std::vector<std::pair<std::string, float>>{{"Stone_5", 5.0f}, {"Stone_25", 25.0f}})
     DefineItem(name, {CategoryID::StoneBricks})->Strength = value;
@@ -273,7 +272,6 @@ TEST_F(LootOrbTest, StonePickupsArriveInOneOrbAndTheUncoveredRestIsCredited) {
 
 TEST_F(LootOrbTest, CurrencyForTheCampArrivesAsOneOrbInTheCampAndAsABringHomeRewardElsewhere) {
   Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Stone, 1000);
-  Currencies::ResetWallet();
   Currencies::Init();
   for (const auto& [name, value] : std::vector<std::pair<std::string, float>>{{"Stone_1", 1.0f}, {"Stone_5", 5.0f},
                                                                               {"Stone_25", 25.0f}, {"Stone_100", 100.0f}})

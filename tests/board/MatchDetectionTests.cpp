@@ -13,6 +13,7 @@
 #include "board/ObjectTween.h"
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "economy/Currencies.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -532,6 +533,7 @@ TEST_F(MatchDetectionTest, DisabledMatchingAndUnmatchableDefinitionsNeverSearch)
 }
 
 TEST_F(MatchDetectionTest, AnObjectUnlockedWithGemsNeverMergesInTheCamp) {
+  testing_support::OwnSlot<Currencies> wallet;
   auto behavior = std::make_shared<OnTapBehaviorDefinition>();
   behavior->OnTapGemCost = 5;
   definitions.at("Plant_1")->TapBehavior = behavior;
@@ -549,7 +551,6 @@ TEST_F(MatchDetectionTest, AnObjectUnlockedWithGemsNeverMergesInTheCamp) {
   Put("Plant_1", 0, 2);
   unlocked->CheckForMatchPartners();
   EXPECT_TRUE(unlocked->MatchPartners().empty()) << "and never searches";
-  Currencies::ResetWallet();
   definitions.at("Plant_1")->TapBehavior.reset();
 }
 

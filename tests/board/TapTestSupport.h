@@ -224,10 +224,10 @@ class TapFixture : public DrawnObjectFixture {
 
   void Gems(int amount) { Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, amount); }
   // Purchases barred for the player: gems can be neither afforded nor spent.
-  static void BarPurchases() {
+  void BarPurchases() {
     WalletServices services;
     services.canMakePurchase = [] { return false; };
-    Currencies::InstallServices(std::move(services));
+    (*ownWallet)->SetServices(std::move(services));
   }
   static int Held(CurrencyID currency) { return Currencies::GetCurrencyAmount(currency); }
 

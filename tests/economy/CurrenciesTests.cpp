@@ -253,8 +253,9 @@ TEST_F(CurrenciesTest, ThePlayerRecordRoundTripsTheWallet) {
   int readjusted = 0;
   WalletServices services = Currencies::Services();
   services.sendReadjustChaliceCapEvent = [&readjusted] { ++readjusted; };
-  Currencies::InstallServices(services);
-  Currencies::ResetWallet();
+  // A wallet of its own, as a new game's, takes the record.
+  ownWallet.reset();
+  ownWallet = std::make_unique<wallet_test::OwnWallet>(services);
   Currencies::Init();
   saved.capEnergy = 0;
   Currencies::ApplySaveData(saved);

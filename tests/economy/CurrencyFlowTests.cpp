@@ -83,7 +83,7 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
       focalObjectsAsked.emplace_back(name);
       return nullptr;
     };
-    Currencies::InstallServices(std::move(services));
+    Wallet().SetServices(std::move(services));
     Currencies::Current().CurrencyCaps.Set(CurrencyID::Energy, 30);
     Hold(CurrencyID::Energy, 12);
     Hold(CurrencyID::Premium, 100);
@@ -268,7 +268,7 @@ TEST_F(CurrencyFlowTest, LackingGemsOpensTheGemShopThatFitsThePlace) {
     services.openArcadiaGemShop = [&opened](bool fromCannotAfford) {
       opened = fromCannotAfford ? "arcadia" : "arcadia from the HUD";
     };
-    Currencies::InstallServices(std::move(services));
+    Wallet().SetServices(std::move(services));
 
     Currencies::ShowNotEnoughPremiumCurrency(false);
     EXPECT_EQ(TopNoticeHeader(), c.notice);
@@ -294,7 +294,7 @@ TEST_F(CurrencyFlowTest, TheOlderShopScreenClosesAfterTheGemShopOnlyWhenAsked) {
     WalletServices services = Currencies::Services();
     services.shopV2Enabled = [] { return true; };
     services.openShopV2Gems = [] {};
-    Currencies::InstallServices(std::move(services));
+    Wallet().SetServices(std::move(services));
     Currencies::ShowNotEnoughPremiumCurrency(closeAfter);
     EXPECT_EQ(UberShop::IsAnyShopShowing(), !closeAfter);
   }

@@ -144,6 +144,8 @@ class WalletFixture : public ::testing::Test {
     return services;
   }
 
+  // The fixture's own wallet.
+  Currencies& Wallet() { return **ownWallet; }
   static Currencies::Amount Held(CurrencyID currency) { return Currencies::GetCurrencyAmount(currency); }
   static void Hold(CurrencyID currency, Currencies::Amount amount) {
     Currencies::Current().CurrencyAmounts.Set(currency, amount);

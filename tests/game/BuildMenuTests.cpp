@@ -338,9 +338,9 @@ TEST_F(BuildMenuPurchaseTest, ARefusedChargeOrASiteWithoutABuildPlacesNothingAnd
     WalletServices wallet = installed;
     int asked = 0;
     wallet.canMakePurchase = [&asked, &c] { return !c.walletRefuses || ++asked <= 1; };
-    Currencies::InstallServices(wallet);
+    game->Context().Wallet().SetServices(wallet);
     row->TryRewardPurchasedItem();
-    Currencies::InstallServices(installed);
+    game->Context().Wallet().SetServices(installed);
     Frames(1);
     EXPECT_EQ(count(), before) << "no site without its charge";
     EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 100) << "no charge without its site";

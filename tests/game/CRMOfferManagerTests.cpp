@@ -17,6 +17,7 @@
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
 #include "board/data/SaveData_BringHome.h"
+#include "core/ContextSlot.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
 #include "game/Game.h"
@@ -137,8 +138,9 @@ class CRMOfferManagerTest : public InputSessionFixture {
     ShopSaveManager::DidPurchasePremiumLand = ShopSaveManager::DidPurchasePremiumLand2 =
         ShopSaveManager::DidPurchasePremiumLand3 = false;
     QVSaveLoad::GameRecompiled_SAVE_DISABLED = true;
-    Currencies::ResetWallet();
     engine.DestroyImmediate(gameObject);
+    // The game root's wallet, handed back to the process when the root went, goes with the test.
+    (void)ContextSlot<Currencies>::TakeProcess();
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;
     Game::SetGameState(GameStateID::GameLoad);

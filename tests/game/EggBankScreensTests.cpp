@@ -317,7 +317,7 @@ TEST_F(EggBankScreensTest, ARefusedChargeTakesTheChestBackAndKeepsTheBank) {
   WalletServices refusing = kept;
   int asked = 0;
   refusing.canMakePurchase = [&asked] { return ++asked == 1; };
-  Currencies::InstallServices(refusing);
+  game->Context().Wallet().SetServices(refusing);
   int saves = 0;
   EggBankScreens::Hooks hooks = EggBankScreens::Current();
   const EggBankScreens::Hooks keptHooks = hooks;
@@ -325,7 +325,7 @@ TEST_F(EggBankScreensTest, ARefusedChargeTakesTheChestBackAndKeepsTheBank) {
   EggBankScreens::Install(hooks);
   AnalyticsRecorder::Clear();
   bank->CompletePurchase();
-  Currencies::InstallServices(kept);
+  game->Context().Wallet().SetServices(kept);
   EggBankScreens::Install(keptHooks);
   EXPECT_EQ(log.Errors(), std::vector<std::string>{"Egg bank: the charge of 150 gems was refused; the chest is taken back"});
   log.Clear();

@@ -20,6 +20,7 @@
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopMenu_ItemDefinition.h"
 #include "game/shop/ShopSaveManager.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -44,7 +45,6 @@ class GameContextState : public wallet_test::WalletFixture {
 
   void SetUp() override {
     WalletFixture::SetUp();
-    DragonHouseManager::Reset();
     for (Side& side : sides) {
       GameContext::Services services;
       services.wallet.raiseSystemEvent = [&side](SystemEventType type, BoxedValue data) {
@@ -59,10 +59,11 @@ class GameContextState : public wallet_test::WalletFixture {
   }
   void TearDown() override {
     sides = {};
-    DragonHouseManager::Reset();
     WalletFixture::TearDown();
   }
 
+  // The house outside both contexts, the test's own as the wallet outside them is.
+  testing_support::OwnSlot<DragonHouseManager> outsideHouse;
   std::array<Side, 2> sides;
 };
 

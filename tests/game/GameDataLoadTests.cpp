@@ -59,6 +59,7 @@
 #include "support/AnalyticsAdapterDouble.h"
 #include "support/Deadline.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -268,7 +269,6 @@ class GameDataLoadTest : public testing::Test {
     // The land tileset's load registers the dead levels, the building step appends its catalogue.
     DeadLevel::ClearDeadLevels();
     BuildMenu_ItemDefinition::MenuItemDefinitions().clear();
-    Currencies::ResetWallet();
     GoalManager::Shutdown();
     GoalManager::ClearAllGoals();
     LevelDataManager::Clear();
@@ -334,6 +334,8 @@ class GameDataLoadTest : public testing::Test {
   std::unique_ptr<platform::Engine> m_engine;
   platform::GameObject* m_hidden = nullptr;
   FakeGameRoot root;
+  // The wallet the load fills: the test's own.
+  testing_support::OwnSlot<Currencies> ownWallet;
   std::vector<bool> dataLoaded;
   int dataLoadedFrame = 0;
   int dailyQuestCalls = 0;

@@ -32,6 +32,7 @@
 #include "platform/ui/UILabel.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "support/PartnerStore.h"
 #include "support/LogCapture.h"
 #include "support/TermsForTests.h"
@@ -138,6 +139,7 @@ class GemShopTest : public testing::Test {
 
   platform::Engine engine;
   shop_test::OwnShopHooks shopHooks;
+  testing_support::OwnSlot<Currencies> wallet;
   std::unique_ptr<testing_support::DialogScene> dialogs;
   // Starts the store; until then there is none and it is never ready.
   void StartStore(platform::PartnerScript script = {}) {
@@ -381,10 +383,9 @@ TEST_F(GemShopTest, APremiumLandOfAnUnknownIdIsLoggedAndBuysNothing) {
 
 TEST_F(GemShopTest, APremiumLandBoughtWhilePurchasesAreBarredShowsTheNoticeAndBuysNothing) {
   Add(MakePack("premium_land", 10.0f))->IsCurrencyPack = false;
-  const WalletServices previous = Currencies::Services();
-  WalletServices wallet = previous;
-  wallet.canMakePurchase = [] { return false; };
-  Currencies::InstallServices(std::move(wallet));
+  WalletServices barred = Currencies::Services();
+  barred.canMakePurchase = [] { return false; };
+  wallet->SetServices(std::move(barred));
   PopupManager::Show(std::make_shared<PremiumLandPopupDefinition>(true, "premium_land"), PopupAdditionMode::STACK);
   auto* land = testing_support::SettledDialog<Component_NGUI_PremiumLand>();
   ASSERT_NE(land, nullptr);
@@ -392,7 +393,6 @@ TEST_F(GemShopTest, APremiumLandBoughtWhilePurchasesAreBarredShowsTheNoticeAndBu
   EXPECT_EQ(Payments(), 0u);
   for (int i = 0; i < 60; ++i) engine.Advance(1.0 / 60.0);
   EXPECT_EQ(testing_support::ShownDialogName(), std::string(ModalGeneric1ButtonDefinition::kPrefabName));
-  Currencies::InstallServices(previous);
 }
 
 TEST_F(GemShopTest, TheHudGemButtonOpensTheGemShopOfThePlaceOrTheNoticeWhileBarredWithItsLockIcon) {
@@ -412,17 +412,17 @@ TEST_F(GemShopTest, TheHudGemButtonOpensTheGemShopOfThePlaceOrTheNoticeWhileBarr
     SCOPED_TRACE(c.name);
     std::string opened;
     const std::size_t queued = PopupManager::Queue().size();
-    WalletServices wallet = previous;
-    wallet.canMakePurchase = [&c] { return !c.barred; };
-    wallet.inArcadiaLevel = [&c] { return c.arcadia; };
-    wallet.inADragonHouseArea = [&c] { return c.house; };
-    wallet.shopV2Enabled = [&c] { return c.tabbed; };
-    wallet.openArcadiaGemShop = [&opened](bool fromCannotAfford) {
+    WalletServices place = previous;
+    place.canMakePurchase = [&c] { return !c.barred; };
+    place.inArcadiaLevel = [&c] { return c.arcadia; };
+    place.inADragonHouseArea = [&c] { return c.house; };
+    place.shopV2Enabled = [&c] { return c.tabbed; };
+    place.openArcadiaGemShop = [&opened](bool fromCannotAfford) {
       opened = fromCannotAfford ? "arcadia after the dialog" : "arcadia";
     };
-    wallet.openDragonHouseGemShop = [&opened] { opened = "house"; };
-    wallet.openShopV2Gems = [&opened] { opened = "tabbed"; };
-    Currencies::InstallServices(std::move(wallet));
+    place.openDragonHouseGemShop = [&opened] { opened = "house"; };
+    place.openShopV2Gems = [&opened] { opened = "tabbed"; };
+    wallet->SetServices(std::move(place));
     platform::GameObject* object = engine.CreateGameObject("Bar_Premium");
     platform::GameObject* lock = engine.CreateGameObject("PurchaseLockIcon", &object->transform());
     auto* button = object->AddComponent<Component_NGUI_PremiumPurchaseButton>();
@@ -435,7 +435,6 @@ TEST_F(GemShopTest, TheHudGemButtonOpensTheGemShopOfThePlaceOrTheNoticeWhileBarr
     EXPECT_EQ(opened, c.opened);
     engine.Destroy(object);
   }
-  Currencies::InstallServices(previous);
 }
 
 }  // namespace

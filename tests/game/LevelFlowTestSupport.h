@@ -13,11 +13,13 @@
 
 #include "InputSessionTestSupport.h"
 #include "app/PromiseGameModuleLoader.h"
+#include "core/ContextSlot.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
 #include "game/ChallengeLevelDialogs.h"
 #include "game/Game.h"
 #include "game/GameActionHandler.h"
+#include "game/GameContext.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelDataManager.h"
@@ -87,7 +89,7 @@ class LevelFlowFixture : public InputSessionFixture {
       ++notEnoughGems;
       notEnoughGemsOpensShop = openShopAfter;
     };
-    Currencies::InstallServices(std::move(wallet));
+    game->Context().Wallet().SetServices(std::move(wallet));
   }
   void TearDown() override {
     engine.DestroyImmediate(gameObject);
@@ -95,7 +97,8 @@ class LevelFlowFixture : public InputSessionFixture {
     GoalManager::ClearAllGoals();
     GoalManager::DisableGoalProgression();
     GameActionHandler::OnAction.RemoveAllListeners();
-    Currencies::ResetWallet();
+    // The game root's wallet, handed back to the process when the root went, goes with the test.
+    (void)ContextSlot<Currencies>::TakeProcess();
     QVChallengeLevelController::hasReceivedFreeTimeBoost = false;
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;

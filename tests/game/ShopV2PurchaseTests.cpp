@@ -145,7 +145,7 @@ TEST_F(ShopV2PurchaseTest, ALateConfirmationWithTooFewGemsChargesNothingAndEndsT
   int notEnough = 0;
   WalletServices wallet = Currencies::Services();
   wallet.showNotEnoughPremiumCurrency = [&notEnough](bool) { ++notEnough; };
-  Currencies::InstallServices(std::move(wallet));
+  Wallet().SetServices(std::move(wallet));
   view->BT_Tap();
   ASSERT_EQ(PopupManager::QueuedCount(), 1u);
   Hold(CurrencyID::Premium, 10);  // spent elsewhere while the confirmation was open

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/ui/UIWidget.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
@@ -46,10 +48,9 @@ class UberShopWindowTest : public testing::Test {
     Component_NGUI_BuildMenu::IsBuildShopActive = false;
     Component_NGUI_BuildMenu::BuildShopCount = 0;
     Component_NGUI_BuildMenu::BuildShopUnlockCount = 0;
-    m_previousWallet = Currencies::Services();
-    WalletServices wallet = m_previousWallet;
+    WalletServices wallet;
     wallet.canMakePurchase = [this] { return purchasesAllowed; };
-    Currencies::InstallServices(std::move(wallet));
+    ownWallet.emplace(std::move(wallet));
     UiAnalytics::SetSender([this](const std::string& screen, const std::string& button) {
       uiEvents.push_back(screen + "/" + button);
     });
@@ -64,7 +65,7 @@ class UberShopWindowTest : public testing::Test {
     dialogs.reset();
     UberShop::Reset();
     UiAnalytics::SetSender(nullptr);
-    Currencies::InstallServices(m_previousWallet);
+    ownWallet.reset();
     AnalyticsRecorder::Clear();
     Component_NGUI_BuildMenu::IsBuildShopActive = false;
     Component_NGUI_BuildMenu::BuildShopCount = 0;
@@ -87,7 +88,7 @@ class UberShopWindowTest : public testing::Test {
 
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
-  WalletServices m_previousWallet;
+  std::optional<testing_support::OwnSlot<Currencies>> ownWallet;
   bool purchasesAllowed = true;
   std::vector<std::string> uiEvents;
 };

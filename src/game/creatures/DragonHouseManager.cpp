@@ -180,22 +180,6 @@ void DragonHouseManager::InstallPlayerDataHook() {
   PlayerDataHooks::Install(PlayerDataPart::DragonHouse, std::make_shared<DragonHousePlayerDataHook>());
 }
 
-void DragonHouseManager::Reset() {
-  DragonHouseManager& house = Current();
-  State& state = Shared();
-  state.saveData = SaveData_DragonHouse();
-  state.config.reset();
-  state.none = SaveData_DustBunnies();
-  state.current = &state.none;
-  state.tutorial = DragonHouseTutorialRecord();
-  house.bunniesWaitingToRespawn = false;
-  house.m_activeMoodPoints = 0;
-  house.m_roomMoodPoints.clear();
-  house.m_moodPointsChanged.RemoveAllListeners();
-  house.m_beaconDirty = false;
-  house.m_listeningForCCTutorial = false;
-}
-
 // --- Levels ---
 
 void DragonHouseManager::UseHouseBunnies() {

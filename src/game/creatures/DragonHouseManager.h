@@ -103,8 +103,6 @@ class DragonHouseManager {
   static void InstallPlayerDataHook();
   // The tutorial flags the board's custom calls read and set (kept with the record).
   static DragonHouseTutorialRecord& TutorialRecord();
-  // Back to a new game: empty record, no configuration, no level set up.
-  static void Reset();
 
   static bool MergeRequiresOverlap() { return SaveData().MergeRequiresOverlap; }
   static void SetMergeRequiresOverlap(bool value) { SaveData().MergeRequiresOverlap = value; }

@@ -227,7 +227,9 @@ TEST_F(RenewableCurrencyTest, TheStateTravelsInThePlayerRecordAndClosedTimeIsGra
 
   // The next start, 1,900 s later.
   now += 1900;
-  Currencies::ResetWallet();
+  const WalletServices services = Currencies::Services();
+  ownWallet.reset();
+  ownWallet = std::make_unique<wallet_test::OwnWallet>(services);
   Currencies::Init();
   RenewableCurrencyManager next(&w2e, rewardServices);
   next.Init();

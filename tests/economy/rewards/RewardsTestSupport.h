@@ -81,7 +81,7 @@ class RewardsFixture : public wallet_test::WalletFixture {
     wallet.renewableHardCap = [this](CurrencyID c) { return renewables.GetCurrencyHardMax(c); };
     wallet.renewableSoftMax = [this](CurrencyID c) { return renewables.GetCurrencySoftMax(c); };
     wallet.raiseSystemEvent = [this](SystemEventType type, BoxedValue data) { bus.RaiseEvent(type, std::move(data)); };
-    Currencies::InstallServices(std::move(wallet));
+    Wallet().SetServices(std::move(wallet));
 
     RewardServices services;
     services.now = [this] { return now; };

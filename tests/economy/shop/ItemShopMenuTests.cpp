@@ -538,11 +538,11 @@ TEST_P(ItemShopFailedPurchaseTest, GrantsNothingChargesNothingAndSavesNothing) {
   int asked = 0;
   WalletServices wallet;
   wallet.canMakePurchase = [&asked, &c] { return !c.walletRefuses || ++asked <= 2; };
-  Currencies::InstallServices(std::move(wallet));
+  (*ownWallet)->SetServices(std::move(wallet));
   canCreate = c.objectMade;
 
   row->CompletePurchase();
-  Currencies::ResetServices();
+  (*ownWallet)->SetServices(WalletServices{});
   EXPECT_FALSE(row->PurchaseInProgress());
   EXPECT_TRUE(created.empty()) << "no object without its charge";
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 1000) << "no charge without its object";

@@ -299,12 +299,12 @@ TEST_P(TimedShopFailedPurchaseTest, GrantsNothingChargesNothingAndSavesNothing) 
   int asked = 0;
   WalletServices wallet;
   wallet.canMakePurchase = [&asked, &c] { return !c.walletRefuses || ++asked <= 1; };
-  Currencies::InstallServices(std::move(wallet));
+  (*ownWallet)->SetServices(std::move(wallet));
   canCreate = c.objectMade;
   const int savesBefore = playerSaves;
 
   flower->CompletePurchase();
-  Currencies::ResetServices();
+  (*ownWallet)->SetServices(WalletServices{});
   EXPECT_FALSE(flower->PurchaseInProgress());
   EXPECT_TRUE(created.empty()) << "no object without its charge";
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 100) << "no charge without its object";

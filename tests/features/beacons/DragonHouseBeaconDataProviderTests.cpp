@@ -5,12 +5,13 @@
 
 #include "features/beacons/DragonHouseBeaconDataProvider.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
 
 TEST(DragonHouseBeaconDataProviderTest, GivesTheDocumentsBeaconAndIsDirtyAfterEachImport) {
-  DragonHouseManager::Reset();
+  testing_support::OwnSlot<DragonHouseManager> house;
   DragonHouseBeaconDataProvider provider;
   EXPECT_FALSE(provider.GetData()) << "no configuration";
   DragonHouseManager::ImportConfigText(R"({"Active": true})");
@@ -27,7 +28,6 @@ TEST(DragonHouseBeaconDataProviderTest, GivesTheDocumentsBeaconAndIsDirtyAfterEa
   EXPECT_EQ((*data)[0].Prefab, "DragonHome_Beacon");
   EXPECT_EQ((*data)[0].DpThreshold, 40);
   EXPECT_EQ((*data)[0].InitialPosition[1], 4.0f);
-  DragonHouseManager::Reset();
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "app/ServiceLocator.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/PreferenceStoreDouble.h"
 #include "ui/dialogs/PopupManager.h"
 
@@ -118,11 +119,10 @@ class CampConnectionTest : public ::testing::Test {
   void SetUp() override {
     engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
     platform::LocalizationRuntime::MarkInitialized();
-    DragonHouseManager::Reset();
-    DragonHouseMenu_Manager::Reset();
+    ownMenu.emplace();
     AnalyticsRecorder::Clear();
     house = std::make_shared<CampServices>();
-    DragonHouseManager::InstallServices(house);
+    ownHouse.emplace(house);
     auto definition = std::make_shared<MatchObjectDefinition>();
     definition->PrefabName = "A";
     MatchObjectDefinition::AddDefinitionToDictionary(definition);
@@ -132,9 +132,8 @@ class CampConnectionTest : public ::testing::Test {
     RegisterCampConnectionTemplates(engine);
   }
   void TearDown() override {
-    DragonHouseMenu_Manager::Reset();
-    DragonHouseManager::InstallServices(nullptr);
-    DragonHouseManager::Reset();
+    ownMenu.reset();
+    ownHouse.reset();
     for (const auto& definition : definitions) MatchObjectDefinition::Definitions.Remove(definition->PrefabName);
   }
   void Configure(const std::string& document) {
@@ -176,6 +175,8 @@ class CampConnectionTest : public ::testing::Test {
   testing_support::DialogScene scene{engine};
   testing_support::LogCapture log;
   std::shared_ptr<CampServices> house;
+  std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
+  std::optional<testing_support::OwnSlot<DragonHouseMenu_Manager>> ownMenu;
   std::vector<std::shared_ptr<MatchObjectDefinition>> definitions;
 };
 

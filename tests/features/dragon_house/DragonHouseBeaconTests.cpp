@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "platform/ui/UILabel.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/widgets/StateSwitch.h"
 
@@ -65,9 +67,8 @@ class DragonHouseBeaconFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     engine.clock().SetUtcNowSeconds(static_cast<double>(kStart));
-    DragonHouseManager::Reset();
     services = std::make_shared<HouseServices>();
-    DragonHouseManager::InstallServices(services);
+    ownHouse.emplace(services);
     DragonHouseManager::SetConfig(DragonHouseConfig::Import(kDocument));
     ASSERT_TRUE(DragonHouseManager::IsLoaded());
     BeaconMissionServices missionServices;
@@ -97,8 +98,7 @@ class DragonHouseBeaconFixture : public ::testing::Test {
     PopupManager::Reset();
     FeatureBeaconReference::Clear();
     GameActionHandler::OnAction.RemoveAllListeners();
-    DragonHouseManager::InstallServices(nullptr);
-    DragonHouseManager::Reset();
+    ownHouse.reset();
     FeatureBeacon::ResetServices();
   }
 
@@ -138,6 +138,7 @@ class DragonHouseBeaconFixture : public ::testing::Test {
 
   platform::Engine engine;
   std::shared_ptr<HouseServices> services;
+  std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
   std::unique_ptr<BeaconMissionManager> missions;
   std::int32_t dragonPower = 80;
   FeatureBeaconExperiment record;
@@ -183,7 +184,7 @@ TEST_F(DragonHouseBeaconFixture, TheNoticeBoardLeavesTheMayhemWithinASecondOfIts
                         Case{"waiting", 2000, false, "WaitingForBunnies"}}) {
     SCOPED_TRACE(c.name);
     engine.clock().SetUtcNowSeconds(static_cast<double>(kStart));
-    DragonHouseManager::Reset();
+    ownHouse.emplace(services);
     DragonHouseManager::SetConfig(DragonHouseConfig::Import(kDocument));
     HouseOpen(c.houseTimerAgeAtEnd - 1800);
     if (c.bunnyOut) DragonHouseManager::GetHouseBunniesSave().AddBunnyData(5, "DustBunny_Small", 2, false, kHouse);
@@ -235,7 +236,7 @@ TEST_F(DragonHouseBeaconFixture, ATapOpensTheUnlockDialogTheEntryDialogOrTheErro
                         Case{"no house data", true, false, "", 1}}) {
     SCOPED_TRACE(c.name);
     PopupManager::Reset();
-    DragonHouseManager::Reset();
+    ownHouse.emplace(services);
     services->errorDialogs = 0;
     DragonHouseManager::SetConfig(c.loaded ? DragonHouseConfig::Import(kDocument) : nullptr);
     DragonHouseManager::SaveData().BeaconUnlocked = c.unlocked;
@@ -294,7 +295,7 @@ TEST_F(DragonHouseBeaconFixture, TheEntryDialogShowsTheMayhemTheStampsAndTheirAn
       {"third stamp and crate", 3, false, false, 0, true, "CrateCollected", 3, false, {0, 0, 1}, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DragonHouseManager::Reset();
+    ownHouse.emplace(services);
     DragonHouseManager::SetConfig(DragonHouseConfig::Import(kDocument));
     HouseOpen(c.houseDue ? 4000 : 100);
     DragonHouseManager::SaveData().MayhemStampCount = c.savedStamps;

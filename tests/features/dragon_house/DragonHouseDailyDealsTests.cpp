@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "game/creatures/DragonHouseServices.h"
 #include "game/shop/TimedShopManager.h"
 #include "net/SystemEventManager.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -55,9 +57,8 @@ class DailyDealsTest : public InputSessionFixture {
  protected:
   void SetUp() override {
     InputSessionFixture::SetUp();
-    DragonHouseManager::Reset();
     house = std::make_shared<DealServices>();
-    DragonHouseManager::InstallServices(house);
+    ownHouse.emplace(house);
     for (const char* name : {"Lamp", "Rug", "Sofa", "Vase", "Hidden", "Other"}) Define(name);
     s_now = kStart;
     DragonHouseDailyDeals::SetClock(&FakeNow);
@@ -68,8 +69,7 @@ class DailyDealsTest : public InputSessionFixture {
   void TearDown() override {
     DragonHouseDailyDeals::SetClock(nullptr);
     TimedShopManager::Clear();
-    DragonHouseManager::InstallServices(nullptr);
-    DragonHouseManager::Reset();
+    ownHouse.reset();
     InputSessionFixture::TearDown();
   }
   void Configure(const std::vector<std::string>& deals, const std::string& thresholds = "[10, 20, 50, 100]") {
@@ -98,6 +98,7 @@ class DailyDealsTest : public InputSessionFixture {
   }
 
   std::shared_ptr<DealServices> house;
+  std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
 };
 
 TEST_F(DailyDealsTest, FirstCheckDrawsEverySlotFromItsHouseCandidatesAndSaves) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "net/SystemEventManager.h"
 #include "platform/ui/UIButton.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/FullscreenController.h"
@@ -59,9 +61,8 @@ class HouseHudTest : public InputSessionFixture {
     InputSessionFixture::SetUp();
     hadDust = Currencies::Current().CurrencyAmounts.TryGetValue(CurrencyID::Dust, dust);
     Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, 0);
-    DragonHouseManager::Reset();
     house = std::make_shared<HouseOnBoard>();
-    DragonHouseManager::InstallServices(house);
+    ownHouse.emplace(house);
     DragonHouseManager::SetConfig(DragonHouseConfig::Import(kDocument));
     Define("Lamp");
     Define("Filler");
@@ -74,8 +75,7 @@ class HouseHudTest : public InputSessionFixture {
   }
   void TearDown() override {
     if (hud) engine.DestroyImmediate(hud);
-    DragonHouseManager::InstallServices(nullptr);
-    DragonHouseManager::Reset();
+    ownHouse.reset();
     if (hadDust)
       Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, dust);
     else
@@ -107,6 +107,7 @@ class HouseHudTest : public InputSessionFixture {
   }
 
   std::shared_ptr<HouseOnBoard> house;
+  std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
   platform::GameObject* hud = nullptr;
   Currencies::Amount dust = 0;
   bool hadDust = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/scroll/QVScrollView.h"
 
 namespace ashvale {
@@ -62,11 +64,10 @@ class InventoryTabTest : public ::testing::Test {
   void SetUp() override {
     engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
     platform::LocalizationRuntime::MarkInitialized();
-    DragonHouseManager::Reset();
-    DragonHouseMenu_Manager::Reset();
+    ownMenu.emplace();
     Dialog::ResetStatics();
     house = std::make_shared<HouseServices>();
-    DragonHouseManager::InstallServices(house);
+    ownHouse.emplace(house);
     DragonHouseManager::SetConfig(DragonHouseConfig::Import(kDocument));
     ASSERT_TRUE(DragonHouseManager::IsLoaded());
     // Two "dh" sets with items, a "dh" set whose only item is not stored, a set of the camp.
@@ -85,9 +86,8 @@ class InventoryTabTest : public ::testing::Test {
   void TearDown() override {
     for (const auto& error : log.Errors()) ADD_FAILURE() << "unexpected error line: " << error;
     Dialog::ResetStatics();
-    DragonHouseMenu_Manager::Reset();
-    DragonHouseManager::InstallServices(nullptr);
-    DragonHouseManager::Reset();
+    ownMenu.reset();
+    ownHouse.reset();
     DiscoveryChain::ClearAll();
     for (const auto& definition : definitions) MatchObjectDefinition::Definitions.Remove(definition->PrefabName);
   }
@@ -168,6 +168,8 @@ class InventoryTabTest : public ::testing::Test {
   testing_support::DialogScene scene{engine};
   testing_support::LogCapture log;
   std::shared_ptr<HouseServices> house;
+  std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
+  std::optional<testing_support::OwnSlot<DragonHouseMenu_Manager>> ownMenu;
   std::vector<std::shared_ptr<MatchObjectDefinition>> definitions;
   Dialog* dialog = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/scroll/QVGridLayoutGroup.h"
@@ -107,12 +109,11 @@ class MenuDialogTest : public ::testing::Test {
     platform::LocalizationRuntime::MarkInitialized();
     hadDust = Currencies::Current().CurrencyAmounts.TryGetValue(CurrencyID::Dust, dust);
     Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, 0);
-    DragonHouseManager::Reset();
-    DragonHouseMenu_Manager::Reset();
+    ownMenu.emplace();
     Dialog::ResetStatics();
     AnalyticsRecorder::Clear();
     house = std::make_shared<HouseServices>();
-    DragonHouseManager::InstallServices(house);
+    ownHouse.emplace(house);
     for (const char* name : {"A", "C", "Box"}) {
       auto definition = std::make_shared<MatchObjectDefinition>();
       definition->PrefabName = name;
@@ -127,10 +128,9 @@ class MenuDialogTest : public ::testing::Test {
   }
   void TearDown() override {
     Dialog::ResetStatics();
-    DragonHouseMenu_Manager::Reset();
+    ownMenu.reset();
     TimedShopManager::Clear();
-    DragonHouseManager::InstallServices(nullptr);
-    DragonHouseManager::Reset();
+    ownHouse.reset();
     for (const auto& definition : definitions) MatchObjectDefinition::Definitions.Remove(definition->PrefabName);
     if (hadDust)
       Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, dust);
@@ -214,6 +214,8 @@ class MenuDialogTest : public ::testing::Test {
   testing_support::DialogScene scene{engine};
   testing_support::LogCapture log;
   std::shared_ptr<HouseServices> house;
+  std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
+  std::optional<testing_support::OwnSlot<DragonHouseMenu_Manager>> ownMenu;
   std::vector<std::shared_ptr<MatchObjectDefinition>> definitions;
   Currencies::Amount dust = 0;
   bool hadDust = false;
@@ -406,7 +408,7 @@ TEST_F(MenuDialogTest, TheFirstTabIsTheRememberedOneElseTheDealsElseTheShop) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Dialog::ResetStatics();
-    DragonHouseMenu_Manager::Reset();
+    ownMenu.emplace();
     if (c.deals) Deals(c.soldOut);
     // Remembered by a tap in an earlier opening.
     if (c.remembered != Tab::Inventory) {

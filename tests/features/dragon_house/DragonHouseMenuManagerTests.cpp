@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "net/SystemEventManager.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
@@ -68,10 +70,9 @@ class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PopupManager::Reset();
-    DragonHouseManager::Reset();
-    DragonHouseMenu_Manager::Reset();
+    ownMenu.emplace();
     house = std::make_shared<MenuServices>();
-    DragonHouseManager::InstallServices(house);
+    ownHouse.emplace(house);
     for (const char* name : {"A", "C", "Box", "Hidden"}) {
       auto definition = std::make_shared<MatchObjectDefinition>();
       definition->PrefabName = name;
@@ -85,10 +86,9 @@ class MenuTest : public ::testing::Test {
     DragonHouseDailyDeals::RegisterTimedShopDefinitions(true);
   }
   void TearDown() override {
-    DragonHouseMenu_Manager::Reset();
+    ownMenu.reset();
     TimedShopManager::Clear();
-    DragonHouseManager::InstallServices(nullptr);
-    DragonHouseManager::Reset();
+    ownHouse.reset();
     for (const auto& definition : definitions) MatchObjectDefinition::Definitions.Remove(definition->PrefabName);
     PopupManager::Reset();
   }
@@ -107,6 +107,8 @@ class MenuTest : public ::testing::Test {
   platform::Engine engine;
   testing_support::LogCapture log;
   std::shared_ptr<MenuServices> house;
+  std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
+  std::optional<testing_support::OwnSlot<DragonHouseMenu_Manager>> ownMenu;
   std::vector<std::shared_ptr<MatchObjectDefinition>> definitions;
 };
 
@@ -289,7 +291,6 @@ TEST_F(MenuTest, OpeningTheMenuReplacesOneAlreadyQueued) {
   EXPECT_EQ(DragonHouseMenu_Manager::OpenContext(), DragonHouseMenuContext::WorldMap);
   DragonHouseManager::CloseInventoryUI();
   EXPECT_EQ(PopupManager::QueuedCount(), 0u);
-  DragonHouseManager::InstallFeatureHooks({});
 }
 
 TEST_F(MenuTest, InventoryItemsShowWhileHeldAndBadgeUntilSeen) {

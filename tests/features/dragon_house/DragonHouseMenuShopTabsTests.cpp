@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/widgets/StateSwitch.h"
@@ -92,14 +94,13 @@ class ShopTabsTest : public ::testing::Test {
     platform::LocalizationRuntime::MarkInitialized();
     hadDust = Currencies::Current().CurrencyAmounts.TryGetValue(CurrencyID::Dust, savedDust);
     SetDust(0);
-    DragonHouseManager::Reset();
-    DragonHouseMenu_Manager::Reset();
+    ownMenu.emplace();
     Component_UGUI_ModalDragonHouse::ResetStatics();
     AnalyticsRecorder::Clear();
     ShopSaveManager::PlayerActivatedUnlocks.clear();
     ShopSaveManager::ShopLimitedItems.clear();
     house = std::make_shared<HouseServices>();
-    DragonHouseManager::InstallServices(house);
+    ownHouse.emplace(house);
     ShopElementServices services;
     services.eventBus = [this] { return &house->bus; };
     BaseShopScrollViewElement::InstallServices(services);
@@ -117,11 +118,10 @@ class ShopTabsTest : public ::testing::Test {
   }
   void TearDown() override {
     Component_UGUI_ModalDragonHouse::ResetStatics();
-    DragonHouseMenu_Manager::Reset();
+    ownMenu.reset();
     TimedShopManager::Clear();
     BaseShopScrollViewElement::InstallServices({});
-    DragonHouseManager::InstallServices(nullptr);
-    DragonHouseManager::Reset();
+    ownHouse.reset();
     ShopSaveManager::PlayerActivatedUnlocks.clear();
     ShopSaveManager::ShopLimitedItems.clear();
     for (const auto& definition : definitions) MatchObjectDefinition::Definitions.Remove(definition->PrefabName);
@@ -219,6 +219,8 @@ class ShopTabsTest : public ::testing::Test {
   testing_support::DialogScene scene{engine};
   testing_support::LogCapture log;
   std::shared_ptr<HouseServices> house;
+  std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
+  std::optional<testing_support::OwnSlot<DragonHouseMenu_Manager>> ownMenu;
   std::vector<std::shared_ptr<MatchObjectDefinition>> definitions;
   Currencies::Amount savedDust = 0;
   bool hadDust = false;
@@ -620,14 +622,13 @@ TEST_F(ShopTabsTest, ATapDismissesTheNoticeAtOnceAndTheWalletsHookOpensTheGemTab
   EXPECT_FALSE(view->RedirectPopupContainer.Get()->activeSelf());
   EXPECT_FALSE(definition->ShowCannotAffordRedirect);
 
-  // Inside the house the not-enough-gems flow hands over to the house feature's hook.
-  const WalletServices before = Currencies::Services();
+  // Inside the house the not-enough-gems flow hands over to the house feature's hook (installed into
+  // a wallet of the test's own).
+  testing_support::OwnSlot<Currencies> wallet(Currencies::Services());
   DragonHouseFeature::Install();
   ASSERT_TRUE(Currencies::Services().openDragonHouseGemShop);
   Currencies::Services().openDragonHouseGemShop();
   EXPECT_TRUE(PopupManager::IsInQueue<Component_UGUI_ModalDragonHouse::ModalDefinition>());
-  Currencies::InstallServices(before);
-  DragonHouseManager::InstallFeatureHooks({});
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
     hooks.prep = std::move(prep);
     screenServices = DragonMissionsUIServices::Make(std::move(hooks));
     DragonMissionPrepModel::ClearSavedState();
-    // The wallet's own flows: the notice, then the premium shop dialog.
-    Currencies::ResetServices();
+    // The wallet's own flows (the fixture's wallet has the services' defaults): the notice, then the
+    // premium shop dialog.
     UberShop::Reset();
 
     platform::LocalizationRuntime::MarkInitialized();
@@ -98,7 +98,6 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
     PopupManager::CloseAll();
     scene.reset();
     DragonMissionPrepModel::ClearSavedState();
-    Currencies::ResetServices();
     UberShop::Reset();
     TermTable::Reset();
     platform::LocalizationRuntime::Reset();

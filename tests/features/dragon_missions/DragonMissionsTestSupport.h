@@ -24,6 +24,7 @@
 #include "net/SystemEventManager.h"
 #include "platform/engine/Resources.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::dragon_missions_test {
 
@@ -184,7 +185,6 @@ class DragonMissionsFixture : public ::testing::Test {
     for (const std::string& name : m_kinds) MatchObjectDefinition::Definitions.Remove(name);
     DiscoveryChain::ClearAll();
     DragonBreedTable::ChainIdToBreed = m_savedBreedTable;
-    Currencies::Current().CurrencyAmounts.Clear();
   }
 
   std::shared_ptr<MonsterDefinition> Kind(const std::string& prefab, const std::string& chain, int power) {
@@ -227,6 +227,8 @@ class DragonMissionsFixture : public ::testing::Test {
     WithPlayerFile withPlayer;
   };
 
+  // The fixture's own wallet, with the services' defaults.
+  testing_support::OwnSlot<Currencies> ownWallet;
   std::map<std::string, std::shared_ptr<const ExcelTextDataObject>> sheets;
   DragonMissionsServices services;
   std::optional<DragonMissionsExperimentData> experiment;

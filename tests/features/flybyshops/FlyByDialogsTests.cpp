@@ -26,6 +26,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale::flybyshops_test {
@@ -214,6 +215,7 @@ TEST_F(FlyByDialogs, TheBubbleShowsTheLayoutOfItsCountAndTheNewestThreeBeyondAnd
 }
 
 TEST_F(FlyByDialogs, ACoinPricedSlotFollowsTheWalletAndAGemPricedOneKeepsItsColour) {
+  testing_support::OwnSlot<Currencies> wallet;
   Currencies::Current().CurrencyCaps.Set(CurrencyID::Stone, 1000);
   Currencies::Current().CurrencyCaps.Set(CurrencyID::Premium, 1000);
   Currencies::Current().CurrencyAmounts.Set(CurrencyID::Stone, 5);
@@ -248,7 +250,6 @@ TEST_F(FlyByDialogs, ACoinPricedSlotFollowsTheWalletAndAGemPricedOneKeepsItsColo
     view->Unsubscribe();
     engine.DestroyImmediate(slot);
   }
-  Currencies::ResetWallet();
 }
 
 std::shared_ptr<PremiumCurrencyPackDefinition> IapPack(const std::string& id, std::int32_t gems, std::int32_t days, bool once,

@@ -24,6 +24,7 @@
 #include "features/liveevents/QVEventGacha.h"
 #include "features/liveevents/QVEventManager.h"
 #include "save/records/SaveData_Event.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 
 namespace ashvale::liveevents_test {
@@ -89,7 +90,7 @@ class EventGacha : public ::testing::Test {
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 1000);
     WalletServices wallet;
     wallet.showNotEnoughPremiumCurrency = [this](bool) { ++notEnoughGems; };
-    Currencies::InstallServices(wallet);
+    ownWallet.emplace(wallet);
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
     InstallGachaServices();
@@ -98,8 +99,7 @@ class EventGacha : public ::testing::Test {
     QVGachaManager::Reset();
     for (const char* name : {"T_Basket", "T_Token_1", "T_Token_5", "T_Fruit", "T_Gem", "T_Egg", "T_Dragon", "T_Nest"})
       MatchObjectDefinition::Definitions.Remove(name);
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
+    ownWallet.reset();
   }
 
   void InstallGachaServices() {
@@ -172,6 +172,7 @@ class EventGacha : public ::testing::Test {
   }
   static long long Gems() { return Currencies::GetCurrencyAmount(CurrencyID::Premium); }
 
+  std::optional<testing_support::OwnSlot<Currencies>> ownWallet;
   std::shared_ptr<QVEventDefinition> event;
   UtcDateTime now{};
   double realNow = 100.0;
@@ -317,7 +318,7 @@ TEST_F(EventGacha, ASpinThatCannotBothChargeAndPlaceKeepsNeitherAndSavesNothing)
     takenBack = 0;
     WalletServices wallet;
     wallet.canMakePurchase = [&refusing] { return !refusing; };
-    Currencies::InstallServices(wallet);
+    (*ownWallet)->SetServices(wallet);
     QVGachaManager::Services services = QVGachaManager::GetServices();
     services.placeContainer = [&](const std::string& prefab, const std::vector<std::string>& loot)
         -> std::optional<QVGachaManager::PlacedContainer> {

@@ -26,6 +26,7 @@
 #include "features/liveevents/QVEventManager.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -447,15 +448,13 @@ TEST_F(QVEventPoints, AWishIsPaidInGemsOnlyWhenTheWalletHoldsTheCost) {
     int notEnough = 0;
     WalletServices wallet;
     wallet.showNotEnoughPremiumCurrency = [&notEnough](bool) { ++notEnough; };
-    Currencies::InstallServices(wallet);
+    testing_support::OwnSlot<Currencies> ownWallet(wallet);
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, c.gems, true);
     EXPECT_EQ(QVEventManager::TryPayForWishingWell(10), c.paid);
     EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), c.left);
     EXPECT_EQ(notEnough, c.paid ? 0 : 1);
   }
-  Currencies::ResetWallet();
-  Currencies::ResetServices();
 }
 
 class QVEventPointsQueue : public QVEventPoints {

@@ -23,6 +23,7 @@
 #include "platform/engine/Engine.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -83,8 +84,6 @@ class WishingWellModel : public ::testing::Test {
   void TearDown() override {
     Well::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
   }
 
   struct Flags {
@@ -119,6 +118,8 @@ class WishingWellModel : public ::testing::Test {
     return answer.value_or(Request{});
   }
 
+  // The test's own wallet, with the services' defaults.
+  testing_support::OwnSlot<Currencies> ownWallet;
   std::optional<OwnEventManager> eventManager;
   platform::Engine engine;
   int saves = 0;
@@ -286,8 +287,6 @@ TEST_F(WishingWellModel, CoinsMakeAWishOnTheDeviceThatSetsTheGoalAndItsEnd) {
 TEST_F(WishingWellModel, AGemWishIsAWholeWishChargedWhenItIsAnswered) {
   Load(WellSettings());
   Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 1000);
-  WalletServices wallet;
-  Currencies::InstallServices(wallet);
   Currencies::Init();
   Currencies::SetCurrencyAmount(CurrencyID::Premium, 30, true);
   draws = {0};

@@ -55,6 +55,7 @@
 #include "game/shop/ShopV2ItemData.h"
 #include "game/shopv2/ShopV2ItemViews.h"
 #include "platform/ui/RectTransform.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "economy/WalletTestSupport.h"
 #include "economy/shop/ShopV2TestSupport.h"
@@ -112,10 +113,7 @@ class CampFlow : public game_test::LevelFlowFixture {
     m_wallet = Currencies::Services();
     Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, 500);
   }
-  ~CampFlow() override {
-    Currencies::InstallServices(m_wallet);
-    TearDown();
-  }
+  ~CampFlow() override { TearDown(); }
   void TestBody() override {}
 
   std::size_t OnBoard(const std::string& prefab) {
@@ -126,7 +124,7 @@ class CampFlow : public game_test::LevelFlowFixture {
     return count;
   }
   void RefuseCharges(int checksBefore) {
-    Currencies::InstallServices(RefusingAfter(m_wallet, checksBefore, std::make_shared<int>(0)));
+    game->Context().Wallet().SetServices(RefusingAfter(m_wallet, checksBefore, std::make_shared<int>(0)));
   }
   // A template taken out of the definitions until Mend puts it back.
   void Undefine(const std::string& prefab) {
@@ -136,7 +134,7 @@ class CampFlow : public game_test::LevelFlowFixture {
   }
   void MendCamp() {
     log.Clear();  // the failed purchase's error line is its own
-    Currencies::InstallServices(m_wallet);
+    game->Context().Wallet().SetServices(m_wallet);
     if (m_removed) MatchObjectDefinition::Definitions.Set(m_removedName, m_removed);
     m_removed.reset();
   }
@@ -417,7 +415,7 @@ class TabbedShopFlow final : public PayingFlow, wallet_test::WalletFixture {
   void Buy() override {
     m_view->BT_Tap();
     // The wallet says yes to the confirmation's and the purchase's checks, no to the charge.
-    if (m_refuse) Currencies::InstallServices(RefusingAfter(m_wallet, 2, std::make_shared<int>(0)));
+    if (m_refuse) Wallet().SetServices(RefusingAfter(m_wallet, 2, std::make_shared<int>(0)));
     m_view->CompletePurchase();
     PopupManager::Reset();
     m_dialogs = std::make_unique<testing_support::DialogScene>(m_engine);
@@ -429,7 +427,7 @@ class TabbedShopFlow final : public PayingFlow, wallet_test::WalletFixture {
   }
   void Mend() override {
     m_refuse = false;
-    Currencies::InstallServices(m_wallet);
+    Wallet().SetServices(m_wallet);
     m_shop.Camp();
   }
 
@@ -456,7 +454,6 @@ class ItemShopFlow final : public PayingFlow, shop_test::ShopV2Fixture {
       Currencies::ForceSetCurrencyCap(currency, 100000);
       Currencies::SetCurrencyAmount(currency, 1000, true);
     }
-    Currencies::InstallServices(WalletServices{});
     m_wallet = Currencies::Services();
     ShopMenuServices services;
     services.candidates = Services();
@@ -491,11 +488,7 @@ class ItemShopFlow final : public PayingFlow, shop_test::ShopV2Fixture {
         m_row = row;
     EXPECT_NE(m_row, nullptr);
   }
-  ~ItemShopFlow() override {
-    Menu::Reset();
-    Currencies::ResetServices();
-    Currencies::Init();
-  }
+  ~ItemShopFlow() override { Menu::Reset(); }
   Holding Now() override {
     const long long gems = Currencies::GetCurrencyAmount(CurrencyID::Premium);
     return {gems, m_made.size(), std::to_string(gems) + " made " + std::to_string(m_made.size()), m_saves};
@@ -504,7 +497,7 @@ class ItemShopFlow final : public PayingFlow, shop_test::ShopV2Fixture {
     ASSERT_NE(m_row, nullptr);
     m_row->Event_Pressed();
     // The wallet says yes to the press's and the confirmation's checks, no to the charge.
-    if (m_refuse) Currencies::InstallServices(RefusingAfter(m_wallet, 2, std::make_shared<int>(0)));
+    if (m_refuse) m_ownWallet->SetServices(RefusingAfter(m_wallet, 2, std::make_shared<int>(0)));
     m_row->CompletePurchase();
     PopupManager::Reset();
   }
@@ -515,10 +508,12 @@ class ItemShopFlow final : public PayingFlow, shop_test::ShopV2Fixture {
   void Mend() override {
     m_refuse = false;
     m_cannotMake = false;
-    Currencies::InstallServices(m_wallet);
+    m_ownWallet->SetServices(m_wallet);
   }
 
  private:
+  // The flow's own wallet, with the services' defaults.
+  testing_support::OwnSlot<Currencies> m_ownWallet;
   platform::Engine m_engine;
   testing_support::DialogScene m_scene{m_engine};
   platform::GameObject* m_grid = nullptr;
@@ -579,7 +574,6 @@ class MissionStartFlow final : public PayingFlow, dragon_missions_test::DragonMi
     m_params.DidSupercharge = true;
     m_wallet = Currencies::Services();
   }
-  ~MissionStartFlow() override { Currencies::InstallServices(m_wallet); }
   void TestBody() override {}
   Holding Now() override {
     // Both currencies the start takes: the gems in the thousands, the energy below.
@@ -591,7 +585,7 @@ class MissionStartFlow final : public PayingFlow, dragon_missions_test::DragonMi
   }
   void Buy() override { (void)m_manager->TryStartDragonMission(m_params); }
   void Fail(Failure failure) override {
-    if (failure == Failure::WalletRefuses) Currencies::InstallServices(RefusingAfter(m_wallet, 1, std::make_shared<int>(0)));
+    if (failure == Failure::WalletRefuses) ownWallet->SetServices(RefusingAfter(m_wallet, 1, std::make_shared<int>(0)));
     if (failure == Failure::SecondChargeRefused) {
       // The energy goes elsewhere the moment the hire's gems are taken: its charge is refused.
       WalletServices draining = m_wallet;
@@ -599,11 +593,11 @@ class MissionStartFlow final : public PayingFlow, dragon_missions_test::DragonMi
         *drained += Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy);
         Currencies::Current().CurrencyAmounts.Set(CurrencyID::DragonMission_Energy, 0);
       };
-      Currencies::InstallServices(draining);
+      ownWallet->SetServices(draining);
     }
   }
   void Mend() override {
-    Currencies::InstallServices(m_wallet);
+    ownWallet->SetServices(m_wallet);
     Currencies::Current().CurrencyAmounts.Set(
         CurrencyID::DragonMission_Energy, Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy) + *m_drained);
     *m_drained = 0;
@@ -635,7 +629,7 @@ class GachaFlow final : public PayingFlow {
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 1000);
     WalletServices wallet;
     wallet.canMakePurchase = [this] { return !m_refusing; };
-    Currencies::InstallServices(wallet);
+    m_ownWallet->SetServices(wallet);
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
 
@@ -679,8 +673,6 @@ class GachaFlow final : public PayingFlow {
   ~GachaFlow() override {
     QVGachaManager::Reset();
     for (const char* name : kTemplates) MatchObjectDefinition::Definitions.Remove(name);
-    Currencies::ResetWallet();
-    Currencies::ResetServices();
   }
   Holding Now() override {
     // The spin's save set: the wallet and the event's record (a paid spin changes only the first).
@@ -707,6 +699,8 @@ class GachaFlow final : public PayingFlow {
   }
  private:
   static constexpr const char* kTemplates[] = {"T_Basket", "T_Token_1"};
+  // The flow's own wallet.
+  testing_support::OwnSlot<Currencies> m_ownWallet;
   std::optional<liveevents_test::OwnEventManager> m_eventManager;
   std::shared_ptr<QVEventDefinition> m_event;
   std::vector<std::shared_ptr<ModalDialogDefinition>> m_confirmations;

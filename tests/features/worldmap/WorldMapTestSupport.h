@@ -12,6 +12,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "app/PromiseGameModuleLoader.h"
+#include "core/ContextSlot.h"
 #include "core/CurrencyID.h"
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
@@ -100,7 +101,7 @@ class WorldMapFixture : public ::testing::Test {
     // After the game root's own services.
     WalletServices wallet;
     wallet.sendEconSpendEvent = [this](const EconSpendEvent& event) { spends.push_back(event); };
-    Currencies::InstallServices(wallet);
+    game->Context().Wallet().SetServices(wallet);
   }
 
   void TearDown() override {
@@ -109,13 +110,11 @@ class WorldMapFixture : public ::testing::Test {
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;
     WorldMapServices::Reset();
-    Currencies::ResetServices();
+    // The game root's wallet, handed back to the process when the root went, goes with the test.
+    (void)ContextSlot<Currencies>::TakeProcess();
     AndroidBackPathItem::ResetAndInitStack();
     WorldMapManager::LockedLevelID.reset();
     DEBUG::UnlockAllLevels = false;
-    Currencies::Current().CurrencyCaps.Clear();
-    Currencies::Current().CurrencyAmounts.Clear();
-    Currencies::Current().NextEnergyTime.reset();
     Currencies::set_k_energyEveryNSeconds(0);
     LevelDataManager::Clear();
     QVSaveLoad::Reset();

@@ -80,7 +80,7 @@ class ChestFixture : public rewards_test::RewardsFixture {
     engine = std::make_unique<platform::Engine>();
     WalletServices wallet = Currencies::Services();
     wallet.showNotEnoughPremiumCurrency = [this](bool) { ++notEnoughGems; };
-    Currencies::InstallServices(std::move(wallet));
+    Wallet().SetServices(std::move(wallet));
     ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages": ["en"], "terms": {
         "Script/Time_Day_Unit": {"en": "{0} d "}, "Script/Time_Hour_Unit": {"en": "{0} h "},
         "Script/Time_Minute_Unit": {"en": "{0} min "}, "Script/Time_Second_Unit": {"en": "{0} s"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/creatures/DragonHouseConfig.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -49,9 +51,8 @@ class BasketTest : public InputSessionFixture {
  protected:
   void SetUp() override {
     InputSessionFixture::SetUp();
-    DragonHouseManager::Reset();
     house = std::make_shared<BasketServices>();
-    DragonHouseManager::InstallServices(house);
+    ownHouse.emplace(house);
     for (const char* name : {"Test_Chair", "Test_Gacha_Small", "Test_PileOfDust_1", "Test_Rug"}) {
       auto definition = Define(name);
       definition->MoodPoints = 3;
@@ -64,8 +65,7 @@ class BasketTest : public InputSessionFixture {
     DragonHouseManager::SetConfig(DragonHouseConfig::Import(R"({"Inventory": {"TotalItemLimit": 4}})"));
   }
   void TearDown() override {
-    DragonHouseManager::InstallServices(nullptr);
-    DragonHouseManager::Reset();
+    ownHouse.reset();
     InputSessionFixture::TearDown();
   }
   SaveData_DragonHouse_Inventory& Inventory() { return DragonHouseManager::SaveData().InventoryData; }
@@ -84,6 +84,7 @@ class BasketTest : public InputSessionFixture {
   }
 
   std::shared_ptr<BasketServices> house;
+  std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
   std::vector<std::shared_ptr<MatchObjectDefinition>> defs;  // chair, gacha, dust pile, rug
   std::shared_ptr<MatchObjectDefinition> plain;
 };

@@ -10,6 +10,7 @@
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -146,8 +147,7 @@ TEST(DragonHouseDocumentTest, AMoodPointThresholdOutOfRangeOrWithAFractionRefuse
 }
 
 TEST(DragonHouseDocumentTest, TheFeatureStaysOffWithoutAnyOfItsParts) {
-  DragonHouseManager::Reset();
-  DragonHouseManager::InstallServices(std::make_shared<OffServices>());
+  testing_support::OwnSlot<DragonHouseManager> house(std::make_shared<OffServices>());
   const std::string deals = R"("DailyDeals": {"Items": [{"TimedShopId": "a", "SaleLimitRangeMax": 1}]})";
   const std::string tiers = R"("GachaData": {"GachaTierMap": [{"PrefabName": "G"}]})";
   struct Case {
@@ -174,8 +174,6 @@ TEST(DragonHouseDocumentTest, TheFeatureStaysOffWithoutAnyOfItsParts) {
   DragonHouseManager::SetConfig(DragonHouseConfig::Import(R"({"Active": true, "GachaData": [1]})"));
   EXPECT_FALSE(DragonHouseManager::IsLoaded());
   EXPECT_TRUE(log.Contains("Failed to deserialize dragon house experiment data: "));
-  DragonHouseManager::InstallServices(nullptr);
-  DragonHouseManager::Reset();
 }
 
 }  // namespace

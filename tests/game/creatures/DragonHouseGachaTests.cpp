@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/creatures/DragonHouseConfig.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -38,12 +40,10 @@ constexpr const char* kConfig = R"({
 class GachaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DragonHouseManager::Reset();
     DragonHouseManager::SetConfig(DragonHouseConfig::Import(kConfig));
     ASSERT_NE(DragonHouseManager::GachaData(), nullptr);
     Globals::SeedRandom(1234);
   }
-  void TearDown() override { DragonHouseManager::Reset(); }
 
   static DragonHouseGachaTierR0 Tier(std::int32_t min, std::int32_t max, std::vector<DragonHouseGachaEntryR0> items) {
     DragonHouseGachaTierR0 tier;
@@ -52,6 +52,8 @@ class GachaTest : public ::testing::Test {
     tier.Items = std::move(items);
     return tier;
   }
+
+  testing_support::OwnSlot<DragonHouseManager> ownHouse;
 };
 
 TEST_F(GachaTest, TiersAreFoundWithinTheRangeHoldingTheActiveMoodPoints) {
@@ -157,8 +159,7 @@ class GachaCreationTest : public InputSessionFixture {
  protected:
   void SetUp() override {
     InputSessionFixture::SetUp();
-    DragonHouseManager::Reset();
-    DragonHouseManager::InstallServices(std::make_shared<LoadedHouse>());
+    ownHouse.emplace(std::make_shared<LoadedHouse>());
     std::string config = kConfig;
     // A house with daily deals is a loaded house, whose tutorial flags the creation call keeps.
     config.insert(1, R"("DailyDeals": {"Items": [{"TimedShopId": "d", "LootOrPrefabId": "A", "PriceTier": "One"}]},)");
@@ -169,8 +170,7 @@ class GachaCreationTest : public InputSessionFixture {
     Globals::SeedRandom(99);
   }
   void TearDown() override {
-    DragonHouseManager::InstallServices(nullptr);
-    DragonHouseManager::Reset();
+    ownHouse.reset();
     InputSessionFixture::TearDown();
   }
   std::vector<std::string> Create(const char* prefab, int x) {
@@ -179,6 +179,8 @@ class GachaCreationTest : public InputSessionFixture {
     CustomCalls::DH_Gacha_Create(*box);
     return box->HasCustomLoot() ? box->CustomLootBundle().PeekAllPrefabIds() : std::vector<std::string>{};
   }
+
+  std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
 };
 
 TEST_F(GachaCreationTest, TheFirstGachaIsRiggedOnceThenRolled) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
 #include "game/creatures/DustBunnySetup.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -49,9 +51,8 @@ class MoodPointsTest : public InputSessionFixture {
   void SetUp() override {
     InputSessionFixture::SetUp();
     services = std::make_shared<HouseBoardServices>();
-    DragonHouseManager::Reset();
     house = std::make_shared<MoodServices>();
-    DragonHouseManager::InstallServices(house);
+    ownHouse.emplace(house);
     listener = [this](std::int32_t zone, std::int32_t delta, std::int32_t total) {
       heard.push_back(std::to_string(zone) + ":" + std::to_string(delta) + ":" + std::to_string(total));
     };
@@ -69,8 +70,7 @@ class MoodPointsTest : public InputSessionFixture {
     board->SetContext(context);
   }
   void TearDown() override {
-    DragonHouseManager::InstallServices(nullptr);
-    DragonHouseManager::Reset();
+    ownHouse.reset();
     InputSessionFixture::TearDown();
   }
 
@@ -96,6 +96,7 @@ class MoodPointsTest : public InputSessionFixture {
   }
 
   std::shared_ptr<MoodServices> house;
+  std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
   DragonHouseManager::MoodPointsChangedDelegate listener;
   std::vector<std::string> heard;
   std::shared_ptr<MatchObjectDefinition> cushion;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "game/creatures/DustBunnySpawnHandler.h"
 #include "platform/engine/Animation.h"
 #include "save/records/SaveData_PlayerData.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -115,9 +117,8 @@ class DustBunnyTest : public InputSessionFixture {
     chair->Saves = true;
     zero = Define("Test_Bunny_Zero");
     zero->Strength = 0.0f;
-    DragonHouseManager::Reset();
     services = std::make_shared<BunnyTestServices>();
-    DragonHouseManager::InstallServices(services);
+    ownHouse.emplace(services);
     DragonHouseManager::SetConfig(DragonHouseConfig::Import(HouseDocument()));
     ASSERT_TRUE(DragonHouseManager::IsLoaded());
     LoadLevel(kHouse);
@@ -128,8 +129,7 @@ class DustBunnyTest : public InputSessionFixture {
     Frames(1);
   }
   void TearDown() override {
-    DragonHouseManager::InstallServices(nullptr);
-    DragonHouseManager::Reset();
+    ownHouse.reset();
     InputSessionFixture::TearDown();
   }
 
@@ -183,6 +183,7 @@ class DustBunnyTest : public InputSessionFixture {
   }
 
   std::shared_ptr<BunnyTestServices> services;
+  std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
   std::shared_ptr<MatchObjectDefinition> chair;
   std::shared_ptr<MatchObjectDefinition> zero;
   std::vector<std::pair<int, int>> chairCells;
@@ -438,7 +439,8 @@ TEST_F(DustBunnyTest, TheHouseRecordTravelsWithThePlayerData) {
   SaveData_PlayerData player;
   DragonHouseManager::OnSave(player);
   const SaveData_DragonHouse saved = DragonHouseManager::SaveData();
-  DragonHouseManager::Reset();
+  // A house of its own, as a new game's, loads the record.
+  testing_support::OwnSlot<DragonHouseManager> loading(services);
   DragonHouseManager::OnLoad(player);
   EXPECT_EQ(DragonHouseManager::SaveData().MayhemStampCount, 2);
   EXPECT_EQ(DragonHouseManager::GetHouseBunniesSave(), saved.dustBunniesInDragonHouse);

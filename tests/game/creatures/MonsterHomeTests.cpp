@@ -32,6 +32,7 @@
 #include "game/creatures/MonsterServices.h"
 #include "game/creatures/MonsterTapServices.h"
 #include "support/OwnErrorBackend.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -296,14 +297,16 @@ class HomeSpeedUp : public HomeSession {
  protected:
   void SetUp() override {
     HomeSession::SetUp();
-    Currencies::ResetWallet();
+    ownWallet.emplace();
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
   }
   void TearDown() override {
-    Currencies::ResetWallet();
+    ownWallet.reset();
     HomeSession::TearDown();
   }
+
+  std::optional<testing_support::OwnSlot<Currencies>> ownWallet;
 };
 
 TEST_F(HomeSpeedUp, AConfirmedSpeedUpChargesAtMostTheAgreedPriceAndWakesEveryoneNextFrame) {

@@ -32,6 +32,7 @@
 #include "support/AnalyticsRecorder.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/Component_NGUI_CRMOfferButton.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
@@ -187,7 +188,6 @@ class CRMOfferScreensTest : public ::testing::Test {
     Billing::SetInstance(nullptr);
     PremiumCurrencyPackDefinition::Definitions().clear();
     PremiumCurrencyPackDefinition::DefinitionMap().Clear();
-    Currencies::ResetWallet();
     dialogs.reset();
     TermTable::Reset();
     platform::LocalizationRuntime::Reset();
@@ -216,6 +216,8 @@ class CRMOfferScreensTest : public ::testing::Test {
     return dynamic_cast<Modal_CRMOffer*>(PopupManager::CurrentDialog());
   }
 
+  // The test's own wallet, outliving the engine's dialogs.
+  testing_support::OwnSlot<Currencies> ownWallet;
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
   std::shared_ptr<ScriptedOffers> service;

@@ -81,7 +81,7 @@ class PlainDialogsTest : public wallet_test::WalletFixture {
         {"Script/Event_Title", "Script/Event_Offline_Popup_Desc", "Script/Button_Okay"}));
     WalletServices services = Currencies::Services();
     services.showNotEnoughPremiumCurrency = [this](bool) { calls.push_back("gem flow"); };
-    Currencies::InstallServices(std::move(services));
+    Wallet().SetServices(std::move(services));
     UIGameHooks hooks = UIGameHooks::Of(PopupQueue::Current().gameHooks);
     hooks.mainActionJustPressed = [this] { return tapped; };
     hooks.uguiTouchedObject = [] { return nullptr; };

@@ -51,7 +51,7 @@ class CurrencyWidgetTest : public wallet_test::WalletFixture {
     WalletServices services = Currencies::Services();
     services.showNotEnoughPremiumCurrency = [this](bool) { ++notEnoughGems; };
     services.requestLoadHome = [this] { ++campRequests; };
-    Currencies::InstallServices(std::move(services));
+    Wallet().SetServices(std::move(services));
     Currencies::Current().CurrencyCaps.Set(CurrencyID::Emblems, 5000);
     // The gem's board object, which the dialogs draw as the currency's icon.
     auto gem = std::make_shared<MatchObjectDefinition>();
@@ -229,7 +229,7 @@ TEST_F(CurrencyWidgetTest, TheBoostTagOpensTheTooltipForItsBoostAtTheLabelPlusTh
   services.showSeasonBoostInfoTooltip = [&shown](SeasonQuestRewardType type, float x, float y) {
     shown.emplace_back(type, x, y);
   };
-  Currencies::InstallServices(std::move(services));
+  Wallet().SetServices(std::move(services));
   Component_CurrencyBar* coins = Bar(CurrencyID::Emblems);
   coins->widgets().m_buffLabel->gameObject().transform().SetPosition({3.0f, 4.0f, 0.0f});
   coins->_tooltipOffset = {1.0f, -1.0f, 9.0f};

@@ -22,29 +22,22 @@
 
 namespace ashvale {
 
-namespace {
+// What the menu keeps: its lists, flags, counts, cache and listeners.
+struct DragonHouseMenuState {
+  using TabType = DragonHouseMenu_Manager::TabType;
+  using Bus = SystemEventManager<SystemEventType>;
+  struct CCListener {
+    const void* owner;
+    std::function<void()> callback;
+  };
 
-using TabType = DragonHouseMenu_Manager::TabType;
-using Bus = SystemEventManager<SystemEventType>;
-
-Logger& Log() {
-  static Logger& logger = Logger::Factory::Create("ashvale.DragonHouseMenu_Manager");
-  return logger;
-}
-
-struct CCListener {
-  const void* owner;
-  std::function<void()> callback;
-};
-
-struct State {
   std::vector<std::unique_ptr<DragonHouseMenu_InventoryItemData>> inventory;
   std::vector<std::unique_ptr<DragonHouseMenu_GachaItemData>> gacha;
   std::vector<std::unique_ptr<DragonHouseMenu_DailyDealsItemData>> dailyDeals;
   std::vector<std::unique_ptr<DragonHouseMenu_ShopItemData>> shop;
   std::vector<std::unique_ptr<ShopV2_PremiumCurrencyItemData>> iap;
   // Items a list rebuild dropped: an open tab's elements may still refer to them until the tab
-  // rebuilds, so they live until the next reset.
+  // rebuilds, so they live as long as the menu.
   std::vector<std::unique_ptr<BaseShopItemData>> retired;
   bool dirtyShop = true;
   bool dirtyIAP = true;
@@ -59,10 +52,19 @@ struct State {
   const ShopV2Manager* iapShop = nullptr;
 };
 
-State& S() {
-  static State state;
-  return state;
+DragonHouseMenuState& MenuStateInUse() { return *DragonHouseMenu_Manager::Current().m_state; }
+
+namespace {
+
+using TabType = DragonHouseMenu_Manager::TabType;
+using Bus = SystemEventManager<SystemEventType>;
+
+Logger& Log() {
+  static Logger& logger = Logger::Factory::Create("ashvale.DragonHouseMenu_Manager");
+  return logger;
 }
+
+DragonHouseMenuState& S() { return MenuStateInUse(); }
 
 bool& Visible(TabType tab) {
   return S().hasVisible[static_cast<std::size_t>(tab)];
@@ -102,10 +104,9 @@ bool IsOneTimePack(const Bus::SystemEvent& event) {
 
 }  // namespace
 
-void DragonHouseMenu_Manager::Reset() {
-  UnSubscribe();
-  S() = State();
-}
+DragonHouseMenu_Manager::DragonHouseMenu_Manager() : m_state(std::make_unique<DragonHouseMenuState>()) {}
+
+DragonHouseMenu_Manager::~DragonHouseMenu_Manager() { UnSubscribe(*m_state); }
 
 // --- Start-up and lists ---
 
@@ -142,9 +143,11 @@ void DragonHouseMenu_Manager::Subscribe() {
   bus->Subscribe(SystemEventType::PurchaseCompleted, L::FromFunction(&OnPurchaseCompleted));
 }
 
-void DragonHouseMenu_Manager::UnSubscribe() {
-  Bus* bus = S().subscribedBus;
-  S().subscribedBus = nullptr;
+void DragonHouseMenu_Manager::UnSubscribe() { UnSubscribe(S()); }
+
+void DragonHouseMenu_Manager::UnSubscribe(DragonHouseMenuState& state) {
+  Bus* bus = state.subscribedBus;
+  state.subscribedBus = nullptr;
   // The bus belongs to the game root: once the house answers with another one (or none), the root
   // that held this one is gone with its listeners.
   if (!bus || bus != DragonHouseManager::Services().EventBus()) return;
@@ -259,7 +262,7 @@ std::vector<std::shared_ptr<ShopMenu_ItemDefinition>> DragonHouseMenu_Manager::G
 }
 
 void DragonHouseMenu_Manager::TryUpdateShopItems() {
-  State& s = S();
+  DragonHouseMenuState& s = S();
   if (!s.dirtyShop) return;
   Visible(TabType::Shop) = false;
   // An item of a save id already listed is refreshed in place: the open shop tab refers to it.
@@ -292,7 +295,7 @@ void DragonHouseMenu_Manager::TryUpdateShopItems() {
 }
 
 void DragonHouseMenu_Manager::TryUpdateIAPItems() {
-  State& s = S();
+  DragonHouseMenuState& s = S();
   if (!s.dirtyIAP) return;
   // Gem packs made with a shop that has since gone (a new game root) are made again.
   if (DragonHouseManager::Services().ShopV2() != s.iapShop) LoadIAPItems();
@@ -323,7 +326,7 @@ void DragonHouseMenu_Manager::RefreshShopItemData() {
 }
 
 void DragonHouseMenu_Manager::LoadInventoryItems() {
-  State& s = S();
+  DragonHouseMenuState& s = S();
   s.inventory.clear();
   std::vector<DiscoveryChain*> chains;
   if (!s.filter.SelectedChainId.empty()) {
@@ -349,7 +352,7 @@ void DragonHouseMenu_Manager::LoadInventoryItems() {
 }
 
 void DragonHouseMenu_Manager::LoadGachaItems() {
-  State& s = S();
+  DragonHouseMenuState& s = S();
   s.gacha.clear();
   if (!s.cachedAllGacha && DragonHouseManager::IsLoaded()) {
     const DragonHouseGachaR0* gacha = DragonHouseManager::GachaData();
@@ -378,7 +381,7 @@ void DragonHouseMenu_Manager::LoadGachaItems() {
 }
 
 void DragonHouseMenu_Manager::LoadDailyDealsItems() {
-  State& s = S();
+  DragonHouseMenuState& s = S();
   for (auto& item : s.dailyDeals) s.retired.push_back(std::move(item));
   s.dailyDeals.clear();
   for (TimedShopPriceTier slot :
@@ -393,7 +396,7 @@ void DragonHouseMenu_Manager::LoadDailyDealsItems() {
 }
 
 void DragonHouseMenu_Manager::LoadIAPItems() {
-  State& s = S();
+  DragonHouseMenuState& s = S();
   s.iap.clear();
   ShopV2Manager* shop = DragonHouseManager::Services().ShopV2();
   s.iapShop = shop;
@@ -406,7 +409,7 @@ void DragonHouseMenu_Manager::LoadIAPItems() {
 // --- Badges ---
 
 void DragonHouseMenu_Manager::RecalculateBadgeCountForTab(TabType tab, bool refresh) {
-  State& s = S();
+  DragonHouseMenuState& s = S();
   std::int32_t count = 0;
   switch (tab) {
     case TabType::Inventory:
@@ -451,7 +454,7 @@ std::int32_t DragonHouseMenu_Manager::GetTotalBadgeCount() {
 // --- Seen state ---
 
 void DragonHouseMenu_Manager::MarkTabSeen(TabType tab) {
-  State& s = S();
+  DragonHouseMenuState& s = S();
   switch (tab) {
     case TabType::Inventory:
       for (auto& item : s.inventory)
@@ -545,8 +548,8 @@ bool DragonHouseMenu_Manager::HasClaimedCCReward(const std::string& rewardId) {
 void DragonHouseMenu_Manager::MarkCCRewardClaimed(const std::string& rewardId) {
   if (!rewardId.empty()) (void)Record().CCRewards.Add(rewardId);
   // A copy: a listener may stop listening while it is told.
-  const std::vector<CCListener> listeners = S().ccListeners;
-  for (const CCListener& listener : listeners)
+  const std::vector<DragonHouseMenuState::CCListener> listeners = S().ccListeners;
+  for (const DragonHouseMenuState::CCListener& listener : listeners)
     if (listener.callback) listener.callback();
 }
 
@@ -557,7 +560,9 @@ void DragonHouseMenu_Manager::ListenForCCRewardsChanged(const std::function<void
 void DragonHouseMenu_Manager::StopListeningForCCRewardsChanged(const void* owner) {
   auto& listeners = S().ccListeners;
   const auto found =
-      std::find_if(listeners.begin(), listeners.end(), [owner](const CCListener& l) { return l.owner == owner; });
+      std::find_if(listeners.begin(), listeners.end(), [owner](const DragonHouseMenuState::CCListener& l) {
+        return l.owner == owner;
+      });
   if (found != listeners.end()) listeners.erase(found);
 }
 

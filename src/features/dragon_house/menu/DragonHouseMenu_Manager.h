@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "core/SystemEventType.h"
 #include "features/dragon_house/DragonHouseDailyDeals.h"
 #include "features/dragon_house/menu/DragonHouseMenu_ItemData.h"
@@ -20,6 +21,7 @@ namespace ashvale {
 
 class QVScrollViewElementData;
 class SaveData_TimedShopEntry;
+struct DragonHouseMenuState;
 class ShopV2Manager;
 class ShopV2_PremiumCurrencyItemData;
 
@@ -28,8 +30,9 @@ enum class DragonHouseMenuContext : std::int32_t { Camp = 0, Event = 1, Level = 
 
 // The model behind the dragon-house menu: per tab the list of item data it shows, which items are
 // visible, every tab's badge count, the seen state of items, the camp-connection rewards claimed,
-// and the opening and closing of the menu dialog. Static; lives for the process; main thread only.
-// Seen and claimed state is written into the house record (saved with the player data).
+// and the opening and closing of the menu dialog. Its lists and flags are per instance: the static
+// calls reach the instance of the game context in use, else the process one (ContextSlot). Main
+// thread only. Seen and claimed state is written into the house record (saved with the player data).
 class DragonHouseMenu_Manager {
  public:
   enum class TabType : std::int32_t { Inventory = 0, Gacha = 1, DailyDeals = 2, Shop = 3, IAP = 4, NUM_BEHAVIORS = 5 };
@@ -42,10 +45,13 @@ class DragonHouseMenu_Manager {
     static constexpr const char* ChainSetTag = "dh";
   };
 
-  DragonHouseMenu_Manager() = delete;
-
-  // Back to the start of a process (tests): lists, flags, counts, cache, listeners.
-  static void Reset();
+  // The menu the calls reach: the game context's in use, else the process one.
+  static DragonHouseMenu_Manager& Current() { return ContextSlot<DragonHouseMenu_Manager>::Current(); }
+  DragonHouseMenu_Manager();
+  // Takes its listeners off the bus it subscribed to, while the house in use still answers with it.
+  ~DragonHouseMenu_Manager();
+  DragonHouseMenu_Manager(const DragonHouseMenu_Manager&) = delete;
+  DragonHouseMenu_Manager& operator=(const DragonHouseMenu_Manager&) = delete;
 
   // --- Start-up and lists ---
   static void Init();
@@ -127,7 +133,9 @@ class DragonHouseMenu_Manager {
   static void LoadIAPItems();
 
  private:
+  friend DragonHouseMenuState& MenuStateInUse();
   using Bus = SystemEventManager<SystemEventType>;
+  static void UnSubscribe(DragonHouseMenuState& state);
   static void OnLevelLoaded(Bus::SystemEvent event);
   static void OnVireqUpdated(Bus::SystemEvent event);
   static void OnDailyDealsUpdated(Bus::SystemEvent event);
@@ -140,6 +148,9 @@ class DragonHouseMenu_Manager {
   static void OnPurchaseCompleted(Bus::SystemEvent event);
   static void CheckPayer();
   static std::vector<std::shared_ptr<ShopMenu_ItemDefinition>> GetCandidateShopItemDefinitions();
+
+  // The lists, flags, counts, cache and listeners of this menu.
+  std::unique_ptr<DragonHouseMenuState> m_state;
 };
 
 }  // namespace ashvale
