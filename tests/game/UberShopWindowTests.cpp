@@ -23,6 +23,7 @@
 #include "platform/ui/UIWidget.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
@@ -40,7 +41,6 @@ class UberShopWindowTest : public testing::Test {
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
         {"Script/Dialog_PurchaseFail_NoPurchaseMode_Title", "Script/Dialog_PurchaseFail_NoPurchaseMode_Body",
          "Script/Dialog_Purchase_Fail_Title", "Script/Dialog_Purchase_Fail_Body", "Script/Button_Okay"}));
-    UberShop::Reset();
     Component_NGUI_TimedShopMenu::Reset();
     Component_NGUI_UberShop::currentTabIndex = 0;
     Component_NGUI_BuildMenu::IsBuildShopActive = false;
@@ -62,7 +62,6 @@ class UberShopWindowTest : public testing::Test {
   }
   void TearDown() override {
     dialogs.reset();
-    UberShop::Reset();
     UiAnalytics::SetSender(nullptr);
     Currencies::InstallServices(m_previousWallet);
     AnalyticsRecorder::Clear();
@@ -85,6 +84,7 @@ class UberShopWindowTest : public testing::Test {
     return names;
   }
 
+  testing_support::OwnSlot<UberShopHooks> uberShopHooks;  // the shop entry point's hooks of the test
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
   WalletServices m_previousWallet;
