@@ -43,11 +43,11 @@ void GameFogServices::SetHelpArrow(std::string_view arrowId, bool on) {
 bool GameFogServices::DidPurchasePremiumLand(std::int32_t tier) const {
   switch (tier) {
     case 1:
-      return ShopSaveManager::DidPurchasePremiumLand;
+      return ShopSaveManager::Current().DidPurchasePremiumLand;
     case 2:
-      return ShopSaveManager::DidPurchasePremiumLand2;
+      return ShopSaveManager::Current().DidPurchasePremiumLand2;
     case 3:
-      return ShopSaveManager::DidPurchasePremiumLand3;
+      return ShopSaveManager::Current().DidPurchasePremiumLand3;
     default:
       return false;
   }

@@ -368,7 +368,9 @@ bool GameLevelBoardServices::TryThrowIntoOccupantsWishingWell(DrawnObject& occup
   return tryThrow && tryThrow(occupant, item);
 }
 
-bool GameLevelBoardServices::DidPurchaseStarterPack() const { return ShopSaveManager::DidPurchaseStarterPack; }
+bool GameLevelBoardServices::DidPurchaseStarterPack() const {
+  return ShopSaveManager::Current().DidPurchaseStarterPack;
+}
 
 bool GameLevelBoardServices::IsTimedBundleChestPurchased(std::string_view lowerCaseName) const {
   return ShopSaveManager::HasPurchasedTimedBundleChest(std::string(lowerCaseName));

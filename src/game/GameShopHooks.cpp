@@ -573,9 +573,9 @@ PremiumShopServices GemShopServices(const GameRootLink& link) {
 }
 
 void GameShopHooks::ResetRecords() {
-  ShopSaveManager::Reset();
+  ShopSaveManager::Current() = ShopSaveManager();
   PermaCostIncManager::Reset();
-  PurchaseHistoryManager::Reset();
+  PurchaseHistoryManager::Current() = PurchaseHistoryManager();
   Component_NGUI_TimedShopMenu::smartTimedShopIds.clear();
 }
 

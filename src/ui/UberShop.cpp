@@ -11,11 +11,6 @@
 namespace ashvale {
 namespace {
 
-UberShopHooks& Stored() {
-  static UberShopHooks hooks;
-  return hooks;
-}
-
 bool Ask(const std::function<bool()>& hook) { return hook && hook(); }
 
 bool TabbedShopEnabled() { return Ask(UberShop::Hooks().tabbedShopEnabled); }
@@ -36,8 +31,12 @@ SpanParts PartsOf(TimeSpan span) {
 
 }  // namespace
 
-void UberShop::InstallHooks(UberShopHooks hooks) { Stored() = std::move(hooks); }
-const UberShopHooks& UberShop::Hooks() { return Stored(); }
+void UberShop::InstallHooks(UberShopHooks hooks) {
+  ContextSlot<UberShopHooks>::Current() = std::move(hooks);
+}
+const UberShopHooks& UberShop::Hooks() {
+  return ContextSlot<UberShopHooks>::Current();
+}
 
 std::int32_t UberShop::TabbedShopTab(ShopTabType tab) {
   static constexpr std::int32_t k_map[6] = {4, 0, 1, 3, 2, 5};
@@ -144,11 +143,6 @@ std::string UberShop::FormatTimeShort(TimeSpan span) {
   if (parts.days >= 1) return TextFormat::Format("{0}d {1}{3} {2}{4}", parts.days, parts.hours, parts.minutes, hours, minutes);
   if (span > TimeSpan::zero()) return TextFormat::Format("{0}{2} {1}{3}", parts.hours, parts.minutes, hours, minutes);
   return TextFormat::Format("{0}{1}", parts.seconds, ScriptLocalization::Get("Script/Time_Abbreviation_Seconds"));
-}
-
-void UberShop::Reset() {
-  s_instance = nullptr;
-  Stored() = UberShopHooks{};
 }
 
 }  // namespace ashvale

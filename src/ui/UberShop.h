@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ContextSlot.h"
 #include "core/DateTimeUtils.h"
 
 namespace ashvale {
@@ -48,6 +49,8 @@ class IUberShopWindow {
 
 // What the entry point asks of the game, read at every call. An unset hook answers as without that
 // part: the tabbed shop off and closed, no stars, not in the camp, no preference store, no dialog.
+// The set read is the one of the game context in use, else the process set (which the game's root
+// adopts); a new set is empty.
 struct UberShopHooks {
   std::function<bool()> tabbedShopEnabled;
   // Opens the tabbed shop on a tab behaviour (7: no tab given).
@@ -65,7 +68,8 @@ struct UberShopHooks {
 };
 
 // The one shop entry point: chooses the tabbed shop or the older window at every call, and answers
-// whether a shop shows. Static; main thread only.
+// whether a shop shows. Static; the live window is the scene's, registered and let go by the window
+// itself; the hooks are the set in use. Main thread only.
 class UberShop {
  public:
   static constexpr const char* k_showcasePreference = "has_legendary_showcase_shown";
@@ -101,8 +105,6 @@ class UberShop {
   // "5h 3m 2s" without days; below zero the coming-soon text; a zero span only its seconds.
   static std::string FormatTime(TimeSpan span);
   static std::string FormatTimeShort(TimeSpan span);
-
-  static void Reset();
 
  private:
   static inline IUberShopWindow* s_instance = nullptr;

@@ -17,15 +17,13 @@ namespace {
 class AndroidBridgeTest : public testing::Test {
  protected:
   void SetUp() override {
-    AndroidBridge::Reset();
     m_dir = std::filesystem::temp_directory_path() / ("ashvale_bridge_" + std::to_string(::getpid()));
     std::filesystem::create_directories(m_dir);
   }
-  void TearDown() override {
-    AndroidBridge::Reset();
-    std::filesystem::remove_all(m_dir);
-  }
+  void TearDown() override { std::filesystem::remove_all(m_dir); }
 
+  // The device the test's calls reach, with the default settings until a test configures it.
+  AndroidDevice m_device;
   std::filesystem::path m_dir;
 };
 
@@ -49,10 +47,10 @@ TEST_F(AndroidBridgeTest, EveryFailingCallThrowsAJavaException) {
     SCOPED_TRACE(static_cast<int>(c.call));
     AndroidBridgeSettings settings;
     settings.filesDir = m_dir;
-    AndroidBridge::Configure(settings);
+    m_device.Configure(settings);
     EXPECT_NO_THROW(c.run());
     settings.failingCalls = {c.call};
-    AndroidBridge::Configure(settings);
+    m_device.Configure(settings);
     EXPECT_THROW(c.run(), AndroidJavaException);
   }
 }
@@ -68,7 +66,7 @@ TEST_F(AndroidBridgeTest, AnswersTheConfiguredValues) {
   settings.sdkInt = 23;
   settings.memoryInfo = AndroidMemoryInfo{1000, 4000, 300, false};
   settings.totalPssKb = "20480";
-  AndroidBridge::Configure(settings);
+  m_device.Configure(settings);
 
   EXPECT_EQ(AndroidBridge::GetAndroidId(), "9774d56d682e549c");
   const AndroidPackageInfo package = AndroidBridge::GetPackageInfo();
@@ -111,7 +109,7 @@ TEST_F(AndroidBridgeTest, FilesDirIsConfiguredOrUnderTheEnginesDataFolder) {
     EXPECT_EQ(AndroidBridge::GetFilesDir(), std::filesystem::absolute(m_dir / "files"));
     AndroidBridgeSettings settings;
     settings.filesDir = m_dir / "internal";
-    AndroidBridge::Configure(settings);
+    m_device.Configure(settings);
     EXPECT_EQ(AndroidBridge::GetFilesDir(), std::filesystem::absolute(m_dir / "internal"));
   }
 }
@@ -121,7 +119,7 @@ TEST_F(AndroidBridgeTest, CpuInfoReaderReadsTheConfiguredFileLineByLine) {
   std::ofstream(path) << "processor\t: 0\r\nHardware\t: Kirin980\nlast";
   AndroidBridgeSettings settings;
   settings.cpuInfoPath = path;
-  AndroidBridge::Configure(settings);
+  m_device.Configure(settings);
 
   AndroidFileReader reader = AndroidBridge::OpenCpuInfo();
   std::vector<std::string> lines;
@@ -131,7 +129,7 @@ TEST_F(AndroidBridgeTest, CpuInfoReaderReadsTheConfiguredFileLineByLine) {
   EXPECT_THROW((void)reader.ReadLine(), AndroidJavaException);
 
   settings.cpuInfoPath = m_dir / "missing";
-  AndroidBridge::Configure(settings);
+  m_device.Configure(settings);
   try {
     (void)AndroidBridge::OpenCpuInfo();
     FAIL() << "expected a Java exception";
@@ -145,6 +143,32 @@ TEST_F(AndroidBridgeTest, DefaultCpuInfoIsTheHostsFile) {
   AndroidFileReader reader = AndroidBridge::OpenCpuInfo();
   EXPECT_TRUE(reader.ReadLine().has_value());
   reader.Close();
+}
+
+// The devices nest: the latest made answers, a change to one not in use shows once it is again,
+// and without any the default settings answer.
+TEST(AndroidDeviceTest, TheLatestDeviceAnswersAndTheOneBeforeAnswersAgainAfterIt) {
+  const auto withId = [](const std::string& id) {
+    AndroidBridgeSettings settings;
+    settings.androidId = id;
+    return settings;
+  };
+  EXPECT_EQ(AndroidBridge::GetAndroidId(), AndroidBridgeSettings{}.androidId);
+  {
+    AndroidDevice outer(withId("outer"));
+    EXPECT_EQ(AndroidBridge::GetAndroidId(), "outer");
+    {
+      AndroidBridgeSettings failing = withId("inner");
+      failing.failingCalls = {AndroidCall::AndroidId};
+      AndroidDevice inner(failing);
+      EXPECT_THROW((void)AndroidBridge::GetAndroidId(), AndroidJavaException);
+      outer.Configure(withId("outer again"));
+      EXPECT_EQ(AndroidBridge::Settings().androidId, "inner");
+      EXPECT_EQ(inner.Settings().androidId, "inner");
+    }
+    EXPECT_EQ(AndroidBridge::GetAndroidId(), "outer again");
+  }
+  EXPECT_EQ(AndroidBridge::GetAndroidId(), AndroidBridgeSettings{}.androidId);
 }
 
 }  // namespace

@@ -100,7 +100,6 @@ TEST(AndroidDeviceInfoTest, EmulatorTests) {
 class AndroidBuildTest : public testing::Test {
  protected:
   void SetUp() override {
-    AndroidBridge::Reset();
     ErrorReportingBackend backend;
     backend.isReportingEnabled = [] { return true; };
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) {
@@ -108,20 +107,19 @@ class AndroidBuildTest : public testing::Test {
     };
     errorBackend.emplace(std::move(backend));
   }
-  void TearDown() override {
-    AndroidBridge::Reset();
-  }
 
+  // The device the test's calls reach.
+  platform::AndroidDevice m_device;
   std::vector<std::string> m_crashReports;
   std::optional<testing_support::OwnErrorBackend> errorBackend;
 };
 
 TEST_F(AndroidBuildTest, GetInfoReadsEachBuildField) {
-  auto settings = AndroidBridge::Settings();
+  auto settings = m_device.Settings();
   settings.buildFields = {{"FINGERPRINT", "f"}, {"MODEL", "m"},   {"MANUFACTURER", "ma"},
                           {"BRAND", "br"},      {"DEVICE", "d"},  {"BOARD", "bo"},
                           {"HOST", "h"},        {"PRODUCT", "p"}, {"HARDWARE", "ha"}};
-  AndroidBridge::Configure(settings);
+  m_device.Configure(settings);
   const AndroidDeviceInfo info = AndroidDeviceInfo::GetInfo();
   EXPECT_EQ(info.Fingerprint, "f");
   EXPECT_EQ(info.Model, "m");
@@ -142,10 +140,10 @@ TEST_F(AndroidBuildTest, DefaultLinuxHostIsNoEmulator) {
 }
 
 TEST_F(AndroidBuildTest, UnreadableFieldReadsErrorIsReportedAndLeavesTheOthers) {
-  auto settings = AndroidBridge::Settings();
+  auto settings = m_device.Settings();
   settings.buildFields.erase("HARDWARE");
   settings.buildFields["MODEL"] = "SM-A525F";
-  AndroidBridge::Configure(settings);
+  m_device.Configure(settings);
   testing_support::LogCapture log;
 
   const AndroidDeviceInfo info = AndroidDeviceInfo::GetInfo();

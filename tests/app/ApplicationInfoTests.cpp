@@ -29,7 +29,6 @@ constexpr const char* kMissingAppIdMessage =
 class ApplicationInfoTest : public testing::Test {
  protected:
   void SetUp() override {
-    AndroidBridge::Reset();
     ApplicationInfo::Reset();
     Context::Destroy();
     m_engine.application().version = "2.14.0";
@@ -37,21 +36,21 @@ class ApplicationInfoTest : public testing::Test {
     m_engine.application().deviceModel = "Pixel Test";
   }
   void TearDown() override {
-    AndroidBridge::Reset();
     ApplicationInfo::Reset();
     Context::Destroy();
   }
 
-  static void Configure(const std::function<void(AndroidBridgeSettings&)>& edit) {
-    auto settings = AndroidBridge::Settings();
+  void Configure(const std::function<void(AndroidBridgeSettings&)>& edit) {
+    auto settings = m_device.Settings();
     edit(settings);
-    AndroidBridge::Configure(settings);
+    m_device.Configure(settings);
   }
   static void PutAppId(std::any value) {
     Context::GetInstance().CreateContext("ctx/common", ForceOverride::No);
     ASSERT_TRUE(Context::GetInstance().PutData("ctx/common", "appid", std::move(value), IfExists::Update));
   }
 
+  platform::AndroidDevice m_device;  // the device the test's calls reach
   platform::Engine m_engine;
 };
 

@@ -22,11 +22,7 @@ namespace {
 
 class PerformanceReportingTest : public testing::Test {
  protected:
-  void SetUp() override {
-    platform::AndroidBridge::Reset();
-    m_service.Start();
-  }
-  void TearDown() override { platform::AndroidBridge::Reset(); }
+  void SetUp() override { m_service.Start(); }
 
   void Frames(int count, double delta) { m_engine.RunFrames(count, delta); }
 
@@ -137,11 +133,11 @@ class MemoryStatsTest : public testing::Test {
     settings.totalPssKb = "204800";
     settings.sdkInt = 33;
     m_settings = settings;
-    platform::AndroidBridge::Configure(settings);
+    m_device.Configure(settings);
   }
-  void TearDown() override { platform::AndroidBridge::Reset(); }
 
   static constexpr std::int64_t kMiB = 1024 * 1024;
+  platform::AndroidDevice m_device;  // the device the test's calls reach
   platform::AndroidBridgeSettings m_settings;
   platform::Engine m_engine;
 };
@@ -167,7 +163,7 @@ TEST_F(MemoryStatsTest, AppMemoryNeedsTheDebugApiAndSdk24) {
   EXPECT_EQ(MemoryStats::Read(DebugMemoryApi::Skip).app_memory, 0);
   EXPECT_EQ(MemoryStats::Read(DebugMemoryApi::Use).app_memory, 204800LL * 1024);
   m_settings.sdkInt = 23;
-  platform::AndroidBridge::Configure(m_settings);
+  m_device.Configure(m_settings);
   EXPECT_EQ(MemoryStats::Read(DebugMemoryApi::Use).app_memory, 0);
   const MemoryStats stats = MemoryStats::Read(DebugMemoryApi::Use);
   EXPECT_FLOAT_EQ(stats.FreeMemory(), 1024.0f);
@@ -189,7 +185,7 @@ TEST_F(MemoryStatsTest, FailuresAreLoggedAndGiveZeros) {
     SCOPED_TRACE(c.what);
     m_settings.failingCalls = c.failing;
     m_settings.totalPssKb = c.pss;
-    platform::AndroidBridge::Configure(m_settings);
+    m_device.Configure(m_settings);
     testing_support::LogCapture log;
     const MemoryStats stats = MemoryStats::Read(DebugMemoryApi::Use);
     EXPECT_EQ(stats.app_memory, 0);

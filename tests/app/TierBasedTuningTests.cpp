@@ -186,7 +186,6 @@ TEST(LevenshteinDistance, BestMatchWithoutACandidateKeepsTheName) {
 class TierBasedTuningDevice : public testing::Test {
  protected:
   void SetUp() override {
-    platform::AndroidBridge::Reset();
     m_dir = std::filesystem::temp_directory_path() / ("ashvale_tiers_" + std::to_string(::getpid()));
     std::filesystem::create_directories(m_dir);
     auto& app = m_engine.application();
@@ -195,10 +194,7 @@ class TierBasedTuningDevice : public testing::Test {
     app.graphicsDeviceName = "Mali-G76 MP10";
     app.systemMemorySizeMB = 3700;
   }
-  void TearDown() override {
-    platform::AndroidBridge::Reset();
-    std::filesystem::remove_all(m_dir);
-  }
+  void TearDown() override { std::filesystem::remove_all(m_dir); }
 
   void UseCpuInfo(const std::string& text) {
     const auto path = m_dir / "cpuinfo";
@@ -208,9 +204,10 @@ class TierBasedTuningDevice : public testing::Test {
   void UseCpuInfoPath(const std::filesystem::path& path) {
     platform::AndroidBridgeSettings settings;
     settings.cpuInfoPath = path;
-    platform::AndroidBridge::Configure(settings);
+    m_device.Configure(settings);
   }
 
+  platform::AndroidDevice m_device;  // the device the test's calls reach
   platform::Engine m_engine;
   std::filesystem::path m_dir;
 };

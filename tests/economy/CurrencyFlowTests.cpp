@@ -19,6 +19,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "support/ShopWindowDouble.h"
 #include "ui/UberShop.h"
@@ -69,7 +70,6 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
     ASSERT_TRUE(LoadFlowTerms());
     WalletFixture::SetUp();
     PopupManager::Reset();
-    UberShop::Reset();
     engine = std::make_unique<platform::Engine>();
     dialogs = std::make_unique<testing_support::DialogScene>(*engine);
     PlainDialogTemplates::Register(*engine);
@@ -93,7 +93,6 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
     engine.reset();
     TermTable::Reset();
     PopupManager::Reset();
-    UberShop::Reset();
     WalletFixture::TearDown();
   }
 
@@ -122,6 +121,7 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
     return std::dynamic_pointer_cast<ModalConfirmPurchaseDefinition>(offer.Definition());
   }
 
+  testing_support::OwnSlot<UberShopHooks> uberShopHooks;  // the shop entry point's hooks of the test
   std::unique_ptr<platform::Engine> engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
   int essentialSaves = 0;
@@ -288,7 +288,7 @@ TEST_F(CurrencyFlowTest, LackingGemsOpensTheGemShopThatFitsThePlace) {
 TEST_F(CurrencyFlowTest, TheOlderShopScreenClosesAfterTheGemShopOnlyWhenAsked) {
   for (bool closeAfter : {false, true}) {
     SCOPED_TRACE(closeAfter);
-    UberShop::Reset();
+    *uberShopHooks = UberShopHooks();
     testing_support::ShopWindowDouble shop;
     shop.active = shop.tabVisible = true;
     WalletServices services = Currencies::Services();

@@ -120,8 +120,8 @@ class CRMOfferManagerTest : public InputSessionFixture {
     for (const char* id : {"crm_offer_1", "baby_dragons_1", "gems_small"}) AddPack(id);
     for (const auto& list : CRMOfferConstants::PREMIUM_LAND_OFFERS())
       for (const std::string& id : list) AddPack(id);
-    ShopSaveManager::DidPurchasePremiumLand = ShopSaveManager::DidPurchasePremiumLand2 =
-        ShopSaveManager::DidPurchasePremiumLand3 = false;
+    ShopSaveManager::Current().DidPurchasePremiumLand = ShopSaveManager::Current().DidPurchasePremiumLand2 =
+        ShopSaveManager::Current().DidPurchasePremiumLand3 = false;
     auto owned = std::make_unique<ReadinessStore>();
     store = owned.get();
     Billing::SetInstance(std::move(owned));
@@ -135,8 +135,8 @@ class CRMOfferManagerTest : public InputSessionFixture {
     Billing::SetInstance(nullptr);
     PremiumCurrencyPackDefinition::Definitions().clear();
     PremiumCurrencyPackDefinition::DefinitionMap().Clear();
-    ShopSaveManager::DidPurchasePremiumLand = ShopSaveManager::DidPurchasePremiumLand2 =
-        ShopSaveManager::DidPurchasePremiumLand3 = false;
+    ShopSaveManager::Current().DidPurchasePremiumLand = ShopSaveManager::Current().DidPurchasePremiumLand2 =
+        ShopSaveManager::Current().DidPurchasePremiumLand3 = false;
     QVSaveLoad::GameRecompiled_SAVE_DISABLED = true;
     engine.DestroyImmediate(gameObject);
     // The game root's wallet, handed back to the process when the root went, goes with the test.
@@ -267,9 +267,9 @@ TEST_F(CRMOfferManagerTest, APremiumLandOfferIsValidWhileItsLandsCanStillBeBough
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pack) + " lands " + std::to_string(c.land1) + std::to_string(c.land2) +
                  std::to_string(c.land3));
-    ShopSaveManager::DidPurchasePremiumLand = c.land1;
-    ShopSaveManager::DidPurchasePremiumLand2 = c.land2;
-    ShopSaveManager::DidPurchasePremiumLand3 = c.land3;
+    ShopSaveManager::Current().DidPurchasePremiumLand = c.land1;
+    ShopSaveManager::Current().DidPurchasePremiumLand2 = c.land2;
+    ShopSaveManager::Current().DidPurchasePremiumLand3 = c.land3;
     EXPECT_EQ(CRMOfferManager::Instance().IsValidOffer(Offer(c.pack, {})), c.valid);
   }
   AddPack("crm_premium_land_offer_4_one");
@@ -401,14 +401,14 @@ TEST_F(CRMOfferManagerTest, AnOfferOfCurrenciesOnlyIsAWholeGrant) {
 TEST_F(CRMOfferManagerTest, APremiumLandOfferGrantsItsLandsOnce) {
   CRMOfferManager& offers = CRMOfferManager::Instance();
   offers.OnPurchasePremiumLandOffer("crm_premium_land_offer_1and2_three");
-  EXPECT_TRUE(ShopSaveManager::DidPurchasePremiumLand);
-  EXPECT_TRUE(ShopSaveManager::DidPurchasePremiumLand2);
-  EXPECT_FALSE(ShopSaveManager::DidPurchasePremiumLand3);
+  EXPECT_TRUE(ShopSaveManager::Current().DidPurchasePremiumLand);
+  EXPECT_TRUE(ShopSaveManager::Current().DidPurchasePremiumLand2);
+  EXPECT_FALSE(ShopSaveManager::Current().DidPurchasePremiumLand3);
   EXPECT_EQ(log.Count("Purchased Premium Land 1 via CRM Offer."), 1);
   EXPECT_EQ(log.Count("Purchased Premium Land 2 via CRM Offer."), 1);
   offers.OnPurchasePremiumLandOffer("crm_premium_land_offer_2and3_one");
   EXPECT_EQ(log.Count("User already has premium land 2"), 1);
-  EXPECT_TRUE(ShopSaveManager::DidPurchasePremiumLand3);
+  EXPECT_TRUE(ShopSaveManager::Current().DidPurchasePremiumLand3);
   offers.OnPurchasePremiumLandOffer("crm_premium_land_offer_9_one");
   EXPECT_EQ(log.Count("Purchased Premium Land Offer 'crm_premium_land_offer_9_one'."), 1);
 

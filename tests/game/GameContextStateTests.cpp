@@ -159,7 +159,7 @@ TEST(GameContextShop, TheCatalogueAndTheRecordsAskTheShopHooksOfTheContextInUse)
     services.shop.raiseSystemEvent = [&side](SystemEventType type, BoxedValue) { side.events.push_back(type); };
     side.context = std::make_unique<GameContext>(std::move(services));
   }
-  ShopSaveManager::Reset();
+  testing_support::OwnSlot<ShopSaveManager> records;
   ShopMenu_ItemDefinition item;
   item.SaveID = "chest";
   item.StarsToUnlock = 10;
@@ -176,7 +176,6 @@ TEST(GameContextShop, TheCatalogueAndTheRecordsAskTheShopHooksOfTheContextInUse)
   }
   for (const Side& side : sides)
     EXPECT_EQ(side.events, (std::vector<SystemEventType>{SystemEventType::HardCoinPurchaseMade}));
-  ShopSaveManager::Reset();
 }
 
 // Features' managers as the contexts below hold them: the calls reach ContextSlot<T>::Current().

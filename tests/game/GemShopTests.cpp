@@ -69,7 +69,7 @@ class GemShopTest : public testing::Test {
          "Script/Dialog_PurchaseFail_NoPurchaseMode_Title", "Script/Dialog_PurchaseFail_NoPurchaseMode_Body",
          "Script/DragonPower", "Sizzle_Best", "Dialogs/Seasonal_Offers_Time_Left_Label"}));
     PremiumCurrencyPackDefinition::Definitions().clear();
-    ShopSaveManager::HardCoinIDsPurchased.clear();
+    ShopSaveManager::Current().HardCoinIDsPurchased.clear();
     AnalyticsRecorder::Clear();
     dialogs = std::make_unique<testing_support::DialogScene>(engine);
     PlainDialogTemplates::Register(engine);
@@ -97,7 +97,7 @@ class GemShopTest : public testing::Test {
     partner.reset();
     dialogs.reset();
     PremiumCurrencyPackDefinition::Definitions().clear();
-    ShopSaveManager::HardCoinIDsPurchased.clear();
+    ShopSaveManager::Current().HardCoinIDsPurchased.clear();
     MatchObjectDefinition::Definitions.Clear();
     AnalyticsRecorder::Clear();
     TermTable::Reset();

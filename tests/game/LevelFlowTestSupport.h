@@ -29,6 +29,7 @@
 #include "game/creatures/MonsterDefinition.h"
 #include "game/tips/table/TomeTipManager.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/ModalDialogCounter.h"
@@ -104,7 +105,6 @@ class LevelFlowFixture : public InputSessionFixture {
     Game::didFirstSceneLoad = false;
     Game::SetGameState(GameStateID::GameLoad);
     TomeTipManager::Reset();
-    UberShop::Reset();
     LevelDataManager::Clear();
     InputSessionFixture::TearDown();
     PopupManager::Reset();
@@ -147,6 +147,7 @@ class LevelFlowFixture : public InputSessionFixture {
   Component_NGUI_LevelTimer* Timer() const { return InLevel_UIEventHandler::Instance()->LevelTimer.Get(); }
   static std::int64_t Gems() { return Currencies::GetCurrencyAmount(CurrencyID::Premium); }
 
+  testing_support::OwnSlot<UberShopHooks> uberShopHooks;  // the shop entry point's hooks of the test
   QVServices::ConfigurationFunction onServicesReady;
   std::function<void(bool)> onGameDataLoaded;
   platform::GameObject* gameObject = nullptr;

@@ -916,7 +916,7 @@ TEST_F(LevelSaveFlowTest, AReloadFromTheSaveReadsTheManagersAgainAndLeavesForThe
   ASSERT_FALSE(Has("Level_Start_1"));
   LevelDataManager::Item("Level_Start_1")->TimesExitedWithoutEnd = 41;
   // Purchases of this run that the save does not hold: a save replaced whole takes them back.
-  ShopSaveManager::DidPurchasePremiumLand = true;
+  ShopSaveManager::Current().DidPurchasePremiumLand = true;
   ShopSaveManager::PurchasedTimedBundleChest("timedbundlechest_run");
   PermaCostIncManager::ItemPurchasedWithIncrementTag("eggs", 5);
 
@@ -929,7 +929,7 @@ TEST_F(LevelSaveFlowTest, AReloadFromTheSaveReadsTheManagersAgainAndLeavesForThe
   EXPECT_FALSE(Has("Level_Start_1")) << "the level left behind is not saved over the reloaded save";
   ASSERT_NE(LevelDataManager::Item("Level_Start_1"), nullptr);
   EXPECT_EQ(LevelDataManager::Item("Level_Start_1")->TimesExitedWithoutEnd, 0) << "the level table is read again";
-  EXPECT_FALSE(ShopSaveManager::DidPurchasePremiumLand) << "the shop records are the save's";
+  EXPECT_FALSE(ShopSaveManager::Current().DidPurchasePremiumLand) << "the shop records are the save's";
   EXPECT_FALSE(ShopSaveManager::HasPurchasedTimedBundleChest("timedbundlechest_run"));
   EXPECT_EQ(PermaCostIncManager::GetIncrementValue("eggs"), 0);
   log.Clear();

@@ -22,6 +22,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "support/ShopWindowDouble.h"
 #include "ui/UberShop.h"
@@ -68,7 +69,6 @@ class PopupFactoryTest : public ::testing::Test {
     engine.RegisterTemplate(PopupFactory::kDragonMissionsPrefab,
                             [](platform::GameObject& root) { root.AddComponent<RecordingHub>(); });
     AnalyticsRecorder::Clear();
-    UberShop::Reset();
   }
   ~PopupFactoryTest() override {
     dialogs.reset();
@@ -76,7 +76,6 @@ class PopupFactoryTest : public ::testing::Test {
     platform::LocalizationRuntime::Reset();
     UiAnalytics::SetSender(nullptr);
     AnalyticsRecorder::Clear();
-    UberShop::Reset();
   }
 
   void Frames(int count) {
@@ -98,6 +97,7 @@ class PopupFactoryTest : public ::testing::Test {
     return notice ? notice->HeaderText : std::string();
   }
 
+  testing_support::OwnSlot<UberShopHooks> uberShopHooks;  // the shop entry point's hooks of the test
   testing_support::LogCapture log;
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;

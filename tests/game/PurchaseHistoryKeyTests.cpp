@@ -9,6 +9,7 @@
 #include "board/data/MatchDataContext.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/shop/PurchaseHistoryManager.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -55,14 +56,13 @@ TEST(PurchaseHistoryKey, APurchaseOfADefinitionCountsUnderItsKey) {
   first.PrefabName = "Nest_Crimson_1";
   second.PrefabName = "Nest_Crimson_2";
   daily.PrefabName = "Nest_Crimson_3";
-  PurchaseHistoryManager::Reset();
+  testing_support::OwnSlot<PurchaseHistoryManager> purchaseCounts;
   PurchaseHistoryManager::IncPurchaseCount(first);
   PurchaseHistoryManager::IncPurchaseCount(second);
   PurchaseHistoryManager::IncPurchaseCount(daily, Rule::TemplateName);
   EXPECT_EQ(PurchaseHistoryManager::GetPurchaseCount("Crimson Nest"), 2);
   EXPECT_EQ(PurchaseHistoryManager::GetPurchaseCount("Nest_Crimson_3"), 1);
   EXPECT_EQ(PurchaseHistoryManager::Count(), 2);
-  PurchaseHistoryManager::Reset();
 }
 
 }  // namespace

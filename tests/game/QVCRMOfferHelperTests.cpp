@@ -78,7 +78,7 @@ class QVCRMOfferHelperTest : public ::testing::Test {
   void TearDown() override {
     ServiceLocator::Instance().Destroy();
     InnerMetrics::Reset();
-    ShopSaveManager::DidPurchasePremiumLand = false;
+    ShopSaveManager::Current().DidPurchasePremiumLand = false;
   }
   static std::int64_t Now() { return static_cast<std::int64_t>(TimeStamp::GetUnixEpochSeconds()); }
   static SaveData_TimeStamp Ago(std::int64_t seconds) { return SaveData_TimeStamp{static_cast<std::uint64_t>(Now() - seconds)}; }
@@ -152,7 +152,7 @@ TEST_F(QVCRMOfferHelperTest, TheLevelCompletedRequestCarriesTheLevelFirstThenThe
 }
 
 TEST_F(QVCRMOfferHelperTest, EachRequestGoesToItsOperationWithItsExperiment) {
-  ShopSaveManager::DidPurchasePremiumLand = true;
+  ShopSaveManager::Current().DidPurchasePremiumLand = true;
   QVCRMOfferHelper::RequestOfferAssignment();
   QVCRMOfferHelper::RequestCampEntryOffer();
   QVCRMOfferHelper::RequestLimitedTimeOffer();

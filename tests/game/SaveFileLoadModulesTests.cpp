@@ -26,6 +26,7 @@
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -40,8 +41,7 @@ class SaveFileLoadModulesTest : public ::testing::Test {
     QVSaveLoad::Reset();
     // Every egg name counts as a template here (no object definitions are loaded).
     QVEggBankManager::SetTemplateCheck(nullptr);
-    // The purchase counts are the shops' manager's, as in the game.
-    PurchaseHistoryManager::Reset();
+    // The purchase counts are the shops' manager's (the test's own), as in the game.
     PurchaseHistoryManager::InstallStore();
     host = engine.CreateGameObject("Game")->AddComponent<Host>();
     engine.Advance(0.1);
@@ -52,7 +52,6 @@ class SaveFileLoadModulesTest : public ::testing::Test {
     InnerMetrics::Reset();
     TomeTipManager::Reset();
     QVEggBankManager::LoadEggsFromSaveData({});
-    PurchaseHistoryManager::Reset();
     PurchaseHistoryStore::Install(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
@@ -83,6 +82,7 @@ class SaveFileLoadModulesTest : public ::testing::Test {
     ASSERT_TRUE(flush.IsCompleted() && flush.Result());
   }
 
+  testing_support::OwnSlot<PurchaseHistoryManager> purchaseCounts;
   const std::filesystem::path dir = testing_support::UniqueTempPath("save-file-modules");
   platform::Engine engine{platform::EngineOptions{.dataDir = dir, .contentDir = {}}};
   Host* host = nullptr;

@@ -29,6 +29,7 @@
 #include "platform/ui/RectTransform.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "support/PartnerStore.h"
 #include "support/TermsForTests.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
@@ -55,7 +56,7 @@ class ShopV2GemViewsTest : public testing::Test {
     ShopElementServices services;
     services.eventBus = [this] { return &shop.bus; };
     services.confirmSubscription = [this](const auto& pack) { confirmed.push_back(pack->UnityID); };
-    BaseShopScrollViewElement::InstallServices(services);
+    *elementServices = services;
     for (const char* name : {"Egg_Fire_1", "Dragon_Fire_1", "Chest_1"}) {
       auto object = std::make_shared<MatchObjectDefinition>();
       object->PrefabName = name;
@@ -72,7 +73,6 @@ class ShopV2GemViewsTest : public testing::Test {
   void TearDown() override {
     partner.reset();
     Billing::InstallGrantHooks({});
-    BaseShopScrollViewElement::InstallServices({});
     dialogs.reset();
     AnalyticsRecorder::Clear();
     TermTable::Reset();
@@ -104,6 +104,7 @@ class ShopV2GemViewsTest : public testing::Test {
   }
 
   shop_test::ShopV2Fixture shop;
+  testing_support::OwnSlot<ShopElementServices> elementServices;  // what the list elements ask, the test's
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
   void StartStore() {

@@ -33,6 +33,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
@@ -51,12 +52,11 @@ class ShopV2PurchaseTest : public wallet_test::WalletFixture {
     ShopElementServices services;
     services.currentLevelId = [this] { return shop.place ? shop.place->levelId : std::string(); };
     services.eventBus = [this] { return &shop.bus; };
-    BaseShopScrollViewElement::InstallServices(services);
+    *elementServices = services;
     Hold(CurrencyID::Emblems, 100);
     Hold(CurrencyID::Premium, 100);
   }
   void TearDown() override {
-    BaseShopScrollViewElement::InstallServices({});
     dialogs.reset();
     TermTable::Reset();  // the test's own terms
     WalletFixture::TearDown();
@@ -88,6 +88,7 @@ class ShopV2PurchaseTest : public wallet_test::WalletFixture {
 
   // The manager outlives the engine's objects, whose list elements refer to its item data.
   shop_test::ShopV2Fixture shop;
+  testing_support::OwnSlot<ShopElementServices> elementServices;  // what the list elements ask, the test's
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
 };
@@ -371,7 +372,7 @@ TEST_F(ShopV2DialogTest, AGemPurchaseAnsweredAfterItsShopWasDestroyedStillComple
       services.restrictedCategory = [](const MatchObjectDefinition&) { return std::optional<std::string>("TreasureChests"); };
     }
     services.showPurchaseLimitRefusal = [&refusals](const std::string&) { ++refusals; };
-    BaseShopScrollViewElement::InstallServices(services);
+    const testing_support::OwnSlot<ShopElementServices> caseServices(services);
     const std::int64_t gemsBefore = Amount(CurrencyID::Premium);
     const std::size_t basketBefore = BasketSize();
 
@@ -412,7 +413,6 @@ TEST_F(ShopV2DialogTest, AGemPurchaseAnsweredAfterItsShopWasDestroyedStillComple
     PopupManager::CloseAll();
     for (int i = 0; i < 30; ++i) engine.Advance(1.0 / 60.0);
   }
-  BaseShopScrollViewElement::InstallServices(plain);
 }
 
 TEST_F(ShopV2DialogTest, FiveBasketItemsShowInTheLastWidgetWithTheNewestInItsSlots) {
@@ -463,7 +463,7 @@ TEST_F(ShopV2PurchaseTest, TheWeightedDecisionEggDrawsWhatTheShopCountedByDispla
                       {"Egg_Frost_1", "Names/Egg_Frost", 1, 0.25},
                       {"Egg_Moss_1", "Names/Egg_Moss", 0, 0.0}};
   constexpr const char* kCategory = "ShopEggs";
-  PurchaseHistoryManager::Reset();
+  testing_support::OwnSlot<PurchaseHistoryManager> purchaseCounts;
   MatchObjectDefinition::CategoryObjects.Remove(kCategory);
   std::vector<std::shared_ptr<MatchObjectDefinition>> category;
   for (const Egg& egg : eggs) {
@@ -495,7 +495,6 @@ TEST_F(ShopV2PurchaseTest, TheWeightedDecisionEggDrawsWhatTheShopCountedByDispla
 
   QVDecisionEggManager::Reset();
   MatchObjectDefinition::CategoryObjects.Remove(kCategory);
-  PurchaseHistoryManager::Reset();
 }
 
 TEST_F(ShopV2DialogTest, AnItemTappedInTheListIsBoughtOnceAndItsBasketShows) {

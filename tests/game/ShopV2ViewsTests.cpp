@@ -27,6 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/scroll/QVGridLayoutGroup.h"
@@ -58,7 +59,7 @@ class ShopV2ViewsTest : public wallet_test::WalletFixture {
     services.currentLevelId = [this] { return shop.place ? shop.place->levelId : std::string(); };
     services.eventBus = [this] { return &shop.bus; };
     services.boardTooFullFor = [this](const MatchObjectDefinition&) { return boardFull; };
-    BaseShopScrollViewElement::InstallServices(services);
+    *elementServices = services;
     Component_UGUI_ModalShopV2::ResetStatics();
     ShopV2Templates::Register(engine);
     Component_UGUI_ModalShopV2::Hooks hooks;
@@ -73,7 +74,6 @@ class ShopV2ViewsTest : public wallet_test::WalletFixture {
   void TearDown() override {
     Component_UGUI_ModalShopV2::InstallHooks({});
     Component_UGUI_ModalShopV2::ResetStatics();
-    BaseShopScrollViewElement::InstallServices({});
     Menu::Reset();
     TimedShopManager::Clear();
     dialogs.reset();
@@ -97,14 +97,14 @@ class ShopV2ViewsTest : public wallet_test::WalletFixture {
     }));
     const char* ids[] = {"one", "two", "three", "mystery"};
     const char* prefabs[] = {"Flower", "Stone", "Egg", "Nest"};
-    ShopSaveManager::SmartTimedShopEntries.clear();
+    ShopSaveManager::Current().SmartTimedShopEntries.clear();
     for (std::size_t i = 0; i < limitsAndBought.size(); ++i) {
       SaveData_TimedShopEntry entry;
       entry.m_timedShopId = ids[i];
       entry.m_prefabId = prefabs[i];
       entry.m_saleLimit = limitsAndBought[i].first;
       entry.m_timesPurchased = limitsAndBought[i].second;
-      ShopSaveManager::SmartTimedShopEntries.push_back(entry);
+      ShopSaveManager::Current().SmartTimedShopEntries.push_back(entry);
     }
     Menu::LoadItemsForSmartTimedShopFromSave();
     shop.slots = Menu::Slots();
@@ -115,7 +115,7 @@ class ShopV2ViewsTest : public wallet_test::WalletFixture {
       vavuEvents.push_back(type);
       if (bought) boughtEntries.push_back(*bought);
     };
-    Menu::InstallServices(std::move(services));
+    *timedMenuServices = std::move(services);
   }
 
   // The manager over the tab table, the timed shop's mystery rule as the game answers it.
@@ -156,6 +156,8 @@ class ShopV2ViewsTest : public wallet_test::WalletFixture {
   static std::int64_t Amount(CurrencyID currency) { return Currencies::GetCurrencyAmount(currency); }
 
   shop_test::ShopV2Fixture shop;
+  testing_support::OwnSlot<ShopElementServices> elementServices;      // what the list elements ask, the test's
+  testing_support::OwnSlot<TimedShopMenuServices> timedMenuServices;  // what the timed shop asks, the test's
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
   bool boardFull = false;
@@ -230,7 +232,7 @@ TEST_F(ShopV2ViewsTest, TheCampOpensOnTheTimedShopWhoseSlotsAreChargedWithTheirC
   EXPECT_EQ(Amount(CurrencyID::Emblems), 90);
   ASSERT_EQ(spent.size(), 1u);
   EXPECT_EQ(spent[0].spendType, EnumEconSpendType::BUY_ITEM_VAVU);
-  EXPECT_EQ(ShopSaveManager::SmartTimedShopEntries[0].m_timesPurchased, 1);
+  EXPECT_EQ(ShopSaveManager::Current().SmartTimedShopEntries[0].m_timesPurchased, 1);
   EXPECT_EQ(Basket().size(), 1u);
   EXPECT_EQ(shop.playerSaves, savesBefore + 1) << "the charge, the slot's count and the item in one save";
   ASSERT_EQ(vavuEvents.size(), 3u) << "opening, the purchase and the paid slots complete";
@@ -256,7 +258,7 @@ TEST_F(ShopV2ViewsTest, TheCampOpensOnTheTimedShopWhoseSlotsAreChargedWithTheirC
   ASSERT_EQ(mystery->State(), BaseShopScrollViewElement::ItemState::Unlocked);
   mystery->BT_Tap();
   EXPECT_EQ(Amount(CurrencyID::Emblems), 90);
-  EXPECT_EQ(ShopSaveManager::SmartTimedShopEntries[3].m_timesPurchased, 1);
+  EXPECT_EQ(ShopSaveManager::Current().SmartTimedShopEntries[3].m_timesPurchased, 1);
   EXPECT_EQ(Basket().size(), 2u);
   ASSERT_GE(vavuEvents.size(), 2u);
   EXPECT_EQ(vavuEvents[vavuEvents.size() - 2], VavuShopEventType::FreeReward);
@@ -272,7 +274,7 @@ TEST_F(ShopV2ViewsTest, ATimedSlotPurchaseWithoutALevelOrSavedEntryChargesNothin
   ShopV2_VavuItemView* flower =
       ViewWhere<ShopV2_VavuItemView>([](auto& v) { return v.ItemData() && v.ItemData()->PrefabName() == "Flower"; });
   ASSERT_NE(flower, nullptr);
-  ShopSaveManager::SmartTimedShopEntries.clear();
+  ShopSaveManager::Current().SmartTimedShopEntries.clear();
   flower->BT_Tap();
   EXPECT_EQ(Amount(CurrencyID::Emblems), 100) << "no saved entry to count the purchase in";
   EXPECT_FALSE(flower->PurchaseInProgress());

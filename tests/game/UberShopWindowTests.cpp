@@ -42,7 +42,6 @@ class UberShopWindowTest : public testing::Test {
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
         {"Script/Dialog_PurchaseFail_NoPurchaseMode_Title", "Script/Dialog_PurchaseFail_NoPurchaseMode_Body",
          "Script/Dialog_Purchase_Fail_Title", "Script/Dialog_Purchase_Fail_Body", "Script/Button_Okay"}));
-    UberShop::Reset();
     Component_NGUI_TimedShopMenu::Reset();
     Component_NGUI_UberShop::currentTabIndex = 0;
     Component_NGUI_BuildMenu::IsBuildShopActive = false;
@@ -63,7 +62,6 @@ class UberShopWindowTest : public testing::Test {
   }
   void TearDown() override {
     dialogs.reset();
-    UberShop::Reset();
     UiAnalytics::SetSender(nullptr);
     ownWallet.reset();
     AnalyticsRecorder::Clear();
@@ -86,6 +84,7 @@ class UberShopWindowTest : public testing::Test {
     return names;
   }
 
+  testing_support::OwnSlot<UberShopHooks> uberShopHooks;  // the shop entry point's hooks of the test
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
   std::optional<testing_support::OwnSlot<Currencies>> ownWallet;

@@ -51,7 +51,7 @@ class ComplianceServiceHost : public ::testing::Test {
   ComplianceServiceHost() : m_services(m_data) {
     platform::AndroidBridgeSettings device;
     device.defaultLocale = platform::AndroidLocale{"de", "DE"};
-    platform::AndroidBridge::Configure(device);
+    m_device.Configure(device);
     ashvale::ApplicationInfo::Reset();
     ashvale::GameCoreServiceFactory::UseFullComplianceServiceForTests(true);
     ashvale::Logger::Factory::Create<ashvale::ComplianceDialogController>().SetLevel(ashvale::LogLevel::Debug);
@@ -59,7 +59,6 @@ class ComplianceServiceHost : public ::testing::Test {
   ~ComplianceServiceHost() override {
     ashvale::GameCoreServiceFactory::UseFullComplianceServiceForTests(false);
     ashvale::Logger::Factory::Create<ashvale::ComplianceDialogController>().SetLevel(ashvale::LogLevel::Warn);
-    platform::AndroidBridge::Reset();
     ashvale::ApplicationInfo::Reset();
     fs::remove_all(m_dir);
   }
@@ -114,6 +113,7 @@ class ComplianceServiceHost : public ::testing::Test {
     return testing_support::ReadFileText(m_data / "services" / "compliance-requests.log");
   }
 
+  platform::AndroidDevice m_device;  // the device the test's calls reach
   fs::path m_dir = testing_support::UniqueTempPath("ashvale-compliance-service");
   fs::path m_data = [this] {
     fs::create_directories(m_dir / "data");

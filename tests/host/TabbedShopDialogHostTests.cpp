@@ -51,7 +51,7 @@ int BasketOrbs(int* items = nullptr) {
 
 int TimedSlotsBought() {
   int bought = 0;
-  for (const auto& entry : ashvale::ShopSaveManager::SmartTimedShopEntries) bought += entry.m_timesPurchased;
+  for (const auto& entry : ashvale::ShopSaveManager::Current().SmartTimedShopEntries) bought += entry.m_timesPurchased;
   return bought;
 }
 

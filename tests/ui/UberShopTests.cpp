@@ -10,6 +10,7 @@
 #include "core/TermTable.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/LocalizationRuntime.h"
+#include "support/OwnSlot.h"
 #include "support/PreferenceStoreDouble.h"
 #include "support/ShopWindowDouble.h"
 #include "ui/UberShop.h"
@@ -35,11 +36,7 @@ class BoolStore final : public testing_support::PreferenceStoreDouble {
 
 class UberShopTest : public testing::Test {
  protected:
-  void SetUp() override {
-    UberShop::Reset();
-    Install();
-  }
-  void TearDown() override { UberShop::Reset(); }
+  void SetUp() override { Install(); }
 
   // The hooks over the fixture's fields.
   void Install() {
@@ -58,6 +55,7 @@ class UberShopTest : public testing::Test {
     UberShop::InstallHooks(std::move(hooks));
   }
 
+  testing_support::OwnSlot<UberShopHooks> uberShopHooks;  // the shop entry point's hooks of the test
   bool tabbedShop = false;
   std::vector<std::int32_t> tabbedOpened;
   std::vector<std::optional<std::string>> tabbedBreadcrumbs;

@@ -297,7 +297,7 @@ void QVBoutiqueManager::ResetPurchasedItems() {
   for (const auto& [tag, list] : ShopMenu_ItemDefinition::MenuItemDefinitionsPerTag())
     for (const auto& item : list)
       if (item && !saveIds.contains(item->SaveID) && templates.contains(item->Prefab)) shared.insert(item->Prefab);
-  for (SaveData_ShopLimitedItem& record : ShopSaveManager::ShopLimitedItems) {
+  for (SaveData_ShopLimitedItem& record : ShopSaveManager::Current().ShopLimitedItems) {
     const bool ours = record.m_saveId ? saveIds.contains(*record.m_saveId)
                                       : record.m_prefabId && templates.contains(*record.m_prefabId) &&
                                             !shared.contains(*record.m_prefabId);

@@ -103,9 +103,9 @@ std::shared_ptr<MatchObjectDefinition> Definition(const std::string& id) {
 }
 
 bool& LandFlag(int land) {
-  if (land == 2) return ShopSaveManager::DidPurchasePremiumLand2;
-  if (land == 3) return ShopSaveManager::DidPurchasePremiumLand3;
-  return ShopSaveManager::DidPurchasePremiumLand;
+  if (land == 2) return ShopSaveManager::Current().DidPurchasePremiumLand2;
+  if (land == 3) return ShopSaveManager::Current().DidPurchasePremiumLand3;
+  return ShopSaveManager::Current().DidPurchasePremiumLand;
 }
 
 std::string Trimmed(std::string text) {

@@ -65,9 +65,9 @@ CRMOfferManager::GrantSaveHold*& OpenHold() {
 bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
 
 bool& LandFlag(int land) {
-  if (land == 2) return ShopSaveManager::DidPurchasePremiumLand2;
-  if (land == 3) return ShopSaveManager::DidPurchasePremiumLand3;
-  return ShopSaveManager::DidPurchasePremiumLand;
+  if (land == 2) return ShopSaveManager::Current().DidPurchasePremiumLand2;
+  if (land == 3) return ShopSaveManager::Current().DidPurchasePremiumLand3;
+  return ShopSaveManager::Current().DidPurchasePremiumLand;
 }
 
 // The camp being played when the player is in a home area with a board; none elsewhere.
@@ -151,9 +151,9 @@ bool CRMOfferManager::IsValidOffer(const AVCRMOffer& offer) {
     return true;
   }
   if (StartsWith(id, "crm_premium_land_offer")) {
-    const bool land1 = ShopSaveManager::DidPurchasePremiumLand;
-    const bool land2 = ShopSaveManager::DidPurchasePremiumLand2;
-    const bool land3 = ShopSaveManager::DidPurchasePremiumLand3;
+    const bool land1 = ShopSaveManager::Current().DidPurchasePremiumLand;
+    const bool land2 = ShopSaveManager::Current().DidPurchasePremiumLand2;
+    const bool land3 = ShopSaveManager::Current().DidPurchasePremiumLand3;
     using C = CRMOfferConstants;
     if (C::Holds(C::OFFER_PL_1(), id)) return !land1;
     if (C::Holds(C::OFFER_PL_2(), id)) return !land2;

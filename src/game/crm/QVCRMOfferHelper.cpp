@@ -93,9 +93,9 @@ void QVCRMOfferHelper::RequestCampEntryOffer() {
 
 void QVCRMOfferHelper::RequestLimitedTimeOffer() {
   CRMAttributeMap attributes;
-  Add(attributes, "request.custom.did_purchase_pl1", ShopSaveManager::DidPurchasePremiumLand);
-  Add(attributes, "request.custom.did_purchase_pl2", ShopSaveManager::DidPurchasePremiumLand2);
-  Add(attributes, "request.custom.did_purchase_pl3", ShopSaveManager::DidPurchasePremiumLand3);
+  Add(attributes, "request.custom.did_purchase_pl1", ShopSaveManager::Current().DidPurchasePremiumLand);
+  Add(attributes, "request.custom.did_purchase_pl2", ShopSaveManager::Current().DidPurchasePremiumLand2);
+  Add(attributes, "request.custom.did_purchase_pl3", ShopSaveManager::Current().DidPurchasePremiumLand3);
   addPayload(attributes);
   if (ICRMOfferManagementService* service = Service())
     service->RequestGameWideOffer(EXPERIMENT__LIMITED_TIME, attributes, OfferOverwrite::Yes, UseOfferState::No);

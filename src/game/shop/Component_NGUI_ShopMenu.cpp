@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
 #include "economy/Currencies.h"
 #include "game/shop/Component_NGUI_ShopMenu_Scroll_Item.h"
 #include "game/shop/QVShopOrderOverrideManager.h"
@@ -20,9 +21,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 ShopMenuServices& ServiceStore() {
-  static ShopMenuServices services;
-  return services;
+  return ContextSlot<ShopMenuServices>::Current();
 }
 
 bool Ask(const std::function<bool()>& question) { return question && question(); }

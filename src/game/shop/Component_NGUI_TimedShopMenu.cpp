@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/IPersistencyService.h"
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "economy/Currencies.h"
 #include "game/shop/Component_NGUI_TimedShopMenu_Scroll_Item.h"
@@ -19,9 +20,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 TimedShopMenuServices& ServiceStore() {
-  static TimedShopMenuServices services;
-  return services;
+  return ContextSlot<TimedShopMenuServices>::Current();
 }
 
 bool Ask(const std::function<bool()>& question) {
@@ -83,11 +84,11 @@ void Component_NGUI_TimedShopMenu::AddEntryForSlot(TimedShopPriceTier tier) {
   entry.m_prefabId = definition->PrefabName;
   entry.m_saleLimit = definition->SaleLimit;
   entry.m_timesPurchased = 0;
-  ShopSaveManager::SmartTimedShopEntries.push_back(std::move(entry));
+  ShopSaveManager::Current().SmartTimedShopEntries.push_back(std::move(entry));
 }
 
 void Component_NGUI_TimedShopMenu::GenerateItemsForSmartTimedShop() {
-  ShopSaveManager::SmartTimedShopEntries.clear();
+  ShopSaveManager::Current().SmartTimedShopEntries.clear();
   smartTimedShopIds.clear();
   for (TimedShopPriceTier tier :
        {TimedShopPriceTier::One, TimedShopPriceTier::Two, TimedShopPriceTier::Three, TimedShopPriceTier::Mystery})
@@ -101,7 +102,7 @@ void Component_NGUI_TimedShopMenu::GenerateItemsForSmartTimedShop() {
 
 void Component_NGUI_TimedShopMenu::LoadItemsForSmartTimedShopFromSave() {
   smartTimedShopIds.clear();
-  const auto& entries = ShopSaveManager::SmartTimedShopEntries;
+  const auto& entries = ShopSaveManager::Current().SmartTimedShopEntries;
   if (entries.empty()) {
     GenerateItemsForSmartTimedShop();
   } else {
@@ -134,7 +135,7 @@ void Component_NGUI_TimedShopMenu::OnEnterCamp() {
 }
 
 bool Component_NGUI_TimedShopMenu::IsMysteryItemUnlocked() {
-  const auto& entries = ShopSaveManager::SmartTimedShopEntries;
+  const auto& entries = ShopSaveManager::Current().SmartTimedShopEntries;
   if (entries.size() < 3) return false;
   for (std::size_t i = 0; i < 3; ++i)
     if (!entries[i].HasPurchasedAll()) return false;
@@ -142,7 +143,7 @@ bool Component_NGUI_TimedShopMenu::IsMysteryItemUnlocked() {
 }
 
 bool Component_NGUI_TimedShopMenu::HasPurchasedAll() {
-  const auto& entries = ShopSaveManager::SmartTimedShopEntries;
+  const auto& entries = ShopSaveManager::Current().SmartTimedShopEntries;
   if (entries.empty()) return false;
   for (const SaveData_TimedShopEntry& entry : entries)
     if (!entry.HasPurchasedAll()) return false;

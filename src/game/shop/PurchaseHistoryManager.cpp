@@ -4,16 +4,10 @@
 #include <memory>
 
 #include "board/data/MatchObjectDefinition.h"
-#include "core/UberDictionary.h"
 #include "save/records/SaveData_Purchase.h"
 
 namespace ashvale {
 namespace {
-
-UberDictionary<std::string, std::int32_t>& History() {
-  static UberDictionary<std::string, std::int32_t> history("PurchaseHistory", "PurchaseHistoryManager");
-  return history;
-}
 
 class ManagerStore final : public IPurchaseHistoryStore {
  public:
@@ -29,6 +23,8 @@ class ManagerStore final : public IPurchaseHistoryStore {
 
 }  // namespace
 
+PurchaseHistoryManager::PurchaseHistoryManager() : m_history("PurchaseHistory", "PurchaseHistoryManager") {}
+
 std::string PurchaseHistoryManager::KeyOf(const MatchObjectDefinition& definition, KeyRule rule) {
   if (rule == KeyRule::TemplateName) return definition.PrefabName;
   std::string name = definition.Name();
@@ -36,27 +32,27 @@ std::string PurchaseHistoryManager::KeyOf(const MatchObjectDefinition& definitio
 }
 
 int PurchaseHistoryManager::Count() {
-  return History().Count();
+  return Current().m_history.Count();
 }
 
 std::vector<std::string> PurchaseHistoryManager::GetPurchasedItemsNames() {
   std::vector<std::string> names;
-  for (const auto& [name, count] : History()) names.push_back(name);
+  for (const auto& [name, count] : Current().m_history) names.push_back(name);
   return names;
 }
 
 std::int32_t PurchaseHistoryManager::GetPurchaseCount(const std::string& name) {
-  const std::int32_t* count = History().Find(name);
+  const std::int32_t* count = Current().m_history.Find(name);
   return count ? *count : 0;
 }
 
 void PurchaseHistoryManager::SetPurchaseCount(const std::string& name, std::int32_t count) {
-  History().Set(name, count);
+  Current().m_history.Set(name, count);
 }
 
 void PurchaseHistoryManager::IncPurchaseCount(const std::string& name) {
   const std::int32_t count = GetPurchaseCount(name);
-  History().Set(name, count == std::numeric_limits<std::int32_t>::max() ? count : count + 1);
+  Current().m_history.Set(name, count == std::numeric_limits<std::int32_t>::max() ? count : count + 1);
 }
 
 void PurchaseHistoryManager::IncPurchaseCount(const MatchObjectDefinition& definition, KeyRule rule) {
@@ -65,10 +61,6 @@ void PurchaseHistoryManager::IncPurchaseCount(const MatchObjectDefinition& defin
 
 void PurchaseHistoryManager::InstallStore() {
   PurchaseHistoryStore::Install(std::make_shared<ManagerStore>());
-}
-
-void PurchaseHistoryManager::Reset() {
-  History().Clear();
 }
 
 }  // namespace ashvale

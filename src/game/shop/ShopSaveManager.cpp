@@ -44,44 +44,46 @@ class ShopSaveHook final : public IPlayerDataHook {
 }  // namespace
 
 bool ShopSaveManager::DidPlayerActivateUnlock(const std::string& saveId) {
-  return Contains(PlayerActivatedUnlocks, saveId);
+  return Contains(Current().PlayerActivatedUnlocks, saveId);
 }
 
 void ShopSaveManager::NewUnlockActivated(const std::string& saveId) {
-  if (Contains(PlayerActivatedUnlocks, saveId)) return;
-  PlayerActivatedUnlocks.push_back(saveId);
+  ShopSaveManager& self = Current();
+  if (Contains(self.PlayerActivatedUnlocks, saveId)) return;
+  self.PlayerActivatedUnlocks.push_back(saveId);
   if (const auto& markSeen = ShopHooks::InUse().markItemSeen) markSeen(saveId);
 }
 
 void ShopSaveManager::HardCoinPurchaseMade(const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack) {
-  if (!pack || Contains(HardCoinIDsPurchased, pack->SaveID)) return;
-  HardCoinIDsPurchased.push_back(pack->SaveID);
+  ShopSaveManager& self = Current();
+  if (!pack || Contains(self.HardCoinIDsPurchased, pack->SaveID)) return;
+  self.HardCoinIDsPurchased.push_back(pack->SaveID);
   if (const auto& raise = ShopHooks::InUse().raiseSystemEvent)
     raise(SystemEventType::HardCoinPurchaseMade, BoxedValue::Box(pack));
 }
 
 bool ShopSaveManager::HardCoinEverPurchased(const PremiumCurrencyPackDefinition& pack) {
-  return Contains(HardCoinIDsPurchased, pack.SaveID);
+  return Contains(Current().HardCoinIDsPurchased, pack.SaveID);
 }
 
 void ShopSaveManager::PurchasedTimedBundleChest(const std::string& id) {
-  AppendOnce(PurchasedTimedBundleChests, id);
+  AppendOnce(Current().PurchasedTimedBundleChests, id);
 }
 bool ShopSaveManager::HasPurchasedTimedBundleChest(const std::string& id) {
-  return Contains(PurchasedTimedBundleChests, id);
+  return Contains(Current().PurchasedTimedBundleChests, id);
 }
 void ShopSaveManager::PurchasedProgressionDupe(const std::string& id) {
-  AppendOnce(PurchasedProgressionDupes, id);
+  AppendOnce(Current().PurchasedProgressionDupes, id);
 }
 bool ShopSaveManager::HasPurchasedProgressionDupe(const std::string& id) {
-  return Contains(PurchasedProgressionDupes, id);
+  return Contains(Current().PurchasedProgressionDupes, id);
 }
 void ShopSaveManager::RemovePurchasedProgressionDupe(const std::string& id) {
-  std::erase(PurchasedProgressionDupes, id);
+  std::erase(Current().PurchasedProgressionDupes, id);
 }
 
 SaveData_TimedShopEntry* ShopSaveManager::GetSaveDataForTimedShopDefinition(const std::string& timedShopId) {
-  for (SaveData_TimedShopEntry& entry : SmartTimedShopEntries)
+  for (SaveData_TimedShopEntry& entry : Current().SmartTimedShopEntries)
     if (entry.m_timedShopId == timedShopId) return &entry;
   return nullptr;
 }
@@ -97,9 +99,10 @@ void ShopSaveManager::CountSmartTimedShopPurchase(const std::string& timedShopId
 
 SaveData_ShopLimitedItem* ShopSaveManager::TryGetItemPurchaseLimit(const ShopMenu_ItemDefinition* item) {
   if (!item || item->Limit < 1) return nullptr;
+  ShopSaveManager& self = Current();
   const std::string prefab = item->ObjectDef ? item->ObjectDef->PrefabName : std::string();
   SaveData_ShopLimitedItem* found = nullptr;
-  for (SaveData_ShopLimitedItem& record : ShopLimitedItems) {
+  for (SaveData_ShopLimitedItem& record : self.ShopLimitedItems) {
     const bool matches = record.m_saveId ? *record.m_saveId == item->SaveID : record.m_prefabId == prefab;
     if (matches) found = &record;
   }
@@ -107,59 +110,50 @@ SaveData_ShopLimitedItem* ShopSaveManager::TryGetItemPurchaseLimit(const ShopMen
   SaveData_ShopLimitedItem record;
   record.m_prefabId = prefab;
   record.m_saveId = item->SaveID;
-  ShopLimitedItems.push_back(std::move(record));
+  self.ShopLimitedItems.push_back(std::move(record));
   SavePlayerData();
-  return &ShopLimitedItems.back();
+  return &self.ShopLimitedItems.back();
 }
 
 SaveData_Shop ShopSaveManager::GetSaveDataObject() {
+  const ShopSaveManager& self = Current();
   SaveData_Shop record;
-  record.UnlocksActivatedByPlayer = PlayerActivatedUnlocks;
-  record.HardCoinIDsPurchased = HardCoinIDsPurchased;
+  record.UnlocksActivatedByPlayer = self.PlayerActivatedUnlocks;
+  record.HardCoinIDsPurchased = self.HardCoinIDsPurchased;
   const auto& savePass = DailyPassHooks::Installed().saveRecord;
   if (savePass) record.m_dailyPass = savePass();
-  record.DidPurchasePremiumLand = DidPurchasePremiumLand;
-  record.DidPurchaseStarterPack = DidPurchaseStarterPack;
-  record.EventTimedOffersPurchased = EventTimedOffersPurchased.Members();
-  record.PurchasedTimedBundleChests = PurchasedTimedBundleChests;
-  record.PurchasedProgressionDupes = PurchasedProgressionDupes;
-  record.SmartTimedShopEntries = SmartTimedShopEntries;
-  record.DidPurchasePremiumLand2 = DidPurchasePremiumLand2;
-  record.DidPurchasePremiumLand3 = DidPurchasePremiumLand3;
-  record.ShopLimitedItems = ShopLimitedItems;
+  record.DidPurchasePremiumLand = self.DidPurchasePremiumLand;
+  record.DidPurchaseStarterPack = self.DidPurchaseStarterPack;
+  record.EventTimedOffersPurchased = self.EventTimedOffersPurchased.Members();
+  record.PurchasedTimedBundleChests = self.PurchasedTimedBundleChests;
+  record.PurchasedProgressionDupes = self.PurchasedProgressionDupes;
+  record.SmartTimedShopEntries = self.SmartTimedShopEntries;
+  record.DidPurchasePremiumLand2 = self.DidPurchasePremiumLand2;
+  record.DidPurchasePremiumLand3 = self.DidPurchasePremiumLand3;
+  record.ShopLimitedItems = self.ShopLimitedItems;
   return record;
 }
 
 void ShopSaveManager::InitFromSaveData(const SaveData_Shop& record) {
-  PlayerActivatedUnlocks = record.UnlocksActivatedByPlayer.value_or(std::vector<std::string>{});
-  SmartTimedShopEntries = record.SmartTimedShopEntries;
-  ShopLimitedItems = record.ShopLimitedItems;
-  Unite(HardCoinIDsPurchased, record.HardCoinIDsPurchased.value_or(std::vector<std::string>{}));
-  Unite(PurchasedTimedBundleChests, record.PurchasedTimedBundleChests);
+  ShopSaveManager& self = Current();
+  self.PlayerActivatedUnlocks = record.UnlocksActivatedByPlayer.value_or(std::vector<std::string>{});
+  self.SmartTimedShopEntries = record.SmartTimedShopEntries;
+  self.ShopLimitedItems = record.ShopLimitedItems;
+  Unite(self.HardCoinIDsPurchased, record.HardCoinIDsPurchased.value_or(std::vector<std::string>{}));
+  Unite(self.PurchasedTimedBundleChests, record.PurchasedTimedBundleChests);
   // A progression duplicate may be taken back on purpose (RemovePurchasedProgressionDupe) and saved
   // so; a load still never takes back one bought in this run.
-  Unite(PurchasedProgressionDupes, record.PurchasedProgressionDupes);
-  for (const std::string& id : record.EventTimedOffersPurchased) EventTimedOffersPurchased.Add(id);
-  DidPurchasePremiumLand = DidPurchasePremiumLand || record.DidPurchasePremiumLand;
-  DidPurchasePremiumLand2 = DidPurchasePremiumLand2 || record.DidPurchasePremiumLand2;
-  DidPurchasePremiumLand3 = DidPurchasePremiumLand3 || record.DidPurchasePremiumLand3;
-  DidPurchaseStarterPack = DidPurchaseStarterPack || record.DidPurchaseStarterPack;
+  Unite(self.PurchasedProgressionDupes, record.PurchasedProgressionDupes);
+  for (const std::string& id : record.EventTimedOffersPurchased) self.EventTimedOffersPurchased.Add(id);
+  self.DidPurchasePremiumLand = self.DidPurchasePremiumLand || record.DidPurchasePremiumLand;
+  self.DidPurchasePremiumLand2 = self.DidPurchasePremiumLand2 || record.DidPurchasePremiumLand2;
+  self.DidPurchasePremiumLand3 = self.DidPurchasePremiumLand3 || record.DidPurchasePremiumLand3;
+  self.DidPurchaseStarterPack = self.DidPurchaseStarterPack || record.DidPurchaseStarterPack;
   if (const auto& loadPass = DailyPassHooks::Installed().loadRecord) loadPass(record.m_dailyPass);
 }
 
 void ShopSaveManager::InstallPlayerDataHook() {
   PlayerDataHooks::Install(PlayerDataPart::ShopSaveManager, std::make_shared<ShopSaveHook>());
-}
-
-void ShopSaveManager::Reset() {
-  PlayerActivatedUnlocks.clear();
-  HardCoinIDsPurchased.clear();
-  EventTimedOffersPurchased.Clear();
-  DidPurchasePremiumLand = DidPurchasePremiumLand2 = DidPurchasePremiumLand3 = DidPurchaseStarterPack = false;
-  PurchasedTimedBundleChests.clear();
-  PurchasedProgressionDupes.clear();
-  SmartTimedShopEntries.clear();
-  ShopLimitedItems.clear();
 }
 
 }  // namespace ashvale

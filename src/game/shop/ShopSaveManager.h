@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "save/records/SaveData_Shop.h"
 
 namespace ashvale {
@@ -15,22 +16,25 @@ class ShopMenu_ItemDefinition;
 // What the player has done in the shops: the catalogue unlocks activated, the gem packs, event
 // offers, timed bundle chests and progression duplicates bought, the premium lands and the starter
 // pack, the timed shop's slots and the purchase counts of limited items. Static; its record sits in
-// the player data. Main thread only.
+// the player data. The records are per instance: the calls reach the instance in use (a game
+// context's, or the process one the game's root adopts), and a new instance holds empty lists and
+// false flags. Main thread only.
 class ShopSaveManager {
  public:
-  ShopSaveManager() = delete;
+  // The instance the calls reach.
+  static ShopSaveManager& Current() { return ContextSlot<ShopSaveManager>::Current(); }
 
-  static inline std::vector<std::string> PlayerActivatedUnlocks;
-  static inline std::vector<std::string> HardCoinIDsPurchased;
-  static inline StringSet EventTimedOffersPurchased;
-  static inline bool DidPurchasePremiumLand = false;
-  static inline bool DidPurchasePremiumLand2 = false;
-  static inline bool DidPurchasePremiumLand3 = false;
-  static inline bool DidPurchaseStarterPack = false;
-  static inline std::vector<std::string> PurchasedTimedBundleChests;
-  static inline std::vector<std::string> PurchasedProgressionDupes;
-  static inline std::vector<SaveData_TimedShopEntry> SmartTimedShopEntries;
-  static inline std::vector<SaveData_ShopLimitedItem> ShopLimitedItems;
+  std::vector<std::string> PlayerActivatedUnlocks;
+  std::vector<std::string> HardCoinIDsPurchased;
+  StringSet EventTimedOffersPurchased;
+  bool DidPurchasePremiumLand = false;
+  bool DidPurchasePremiumLand2 = false;
+  bool DidPurchasePremiumLand3 = false;
+  bool DidPurchaseStarterPack = false;
+  std::vector<std::string> PurchasedTimedBundleChests;
+  std::vector<std::string> PurchasedProgressionDupes;
+  std::vector<SaveData_TimedShopEntry> SmartTimedShopEntries;
+  std::vector<SaveData_ShopLimitedItem> ShopLimitedItems;
 
   static bool DidPlayerActivateUnlock(const std::string& saveId);
   // Appends a new id and has the tabbed shop mark the item seen; an id already there changes nothing.
@@ -38,8 +42,10 @@ class ShopSaveManager {
   // Appends the pack's save id and raises HardCoinPurchaseMade with the pack; once per pack.
   static void HardCoinPurchaseMade(const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack);
   static bool HardCoinEverPurchased(const PremiumCurrencyPackDefinition& pack);
-  static void EventTimedOfferPurchased(const std::string& id) { EventTimedOffersPurchased.Add(id); }
-  static bool DidPurchaseEventTimedOffer(const std::string& id) { return EventTimedOffersPurchased.Contains(id); }
+  static void EventTimedOfferPurchased(const std::string& id) { Current().EventTimedOffersPurchased.Add(id); }
+  static bool DidPurchaseEventTimedOffer(const std::string& id) {
+    return Current().EventTimedOffersPurchased.Contains(id);
+  }
   static void PurchasedTimedBundleChest(const std::string& id);
   static bool HasPurchasedTimedBundleChest(const std::string& id);
   static void PurchasedProgressionDupe(const std::string& id);
@@ -67,14 +73,12 @@ class ShopSaveManager {
   // takes back a purchase. A save replaced whole resets first.
   static void InitFromSaveData(const SaveData_Shop& record);
 
-  static void Debug_ResetOneTimePurchases() { HardCoinIDsPurchased.clear(); }
-  static void Debug_ResetShopUnlocks() { PlayerActivatedUnlocks.clear(); }
-  static void Debug_ResetTimedShopEntries() { SmartTimedShopEntries.clear(); }
+  static void Debug_ResetOneTimePurchases() { Current().HardCoinIDsPurchased.clear(); }
+  static void Debug_ResetShopUnlocks() { Current().PlayerActivatedUnlocks.clear(); }
+  static void Debug_ResetTimedShopEntries() { Current().SmartTimedShopEntries.clear(); }
 
   // Installs the owner of the player data's part.
   static void InstallPlayerDataHook();
-  // Empty lists and false flags (a new process, a save replaced whole).
-  static void Reset();
 };
 
 }  // namespace ashvale

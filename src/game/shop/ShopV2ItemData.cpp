@@ -132,7 +132,7 @@ ShopV2_TimedItemData::ShopV2_TimedItemData(ShopV2Manager& manager, std::shared_p
 }
 
 const SaveData_TimedShopEntry* ShopV2_TimedItemData::State() const {
-  const auto& entries = ShopSaveManager::SmartTimedShopEntries;
+  const auto& entries = ShopSaveManager::Current().SmartTimedShopEntries;
   if (Slot < 0 || static_cast<std::size_t>(Slot) >= entries.size()) return nullptr;
   return &entries[static_cast<std::size_t>(Slot)];
 }

@@ -5,6 +5,7 @@
 
 #include "app/IPurchaseLimitService.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "game/shop/AnalyticsItems.h"
@@ -31,9 +32,9 @@ Logger& Log() {
   return logger;
 }
 
+// The set of the game context in use, else the process one.
 ShopElementServices& ServicesStore() {
-  static ShopElementServices services;
-  return services;
+  return ContextSlot<ShopElementServices>::Current();
 }
 
 const char* RarityName(RarityID rarity) {

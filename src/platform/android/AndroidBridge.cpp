@@ -12,19 +12,15 @@ namespace {
 
 constexpr std::int64_t kDefaultThreshold = 256LL * 1024 * 1024;
 
+// The device in use (none: the default settings), and the lock over it and its settings.
 struct BridgeState {
   std::mutex mutex;
-  AndroidBridgeSettings settings;
+  AndroidDevice* device = nullptr;
 };
 
 BridgeState& State() {
-  static BridgeState state;
-  return state;
-}
-
-AndroidBridgeSettings Current() {
-  std::lock_guard lock(State().mutex);
-  return State().settings;
+  static auto* state = new BridgeState();
+  return *state;
 }
 
 void ThrowIfFailing(const AndroidBridgeSettings& settings, AndroidCall call, const char* javaClass,
@@ -88,21 +84,34 @@ void AndroidFileReader::Close() {
   m_stream.close();
 }
 
-AndroidBridgeSettings AndroidBridge::Settings() {
-  return Current();
-}
-
-void AndroidBridge::Configure(AndroidBridgeSettings settings) {
+AndroidDevice::AndroidDevice(AndroidBridgeSettings settings) : m_settings(std::move(settings)) {
   std::lock_guard lock(State().mutex);
-  State().settings = std::move(settings);
+  m_previous = State().device;
+  State().device = this;
 }
 
-void AndroidBridge::Reset() {
-  Configure(AndroidBridgeSettings{});
+AndroidDevice::~AndroidDevice() {
+  std::lock_guard lock(State().mutex);
+  if (State().device == this) State().device = m_previous;
+}
+
+AndroidBridgeSettings AndroidDevice::Settings() const {
+  std::lock_guard lock(State().mutex);
+  return m_settings;
+}
+
+void AndroidDevice::Configure(AndroidBridgeSettings settings) {
+  std::lock_guard lock(State().mutex);
+  m_settings = std::move(settings);
+}
+
+AndroidBridgeSettings AndroidBridge::Settings() {
+  std::lock_guard lock(State().mutex);
+  return State().device ? State().device->m_settings : AndroidBridgeSettings{};
 }
 
 std::filesystem::path AndroidBridge::GetFilesDir() {
-  const auto settings = Current();
+  const auto settings = Settings();
   ThrowIfFailing(settings, AndroidCall::FilesDir, "java.lang.NullPointerException", "getFilesDir failed");
   if (!settings.filesDir.empty()) return std::filesystem::absolute(settings.filesDir);
   Engine* engine = Engine::Current();
@@ -113,26 +122,26 @@ std::filesystem::path AndroidBridge::GetFilesDir() {
 }
 
 std::string AndroidBridge::GetAndroidId() {
-  const auto settings = Current();
+  const auto settings = Settings();
   ThrowIfFailing(settings, AndroidCall::AndroidId, "java.lang.SecurityException", "ANDROID_ID not readable");
   return settings.androidId;
 }
 
 AndroidPackageInfo AndroidBridge::GetPackageInfo() {
-  const auto settings = Current();
+  const auto settings = Settings();
   ThrowIfFailing(settings, AndroidCall::PackageInfo, "android.content.pm.PackageManager$NameNotFoundException",
                  settings.packageName.c_str());
   return AndroidPackageInfo{settings.packageName, settings.versionName, settings.versionCode};
 }
 
 std::optional<AndroidLocale> AndroidBridge::GetDefaultLocale() {
-  const auto settings = Current();
+  const auto settings = Settings();
   ThrowIfFailing(settings, AndroidCall::DefaultLocale, "java.lang.RuntimeException", "Locale.getDefault failed");
   return settings.defaultLocale;
 }
 
 std::string AndroidBridge::GetBuildField(std::string_view fieldName) {
-  const auto settings = Current();
+  const auto settings = Settings();
   ThrowIfFailing(settings, AndroidCall::BuildField, "java.lang.RuntimeException", "android.os.Build not readable");
   const auto found = settings.buildFields.find(fieldName);
   if (found == settings.buildFields.end()) {
@@ -143,11 +152,11 @@ std::string AndroidBridge::GetBuildField(std::string_view fieldName) {
 }
 
 int AndroidBridge::GetSdkInt() {
-  return Current().sdkInt;
+  return Settings().sdkInt;
 }
 
 AndroidMemoryInfo AndroidBridge::GetMemoryInfo() {
-  const auto settings = Current();
+  const auto settings = Settings();
   ThrowIfFailing(settings, AndroidCall::MemoryInfo, "java.lang.RuntimeException", "getMemoryInfo failed");
   return settings.memoryInfo ? *settings.memoryInfo : HostMemoryInfo();
 }
@@ -157,14 +166,14 @@ int AndroidBridge::MyPid() {
 }
 
 std::optional<std::string> AndroidBridge::GetProcessMemoryStat(int pid, std::string_view statName) {
-  const auto settings = Current();
+  const auto settings = Settings();
   ThrowIfFailing(settings, AndroidCall::ProcessMemoryInfo, "java.lang.RuntimeException", "getProcessMemoryInfo failed");
   if (pid != MyPid() || statName != "summary.total-pss") return std::nullopt;
   return settings.totalPssKb ? settings.totalPssKb : HostTotalPssKb();
 }
 
 AndroidFileReader AndroidBridge::OpenCpuInfo() {
-  const auto settings = Current();
+  const auto settings = Settings();
   ThrowIfFailing(settings, AndroidCall::CpuInfo, "java.io.FileNotFoundException", "/proc/cpuinfo (Permission denied)");
   return AndroidFileReader(settings.cpuInfoPath);
 }

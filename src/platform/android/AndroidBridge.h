@@ -112,14 +112,30 @@ class AndroidFileReader {
   bool m_closed = false;
 };
 
-// Stand-in of the Android services the app reaches through the Java bridge. Process-wide; every
-// call reads the current settings under a lock.
+// A device the bridge answers as: while one lives, the bridge's calls read its settings; the device
+// made before it answers again after it, and without any the default settings answer. Made and let
+// go in the reverse order of their making; its settings may be read from any thread.
+class AndroidDevice {
+ public:
+  explicit AndroidDevice(AndroidBridgeSettings settings = {});
+  ~AndroidDevice();
+  AndroidDevice(const AndroidDevice&) = delete;
+  AndroidDevice& operator=(const AndroidDevice&) = delete;
+
+  AndroidBridgeSettings Settings() const;
+  void Configure(AndroidBridgeSettings settings);
+
+ private:
+  friend class AndroidBridge;
+  AndroidBridgeSettings m_settings;
+  AndroidDevice* m_previous;
+};
+
+// Stand-in of the Android services the app reaches through the Java bridge. Every call reads the
+// settings of the device in use under a lock.
 class AndroidBridge {
  public:
   static AndroidBridgeSettings Settings();
-  static void Configure(AndroidBridgeSettings settings);
-  // Back to the default settings (tests).
-  static void Reset();
 
   // Context.getFilesDir().getAbsolutePath().
   static std::filesystem::path GetFilesDir();

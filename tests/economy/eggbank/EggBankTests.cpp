@@ -15,6 +15,7 @@
 #include "game/shop/PurchaseHistoryManager.h"
 #include "platform/engine/Resources.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/PreferenceStoreDouble.h"
 
 namespace ashvale {
@@ -323,7 +324,7 @@ TEST_F(EggBankTest, WeightedAndUnweightedDrawFromThePurchaseHistory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PurchaseHistoryManager::Reset();
+    testing_support::OwnSlot<PurchaseHistoryManager> purchaseCounts;
     if (c.boughtA > 0) PurchaseHistoryManager::SetPurchaseCount("Drop_A", c.boughtA);
     if (c.boughtB > 0) PurchaseHistoryManager::SetPurchaseCount("Drop_B", c.boughtB);
     QVDecisionEggManager::SetDataSource({{Slot::Decision1, {{"EggDrop", static_cast<std::int32_t>(c.selector), 1}}}});
@@ -334,7 +335,6 @@ TEST_F(EggBankTest, WeightedAndUnweightedDrawFromThePurchaseHistory) {
     EXPECT_NEAR(drawn["Drop_B"] / double(kDraws), c.shareB, 0.03);
     EXPECT_NEAR(drawn["Drop_C"] / double(kDraws), c.shareC, 0.03);
   }
-  PurchaseHistoryManager::Reset();
 }
 
 TEST_F(EggBankTest, SelectingRaisesAnUpdateOnlyOnChange) {

@@ -22,6 +22,7 @@
 #include "services/store/MockStore.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/PartnerStore.h"
 #include "ui/dialogs/PopupManager.h"
 
@@ -58,7 +59,6 @@ class BillingTest : public testing::Test {
  protected:
   void SetUp() override {
     PremiumCurrencyPackDefinition::Definitions().clear();
-    ShopSaveManager::Reset();
     AnalyticsRecorder::Clear();
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 100000);
     ownWallet = std::make_unique<wallet_test::OwnWallet>();
@@ -100,7 +100,6 @@ class BillingTest : public testing::Test {
     Billing::SetInstance(nullptr);
     Billing::InstallGrantHooks({});
     PremiumCurrencyPackDefinition::Definitions().clear();
-    ShopSaveManager::Reset();
     ownWallet.reset();
     AnalyticsRecorder::Clear();
   }
@@ -109,6 +108,7 @@ class BillingTest : public testing::Test {
 
   // The test's own wallet, empty at the start.
   std::unique_ptr<wallet_test::OwnWallet> ownWallet;
+  testing_support::OwnSlot<ShopSaveManager> shopRecords;  // the shop records of the test
 
   platform::Engine engine;
   bool inCamp = true;

@@ -124,8 +124,7 @@ std::vector<std::string> Row(const std::string& id, const std::string& tags) {
 
 class GemPackCatalogTest : public testing::Test {
  protected:
-  void SetUp() override { shop_test::ResetShops(); }
-  void TearDown() override { shop_test::ResetShops(); }
+  shop_test::OwnShops shops;
 
   static std::vector<std::string> Ids() {
     std::vector<std::string> ids;

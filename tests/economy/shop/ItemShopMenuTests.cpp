@@ -25,6 +25,7 @@
 #include "save/records/SaveData_Shop.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -77,7 +78,7 @@ class ItemShopTest : public testing::Test, public shop_test::ShopV2Fixture {
       Currencies::ForceSetCurrencyCap(currency, 100000);
       Currencies::SetCurrencyAmount(currency, 1000, true);
     }
-    Menu::InstallServices(MenuServices());
+    *menuServices = MenuServices();
     Menu::RegisterTemplates(engine);
     grid = engine.CreateGameObject("Grid");
   }
@@ -88,6 +89,8 @@ class ItemShopTest : public testing::Test, public shop_test::ShopV2Fixture {
 
   // The test's own wallet, full enough for every row.
   std::unique_ptr<wallet_test::OwnWallet> ownWallet;
+  // What the item shop asks of the game, the test's.
+  testing_support::OwnSlot<ShopMenuServices> menuServices;
 
   ShopMenuServices MenuServices() {
     ShopMenuServices services;
@@ -198,7 +201,7 @@ TEST_P(ItemShopCandidateTest, TheCampTagsAreSplitAtCommasUntrimmedAndARowInNeith
   AddItem({.saveId = "nowhere", .prefab = "Nowhere", .tags = {"a", "home"}});
   place->shopTags = std::vector<std::string>{};
   campTags = c.campTags;
-  Menu::InstallServices(MenuServices());
+  *menuServices = MenuServices();
   EXPECT_EQ(Candidates(ShopButtonID::ChestShop), c.chest);
   EXPECT_TRUE(Candidates(ShopButtonID::EggShop).empty()) << "no row is in the egg button";
   EXPECT_TRUE(Candidates(ShopButtonID::NONE).empty());
@@ -257,13 +260,13 @@ TEST_F(ItemShopTest, TheBoutiqueCountsOnlyWhileItIsOnAndReportsAMissingTag) {
   testing_support::LogCapture log;
   AddItem({.saveId = "bag", .prefab = "Bag", .tags = {"boutique"}});
   boutiqueTags = {"boutique", "gone"};
-  Menu::InstallServices(MenuServices());
+  *menuServices = MenuServices();
   Menu::BoutiqueShopCount = 7;
   Menu::RefreshShopCountButtonAndPips();
   EXPECT_EQ(Menu::BoutiqueShopCount, 0);
   EXPECT_FALSE(log.Contains("Boutique shop tag not found")) << "an inactive boutique is not asked";
   boutiqueActive = true;
-  Menu::InstallServices(MenuServices());
+  *menuServices = MenuServices();
   EXPECT_EQ(Candidates(ShopButtonID::BoutiqueShop), std::vector<std::string>{"Bag"});
   EXPECT_TRUE(log.Contains("Boutique shop tag not found in item definitions: gone"));
   EXPECT_TRUE(Menu::IsBoutiqueShopActive());
@@ -281,7 +284,7 @@ TEST_F(ItemShopTest, RowsSortSoldOutLastHardLockedByStarsThenByOrderAndTheGridFo
   AddItem({.saveId = "ready", .prefab = "Ready", .chest = true, .stars = 5, .order = 7});
   AddItem({.saveId = "sold", .prefab = "Sold", .chest = true, .order = -5, .limit = 1});
   AddItem({.saveId = "early", .prefab = "Early", .chest = true, .order = 1});
-  ShopSaveManager::ShopLimitedItems.clear();
+  ShopSaveManager::Current().ShopLimitedItems.clear();
   Menu::ItemList& list = BuildChest();
   RowOf("Sold")->RefreshLimitUI(true);
   ASSERT_TRUE(RowOf("Sold")->IsSoldOut);
@@ -312,7 +315,7 @@ TEST_F(ItemShopTest, OverridesPullUnlockedRowsToTheFrontInListOrderAndSeasonalOf
     return ids.size() == 1 && ids[0].rfind("fall", 0) == 0;
   };
   seasonalEnabled = true;
-  Menu::InstallServices(MenuServices());
+  *menuServices = MenuServices();
   Menu::ReorderItems(grid, list);
   EXPECT_EQ(Order(list), (std::vector<std::string>{"Fall_One", "Fall_Two", "x", "y", "A", "Locked"}));
   EXPECT_EQ(GridOrder(), Order(list));
@@ -332,7 +335,7 @@ TEST_F(ItemShopTest, ARowNeedingThirtyStarsIsLockedAtTwentyNineAndUnlocksFreeAtT
   EXPECT_FALSE(ButtonEnabled(*row));
   EXPECT_EQ(row->m_unlockStarCount->text(), "29/30");
   row->Event_Pressed();
-  EXPECT_TRUE(ShopSaveManager::PlayerActivatedUnlocks.empty());
+  EXPECT_TRUE(ShopSaveManager::Current().PlayerActivatedUnlocks.empty());
 
   stars = 30;
   Menu::UpdateAllMenuItems(ShopButtonID::ChestShop);
@@ -343,9 +346,9 @@ TEST_F(ItemShopTest, ARowNeedingThirtyStarsIsLockedAtTwentyNineAndUnlocksFreeAtT
   int effects = 0;
   ShopMenuServices services = MenuServices();
   services.playUnlockEffects = [&effects](platform::GameObject&) { ++effects; };
-  Menu::InstallServices(std::move(services));
+  *menuServices = std::move(services);
   row->Event_Pressed();
-  EXPECT_EQ(ShopSaveManager::PlayerActivatedUnlocks, std::vector<std::string>{"chest_thirty"});
+  EXPECT_EQ(ShopSaveManager::Current().PlayerActivatedUnlocks, std::vector<std::string>{"chest_thirty"});
   EXPECT_EQ(effects, 1);
   EXPECT_TRUE(row->m_container_unlockedItems->activeSelf());
   EXPECT_FALSE(row->obj_tapToUnlock->activeSelf());
@@ -400,12 +403,12 @@ TEST_F(ItemShopTest, AnUnaffordableGemRowKeepsItsButtonAndOpensTheGemShopWhileSt
 TEST_F(ItemShopTest, ALimitOfThreeWithTwoBoughtShowsOneLeftAndTheLastPurchaseSellsOutSavedOnce) {
   AddItem({.saveId = "chest_three", .prefab = "Chest_Three", .chest = true, .limit = 3});
   AddItem({.saveId = "chest_more", .prefab = "Chest_More", .chest = true, .order = 5});
-  ShopSaveManager::ShopLimitedItems.clear();
+  ShopSaveManager::Current().ShopLimitedItems.clear();
   SaveData_ShopLimitedItem bought;
   bought.m_prefabId = "Chest_Three";
   bought.m_saveId = "chest_three";
   bought.m_totalPurchased = 2;
-  ShopSaveManager::ShopLimitedItems.push_back(bought);
+  ShopSaveManager::Current().ShopLimitedItems.push_back(bought);
   Menu::ItemList& list = BuildChest();
   Row* row = RowOf("Chest_Three");
   ASSERT_TRUE(row);
@@ -598,7 +601,7 @@ TEST_F(ItemShopTest, AnEnabledRowRedrawsWhenTheCampsStarsChangeAndADisabledOneNo
   EventHandlerList<> starsChanged;
   ShopMenuServices services = MenuServices();
   services.homeStarsChanged = [&starsChanged] { return &starsChanged; };
-  Menu::InstallServices(std::move(services));
+  *menuServices = std::move(services);
   AddItem({.saveId = "chest_two", .prefab = "Chest_Two", .chest = true, .stars = 2});
   BuildChest();
   Row* row = RowOf("Chest_Two");
@@ -637,7 +640,7 @@ TEST_P(ItemShopCountdownTest, ASeasonalRowCountsDownInTheColourAndSectionsOfWhat
   runningOfferTag = "fall";
   ShopMenuServices services = MenuServices();
   services.candidates.seasonal.secondsLeft = [&c](const SeasonalOffer&) { return c.seconds; };
-  Menu::InstallServices(std::move(services));
+  *menuServices = std::move(services);
   BuildChest();
   Row* row = RowOf("Fall_Chest");
   ASSERT_TRUE(row);

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(States, UnlockTest,
                          [](const testing::TestParamInfo<UnlockCase>& info) { return std::string(info.param.name); });
 
 TEST(ShopItemUnlockTest, ActivatingTheUnlockOfItsSaveIdUnlocksItWithTheGamesStars) {
-  shop_test::ResetShops();
+  shop_test::OwnShops shops;
   shop_test::OwnShopHooks hooks;
   hooks->totalStarsEarned = [] { return 10; };
   hooks->activeMoodPoints = [] { return 2; };
@@ -120,15 +120,13 @@ TEST(ShopItemUnlockTest, ActivatingTheUnlockOfItsSaveIdUnlocksItWithTheGamesStar
   EXPECT_TRUE(item.Unlocked());
   EXPECT_FALSE(item.ReadyToUnlock());
   EXPECT_FALSE(item.DragonHouseLocked());
-  shop_test::ResetShops();
 }
 
 // --- The shop sheet and the catalogue by tag
 
 class ShopCatalogTest : public testing::Test {
  protected:
-  void SetUp() override { shop_test::ResetShops({"Egg", "Chest", "Gem"}); }
-  void TearDown() override { shop_test::ResetShops(); }
+  shop_test::OwnShops shops{{"Egg", "Chest", "Gem"}};
 
   static std::vector<std::string> Ids(const std::string& tag) {
     std::vector<std::string> ids;
@@ -325,7 +323,7 @@ TEST_F(ShopCatalogTest, ADragonHouseEntryTakesItsOneTagAndCurrencyOfAnyCase) {
 // Columns: Save_ID, Prefab, Stars, Cost, CostInc, CostIncCategory, Currency, Hrs, Mins, Secs, Site,
 // Home, Level, SpeedUp, ShopV2Only, Order, OrderV2.
 TEST(BuildingCatalogTest, TheSheetIsReadInOrderAndALaterRowOfASaveIdIsDropped) {
-  shop_test::ResetShops({"Tower"});
+  shop_test::OwnShops shops({"Tower"});
   const ExcelTextDataObject sheet = shop_test::Sheet({
       {"tower", "Tower", "2", "40", "10", "Riches", "Stone", "1", "2", "3", "Site", "x", "", "12", "x", "5", "9"},
       {"hut", "Hut", "0", "10", "", "Riches", "Emblems", "", "", "30", "Site", "", "x", "", "", "1", ""},
@@ -353,7 +351,6 @@ TEST(BuildingCatalogTest, TheSheetIsReadInOrderAndALaterRowOfASaveIdIsDropped) {
   EXPECT_TRUE(tower.ObjectDef);
   EXPECT_EQ(list[1]->CostIncrementCategory, CategoryID::NONE) << "no category without an increment";
   EXPECT_FALSE(list[1]->ObjectDef) << "no definition of that name";
-  shop_test::ResetShops();
 }
 
 }  // namespace
@@ -364,7 +361,7 @@ namespace {
 
 // Without the sheets (no named asset of their names) each catalogue stays empty, with an error line.
 TEST(MissingCatalogSheetTest, LeavesItsCatalogueEmptyWithAnErrorLine) {
-  shop_test::ResetShops();
+  shop_test::OwnShops shops;
   testing_support::LogCapture log;
   EXPECT_FALSE(ShopMenu_ItemDefinition::Init_LoadDefinitions().sheetFound);
   EXPECT_FALSE(BuildMenu_ItemDefinition::Init_LoadDefinitions().sheetFound);

@@ -17,13 +17,11 @@ namespace {
 class ShopRecordsTest : public testing::Test {
  protected:
   void SetUp() override {
-    shop_test::ResetShops({"Egg", "Chest"});
     shopHooks->markItemSeen = [this](const std::string& id) { seen.push_back(id); };
     shopHooks->raiseSystemEvent = [this](SystemEventType type, BoxedValue) { events.push_back(type); };
     shopHooks->savePlayerData = [this] { ++saves; };
   }
   void TearDown() override {
-    shop_test::ResetShops();
     PlayerDataHooks::ResetAll();
     PurchaseHistoryStore::Install(nullptr);
   }
@@ -43,6 +41,7 @@ class ShopRecordsTest : public testing::Test {
     return item;
   }
 
+  shop_test::OwnShops shops{{"Egg", "Chest"}};
   shop_test::OwnShopHooks shopHooks;
   std::vector<std::string> seen;
   std::vector<SystemEventType> events;
@@ -52,20 +51,20 @@ class ShopRecordsTest : public testing::Test {
 TEST_F(ShopRecordsTest, AnUnlockAndAGemPackAreRecordedOnceWithOneNotice) {
   ShopSaveManager::NewUnlockActivated("chest");
   ShopSaveManager::NewUnlockActivated("chest");
-  EXPECT_EQ(ShopSaveManager::PlayerActivatedUnlocks, (std::vector<std::string>{"chest"}));
+  EXPECT_EQ(ShopSaveManager::Current().PlayerActivatedUnlocks, (std::vector<std::string>{"chest"}));
   EXPECT_EQ(seen, (std::vector<std::string>{"chest"}));
 
   const auto pack = Pack("gems_small");
   ShopSaveManager::HardCoinPurchaseMade(pack);
   ShopSaveManager::HardCoinPurchaseMade(pack);
-  EXPECT_EQ(ShopSaveManager::HardCoinIDsPurchased, (std::vector<std::string>{"gems_small"}));
+  EXPECT_EQ(ShopSaveManager::Current().HardCoinIDsPurchased, (std::vector<std::string>{"gems_small"}));
   EXPECT_EQ(events, (std::vector<SystemEventType>{SystemEventType::HardCoinPurchaseMade}));
   EXPECT_TRUE(ShopSaveManager::HardCoinEverPurchased(*pack));
 
   ShopSaveManager::PurchasedTimedBundleChest("tb");
   ShopSaveManager::PurchasedTimedBundleChest("tb");
   ShopSaveManager::PurchasedProgressionDupe("dupe");
-  EXPECT_EQ(ShopSaveManager::PurchasedTimedBundleChests.size(), 1u);
+  EXPECT_EQ(ShopSaveManager::Current().PurchasedTimedBundleChests.size(), 1u);
   EXPECT_TRUE(ShopSaveManager::HasPurchasedProgressionDupe("dupe"));
   ShopSaveManager::RemovePurchasedProgressionDupe("dupe");
   EXPECT_FALSE(ShopSaveManager::HasPurchasedProgressionDupe("dupe"));
@@ -75,9 +74,9 @@ TEST_F(ShopRecordsTest, AnUnlockAndAGemPackAreRecordedOnceWithOneNotice) {
 // A record with every flag false and no purchases, loaded after this run bought things (the case of
 // a save loaded within a run): nothing bought is taken back, the unlocks and slots are the record's.
 TEST_F(ShopRecordsTest, ALoadedRecordWithTheFlagsFalseKeepsThisRunsLandsPacksAndOffers) {
-  ShopSaveManager::DidPurchasePremiumLand = true;
-  ShopSaveManager::DidPurchasePremiumLand3 = true;
-  ShopSaveManager::DidPurchaseStarterPack = true;
+  ShopSaveManager::Current().DidPurchasePremiumLand = true;
+  ShopSaveManager::Current().DidPurchasePremiumLand3 = true;
+  ShopSaveManager::Current().DidPurchaseStarterPack = true;
   ShopSaveManager::HardCoinPurchaseMade(Pack("gems_small"));
   ShopSaveManager::PurchasedTimedBundleChest("tb_run");
   ShopSaveManager::EventTimedOfferPurchased("offer_run");
@@ -90,22 +89,22 @@ TEST_F(ShopRecordsTest, ALoadedRecordWithTheFlagsFalseKeepsThisRunsLandsPacksAnd
   loaded.EventTimedOffersPurchased = {"offer_saved"};
   ShopSaveManager::InitFromSaveData(SaveData_Shop(loaded.Export()));
 
-  EXPECT_TRUE(ShopSaveManager::DidPurchasePremiumLand);
-  EXPECT_FALSE(ShopSaveManager::DidPurchasePremiumLand2);
-  EXPECT_TRUE(ShopSaveManager::DidPurchasePremiumLand3);
-  EXPECT_TRUE(ShopSaveManager::DidPurchaseStarterPack);
-  EXPECT_EQ(ShopSaveManager::HardCoinIDsPurchased, (std::vector<std::string>{"gems_small", "gems_big"}));
-  EXPECT_EQ(ShopSaveManager::PurchasedTimedBundleChests, (std::vector<std::string>{"tb_run", "tb_saved"}));
+  EXPECT_TRUE(ShopSaveManager::Current().DidPurchasePremiumLand);
+  EXPECT_FALSE(ShopSaveManager::Current().DidPurchasePremiumLand2);
+  EXPECT_TRUE(ShopSaveManager::Current().DidPurchasePremiumLand3);
+  EXPECT_TRUE(ShopSaveManager::Current().DidPurchaseStarterPack);
+  EXPECT_EQ(ShopSaveManager::Current().HardCoinIDsPurchased, (std::vector<std::string>{"gems_small", "gems_big"}));
+  EXPECT_EQ(ShopSaveManager::Current().PurchasedTimedBundleChests, (std::vector<std::string>{"tb_run", "tb_saved"}));
   EXPECT_TRUE(ShopSaveManager::DidPurchaseEventTimedOffer("offer_run"));
   EXPECT_TRUE(ShopSaveManager::DidPurchaseEventTimedOffer("offer_saved"));
-  EXPECT_EQ(ShopSaveManager::PlayerActivatedUnlocks, (std::vector<std::string>{"unlock_saved"}));
+  EXPECT_EQ(ShopSaveManager::Current().PlayerActivatedUnlocks, (std::vector<std::string>{"unlock_saved"}));
 
   // A save replaced whole starts from nothing: only what the record holds.
-  ShopSaveManager::Reset();
+  shops.RenewRecords();
   ShopSaveManager::InitFromSaveData(SaveData_Shop(loaded.Export()));
-  EXPECT_FALSE(ShopSaveManager::DidPurchasePremiumLand);
-  EXPECT_FALSE(ShopSaveManager::DidPurchaseStarterPack);
-  EXPECT_EQ(ShopSaveManager::HardCoinIDsPurchased, (std::vector<std::string>{"gems_big", "gems_small"}));
+  EXPECT_FALSE(ShopSaveManager::Current().DidPurchasePremiumLand);
+  EXPECT_FALSE(ShopSaveManager::Current().DidPurchaseStarterPack);
+  EXPECT_EQ(ShopSaveManager::Current().HardCoinIDsPurchased, (std::vector<std::string>{"gems_big", "gems_small"}));
 }
 
 TEST_F(ShopRecordsTest, ALimitRecordIsFoundByItsSaveIdOrAnOlderOnesTemplateAndMadeOnceWithASave) {
@@ -117,9 +116,9 @@ TEST_F(ShopRecordsTest, ALimitRecordIsFoundByItsSaveIdOrAnOlderOnesTemplateAndMa
   SaveData_ShopLimitedItem older;
   older.m_prefabId = "Egg";
   older.m_totalPurchased = 1;
-  ShopSaveManager::ShopLimitedItems.push_back(older);
+  ShopSaveManager::Current().ShopLimitedItems.push_back(older);
   older.m_totalPurchased = 2;
-  ShopSaveManager::ShopLimitedItems.push_back(older);
+  ShopSaveManager::Current().ShopLimitedItems.push_back(older);
   ShopMenu_ItemDefinition egg = Limited("egg", "Egg", 3);
   SaveData_ShopLimitedItem* found = ShopSaveManager::TryGetItemPurchaseLimit(&egg);
   ASSERT_NE(found, nullptr);
@@ -141,7 +140,7 @@ TEST_F(ShopRecordsTest, ALimitRecordIsFoundByItsSaveIdOrAnOlderOnesTemplateAndMa
   // Both survive the player record (keyed apart), with their save ids.
   const SaveData_Shop back(ShopSaveManager::GetSaveDataObject().Export());
   ASSERT_EQ(back.ShopLimitedItems.size(), 3u) << "the two older records share a key: the later stays";
-  ShopSaveManager::Reset();
+  shops.RenewRecords();
   ShopSaveManager::InitFromSaveData(back);
   EXPECT_EQ(ShopSaveManager::TryGetItemPurchaseLimit(&chest)->m_totalPurchased, 2);
   EXPECT_EQ(ShopSaveManager::TryGetItemPurchaseLimit(&chestSale)->m_totalPurchased, 0);
@@ -152,7 +151,7 @@ TEST_F(ShopRecordsTest, ATimedShopPurchaseCountsOnItsSlotAndSavesEvenWithoutOne)
   SaveData_TimedShopEntry entry;
   entry.m_timedShopId = "slot1";
   entry.m_saleLimit = 2;
-  ShopSaveManager::SmartTimedShopEntries.push_back(entry);
+  ShopSaveManager::Current().SmartTimedShopEntries.push_back(entry);
   ShopSaveManager::PurchaseSmartTimedShopItem("slot1");
   ShopSaveManager::PurchaseSmartTimedShopItem("nothing");
   EXPECT_EQ(ShopSaveManager::GetSaveDataForTimedShopDefinition("slot1")->m_timesPurchased, 1);
@@ -169,19 +168,19 @@ TEST_F(ShopRecordsTest, ThePermanentIncreasesAndTheShopPartTravelInThePlayerReco
   PermaCostIncManager::ItemPurchasedWithIncrementTag("eggs", 25);
   EXPECT_EQ(PermaCostIncManager::GetIncrementValue("eggs"), 50);
   EXPECT_EQ(PermaCostIncManager::GetIncrementValue("never"), 0);
-  ShopSaveManager::DidPurchasePremiumLand2 = true;
+  ShopSaveManager::Current().DidPurchasePremiumLand2 = true;
   ShopSaveManager::NewUnlockActivated("chest");
 
   SaveData_PlayerData record;
   PlayerDataHooks::Get(PlayerDataPart::PermanentCostIncreases).OnSave(record);
   PlayerDataHooks::Get(PlayerDataPart::ShopSaveManager).OnSave(record);
   const SaveData_PlayerData loaded(record.Export());
-  ShopSaveManager::Reset();
+  shops.RenewRecords();
   PermaCostIncManager::Reset();
   PlayerDataHooks::Get(PlayerDataPart::PermanentCostIncreases).OnLoad(loaded);
   PlayerDataHooks::Get(PlayerDataPart::ShopSaveManager).OnLoad(loaded);
   EXPECT_EQ(PermaCostIncManager::GetIncrementValue("eggs"), 50);
-  EXPECT_TRUE(ShopSaveManager::DidPurchasePremiumLand2);
+  EXPECT_TRUE(ShopSaveManager::Current().DidPurchasePremiumLand2);
   EXPECT_TRUE(ShopSaveManager::DidPlayerActivateUnlock("chest"));
 
   // The price of an item of the tag carries the increase.
@@ -199,7 +198,7 @@ TEST_F(ShopRecordsTest, PurchaseCountsAreTheManagersAndTravelInThePurchaseHistor
   PurchaseHistoryManager::IncPurchaseCount("Crimson Egg");
   PurchaseHistoryManager::IncPurchaseCount("Red Chest");
   const QVSyncObject file = SaveData_PurchaseHistory::GetSaveDataObject().Export();
-  PurchaseHistoryManager::Reset();
+  shops.RenewPurchaseCounts();
   PurchaseHistoryManager::SetPurchaseCount("Other", 4);
   (void)SaveData_PurchaseHistory(file);
   EXPECT_EQ(PurchaseHistoryManager::GetPurchaseCount("Crimson Egg"), 2);

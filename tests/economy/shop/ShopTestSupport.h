@@ -16,6 +16,7 @@
 #include "game/shop/ShopHooks.h"
 #include "game/shop/ShopMenu_ItemDefinition.h"
 #include "game/shop/ShopSaveManager.h"
+#include "support/OwnSlot.h"
 
 namespace shop_test {
 
@@ -47,24 +48,45 @@ class OwnShopHooks {
   ashvale::ShopHooks* m_previous;
 };
 
-// Every catalogue, record and hook empty, and the object definitions named (as the object sheet
-// would have made them).
-inline void ResetShops(const std::vector<std::string>& definitions = {}) {
-  ashvale::ShopMenu_ItemDefinition::MenuItemDefinitionsPerTag().Clear();
-  ashvale::BuildMenu_ItemDefinition::MenuItemDefinitions().clear();
-  ashvale::PremiumCurrencyPackDefinition::Definitions().clear();
-  ashvale::PremiumCurrencyPackDefinition::DefinitionMap().Clear();
-  ashvale::ShopSaveManager::Reset();
-  ashvale::PermaCostIncManager::Reset();
-  ashvale::PurchaseHistoryManager::Reset();
-  ashvale::ContextSlot<ashvale::ShopHooks>::Current() = {};
-  ashvale::QVIAPStoreHelper::SetTagSource(nullptr);
-  ashvale::MatchObjectDefinition::Definitions.Clear();
-  for (const std::string& name : definitions) {
-    auto definition = std::make_shared<ashvale::MatchObjectDefinition>();
-    definition->PrefabName = name;
-    ashvale::MatchObjectDefinition::Definitions.Set(name, definition);
+// A test's shops: purchase records and counts of its own for its life, and the catalogues (items,
+// buildings, gem packs), the permanent increases, the store's tag source and the object
+// definitions, which the process keeps, empty at its start (but for the object definitions named,
+// as the object sheet would have made them) and again at its end. The shop hooks in use start empty.
+class OwnShops {
+ public:
+  explicit OwnShops(const std::vector<std::string>& definitions = {}) {
+    ClearCatalogues();
+    ashvale::ContextSlot<ashvale::ShopHooks>::Current() = {};
+    for (const std::string& name : definitions) {
+      auto definition = std::make_shared<ashvale::MatchObjectDefinition>();
+      definition->PrefabName = name;
+      ashvale::MatchObjectDefinition::Definitions.Set(name, definition);
+    }
   }
-}
+  ~OwnShops() { ClearCatalogues(); }
+  OwnShops(const OwnShops&) = delete;
+  OwnShops& operator=(const OwnShops&) = delete;
+
+  // The test's purchase records.
+  ashvale::ShopSaveManager& Records() { return *m_records; }
+  // Fresh records in place of the test's (a new process, a save replaced whole).
+  void RenewRecords() { *m_records = ashvale::ShopSaveManager(); }
+  // Fresh purchase counts in place of the test's.
+  void RenewPurchaseCounts() { *m_purchaseCounts = ashvale::PurchaseHistoryManager(); }
+
+ private:
+  static void ClearCatalogues() {
+    ashvale::ShopMenu_ItemDefinition::MenuItemDefinitionsPerTag().Clear();
+    ashvale::BuildMenu_ItemDefinition::MenuItemDefinitions().clear();
+    ashvale::PremiumCurrencyPackDefinition::Definitions().clear();
+    ashvale::PremiumCurrencyPackDefinition::DefinitionMap().Clear();
+    ashvale::PermaCostIncManager::Reset();
+    ashvale::QVIAPStoreHelper::SetTagSource(nullptr);
+    ashvale::MatchObjectDefinition::Definitions.Clear();
+  }
+
+  testing_support::OwnSlot<ashvale::ShopSaveManager> m_records;
+  testing_support::OwnSlot<ashvale::PurchaseHistoryManager> m_purchaseCounts;
+};
 
 }  // namespace shop_test

@@ -48,14 +48,12 @@ struct ShopItemRow {
 class ShopV2Fixture {
  public:
   ShopV2Fixture() {
-    ResetShops();
     ashvale::QVShopOrderOverrideManager::Init(nullptr);
     shopHooks->totalStarsEarned = [this] { return stars; };
   }
   ~ShopV2Fixture() {
     manager.reset();
     ashvale::QVShopOrderOverrideManager::Init(nullptr);
-    ResetShops();
   }
 
   std::shared_ptr<ashvale::ShopMenu_ItemDefinition> AddItem(const ShopItemRow& row) {
@@ -185,7 +183,8 @@ class ShopV2Fixture {
     return events;
   }
 
-  // The fixture's shop hooks, in use for its life.
+  // The fixture's shops and shop hooks, in use for its life.
+  OwnShops shops;
   OwnShopHooks shopHooks;
   std::int32_t stars = 0;
   std::optional<ashvale::ShopV2Place> place;

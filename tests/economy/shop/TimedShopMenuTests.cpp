@@ -21,6 +21,7 @@
 #include "save/records/SaveData_Shop.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
@@ -40,7 +41,6 @@ std::vector<std::string> Offer(const std::string& id, const std::string& prefab,
 class TimedShopMenuTest : public testing::Test {
  protected:
   void SetUp() override {
-    shop_test::ResetShops({"Flower", "Stone", "Egg", "Nest"});
     TimedShopManager::Clear();
     Menu::Reset();
     (void)TimedShopManager::Init_LoadDefinitions(shop_test::Sheet({
@@ -76,7 +76,7 @@ class TimedShopMenuTest : public testing::Test {
       lastEntries = entries;
       lastBought = bought;
     };
-    Menu::InstallServices(std::move(services));
+    *menuServices = std::move(services);
     Menu::RegisterTemplates(engine);
     grid = engine.CreateGameObject("TimedGrid");
     container = engine.CreateGameObject("TimedShopMenu");
@@ -85,28 +85,27 @@ class TimedShopMenuTest : public testing::Test {
     ownWallet.reset();
     Menu::Reset();
     TimedShopManager::Clear();
-    shop_test::ResetShops();
   }
 
   // The test's own wallet.
   std::unique_ptr<wallet_test::OwnWallet> ownWallet;
   static int TotalBought() {
     int total = 0;
-    for (const auto& entry : ShopSaveManager::SmartTimedShopEntries) total += entry.m_timesPurchased;
+    for (const auto& entry : ShopSaveManager::Current().SmartTimedShopEntries) total += entry.m_timesPurchased;
     return total;
   }
   // The entries with these limits and purchases, and the slots restored from them.
   void Restore(const std::vector<std::pair<int, int>>& limitsAndBought) {
     const char* ids[] = {"one", "two", "three", "mystery"};
     const char* prefabs[] = {"Flower", "Stone", "Egg", "Nest"};
-    ShopSaveManager::SmartTimedShopEntries.clear();
+    ShopSaveManager::Current().SmartTimedShopEntries.clear();
     for (std::size_t i = 0; i < limitsAndBought.size(); ++i) {
       SaveData_TimedShopEntry entry;
       entry.m_timedShopId = ids[i];
       entry.m_prefabId = prefabs[i];
       entry.m_saleLimit = limitsAndBought[i].first;
       entry.m_timesPurchased = limitsAndBought[i].second;
-      ShopSaveManager::SmartTimedShopEntries.push_back(entry);
+      ShopSaveManager::Current().SmartTimedShopEntries.push_back(entry);
     }
     Menu::LoadItemsForSmartTimedShopFromSave();
   }
@@ -123,6 +122,8 @@ class TimedShopMenuTest : public testing::Test {
   }
   void Open() { Menu::MenuButtonPressed(*container, *grid); }
 
+  shop_test::OwnShops shops{{"Flower", "Stone", "Egg", "Nest"}};
+  testing_support::OwnSlot<TimedShopMenuServices> menuServices;  // what the timed shop asks, the test's
   platform::Engine engine;
   testing_support::DialogScene scene{engine};
   shop_test::BoolPreferences preferences;
@@ -145,7 +146,7 @@ TEST_F(TimedShopMenuTest, AGeneratedSetHasOneSlotPerTierInOrderWithLimitsFromThe
   preferences.bools[Menu::k_seenPreference] = true;
   for (int run = 0; run < 20; ++run) {
     Menu::GenerateItemsForSmartTimedShop();
-    const auto& entries = ShopSaveManager::SmartTimedShopEntries;
+    const auto& entries = ShopSaveManager::Current().SmartTimedShopEntries;
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].m_timedShopId, "one");
     EXPECT_EQ(entries[3].m_timedShopId, "mystery");
@@ -333,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TimedShopMenuTest, AMissingSlotEntryIsReportedAndLeftEmptyInTheAnalyticsEntries) {
   testing_support::LogCapture log;
   Restore({{2, 0}, {3, 0}, {1, 0}, {1, 0}});
-  ShopSaveManager::SmartTimedShopEntries.erase(ShopSaveManager::SmartTimedShopEntries.begin() + 1);
+  ShopSaveManager::Current().SmartTimedShopEntries.erase(ShopSaveManager::Current().SmartTimedShopEntries.begin() + 1);
   const auto entries = Menu::BuildShopEntriesForAnalytics();
   ASSERT_EQ(entries.size(), 4u);
   EXPECT_FALSE(entries[1]);

@@ -30,15 +30,14 @@ std::vector<std::string> Row(const std::string& id, const std::string& prefab, c
 class TimedShopTest : public testing::Test {
  protected:
   void SetUp() override {
-    shop_test::ResetShops({"Flower", "Stone", "Egg", "Nest", "Hidden"});
     TimedShopManager::Clear();
     LootTable::ClearRegistry();
   }
   void TearDown() override {
     TimedShopManager::Clear();
     LootTable::ClearRegistry();
-    shop_test::ResetShops();
   }
+  shop_test::OwnShops shops{{"Flower", "Stone", "Egg", "Nest", "Hidden"}};
   static std::vector<std::string> Ids(Tier tier, const std::string& tag) {
     std::vector<std::string> ids;
     if (const auto* list = TimedShopManager::GetItemDefinitions(tier, tag))
@@ -170,9 +169,9 @@ TEST_F(TimedShopTest, ThePriceIsTheBasePlusTheSlotsPurchasesTimesTheIncrement) {
   entry.m_prefabId = "Flower";
   entry.m_saleLimit = 3;
   entry.m_timesPurchased = 2;
-  ShopSaveManager::SmartTimedShopEntries = {entry};
+  ShopSaveManager::Current().SmartTimedShopEntries = {entry};
   EXPECT_EQ(definition->GetCurrentCost(), 100);
-  EXPECT_EQ(definition->GetSaveData(), &ShopSaveManager::SmartTimedShopEntries[0]);
+  EXPECT_EQ(definition->GetSaveData(), &ShopSaveManager::Current().SmartTimedShopEntries[0]);
 }
 
 TEST_F(TimedShopTest, ASavedSlotRestoresItsDefinitionWithTheSavedObjectAndLimit) {

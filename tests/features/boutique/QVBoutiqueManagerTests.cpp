@@ -25,6 +25,7 @@
 #include "save/records/SaveData_PlayerData.h"
 #include "save/records/SaveData_Shop.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/PreferenceStoreDouble.h"
 #include "support/TempDir.h"
 
@@ -112,8 +113,7 @@ class BoutiqueManagerTest : public ::testing::Test {
  protected:
   BoutiqueManagerTest() : m_engine(Options(m_dataDir)) {
     ShopMenu_ItemDefinition::MenuItemDefinitionsPerTag().Clear();
-    ShopSaveManager::Reset();
-    ShopSaveManager::ShopLimitedItems.reserve(16);  // the tests hold references to the records
+    m_shopRecords->ShopLimitedItems.reserve(16);  // the tests hold references to the records
     MatchObjectDefinition::Definitions.Clear();
     for (const char* name : {"Chest_1", "Egg_1", "Egg_2"}) {
       auto definition = std::make_shared<MatchObjectDefinition>();
@@ -147,7 +147,6 @@ class BoutiqueManagerTest : public ::testing::Test {
   ~BoutiqueManagerTest() override {
     m_boutique.reset();
     ShopMenu_ItemDefinition::MenuItemDefinitionsPerTag().Clear();
-    ShopSaveManager::Reset();
     m_downloader.reset();
     std::filesystem::remove_all(m_dataDir);
   }
@@ -186,8 +185,8 @@ class BoutiqueManagerTest : public ::testing::Test {
     record.m_prefabId = prefab;
     record.m_saveId = std::move(saveId);
     record.m_totalPurchased = count;
-    ShopSaveManager::ShopLimitedItems.push_back(record);
-    return ShopSaveManager::ShopLimitedItems.back();
+    ShopSaveManager::Current().ShopLimitedItems.push_back(record);
+    return ShopSaveManager::Current().ShopLimitedItems.back();
   }
 
   // Starts the initialisation and steps frames until it finished.
@@ -206,6 +205,8 @@ class BoutiqueManagerTest : public ::testing::Test {
     return done();
   }
 
+  // The shop records of the test (its limited items), there before the engine and gone after it.
+  testing_support::OwnSlot<ShopSaveManager> m_shopRecords;
   const std::filesystem::path m_dataDir = testing_support::UniqueTempPath("ashvale-boutique");
   platform::Engine m_engine;
   StringStore m_store;

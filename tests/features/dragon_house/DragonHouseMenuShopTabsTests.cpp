@@ -97,13 +97,11 @@ class ShopTabsTest : public ::testing::Test {
     ownMenu.emplace();
     Component_UGUI_ModalDragonHouse::ResetStatics();
     AnalyticsRecorder::Clear();
-    ShopSaveManager::PlayerActivatedUnlocks.clear();
-    ShopSaveManager::ShopLimitedItems.clear();
     house = std::make_shared<HouseServices>();
     ownHouse.emplace(house);
     ShopElementServices services;
     services.eventBus = [this] { return &house->bus; };
-    BaseShopScrollViewElement::InstallServices(services);
+    *elementServices = services;
     for (const char* name : {"A", "B", "C", "Box", "D", "E"}) {
       auto definition = std::make_shared<MatchObjectDefinition>();
       definition->PrefabName = name;
@@ -120,10 +118,7 @@ class ShopTabsTest : public ::testing::Test {
     Component_UGUI_ModalDragonHouse::ResetStatics();
     ownMenu.reset();
     TimedShopManager::Clear();
-    BaseShopScrollViewElement::InstallServices({});
     ownHouse.reset();
-    ShopSaveManager::PlayerActivatedUnlocks.clear();
-    ShopSaveManager::ShopLimitedItems.clear();
     for (const auto& definition : definitions) MatchObjectDefinition::Definitions.Remove(definition->PrefabName);
     if (hadDust)
       Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, savedDust);
@@ -215,12 +210,16 @@ class ShopTabsTest : public ::testing::Test {
     return out;
   }
 
+  testing_support::OwnSlot<ShopSaveManager> shopRecords;  // the unlocks and limited items of the test
   platform::Engine engine;
   testing_support::DialogScene scene{engine};
   testing_support::LogCapture log;
   std::shared_ptr<HouseServices> house;
   std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
   std::optional<testing_support::OwnSlot<DragonHouseMenu_Manager>> ownMenu;
+  // What the list elements ask, over the house's bus: gone before the house and the engine, so the
+  // elements the engine lets go ask nothing.
+  testing_support::OwnSlot<ShopElementServices> elementServices;
   std::vector<std::shared_ptr<MatchObjectDefinition>> definitions;
   Currencies::Amount savedDust = 0;
   bool hadDust = false;

@@ -26,6 +26,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/IModalDialog.h"
@@ -82,7 +83,6 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
     DragonMissionPrepModel::ClearSavedState();
     // The wallet's own flows (the fixture's wallet has the services' defaults): the notice, then the
     // premium shop dialog.
-    UberShop::Reset();
 
     platform::LocalizationRuntime::MarkInitialized();
     EXPECT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
@@ -98,7 +98,6 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
     PopupManager::CloseAll();
     scene.reset();
     DragonMissionPrepModel::ClearSavedState();
-    UberShop::Reset();
     TermTable::Reset();
     platform::LocalizationRuntime::Reset();
     DragonMissionsEntryServices entry;
@@ -160,6 +159,7 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
     return button ? &button->gameObject() : nullptr;
   }
 
+  testing_support::OwnSlot<UberShopHooks> uberShopHooks;  // the shop entry point's hooks of the test
   platform::Engine engine;
   DragonMissionsUI screenServices;
   std::unique_ptr<testing_support::DialogScene> scene;

@@ -50,10 +50,7 @@ class FlyByDialogs : public ::testing::Test {
                                         "fly-by terms"));
     platform::LocalizationRuntime::MarkInitialized();
   }
-  void TearDown() override {
-    PopupManager::CloseAll();
-    ShopSaveManager::Reset();
-  }
+  void TearDown() override { PopupManager::CloseAll(); }
 
   std::string Dump() { return platform::UIDump::Text(engine); }
 
@@ -64,6 +61,7 @@ class FlyByDialogs : public ::testing::Test {
   }()};
   testing_support::DialogScene scene{engine};
   Fixture f;
+  testing_support::OwnSlot<ShopSaveManager> shopRecords;  // the shop records of the test
 };
 
 TEST_F(FlyByDialogs, TheSetOfferDialogCountsTheGroupAndShowsTheFreeFirstOffer) {
@@ -306,7 +304,7 @@ TEST_F(FlyByDialogs, TheIAPDialogShowsThePackItsValueStampSubscriptionAndSoldOut
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ShopSaveManager::Reset();
+    *shopRecords = ShopSaveManager();
     if (c.boughtBefore) ShopSaveManager::HardCoinPurchaseMade(c.pack);
     f.dailyPass = c.dailyPassRunning;
     offer.SetupOffer(c.pack);

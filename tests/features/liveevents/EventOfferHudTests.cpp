@@ -30,6 +30,7 @@
 #include "save/PersistencyService.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -50,7 +51,6 @@ class EventOfferHud : public ::testing::Test {
     batch.Add<IPersistencyService>(preferences);
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
     QVEventOfferManager::Reset();
-    ShopSaveManager::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
@@ -110,7 +110,6 @@ class EventOfferHud : public ::testing::Test {
   void TearDown() override {
     EventHudPlace::Install({});
     QVEventOfferManager::Reset();
-    ShopSaveManager::Reset();
     for (const char* id : {"event_offer_a", "event_offer_b"}) PremiumCurrencyPackDefinition::DefinitionMap().Remove(id);
     MatchObjectDefinition::Definitions.Remove("T_Egg");
     platform::LocalizationRuntime::Reset();
@@ -127,6 +126,7 @@ class EventOfferHud : public ::testing::Test {
   }
 
   std::optional<OwnEventManager> eventManager;
+  testing_support::OwnSlot<ShopSaveManager> shopRecords;  // the shop records of the test
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   std::shared_ptr<PersistencyService> preferences;

@@ -35,6 +35,7 @@
 #include "save/PersistencyService.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -110,7 +111,6 @@ class EventOffers : public ::testing::Test {
     batch.Add<IPersistencyService>(preferences);
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
     QVEventOfferManager::Reset();
-    ShopSaveManager::Reset();
     for (const std::string& name : kTemplates) {
       auto definition = std::make_shared<MatchObjectDefinition>();
       definition->PrefabName = name;
@@ -170,7 +170,6 @@ class EventOffers : public ::testing::Test {
     Billing::SetInstance(nullptr);
     QVEventOfferManager::InstallServices({});
     QVEventOfferManager::Reset();
-    ShopSaveManager::Reset();
     for (const std::string& name : kTemplates) MatchObjectDefinition::Definitions.Remove(name);
     DiscoveryChain::DiscoveryChains.Remove(QVEventOfferManager::kSoftCurrencyChain);
     for (const char* id : {"event_offer_a", "event_offer_b"}) PremiumCurrencyPackDefinition::DefinitionMap().Remove(id);
@@ -196,6 +195,7 @@ class EventOffers : public ::testing::Test {
   std::vector<std::string> savedWith;  // the files saved with the awards
   OwnEventManager eventManager;
   std::optional<ashvale::wallet_test::OwnWallet> ownedWallet;
+  testing_support::OwnSlot<ShopSaveManager> shopRecords;  // the shop records of the test
 };
 
 TEST_F(EventOffers, TheNumberOfOffersPicksTheDialogAndTheLowestThresholdOpensIt) {
@@ -269,7 +269,7 @@ TEST_F(EventOffers, EachRewardGoesWhereItsFlagsAndThePlayerSay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::LogCapture log;
-    ShopSaveManager::Reset();
+    *shopRecords = ShopSaveManager();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
     dropped.clear();
     carried.clear();

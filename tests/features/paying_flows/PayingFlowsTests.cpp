@@ -61,6 +61,7 @@
 #include "economy/shop/ShopV2TestSupport.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/PopupManager.h"
 
@@ -382,7 +383,7 @@ class TabbedShopFlow final : public PayingFlow, wallet_test::WalletFixture {
     ShopElementServices services;
     services.currentLevelId = [this] { return m_shop.place ? m_shop.place->levelId : std::string(); };
     services.eventBus = [this] { return &m_shop.bus; };
-    BaseShopScrollViewElement::InstallServices(services);
+    *m_elementServices = services;
     Hold(CurrencyID::Premium, 100);
     m_row = m_shop.AddItem({.saveId = "paying_flows_chest", .prefab = "Chest_PayingFlows", .currency = CurrencyID::Premium,
                             .chest = true, .cost = 25});
@@ -399,7 +400,6 @@ class TabbedShopFlow final : public PayingFlow, wallet_test::WalletFixture {
     m_wallet = Currencies::Services();
   }
   ~TabbedShopFlow() override {
-    BaseShopScrollViewElement::InstallServices({});
     m_dialogs.reset();
     TermTable::Reset();
     TearDown();
@@ -434,6 +434,7 @@ class TabbedShopFlow final : public PayingFlow, wallet_test::WalletFixture {
  private:
   // The manager outlives the engine's objects, whose list elements refer to its item data.
   shop_test::ShopV2Fixture m_shop;
+  testing_support::OwnSlot<ShopElementServices> m_elementServices;  // what the list elements ask
   platform::Engine m_engine;
   std::unique_ptr<testing_support::DialogScene> m_dialogs;
   std::shared_ptr<ShopMenu_ItemDefinition> m_row;
@@ -474,7 +475,7 @@ class ItemShopFlow final : public PayingFlow, shop_test::ShopV2Fixture {
       return true;
     };
     services.savePurchase = [this] { ++m_saves; };
-    Menu::InstallServices(services);
+    *m_menuServices = services;
     Menu::RegisterTemplates(m_engine);
     AddItem({.saveId = "paying_flows_gem_box", .prefab = "Gem_Box", .currency = CurrencyID::Premium, .chest = true,
              .cost = 30});
@@ -514,6 +515,7 @@ class ItemShopFlow final : public PayingFlow, shop_test::ShopV2Fixture {
  private:
   // The flow's own wallet, with the services' defaults.
   testing_support::OwnSlot<Currencies> m_ownWallet;
+  testing_support::OwnSlot<ShopMenuServices> m_menuServices;  // what the item shop asks
   platform::Engine m_engine;
   testing_support::DialogScene m_scene{m_engine};
   platform::GameObject* m_grid = nullptr;

@@ -49,7 +49,6 @@ class SaveStorageTest : public ::testing::Test {
   void SetUp() override {
     m_dir = testing_support::UniqueTempPath("save-storage");
     std::filesystem::create_directories(m_dir);
-    platform::AndroidBridge::Reset();
     QVSaveStorage::ResetCachedPaths();
     m_engine = std::make_unique<platform::Engine>(platform::EngineOptions{.dataDir = m_dir, .contentDir = {}});
     AnalyticsRecorder::Listen([this](const AnalyticsEvent& event) {
@@ -62,7 +61,6 @@ class SaveStorageTest : public ::testing::Test {
   }
   void TearDown() override {
     AnalyticsRecorder::Listen(nullptr);
-    platform::AndroidBridge::Reset();
     QVSaveStorage::ResetCachedPaths();
     m_engine.reset();
     std::filesystem::remove_all(m_dir);
@@ -74,6 +72,7 @@ class SaveStorageTest : public ::testing::Test {
   bool Migrated() const { return QVSaveStorage::IsMigrated(prefs); }
   void Run(bool enabled = true) { QVSaveStorage::RunAndroidMigration(prefs, enabled); }
 
+  platform::AndroidDevice m_device;  // the device the test's calls reach
   std::filesystem::path m_dir;
   std::unique_ptr<platform::Engine> m_engine;
   IntPreferences prefs;
@@ -190,7 +189,7 @@ TEST_F(SaveStorageTest, AFolderThatCannotBeFoundIsNeverTheRootFolder) {
   MakeFixtureDatabase(sync_test::kTwoRowDatabase, External());
   platform::AndroidBridgeSettings settings;
   settings.failingCalls = {platform::AndroidCall::FilesDir};
-  platform::AndroidBridge::Configure(settings);
+  m_device.Configure(settings);
   EXPECT_EQ(QVSaveStorage::GetInternalStoragePath(), std::nullopt);
   EXPECT_EQ(QVSaveStorage::DatabasePathInternal(), std::nullopt);
   Run();
@@ -210,7 +209,7 @@ TEST_F(SaveStorageTest, AFolderThatCannotBeFoundIsNeverTheRootFolder) {
 
   // Nothing was cached: once the platform answers, the directory is found.
   m_engine = std::make_unique<platform::Engine>(platform::EngineOptions{.dataDir = m_dir, .contentDir = {}});
-  platform::AndroidBridge::Reset();
+  m_device.Configure({});
   EXPECT_EQ(QVSaveStorage::DatabasePathInternal(), Internal().string());
 }
 

@@ -136,7 +136,6 @@ class ComplianceTest : public ::testing::Test {
   ~ComplianceTest() override {
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
-    platform::AndroidBridge::Reset();
     platform::JavaBridge::Reset();
     platform::EngineAnalytics::Reset();
     for (Logger* logger : Loggers()) logger->SetLevel(LogLevel::Warn);
@@ -173,6 +172,7 @@ class ComplianceTest : public ::testing::Test {
 
   void Frame() { engine.Advance(1.0 / 60); }
 
+  platform::AndroidDevice androidDevice;  // the device the test's calls reach
   platform::Engine engine;
   std::shared_ptr<Preferences> preferences;
   std::shared_ptr<NMBRCoreComplianceService> service;

@@ -53,7 +53,7 @@ TEST_F(ComplianceTest, OnThisPlatformTrackingIsUnsupportedAndCountsAsAuthorised)
 TEST_F(ComplianceTest, TheDataLinksGiveTheDevicesAndroidIdAndAnEmptyAdvertisingId) {
   platform::AndroidBridgeSettings device;
   device.androidId = "a1b2c3d4e5f60718";
-  platform::AndroidBridge::Configure(device);
+  androidDevice.Configure(device);
   WriteContext();
   Boot();
   Frame();
@@ -70,7 +70,7 @@ TEST_F(ComplianceTest, TheDataLinksGiveTheDevicesAndroidIdAndAnEmptyAdvertisingI
 TEST_F(ComplianceTest, AFailingAndroidIdCallGivesNoDeviceOrVendorIdWithTheirFatalLines) {
   platform::AndroidBridgeSettings device;
   device.failingCalls = {platform::AndroidCall::AndroidId};
-  platform::AndroidBridge::Configure(device);
+  androidDevice.Configure(device);
   WriteContext();
   Boot();
   Frame();

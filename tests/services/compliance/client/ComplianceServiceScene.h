@@ -159,7 +159,6 @@ class ComplianceServiceScene : public ::testing::Test {
   ~ComplianceServiceScene() override {
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
-    platform::AndroidBridge::Reset();
     ApplicationInfo::Reset();
     Translator::ResetInstance();
     platform::Application::ClearOpenedUrls();
@@ -178,7 +177,7 @@ class ComplianceServiceScene : public ::testing::Test {
   void SetLocale(const std::string& language, const std::string& country) {
     platform::AndroidBridgeSettings settings;
     settings.defaultLocale = platform::AndroidLocale{language, country};
-    platform::AndroidBridge::Configure(settings);
+    androidDevice.Configure(settings);
     ApplicationInfo::Reset();
   }
 
@@ -258,6 +257,7 @@ class ComplianceServiceScene : public ::testing::Test {
   }
 
   static constexpr double kFrame = 1.0 / 60.0;
+  platform::AndroidDevice androidDevice;  // the device the test's calls reach
   platform::Engine engine;
   loopback::ComplianceModule server{{{}, kSecret, "1"}};
   bool serverStarted = false;
