@@ -66,10 +66,15 @@ class ContextSlot {
     s_current = instance;
     return previous;
   }
-  // The process instance handed over, made when there is none yet.
+  // The process instance handed over, made when there is none yet (also while another instance is
+  // in use, which is not the process one).
   static std::unique_ptr<T> TakeProcess() {
-    Current();
-    return std::move(Process());
+    std::unique_ptr<T>& process = Process();
+    if (!process) {
+      process = std::make_unique<T>();
+      Register();
+    }
+    return std::move(process);
   }
   // The instance back as the process one; dropped when the process made another meanwhile.
   static void ReturnProcess(std::unique_ptr<T> instance) {

@@ -228,5 +228,19 @@ TEST(GameContextFeatures, AManagerAddedWhileItsContextIsInUseIsReachedAtOnceAndO
   EXPECT_EQ(&ContextSlot<Tally>::Current(), &process);
 }
 
+// A root built while a test holds a manager of its own, before any process instance was made, is
+// handed a process instance all the same (not the test's, and never none).
+TEST(GameContextAdoption, ARootBuiltWhileATestOwnsTheManagerGetsAProcessInstanceOfItsOwn) {
+  struct Counter {
+    int count = 0;
+  };
+  testing_support::OwnSlot<Counter> owned;
+  std::unique_ptr<Counter> process = ContextSlot<Counter>::TakeProcess();
+  ASSERT_NE(process, nullptr);
+  EXPECT_NE(process.get(), &*owned);
+  EXPECT_EQ(&ContextSlot<Counter>::Current(), &*owned) << "the test's own stays in use";
+  ContextSlot<Counter>::ReturnProcess(std::move(process));
+}
+
 }  // namespace
 }  // namespace ashvale
