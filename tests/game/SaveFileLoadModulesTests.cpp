@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -48,7 +50,7 @@ class SaveFileLoadModulesTest : public ::testing::Test {
   }
   ~SaveFileLoadModulesTest() override {
     QVSaveLoad::Reset();
-    QVSyncManager::ResetInstance();
+    syncManager.reset();
     InnerMetrics::Reset();
     TomeTipManager::Reset();
     QVEggBankManager::LoadEggsFromSaveData({});
@@ -84,6 +86,8 @@ class SaveFileLoadModulesTest : public ::testing::Test {
   }
 
   const std::filesystem::path dir = testing_support::UniqueTempPath("save-file-modules");
+  // The save database's manager of the test, gone with it (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   platform::Engine engine{platform::EngineOptions{.dataDir = dir, .contentDir = {}}};
   Host* host = nullptr;
 };
