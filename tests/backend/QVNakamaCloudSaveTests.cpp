@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "save/sync/SyncAction.h"
 #include "support/FriendServiceDouble.h"
 #include "support/TempDir.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -54,7 +56,7 @@ class CampUploadTest : public testing_friends::FriendServerFixture {
   }
   void TearDown() override {
     ServiceLocator::Instance().Destroy();
-    QVSyncManager::ResetInstance();
+    syncManager.reset();
     QVNakamaCloudSave::Reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
@@ -74,6 +76,8 @@ class CampUploadTest : public testing_friends::FriendServerFixture {
     return server.Record().Count("/v2/rpc/save_upload");
   }
 
+  // The save database's manager of the test, gone with it (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-camp-upload-unit");
   platform::GameObject* host = nullptr;
   std::shared_ptr<CampNamedFriendService> friends = std::make_shared<CampNamedFriendService>();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/TempDir.h"
+#include "support/OwnSlot.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/PopupManager.h"
@@ -148,7 +150,7 @@ class CRMOfferManagerTest : public InputSessionFixture {
     GoalManager::ClearAllGoals();
     GoalManager::DisableGoalProgression();
     LevelDataManager::Clear();
-    QVSyncManager::ResetInstance();
+    syncManager.reset();
     InputSessionFixture::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
@@ -214,6 +216,8 @@ class CRMOfferManagerTest : public InputSessionFixture {
   }
 
   const std::filesystem::path dir = testing_support::UniqueTempPath("crm-offer-manager");
+  // The save database's manager of the test, gone with it (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   platform::GameObject* host = nullptr;
   IQVSyncManager* manager = nullptr;
   QVServices::ConfigurationFunction onServicesReady;

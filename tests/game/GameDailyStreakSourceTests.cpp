@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/GameDailyStreakSource.h"
 #include "game/experiments/KvStoreManager.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -43,7 +45,7 @@ class GameDailyStreakSourceTest : public ::testing::Test {
   void TearDown() override {
     DailyStreakExperimentData::SetSource(nullptr);
     GameDailyStreakSource::Reset();
-    KvStoreManager::Reset();
+    kvStore.reset();
   }
   // One request: the records delivered and the failures.
   std::pair<std::vector<std::shared_ptr<DailyStreakExperimentData>>, int> Ask() {
@@ -54,11 +56,13 @@ class GameDailyStreakSourceTest : public ::testing::Test {
     return {records, failures};
   }
   FixedStore store;
+  // The key-value store's manager of the test, over the store above.
+  std::optional<testing_support::OwnSlot<KvStoreManager>> kvStore;
 };
 
 TEST_F(GameDailyStreakSourceTest, AFetchedRecordIsKeptAndReportedTwiceOnTheNextRequest) {
   store.data = nlohmann::ordered_json{{"active", true}, {"unlock_dp", "25"}, {"intro_reward_set_config", "G1"}};
-  KvStoreManager::Reset(&store, nullptr);
+  kvStore.emplace(&store, nullptr);
   auto [records, failures] = Ask();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(failures, 0);
@@ -74,7 +78,7 @@ TEST_F(GameDailyStreakSourceTest, AFetchedRecordIsKeptAndReportedTwiceOnTheNextR
 }
 
 TEST_F(GameDailyStreakSourceTest, AFailedFetchFailsOnceAndThenAtOnce) {
-  KvStoreManager::Reset(&store, nullptr);
+  kvStore.emplace(&store, nullptr);
   testing_support::LogCapture log;
   auto [records, failures] = Ask();
   EXPECT_TRUE(records.empty());

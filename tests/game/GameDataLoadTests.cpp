@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -243,12 +244,12 @@ class GameDataLoadTest : public testing::Test {
   }
   void TearDown() override {
     SetAnalyticsAdapters({});
+    syncManager.reset();
     ResetAll();
     m_engine.reset();
     std::filesystem::remove_all(m_dataDir);
   }
   static void ResetAll() {
-    QVSyncManager::ResetInstance();
     QVSaveLoad::Reset();
     QVSyncManagerSQLite::SetNewGameHook({});
     QuorHandler::Destroy();
@@ -330,6 +331,8 @@ class GameDataLoadTest : public testing::Test {
     m_engine->Advance(kDelta);
     return QVServices::isReady();
   }
+  // The save database's manager of the test, gone with it (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   std::filesystem::path m_dataDir = testing_support::UniqueTempPath("ashvale-game-data");
   std::unique_ptr<platform::Engine> m_engine;
   platform::GameObject* m_hidden = nullptr;
@@ -496,7 +499,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
 
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {
   // Without the save database (the sync manager off) there is no player record: a new game.
-  QVSyncManager::ResetInstance();
+  syncManager.emplace();
   ASSERT_TRUE(StartServicesNow());
   RecordingLoaderScreen screen;
   LoadDriver& driver = MakeDriver();

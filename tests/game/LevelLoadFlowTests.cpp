@@ -62,6 +62,7 @@
 #include "save/sync/SyncAction.h"
 #include "support/OwnErrorBackend.h"
 #include "support/TempDir.h"
+#include "support/OwnSlot.h"
 #include "ui/Component_NGUI_LevelLootWorldButton.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
@@ -295,7 +296,7 @@ class LevelSaveFlowTest : public LevelLoadFlowTest {
   void TearDown() override {
     LevelLoadFlowTest::TearDown();
     LoadedXmlData::ResetSources();
-    QVSyncManager::ResetInstance();
+    syncManager.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
   }
@@ -333,6 +334,8 @@ class LevelSaveFlowTest : public LevelLoadFlowTest {
     }));
   }
 
+  // The save database's manager of the test, gone with it (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   const std::filesystem::path dir = testing_support::UniqueTempPath("level-save-flow");
   platform::GameObject* host = nullptr;
   IQVSyncManager* manager = nullptr;

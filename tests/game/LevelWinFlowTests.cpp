@@ -11,6 +11,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "support/TempDir.h"
+#include "support/OwnSlot.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/localisation/LanguageManager.h"
@@ -143,7 +145,7 @@ class LevelWinFlowTest : public InputSessionFixture {
     GoalManager::ClearAllGoals();
     GoalManager::DisableGoalProgression();
     LevelDataManager::Clear();
-    QVSyncManager::ResetInstance();
+    syncManager.reset();
     InputSessionFixture::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
@@ -220,6 +222,8 @@ class LevelWinFlowTest : public InputSessionFixture {
     return manager->GameStateHasData(fileId) ? manager->GetGameState(fileId) : nullptr;
   }
 
+  // The save database's manager of the test, gone with it (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   const std::filesystem::path dir = testing_support::UniqueTempPath("level-win-flow");
   platform::GameObject* host = nullptr;
   IQVSyncManager* manager = nullptr;

@@ -34,6 +34,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/OwnErrorBackend.h"
 #include "support/TempDir.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -150,7 +151,7 @@ class SaveBootTest : public ::testing::TestWithParam<BootCase> {
   ~SaveBootTest() override {
     AnalyticsRecorder::Listen(nullptr);
     QVSaveLoad::Reset();
-    QVSyncManager::ResetInstance();
+    syncManager.reset();
     engine.reset();
     std::error_code ignored;
     fs::remove_all(dir, ignored);
@@ -217,6 +218,8 @@ class SaveBootTest : public ::testing::TestWithParam<BootCase> {
     }
   }
 
+  // The save database's manager of the test, gone with it (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   fs::path dir;
   std::unique_ptr<platform::Engine> engine;
   Host* host = nullptr;

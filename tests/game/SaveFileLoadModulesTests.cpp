@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ class SaveFileLoadModulesTest : public ::testing::Test {
   }
   ~SaveFileLoadModulesTest() override {
     QVSaveLoad::Reset();
-    QVSyncManager::ResetInstance();
+    syncManager.reset();
     InnerMetrics::Reset();
     TomeTipManager::Reset();
     QVEggBankManager::LoadEggsFromSaveData({});
@@ -84,6 +85,8 @@ class SaveFileLoadModulesTest : public ::testing::Test {
 
   testing_support::OwnSlot<PurchaseHistoryManager> purchaseCounts;
   const std::filesystem::path dir = testing_support::UniqueTempPath("save-file-modules");
+  // The save database's manager of the test, gone with it (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   platform::Engine engine{platform::EngineOptions{.dataDir = dir, .contentDir = {}}};
   Host* host = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/LoadGameDataParameters.h"
@@ -17,6 +18,7 @@
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "support/TempDir.h"
+#include "support/OwnSlot.h"
 #include "ui/Component_NGUI_LevelLootWorldButton.h"
 
 namespace ashvale {
@@ -41,7 +43,7 @@ class WorldMapDataLoadTest : public ::testing::Test {
   void TearDown() override {
     QVSaveLoad::GameRecompiled_SAVE_DISABLED = true;
     Component_NGUI_LevelLootWorldButton::Reset();
-    QVSyncManager::ResetInstance();
+    syncManager.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
   }
@@ -62,6 +64,8 @@ class WorldMapDataLoadTest : public ::testing::Test {
     ASSERT_TRUE(saved.IsCompletedSuccessfully());
   }
 
+  // The save database's manager of the test, gone with it (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   platform::Engine engine;
   platform::GameObject* host = nullptr;
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-worldmap-load");

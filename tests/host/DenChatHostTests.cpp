@@ -77,7 +77,7 @@ class DenChatHost : public ::testing::Test {
 TEST_F(DenChatHost, TheChatJoinsTheDensChannelAfterTheDenLoadsAndALeadersKickLeavesTheDenLocally) {
   ASSERT_TRUE(m_services.Started()) << m_services.Output();
   std::vector<std::string> left;
-  QVNakamaGroupService::Event_LeftGroup.Add(QVNakamaGroupService::GroupIdEvent::Handler(
+  QVNakamaGroupService::Current().Event_LeftGroup.Add(QVNakamaGroupService::GroupIdEvent::Handler(
       [&left](RpcResponseCode code, const std::string& id) {
         left.push_back(std::string(ashvale::RpcResponseCodeName(code)) + " " + id);
       }));

@@ -68,7 +68,7 @@ class DenHost : public ::testing::Test {
 TEST_F(DenHost, TheStartLoadsThePlayersDenAndTheEventScreensCountThePlayerInIt) {
   ASSERT_TRUE(m_services.Started()) << m_services.Output();
   std::vector<std::string> loaded;
-  QVNakamaGroupService::Event_LoadedService.Add(QVNakamaGroupService::GroupEvent::Handler(
+  QVNakamaGroupService::Current().Event_LoadedService.Add(QVNakamaGroupService::GroupEvent::Handler(
       [&loaded](RpcResponseCode code, std::shared_ptr<const QVNakamaGroupService::Group> den) {
         loaded.push_back(std::string(ashvale::RpcResponseCodeName(code)) + " " + (den ? den->Id : "none"));
       }));

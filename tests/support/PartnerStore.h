@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "services/ChinaBillingService.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 
 namespace testing_support {
@@ -67,7 +69,7 @@ class PartnerStore {
     ashvale::Billing::SetInstance(nullptr);
     m_sdk.reset();
     ashvale::QVSaveLoad::GameRecompiled_SAVE_DISABLED = true;
-    ashvale::QVSyncManager::ResetInstance();
+    syncManager.reset();
     std::error_code ignored;
     std::filesystem::remove_all(m_dir, ignored);
   }
@@ -105,6 +107,8 @@ class PartnerStore {
     Host() : platform::Component(platform::Ticks::None) {}
   };
 
+  // The save database's manager of the test, gone with it (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<ashvale::QVSyncManager>> syncManager{std::in_place};
   std::filesystem::path m_dir;
   platform::GameObject* m_host = nullptr;
   std::unique_ptr<platform::ScriptedPartnerSdk> m_sdk;

@@ -83,14 +83,14 @@ void QVDenAnalyticsHelper::Subscribe() {
   if (state.subscribed) return;
   state.subscribed = true;
   using S = QVNakamaGroupService;
-  S::Event_LoadedService.Add(S::GroupEvent::Handler::FromFunction(&TrackDensStatus));
-  S::Event_CreatedGroup.Add(S::GroupEvent::Handler::FromFunction(&TrackDenCreate));
-  S::Event_CreatedGroup.Add(S::GroupEvent::Handler::FromFunction(&TrackDenJoin));
-  S::Event_JoinedGroup.Add(S::GroupEvent::Handler::FromFunction(&TrackDenJoin));
-  S::Event_ReceivedSearchResults.Add(S::GroupSearchEvent::Handler::FromFunction(&TrackDenSearchResult));
-  S::Event_UserDemoted.Add(S::GroupMemberIdEvent::Handler::FromFunction(&TrackUserDemoted));
-  S::Event_UserPromoted.Add(S::GroupMemberIdEvent::Handler::FromFunction(&TrackUserPromoted));
-  S::Event_UserKicked.Add(S::GroupMemberIdEvent::Handler::FromFunction(&TrackUserKicked));
+  S::Current().Event_LoadedService.Add(S::GroupEvent::Handler::FromFunction(&TrackDensStatus));
+  S::Current().Event_CreatedGroup.Add(S::GroupEvent::Handler::FromFunction(&TrackDenCreate));
+  S::Current().Event_CreatedGroup.Add(S::GroupEvent::Handler::FromFunction(&TrackDenJoin));
+  S::Current().Event_JoinedGroup.Add(S::GroupEvent::Handler::FromFunction(&TrackDenJoin));
+  S::Current().Event_ReceivedSearchResults.Add(S::GroupSearchEvent::Handler::FromFunction(&TrackDenSearchResult));
+  S::Current().Event_UserDemoted.Add(S::GroupMemberIdEvent::Handler::FromFunction(&TrackUserDemoted));
+  S::Current().Event_UserPromoted.Add(S::GroupMemberIdEvent::Handler::FromFunction(&TrackUserPromoted));
+  S::Current().Event_UserKicked.Add(S::GroupMemberIdEvent::Handler::FromFunction(&TrackUserKicked));
   if (platform::Engine::Current() != nullptr)
     SceneAttachment::AddPauseListener(SceneAttachment::PauseListener::FromFunction(&OnPause));
 }

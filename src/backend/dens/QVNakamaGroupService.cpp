@@ -38,9 +38,11 @@ struct QVNakamaGroupService::State {
   Hooks hooks;
 };
 
+QVNakamaGroupService::QVNakamaGroupService() : m_state(std::make_unique<State>()) {}
+QVNakamaGroupService::~QVNakamaGroupService() = default;
+
 QVNakamaGroupService::State& QVNakamaGroupService::S() {
-  static State state;
-  return state;
+  return *Current().m_state;
 }
 
 const QVNakamaGroupService::Hooks& QVNakamaGroupService::GetHooks() { return S().hooks; }
@@ -50,21 +52,6 @@ void QVNakamaGroupService::SetHooks(Hooks hooks) {
 }
 
 void QVNakamaGroupService::SetMyMemberForTests(std::optional<Member> member) { S().myMember = std::move(member); }
-
-void QVNakamaGroupService::ResetForTests() {
-  S() = State{};
-  Event_LoadedService.Clear();
-  Event_ReceivedSearchResults.Clear();
-  Event_RetrievedMembers.Clear();
-  Event_CreatedGroup.Clear();
-  Event_UpdatedGroupProfile.Clear();
-  Event_JoinedGroup.Clear();
-  Event_LeftGroup.Clear();
-  Event_DeletedGroup.Clear();
-  Event_UserPromoted.Clear();
-  Event_UserDemoted.Clear();
-  Event_UserKicked.Clear();
-}
 
 const QVNakamaGroupService::Session& QVNakamaGroupService::GetSession() {
   return S().sessionApi;
@@ -199,13 +186,13 @@ Task<void> QVNakamaGroupService::InitializeAsync(Session sessionApi) {
   QVNakamaSessionApi::SetRpcErrorKeys(&QVDenUtils::DenContextKeys);
   switch (state.initState) {
     case InitializationState::Initializing: co_return;
-    case InitializationState::Initialized: Event_LoadedService.Invoke(RpcResponseCode::Success, state.myGroup); co_return;
+    case InitializationState::Initialized: Current().Event_LoadedService.Invoke(RpcResponseCode::Success, state.myGroup); co_return;
     case InitializationState::Uninitialized: break;
   }
   state.initState = InitializationState::Initializing;
   const RpcResponseCode code = co_await RetrieveMyGroupAsync();
   S().initState = code == RpcResponseCode::Success ? InitializationState::Initialized : InitializationState::Uninitialized;
-  Event_LoadedService.Invoke(code, code == RpcResponseCode::Success ? S().myGroup : nullptr);
+  Current().Event_LoadedService.Invoke(code, code == RpcResponseCode::Success ? S().myGroup : nullptr);
 }
 
 Task<RpcResponseCode> QVNakamaGroupService::RetrieveMyGroupAsync() {
@@ -223,7 +210,7 @@ Task<RpcResponseCode> QVNakamaGroupService::RetrieveMyGroupAsync() {
   auto group = std::make_shared<const Group>(listed.Data.front());
   if (S().myGroup) {
     S().myGroup = group;
-    Event_UpdatedGroupProfile.Invoke(listed.ResponseCode, group);
+    Current().Event_UpdatedGroupProfile.Invoke(listed.ResponseCode, group);
     co_return listed.ResponseCode;
   }
   ConnectToGroup(group);
@@ -266,7 +253,7 @@ Task<RpcResponseT<std::optional<Api::RetrieveMembersResult>>> QVNakamaGroupServi
     QVDenUtils::LogErrorWithId("RetrieveMembersException", "Failed to retrieve members for group", result.ResponseCode,
                                groupId);
   }
-  if (IsMyGroup(groupId)) Event_RetrievedMembers.Invoke(result.ResponseCode, groupId, result.Data);
+  if (IsMyGroup(groupId)) Current().Event_RetrievedMembers.Invoke(result.ResponseCode, groupId, result.Data);
   co_return result;
 }
 
@@ -301,53 +288,53 @@ Task<RpcResponseT<Api::SearchGroupsResult>> QVNakamaGroupService::SearchForGroup
   } else {
     QVDenUtils::LogError("SearchGroupsException", "Failed to search for group", result.ResponseCode, request);
   }
-  Event_ReceivedSearchResults.Invoke(result.ResponseCode, result.Data);
+  Current().Event_ReceivedSearchResults.Invoke(result.ResponseCode, result.Data);
   co_return result;
 }
 
 Task<RpcResponseCode> QVNakamaGroupService::CreateGroupAsync(Api::CreateGroupRequest request) {
   if (!CheckMyPermission(PermissionType::CreateGroup)) {
-    Event_CreatedGroup.Invoke(RpcResponseCode::PermissionDenied, nullptr);
+    Current().Event_CreatedGroup.Invoke(RpcResponseCode::PermissionDenied, nullptr);
     co_return RpcResponseCode::PermissionDenied;
   }
   const RpcResponseT<std::optional<Group>> created = co_await Api::CreateGroupAsync(S().sessionApi, request);
   if (S().myGroup) QVDenUtils::LogError("CreateGroup", "Already in a group.", RpcResponseCode::Undefined);
   if (created.ResponseCode != RpcResponseCode::Success) {
     QVDenUtils::LogError("CreateGroupException", "Unexpected error in CreateGroup", created.ResponseCode, request);
-    Event_CreatedGroup.Invoke(created.ResponseCode, nullptr);
+    Current().Event_CreatedGroup.Invoke(created.ResponseCode, nullptr);
     co_return created.ResponseCode;
   }
   if (!created.Data) {
     QVDenUtils::LogError("CreateGroup", "API returned success with a null group.", RpcResponseCode::Success);
-    Event_CreatedGroup.Invoke(RpcResponseCode::Success, nullptr);
+    Current().Event_CreatedGroup.Invoke(RpcResponseCode::Success, nullptr);
     co_return RpcResponseCode::Success;
   }
   auto group = std::make_shared<const Group>(*created.Data);
   ConnectToGroup(group);
   (void)co_await RetrieveMembersAsync(group->Id, true);
   if (S().hooks.connectToChat) S().hooks.connectToChat();
-  Event_CreatedGroup.Invoke(RpcResponseCode::Success, group);
+  Current().Event_CreatedGroup.Invoke(RpcResponseCode::Success, group);
   co_return RpcResponseCode::Success;
 }
 
 Task<void> QVNakamaGroupService::JoinGroupAsync(std::string joinGroupId) {
   if (!CheckMyPermission(PermissionType::JoinGroup)) {
-    Event_JoinedGroup.Invoke(RpcResponseCode::PermissionDenied, nullptr);
+    Current().Event_JoinedGroup.Invoke(RpcResponseCode::PermissionDenied, nullptr);
     co_return;
   }
   const RpcResponseCode joined = co_await Api::JoinGroupAsync(S().sessionApi, joinGroupId);
   if (joined != RpcResponseCode::Success) {
     QVDenUtils::LogErrorWithId("JoinGroupException", "Failed to join group", joined, joinGroupId);
-    Event_JoinedGroup.Invoke(joined, nullptr);
+    Current().Event_JoinedGroup.Invoke(joined, nullptr);
     co_return;
   }
   const RpcResponseCode loaded = co_await RetrieveMyGroupAsync();
-  Event_JoinedGroup.Invoke(loaded, S().myGroup);
+  Current().Event_JoinedGroup.Invoke(loaded, S().myGroup);
 }
 
 Task<RpcResponseCode> QVNakamaGroupService::UpdateGroupProfileAsync(Api::UpdateGroupProfileRequest request) {
   if (!CheckMyPermission(PermissionType::UpdateGroupProfile)) {
-    Event_UpdatedGroupProfile.Invoke(RpcResponseCode::PermissionDenied, nullptr);
+    Current().Event_UpdatedGroupProfile.Invoke(RpcResponseCode::PermissionDenied, nullptr);
     co_return RpcResponseCode::PermissionDenied;
   }
   request.Id = S().myGroup->Id;
@@ -359,7 +346,7 @@ Task<RpcResponseCode> QVNakamaGroupService::UpdateGroupProfileAsync(Api::UpdateG
   } else {
     QVDenUtils::LogError("UpdateGroupProfileFailed", "Failed to update my group profile", updated.ResponseCode, request);
   }
-  Event_UpdatedGroupProfile.Invoke(updated.ResponseCode, group);
+  Current().Event_UpdatedGroupProfile.Invoke(updated.ResponseCode, group);
   co_return updated.ResponseCode;
 }
 
@@ -373,11 +360,11 @@ QVNakamaGroupService::LeftDen QVNakamaGroupService::ForgetMyDen() {
 Task<RpcResponseCode> QVNakamaGroupService::LeaveGroupAsync(std::string leaveGroupId) {
   const auto refreshed = co_await RetrieveMembersAsync(leaveGroupId, true);
   if (refreshed.ResponseCode != RpcResponseCode::Success) {
-    Event_LeftGroup.Invoke(refreshed.ResponseCode, leaveGroupId);
+    Current().Event_LeftGroup.Invoke(refreshed.ResponseCode, leaveGroupId);
     co_return refreshed.ResponseCode;
   }
   if (!CheckMyPermission(PermissionType::LeaveGroup)) {
-    Event_LeftGroup.Invoke(RpcResponseCode::PermissionDenied, leaveGroupId);
+    Current().Event_LeftGroup.Invoke(RpcResponseCode::PermissionDenied, leaveGroupId);
     co_return RpcResponseCode::PermissionDenied;
   }
   const RpcResponseCode left = co_await Api::LeaveGroup(S().sessionApi, leaveGroupId);
@@ -385,7 +372,7 @@ Task<RpcResponseCode> QVNakamaGroupService::LeaveGroupAsync(std::string leaveGro
     const LeftDen den = ForgetMyDen();
     if (!den.id.empty()) {
       if (S().hooks.trackDenLeave) S().hooks.trackDenLeave(RpcResponseCode::Success, den.id, den.name, den.size);
-      Event_LeftGroup.Invoke(RpcResponseCode::Success, den.id);
+      Current().Event_LeftGroup.Invoke(RpcResponseCode::Success, den.id);
     }
   } else {
     QVDenUtils::LogErrorWithId("LeaveGroupException", "Failed to leave group", left, leaveGroupId);
@@ -397,7 +384,7 @@ Task<RpcResponseCode> QVNakamaGroupService::LeaveRemovedGroupAsync(std::string g
   const RpcResponseCode left = co_await LeaveGroupAsync(groupId);
   if (IsMyGroup(groupId)) {
     const LeftDen den = ForgetMyDen();
-    Event_LeftGroup.Invoke(RpcResponseCode::Success, den.id);
+    Current().Event_LeftGroup.Invoke(RpcResponseCode::Success, den.id);
   }
   (void)co_await RetrieveMyGroupAsync();
   co_return left;
@@ -406,11 +393,11 @@ Task<RpcResponseCode> QVNakamaGroupService::LeaveRemovedGroupAsync(std::string g
 Task<RpcResponseCode> QVNakamaGroupService::DeleteGroupAsync(std::string deleteGroupId) {
   const auto refreshed = co_await RetrieveMembersAsync(deleteGroupId, true);
   if (refreshed.ResponseCode != RpcResponseCode::Success) {
-    Event_DeletedGroup.Invoke(refreshed.ResponseCode, deleteGroupId);
+    Current().Event_DeletedGroup.Invoke(refreshed.ResponseCode, deleteGroupId);
     co_return refreshed.ResponseCode;
   }
   if (!CheckMyPermission(PermissionType::DeleteGroup)) {
-    Event_DeletedGroup.Invoke(RpcResponseCode::PermissionDenied, deleteGroupId);
+    Current().Event_DeletedGroup.Invoke(RpcResponseCode::PermissionDenied, deleteGroupId);
     co_return RpcResponseCode::PermissionDenied;
   }
   const RpcResponseCode deleted = co_await Api::DeleteGroupAsync(S().sessionApi, deleteGroupId);
@@ -419,25 +406,25 @@ Task<RpcResponseCode> QVNakamaGroupService::DeleteGroupAsync(std::string deleteG
     if (!den.id.empty()) {
       if (S().hooks.trackDenLeave) S().hooks.trackDenLeave(RpcResponseCode::Success, den.id, den.name, den.size);
       if (S().hooks.trackDenDelete) S().hooks.trackDenDelete(RpcResponseCode::Success, den.id, den.name);
-      Event_LeftGroup.Invoke(RpcResponseCode::Success, den.id);
+      Current().Event_LeftGroup.Invoke(RpcResponseCode::Success, den.id);
     }
   } else {
     QVDenUtils::LogErrorWithId("DeleteGroupException", "Failed to delete group", deleted, deleteGroupId);
   }
-  Event_DeletedGroup.Invoke(deleted, deleteGroupId);
+  Current().Event_DeletedGroup.Invoke(deleted, deleteGroupId);
   co_return deleted;
 }
 
 Task<RpcResponseCode> QVNakamaGroupService::PromoteUserAsync(std::string groupId, std::string promoteUserId) {
   const auto refreshed = co_await RetrieveMembersAsync(groupId, true);
   if (refreshed.ResponseCode != RpcResponseCode::Success) {
-    Event_UserPromoted.Invoke(refreshed.ResponseCode, groupId, promoteUserId);
+    Current().Event_UserPromoted.Invoke(refreshed.ResponseCode, groupId, promoteUserId);
     co_return refreshed.ResponseCode;
   }
   const bool allowed = CheckMyPermission(PermissionType::PromoteUser) && IsMyGroup(groupId) &&
                        promoteUserId != MyUserId() && FindGroupMember(promoteUserId).has_value();
   if (!allowed) {
-    Event_UserPromoted.Invoke(RpcResponseCode::PermissionDenied, groupId, promoteUserId);
+    Current().Event_UserPromoted.Invoke(RpcResponseCode::PermissionDenied, groupId, promoteUserId);
     co_return RpcResponseCode::PermissionDenied;
   }
   const Api::SetUserRoleRequest request{promoteUserId, groupId, 0};
@@ -447,14 +434,14 @@ Task<RpcResponseCode> QVNakamaGroupService::PromoteUserAsync(std::string groupId
   } else {
     QVDenUtils::LogError("SetUserRoleException", "Failed to promote user", code, request, groupId);
   }
-  Event_UserPromoted.Invoke(code, groupId, promoteUserId);
+  Current().Event_UserPromoted.Invoke(code, groupId, promoteUserId);
   co_return code;
 }
 
 Task<RpcResponseCode> QVNakamaGroupService::DemoteUserAsync(std::string groupId, std::string demoteUserId) {
   const auto refreshed = co_await RetrieveMembersAsync(groupId, true);
   if (refreshed.ResponseCode != RpcResponseCode::Success) {
-    Event_UserDemoted.Invoke(refreshed.ResponseCode, groupId, demoteUserId);
+    Current().Event_UserDemoted.Invoke(refreshed.ResponseCode, groupId, demoteUserId);
     co_return refreshed.ResponseCode;
   }
   // Only in the player's den; stepping down only right after handing the den on to another leader.
@@ -463,7 +450,7 @@ Task<RpcResponseCode> QVNakamaGroupService::DemoteUserAsync(std::string groupId,
   const bool allowed = CheckMyPermission(PermissionType::DemoteUser) && IsMyGroup(groupId) &&
                        FindGroupMember(demoteUserId).has_value() && (!self || handedOn);
   if (!allowed) {
-    Event_UserDemoted.Invoke(RpcResponseCode::PermissionDenied, groupId, demoteUserId);
+    Current().Event_UserDemoted.Invoke(RpcResponseCode::PermissionDenied, groupId, demoteUserId);
     co_return RpcResponseCode::PermissionDenied;
   }
   const Api::SetUserRoleRequest request{demoteUserId, groupId, 2};
@@ -473,7 +460,7 @@ Task<RpcResponseCode> QVNakamaGroupService::DemoteUserAsync(std::string groupId,
   } else {
     QVDenUtils::LogError("SetUserRoleException", "Failed to demote user", code, request, groupId);
   }
-  Event_UserDemoted.Invoke(code, groupId, demoteUserId);
+  Current().Event_UserDemoted.Invoke(code, groupId, demoteUserId);
   co_return code;
 }
 
@@ -482,13 +469,13 @@ Task<RpcResponseCode> QVNakamaGroupService::KickUserAsync(std::string groupId, s
   const std::optional<Member> target = FindGroupMember(kickUserId);
   const bool outranked = target && S().myMember && Rank(target->Role) >= Rank(S().myMember->Role);
   if (!CheckMyPermission(PermissionType::KickUser) || !IsMyGroup(groupId) || kickUserId == MyUserId() || outranked) {
-    Event_UserKicked.Invoke(RpcResponseCode::PermissionDenied, groupId, kickUserId);
+    Current().Event_UserKicked.Invoke(RpcResponseCode::PermissionDenied, groupId, kickUserId);
     co_return RpcResponseCode::PermissionDenied;
   }
   const RpcResponseCode code = co_await Api::KickUserAsync(S().sessionApi, groupId, kickUserId);
   if (code != RpcResponseCode::Success)
     QVDenUtils::LogErrorWithId("KickUserException", "Failed to kick member", code, kickUserId);
-  Event_UserKicked.Invoke(code, groupId, kickUserId);
+  Current().Event_UserKicked.Invoke(code, groupId, kickUserId);
   if (IsMyGroup(groupId)) (void)co_await RetrieveMembersAsync(groupId, true);
   co_return code;
 }

@@ -11,6 +11,7 @@
 #include "app/QVNakamaSessionApi.h"
 #include "app/RpcResponse.h"
 #include "backend/dens/QVNakamaGroupApi.h"
+#include "core/ContextSlot.h"
 #include "platform/async/Task.h"
 
 namespace ashvale {
@@ -18,8 +19,10 @@ namespace ashvale {
 // The service that knows the player's den: it loads the den the player belongs to with the
 // player's own member record and the den's members, answers permission questions by the player's
 // rights, runs every den action through the group API and announces each outcome on its events
-// (raised synchronously on the main thread, the action's code first, also on failure).
-// Process-wide and main thread only; operations are not serialised against each other.
+// (raised synchronously on the main thread, the action's code first, also on failure). The den,
+// the member cache, the hooks and the event lists are the instance's (the game context's in use,
+// else the process one); a new one knows no den and has no handlers. Main thread only; operations
+// are not serialised against each other.
 class QVNakamaGroupService {
  public:
   using Group = QVNakamaGroupApi::Group;
@@ -51,17 +54,24 @@ class QVNakamaGroupService {
   using GroupIdEvent = EventHandlerList<RpcResponseCode, const std::string&>;
   using GroupMemberIdEvent = EventHandlerList<RpcResponseCode, const std::string&, const std::string&>;
 
-  static inline GroupEvent Event_LoadedService;
-  static inline GroupSearchEvent Event_ReceivedSearchResults;
-  static inline GroupListMembersEvent Event_RetrievedMembers;
-  static inline GroupEvent Event_CreatedGroup;
-  static inline GroupEvent Event_UpdatedGroupProfile;
-  static inline GroupEvent Event_JoinedGroup;
-  static inline GroupIdEvent Event_LeftGroup;
-  static inline GroupIdEvent Event_DeletedGroup;
-  static inline GroupMemberIdEvent Event_UserPromoted;
-  static inline GroupMemberIdEvent Event_UserDemoted;
-  static inline GroupMemberIdEvent Event_UserKicked;
+  static QVNakamaGroupService& Current() { return ContextSlot<QVNakamaGroupService>::Current(); }
+  QVNakamaGroupService();
+  ~QVNakamaGroupService();
+  QVNakamaGroupService(const QVNakamaGroupService&) = delete;
+  QVNakamaGroupService& operator=(const QVNakamaGroupService&) = delete;
+
+  // The event lists of the instance (reached through Current()).
+  GroupEvent Event_LoadedService;
+  GroupSearchEvent Event_ReceivedSearchResults;
+  GroupListMembersEvent Event_RetrievedMembers;
+  GroupEvent Event_CreatedGroup;
+  GroupEvent Event_UpdatedGroupProfile;
+  GroupEvent Event_JoinedGroup;
+  GroupIdEvent Event_LeftGroup;
+  GroupIdEvent Event_DeletedGroup;
+  GroupMemberIdEvent Event_UserPromoted;
+  GroupMemberIdEvent Event_UserDemoted;
+  GroupMemberIdEvent Event_UserKicked;
 
   // The seams of the den screens' analytics and the den chat, which later parts of the dens
   // feature fill: the chat connection once the den is known, and the leave and delete reports.
@@ -110,9 +120,6 @@ class QVNakamaGroupService {
   static platform::Task<RpcResponseCode> DemoteUserAsync(std::string groupId, std::string demoteUserId);
   static platform::Task<RpcResponseCode> KickUserAsync(std::string groupId, std::string kickUserId);
 
-  // Forgets everything, the session and the member cache too, and drops every event handler and
-  // hook: a process started afresh. For tests.
-  static void ResetForTests();
   // Tests: the player's member record in the den (its role), as the member list would give it.
   static void SetMyMemberForTests(std::optional<Member> member);
 
@@ -128,6 +135,8 @@ class QVNakamaGroupService {
     std::size_t size = 0;
   };
   static LeftDen ForgetMyDen();
+
+  std::unique_ptr<State> m_state;
 };
 
 }  // namespace ashvale

@@ -19,36 +19,30 @@ T* Cached(IGameBackendService* service, std::shared_ptr<T>& cache, bool& enabled
 }  // namespace
 
 void GameBackendModules::Init(IGameBackendService* service) {
-  if (_initialized) return;
-  _gameBackendService = service;
-  _initialized = true;
+  GameBackendModules& modules = Current();
+  if (modules.m_initialized) return;
+  modules.m_gameBackendService = service;
+  modules.m_initialized = true;
 }
 
 void GameBackendModules::Forget(const IGameBackendService* service) {
-  if (service && _gameBackendService == service) _gameBackendService = nullptr;
+  GameBackendModules& modules = Current();
+  if (service && modules.m_gameBackendService == service) modules.m_gameBackendService = nullptr;
 }
 
 AuthenticationGBSModule* GameBackendModules::AuthenticationModule() {
-  return Cached(_gameBackendService, _authenticationModule, s_authenticationModuleEnabled);
+  GameBackendModules& modules = Current();
+  return Cached(modules.m_gameBackendService, modules.m_authenticationModule, modules.m_authenticationModuleEnabled);
 }
 
 CommonGBSModule* GameBackendModules::CommonModule() {
-  return Cached(_gameBackendService, _commonModule, s_commonModuleEnabled);
+  GameBackendModules& modules = Current();
+  return Cached(modules.m_gameBackendService, modules.m_commonModule, modules.m_commonModuleEnabled);
 }
 
 PersistencyGBSModule* GameBackendModules::PersistencyModule() {
-  return Cached(_gameBackendService, _persistencyModule, s_persistencyModuleEnabled);
-}
-
-void GameBackendModules::ResetForTests() {
-  _gameBackendService = nullptr;
-  _commonModule.reset();
-  _authenticationModule.reset();
-  _persistencyModule.reset();
-  _initialized = false;
-  s_commonModuleEnabled = false;
-  s_authenticationModuleEnabled = false;
-  s_persistencyModuleEnabled = false;
+  GameBackendModules& modules = Current();
+  return Cached(modules.m_gameBackendService, modules.m_persistencyModule, modules.m_persistencyModuleEnabled);
 }
 
 }  // namespace ashvale

@@ -63,11 +63,11 @@ void DenChestPointSystem::OnInit() {
   _logger = &Logger::Factory::Create<DenChestPointSystem>();
   _logger->Info("OnInit");
   _alive = std::make_shared<DenChestPointSystem*>(this);
-  QVNakamaGroupService::Event_CreatedGroup.Add(
+  QVNakamaGroupService::Current().Event_CreatedGroup.Add(
       QVNakamaGroupService::GroupEvent::Handler::Bind<&DenChestPointSystem::OnGroupCreated>(this));
-  QVNakamaGroupService::Event_JoinedGroup.Add(
+  QVNakamaGroupService::Current().Event_JoinedGroup.Add(
       QVNakamaGroupService::GroupEvent::Handler::Bind<&DenChestPointSystem::OnJoinedDen>(this));
-  QVNakamaGroupService::Event_LeftGroup.Add(
+  QVNakamaGroupService::Current().Event_LeftGroup.Add(
       QVNakamaGroupService::GroupIdEvent::Handler::Bind<&DenChestPointSystem::OnLeaveDen>(this));
   DenChestConfigManager::OnConfigStatusChanged.Add(
       DenChestConfigManager::StatusEvent::Handler::Bind<&DenChestPointSystem::OnEventLoaded>(this));
@@ -87,11 +87,11 @@ void DenChestPointSystem::OnInit() {
 }
 
 void DenChestPointSystem::OnDispose() {
-  QVNakamaGroupService::Event_CreatedGroup.Remove(
+  QVNakamaGroupService::Current().Event_CreatedGroup.Remove(
       QVNakamaGroupService::GroupEvent::Handler::Bind<&DenChestPointSystem::OnGroupCreated>(this));
-  QVNakamaGroupService::Event_JoinedGroup.Remove(
+  QVNakamaGroupService::Current().Event_JoinedGroup.Remove(
       QVNakamaGroupService::GroupEvent::Handler::Bind<&DenChestPointSystem::OnJoinedDen>(this));
-  QVNakamaGroupService::Event_LeftGroup.Remove(
+  QVNakamaGroupService::Current().Event_LeftGroup.Remove(
       QVNakamaGroupService::GroupIdEvent::Handler::Bind<&DenChestPointSystem::OnLeaveDen>(this));
   DenChestConfigManager::OnConfigStatusChanged.Remove(
       DenChestConfigManager::StatusEvent::Handler::Bind<&DenChestPointSystem::OnEventLoaded>(this));

@@ -233,17 +233,17 @@ void DensUI::Subscribe() {
   if (_subscribed) return;
   _subscribed = true;
   using GS = QVNakamaGroupService;
-  GS::Event_LoadedService.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnLoadedService>(this));
-  GS::Event_ReceivedSearchResults.Add(GS::GroupSearchEvent::Handler::Bind<&DensUI::OnReceivedSearchResults>(this));
-  GS::Event_RetrievedMembers.Add(GS::GroupListMembersEvent::Handler::Bind<&DensUI::OnRetrievedMembers>(this));
-  GS::Event_CreatedGroup.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnCreatedGroup>(this));
-  GS::Event_UpdatedGroupProfile.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnUpdatedGroupProfile>(this));
-  GS::Event_JoinedGroup.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnJoinedGroup>(this));
-  GS::Event_LeftGroup.Add(GS::GroupIdEvent::Handler::Bind<&DensUI::OnLeftGroup>(this));
-  GS::Event_DeletedGroup.Add(GS::GroupIdEvent::Handler::Bind<&DensUI::OnDeletedGroup>(this));
-  GS::Event_UserPromoted.Add(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
-  GS::Event_UserDemoted.Add(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
-  GS::Event_UserKicked.Add(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
+  GS::Current().Event_LoadedService.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnLoadedService>(this));
+  GS::Current().Event_ReceivedSearchResults.Add(GS::GroupSearchEvent::Handler::Bind<&DensUI::OnReceivedSearchResults>(this));
+  GS::Current().Event_RetrievedMembers.Add(GS::GroupListMembersEvent::Handler::Bind<&DensUI::OnRetrievedMembers>(this));
+  GS::Current().Event_CreatedGroup.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnCreatedGroup>(this));
+  GS::Current().Event_UpdatedGroupProfile.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnUpdatedGroupProfile>(this));
+  GS::Current().Event_JoinedGroup.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnJoinedGroup>(this));
+  GS::Current().Event_LeftGroup.Add(GS::GroupIdEvent::Handler::Bind<&DensUI::OnLeftGroup>(this));
+  GS::Current().Event_DeletedGroup.Add(GS::GroupIdEvent::Handler::Bind<&DensUI::OnDeletedGroup>(this));
+  GS::Current().Event_UserPromoted.Add(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
+  GS::Current().Event_UserDemoted.Add(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
+  GS::Current().Event_UserKicked.Add(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
   QVNakamaFriendService::AddLoadedFriendProfile(
       QVNakamaFriendService::LoadedProfileDelegate::Bind<&DensUI::OnLoadedFriendProfile>(this));
   QVNakamaCompetition::Event_UpdatedCompetition.Add(
@@ -272,17 +272,17 @@ void DensUI::Unsubscribe() {
   if (!_subscribed) return;
   _subscribed = false;
   using GS = QVNakamaGroupService;
-  GS::Event_LoadedService.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnLoadedService>(this));
-  GS::Event_ReceivedSearchResults.Remove(GS::GroupSearchEvent::Handler::Bind<&DensUI::OnReceivedSearchResults>(this));
-  GS::Event_RetrievedMembers.Remove(GS::GroupListMembersEvent::Handler::Bind<&DensUI::OnRetrievedMembers>(this));
-  GS::Event_CreatedGroup.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnCreatedGroup>(this));
-  GS::Event_UpdatedGroupProfile.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnUpdatedGroupProfile>(this));
-  GS::Event_JoinedGroup.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnJoinedGroup>(this));
-  GS::Event_LeftGroup.Remove(GS::GroupIdEvent::Handler::Bind<&DensUI::OnLeftGroup>(this));
-  GS::Event_DeletedGroup.Remove(GS::GroupIdEvent::Handler::Bind<&DensUI::OnDeletedGroup>(this));
-  GS::Event_UserPromoted.Remove(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
-  GS::Event_UserDemoted.Remove(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
-  GS::Event_UserKicked.Remove(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
+  GS::Current().Event_LoadedService.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnLoadedService>(this));
+  GS::Current().Event_ReceivedSearchResults.Remove(GS::GroupSearchEvent::Handler::Bind<&DensUI::OnReceivedSearchResults>(this));
+  GS::Current().Event_RetrievedMembers.Remove(GS::GroupListMembersEvent::Handler::Bind<&DensUI::OnRetrievedMembers>(this));
+  GS::Current().Event_CreatedGroup.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnCreatedGroup>(this));
+  GS::Current().Event_UpdatedGroupProfile.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnUpdatedGroupProfile>(this));
+  GS::Current().Event_JoinedGroup.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnJoinedGroup>(this));
+  GS::Current().Event_LeftGroup.Remove(GS::GroupIdEvent::Handler::Bind<&DensUI::OnLeftGroup>(this));
+  GS::Current().Event_DeletedGroup.Remove(GS::GroupIdEvent::Handler::Bind<&DensUI::OnDeletedGroup>(this));
+  GS::Current().Event_UserPromoted.Remove(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
+  GS::Current().Event_UserDemoted.Remove(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
+  GS::Current().Event_UserKicked.Remove(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
   QVNakamaFriendService::RemoveLoadedFriendProfile(
       QVNakamaFriendService::LoadedProfileDelegate::Bind<&DensUI::OnLoadedFriendProfile>(this));
   QVNakamaCompetition::Event_UpdatedCompetition.Remove(

@@ -314,12 +314,12 @@ void DensViewCastle::ListenForGroupEvents() {
   _isListeningForGroupEvents = true;
   const auto group = GroupEvent::Handler::Bind<&DensViewCastle::OnGroupEvent>(this);
   const auto groupId = GroupIdEvent::Handler::Bind<&DensViewCastle::OnGroupIdEvent>(this);
-  QVNakamaGroupService::Event_LoadedService.Add(group);
-  QVNakamaGroupService::Event_UpdatedGroupProfile.Add(group);
-  QVNakamaGroupService::Event_CreatedGroup.Add(group);
-  QVNakamaGroupService::Event_JoinedGroup.Add(group);
-  QVNakamaGroupService::Event_LeftGroup.Add(groupId);
-  QVNakamaGroupService::Event_DeletedGroup.Add(groupId);
+  QVNakamaGroupService::Current().Event_LoadedService.Add(group);
+  QVNakamaGroupService::Current().Event_UpdatedGroupProfile.Add(group);
+  QVNakamaGroupService::Current().Event_CreatedGroup.Add(group);
+  QVNakamaGroupService::Current().Event_JoinedGroup.Add(group);
+  QVNakamaGroupService::Current().Event_LeftGroup.Add(groupId);
+  QVNakamaGroupService::Current().Event_DeletedGroup.Add(groupId);
 }
 
 void DensViewCastle::StopListeningForGroupEvents() {
@@ -327,12 +327,12 @@ void DensViewCastle::StopListeningForGroupEvents() {
   _isListeningForGroupEvents = false;
   const auto group = GroupEvent::Handler::Bind<&DensViewCastle::OnGroupEvent>(this);
   const auto groupId = GroupIdEvent::Handler::Bind<&DensViewCastle::OnGroupIdEvent>(this);
-  QVNakamaGroupService::Event_LoadedService.Remove(group);
-  QVNakamaGroupService::Event_UpdatedGroupProfile.Remove(group);
-  QVNakamaGroupService::Event_CreatedGroup.Remove(group);
-  QVNakamaGroupService::Event_JoinedGroup.Remove(group);
-  QVNakamaGroupService::Event_LeftGroup.Remove(groupId);
-  QVNakamaGroupService::Event_DeletedGroup.Remove(groupId);
+  QVNakamaGroupService::Current().Event_LoadedService.Remove(group);
+  QVNakamaGroupService::Current().Event_UpdatedGroupProfile.Remove(group);
+  QVNakamaGroupService::Current().Event_CreatedGroup.Remove(group);
+  QVNakamaGroupService::Current().Event_JoinedGroup.Remove(group);
+  QVNakamaGroupService::Current().Event_LeftGroup.Remove(groupId);
+  QVNakamaGroupService::Current().Event_DeletedGroup.Remove(groupId);
 }
 
 // --- Template

@@ -146,7 +146,10 @@ class QVEventManager {
   };
   // A context's manager, built with the game's side.
   explicit QVEventManager(Services services) : m_services(std::move(services)) {}
-  static void InstallServices(Services services);
+  // This manager's services replaced (a test's own manager, given another side of the game).
+  void SetServices(Services services) { m_services = std::move(services); }
+  // The services of the manager in use replaced (the install steps of the game's layers).
+  static void InstallServices(Services services) { Current().SetServices(std::move(services)); }
   static const Services& GetServices() { return Current().m_services; }
 
   static constexpr const char* FINAL_REWARD_SHOWN = "FINAL_EVENT_REWARD_SHOWN";
@@ -290,11 +293,11 @@ class QVEventManager {
   static std::string GetCurrentEventName();
   static bool CheckIfUsingQuickEvent();
 
-  // Puts a definition in place as the loaded current event, and the saved records (tests of the
-  // decisions that read them).
-  static void SetCurrentEventForTests(std::shared_ptr<QVEventDefinition> definition,
-                                      EventFetchStatus status = EventFetchStatus::Success,
-                                      std::shared_ptr<QVEventDefinition> quick = nullptr);
+  // Puts a definition in place as this manager's loaded current event (a quick event in front of
+  // it when given), and the saved records (tests of the decisions that read them).
+  void SetCurrentEventForTests(std::shared_ptr<QVEventDefinition> definition,
+                               EventFetchStatus status = EventFetchStatus::Success,
+                               std::shared_ptr<QVEventDefinition> quick = nullptr);
   static void SetEventRecordsForTests(std::vector<SaveData_Event> records) { Current().m_userEventData = std::move(records); }
   static std::vector<SaveData_Event>& MutableEventRecords() { return Current().m_userEventData; }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <exception>
 #include <utility>
+#include <optional>
 
 #include "app/IABTestService.h"
 #include "app/IChinaEventService.h"
@@ -89,7 +90,6 @@ std::string LoggableLevelId(const std::string& id) {
 
 }  // namespace
 
-void QVEventManager::InstallServices(Services services) { Current().m_services = std::move(services); }
 
 void QVEventManager::Init() {
   if (!s_actionListenerRegistered) {
@@ -101,11 +101,11 @@ void QVEventManager::Init() {
     s_denListenersRegistered = true;
     using GroupHandler = QVNakamaGroupService::GroupEvent::Handler;
     using IdHandler = QVNakamaGroupService::GroupIdEvent::Handler;
-    QVNakamaGroupService::Event_LoadedService.Add(GroupHandler::FromFunction(&ReloadEventWithDenInfo));
-    QVNakamaGroupService::Event_JoinedGroup.Add(GroupHandler::FromFunction(&ReloadEventWithDenInfo));
-    QVNakamaGroupService::Event_CreatedGroup.Add(GroupHandler::FromFunction(&ReloadEventWithDenInfo));
-    QVNakamaGroupService::Event_LeftGroup.Add(IdHandler::FromFunction(&ReloadCompetition));
-    QVNakamaGroupService::Event_DeletedGroup.Add(IdHandler::FromFunction(&ReloadCompetition));
+    QVNakamaGroupService::Current().Event_LoadedService.Add(GroupHandler::FromFunction(&ReloadEventWithDenInfo));
+    QVNakamaGroupService::Current().Event_JoinedGroup.Add(GroupHandler::FromFunction(&ReloadEventWithDenInfo));
+    QVNakamaGroupService::Current().Event_CreatedGroup.Add(GroupHandler::FromFunction(&ReloadEventWithDenInfo));
+    QVNakamaGroupService::Current().Event_LeftGroup.Add(IdHandler::FromFunction(&ReloadCompetition));
+    QVNakamaGroupService::Current().Event_DeletedGroup.Add(IdHandler::FromFunction(&ReloadCompetition));
   }
   Current().m_experimentApi = std::make_unique<MockEventExperimentApi>();
   SetEventFetchStatus(EventFetchStatus::Initialized);

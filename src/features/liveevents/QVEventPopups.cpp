@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <optional>
 
 #include "app/FeaturesFlagService.h"
 #include "app/ISocialModuleFriendService.h"
@@ -63,10 +64,10 @@ void Queue(std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode 
 
 void QVEventManager::SetCurrentEventForTests(std::shared_ptr<QVEventDefinition> definition, EventFetchStatus status,
                                              std::shared_ptr<QVEventDefinition> quick) {
-  Current().m_eventDefinition = quick ? quick : definition;
-  Current().m_mainEventDefinition = std::move(definition);
-  Current().m_quickEventDefinition = std::move(quick);
-  Current().m_eventFetchStatus = status;
+  m_eventDefinition = quick ? quick : definition;
+  m_mainEventDefinition = std::move(definition);
+  m_quickEventDefinition = std::move(quick);
+  m_eventFetchStatus = status;
 }
 
 // --- Visibility and participation

@@ -66,10 +66,10 @@ bool PictovellReportManager::isEnabled() const {
 
 void PictovellReportManager::ResetForTests() {
   if (m_initialized) {
-    GroupService::Event_LoadedService.Remove(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
-    GroupService::Event_JoinedGroup.Remove(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
-    GroupService::Event_CreatedGroup.Remove(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
-    GroupService::Event_LeftGroup.Remove(GroupService::GroupIdEvent::Handler::FromFunction(&HandleLeft));
+    GroupService::Current().Event_LoadedService.Remove(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
+    GroupService::Current().Event_JoinedGroup.Remove(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
+    GroupService::Current().Event_CreatedGroup.Remove(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
+    GroupService::Current().Event_LeftGroup.Remove(GroupService::GroupIdEvent::Handler::FromFunction(&HandleLeft));
   }
   m_initialized = false;
   m_enabledForTests.reset();
@@ -83,10 +83,10 @@ void PictovellReportManager::ResetForTests() {
 void PictovellReportManager::Init() {
   if (m_initialized) return;
   m_initialized = true;
-  GroupService::Event_LoadedService.Add(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
-  GroupService::Event_JoinedGroup.Add(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
-  GroupService::Event_CreatedGroup.Add(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
-  GroupService::Event_LeftGroup.Add(GroupService::GroupIdEvent::Handler::FromFunction(&HandleLeft));
+  GroupService::Current().Event_LoadedService.Add(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
+  GroupService::Current().Event_JoinedGroup.Add(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
+  GroupService::Current().Event_CreatedGroup.Add(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
+  GroupService::Current().Event_LeftGroup.Add(GroupService::GroupIdEvent::Handler::FromFunction(&HandleLeft));
   UpdateUserState();
   UpdateDenState();
 }

@@ -39,21 +39,6 @@ constexpr Type kOrder[] = {Type::DailyRewards,         Type::DragonHomes,     Ty
                            Type::ExclusiveStarterPack, Type::BabyDragonsPack, Type::TreasureTower,
                            Type::DragonShrine,         Type::FlybyShop,       Type::FlybyShopMystic};
 
-struct ManagerState {
-  std::map<Type, Entry> experiments = InitialExperiments();
-  KvStoreManager::State state = KvStoreManager::State::Initializing;
-  std::int32_t loadedDataCounter = 0;
-  IKVStoreService* service = nullptr;
-  IPersistencyService* preferences = nullptr;
-  // Answers to requests of an earlier generation (before a Reset) are dropped.
-  std::uint64_t generation = 0;
-};
-
-ManagerState& Shared() {
-  static ManagerState state;
-  return state;
-}
-
 void Info(const std::string& line) {
   platform::EngineLog::Log(line);
 }
@@ -76,6 +61,9 @@ CachedValue ReadCachedText(const std::string& text) {
 }
 
 }  // namespace
+
+KvStoreManager::KvStoreManager(IKVStoreService* service, IPersistencyService* preferences)
+    : m_experiments(InitialExperiments()), m_service(service), m_preferences(preferences), m_serial(++s_lastSerial) {}
 
 const char* KvStoreManager::TypeName(ExperimentType type) {
   switch (type) {
@@ -104,46 +92,37 @@ const char* KvStoreManager::TypeName(ExperimentType type) {
 // The registered services are looked up at each use rather than kept: a service torn down and booted
 // again (a cloud-save reinstall, a test) never leaves a stale pointer behind.
 IKVStoreService* KvStoreManager::KvStoreService() {
-  ManagerState& shared = Shared();
-  if (shared.service) return shared.service;
+  KvStoreManager& shared = Current();
+  if (shared.m_service) return shared.m_service;
   ServiceLocator& locator = ServiceLocator::Instance();
   return locator.HasService<IKVStoreService>() ? &locator.GetService<IKVStoreService>() : nullptr;
 }
 
 IPersistencyService* KvStoreManager::PersistencyService() {
-  ManagerState& shared = Shared();
-  if (shared.preferences) return shared.preferences;
+  KvStoreManager& shared = Current();
+  if (shared.m_preferences) return shared.m_preferences;
   ServiceLocator& locator = ServiceLocator::Instance();
   return locator.HasService<IPersistencyService>() ? &locator.GetService<IPersistencyService>() : nullptr;
 }
 
 KvStoreManager::State KvStoreManager::CurrentState() {
-  return Shared().state;
+  return Current().m_state;
 }
 
 std::int32_t KvStoreManager::LoadedDataCounter() {
-  return Shared().loadedDataCounter;
+  return Current().m_loadedDataCounter;
 }
 
 const std::map<KvStoreManager::ExperimentType, KvStoreManager::KvStorageExperimentData>&
 KvStoreManager::RemoteExperiments() {
-  return Shared().experiments;
-}
-
-void KvStoreManager::Reset(IKVStoreService* service, IPersistencyService* preferences) {
-  ManagerState& shared = Shared();
-  const std::uint64_t generation = shared.generation + 1;
-  shared = ManagerState();
-  shared.generation = generation;
-  shared.service = service;
-  shared.preferences = preferences;
+  return Current().m_experiments;
 }
 
 void KvStoreManager::Init() {
-  ManagerState& shared = Shared();
-  shared.state = State::Initializing;
+  KvStoreManager& shared = Current();
+  shared.m_state = State::Initializing;
   if (!KvStoreService()) {
-    shared.state = State::Failed;
+    shared.m_state = State::Failed;
     platform::EngineLog::LogError("KvStoreService is not ready to use.");
     return;
   }
@@ -152,12 +131,12 @@ void KvStoreManager::Init() {
 }
 
 void KvStoreManager::LoadFromCache() {
-  ManagerState& shared = Shared();
-  shared.state = State::Loading;
+  KvStoreManager& shared = Current();
+  shared.m_state = State::Loading;
   IPersistencyService* preferences = PersistencyService();
   std::map<Type, Entry> remembered;
   for (const Type type : kOrder) {
-    const Entry& entry = shared.experiments.at(type);
+    const Entry& entry = shared.m_experiments.at(type);
     Info("Loading KvStore " + entry.Key + " from cache...");
     const std::string id = entry.GetID();
     const std::string text = preferences ? preferences->GetString(id, "") : std::string();
@@ -175,29 +154,29 @@ void KvStoreManager::LoadFromCache() {
     }
     remembered.insert_or_assign(type, Entry(entry.Namespace, entry.Key, entry.VariantKey, std::move(cached.data)));
   }
-  for (auto& [type, entry] : remembered) shared.experiments.insert_or_assign(type, std::move(entry));
+  for (auto& [type, entry] : remembered) shared.m_experiments.insert_or_assign(type, std::move(entry));
 }
 
 void KvStoreManager::FetchFromServer() {
-  ManagerState& shared = Shared();
-  shared.state = State::Fetching;
-  const std::uint64_t generation = shared.generation;
+  KvStoreManager& shared = Current();
+  shared.m_state = State::Fetching;
+  const std::uint64_t serial = shared.m_serial;
   for (const Type type : kOrder) {
-    const std::string key = shared.experiments.at(type).Key;
+    const std::string key = shared.m_experiments.at(type).Key;
     Info("Fetching KvStore " + key + "...");
     ForceFetchExperimentData(
         type,
-        [type, generation](const Data& data) {
-          ManagerState& current = Shared();
-          if (current.generation != generation) return;
-          const Entry& old = current.experiments.at(type);
+        [type, serial](const Data& data) {
+          KvStoreManager& current = Current();
+          if (current.m_serial != serial) return;
+          const Entry& old = current.m_experiments.at(type);
           Info("Loaded KvStore " + old.Key + ".");
-          current.experiments.insert_or_assign(type, Entry(old.Namespace, old.Key, old.VariantKey, data));
-          ++current.loadedDataCounter;
+          current.m_experiments.insert_or_assign(type, Entry(old.Namespace, old.Key, old.VariantKey, data));
+          ++current.m_loadedDataCounter;
           CheckFetchComplete();
         },
-        [type, generation](std::int32_t code) {
-          if (Shared().generation != generation) return;
+        [type, serial](std::int32_t code) {
+          if (Current().m_serial != serial) return;
           if (code == KVStoreServiceConsts::ErrorCode::ValueNotFound) {
             platform::EngineLog::LogError(std::string("ValueNotFound (") + TypeName(type) + ")=> " +
                                           std::to_string(code));
@@ -210,20 +189,20 @@ void KvStoreManager::FetchFromServer() {
 }
 
 void KvStoreManager::CheckFetchComplete() {
-  ManagerState& shared = Shared();
-  if (shared.loadedDataCounter < static_cast<std::int32_t>(shared.experiments.size())) return;
+  KvStoreManager& shared = Current();
+  if (shared.m_loadedDataCounter < static_cast<std::int32_t>(shared.m_experiments.size())) return;
   Info("KvStore is fetched.");
   CacheExperimentData();
 }
 
 void KvStoreManager::CacheExperimentData() {
-  ManagerState& shared = Shared();
-  shared.state = State::Caching;
+  KvStoreManager& shared = Current();
+  shared.m_state = State::Caching;
   Info("Cache fetched KVStore experiments..");
   IPersistencyService* preferences = PersistencyService();
   if (!preferences) return;
   for (const Type type : kOrder) {
-    const Entry& entry = shared.experiments.at(type);
+    const Entry& entry = shared.m_experiments.at(type);
     preferences->SetString(entry.GetID(), entry.data ? entry.data->dump() : std::string("null"),
                            PreferenceFlush::Later);
   }
@@ -233,17 +212,19 @@ void KvStoreManager::CacheExperimentData() {
 
 bool KvStoreManager::TryGetExperimentData(ExperimentType type, Json& data) {
   data = Json::object();
-  const auto found = Shared().experiments.find(type);
-  if (found == Shared().experiments.end() || !found->second.IsReady || !found->second.data) return false;
+  const std::map<Type, Entry>& experiments = Current().m_experiments;
+  const auto found = experiments.find(type);
+  if (found == experiments.end() || !found->second.IsReady || !found->second.data) return false;
   data = *found->second.data;
   return true;
 }
 
 void KvStoreManager::ForceFetchExperimentData(ExperimentType type, SuccessCallback onSuccess,
                                               FailureCallback onFailure) {
-  const auto found = Shared().experiments.find(type);
+  const std::map<Type, Entry>& experiments = Current().m_experiments;
+  const auto found = experiments.find(type);
   IKVStoreService* service = KvStoreService();
-  if (found == Shared().experiments.end() || !service) {
+  if (found == experiments.end() || !service) {
     if (onFailure) onFailure(0);
     return;
   }

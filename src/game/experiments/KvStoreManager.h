@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/ContextSlot.h"
+
 namespace ashvale {
 
 class IKVStoreService;
@@ -14,7 +16,9 @@ class IPersistencyService;
 
 // The nine feature experiments of the key-value store: their last values from the preference
 // cache at start, fresh values from the store as they arrive, and one cache write (one flush) once
-// all nine have arrived. Features ask TryGetExperimentData, which never blocks. Main thread only.
+// all nine have arrived. Features ask TryGetExperimentData, which never blocks. The entries and
+// the progress are the instance's (the game context's in use, else the process one); an answer
+// reaches only the instance that asked, while it is the one in use. Main thread only.
 class KvStoreManager {
  public:
   enum class ExperimentType : std::int32_t {
@@ -54,6 +58,13 @@ class KvStoreManager {
   using SuccessCallback = std::function<void(const Data&)>;
   using FailureCallback = std::function<void(std::int32_t)>;
 
+  static KvStoreManager& Current() { return ContextSlot<KvStoreManager>::Current(); }
+  // The nine entries without data. The service and the preference store are those given, else
+  // (none) the ones registered in the service locator, looked up at each use.
+  explicit KvStoreManager(IKVStoreService* service = nullptr, IPersistencyService* preferences = nullptr);
+  KvStoreManager(const KvStoreManager&) = delete;
+  KvStoreManager& operator=(const KvStoreManager&) = delete;
+
   static void Init();
   // data becomes an empty object, then the entry's values when it is ready; false when not ready.
   static bool TryGetExperimentData(ExperimentType type, Json& data);
@@ -70,15 +81,20 @@ class KvStoreManager {
   static const std::map<ExperimentType, KvStorageExperimentData>& RemoteExperiments();
   static const char* TypeName(ExperimentType type);
 
-  // Back to a fresh process: the nine entries without data, no looked-up services. Tests hand in
-  // the service and the store the manager would look up (none: looked up from the locator).
-  static void Reset(IKVStoreService* service = nullptr, IPersistencyService* preferences = nullptr);
-
  private:
   static void LoadFromCache();
   static void FetchFromServer();
   static void CheckFetchComplete();
   static void CacheExperimentData();
+
+  std::map<ExperimentType, KvStorageExperimentData> m_experiments;
+  State m_state = State::Initializing;
+  std::int32_t m_loadedDataCounter = 0;
+  IKVStoreService* m_service = nullptr;
+  IPersistencyService* m_preferences = nullptr;
+  // Tells the instances apart: an answer to another instance's request is dropped.
+  std::uint64_t m_serial;
+  static inline std::uint64_t s_lastSerial = 0;
 };
 
 }  // namespace ashvale

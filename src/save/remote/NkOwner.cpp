@@ -15,22 +15,6 @@ namespace {
 
 using Listeners = std::map<int, NkOwner::Listener>;
 
-struct Fields {
-  std::string lastLocalSuid;
-  std::string lastServerSuid;
-  bool lastRecordExists = false;
-  bool neverCalled = true;
-  std::string lastContext;
-  NkOwner::State lastState = NkOwner::State::NeverSet;
-  NkOwner::TimePoint lastTime = NkOwner::TimePoint::min();
-  NkAuthType authType = NkAuthType::None;
-};
-
-Fields& F() {
-  static Fields fields;
-  return fields;
-}
-
 struct ListenerList {
   std::mutex mutex;  // guards the pointer only; listeners run outside it
   std::shared_ptr<const Listeners> listeners = std::make_shared<Listeners>();
@@ -64,19 +48,6 @@ void Raise(const NkOwner::StateArgs& args) {
     if (listener) listener(nullptr, args);
 }
 
-// The shared steps of the four updates: the fields change, then `Change` is raised on a change
-// (or always, when `alwaysRaise`).
-template <class Apply>
-void Update(const std::string& context, Apply apply, bool alwaysRaise = false) {
-  const NkOwner::State previous = NkOwner::GetState();
-  F().neverCalled = false;
-  F().lastContext = context;
-  apply(F());
-  const NkOwner::State current = NkOwner::GetState();
-  F().lastState = current;
-  if (current != previous || alwaysRaise) Raise(NkOwner::StateArgs(context, previous, current));
-}
-
 std::string TimeText(NkOwner::TimePoint t) {
   if (t == NkOwner::TimePoint::min()) return "0001-01-01 00:00:00";
   const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
@@ -88,6 +59,19 @@ std::string TimeText(NkOwner::TimePoint t) {
 }
 
 }  // namespace
+
+// The shared steps of the four updates: the fields change, then `Change` is raised on a change
+// (or always, when `alwaysRaise`).
+template <class Apply>
+void NkOwner::Update(const std::string& context, Apply apply, bool alwaysRaise) {
+  const NkOwner::State previous = NkOwner::GetState();
+  F().neverCalled = false;
+  F().lastContext = context;
+  apply(F());
+  const NkOwner::State current = NkOwner::GetState();
+  F().lastState = current;
+  if (current != previous || alwaysRaise) Raise(NkOwner::StateArgs(context, previous, current));
+}
 
 NkOwner::State NkOwner::GetState() {
   const Fields& f = F();
@@ -216,10 +200,6 @@ void NkOwner::RemoveChangeListener(int id) {
   auto next = std::make_shared<Listeners>(*L().listeners);
   next->erase(id);
   L().listeners = std::move(next);
-}
-
-void NkOwner::ResetForTests() {
-  F() = Fields{};
 }
 
 }  // namespace ashvale

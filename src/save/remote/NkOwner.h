@@ -5,15 +5,23 @@
 #include <functional>
 #include <string>
 
+#include "core/ContextSlot.h"
 #include "save/remote/NkAuthType.h"
 
 namespace ashvale {
 
 // Who owns the player's remote collection as far as this installation knows, and whether the
-// collection exists. Process-wide; updated on the main thread by answers and socket notifications.
-// The state is derived from the fields at every call; `Change` tells listeners when it moves.
+// collection exists. The fields are the instance's (the game context's in use, else the process
+// one; a new one knows nothing yet), updated on the main thread by answers and socket notifications;
+// the change listeners are the process's. The state is derived from the fields at every call;
+// `Change` tells listeners when it moves.
 class NkOwner {
  public:
+  static NkOwner& Current() { return ContextSlot<NkOwner>::Current(); }
+  NkOwner() = default;
+  NkOwner(const NkOwner&) = delete;
+  NkOwner& operator=(const NkOwner&) = delete;
+
   enum class State {
     Ownership = 0,
     WithoutOwnership = 1,
@@ -65,8 +73,24 @@ class NkOwner {
 
   static const char* Name(State state);
 
-  // Back to the start values (a new process); for tests and the host's restart.
-  static void ResetForTests();
+ private:
+  // What the answers and notifications last said.
+  struct Fields {
+    std::string lastLocalSuid;
+    std::string lastServerSuid;
+    bool lastRecordExists = false;
+    bool neverCalled = true;
+    std::string lastContext;
+    State lastState = State::NeverSet;
+    TimePoint lastTime = TimePoint::min();
+    NkAuthType authType = NkAuthType::None;
+  };
+
+  static Fields& F() { return Current().m_fields; }
+  template <class Apply>
+  static void Update(const std::string& context, Apply apply, bool alwaysRaise = false);
+
+  Fields m_fields;
 };
 
 }  // namespace ashvale

@@ -12,18 +12,23 @@ Logger& QVSyncManager::s_logger() {
   return logger;
 }
 
+QVSyncManager::QVSyncManager() = default;
+QVSyncManager::~QVSyncManager() = default;
+
 IQVSyncManager* QVSyncManager::Instance() {
-  if (!_instance) s_logger().Fatal("Should not be calling sync manager before it has been created");
-  return _instance.get();
+  IQVSyncManager* manager = Peek();
+  if (!manager) s_logger().Fatal("Should not be calling sync manager before it has been created");
+  return manager;
 }
 
 IQVSyncManager* QVSyncManager::CreateLegacyInstance(std::unique_ptr<LegacyQVSyncManager> manager,
                                                     platform::Component* routineHost, bool enabled) {
-  if (!manager) return _instance.get();
+  if (!manager) return Peek();
   manager->SetEnabled(enabled, false);
   manager->Start(routineHost);
-  _instance = std::move(manager);
-  return _instance.get();
+  std::unique_ptr<IQVSyncManager>& held = Current().m_instance;
+  held = std::move(manager);
+  return held.get();
 }
 
 IQVSyncManager* QVSyncManager::CreateLegacyInstance(const std::string& databasePath, const std::string& databaseName,
@@ -36,12 +41,13 @@ IQVSyncManager* QVSyncManager::CreateDbOnlyInstance(const std::string& databaseP
   auto manager = std::make_unique<DbOnlyQVSyncManager>(databasePath, databaseName);
   manager->SetEnabled(enabled, false);
   manager->Start();
-  _instance = std::move(manager);
-  return _instance.get();
+  std::unique_ptr<IQVSyncManager>& held = Current().m_instance;
+  held = std::move(manager);
+  return held.get();
 }
 
 void QVSyncManager::ResetInstance() {
-  _instance.reset();
+  Current().m_instance.reset();
 }
 
 }  // namespace ashvale

@@ -20,6 +20,7 @@
 #include "save/records/SaveData_Event.h"
 #include "support/LogCapture.h"
 #include "support/OwnErrorBackend.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::testing_competition {
 
@@ -36,7 +37,6 @@ class CompetitionFixture : public ::testing::Test {
   static constexpr const char* kPlayerDevice = "device-competition-player";
 
   void SetUp() override {
-    QVNakamaGroupService::ResetForTests();
     C::ResetForTests();
     ASSERT_TRUE(server.Start("127.0.0.1", 0));
     engine.application().deviceUniqueIdentifier = kPlayerDevice;
@@ -70,7 +70,7 @@ class CompetitionFixture : public ::testing::Test {
     Api::SetLogSink({});
     QVDenUtils::SetLogSink({});
     C::ResetForTests();
-    QVNakamaGroupService::ResetForTests();
+    groupService.reset();
   }
 
   void InstallHooks() {
@@ -124,6 +124,8 @@ class CompetitionFixture : public ::testing::Test {
   // The tournament id of the fixture's event.
   static constexpr const char* kTournament = "e1-pvpg-301";
 
+  // The den service of the test (a new start of the game: emplace again).
+  std::optional<testing_support::OwnSlot<QVNakamaGroupService>> groupService{std::in_place};
   loopback::GameServerModule server{loopback::GameServerModule::Options{"key", {}, 7200}};
   platform::Engine engine;
   testing_support::LogCapture log;

@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
 #include "support/OwnErrorBackend.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::testing_dens {
 
@@ -28,7 +29,6 @@ class DenServerFixture : public ::testing::Test {
   static constexpr const char* kPlayerDevice = "device-dens-player-0001";
 
   void SetUp() override {
-    QVNakamaGroupService::ResetForTests();
     ASSERT_TRUE(server.Start("127.0.0.1", 0));
     engine.application().deviceUniqueIdentifier = kPlayerDevice;
     session = std::make_shared<QVNakamaSessionApi>(
@@ -48,7 +48,7 @@ class DenServerFixture : public ::testing::Test {
   }
   void TearDown() override {
     QVDenUtils::SetLogSink({});
-    QVNakamaGroupService::ResetForTests();
+    groupService.reset();
   }
 
   void RecordEvents() {
@@ -68,20 +68,20 @@ class DenServerFixture : public ::testing::Test {
         events.push_back(std::string(name) + ":" + std::to_string(static_cast<int>(code)));
       });
     };
-    S::Event_LoadedService.Add(group("LoadedService"));
-    S::Event_CreatedGroup.Add(group("CreatedGroup"));
-    S::Event_UpdatedGroupProfile.Add(group("UpdatedGroupProfile"));
-    S::Event_JoinedGroup.Add(group("JoinedGroup"));
-    S::Event_LeftGroup.Add(id("LeftGroup"));
-    S::Event_DeletedGroup.Add(id("DeletedGroup"));
-    S::Event_UserPromoted.Add(member("UserPromoted"));
-    S::Event_UserDemoted.Add(member("UserDemoted"));
-    S::Event_UserKicked.Add(member("UserKicked"));
-    S::Event_RetrievedMembers.Add(S::GroupListMembersEvent::Handler(
+    S::Current().Event_LoadedService.Add(group("LoadedService"));
+    S::Current().Event_CreatedGroup.Add(group("CreatedGroup"));
+    S::Current().Event_UpdatedGroupProfile.Add(group("UpdatedGroupProfile"));
+    S::Current().Event_JoinedGroup.Add(group("JoinedGroup"));
+    S::Current().Event_LeftGroup.Add(id("LeftGroup"));
+    S::Current().Event_DeletedGroup.Add(id("DeletedGroup"));
+    S::Current().Event_UserPromoted.Add(member("UserPromoted"));
+    S::Current().Event_UserDemoted.Add(member("UserDemoted"));
+    S::Current().Event_UserKicked.Add(member("UserKicked"));
+    S::Current().Event_RetrievedMembers.Add(S::GroupListMembersEvent::Handler(
         [this](RpcResponseCode code, const std::string&, const std::optional<QVNakamaGroupApi::RetrieveMembersResult>&) {
           events.push_back("RetrievedMembers:" + std::to_string(static_cast<int>(code)));
         }));
-    S::Event_ReceivedSearchResults.Add(S::GroupSearchEvent::Handler(
+    S::Current().Event_ReceivedSearchResults.Add(S::GroupSearchEvent::Handler(
         [this](RpcResponseCode code, const QVNakamaGroupApi::SearchGroupsResult&) {
           events.push_back("ReceivedSearchResults:" + std::to_string(static_cast<int>(code)));
         }));
@@ -128,6 +128,8 @@ class DenServerFixture : public ::testing::Test {
     return lines;
   }
 
+  // The den service of the test (a new start of the game: emplace again).
+  std::optional<testing_support::OwnSlot<QVNakamaGroupService>> groupService{std::in_place};
   loopback::GameServerModule server{loopback::GameServerModule::Options{"key", {}, 7200}};
   platform::Engine engine;
   testing_support::LogCapture log;

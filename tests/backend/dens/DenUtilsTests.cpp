@@ -19,6 +19,7 @@
 #include "backend/dens/QVDenUtils.h"
 #include "backend/dens/QVNakamaGroupService.h"
 #include "support/PreferenceStoreDouble.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -63,7 +64,6 @@ class DenUtilsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QVDenUtils::ResetForTests();
-    QVNakamaGroupService::ResetForTests();
     ServiceLocator::Instance().Destroy();
     ServiceBatch batch;
     batch.Add<IPersistencyService>(store);
@@ -82,7 +82,7 @@ class DenUtilsTest : public ::testing::Test {
   }
   void TearDown() override {
     QVDenUtils::ResetForTests();
-    QVNakamaGroupService::ResetForTests();
+    groupService.reset();
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
   }
@@ -97,6 +97,8 @@ class DenUtilsTest : public ::testing::Test {
   }
 
   std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
+  // The den service of the test (a new start of the game: emplace again).
+  std::optional<testing_support::OwnSlot<QVNakamaGroupService>> groupService{std::in_place};
   SystemEventManager<SystemEventType> events;
   QVDenUtils::Services services;
   bool inLevel = true;

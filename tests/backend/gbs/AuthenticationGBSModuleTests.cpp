@@ -109,7 +109,7 @@ TEST(AuthenticationGBSModule, WhileUnavailableOneSubscriptionRunsTheLatestCallba
 
   // A destroyed module leaves no callback behind in the client.
   backend.service->Destroy();
-  GameBackendModules::ResetForTests();
+  backend.modules.reset();
   backend.service.reset();
   EXPECT_EQ(backend.client->AvailabilityCallbackCount(), 0u);
   backend.client->SetAvailable(true);
@@ -171,7 +171,7 @@ TEST(AuthenticationGBSModule, AFailedOrUnansweredMappingIsTriedAgainOnTheNextSig
     backend.service->Destroy();
     backend.client = std::make_shared<ScriptedGameSparksClient>(script);
     backend.store = kept;
-    GameBackendModules::ResetForTests();
+    backend.modules.emplace();
     backend.Start();
     backend.Frames(3);
     EXPECT_EQ(backend.client->CountLogEvents("mapUserWithNimbrel"), 1u);

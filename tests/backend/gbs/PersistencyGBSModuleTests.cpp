@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/GameSparksSenderDouble.h"
+#include "support/OwnSlot.h"
 #include "app/Context.h"
 #include "backend/GameBackendService.h"
 #include "backend/gbs/AuthenticationGBSModule.h"
@@ -34,7 +35,6 @@ class GameBackend {
  public:
   explicit GameBackend(std::any adapterType, std::optional<std::string> userId = "nimbrel-1")
       : m_userId(std::move(userId)) {
-    GameBackendModules::ResetForTests();
     Context::Destroy();
     Context& context = Context::GetInstance();
     context.CreateContext(Utils::kContextName, ForceOverride::Yes);
@@ -47,14 +47,13 @@ class GameBackend {
     service->Awake();
     service->Start();
   }
-  ~GameBackend() {
-    GameBackendModules::ResetForTests();
-    Context::Destroy();
-  }
+  ~GameBackend() { Context::Destroy(); }
 
   PersistencyGBSModule& module() { return *service->GetModule<PersistencyGBSModule>(); }
   void SetUserId(std::optional<std::string> id) { m_userId = std::move(id); }
 
+  // The modules' record of the service and their caches, the backend's own for its life.
+  testing_support::OwnSlot<GameBackendModules> modules;
   std::shared_ptr<RecordingSender> sender = std::make_shared<RecordingSender>();
   std::unique_ptr<GameBackendService> service;
 
@@ -441,7 +440,7 @@ TEST(GameBackendService, StartCreatesTheThreeModulesOnceAndTheEnabledOnesAfterTh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameBackendModules::ResetForTests();
+    testing_support::OwnSlot<GameBackendModules> modules;
     Context::Destroy();
     Context& context = Context::GetInstance();
     context.CreateContext(Utils::kContextName, ForceOverride::Yes);

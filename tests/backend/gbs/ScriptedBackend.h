@@ -15,6 +15,7 @@
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "support/OwnSlot.h"
 #include "support/PreferenceStoreDouble.h"
 
 namespace ashvale::gbs_test {
@@ -49,7 +50,6 @@ class ScriptedBackend {
   explicit ScriptedBackend(GameSparksScript script = {}, std::any adapter = std::string("Gamesparks"),
                            std::any enabledModules = std::any())
       : client(std::make_shared<ScriptedGameSparksClient>(std::move(script))) {
-    GameBackendModules::ResetForTests();
     Context::Destroy();
     Context& context = Context::GetInstance();
     context.CreateContext(GameBackendServiceUtils::kContextName, ForceOverride::Yes);
@@ -62,7 +62,7 @@ class ScriptedBackend {
   ~ScriptedBackend() {
     if (service) service->Destroy();
     service.reset();
-    GameBackendModules::ResetForTests();
+    modules.reset();
     Context::Destroy();
     Logger::Factory::Create("ashvale").SetLevel(Logger::DefaultLogLevel);
     platform::EngineLog::SetDevelopmentBuild(false);
@@ -87,6 +87,9 @@ class ScriptedBackend {
     for (int frame = 0; frame < count; ++frame) engine.Advance(dt);
   }
 
+  // The backend modules' record of the service and their caches, the backend's own for its life (a
+  // new run of the game: emplace again).
+  std::optional<testing_support::OwnSlot<GameBackendModules>> modules{std::in_place};
   platform::Engine engine;
   MemoryStore store;
   bool storeAvailable = true;

@@ -17,6 +17,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "support/DialogScene.h"
 #include "support/PictovellServiceDouble.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
@@ -34,7 +35,6 @@ class ReportManagerTest : public ::testing::Test {
   void SetUp() override {
     Manager::Instance().ResetForTests();
     Manager::Instance().SetEnabledForTests(true);
-    QVNakamaGroupService::ResetForTests();
     engine.clock().SetUtcNowSeconds(kNow);
     ServiceBatch batch;
     batch.Add<IPictovellService>(service);
@@ -44,7 +44,7 @@ class ReportManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     Manager::Instance().ResetForTests();
-    QVNakamaGroupService::ResetForTests();
+    groupService.reset();
     PopupManager::CloseAll();
     ServiceLocator::Instance().Destroy();
   }
@@ -61,6 +61,8 @@ class ReportManagerTest : public ::testing::Test {
     QVNakamaGroupService::SetMyMemberForTests(me);
   }
 
+  // The den service of the test (a new start of the game: emplace again).
+  std::optional<testing_support::OwnSlot<QVNakamaGroupService>> groupService{std::in_place};
   platform::Engine engine;
   testing_support::DialogScene scene{engine};
   std::shared_ptr<testing_support::PictovellServiceDouble> service =
@@ -165,7 +167,7 @@ TEST_F(ReportManagerTest, OnlyTheDensLeaderHoldsADenStateAndLeavingTheDenDropsIt
     EXPECT_EQ(manager.GetDenState(), std::nullopt);
     EXPECT_FALSE(manager.ShouldWarnDen());
     EXPECT_TRUE(service->groupFetches.empty());
-    QVNakamaGroupService::ResetForTests();
+    groupService.emplace();
   }
   manager.Init();
   LeadADen(Rights::SuperAdmin);
@@ -175,7 +177,7 @@ TEST_F(ReportManagerTest, OnlyTheDensLeaderHoldsADenStateAndLeavingTheDenDropsIt
   // The player leaves the den: the state goes with it.
   QVNakamaGroupService::DisconnectFromGroup();
   QVNakamaGroupService::SetMyMemberForTests(std::nullopt);
-  QVNakamaGroupService::Event_LeftGroup.Invoke(RpcResponseCode::Success, "den-1");
+  QVNakamaGroupService::Current().Event_LeftGroup.Invoke(RpcResponseCode::Success, "den-1");
   EXPECT_FALSE(manager.ShouldWarnDen());
   EXPECT_EQ(manager.GetDenState(), std::nullopt);
 }

@@ -31,6 +31,7 @@
 #include "game/experiments/KvStoreManager.h"
 #include "platform/engine/Resources.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -445,7 +446,7 @@ TEST_F(DailyStreakTest, TheRecordIsFetchedThroughTheStore) {
     FixedStore store;
     if (c.answers) store.data = nlohmann::ordered_json{{"active", true}, {"unlock_dp", 30}};
     store.code = c.code;
-    KvStoreManager::Reset(&store, nullptr);
+    testing_support::OwnSlot<KvStoreManager> kvStore(&store, nullptr);
     if (c.heldByStore) KvStoreManager::Init();
     const int before = store.requests;
     testing_support::LogCapture log;
@@ -464,7 +465,6 @@ TEST_F(DailyStreakTest, TheRecordIsFetchedThroughTheStore) {
       DailyStreakExperimentData::GetFromServer([&](auto) { ++heard; }, [] {});
       EXPECT_EQ(heard, 2);
     }
-    KvStoreManager::Reset();
   }
   GameDailyStreakSource::Reset();
 }

@@ -154,7 +154,7 @@ TEST_F(DensCastleTest, UnlockedTheEmblemFollowsSuccessfulGroupEventsAndThePipThe
   EXPECT_NE(castle._emblemContainer.Get()->Emblem(), nullptr) << "the den's emblem";
 
   // A failed leave keeps it; a leave removes it.
-  QVNakamaGroupService::Event_LeftGroup.Invoke(RpcResponseCode::NetworkNotReachable, den);
+  QVNakamaGroupService::Current().Event_LeftGroup.Invoke(RpcResponseCode::NetworkNotReachable, den);
   EXPECT_NE(castle._emblemContainer.Get()->Emblem(), nullptr);
   Keep(QVNakamaGroupService::LeaveGroupAsync(den));
   ASSERT_TRUE(Pump([] { return QVNakamaGroupService::MyGroup() == nullptr; }));

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <optional>
 
 #include "app/AVConsts.h"
 #include "app/Context.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/FullscreenController.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -65,7 +67,6 @@ class DensCreateTest : public ::testing::Test {
     TermTable::SetLanguage("en");
     platform::LocalizationRuntime::MarkInitialized();
     QVDenUtils::ResetForTests();
-    QVNakamaGroupService::ResetForTests();
     FullscreenController::Reset();
     Context::GetInstance().CreateContext(AVConsts::SETTINGS__CONTEXT_KEY, ForceOverride::Yes);
     (void)Context::GetInstance().PutData(AVConsts::SETTINGS__CONTEXT_KEY, AVConsts::DEN_FEATURE_ENABLED, true,
@@ -114,7 +115,7 @@ class DensCreateTest : public ::testing::Test {
     DensUI::SetServices(DensUI::DefaultServices());
     DensEmblemDefinition::SetDefinition(std::nullopt);
     ownWallet.reset();
-    QVNakamaGroupService::ResetForTests();
+    groupService.reset();
     QVDenUtils::ResetForTests();
     FullscreenController::Reset();
     Context::Destroy();
@@ -126,7 +127,7 @@ class DensCreateTest : public ::testing::Test {
     engine.RunFrames(1, 0.1);
     DensUI* ui = DensUI::Instance();
     EXPECT_NE(ui, nullptr);
-    QVNakamaGroupService::Event_LoadedService.Invoke(RpcResponseCode::Success, nullptr);
+    QVNakamaGroupService::Current().Event_LoadedService.Invoke(RpcResponseCode::Success, nullptr);
     ui->OpenMainPanel();
     ui->Event_Button_Tab_Create();
     engine.RunFrames(2, 0.1);
@@ -149,6 +150,8 @@ class DensCreateTest : public ::testing::Test {
   static std::string Term(const char* term) { return ScriptLocalization::Get(term); }
   static Currencies::Amount Coins() { return Currencies::GetCurrencyAmount(CurrencyID::Emblems); }
   // The test's own wallet.
+  // The den service of the test (a new start of the game: emplace again).
+  std::optional<testing_support::OwnSlot<QVNakamaGroupService>> groupService{std::in_place};
   std::unique_ptr<wallet_test::OwnWallet> ownWallet;
   DensViewEmblemEditor& Editor(DensViewCreate& form) {
     form.Event_Button_EditEmblem();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <optional>
 
 #include "app/AVConsts.h"
 #include "app/Context.h"
@@ -27,6 +28,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "support/PictovellServiceDouble.h"
+#include "support/OwnSlot.h"
 #include "ui/shell/FullscreenController.h"
 
 namespace ashvale {
@@ -39,7 +41,6 @@ class DensUITest : public ::testing::Test {
  protected:
   void SetUp() override {
     QVDenUtils::ResetForTests();
-    QVNakamaGroupService::ResetForTests();
     FullscreenController::Reset();
     DensUI::ResetNotchForTests();
     PictovellReportManager::Instance().ResetForTests();
@@ -73,7 +74,7 @@ class DensUITest : public ::testing::Test {
   void TearDown() override {
     DensEmblemDefinition::SetDefinition(std::nullopt);
     DensUI::SetServices(DensUI::DefaultServices());
-    QVNakamaGroupService::ResetForTests();
+    groupService.reset();
     QVDenUtils::ResetForTests();
     PictovellReportManager::Instance().ResetForTests();
     ServiceLocator::Instance().Destroy();
@@ -105,7 +106,7 @@ class DensUITest : public ::testing::Test {
     engine.RunFrames(1, 0.1);
     DensUI* ui = DensUI::Instance();
     EXPECT_NE(ui, nullptr);
-    QVNakamaGroupService::Event_LoadedService.Invoke(RpcResponseCode::Success, QVNakamaGroupService::MyGroup());
+    QVNakamaGroupService::Current().Event_LoadedService.Invoke(RpcResponseCode::Success, QVNakamaGroupService::MyGroup());
     engine.RunFrames(1, 0.1);
     return *ui;
   }
@@ -136,6 +137,8 @@ class DensUITest : public ::testing::Test {
     return button && On(button->_mainTabParent);
   }
 
+  // The den service of the test (a new start of the game: emplace again).
+  std::optional<testing_support::OwnSlot<QVNakamaGroupService>> groupService{std::in_place};
   platform::Engine engine;
   int initializes = 0;
   int fetches = 0;
@@ -173,7 +176,7 @@ TEST_F(DensUITest, TheLoadedServiceShowsTheTabAndItsTapOpensTheDefaultPanelThenT
     EXPECT_EQ(ui.CurrentPanel(), c.opened) << "kept for the next opening";
     engine.Destroy(&ui.gameObject());
     engine.RunFrames(1, 0.1);
-    QVNakamaGroupService::ResetForTests();
+    groupService.emplace();
     initializes = 0;
   }
 }
@@ -203,7 +206,7 @@ TEST_F(DensUITest, TheTabRowFollowsTheDenStateAndTheChosenPanel) {
       if (DensViewPanel* view = ui.View(other)) EXPECT_EQ(view->gameObject().activeSelf(), other == c.panel);
     engine.Destroy(&ui.gameObject());
     engine.RunFrames(1, 0.1);
-    QVNakamaGroupService::ResetForTests();
+    groupService.emplace();
   }
 }
 
@@ -311,7 +314,7 @@ TEST_F(DensUITest, TheHudTabShowsOneIconInTheOrderOpenBannedEmblemNoDen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.icon);
     HoldPlayerState(c.banned ? "BANNED" : "CLEAR");
-    QVNakamaGroupService::ResetForTests();
+    groupService.emplace();
     if (c.inDen) {
       auto den = std::make_shared<QVNakamaGroupApi::Group>();
       den->Id = "den-1";

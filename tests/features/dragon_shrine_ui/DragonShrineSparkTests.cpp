@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "LevelFlowTestSupport.h"
@@ -30,6 +31,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -58,7 +60,7 @@ class DragonShrineSparkFlow : public game_test::LevelFlowFixture {
  protected:
   void SetUp() override {
     LevelFlowFixture::SetUp();
-    KvStoreManager::Reset(&m_store, nullptr);
+    m_kvStore.emplace(&m_store, nullptr);
     KvStoreManager::Init();
     DragonShrineFeature::Install(game->Context());
     DragonShrineHooks& hooks = game->Context().Features().dragonShrine;
@@ -75,7 +77,7 @@ class DragonShrineSparkFlow : public game_test::LevelFlowFixture {
   void TearDown() override {
     game->Context().Features().dragonShrine = {};
     LootInfo::InstallSources({});
-    KvStoreManager::Reset();
+    m_kvStore.reset();
     LevelFlowFixture::TearDown();
   }
   DrawnObject* Spark() {
@@ -86,6 +88,8 @@ class DragonShrineSparkFlow : public game_test::LevelFlowFixture {
   }
 
   ShippedShrineStore m_store;
+  // The key-value store's manager of the test, over the store above, while the game runs.
+  std::optional<testing_support::OwnSlot<KvStoreManager>> m_kvStore;
   DragonShrineManager* shrine = nullptr;
 };
 

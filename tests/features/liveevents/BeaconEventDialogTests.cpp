@@ -114,7 +114,7 @@ class BeaconEventDialog : public ::testing::Test {
     auto definition =
         std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     QVEventManager::FinalizeEventResponse(definition, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::SetCurrentEventForTests(definition);
+    eventManager->Manager().SetCurrentEventForTests(definition);
     SaveData_Event* save = QVEventManager::GetEventSaveDataForCurrentEvent();
     EXPECT_NE(save, nullptr);
     if (save) {
@@ -261,7 +261,7 @@ TEST_F(BeaconEventDialog, TheQuickDialogInTheCountdownShowsItsRowAndTheMainEvent
       std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(main)));
   auto quickEvent =
       std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(quick)));
-  QVEventManager::SetCurrentEventForTests(mainEvent, QVEventManager::EventFetchStatus::Success, quickEvent);
+  eventManager->Manager().SetCurrentEventForTests(mainEvent, QVEventManager::EventFetchStatus::Success, quickEvent);
   auto* dialog = Open<Modal_LiveQuickEvent_Beacon>(Modal_LiveQuickEvent_Beacon::kQuickTemplate);
   ASSERT_NE(dialog, nullptr) << testing_support::ShownDialogName();
   Seconds(0.5);

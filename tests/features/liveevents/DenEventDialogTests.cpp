@@ -30,6 +30,7 @@
 #include "save/records/SaveData_FeatureFlags.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -177,7 +178,7 @@ class DenEventDialog : public ::testing::Test {
     const auto definition = std::make_shared<QVEventDefinition>(
         std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     QVEventManager::FinalizeEventResponse(definition, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::SetCurrentEventForTests(definition);
+    eventManager->Manager().SetCurrentEventForTests(definition);
     if (SaveData_Event* save = QVEventManager::GetEventSaveDataForCurrentEvent()) save->m_eventProgress = points;
     QVEventManager::ShowLiveEventPopup(PopupAdditionMode::STACK);
     return testing_support::SettledDialog<Dialog>();
@@ -263,6 +264,7 @@ TEST_F(DenEventDialog, WithoutPermissionTheTextShowsAndTheFunnelStepIsSentOncePe
 }
 
 TEST_F(DenEventDialog, TheDensScoreIsTheSumOfItsOwnRecordsOnTheCompetitionsBoard) {
+  testing_support::OwnSlot<QVNakamaGroupService> groupService;
   // The player's den, and the competition's board with two of its records and one of another den.
   auto den = std::make_shared<QVNakamaGroupApi::Group>();
   den->Id = "den-7";
@@ -302,7 +304,6 @@ TEST_F(DenEventDialog, TheDensScoreIsTheSumOfItsOwnRecordsOnTheCompetitionsBoard
   EXPECT_TRUE(QVNakamaCompetition::TryGetMyGroupScore(total));
   EXPECT_EQ(total, 1200);
   QVNakamaCompetition::ResetForTests();
-  QVNakamaGroupService::ResetForTests();
 }
 
 TEST_F(DenEventDialog, TheInfoButtonStacksTheInfoScreenWithTheEventName) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+#include <optional>
 
 #include "LiveEventTestSupport.h"
 #include "OwnEventManager.h"
@@ -107,15 +108,12 @@ class EventBar : public ::testing::Test {
     const auto definition =
         std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     QVEventManager::FinalizeEventResponse(definition, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::SetCurrentEventForTests(definition);
+    events.Manager().SetCurrentEventForTests(definition);
     ASSERT_NE(Save(), nullptr);
     Save()->m_eventProgress = points;
     engine.InstantiateTemplate(Bar::kTemplateName, &hud->transform());
     bar = Bar::TryGetInstance();
     ASSERT_NE(bar, nullptr);
-    QVEventManager::Services services = QVEventManager::GetServices();
-    services.refreshEventBar = &LiveEventScreens::ShowPoints;
-    QVEventManager::InstallServices(std::move(services));
     QVEventManager::RefreshEventUI();
   }
   static SaveData_Event* Save() { return QVEventManager::GetEventSaveDataForCurrentEvent(); }
@@ -149,7 +147,12 @@ class EventBar : public ::testing::Test {
     return looks;
   }
 
-  OwnEventManager events;
+  // The manager of the test, whose bar refresh shows the points on the level's bar.
+  OwnEventManager events{[] {
+    QVEventManager::Services services;
+    services.refreshEventBar = &LiveEventScreens::ShowPoints;
+    return services;
+  }()};
   platform::Engine engine;
   testing_support::DialogScene scene{engine};
   platform::GameObject* hud = nullptr;

@@ -80,7 +80,7 @@ class EventEntryDialog : public ::testing::Test {
                                                                   QVEventManager::EventFetchStatus::Success) {
     auto definition =
         std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
-    QVEventManager::SetCurrentEventForTests(definition, status);
+    eventManager->Manager().SetCurrentEventForTests(definition, status);
     return definition;
   }
   template <class Dialog = Modal_EventEntry>

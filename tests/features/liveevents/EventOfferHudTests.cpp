@@ -104,7 +104,7 @@ class EventOfferHud : public ::testing::Test {
     record["CustomParameters"]["finalMissionRewards"] = Json::array({Json{{"PrefabName", "T_Egg"}}});
     event = std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     QVEventManager::FinalizeEventResponse(event, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::SetCurrentEventForTests(event);
+    eventManager->Manager().SetCurrentEventForTests(event);
     QVEventOfferManager::LoadTimedOffer(event.get());
   }
   void TearDown() override {
@@ -227,7 +227,7 @@ TEST_F(EventOfferHud, TheCountdownBadgeShowsTheTimeLeftOnlyInACampEvent) {
   record["EndDateTimestamp"] = now + 1800;
   record["CustomParameters"]["levelName"] = "Level_Home";
   auto camp = std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
-  QVEventManager::SetCurrentEventForTests(camp);
+  eventManager->Manager().SetCurrentEventForTests(camp);
   level = "Level_Home";
   Seconds(1.0);
   EXPECT_TRUE(countdown->Badge.Get()->activeSelf()) << Dump();

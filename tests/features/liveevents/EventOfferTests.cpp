@@ -178,7 +178,7 @@ class EventOffers : public ::testing::Test {
 
   std::shared_ptr<QVEventDefinition> Load(const Json& offers, const std::string& id = "evt_offers") {
     auto event = Event(offers, id);
-    QVEventManager::SetCurrentEventForTests(event);
+    eventManager.Manager().SetCurrentEventForTests(event);
     QVEventOfferManager::LoadTimedOffer(event.get());
     return event;
   }
@@ -318,7 +318,7 @@ TEST_F(EventOffers, APackGrantedBeforeTheEventIsAwardedOnceTheStoreConfirmsIt) {
   EXPECT_EQ(QVEventOfferManager::PendingWaits(), 1);
   engine.RunFrames(40, 0.1);  // 4 s: no event yet
   const auto event = Event(Json::array({Offer("event_offer_a", 30, Json::array({Item("PremiumCurrency", 25, false, true)}))}));
-  QVEventManager::SetCurrentEventForTests(event);
+  eventManager.Manager().SetCurrentEventForTests(event);
   QVEventOfferManager::LoadTimedOffer(event.get());
   engine.RunFrames(60, 0.1);  // the event is there, the level is not
   EXPECT_TRUE(store->confirmations.empty());
@@ -345,7 +345,7 @@ TEST_F(EventOffers, AnEventWithoutTheBoughtOfferLeavesThePurchasePendingWithTheS
   testing_support::LogCapture log;
   ASSERT_FALSE(QVEventOfferManager::TryCompleteEventOfferPurchase(nullptr, PackOf("event_offer_b")));
   const auto event = Event(Json::array({Offer("event_offer_a", 30, Json::array({Item("PremiumCurrency", 25, false, true)}))}));
-  QVEventManager::SetCurrentEventForTests(event);
+  eventManager.Manager().SetCurrentEventForTests(event);
   QVEventOfferManager::LoadTimedOffer(event.get());
   engine.RunFrames(60, 0.1);
   EXPECT_TRUE(log.Contains("stays pending"));
@@ -362,10 +362,10 @@ TEST_F(EventOffers, AStoreWithoutConfirmationLeavesThePurchasePending) {
   Billing::SetInstance(std::move(owned));
   store->SetReady();
   const auto event = Load(Json::array({Offer("event_offer_a", 30, Json::array({Item("PremiumCurrency", 25, false, true)}))}));
-  QVEventManager::SetCurrentEventForTests(nullptr);
+  eventManager.Manager().SetCurrentEventForTests(nullptr);
   testing_support::LogCapture log;
   ASSERT_FALSE(QVEventOfferManager::TryCompleteEventOfferPurchase(nullptr, PackOf("event_offer_a")));
-  QVEventManager::SetCurrentEventForTests(event);
+  eventManager.Manager().SetCurrentEventForTests(event);
   engine.RunFrames(30, 0.1);
   EXPECT_TRUE(log.Contains("stays pending"));
   EXPECT_EQ(Gems(), 100);

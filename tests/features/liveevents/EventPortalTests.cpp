@@ -117,7 +117,7 @@ class EventPortal : public ::testing::Test {
     auto definition =
         std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     QVEventManager::FinalizeEventResponse(definition, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::SetCurrentEventForTests(definition);
+    eventManager->Manager().SetCurrentEventForTests(definition);
     if (SaveData_Event* save = QVEventManager::GetEventSaveDataForCurrentEvent()) save->m_eventProgress = points;
     return definition;
   }

@@ -167,7 +167,7 @@ Json FinalMissionEvent(int eventType, int rewards) {
 }
 
 void LoadEvent(const Json& record) {
-  QVEventManager::SetCurrentEventForTests(
+  QVEventManager::Current().SetCurrentEventForTests(
       std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record))));
 }
 

@@ -91,7 +91,7 @@ class GachaScreen : public ::testing::Test {
     const auto event =
         std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     QVEventManager::FinalizeEventResponse(event, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::SetCurrentEventForTests(event);
+    eventManager->Manager().SetCurrentEventForTests(event);
     now = QVEventDefinition::SyncedNow();
     auto definition = ModalDialogDefinition::Create(Screen::kPrefabName);
     definition->SetExternalTapClose(false);

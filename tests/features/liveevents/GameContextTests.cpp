@@ -90,14 +90,14 @@ class TwoGameContexts : public game_test::InputSessionFixture {
         side.effects.push_back(result.score);
         return effect(at, result);
       };
-      side.context->AddFeature<QVEventManager>(std::move(services));
+      QVEventManager& events = side.context->AddFeature<QVEventManager>(std::move(services));
       GameContext::Use use(*side.context);
       QVEventManager::SetTemplateExists([](std::string_view) { return true; });
       QVEventManager::Init();
       QVEventManager::SetUserPermissionLevel(QVEventManager::kRpcSuccess);
       const auto event = HarvestEvent(side.eventId, side.pointsPerMerge);
       QVEventManager::FinalizeEventResponse(event, QVEventManager::EventFetchStatus::Success);
-      QVEventManager::SetCurrentEventForTests(event);
+      events.SetCurrentEventForTests(event);
       ASSERT_NE(QVEventManager::GetEventSaveDataForCurrentEvent(), nullptr);
       ASSERT_TRUE(QVEventManager::IsPlayerInEventLevelAndEventIsPlayable());
     }

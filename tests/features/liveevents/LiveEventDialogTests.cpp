@@ -80,7 +80,7 @@ class LiveEventDialog : public ::testing::Test {
     const auto definition =
         std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     QVEventManager::FinalizeEventResponse(definition, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::SetCurrentEventForTests(definition);
+    eventManager->Manager().SetCurrentEventForTests(definition);
     if (SaveData_Event* save = QVEventManager::GetEventSaveDataForCurrentEvent()) save->m_eventProgress = points;
     QVEventManager::ShowLiveEventPopup(PopupAdditionMode::STACK);
     return testing_support::SettledDialog<Dialog>();
@@ -194,7 +194,7 @@ TEST_F(LiveEventDialog, ClosesItselfWithinASecondOnceTheEventIsOver) {
   Frames(70);
   ASSERT_NE(testing_support::ShownDialog(), nullptr) << "still live";
   // The clock passes the end: the next refresh closes the dialog.
-  QVEventManager::SetCurrentEventForTests(std::make_shared<QVEventDefinition>(
+  eventManager->Manager().SetCurrentEventForTests(std::make_shared<QVEventDefinition>(
       std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(Record({50, 150, 400}, -10)))));
   Frames(65);
   EXPECT_EQ(testing_support::ShownDialog(), nullptr);

@@ -4,26 +4,16 @@
 // game context's), made with the services given and gone with the test, so no event, record, seam
 // or fetch of another test is seen; the manager reached before comes back after it.
 
-#include <utility>
-
-#include "core/ContextSlot.h"
 #include "features/liveevents/QVEventManager.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::liveevents_test {
 
-class OwnEventManager {
+class OwnEventManager : public testing_support::OwnSlot<QVEventManager> {
  public:
-  explicit OwnEventManager(QVEventManager::Services services = {})
-      : m_manager(std::move(services)), m_before(ContextSlot<QVEventManager>::Use(&m_manager)) {}
-  ~OwnEventManager() { ContextSlot<QVEventManager>::Use(m_before); }
-  OwnEventManager(const OwnEventManager&) = delete;
-  OwnEventManager& operator=(const OwnEventManager&) = delete;
+  using OwnSlot::OwnSlot;
 
-  QVEventManager& Manager() { return m_manager; }
-
- private:
-  QVEventManager m_manager;
-  QVEventManager* m_before;
+  QVEventManager& Manager() { return **this; }
 };
 
 }  // namespace ashvale::liveevents_test

@@ -144,7 +144,7 @@ class EventGacha : public ::testing::Test {
         Json::array({Json{{"Action", 4}, {"Multipliers", Json::array({Json{{"CurrencyMultiplier", 3}, {"PrefabName", "T_Token_1"}}})}}});
     event = std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     QVEventManager::FinalizeEventResponse(event, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::SetCurrentEventForTests(event);
+    eventManager->Manager().SetCurrentEventForTests(event);
     ASSERT_NE(Record(), nullptr);
     now = QVEventDefinition::SyncedNow();
   }
@@ -233,7 +233,7 @@ TEST_F(EventGacha, NeverSpunIsFreeAtOnceASpinStoredAfterTheEndBlocksItAndNoEvent
   Record()->m_timeOfLastFreeGacha = FileTime(event->GetEventEndTime() + 1h);
   now = event->GetEventEndTime() + 10h;
   EXPECT_FALSE(QVGachaManager::IsGachaFree());
-  QVEventManager::SetCurrentEventForTests(nullptr);
+  eventManager->Manager().SetCurrentEventForTests(nullptr);
   EXPECT_FALSE(QVGachaManager::IsGachaFree());
   EXPECT_EQ(QVGachaManager::GetGachaCountdownText(), "--");
 }

@@ -359,7 +359,7 @@ TEST_F(QVEventManagerFetch, AQuickEventStandsInFrontOfTheMainEventUntilTheMainEv
   QVEventManager::Services services;
   services.savePlayerFile = [this] { Save(); };
   services.campDragonPower = [] { return 10; };
-  QVEventManager::InstallServices(services);
+  eventManager->Manager().SetServices(services);
   QVEventManager::Init();
   server.QueueAnswer(Answer::WithData(SampleEvent({{"quickEventName", "Sprint"}, {"dragonPowerThreshold", 50}})));
   FetchAndWait();
@@ -389,7 +389,7 @@ TEST_F(QVEventManagerFetch, InTheEventLevelTheEventIsPlayableItsEffectsLoadAndIt
     entered.push_back(id);
     return true;
   };
-  QVEventManager::InstallServices(services);
+  eventManager->Manager().SetServices(services);
   EXPECT_FALSE(QVEventManager::EnterEvent()) << "no event yet";
   server.QueueAnswer(Answer::WithData(SampleEvent({{"vfxConfig", "FX_Harvest_Missing"}, {"dragonPowerThreshold", 25}})));
   FetchAndWait();
@@ -408,7 +408,7 @@ TEST_F(QVEventManagerFetch, InTheEventLevelTheEventIsPlayableItsEffectsLoadAndIt
   FeaturesFlagService::Instance().OnLoad(flags);
   std::int32_t power = 24;
   services.campDragonPower = [&power] { return power; };
-  QVEventManager::InstallServices(services);
+  eventManager->Manager().SetServices(services);
   EXPECT_FALSE(QVEventManager::IsPlayerInEventLevelAndEventIsPlayable()) << "below the threshold";
   power = 25;
   EXPECT_TRUE(QVEventManager::IsPlayerInEventLevelAndEventIsPlayable());

@@ -102,7 +102,7 @@ class QVEventPoints : public ::testing::Test {
   void Load(const Json& record) {
     const auto definition = Build(record);
     QVEventManager::FinalizeEventResponse(definition, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::SetCurrentEventForTests(definition);  // also the main event, as a full fetch makes it
+    eventManager->Manager().SetCurrentEventForTests(definition);  // also the main event, as a full fetch makes it
     ASSERT_NE(Record(), nullptr);
     saves = 0;  // the load's own save of the new record
     savedProgress.clear();
@@ -271,7 +271,7 @@ TEST_F(QVEventPoints, TwoTiersAtOncePayBothInOrderWithTheirPointsInOneSave) {
   int harvestInfos = 0;
   QVEventManager::Services services = QVEventManager::GetServices();
   services.sendHarvestInfo = [&harvestInfos] { ++harvestInfos; };
-  QVEventManager::InstallServices(services);
+  eventManager->Manager().SetServices(services);
   Grant(5);
   EXPECT_EQ(saves, 0);  // no tier crossed: saved with the next player-file save
   Grant(17);
@@ -338,7 +338,7 @@ TEST_F(QVEventPoints, TiersTheRealmReplacesPayItsObjectsThereHeldForThePointsSav
     heldAtSave = QVEventArcadiaRewards::TakeHeldForSave().size();
     for (const SaveData_DrawnObject& orb : orbs) carriedHome.push_back(*orb.m_customLootData->m_lootPrefabNames);
   };
-  QVEventManager::InstallServices(services);
+  eventManager->Manager().SetServices(services);
 
   Grant(25);
   EXPECT_EQ(sent, (std::vector<std::string>{"Arcane_Orb_1|evt_points", "Arcane_Orb_1|evt_points"}));
@@ -352,7 +352,7 @@ TEST_F(QVEventPoints, TiersTheRealmReplacesPayItsObjectsThereHeldForThePointsSav
   // One object the realm could not take is carried home instead of lost.
   QVEventManager::Reset();
   SetUp();
-  QVEventManager::InstallServices(services);
+  eventManager->Manager().SetServices(services);
   Load(Tiers(Json::array({Json{{"Tier", 10}, {"RewardObjectID", "Tier_A"}}})));
   carriedHome.clear();
   hooks.sendObject = [&sent](const std::string& name, const std::string&, std::vector<SaveData_DrawnObject>& held) {
@@ -399,7 +399,7 @@ TEST_F(QVEventPoints, EndMissionRewardIsCarriedHomeOnceWithItsFlagInTheSameSave)
     flagAtSave.push_back(Record()->m_userReceivedFinalMissionReward);
     for (const SaveData_DrawnObject& orb : orbs) carriedHome.push_back(*orb.m_customLootData->m_lootPrefabNames);
   };
-  QVEventManager::InstallServices(services);
+  eventManager->Manager().SetServices(services);
   EXPECT_TRUE(QVEventManager::TryGiveEndMissionReward());
   // One orb, one object per item whatever its amount, saved with the flag set.
   ASSERT_EQ(carriedHome.size(), 1u);
@@ -424,7 +424,7 @@ TEST_F(QVEventPoints, AScoredActionIsAnnouncedAndAnalyticsCarryTheLevelsPlayTime
     durationsAsked.push_back(levelId);
     return 12.5f;
   };
-  QVEventManager::InstallServices(services);
+  eventManager->Manager().SetServices(services);
   QVEventManager::OnGameAction(GameActionTypeID::HaveHealedLand, nullptr, 3);
   ASSERT_EQ(announced.size(), 1u);
   EXPECT_EQ(announced[0].score, 4);
@@ -517,7 +517,7 @@ TEST_F(QVEventPointsQueue, RequestIsDroppedOnceTheEventIsNoLongerLive) {
   Grant(4);
   Step(10);
   ASSERT_EQ(submits.size(), 1u);
-  QVEventManager::SetCurrentEventForTests(nullptr);
+  eventManager->Manager().SetCurrentEventForTests(nullptr);
   Step(200);
   EXPECT_EQ(submits.size(), 2u);  // the attempt under way, then dropped
   EXPECT_EQ(QVEventManager::PendingEventCurrencyRequestCount(), 0u);

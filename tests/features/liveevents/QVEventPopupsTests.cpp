@@ -140,14 +140,14 @@ TEST_F(QVEventPopups, AMillionThresholdHidesTheEventBelowAMillionWhateverItsTeas
   for (const Row& row : {Row{1000000, 0, 999999, 999999, false}, Row{1000000, 0, 10, 1000000, true},
                          Row{1000000, 0, 1000000, 0, true}, Row{999999, 0, 10, 10, true},
                          Row{25, 100, 99, 5000, false}, Row{25, 100, 100, 0, true}}) {
-    QVEventManager::SetCurrentEventForTests(
+    eventManager->Manager().SetCurrentEventForTests(
         Definition("evt", -3600, 86400, {{"dragonPowerThreshold", row.threshold}, {"teaserDragonPowerThreshold", row.teaser}}));
     campPower = row.camp;
     totalPower = row.total;
     EXPECT_EQ(QVEventManager::CanSeeEventPopup(), row.visible)
         << row.threshold << " teaser " << row.teaser << " camp " << row.camp << " total " << row.total;
   }
-  QVEventManager::SetCurrentEventForTests(nullptr);
+  eventManager->Manager().SetCurrentEventForTests(nullptr);
   EXPECT_FALSE(QVEventManager::CanSeeEventPopup());
 }
 
@@ -165,7 +165,7 @@ TEST_F(QVEventPopups, TheChinaOverrideUnlocksAtItsValueOnlyForAQuickEvent) {
   };
   for (const Row& row : {Row{false, 25, true}, Row{false, 24, false}, Row{true, 25, false}, Row{true, 499, false},
                          Row{true, 500, true}}) {
-    QVEventManager::SetCurrentEventForTests(main, Status::Success, row.withQuick ? quick : nullptr);
+    eventManager->Manager().SetCurrentEventForTests(main, Status::Success, row.withQuick ? quick : nullptr);
     campPower = row.camp;
     EXPECT_EQ(QVEventManager::CheckIfReachedDragonPowerEventThreshold(), row.reached)
         << (row.withQuick ? "quick " : "main ") << row.camp;
@@ -175,7 +175,7 @@ TEST_F(QVEventPopups, TheChinaOverrideUnlocksAtItsValueOnlyForAQuickEvent) {
 }
 
 TEST_F(QVEventPopups, PermissionStartsRefusedAndTheUnlockedTypeStaysOn) {
-  QVEventManager::SetCurrentEventForTests(Definition("evt", -3600, 86400, {{"dragonPowerThreshold", 25}}));
+  eventManager->Manager().SetCurrentEventForTests(Definition("evt", -3600, 86400, {{"dragonPowerThreshold", 25}}));
   EXPECT_FALSE(QVEventManager::HasPermission()) << "no registration has answered yet";
   QVEventManager::SetUserPermissionLevel(QVEventManager::kRpcSuccess);
   EXPECT_TRUE(QVEventManager::HasPermission()) << "no competition";
@@ -187,7 +187,7 @@ TEST_F(QVEventPopups, PermissionStartsRefusedAndTheUnlockedTypeStaysOn) {
   campPower = 25;
   EXPECT_TRUE(QVEventManager::AreEventsUnlockedForPlayer());
   // A later event of the type with a higher threshold is unlocked already.
-  QVEventManager::SetCurrentEventForTests(Definition("evt_2", -3600, 86400, {{"dragonPowerThreshold", 9000}}));
+  eventManager->Manager().SetCurrentEventForTests(Definition("evt_2", -3600, 86400, {{"dragonPowerThreshold", 9000}}));
   EXPECT_TRUE(QVEventManager::AreEventsUnlockedForPlayer());
   EXPECT_FALSE(QVEventManager::AreEventsUnlockedForPlayer(QVEventType::CampAndChill)) << "another type";
   FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
@@ -306,7 +306,7 @@ TEST_F(QVEventPopups, NothingIsDecidedWhileTheSyncedTimeIsDirtyOrBeforeTheEnd) {
 TEST_F(QVEventPopups, TemplateNamesFollowTheCompetitionThePortalSwitchAndTheBeaconLevels) {
   EXPECT_EQ(QVEventManager::GetCurrentTeaserPopupName(), std::nullopt);
   EXPECT_EQ(QVEventManager::GetCurrentLiveEventPopupName(), std::nullopt);
-  QVEventManager::SetCurrentEventForTests(Definition("evt", -3600, 86400));
+  eventManager->Manager().SetCurrentEventForTests(Definition("evt", -3600, 86400));
   EXPECT_EQ(QVEventManager::GetCurrentTeaserPopupName(), "ModalEventPortal_UGUI");
   EXPECT_EQ(QVEventManager::GetCurrentLiveEventPopupName(), "ModalDialog_LiveEvent");
   beaconHasLevels = true;
@@ -316,7 +316,7 @@ TEST_F(QVEventPopups, TemplateNamesFollowTheCompetitionThePortalSwitchAndTheBeac
   config.BasicCampExperimentData->EventPortalUXRevampEnabled_AVRG14326 = false;
   QVExperimentState::ReplaceData(config);
   EXPECT_EQ(QVEventManager::GetCurrentTeaserPopupName(), "ModalEventEntry");
-  QVEventManager::SetCurrentEventForTests(Definition("evt_den", -3600, 86400, {{"competition", {{"pt", 3}}}}));
+  eventManager->Manager().SetCurrentEventForTests(Definition("evt_den", -3600, 86400, {{"competition", {{"pt", 3}}}}));
   EXPECT_EQ(QVEventManager::GetCurrentTeaserPopupName(), "ModalEventEntry_DenEvent");
   EXPECT_EQ(QVEventManager::GetCurrentLiveEventPopupName(), "ModalDialog_LiveEvent_DenEvent");
 }

@@ -178,14 +178,14 @@ TEST_F(QVEventNarrative, ASecondEventReplacesTheTriggersWithoutASecondListener) 
   FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
   QVEventManager::Services services;
   services.currentLevelId = []() -> std::optional<std::string> { return std::string(kBase); };
-  QVEventManager::InstallServices(services);
+  eventManager.Manager().SetServices(services);
   const Json narrative = Json::array(
       {{{"Action", static_cast<int>(GameActionTypeID::Match)}, {"Triggers", {{{"NarrativeId", "first"}}}}}});
-  QVEventManager::SetCurrentEventForTests(NarrativeEvent(narrative));
+  eventManager.Manager().SetCurrentEventForTests(NarrativeEvent(narrative));
   QVEventNarrativeManager::SetupNarrative(QVEventManager::GetCurrentEvent().get());
   Json second = narrative;
   second[0]["Triggers"][0]["NarrativeId"] = "second";
-  QVEventManager::SetCurrentEventForTests(NarrativeEvent(second));
+  eventManager.Manager().SetCurrentEventForTests(NarrativeEvent(second));
   QVEventNarrativeManager::SetupNarrative(QVEventManager::GetCurrentEvent().get());
   EXPECT_TRUE(QVEventNarrativeManager::Subscribed());
   ASSERT_TRUE(QVEventManager::IsPlayerInEventLevelAndEventIsPlayable());

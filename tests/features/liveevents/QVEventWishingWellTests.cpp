@@ -102,7 +102,7 @@ class WishingWellModel : public ::testing::Test {
     const auto definition = std::make_shared<QVEventDefinition>(
         std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     QVEventManager::FinalizeEventResponse(definition, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::SetCurrentEventForTests(definition);
+    eventManager->Manager().SetCurrentEventForTests(definition);
     ASSERT_NE(Record(), nullptr);
     saves = 0;
   }

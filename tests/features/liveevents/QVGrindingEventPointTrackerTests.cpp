@@ -59,7 +59,7 @@ class GrindingTracker : public ::testing::Test {
         {Json{{"Action", 4}, {"Multipliers", Json::array({Json{{"CurrencyMultiplier", 7}, {"PrefabName", "Scored"}}})}}});
     const auto event =
         std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
-    QVEventManager::SetCurrentEventForTests(event);
+    eventManager->Manager().SetCurrentEventForTests(event);
     Tracker::SetClock([this] { return now; });
     Tracker::SetObjectSource([this] {
       std::vector<Tracker::TalliedObject> objects;

@@ -115,7 +115,7 @@ class UGUILiveEventDialog : public ::testing::Test {
     const auto definition = std::make_shared<QVEventDefinition>(
         std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     QVEventManager::FinalizeEventResponse(definition, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::SetCurrentEventForTests(definition);
+    eventManager->Manager().SetCurrentEventForTests(definition);
     if (SaveData_Event* save = QVEventManager::GetEventSaveDataForCurrentEvent()) save->m_eventProgress = points;
   }
 
@@ -142,7 +142,7 @@ TEST_F(UGUILiveEventDialog, ShowsTheTrackAtTheCurrentTierAndClosesOnceTheEventIs
   EXPECT_EQ(dialog->buttonLabel.Get()->text(), "Play");
   engine.RunFrames(70, 1.0 / 60.0);
   ASSERT_NE(testing_support::ShownDialog(), nullptr) << "still live";
-  QVEventManager::SetCurrentEventForTests(std::make_shared<QVEventDefinition>(
+  eventManager->Manager().SetCurrentEventForTests(std::make_shared<QVEventDefinition>(
       std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(Record(-10)))));
   engine.RunFrames(62, 1.0 / 60.0);
   EXPECT_EQ(testing_support::ShownDialog(), nullptr);

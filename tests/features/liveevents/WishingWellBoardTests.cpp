@@ -72,7 +72,7 @@ class WishingWellBoard : public ::testing::Test {
     const auto definition = std::make_shared<QVEventDefinition>(
         std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     QVEventManager::FinalizeEventResponse(definition, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::SetCurrentEventForTests(definition);
+    eventManager->Manager().SetCurrentEventForTests(definition);
     ASSERT_NE(Record(), nullptr);
     Record()->m_denEventCustomInt = 2;  // 2 of 5 coins paid
 
@@ -210,7 +210,7 @@ TEST_F(WishingWellBoard, RejectedThrowsAndTheRetryOfAPaidWish) {
   // Without the player's record (signed out), throws are refused.
   QVEventManager::Services services = QVEventManager::GetServices();
   services.userId = [] { return std::optional<std::string>(); };
-  QVEventManager::InstallServices(services);
+  eventManager->Manager().SetServices(services);
   well->Refresh(true);
   EXPECT_FALSE(well->TryThrowItemIntoWishingWell(nullptr));
   EXPECT_TRUE(logs.Contains("Try throw rejected: no active score"));

@@ -85,7 +85,7 @@ class WishingWellScreens : public ::testing::Test {
     const auto definition = std::make_shared<QVEventDefinition>(
         std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     QVEventManager::FinalizeEventResponse(definition, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::SetCurrentEventForTests(definition);
+    eventManager->Manager().SetCurrentEventForTests(definition);
     SaveData_Event* saved = QVEventManager::GetEventSaveDataForCurrentEvent();
     ASSERT_NE(saved, nullptr);
     saved->m_eventProgress = points;

@@ -231,7 +231,7 @@ class DragonShrineFlow final : public PayingFlow, CampFlow {
   DragonShrineFlow() {
     // The chest's reward dialog.
     RegisterEventRewardDialogTemplates(engine);
-    KvStoreManager::Reset(&m_store, nullptr);
+    m_kvStore.emplace(&m_store, nullptr);
     KvStoreManager::Init();
     DragonShrineFeature::Install(game->Context());
     DragonShrineHooks& hooks = game->Context().Features().dragonShrine;
@@ -252,7 +252,7 @@ class DragonShrineFlow final : public PayingFlow, CampFlow {
   }
   ~DragonShrineFlow() override {
     game->Context().Features().dragonShrine = {};
-    KvStoreManager::Reset();
+    m_kvStore.reset();
   }
   Holding Now() override {
     // The shrine's record (the track and the chest counters) and how many new objects the
@@ -273,6 +273,8 @@ class DragonShrineFlow final : public PayingFlow, CampFlow {
 
  private:
   ShippedShrineStore m_store;
+  // The key-value store's manager of the flow, over the store above, while the game runs.
+  std::optional<testing_support::OwnSlot<KvStoreManager>> m_kvStore;
   DragonShrineManager* m_shrine = nullptr;
   int m_saves = 0;
   std::size_t m_savedWith = 0;
@@ -669,7 +671,7 @@ class GachaFlow final : public PayingFlow {
     m_event = std::make_shared<QVEventDefinition>(
         std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     QVEventManager::FinalizeEventResponse(m_event, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::SetCurrentEventForTests(m_event);
+    m_eventManager->Manager().SetCurrentEventForTests(m_event);
     EXPECT_NE(QVEventManager::GetEventSaveDataForCurrentEvent(), nullptr);
   }
   ~GachaFlow() override {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "save/sync/QVSyncManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/dialogs/PopupManager.h"
@@ -118,7 +120,7 @@ class WorldMapFixture : public ::testing::Test {
     Currencies::set_k_energyEveryNSeconds(0);
     LevelDataManager::Clear();
     QVSaveLoad::Reset();
-    QVSyncManager::ResetInstance();
+    syncManager.reset();
     ErrorReporting::ResetBackend();
     PopupManager::Reset();
     platform::LocalizationRuntime::Reset();
@@ -169,6 +171,8 @@ class WorldMapFixture : public ::testing::Test {
   }
 
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-worldmap");
+  // The save database's manager of the test, gone with it (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   platform::Engine engine;
   testing_support::LogCapture log;
   QVServices::ConfigurationFunction onServicesReady;

@@ -41,6 +41,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/shell/UIPanelManager.h"
@@ -113,7 +114,6 @@ inline Json Parsed(const std::string& text) {
 class CloudLinkTest : public ::testing::Test {
  protected:
   CloudLinkTest() : save(testing_support::UniqueTempPath("cloud-link")) {
-    NkOwner::ResetForTests();
     Logger::Factory::Create("QVCloudSaveManager").SetLevel(LogLevel::Debug);
     AnalyticsRecorder::Clear();
     PopupManager::Reset();
@@ -142,7 +142,7 @@ class CloudLinkTest : public ::testing::Test {
     server.Stop();
     PopupManager::Reset();
     AnalyticsRecorder::Clear();
-    NkOwner::ResetForTests();
+    owner.reset();
     Logger::Factory::Create("QVCloudSaveManager").SetLevel(Logger::DefaultLogLevel);
     std::error_code ignored;
     std::filesystem::remove_all(save.dir, ignored);
@@ -151,7 +151,7 @@ class CloudLinkTest : public ::testing::Test {
   void StoreRow(const std::string& fileId, const std::string& json) {
     if (!std::filesystem::exists(save.DbFile())) {
       save.StartManager();
-      QVSyncManager::ResetInstance();
+      save.syncManager.emplace();
     }
     sync_test::RunSql(save.DbFile(),
                       "INSERT OR REPLACE INTO storage (file, data) VALUES ('" + fileId + "', '" + json + "')");
@@ -194,10 +194,10 @@ class CloudLinkTest : public ::testing::Test {
     QVSaveLoad::SetCloudSaveManager(nullptr);
     manager.reset();
     (void)save.Await(QVSyncManager::Peek()->Flush());
-    QVSyncManager::ResetInstance();
+    save.syncManager.emplace();
     ServiceLocator::Instance().Destroy();
     RunFor(0.5);
-    NkOwner::ResetForTests();
+    owner.emplace();
     service = std::make_shared<ScriptedStorageService>();
     ServiceBatch batch;
     batch.Add<INkStorageService>(service);
@@ -267,6 +267,8 @@ class CloudLinkTest : public ::testing::Test {
                                           : std::map<std::string, NkStorageUtility::StoredValue>{};
   }
 
+  // What the test's runs know of the collection's owner (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<NkOwner>> owner{std::in_place};
   facade_test::FacadeFixture save;
   loopback::GameServerModule server{loopback::GameServerModule::Options{kServerKey, {}, 7200}};
   loopback::StorageModule store{loopback::StorageModule::Options{}};

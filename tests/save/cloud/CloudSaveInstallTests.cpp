@@ -104,7 +104,7 @@ class CloudInstallTest : public ::testing::Test {
   // A local game of its own: the world map, the player and a level, then the manager.
   void StartLocalGame() {
     save.StartManager();
-    QVSyncManager::ResetInstance();
+    save.syncManager.emplace();
     sync_test::RunSql(save.DbFile(), "DELETE FROM storage;");
     sync_test::RunSql(save.DbFile(),
                       "INSERT INTO storage (file, data) VALUES ('_WorldMap', '{\"0\":1}'), ('_playerData', "

@@ -29,6 +29,7 @@
 #include "save/remote/NkOwner.h"
 #include "support/GameSparksSenderDouble.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -46,7 +47,6 @@ struct Backend {
   explicit Backend(const char* adapter) {
     // The mock adapters are a development-build choice.
     platform::EngineLog::SetDevelopmentBuild(std::string(adapter) == Utils::kAdapterMock);
-    GameBackendModules::ResetForTests();
     Context& context = Context::GetInstance();
     context.CreateContext(Utils::kContextName, ForceOverride::Yes);
     context.PutData(Utils::kContextName, Utils::kKeyUsedAdapter, std::string(adapter), IfExists::Update);
@@ -64,13 +64,14 @@ struct Backend {
 
   std::shared_ptr<RecordingSender> sender = std::make_shared<RecordingSender>();
   GameBackendModuleHost host;
+  // The modules' record of the service and their caches, the backend's own for its life.
+  testing_support::OwnSlot<GameBackendModules> modules;
   std::unique_ptr<GameBackendService> service;
 };
 
 class GamesparkStorageTest : public ::testing::Test {
  protected:
   GamesparkStorageTest() : fixture(testing_support::UniqueTempPath("gamespark-storage")) {
-    NkOwner::ResetForTests();
     Context::Destroy();
     fixture.StartManager();
     CloudSaveServices services;
@@ -85,16 +86,18 @@ class GamesparkStorageTest : public ::testing::Test {
     storage.reset();
     manager.reset();
     backend.reset();
-    GameBackendModules::ResetForTests();
     platform::EngineLog::SetDevelopmentBuild(false);
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
-    NkOwner::ResetForTests();
+    owner.reset();
     std::error_code ignored;
     std::filesystem::remove_all(fixture.dir, ignored);
   }
 
   void Use(const char* adapter) {
+    // The backend before goes first: its modules' instance is given back before the next one's.
+    storage.reset();
+    backend.reset();
     backend = std::make_unique<Backend>(adapter);
     Backend* b = backend.get();
     storage = std::make_shared<GamesparkCloudStorage>(manager, [b] { return b->module(); });
@@ -105,6 +108,8 @@ class GamesparkStorageTest : public ::testing::Test {
     return fixture.Await(task);
   }
 
+  // What the test's runs know of the collection's owner (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<NkOwner>> owner{std::in_place};
   facade_test::FacadeFixture fixture;
   std::shared_ptr<QVCloudSaveManager> manager;
   std::unique_ptr<Backend> backend;

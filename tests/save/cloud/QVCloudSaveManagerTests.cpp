@@ -35,6 +35,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 
@@ -98,7 +99,6 @@ bool AlreadyLinkedShown() {
 class CloudSaveManagerTest : public ::testing::Test {
  protected:
   CloudSaveManagerTest() : fixture(testing_support::UniqueTempPath("cloud-save-manager")) {
-    NkOwner::ResetForTests();
     Logger::Factory::Create("QVCloudSaveManager").SetLevel(LogLevel::Debug);
     AnalyticsRecorder::Clear();
     PopupManager::Reset();
@@ -109,7 +109,7 @@ class CloudSaveManagerTest : public ::testing::Test {
     ServiceLocator::Instance().Destroy();
     PopupManager::Reset();
     AnalyticsRecorder::Clear();
-    NkOwner::ResetForTests();
+    owner.reset();
     Logger::Factory::Create("QVCloudSaveManager").SetLevel(Logger::DefaultLogLevel);
     std::error_code ignored;
     std::filesystem::remove_all(fixture.dir, ignored);
@@ -125,7 +125,7 @@ class CloudSaveManagerTest : public ::testing::Test {
   void StoreRow(const std::string& fileId, const std::string& json) {
     if (!std::filesystem::exists(fixture.DbFile())) {
       fixture.StartManager();
-      QVSyncManager::ResetInstance();
+      fixture.syncManager.emplace();
     }
     sync_test::RunSql(fixture.DbFile(),
                       "INSERT OR REPLACE INTO storage (file, data) VALUES ('" + fileId + "', '" + json + "')");
@@ -177,6 +177,8 @@ class CloudSaveManagerTest : public ::testing::Test {
     return SaveData_Cloud(QVSyncObject(found->second));
   }
 
+  // What the test's runs know of the collection's owner (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<NkOwner>> owner{std::in_place};
   FacadeFixture fixture;
   FakeChinaLogin login;
   bool firstSceneLoaded = true;
@@ -375,7 +377,7 @@ TEST_F(CloudSaveManagerTest, OnlyTheSignOutThePlayerAskedForMayDeleteData) {
     SCOPED_TRACE(c.reason);
     Drain();
     manager.reset();
-    QVSyncManager::ResetInstance();
+    fixture.syncManager.emplace();
     StoreCloudState(ActiveState("player-A"));
     login.playerId = "player-A";
     login.deleteDataOnLogout = true;
@@ -495,7 +497,7 @@ TEST_F(CloudSaveManagerTest, TheCapacityRepairRunsOnceOverTwoCampEntriesAndARest
   EXPECT_EQ(Currencies::GetCurrencyCapWithoutBoost(CurrencyID::Emblems), 100);
 
   manager.reset();
-  QVSyncManager::ResetInstance();
+  fixture.syncManager.emplace();
   Launch();
   ASSERT_TRUE(manager->CloudState()->AVRG18172);
   manager->OnEnterCamp();

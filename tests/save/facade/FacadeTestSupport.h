@@ -23,6 +23,7 @@
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "support/OwnErrorBackend.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::facade_test {
 
@@ -116,7 +117,7 @@ class FacadeFixture {
   }
   ~FacadeFixture() {
     QVSaveLoad::Reset();
-    QVSyncManager::ResetInstance();
+    syncManager.reset();
     platform::EngineLog::SetDevelopmentBuild(false);
   }
   FacadeFixture(const FacadeFixture&) = delete;
@@ -154,6 +155,8 @@ class FacadeFixture {
     return std::make_shared<NumberRecord>(std::move(fileId), number);
   }
 
+  // The save database's manager of the test, gone with it (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   std::filesystem::path dir;
   platform::Engine engine;
   Host* host = nullptr;

@@ -45,7 +45,7 @@ TEST_F(SaveLoadRecordsTest, TheCloudStateIsReadFromStorageWhenTheSnapshotDoesNot
   state.IsActive = true;
   state.PendingFiles = {"_playerData"};
   const std::string json = state.Export().WriteToJson();
-  QVSyncManager::ResetInstance();
+  fixture.syncManager.emplace();
   sync_test::RunSql(fixture.DbFile(), "INSERT OR REPLACE INTO storage (file, data) VALUES ('CloudState', '" + json + "')");
   fixture.StartManager();
   const std::shared_ptr<SaveData_Cloud> loaded = QVSaveLoad::LoadCloudData();

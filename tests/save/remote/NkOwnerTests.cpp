@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "save/remote/NkOwner.h"
+#include "support/OwnSlot.h"
 
 namespace {
 
@@ -21,11 +22,10 @@ struct Raised {
   std::string context;
 };
 
-// The process-wide state from its start values, with every raised change collected.
+// An owner state of the test's own from its start values, with every raised change collected.
 class Owner : public ::testing::Test {
  protected:
   Owner() {
-    NkOwner::ResetForTests();
     m_listener = NkOwner::AddChangeListener([this](const void* sender, const NkOwner::StateArgs& args) {
       EXPECT_EQ(sender, nullptr);
       raised.push_back({args.Previous, args.Current, args.Context});
@@ -33,11 +33,11 @@ class Owner : public ::testing::Test {
   }
   ~Owner() override {
     NkOwner::RemoveChangeListener(m_listener);
-    NkOwner::ResetForTests();
   }
   std::vector<Raised> raised;
 
  private:
+  testing_support::OwnSlot<NkOwner> m_owner;
   int m_listener = 0;
 };
 

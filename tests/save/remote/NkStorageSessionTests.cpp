@@ -16,6 +16,7 @@
 #include "save/remote/NkOwner.h"
 #include "save/remote/NkStorageSession.h"
 #include "support/Deadline.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 #include "save/remote/NkConnection.h"
 
@@ -42,7 +43,6 @@ constexpr const char* kAuthFacebook = "/v2/account/authenticate/facebook";
 class StorageSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    NkOwner::ResetForTests();
     ASSERT_TRUE(server.Start("127.0.0.1", 0));
     server.SetRpc("echo", [](const GameServerModule::RpcCall& call) { return GameServerModule::Reply(call.payload); });
     server.SetRpc("blank", [](const GameServerModule::RpcCall&) { return GameServerModule::Reply(""); });
@@ -59,7 +59,6 @@ class StorageSession : public ::testing::Test {
     engine.reset();
     server.Stop();
     std::filesystem::remove_all(m_dir);
-    NkOwner::ResetForTests();
   }
 
   void StartProcess(NkAuthType type = NkAuthType::Device, const std::string& id = kDevice) {
@@ -109,6 +108,8 @@ class StorageSession : public ::testing::Test {
   std::string CachedToken() { return engine->credentials().GetString(NkStorageSession::PrefKeyName, ""); }
   int Count(const std::string& path) { return server.Record().Count(path); }
 
+  // What the test's processes know of the collection's owner, from nothing known.
+  testing_support::OwnSlot<NkOwner> owner;
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-storage-session");
   GameServerModule server{GameServerModule::Options{kKey, {}, 7200}};
   std::unique_ptr<platform::Engine> engine;

@@ -20,6 +20,7 @@
 #include "save/NkStorageService.h"
 #include "save/NkStorageUtility.h"
 #include "save/remote/NkOwner.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 #include "save/remote/NkConnection.h"
 #include "support/Deadline.h"
@@ -168,7 +169,6 @@ inline ashvale::NkConf GoodConf(int port, const std::string& suid = kSuid) {
 class FacadeProcess {
  public:
   explicit FacadeProcess(const std::filesystem::path& dataDir, bool registerService = true) {
-    ashvale::NkOwner::ResetForTests();
     platform::EngineOptions options;
     options.dataDir = dataDir;
     engine = std::make_unique<platform::Engine>(options);
@@ -189,7 +189,6 @@ class FacadeProcess {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     engine.reset();
-    ashvale::NkOwner::ResetForTests();
   }
   FacadeProcess(const FacadeProcess&) = delete;
   FacadeProcess& operator=(const FacadeProcess&) = delete;
@@ -226,6 +225,8 @@ class FacadeProcess {
     return task.Result();
   }
 
+  // What this process knows of the collection's owner (a new process knows nothing yet).
+  testing_support::OwnSlot<ashvale::NkOwner> owner;
   std::unique_ptr<platform::Engine> engine;
   std::shared_ptr<RecordingStorageService> service;
   ashvale::NkStorageUtility facade;

@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "save/NkStorageService.h"
 #include "save/remote/NkOwner.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 #include "save/remote/NkConnection.h"
 #include "support/Deadline.h"
@@ -38,7 +39,6 @@ inline constexpr const char* kSuid = "suid-service-A";
 class StorageFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ashvale::NkOwner::ResetForTests();
     store.Attach(server);
     ASSERT_TRUE(server.Start("127.0.0.1", 0));
     StartProcess();
@@ -49,7 +49,6 @@ class StorageFixture : public ::testing::Test {
     engine.reset();
     server.Stop();
     std::filesystem::remove_all(m_dir);
-    ashvale::NkOwner::ResetForTests();
   }
 
   // `port`: the game server's port; 0 for the loopback server above.
@@ -119,6 +118,8 @@ class StorageFixture : public ::testing::Test {
     return calls;
   }
 
+  // What the test's processes know of the collection's owner, from nothing known.
+  testing_support::OwnSlot<ashvale::NkOwner> owner;
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-storage-service");
   loopback::GameServerModule server{loopback::GameServerModule::Options{kKey, {}, 7200}};
   loopback::StorageModule store{loopback::StorageModule::Options{}};

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "save/sync/SyncTestSupport.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -36,7 +38,7 @@ class DbOnlyQVSyncManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     m_manager.reset();
-    QVSyncManager::ResetInstance();
+    syncManager.reset();
     std::error_code error;
     std::filesystem::remove_all(m_folder, error);
   }
@@ -57,6 +59,8 @@ class DbOnlyQVSyncManagerTest : public ::testing::Test {
     return camp;
   }
 
+  // The save database's manager of the test, gone with it (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   platform::Engine engine;
   ReportLog reports;
   std::filesystem::path m_folder;

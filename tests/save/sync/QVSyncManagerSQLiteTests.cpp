@@ -19,6 +19,7 @@
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -91,7 +92,7 @@ class SqliteSyncManagerTest : public ::testing::Test {
     m_engine->Advance(kFrame);
   }
   void TearDown() override {
-    QVSyncManager::ResetInstance();
+    syncManager.reset();
     QVSyncManagerSQLite::SetNewGameHook({});
     QVSyncManagerSQLite::SetCopyOnLoad(true);
     m_engine.reset();
@@ -115,6 +116,8 @@ class SqliteSyncManagerTest : public ::testing::Test {
   }
   void Step(int frames = 1) { m_engine->RunFrames(frames, kFrame); }
 
+  // The save database's manager of the test, gone with it (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   std::filesystem::path m_dir;
   std::unique_ptr<platform::Engine> m_engine;
   Host* m_host = nullptr;
@@ -337,7 +340,7 @@ TEST_P(RestoreTest, FromTheLastGoodCopyWithAReport) {
     TestManager& first = Create();
     ASSERT_EQ(Load(first), true);
     ASSERT_TRUE(std::filesystem::exists(first.LastGoodCopyPath()));
-    QVSyncManager::ResetInstance();
+    syncManager.emplace();
   }
   const std::string copyBefore = ReadWholeFile(m_dir / "av_db_lastgood.db");
   DamageFile(GetParam().damage);
@@ -396,7 +399,7 @@ TEST_F(SqliteSyncManagerTest, EverySuccessfulLoadRenewsTheLastGoodCopy) {
   ASSERT_TRUE(manager.ApplyActionToGameState(
       SyncType::Synchronous, std::make_shared<SyncAction_ReplaceFile>("Level_Start_1", QVSyncObject(R"({"5":1})"))));
   EXPECT_EQ(ReadRows(manager.LastGoodCopyPath()).size(), 2u) << "a save alone is not a load";
-  QVSyncManager::ResetInstance();
+  syncManager.emplace();
   TestManager& again = Create();
   ASSERT_EQ(Load(again), true);
   EXPECT_EQ(ReadRows(again.LastGoodCopyPath()), ReadRows(DbFile()));
@@ -410,7 +413,7 @@ TEST_F(SqliteSyncManagerTest, WithTheCopyLeftToTheCallerALoadKeepsTheOlderCopy) 
   ASSERT_EQ(Load(manager), true);  // a new player: the copy holds its two files
   ASSERT_TRUE(manager.ApplyActionToGameState(
       SyncType::Synchronous, std::make_shared<SyncAction_ReplaceFile>("Level_Start_1", QVSyncObject(R"({"5":1})"))));
-  QVSyncManager::ResetInstance();
+  syncManager.emplace();
   QVSyncManagerSQLite::SetCopyOnLoad(false);
   TestManager& again = Create();
   ASSERT_EQ(Load(again), true);

@@ -12,6 +12,7 @@
 #include "save/sync/SyncAction.h"
 #include "save/sync/SyncTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -326,7 +327,7 @@ TEST(ServerActionsTest, CommandsCarryTheStepsFilesAndSequencesNumberTheirItems) 
 }
 
 TEST(QVSyncManagerTest, InstanceBeforeCreationIsNoneAndReplaceStepsStillWork) {
-  QVSyncManager::ResetInstance();
+  testing_support::OwnSlot<QVSyncManager> syncManager;
   EXPECT_EQ(QVSyncManager::Instance(), nullptr);
   const SyncAction_ReplaceFile step("Level_Home", QVSyncObject());
   EXPECT_TRUE(step.Patch().at("Level_Home")->IsEmpty());

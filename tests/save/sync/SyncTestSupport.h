@@ -16,6 +16,7 @@
 #include "save/sync/QVSyncManager.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/OwnErrorBackend.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::sync_test {
 
@@ -137,7 +138,6 @@ class SyncFixture {
     host = engine.CreateGameObject("Game")->AddComponent<Host>();
     engine.Advance(kFrame);
   }
-  ~SyncFixture() { QVSyncManager::ResetInstance(); }
   SyncFixture(const SyncFixture&) = delete;
   SyncFixture& operator=(const SyncFixture&) = delete;
 
@@ -154,6 +154,8 @@ class SyncFixture {
 
   platform::Engine engine;
   Host* host = nullptr;
+  // The holder the managers made here are the instance of; gone before the engine.
+  testing_support::OwnSlot<QVSyncManager> syncManager;
 };
 
 }  // namespace ashvale::sync_test

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "save/PersistencyService.h"
 #include "services/KVStoreService.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -64,6 +66,25 @@ class CountingStore final : public IKVStoreService {
   IKVStoreService& m_inner;
 };
 
+// Holds every request until the test answers them.
+class HeldStore final : public IKVStoreService {
+ public:
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
+  void GetValueForNamespaceKeyPair(const std::string&, const std::string&, const std::string&, SuccessCallback success,
+                                   ErrorCallback) override {
+    held.push_back(std::move(success));
+  }
+  void AnswerAll(const nlohmann::ordered_json& value) {
+    std::vector<SuccessCallback> answering = std::move(held);
+    held.clear();
+    for (const SuccessCallback& success : answering)
+      if (success) success(KVStoreData{std::optional<nlohmann::ordered_json>(value)});
+  }
+  std::vector<SuccessCallback> held;
+};
+
 class KvStoreManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,14 +93,14 @@ class KvStoreManagerTest : public ::testing::Test {
     engine.Advance(0.02);
   }
   void TearDown() override {
-    KvStoreManager::Reset();
+    manager.reset();
     server.Stop();
   }
 
   // The content's nine entries, each with its own recognisable value.
   void ServeNine() {
     loopback::KVStoreModule::Entries entries;
-    KvStoreManager::Reset();
+    manager.emplace();
     for (const auto& [type, entry] : KvStoreManager::RemoteExperiments())
       entries[{entry.Namespace, entry.Key, entry.VariantKey}] = Json{{"fresh", KvStoreManager::TypeName(type)}};
     server.SetEntries(std::move(entries));
@@ -93,7 +114,7 @@ class KvStoreManagerTest : public ::testing::Test {
     service = std::make_unique<KVStoreService>(ChinaRemoteService::Config{"ashvalecna", "player-7", "android", "1.4.2"},
                                                settings, 2.0f);
     counting = std::make_unique<CountingStore>(*service);
-    KvStoreManager::Reset(counting.get(), store.get());
+    manager.emplace(counting.get(), store.get());
     KvStoreManager::Init();
     Pump([&] { return counting->answered >= counting->sent; });
   }
@@ -115,6 +136,8 @@ class KvStoreManagerTest : public ::testing::Test {
   static std::string Id(Type type) { return KvStoreManager::RemoteExperiments().at(type).GetID(); }
   std::string Url() const { return server.BaseUrl(); }
 
+  // The manager of the test's run (a new run: emplace again).
+  std::optional<testing_support::OwnSlot<KvStoreManager>> manager{std::in_place};
   platform::Engine engine;
   loopback::KVStoreModule server{{{}, kSecret}};
   std::shared_ptr<PersistencyService> store =
@@ -124,7 +147,7 @@ class KvStoreManagerTest : public ::testing::Test {
 };
 
 TEST_F(KvStoreManagerTest, TheNineEntriesKeepTheirCacheIdsAndOrder) {
-  KvStoreManager::Reset();
+  manager.emplace();
   EXPECT_EQ(Id(Type::DailyRewards), "[vireq,av_daily_streak,conservative]");
   EXPECT_EQ(Id(Type::DragonShrine), "[vireq,av_dragonshrine.test,Variant1]");
   ServeNine();
@@ -295,7 +318,7 @@ TEST_F(KvStoreManagerTest, AForcedFetchAnswersTheCallerAndChangesNothingStored) 
   settings.sharedSecret = kSecret;
   settings.urlMappings[Environment::Production] = Url();
   KVStoreService reachable(ChinaRemoteService::Config{"ashvalecna", "player-7", "android", "1.4.2"}, settings, 2.0f);
-  KvStoreManager::Reset(&reachable, store.get());
+  manager.emplace(&reachable, store.get());
   store->SetString(Id(Type::FlybyShop), kCached, PreferenceFlush::Later);
   std::optional<Json> fresh;
   KvStoreManager::ForceFetchExperimentData(
@@ -307,8 +330,32 @@ TEST_F(KvStoreManagerTest, AForcedFetchAnswersTheCallerAndChangesNothingStored) 
   EXPECT_EQ(store->GetString(Id(Type::FlybyShop), ""), kCached);
 }
 
+TEST_F(KvStoreManagerTest, AnAnswerReachesOnlyTheManagerThatAskedAndOnlyWhileItIsInUse) {
+  HeldStore held;
+  manager.emplace(&held, store.get());
+  KvStoreManager::Init();
+  ASSERT_EQ(held.held.size(), 9u);
+  {
+    // Another manager in use (another game context's): the first one's answers change neither.
+    testing_support::OwnSlot<KvStoreManager> other(&held, store.get());
+    held.AnswerAll({{"late", true}});
+    EXPECT_EQ(KvStoreManager::LoadedDataCounter(), 0);
+    EXPECT_FALSE(Get(Type::DailyRewards)["ready"]);
+  }
+  EXPECT_EQ(KvStoreManager::LoadedDataCounter(), 0) << "the answers that came while it was not in use are gone";
+  EXPECT_EQ(KvStoreManager::CurrentState(), KvStoreManager::State::Fetching);
+
+  // Asked again while in use, its answers land and all nine are cached.
+  KvStoreManager::Init();
+  held.AnswerAll({{"fresh", true}});
+  EXPECT_EQ(KvStoreManager::LoadedDataCounter(), 9);
+  EXPECT_EQ(Get(Type::DailyRewards)["data"], (Json{{"fresh", true}}));
+  EXPECT_EQ(KvStoreManager::CurrentState(), KvStoreManager::State::Caching);
+  EXPECT_EQ(store->GetString(Id(Type::DailyRewards), ""), R"({"fresh":true})");
+}
+
 TEST_F(KvStoreManagerTest, WithoutAServiceTheStoreFailsAndAnswersFalse) {
-  KvStoreManager::Reset();
+  manager.emplace();
   LogCapture log;
   KvStoreManager::Init();
   EXPECT_EQ(KvStoreManager::CurrentState(), KvStoreManager::State::Failed);

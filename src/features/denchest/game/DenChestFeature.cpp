@@ -273,7 +273,7 @@ void OnVireqUpdated(Events::SystemEvent) { DenChestConfigManager::OnVireqUpdated
 
 void OnDensLoaded(RpcResponseCode, std::shared_ptr<const QVNakamaGroupService::Group>) {
   if (!QVNakamaGroupService::IsInitialized()) return;
-  QVNakamaGroupService::Event_LoadedService.Remove(
+  QVNakamaGroupService::Current().Event_LoadedService.Remove(
       QVNakamaGroupService::GroupEvent::Handler::FromFunction(&OnDensLoaded));
   DenChestConfigManager::OnVireqUpdated();
 }
@@ -300,11 +300,11 @@ void Start() {
   // them as the update it waits for once the den service is up, so its registration never waits on
   // a den service that does not come.
   const auto loaded = QVNakamaGroupService::GroupEvent::Handler::FromFunction(&OnDensLoaded);
-  QVNakamaGroupService::Event_LoadedService.Remove(loaded);
+  QVNakamaGroupService::Current().Event_LoadedService.Remove(loaded);
   if (QVNakamaGroupService::IsInitialized()) {
     DenChestConfigManager::OnVireqUpdated();
   } else {
-    QVNakamaGroupService::Event_LoadedService.Add(loaded);
+    QVNakamaGroupService::Current().Event_LoadedService.Add(loaded);
   }
 }
 

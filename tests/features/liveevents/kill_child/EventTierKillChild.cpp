@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <optional>
 
 #include "app/AshvaleAppConfig.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -31,6 +32,7 @@
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
 #include "features/liveevents/LiveEventsInstall.h"
+#include "features/liveevents/OwnEventManager.h"
 #include "features/liveevents/QVEventGacha.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventOfferManager.h"
@@ -130,6 +132,8 @@ int main(int argc, char** argv) {
   std::mt19937 random(seed);
   platform::EngineLog::SetConsoleEcho(false);
   platform::Engine engine(platform::EngineOptions{.dataDir = dir, .contentDir = {}});
+  // The event manager of this run: its records, services and event.
+  liveevents_test::OwnEventManager events;
   AshvaleAppConfig::InitApplicationSettings();
   Host* host = engine.CreateGameObject("Game")->AddComponent<Host>();
   engine.Advance(0.016);
@@ -207,11 +211,11 @@ int main(int argc, char** argv) {
   services.savePointsAndRewards = [&report](std::vector<SaveData_DrawnObject> carriedHome) {
     report(LiveEventsInstall::SavePointsAndRewards(std::move(carriedHome)));
   };
-  QVEventManager::InstallServices(std::move(services));
+  events.Manager().SetServices(std::move(services));
   QVEventManager::SetTemplateExists([](std::string_view) { return true; });
   const std::shared_ptr<QVEventDefinition> event = KillEvent(grant, seed);
   QVEventManager::FinalizeEventResponse(event, QVEventManager::EventFetchStatus::Success);
-  QVEventManager::SetCurrentEventForTests(event);
+  events.Manager().SetCurrentEventForTests(event);
   if (QVEventManager::GetEventSaveDataForCurrentEvent() == nullptr) return 5;
 
   std::printf("ready\n");
@@ -284,7 +288,7 @@ int main(int argc, char** argv) {
       platform::Task<bool> ignored = QVSaveLoad::TrySaveAsync(playerFile(), true);
       (void)ignored;
     };
-    QVEventManager::InstallServices(std::move(quiet));
+    events.Manager().SetServices(std::move(quiet));
     const auto frames = [&engine](int count) { engine.RunFrames(count, 0.05); };
     for (int round = 0;; ++round) {
       SaveData_Event ended;

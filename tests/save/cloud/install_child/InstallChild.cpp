@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AshvaleAppConfig.h"
@@ -17,6 +18,7 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_Cloud.h"
 #include "save/sync/QVSyncManager.h"
+#include "support/OwnSlot.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
   AshvaleAppConfig::InitApplicationSettings();
   Host* host = engine.CreateGameObject("Game")->AddComponent<Host>();
   engine.Advance(0.016);
+  // The save database's manager of this run, closed before the engine goes.
+  std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   IQVSyncManager* sync = QVSyncManager::CreateLegacyInstance((dir / "av_db.db").string(), "av_db", host, true);
   bool loaded = false;
   sync->LoadGameState([&loaded](bool ok) { loaded = ok; });
@@ -76,6 +80,6 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   QVSaveLoad::SetCloudSaveManager(nullptr);
   manager.reset();
-  QVSyncManager::ResetInstance();
+  syncManager.reset();
   return 0;
 }
