@@ -316,7 +316,6 @@ TEST_F(LootOrbTest, CurrencyForTheCampArrivesAsOneOrbInTheCampAndAsABringHomeRew
     log.Clear();
     Frames(1);
   }
-  TermTable::Reset();
 }
 
 }  // namespace

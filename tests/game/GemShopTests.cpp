@@ -60,6 +60,8 @@ Pack MakePack(const std::string& id, float cost) {
 
 class GemShopTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     platform::LocalizationRuntime::MarkInitialized();
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
@@ -99,8 +101,6 @@ class GemShopTest : public testing::Test {
     ShopSaveManager::HardCoinIDsPurchased.clear();
     MatchObjectDefinition::Definitions.Clear();
     AnalyticsRecorder::Clear();
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
   }
 
   Pack Add(Pack pack) {

@@ -47,6 +47,8 @@ constexpr const char* kBack = "UIPanelManager/UI Canvas/UGUI_DragonMissions/Moda
 
 class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   DragonMissionsDialogLayerTest() {
     services.prepScreenVisible = [] { return Prep::IsVisible; };
     manager = Unlocked();
@@ -100,8 +102,6 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
     DragonMissionPrepModel::ClearSavedState();
     Currencies::ResetServices();
     UberShop::Reset();
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
     DragonMissionsEntryServices entry;
     entry.manager = [] { return static_cast<DragonMissionsManager*>(nullptr); };
     DragonMissionsBeacon::InstallServices(std::move(entry));

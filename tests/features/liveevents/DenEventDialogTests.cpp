@@ -30,6 +30,7 @@
 #include "save/records/SaveData_FeatureFlags.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -155,6 +156,8 @@ Json DenRecord(std::int32_t unlock) {
 
 class DenEventDialog : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
@@ -170,7 +173,6 @@ class DenEventDialog : public ::testing::Test {
   }
   void TearDown() override {
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
-    platform::LocalizationRuntime::Reset();
   }
 
   Dialog* Open(const Json& record, std::int32_t points) {

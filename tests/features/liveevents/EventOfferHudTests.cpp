@@ -30,6 +30,7 @@
 #include "save/PersistencyService.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "support/DialogScene.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -44,6 +45,8 @@ struct Flags {
 
 class EventOfferHud : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     preferences = std::make_shared<PersistencyService>(std::vector<std::shared_ptr<IDataStoreAdapter>>{});
     ServiceBatch batch;
@@ -113,7 +116,6 @@ class EventOfferHud : public ::testing::Test {
     ShopSaveManager::Reset();
     for (const char* id : {"event_offer_a", "event_offer_b"}) PremiumCurrencyPackDefinition::DefinitionMap().Remove(id);
     MatchObjectDefinition::Definitions.Remove("T_Egg");
-    platform::LocalizationRuntime::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     ServiceLocator::Instance().Destroy();
   }

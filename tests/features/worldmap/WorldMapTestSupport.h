@@ -19,6 +19,7 @@
 #include "economy/WalletServices.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
+#include "support/TermsForTests.h"
 #include "ui/AndroidBackPathItem.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/WorldMapLocation.h"
@@ -47,6 +48,8 @@ struct RoutineHost : platform::Component {};
 
 class WorldMapFixture : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   static constexpr double kFrame = 1.0 / 60.0;
 
   WorldMapFixture() : engine(Options(dir)) {}
@@ -54,7 +57,6 @@ class WorldMapFixture : public ::testing::Test {
 
   void SetUp() override {
     // Texts are read once the load's language set-up has marked the localisation runtime ready.
-    platform::LocalizationRuntime::Reset();
     platform::LocalizationRuntime::MarkInitialized();
     AshvaleAppConfig::InitApplicationSettings();
     QVSaveLoad::Reset();
@@ -122,7 +124,6 @@ class WorldMapFixture : public ::testing::Test {
     QVSyncManager::ResetInstance();
     ErrorReporting::ResetBackend();
     PopupManager::Reset();
-    platform::LocalizationRuntime::Reset();
   }
 
   void Frames(int count) { engine.RunFrames(count, kFrame); }
