@@ -279,14 +279,15 @@ bool TermTable::LoadFromJson(std::string_view jsonText, std::string_view origin)
     platform::EngineLog::LogWarning(where + " give the term \"" + term + "\" more than once; its last texts hold");
   auto named = std::move(reader.languages);
   auto terms = std::move(reader.terms);
-  std::lock_guard lock(s_mutex);
-  s_loadedText.assign(jsonText);
-  s_terms = std::move(terms);
-  s_languages = std::set<std::string, std::less<>>(languages.begin(), languages.end());
-  s_defaultLanguage = languages.front();
-  if (!s_languages.contains(s_language)) s_language = s_defaultLanguage;
-  s_reportedMissing.clear();
-  s_loaded = true;
+  TermTable& table = Current();
+  std::lock_guard lock(table.m_mutex);
+  table.m_loadedText.assign(jsonText);
+  table.m_terms = std::move(terms);
+  table.m_languages = std::set<std::string, std::less<>>(languages.begin(), languages.end());
+  table.m_defaultLanguage = languages.front();
+  if (!table.m_languages.contains(table.m_language)) table.m_language = table.m_defaultLanguage;
+  table.m_reportedMissing.clear();
+  table.m_loaded = true;
   platform::LocalizationRuntime::SetTableLanguages(std::move(named));
   return true;
 }
@@ -308,65 +309,65 @@ bool TermTable::RefreshFromResources() {
   const auto asset = engine->resources().LoadText(kResourceKey);
   if (!asset) return false;
   {
-    std::lock_guard lock(s_mutex);
-    s_loadTried = true;
+    TermTable& table = Current();
+    std::lock_guard lock(table.m_mutex);
+    table.m_loadTried = true;
     // The table read from this very text is already loaded (the first lookup read it): not parsed
     // twice.
-    if (s_loaded && s_loadedText == asset->text) return true;
+    if (table.m_loaded && table.m_loadedText == asset->text) return true;
   }
   return LoadFromJson(asset->text, kResourceKey);
 }
 
 void TermTable::EnsureSourcesLoaded() { EnsureLoaded(); }
 
-void TermTable::Reset() {
-  std::lock_guard lock(s_mutex);
-  s_loaded = false;
-  s_loadTried = false;
-  s_loadedText.clear();
-  s_terms.clear();
-  s_languages.clear();
-  s_defaultLanguage.clear();
-  s_language.clear();
-  s_reportedMissing.clear();
-  platform::LocalizationRuntime::SetTableLanguages({});
+TermTable& TermTable::Current() {
+  if (TermTable* table = s_inUse.load()) return *table;
+  static auto* process = new TermTable();
+  return *process;
 }
+
+TermTable* TermTable::Use(TermTable* table) { return s_inUse.exchange(table); }
 
 void TermTable::EnsureLoaded() {
   {
-    std::lock_guard lock(s_mutex);
-    if (s_loaded || s_loadTried) return;
-    s_loadTried = true;
+    TermTable& table = Current();
+    std::lock_guard lock(table.m_mutex);
+    if (table.m_loaded || table.m_loadTried) return;
+    table.m_loadTried = true;
   }
   LoadFromResources();
 }
 
 bool TermTable::SetLanguage(std::string_view languageCode) {
   EnsureLoaded();
-  std::lock_guard lock(s_mutex);
-  if (!s_languages.contains(languageCode)) return false;
-  s_language = std::string(languageCode);
+  TermTable& table = Current();
+  std::lock_guard lock(table.m_mutex);
+  if (!table.m_languages.contains(languageCode)) return false;
+  table.m_language = std::string(languageCode);
   return true;
 }
 
 std::string TermTable::CurrentLanguage() {
-  std::lock_guard lock(s_mutex);
-  return s_language;
+  TermTable& table = Current();
+  std::lock_guard lock(table.m_mutex);
+  return table.m_language;
 }
 
-std::optional<std::string> TermTable::Find(std::string_view term) {
-  const auto entry = s_terms.find(term);
-  if (entry == s_terms.end()) return std::nullopt;
-  if (auto text = entry->second.find(s_language); text != entry->second.end()) return text->second;
-  if (auto text = entry->second.find(s_defaultLanguage); text != entry->second.end()) return text->second;
+std::optional<std::string> TermTable::Find(std::string_view term) const {
+  const auto entry = m_terms.find(term);
+  if (entry == m_terms.end()) return std::nullopt;
+  if (auto text = entry->second.find(m_language); text != entry->second.end()) return text->second;
+  if (auto text = entry->second.find(m_defaultLanguage); text != entry->second.end()) return text->second;
   return std::nullopt;
 }
 
 std::string TermTable::Get(std::string_view term) {
   EnsureLoaded();
-  std::lock_guard lock(s_mutex);
-  if (auto text = Find(term)) return *text;
-  if (s_reportedMissing.emplace(term).second) {
+  TermTable& table = Current();
+  std::lock_guard lock(table.m_mutex);
+  if (auto text = table.Find(term)) return *text;
+  if (table.m_reportedMissing.emplace(term).second) {
     platform::EngineLog::LogWarning("Missing localisation term: " + std::string(term));
   }
   return std::string(term);
@@ -374,15 +375,17 @@ std::string TermTable::Get(std::string_view term) {
 
 std::optional<std::string> TermTable::TryGet(std::string_view term) {
   EnsureLoaded();
-  std::lock_guard lock(s_mutex);
-  return Find(term);
+  TermTable& table = Current();
+  std::lock_guard lock(table.m_mutex);
+  return table.Find(term);
 }
 
 std::optional<std::string> TermTable::TryGetIn(std::string_view term, std::string_view languageCode) {
   EnsureLoaded();
-  std::lock_guard lock(s_mutex);
-  const auto entry = s_terms.find(term);
-  if (entry == s_terms.end()) return std::nullopt;
+  TermTable& table = Current();
+  std::lock_guard lock(table.m_mutex);
+  const auto entry = table.m_terms.find(term);
+  if (entry == table.m_terms.end()) return std::nullopt;
   const auto text = entry->second.find(languageCode);
   if (text == entry->second.end()) return std::nullopt;
   return text->second;
@@ -390,8 +393,9 @@ std::optional<std::string> TermTable::TryGetIn(std::string_view term, std::strin
 
 bool TermTable::Has(std::string_view term) {
   EnsureLoaded();
-  std::lock_guard lock(s_mutex);
-  return s_terms.find(term) != s_terms.end();
+  TermTable& table = Current();
+  std::lock_guard lock(table.m_mutex);
+  return table.m_terms.find(term) != table.m_terms.end();
 }
 
 std::string TermTable::Translate(std::string_view term) {

@@ -22,10 +22,23 @@ namespace ashvale {
 // their names go to the localisation runtime when a table loads. The first listed language is the
 // default. A term without a text in the current language falls
 // back to the default language, and a term that is not known at all reads as its own key (with one
-// warning per key). Safe to call from any thread.
+// warning per key). The table with its language choice is an instance: the static calls reach the
+// one in use (Use), else the one kept for the process, so a test can own a table for its life. The
+// translator is the process's. Safe to call from any thread.
 class TermTable {
  public:
   static constexpr const char* kResourceKey = "Localization/terms";
+
+  // An empty table (the first lookup through it reads the resources).
+  TermTable() = default;
+  TermTable(const TermTable&) = delete;
+  TermTable& operator=(const TermTable&) = delete;
+
+  // The table the calls reach: the one in use, else the process one (made at the first call and
+  // never destroyed).
+  static TermTable& Current();
+  // Makes the table the one in use (none: the process one again); answers the one before.
+  static TermTable* Use(TermTable* table);
 
   // Replaces the table with the one in the text; on failure the table is unchanged and the reason
   // is written to the error log (the text itself is never logged).
@@ -37,9 +50,6 @@ class TermTable {
   static bool RefreshFromResources();
   // Reads the resources once when no table is loaded yet (what the first lookup does).
   static void EnsureSourcesLoaded();
-  // Empties the table, its languages and the language choice (the next lookup reads the resources
-  // again).
-  static void Reset();
 
   // A language code of the table ("en", "zh-CN"); an unknown code is refused.
   static bool SetLanguage(std::string_view languageCode);
@@ -57,8 +67,9 @@ class TermTable {
   static bool Has(std::string_view term);
   // Whether a table is loaded (without trying to load one).
   static bool IsLoaded() {
-    std::lock_guard lock(s_mutex);
-    return s_loaded;
+    TermTable& table = Current();
+    std::lock_guard lock(table.m_mutex);
+    return table.m_loaded;
   }
   // The text the game's own code shows for a term: through the translator the game installs (the
   // localisation accessors, so that every lookup of the running game goes through them), else Get.
@@ -70,20 +81,23 @@ class TermTable {
   static std::string Format(std::string_view term, std::int64_t number);
 
  private:
-  static std::optional<std::string> Find(std::string_view term);
+  // The term's text in the current language, else the default one (the caller holds the mutex).
+  std::optional<std::string> Find(std::string_view term) const;
   // Reads the resources once when no table is loaded yet.
   static void EnsureLoaded();
 
-  static inline std::mutex s_mutex;
-  static inline bool s_loaded = false;
-  static inline bool s_loadTried = false;
-  static inline std::string s_defaultLanguage;
-  static inline std::string s_language;
-  static inline std::string s_loadedText;  // the text of the loaded table
-  static inline std::set<std::string, std::less<>> s_languages;
+  std::mutex m_mutex;
+  bool m_loaded = false;
+  bool m_loadTried = false;
+  std::string m_defaultLanguage;
+  std::string m_language;
+  std::string m_loadedText;  // the text of the loaded table
+  std::set<std::string, std::less<>> m_languages;
   // term -> language -> text
-  static inline std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> s_terms;
-  static inline std::set<std::string, std::less<>> s_reportedMissing;
+  std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> m_terms;
+  std::set<std::string, std::less<>> m_reportedMissing;
+
+  static inline std::atomic<TermTable*> s_inUse = nullptr;
   static inline std::atomic<std::string (*)(std::string_view)> s_translator = nullptr;
 };
 

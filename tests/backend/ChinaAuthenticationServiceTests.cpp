@@ -77,6 +77,8 @@ class QueuedPartnerLogin final : public AbstractService, public IYuvanetAuthServ
 
 class ChinaSignInTest : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   ChinaSignInTest() {
     platform::EngineLog::SetDevelopmentBuild(false);
     platform::LocalizationRuntime::MarkInitialized();
@@ -98,7 +100,6 @@ class ChinaSignInTest : public ::testing::Test {
     ServiceLocator::Instance().Destroy();
     ChinaAuthenticationService::SetHooks({});
     platform::EngineLog::SetDevelopmentBuild(false);
-    platform::LocalizationRuntime::Reset();
     AnalyticsRecorder::Clear();
     sdk.reset();
     std::filesystem::remove_all(m_dir);

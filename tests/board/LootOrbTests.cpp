@@ -314,7 +314,6 @@ TEST_F(LootOrbTest, CurrencyForTheCampArrivesAsOneOrbInTheCampAndAsABringHomeRew
     log.Clear();
     Frames(1);
   }
-  TermTable::Reset();
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "platform/ui/LocalizationRuntime.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale::board_test {
 
@@ -158,7 +159,6 @@ class TapFixture : public DrawnObjectFixture {
     Globals::CurrencyBaseStorageAmounts.Clear();
     MatchObjectDefinition::TapArrow_EverTappedList.clear();
     DrawnObjectFixture::TearDown();
-    platform::LocalizationRuntime::Reset();
   }
 
   void SetArea(Area area) {
@@ -231,6 +231,7 @@ class TapFixture : public DrawnObjectFixture {
   }
   static int Held(CurrencyID currency) { return Currencies::GetCurrencyAmount(currency); }
 
+  testing_support::OwnTerms ownTerms;
   std::shared_ptr<TapGameServices> tapGame;
   std::shared_ptr<RecordingTapServices> taps;
   // The fixture's own wallet, empty at the start.

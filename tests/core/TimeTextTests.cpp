@@ -12,6 +12,7 @@
 #include "core/Timer.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/TermsForTests.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ class TimeTextTest : public ::testing::Test {
     options.utcStart = 1'700'000'000.0;
     return options;
   }
-  void SetUp() override { TermTable::Reset(); }
-  void TearDown() override { TermTable::Reset(); }
+  testing_support::OwnTerms ownTerms;
   platform::Engine engine{Options()};
 };
 
@@ -212,6 +212,38 @@ TEST_F(TimeTextTest, ABrokenTermTableLeavesTheLoadedOneInPlace) {
     EXPECT_NE(errors.back().find("Localisation terms \"broken\""), std::string::npos) << errors.back();
   }
   EXPECT_EQ(TermTable::Get("Script/Time_Abbreviation_Minutes"), "m");
+}
+
+// A test's own terms hide the table, the language choice and the language state in use before them
+// (an own table is not loaded until something loads it, even with the engine's resources at hand),
+// and those come back whole when the own terms go.
+TEST_F(TimeTextTest, OwnTermsHideTheOnesInUseBeforeAndGiveThemBackWhole) {
+  ASSERT_TRUE(TermTable::LoadFromJson(
+      R"({"languages": ["en", "fr"], "terms": {"Script/Word": {"en": "outer", "fr": "dehors"}}})", "outer"));
+  ASSERT_TRUE(TermTable::SetLanguage("fr"));
+  platform::LocalizationRuntime::SetCurrentLanguage("French", "fr");
+  platform::LocalizationRuntime::MarkInitialized();
+  platform::ToolkitLocalization::SetLanguage("Deutsch");
+  {
+    testing_support::OwnTerms inner;
+    EXPECT_FALSE(TermTable::IsLoaded());
+    EXPECT_TRUE(platform::LocalizationRuntime::TableLanguages().empty());
+    EXPECT_FALSE(platform::LocalizationRuntime::IsInitialized());
+    EXPECT_EQ(platform::LocalizationRuntime::CurrentLanguageCode(), "");
+    EXPECT_EQ(platform::ToolkitLocalization::Language(), "");
+    ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages": ["en"], "terms": {"Script/Word": {"en": "inner"}}})", "inner"));
+    EXPECT_EQ(TermTable::Get("Script/Word"), "inner");
+    EXPECT_EQ(TermTable::CurrentLanguage(), "en");
+    EXPECT_EQ(platform::LocalizationRuntime::TableLanguages().size(), 1u);
+    platform::LocalizationRuntime::SetCurrentLanguage("English", "en");
+  }
+  EXPECT_EQ(TermTable::CurrentLanguage(), "fr");
+  EXPECT_EQ(TermTable::Get("Script/Word"), "dehors");
+  EXPECT_EQ(platform::LocalizationRuntime::LanguageOfCode("fr"), "fr");
+  EXPECT_EQ(platform::LocalizationRuntime::TableLanguages().size(), 2u);
+  EXPECT_TRUE(platform::LocalizationRuntime::IsInitialized());
+  EXPECT_EQ(platform::LocalizationRuntime::CurrentLanguageCode(), "fr");
+  EXPECT_EQ(platform::ToolkitLocalization::Language(), "Deutsch");
 }
 
 // A table reads as its text says, whatever else the text holds beside it: keys the table does not

@@ -91,7 +91,6 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
   void TearDown() override {
     dialogs.reset();
     engine.reset();
-    TermTable::Reset();
     PopupManager::Reset();
     WalletFixture::TearDown();
   }
@@ -301,6 +300,7 @@ TEST_F(CurrencyFlowTest, TheOlderShopScreenClosesAfterTheGemShopOnlyWhenAsked) {
 }
 
 TEST(CurrencyNamesTest, EachCurrencyHasItsSingularAndPluralTermAndOthersNone) {
+  testing_support::OwnTerms ownTerms;
   const struct {
     CurrencyID currency;
     const char* singular;
@@ -323,8 +323,6 @@ TEST(CurrencyNamesTest, EachCurrencyHasItsSingularAndPluralTermAndOthersNone) {
     EXPECT_EQ(Currencies::GetCurrencyLocKey(c.currency, false), c.singular);
     EXPECT_EQ(Currencies::GetCurrencyLocKey(c.currency, true), c.plural);
   }
-  platform::LocalizationRuntime::Reset();
-  TermTable::Reset();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "platform/ui/LocalizationRuntime.h"
+#include "support/TermsForTests.h"
 #include "ui/dialogs/PopupQueue.h"
 #include "ui/hooks/UIGameHooks.h"
 
@@ -107,7 +108,6 @@ class WalletFixture : public ::testing::Test {
     Globals::CurrencyBaseStorageAmounts.Clear();
     Currencies::_k_energyEveryNSeconds = 0;
     Currencies::k_energyCostInPremium = 0;
-    platform::LocalizationRuntime::Reset();
     PopupQueue::Current().gameHooks.reset();
   }
 
@@ -151,6 +151,8 @@ class WalletFixture : public ::testing::Test {
     Currencies::Current().CurrencyAmounts.Set(currency, amount);
   }
 
+  // The fixture's own terms and language state, not ready until SetUp marks them.
+  testing_support::OwnTerms ownTerms;
   MemoryPreferences preferences;
   std::unique_ptr<OwnWallet> ownWallet;
   bool purchasesAllowed = true;

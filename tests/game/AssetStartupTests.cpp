@@ -52,6 +52,8 @@ std::vector<assets_test::TestBundle> CoreBundles() {
 // template and a game-data load holding only the core-bundle module.
 class CoreBundleStagesTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   std::unique_ptr<testing_support::DialogScene> dialogs;
   void SetUp() override {
     assets_test::AppRun::ResetStatics();
@@ -83,8 +85,6 @@ class CoreBundleStagesTest : public testing::Test {
     Context::Destroy();
     dialogs.reset();
     m_engine.reset();
-    platform::LocalizationRuntime::Reset();
-    TermTable::Reset();
     std::filesystem::remove_all(m_dataDir);
   }
 

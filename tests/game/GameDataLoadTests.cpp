@@ -62,6 +62,7 @@
 #include "support/LogCapture.h"
 #include "support/OwnSlot.h"
 #include "support/TempDir.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale {
 namespace {
@@ -217,6 +218,8 @@ std::shared_ptr<testing_support::AnalyticsAdapterDouble> FunnelAdapter(
 
 class GameDataLoadTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     ResetAll();
     std::filesystem::remove_all(m_dataDir);
@@ -276,8 +279,6 @@ class GameDataLoadTest : public testing::Test {
     APromiseScriptLoadModule::ResetTotalScriptProgress();
     // The timed shop offers the load registered, and the language it chose.
     TimedShopManager::Clear();
-    platform::LocalizationRuntime::Reset();
-    TermTable::Reset();
     TomeTipManager::Reset();
   }
 

@@ -20,6 +20,7 @@
 #include "platform/engine/GameObject.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceStoreDouble.h"
+#include "support/TermsForTests.h"
 #include "ui/consent/AppleTrackingOnboardingView.h"
 #include "platform/ui/LocalizationRuntime.h"
 
@@ -74,6 +75,8 @@ class Compliance final : public AbstractService, public INMBRCoreComplianceServi
 
 class GameLifecycleTest : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     preferences = std::make_shared<Preferences>();
     compliance = std::make_shared<Compliance>();
@@ -102,7 +105,6 @@ class GameLifecycleTest : public ::testing::Test {
     engine.DestroyImmediate(&game->gameObject());
     ServiceLocator::Instance().Destroy();
     // The root's data load took the language report, which a process sends once.
-    platform::LocalizationRuntime::Reset();
   }
 
   // Runs the consent step; answers the promise's state after a few frames.

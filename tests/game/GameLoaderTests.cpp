@@ -24,6 +24,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "support/LogCapture.h"
+#include "support/TermsForTests.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/LanguageManager.h"
@@ -94,10 +95,10 @@ class ScriptedModule final : public APromiseGameLoadModule {
 // data load is the test's modules.
 class LoaderSceneTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     PopupManager::Reset();
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();  // the language report is sent once a process
     Game::m_gameDataLoaded = false;
     m_sources = std::make_shared<FakeSources>();
     GameLoader::SetLevelOrWorldSources(m_sources);
@@ -137,11 +138,9 @@ class LoaderSceneTest : public testing::Test {
     m_engine.reset();
     GameLoader::SetLevelOrWorldSources(nullptr);
     AnalyticsRecorder::Listen(nullptr);
-    TermTable::Reset();
     PopupManager::Reset();
     Game::m_gameDataLoaded = false;
     // The loader scene chose the language and the root took its report: gone for the next test.
-    platform::LocalizationRuntime::Reset();
     // The loader scene turned the scene saves on, which a process starts without.
     QVSaveLoad::GameRecompiled_SAVE_DISABLED = true;
   }

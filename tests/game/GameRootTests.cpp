@@ -34,6 +34,7 @@
 #include "save/sync/IQVSyncManager.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
+#include "support/TermsForTests.h"
 #include "ui/shell/UISceneBuilder.h"
 #include "platform/ui/LocalizationRuntime.h"
 
@@ -78,6 +79,8 @@ class RootsCloudIsle final : public ICloudIsleManager {
 
 class GameRootTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     Game::m_gameDataLoaded = false;
     Game::Boot boot;
@@ -103,7 +106,6 @@ class GameRootTest : public testing::Test {
     Game::m_gameDataLoaded = false;
     Game::_isNakamaUploadPending = 0;
     // The root's data load takes the language report, which a process sends once.
-    platform::LocalizationRuntime::Reset();
   }
 
   void Record(Game::FrameSteps& steps) {

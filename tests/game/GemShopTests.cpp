@@ -61,6 +61,8 @@ Pack MakePack(const std::string& id, float cost) {
 
 class GemShopTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     platform::LocalizationRuntime::MarkInitialized();
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
@@ -100,8 +102,6 @@ class GemShopTest : public testing::Test {
     ShopSaveManager::Current().HardCoinIDsPurchased.clear();
     MatchObjectDefinition::Definitions.Clear();
     AnalyticsRecorder::Clear();
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
   }
 
   Pack Add(Pack pack) {

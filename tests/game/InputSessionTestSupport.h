@@ -46,6 +46,7 @@
 #include "support/LogCapture.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "save/sync/QVSyncManagerSQLite.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale::game_test {
 
@@ -89,6 +90,10 @@ class SessionServices : public BoardServices {
 
 class InputSessionFixture : public ::testing::Test {
  protected:
+  // The level's texts load the content's term table and a language selection chooses its language:
+  // the fixture's own.
+  testing_support::OwnTerms ownTerms;
+
   static constexpr double kFrame = 1.0 / 60.0;
   static constexpr int kFinger = 0;
 
@@ -152,9 +157,6 @@ class InputSessionFixture : public ::testing::Test {
     DrawnObject::SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     DrawnObject::s_guidCounter = savedCounter;
     DrawnObject::s_highestGuidFound = savedHighestGuid;
-    platform::LocalizationRuntime::Reset();
-    // The level's texts loaded the content's term table, and a language selection chose its language.
-    TermTable::Reset();
     // A game data load leaves the save database copying from its loaded copy; the next test's
     // database has none.
     ashvale::QVSyncManagerSQLite::SetCopyOnLoad(true);

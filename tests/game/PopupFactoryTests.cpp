@@ -55,6 +55,8 @@ class RecordingHub final : public platform::Component, public IDragonMissionsHub
 
 class PopupFactoryTest : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   PopupFactoryTest() {
     UIGameHooks hooks;
     hooks.canMakePurchase = [this] { return purchasesAllowed; };
@@ -72,8 +74,6 @@ class PopupFactoryTest : public ::testing::Test {
   }
   ~PopupFactoryTest() override {
     dialogs.reset();
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
     UiAnalytics::SetSender(nullptr);
     AnalyticsRecorder::Clear();
   }

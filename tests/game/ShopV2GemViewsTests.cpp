@@ -43,6 +43,8 @@ using Visibility = QVScrollViewElement::ViewportVisibility;
 
 class ShopV2GemViewsTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     platform::LocalizationRuntime::MarkInitialized();
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
@@ -75,8 +77,6 @@ class ShopV2GemViewsTest : public testing::Test {
     Billing::InstallGrantHooks({});
     dialogs.reset();
     AnalyticsRecorder::Clear();
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
   }
 
   // A view of the template over the pack's item data, rendered.

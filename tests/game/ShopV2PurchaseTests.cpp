@@ -58,7 +58,6 @@ class ShopV2PurchaseTest : public wallet_test::WalletFixture {
   }
   void TearDown() override {
     dialogs.reset();
-    TermTable::Reset();  // the test's own terms
     WalletFixture::TearDown();
   }
 

@@ -77,7 +77,6 @@ class ShopV2ViewsTest : public wallet_test::WalletFixture {
     Menu::Reset();
     TimedShopManager::Clear();
     dialogs.reset();
-    TermTable::Reset();  // the test's own terms
     WalletFixture::TearDown();
   }
 

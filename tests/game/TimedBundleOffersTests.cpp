@@ -22,6 +22,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/TermsForTests.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
@@ -29,8 +30,8 @@ namespace {
 
 using std::chrono::seconds;
 
-// The time and discount terms in English, for the life of the object: the table and the
-// localisation runtime are the process's, so they go back to empty when it ends.
+// The time and discount terms in English, for the life of the object: a table and a localisation
+// runtime of its own, so the ones before come back when it ends.
 class UnitTerms {
  public:
   UnitTerms() {
@@ -41,12 +42,11 @@ class UnitTerms {
         R"("Script/Discount_Off": {"en": "{0} off"}}})",
         "test terms"));
   }
-  ~UnitTerms() {
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
-  }
   UnitTerms(const UnitTerms&) = delete;
   UnitTerms& operator=(const UnitTerms&) = delete;
+
+ private:
+  testing_support::OwnTerms m_own;
 };
 
 BundleData Bundle(const std::string& id) {

@@ -37,6 +37,8 @@ constexpr const char* kTabs = "HUD/UberShop/UberShopWindow/AspectDefault/TabButt
 
 class UberShopWindowTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     platform::LocalizationRuntime::MarkInitialized();
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
@@ -68,8 +70,6 @@ class UberShopWindowTest : public testing::Test {
     Component_NGUI_BuildMenu::IsBuildShopActive = false;
     Component_NGUI_BuildMenu::BuildShopCount = 0;
     Component_NGUI_BuildMenu::BuildShopUnlockCount = 0;
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
   }
 
   bool Shows(const std::string& path) { return platform::UIDump::FindObject(engine, path) != nullptr; }

@@ -21,6 +21,7 @@
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceStoreDouble.h"
+#include "support/TermsForTests.h"
 #include "ui/Modal_ForceUpdate.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/PopupManager.h"
@@ -85,11 +86,12 @@ TEST(ForceUpdateCheckTest, AVersionTextThatIsNotAVersionIsReportedAndSetsNoFlag)
 // The dialog through the popup queue, with the content's terms and build settings.
 class ForceUpdateDialogTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     // Texts are read once the load's language set-up has marked the localisation runtime ready.
     platform::LocalizationRuntime::MarkInitialized();
     PopupManager::Reset();
-    TermTable::Reset();
     platform::Application::ClearOpenedUrls();
     platform::EngineOptions options;
     options.contentDir = ASHVALE_CONTENT_DIR;
@@ -101,9 +103,7 @@ class ForceUpdateDialogTest : public testing::Test {
   void TearDown() override {
     m_dialogs.reset();
     m_engine.reset();
-    TermTable::Reset();
     platform::Application::ClearOpenedUrls();
-    platform::LocalizationRuntime::Reset();
   }
 
   static Modal_ForceUpdate* OpenDialog() { return testing_support::ShownDialog<Modal_ForceUpdate>(); }

@@ -60,6 +60,8 @@ TEST(HypeConstantsTest, EachCodeHasItsTitleAndDescriptionAndOthersNone) {
 
 class PopupDialogTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys({"Script/Button_OkayExclaim"}));
     platform::LocalizationRuntime::MarkInitialized();
@@ -74,8 +76,6 @@ class PopupDialogTest : public testing::Test {
   void TearDown() override {
     scene.reset();
     ServiceLocator::Instance().Destroy();
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine.Advance(1.0 / 60.0);

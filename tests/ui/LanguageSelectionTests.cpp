@@ -13,6 +13,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/UIPopupList.h"
 #include "support/DialogScene.h"
+#include "support/TermsForTests.h"
 #include "ui/LanguageSelection.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
@@ -24,16 +25,15 @@ using platform::ToolkitLocalization;
 
 class LanguageSelectionTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
-    ToolkitLocalization::Reset();
     platform::LocalizationRuntime::SetCurrentLanguage("English", "en");
     scene = std::make_unique<testing_support::DialogScene>(engine);
     LanguageSelection::RegisterTemplates(engine);
   }
   void TearDown() override {
     scene.reset();
-    ToolkitLocalization::Reset();
-    platform::LocalizationRuntime::Reset();
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine.Advance(1.0 / 60.0);

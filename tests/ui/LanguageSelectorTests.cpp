@@ -18,6 +18,7 @@
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/TermsForTests.h"
 #include "ui/LanguageSelector.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
@@ -35,9 +36,9 @@ constexpr const char* kTable = R"json({
 
 class LanguageChooserTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
-    TermTable::Reset();
-    LocalizationRuntime::Reset();
     ASSERT_TRUE(TermTable::LoadFromJson(kTable, "test"));
     LocalizationRuntime::SetSavedLanguage(engine, "Chinese (PRC)");
     LanguageManager::Initialize(engine);
@@ -47,8 +48,6 @@ class LanguageChooserTest : public testing::Test {
   }
   void TearDown() override {
     scene.reset();
-    TermTable::Reset();
-    LocalizationRuntime::Reset();
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine.Advance(1.0 / 60.0);

@@ -8,6 +8,7 @@
 #include "core/TermTable.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "support/TermsForTests.h"
 #include "ui/Component_NGUI_LevelTimer.h"
 
 namespace ashvale {
@@ -15,6 +16,8 @@ namespace {
 
 class LevelTimerTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages": ["en"], "terms": {
       "Script/Time_Minute_Unit": {"en": "{0}m"}, "Script/Time_Second_Unit": {"en": "{0}s"},
@@ -34,7 +37,6 @@ class LevelTimerTest : public testing::Test {
     timer->CaptureClockPosition();
     timer->openBuyTime = [this] { ++buyTimeOpened; };
   }
-  void TearDown() override { TermTable::Reset(); }
 
   platform::Engine engine;
   Component_NGUI_LevelTimer* timer = nullptr;

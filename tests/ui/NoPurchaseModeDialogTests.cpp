@@ -21,6 +21,7 @@
 #include "platform/ui/UIInput.h"
 #include "platform/ui/UILabel.h"
 #include "support/DialogScene.h"
+#include "support/TermsForTests.h"
 #include "ui/childmode/Modal_NoPurchaseModeEntry.h"
 #include "ui/childmode/Modal_NoPurchaseModeToggle.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
@@ -57,9 +58,9 @@ constexpr const char* kTable = R"json({
 
 class NoPurchaseModeDialogTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
-    TermTable::Reset();
-    LocalizationRuntime::Reset();
     ASSERT_TRUE(TermTable::LoadFromJson(kTable, "test"));
     LocalizationRuntime::SetSavedLanguage(engine, "English");
     LanguageManager::Initialize(engine);
@@ -79,8 +80,6 @@ class NoPurchaseModeDialogTest : public testing::Test {
   }
   void TearDown() override {
     scene.reset();
-    TermTable::Reset();
-    LocalizationRuntime::Reset();
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine.Advance(1.0 / 60.0);

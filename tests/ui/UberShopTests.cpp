@@ -13,6 +13,7 @@
 #include "support/OwnSlot.h"
 #include "support/PreferenceStoreDouble.h"
 #include "support/ShopWindowDouble.h"
+#include "support/TermsForTests.h"
 #include "ui/UberShop.h"
 
 namespace ashvale {
@@ -178,9 +179,10 @@ TEST_F(UberShopTest, TheHudPipsComeFromTheTabbedShopsBadgesOrTheWindowsTabs) {
 
 class UberShopTimeTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     platform::LocalizationRuntime::MarkInitialized();
-    TermTable::Reset();
     platform::EngineOptions options;
     options.contentDir = ASHVALE_CONTENT_DIR;
     m_engine = std::make_unique<platform::Engine>(options);
@@ -188,8 +190,6 @@ class UberShopTimeTest : public testing::Test {
   }
   void TearDown() override {
     m_engine.reset();
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
   }
   std::unique_ptr<platform::Engine> m_engine;
 };

@@ -9,10 +9,15 @@
 
 namespace platform {
 
-LocalizationRuntime::State& LocalizationRuntime::TheState() {
-  static State state;
-  return state;
+LocalizationRuntime& LocalizationRuntime::Current() {
+  if (LocalizationRuntime* runtime = s_inUse.load()) return *runtime;
+  static auto* process = new LocalizationRuntime();
+  return *process;
 }
+
+LocalizationRuntime* LocalizationRuntime::Use(LocalizationRuntime* runtime) { return s_inUse.exchange(runtime); }
+
+LocalizationRuntime::State& LocalizationRuntime::TheState() { return Current().m_state; }
 
 void LocalizationRuntime::SetSavedLanguage(Engine& engine, std::string_view languageName) {
   engine.preferences().SetString(kSavedLanguagePreference, std::string(languageName));
@@ -221,17 +226,6 @@ bool LocalizationRuntime::IsInitialized() {
   State& state = TheState();
   std::lock_guard lock(state.mutex);
   return state.initialized;
-}
-
-void LocalizationRuntime::Reset() {
-  State& state = TheState();
-  std::lock_guard lock(state.mutex);
-  state.language.clear();
-  state.code.clear();
-  state.rightToLeft = false;
-  state.initialized = false;
-  state.startup.reset();
-  state.startupReported = false;
 }
 
 }  // namespace platform

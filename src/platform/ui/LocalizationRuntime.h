@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,10 +15,22 @@ class Engine;
 // language name kept in the engine preferences across starts), the languages of the term tables
 // (name and code, handed over by the game's term table when it loads), the current language name
 // and code, the ready flag that allows term lookups, the right-to-left flag and the start-up
-// language record. The term texts themselves are the game's term table. Safe to call from any
-// thread.
+// language record. The term texts themselves are the game's term table. The state is an instance:
+// the static calls reach the one in use (Use), else the one kept for the process, so a test can own
+// a runtime for its life. Safe to call from any thread.
 class LocalizationRuntime {
  public:
+  // A runtime with no language, not ready, no table languages and no start-up record.
+  LocalizationRuntime() = default;
+  LocalizationRuntime(const LocalizationRuntime&) = delete;
+  LocalizationRuntime& operator=(const LocalizationRuntime&) = delete;
+
+  // The runtime the calls reach: the one in use, else the process one (made at the first call and
+  // never destroyed).
+  static LocalizationRuntime& Current();
+  // Makes the runtime the one in use (none: the process one again); answers the one before.
+  static LocalizationRuntime* Use(LocalizationRuntime* runtime);
+
   // One language of the term tables.
   struct TableLanguage {
     std::string name;
@@ -91,9 +104,6 @@ class LocalizationRuntime {
 
   static void MarkInitialized();
   static bool IsInitialized();
-  // Forgets the current language, the ready flag and the start-up record (tests); the table
-  // languages stay with the loaded table.
-  static void Reset();
 
  private:
   struct State {
@@ -108,6 +118,9 @@ class LocalizationRuntime {
   };
   static void SetCurrentLocked(State& state, std::string_view languageName, std::string_view languageCode);
   static State& TheState();
+
+  State m_state;
+  static inline std::atomic<LocalizationRuntime*> s_inUse = nullptr;
 };
 
 }  // namespace platform

@@ -24,30 +24,26 @@ std::unique_ptr<Component> UIPopupList::CloneComponent() const {
   return copy;
 }
 
-namespace {
-
-struct ToolkitLanguages {
-  std::vector<std::string> known;
-  std::string current;
-};
-
-ToolkitLanguages& State() {
-  static ToolkitLanguages state;
-  return state;
+ToolkitLocalization& ToolkitLocalization::Current() {
+  if (s_inUse) return *s_inUse;
+  static auto* process = new ToolkitLocalization();
+  return *process;
 }
 
-}  // namespace
+ToolkitLocalization* ToolkitLocalization::Use(ToolkitLocalization* instance) {
+  ToolkitLocalization* before = s_inUse;
+  s_inUse = instance;
+  return before;
+}
 
-const std::vector<std::string>& ToolkitLocalization::KnownLanguages() { return State().known; }
+const std::vector<std::string>& ToolkitLocalization::KnownLanguages() { return Current().m_known; }
 
 void ToolkitLocalization::SetKnownLanguages(std::vector<std::string> languages) {
-  State().known = std::move(languages);
+  Current().m_known = std::move(languages);
 }
 
-const std::string& ToolkitLocalization::Language() { return State().current; }
+const std::string& ToolkitLocalization::Language() { return Current().m_current; }
 
-void ToolkitLocalization::SetLanguage(std::string_view language) { State().current = std::string(language); }
-
-void ToolkitLocalization::Reset() { State() = ToolkitLanguages{}; }
+void ToolkitLocalization::SetLanguage(std::string_view language) { Current().m_current = std::string(language); }
 
 }  // namespace platform

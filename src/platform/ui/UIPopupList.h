@@ -39,15 +39,28 @@ class UIPopupList final : public Component {
 };
 
 // The older toolkit's own text localisation: the languages of its own text tables and the one in
-// use. It knows no language until its tables are handed over. Main thread only.
+// use. It knows no language until its tables are handed over. The state is an instance: the static
+// calls reach the one in use (Use), else the one kept for the process. Main thread only.
 class ToolkitLocalization {
  public:
+  ToolkitLocalization() = default;
+  ToolkitLocalization(const ToolkitLocalization&) = delete;
+  ToolkitLocalization& operator=(const ToolkitLocalization&) = delete;
+
+  // Makes the instance the one the calls reach (none: the process one again); answers the one before.
+  static ToolkitLocalization* Use(ToolkitLocalization* instance);
+
   static const std::vector<std::string>& KnownLanguages();
   static void SetKnownLanguages(std::vector<std::string> languages);
   static const std::string& Language();
   static void SetLanguage(std::string_view language);
-  // Back to no tables and no language (tests).
-  static void Reset();
+
+ private:
+  static ToolkitLocalization& Current();
+
+  std::vector<std::string> m_known;
+  std::string m_current;
+  static inline ToolkitLocalization* s_inUse = nullptr;
 };
 
 }  // namespace platform

@@ -7,26 +7,27 @@
 
 namespace ashvale {
 
-namespace {
-
-std::unique_ptr<Translator>& Current() {
-  static std::unique_ptr<Translator> instance;
-  return instance;
+Translator::Choice& Translator::Choice::Current() {
+  if (s_inUse) return *s_inUse;
+  static auto* process = new Choice();
+  return *process;
 }
 
-}  // namespace
+std::unique_ptr<Translator>& Translator::CurrentSlot() { return Choice::Current().m_current; }
+
+Translator::Choice* Translator::Choice::Use(Choice* choice) {
+  Choice* before = s_inUse;
+  s_inUse = choice;
+  return before;
+}
 
 Logger& Translator::Log() {
   return Logger::Factory::Create<Translator>();
 }
 
 Translator& Translator::Instance() {
-  if (!Current()) Current() = SupportedLanguagePrototype::CreateTranslator(SupportedLanguage::EN);
-  return *Current();
-}
-
-void Translator::ResetInstance() {
-  Current().reset();
+  if (!CurrentSlot()) CurrentSlot() = SupportedLanguagePrototype::CreateTranslator(SupportedLanguage::EN);
+  return *CurrentSlot();
 }
 
 void Translator::SwitchTranslationViaSystemLanguage(platform::SystemLanguage systemLanguage) {
@@ -45,10 +46,10 @@ void Translator::SwitchTranslationViaSystemLanguageString(std::string_view langu
 }
 
 void Translator::SwitchTranslation(SupportedLanguage language) {
-  if (Current() && Current()->Language() == language) return;
+  if (CurrentSlot() && CurrentSlot()->Language() == language) return;
   std::unique_ptr<Translator> next = SupportedLanguagePrototype::CreateTranslator(language);
   if (!next) return;
-  Current() = std::move(next);
+  CurrentSlot() = std::move(next);
   Log().Debug("Switching to language: {0}", SupportedLanguageName(language));
 }
 

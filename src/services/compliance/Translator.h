@@ -34,6 +34,24 @@ class Translator {
   virtual SupportedLanguage Language() const { return SupportedLanguage::EN; }
   virtual bool NeedsCustomFont() const { return false; }
 
+  // Which translator is the current one: the calls reach the choice in use (Use), else the one kept
+  // for the process, so a test can own a choice for its life. It starts with none (English at the
+  // first request).
+  class Choice {
+   public:
+    Choice() = default;
+    Choice(const Choice&) = delete;
+    Choice& operator=(const Choice&) = delete;
+    // Makes the choice the one the calls reach (none: the process one again); answers the one before.
+    static Choice* Use(Choice* choice);
+
+   private:
+    friend class Translator;
+    static Choice& Current();
+    std::unique_ptr<Translator> m_current;
+    static inline Choice* s_inUse = nullptr;
+  };
+
   // The current translator; an English one is made when there is none.
   static Translator& Instance();
   // Switches by the engine's system-language value, through its name.
@@ -43,8 +61,6 @@ class Translator {
   static void SwitchTranslationViaSystemLanguageString(std::string_view languageName);
   // Makes a translator of the language current, unless it already is.
   static void SwitchTranslation(SupportedLanguage language);
-  // Forgets the current translator (tests).
-  static void ResetInstance();
 
   // The key's text; "{key}" for a key the table lacks.
   std::string GetPhrase(const std::string& key) const;
@@ -61,6 +77,8 @@ class Translator {
 
  private:
   static Logger& Log();
+  // The current translator of the choice in use; none before the first request.
+  static std::unique_ptr<Translator>& CurrentSlot();
   std::optional<std::optional<ComplianceFontAsset>> _customFontAsset;
 };
 

@@ -25,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/LocalizationRuntime.h"
+#include "support/TermsForTests.h"
 #include "ui/widgets/StateSwitch.h"
 #include "features/daily/DailyStreakManager.h"
 #include "game/GameDailyStreakSource.h"
@@ -726,10 +727,11 @@ TEST_F(DailyStreakCampTest, TheUnlockCelebratesOnceInTheCampAndTheNextTapUnlocks
 
 class DailyStreakScreensTest : public DailyStreakCampTest {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     DailyStreakCampTest::SetUp();
     platform::LocalizationRuntime::MarkInitialized();
-    TermTable::Reset();
     ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages":["en"],"terms":{
       "Dialogs/DailyStreak_Subheader_01":{"en":"First!"},
       "Dialogs/DailyStreak_Subheader_02":{"en":"Streak {0}"},
@@ -748,7 +750,6 @@ class DailyStreakScreensTest : public DailyStreakCampTest {
   }
   void TearDown() override {
     DailyStreakUI::InstallManager(nullptr);
-    TermTable::Reset();
     DailyStreakCampTest::TearDown();
   }
   DailyStreakManager& Use(std::unique_ptr<DailyStreakManager> made) {

@@ -211,6 +211,7 @@ class ShopTabsTest : public ::testing::Test {
   }
 
   testing_support::OwnSlot<ShopSaveManager> shopRecords;  // the unlocks and limited items of the test
+  testing_support::OwnTerms ownTerms;
   platform::Engine engine;
   testing_support::DialogScene scene{engine};
   testing_support::LogCapture log;
@@ -485,7 +486,6 @@ TEST_F(ShopTabsTest, EnablingTheDealsTabPastItsRefreshDrawsNewDealsBeforeTheList
   EXPECT_EQ(content->TimerText.Get()->text(), DragonHouseMenu_DailyDealsContentView::TimerLabel(86400));
   EXPECT_NE(DragonHouseMenu_DailyDealsContentView::TimerLabel(0), DragonHouseMenu_DailyDealsContentView::TimerLabel(5));
   DragonHouseDailyDeals::SetClock(nullptr);
-  TermTable::Reset();
 }
 
 // --- Shop

@@ -48,6 +48,8 @@ constexpr const char* kBack = "UIPanelManager/UI Canvas/UGUI_DragonMissions/Moda
 
 class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   DragonMissionsDialogLayerTest() {
     services.prepScreenVisible = [] { return Prep::IsVisible; };
     manager = Unlocked();
@@ -98,8 +100,6 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
     PopupManager::CloseAll();
     scene.reset();
     DragonMissionPrepModel::ClearSavedState();
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
     DragonMissionsEntryServices entry;
     entry.manager = [] { return static_cast<DragonMissionsManager*>(nullptr); };
     DragonMissionsBeacon::InstallServices(std::move(entry));

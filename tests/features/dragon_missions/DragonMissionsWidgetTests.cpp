@@ -25,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIDump.h"
+#include "support/TermsForTests.h"
 #include "ui/widgets/StateSwitch.h"
 
 namespace ashvale::dragon_missions_test {
@@ -198,6 +199,7 @@ TEST_F(DragonMissionsWidgetTest, TheSuccessMetersTweensMoveTheBarsAndNeedleAndSt
 }
 
 TEST_F(DragonMissionsWidgetTest, TheSuperchargedTextRisesOverItsAnchor) {
+  testing_support::OwnTerms ownTerms;
   ASSERT_TRUE(TermTable::LoadFromJson(
       R"({"languages": ["en", "zh-CN"], "terms": {"Dialogs/DragonMissions_MissionDetails_Supercharged": )"
       R"({"en": "Supercharged!", "zh-CN": "Supercharged!"}}})",
@@ -213,8 +215,6 @@ TEST_F(DragonMissionsWidgetTest, TheSuperchargedTextRisesOverItsAnchor) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), "Supercharged!");
   EXPECT_EQ(texts[0]->gameObject().transform().position(), meter->SuperchargeTextAnchor->transform().position());
-  TermTable::Reset();
-  platform::LocalizationRuntime::Reset();
 }
 
 TEST_F(DragonMissionsWidgetTest, MasteryScrollsShowEachLevelToReach) {

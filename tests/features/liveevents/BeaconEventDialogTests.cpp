@@ -30,6 +30,7 @@
 #include "save/PersistencyService.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "support/DialogScene.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -66,6 +67,8 @@ Json Record(int tiers, const std::string& id = "evt_beacon") {
 
 class BeaconEventDialog : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     engine.clock().SetUtcNowSeconds(static_cast<double>(kNow));
     preferences = std::make_shared<PersistencyService>(std::vector<std::shared_ptr<IDataStoreAdapter>>{});
@@ -101,7 +104,6 @@ class BeaconEventDialog : public ::testing::Test {
     for (const std::string& name : defined) MatchObjectDefinition::Definitions.Remove(name);
     QVEventBeaconRewards::SetBeaconLevelSource(nullptr);
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
-    platform::LocalizationRuntime::Reset();
     ServiceLocator::Instance().Destroy();
   }
   void Define(const std::string& name) {

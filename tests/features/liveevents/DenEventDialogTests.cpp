@@ -31,6 +31,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "support/OwnSlot.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -156,6 +157,8 @@ Json DenRecord(std::int32_t unlock) {
 
 class DenEventDialog : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
@@ -171,7 +174,6 @@ class DenEventDialog : public ::testing::Test {
   }
   void TearDown() override {
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
-    platform::LocalizationRuntime::Reset();
   }
 
   Dialog* Open(const Json& record, std::int32_t points) {

@@ -38,6 +38,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "support/FriendServiceDouble.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -82,6 +83,8 @@ struct GrantSave {
 
 class EndOfEventDialogs : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
@@ -131,7 +134,6 @@ class EndOfEventDialogs : public ::testing::Test {
   void TearDown() override {
     EndOfEventOffers::Reset();
     ServiceLocator::Instance().Destroy();
-    platform::LocalizationRuntime::Reset();
   }
 
   // The record as the event manager keeps it, its dialog queued by its gate and on screen.

@@ -23,6 +23,7 @@
 #include "platform/tween/TweenRecorder.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "support/DialogScene.h"
+#include "support/TermsForTests.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 
 namespace ashvale::liveevents_test {
@@ -93,6 +94,8 @@ TEST(EventBarSlots, TheSpecialSlotEndsAtTheThresholdStrictlyBetweenTwoTiers) {
 
 class EventBar : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
@@ -101,7 +104,6 @@ class EventBar : public ::testing::Test {
     hud = engine.CreateGameObject("HUD");
     hud->AddComponent<platform::UIRoot>();
   }
-  void TearDown() override { platform::LocalizationRuntime::Reset(); }
 
   // The event in place with its save record at these points, and the level's bar built for it.
   void Start(const Json& record, int points) {

@@ -27,6 +27,7 @@
 #include "save/records/SaveData_FeatureFlags.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -54,6 +55,8 @@ Json Record(std::int64_t startsIn, const std::string& level = "Level_Event_Harve
 
 class EventEntryDialog : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     engine.clock().SetUtcNowSeconds(static_cast<double>(kNow));
     LoadContentTerms();
@@ -73,7 +76,6 @@ class EventEntryDialog : public ::testing::Test {
   }
   void TearDown() override {
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
-    platform::LocalizationRuntime::Reset();
   }
 
   std::shared_ptr<QVEventDefinition> Load(const Json& record, QVEventManager::EventFetchStatus status =

@@ -31,6 +31,7 @@
 #include "save/records/SaveData_FeatureFlags.h"
 #include "support/DialogScene.h"
 #include "support/OwnSlot.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -45,6 +46,8 @@ struct Flags {
 
 class EventOfferHud : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     preferences = std::make_shared<PersistencyService>(std::vector<std::shared_ptr<IDataStoreAdapter>>{});
     ServiceBatch batch;
@@ -112,7 +115,6 @@ class EventOfferHud : public ::testing::Test {
     QVEventOfferManager::Reset();
     for (const char* id : {"event_offer_a", "event_offer_b"}) PremiumCurrencyPackDefinition::DefinitionMap().Remove(id);
     MatchObjectDefinition::Definitions.Remove("T_Egg");
-    platform::LocalizationRuntime::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     ServiceLocator::Instance().Destroy();
   }

@@ -36,6 +36,7 @@
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/OwnSlot.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -377,6 +378,8 @@ TEST_F(EventOffers, AStoreWithoutConfirmationLeavesThePurchasePending) {
 // offers' items, each with its pack number and a buy button that a bought offer disables.
 class EventOfferDialogs : public EventOffers {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     EventOffers::SetUp();
     LoadContentTerms();
@@ -387,7 +390,6 @@ class EventOfferDialogs : public EventOffers {
     PremiumCurrencyPackDefinition::GetDefinitionById("event_offer_b")->LocalizedCost = "$9.99";
   }
   void TearDown() override {
-    platform::LocalizationRuntime::Reset();
     EventOffers::TearDown();
   }
   std::string Dump() const { return platform::UIDump::Text(engine); }

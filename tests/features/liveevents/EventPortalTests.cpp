@@ -29,6 +29,7 @@
 #include "platform/ui/UIDump.h"
 #include "save/PersistencyService.h"
 #include "save/records/SaveData_FeatureFlags.h"
+#include "support/TermsForTests.h"
 #include "ui/widgets/tooltips/TooltipManager.h"
 #include "support/DialogScene.h"
 
@@ -65,6 +66,8 @@ Json Record(int tiers, std::int64_t startFromNow = -3600, std::int64_t endFromNo
 
 class EventPortal : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     engine.clock().SetUtcNowSeconds(static_cast<double>(kNow));
     preferences = std::make_shared<PersistencyService>(std::vector<std::shared_ptr<IDataStoreAdapter>>{});
@@ -103,7 +106,6 @@ class EventPortal : public ::testing::Test {
     for (const std::string& name : defined) MatchObjectDefinition::Definitions.Remove(name);
     QVEventBeaconRewards::SetBeaconLevelSource(nullptr);
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
-    platform::LocalizationRuntime::Reset();
     ServiceLocator::Instance().Destroy();
   }
   void Define(const std::string& name) {

@@ -24,6 +24,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
+#include "support/TermsForTests.h"
 #include "ui/widgets/StateSwitch.h"
 
 namespace ashvale::liveevents_test {
@@ -33,6 +34,8 @@ using Json = nlohmann::json;
 
 class EventRewardDialogs : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
@@ -51,7 +54,6 @@ class EventRewardDialogs : public ::testing::Test {
   void TearDown() override {
     platform::EngineLog::RemoveMessageListener(m_listener);
     MatchObjectDefinition::Definitions.Remove("Test_Fruit");
-    platform::LocalizationRuntime::Reset();
   }
   template <class Dialog>
   Dialog* Open(std::shared_ptr<ModalDialogDefinition> definition) {

@@ -30,6 +30,7 @@
 #include "save/records/SaveData_Event.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "support/DialogScene.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -48,6 +49,8 @@ struct Flags {
 
 class GachaScreen : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     QVGachaManager::Reset();
     LoadContentTerms();
@@ -76,7 +79,6 @@ class GachaScreen : public ::testing::Test {
   void TearDown() override {
     QVGachaManager::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
-    platform::LocalizationRuntime::Reset();
   }
 
   // The content's sample event (its gacha as shipped unless changed) and the screen opened as the

@@ -25,6 +25,7 @@
 #include "support/DialogScene.h"
 
 #include "support/AllocationCount.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -54,6 +55,8 @@ Json Record(const std::vector<int>& thresholds, std::int64_t endFromNow = 86400)
 
 class LiveEventDialog : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
@@ -72,7 +75,6 @@ class LiveEventDialog : public ::testing::Test {
   }
   void TearDown() override {
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
-    platform::LocalizationRuntime::Reset();
   }
 
   // The event with its save record at these points, and its dialog opened as the map's button does.

@@ -14,6 +14,7 @@
 #include "features/liveevents/QVEventGacha.h"
 #include "game/experiments/QVExperimentState.h"
 #include "game/shop/QVShopOrderOverrideManager.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -213,6 +214,7 @@ TEST(QVEventDefinition, ProgressAcrossTiers) {
 }
 
 TEST(QVEventDefinition, FormattersAndTimerTexts) {
+  testing_support::OwnTerms ownTerms;
   LoadContentTerms();
   struct Row {
     TimeSpan span;
@@ -243,7 +245,6 @@ TEST(QVEventDefinition, FormattersAndTimerTexts) {
   EXPECT_EQ(live.GetEventTimerShortText(At(1990)), "<color=#7adacd>Starts in</color> 10s");
   EXPECT_EQ(live.GetEventTimerLongText(At(2990)), "Ends in 10 seconds");
   EXPECT_EQ(live.GetEventTimerShortText(At(3000)), "");
-  TermTable::Reset();
 }
 
 TEST(QVEventDefinition, LastBuiltDefinitionSetsTheSharedState) {

@@ -21,6 +21,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -66,6 +67,7 @@ TEST(SmallEventComponents, WithoutAnEventTheCurrencyRenderersLeaveTheirTargetsAl
 }
 
 TEST(SmallEventComponents, TheTimeoutDialogReportsTheTimeoutAndClosesOnceThePlayerIsOutOfTheEventLevel) {
+  testing_support::OwnTerms ownTerms;
   OwnEventManager eventManager;
   platform::Engine engine;
   testing_support::DialogScene scene{engine};
@@ -86,7 +88,6 @@ TEST(SmallEventComponents, TheTimeoutDialogReportsTheTimeoutAndClosesOnceThePlay
       << "the check waits for its second";
   for (int i = 0; i < 60; ++i) engine.Advance(1.0 / 60.0);
   EXPECT_EQ(testing_support::ShownDialogName(), "");
-  platform::LocalizationRuntime::Reset();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "support/DialogScene.h"
+#include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -96,6 +97,8 @@ Json Record(std::int64_t endFromNow) {
 
 class UGUILiveEventDialog : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
@@ -109,7 +112,6 @@ class UGUILiveEventDialog : public ::testing::Test {
   }
   void TearDown() override {
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
-    platform::LocalizationRuntime::Reset();
   }
   void Load(const Json& record, std::int32_t points) {
     const auto definition = std::make_shared<QVEventDefinition>(

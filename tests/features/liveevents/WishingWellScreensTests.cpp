@@ -18,6 +18,7 @@
 #include "features/liveevents/ui/Component_WishingWell.h"
 #include "features/liveevents/ui/WishingWellScreens.h"
 #include "game/LevelHudScene.h"
+#include "support/TermsForTests.h"
 #include "ui/shell/FullscreenController.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "platform/engine/Engine.h"
@@ -46,6 +47,8 @@ Json Goal(const std::string& id, std::int32_t minPoints, const std::string& loc 
 
 class WishingWellScreens : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     QVEventWishingWell::Reset();
     LoadContentTerms();
@@ -66,7 +69,6 @@ class WishingWellScreens : public ::testing::Test {
     Component_WishingWell::Hooks() = {};
     QVEventWishingWell::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
-    platform::LocalizationRuntime::Reset();
   }
 
   void Load(const Json& goals, std::int32_t points) {

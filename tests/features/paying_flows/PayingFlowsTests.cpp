@@ -403,7 +403,6 @@ class TabbedShopFlow final : public PayingFlow, wallet_test::WalletFixture {
   }
   ~TabbedShopFlow() override {
     m_dialogs.reset();
-    TermTable::Reset();
     TearDown();
   }
   void TestBody() override {}

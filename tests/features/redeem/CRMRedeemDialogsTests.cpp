@@ -26,6 +26,7 @@
 #include "platform/ui/UILabel.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/TermsForTests.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/LanguageManager.h"
 
@@ -64,9 +65,9 @@ class AnsweringCrm final : public ICRMService {
 
 class CRMRedeemDialogsTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
-    TermTable::Reset();
-    LocalizationRuntime::Reset();
     ASSERT_TRUE(TermTable::LoadFromJson(kTable, "test"));
     LocalizationRuntime::SetSavedLanguage(engine, "English");
     LanguageManager::Initialize(engine);
@@ -96,8 +97,6 @@ class CRMRedeemDialogsTest : public testing::Test {
   }
   void TearDown() override {
     scene.reset();
-    TermTable::Reset();
-    LocalizationRuntime::Reset();
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine.Advance(1.0 / 60.0);

@@ -19,6 +19,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "support/DialogScene.h"
 #include "support/FileText.h"
+#include "support/TermsForTests.h"
 #include "ui/dialogs/ModalDialog1ButtonDefinition_UGUI.h"
 
 namespace ashvale {
@@ -28,6 +29,8 @@ using namespace royal_pass_test;
 
 class RoyalPassDialogs : public RoyalPassTest {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   RoyalPassDialogs() {
     (void)TermTable::LoadFromJson(testing_support::ReadFileText(std::string(ASHVALE_CONTENT_DIR) + "/Localization/terms.json"),
                                   "content");
@@ -55,7 +58,6 @@ class RoyalPassDialogs : public RoyalPassTest {
     ui.showBoostInfoAt = [this](SeasonQuestRewardType type, platform::Vector3) { boostsShown.push_back(type); };
     ashvale::RoyalPassScreens::RegisterTemplates(engine, ui);
   }
-  ~RoyalPassDialogs() override { platform::LocalizationRuntime::Reset(); }
 
   // Plays frames of a tenth of a second.
   void Seconds(double seconds) {

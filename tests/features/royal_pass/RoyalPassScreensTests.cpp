@@ -22,6 +22,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "support/DialogScene.h"
 #include "support/FileText.h"
+#include "support/TermsForTests.h"
 #include "ui/dialogs/ModalDialog1ButtonDefinition_UGUI.h"
 #include "ui/widgets/BouncingArrow.h"
 #include "ui/widgets/HelpArrowTypeID.h"
@@ -60,6 +61,8 @@ std::vector<std::pair<nlohmann::json, nlohmann::json>> Coins(int n) {
 
 class RoyalPassScreens : public RoyalPassTest {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   RoyalPassScreens() {
     (void)TermTable::LoadFromJson(testing_support::ReadFileText(std::string(ASHVALE_CONTENT_DIR) + "/Localization/terms.json"),
                                   "content");
@@ -85,7 +88,6 @@ class RoyalPassScreens : public RoyalPassTest {
       engine.RegisterTemplate(art, [](platform::GameObject&) {});
     ashvale::RoyalPassScreens::RegisterTemplates(engine, ui);
   }
-  ~RoyalPassScreens() override { platform::LocalizationRuntime::Reset(); }
 
   void Play(nlohmann::json record) {
     world.record = std::move(record);
@@ -127,6 +129,7 @@ class RoyalPassScreens : public RoyalPassTest {
 };
 
 TEST(SeasonUIHelperTest, BoostValuesAndDurations) {
+  testing_support::OwnTerms ownTerms;
   (void)TermTable::LoadFromJson(testing_support::ReadFileText(std::string(ASHVALE_CONTENT_DIR) + "/Localization/terms.json"),
                                 "content");
   (void)TermTable::SetLanguage("en");
@@ -153,7 +156,6 @@ TEST(SeasonUIHelperTest, BoostValuesAndDurations) {
   EXPECT_FALSE(SeasonUIHelper::IsBoostRewardType(RT::Gem));
   EXPECT_TRUE(SeasonUIHelper::IsResourceRewardType(RT::Stone));
   EXPECT_FALSE(SeasonUIHelper::IsResourceRewardType(RT::Arcadia));
-  platform::LocalizationRuntime::Reset();
 }
 
 TEST_F(RoyalPassScreens, IconWidgetsPickTheirIconAndValue) {

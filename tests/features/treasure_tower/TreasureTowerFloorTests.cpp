@@ -34,6 +34,7 @@
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
 #include "support/FileText.h"
+#include "support/TermsForTests.h"
 #include "ui/shell/UIPanelManager.h"
 
 namespace ashvale::treasure_tower_test {
@@ -75,6 +76,8 @@ struct Clock {
 
 class TowerFloors : public ::testing::Test, public TowerWorld {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   TowerFloors() {
     (void)TermTable::LoadFromJson(testing_support::ReadFileText(std::string(ASHVALE_CONTENT_DIR) + "/Localization/terms.json"), "content");
     (void)TermTable::SetLanguage("en");
@@ -109,7 +112,6 @@ class TowerFloors : public ::testing::Test, public TowerWorld {
   ~TowerFloors() override {
     for (const char* name : {"Dreamflower_1", "Dreamflower_2", "Gem_Chest_1", "Magic_Coin_1_Root"})
       MatchObjectDefinition::Definitions.Remove(name);
-    platform::LocalizationRuntime::Reset();
   }
 
   // A run of these floors under a theme of the shipped floor templates (transitionFloor its

@@ -30,6 +30,7 @@
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
 #include "support/FileText.h"
+#include "support/TermsForTests.h"
 #include "ui/scroll/QVScrollView.h"
 #include "ui/shell/UIPanelManager.h"
 
@@ -68,6 +69,8 @@ struct Clock {
 
 class TowerHUD : public ::testing::Test, public TowerWorld {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   TowerHUD() {
     (void)TermTable::LoadFromJson(testing_support::ReadFileText(std::string(ASHVALE_CONTENT_DIR) + "/Localization/terms.json"), "content");
     (void)TermTable::SetLanguage("en");
@@ -92,7 +95,6 @@ class TowerHUD : public ::testing::Test, public TowerWorld {
   ~TowerHUD() override {
     for (const char* name : {"Dreamflower_1", "Dreamflower_2", "Gem_Chest_1", "Magic_Coin_1_Root"})
       MatchObjectDefinition::Definitions.Remove(name);
-    platform::LocalizationRuntime::Reset();
   }
 
   // A run of these floors (ids of the floor sheet below), the scene and its HUD on the HUD root, the

@@ -26,6 +26,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "support/DialogScene.h"
 #include "support/FileText.h"
+#include "support/TermsForTests.h"
 #include "ui/scroll/QVScrollView.h"
 #include "ui/widgets/StateSwitch.h"
 
@@ -37,6 +38,8 @@ constexpr std::int64_t kNoon = 1'800'000'000 - (1'800'000'000 % 86400) + 43200;
 
 class TowerScreens : public TowerFixture {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   TowerScreens() {
     (void)TermTable::LoadFromJson(testing_support::ReadFileText(std::string(ASHVALE_CONTENT_DIR) + "/Localization/terms.json"), "content");
     (void)TermTable::SetLanguage("en");
@@ -65,7 +68,6 @@ class TowerScreens : public TowerFixture {
     BeaconsLoadModule::RegisterTemplates(engine);
     TreasureTowerScreens::RegisterTemplates(engine, ui);
   }
-  ~TowerScreens() override { platform::LocalizationRuntime::Reset(); }
 
   Entry* OpenEntry() {
     PopupManager::Show(std::string(Entry::kTemplateName), PopupAdditionMode::STACK);

@@ -107,7 +107,6 @@ TEST_F(WorldMapExtras, TheStarCounterShowsTheStarsEarnedOutOfTheStarsThereAre) {
   EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(notice)->PrefabName, ModalGeneric1ButtonDefinition::kFocalObjectPrefabName);
   EXPECT_TRUE(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(notice)->ShowRaysForFocalObject);
   LevelDataManager::Current().TotalLevelStarsEarned = 0;
-  TermTable::Reset();
 }
 
 }  // namespace

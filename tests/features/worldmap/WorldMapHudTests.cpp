@@ -210,7 +210,6 @@ TEST_F(WorldMapHud, TheEventButtonFollowsTheEventsStateAndTheClocksTrust) {
   AnalyticsRecorder::Clear();
   hud.EventConfirmationCancelled();
   EXPECT_EQ(FunnelSteps(), std::vector<std::string>{"Bloom:confirm_cancel"});
-  TermTable::Reset();
 }
 
 TEST_F(WorldMapHud, TheRateButtonShowsWhileAReminderIsDue) {

@@ -21,6 +21,7 @@
 #include "economy/WalletServices.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
+#include "support/TermsForTests.h"
 #include "ui/AndroidBackPathItem.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/WorldMapLocation.h"
@@ -50,6 +51,8 @@ struct RoutineHost : platform::Component {};
 
 class WorldMapFixture : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   static constexpr double kFrame = 1.0 / 60.0;
 
   WorldMapFixture() : engine(Options(dir)) {}
@@ -57,7 +60,6 @@ class WorldMapFixture : public ::testing::Test {
 
   void SetUp() override {
     // Texts are read once the load's language set-up has marked the localisation runtime ready.
-    platform::LocalizationRuntime::Reset();
     platform::LocalizationRuntime::MarkInitialized();
     AshvaleAppConfig::InitApplicationSettings();
     QVSaveLoad::Reset();
@@ -123,7 +125,6 @@ class WorldMapFixture : public ::testing::Test {
     syncManager.reset();
     ErrorReporting::ResetBackend();
     PopupManager::Reset();
-    platform::LocalizationRuntime::Reset();
   }
 
   void Frames(int count) { engine.RunFrames(count, kFrame); }

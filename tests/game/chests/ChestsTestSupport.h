@@ -127,9 +127,7 @@ class ChestFixture : public rewards_test::RewardsFixture {
     DrawnObject::s_guidCounter = savedGuidCounter;
     DrawnObject::s_highestGuidFound = savedHighestGuid;
     engine.reset();
-    TermTable::Reset();
     RewardsFixture::TearDown();
-    platform::LocalizationRuntime::Reset();
   }
 
   // A chest template: its unlock seconds and gem price; creatable as a board object.

@@ -637,7 +637,6 @@ TEST_F(HomeSession, TheInfoBarAsksTheHomeForItsSleepLength) {
       "Script/Time_Minute_Plural": {"en": "{0} minutes "}, "Script/Time_Second_Plural": {"en": "{0} seconds"}}})",
                                                "test terms"));
   EXPECT_EQ(taps.FormatTimeSpan(600.0), "10 minutes 0 seconds");
-  ashvale::TermTable::Reset();
 }
 
 }  // namespace

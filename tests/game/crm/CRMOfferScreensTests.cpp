@@ -33,6 +33,7 @@
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/OwnSlot.h"
+#include "support/TermsForTests.h"
 #include "ui/Component_NGUI_CRMOfferButton.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
@@ -151,6 +152,8 @@ void Dispatch(const std::string& type, const std::string& offerId, double second
 
 class CRMOfferScreensTest : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     platform::LocalizationRuntime::MarkInitialized();
     ASSERT_TRUE(TermTable::LoadFromJson(
@@ -189,8 +192,6 @@ class CRMOfferScreensTest : public ::testing::Test {
     PremiumCurrencyPackDefinition::Definitions().clear();
     PremiumCurrencyPackDefinition::DefinitionMap().Clear();
     dialogs.reset();
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
   }
   static void Gems(int amount) { Currencies::Current().CurrencyAmounts.Set(CurrencyID::Premium, amount); }
   static int GemsLeft() { return static_cast<int>(Currencies::Current().CurrencyAmounts[CurrencyID::Premium]); }

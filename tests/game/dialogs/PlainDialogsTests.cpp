@@ -95,7 +95,6 @@ class PlainDialogsTest : public wallet_test::WalletFixture {
   void TearDown() override {
     dialogs.reset();
     ServiceLocator::Instance().Destroy();
-    TermTable::Reset();
     WalletFixture::TearDown();
   }
 

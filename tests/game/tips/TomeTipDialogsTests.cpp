@@ -27,6 +27,7 @@
 #include "support/DialogScene.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
+#include "support/TermsForTests.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -47,6 +48,8 @@ std::shared_ptr<TomeTip> AddTip(const std::string& id, std::vector<std::string> 
 
 class TomeTipDialogsTest : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   TomeTipDialogsTest() {
     TomeTipManager::Reset();
     // The content's terms, as the start-up selects them.
@@ -61,7 +64,6 @@ class TomeTipDialogsTest : public ::testing::Test {
   }
   ~TomeTipDialogsTest() override {
     scene.reset();
-    TermTable::Reset();
     TomeTipManager::Reset();
   }
   // The tips tell that one finished through their own hooks (a manager's reset clears them).

@@ -63,7 +63,6 @@ class CurrencyWidgetTest : public wallet_test::WalletFixture {
     MatchObjectDefinition::Definitions.Remove(Currencies::GetIconPrefab(CurrencyID::Premium));
     dialogs.reset();
     engine.reset();
-    TermTable::Reset();
     PopupManager::Reset();
     WalletFixture::TearDown();
   }

@@ -25,6 +25,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "support/TermsForTests.h"
 #include "ui/shell/FullscreenController.h"
 
 namespace ashvale {
@@ -76,6 +77,8 @@ std::string TableJson(const std::map<std::string, std::string>& texts) {
 
 class InventoryListTest : public board_test::PlacementFixture {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     PlacementFixture::SetUp();
     BuildFullBoard(2, 2);
@@ -95,8 +98,6 @@ class InventoryListTest : public board_test::PlacementFixture {
     DragonAttributeViewSet::Reset();
     DiscoveryChain::ClearAll();
     FullscreenController::Reset();
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
     DrawnObjectIconSite::Reset();
     PlacementFixture::TearDown();
   }

@@ -21,6 +21,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/TextLabel.h"
 #include "support/DialogScene.h"
+#include "support/TermsForTests.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 
@@ -37,6 +38,8 @@ std::shared_ptr<const MatchObjectDefinition> Def(const std::string& name) {
 
 class LootInfoButtonTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   LootInfoButtonTest() : scene(engine) {
     EXPECT_TRUE(TermTable::LoadFromJson(R"({"languages": ["en"], "terms": {
         "Script/LootDropRates_GachaEventPoints": {"en": "Points: {0}"},
@@ -69,7 +72,6 @@ class LootInfoButtonTest : public testing::Test {
   ~LootInfoButtonTest() override {
     LootInfo::ResetSources();
     for (const std::string& name : m_kinds) MatchObjectDefinition::Definitions.Remove(name);
-    platform::LocalizationRuntime::Reset();
   }
 
   std::shared_ptr<MatchObjectDefinition> Kind(const std::string& prefab, const char* nameTerm) {

@@ -26,6 +26,8 @@ namespace {
 
 class ChinaLogoutCloudTest : public CloudLinkTest {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   ChinaLogoutCloudTest() {
     platform::LocalizationRuntime::MarkInitialized();
     EXPECT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
@@ -52,7 +54,6 @@ class ChinaLogoutCloudTest : public CloudLinkTest {
   }
   ~ChinaLogoutCloudTest() override {
     ChinaAuthenticationService::SetHooks({});
-    platform::LocalizationRuntime::Reset();
     sdk.reset();
     std::filesystem::remove_all(partnerDir);
   }

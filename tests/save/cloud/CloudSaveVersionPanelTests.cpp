@@ -19,6 +19,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "support/FileText.h"
+#include "support/TermsForTests.h"
 #include "ui/dialogs/Component_NGUI_UITransition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/LanguageManager.h"
@@ -28,6 +29,8 @@ namespace {
 
 class VersionPanelTest : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   VersionPanelTest() {
     engine.application().version = "2.4.1";
     EXPECT_TRUE(TermTable::LoadFromJson(
@@ -57,7 +60,6 @@ class VersionPanelTest : public ::testing::Test {
   }
   ~VersionPanelTest() override {
     scene.reset();
-    TermTable::Reset();
   }
 
   static QVCloudSaveMismatch Mismatch() {

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "services/compliance/ComplianceTables.h"
 #include "services/compliance/Phrase.h"
+#include "services/compliance/OwnTranslator.h"
 #include "services/compliance/Translator.h"
 
 namespace ashvale::compliance_test {
@@ -13,8 +14,7 @@ namespace {
 
 class TranslatorTest : public testing::Test {
  protected:
-  void SetUp() override { Translator::ResetInstance(); }
-  void TearDown() override { Translator::ResetInstance(); }
+  OwnTranslator ownTranslator;
 };
 
 TEST_F(TranslatorTest, TheDeviceLanguagePicksItsTableOrEnglish) {
@@ -56,6 +56,21 @@ TEST_F(TranslatorTest, SwitchingToTheCurrentLanguageKeepsTheTranslatorAndItsFont
   Translator::SwitchTranslation(SupportedLanguage::KR);
   EXPECT_EQ(Translator::Instance().GetCustomFontAsset()->resourceKey,
             "ComplianceAssets/ComplianceCustomFontAsset_Spec");
+}
+
+// A test's own choice starts with English and its switches stay with it: the translator chosen
+// before is the current one again after it.
+TEST_F(TranslatorTest, AnOwnChoiceStartsInEnglishAndGivesTheTranslatorBeforeBack) {
+  Translator::SwitchTranslation(SupportedLanguage::FR);
+  const Translator* before = &Translator::Instance();
+  {
+    OwnTranslator inner;
+    EXPECT_EQ(Translator::Instance().Language(), SupportedLanguage::EN);
+    Translator::SwitchTranslation(SupportedLanguage::RU);
+    EXPECT_EQ(Translator::Instance().Language(), SupportedLanguage::RU);
+  }
+  EXPECT_EQ(&Translator::Instance(), before);
+  EXPECT_EQ(Translator::Instance().Language(), SupportedLanguage::FR);
 }
 
 TEST_F(TranslatorTest, PhrasesAreFilledAndMissingKeysShowTheirNameAndArguments) {

@@ -12,6 +12,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TermTable.h"
 #include "platform/ui/LocalizationRuntime.h"
+#include "support/TermsForTests.h"
 #include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 #include "ui/dialogs/ModalConfirmStarterPackDefinition.h"
 #include "ui/dialogs/ModalDialog1ButtonDefinition_UGUI.h"
@@ -29,6 +30,8 @@ using Definition = std::shared_ptr<ModalDialogDefinition>;
 
 class DialogDefinitionTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages": ["en"], "terms": {
         "Script/Button_Okay": {"en": "Okay"},
@@ -41,8 +44,6 @@ class DialogDefinitionTest : public testing::Test {
   }
   void TearDown() override {
     ContextSlot<PopupQueue>::Use(m_previousQueue);
-    platform::LocalizationRuntime::Reset();
-    TermTable::Reset();
   }
 
   // The presets ask the queue in use, the fixture's own.

@@ -14,6 +14,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/TextLabel.h"
 #include "support/LogCapture.h"
+#include "support/TermsForTests.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/localisation/Localization_TextObjectToggler.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -33,15 +34,7 @@ constexpr const char* kTable = R"json({
 
 class LanguageTest : public testing::Test {
  protected:
-  void SetUp() override {
-    TermTable::Reset();
-    LocalizationRuntime::Reset();
-    ASSERT_TRUE(TermTable::LoadFromJson(kTable, "test"));
-  }
-  void TearDown() override {
-    TermTable::Reset();
-    LocalizationRuntime::Reset();
-  }
+  void SetUp() override { ASSERT_TRUE(TermTable::LoadFromJson(kTable, "test")); }
   // The set-up of the load with that saved language and that device language.
   void Initialize(const std::string& saved, const std::string& system) {
     LocalizationRuntime::SetSavedLanguage(engine, saved);
@@ -50,6 +43,7 @@ class LanguageTest : public testing::Test {
   }
   std::string Saved() { return LocalizationRuntime::SavedLanguage(engine); }
 
+  testing_support::OwnTerms ownTerms;
   platform::Engine engine;
 };
 
@@ -104,7 +98,9 @@ TEST_F(LanguageTest, TheStartUpSelectionPrefersTheSavedThenTheSystemLanguageThen
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.saved) + " / " + c.system);
-    LocalizationRuntime::Reset();
+    // A start-up of its own: the terms loaded again, no language chosen yet.
+    testing_support::OwnTerms caseTerms;
+    ASSERT_TRUE(TermTable::LoadFromJson(kTable, "test"));
     testing_support::LogCapture log;
     Initialize(c.saved, c.system);
     EXPECT_TRUE(LocalizationRuntime::IsInitialized());

@@ -11,6 +11,7 @@
 #include "core/TermTable.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "support/LogCapture.h"
+#include "support/TermsForTests.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -32,14 +33,7 @@ std::string TableJson(const std::map<std::string, std::string>& texts) {
 
 class ScriptLocalizationTest : public testing::Test {
  protected:
-  void SetUp() override {
-    TermTable::Reset();
-    LocalizationRuntime::Reset();
-  }
-  void TearDown() override {
-    TermTable::Reset();
-    LocalizationRuntime::Reset();
-  }
+  testing_support::OwnTerms ownTerms;
   // Loads the table and marks the runtime ready in the language, as the language set-up does.
   static void Ready(const std::map<std::string, std::string>& texts, std::string_view code = "zh-CN") {
     ASSERT_TRUE(TermTable::LoadFromJson(TableJson(texts), "test"));
@@ -175,8 +169,7 @@ TEST_F(ScriptLocalizationTest, TextsAreFixedForRightToLeftOnlyUnderTheTwentyCode
                         {"AR", false},   {"", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    TermTable::Reset();
-    LocalizationRuntime::Reset();
+    testing_support::OwnTerms caseTerms;
     Ready({{"Script/Line", "ab 12\\u00e9\\nxy"}}, c.code);
     EXPECT_EQ(LocalizationRuntime::IsRightToLeft(), c.rightToLeft);
     // Each line's code points in reverse, digits too; the lines keep their order.

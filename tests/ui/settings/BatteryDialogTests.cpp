@@ -57,6 +57,8 @@ TEST(BatteryModeTest, AStoredValueOfAHalfOrMoreIsHighPerformance) {
 
 class BatteryDialogTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
         {"Script/Settings_Active", "Script/Settings_Closed", "Script/Button_Okay"}));
@@ -68,8 +70,6 @@ class BatteryDialogTest : public testing::Test {
   }
   void TearDown() override {
     scene.reset();
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
     Modal_Battery::IsHighPerformance = true;
   }
   void Frames(int count) {

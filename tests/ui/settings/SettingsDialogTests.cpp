@@ -61,6 +61,8 @@ class LateBxidService final : public AbstractService, public IBXIDService {
 
 class SettingsDialogTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
         {"Script/Label_Metrics", "Script/Setting_DataBody", "Script/Setting_YourCurrent", "Script/OnCaps",
@@ -95,8 +97,6 @@ class SettingsDialogTest : public testing::Test {
     scene.reset();
     ServiceLocator::Instance().Destroy();
     TomeTipManager::Reset();
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
     Track::Enable();
     platform::AndroidClipboard::Reset();
   }

@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TextLabel.h"
+#include "support/TermsForTests.h"
 #include "ui/widgets/BouncingArrow.h"
 #include "ui/widgets/Component_UGUI_Blinker.h"
 #include "ui/widgets/LongPressButton.h"
@@ -34,15 +35,13 @@ using platform::Handle;
 
 class WidgetTest : public testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   void SetUp() override {
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
     BouncingArrow::SceneExitCleanup();
   }
   void TearDown() override {
     BouncingArrow::SceneExitCleanup();
-    TermTable::Reset();
-    platform::LocalizationRuntime::Reset();
   }
   void Frames(int count, double dt = 1.0 / 60.0) {
     for (int i = 0; i < count; ++i) engine.Advance(dt);

@@ -32,6 +32,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIDump.h"
 #include "services/compliance/QuorvaneComplianceAdapter.h"
+#include "services/compliance/OwnTranslator.h"
 #include "services/compliance/Translator.h"
 #include "services/compliance/client/ComplianceService.h"
 #include "services/compliance/ui/ComplianceCanvas.h"
@@ -135,7 +136,6 @@ class ComplianceServiceScene : public ::testing::Test {
  protected:
   ComplianceServiceScene() {
     Logger::Factory::Create<ComplianceService>().SetLevel(LogLevel::Debug);
-    Translator::ResetInstance();
     ComplianceCanvas::RegisterTemplates(engine);
     engine.resources().AddText("NetworkList", kNetworkList);
     Context& context = Context::GetInstance();
@@ -160,7 +160,6 @@ class ComplianceServiceScene : public ::testing::Test {
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
     ApplicationInfo::Reset();
-    Translator::ResetInstance();
     platform::Application::ClearOpenedUrls();
     if (serverStarted) server.Stop();
     Logger::Factory::Create<ComplianceService>().SetLevel(LogLevel::Warn);
@@ -258,6 +257,7 @@ class ComplianceServiceScene : public ::testing::Test {
 
   static constexpr double kFrame = 1.0 / 60.0;
   platform::AndroidDevice androidDevice;  // the device the test's calls reach
+  compliance_test::OwnTranslator ownTranslator;
   platform::Engine engine;
   loopback::ComplianceModule server{{{}, kSecret, "1"}};
   bool serverStarted = false;

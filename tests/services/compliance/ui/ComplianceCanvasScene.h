@@ -14,6 +14,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIDump.h"
+#include "services/compliance/OwnTranslator.h"
 #include "services/compliance/Translator.h"
 #include "services/compliance/ui/ComplianceCanvas.h"
 #include "services/compliance/ui/ComplianceDialogController.h"
@@ -49,7 +50,6 @@ class ComplianceCanvasScene : public ::testing::Test {
   static constexpr const char* kRoot = "ComplianceCanvas/Root";
 
   ComplianceCanvasScene() {
-    Translator::ResetInstance();
     ComplianceCanvas::RegisterTemplates(engine);
     controller = ComplianceCanvas::Create(engine, false);
     if (!controller) return;
@@ -89,8 +89,6 @@ class ComplianceCanvasScene : public ::testing::Test {
     });
     Frames(1);
   }
-  ~ComplianceCanvasScene() override { Translator::ResetInstance(); }
-
   static const char* Bool(bool value) { return value ? "true" : "false"; }
 
   void Frames(int count) { engine.RunFrames(count, kFrame); }
@@ -134,6 +132,7 @@ class ComplianceCanvasScene : public ::testing::Test {
     return taken;
   }
 
+  compliance_test::OwnTranslator ownTranslator;
   platform::Engine engine;
   Controller* controller = nullptr;
   std::vector<std::string> events;

@@ -22,6 +22,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWidget.h"
 #include "support/LogCapture.h"
+#include "support/TermsForTests.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
@@ -44,6 +45,8 @@ std::shared_ptr<MatchObjectDefinition> Definition(const char* nameTerm, int visi
 
 class OddsTooltipTest : public ::testing::Test {
  protected:
+  testing_support::OwnTerms ownTerms;
+
   OddsTooltipTest() {
     EXPECT_TRUE(TermTable::LoadFromJson(
         R"({"languages": ["en"], "terms": {"Script/LootDropRates_GachaItems_Header": {"en": "Items: {0}"}}})", "test"));
@@ -62,7 +65,6 @@ class OddsTooltipTest : public ::testing::Test {
     });
   }
   ~OddsTooltipTest() override {
-    platform::LocalizationRuntime::Reset();
     UIPanelManager::Reset();
   }
 
