@@ -68,7 +68,6 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
   void SetUp() override {
     ASSERT_TRUE(LoadFlowTerms());
     WalletFixture::SetUp();
-    PopupManager::Reset();
     UberShop::Reset();
     engine = std::make_unique<platform::Engine>();
     dialogs = std::make_unique<testing_support::DialogScene>(*engine);
@@ -92,7 +91,6 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
     dialogs.reset();
     engine.reset();
     TermTable::Reset();
-    PopupManager::Reset();
     UberShop::Reset();
     WalletFixture::TearDown();
   }

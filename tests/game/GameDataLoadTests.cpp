@@ -59,6 +59,7 @@
 #include "support/AnalyticsAdapterDouble.h"
 #include "support/Deadline.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -277,7 +278,6 @@ class GameDataLoadTest : public testing::Test {
     TimedShopManager::Clear();
     platform::LocalizationRuntime::Reset();
     TermTable::Reset();
-    TomeTipManager::Reset();
   }
 
   // The game's parameters, with callbacks that record what the load reports.
@@ -331,6 +331,8 @@ class GameDataLoadTest : public testing::Test {
     return QVServices::isReady();
   }
   std::filesystem::path m_dataDir = testing_support::UniqueTempPath("ashvale-game-data");
+  // The tips the load builds.
+  testing_support::OwnSlot<TomeTipManager> m_tips;
   std::unique_ptr<platform::Engine> m_engine;
   platform::GameObject* m_hidden = nullptr;
   FakeGameRoot root;

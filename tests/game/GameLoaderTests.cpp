@@ -95,7 +95,6 @@ class ScriptedModule final : public APromiseGameLoadModule {
 class LoaderSceneTest : public testing::Test {
  protected:
   void SetUp() override {
-    PopupManager::Reset();
     TermTable::Reset();
     platform::LocalizationRuntime::Reset();  // the language report is sent once a process
     Game::m_gameDataLoaded = false;
@@ -138,7 +137,6 @@ class LoaderSceneTest : public testing::Test {
     GameLoader::SetLevelOrWorldSources(nullptr);
     AnalyticsRecorder::Listen(nullptr);
     TermTable::Reset();
-    PopupManager::Reset();
     Game::m_gameDataLoaded = false;
     // The loader scene chose the language and the root took its report: gone for the next test.
     platform::LocalizationRuntime::Reset();

@@ -26,6 +26,7 @@
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -50,7 +51,6 @@ class SaveFileLoadModulesTest : public ::testing::Test {
     QVSaveLoad::Reset();
     QVSyncManager::ResetInstance();
     InnerMetrics::Reset();
-    TomeTipManager::Reset();
     QVEggBankManager::LoadEggsFromSaveData({});
     PurchaseHistoryManager::Reset();
     PurchaseHistoryStore::Install(nullptr);
@@ -84,6 +84,8 @@ class SaveFileLoadModulesTest : public ::testing::Test {
   }
 
   const std::filesystem::path dir = testing_support::UniqueTempPath("save-file-modules");
+  // The completed tips the save's tutorial file reads into.
+  testing_support::OwnSlot<TomeTipManager> tips;
   platform::Engine engine{platform::EngineOptions{.dataDir = dir, .contentDir = {}}};
   Host* host = nullptr;
 };

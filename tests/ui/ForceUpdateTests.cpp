@@ -88,7 +88,6 @@ class ForceUpdateDialogTest : public testing::Test {
   void SetUp() override {
     // Texts are read once the load's language set-up has marked the localisation runtime ready.
     platform::LocalizationRuntime::MarkInitialized();
-    PopupManager::Reset();
     TermTable::Reset();
     platform::Application::ClearOpenedUrls();
     platform::EngineOptions options;

@@ -30,6 +30,7 @@
 #include "features/friends/ProfanityFilter.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/LocalizationRuntime.h"
+#include "support/OwnSlot.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/FullscreenController.h"
 
@@ -66,7 +67,6 @@ class DensCreateTest : public ::testing::Test {
     platform::LocalizationRuntime::MarkInitialized();
     QVDenUtils::ResetForTests();
     QVNakamaGroupService::ResetForTests();
-    FullscreenController::Reset();
     Context::GetInstance().CreateContext(AVConsts::SETTINGS__CONTEXT_KEY, ForceOverride::Yes);
     (void)Context::GetInstance().PutData(AVConsts::SETTINGS__CONTEXT_KEY, AVConsts::DEN_FEATURE_ENABLED, true,
                                          IfExists::Update);
@@ -116,7 +116,6 @@ class DensCreateTest : public ::testing::Test {
     ownWallet.reset();
     QVNakamaGroupService::ResetForTests();
     QVDenUtils::ResetForTests();
-    FullscreenController::Reset();
     Context::Destroy();
   }
 
@@ -161,6 +160,7 @@ class DensCreateTest : public ::testing::Test {
     return container.Get()->Emblem()->EmblemConfig();
   }
 
+  testing_support::OwnSlot<FullscreenController> fullscreen;
   platform::Engine engine;
   std::int32_t campPower = 800;
   ProfaneIdResult filterAnswer;

@@ -26,6 +26,7 @@
 #include "features/social/PictovellReportManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "support/OwnSlot.h"
 #include "support/PictovellServiceDouble.h"
 #include "ui/shell/FullscreenController.h"
 
@@ -40,7 +41,6 @@ class DensUITest : public ::testing::Test {
   void SetUp() override {
     QVDenUtils::ResetForTests();
     QVNakamaGroupService::ResetForTests();
-    FullscreenController::Reset();
     DensUI::ResetNotchForTests();
     PictovellReportManager::Instance().ResetForTests();
     PictovellReportManager::Instance().SetEnabledForTests(true);
@@ -77,7 +77,6 @@ class DensUITest : public ::testing::Test {
     QVDenUtils::ResetForTests();
     PictovellReportManager::Instance().ResetForTests();
     ServiceLocator::Instance().Destroy();
-    FullscreenController::Reset();
     Context::Destroy();
   }
 
@@ -136,6 +135,7 @@ class DensUITest : public ::testing::Test {
     return button && On(button->_mainTabParent);
   }
 
+  testing_support::OwnSlot<FullscreenController> fullscreen;
   platform::Engine engine;
   int initializes = 0;
   int fetches = 0;

@@ -21,7 +21,9 @@
 #include "net/SystemEventManager.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/PopupQueue.h"
 
 namespace ashvale {
 namespace {
@@ -67,7 +69,6 @@ constexpr const char* kDocument = R"({"Active": true, "DailyResetSeconds": 86400
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PopupManager::Reset();
     DragonHouseManager::Reset();
     DragonHouseMenu_Manager::Reset();
     house = std::make_shared<MenuServices>();
@@ -90,7 +91,6 @@ class MenuTest : public ::testing::Test {
     DragonHouseManager::InstallServices(nullptr);
     DragonHouseManager::Reset();
     for (const auto& definition : definitions) MatchObjectDefinition::Definitions.Remove(definition->PrefabName);
-    PopupManager::Reset();
   }
   // The events of the type delivered by the next two passes of the queue.
   std::vector<Tab> BadgeEvents() {
@@ -104,6 +104,7 @@ class MenuTest : public ::testing::Test {
     return tabs;
   }
 
+  testing_support::OwnSlot<PopupQueue> popups;
   platform::Engine engine;
   testing_support::LogCapture log;
   std::shared_ptr<MenuServices> house;

@@ -121,7 +121,6 @@ class WorldMapFixture : public ::testing::Test {
     QVSaveLoad::Reset();
     QVSyncManager::ResetInstance();
     ErrorReporting::ResetBackend();
-    PopupManager::Reset();
     platform::LocalizationRuntime::Reset();
   }
 

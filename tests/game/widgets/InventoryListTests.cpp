@@ -25,6 +25,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "support/OwnSlot.h"
 #include "ui/shell/FullscreenController.h"
 
 namespace ashvale {
@@ -81,7 +82,6 @@ class InventoryListTest : public board_test::PlacementFixture {
     BuildFullBoard(2, 2);
     DrawnObjectIconSite::Install([this] { return BoardSite(*board); });
     DiscoveryChain::ClearAll();
-    FullscreenController::Reset();
     ASSERT_TRUE(TermTable::LoadFromJson(TableJson({{"Chain/Rock", "Rocks"},
                                                    {"Chain/Tree", "Trees"},
                                                    {"Script/ObjectLevelLabel", "Level"},
@@ -94,7 +94,6 @@ class InventoryListTest : public board_test::PlacementFixture {
   void TearDown() override {
     DragonAttributeViewSet::Reset();
     DiscoveryChain::ClearAll();
-    FullscreenController::Reset();
     TermTable::Reset();
     platform::LocalizationRuntime::Reset();
     DrawnObjectIconSite::Reset();
@@ -133,6 +132,8 @@ class InventoryListTest : public board_test::PlacementFixture {
     screen->ItemSetBackButton = engine.CreateGameObject("Back", &container->transform());
     return screen;
   }
+
+  testing_support::OwnSlot<FullscreenController> fullscreen;
 };
 
 TEST_F(InventoryListTest, ChainsOfTheScreensCategoriesGiveOneEntryEachAndAChosenChainItsObjects) {

@@ -34,9 +34,11 @@
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/PopupQueue.h"
 
 namespace ashvale {
 namespace {
@@ -101,13 +103,11 @@ class CloudSaveManagerTest : public ::testing::Test {
     NkOwner::ResetForTests();
     Logger::Factory::Create("QVCloudSaveManager").SetLevel(LogLevel::Debug);
     AnalyticsRecorder::Clear();
-    PopupManager::Reset();
   }
   ~CloudSaveManagerTest() override {
     Drain();
     manager.reset();
     ServiceLocator::Instance().Destroy();
-    PopupManager::Reset();
     AnalyticsRecorder::Clear();
     NkOwner::ResetForTests();
     Logger::Factory::Create("QVCloudSaveManager").SetLevel(Logger::DefaultLogLevel);
@@ -177,6 +177,8 @@ class CloudSaveManagerTest : public ::testing::Test {
     return SaveData_Cloud(QVSyncObject(found->second));
   }
 
+  // The dialogs the manager brings up queue here.
+  testing_support::OwnSlot<PopupQueue> popups;
   FacadeFixture fixture;
   FakeChinaLogin login;
   bool firstSceneLoaded = true;

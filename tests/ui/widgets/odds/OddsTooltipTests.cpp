@@ -22,6 +22,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWidget.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
@@ -61,10 +62,7 @@ class OddsTooltipTest : public ::testing::Test {
       row->Label = e.CreateGameObject("Label", &object.transform())->AddComponent<platform::UILabel>();
     });
   }
-  ~OddsTooltipTest() override {
-    platform::LocalizationRuntime::Reset();
-    UIPanelManager::Reset();
-  }
+  ~OddsTooltipTest() override { platform::LocalizationRuntime::Reset(); }
 
   Component_UGUI_OddsTooltip* MakeUgui() {
     platform::GameObject* object = engine.CreateGameObject("OddsTooltip_UGUI");
@@ -80,6 +78,7 @@ class OddsTooltipTest : public ::testing::Test {
 
   void Frame() { engine.Advance(1.0 / 60.0); }
 
+  testing_support::OwnSlot<UIShellState> shellState;
   platform::Engine engine;
 };
 
@@ -152,7 +151,6 @@ TEST_F(OddsTooltipTest, ToolkitRowsCarryTheSameTexts) {
 class ToolkitOddsTooltipTest : public OddsTooltipTest {
  protected:
   ToolkitOddsTooltipTest() {
-    UIPanelManager::Reset();
     UISceneBuilder::Build(engine);
     engine.RegisterTemplate("ScreenBackdropScrim", [](platform::GameObject& object) {
       object.AddComponent<platform::UIWidget>();
