@@ -21,7 +21,7 @@ std::string Pages(std::int32_t count) {
   return std::to_string(count) + (count == 1 ? " page" : " pages");
 }
 
-using ScreenListener = decltype(UIPanelManager::StateChanged)::EventHandlerType;
+using ScreenListener = QuorEvent<UIPanelManager::State>::EventHandlerType;
 using ShownListener = decltype(PopupQueue::DialogShown)::EventHandlerType;
 using ClosedListener = decltype(PopupQueue::DialogClosed)::EventHandlerType;
 using TipListener = decltype(TomeTipManager::Current().TipShown)::EventHandlerType;
@@ -31,7 +31,7 @@ using TooltipListener = decltype(TooltipManager::TooltipShown)::EventHandlerType
 }  // namespace
 
 HostUILog::HostUILog() {
-  UIPanelManager::StateChanged.AddListener(ScreenListener::Bind<&HostUILog::OnScreen>(this));
+  UIPanelManager::StateChanged().AddListener(ScreenListener::Bind<&HostUILog::OnScreen>(this));
   PopupManager::DialogShown().AddListener(ShownListener::Bind<&HostUILog::OnDialogShown>(this));
   PopupManager::DialogClosed().AddListener(ClosedListener::Bind<&HostUILog::OnDialogClosed>(this));
   TomeTipManager::Current().TipShown.AddListener(TipListener::Bind<&HostUILog::OnTipShown>(this));
@@ -41,7 +41,7 @@ HostUILog::HostUILog() {
 }
 
 HostUILog::~HostUILog() {
-  UIPanelManager::StateChanged.RemoveListener(ScreenListener::Bind<&HostUILog::OnScreen>(this));
+  UIPanelManager::StateChanged().RemoveListener(ScreenListener::Bind<&HostUILog::OnScreen>(this));
   PopupManager::DialogShown().RemoveListener(ShownListener::Bind<&HostUILog::OnDialogShown>(this));
   PopupManager::DialogClosed().RemoveListener(ClosedListener::Bind<&HostUILog::OnDialogClosed>(this));
   TomeTipManager::Current().TipShown.RemoveListener(TipListener::Bind<&HostUILog::OnTipShown>(this));

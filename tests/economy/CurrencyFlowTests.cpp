@@ -69,7 +69,6 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
   void SetUp() override {
     ASSERT_TRUE(LoadFlowTerms());
     WalletFixture::SetUp();
-    PopupManager::Reset();
     engine = std::make_unique<platform::Engine>();
     dialogs = std::make_unique<testing_support::DialogScene>(*engine);
     PlainDialogTemplates::Register(*engine);
@@ -91,7 +90,6 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
   void TearDown() override {
     dialogs.reset();
     engine.reset();
-    PopupManager::Reset();
     WalletFixture::TearDown();
   }
 

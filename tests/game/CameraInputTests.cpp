@@ -19,8 +19,10 @@
 #include "game/GameObjectTouchScale.h"
 #include "game/IGameObjectInputListener.h"
 #include "platform/engine/Collider2D.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/PopupQueue.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -65,7 +67,6 @@ class CameraInputTest : public InputSessionFixture {
     InputSessionFixture::SetUp();
     engine.application().screenDpi = kDpi;
     manager = camera->AddComponent<CameraManager>();
-    PopupManager::Reset();
     DEBUG::ResetToDefaults();
     LoadLevel("Level_Start_1");
     const GridBounds& box = board->Bounds();
@@ -75,7 +76,6 @@ class CameraInputTest : public InputSessionFixture {
   }
 
   void TearDown() override {
-    PopupManager::Reset();
     DEBUG::ResetToDefaults();
     InputSessionFixture::TearDown();
   }
@@ -129,6 +129,7 @@ class CameraInputTest : public InputSessionFixture {
     return std::max({lo.x - at.x, at.x - hi.x, lo.y - at.y, at.y - hi.y, 0.0f});
   }
 
+  testing_support::OwnSlot<PopupQueue> popups;
   CameraManager* manager = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/OwnSlot.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
 
@@ -28,7 +29,6 @@ constexpr double kStep = 1.0 / 16.0;
 class CinematicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UIPanelManager::Reset();
     // The shell whose HUD roots a cinematic hides and shows.
     UISceneBuilder::Build(engine);
     AnalyticsRecorder::Clear();
@@ -58,7 +58,6 @@ class CinematicsTest : public ::testing::Test {
   }
   void TearDown() override {
     InputManager::Current().IsZoomDisabled = false;
-    UIPanelManager::Reset();
     AnalyticsRecorder::Clear();
   }
 
@@ -74,6 +73,7 @@ class CinematicsTest : public ::testing::Test {
     return count;
   }
 
+  testing_support::OwnSlot<UIShellState> shellState;
   platform::Engine engine;
   platform::Camera* camera = nullptr;
   QVCinematicController* controller = nullptr;

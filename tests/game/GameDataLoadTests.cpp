@@ -279,7 +279,6 @@ class GameDataLoadTest : public testing::Test {
     APromiseScriptLoadModule::ResetTotalScriptProgress();
     // The timed shop offers the load registered, and the language it chose.
     TimedShopManager::Clear();
-    TomeTipManager::Reset();
   }
 
   // The game's parameters, with callbacks that record what the load reports.
@@ -335,6 +334,8 @@ class GameDataLoadTest : public testing::Test {
   // The save database's manager of the test, gone with it (a new run: emplace again).
   std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   std::filesystem::path m_dataDir = testing_support::UniqueTempPath("ashvale-game-data");
+  // The tips the load builds.
+  testing_support::OwnSlot<TomeTipManager> m_tips;
   std::unique_ptr<platform::Engine> m_engine;
   platform::GameObject* m_hidden = nullptr;
   FakeGameRoot root;

@@ -98,7 +98,6 @@ class LoaderSceneTest : public testing::Test {
   testing_support::OwnTerms ownTerms;
 
   void SetUp() override {
-    PopupManager::Reset();
     Game::m_gameDataLoaded = false;
     m_sources = std::make_shared<FakeSources>();
     GameLoader::SetLevelOrWorldSources(m_sources);
@@ -138,7 +137,6 @@ class LoaderSceneTest : public testing::Test {
     m_engine.reset();
     GameLoader::SetLevelOrWorldSources(nullptr);
     AnalyticsRecorder::Listen(nullptr);
-    PopupManager::Reset();
     Game::m_gameDataLoaded = false;
     // The loader scene chose the language and the root took its report: gone for the next test.
     // The loader scene turned the scene saves on, which a process starts without.

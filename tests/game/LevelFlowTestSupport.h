@@ -52,7 +52,6 @@ class LevelFlowFixture : public InputSessionFixture {
     LevelDataManager::Clear();
     ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
     LevelHudScene::RegisterDialogTemplates(engine);
-    PopupManager::Reset();
     QVChallengeLevelController::hasReceivedFreeTimeBoost = false;
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;
@@ -104,10 +103,8 @@ class LevelFlowFixture : public InputSessionFixture {
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;
     Game::SetGameState(GameStateID::GameLoad);
-    TomeTipManager::Reset();
     LevelDataManager::Clear();
     InputSessionFixture::TearDown();
-    PopupManager::Reset();
   }
 
   // Enters the level through the game's level flow and runs its first frame of play.

@@ -51,7 +51,6 @@ class SaveFileLoadModulesTest : public ::testing::Test {
     QVSaveLoad::Reset();
     syncManager.reset();
     InnerMetrics::Reset();
-    TomeTipManager::Reset();
     QVEggBankManager::LoadEggsFromSaveData({});
     PurchaseHistoryStore::Install(nullptr);
     std::error_code ignored;
@@ -87,6 +86,8 @@ class SaveFileLoadModulesTest : public ::testing::Test {
   const std::filesystem::path dir = testing_support::UniqueTempPath("save-file-modules");
   // The save database's manager of the test, gone with it (a new run: emplace again).
   std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
+  // The completed tips the save's tutorial file reads into.
+  testing_support::OwnSlot<TomeTipManager> tips;
   platform::Engine engine{platform::EngineOptions{.dataDir = dir, .contentDir = {}}};
   Host* host = nullptr;
 };

@@ -116,7 +116,7 @@ TEST_F(ShopV2PurchaseTest, AGemPriceIsConfirmedFirstAndAFreeGemItemIsNot) {
   } cases[] = {{25, true}, {0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cost);
-    PopupManager::Reset();
+    dialogs.reset();
     dialogs = std::make_unique<testing_support::DialogScene>(engine);
     auto gem = shop.AddItem({.saveId = "gem_" + std::to_string(c.cost), .prefab = "Chest_" + std::to_string(c.cost),
                              .currency = CurrencyID::Premium, .chest = true, .cost = c.cost});
@@ -263,7 +263,7 @@ TEST_F(ShopV2DialogTest, TheInitialTabFollowsTheOverrideTheRememberedTabAndTheLe
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PopupManager::Reset();
+    dialogs.reset();
     dialogs = std::make_unique<testing_support::DialogScene>(engine);
     Component_UGUI_ModalShopV2::_lastSelectedTabId = c.remembered;
     eventLevel = c.eventLevel;
@@ -361,7 +361,7 @@ TEST_F(ShopV2DialogTest, AGemPurchaseAnsweredAfterItsShopWasDestroyedStillComple
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PopupManager::Reset();
+    dialogs.reset();
     dialogs = std::make_unique<testing_support::DialogScene>(engine);
     HeldPurchaseLimits limits;
     int refusals = 0;

@@ -14,19 +14,18 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/PopupQueue.h"
 
 namespace ashvale::game_test {
 namespace {
 
 class UIButtonEventHandlerTest : public testing::Test {
  protected:
-  void SetUp() override { PopupManager::Reset(); }
-  void TearDown() override {
-    PopupManager::Reset();
-    GameBoardContext::CurrentRegistries().TotalDragonPower = 0;
-  }
+  void TearDown() override { GameBoardContext::CurrentRegistries().TotalDragonPower = 0; }
+  testing_support::OwnSlot<PopupQueue> popups;
   platform::Engine engine;
   Component_UIButtonEventHandler* buttons =
       engine.CreateGameObject("Buttons")->AddComponent<Component_UIButtonEventHandler>();
@@ -35,7 +34,8 @@ class UIButtonEventHandlerTest : public testing::Test {
 TEST_F(UIButtonEventHandlerTest, TheSecondPremiumLandIsCompleteAboveADragonPowerOf4) {
   for (const int power : {4, 5}) {
     SCOPED_TRACE(power);
-    PopupManager::Reset();
+    // Each case starts with an empty queue of its own.
+    testing_support::OwnSlot<PopupQueue> caseQueue;
     GameBoardContext::CurrentRegistries().TotalDragonPower = power;
     buttons->Land2TimedOffer_Pressed();
     ASSERT_EQ(PopupManager::Queue().size(), 1u);

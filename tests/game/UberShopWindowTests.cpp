@@ -139,7 +139,7 @@ TEST_F(UberShopWindowTest, TheGemTabOpensNoGemShopWhilePurchasesAreBarredOrTheSt
   EXPECT_TRUE(AnalyticsRecorder::Events().empty() ||
               AnalyticsRecorder::Events().back().name != "store_funnel");
 
-  // The old scene goes first: it puts back the hooks it found, which the new one then keeps.
+  // The old scene goes first: its queue leaves use, and the new one keeps the hooks of the one before.
   dialogs.reset();
   dialogs = std::make_unique<testing_support::DialogScene>(engine);
   purchasesAllowed = true;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
@@ -16,16 +17,14 @@
 
 namespace testing_support {
 
-// What the popup queue needs in a test engine that has no game: a fresh queue, the UI shell with its
-// panel roots, the queue's stepping component, and game hooks on the queue (the ones given, else
-// the queue's own) that read the back key and the main action from the engine's input where those
-// have none. Undone on destruction.
+// What the popup queue needs in a test engine that has no game: a queue and shell state of the
+// scene's own (in use while it lives), the UI shell with its panel roots, the queue's stepping
+// component, and game hooks on the queue (the ones given, else those of the queue in use before)
+// that read the back key and the main action from the engine's input where those have none.
 class DialogScene {
  public:
   explicit DialogScene(platform::Engine& engine, ashvale::UIGameHooks given)
-      : m_engine(engine), m_previousHooks(ashvale::PopupQueue::Current().gameHooks) {
-    ashvale::PopupManager::Reset();
-    ashvale::UIPanelManager::Reset();
+      : m_engine(engine) {
     if (!given.backButtonReleased)
       given.backButtonReleased = [&engine] { return engine.input().GetKeyUp(platform::Input::Key::Escape); };
     if (!given.mainActionJustPressed)
@@ -36,11 +35,6 @@ class DialogScene {
     ashvale::PopupManager::EnsureInstance();
   }
   explicit DialogScene(platform::Engine& engine) : DialogScene(engine, ashvale::UIGameHooks::Of(ashvale::PopupQueue::Current().gameHooks)) {}
-  ~DialogScene() {
-    ashvale::PopupManager::Reset();
-    ashvale::UIPanelManager::Reset();
-    ashvale::PopupQueue::Current().gameHooks = m_previousHooks;
-  }
   DialogScene(const DialogScene&) = delete;
   DialogScene& operator=(const DialogScene&) = delete;
 
@@ -51,7 +45,8 @@ class DialogScene {
 
  private:
   platform::Engine& m_engine;
-  std::shared_ptr<const ashvale::UIGameHooks> m_previousHooks;
+  OwnSlot<ashvale::PopupQueue> m_popups;
+  OwnSlot<ashvale::UIShellState> m_shell;
   std::shared_ptr<const ashvale::UIGameHooks> m_hooks;
 };
 

@@ -91,7 +91,6 @@ class ForceUpdateDialogTest : public testing::Test {
   void SetUp() override {
     // Texts are read once the load's language set-up has marked the localisation runtime ready.
     platform::LocalizationRuntime::MarkInitialized();
-    PopupManager::Reset();
     platform::Application::ClearOpenedUrls();
     platform::EngineOptions options;
     options.contentDir = ASHVALE_CONTENT_DIR;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -16,13 +17,14 @@
 
 namespace ashvale {
 
+class ModalDialogCounter;
 class ModalDialogDefinition;
 
 // What the popup queue holds between frames: the definitions waiting (the head is the one on
 // screen), the dialog on screen with its definition, the kept dialogs by template, the mode each
-// definition was last added by, and who listens to dialogs coming and going. A member of the game
-// context; PopupManager, the engine component that steps a queue each frame, works on the one in
-// use (ContextSlot), else on the process one. Main thread only.
+// definition was last added by, the dialogs counted as on screen, and who listens to dialogs coming
+// and going. A member of the game context; PopupManager, the engine component that steps a queue
+// each frame, works on the one in use (ContextSlot), else on the process one. Main thread only.
 class PopupQueue {
  public:
   // The queue the popup calls reach: the game context's in use, else the process one.
@@ -42,6 +44,8 @@ class PopupQueue {
   std::shared_ptr<ModalDialogDefinition> currentDefinition;
   std::map<std::string, platform::Handle<platform::Component>, std::less<>> cache;
   std::vector<std::pair<const ModalDialogDefinition*, PopupAdditionMode>> addedBy;
+  // The enabled dialog counters (ModalDialogCounter): identity only, never read through.
+  std::unordered_set<const ModalDialogCounter*> openDialogs;
   // The game's hooks of the context the queue belongs to, handed to every dialog it makes; none
   // before the game's root has made them.
   std::shared_ptr<const UIGameHooks> gameHooks;

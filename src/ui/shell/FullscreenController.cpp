@@ -10,57 +10,64 @@ namespace ashvale {
 
 void FullscreenController::ListenForFullscreen(const Handler& onFullscreenEnabled,
                                                const Handler& onFullscreenDisabled) {
-  FullscreenEnabledEvent.AddListener(onFullscreenEnabled);
-  FullScreenDisabledEvent.AddListener(onFullscreenDisabled);
+  FullscreenController& self = Current();
+  self.m_fullscreenEnabled.AddListener(onFullscreenEnabled);
+  self.m_fullscreenDisabled.AddListener(onFullscreenDisabled);
   if (IsFullscreenEnabled() && onFullscreenEnabled) onFullscreenEnabled();
 }
 
 void FullscreenController::StopListeningForFullscreen(const Handler& onFullscreenEnabled,
                                                       const Handler& onFullscreenDisabled) {
-  FullscreenEnabledEvent.RemoveListener(onFullscreenEnabled);
-  FullScreenDisabledEvent.RemoveListener(onFullscreenDisabled);
+  FullscreenController& self = Current();
+  self.m_fullscreenEnabled.RemoveListener(onFullscreenEnabled);
+  self.m_fullscreenDisabled.RemoveListener(onFullscreenDisabled);
 }
 
 void FullscreenController::ListenForGameRendering(const Handler& onRenderingEnabled,
                                                   const Handler& onRenderingDisabled) {
-  GameRenderingEnabledEvent.AddListener(onRenderingEnabled);
-  GameRenderingDisabledEvent.AddListener(onRenderingDisabled);
+  FullscreenController& self = Current();
+  self.m_gameRenderingEnabled.AddListener(onRenderingEnabled);
+  self.m_gameRenderingDisabled.AddListener(onRenderingDisabled);
 }
 
 void FullscreenController::StopListeningForGameRendering(const Handler& onRenderingEnabled,
                                                          const Handler& onRenderingDisabled) {
-  GameRenderingEnabledEvent.RemoveListener(onRenderingEnabled);
-  GameRenderingDisabledEvent.RemoveListener(onRenderingDisabled);
+  FullscreenController& self = Current();
+  self.m_gameRenderingEnabled.RemoveListener(onRenderingEnabled);
+  self.m_gameRenderingDisabled.RemoveListener(onRenderingDisabled);
 }
 
 void FullscreenController::RequestFullscreen(RequireFullScreen& requester) {
-  _activePopups.push_back(&requester);
-  if (_activePopups.size() == 1) FullscreenEnabledEvent.Invoke();
+  FullscreenController& self = Current();
+  self.m_activePopups.push_back(&requester);
+  if (self.m_activePopups.size() == 1) self.m_fullscreenEnabled.Invoke();
   RaiseRenderingEvent();
 }
 
 void FullscreenController::ReleaseFullscreen(RequireFullScreen& requester) {
-  const auto it = std::find(_activePopups.begin(), _activePopups.end(), &requester);
-  if (it != _activePopups.end()) _activePopups.erase(it);
+  FullscreenController& self = Current();
+  const auto it = std::find(self.m_activePopups.begin(), self.m_activePopups.end(), &requester);
+  if (it != self.m_activePopups.end()) self.m_activePopups.erase(it);
   // The end is told on every release that leaves none, also when there was none before.
-  if (_activePopups.empty()) FullScreenDisabledEvent.Invoke();
+  if (self.m_activePopups.empty()) self.m_fullscreenDisabled.Invoke();
   RaiseRenderingEvent();
 }
 
 void FullscreenController::RaiseRenderingEvent() {
   if (IsGameRenderingEnabled()) {
-    GameRenderingEnabledEvent.Invoke();
+    Current().m_gameRenderingEnabled.Invoke();
   } else {
-    GameRenderingDisabledEvent.Invoke();
+    Current().m_gameRenderingDisabled.Invoke();
   }
 }
 
 void FullscreenController::Reset() {
-  _activePopups.clear();
-  FullscreenEnabledEvent.RemoveAllListeners();
-  FullScreenDisabledEvent.RemoveAllListeners();
-  GameRenderingEnabledEvent.RemoveAllListeners();
-  GameRenderingDisabledEvent.RemoveAllListeners();
+  FullscreenController& self = Current();
+  self.m_activePopups.clear();
+  self.m_fullscreenEnabled.RemoveAllListeners();
+  self.m_fullscreenDisabled.RemoveAllListeners();
+  self.m_gameRenderingEnabled.RemoveAllListeners();
+  self.m_gameRenderingDisabled.RemoveAllListeners();
 }
 
 std::unique_ptr<platform::Component> RequireFullScreen::CloneComponent() const {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Delegate.h"
 #include "platform/engine/Object.h"
@@ -19,10 +20,17 @@ class RequireFullScreen;
 // Full-screen mode: on while at least one full-screen requester (a dialog covering the whole screen)
 // is enabled. Listeners hear the mode start (the first requester) and end (a release that leaves
 // none), and the game-rendering notice on every change; game rendering stays on under full-screen
-// dialogs. Listeners are told apart by object and method (platform::Delegate). Main thread only.
+// dialogs. Listeners are told apart by object and method (platform::Delegate). The requesters and
+// listeners are the instance's; the static calls work on the one of the game context in use
+// (ContextSlot), else on the process one. Main thread only.
 class FullscreenController {
  public:
   using Handler = platform::Delegate<void()>;
+
+  static FullscreenController& Current() { return ContextSlot<FullscreenController>::Current(); }
+  FullscreenController() = default;
+  FullscreenController(const FullscreenController&) = delete;
+  FullscreenController& operator=(const FullscreenController&) = delete;
 
   // Subscribes both; calls the first at once when the mode is already on.
   static void ListenForFullscreen(const Handler& onFullscreenEnabled, const Handler& onFullscreenDisabled);
@@ -31,25 +39,25 @@ class FullscreenController {
   static void ListenForGameRendering(const Handler& onRenderingEnabled, const Handler& onRenderingDisabled);
   static void StopListeningForGameRendering(const Handler& onRenderingEnabled, const Handler& onRenderingDisabled);
 
-  static bool IsFullscreenEnabled() { return !_activePopups.empty(); }
+  static bool IsFullscreenEnabled() { return !Current().m_activePopups.empty(); }
   static void RequestFullscreen(RequireFullScreen& requester);
   static void ReleaseFullscreen(RequireFullScreen& requester);
   // Every requester leaves game rendering on.
   static bool IsGameRenderingEnabled() { return true; }
 
-  static int ActiveRequesterCount() { return static_cast<int>(_activePopups.size()); }
-  // Back to the start of a run: no requester and no listener.
+  static int ActiveRequesterCount() { return static_cast<int>(Current().m_activePopups.size()); }
+  // Back to the start of a run: the instance in use has no requester and no listener.
   static void Reset();
 
  private:
   static void RaiseRenderingEvent();
 
   // Identity only: a requester releases itself when it is disabled or destroyed.
-  static inline std::vector<const RequireFullScreen*> _activePopups;
-  static inline platform::SerialEvent<> FullscreenEnabledEvent;
-  static inline platform::SerialEvent<> FullScreenDisabledEvent;
-  static inline platform::SerialEvent<> GameRenderingEnabledEvent;
-  static inline platform::SerialEvent<> GameRenderingDisabledEvent;
+  std::vector<const RequireFullScreen*> m_activePopups;
+  platform::SerialEvent<> m_fullscreenEnabled;
+  platform::SerialEvent<> m_fullscreenDisabled;
+  platform::SerialEvent<> m_gameRenderingEnabled;
+  platform::SerialEvent<> m_gameRenderingDisabled;
 };
 
 // The requester a dialog carries while it covers the whole screen: requests full-screen mode each

@@ -23,6 +23,8 @@ Logger& Log() {
   return s_log;
 }
 
+UIShellState& S() { return UIShellState::Current(); }
+
 }  // namespace
 
 const char* ToString(UIPanelManager::State state) {
@@ -74,12 +76,16 @@ void UIPanelManager::OnDestroy() {
 }
 
 void UIPanelManager::Reset() {
-  _activeState = State::Uninitialized;
-  _isLoadingUIScene = false;
-  _didLoadUIScene = false;
-  _sceneTransitionStep = 0;
-  _aspectRatio = AspectRatio::Undefined;
+  S().activeState = State::Uninitialized;
+  S().isLoadingUIScene = false;
+  S().didLoadUIScene = false;
+  S().sceneTransitionStep = 0;
+  S().aspectRatio = AspectRatio::Undefined;
 }
+
+QuorEvent<UIPanelManager::State>& UIPanelManager::StateChanged() { return S().StateChanged; }
+UIPanelManager::State UIPanelManager::ActiveState() { return S().activeState; }
+bool UIPanelManager::IsTransitionRunning() { return S().sceneTransitionStep != 0; }
 
 platform::Transform* UIPanelManager::GetRootTransform(UIPanelType type) {
   UIPanelManager* shell = s_instance;
@@ -108,69 +114,69 @@ platform::Vector3 UIPanelManager::PopupScale() {
 }
 
 AspectRatio UIPanelManager::DeviceAspectRatio() {
-  if (_aspectRatio != AspectRatio::Undefined) return _aspectRatio;
+  if (S().aspectRatio != AspectRatio::Undefined) return S().aspectRatio;
   const platform::Camera* main = platform::Camera::Main();
   if (!main) {
     Log().Error("Tried to query aspect ratio but there is no main camera in the scene!");
     return AspectRatio::Aspect16x9;
   }
-  _aspectRatio = main->aspect() < AspectCutoffFor16x9 ? AspectRatio::Aspect4x3 : AspectRatio::Aspect16x9;
-  return _aspectRatio;
+  S().aspectRatio = main->aspect() < AspectCutoffFor16x9 ? AspectRatio::Aspect4x3 : AspectRatio::Aspect16x9;
+  return S().aspectRatio;
 }
 
 void UIPanelManager::StartSceneTransition(const std::string& loadingText) {
-  _sceneTransitionStep = 1;
+  S().sceneTransitionStep = 1;
   ShowLoadTransition(loadingText);
 }
 
 bool UIPanelManager::UpdateSceneTransition(State target) {
-  switch (_sceneTransitionStep) {
+  switch (S().sceneTransitionStep) {
     case 0:
       return true;
     case 1:
-      _sceneTransitionStep = 3;
+      S().sceneTransitionStep = 3;
       return false;
     case 3:
-      if (_isLoadingUIScene) {
+      if (S().isLoadingUIScene) {
         if (Exists()) {
-          _isLoadingUIScene = false;
-          _sceneTransitionStep = 4;
+          S().isLoadingUIScene = false;
+          S().sceneTransitionStep = 4;
         }
       } else if (Exists()) {
-        _sceneTransitionStep = 5;
+        S().sceneTransitionStep = 5;
       } else {
-        _isLoadingUIScene = true;
+        S().isLoadingUIScene = true;
         LoadUIScene();
       }
       return false;
     case 4:
-      _sceneTransitionStep = 5;
+      S().sceneTransitionStep = 5;
       return false;
     case 5:
       _SetState(target);
-      _sceneTransitionStep = 6;
+      S().sceneTransitionStep = 6;
       return false;
     case 6:
-      _sceneTransitionStep = 7;
+      S().sceneTransitionStep = 7;
       return false;
     case 7:
-      _sceneTransitionStep = 0;
+      S().sceneTransitionStep = 0;
       HideLoadTransition(State::Uninitialized);
       return true;
     default:
       // Step 2 is never set; an unknown step ends the transition rather than hanging the load.
-      Log().Error("Invalid scene transition step " + std::to_string(_sceneTransitionStep));
-      _sceneTransitionStep = 0;
+      Log().Error("Invalid scene transition step " + std::to_string(S().sceneTransitionStep));
+      S().sceneTransitionStep = 0;
       HideLoadTransition(State::Uninitialized);
       return true;
   }
 }
 
 void UIPanelManager::LoadUIScene() {
-  if (_didLoadUIScene) return;
+  if (S().didLoadUIScene) return;
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return;
-  _didLoadUIScene = true;
+  S().didLoadUIScene = true;
   engine->LoadSceneAdditive(k_uiSceneName);
 }
 
@@ -218,7 +224,7 @@ void UIPanelManager::SetLoadProgress(float progress, const std::string& loadingT
 void UIPanelManager::_SetState(State state) {
   UIPanelManager* shell = s_instance;
   if (shell) shell->ClearLayout();
-  _activeState = state;
+  S().activeState = state;
   if (shell) shell->LoadLayout(state);
   switch (state) {
     case State::LoadingScene:
@@ -232,7 +238,7 @@ void UIPanelManager::_SetState(State state) {
       ShowHUD(true);
       break;
   }
-  StateChanged.Invoke(state);
+  S().StateChanged.Invoke(state);
 }
 
 void UIPanelManager::ShowHUD(bool show) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "core/QuorEvent.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -28,7 +29,8 @@ class UILayoutRoot;
 // root and one root per kind of panel, and swaps the layouts of each UI state as the game moves
 // between its places. It drives the load transition of a scene change, the HUD's visibility and the
 // darkening overlay behind dialogs. Every operation is static and does nothing (or answers the
-// default) while the UI scene has no shell. Main thread only.
+// default) while the UI scene has no shell; what outlives the shell (the UI state, the transition's
+// step) is the UIShellState in use (below). Main thread only.
 class UIPanelManager final : public platform::Component {
  public:
   enum class State : std::int32_t {
@@ -77,12 +79,13 @@ class UIPanelManager final : public platform::Component {
   platform::Handle<platform::GameObject> FreezeFrame;  // kept by the scene; no code uses it
   platform::Handle<platform::UIRoot> NGUI_Root;
 
-  // Every UI state change, after the state's layouts are in place (the same state set again included).
-  static inline QuorEvent<State> StateChanged;
+  // Every UI state change, after the state's layouts are in place (the same state set again
+  // included), on the UIShellState in use.
+  static QuorEvent<State>& StateChanged();
 
   static UIPanelManager* Instance() { return s_instance; }
   static bool Exists() { return s_instance != nullptr; }
-  static State ActiveState() { return _activeState; }
+  static State ActiveState();
   // The root of that panel kind, or none (logged).
   static platform::Transform* GetRootTransform(UIPanelType type);
   // The dialog scale: the engine-UI dialogs root's local scale, (1, 1, 1) without one.
@@ -120,8 +123,9 @@ class UIPanelManager final : public platform::Component {
 
   // The layout roots of the current state.
   const std::vector<platform::Handle<UILayoutRoot>>& ActiveLayouts() const { return _activeLayouts; }
-  static bool IsTransitionRunning() { return _sceneTransitionStep != 0; }
-  // Back to the start of a run (a new engine in the same process).
+  static bool IsTransitionRunning();
+  // Back to the start of a run (a new engine in the same process): the UIShellState in use forgets
+  // its state, tells no one (its listeners stay).
   static void Reset();
 
  protected:
@@ -137,14 +141,26 @@ class UIPanelManager final : public platform::Component {
 
   std::vector<platform::Handle<UILayoutRoot>> _activeLayouts;
 
-  static inline State _activeState = State::Uninitialized;
+  // The shell of the UI scene (one per engine).
   static inline UIPanelManager* s_instance = nullptr;
-  static inline bool _isLoadingUIScene = false;
-  static inline bool _didLoadUIScene = false;
-  static inline int _sceneTransitionStep = 0;
-  static inline AspectRatio _aspectRatio = AspectRatio::Undefined;
 };
 
 const char* ToString(UIPanelManager::State state);
+
+// What the UI shell keeps whichever shell component is up: the UI state, the load transition's step,
+// whether the UI scene was loaded (or is loading) this run, the device's aspect ratio once asked and
+// who listens to state changes. UIPanelManager's static calls work on the one of the game context in
+// use (ContextSlot), else on the process one; a fresh one is a run's start. Main thread only.
+struct UIShellState {
+  static UIShellState& Current() { return ContextSlot<UIShellState>::Current(); }
+
+  UIPanelManager::State activeState = UIPanelManager::State::Uninitialized;
+  bool isLoadingUIScene = false;
+  bool didLoadUIScene = false;
+  int sceneTransitionStep = 0;
+  AspectRatio aspectRatio = AspectRatio::Undefined;
+  // Every UI state change, after the state's layouts are in place (the same state set again included).
+  QuorEvent<UIPanelManager::State> StateChanged;
+};
 
 }  // namespace ashvale

@@ -23,7 +23,6 @@ class W2EScreenTest : public RewardsFixture {
  protected:
   void SetUp() override {
     RewardsFixture::SetUp();
-    PopupManager::Reset();
     engine = std::make_unique<platform::Engine>();
     dialogs = std::make_unique<testing_support::DialogScene>(*engine);
     Dialog::RegisterTemplate(*engine);
@@ -42,7 +41,6 @@ class W2EScreenTest : public RewardsFixture {
   void TearDown() override {
     dialogs.reset();
     engine.reset();
-    PopupManager::Reset();
     RewardsFixture::TearDown();
   }
 

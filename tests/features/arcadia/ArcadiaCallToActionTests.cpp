@@ -17,6 +17,7 @@
 #include "game/experiments/ArcadiaExperimentData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/TextLabel.h"
+#include "support/OwnSlot.h"
 #include "ui/shell/FullscreenController.h"
 
 namespace ashvale::arcadia_test {
@@ -49,7 +50,6 @@ class ArcadiaCallToActionTest : public ArcadiaFixture {
   }
   void TearDown() override {
     ArcadiaCallToActionSystem::InstallServices({});
-    FullscreenController::Reset();
     ArcadiaFixture::TearDown();
   }
   ArcadiaCallToActionSystem& Cta() { return *QuorHandler::GetSystem<ArcadiaCallToActionSystem>(); }
@@ -60,6 +60,7 @@ class ArcadiaCallToActionTest : public ArcadiaFixture {
   }
   void Advance(int seconds) { clock += std::chrono::seconds(seconds); }
 
+  testing_support::OwnSlot<FullscreenController> fullscreen;
   std::map<std::string, std::string> preferences;
   int persisted = 0;
   Time clock = std::chrono::sys_days(std::chrono::year(2026) / 12 / 31) + std::chrono::hours(21);

@@ -11,6 +11,7 @@
 #include "features/arcadia/ArcadiaTutorialManager.h"
 #include "features/arcadia/Component_Arcadia_HUD_Manager.h"
 #include "platform/engine/GameObject.h"
+#include "support/OwnSlot.h"
 #include "ui/shell/FullscreenController.h"
 
 namespace ashvale::arcadia_test {
@@ -53,11 +54,11 @@ class RealmHUD : public ArcadiaFixture {
     ArcadiaHUDManagerBase::InstallEventBus(nullptr);
     ArcadiaTutorialManager::InstallServices({});
     ArcadiaShopUnlockSystem::InstallServices({});
-    FullscreenController::Reset();
     ArcadiaFixture::TearDown();
   }
   ArcadiaTutorialManager& Tips() { return *QuorHandler::GetSystem<ArcadiaTutorialManager>(); }
 
+  testing_support::OwnSlot<FullscreenController> fullscreen;
   TestArea* area = nullptr;
   Component_Arcadia_HUD_Manager_UGUI* hud = nullptr;
   std::optional<ArcadiaShopUnlockSystem::FogAreaState> shopArea = ArcadiaShopUnlockSystem::FogAreaState::Closed;

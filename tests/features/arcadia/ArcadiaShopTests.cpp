@@ -36,6 +36,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/RectTransform.h"
+#include "support/OwnSlot.h"
 #include "ui/shell/FullscreenController.h"
 #include "support/LogCapture.h"
 
@@ -63,7 +64,6 @@ class ArcadiaShopTest : public ::testing::Test {
     QuorHandler::Destroy();
     ArcadiaShopUnlockSystem::InstallServices({});
     ArcadiaUtils::InstallServices({});
-    FullscreenController::Reset();
   }
   ArcadiaShopUnlockSystem& Unlock() { return *QuorHandler::GetSystem<ArcadiaShopUnlockSystem>(); }
   void Deliver() {
@@ -83,6 +83,7 @@ class ArcadiaShopTest : public ::testing::Test {
     Deliver();
   }
 
+  testing_support::OwnSlot<FullscreenController> fullscreen;
   platform::Engine engine;
   testing_support::LogCapture log;
   Bus bus;

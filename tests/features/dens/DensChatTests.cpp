@@ -72,7 +72,6 @@ class DensChatTest : public DensScreensFixture {
     DensViewChat::SetServices(DensViewChat::DefaultServices());
     DensViewChatNotificationItem::SetCurrentEventName({});
     QVNakamaCompetition::ResetForTests();
-    PopupManager::Reset();
     DensScreensFixture::TearDown();
   }
 

@@ -31,6 +31,7 @@
 #include "features/friends/ProfanityFilter.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/LocalizationRuntime.h"
+#include "support/OwnSlot.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/FullscreenController.h"
 #include "support/OwnSlot.h"
@@ -67,7 +68,6 @@ class DensCreateTest : public ::testing::Test {
     TermTable::SetLanguage("en");
     platform::LocalizationRuntime::MarkInitialized();
     QVDenUtils::ResetForTests();
-    FullscreenController::Reset();
     Context::GetInstance().CreateContext(AVConsts::SETTINGS__CONTEXT_KEY, ForceOverride::Yes);
     (void)Context::GetInstance().PutData(AVConsts::SETTINGS__CONTEXT_KEY, AVConsts::DEN_FEATURE_ENABLED, true,
                                          IfExists::Update);
@@ -117,7 +117,6 @@ class DensCreateTest : public ::testing::Test {
     ownWallet.reset();
     groupService.reset();
     QVDenUtils::ResetForTests();
-    FullscreenController::Reset();
     Context::Destroy();
   }
 
@@ -164,6 +163,7 @@ class DensCreateTest : public ::testing::Test {
     return container.Get()->Emblem()->EmblemConfig();
   }
 
+  testing_support::OwnSlot<FullscreenController> fullscreen;
   platform::Engine engine;
   std::int32_t campPower = 800;
   ProfaneIdResult filterAnswer;

@@ -58,7 +58,6 @@ class DensEventsTest : public DensScreensFixture {
   }
   void TearDown() override {
     DensViewEvents::SetServices({});
-    PopupManager::Reset();
     DensScreensFixture::TearDown();
   }
 

@@ -26,7 +26,9 @@
 #include "features/social/PictovellReportManager.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/UIDump.h"
+#include "support/OwnSlot.h"
 #include "support/PictovellServiceDouble.h"
+#include "ui/dialogs/PopupQueue.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/FullscreenController.h"
 
@@ -47,7 +49,6 @@ class DensScreensFixture : public DenServerFixture {
     platform::LocalizationRuntime::MarkInitialized();
     QVDenUtils::ResetForTests();
     QVDenUtils::SetLogSink([this](const std::string& line) { warnings.push_back(line); });
-    FullscreenController::Reset();
     PictovellReportManager::Instance().ResetForTests();
     PictovellReportManager::Instance().SetEnabledForTests(true);
     ServiceBatch batch;
@@ -89,7 +90,6 @@ class DensScreensFixture : public DenServerFixture {
     DensUI::SetServices(DensUI::DefaultServices());
     PictovellReportManager::Instance().ResetForTests();
     ServiceLocator::Instance().Destroy();
-    FullscreenController::Reset();
     Context::Destroy();
     DenServerFixture::TearDown();
   }
@@ -143,6 +143,9 @@ class DensScreensFixture : public DenServerFixture {
   std::vector<std::function<bool()>> pending;
   std::int32_t campPower = 1000;
   double now = 1000.0;
+  // The test's own full-screen requests and popup queue.
+  testing_support::OwnSlot<FullscreenController> fullscreen;
+  testing_support::OwnSlot<PopupQueue> popups;
 };
 
 }  // namespace ashvale::testing_dens

@@ -35,7 +35,6 @@ class DensMembersTest : public DensScreensFixture {
  protected:
   void TearDown() override {
     DensViewMotd::SetProfanityCheck({});
-    PopupManager::Reset();
     DensScreensFixture::TearDown();
   }
 

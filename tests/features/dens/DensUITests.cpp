@@ -27,6 +27,7 @@
 #include "features/social/PictovellReportManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "support/OwnSlot.h"
 #include "support/PictovellServiceDouble.h"
 #include "support/OwnSlot.h"
 #include "ui/shell/FullscreenController.h"
@@ -41,7 +42,6 @@ class DensUITest : public ::testing::Test {
  protected:
   void SetUp() override {
     QVDenUtils::ResetForTests();
-    FullscreenController::Reset();
     DensUI::ResetNotchForTests();
     PictovellReportManager::Instance().ResetForTests();
     PictovellReportManager::Instance().SetEnabledForTests(true);
@@ -78,7 +78,6 @@ class DensUITest : public ::testing::Test {
     QVDenUtils::ResetForTests();
     PictovellReportManager::Instance().ResetForTests();
     ServiceLocator::Instance().Destroy();
-    FullscreenController::Reset();
     Context::Destroy();
   }
 
@@ -139,6 +138,7 @@ class DensUITest : public ::testing::Test {
 
   // The den service of the test (a new start of the game: emplace again).
   std::optional<testing_support::OwnSlot<QVNakamaGroupService>> groupService{std::in_place};
+  testing_support::OwnSlot<FullscreenController> fullscreen;
   platform::Engine engine;
   int initializes = 0;
   int fetches = 0;

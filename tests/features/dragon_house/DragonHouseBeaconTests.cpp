@@ -33,6 +33,7 @@
 #include "support/LogCapture.h"
 #include "support/OwnSlot.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/PopupQueue.h"
 #include "ui/widgets/StateSwitch.h"
 
 namespace ashvale {
@@ -87,7 +88,6 @@ class DragonHouseBeaconFixture : public ::testing::Test {
     beaconServices.showVictory = [this](const std::string& text) { banners.push_back(text); };
     FeatureBeacon::InstallServices(std::move(beaconServices));
     DragonHouseFeature::RegisterTemplates(engine);
-    PopupManager::Reset();
     AnalyticsRecorder::Clear();
     record.Prefab = DragonHouseBeacon::k_templateName;
     record.DpThreshold = 50;
@@ -95,7 +95,6 @@ class DragonHouseBeaconFixture : public ::testing::Test {
     record.UnlockedPosition = {3.0f, 9.0f, 0.0f};
   }
   void TearDown() override {
-    PopupManager::Reset();
     FeatureBeaconReference::Clear();
     GameActionHandler::OnAction.RemoveAllListeners();
     ownHouse.reset();
@@ -136,6 +135,7 @@ class DragonHouseBeaconFixture : public ::testing::Test {
   }
   static std::string ShownState(const DragonHouseBeacon& beacon) { return beacon.NotificationStates.Get()->State(); }
 
+  testing_support::OwnSlot<PopupQueue> popups;
   platform::Engine engine;
   std::shared_ptr<HouseServices> services;
   std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;

@@ -170,6 +170,8 @@ TEST_F(HouseHudTest, FullScreenDialogsHideTheBasketOnlyInTheHouse) {
 }
 
 TEST_F(HouseHudTest, TheDustThresholdShowsTheTipOnceThenTheButtonWithItsArrow) {
+  // The tip table this test loads is its own.
+  testing_support::OwnSlot<TomeTipManager> tips;
   testing_support::DialogScene scene(engine);
   TomeTipTemplates::Register(engine);
   ASSERT_TRUE(TomeTipManager::LoadTips().errors.empty());
@@ -228,7 +230,6 @@ TEST_F(HouseHudTest, TheDustThresholdShowsTheTipOnceThenTheButtonWithItsArrow) {
   house->inHouse = false;
   inventory->Show();
   EXPECT_FALSE(inventory->IsVisible());
-  TomeTipManager::Reset();
 }
 
 TEST_F(HouseHudTest, TheBrowserWalksSetsChainsAndItemsAndPlacesOneItemAtATime) {

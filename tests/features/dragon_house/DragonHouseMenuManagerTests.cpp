@@ -24,6 +24,7 @@
 #include "support/LogCapture.h"
 #include "support/OwnSlot.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/PopupQueue.h"
 
 namespace ashvale {
 namespace {
@@ -69,7 +70,6 @@ constexpr const char* kDocument = R"({"Active": true, "DailyResetSeconds": 86400
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PopupManager::Reset();
     ownMenu.emplace();
     house = std::make_shared<MenuServices>();
     ownHouse.emplace(house);
@@ -90,7 +90,6 @@ class MenuTest : public ::testing::Test {
     TimedShopManager::Clear();
     ownHouse.reset();
     for (const auto& definition : definitions) MatchObjectDefinition::Definitions.Remove(definition->PrefabName);
-    PopupManager::Reset();
   }
   // The events of the type delivered by the next two passes of the queue.
   std::vector<Tab> BadgeEvents() {
@@ -104,6 +103,7 @@ class MenuTest : public ::testing::Test {
     return tabs;
   }
 
+  testing_support::OwnSlot<PopupQueue> popups;
   platform::Engine engine;
   testing_support::LogCapture log;
   std::shared_ptr<MenuServices> house;

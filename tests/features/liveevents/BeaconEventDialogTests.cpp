@@ -160,7 +160,6 @@ TEST_F(BeaconEventDialog, TheRowsAreCentredForTenAndForFiveTiersAndAFirstOpening
   };
   for (const Case& c : {Case{10, -495.0f, 495.0f}, Case{5, -165.0f, 275.0f}}) {
     SCOPED_TRACE(c.tiers);
-    PopupManager::Reset();
     testing_support::DialogScene again(engine);
     preferences->Remove(Dialog::DB_CACHE_KEY);
     beaconLevel = 1;

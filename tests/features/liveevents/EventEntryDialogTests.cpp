@@ -132,7 +132,6 @@ TEST_F(EventEntryDialog, TheTeaserPictureIsCutFromALargeTextureAndShownWholeFrom
   for (const Case& c : {Case{1024, 1023, nullptr}, Case{2048, 1024, "cut=0,378,1024x264"}, Case{1024, 1024,
                                                                                            "cut=0,378,1024x264"}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    PopupManager::Reset();
     testing_support::DialogScene again(engine);
     Load(Record(3600))->SetEventTeaserTexture(Picture(c.width, c.height));
     Modal_EventEntry* dialog = Open();

@@ -24,8 +24,10 @@
 #include "game/experiments/QVExperimentState.h"
 #include "platform/engine/Texture.h"
 #include "save/records/SaveData_FeatureFlags.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/PopupQueue.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -92,7 +94,6 @@ struct Flags {
 class QVEventPopups : public ::testing::Test {
  protected:
   void SetUp() override {
-    PopupManager::Reset();
     GameRoot::TriggeredEventEntryPopup = false;
     timer = std::make_shared<FakeTimerService>();
     ServiceBatch batch;
@@ -107,7 +108,6 @@ class QVEventPopups : public ::testing::Test {
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
   }
   void TearDown() override {
-    PopupManager::Reset();
     GameRoot::TriggeredEventEntryPopup = false;
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     QVExperimentState::Reset();
@@ -124,6 +124,7 @@ class QVEventPopups : public ::testing::Test {
     return names;
   }
 
+  testing_support::OwnSlot<PopupQueue> popups;
   std::shared_ptr<FakeTimerService> timer;
   int saves = 0;
   std::int32_t campPower = 0;
@@ -221,7 +222,8 @@ TEST_F(QVEventPopups, ThePromoComesOnceAndNeverForAnEnteredOrOutdatedEvent) {
   for (const Row& row : {Row{"fresh", false, Status::Success, true}, Row{"entered", true, Status::Success, false},
                          Row{"outdated", false, Status::ClientNeedsUpdate, false}}) {
     GameRoot::TriggeredEventEntryPopup = false;
-    PopupManager::Reset();
+    // Each row queues into a queue of its own.
+    testing_support::OwnSlot<PopupQueue> rowQueue;
     const auto event = Definition(std::string("evt_") + row.name, -3600, 86400);
     Load(event, row.status);
     if (row.entered) QVEventManager::AddLevelToStartedList(event.get());
@@ -239,7 +241,7 @@ TEST_F(QVEventPopups, EndedEventsGetTheUpsellFromFourTiersAndTheDoublerFromFour)
     bool upsell, doubler;
   };
   for (const Row& row : {Row{60, false, true}, Row{40, true, true}, Row{59, true, true}, Row{30, false, false}}) {
-    PopupManager::Reset();
+    testing_support::OwnSlot<PopupQueue> rowQueue;
     QVEventManager::SetEventRecordsForTests({Ended("evt_end", row.points)});
     // The once-a-second order: the upsell first, then the doubler; each dialog marks its record
     // seen once it is filled.

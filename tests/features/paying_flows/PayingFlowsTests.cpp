@@ -418,7 +418,7 @@ class TabbedShopFlow final : public PayingFlow, wallet_test::WalletFixture {
     // The wallet says yes to the confirmation's and the purchase's checks, no to the charge.
     if (m_refuse) Wallet().SetServices(RefusingAfter(m_wallet, 2, std::make_shared<int>(0)));
     m_view->CompletePurchase();
-    PopupManager::Reset();
+    m_dialogs.reset();
     m_dialogs = std::make_unique<testing_support::DialogScene>(m_engine);
   }
   void Fail(Failure failure) override {

@@ -124,7 +124,6 @@ class WorldMapFixture : public ::testing::Test {
     QVSaveLoad::Reset();
     syncManager.reset();
     ErrorReporting::ResetBackend();
-    PopupManager::Reset();
   }
 
   void Frames(int count) { engine.RunFrames(count, kFrame); }

@@ -37,7 +37,6 @@ class VictoryChestScreenTest : public ChestFixture {
   void SetUp() override {
     ChestFixture::SetUp();
     dialogs = std::make_unique<testing_support::DialogScene>(*engine);
-    PopupManager::Reset();
     DefineChest("Chest_Hour", 3600.0f, 30);
     DefineChest("Chest_Day", 86400.0f, 90);
     Component_UGUI_ModalVictoryChestRoom::RegisterTemplate(*engine);
@@ -49,7 +48,6 @@ class VictoryChestScreenTest : public ChestFixture {
     PopupManager::CloseAll();
     dialogs.reset();
     ChestFixture::TearDown();
-    PopupManager::Reset();
   }
 
   Component_UGUI_ModalVictoryChestRoom* OpenRoom() {

@@ -28,6 +28,7 @@
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TermsForTests.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -51,28 +52,25 @@ class TomeTipDialogsTest : public ::testing::Test {
   testing_support::OwnTerms ownTerms;
 
   TomeTipDialogsTest() {
-    TomeTipManager::Reset();
     // The content's terms, as the start-up selects them.
     EXPECT_TRUE(TermTable::LoadFromJson(
         testing_support::ReadFileText(std::filesystem::path(ASHVALE_CONTENT_DIR) / "Localization" / "terms.json"),
         "content terms"));
     LanguageManager::SelectStartupLanguage(engine);
     LanguageManager::Initialize(engine);
-    InstallTipHooks();
     scene = std::make_unique<testing_support::DialogScene>(engine);
     TomeTipTemplates::Register(engine);
   }
   ~TomeTipDialogsTest() override {
     scene.reset();
-    TomeTipManager::Reset();
   }
-  // The tips tell that one finished through their own hooks (a manager's reset clears them).
-  void InstallTipHooks() {
+  // The tips tell that one finished through their manager's own hooks (a fresh manager has none).
+  TomeTipHooks TipHooks() {
     TomeTipHooks hooks;
     hooks.raiseSystemEvent = [this](SystemEventType type, BoxedValue) {
       if (type == SystemEventType::TomeTipFinishedShowing) ++finished;
     };
-    TomeTipManager::InstallHooks(std::move(hooks));
+    return hooks;
   }
   void Frames(int count, double dt = 1.0 / 60.0) {
     for (int i = 0; i < count; ++i) engine.Advance(dt);
@@ -96,6 +94,7 @@ class TomeTipDialogsTest : public ::testing::Test {
   }
 
   LogCapture log;
+  testing_support::OwnSlot<TomeTipManager> tips{TipHooks()};
   platform::Engine engine{platform::EngineOptions{{}, ASHVALE_CONTENT_DIR, {}, 0}};
   std::unique_ptr<testing_support::DialogScene> scene;
   int finished = 0;
@@ -150,8 +149,7 @@ TEST_F(TomeTipDialogsTest, TheStandardTipPagesWithItsCountAndArrowsAndCompletesO
 TEST_F(TomeTipDialogsTest, TheBackKeyCompletesEveryKindOfTipDialog) {
   for (const char* layout : {"", "TomeTipContainer_UGUI", TomeTipTemplates::kNarrative}) {
     SCOPED_TRACE(layout);
-    TomeTipManager::Reset();
-    InstallTipHooks();
+    testing_support::OwnSlot<TomeTipManager> caseTips{TipHooks()};
     TomeTipSettings settings;
     settings.LayoutPrefab = layout;
     const auto tip = AddTip("Tip_Three", {"Tips/Merge_1", "Tips/Merge_2", "Tips/Merge_3"}, settings);
@@ -175,7 +173,8 @@ TEST_F(TomeTipDialogsTest, ATapOnATipsTextTurnsItsPage) {
   engine.CreateGameObject("EventSystem")->AddComponent<platform::EventSystem>();
   for (const char* layout : {"", "TomeTipContainer_UGUI"}) {
     SCOPED_TRACE(std::string("layout ") + layout);
-    TomeTipManager::Reset();
+    // Each layout's tip goes into a table of its own (with the default hooks).
+    testing_support::OwnSlot<TomeTipManager> caseTips;
     TomeTipSettings settings;
     settings.LayoutPrefab = layout;
     const auto tip = AddTip("Tip_Two", {"Tips/Merge_1", "Tips/Merge_2"}, settings);

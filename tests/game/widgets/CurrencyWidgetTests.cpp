@@ -42,7 +42,6 @@ class CurrencyWidgetTest : public wallet_test::WalletFixture {
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys({"Script/Dialog_PurchaseFail_NoPurchaseMode_Title",
                                                               "Script/Dialog_PurchaseFail_NoPurchaseMode_Body",
                                                               "Script/Button_Okay"}));
-    PopupManager::Reset();
     engine = std::make_unique<platform::Engine>();
     dialogs = std::make_unique<testing_support::DialogScene>(*engine);
     PlainDialogTemplates::Register(*engine);
@@ -63,7 +62,6 @@ class CurrencyWidgetTest : public wallet_test::WalletFixture {
     MatchObjectDefinition::Definitions.Remove(Currencies::GetIconPrefab(CurrencyID::Premium));
     dialogs.reset();
     engine.reset();
-    PopupManager::Reset();
     WalletFixture::TearDown();
   }
 

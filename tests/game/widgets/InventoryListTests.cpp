@@ -26,6 +26,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "support/TermsForTests.h"
+#include "support/OwnSlot.h"
 #include "ui/shell/FullscreenController.h"
 
 namespace ashvale {
@@ -84,7 +85,6 @@ class InventoryListTest : public board_test::PlacementFixture {
     BuildFullBoard(2, 2);
     DrawnObjectIconSite::Install([this] { return BoardSite(*board); });
     DiscoveryChain::ClearAll();
-    FullscreenController::Reset();
     ASSERT_TRUE(TermTable::LoadFromJson(TableJson({{"Chain/Rock", "Rocks"},
                                                    {"Chain/Tree", "Trees"},
                                                    {"Script/ObjectLevelLabel", "Level"},
@@ -97,7 +97,6 @@ class InventoryListTest : public board_test::PlacementFixture {
   void TearDown() override {
     DragonAttributeViewSet::Reset();
     DiscoveryChain::ClearAll();
-    FullscreenController::Reset();
     DrawnObjectIconSite::Reset();
     PlacementFixture::TearDown();
   }
@@ -134,6 +133,8 @@ class InventoryListTest : public board_test::PlacementFixture {
     screen->ItemSetBackButton = engine.CreateGameObject("Back", &container->transform());
     return screen;
   }
+
+  testing_support::OwnSlot<FullscreenController> fullscreen;
 };
 
 TEST_F(InventoryListTest, ChainsOfTheScreensCategoriesGiveOneEntryEachAndAChosenChainItsObjects) {

@@ -40,10 +40,12 @@
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 #include "support/OwnSlot.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/PopupQueue.h"
 #include "ui/shell/UIPanelManager.h"
 
 namespace ashvale::cloud_link_test {
@@ -116,7 +118,6 @@ class CloudLinkTest : public ::testing::Test {
   CloudLinkTest() : save(testing_support::UniqueTempPath("cloud-link")) {
     Logger::Factory::Create("QVCloudSaveManager").SetLevel(LogLevel::Debug);
     AnalyticsRecorder::Clear();
-    PopupManager::Reset();
     store.Attach(server);
     EXPECT_TRUE(server.Start("127.0.0.1", 0));
     service = std::make_shared<ScriptedStorageService>();
@@ -140,7 +141,6 @@ class CloudLinkTest : public ::testing::Test {
     ServiceLocator::Instance().Destroy();
     service.reset();
     server.Stop();
-    PopupManager::Reset();
     AnalyticsRecorder::Clear();
     owner.reset();
     Logger::Factory::Create("QVCloudSaveManager").SetLevel(Logger::DefaultLogLevel);
@@ -269,6 +269,8 @@ class CloudLinkTest : public ::testing::Test {
 
   // What the test's runs know of the collection's owner (a new run: emplace again).
   std::optional<testing_support::OwnSlot<NkOwner>> owner{std::in_place};
+  // The dialogs the link brings up queue here.
+  testing_support::OwnSlot<PopupQueue> popups;
   facade_test::FacadeFixture save;
   loopback::GameServerModule server{loopback::GameServerModule::Options{kServerKey, {}, 7200}};
   loopback::StorageModule store{loopback::StorageModule::Options{}};

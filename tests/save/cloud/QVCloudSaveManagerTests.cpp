@@ -34,10 +34,12 @@
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 #include "support/OwnSlot.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/PopupQueue.h"
 
 namespace ashvale {
 namespace {
@@ -101,13 +103,11 @@ class CloudSaveManagerTest : public ::testing::Test {
   CloudSaveManagerTest() : fixture(testing_support::UniqueTempPath("cloud-save-manager")) {
     Logger::Factory::Create("QVCloudSaveManager").SetLevel(LogLevel::Debug);
     AnalyticsRecorder::Clear();
-    PopupManager::Reset();
   }
   ~CloudSaveManagerTest() override {
     Drain();
     manager.reset();
     ServiceLocator::Instance().Destroy();
-    PopupManager::Reset();
     AnalyticsRecorder::Clear();
     owner.reset();
     Logger::Factory::Create("QVCloudSaveManager").SetLevel(Logger::DefaultLogLevel);
@@ -179,6 +179,8 @@ class CloudSaveManagerTest : public ::testing::Test {
 
   // What the test's runs know of the collection's owner (a new run: emplace again).
   std::optional<testing_support::OwnSlot<NkOwner>> owner{std::in_place};
+  // The dialogs the manager brings up queue here.
+  testing_support::OwnSlot<PopupQueue> popups;
   FacadeFixture fixture;
   FakeChinaLogin login;
   bool firstSceneLoaded = true;

@@ -23,6 +23,7 @@
 #include "platform/ui/UIWidget.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
@@ -383,6 +384,20 @@ TEST_F(PopupQueueTest, TheCounterIsTheSetOfDialogObjectsEnabledNow) {
   engine.Destroy(second);
   Frame();
   EXPECT_FALSE(ModalDialogCounter::AreAnyPopupsShowing());
+}
+
+// The count is the queue's in use: a dialog enabled under another game context's queue is not on
+// screen for this one, and clearing the other's count leaves this one's.
+TEST_F(PopupQueueTest, EachQueueCountsOnlyTheDialogObjectsEnabledWhileItIsInUse) {
+  engine.CreateGameObject("Here")->AddComponent<ModalDialogCounter>();
+  {
+    testing_support::OwnSlot<PopupQueue> other;
+    EXPECT_FALSE(ModalDialogCounter::AreAnyPopupsShowing());
+    engine.CreateGameObject("There")->AddComponent<ModalDialogCounter>();
+    EXPECT_EQ(ModalDialogCounter::Count(), 1u);
+    ModalDialogCounter::Clear();
+  }
+  EXPECT_EQ(ModalDialogCounter::Count(), 1u);
 }
 
 }  // namespace

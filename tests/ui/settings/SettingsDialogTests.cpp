@@ -34,6 +34,7 @@
 #include "services/Track.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "ui/childmode/Modal_NoPurchaseModeEntry.h"
 #include "ui/childmode/NoPurchaseModeServices.h"
@@ -96,7 +97,6 @@ class SettingsDialogTest : public testing::Test {
   void TearDown() override {
     scene.reset();
     ServiceLocator::Instance().Destroy();
-    TomeTipManager::Reset();
     Track::Enable();
     platform::AndroidClipboard::Reset();
   }
@@ -134,6 +134,7 @@ class SettingsDialogTest : public testing::Test {
     return std::dynamic_pointer_cast<D>(PopupManager::CurrentDefinition());
   }
 
+  testing_support::OwnSlot<TomeTipManager> tips;
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> scene;
   // The set the fixture's settings dialogs are made with.

@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UILabel.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/shell/FreezeFrameController.h"
 #include "ui/shell/FullscreenController.h"
 #include "ui/shell/ScreenBackdrop.h"
@@ -33,9 +34,6 @@ struct Listener {
 
 class FullscreenTest : public ::testing::Test {
  protected:
-  FullscreenTest() { FullscreenController::Reset(); }
-  ~FullscreenTest() override { FullscreenController::Reset(); }
-
   // A dialog object carrying the requester, enabled.
   platform::GameObject* Dialog(const char* name) {
     platform::GameObject* dialog = engine.CreateGameObject(name);
@@ -43,6 +41,7 @@ class FullscreenTest : public ::testing::Test {
     return dialog;
   }
 
+  testing_support::OwnSlot<FullscreenController> fullscreen;
   platform::Engine engine;
 };
 
@@ -120,6 +119,28 @@ TEST_F(FullscreenTest, TheReadyMadeListenersFollowTheModeAndTheRendering) {
   EXPECT_TRUE(raycaster->enabled());
   engine.DestroyImmediate(cameraObject);
   dialog->SetActive(false);  // nothing left to call on the destroyed camera
+}
+
+// Each game context's controller keeps its own requesters and listeners: a dialog covering the
+// screen under another controller neither turns this one's mode on nor ends it.
+TEST_F(FullscreenTest, EachControllerKeepsItsOwnRequestersAndListeners) {
+  Listener here;
+  FullscreenController::ListenForFullscreen(here.Enabled(), here.Disabled());
+  platform::GameObject* dialog = Dialog("Here");
+  {
+    testing_support::OwnSlot<FullscreenController> other;
+    EXPECT_FALSE(FullscreenController::IsFullscreenEnabled());
+    Listener there;
+    FullscreenController::ListenForFullscreen(there.Enabled(), there.Disabled());
+    engine.DestroyImmediate(Dialog("There"));
+    EXPECT_EQ(there.enabled, 1);
+    EXPECT_EQ(there.disabled, 1);
+  }
+  EXPECT_EQ(here.enabled, 1);
+  EXPECT_EQ(here.disabled, 0);
+  EXPECT_TRUE(FullscreenController::IsFullscreenEnabled());
+  dialog->SetActive(false);
+  EXPECT_EQ(here.disabled, 1);
 }
 
 class FreezeFrameTest : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWidget.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/shell/GuiManager.h"
 #include "ui/shell/ScreenBackdrop.h"
@@ -25,10 +26,7 @@ namespace {
 class GuiManagerTest : public ::testing::Test {
  protected:
   GuiManagerTest() { GuiManager::Reset(); }
-  ~GuiManagerTest() override {
-    GuiManager::Reset();
-    UIPanelManager::Reset();
-  }
+  ~GuiManagerTest() override { GuiManager::Reset(); }
 
   // A game camera showing 20 world units on the screen's height, centred on (100, 50).
   platform::Camera* GameCamera() {
@@ -39,6 +37,7 @@ class GuiManagerTest : public ::testing::Test {
     return camera;
   }
 
+  testing_support::OwnSlot<UIShellState> shellState;
   testing_support::LogCapture log;
   platform::Engine engine;
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWidget.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/shell/UILayoutManager.h"
 #include "ui/shell/UILoadingScreen.h"
 #include "ui/shell/UIPanelManager.h"
@@ -27,11 +28,7 @@ using State = UIPanelManager::State;
 
 class UIShellTest : public ::testing::Test {
  protected:
-  UIShellTest() {
-    UIPanelManager::Reset();
-    UISceneBuilder::Register(engine);
-  }
-  ~UIShellTest() override { UIPanelManager::Reset(); }
+  UIShellTest() { UISceneBuilder::Register(engine); }
 
   // The error lines with the logger's prefix (level, time and category) taken off.
   std::vector<std::string> Errors() const {
@@ -64,6 +61,7 @@ class UIShellTest : public ::testing::Test {
     return names;
   }
 
+  testing_support::OwnSlot<UIShellState> shellState;
   testing_support::LogCapture log;
   platform::Engine engine;
 };
@@ -73,7 +71,7 @@ TEST_F(UIShellTest, WithTheShellATransitionTakesFiveCallsAndSetsTheStateOnTheThi
   // A listener hears each state as it is set.
   std::vector<State> heard;
   const QuorAction<State> listener([&heard](State state) { heard.push_back(state); });
-  UIPanelManager::StateChanged.AddListener(listener);
+  UIPanelManager::StateChanged().AddListener(listener);
   EXPECT_TRUE(UIPanelManager::UpdateSceneTransition(State::InWorldMap)) << "no transition running";
   EXPECT_EQ(UIPanelManager::ActiveState(), State::Uninitialized) << "and the state is left alone";
 
@@ -89,8 +87,29 @@ TEST_F(UIShellTest, WithTheShellATransitionTakesFiveCallsAndSetsTheStateOnTheThi
   EXPECT_EQ(states, (std::vector<State>{State::LoadingScene, State::LoadingScene, State::InWorldMap, State::InWorldMap,
                                         State::InWorldMap}));
   EXPECT_FALSE(UIPanelManager::IsTransitionRunning());
-  UIPanelManager::StateChanged.RemoveListener(listener);
+  UIPanelManager::StateChanged().RemoveListener(listener);
   EXPECT_EQ(heard, (std::vector<State>{State::LoadingScene, State::InWorldMap}));
+}
+
+// The state, the transition's step and the state's listeners are the UIShellState's in use: another
+// game context's starts a run afresh and leaves this one's as it was.
+TEST_F(UIShellTest, EachShellStateKeepsItsOwnStateTransitionAndListeners) {
+  BuildShell();
+  std::vector<State> heard;
+  const QuorAction<State> listener([&heard](State state) { heard.push_back(state); });
+  UIPanelManager::StateChanged().AddListener(listener);
+  UIPanelManager::StartSceneTransition("Loading");
+  {
+    testing_support::OwnSlot<UIShellState> other;
+    EXPECT_FALSE(UIPanelManager::IsTransitionRunning());
+    EXPECT_EQ(UIPanelManager::ActiveState(), State::Uninitialized);
+    UIPanelManager::HideLoadTransition(State::InWorldMap);
+    EXPECT_EQ(UIPanelManager::ActiveState(), State::InWorldMap);
+  }
+  EXPECT_TRUE(UIPanelManager::IsTransitionRunning());
+  EXPECT_EQ(UIPanelManager::ActiveState(), State::LoadingScene);
+  UIPanelManager::StateChanged().RemoveListener(listener);
+  EXPECT_EQ(heard, std::vector<State>{State::LoadingScene});
 }
 
 TEST_F(UIShellTest, WithoutTheShellTheFirstTransitionLoadsTheUISceneOnceAndTakesTheExtraStep) {
@@ -296,7 +315,8 @@ TEST_F(UIShellTest, TheAspectClassIsCutAt1_6777778AndKeptOnceFound) {
   auto* camera = cameraObject->AddComponent<platform::Camera>();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.aspect);
-    UIPanelManager::Reset();
+    // Each case starts without an answer kept.
+    testing_support::OwnSlot<UIShellState> fresh;
     camera->SetAspect(c.aspect);
     EXPECT_EQ(UIPanelManager::DeviceAspectRatio(), c.expected);
     camera->SetAspect(c.expected == AspectRatio::Aspect4x3 ? 1.7778f : 1.3333f);

@@ -16,7 +16,9 @@
 #include "save/records/SaveData_Settings.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/PopupQueue.h"
 
 namespace ashvale {
 namespace {
@@ -59,9 +61,13 @@ Row PageRow(const std::string& body, const std::string& header = "") {
 class TomeTipTest : public ::testing::Test {
  protected:
   TomeTipTest() {
-    TomeTipManager::Reset();
     DEBUG::Tips_AllowRepeats = false;
     scene = std::make_unique<testing_support::DialogScene>(engine);
+  }
+  ~TomeTipTest() override { scene.reset(); }
+
+  // The hooks of the test's tip manager, reading and recording the fixture's fields.
+  TomeTipHooks TipHooks() {
     TomeTipHooks tipHooks;
     tipHooks.tutorialOn = [this] { return tutorialOn; };
     tipHooks.currentLevelId = [] { return std::string("Level_Start_1"); };
@@ -77,11 +83,7 @@ class TomeTipTest : public ::testing::Test {
     tipHooks.sendTutorialEvent = [this](const std::string& level, const std::string& item, std::int32_t step) {
       events.push_back(level + "/" + item + "/" + std::to_string(step));
     };
-    TomeTipManager::InstallHooks(std::move(tipHooks));
-  }
-  ~TomeTipTest() override {
-    scene.reset();
-    TomeTipManager::Reset();
+    return tipHooks;
   }
 
   TomeTipLoadResult Load(const std::vector<Row>& rows, int columns = 15) {
@@ -100,6 +102,7 @@ class TomeTipTest : public ::testing::Test {
   }
 
   LogCapture log;
+  testing_support::OwnSlot<TomeTipManager> tips{TipHooks()};
   platform::Engine engine{platform::EngineOptions{{}, ASHVALE_CONTENT_DIR, {}, 0}};
   std::unique_ptr<testing_support::DialogScene> scene;
   std::shared_ptr<ExcelTextDataObject> sheet;
@@ -163,13 +166,31 @@ TEST_F(TomeTipTest, ShortRowsLoadWithTheirMissingCellsLoggedOrAreSkippedWithoutA
   };
   for (const Case c : {Case{15, 1, 0}, Case{14, 1, 1}, Case{13, 1, 2}, Case{12, 0, 0}}) {
     SCOPED_TRACE(c.columns);
-    TomeTipManager::Reset();
+    // Each case loads into an empty table (with the default hooks).
+    testing_support::OwnSlot<TomeTipManager> fresh;
     LogCapture rowLog;
     const TomeTipLoadResult result = Load({TipRow("Tip_Short", "Body/Short")}, c.columns);
     EXPECT_EQ(result.tips, c.tips);
     EXPECT_EQ(rowLog.Count("Tried to access cell data for undefined column"), c.undefinedColumnLines);
     if (c.tips) EXPECT_EQ(Tip("Tip_Short").LayoutPrefab, "");
   }
+}
+
+// The table and the completed tips are the manager's: another game context's manager neither sees
+// nor changes them.
+TEST_F(TomeTipTest, EachManagerKeepsItsOwnTableAndCompletedTips) {
+  Load({TipRow("Tip_Here", "B")});
+  TomeTipManager::SaveCompletedState("Tip_Here");
+  {
+    testing_support::OwnSlot<TomeTipManager> other;
+    EXPECT_EQ(TomeTipManager::GetTip("Tip_Here"), nullptr);
+    EXPECT_FALSE(TomeTipManager::EverShown("Tip_Here"));
+    Load({TipRow("Tip_There", "B")});
+    TomeTipManager::SaveCompletedState("Tip_There");
+  }
+  EXPECT_NE(TomeTipManager::GetTip("Tip_Here"), nullptr);
+  EXPECT_EQ(TomeTipManager::GetTip("Tip_There"), nullptr);
+  EXPECT_EQ(TomeTipManager::TipsShownBefore(), std::vector<std::string>{"Tip_Here"});
 }
 
 TEST_F(TomeTipTest, ADuplicateIdOrALeadingPageIsReportedAndSkippedAndTheRestLoads) {
@@ -219,7 +240,8 @@ TEST_F(TomeTipTest, TheGateRefusesInItsOrderAndAShownTipGoesToTheFrontOfTheQueue
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PopupManager::Reset();
+    // Each case queues into an empty queue of its own.
+    testing_support::OwnSlot<PopupQueue> caseQueue;
     TomeTipManager::TipsShownBefore().clear();
     tutorialOn = c.tutorials;
     DEBUG::Tips_AllowRepeats = c.allowRepeats;
@@ -237,8 +259,7 @@ TEST_F(TomeTipTest, TheGateRefusesInItsOrderAndAShownTipGoesToTheFrontOfTheQueue
     }
   }
   DEBUG::Tips_AllowRepeats = false;
-  // A tip that names its layout is shown in it.
-  PopupManager::Reset();
+  // A tip that names its layout is shown in it (the cases' queues went with them).
   ASSERT_TRUE(TomeTipManager::ShowGameTip("Tip_Laid"));
   const auto definition = std::dynamic_pointer_cast<TomeTipDefinition>(PopupManager::Queue().front());
   ASSERT_NE(definition, nullptr);

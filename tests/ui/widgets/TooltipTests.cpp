@@ -11,6 +11,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/RectTransform.h"
+#include "support/OwnSlot.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
@@ -26,7 +27,6 @@ constexpr const char* kOtherTip = "TooltipOther";
 class TooltipTest : public ::testing::Test {
  protected:
   TooltipTest() {
-    UIPanelManager::Reset();
     UIGameHooks given;
     given.backButtonReleased = [this] { return engine.input().GetKeyUp(platform::Input::Key::Escape); };
     given.mainActionJustPressed = [this] { return engine.input().GetButtonDown("MainAction"); };
@@ -41,10 +41,10 @@ class TooltipTest : public ::testing::Test {
     UISceneBuilder::Build(engine);
     engine.CreateGameObject("Tooltips")->AddComponent<TooltipManager>();
   }
-  ~TooltipTest() override { UIPanelManager::Reset(); }
 
   void Frame() { engine.Advance(1.0 / 60.0); }
 
+  testing_support::OwnSlot<UIShellState> shellState;
   platform::Engine engine;
   // The tooltips' own hooks, reading the engine's input.
   std::shared_ptr<const UIGameHooks> hooks;

@@ -55,8 +55,7 @@ TomeTipHooks& MutableHooks() { return TomeTipManager::Current().Locals().Get<Tom
 }  // namespace
 
 TomeTipManager::TipTable& TomeTipManager::Tips() {
-  static TipTable tips("Tips", "TomeTip");
-  return tips;
+  return Current().m_tips;
 }
 
 std::vector<std::string>& TomeTipManager::TipsShownBefore() {
@@ -70,13 +69,6 @@ TomeTipManager::TomeTipManager(TomeTipHooks hooks) { m_locals.Get<TomeTipHooks>(
 
 void TomeTipManager::InstallHooks(TomeTipHooks hooks) {
   MutableHooks() = std::move(hooks);
-}
-
-void TomeTipManager::Reset() {
-  Tips().Clear();
-  TipsShownBefore().clear();
-  Current().m_lastTipCreated.reset();
-  MutableHooks() = TomeTipHooks();
 }
 
 TomeTipLoadResult TomeTipManager::LoadTips() {

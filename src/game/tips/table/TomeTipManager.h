@@ -64,8 +64,9 @@ struct TomeTipLoadResult {
 };
 
 // The tutorial tips: the table from "_Data_Dialogs", the gate through which features ask for a tip,
-// the hand-over to the popup queue and the list of tips completed (the "Tutorial" save file). All
-// static; main thread only.
+// the hand-over to the popup queue and the list of tips completed (the "Tutorial" save file). The
+// table, the list and the hooks are the instance's; the static calls work on the one in use. Main
+// thread only.
 class TomeTipManager {
  public:
   // The manager the calls reach: the game context's in use, else the process one.
@@ -120,10 +121,9 @@ class TomeTipManager {
 
   static const TomeTipHooks& Hooks();
   static void InstallHooks(TomeTipHooks hooks);
-  // Back to an empty table, list and hooks (a new run in the same process).
-  static void Reset();
 
  private:
+  TipTable m_tips{"Tips", "TomeTip"};
   std::shared_ptr<TomeTip> m_lastTipCreated;
   // What the manager's source keeps per instance beyond the members above.
   ContextLocals m_locals;

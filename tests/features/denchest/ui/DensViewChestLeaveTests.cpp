@@ -29,10 +29,6 @@ class DensViewChestLeaveTest : public DensScreensFixture {
     DensScreensFixture::SetUp();
     DensViewChestLeave::RegisterTemplate(engine);
   }
-  void TearDown() override {
-    PopupManager::Reset();
-    DensScreensFixture::TearDown();
-  }
   // The popup as the dens UI shows it, once the player's den (when there is one) has loaded.
   DensViewChestLeave* Shown(bool inADen = true) {
     DensUI& ui = Opened();

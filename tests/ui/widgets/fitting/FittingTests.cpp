@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIWidget.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
 #include "ui/widgets/fitting/ApplyScreenSize.h"
@@ -26,9 +27,6 @@ namespace {
 
 class FittingTest : public ::testing::Test {
  protected:
-  FittingTest() { UIPanelManager::Reset(); }
-  ~FittingTest() override { UIPanelManager::Reset(); }
-
   void Screen(int width, int height, std::optional<platform::Rect> safe = std::nullopt) {
     engine.application().screenWidth = width;
     engine.application().screenHeight = height;
@@ -36,6 +34,7 @@ class FittingTest : public ::testing::Test {
   }
   void Frame(double dt = 1.0 / 60.0) { engine.Advance(dt); }
 
+  testing_support::OwnSlot<UIShellState> shellState;
   platform::Engine engine;
 };
 

@@ -23,6 +23,7 @@
 #include "platform/ui/UIWidget.h"
 #include "support/LogCapture.h"
 #include "support/TermsForTests.h"
+#include "support/OwnSlot.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
@@ -64,10 +65,6 @@ class OddsTooltipTest : public ::testing::Test {
       row->Label = e.CreateGameObject("Label", &object.transform())->AddComponent<platform::UILabel>();
     });
   }
-  ~OddsTooltipTest() override {
-    UIPanelManager::Reset();
-  }
-
   Component_UGUI_OddsTooltip* MakeUgui() {
     platform::GameObject* object = engine.CreateGameObject("OddsTooltip_UGUI");
     auto* tooltip = object->AddComponent<Component_UGUI_OddsTooltip>();
@@ -82,6 +79,7 @@ class OddsTooltipTest : public ::testing::Test {
 
   void Frame() { engine.Advance(1.0 / 60.0); }
 
+  testing_support::OwnSlot<UIShellState> shellState;
   platform::Engine engine;
 };
 
@@ -154,7 +152,6 @@ TEST_F(OddsTooltipTest, ToolkitRowsCarryTheSameTexts) {
 class ToolkitOddsTooltipTest : public OddsTooltipTest {
  protected:
   ToolkitOddsTooltipTest() {
-    UIPanelManager::Reset();
     UISceneBuilder::Build(engine);
     engine.RegisterTemplate("ScreenBackdropScrim", [](platform::GameObject& object) {
       object.AddComponent<platform::UIWidget>();
