@@ -801,6 +801,8 @@ TEST(EngineFrame, PerFrameWorkChangedOutsideThePassesHoldsAsItStandsLastFromTheN
       {"put to sleep in an after-update pass", T::Both, {}, {T::None}, {}, {"U", "L"}, {}},
       {"put to sleep in an after-update pass, then its late pass given back in a routine", T::Both, {},
        {T::None}, {T::LateUpdate}, {"U", "L"}, {"L"}},
+      {"put to sleep in an after-update pass and given back in full in a routine", T::Both, {}, {T::None},
+       {T::Both}, {"U", "L"}, {"U", "L"}},
       {"woken in an after-update pass and in a routine", T::None, {}, {T::Update}, {T::Both}, {"L"}, {"U", "L"}},
   };
   for (const Case& c : cases) {

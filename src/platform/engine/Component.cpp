@@ -45,10 +45,7 @@ bool Component::isActiveAndEnabled() const {
   return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
 }
 
-void Component::ChangeTicks(Ticks ticks) {
-  m_ticks = ticks;
-  if (m_gameObject) engine().UpdateTicks(*this);
-}
+// Component::ChangeTicks is defined with the engine's tick bookkeeping (Engine.cpp).
 
 RoutineHandle Component::StartRoutine(Routine routine) { return engine().StartRoutine(*this, std::move(routine)); }
 void Component::StopRoutine(const RoutineHandle& handle) { engine().StopRoutine(handle); }

@@ -210,21 +210,32 @@ void Engine::RunStarts() {
 
 namespace {
 
-// Set in a component's pending slot (Component::m_tickUpdateIndex) when the change was made in a
-// tick phase and waits for the phase's end; a slot never reaches it.
+// A component's pending slot (Component::m_tickUpdateIndex) holds its place among the changes
+// waiting, the per-frame work the lists held when the change was noted (so that a change that gives
+// it back is known from the component alone, without the lists' tables), and whether the change was
+// made in a tick phase and waits for the phase's end. A place never reaches the flag bits.
 constexpr std::uint32_t kHeldPastPhase = 0x8000'0000u;
+constexpr int kListedShift = 29;
+constexpr std::uint32_t kListedBits = 0x6000'0000u;
+constexpr std::uint32_t kPlaceBits = 0x1fff'ffffu;
+static_assert(static_cast<std::uint32_t>(Ticks::Both) << kListedShift == kListedBits);
+
+constexpr std::uint32_t ListedBits(Ticks listed) {
+  return static_cast<std::uint32_t>(listed) << kListedShift;
+}
 
 }  // namespace
 
 void Engine::RunTickPhase(Ticks which) {
-  // Changes made outside the tick phases hold from this pass on (see UpdateTicks); those made in the
-  // after-update passes keep waiting for this phase's end.
+  // Changes made outside the tick phases hold from this pass on (see Component::ChangeTicks); those
+  // made in the after-update passes keep waiting for this phase's end.
   if (!m_pendingTickUpdates.empty()) {
     m_pendingTickScratch.swap(m_pendingTickUpdates);
     for (Component* c : m_pendingTickScratch) {
       if (!c) continue;
       if (c->m_tickUpdateIndex & kHeldPastPhase) {
-        c->m_tickUpdateIndex = static_cast<std::uint32_t>(m_pendingTickUpdates.size()) | kHeldPastPhase;
+        c->m_tickUpdateIndex = static_cast<std::uint32_t>(m_pendingTickUpdates.size()) |
+                               (c->m_tickUpdateIndex & (kHeldPastPhase | kListedBits));
         m_pendingTickUpdates.push_back(c);
         continue;
       }
@@ -465,39 +476,55 @@ void Engine::RegisterComponent(Component& component) {
   }
 }
 
+// A change of per-frame work made in a tick phase (its pass or the after-update passes) waits for
+// the phase's end, so the pass's entries never shift under it; the ticking component's own applies
+// at once (its entry is behind the pass, and removing it only leaves a hole).
 void Engine::UpdateTicks(Component& component) {
-  // A component whose teardown has begun takes no new per-frame work: it is freed at its end.
-  if (component.m_ticket == Component::kNoIndex) return;
-  // A change made in a tick phase (its pass or the after-update passes) waits for the phase's end, so
-  // the pass's entries never shift under it; the ticking component's own applies at once (its entry
-  // is behind the pass, and removing it only leaves a hole). A change made outside the tick phases
-  // holds from the next pass on, as if applied at once: the pass applies it when it begins, so work
-  // taken and given back in between (a claim and its release) is noted once and costs the lists
-  // nothing, however often it happens without a frame.
   std::uint32_t& slot = component.m_tickUpdateIndex;
-  if (m_phase == FramePhase::Update || m_phase == FramePhase::LateUpdate) {
-    if (&component == m_ticking) {
-      ApplyTicks(component);
-    } else if (slot == Component::kNoIndex) {
-      slot = static_cast<std::uint32_t>(m_pendingTickUpdates.size()) | kHeldPastPhase;
-      m_pendingTickUpdates.push_back(&component);
-    }
-    return;
-  }
-  if (slot == Component::kNoIndex) {
-    slot = static_cast<std::uint32_t>(m_pendingTickUpdates.size());
+  const auto listedNow = [this, &component] {
+    const std::uint32_t ticket = component.m_ticket;
+    return static_cast<Ticks>((m_updateList.where[ticket] != Component::kNoIndex ? 1 : 0) |
+                              (m_lateUpdateList.where[ticket] != Component::kNoIndex ? 2 : 0));
+  };
+  if (&component == m_ticking) {
+    ApplyTicks(component);
+    if (slot != Component::kNoIndex) slot = (slot & ~kListedBits) | ListedBits(listedNow());
+  } else if (slot == Component::kNoIndex) {
+    slot = static_cast<std::uint32_t>(m_pendingTickUpdates.size()) | kHeldPastPhase | ListedBits(listedNow());
     m_pendingTickUpdates.push_back(&component);
+  }
+}
+
+// With the engine's bookkeeping rather than with the rest of Component, so that a change outside the
+// tick phases (a match search's claim of a partner and its release) is noted without a call.
+void Component::ChangeTicks(Ticks ticks) {
+  const Ticks before = m_ticks;
+  m_ticks = ticks;
+  // A component whose teardown has begun takes no new per-frame work: it is freed at its end.
+  if (!m_gameObject || m_ticket == kNoIndex) return;
+  Engine& engine = *m_engine;
+  if (engine.m_phase == FramePhase::Update || engine.m_phase == FramePhase::LateUpdate) [[unlikely]] {
+    engine.UpdateTicks(*this);
     return;
   }
-  const std::uint32_t ticket = component.m_ticket;
-  if (Has(component.m_ticks, Ticks::Update) == (m_updateList.where[ticket] != Component::kNoIndex) &&
-      Has(component.m_ticks, Ticks::LateUpdate) == (m_lateUpdateList.where[ticket] != Component::kNoIndex)) {
+  // A change made outside the tick phases holds from the next pass on, as if applied at once: the
+  // pass applies it when it begins, so work taken and given back in between (a claim and its
+  // release) is noted once and costs the lists nothing, however often it happens without a frame.
+  // Without a change waiting, the lists hold what the component had before this one.
+  std::uint32_t& slot = m_tickUpdateIndex;
+  std::vector<Component*>& pending = engine.m_pendingTickUpdates;
+  if (slot == kNoIndex) {
+    slot = static_cast<std::uint32_t>(pending.size()) | ListedBits(before);
+    pending.push_back(this);
+    return;
+  }
+  if (ListedBits(ticks) == (slot & kListedBits)) {
     // Given back to what the lists hold (a claim's release): nothing is left to apply. The entry
     // goes, and with it a tail of such entries, so that searches without a frame between them leave
     // no trail behind.
-    m_pendingTickUpdates[slot & ~kHeldPastPhase] = nullptr;
-    slot = Component::kNoIndex;
-    while (!m_pendingTickUpdates.empty() && m_pendingTickUpdates.back() == nullptr) m_pendingTickUpdates.pop_back();
+    pending[slot & kPlaceBits] = nullptr;
+    slot = kNoIndex;
+    while (!pending.empty() && pending.back() == nullptr) pending.pop_back();
     return;
   }
   slot &= ~kHeldPastPhase;  // changed again since: it holds from the next pass on
@@ -564,7 +591,7 @@ void Engine::UnlistKind(Component& component) {
 void Engine::UnregisterComponent(Component& component) {
   if (component.m_ticket != Component::kNoIndex) UnlistKind(component);
   if (component.m_tickUpdateIndex != Component::kNoIndex) {
-    m_pendingTickUpdates[component.m_tickUpdateIndex & ~kHeldPastPhase] = nullptr;
+    m_pendingTickUpdates[component.m_tickUpdateIndex & kPlaceBits] = nullptr;
     component.m_tickUpdateIndex = Component::kNoIndex;
   }
   m_updateList.Remove(component);
