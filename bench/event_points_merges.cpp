@@ -64,7 +64,7 @@ struct MergeScene {
     const auto event = std::make_shared<QVEventDefinition>(
         std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     QVEventManager::FinalizeEventResponse(event, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::SetCurrentEventForTests(event);
+    QVEventManager::Current().SetCurrentEventForTests(event);
     QVEventManager::SetUserPermissionLevel(QVEventManager::kRpcSuccess);
   }
   ~MergeScene() {
