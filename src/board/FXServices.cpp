@@ -1,10 +1,9 @@
 #include "board/FXServices.h"
 
+#include "core/ContextSlot.h"
+
 namespace ashvale {
 
-FXServices& FXServices::Installed() {
-  static FXServices services;
-  return services;
-}
+FXServices& FXServices::Installed() { return ContextSlot<FXServices>::Current(); }
 
 }  // namespace ashvale

@@ -50,8 +50,8 @@ struct FXServices {
   bool IsOnLowQuality() const { return isOnLowQuality && isOnLowQuality(); }
   std::string Localize(std::string_view term) const { return localize ? localize(term) : std::string(term); }
 
+  // The hooks of the game context in use, else the process's (ContextSlot).
   static FXServices& Installed();
-  static void Install(FXServices services) { Installed() = std::move(services); }
 };
 
 }  // namespace ashvale

@@ -23,6 +23,7 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/UIWidget.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -255,10 +256,8 @@ TEST_F(EffectComponentsTest, ARandomSpriteComesFromTheListOrStaysAsTheTemplateSe
 // Effects on board objects: their trails stop when the object dies; togglers hide on dead land.
 class EffectsOnBoardObjectsTest : public DrawnObjectFixture {
  protected:
-  void TearDown() override {
-    FXServices::Install({});
-    DrawnObjectFixture::TearDown();
-  }
+  // The effects' hooks of the test's own.
+  testing_support::OwnSlot<FXServices> fx;
   // A child of the object's own scene object carrying the component T.
   template <class T>
   T* AddChild(DrawnObject& object, const std::string& name) {
@@ -291,7 +290,7 @@ TEST_F(EffectsOnBoardObjectsTest, ATogglerHidesItsEffectOnDeadLandWhileHiddenAnd
   bool lowQuality = false;
   FXServices hooks;
   hooks.isOnLowQuality = [&lowQuality] { return lowQuality; };
-  FXServices::Install(hooks);
+  *fx = hooks;
   BuildFullBoard(2, 1);
   DrawnObject* object = Create(Define("Glowshroom"), At(0, 0).Center());
   platform::GameObject* glow = engine.CreateGameObject("Glow", &object->transform());

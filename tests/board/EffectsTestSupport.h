@@ -20,6 +20,7 @@
 #include "board/FXPool.h"
 #include "board/FXPoolObject.h"
 #include "board/FXServices.h"
+#include "support/OwnSlot.h"
 #include "board/ParticleManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -104,7 +105,6 @@ class EffectsFixture : public ::testing::Test {
     FXPool::Destroy();
     FXFactory::UnloadConfig();
     ParticleManager::SceneChangeCleanup();
-    FXServices::Install({});
     PrefabDB::ClearCache();
     for (const auto& error : log.Errors())
       if (!errorsExpected) ADD_FAILURE() << "unexpected error line: " << error;
@@ -135,6 +135,8 @@ class EffectsFixture : public ::testing::Test {
     for (auto& answer : released) answer();
   }
 
+  // The effects' hooks of the test's own; a test sets what it needs on them.
+  testing_support::OwnSlot<FXServices> fx;
   platform::Engine engine;
   testing_support::LogCapture log;
   bool errorsExpected = false;

@@ -187,7 +187,7 @@ TEST_F(FXFactoryTest, AStepDueAtOnceFromTheQueuePlaysOnTheNextPass) {
 TEST_F(FXFactoryTest, MessagesShowPointsKeysAndPlainText) {
   FXServices services;
   services.localize = [](std::string_view term) { return "<" + std::string(term) + ">"; };
-  FXServices::Install(std::move(services));
+  *fx = std::move(services);
 
   const EventScoreResult score{EventScoreType::Merge3Base, 25, 1, 3};
   struct Case {
@@ -234,7 +234,7 @@ TEST_F(FXFactoryTest, FloatingTextsAreMadeOnlyWithoutAPooledEffectAndFlyToAnActi
   services.flyToUIElement = [&flights](FXPoolObject&, platform::GameObject& target, float extra) {
     flights.push_back(target.Name() + " +" + std::to_string(extra).substr(0, 3));
   };
-  FXServices::Install(services);
+  *fx = services;
 
   FXConfig both = Step("Hi");
   both.floatingTextPrefabName = "FloatingText_Points";

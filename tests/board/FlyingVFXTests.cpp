@@ -249,7 +249,7 @@ TEST_F(FlyingVFXTest, AStepNamesTheWishingWellOrTheEventBarAsTarget) {
   FXServices services;
   services.wishingWell = [well] { return well; };
   services.eventBar = [bar] { return bar; };
-  FXServices::Install(services);
+  *fx = services;
   struct Case {
     FXTargetType type;
     platform::GameObject* target;

@@ -253,7 +253,6 @@ class GameDataLoadTest : public testing::Test {
     std::filesystem::remove_all(m_dataDir);
   }
   static void ResetAll() {
-    QVSaveLoad::Reset();
     QVSyncManagerSQLite::SetNewGameHook({});
     QuorHandler::Destroy();
     QVServices::Reset();
@@ -331,6 +330,8 @@ class GameDataLoadTest : public testing::Test {
     m_engine->Advance(kDelta);
     return QVServices::isReady();
   }
+  // The save facade's hooks and switches of the test's own.
+  testing_support::OwnSlot<QVSaveLoad::State> saveLoad;
   // The save database's manager of the test, gone with it (a new run: emplace again).
   std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   std::filesystem::path m_dataDir = testing_support::UniqueTempPath("ashvale-game-data");

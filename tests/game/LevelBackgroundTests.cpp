@@ -14,6 +14,7 @@
 #include "game/LevelDataManager.h"
 #include "game/LiveEventHooks.h"
 #include "save/facade/QVSaveLoad.h"
+#include "support/OwnSlot.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Material.h"
@@ -100,7 +101,7 @@ TEST_F(LevelBackgroundTest, WithoutALevelEveryBackgroundParticleGoesOff) {
 
 TEST_F(LevelBackgroundTest, TheLevelsEventStatePicksTheBackground) {
   engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
-  QVSaveLoad::Reset();
+  testing_support::OwnSlot<QVSaveLoad::State> saveLoad;
   LevelDataManager::Clear();
   ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
   const auto original = std::make_shared<platform::Sprite>("meadow", nullptr, platform::Rect{}, platform::Vector2{});
@@ -152,7 +153,6 @@ TEST_F(LevelBackgroundTest, TheLevelsEventStatePicksTheBackground) {
     EXPECT_EQ(material->shader(), c.shader);
   }
   LevelDataManager::Clear();
-  QVSaveLoad::Reset();
 }
 
 }  // namespace

@@ -128,7 +128,6 @@ class SaveBootTest : public ::testing::TestWithParam<BootCase> {
     fs::create_directories(dir / "save");
     engine = std::make_unique<platform::Engine>(platform::EngineOptions{.dataDir = dir, .contentDir = {}});
     AshvaleAppConfig::InitApplicationSettings();
-    QVSaveLoad::Reset();
     host = engine->CreateGameObject("Game")->AddComponent<Host>();
     popup = engine->CreateGameObject("FatalFailurePopup");
     popup->SetActive(false);
@@ -150,7 +149,6 @@ class SaveBootTest : public ::testing::TestWithParam<BootCase> {
   }
   ~SaveBootTest() override {
     AnalyticsRecorder::Listen(nullptr);
-    QVSaveLoad::Reset();
     syncManager.reset();
     engine.reset();
     std::error_code ignored;
@@ -219,6 +217,8 @@ class SaveBootTest : public ::testing::TestWithParam<BootCase> {
   }
 
   // The save database's manager of the test, gone with it (a new run: emplace again).
+  // The facade's hooks and switches of the test's own, gone after everything that uses them.
+  testing_support::OwnSlot<QVSaveLoad::State> saveLoad;
   std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   fs::path dir;
   std::unique_ptr<platform::Engine> engine;

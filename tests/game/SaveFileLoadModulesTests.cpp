@@ -39,7 +39,6 @@ class SaveFileLoadModulesTest : public ::testing::Test {
  protected:
   SaveFileLoadModulesTest() {
     std::filesystem::create_directories(dir);
-    QVSaveLoad::Reset();
     // Every egg name counts as a template here (no object definitions are loaded).
     QVEggBankManager::SetTemplateCheck(nullptr);
     // The purchase counts are the shops' manager's (the test's own), as in the game.
@@ -48,7 +47,6 @@ class SaveFileLoadModulesTest : public ::testing::Test {
     engine.Advance(0.1);
   }
   ~SaveFileLoadModulesTest() override {
-    QVSaveLoad::Reset();
     syncManager.reset();
     InnerMetrics::Reset();
     QVEggBankManager::LoadEggsFromSaveData({});
@@ -83,6 +81,7 @@ class SaveFileLoadModulesTest : public ::testing::Test {
   }
 
   testing_support::OwnSlot<PurchaseHistoryManager> purchaseCounts;
+  testing_support::OwnSlot<QVSaveLoad::State> saveLoad;
   const std::filesystem::path dir = testing_support::UniqueTempPath("save-file-modules");
   // The save database's manager of the test, gone with it (a new run: emplace again).
   std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};

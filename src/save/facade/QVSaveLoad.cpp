@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "core/CryptoExtensions.h"
 #include "core/ErrorReporting.h"
 #include "core/QVTaskExtensions.h"
@@ -47,7 +48,7 @@ platform::Routine WaitThreeFramesThenSave() {
 // --- State and hooks ---
 
 void QVSaveLoad::SetLocalManager(std::shared_ptr<QVLocalSaveManager> manager) {
-  s_localManager = std::move(manager);
+  Current().localManager = std::move(manager);
 }
 
 void QVSaveLoad::SetSaveAccessor(std::string_view fileId, RecordGetter getter) {
@@ -55,62 +56,60 @@ void QVSaveLoad::SetSaveAccessor(std::string_view fileId, RecordGetter getter) {
     EngineLog::LogError("[Save] " + std::string(fileId) + " is not an essential file; its getter is not kept.");
     return;
   }
-  s_saveAccessors[std::string(fileId)] = std::move(getter);
+  Current().saveAccessors[std::string(fileId)] = std::move(getter);
 }
 
 bool QVSaveLoad::HasSaveAccessor(std::string_view fileId) {
-  const auto found = s_saveAccessors.find(fileId);
-  return found != s_saveAccessors.end() && found->second;
+  const auto found = Current().saveAccessors.find(fileId);
+  return found != Current().saveAccessors.end() && found->second;
 }
 
 void QVSaveLoad::SetArcadiaRecordGetter(RecordGetter getter) {
-  s_arcadiaGetter = std::move(getter);
+  Current().arcadiaGetter = std::move(getter);
 }
 
 void QVSaveLoad::SetCloudSaveManager(std::shared_ptr<IQVCloudSaveManager> manager) {
-  s_cloudManager = std::move(manager);
+  Current().cloudManager = std::move(manager);
 }
 
 void QVSaveLoad::SetLevelKindLookup(LevelKindLookup lookup) {
-  s_levelKindLookup = std::move(lookup);
+  Current().levelKindLookup = std::move(lookup);
 }
 
 void QVSaveLoad::SetLiveEventLevel(LiveEventLevel level) {
-  s_liveEventLevel = std::move(level);
+  Current().liveEventLevel = std::move(level);
 }
 
 void QVSaveLoad::SetReloadFromSave(std::function<void()> reload) {
-  s_reloadFromSave = std::move(reload);
+  Current().reloadFromSave = std::move(reload);
 }
 
 void QVSaveLoad::SetFilesWrittenListener(std::function<void(const std::vector<std::string>&)> listener) {
-  s_filesWritten = std::move(listener);
+  Current().filesWritten = std::move(listener);
 }
 
 void QVSaveLoad::SetConfirmDialog(ConfirmDialog dialog) {
-  s_confirmDialog = std::move(dialog);
+  Current().confirmDialog = std::move(dialog);
 }
 
 void QVSaveLoad::SetLevelVersionReader(
     std::function<std::optional<std::int32_t>(const std::vector<std::uint8_t>&)> reader) {
-  s_levelVersionReader = std::move(reader);
+  Current().levelVersionReader = std::move(reader);
 }
 
-void QVSaveLoad::Reset() {
-  GameRecompiled_SAVE_DISABLED = true;
-  DISABLE_SAVE_FOR_SAVE_DELETION = false;
-  s_localManager.reset();
-  s_saveAccessors.clear();
-  s_arcadiaGetter = nullptr;
-  s_cloudManager.reset();
-  s_levelKindLookup = nullptr;
-  s_liveEventLevel = nullptr;
-  s_reloadFromSave = nullptr;
-  s_filesWritten = nullptr;
-  s_confirmDialog = nullptr;
-  s_levelVersionReader = nullptr;
-  s_clearedFiles.clear();
+QVSaveLoad::State& QVSaveLoad::Current() { return ContextSlot<State>::Current(); }
+
+QVSaveLoad::Switch QVSaveLoad::GameRecompiled_SAVE_DISABLED{&State::gameRecompiledSaveDisabled};
+QVSaveLoad::Switch QVSaveLoad::DISABLE_SAVE_FOR_SAVE_DELETION{&State::disableSaveForSaveDeletion};
+
+QVSaveLoad::Switch& QVSaveLoad::Switch::operator=(bool value) {
+  Current().*m_member = value;
+  return *this;
 }
+
+QVSaveLoad::Switch::operator bool() const { return Current().*m_member; }
+
+QVLocalSaveManager* QVSaveLoad::LocalManager() { return Current().localManager.get(); }
 
 bool QVSaveLoad::ManagerOn() {
   const IQVSyncManager* manager = Manager();
@@ -169,7 +168,7 @@ platform::Task<bool> QVSaveLoad::SaveTransaction(SaveSet saveSet, std::vector<st
     EngineLog::LogWarning("[Save] The save was written on the second flush: " + Join(ids, " ,"));
   }
   if (written) *written = true;
-  if (s_filesWritten) s_filesWritten(ids);
+  if (Current().filesWritten) Current().filesWritten(ids);
   if (!triggerCloud) {
     // The files the set cleared are uploaded as their own clear would have uploaded them.
     if (!clears.empty()) (void)co_await CloudSave(clears);
@@ -203,11 +202,11 @@ platform::Task<bool> QVSaveLoad::TrySave(Record record, std::string fileIdOverwr
 SaveSet QVSaveLoad::GetEssentialSaveObjects() {
   SaveSet set;
   for (std::string_view fileId : QVSaveLoad_Generated::groupedFiles) {
-    const auto found = s_saveAccessors.find(fileId);
-    set.Add(std::string(fileId), found != s_saveAccessors.end() && found->second ? found->second() : nullptr);
+    const auto found = Current().saveAccessors.find(fileId);
+    set.Add(std::string(fileId), found != Current().saveAccessors.end() && found->second ? found->second() : nullptr);
   }
-  if (s_arcadiaGetter) {
-    if (Record arcadia = s_arcadiaGetter()) set.Add(kArcadiaFile, std::move(arcadia));
+  if (Current().arcadiaGetter) {
+    if (Record arcadia = Current().arcadiaGetter()) set.Add(kArcadiaFile, std::move(arcadia));
   }
   return set;
 }
@@ -246,18 +245,18 @@ platform::Task<bool> QVSaveLoad::SaveCamp(const LevelRecords& camp, bool syncRem
 
 platform::Task<bool> QVSaveLoad::AutoSaveLevel(const LevelRecords& current) {
   SaveSet set;
-  const auto player = s_saveAccessors.find(kPlayerDataFile);
-  set.Add(kPlayerDataFile, player != s_saveAccessors.end() && player->second ? player->second() : nullptr);
+  const auto player = Current().saveAccessors.find(kPlayerDataFile);
+  set.Add(kPlayerDataFile, player != Current().saveAccessors.end() && player->second ? player->second() : nullptr);
   set.Add(GetLevelFileName(current.levelId), current.level);
   set.Add(GetLevelStatsFileName(current.levelId), current.stats);
   // The owned dragons go with it: a dragon with a home level is in no level file, so without its
   // record a dragon hatched since the last full save would be lost with the next crash.
-  const auto owned = s_saveAccessors.find(kOwnedMonstersFile);
-  if (owned != s_saveAccessors.end() && owned->second) {
+  const auto owned = Current().saveAccessors.find(kOwnedMonstersFile);
+  if (owned != Current().saveAccessors.end() && owned->second) {
     if (Record monsters = owned->second()) set.Add(kOwnedMonstersFile, std::move(monsters));
   }
-  if (current.levelId == kArcadiaLevel && s_arcadiaGetter) {
-    if (Record arcadia = s_arcadiaGetter()) set.Add(kArcadiaFile, std::move(arcadia));
+  if (current.levelId == kArcadiaLevel && Current().arcadiaGetter) {
+    if (Record arcadia = Current().arcadiaGetter()) set.Add(kArcadiaFile, std::move(arcadia));
   }
   std::vector<std::string> clears;
   if (current.droppedBringHome) {
@@ -284,15 +283,15 @@ platform::Task<bool> QVSaveLoad::SaveDragonBook(Record dragonBook) {
 // --- Clearing ---
 
 void QVSaveLoad::ForgetBinaryFile(const std::string& fileId) {
-  s_clearedFiles.insert(fileId);
-  if (s_localManager && s_localManager->HasBinaryFile(fileId)) (void)s_localManager->DeleteBinaryFile(fileId);
+  Current().clearedFiles.insert(fileId);
+  if (Current().localManager && Current().localManager->HasBinaryFile(fileId)) (void)Current().localManager->DeleteBinaryFile(fileId);
 }
 
 platform::Task<void> QVSaveLoad::ClearGameData(std::string fileId, bool syncRemote) {
   IQVSyncManager* manager = Manager();
   if (manager == nullptr || !manager->IsEnabled()) {
     // Without the database the older file is the save; a switched-off manager has nothing to write.
-    if (s_localManager) (void)s_localManager->DeleteBinaryFile(fileId);
+    if (Current().localManager) (void)Current().localManager->DeleteBinaryFile(fileId);
     co_return;
   }
   ForgetBinaryFile(fileId);
@@ -337,10 +336,10 @@ std::optional<std::shared_ptr<QVSyncObject>> QVSaveLoad::TryGetSyncObject(const 
 }
 
 std::optional<std::vector<std::uint8_t>> QVSaveLoad::TryGetBinaryFile(const std::string& fileId) {
-  if (!s_localManager) return std::nullopt;
+  if (!Current().localManager) return std::nullopt;
   // A file the database cleared stays cleared: an older file of that id is stale.
   if (ManagerOn() && WasCleared(fileId)) return std::nullopt;
-  return s_localManager->LoadBinaryData(fileId);
+  return Current().localManager->LoadBinaryData(fileId);
 }
 
 void QVSaveLoad::ReportDeserializeFailure(const std::string& fileId, const std::exception* error,
@@ -358,7 +357,7 @@ bool QVSaveLoad::HasGameData(std::string_view fileId) {
     const std::shared_ptr<QVSyncObject> object = manager->GetGameState(fileId);
     return object && !object->IsEmpty();
   }
-  return s_localManager && s_localManager->HasBinaryFile(std::string(fileId));
+  return Current().localManager && Current().localManager->HasBinaryFile(std::string(fileId));
 }
 
 std::int32_t QVSaveLoad::LoadLevelVersion(const std::string& levelId) {
@@ -373,8 +372,8 @@ std::int32_t QVSaveLoad::LoadLevelVersion(const std::string& levelId) {
     }
   }
   const std::optional<std::vector<std::uint8_t>> bytes = TryGetBinaryFile(levelId);
-  if (!bytes || !s_levelVersionReader) return -1;
-  return s_levelVersionReader(*bytes).value_or(-1);
+  if (!bytes || !Current().levelVersionReader) return -1;
+  return Current().levelVersionReader(*bytes).value_or(-1);
 }
 
 std::string QVSaveLoad::GetFileJson(std::string_view fileId) {
@@ -394,11 +393,11 @@ void QVSaveLoad::DELETE_ALL_SAVES() {
     EngineLog::LogWarning("[Save] Deleting all saves is a development-build action; nothing was deleted.");
     return;
   }
-  if (!s_confirmDialog) {
+  if (!Current().confirmDialog) {
     EngineLog::LogWarning("[Save] No confirmation dialog is installed; nothing was deleted.");
     return;
   }
-  s_confirmDialog(kDeleteTitle, kDeleteText, kDeleteAction, [] { DELETE_ALL_SAVES_CONFIRMED(); });
+  Current().confirmDialog(kDeleteTitle, kDeleteText, kDeleteAction, [] { DELETE_ALL_SAVES_CONFIRMED(); });
 }
 
 void QVSaveLoad::DELETE_ALL_SAVES_CONFIRMED() {
@@ -406,9 +405,9 @@ void QVSaveLoad::DELETE_ALL_SAVES_CONFIRMED() {
     EngineLog::LogWarning("[Save] Deleting all saves is a development-build action; nothing was deleted.");
     return;
   }
-  if (s_localManager) s_localManager->DeleteAllBinaryFiles();
+  if (Current().localManager) Current().localManager->DeleteAllBinaryFiles();
   if (IQVSyncManager* manager = Manager(); manager != nullptr && manager->IsEnabled()) manager->ClearAllData();
-  if (s_reloadFromSave) s_reloadFromSave();
+  if (Current().reloadFromSave) Current().reloadFromSave();
 }
 
 }  // namespace ashvale

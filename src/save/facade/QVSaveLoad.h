@@ -89,14 +89,28 @@ class QVSaveLoad {
   };
 
   // --- State ---
+  // The facade's hooks and switches, per instance: the one of the game context in use, else the
+  // process one (ContextSlot). A fresh instance starts with saves off and no hook.
+  struct State;
+  static State& Current();
+  // A switch of the instance in use, read and set as a plain flag.
+  class Switch {
+   public:
+    explicit constexpr Switch(bool State::*member) : m_member(member) {}
+    Switch& operator=(bool value);
+    operator bool() const;  // NOLINT(google-explicit-constructor): reads as the flag it stands for
+
+   private:
+    bool State::*m_member;
+  };
   // True until the loader scene starts; the game root skips its scene saves while SAVE_DISABLED.
-  static inline bool GameRecompiled_SAVE_DISABLED = true;
-  static inline bool DISABLE_SAVE_FOR_SAVE_DELETION = false;
+  static Switch GameRecompiled_SAVE_DISABLED;
+  static Switch DISABLE_SAVE_FOR_SAVE_DELETION;
   static bool SAVE_DISABLED() { return DISABLE_SAVE_FOR_SAVE_DELETION || GameRecompiled_SAVE_DISABLED; }
 
   // The manager of the older binary files; set once by the game root after the sync manager exists.
   static void SetLocalManager(std::shared_ptr<QVLocalSaveManager> manager);
-  static QVLocalSaveManager* LocalManager() { return s_localManager.get(); }
+  static QVLocalSaveManager* LocalManager();
 
   // The getters of the eight essential files, each registered by its feature; an id that is not an
   // essential file is refused with an error line. A file whose getter is missing is left out.
@@ -118,8 +132,6 @@ class QVSaveLoad {
   static void SetConfirmDialog(ConfirmDialog dialog);
   // Called with the ids of every save set (files and clears) once it is written to the database.
   static void SetFilesWrittenListener(std::function<void(const std::vector<std::string>&)> listener);
-  // Puts every hook and switch back to its start (tests).
-  static void Reset();
 
   // --- Save pipeline ---
   // The core of every save: the set as one transaction, then a flush; a flush that fails is reported
@@ -312,7 +324,7 @@ class QVSaveLoad {
                                               std::shared_ptr<bool> written = nullptr);
   // Deletes the older binary file of an id whose database file was cleared, and remembers the id.
   static void ForgetBinaryFile(const std::string& fileId);
-  static bool WasCleared(std::string_view fileId) { return s_clearedFiles.contains(fileId); }
+  static bool WasCleared(std::string_view fileId);
 
   static std::optional<std::shared_ptr<QVSyncObject>> TryGetSyncObject(const std::string& fileId);
   static std::optional<std::vector<std::uint8_t>> TryGetBinaryFile(const std::string& fileId);
@@ -321,22 +333,31 @@ class QVSaveLoad {
   static std::shared_ptr<T> LoadBinary(const std::string& fileId);
   static void ReportDeserializeFailure(const std::string& fileId, const std::exception* error, const std::string& message);
 
-  static inline std::shared_ptr<QVLocalSaveManager> s_localManager;
-  static inline std::map<std::string, RecordGetter, std::less<>> s_saveAccessors;
-  static inline RecordGetter s_arcadiaGetter;
-  static inline std::shared_ptr<IQVCloudSaveManager> s_cloudManager;
+  // Counted for the whole process: a coroutine under way keeps running whichever instance is in use.
   static inline std::atomic<int> s_cloudCallsUnderWay{0};
   static inline std::atomic<int> s_savesUnderWay{0};
-  static inline LevelKindLookup s_levelKindLookup;
-  static inline LiveEventLevel s_liveEventLevel;
+  // Registered by the record types once for the process.
   static std::map<std::string, BinaryRecordReader, std::less<>>& BinaryReaders();
-  static inline std::function<void()> s_reloadFromSave;
-  static inline std::function<void(const std::vector<std::string>&)> s_filesWritten;
-  static inline ConfirmDialog s_confirmDialog;
-  static inline std::function<std::optional<std::int32_t>(const std::vector<std::uint8_t>&)> s_levelVersionReader;
-  // Files cleared from the database in this run: their older binary file is never loaded again.
-  static inline std::set<std::string, std::less<>> s_clearedFiles;
 };
+
+struct QVSaveLoad::State {
+  bool gameRecompiledSaveDisabled = true;
+  bool disableSaveForSaveDeletion = false;
+  std::shared_ptr<QVLocalSaveManager> localManager;
+  std::map<std::string, RecordGetter, std::less<>> saveAccessors;
+  RecordGetter arcadiaGetter;
+  std::shared_ptr<IQVCloudSaveManager> cloudManager;
+  LevelKindLookup levelKindLookup;
+  LiveEventLevel liveEventLevel;
+  std::function<void()> reloadFromSave;
+  std::function<void(const std::vector<std::string>&)> filesWritten;
+  ConfirmDialog confirmDialog;
+  std::function<std::optional<std::int32_t>(const std::vector<std::uint8_t>&)> levelVersionReader;
+  // Files cleared from the database in this run: their older binary file is never loaded again.
+  std::set<std::string, std::less<>> clearedFiles;
+};
+
+inline bool QVSaveLoad::WasCleared(std::string_view fileId) { return Current().clearedFiles.contains(fileId); }
 
 template <class T>
 QVSaveLoad::LoadResult<T> QVSaveLoad::TryLoad(const std::string& fileId) {

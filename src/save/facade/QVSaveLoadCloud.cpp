@@ -88,7 +88,7 @@ std::string CompressOrThrow(std::string_view text) {
 
 platform::Task<CloudSaveResult> QVSaveLoad::CloudSave(std::vector<std::string> fileIds) {
   const CallUnderWay underWay(s_cloudCallsUnderWay);
-  const std::shared_ptr<IQVCloudSaveManager> cloud = s_cloudManager;
+  const std::shared_ptr<IQVCloudSaveManager> cloud = Current().cloudManager;
   if (!cloud) co_return CloudSaveResult::ErrorCantSave;
   std::erase_if(fileIds, [](const std::string& id) { return NeverUploaded(id); });
   if (!cloud->CanSave()) {
@@ -105,7 +105,7 @@ platform::Task<CloudSaveResult> QVSaveLoad::CloudSave(std::vector<std::string> f
 
 platform::Task<CloudSaveResult> QVSaveLoad::CloudSavePendingAsync() {
   const CallUnderWay underWay(s_cloudCallsUnderWay);
-  const std::shared_ptr<IQVCloudSaveManager> cloud = s_cloudManager;
+  const std::shared_ptr<IQVCloudSaveManager> cloud = Current().cloudManager;
   if (!cloud) co_return CloudSaveResult::ErrorCantSave;
   co_return co_await cloud->SavePendingFilesAsync(
       [](bool applyCompression) { return GetCloudPendingData(applyCompression); });
@@ -113,7 +113,7 @@ platform::Task<CloudSaveResult> QVSaveLoad::CloudSavePendingAsync() {
 
 platform::Task<CloudSaveResult> QVSaveLoad::CloudSaveAll() {
   const CallUnderWay underWay(s_cloudCallsUnderWay);
-  const std::shared_ptr<IQVCloudSaveManager> cloud = s_cloudManager;
+  const std::shared_ptr<IQVCloudSaveManager> cloud = Current().cloudManager;
   if (!cloud) co_return CloudSaveResult::ErrorCantSave;
   co_return co_await cloud->SaveAllFilesAsync();
 }
@@ -122,7 +122,7 @@ platform::Task<CloudSaveResult> QVSaveLoad::CloudSaveAll() {
 
 std::vector<std::string> QVSaveLoad::ExtractPrioritizedFiles(const std::vector<std::string>& fileIds) {
   const auto& settings = AshvaleAppConfig::Settings();
-  const auto isLevel = [](const std::string& id) { return s_levelKindLookup && s_levelKindLookup(id).has_value(); };
+  const auto isLevel = [](const std::string& id) { return Current().levelKindLookup && Current().levelKindLookup(id).has_value(); };
 
   // 1. Core files.
   std::vector<std::string> batch;
@@ -152,15 +152,15 @@ std::vector<std::string> QVSaveLoad::ExtractPrioritizedFiles(const std::vector<s
                                     [](const std::string& id) { return id.starts_with("Level_"); });
   if (anyLevel) {
     std::optional<std::string> kept;
-    if (settings.EnableEventLevelCloudSave && s_liveEventLevel) kept = s_liveEventLevel();
+    if (settings.EnableEventLevelCloudSave && Current().liveEventLevel) kept = Current().liveEventLevel();
     std::vector<std::string> oldEventLevels;
     for (const std::string& id : fileIds) {
       if (kept && id == *kept) continue;
-      const std::optional<bool> eventLevel = s_levelKindLookup ? s_levelKindLookup(id) : std::nullopt;
+      const std::optional<bool> eventLevel = Current().levelKindLookup ? Current().levelKindLookup(id) : std::nullopt;
       if (eventLevel.value_or(false)) oldEventLevels.push_back(id);
     }
     if (!oldEventLevels.empty()) {
-      if (s_cloudManager) s_cloudManager->ClearPending(oldEventLevels);
+      if (Current().cloudManager) Current().cloudManager->ClearPending(oldEventLevels);
       std::erase_if(remaining, [&oldEventLevels](const std::string& id) {
         return std::find(oldEventLevels.begin(), oldEventLevels.end(), id) != oldEventLevels.end();
       });
@@ -173,7 +173,7 @@ std::vector<std::string> QVSaveLoad::ExtractPrioritizedFiles(const std::vector<s
 }
 
 platform::Task<CloudBatch> QVSaveLoad::GetCloudPendingData(bool applyCompression) {
-  const std::shared_ptr<IQVCloudSaveManager> cloud = s_cloudManager;
+  const std::shared_ptr<IQVCloudSaveManager> cloud = Current().cloudManager;
   if (!cloud) co_return std::nullopt;
   std::vector<std::string> pending = cloud->GetPending();
   std::erase_if(pending, [](const std::string& id) { return NeverUploaded(id); });

@@ -99,7 +99,7 @@ void QVSaveLoad::RegisterBinaryRecordType(std::string typeName, BinaryRecordRead
 }
 
 QVLocalSaveManager& QVSaveLoad::EnsureLocalManager() {
-  if (!s_localManager) {
+  if (!Current().localManager) {
     std::string folder;
     try {
       QVSaveDirectory::FixPersistedSaveDirectoryFullPaths();
@@ -107,9 +107,9 @@ QVLocalSaveManager& QVSaveLoad::EnsureLocalManager() {
     } catch (const std::exception& error) {
       ErrorReporting::RecordException(error, "The save folder preference could not be read");
     }
-    s_localManager = std::make_shared<QVLocalSaveManager>(folder);
+    Current().localManager = std::make_shared<QVLocalSaveManager>(folder);
   }
-  return *s_localManager;
+  return *Current().localManager;
 }
 
 // --- Boot queries ---
@@ -218,20 +218,20 @@ platform::Task<bool> QVSaveLoad::SaveAllSyncObjectsAsync(SyncObjects files, std:
 
 void QVSaveLoad::DeleteMigratedBinaryFiles() {
   IQVSyncManager* manager = Manager();
-  if (manager == nullptr || !s_localManager) return;
+  if (manager == nullptr || !Current().localManager) return;
   const std::shared_ptr<QVSyncObject> marker = manager->GetGameState(QVSyncManagerSQLite::kMigrationMarkerFile);
   if (!marker || !marker->HasKey(kMarkerFiles)) return;
   const QVSyncObject moved = marker->GetSyncObject(kMarkerFiles);
   const QVSyncObject* files = &moved;
   for (const std::string& fileId : files->GetKeys()) {
-    if (!s_localManager->HasBinaryFile(fileId)) continue;
-    const std::optional<Bytes> bytes = s_localManager->LoadBinaryData(fileId);
+    if (!Current().localManager->HasBinaryFile(fileId)) continue;
+    const std::optional<Bytes> bytes = Current().localManager->LoadBinaryData(fileId);
     // Only the very bytes that were moved go: a file written since then is not this save's copy.
     if (!bytes || Md5Of(*bytes) != files->GetString(fileId).value_or("")) {
       EngineLog::LogWarning("[MIGRATE] " + fileId + " changed since it was migrated; it is kept.");
       continue;
     }
-    if (!s_localManager->DeleteBinaryFile(fileId)) {
+    if (!Current().localManager->DeleteBinaryFile(fileId)) {
       EngineLog::LogError("[MIGRATE] The migrated binary file " + fileId + " could not be deleted.");
     }
   }

@@ -62,7 +62,8 @@ class WorldMapFixture : public ::testing::Test {
     // Texts are read once the load's language set-up has marked the localisation runtime ready.
     platform::LocalizationRuntime::MarkInitialized();
     AshvaleAppConfig::InitApplicationSettings();
-    QVSaveLoad::Reset();
+    // The game root adopts the save facade's process instance into its context: a fresh one.
+    (void)ContextSlot<QVSaveLoad::State>::TakeProcess();
     engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
     // The loader scene's language selection, which the start-up runs before the load.
     LanguageManager::SelectStartupLanguage(engine);
@@ -121,7 +122,8 @@ class WorldMapFixture : public ::testing::Test {
     DEBUG::UnlockAllLevels = false;
     Currencies::set_k_energyEveryNSeconds(0);
     LevelDataManager::Clear();
-    QVSaveLoad::Reset();
+    // The save facade's instance the root handed back goes with the test.
+    (void)ContextSlot<QVSaveLoad::State>::TakeProcess();
     syncManager.reset();
     ErrorReporting::ResetBackend();
   }

@@ -11,6 +11,7 @@
 
 #include "board/DrawnObject.h"
 #include "board/FXServices.h"
+#include "support/OwnSlot.h"
 #include "board/PlacementTestSupport.h"
 #include "game/widgets/DrawnObjectIconSite.h"
 #include "game/widgets/VideoBooth.h"
@@ -302,7 +303,7 @@ TEST_F(VideoBoothTest, ViewsChooseVideoOrStaticImageByBehaviourQualityAndDefinit
     SCOPED_TRACE(c.name);
     FXServices services;
     services.isOnLowQuality = [low = c.lowQuality] { return low; };
-    FXServices::Install(std::move(services));
+    testing_support::OwnSlot<FXServices> fx(std::move(services));
     platform::GameObject* root = engine.CreateGameObject("View");
     VideoBoothObjectView* view =
         c.match ? root->AddComponent<VideoBoothMatchObjectView>() : root->AddComponent<VideoBoothObjectView>();
@@ -321,7 +322,6 @@ TEST_F(VideoBoothTest, ViewsChooseVideoOrStaticImageByBehaviourQualityAndDefinit
     engine.Destroy(root);
     Frames(1, 1.0 / 60.0);
   }
-  FXServices::Install({});
 }
 
 TEST_F(VideoBoothTest, AViewWithoutItsWidgetsSaysSo) {

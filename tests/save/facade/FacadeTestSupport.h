@@ -98,7 +98,6 @@ class FacadeFixture {
   explicit FacadeFixture(std::filesystem::path dataDir) : dir(std::move(dataDir)), engine(MakeOptions(dir)) {
     engine.application().deviceUniqueIdentifier = "facade-test-device";
     AshvaleAppConfig::InitApplicationSettings();
-    QVSaveLoad::Reset();
     host = engine.CreateGameObject("Game")->AddComponent<Host>();
     engine.Advance(0.1);
     ErrorReportingBackend backend;
@@ -116,7 +115,6 @@ class FacadeFixture {
     QVSaveLoad::SetLocalManager(local);
   }
   ~FacadeFixture() {
-    QVSaveLoad::Reset();
     syncManager.reset();
     platform::EngineLog::SetDevelopmentBuild(false);
   }
@@ -156,6 +154,8 @@ class FacadeFixture {
   }
 
   // The save database's manager of the test, gone with it (a new run: emplace again).
+  // The facade's hooks and switches of the test's own, gone after everything that uses them.
+  testing_support::OwnSlot<QVSaveLoad::State> saveLoad;
   std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   std::filesystem::path dir;
   platform::Engine engine;

@@ -10,6 +10,7 @@
 #include "assets/PrefabDB.h"
 #include "board/DrawnObject.h"
 #include "board/FXServices.h"
+#include "support/OwnSlot.h"
 #include "core/Globals.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/FloatingTextManager.h"
@@ -165,10 +166,9 @@ TEST_F(FloatingTextTest, AnInfoTextAboveAnObjectSitsHalfItsHeightOverTheObjectsT
 TEST_F(FloatingTextTest, AnEventCurrencyTextFliesToAVisibleEventBarInAnExtraHalfSecond) {
   platform::GameObject* bar = engine.CreateGameObject("EventBar");
   bar->transform().SetPosition({6.0f, 8.0f, 0.0f});
-  FXServices saved = FXServices::Installed();
   FXServices services;
   services.eventBar = [bar] { return bar; };
-  FXServices::Install(services);
+  testing_support::OwnSlot<FXServices> fx(services);
   bar->SetActive(false);
   FloatingText* still = FloatingText::CreateEventCurrencyAtLocation({}, 4, 1.0f, nullptr);
   ASSERT_NE(still, nullptr);
@@ -182,7 +182,6 @@ TEST_F(FloatingTextTest, AnEventCurrencyTextFliesToAVisibleEventBarInAnExtraHalf
   engine.RunFrames(25, kFrame);
   EXPECT_GT(flying->transform().position().x, 2.0f) << "on its way in the last half second";
   EXPECT_EQ(flying->transform().position().z, 0.0f);
-  FXServices::Install(saved);
 }
 
 }  // namespace
