@@ -22,6 +22,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -41,7 +42,7 @@ class BeaconDialogFixture : public ::testing::Test {
     FeatureBeaconServices beaconServices;
     beaconServices.campDragonPower = [this] { return dragonPower; };
     beaconServices.missions = [this]() -> BeaconMissionManager& { return *missions; };
-    FeatureBeacon::InstallServices(std::move(beaconServices));
+    *ownBeaconServices = std::move(beaconServices);
     EventBeaconServices events;
     events.localise = [](std::string_view term) {
       if (term == "Script/Den_DP_ToUnlock_Short") return std::string("Power {0}");
@@ -67,7 +68,6 @@ class BeaconDialogFixture : public ::testing::Test {
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    FeatureBeacon::ResetServices();
     GrindingEventBeacon::ResetServices();
     BeaconMissionGrants::ResetServices();
     BeaconTutorialManager::ResetInstance();
@@ -99,6 +99,7 @@ class BeaconDialogFixture : public ::testing::Test {
   std::int32_t wallet = 100;
   bool progressOptions = false;
   testing_support::LogCapture log;
+  testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
 };
 
 TEST_F(BeaconDialogFixture, TheUnlockDialogShowsThePowerAgainstItsThreshold) {

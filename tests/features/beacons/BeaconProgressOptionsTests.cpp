@@ -30,6 +30,7 @@
 #include "platform/engine/GameObject.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -61,7 +62,7 @@ class ProgressOptionsFixture : public ::testing::Test {
     FeatureBeaconServices beaconServices;
     beaconServices.campDragonPower = [this] { return dragonPower; };
     beaconServices.missions = [this]() -> BeaconMissionManager& { return *missions; };
-    FeatureBeacon::InstallServices(std::move(beaconServices));
+    *ownBeaconServices = std::move(beaconServices);
     EventBeaconServices events;
     events.localise = [](std::string_view term) { return std::string(term); };
     events.progressOptionsEnabled = [] { return true; };
@@ -105,7 +106,6 @@ class ProgressOptionsFixture : public ::testing::Test {
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    FeatureBeacon::ResetServices();
     GrindingEventBeacon::ResetServices();
     // The services read this fixture's members: none may outlive it.
     BeaconMissionGrants::ResetServices();
@@ -184,6 +184,7 @@ class ProgressOptionsFixture : public ::testing::Test {
   std::vector<std::pair<W2EFeature, std::int32_t>> videoAsked;
   std::vector<std::pair<W2EFeature, std::int32_t>> videoPlayed;
   testing_support::LogCapture log;
+  testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
 };
 
 // --- The variant

@@ -22,6 +22,7 @@
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {
@@ -46,7 +47,7 @@ class BeaconTutorialFixture : public ::testing::Test {
     FeatureBeaconServices beaconServices;
     beaconServices.campDragonPower = [this] { return dragonPower; };
     beaconServices.missions = [this]() -> BeaconMissionManager& { return *missions; };
-    FeatureBeacon::InstallServices(std::move(beaconServices));
+    *ownBeaconServices = std::move(beaconServices);
     EventBeaconServices events;
     events.usingBeaconV5 = [] { return false; };
     events.localise = [](std::string_view term) { return std::string(term); };
@@ -86,7 +87,6 @@ class BeaconTutorialFixture : public ::testing::Test {
     GameActionHandler::OnAction.RemoveAllListeners();
     BouncingArrow::SceneExitCleanup();
     Tutorial::ResetInstance();
-    FeatureBeacon::ResetServices();
     GrindingEventBeacon::ResetServices();
     BeaconMissionGrants::ResetServices();
   }
@@ -125,6 +125,7 @@ class BeaconTutorialFixture : public ::testing::Test {
   std::vector<std::string> camera;
   bool defined = false;
   testing_support::LogCapture log;
+  testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
 };
 
 TEST_F(BeaconTutorialFixture, TheMissionScreenPointsOnlyTheArrowsOfUnfinishedSteps) {

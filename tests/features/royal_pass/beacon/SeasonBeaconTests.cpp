@@ -38,6 +38,7 @@
 #include "support/AnalyticsRecorder.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
@@ -213,7 +214,7 @@ class SeasonBeaconScreenTest : public ::testing::Test {
     FeatureBeaconServices beaconServices;
     beaconServices.campDragonPower = [this] { return dragonPower; };
     beaconServices.missions = [this]() -> BeaconMissionManager& { return *missions; };
-    FeatureBeacon::InstallServices(std::move(beaconServices));
+    *ownBeaconServices = std::move(beaconServices);
     BeaconGrantServices grants;
     grants.campDragonPower = [this] { return dragonPower; };
     grants.inAHomeArea = [this] { return home; };
@@ -261,7 +262,6 @@ class SeasonBeaconScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    FeatureBeacon::ResetServices();
     BeaconMissionGrants::ResetServices();
     SeasonBeaconCamp::ResetServices();
     GrindingEventBeacon::ResetServices();
@@ -308,6 +308,7 @@ class SeasonBeaconScreenTest : public ::testing::Test {
   std::vector<std::int32_t> charges;
   std::vector<std::string> orbs, broughtHome;
   testing_support::LogCapture log;
+  testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
 };
 
 TEST_F(SeasonBeaconScreenTest, AClaimPaysTheMissionCountsItForTheLevelAndPastTheDaysCapPaysAStar) {
