@@ -55,7 +55,7 @@ class DragonMissionsBeaconTest : public DragonMissionsFixture {
     entry.softMax = [](CurrencyID currency) -> std::int64_t {
       return currency == CurrencyID::DragonMission_Energy ? 5 : 0;
     };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
+    *ownEntryServices = std::move(entry);
     RegisterDragonMissionsBeaconTemplates(engine);
     AnalyticsRecorder::Clear();
     record.Prefab = DragonMissionsBeacon::k_templateName;
@@ -63,12 +63,6 @@ class DragonMissionsBeaconTest : public DragonMissionsFixture {
   }
   ~DragonMissionsBeaconTest() override {
     FeatureBeaconReference::Clear();
-    DragonMissionsEntryServices entry;
-    entry.manager = [] { return static_cast<DragonMissionsManager*>(nullptr); };
-    entry.openMap = [] {};
-    entry.showTip = [](GameTipTypeID) {};
-    entry.inCamp = [] { return false; };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
   }
 
   DragonMissionsBeacon* MakeBeacon() {
@@ -109,6 +103,7 @@ class DragonMissionsBeaconTest : public DragonMissionsFixture {
   std::vector<GameTipTypeID> tips;
   bool inCamp = true;
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
+  testing_support::OwnSlot<DragonMissionsEntryServices> ownEntryServices;  // what the missions ask, the test's
 };
 
 TEST_F(DragonMissionsBeaconTest, ALockedTapSendsOnlyPreEnterAndOpensNothing) {
