@@ -51,7 +51,7 @@ class BeaconDialogFixture : public ::testing::Test {
     };
     events.progressOptionsEnabled = [this] { return progressOptions; };
     events.portalEnabled = [] { return false; };
-    GrindingEventBeacon::InstallServices(std::move(events));
+    *ownEventBeaconServices = std::move(events);
     BeaconGrantServices grants;
     grants.campDragonPower = [this] { return dragonPower; };
     grants.canAffordGems = [this](std::int32_t gems) { return wallet >= gems; };
@@ -68,7 +68,6 @@ class BeaconDialogFixture : public ::testing::Test {
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    GrindingEventBeacon::ResetServices();
     BeaconMissionGrants::ResetServices();
     BeaconTutorialManager::ResetInstance();
   }
@@ -100,6 +99,7 @@ class BeaconDialogFixture : public ::testing::Test {
   bool progressOptions = false;
   testing_support::LogCapture log;
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
+  testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
 };
 
 TEST_F(BeaconDialogFixture, TheUnlockDialogShowsThePowerAgainstItsThreshold) {

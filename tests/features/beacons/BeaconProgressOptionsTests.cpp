@@ -68,7 +68,7 @@ class ProgressOptionsFixture : public ::testing::Test {
     events.progressOptionsEnabled = [] { return true; };
     events.portalEnabled = [] { return true; };
     events.stack = [this](std::shared_ptr<ModalDialogDefinition> definition) { stacked.push_back(definition->PrefabName); };
-    GrindingEventBeacon::InstallServices(std::move(events));
+    *ownEventBeaconServices = std::move(events);
     BeaconGrantServices grants;
     grants.campDragonPower = [this] { return dragonPower; };
     grants.canAffordGems = [this](std::int32_t gems) { return wallet >= gems; };
@@ -106,7 +106,6 @@ class ProgressOptionsFixture : public ::testing::Test {
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    GrindingEventBeacon::ResetServices();
     // The services read this fixture's members: none may outlive it.
     BeaconMissionGrants::ResetServices();
     BeaconTutorialManager::ResetInstance();
@@ -185,6 +184,7 @@ class ProgressOptionsFixture : public ::testing::Test {
   std::vector<std::pair<W2EFeature, std::int32_t>> videoPlayed;
   testing_support::LogCapture log;
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
+  testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
 };
 
 // --- The variant

@@ -53,7 +53,7 @@ class BeaconTutorialFixture : public ::testing::Test {
     events.localise = [](std::string_view term) { return std::string(term); };
     events.portalEnabled = [] { return false; };
     events.progressOptionsEnabled = [] { return false; };
-    GrindingEventBeacon::InstallServices(std::move(events));
+    *ownEventBeaconServices = std::move(events);
 
     BeaconTutorialServices tutorial;
     tutorial.getFlag = [this](std::string_view key) { return flags.contains(std::string(key)); };
@@ -87,7 +87,6 @@ class BeaconTutorialFixture : public ::testing::Test {
     GameActionHandler::OnAction.RemoveAllListeners();
     BouncingArrow::SceneExitCleanup();
     Tutorial::ResetInstance();
-    GrindingEventBeacon::ResetServices();
     BeaconMissionGrants::ResetServices();
   }
 
@@ -126,6 +125,7 @@ class BeaconTutorialFixture : public ::testing::Test {
   bool defined = false;
   testing_support::LogCapture log;
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
+  testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
 };
 
 TEST_F(BeaconTutorialFixture, TheMissionScreenPointsOnlyTheArrowsOfUnfinishedSteps) {

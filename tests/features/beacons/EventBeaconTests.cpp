@@ -66,13 +66,12 @@ class EventBeaconFixture : public ::testing::Test {
     events.localise = [](std::string_view term) { return std::string(term); };
     events.portalEnabled = [this] { return portal; };
     events.openEventPortal = [this] { opened.push_back("portal"); };
-    GrindingEventBeacon::InstallServices(std::move(events));
+    *ownEventBeaconServices = std::move(events);
   }
   void TearDown() override {
     FeatureBeaconReference::Clear();
     GameActionHandler::OnAction.RemoveAllListeners();
     // The services read this fixture's members: none may outlive it.
-    GrindingEventBeacon::ResetServices();
     // A grinding beacon made here made the process's tutorial manager, with the default services.
     BeaconTutorialManager::ResetInstance();
   }
@@ -118,6 +117,7 @@ class EventBeaconFixture : public ::testing::Test {
   std::shared_ptr<ModalDialogDefinition> last;
   testing_support::LogCapture log;
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
+  testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
 };
 
 TEST_F(EventBeaconFixture, TheLiveEventBeaconsTapFollowsItsState) {

@@ -256,7 +256,7 @@ class SeasonBeaconScreenTest : public ::testing::Test {
     RoyalPassManager::Setup(world.Services(), beacon);
     EventBeaconServices events;
     events.localise = [](std::string_view term) { return std::string(term); };
-    GrindingEventBeacon::InstallServices(std::move(events));
+    *ownEventBeaconServices = std::move(events);
     missions->GetProgress(FeatureBeaconType::Season).MissionProgressInLevel = 0;
     RegisterSeasonBeaconUpgradeTemplates(engine);
   }
@@ -264,7 +264,6 @@ class SeasonBeaconScreenTest : public ::testing::Test {
     GameActionHandler::OnAction.RemoveAllListeners();
     BeaconMissionGrants::ResetServices();
     SeasonBeaconCamp::ResetServices();
-    GrindingEventBeacon::ResetServices();
     RoyalPassManager::ResetForTests();
     for (const char* name : {"Chest_Red_1", "Chest_Level_1", "Chest_Level_2", "Fallen_Star_0", "Rock_1"})
       MatchObjectDefinition::Definitions.Remove(name);
@@ -309,6 +308,7 @@ class SeasonBeaconScreenTest : public ::testing::Test {
   std::vector<std::string> orbs, broughtHome;
   testing_support::LogCapture log;
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
+  testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
 };
 
 TEST_F(SeasonBeaconScreenTest, AClaimPaysTheMissionCountsItForTheLevelAndPastTheDaysCapPaysAStar) {
