@@ -62,13 +62,12 @@ class BeaconDialogFixture : public ::testing::Test {
     grants.makeRecords = [](const std::string&, std::int32_t count) {
       return std::optional<std::vector<SaveData_DrawnObject>>(std::vector<SaveData_DrawnObject>(count));
     };
-    BeaconMissionGrants::InstallServices(std::move(grants));
+    *ownGrantServices = std::move(grants);
     RegisterBeaconDialogTemplates(engine);
     RegisterDragonPowerUnlockTemplates(engine);
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    BeaconMissionGrants::ResetServices();
     BeaconTutorialManager::ResetInstance();
   }
 
@@ -100,6 +99,7 @@ class BeaconDialogFixture : public ::testing::Test {
   testing_support::LogCapture log;
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
   testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
+  testing_support::OwnSlot<BeaconGrantServices> ownGrantServices;  // what the paid and granted flows ask, the test's
 };
 
 TEST_F(BeaconDialogFixture, TheUnlockDialogShowsThePowerAgainstItsThreshold) {

@@ -101,13 +101,12 @@ class ProgressOptionsFixture : public ::testing::Test {
       if (videoWatched) onSuccess();
       return true;
     };
-    BeaconMissionGrants::InstallServices(std::move(grants));
+    *ownGrantServices = std::move(grants);
     RegisterBeaconDialogTemplates(engine);
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
     // The services read this fixture's members: none may outlive it.
-    BeaconMissionGrants::ResetServices();
     BeaconTutorialManager::ResetInstance();
   }
 
@@ -185,6 +184,7 @@ class ProgressOptionsFixture : public ::testing::Test {
   testing_support::LogCapture log;
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
   testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
+  testing_support::OwnSlot<BeaconGrantServices> ownGrantServices;  // what the paid and granted flows ask, the test's
 };
 
 // --- The variant

@@ -71,7 +71,7 @@ class BeaconTutorialFixture : public ::testing::Test {
     grants.updateClaimArrow = [](platform::GameObject* arrow) { Tutorial::Instance().UpdateRewardArrow(arrow); };
     grants.updateUpgradeArrow = [](platform::GameObject* arrow) { Tutorial::Instance().UpdateUpgradeArrow(arrow); };
     grants.setUnlockTutorialFinished = [](FeatureBeaconType type) { Tutorial::Instance().SetUnlockTutorialFinished(type); };
-    BeaconMissionGrants::InstallServices(std::move(grants));
+    *ownGrantServices = std::move(grants);
     if (!MatchObjectDefinition::Definitions.ContainsKey(record.Prefab)) {
       auto definition = std::make_shared<MatchObjectDefinition>();
       definition->PrefabName = record.Prefab;
@@ -87,7 +87,6 @@ class BeaconTutorialFixture : public ::testing::Test {
     GameActionHandler::OnAction.RemoveAllListeners();
     BouncingArrow::SceneExitCleanup();
     Tutorial::ResetInstance();
-    BeaconMissionGrants::ResetServices();
   }
 
   GrindingEventBeacon* PlaceBeacon() {
@@ -126,6 +125,7 @@ class BeaconTutorialFixture : public ::testing::Test {
   testing_support::LogCapture log;
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
   testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
+  testing_support::OwnSlot<BeaconGrantServices> ownGrantServices;  // what the paid and granted flows ask, the test's
 };
 
 TEST_F(BeaconTutorialFixture, TheMissionScreenPointsOnlyTheArrowsOfUnfinishedSteps) {

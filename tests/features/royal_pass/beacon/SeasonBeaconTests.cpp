@@ -231,7 +231,7 @@ class SeasonBeaconScreenTest : public ::testing::Test {
     grants.bringHome = [this](std::vector<SaveData_DrawnObject> records, const std::string&, FeatureBeaconType) {
       broughtHome.push_back(Names(records));
     };
-    BeaconMissionGrants::InstallServices(std::move(grants));
+    *ownGrantServices = std::move(grants);
     SeasonBeaconCampServices camp;
     camp.chargeSkipGems = [this](std::int32_t gems) {
       charges.push_back(gems);
@@ -262,7 +262,6 @@ class SeasonBeaconScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    BeaconMissionGrants::ResetServices();
     SeasonBeaconCamp::ResetServices();
     RoyalPassManager::ResetForTests();
     for (const char* name : {"Chest_Red_1", "Chest_Level_1", "Chest_Level_2", "Fallen_Star_0", "Rock_1"})
@@ -309,6 +308,7 @@ class SeasonBeaconScreenTest : public ::testing::Test {
   testing_support::LogCapture log;
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
   testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
+  testing_support::OwnSlot<BeaconGrantServices> ownGrantServices;  // what the paid and granted flows ask, the test's
 };
 
 TEST_F(SeasonBeaconScreenTest, AClaimPaysTheMissionCountsItForTheLevelAndPastTheDaysCapPaysAStar) {
