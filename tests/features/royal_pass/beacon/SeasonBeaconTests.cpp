@@ -239,7 +239,7 @@ class SeasonBeaconScreenTest : public ::testing::Test {
       return true;
     };
     camp.getFlag = [](std::string_view) { return true; };
-    SeasonBeaconCamp::InstallServices(std::move(camp));
+    *ownCampServices = std::move(camp);
     RoyalPassManager::ResetForTests();
     SeasonBeaconServices beacon;
     beacon.isPlayerInTest = [] { return true; };
@@ -262,7 +262,6 @@ class SeasonBeaconScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    SeasonBeaconCamp::ResetServices();
     RoyalPassManager::ResetForTests();
     for (const char* name : {"Chest_Red_1", "Chest_Level_1", "Chest_Level_2", "Fallen_Star_0", "Rock_1"})
       MatchObjectDefinition::Definitions.Remove(name);
@@ -309,6 +308,7 @@ class SeasonBeaconScreenTest : public ::testing::Test {
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
   testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
   testing_support::OwnSlot<BeaconGrantServices> ownGrantServices;  // what the paid and granted flows ask, the test's
+  testing_support::OwnSlot<SeasonBeaconCampServices> ownCampServices;  // what the season beacon asks, the test's
 };
 
 TEST_F(SeasonBeaconScreenTest, AClaimPaysTheMissionCountsItForTheLevelAndPastTheDaysCapPaysAStar) {
@@ -517,12 +517,10 @@ class SeasonBeaconTutorialTest : public SeasonBeaconScreenTest {
     auto definition = std::make_shared<MatchObjectDefinition>();
     definition->PrefabName = SeasonBeacon::k_templateName;
     MatchObjectDefinition::Definitions.Set(SeasonBeacon::k_templateName, definition);
-    SeasonBeaconCampServices camp;
-    camp.showTip = [this](std::string_view tip) {
+    ownCampServices->showTip = [this](std::string_view tip) {
       tips.emplace_back(tip);
       return true;
     };
-    SeasonBeaconCamp::InstallServices(std::move(camp));
     RegisterSeasonBeaconTemplates(engine);
   }
   void TearDown() override {
@@ -589,9 +587,7 @@ TEST_F(SeasonBeaconTutorialTest, TheStartStepSetsTheLevelAndTheTutorialByDragonP
 // after a hatch): the beacon's first tip waits for the one up instead of being turned away.
 TEST_F(SeasonBeaconTutorialTest, TheFirstTipWaitsForATipAlreadyUp) {
   bool otherTipUp = true;
-  SeasonBeaconCampServices camp;
-  camp.anyTipShowing = [&otherTipUp] { return otherTipUp; };
-  SeasonBeaconCamp::InstallServices(std::move(camp));
+  ownCampServices->anyTipShowing = [&otherTipUp] { return otherTipUp; };
   SeasonBeacon* beacon = Place();
   ASSERT_NE(beacon, nullptr);
   Pass(2.0);
@@ -602,9 +598,7 @@ TEST_F(SeasonBeaconTutorialTest, TheFirstTipWaitsForATipAlreadyUp) {
   EXPECT_EQ(tips, std::vector<std::string>{"SBT_Part1"});
   EXPECT_EQ(SeasonBeaconManager::CurrentTutorialStep(), SeasonBeaconTutorialSteps::FIRST_TAP);
   EXPECT_TRUE(ArrowShown(*beacon));
-  SeasonBeaconCampServices none;
-  none.anyTipShowing = [] { return false; };
-  SeasonBeaconCamp::InstallServices(std::move(none));
+  ownCampServices->anyTipShowing = [] { return false; };
 }
 
 TEST_F(SeasonBeaconTutorialTest, TheFirstPointedTapMovesToTheSecondDialogueAndWithoutMissionsATapOpensNothing) {
