@@ -10,6 +10,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "core/BoxedValue.h"
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "core/QuorHandler.h"
 #include "core/SystemEventsDataModels.h"
@@ -32,12 +33,13 @@
 namespace ashvale {
 namespace {
 
+// The services in use: the game context's, else the process ones.
 ArcadiaUtils::Services& InstalledServices() {
-  static ArcadiaUtils::Services services;
-  return services;
+  return ContextSlot<ArcadiaUtils::Services>::Current();
 }
 
-ArcadiaUtils::Services Completed(ArcadiaUtils::Services services) {
+// Gives every empty member that has a default its default.
+void Complete(ArcadiaUtils::Services& services) {
   if (!services.inArcadiaLevel) services.inArcadiaLevel = [] { return GamePlace(Game::Instance()).InArcadiaLevel(); };
   if (!services.campDragonPower)
     services.campDragonPower = [] {
@@ -49,7 +51,6 @@ ArcadiaUtils::Services Completed(ArcadiaUtils::Services services) {
       return GamePlacementServices::AddRecordToSavedBringHomeRewards(ArcadiaUtils::k_arcadiaLevelId, std::move(record))
           .has_value();
     };
-  return services;
 }
 
 ArcadiaSaveDataManager* SaveManager() {
@@ -63,12 +64,13 @@ ArcadiaSaveDataManager::Bus* EventBus() {
 }  // namespace
 
 void ArcadiaUtils::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
+  InstalledServices() = std::move(services);
+  Complete(InstalledServices());
 }
 
 const ArcadiaUtils::Services& ArcadiaUtils::GetServices() {
   Services& services = InstalledServices();
-  if (!services.inArcadiaLevel) services = Completed(std::move(services));
+  if (!services.inArcadiaLevel || !services.campDragonPower || !services.addToBringHome) Complete(services);
   return services;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "core/TestKillPoint.h"
 #include "features/beacons/BeaconMissionManager.h"
@@ -41,14 +42,42 @@ BeaconGrantServices DefaultServices() {
   return defaults;
 }
 
-BeaconGrantServices& Installed() {
-  static BeaconGrantServices services = DefaultServices();
-  return services;
+// Calls apply on each pair of the two sets' same member.
+template <class F>
+void EachMember(BeaconGrantServices& a, BeaconGrantServices& b, F apply) {
+  apply(a.campDragonPower, b.campDragonPower);
+  apply(a.makeRecords, b.makeRecords);
+  apply(a.inAHomeArea, b.inAHomeArea);
+  apply(a.dropOrb, b.dropOrb);
+  apply(a.bringHome, b.bringHome);
+  apply(a.canAffordGems, b.canAffordGems);
+  apply(a.chargeGems, b.chargeGems);
+  apply(a.chargeGemsToComplete, b.chargeGemsToComplete);
+  apply(a.notEnoughGems, b.notEnoughGems);
+  apply(a.w2eAvailable, b.w2eAvailable);
+  apply(a.playW2E, b.playW2E);
+  apply(a.localise, b.localise);
+  apply(a.saveCurrentEventRewards, b.saveCurrentEventRewards);
+  apply(a.savePlayerData, b.savePlayerData);
+  apply(a.setRewardTutorialFinished, b.setRewardTutorialFinished);
+  apply(a.setUpgradeTutorialFinished, b.setUpgradeTutorialFinished);
+  apply(a.setUnlockTutorialFinished, b.setUnlockTutorialFinished);
+  apply(a.updateClaimArrow, b.updateClaimArrow);
+  apply(a.updateUpgradeArrow, b.updateUpgradeArrow);
 }
 
-template <class F>
-void Take(F& into, F&& from) {
-  if (from) into = std::move(from);
+// The set in use (the game context's, else the process one); an empty member takes its default at
+// the first read.
+BeaconGrantServices& Installed() {
+  BeaconGrantServices& services = ContextSlot<BeaconGrantServices>::Current();
+  bool missing = false;
+  EachMember(services, services, [&missing](const auto& member, const auto&) { missing = missing || !member; });
+  if (!missing) return services;
+  BeaconGrantServices defaults = DefaultServices();
+  EachMember(services, defaults, [](auto& into, auto& from) {
+    if (!into) into = std::move(from);
+  });
+  return services;
 }
 
 // The records of the template, or none reported as a missing definition.
@@ -67,34 +96,13 @@ std::string Name(FeatureBeaconType type) {
 }  // namespace
 
 void BeaconMissionGrants::InstallServices(BeaconGrantServices services) {
-  BeaconGrantServices& installed = Installed();
-  Take(installed.campDragonPower, std::move(services.campDragonPower));
-  Take(installed.makeRecords, std::move(services.makeRecords));
-  Take(installed.inAHomeArea, std::move(services.inAHomeArea));
-  Take(installed.dropOrb, std::move(services.dropOrb));
-  Take(installed.bringHome, std::move(services.bringHome));
-  Take(installed.canAffordGems, std::move(services.canAffordGems));
-  Take(installed.chargeGems, std::move(services.chargeGems));
-  Take(installed.chargeGemsToComplete, std::move(services.chargeGemsToComplete));
-  Take(installed.notEnoughGems, std::move(services.notEnoughGems));
-  Take(installed.w2eAvailable, std::move(services.w2eAvailable));
-  Take(installed.playW2E, std::move(services.playW2E));
-  Take(installed.localise, std::move(services.localise));
-  Take(installed.saveCurrentEventRewards, std::move(services.saveCurrentEventRewards));
-  Take(installed.savePlayerData, std::move(services.savePlayerData));
-  Take(installed.setRewardTutorialFinished, std::move(services.setRewardTutorialFinished));
-  Take(installed.setUpgradeTutorialFinished, std::move(services.setUpgradeTutorialFinished));
-  Take(installed.setUnlockTutorialFinished, std::move(services.setUnlockTutorialFinished));
-  Take(installed.updateClaimArrow, std::move(services.updateClaimArrow));
-  Take(installed.updateUpgradeArrow, std::move(services.updateUpgradeArrow));
+  EachMember(Installed(), services, [](auto& into, auto& from) {
+    if (from) into = std::move(from);
+  });
 }
 
 const BeaconGrantServices& BeaconMissionGrants::Services() {
   return Installed();
-}
-
-void BeaconMissionGrants::ResetServices() {
-  Installed() = DefaultServices();
 }
 
 BeaconLevelFigures BeaconMissionGrants::FiguresOf(BeaconMissionManager& missions, FeatureBeaconType type,

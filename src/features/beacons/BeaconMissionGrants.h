@@ -21,8 +21,8 @@ namespace ashvale {
 
 class BeaconMissionManager;
 
-// What the paid and granted beacon flows ask of the game. The beacons' load module installs the
-// game's side; a test gives its own. An empty member has the default named.
+// What the paid and granted beacon flows ask of the game, one set per game context. The beacons' load
+// module installs the game's side; a test owns its own set. An empty member has the default named.
 struct BeaconGrantServices {
   std::function<std::int32_t()> campDragonPower;  // default 0
   // Records of that many new objects of the template (item source custom "beacon_mission"); none
@@ -81,8 +81,6 @@ class BeaconMissionGrants {
 
   static void InstallServices(BeaconGrantServices services);
   static const BeaconGrantServices& Services();
-  // Every member back to its default (a test's own services end with the test).
-  static void ResetServices();
 
   enum class Outcome { Done, Refused, NotEnoughGems };
   // How a discard chosen with a wait went through: a watched video, gems, or the wait itself.

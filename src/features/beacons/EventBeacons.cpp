@@ -7,6 +7,7 @@
 #include "app/ServiceLocator.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "features/beacons/BeaconDialogDefinitions.h"
 #include "features/beacons/BeaconMissionManager.h"
@@ -93,14 +94,40 @@ EventBeaconServices DefaultServices() {
   return defaults;
 }
 
-EventBeaconServices& Installed() {
-  static EventBeaconServices services = DefaultServices();
-  return services;
+// Calls apply on each pair of the two sets' same member.
+template <class F>
+void EachMember(EventBeaconServices& a, EventBeaconServices& b, F apply) {
+  apply(a.usingBeaconV5, b.usingBeaconV5);
+  apply(a.eventsUnlockedForPlayer, b.eventsUnlockedForPlayer);
+  apply(a.eventLoaded, b.eventLoaded);
+  apply(a.currentEventType, b.currentEventType);
+  apply(a.currentEventLiveOrCountdown, b.currentEventLiveOrCountdown);
+  apply(a.quickEventDefined, b.quickEventDefined);
+  apply(a.usingQuickEvent, b.usingQuickEvent);
+  apply(a.mainEventThreshold, b.mainEventThreshold);
+  apply(a.currentEventThreshold, b.currentEventThreshold);
+  apply(a.openLiveEvent, b.openLiveEvent);
+  apply(a.getFlag, b.getFlag);
+  apply(a.setFlag, b.setFlag);
+  apply(a.stack, b.stack);
+  apply(a.localise, b.localise);
+  apply(a.portalEnabled, b.portalEnabled);
+  apply(a.progressOptionsEnabled, b.progressOptionsEnabled);
+  apply(a.openEventPortal, b.openEventPortal);
 }
 
-template <class F>
-void Take(F& into, F&& from) {
-  if (from) into = std::move(from);
+// The set in use (the game context's, else the process one); an empty member takes its default at
+// the first read.
+EventBeaconServices& Installed() {
+  EventBeaconServices& services = ContextSlot<EventBeaconServices>::Current();
+  bool missing = false;
+  EachMember(services, services, [&missing](const auto& member, const auto&) { missing = missing || !member; });
+  if (!missing) return services;
+  EventBeaconServices defaults = DefaultServices();
+  EachMember(services, defaults, [](auto& into, auto& from) {
+    if (!into) into = std::move(from);
+  });
+  return services;
 }
 
 void SetShown(const platform::Handle<platform::GameObject>& object, bool shown) {
@@ -131,33 +158,8 @@ BeaconUpgradeDefinition::BeaconUpgradeDefinition(FeatureBeaconType type, Feature
 
 // --- GrindingEventBeacon
 
-void GrindingEventBeacon::InstallServices(EventBeaconServices services) {
-  EventBeaconServices& installed = Installed();
-  Take(installed.usingBeaconV5, std::move(services.usingBeaconV5));
-  Take(installed.eventsUnlockedForPlayer, std::move(services.eventsUnlockedForPlayer));
-  Take(installed.eventLoaded, std::move(services.eventLoaded));
-  Take(installed.currentEventType, std::move(services.currentEventType));
-  Take(installed.currentEventLiveOrCountdown, std::move(services.currentEventLiveOrCountdown));
-  Take(installed.quickEventDefined, std::move(services.quickEventDefined));
-  Take(installed.usingQuickEvent, std::move(services.usingQuickEvent));
-  Take(installed.mainEventThreshold, std::move(services.mainEventThreshold));
-  Take(installed.currentEventThreshold, std::move(services.currentEventThreshold));
-  Take(installed.openLiveEvent, std::move(services.openLiveEvent));
-  Take(installed.getFlag, std::move(services.getFlag));
-  Take(installed.setFlag, std::move(services.setFlag));
-  Take(installed.stack, std::move(services.stack));
-  Take(installed.localise, std::move(services.localise));
-  Take(installed.portalEnabled, std::move(services.portalEnabled));
-  Take(installed.progressOptionsEnabled, std::move(services.progressOptionsEnabled));
-  Take(installed.openEventPortal, std::move(services.openEventPortal));
-}
-
 const EventBeaconServices& GrindingEventBeacon::Services() {
   return Installed();
-}
-
-void GrindingEventBeacon::ResetServices() {
-  Installed() = DefaultServices();
 }
 
 void GrindingEventBeacon::SetData(const FeatureBeaconExperiment& data) {

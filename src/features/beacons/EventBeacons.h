@@ -16,9 +16,8 @@ namespace ashvale {
 
 class ModalDialogDefinition;
 
-// What the event beacons ask of the game: the live event, the preference store, the popup queue.
-// The beacons' load module installs the game's side; a test gives its own. Empty members have the
-// defaults named.
+// What the event beacons ask of the game: the live event, the preference store, the popup queue. One
+// set per game context; a test owns its own set. Empty members have the defaults named.
 struct EventBeaconServices {
   std::function<bool()> usingBeaconV5;              // default: the live events' beacon V5 switch
   // The saved feature flag of an event type (default false: no flags are kept in this build).
@@ -54,10 +53,7 @@ class GrindingEventBeacon final : public FeatureBeacon {
   static constexpr std::string_view DB_MAIN_FLAG_KEY = "MainGrindingBeaconUnlockSeen";
   static constexpr std::int32_t dpUnlockQuickThreshold = 25;
 
-  static void InstallServices(EventBeaconServices services);
   static const EventBeaconServices& Services();
-  // Every member back to its default (a test's own services end with the test).
-  static void ResetServices();
 
   platform::Handle<platform::GameObject> MainEventBeacon;
   platform::Handle<platform::GameObject> QuickEventBeacon;

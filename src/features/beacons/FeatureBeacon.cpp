@@ -9,6 +9,7 @@
 #include "board/DrawnObject.h"
 #include "board/ObjectAnim.h"
 #include "board/Tween.h"
+#include "core/ContextSlot.h"
 #include "core/Globals.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconMissionRules.h"
@@ -45,8 +46,21 @@ FeatureBeaconServices DefaultServices() {
   return defaults;
 }
 
+// The set in use (the game context's, else the process one); an empty member takes its default at
+// the first read.
 FeatureBeaconServices& InstalledServices() {
-  static FeatureBeaconServices services = DefaultServices();
+  FeatureBeaconServices& services = ContextSlot<FeatureBeaconServices>::Current();
+  if (services.campDragonPower && services.missions && services.simulationPausedOrCinematic &&
+      services.cameraFollowsTarget && services.inLevelUIExists && services.localise && services.showVictory)
+    return services;
+  FeatureBeaconServices defaults = DefaultServices();
+  if (!services.campDragonPower) services.campDragonPower = std::move(defaults.campDragonPower);
+  if (!services.missions) services.missions = std::move(defaults.missions);
+  if (!services.simulationPausedOrCinematic) services.simulationPausedOrCinematic = std::move(defaults.simulationPausedOrCinematic);
+  if (!services.cameraFollowsTarget) services.cameraFollowsTarget = std::move(defaults.cameraFollowsTarget);
+  if (!services.inLevelUIExists) services.inLevelUIExists = std::move(defaults.inLevelUIExists);
+  if (!services.localise) services.localise = std::move(defaults.localise);
+  if (!services.showVictory) services.showVictory = std::move(defaults.showVictory);
   return services;
 }
 
@@ -79,10 +93,6 @@ void FeatureBeacon::InstallServices(FeatureBeaconServices services) {
 
 const FeatureBeaconServices& FeatureBeacon::Services() {
   return InstalledServices();
-}
-
-void FeatureBeacon::ResetServices() {
-  InstalledServices() = DefaultServices();
 }
 
 FeatureBeaconType FeatureBeacon::FeatureBeaconTypeFromPrefab(std::string_view templateName) {

@@ -25,8 +25,8 @@ class BeaconMissionManager;
 class Component_ProgressMeter;
 class DrawnObject;
 
-// What a beacon asks of the game while it stands in the camp. The beacons' load module fills it at
-// start-up; a test gives its own. An empty member has the default named.
+// What a beacon asks of the game while it stands in the camp, one set per game context. The beacons'
+// load module fills it at start-up; a test owns its own set. An empty member has the default named.
 struct FeatureBeaconServices {
   std::function<std::int32_t()> campDragonPower;      // default 0
   std::function<BeaconMissionManager&()> missions;    // default BeaconMissionManager::Instance
@@ -48,8 +48,6 @@ class FeatureBeacon : public platform::Component {
 
   static void InstallServices(FeatureBeaconServices services);
   static const FeatureBeaconServices& Services();
-  // Every member back to its default (a test's own services end with the test).
-  static void ResetServices();
 
   static FeatureBeaconType FeatureBeaconTypeFromPrefab(std::string_view templateName);
   static bool IsFeatureBeaconTypeFromPrefabNameValid(std::string_view templateName);

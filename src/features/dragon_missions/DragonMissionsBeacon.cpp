@@ -5,6 +5,7 @@
 #include "board/Component_ProgressMeter.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
 #include "core/Timer.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
@@ -25,36 +26,29 @@ namespace {
 
 using FTUE = SaveData_DragonMissionFTUE::DragonMissionFTUEState;
 
+// The set in use (the game context's, else the process one); an empty member takes its default at
+// the first read.
 DragonMissionsEntryServices& InstalledServices() {
-  static DragonMissionsEntryServices services = [] {
-    DragonMissionsEntryServices d;
-    d.manager = [] { return DragonMissionsFeature::Of(Game::Instance()); };
-    d.openMap = [] {
+  DragonMissionsEntryServices& s = ContextSlot<DragonMissionsEntryServices>::Current();
+  if (!s.manager) s.manager = [] { return DragonMissionsFeature::Of(Game::Instance()); };
+  if (!s.openMap) {
+    s.openMap = [] {
       if (Game* game = Game::Instance()) game->Request_LoadDragonMissionsWorldMap();
     };
-    d.showTip = [](GameTipTypeID id) { TomeTipManager::ShowDragonMissionsTomeTip(id); };
-    d.inCamp = [] { return Game::IsInCamp(); };
-    d.softMax = [](CurrencyID currency) -> std::int64_t {
+  }
+  if (!s.showTip) s.showTip = [](GameTipTypeID id) { TomeTipManager::ShowDragonMissionsTomeTip(id); };
+  if (!s.inCamp) s.inCamp = [] { return Game::IsInCamp(); };
+  if (!s.softMax) {
+    s.softMax = [](CurrencyID currency) -> std::int64_t {
       Game* game = Game::Instance();
       return game ? game->Renewables().GetCurrencySoftMax(currency) : 0;
     };
-    d.localise = [](std::string_view term) { return ScriptLocalization::Get(term); };
-    return d;
-  }();
-  return services;
+  }
+  if (!s.localise) s.localise = [](std::string_view term) { return ScriptLocalization::Get(term); };
+  return s;
 }
 
 }  // namespace
-
-void DragonMissionsBeacon::InstallServices(DragonMissionsEntryServices services) {
-  DragonMissionsEntryServices& s = InstalledServices();
-  if (services.manager) s.manager = std::move(services.manager);
-  if (services.openMap) s.openMap = std::move(services.openMap);
-  if (services.showTip) s.showTip = std::move(services.showTip);
-  if (services.inCamp) s.inCamp = std::move(services.inCamp);
-  if (services.softMax) s.softMax = std::move(services.softMax);
-  if (services.localise) s.localise = std::move(services.localise);
-}
 
 const DragonMissionsEntryServices& DragonMissionsBeacon::Services() {
   return InstalledServices();

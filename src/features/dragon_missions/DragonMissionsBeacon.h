@@ -21,8 +21,8 @@ class Component_ProgressMeter;
 class Component_ProgressMeterRider;
 class DragonMissionsManager;
 
-// What the missions beacon and HUD button ask of the game. The missions' installer fills it; a test
-// gives its own. An empty member has the default named.
+// What the missions beacon and HUD button ask of the game, one set per game context; a test owns its
+// own set. An empty member has the default named.
 struct DragonMissionsEntryServices {
   std::function<DragonMissionsManager*()> manager;  // default: the game root's manager
   std::function<void()> openMap;                    // default Game::Request_LoadDragonMissionsWorldMap
@@ -43,7 +43,6 @@ class DragonMissionsBeacon final : public FeatureBeacon {
   static constexpr const char* k_timerBarTemplate = "NGUI_InWorld_ProgressMeter_AlarmBonus";
   static constexpr float k_timerBarOffset = -1.75f;
 
-  static void InstallServices(DragonMissionsEntryServices services);
   static const DragonMissionsEntryServices& Services();
 
   DragonMissionsBeacon();

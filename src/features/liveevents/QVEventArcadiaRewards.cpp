@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "core/ContextSlot.h"
+
 namespace ashvale {
 namespace {
 
+// The hooks in use: the game context's, else the process ones.
 QVEventArcadiaRewards::Hooks& Installed() {
-  static QVEventArcadiaRewards::Hooks hooks;
-  return hooks;
+  return ContextSlot<QVEventArcadiaRewards::Hooks>::Current();
 }
 
 std::vector<SaveData_DrawnObject>& Held() {

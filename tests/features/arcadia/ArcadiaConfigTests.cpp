@@ -118,7 +118,7 @@ TEST_F(ArcadiaConfigTest, TheContentBundlesLoadFromTheDownloadThresholdOrOnceUnl
   bool ready = false;
   ArcadiaUtils::Services utils = ArcadiaUtils::GetServices();
   utils.bundlesReady = [&ready] { return ready; };
-  ArcadiaUtils::InstallServices(utils);
+  *ownRealmUtils = utils;
   struct Case {
     const char* name;
     std::int32_t campPower;

@@ -56,7 +56,7 @@ class ArcadiaEntryTest : public ArcadiaFixture {
     ArcadiaBundleManager::InstallServices(bundles);
     ArcadiaUtils::Services utils = ArcadiaUtils::GetServices();
     utils.bundlesReady = [] { return QuorHandler::GetSystem<ArcadiaBundleManager>()->AreBundlesReady(); };
-    ArcadiaUtils::InstallServices(utils);
+    *ownRealmUtils = utils;
     Modal_ArcadiaEntry::Services screen;
     screen.eventBus = [this] { return &bus; };
     screen.loadLevel = [this](const std::string& level) { levelsLoaded.push_back(level); };

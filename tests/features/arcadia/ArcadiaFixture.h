@@ -26,6 +26,7 @@
 #include "platform/engine/Engine.h"
 #include "save/records/SaveData_Arcadia.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::arcadia_test {
 
@@ -68,7 +69,7 @@ class ArcadiaFixture : public ::testing::Test {
     ArcadiaUtils::Services utils;
     utils.inArcadiaLevel = [this] { return inRealm; };
     utils.campDragonPower = [this] { return campPower; };
-    ArcadiaUtils::InstallServices(utils);
+    *ownRealmUtils = utils;
     for (SystemEventType type : {SystemEventType::OnArcanePowerEarned, SystemEventType::OnArcaneLevelUp,
                                  SystemEventType::OnArcanePowerDataLoaded, SystemEventType::OnArcadiaSaveDataLoaded,
                                  SystemEventType::OnArcaneChestClaimed})
@@ -80,7 +81,6 @@ class ArcadiaFixture : public ::testing::Test {
     ArcadiaSaveDataManager::InstallServices({});
     ArcanePowerSystem::InstallServices({});
     ArcadiaConfigManager::InstallServices({});
-    ArcadiaUtils::InstallServices({});
   }
 
   // Starts the systems (the save manager reads the stored record).
@@ -112,6 +112,7 @@ class ArcadiaFixture : public ::testing::Test {
   bool inRealm = false;
   std::int32_t campPower = 0;
   std::vector<Event> events;
+  testing_support::OwnSlot<ArcadiaUtils::Services> ownRealmUtils;  // what the realm's utilities ask, the test's
 
  private:
   void Heard(Bus::SystemEvent event) { events.push_back({event.EventType, event.Data}); }

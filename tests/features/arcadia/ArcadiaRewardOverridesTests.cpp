@@ -17,6 +17,7 @@
 #include "features/liveevents/QVEventArcadiaRewards.h"
 #include "features/royal_pass/RoyalPassEvents.h"
 #include "game/experiments/ArcadiaExperimentData.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::arcadia_test {
 namespace {
@@ -228,6 +229,7 @@ TEST_F(ArcadiaRewardOverridesTest, TheSeasonOverridesNeedTheRealmOnAndUnlockedBe
 }
 
 TEST_F(ArcadiaRewardOverridesTest, TheSeasonAndTheLiveEventsAskTheRealmOnceItIsInstalled) {
+  const testing_support::OwnSlot<QVEventArcadiaRewards::Hooks> ownRewardHooks;  // the feature installs into it
   ArcadiaFeature::Install();
   SeasonQuestData quest;
   quest.Id = 7;
@@ -246,7 +248,6 @@ TEST_F(ArcadiaRewardOverridesTest, TheSeasonAndTheLiveEventsAskTheRealmOnceItIsI
   EXPECT_TRUE(QVEventArcadiaRewards::HasRealmRewardForIndex(0));
   EXPECT_FALSE(QVEventArcadiaRewards::GetTierOverride(3, 0).has_value());
   RoyalPassEvents::Get().rewardLevels.replacement = nullptr;
-  QVEventArcadiaRewards::InstallHooks({});
 }
 
 TEST_F(ArcadiaRewardOverridesTest, AnUnreadableRecordIsReportedOnceAndOverridesNothing) {

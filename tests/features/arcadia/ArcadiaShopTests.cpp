@@ -57,13 +57,12 @@ class ArcadiaShopTest : public ::testing::Test {
     ArcadiaShopUnlockSystem::InstallServices(unlock);
     ArcadiaUtils::Services utils;
     utils.inArcadiaLevel = [this] { return inRealm; };
-    ArcadiaUtils::InstallServices(utils);
+    *ownRealmUtils = std::move(utils);
     bus.Subscribe(SystemEventType::OnArcadiaShopUnlocked, Bus::SystemEventListener::Bind<&ArcadiaShopTest::Heard>(this));
   }
   void TearDown() override {
     QuorHandler::Destroy();
     ArcadiaShopUnlockSystem::InstallServices({});
-    ArcadiaUtils::InstallServices({});
   }
   ArcadiaShopUnlockSystem& Unlock() { return *QuorHandler::GetSystem<ArcadiaShopUnlockSystem>(); }
   void Deliver() {
@@ -93,6 +92,7 @@ class ArcadiaShopTest : public ::testing::Test {
 
  private:
   void Heard(Bus::SystemEvent) { ++unlockedEvents; }
+  testing_support::OwnSlot<ArcadiaUtils::Services> ownRealmUtils;  // what the realm's utilities ask, the test's
 };
 
 TEST_F(ArcadiaShopTest, OnlyArcaneFogCsUnlockInTheRealmOpensTheShopAndOnlyOnce) {

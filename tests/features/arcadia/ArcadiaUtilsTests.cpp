@@ -105,7 +105,7 @@ TEST_F(ArcadiaPlaceTest, GrindingRewardsGoToTheRealmOnlyWhenUnlockedBeforeTheEve
   ArcadiaUtils::Services utils = ArcadiaUtils::GetServices();
   utils.currentEventStart = [&eventStart] { return eventStart; };
   utils.grindingRewardAt = [&reward](std::int32_t, std::int32_t) { return reward; };
-  ArcadiaUtils::InstallServices(utils);
+  *ownRealmUtils = utils;
   struct Case {
     const char* name;
     std::optional<std::int64_t> start;

@@ -16,6 +16,7 @@
 #include "core/SystemEventsDataModels.h"
 #include "features/arcadia/ArcadiaSaveDataManager.h"
 #include "features/arcadia/ArcadiaUtils.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::arcadia_test {
 namespace {
@@ -44,14 +45,13 @@ class SendObjectToArcadiaMapTest : public game_test::InputSessionFixture {
       bringHome.push_back(std::move(record));
       return true;
     };
-    ArcadiaUtils::InstallServices(utils);
+    *ownRealmUtils = std::move(utils);
     bus.Subscribe(SystemEventType::OnArcaneChestClaimed,
                   Bus::SystemEventListener::Bind<&SendObjectToArcadiaMapTest::Heard>(this));
     LoadLevel("Level_Start_1");
   }
   void TearDown() override {
     ArcadiaSaveDataManager::InstallServices({});
-    ArcadiaUtils::InstallServices({});
     InputSessionFixture::TearDown();
   }
 
@@ -93,6 +93,7 @@ class SendObjectToArcadiaMapTest : public game_test::InputSessionFixture {
     const auto* data = event.Data.As<SystemEventsDataModels::OnArcaneChestClaimedData>();
     claimed.push_back(data ? data->PrefabName().value_or("?") + "/" + data->itemSource->Id.value_or("") : "no payload");
   }
+  testing_support::OwnSlot<ArcadiaUtils::Services> ownRealmUtils;  // what the realm's utilities ask, the test's
 };
 
 TEST_F(SendObjectToArcadiaMapTest, OutsideTheRealmTheObjectWaitsInTheRealmsBringHomeRewards) {

@@ -22,6 +22,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -41,7 +42,7 @@ class BeaconDialogFixture : public ::testing::Test {
     FeatureBeaconServices beaconServices;
     beaconServices.campDragonPower = [this] { return dragonPower; };
     beaconServices.missions = [this]() -> BeaconMissionManager& { return *missions; };
-    FeatureBeacon::InstallServices(std::move(beaconServices));
+    *ownBeaconServices = std::move(beaconServices);
     EventBeaconServices events;
     events.localise = [](std::string_view term) {
       if (term == "Script/Den_DP_ToUnlock_Short") return std::string("Power {0}");
@@ -50,7 +51,7 @@ class BeaconDialogFixture : public ::testing::Test {
     };
     events.progressOptionsEnabled = [this] { return progressOptions; };
     events.portalEnabled = [] { return false; };
-    GrindingEventBeacon::InstallServices(std::move(events));
+    *ownEventBeaconServices = std::move(events);
     BeaconGrantServices grants;
     grants.campDragonPower = [this] { return dragonPower; };
     grants.canAffordGems = [this](std::int32_t gems) { return wallet >= gems; };
@@ -61,15 +62,12 @@ class BeaconDialogFixture : public ::testing::Test {
     grants.makeRecords = [](const std::string&, std::int32_t count) {
       return std::optional<std::vector<SaveData_DrawnObject>>(std::vector<SaveData_DrawnObject>(count));
     };
-    BeaconMissionGrants::InstallServices(std::move(grants));
+    *ownGrantServices = std::move(grants);
     RegisterBeaconDialogTemplates(engine);
     RegisterDragonPowerUnlockTemplates(engine);
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    FeatureBeacon::ResetServices();
-    GrindingEventBeacon::ResetServices();
-    BeaconMissionGrants::ResetServices();
     BeaconTutorialManager::ResetInstance();
   }
 
@@ -99,6 +97,9 @@ class BeaconDialogFixture : public ::testing::Test {
   std::int32_t wallet = 100;
   bool progressOptions = false;
   testing_support::LogCapture log;
+  testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
+  testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
+  testing_support::OwnSlot<BeaconGrantServices> ownGrantServices;  // what the paid and granted flows ask, the test's
 };
 
 TEST_F(BeaconDialogFixture, TheUnlockDialogShowsThePowerAgainstItsThreshold) {

@@ -24,6 +24,7 @@
 #include "platform/engine/GameObject.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -479,12 +480,11 @@ TEST_F(BeaconMissionFixture, TheRealmReplacesAGrindingTiersRewardsOnlyForTheGrin
     asked.emplace_back(index, level);
     return QVEventArcadiaRewards::TierOverride{"Arcane_Orb_1", {{{"Arcane_Orb_1", 1}}, {{"Arcane_Orb_2", 2}}}};
   };
-  QVEventArcadiaRewards::InstallHooks(hooks);
+  const testing_support::OwnSlot<QVEventArcadiaRewards::Hooks> ownRewardHooks(hooks);
   EXPECT_EQ(manager->GetFeatureRewards(tier, FeatureBeaconType::GrindingEvent, 0).front(),
             (std::pair<std::string, std::int32_t>{"Arcane_Orb_2", 2}));
   EXPECT_EQ(asked, (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 1}})) << "the tier's index, the beacon's level";
   EXPECT_EQ(manager->GetFeatureRewards(tier, FeatureBeaconType::CampEvent, 0).front().first, "Reward_1");
-  QVEventArcadiaRewards::InstallHooks({});
 }
 
 TEST_F(BeaconMissionFixture, ProgressIsCreatedAndSavedOnFirstAsk) {

@@ -30,6 +30,7 @@
 #include "platform/engine/GameObject.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -61,13 +62,13 @@ class ProgressOptionsFixture : public ::testing::Test {
     FeatureBeaconServices beaconServices;
     beaconServices.campDragonPower = [this] { return dragonPower; };
     beaconServices.missions = [this]() -> BeaconMissionManager& { return *missions; };
-    FeatureBeacon::InstallServices(std::move(beaconServices));
+    *ownBeaconServices = std::move(beaconServices);
     EventBeaconServices events;
     events.localise = [](std::string_view term) { return std::string(term); };
     events.progressOptionsEnabled = [] { return true; };
     events.portalEnabled = [] { return true; };
     events.stack = [this](std::shared_ptr<ModalDialogDefinition> definition) { stacked.push_back(definition->PrefabName); };
-    GrindingEventBeacon::InstallServices(std::move(events));
+    *ownEventBeaconServices = std::move(events);
     BeaconGrantServices grants;
     grants.campDragonPower = [this] { return dragonPower; };
     grants.canAffordGems = [this](std::int32_t gems) { return wallet >= gems; };
@@ -100,15 +101,12 @@ class ProgressOptionsFixture : public ::testing::Test {
       if (videoWatched) onSuccess();
       return true;
     };
-    BeaconMissionGrants::InstallServices(std::move(grants));
+    *ownGrantServices = std::move(grants);
     RegisterBeaconDialogTemplates(engine);
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    FeatureBeacon::ResetServices();
-    GrindingEventBeacon::ResetServices();
     // The services read this fixture's members: none may outlive it.
-    BeaconMissionGrants::ResetServices();
     BeaconTutorialManager::ResetInstance();
   }
 
@@ -184,6 +182,9 @@ class ProgressOptionsFixture : public ::testing::Test {
   std::vector<std::pair<W2EFeature, std::int32_t>> videoAsked;
   std::vector<std::pair<W2EFeature, std::int32_t>> videoPlayed;
   testing_support::LogCapture log;
+  testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
+  testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
+  testing_support::OwnSlot<BeaconGrantServices> ownGrantServices;  // what the paid and granted flows ask, the test's
 };
 
 // --- The variant

@@ -22,6 +22,7 @@
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {
@@ -46,13 +47,13 @@ class BeaconTutorialFixture : public ::testing::Test {
     FeatureBeaconServices beaconServices;
     beaconServices.campDragonPower = [this] { return dragonPower; };
     beaconServices.missions = [this]() -> BeaconMissionManager& { return *missions; };
-    FeatureBeacon::InstallServices(std::move(beaconServices));
+    *ownBeaconServices = std::move(beaconServices);
     EventBeaconServices events;
     events.usingBeaconV5 = [] { return false; };
     events.localise = [](std::string_view term) { return std::string(term); };
     events.portalEnabled = [] { return false; };
     events.progressOptionsEnabled = [] { return false; };
-    GrindingEventBeacon::InstallServices(std::move(events));
+    *ownEventBeaconServices = std::move(events);
 
     BeaconTutorialServices tutorial;
     tutorial.getFlag = [this](std::string_view key) { return flags.contains(std::string(key)); };
@@ -70,7 +71,7 @@ class BeaconTutorialFixture : public ::testing::Test {
     grants.updateClaimArrow = [](platform::GameObject* arrow) { Tutorial::Instance().UpdateRewardArrow(arrow); };
     grants.updateUpgradeArrow = [](platform::GameObject* arrow) { Tutorial::Instance().UpdateUpgradeArrow(arrow); };
     grants.setUnlockTutorialFinished = [](FeatureBeaconType type) { Tutorial::Instance().SetUnlockTutorialFinished(type); };
-    BeaconMissionGrants::InstallServices(std::move(grants));
+    *ownGrantServices = std::move(grants);
     if (!MatchObjectDefinition::Definitions.ContainsKey(record.Prefab)) {
       auto definition = std::make_shared<MatchObjectDefinition>();
       definition->PrefabName = record.Prefab;
@@ -86,9 +87,6 @@ class BeaconTutorialFixture : public ::testing::Test {
     GameActionHandler::OnAction.RemoveAllListeners();
     BouncingArrow::SceneExitCleanup();
     Tutorial::ResetInstance();
-    FeatureBeacon::ResetServices();
-    GrindingEventBeacon::ResetServices();
-    BeaconMissionGrants::ResetServices();
   }
 
   GrindingEventBeacon* PlaceBeacon() {
@@ -125,6 +123,9 @@ class BeaconTutorialFixture : public ::testing::Test {
   std::vector<std::string> camera;
   bool defined = false;
   testing_support::LogCapture log;
+  testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
+  testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
+  testing_support::OwnSlot<BeaconGrantServices> ownGrantServices;  // what the paid and granted flows ask, the test's
 };
 
 TEST_F(BeaconTutorialFixture, TheMissionScreenPointsOnlyTheArrowsOfUnfinishedSteps) {

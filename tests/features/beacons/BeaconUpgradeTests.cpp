@@ -16,6 +16,7 @@
 #include "game/InnerMetrics.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -129,12 +130,10 @@ class BeaconGrantFixture : public ::testing::Test {
       return true;
     };
     grants.notEnoughGems = [this] { ++notEnough; };
-    BeaconMissionGrants::InstallServices(std::move(grants));
+    *ownGrantServices = std::move(grants);
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    // The grants' services read this fixture's members: none may outlive it.
-    BeaconMissionGrants::ResetServices();
   }
 
   // The current mission, finished.
@@ -166,6 +165,7 @@ class BeaconGrantFixture : public ::testing::Test {
   std::int32_t wallet = 100;
   std::vector<std::string> made, orbs, sentHome;
   testing_support::LogCapture log;
+  testing_support::OwnSlot<BeaconGrantServices> ownGrantServices;  // what the paid and granted flows ask, the test's
 };
 
 TEST_F(BeaconGrantFixture, AClaimDropsTheRewardCountsTheMissionAndSavesOnceWithThePlayerFile) {

@@ -19,6 +19,7 @@
 #include "platform/engine/GameObject.h"
 #include "save/records/SaveData_Event.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 
 namespace ashvale {
@@ -39,7 +40,7 @@ class EventBeaconFixture : public ::testing::Test {
     FeatureBeaconServices beaconServices;
     beaconServices.campDragonPower = [this] { return dragonPower; };
     beaconServices.missions = [this]() -> BeaconMissionManager& { return *missions; };
-    FeatureBeacon::InstallServices(std::move(beaconServices));
+    *ownBeaconServices = std::move(beaconServices);
 
     EventBeaconServices events;
     events.usingBeaconV5 = [this] { return v5; };
@@ -65,14 +66,12 @@ class EventBeaconFixture : public ::testing::Test {
     events.localise = [](std::string_view term) { return std::string(term); };
     events.portalEnabled = [this] { return portal; };
     events.openEventPortal = [this] { opened.push_back("portal"); };
-    GrindingEventBeacon::InstallServices(std::move(events));
+    *ownEventBeaconServices = std::move(events);
   }
   void TearDown() override {
     FeatureBeaconReference::Clear();
     GameActionHandler::OnAction.RemoveAllListeners();
     // The services read this fixture's members: none may outlive it.
-    FeatureBeacon::ResetServices();
-    GrindingEventBeacon::ResetServices();
     // A grinding beacon made here made the process's tutorial manager, with the default services.
     BeaconTutorialManager::ResetInstance();
   }
@@ -117,6 +116,8 @@ class EventBeaconFixture : public ::testing::Test {
   std::vector<std::string> opened;
   std::shared_ptr<ModalDialogDefinition> last;
   testing_support::LogCapture log;
+  testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
+  testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
 };
 
 TEST_F(EventBeaconFixture, TheLiveEventBeaconsTapFollowsItsState) {

@@ -19,6 +19,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -55,7 +56,7 @@ class FeatureBeaconFixture : public ::testing::Test {
       return term == "Script/Den_DP_ToUnlock_Short" ? std::string("Power {0}") : std::string(term);
     };
     beaconServices.showVictory = [this](const std::string& text) { banners.push_back(text); };
-    FeatureBeacon::InstallServices(std::move(beaconServices));
+    *ownBeaconServices = std::move(beaconServices);
     record.Prefab = "Grinding_Event_Beacon";
     record.DpThreshold = 100;
     record.InitialPosition = {1.0f, 2.0f, 0.0f};
@@ -65,7 +66,6 @@ class FeatureBeaconFixture : public ::testing::Test {
   void TearDown() override {
     FeatureBeaconReference::Clear();
     GameActionHandler::OnAction.RemoveAllListeners();
-    FeatureBeacon::ResetServices();
   }
 
   TestBeacon* MakeBeacon(int levelObjects = 3) {
@@ -97,6 +97,7 @@ class FeatureBeaconFixture : public ::testing::Test {
   FeatureBeaconExperiment record;
   std::vector<std::string> banners;
   testing_support::LogCapture log;
+  testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
 };
 
 TEST_F(FeatureBeaconFixture, ALockedBeaconShowsItsPowerThenCelebratesWithinASecondOfTheThreshold) {

@@ -27,6 +27,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "ui/widgets/StateSwitch.h"
 
 namespace ashvale {
@@ -66,7 +67,7 @@ class CloudIsleBeaconFixture : public game_test::InputSessionFixture {
     FeatureBeaconServices beaconServices;
     beaconServices.campDragonPower = [] { return 0; };
     beaconServices.missions = []() -> BeaconMissionManager& { return Missions(); };
-    FeatureBeacon::InstallServices(std::move(beaconServices));
+    *ownBeaconServices = std::move(beaconServices);
 
     CloudIsleBeaconServices services;
     services.manager = []() -> CloudIsleManager* { return s_fixture ? s_fixture->manager.get() : nullptr; };
@@ -108,7 +109,6 @@ class CloudIsleBeaconFixture : public game_test::InputSessionFixture {
     Frames(1);
     beacon = nullptr;
     manager.reset();
-    FeatureBeacon::ResetServices();
     s_fixture = nullptr;
     dialogs.reset();
     InputSessionFixture::TearDown();
@@ -175,6 +175,7 @@ class CloudIsleBeaconFixture : public game_test::InputSessionFixture {
   std::vector<std::string> orbs;
   std::vector<std::string> uiEvents;
   std::vector<std::string> sounds;
+  testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
 };
 
 TEST_F(CloudIsleBeaconFixture, TheLockItemDraggedOntoTheBeaconUnlocksRevealsAndATapBubblesTheOrb) {

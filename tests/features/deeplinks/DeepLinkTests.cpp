@@ -29,6 +29,7 @@
 #include "support/AnalyticsRecorder.h"
 #include "support/AnalyticsServiceDouble.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -123,7 +124,6 @@ class DeepLinkTest : public ::testing::Test {
     FeatureBeaconReference::Clear();
     LevelDataManager::Clear();
     LevelDataManager::ResetHooks();
-    FeatureBeacon::ResetServices();
   }
 
   void WinTheFirstLevel() { LevelDataManager::Item("Level_1")->TimesWon = 1; }
@@ -157,6 +157,7 @@ class DeepLinkTest : public ::testing::Test {
   platform::Engine engine;
   ExcelTextDataObject sheet;
   testing_support::LogCapture log;
+  testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
 };
 
 // Each of the seven template names is a valid link and its beacon is tapped at the camp's load;

@@ -86,7 +86,7 @@ class DragonHouseBeaconFixture : public ::testing::Test {
     beaconServices.inLevelUIExists = [] { return true; };
     beaconServices.localise = [](std::string_view term) { return std::string(term); };
     beaconServices.showVictory = [this](const std::string& text) { banners.push_back(text); };
-    FeatureBeacon::InstallServices(std::move(beaconServices));
+    *ownBeaconServices = std::move(beaconServices);
     DragonHouseFeature::RegisterTemplates(engine);
     AnalyticsRecorder::Clear();
     record.Prefab = DragonHouseBeacon::k_templateName;
@@ -98,7 +98,6 @@ class DragonHouseBeaconFixture : public ::testing::Test {
     FeatureBeaconReference::Clear();
     GameActionHandler::OnAction.RemoveAllListeners();
     ownHouse.reset();
-    FeatureBeacon::ResetServices();
   }
 
   DragonHouseBeacon* MakeBeacon(bool bind = true) {
@@ -144,6 +143,7 @@ class DragonHouseBeaconFixture : public ::testing::Test {
   FeatureBeaconExperiment record;
   std::vector<std::string> banners;
   testing_support::LogCapture log;
+  testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
 };
 
 TEST_F(DragonHouseBeaconFixture, EnoughPowerWithoutTheSavedUnlockBindsLockedThenCelebratesAndRecordsIt) {

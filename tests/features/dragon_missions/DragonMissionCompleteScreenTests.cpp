@@ -26,6 +26,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIDump.h"
 #include "ui/widgets/StateSwitch.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::dragon_missions_test {
 namespace {
@@ -106,9 +107,6 @@ class MissionCompleteTest : public DragonMissionsFixture {
     canvas->AddComponent<platform::Canvas>();
   }
   ~MissionCompleteTest() override {
-    DragonMissionsEntryServices entry;
-    entry.manager = [] { return static_cast<DragonMissionsManager*>(nullptr); };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
     for (const std::string& name : m_plain) MatchObjectDefinition::Definitions.Remove(name);
   }
 
@@ -119,7 +117,7 @@ class MissionCompleteTest : public DragonMissionsFixture {
     entry.manager = [this] { return manager.get(); };
     entry.localise = [](std::string_view term) { return std::string(term); };
     entry.showTip = [this](GameTipTypeID tip) { tips.push_back(tip); };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
+    *ownEntryServices = std::move(entry);
   }
 
   // A finished run of M_A at its first level with these rewards.
@@ -211,6 +209,7 @@ class MissionCompleteTest : public DragonMissionsFixture {
 
  private:
   std::vector<std::string> m_plain;
+  testing_support::OwnSlot<DragonMissionsEntryServices> ownEntryServices;  // what the missions ask, the test's
 };
 
 TEST_F(MissionCompleteTest, CardsTappedInAnyOrderRevealTheFreeRewardsInListOrderThenOfferThePremiumOnes) {

@@ -33,6 +33,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIDump.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 #include "ui/scroll/QVScrollView.h"
 #include "ui/widgets/StateSwitch.h"
@@ -98,7 +99,7 @@ class DragonMissionPrepTest : public DragonMissionsFixture {
     entry.manager = [this] { return manager.get(); };
     entry.localise = [](std::string_view term) { return std::string(term); };
     entry.showTip = [this](GameTipTypeID tip) { tips.push_back(tip); };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
+    *ownEntryServices = std::move(entry);
     DragonMissionsUIServices hooks;
     hooks.anyTutorialShowing = [this] { return tutorialShowing; };
     hooks.openHub = [this](const std::string& worldId, std::function<void()>) { rec.opened.push_back("hub:" + worldId); };
@@ -125,9 +126,6 @@ class DragonMissionPrepTest : public DragonMissionsFixture {
   }
   ~DragonMissionPrepTest() override {
     Model::ClearSavedState();
-    DragonMissionsEntryServices entry;
-    entry.manager = [] { return static_cast<DragonMissionsManager*>(nullptr); };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
   }
 
   void ResetDragons() {
@@ -204,6 +202,7 @@ class DragonMissionPrepTest : public DragonMissionsFixture {
       if (event.rfind("dm_ftue:", 0) == 0) sent.push_back(event.substr(8));
     return sent;
   }
+  testing_support::OwnSlot<DragonMissionsEntryServices> ownEntryServices;  // what the missions ask, the test's
 };
 
 // --- Autofill

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/AnalyticsRecorder.h"
+#include "support/OwnSlot.h"
 #include "DragonMissionsTestSupport.h"
 #include "board/Component_ProgressMeter.h"
 #include "board/DrawnObject.h"
@@ -44,7 +45,7 @@ class DragonMissionsBeaconTest : public DragonMissionsFixture {
     beaconServices.inLevelUIExists = [] { return true; };
     beaconServices.localise = [](std::string_view term) { return std::string(term); };
     beaconServices.showVictory = [](const std::string&) {};
-    FeatureBeacon::InstallServices(std::move(beaconServices));
+    *ownBeaconServices = std::move(beaconServices);
     DragonMissionsEntryServices entry;
     entry.manager = [this] { return manager.get(); };
     entry.openMap = [this] { ++mapRequests; };
@@ -54,7 +55,7 @@ class DragonMissionsBeaconTest : public DragonMissionsFixture {
     entry.softMax = [](CurrencyID currency) -> std::int64_t {
       return currency == CurrencyID::DragonMission_Energy ? 5 : 0;
     };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
+    *ownEntryServices = std::move(entry);
     RegisterDragonMissionsBeaconTemplates(engine);
     AnalyticsRecorder::Clear();
     record.Prefab = DragonMissionsBeacon::k_templateName;
@@ -62,13 +63,6 @@ class DragonMissionsBeaconTest : public DragonMissionsFixture {
   }
   ~DragonMissionsBeaconTest() override {
     FeatureBeaconReference::Clear();
-    FeatureBeacon::ResetServices();
-    DragonMissionsEntryServices entry;
-    entry.manager = [] { return static_cast<DragonMissionsManager*>(nullptr); };
-    entry.openMap = [] {};
-    entry.showTip = [](GameTipTypeID) {};
-    entry.inCamp = [] { return false; };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
   }
 
   DragonMissionsBeacon* MakeBeacon() {
@@ -108,6 +102,8 @@ class DragonMissionsBeaconTest : public DragonMissionsFixture {
   int mapRequests = 0;
   std::vector<GameTipTypeID> tips;
   bool inCamp = true;
+  testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
+  testing_support::OwnSlot<DragonMissionsEntryServices> ownEntryServices;  // what the missions ask, the test's
 };
 
 TEST_F(DragonMissionsBeaconTest, ALockedTapSendsOnlyPreEnterAndOpensNothing) {

@@ -60,7 +60,7 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
     entry.manager = [this] { return manager.get(); };
     entry.localise = [](std::string_view term) { return std::string(term); };
     entry.showTip = [](GameTipTypeID) {};
-    DragonMissionsBeacon::InstallServices(std::move(entry));
+    *ownEntryServices = std::move(entry);
     DragonMissionsUIServices hooks;
     hooks.anyTutorialShowing = [] { return false; };
     hooks.openHub = [](const std::string&, std::function<void()>) {};
@@ -100,9 +100,6 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
     PopupManager::CloseAll();
     scene.reset();
     DragonMissionPrepModel::ClearSavedState();
-    DragonMissionsEntryServices entry;
-    entry.manager = [] { return static_cast<DragonMissionsManager*>(nullptr); };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
   }
 
   void Frames(int count) {
@@ -166,6 +163,7 @@ class DragonMissionsDialogLayerTest : public DragonMissionsFixture {
   std::unique_ptr<DragonMissionsManager> manager;
   std::vector<std::string> opened;
   int closed = 0;
+  testing_support::OwnSlot<DragonMissionsEntryServices> ownEntryServices;  // what the missions ask, the test's
 };
 
 TEST_F(DragonMissionsDialogLayerTest, ANoticeOfEitherToolkitLiesOverThePrepDialogAndTakesTheTap) {

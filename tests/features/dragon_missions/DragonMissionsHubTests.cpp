@@ -26,6 +26,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIDump.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/scroll/QVScrollView.h"
 #include "ui/widgets/StateSwitch.h"
 
@@ -81,7 +82,7 @@ class DragonMissionsHubTest : public DragonMissionsFixture {
     entry.manager = [this] { return manager.get(); };
     entry.localise = [](std::string_view term) { return std::string(term); };
     entry.showTip = [this](GameTipTypeID tip) { ui.tips.push_back(tip); };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
+    *ownEntryServices = std::move(entry);
     DragonMissionsUIServices hooks;
     hooks.anyTutorialShowing = [this] { return ui.tutorialShowing; };
     hooks.showEnergyRefill = [this](std::function<void(std::int32_t)> onPurchase) {
@@ -105,11 +106,6 @@ class DragonMissionsHubTest : public DragonMissionsFixture {
     canvas = engine.CreateGameObject("Screen");
     canvas->AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
     canvas->AddComponent<platform::Canvas>();
-  }
-  ~DragonMissionsHubTest() override {
-    DragonMissionsEntryServices entry;
-    entry.manager = [] { return static_cast<DragonMissionsManager*>(nullptr); };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
   }
 
   Hub* OpenHub(const std::string& worldId = "World_01") {
@@ -174,6 +170,7 @@ class DragonMissionsHubTest : public DragonMissionsFixture {
   std::map<std::string, std::shared_ptr<LootTable>> tables;
   UIRecord ui;
   int hubClosed = 0;
+  testing_support::OwnSlot<DragonMissionsEntryServices> ownEntryServices;  // what the missions ask, the test's
 };
 
 TEST_F(DragonMissionsHubTest, TheHubListsMissionsWithLevelsAndMovesCelebratedMasteredOnesLast) {

@@ -20,6 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/widgets/StateSwitch.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::dragon_missions_test {
 namespace {
@@ -33,7 +34,7 @@ class DragonMissionsSlotTest : public DragonMissionsFixture {
     DragonMissionsEntryServices entry;
     entry.manager = [this] { return manager.get(); };
     entry.localise = [](std::string_view term) { return std::string(term); };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
+    *ownEntryServices = std::move(entry);
     DragonMissionsUIServices hooks;
     hooks.playSound = [this](SoundClipId id) { sounds.push_back(id); };
     screenServices = DragonMissionsUIServices::Make(std::move(hooks));
@@ -45,11 +46,6 @@ class DragonMissionsSlotTest : public DragonMissionsFixture {
     canvas = engine.CreateGameObject("Screen");
     canvas->AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
     canvas->AddComponent<platform::Canvas>();
-  }
-  ~DragonMissionsSlotTest() override {
-    DragonMissionsEntryServices entry;
-    entry.manager = [] { return static_cast<DragonMissionsManager*>(nullptr); };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
   }
   template <class T>
   T* Make(const char* name) {
@@ -69,6 +65,7 @@ class DragonMissionsSlotTest : public DragonMissionsFixture {
   platform::GameObject* canvas = nullptr;
   std::unique_ptr<DragonMissionsManager> manager;
   std::vector<SoundClipId> sounds;
+  testing_support::OwnSlot<DragonMissionsEntryServices> ownEntryServices;  // what the missions ask, the test's
 };
 
 TEST_F(DragonMissionsSlotTest, ASlotKeepsItsCommittedDragonWhileAnotherIsChosenAndGlowsForAnAttribute) {

@@ -25,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIDump.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "ui/widgets/StateSwitch.h"
 
@@ -53,7 +54,7 @@ class DragonMissionsWidgetTest : public DragonMissionsFixture {
     manager = Unlocked();
     DragonMissionsEntryServices entry;
     entry.manager = [this] { return manager.get(); };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
+    *ownEntryServices = std::move(entry);
     ModalDragonMissions_SuccessMeter::RegisterTemplate(engine);
     ModalDragonMissions_MasteryMeter::RegisterTemplate(engine);
     DragonMissions_MasteryBadgesWidget::RegisterTemplate(engine);
@@ -61,11 +62,6 @@ class DragonMissionsWidgetTest : public DragonMissionsFixture {
     canvas = engine.CreateGameObject("Screen");
     canvas->AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
     canvas->AddComponent<platform::Canvas>();
-  }
-  ~DragonMissionsWidgetTest() override {
-    DragonMissionsEntryServices entry;
-    entry.manager = [] { return static_cast<DragonMissionsManager*>(nullptr); };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
   }
 
   template <class T>
@@ -79,6 +75,7 @@ class DragonMissionsWidgetTest : public DragonMissionsFixture {
   platform::Engine engine;
   platform::GameObject* canvas = nullptr;
   std::unique_ptr<DragonMissionsManager> manager;
+  testing_support::OwnSlot<DragonMissionsEntryServices> ownEntryServices;  // what the missions ask, the test's
 };
 
 TEST_F(DragonMissionsWidgetTest, TheSuccessMetersBarsPipsAndNeedleFollowThePoints) {

@@ -27,6 +27,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIDump.h"
 #include "ui/widgets/StateSwitch.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::dragon_missions_test {
 namespace {
@@ -75,7 +76,7 @@ class DragonMissionsWorldMapTest : public DragonMissionsFixture {
     entry.manager = [this] { return manager.get(); };
     entry.localise = [](std::string_view term) { return std::string(term); };
     entry.showTip = [this](GameTipTypeID tip) { ui.tips.push_back(tip); };
-    DragonMissionsBeacon::InstallServices(std::move(entry));
+    *ownEntryServices = std::move(entry);
     DragonMissionsUIServices hooks;
     hooks.anyTutorialShowing = [this] { return ui.tutorialShowing; };
     hooks.openPrep = [this](const std::string& missionId, std::function<void()>) {
@@ -111,12 +112,6 @@ class DragonMissionsWorldMapTest : public DragonMissionsFixture {
     hooks.map = std::move(map);
     screenServices = DragonMissionsUIServices::Make(std::move(hooks));
     DragonMissionsWorldMapScene::RegisterTemplates(engine, screenServices);
-  }
-  ~DragonMissionsWorldMapTest() override {
-    DragonMissionsEntryServices entry;
-    entry.manager = [] { return static_cast<DragonMissionsManager*>(nullptr); };
-    entry.showTip = [](GameTipTypeID) {};
-    DragonMissionsBeacon::InstallServices(std::move(entry));
   }
 
   // The scene built into the engine and its first frames played.
@@ -171,6 +166,7 @@ class DragonMissionsWorldMapTest : public DragonMissionsFixture {
   platform::Engine engine;
   DragonMissionsUI screenServices;
   std::unique_ptr<DragonMissionsManager> manager;
+  testing_support::OwnSlot<DragonMissionsEntryServices> ownEntryServices;  // what the missions ask, the test's
 };
 
 TEST_F(DragonMissionsWorldMapTest, EachWorldWithAnIslandNameGetsItsTemplateOrTheDefaultAtItsPlaceInTheList) {
@@ -245,11 +241,9 @@ TEST_F(DragonMissionsWorldMapTest, AnIslandShowsItsLockBadgesNeededMasteryNewBad
 }
 
 TEST_F(DragonMissionsWorldMapTest, TheUnlockTextCountsTheBadgesStillNeededEvenBelowZero) {
-  DragonMissionsEntryServices entry;
-  entry.localise = [](std::string_view term) {
+  ownEntryServices->localise = [](std::string_view term) {
     return term == Island::kUnlockTextTerm ? std::string("{# Scrolls} scrolls to go") : std::string(term);
   };
-  DragonMissionsBeacon::InstallServices(std::move(entry));
   struct Case {
     int badges;
     const char* text;

@@ -38,6 +38,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "support/FriendServiceDouble.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
@@ -319,7 +320,7 @@ TEST_F(EndOfEventDialogs, APlayerOfTheRealmGetsTheUpsellsRewardThereSavedWithThe
     held.emplace_back();
     return true;
   };
-  QVEventArcadiaRewards::InstallHooks(hooks);
+  const testing_support::OwnSlot<QVEventArcadiaRewards::Hooks> ownRewardHooks(hooks);
   EndOfEventOffers::Services offers = EndOfEventOffers::GetServices();
   const auto save = offers.saveGrant;
   offers.saveGrant = [save, &heldAtSave](std::vector<SaveData_DrawnObject> carried, LootOrbSourceID source) {
@@ -336,7 +337,6 @@ TEST_F(EndOfEventDialogs, APlayerOfTheRealmGetsTheUpsellsRewardThereSavedWithThe
   EXPECT_EQ(heldAtSave, 2u) << "the realm's objects in the save of the charge";
   EXPECT_TRUE(grantSaves[0].carriedHome.empty()) << "nothing is carried to the camp as well";
   EXPECT_EQ(grantSaves[0].gems, 997);
-  QVEventArcadiaRewards::InstallHooks({});
 }
 
 TEST_F(EndOfEventDialogs, ClosingTheUpsellAsksFirstAndGrantsNothing) {
@@ -439,7 +439,7 @@ TEST_F(EndOfEventDialogs, ADoubledTierTheRealmReplacesGoesThereAndTheOthersAreCa
     held.emplace_back();
     return true;
   };
-  QVEventArcadiaRewards::InstallHooks(hooks);
+  const testing_support::OwnSlot<QVEventArcadiaRewards::Hooks> ownRewardHooks(hooks);
   std::size_t heldAtSave = 0;
   EndOfEventOffers::Services offers = EndOfEventOffers::GetServices();
   const auto save = offers.saveGrant;
@@ -466,7 +466,6 @@ TEST_F(EndOfEventDialogs, ADoubledTierTheRealmReplacesGoesThereAndTheOthersAreCa
   ASSERT_FALSE(grantSaves.empty());
   EXPECT_EQ(grantSaves.back().carriedHome, carried);
   EXPECT_EQ(heldAtSave, toRealm.size()) << "in the save of the collection";
-  QVEventArcadiaRewards::InstallHooks({});
 }
 
 TEST_F(EndOfEventDialogs, InTheCampTheDoubledRewardsArePlacedAndClosingBeforeASpinRejects) {

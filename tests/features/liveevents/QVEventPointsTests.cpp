@@ -331,7 +331,7 @@ TEST_F(QVEventPoints, TiersTheRealmReplacesPayItsObjectsThereHeldForThePointsSav
     return true;
   };
   hooks.rewardsSent = [&counted](std::int32_t amount) { counted.push_back(amount); };
-  QVEventArcadiaRewards::InstallHooks(hooks);
+  testing_support::OwnSlot<QVEventArcadiaRewards::Hooks> ownRewardHooks(hooks);
   QVEventManager::Services services = QVEventManager::GetServices();
   services.savePointsAndRewards = [this, &heldAtSave](std::vector<SaveData_DrawnObject> orbs) {
     ++saves;
@@ -364,13 +364,12 @@ TEST_F(QVEventPoints, TiersTheRealmReplacesPayItsObjectsThereHeldForThePointsSav
     held.push_back(SaveData_DrawnObject{});
     return true;
   };
-  QVEventArcadiaRewards::InstallHooks(hooks);
+  *ownRewardHooks = hooks;
   sent.clear();
   Grant(12);
   EXPECT_EQ(heldAtSave, 1u);
   ASSERT_EQ(carriedHome.size(), 1u);
   EXPECT_EQ(carriedHome[0], std::vector<std::string>{"Arcane_Orb_1"});
-  QVEventArcadiaRewards::InstallHooks({});
 }
 
 TEST_F(QVEventPoints, ReceiptRefusesFailedAndEmptyGrants) {

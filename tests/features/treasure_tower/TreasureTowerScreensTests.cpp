@@ -26,6 +26,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "support/DialogScene.h"
 #include "support/FileText.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "ui/scroll/QVScrollView.h"
 #include "ui/widgets/StateSwitch.h"
@@ -303,7 +304,7 @@ TEST_F(TowerScreens, ARewardCardShowsItsAmountFromTwoAndScalesInOncePerData) {
 TEST_F(TowerScreens, TheBeaconsTapOpensTheUnlockDialogWhileLockedAndOnlyReportsWhileTheTowerIsNotReady) {
   FeatureBeaconServices beacons;
   beacons.campDragonPower = [] { return 4; };
-  FeatureBeacon::InstallServices(beacons);
+  const testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices(beacons);
   platform::GameObject* object = engine.CreateGameObject("Beacon");
   auto* beacon = object->AddComponent<TreasureTowerBeacon>();
   beacon->UI = ui;
@@ -341,7 +342,6 @@ TEST_F(TowerScreens, TheBeaconsTapOpensTheUnlockDialogWhileLockedAndOnlyReportsW
   beacon->OnTap();
   EXPECT_EQ(testing_support::SettledDialogName(), Entry::kTemplateName);
   EXPECT_EQ(beaconFunnel, std::vector<std::string>{"click/beacon"});
-  FeatureBeacon::ResetServices();
 }
 
 TEST_F(TowerScreens, TheBeaconsLookFollowsThePlayItWaitsForAndItsUnlockTipWaitsForTheVictoryScreen) {

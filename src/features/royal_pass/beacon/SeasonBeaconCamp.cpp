@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "features/royal_pass/RoyalPassConfigManager.h"
 #include "features/royal_pass/RoyalPassManager.h"
 
@@ -21,33 +22,42 @@ SeasonBeaconCampServices DefaultServices() {
   return s;
 }
 
-SeasonBeaconCampServices& Installed() {
-  static SeasonBeaconCampServices services = DefaultServices();
-  return services;
+// Calls apply on each pair of the two sets' same member.
+template <class F>
+void EachMember(SeasonBeaconCampServices& a, SeasonBeaconCampServices& b, F apply) {
+  apply(a.dailyQuestEnabled, b.dailyQuestEnabled);
+  apply(a.showTip, b.showTip);
+  apply(a.anyTipShowing, b.anyTipShowing);
+  apply(a.focus, b.focus);
+  apply(a.lockCamera, b.lockCamera);
+  apply(a.getFlag, b.getFlag);
+  apply(a.setFlag, b.setFlag);
+  apply(a.chargeSkipGems, b.chargeSkipGems);
 }
 
-template <class F>
-void Take(F& into, F&& from) {
-  if (from) into = std::move(from);
+// The set in use (the game context's, else the process one); an empty member takes its default at
+// the first read.
+SeasonBeaconCampServices& Installed() {
+  SeasonBeaconCampServices& services = ContextSlot<SeasonBeaconCampServices>::Current();
+  bool missing = false;
+  EachMember(services, services, [&missing](const auto& member, const auto&) { missing = missing || !member; });
+  if (!missing) return services;
+  SeasonBeaconCampServices defaults = DefaultServices();
+  EachMember(services, defaults, [](auto& into, auto& from) {
+    if (!into) into = std::move(from);
+  });
+  return services;
 }
 
 }  // namespace
 
 void SeasonBeaconCamp::InstallServices(SeasonBeaconCampServices services) {
-  SeasonBeaconCampServices& s = Installed();
-  Take(s.dailyQuestEnabled, std::move(services.dailyQuestEnabled));
-  Take(s.showTip, std::move(services.showTip));
-  Take(s.anyTipShowing, std::move(services.anyTipShowing));
-  Take(s.focus, std::move(services.focus));
-  Take(s.lockCamera, std::move(services.lockCamera));
-  Take(s.getFlag, std::move(services.getFlag));
-  Take(s.setFlag, std::move(services.setFlag));
-  Take(s.chargeSkipGems, std::move(services.chargeSkipGems));
+  EachMember(Installed(), services, [](auto& into, auto& from) {
+    if (from) into = std::move(from);
+  });
 }
 
 const SeasonBeaconCampServices& SeasonBeaconCamp::Services() { return Installed(); }
-
-void SeasonBeaconCamp::ResetServices() { Installed() = DefaultServices(); }
 
 bool SeasonBeaconCamp::SeasonLive() {
   return RoyalPassManager::IsFeatureAvailable() && RoyalPassConfigManager::IsConfigLoaded() &&

@@ -6,8 +6,9 @@
 
 namespace ashvale {
 
-// What the season beacon and its screens ask of the game beyond the season and the beacon missions.
-// The season's game side installs them; a test gives its own. An empty member has the default named.
+// What the season beacon and its screens ask of the game beyond the season and the beacon missions,
+// one set per game context. The season's game side installs them; a test owns its own set. An empty
+// member has the default named.
 struct SeasonBeaconCampServices {
   std::function<bool()> dailyQuestEnabled;                   // default false
   std::function<bool(std::string_view tip)> showTip;         // default: shows nothing (false)
@@ -25,7 +26,6 @@ class SeasonBeaconCamp {
  public:
   static void InstallServices(SeasonBeaconCampServices services);
   static const SeasonBeaconCampServices& Services();
-  static void ResetServices();
   // The season (royal pass) is live and the daily quest is open.
   static bool SeasonLive();
 };

@@ -38,6 +38,7 @@
 #include "support/AnalyticsRecorder.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
@@ -213,7 +214,7 @@ class SeasonBeaconScreenTest : public ::testing::Test {
     FeatureBeaconServices beaconServices;
     beaconServices.campDragonPower = [this] { return dragonPower; };
     beaconServices.missions = [this]() -> BeaconMissionManager& { return *missions; };
-    FeatureBeacon::InstallServices(std::move(beaconServices));
+    *ownBeaconServices = std::move(beaconServices);
     BeaconGrantServices grants;
     grants.campDragonPower = [this] { return dragonPower; };
     grants.inAHomeArea = [this] { return home; };
@@ -230,7 +231,7 @@ class SeasonBeaconScreenTest : public ::testing::Test {
     grants.bringHome = [this](std::vector<SaveData_DrawnObject> records, const std::string&, FeatureBeaconType) {
       broughtHome.push_back(Names(records));
     };
-    BeaconMissionGrants::InstallServices(std::move(grants));
+    *ownGrantServices = std::move(grants);
     SeasonBeaconCampServices camp;
     camp.chargeSkipGems = [this](std::int32_t gems) {
       charges.push_back(gems);
@@ -238,7 +239,7 @@ class SeasonBeaconScreenTest : public ::testing::Test {
       return true;
     };
     camp.getFlag = [](std::string_view) { return true; };
-    SeasonBeaconCamp::InstallServices(std::move(camp));
+    *ownCampServices = std::move(camp);
     RoyalPassManager::ResetForTests();
     SeasonBeaconServices beacon;
     beacon.isPlayerInTest = [] { return true; };
@@ -255,16 +256,12 @@ class SeasonBeaconScreenTest : public ::testing::Test {
     RoyalPassManager::Setup(world.Services(), beacon);
     EventBeaconServices events;
     events.localise = [](std::string_view term) { return std::string(term); };
-    GrindingEventBeacon::InstallServices(std::move(events));
+    *ownEventBeaconServices = std::move(events);
     missions->GetProgress(FeatureBeaconType::Season).MissionProgressInLevel = 0;
     RegisterSeasonBeaconUpgradeTemplates(engine);
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    FeatureBeacon::ResetServices();
-    BeaconMissionGrants::ResetServices();
-    SeasonBeaconCamp::ResetServices();
-    GrindingEventBeacon::ResetServices();
     RoyalPassManager::ResetForTests();
     for (const char* name : {"Chest_Red_1", "Chest_Level_1", "Chest_Level_2", "Fallen_Star_0", "Rock_1"})
       MatchObjectDefinition::Definitions.Remove(name);
@@ -308,6 +305,10 @@ class SeasonBeaconScreenTest : public ::testing::Test {
   std::vector<std::int32_t> charges;
   std::vector<std::string> orbs, broughtHome;
   testing_support::LogCapture log;
+  testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
+  testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
+  testing_support::OwnSlot<BeaconGrantServices> ownGrantServices;  // what the paid and granted flows ask, the test's
+  testing_support::OwnSlot<SeasonBeaconCampServices> ownCampServices;  // what the season beacon asks, the test's
 };
 
 TEST_F(SeasonBeaconScreenTest, AClaimPaysTheMissionCountsItForTheLevelAndPastTheDaysCapPaysAStar) {
@@ -516,12 +517,10 @@ class SeasonBeaconTutorialTest : public SeasonBeaconScreenTest {
     auto definition = std::make_shared<MatchObjectDefinition>();
     definition->PrefabName = SeasonBeacon::k_templateName;
     MatchObjectDefinition::Definitions.Set(SeasonBeacon::k_templateName, definition);
-    SeasonBeaconCampServices camp;
-    camp.showTip = [this](std::string_view tip) {
+    ownCampServices->showTip = [this](std::string_view tip) {
       tips.emplace_back(tip);
       return true;
     };
-    SeasonBeaconCamp::InstallServices(std::move(camp));
     RegisterSeasonBeaconTemplates(engine);
   }
   void TearDown() override {
@@ -588,9 +587,7 @@ TEST_F(SeasonBeaconTutorialTest, TheStartStepSetsTheLevelAndTheTutorialByDragonP
 // after a hatch): the beacon's first tip waits for the one up instead of being turned away.
 TEST_F(SeasonBeaconTutorialTest, TheFirstTipWaitsForATipAlreadyUp) {
   bool otherTipUp = true;
-  SeasonBeaconCampServices camp;
-  camp.anyTipShowing = [&otherTipUp] { return otherTipUp; };
-  SeasonBeaconCamp::InstallServices(std::move(camp));
+  ownCampServices->anyTipShowing = [&otherTipUp] { return otherTipUp; };
   SeasonBeacon* beacon = Place();
   ASSERT_NE(beacon, nullptr);
   Pass(2.0);
@@ -601,9 +598,7 @@ TEST_F(SeasonBeaconTutorialTest, TheFirstTipWaitsForATipAlreadyUp) {
   EXPECT_EQ(tips, std::vector<std::string>{"SBT_Part1"});
   EXPECT_EQ(SeasonBeaconManager::CurrentTutorialStep(), SeasonBeaconTutorialSteps::FIRST_TAP);
   EXPECT_TRUE(ArrowShown(*beacon));
-  SeasonBeaconCampServices none;
-  none.anyTipShowing = [] { return false; };
-  SeasonBeaconCamp::InstallServices(std::move(none));
+  ownCampServices->anyTipShowing = [] { return false; };
 }
 
 TEST_F(SeasonBeaconTutorialTest, TheFirstPointedTapMovesToTheSecondDialogueAndWithoutMissionsATapOpensNothing) {
