@@ -20,6 +20,7 @@
 #include "core/GlobalsSceneUtils.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "save/QVSyncObject.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -35,7 +36,6 @@ class DrawnObjectSaveTest : public DrawnObjectFixture {
 
   void TearDown() override {
     DiscoveryChain::ClearAll();
-    ErrorReporting::ResetBackend();
     DrawnObjectFixture::TearDown();
   }
 
@@ -231,7 +231,7 @@ TEST_F(DrawnObjectSaveTest, NullDrawnObjectInSaveList) {
   backend.notifyCrashReporter = [&](const std::string& message, const ErrorKeys* keys) {
     reports.emplace_back(message, keys ? *keys : ErrorKeys{});
   };
-  ErrorReporting::InstallBackend(backend);
+  testing_support::OwnErrorBackend errorBackend(backend);
 
   auto shell = Creatable("Shell");
   DrawnObject* kept = Place(shell, 0, 0);
@@ -382,7 +382,7 @@ TEST_F(DrawnObjectSaveTest, TheBoardReportsASavedObjectWithoutSizeOrDefinitionAn
   backend.notifyCrashReporter = [&](const std::string& message, const ErrorKeys* keys) {
     reports.emplace_back(message, keys ? *keys : ErrorKeys{});
   };
-  ErrorReporting::InstallBackend(backend);
+  testing_support::OwnErrorBackend errorBackend(backend);
 
   SaveData_DrawnObject record{QVSyncObject(R"({"0":"90","1":"Retired_Thing","2":{"x":1,"y":1,"z":0}})")};
   board->LoadFromSave_EntitiesLayer_SingleEntity(record);
