@@ -21,6 +21,7 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "save/QVSyncObject.h"
 #include "support/OwnErrorBackend.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -525,7 +526,7 @@ TEST_F(DrawnObjectSaveTest, MergesStillNeededCountDownTheChain) {
 TEST_F(DrawnObjectSaveTest, AWindBorneObjectOffTheBoardSavesOnItQuietlyAndAnyOtherIsReported) {
   GlobalsSceneHooks hooks;
   hooks.inLevelOrHome = [] { return true; };
-  GlobalsSceneUtils::InstallHooks(std::move(hooks));
+  testing_support::OwnSlot<GlobalsSceneHooks> sceneHooks(std::move(hooks));
   auto flower = Creatable("Flower");
   for (const bool windBorne : {true, false}) {
     SCOPED_TRACE(windBorne ? "wind-borne" : "plain");
@@ -543,7 +544,6 @@ TEST_F(DrawnObjectSaveTest, AWindBorneObjectOffTheBoardSavesOnItQuietlyAndAnyOth
     EXPECT_EQ(log.Errors().size(), windBorne ? 0u : 1u);
   }
   log.Clear();
-  GlobalsSceneUtils::ResetHooks();
 }
 
 }  // namespace
