@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
@@ -34,10 +35,8 @@ using platform::Transform;
 using platform::Vector2;
 using platform::Vector3;
 
-GlobalsSceneHooks& Hooks() {
-  static GlobalsSceneHooks hooks;
-  return hooks;
-}
+// The set of the game context in use, else the process set (which the game's root adopts).
+GlobalsSceneHooks& Hooks() { return ContextSlot<GlobalsSceneHooks>::Current(); }
 
 GameObject* InstantiatePrefab(std::string_view name, Transform* parent, PrefabCacheUse cache) {
   if (const auto& hook = Hooks().instantiatePrefab) return hook(name, parent, cache);
@@ -126,10 +125,6 @@ platform::Routine FireworksRoutine(int amount, Vector3 worldPosition) {
 
 void GlobalsSceneUtils::InstallHooks(GlobalsSceneHooks hooks) {
   Hooks() = std::move(hooks);
-}
-
-void GlobalsSceneUtils::ResetHooks() {
-  Hooks() = GlobalsSceneHooks{};
 }
 
 bool GlobalsSceneUtils::IsInLevelOrHome() {

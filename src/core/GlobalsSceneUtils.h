@@ -46,8 +46,8 @@ class GlobalsSceneUtils {
   static constexpr std::int32_t kSoundBundleModeRandom = 1;
   static constexpr float kFireworkZ = -5.0f;
 
+  // Fills the set in use (the game context's, else the process one); a new set is empty.
   static void InstallHooks(GlobalsSceneHooks hooks);
-  static void ResetHooks();
   // What the hooks answer: the player is in a level or the camp; the main game camera (none without
   // one); an engine-UI element lies under the screen point.
   static bool IsInLevelOrHome();

@@ -62,7 +62,7 @@ class FriendServiceFixture : public FriendServerFixture {
       reports.push_back(message);
       reportKeys.push_back(keys ? *keys : ErrorKeys{});
     };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
     ServiceBatch batch;
     batch.Add<IPersistencyService>(preferences);
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FriendServiceFixture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale {
 namespace {
@@ -359,7 +360,7 @@ TEST_F(FriendInbox, AnsweringGiftsDeletesThemForEitherAnswer) {
 // The sorting of a page: what is read into which list, what is left out and why.
 TEST(NotificationCategory, ContentsAreValidatedBeforeTheyBecomeEntries) {
   testing_support::LogCapture log;
-  ErrorReporting::ResetBackend();
+  testing_support::OwnErrorBackend noBackend;
   const auto to = std::make_shared<QVUserModel>();
   const auto note = [](std::string id, std::int32_t code, std::string sender, std::string content) {
     platform::nakama::Notification n;

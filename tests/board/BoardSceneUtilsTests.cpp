@@ -15,6 +15,7 @@
 #include "core/GlobalsSceneUtils.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider2D.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -39,14 +40,13 @@ class BoardSceneUtilsTest : public BoardFixture {
     Globals::SeedRandom(1234);
   }
   void TearDown() override {
-    GlobalsSceneUtils::ResetHooks();
     BoardFixture::TearDown();
   }
 
-  static void InLevel(bool inLevel) {
+  void InLevel(bool inLevel) {
     GlobalsSceneHooks hooks;
     hooks.inLevelOrHome = [inLevel] { return inLevel; };
-    GlobalsSceneUtils::InstallHooks(std::move(hooks));
+    *sceneHooks = std::move(hooks);
   }
 
   GameObject* WithCollider(const std::string& name, Vector3 position, platform::Transform* parent = nullptr) {
@@ -57,6 +57,7 @@ class BoardSceneUtilsTest : public BoardFixture {
   }
 
   platform::Camera* camera = nullptr;
+  testing_support::OwnSlot<GlobalsSceneHooks> sceneHooks;
 };
 
 TEST_F(BoardSceneUtilsTest, HitTestPicksTheNearestColliderAndWalksToTheRootBoardObject) {
@@ -116,11 +117,11 @@ TEST_F(BoardSceneUtilsTest, HitTestOverUiOrWithoutCameraFindsNothingAndAMissAsks
   WithCollider("Tile", {centre.x, centre.y, 0.0f});
   GlobalsSceneHooks hooks;
   hooks.isScreenPosOverUgui = [](const platform::Vector2&) { return true; };
-  GlobalsSceneUtils::InstallHooks(std::move(hooks));
+  *sceneHooks = std::move(hooks);
   EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(board, 540.0f, 960.0f), nullptr);
   EXPECT_EQ(GlobalsSceneUtils::GetGameObjectUnderScreenPoint(540.0f, 960.0f), nullptr);
 
-  GlobalsSceneUtils::ResetHooks();
+  *sceneHooks = GlobalsSceneHooks{};
   camera->SetEnabled(false);
   EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(board, 540.0f, 960.0f), nullptr);
   EXPECT_EQ(GlobalsSceneUtils::GetGameObjectUnderScreenPoint(540.0f, 960.0f), nullptr);

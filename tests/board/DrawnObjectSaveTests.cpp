@@ -20,6 +20,8 @@
 #include "core/GlobalsSceneUtils.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "save/QVSyncObject.h"
+#include "support/OwnErrorBackend.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -35,7 +37,6 @@ class DrawnObjectSaveTest : public DrawnObjectFixture {
 
   void TearDown() override {
     DiscoveryChain::ClearAll();
-    ErrorReporting::ResetBackend();
     DrawnObjectFixture::TearDown();
   }
 
@@ -231,7 +232,7 @@ TEST_F(DrawnObjectSaveTest, NullDrawnObjectInSaveList) {
   backend.notifyCrashReporter = [&](const std::string& message, const ErrorKeys* keys) {
     reports.emplace_back(message, keys ? *keys : ErrorKeys{});
   };
-  ErrorReporting::InstallBackend(backend);
+  testing_support::OwnErrorBackend errorBackend(backend);
 
   auto shell = Creatable("Shell");
   DrawnObject* kept = Place(shell, 0, 0);
@@ -382,7 +383,7 @@ TEST_F(DrawnObjectSaveTest, TheBoardReportsASavedObjectWithoutSizeOrDefinitionAn
   backend.notifyCrashReporter = [&](const std::string& message, const ErrorKeys* keys) {
     reports.emplace_back(message, keys ? *keys : ErrorKeys{});
   };
-  ErrorReporting::InstallBackend(backend);
+  testing_support::OwnErrorBackend errorBackend(backend);
 
   SaveData_DrawnObject record{QVSyncObject(R"({"0":"90","1":"Retired_Thing","2":{"x":1,"y":1,"z":0}})")};
   board->LoadFromSave_EntitiesLayer_SingleEntity(record);
@@ -525,7 +526,7 @@ TEST_F(DrawnObjectSaveTest, MergesStillNeededCountDownTheChain) {
 TEST_F(DrawnObjectSaveTest, AWindBorneObjectOffTheBoardSavesOnItQuietlyAndAnyOtherIsReported) {
   GlobalsSceneHooks hooks;
   hooks.inLevelOrHome = [] { return true; };
-  GlobalsSceneUtils::InstallHooks(std::move(hooks));
+  testing_support::OwnSlot<GlobalsSceneHooks> sceneHooks(std::move(hooks));
   auto flower = Creatable("Flower");
   for (const bool windBorne : {true, false}) {
     SCOPED_TRACE(windBorne ? "wind-borne" : "plain");
@@ -543,7 +544,6 @@ TEST_F(DrawnObjectSaveTest, AWindBorneObjectOffTheBoardSavesOnItQuietlyAndAnyOth
     EXPECT_EQ(log.Errors().size(), windBorne ? 0u : 1u);
   }
   log.Clear();
-  GlobalsSceneUtils::ResetHooks();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "save/records/QVBinaryReader.h"
 #include "save/records/QVBinaryWriter.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -33,7 +34,7 @@ class SpawnerTest : public TapFixture {
     LootTable::ClearRegistry();
     GlobalsSceneHooks hooks;
     hooks.inLevelOrHome = [this] { return inLevel; };
-    GlobalsSceneUtils::InstallHooks(std::move(hooks));
+    *sceneHooks = std::move(hooks);
     BuildFullBoard(5, 5);
     DefineItem("Flower");
     auto table = std::make_shared<LootTable>();
@@ -42,7 +43,6 @@ class SpawnerTest : public TapFixture {
     LootTable::LootTables["Loot_Flower"] = table;
   }
   void TearDown() override {
-    GlobalsSceneUtils::ResetHooks();
     LootTable::ClearRegistry();
     TapFixture::TearDown();
   }
@@ -88,6 +88,7 @@ class SpawnerTest : public TapFixture {
   }
 
   bool inLevel = true;
+  testing_support::OwnSlot<GlobalsSceneHooks> sceneHooks;
 };
 
 TEST_F(SpawnerTest, PulsesSpendChargesAndTheDisplayCountsThemDown) {

@@ -7,6 +7,7 @@
 
 #include "core/ErrorReporting.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale {
 namespace {
@@ -33,6 +34,7 @@ class ErrorReportingTest : public testing::Test {
   std::vector<AnalyticsError> analytics;
   std::vector<std::string> breadcrumbs;
   std::vector<std::string> exceptionsAsThey;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
 
   void SetUp() override {
     ErrorReportingBackend backend;
@@ -45,9 +47,8 @@ class ErrorReportingTest : public testing::Test {
       analytics.push_back({name, message, tag, keys ? std::optional<ErrorKeys>(*keys) : std::nullopt});
     };
     backend.leaveBreadcrumb = [this](const std::string& message) { breadcrumbs.push_back(message); };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
   }
-  void TearDown() override { ErrorReporting::ResetBackend(); }
 
   void InstallExceptionNotifier() {
     ErrorReporting::InstallExceptionNotifier(
@@ -89,7 +90,7 @@ TEST_F(ErrorReportingTest, WithTheGateClosedEveryFormSendsNothingAndOnlyTheNamed
 }
 
 TEST_F(ErrorReportingTest, WithoutABackendTheNamedFormStillWritesTheErrorLog) {
-  ErrorReporting::ResetBackend();
+  errorBackend.reset();
   LogCapture log;
   ErrorReporting::RecordException("Name", "still logged");
   ErrorReporting::RecordException(std::runtime_error("dropped"));

@@ -19,6 +19,7 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace {
 
@@ -58,7 +59,6 @@ class SceneUtilsTest : public ::testing::Test {
     ashvale::Globals::SeedRandom(1234);
   }
   void TearDown() override {
-    GlobalsSceneUtils::ResetHooks();
     ashvale::DEBUG::ResetToDefaults();
     platform::EngineLog::SetDevelopmentBuild(false);
   }
@@ -73,6 +73,7 @@ class SceneUtilsTest : public ::testing::Test {
   platform::Engine engine;
   platform::Camera* camera = nullptr;
   LogCapture log;
+  testing_support::OwnSlot<GlobalsSceneHooks> sceneHooks;
 };
 
 // --- Waiting ---
@@ -130,7 +131,7 @@ TEST_F(SceneUtilsTest, WaitThenDoConditionComparesTheGamesOwnScene) {
   std::string gameScene = "WorldMap";
   GlobalsSceneHooks hooks;
   hooks.currentScene = [&] { return gameScene; };
-  GlobalsSceneUtils::InstallHooks(std::move(hooks));
+  *sceneHooks = std::move(hooks);
 
   bool ready = false;
   int kept = 0;
@@ -159,7 +160,7 @@ class FireworksTest : public SceneUtilsTest {
     });
     GlobalsSceneHooks hooks;
     hooks.playSoundBundle = [this](std::int32_t bundle, std::int32_t mode) { sounds.emplace_back(bundle, mode); };
-    GlobalsSceneUtils::InstallHooks(std::move(hooks));
+    *sceneHooks = std::move(hooks);
   }
 
   std::vector<platform::Handle<GameObject>> effects;
@@ -218,7 +219,7 @@ TEST_F(SceneUtilsTest, TheSceneObjectUnderTheScreenIsTheNearestColliderOutsideTh
   EXPECT_EQ(GlobalsSceneUtils::GetGameObjectUnderScreenPoint(540.0f, 960.0f), near);
   GlobalsSceneHooks hooks;
   hooks.isScreenPosOverUgui = [](const platform::Vector2&) { return true; };
-  GlobalsSceneUtils::InstallHooks(std::move(hooks));
+  *sceneHooks = std::move(hooks);
   EXPECT_EQ(GlobalsSceneUtils::GetGameObjectUnderScreenPoint(540.0f, 960.0f), nullptr);
 }
 
@@ -442,7 +443,7 @@ TEST_F(SceneUtilsTest, TemplateLookupOfTheHooksKnowsWhenTheCacheIsBypassed) {
     uses.push_back(use);
     return engine.CreateGameObject(std::string(name), parent);
   };
-  GlobalsSceneUtils::InstallHooks(std::move(hooks));
+  *sceneHooks = std::move(hooks);
   GlobalsSceneUtils::CreateFromPrefab("A", nullptr);
   GlobalsSceneUtils::CreateFromPrefabNoCache("A", nullptr);
   EXPECT_EQ(uses,
@@ -471,7 +472,7 @@ TEST_F(SceneUtilsTest, ParticlesOverInterfaceElements) {
     followers.emplace_back(&follower, &target);
   };
   hooks.uiParticleWorldPosition = [](GameObject&) { return Vector3(-1.0f, -2.0f, 0.0f); };
-  GlobalsSceneUtils::InstallHooks(std::move(hooks));
+  *sceneHooks = std::move(hooks);
 
   GameObject* overUi = GlobalsSceneUtils::CreateParticlesOverUI("Sparkle", *widget, &panel->transform());
   ASSERT_NE(overUi, nullptr);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/engine/Physics2DSimulation.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale {
 namespace {
@@ -40,7 +42,7 @@ class AppLoaderTest : public testing::Test {
   }
   void TearDown() override {
     m_engine.reset();
-    ErrorReporting::ResetBackend();
+    m_errorBackend.reset();
     QVTaskExtensions::DefaultExceptionHandler = nullptr;
     std::filesystem::remove_all(m_dataDir);
   }
@@ -76,6 +78,8 @@ class AppLoaderTest : public testing::Test {
   std::filesystem::path m_dataDir =
       std::filesystem::temp_directory_path() / ("ashvale-app-loader-" + std::to_string(std::random_device()()));
   std::unique_ptr<platform::Engine> m_engine;
+  // Takes away the backend the first scene installs.
+  std::optional<testing_support::OwnErrorBackend> m_errorBackend{std::in_place};
   AppLoader* m_loader = nullptr;
   platform::GameObject* m_debugObject = nullptr;
   bool m_readyAtCreation = false;

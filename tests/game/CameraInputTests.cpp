@@ -411,7 +411,7 @@ TEST_F(CameraInputTest, ThePointerOverTheInterfaceBelongsToTheInterface) {
   hooks.isScreenPosOverUgui = [p](const platform::Vector2& point) {
     return std::fabs(point.x - p.x) < 30.0f && std::fabs(point.y - p.y) < 30.0f;
   };
-  GlobalsSceneUtils::InstallHooks(hooks);
+  *sceneHooks = hooks;
   EXPECT_TRUE(InputManager::IsScreenPosOverUgui(p));
   // Over the interface: no object under the finger, and the view does not take the press.
   PressAt(p);

@@ -46,6 +46,7 @@
 #include "support/LogCapture.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "save/sync/QVSyncManagerSQLite.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 
 namespace ashvale::game_test {
@@ -127,7 +128,7 @@ class InputSessionFixture : public ::testing::Test {
 
     GlobalsSceneHooks hooks;
     hooks.inLevelOrHome = [] { return true; };
-    GlobalsSceneUtils::InstallHooks(hooks);
+    *sceneHooks = hooks;
 
     camera = engine.CreateGameObject("Main Camera");
     camera->SetTag(platform::Camera::kMainCameraTag);
@@ -146,7 +147,6 @@ class InputSessionFixture : public ::testing::Test {
     MasterObjectMover::AllowTapTapToSwapObjects = false;
     MasterObjectMover::MouseDownOnNewObjectAlwaysSelectsNewObject = true;
     InputManager::ResetState();
-    GlobalsSceneUtils::ResetHooks();
     for (const std::string& name : ownDefinitions) MatchObjectDefinition::Definitions.Remove(name);
     MatchObjectDefinition::ClearAllDefinitions();
     MatchRecipe::CleanUp();
@@ -281,6 +281,7 @@ class InputSessionFixture : public ::testing::Test {
   std::vector<std::string> ownDefinitions;
   std::uint64_t savedCounter = 1;
   std::uint64_t savedHighestGuid = 0;
+  testing_support::OwnSlot<GlobalsSceneHooks> sceneHooks;
 };
 
 }  // namespace ashvale::game_test

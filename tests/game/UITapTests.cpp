@@ -28,7 +28,7 @@ class UITapTest : public InputSessionFixture {
     GlobalsSceneHooks hooks;
     hooks.inLevelOrHome = [] { return true; };
     hooks.isScreenPosOverUgui = GameBoardHooks::IsScreenPosOverEventSystemUI;
-    GlobalsSceneUtils::InstallHooks(hooks);
+    *sceneHooks = hooks;
     engine.CreateGameObject("EventSystem")->AddComponent<platform::EventSystem>();
   }
 

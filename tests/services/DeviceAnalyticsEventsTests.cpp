@@ -18,6 +18,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/AnalyticsProbeDouble.h"
 #include "support/AnalyticsRecorder.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale {
 namespace {
@@ -52,7 +53,7 @@ class DeviceAnalyticsEventsTest : public testing::Test {
     engine.preferences().DeleteKey(AshvaleAppConfig::SettingsCacheDbKey);
     AshvaleAppConfig::InitApplicationSettings();
     platform::DeviceReadings::Reset();
-    ErrorReporting::ResetBackend();
+    errorBackend.reset();
     ServiceLocator::Instance().Destroy();
   }
   // The common fields the probe gives, in their order.
@@ -64,6 +65,8 @@ class DeviceAnalyticsEventsTest : public testing::Test {
 
   platform::Engine engine;
   SceneProbe probe;
+  // Takes away the backend the analytics set-up installs.
+  std::optional<testing_support::OwnErrorBackend> errorBackend{std::in_place};
 };
 
 // A world-map scene, or a level of the given kind and id.

@@ -15,6 +15,7 @@
 #include "services/ErrorReportingSetup.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale {
 namespace {
@@ -28,13 +29,14 @@ const std::filesystem::path kSettingsPath = std::filesystem::path(ASHVALE_CONTEN
 class ErrorReportingSetupTest : public testing::Test {
  protected:
   platform::Engine engine;
+  // Takes away the backend the setup installs.
+  testing_support::OwnErrorBackend errorBackend;
 
   void SetUp() override {
     CrashReporter::Reset();
     AnalyticsRecorder::Clear();
   }
   void TearDown() override {
-    ErrorReporting::ResetBackend();
     CrashReporterAdapter::SetPartnerIdSource(nullptr);
     CrashReporterAdapter::SetUserIdSource(nullptr);
     CrashReporter::Reset();

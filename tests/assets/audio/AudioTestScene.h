@@ -14,6 +14,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace audio_test {
 
@@ -24,7 +25,6 @@ class AudioScene : public ::testing::Test {
   static constexpr double kDt = 0.25;
 
   AudioScene() : engine(platform::EngineOptions{{}, ASHVALE_CONTENT_DIR, {}, 0}) {
-    ashvale::GlobalsSceneUtils::ResetHooks();
     ashvale::AudioManager::IsSoundOn = true;
     ashvale::MusicManager::IsMusicOn = true;
     ashvale::MusicManager::SetPlaceQuery([this] { return place; });
@@ -73,6 +73,7 @@ class AudioScene : public ::testing::Test {
   ashvale::MusicPlace place;
   ashvale::AudioManager* manager = nullptr;
   ashvale::MusicManager* music = nullptr;
+  testing_support::OwnSlot<ashvale::GlobalsSceneHooks> sceneHooks;
 };
 
 }  // namespace audio_test

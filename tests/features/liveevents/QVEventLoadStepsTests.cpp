@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "OwnEventManager.h"
 #include "core/ErrorReporting.h"
 #include "features/liveevents/QVEventManager.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -27,20 +29,21 @@ class QVEventLoadSteps : public ::testing::Test {
       if (text.empty()) return std::nullopt;
       return text;
     });
-    ErrorReporting::InstallBackend(ErrorReportingBackend{[] { return true; },
-                                                         [this](const std::string& message, const ErrorKeys* keys) {
-                                                           m_events.push_back(message);
-                                                           m_keys = keys ? *keys : ErrorKeys{};
-                                                         },
-                                                         nullptr, nullptr});
+    m_errorBackend.emplace(ErrorReportingBackend{[] { return true; },
+                                                 [this](const std::string& message, const ErrorKeys* keys) {
+                                                   m_events.push_back(message);
+                                                   m_keys = keys ? *keys : ErrorKeys{};
+                                                 },
+                                                 nullptr, nullptr});
   }
   void TearDown() override {
-    ErrorReporting::ResetBackend();
+    m_errorBackend.reset();
   }
 
   std::vector<std::string> m_events;
   ErrorKeys m_keys;
   OwnEventManager eventManager;
+  std::optional<testing_support::OwnErrorBackend> m_errorBackend;
 };
 
 TEST_F(QVEventLoadSteps, ChinaAdjustmentsFillTheWideTeaserAndTiersOnlyWithoutPerLevelRewards) {
@@ -135,12 +138,12 @@ TEST_F(QVEventLoadSteps, BundleStepAnswersAndReports) {
     AssetBundleMap bundles{{"event_moon", nullptr}};
     done(bundles, std::string("disk full"));
   });
-  ErrorReporting::InstallBackend(ErrorReportingBackend{[] { return true; },
-                                                       [&](const std::string& message, const ErrorKeys* keys) {
-                                                         order.push_back(message);
-                                                         m_keys = keys ? *keys : ErrorKeys{};
-                                                       },
-                                                       nullptr, nullptr});
+  m_errorBackend.emplace(ErrorReportingBackend{[] { return true; },
+                                               [&](const std::string& message, const ErrorKeys* keys) {
+                                                 order.push_back(message);
+                                                 m_keys = keys ? *keys : ErrorKeys{};
+                                               },
+                                               nullptr, nullptr});
   const auto live = std::make_shared<QVEventDefinition>(Fixture("live.json"));
   QVEventManager::LoadAllRequiredAssetBundlesForEvent(live, answer);
   ASSERT_EQ(order.size(), 2u);

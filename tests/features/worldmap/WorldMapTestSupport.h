@@ -21,6 +21,7 @@
 #include "economy/WalletServices.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
+#include "support/OwnErrorBackend.h"
 #include "support/TermsForTests.h"
 #include "ui/AndroidBackPathItem.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
@@ -125,7 +126,7 @@ class WorldMapFixture : public ::testing::Test {
     // The save facade's instance the root handed back goes with the test.
     (void)ContextSlot<QVSaveLoad::State>::TakeProcess();
     syncManager.reset();
-    ErrorReporting::ResetBackend();
+    errorBackend.reset();
   }
 
   void Frames(int count) { engine.RunFrames(count, kFrame); }
@@ -184,6 +185,8 @@ class WorldMapFixture : public ::testing::Test {
   RoutineHost* saveHost = nullptr;
   std::vector<EconSpendEvent> spends;
   std::vector<std::int64_t> notEnoughEnergy;
+  // Takes away the backend the game root installs.
+  std::optional<testing_support::OwnErrorBackend> errorBackend{std::in_place};
 };
 
 }  // namespace ashvale::worldmap_test

@@ -24,6 +24,7 @@
 #include "game/creatures/MonsterServices.h"
 #include "game/creatures/OwnedMonsterManager.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(OwnedRecords, EveryQueryBeforeTheLoadLogsAndAnswersNothing) {
   ErrorReportingBackend backend;
   backend.isReportingEnabled = [] { return true; };
   backend.notifyCrashReporter = [&](const std::string& message, const ErrorKeys*) { reports.push_back(message); };
-  ErrorReporting::InstallBackend(backend);
+  std::optional<testing_support::OwnErrorBackend> errorBackend(std::in_place, backend);
   OwnedMonsterManager owned;
   EXPECT_FALSE(owned.GetOwnedMonstersCount().has_value());
   EXPECT_TRUE(owned.GetMonstersWithCurrentLevel("Level_Home").empty());
@@ -171,7 +172,7 @@ TEST_F(OwnedRecords, EveryQueryBeforeTheLoadLogsAndAnswersNothing) {
   EXPECT_EQ(reports, (std::vector<std::string>{
                          "NullOwnedMonsters -- [OwnedMonsters] Tried to get save data from OwnedMonsters, but loaded "
                          "monster data is null!"}));
-  ErrorReporting::ResetBackend();
+  errorBackend.reset();
 
   // A new player starts with an empty record; a second record replaces the first, reported.
   owned.Init(nullptr);

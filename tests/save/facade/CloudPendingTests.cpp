@@ -12,6 +12,7 @@
 #include "core/Base64.h"
 #include "save/facade/FacadeTestSupport.h"
 #include "save/sync/QVSyncManagerSQLite.h"
+#include "support/OwnErrorBackend.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -179,11 +180,11 @@ TEST(CloudChunkSizeTest, AChunkSizeOfZeroOrLessIsReportedAndDoesNotCutTheBatch) 
     ErrorReportingBackend backend;
     backend.isReportingEnabled = [] { return true; };
     backend.notifyCrashReporter = [&reports](const std::string& message, const ErrorKeys*) { reports.push_back(message); };
-    ErrorReporting::InstallBackend(backend);
+    std::optional<testing_support::OwnErrorBackend> errorBackend(std::in_place, backend);
     EXPECT_EQ(QVSaveLoad::ExtractPrioritizedFiles({"L1_stats", "L2_stats"}), (Ids{"L1_stats", "L2_stats"}));
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_EQ(QVSaveLoad::ExtractPrioritizedFiles({"Level_1", "Level_2"}), Ids{"Level_1"}) << "a positive size cuts";
-    ErrorReporting::ResetBackend();
+    errorBackend.reset();
     engine.preferences().DeleteAll();
     AshvaleAppConfig::InitApplicationSettings();
   }

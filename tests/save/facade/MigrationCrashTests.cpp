@@ -21,6 +21,7 @@
 #include "core/ErrorReporting.h"
 #include "save/facade/MigrationCrashSupport.h"
 #include "save/sync/QVSyncManagerSQLite.h"
+#include "support/OwnErrorBackend.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -135,7 +136,7 @@ std::map<std::string, std::string> ExpectedRows(const std::map<std::string, Byte
 TEST(MigrationCrashTest, KilledAtRandomPointsTheNextStartAlwaysEndsWithTheWholeSaveMigrated) {
   constexpr int kKills = 100;
   constexpr unsigned kSeed = 20240917;
-  ErrorReporting::InstallBackend(ErrorReportingBackend{});
+  std::optional<testing_support::OwnErrorBackend> errorBackend(std::in_place);
   facade_test::RegisterTestLevelReader();
   const fs::path root = testing_support::UniqueTempPath("migration-crash");
   const char* marker = QVSyncManagerSQLite::kMigrationMarkerFile;
@@ -200,7 +201,7 @@ TEST(MigrationCrashTest, KilledAtRandomPointsTheNextStartAlwaysEndsWithTheWholeS
               kKills, beforeCommit, committedFilesLeft, committedAllDeleted, wholeRun * 1000);
   EXPECT_GT(beforeCommit, 0);
   EXPECT_GT(committedFilesLeft + committedAllDeleted, 0);
-  ErrorReporting::ResetBackend();
+  errorBackend.reset();
   std::error_code ignored;
   fs::remove_all(root, ignored);
 }

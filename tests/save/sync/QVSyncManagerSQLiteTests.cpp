@@ -19,6 +19,7 @@
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 #include "support/OwnSlot.h"
 #include "support/TempDir.h"
 
@@ -229,11 +230,11 @@ TEST_F(SqliteSyncManagerTest, ARowThatDoesNotParseIsQuarantinedAndStopsTheLoad) 
   backend.notifyCrashReporter = [&reports](const std::string& message, const ErrorKeys* keys) {
     reports.push_back(message + (keys && keys->contains("file") ? " file=" + keys->at("file") : ""));
   };
-  ErrorReporting::InstallBackend(backend);
+  std::optional<testing_support::OwnErrorBackend> errorBackend(std::in_place, backend);
   LogCapture log;
   TestManager& manager = Create();
   EXPECT_EQ(Load(manager), false);
-  ErrorReporting::ResetBackend();
+  errorBackend.reset();
   Step(2);
 
   EXPECT_EQ(errors, std::vector<std::string>{"DB_ROW_UNREADABLE"});

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/engine/TextNesting.h"
 #include "save/PersistencyService.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 
 namespace ashvale {
 namespace {
@@ -71,11 +73,11 @@ class ExperimentStateTest : public ::testing::Test {
     ErrorReportingBackend backend;
     backend.isReportingEnabled = [] { return true; };
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) { reports.push_back(message); };
-    ErrorReporting::InstallBackend(backend);
+    errorBackend.emplace(backend);
   }
   ~ExperimentStateTest() override {
     QVExperimentState::Reset();
-    ErrorReporting::ResetBackend();
+    errorBackend.reset();
   }
 
   static bool W2EOn() {
@@ -90,6 +92,7 @@ class ExperimentStateTest : public ::testing::Test {
 
   std::shared_ptr<PersistencyService> store;
   std::vector<std::string> reports;
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
   testing_support::LogCapture log;
 };
 

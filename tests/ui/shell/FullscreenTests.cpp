@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UILabel.h"
 #include "support/LogCapture.h"
+#include "support/OwnErrorBackend.h"
 #include "support/OwnSlot.h"
 #include "ui/shell/FreezeFrameController.h"
 #include "ui/shell/FullscreenController.h"
@@ -222,9 +224,9 @@ TEST_F(FreezeFrameTest, AFailedCaptureIsReportedPassedOnAndGivesItsTextureBack) 
   std::vector<std::string> reported;
   ErrorReportingBackend backend;
   backend.isReportingEnabled = [] { return true; };
-  ErrorReporting::InstallBackend(std::move(backend));
-  ErrorReporting::InstallExceptionNotifier(
-      [&reported](const std::exception& error) { reported.push_back(error.what()); });
+  std::optional<testing_support::OwnErrorBackend> errorBackend;
+  errorBackend.emplace(std::move(backend),
+                       [&reported](const std::exception& error) { reported.push_back(error.what()); });
   FullScreenFreezeFrameEffect* effect = Effect("GameCamera");
   bool rejected = false;
   FreezeFrameController::RequestFreezeFrameTexture().Catch([&rejected](std::exception_ptr) { rejected = true; });
@@ -234,7 +236,7 @@ TEST_F(FreezeFrameTest, AFailedCaptureIsReportedPassedOnAndGivesItsTextureBack) 
   EXPECT_FALSE(FreezeFrameController::IsActive());
   EXPECT_EQ(InUse(), 0);
   EXPECT_EQ(reported, (std::vector<std::string>{"The freeze frame was disabled before its capture"}));
-  ErrorReporting::ResetBackend();
+  errorBackend.reset();
 
   // An effect disabled during its capture resolves it with nothing; it is no longer asked.
   std::shared_ptr<platform::RenderTexture> still;
