@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/ContextSlot.h"
+#include "core/FillEmptyMembers.h"
 #include "core/ErrorReporting.h"
 #include "core/TestKillPoint.h"
 #include "features/beacons/BeaconMissionManager.h"
@@ -69,15 +70,8 @@ void EachMember(BeaconGrantServices& a, BeaconGrantServices& b, F apply) {
 // The set in use (the game context's, else the process one); an empty member takes its default at
 // the first read.
 BeaconGrantServices& Installed() {
-  BeaconGrantServices& services = ContextSlot<BeaconGrantServices>::Current();
-  bool missing = false;
-  EachMember(services, services, [&missing](const auto& member, const auto&) { missing = missing || !member; });
-  if (!missing) return services;
-  BeaconGrantServices defaults = DefaultServices();
-  EachMember(services, defaults, [](auto& into, auto& from) {
-    if (!into) into = std::move(from);
-  });
-  return services;
+  return FillEmptyMembers(
+      ContextSlot<BeaconGrantServices>::Current(), [](auto& a, auto& b, auto apply) { EachMember(a, b, apply); }, DefaultServices);
 }
 
 // The records of the template, or none reported as a missing definition.

@@ -8,6 +8,7 @@
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ContextSlot.h"
+#include "core/FillEmptyMembers.h"
 #include "core/ErrorReporting.h"
 #include "features/beacons/BeaconDialogDefinitions.h"
 #include "features/beacons/BeaconMissionManager.h"
@@ -119,15 +120,8 @@ void EachMember(EventBeaconServices& a, EventBeaconServices& b, F apply) {
 // The set in use (the game context's, else the process one); an empty member takes its default at
 // the first read.
 EventBeaconServices& Installed() {
-  EventBeaconServices& services = ContextSlot<EventBeaconServices>::Current();
-  bool missing = false;
-  EachMember(services, services, [&missing](const auto& member, const auto&) { missing = missing || !member; });
-  if (!missing) return services;
-  EventBeaconServices defaults = DefaultServices();
-  EachMember(services, defaults, [](auto& into, auto& from) {
-    if (!into) into = std::move(from);
-  });
-  return services;
+  return FillEmptyMembers(
+      ContextSlot<EventBeaconServices>::Current(), [](auto& a, auto& b, auto apply) { EachMember(a, b, apply); }, DefaultServices);
 }
 
 void SetShown(const platform::Handle<platform::GameObject>& object, bool shown) {

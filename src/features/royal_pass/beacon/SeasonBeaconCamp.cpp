@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/ContextSlot.h"
+#include "core/FillEmptyMembers.h"
 #include "features/royal_pass/RoyalPassConfigManager.h"
 #include "features/royal_pass/RoyalPassManager.h"
 
@@ -38,15 +39,8 @@ void EachMember(SeasonBeaconCampServices& a, SeasonBeaconCampServices& b, F appl
 // The set in use (the game context's, else the process one); an empty member takes its default at
 // the first read.
 SeasonBeaconCampServices& Installed() {
-  SeasonBeaconCampServices& services = ContextSlot<SeasonBeaconCampServices>::Current();
-  bool missing = false;
-  EachMember(services, services, [&missing](const auto& member, const auto&) { missing = missing || !member; });
-  if (!missing) return services;
-  SeasonBeaconCampServices defaults = DefaultServices();
-  EachMember(services, defaults, [](auto& into, auto& from) {
-    if (!into) into = std::move(from);
-  });
-  return services;
+  return FillEmptyMembers(
+      ContextSlot<SeasonBeaconCampServices>::Current(), [](auto& a, auto& b, auto apply) { EachMember(a, b, apply); }, DefaultServices);
 }
 
 }  // namespace
