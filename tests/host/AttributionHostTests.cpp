@@ -44,10 +44,12 @@ std::vector<std::string> IdMappings(const fs::path& requestLog) {
 // A fresh install starts the attribution SDK from its adapter, stores its installation record, and
 // once the SDK knows its device id the in-house SDK sends one id mapping carrying it as "afid"; the
 // next start reads the record and sends no second mapping.
+// The SDK uploads its events one at a time, so each run is long enough for the start-up's fifty
+// or so to go up even on a loaded machine; the mapping is queued behind most of them.
 TEST(AttributionHost, AFreshInstallStartsTheSdkStoresItsRecordAndMapsTheIdOnce) {
   const fs::path data = testing_support::UniqueTempPath("attribution-host");
   fs::create_directories(data);
-  ASSERT_EQ(RunShippedGame(data, 200), 0) << testing_support::ReadFileText(data / "run.log");
+  ASSERT_EQ(RunShippedGame(data, 600), 0) << testing_support::ReadFileText(data / "run.log");
   const std::string log = testing_support::ReadFileText(data / "run.log");
   EXPECT_NE(log.find("STARTING APPSFLYER ADAPTER!"), std::string::npos) << log;
   EXPECT_NE(log.find("STARTED APPSFLYER ADAPTER!"), std::string::npos);
@@ -68,7 +70,7 @@ TEST(AttributionHost, AFreshInstallStartsTheSdkStoresItsRecordAndMapsTheIdOnce) 
   EXPECT_NE(first[0].find("afid"), std::string::npos) << first[0];
   fs::remove(requestLog);
 
-  ASSERT_EQ(RunShippedGame(data, 200), 0) << testing_support::ReadFileText(data / "run.log");
+  ASSERT_EQ(RunShippedGame(data, 600), 0) << testing_support::ReadFileText(data / "run.log");
   EXPECT_TRUE(IdMappings(requestLog).empty()) << testing_support::ReadFileText(requestLog);
   const platform::Preferences again(data / "preferences.json");
   const nlohmann::json kept = nlohmann::json::parse(again.GetString("nmbr-attribution-app-data"), nullptr, false);
