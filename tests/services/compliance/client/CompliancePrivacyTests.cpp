@@ -132,8 +132,14 @@ TEST_F(CompliancePrivacy, ACcpaDenySendsTheDenyAndTheIdentifiersAndStopsEveryAtt
   analytics->adapters = {adjust, inUse};
   BootAnswered(ConsentStatus::Accept);
   OpenSettings("US", "CA");
+  testing_support::LogCapture log;
   Controller()->HideDialogWithCCPAResultWithImmediateSync(true, ConsentStatus::Deny);
-  ASSERT_TRUE(PumpUntil([&] { return ServerCalls() >= 1; }));
+  // The deny and the identifiers go as two requests; both answers are handled before the checks,
+  // so that neither lands in the accept below.
+  ASSERT_TRUE(PumpUntil([&] {
+    return preferences->bools[S::kCcpaSynced] &&
+           (log.Contains("Deny CCPA Adjust Sync Succeed") || log.Contains("Deny CCPA Adjust sync failed"));
+  })) << ::testing::PrintToString(ServerPaths());
   Frames(10);
   EXPECT_EQ(preferences->ints[S::kCcpaStatus], static_cast<int>(ConsentStatus::Deny));
   EXPECT_EQ(adjust->calls.back(), "Enable:False");
