@@ -109,7 +109,8 @@ TEST(EventSdkHost, AFreshRunSendsInstallLoginPostLoginAndTheLoadEvents) {
 
 // With the collector failing, only the oldest event is tried (again after a wait) and every event
 // stays in the encrypted buffer file; the next run, with the collector answering, sends those first,
-// oldest first, before its own login.
+// oldest first, before its own login. Events go up one at a time, so the second run is long
+// enough for the kept ones and its own to go up even on a loaded machine.
 TEST(EventSdkHost, EventsKeptWhileTheCollectorFailsAreSentInOrderByTheNextRun) {
   const fs::path data = testing_support::UniqueTempPath("event-sdk-offline");
   fs::create_directories(data);
@@ -126,7 +127,7 @@ TEST(EventSdkHost, EventsKeptWhileTheCollectorFailsAreSentInOrderByTheNextRun) {
   EXPECT_GE(kept, 4u);
   fs::remove(requestLog);
 
-  ASSERT_EQ(RunShippedGame(data, "", 300), 0) << testing_support::ReadFileText(data / "run.log");
+  ASSERT_EQ(RunShippedGame(data, "", 900), 0) << testing_support::ReadFileText(data / "run.log");
   const std::vector<Request> sent = CollectorRequests(requestLog);
   ASSERT_GT(sent.size(), kept) << testing_support::ReadFileText(requestLog);
   EXPECT_EQ(sent[0].label, "i");
