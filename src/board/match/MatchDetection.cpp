@@ -204,8 +204,18 @@ class FloodStack {
 
   bool Empty() const { return m_size == 0; }
   FloodCell Pop() { return m_cells->data[--m_size]; }
-  // The cell the next Pop gives back (the stack is not empty).
-  const FloodCell& Top() const { return m_cells->data[m_size - 1]; }
+  // Asks for the occupant of the cell the flood visits next as the stack stands: the first from the
+  // top not visited with `stamp`, among the few on top.
+  void PrefetchNextVisit(const std::uint32_t* stamps, std::uint32_t stamp) const {
+    constexpr std::size_t kLookedAt = 4;
+    const FloodCell* const data = m_cells->data.get();
+    for (std::size_t at = m_size; at > 0 && m_size - at < kLookedAt; --at) {
+      const FloodCell& waiting = data[at - 1];
+      if (waiting.index != FloodStamps::kNone && stamps[waiting.index] == stamp) continue;
+      if (const DrawnObject* ahead = waiting.cell->Occupant()) DrawnObject::PrefetchClaimedFields(ahead);
+      return;
+    }
+  }
   // Room for `count` more cells; a pointer to where the next goes.
   FloodCell* Reserve(std::size_t count) {
     if (m_size + count > m_cells->capacity) m_cells->Grow(m_size, m_size + count);
@@ -306,14 +316,14 @@ void PushFloodNeighbours(const MetaCell& metaCell, const FloodStamps::View& stam
   stack.Commit(out);
   while (!stack.Empty()) {
     const FloodCell next = stack.Pop();
-    // The next cell's occupant is asked for while this one is visited: its cell's line was asked
-    // for as it went onto the stack, and a claim reads the occupant's first two lines.
-    if (!stack.Empty()) {
-      if (const DrawnObject* ahead = stack.Top().cell->Occupant()) DrawnObject::PrefetchClaimedFields(ahead);
-    }
     std::size_t index = next.index;
     const std::uint32_t mark = index != FloodStamps::kNone ? stamps.stamps[index] : FloodStamps::kBorder;
     if (mark == stamp) continue;
+    // The occupant of the cell visited after this one (as the stack stands) is asked for while this
+    // one is visited: its cell's line was asked for as it went onto the stack, and a claim reads the
+    // occupant's first two lines. Cells already visited, which the flood passes over, are looked
+    // past, and a cell passed over asks for nothing.
+    stack.PrefetchNextVisit(stamps.stamps, stamp);
     if (mark != FloodStamps::kBorder) [[likely]] {
       stamps.stamps[index] = stamp;
     } else {

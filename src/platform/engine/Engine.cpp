@@ -495,6 +495,16 @@ void Engine::UpdateTicks(Component& component) {
   }
 }
 
+namespace {
+
+// A change noted among those waiting: apart from ChangeTicks and reached by a tail call, so that
+// ChangeTicks saves no registers (a match search's claims and releases run it once per partner).
+[[gnu::noinline]] void PushPending(std::vector<Component*>& pending, Component* component) {
+  pending.push_back(component);
+}
+
+}  // namespace
+
 // With the engine's bookkeeping rather than with the rest of Component, so that a change outside the
 // tick phases (a match search's claim of a partner and its release) is noted without a call.
 void Component::ChangeTicks(Ticks ticks) {
@@ -515,7 +525,7 @@ void Component::ChangeTicks(Ticks ticks) {
   std::vector<Component*>& pending = engine.m_pendingTickUpdates;
   if (slot == kNoIndex) {
     slot = static_cast<std::uint32_t>(pending.size()) | ListedBits(before);
-    pending.push_back(this);
+    PushPending(pending, this);
     return;
   }
   if (ListedBits(ticks) == (slot & kListedBits)) {
