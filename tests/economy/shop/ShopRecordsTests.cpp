@@ -10,6 +10,7 @@
 #include "ShopTestSupport.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -22,7 +23,6 @@ class ShopRecordsTest : public testing::Test {
     shopHooks->savePlayerData = [this] { ++saves; };
   }
   void TearDown() override {
-    PlayerDataHooks::ResetAll();
     PurchaseHistoryStore::Install(nullptr);
   }
 
@@ -41,6 +41,8 @@ class ShopRecordsTest : public testing::Test {
     return item;
   }
 
+  // The player record's hooks the test's shop parts install theirs on.
+  testing_support::OwnSlot<PlayerDataHooks::State> playerData;
   shop_test::OwnShops shops{{"Egg", "Chest"}};
   shop_test::OwnShopHooks shopHooks;
   std::vector<std::string> seen;
