@@ -941,6 +941,8 @@ TEST_F(LevelSaveFlowTest, AReloadFromTheSaveReadsTheManagersAgainAndLeavesForThe
 // "#LevelLoot_" tables follow the level being played through the level's loot prefix, as the loot
 // step connects them to the game.
 TEST_F(LevelLoadFlowTest, LevelLootRollsTheTableOfTheCurrentLevelsPrefix) {
+  // The loot step's services, on a set of the test's own.
+  testing_support::OwnSlot<LootTableServices> lootServices;
   LootTablesScriptLoadModule::InstallLootTableServices(game->Link());
   game->LoadLevel("Level_Start_1");
   for (int i = 0; i < 20 && Game::GameState() != GameStateID::InLevel; ++i) Frames(1);
@@ -953,7 +955,6 @@ TEST_F(LevelLoadFlowTest, LevelLootRollsTheTableOfTheCurrentLevelsPrefix) {
   EXPECT_EQ(levelLoot->DropPrefab(), std::optional<std::string>("Egg_Of_The_Level"));
   EXPECT_EQ(levelLoot->m_valuesCachedForLevelID, "Level_Start_1");
   LootTable::ClearRegistry();
-  LootTable::ResetServices();
 }
 
 }  // namespace
