@@ -806,7 +806,8 @@ TEST_F(LevelSaveFlowTest, TheCampDropsItsBringHomeRewardsAsOneOrbAndItsTimedSave
   EXPECT_TRUE(log.Contains("Level Level_Home: dropping 2 bring-home rewards"));
   EXPECT_TRUE(Has("_BringHome")) << "not cleared by the drop itself";
   EXPECT_EQ(Component_NGUI_LevelLootWorldButton::CurrentLevelRewardCount(), 0) << "the map's loot button counts none";
-  Component_NGUI_LevelLootWorldButton::Reset();
+  // The rest of the run counts on a count of its own.
+  testing_support::OwnSlot<LevelLootCount> laterCount;
 
   game->CurrentLevel()->AutoSaveLevel();
   for (int i = 0; i < 10 && Has("_BringHome"); ++i) Frames(1);
