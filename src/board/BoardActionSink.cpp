@@ -4,17 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
-namespace {
 
-BoardActionSink::Sink& Installed() {
-  static BoardActionSink::Sink sink;
-  return sink;
+BoardActionSink::Sink& BoardActionSink::Installed() {
+  return ContextSlot<BoardActionSink>::Current().m_sink;
 }
-
-}  // namespace
 
 void BoardActionSink::Install(Sink sink) {
   Installed() = std::move(sink);

@@ -140,7 +140,7 @@ std::vector<Component_AlarmBonus*> QVAlarmClockManager::GetAlarmBonusesOnBoard()
 QVAlarmClock* QVAlarmClockManager::GetNextAlarmClock() {
   const std::vector<Component_AlarmBonus*> onBoard = GetAlarmBonusesOnBoard();
   for (QVAlarmClock& clock : alarmClocks()) {
-    if (purchasedAlarmIds.contains(clock.iapId)) continue;
+    if (purchasedAlarmIds().contains(clock.iapId)) continue;
     const bool bound = std::any_of(onBoard.begin(), onBoard.end(),
                                    [&clock](const Component_AlarmBonus* bonus) { return bonus->AlarmClock() == &clock; });
     if (!bound) return &clock;

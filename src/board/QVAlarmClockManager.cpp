@@ -11,6 +11,7 @@
 #include "board/LootBundle.h"
 #include "board/LootOrb.h"
 #include "board/data/ItemSource.h"
+#include "core/ContextSlot.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -19,11 +20,6 @@
 
 namespace ashvale {
 namespace {
-
-AlarmClockHooks& Hooks() {
-  static AlarmClockHooks s_hooks;
-  return s_hooks;
-}
 
 // The alarm clocks' part of the player data.
 class AlarmClockPlayerDataHook final : public IPlayerDataHook {
@@ -35,11 +31,13 @@ class AlarmClockPlayerDataHook final : public IPlayerDataHook {
 }  // namespace
 
 void AlarmClockHooks::Install(AlarmClockHooks hooks) {
-  Hooks() = std::move(hooks);
+  QVAlarmClockManager::Current().m_hooks = std::move(hooks);
 }
 
-void AlarmClockHooks::Reset() {
-  Hooks() = AlarmClockHooks{};
+QVAlarmClockManager::QVAlarmClockManager(AlarmClockHooks hooks) : m_hooks(std::move(hooks)) {}
+
+QVAlarmClockManager& QVAlarmClockManager::Current() {
+  return ContextSlot<QVAlarmClockManager>::Current();
 }
 
 std::vector<QVAlarmClock>& QVAlarmClockManager::alarmClocks() {
@@ -112,11 +110,11 @@ int QVAlarmClockManager::GetAlarmBonusCountOnBoard() {
 }
 
 bool QVAlarmClockManager::HasRemainingAlarms() {
-  return purchasedAlarmIds.size() < alarmClocks().size();
+  return purchasedAlarmIds().size() < alarmClocks().size();
 }
 
 bool QVAlarmClockManager::HasRemainingStarGoals() {
-  return spawnedStarGoals.size() < starGoals().size();
+  return spawnedStarGoals().size() < starGoals().size();
 }
 
 bool QVAlarmClockManager::CanSpawnAlarm() {
@@ -125,11 +123,11 @@ bool QVAlarmClockManager::CanSpawnAlarm() {
 
 std::vector<int> QVAlarmClockManager::GetAwardingStarGoals(int starCount) {
   const int clocks = static_cast<int>(alarmClocks().size());
-  const int n = std::clamp(clocks - GetAlarmBonusCountOnBoard() - static_cast<int>(purchasedAlarmIds.size()), 0, clocks);
+  const int n = std::clamp(clocks - GetAlarmBonusCountOnBoard() - static_cast<int>(purchasedAlarmIds().size()), 0, clocks);
   std::vector<int> awarding;
   for (const int goal : starGoals()) {
     if (static_cast<int>(awarding.size()) >= n) break;
-    if (goal <= starCount && !spawnedStarGoals.contains(goal)) awarding.push_back(goal);
+    if (goal <= starCount && !spawnedStarGoals().contains(goal)) awarding.push_back(goal);
   }
   return awarding;
 }
@@ -141,7 +139,7 @@ DrawnObject* QVAlarmClockManager::CreateBonusObject(std::string_view prefabName)
 }
 
 void QVAlarmClockManager::SpawnFor(int starGoal) {
-  spawnedStarGoals.insert(starGoal);
+  spawnedStarGoals().insert(starGoal);
   DrawnObject* created = CreateBonusObject(k_bonusPrefab);
   if (created == nullptr) return;
   created->Context().Services().PlaySoundAt(BoardSoundId::SFX_StarImpact, &created->Root(),
@@ -159,7 +157,7 @@ void QVAlarmClockManager::OnEnterHome() {
   const std::vector<int>& goals = starGoals();
   // The goals before the last three that the camp already passed are used up without a bonus.
   for (std::size_t i = 0; i + 3 < goals.size(); ++i) {
-    if (goals[i] <= stars) spawnedStarGoals.insert(goals[i]);
+    if (goals[i] <= stars) spawnedStarGoals().insert(goals[i]);
   }
   for (const int goal : GetAwardingStarGoals(stars)) SpawnFor(goal);
 }
@@ -171,11 +169,11 @@ void QVAlarmClockManager::OnPurchaseAlarm(std::string_view storeId) {
     return;
   }
   // A grant of a clock already bought (a store grant delivered twice) gives nothing more.
-  if (!purchasedAlarmIds.insert(clock->id).second) {
+  if (!purchasedAlarmIds().insert(clock->id).second) {
     platform::EngineLog::LogWarning("QVAlarmClockManager: the alarm clock " + clock->id + " was already bought");
     return;
   }
-  totalSleepReduction = static_cast<int>(purchasedAlarmIds.size()) * k_sleepReductionPerClock;
+  totalSleepReduction() = static_cast<int>(purchasedAlarmIds().size()) * k_sleepReductionPerClock;
   if (IsInHome()) {
     RemoveBonusBoundTo(clock->id);
     CreateBonusObject(k_boughtPrefab);
@@ -186,31 +184,24 @@ void QVAlarmClockManager::OnPurchaseAlarm(std::string_view storeId) {
 }
 
 void QVAlarmClockManager::OnAlarmsMerge() {
-  totalSleepReduction = k_mergedSleepReduction;
+  totalSleepReduction() = k_mergedSleepReduction;
   if (const auto& save = Hooks().saveAfterChange) save();
 }
 
 void QVAlarmClockManager::OnLoad(const SaveData_PlayerData& record) {
-  spawnedStarGoals = std::set<int>(record.spawnedStarGoals.begin(), record.spawnedStarGoals.end());
-  purchasedAlarmIds = std::set<std::string>(record.purchasedAlarmIds.begin(), record.purchasedAlarmIds.end());
-  totalSleepReduction = record.totalSleepReduction;
+  spawnedStarGoals() = std::set<int>(record.spawnedStarGoals.begin(), record.spawnedStarGoals.end());
+  purchasedAlarmIds() = std::set<std::string>(record.purchasedAlarmIds.begin(), record.purchasedAlarmIds.end());
+  totalSleepReduction() = record.totalSleepReduction;
 }
 
 void QVAlarmClockManager::OnSave(SaveData_PlayerData& record) {
-  record.spawnedStarGoals.assign(spawnedStarGoals.begin(), spawnedStarGoals.end());
-  record.purchasedAlarmIds.assign(purchasedAlarmIds.begin(), purchasedAlarmIds.end());
-  record.totalSleepReduction = totalSleepReduction;
+  record.spawnedStarGoals.assign(spawnedStarGoals().begin(), spawnedStarGoals().end());
+  record.purchasedAlarmIds.assign(purchasedAlarmIds().begin(), purchasedAlarmIds().end());
+  record.totalSleepReduction = totalSleepReduction();
 }
 
 void QVAlarmClockManager::InstallPlayerDataHook() {
   PlayerDataHooks::Install(PlayerDataPart::AlarmClock, std::make_shared<AlarmClockPlayerDataHook>());
-}
-
-void QVAlarmClockManager::Reset() {
-  purchasedAlarmIds.clear();
-  spawnedStarGoals.clear();
-  totalSleepReduction = 0;
-  for (QVAlarmClock& clock : alarmClocks()) clock.attachedDrawnObjectGuid.clear();
 }
 
 }  // namespace ashvale

@@ -51,16 +51,23 @@ struct AlarmClockHooks {
   std::function<void(std::string_view type, std::string_view alarmId, std::string_view guid)> sendAlarmFunnelEvent;
   std::function<void(const QVAlarmClock& clock)> showPurchaseSuccess;
 
+  // Installs the hooks on the manager in use.
   static void Install(AlarmClockHooks hooks);
-  static void Reset();
 };
 
 // The alarm clocks: star goals of the camp make bonus objects appear, each bound to a clock not yet
 // bought and lasting that clock's timeout; buying a clock shortens every dragon sleep by 15 percent
-// per bought clock, and a merged alarm object fixes the reduction at 50 percent. Static; what was
-// bought and spawned and the reduction live in the player data record. Main thread only.
+// per bought clock, and a merged alarm object fixes the reduction at 50 percent. What was bought
+// and spawned and the reduction (saved in the player data record) and the installed hooks are per
+// instance: the static calls reach the instance of the game context in use, else the process one
+// (ContextSlot). Main thread only.
 class QVAlarmClockManager {
  public:
+  explicit QVAlarmClockManager(AlarmClockHooks hooks = {});
+  QVAlarmClockManager(const QVAlarmClockManager&) = delete;
+  QVAlarmClockManager& operator=(const QVAlarmClockManager&) = delete;
+  static QVAlarmClockManager& Current();
+
   static constexpr std::string_view k_bonusPrefab = "Alarm_Bonus_0";
   static constexpr std::string_view k_boughtPrefab = "Alarm_Bonus_1";
   static constexpr std::string_view k_mergedPrefab = "Alarm_Bonus_2";
@@ -69,11 +76,12 @@ class QVAlarmClockManager {
   static constexpr int k_mergedSleepReduction = 50;
   static constexpr int k_maxBonusesOut = 3;
 
+  // The clocks on sale, one table for the process: bonus objects point at its entries.
   static std::vector<QVAlarmClock>& alarmClocks();
   static const std::vector<int>& starGoals();
-  static inline std::set<std::string> purchasedAlarmIds;
-  static inline std::set<int> spawnedStarGoals;
-  static inline int totalSleepReduction = 0;
+  static std::set<std::string>& purchasedAlarmIds() { return Current().m_purchasedAlarmIds; }
+  static std::set<int>& spawnedStarGoals() { return Current().m_spawnedStarGoals; }
+  static int& totalSleepReduction() { return Current().m_totalSleepReduction; }
 
   static bool IsEnabled();
   static bool IsInHome();
@@ -97,7 +105,7 @@ class QVAlarmClockManager {
   static Component_AlarmBonus* GetInGameAlarmBonusWithId(std::string_view alarmId);
   // The bonus bound to the clock is removed from the board (none: nothing happens).
   static void RemoveBonusBoundTo(std::string_view alarmId);
-  static int GetSleepReduction() { return totalSleepReduction; }
+  static int GetSleepReduction() { return totalSleepReduction(); }
   // The star goals at most the star count, not yet used, that award a bonus now (as many as clocks
   // remain free of bonuses and purchases).
   static std::vector<int> GetAwardingStarGoals(int starCount);
@@ -117,12 +125,16 @@ class QVAlarmClockManager {
   // Makes the manager the owner of its part of the player data.
   static void InstallPlayerDataHook();
 
-  // Forgets what was bought and spawned (new game, tests).
-  static void Reset();
-
  private:
+  friend struct AlarmClockHooks;
   static void SpawnFor(int starGoal);
   static DrawnObject* CreateBonusObject(std::string_view prefabName);
+  static const AlarmClockHooks& Hooks() { return Current().m_hooks; }
+
+  AlarmClockHooks m_hooks;
+  std::set<std::string> m_purchasedAlarmIds;
+  std::set<int> m_spawnedStarGoals;
+  int m_totalSleepReduction = 0;
 };
 
 }  // namespace ashvale

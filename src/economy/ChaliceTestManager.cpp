@@ -10,6 +10,7 @@
 #include "app/AVConsts.h"
 #include "app/IPersistencyService.h"
 #include "app/ServiceLocator.h"
+#include "core/ContextSlot.h"
 #include "core/CurrencyID.h"
 #include "core/Globals.h"
 #include "core/JsonInteger.h"
@@ -18,11 +19,6 @@
 
 namespace ashvale {
 namespace {
-
-ChaliceTestManager::PreferenceSource& Source() {
-  static ChaliceTestManager::PreferenceSource s_source;
-  return s_source;
-}
 
 // A whole number of the 32-bit range; anything else (text, a flag, a fraction) fails the conversion.
 std::int32_t ReadInt(const nlohmann::json& value) {
@@ -70,12 +66,16 @@ std::int32_t BaseEnergyStorage() {
 
 }  // namespace
 
+ChaliceTestManager& ChaliceTestManager::Current() {
+  return ContextSlot<ChaliceTestManager>::Current();
+}
+
 void ChaliceTestManager::SetPreferenceSource(PreferenceSource source) {
-  Source() = std::move(source);
+  Current().m_source = std::move(source);
 }
 
 IPersistencyService* ChaliceTestManager::Preferences() {
-  if (Source()) return Source()();
+  if (const PreferenceSource& source = Current().m_source) return source();
   ServiceLocator& locator = ServiceLocator::Instance();
   if (!locator.HasService<IPersistencyService>()) return nullptr;
   return &locator.GetService<IPersistencyService>();
@@ -94,21 +94,23 @@ void ChaliceTestManager::SetChaliceData(const nlohmann::json& abDatumValue) {
     return;
   }
   preferences->SetString(AVConsts::SETTINGS__KEY__CHALICE_DATA, *text, PreferenceFlush::Now);
-  chaliceDataCached.reset();
-  s_cacheRead = false;
+  ChaliceTestManager& current = Current();
+  current.m_cached.reset();
+  current.m_cacheRead = false;
 }
 
 const std::optional<ChaliceTestData>& ChaliceTestManager::GetChaliceData() {
-  if (chaliceDataCached || s_cacheRead) return chaliceDataCached;
+  ChaliceTestManager& current = Current();
+  if (current.m_cached || current.m_cacheRead) return current.m_cached;
   IPersistencyService* preferences = Preferences();
   // Without a store there is nothing to read yet; ask again once one is registered.
-  if (preferences == nullptr) return chaliceDataCached;
+  if (preferences == nullptr) return current.m_cached;
   const std::string text = preferences->GetString(AVConsts::SETTINGS__KEY__CHALICE_DATA, "");
-  if (!text.empty()) chaliceDataCached = Deserialize(text);
-  // Stored text that does not parse stays no data for the process instead of being parsed (and
+  if (!text.empty()) current.m_cached = Deserialize(text);
+  // Stored text that does not parse stays no data for this instance instead of being parsed (and
   // reported) on every read.
-  s_cacheRead = true;
-  return chaliceDataCached;
+  current.m_cacheRead = true;
+  return current.m_cached;
 }
 
 std::optional<ChaliceTestData> ChaliceTestManager::ParseData(const nlohmann::json& abTestData) {
@@ -165,12 +167,6 @@ std::int32_t ChaliceTestManager::GetChaliceCostForLevel(std::string_view levelId
   if (!data) return defaultCost;
   const auto it = data->chaliceCostByLevelId.find(std::string(levelId));
   return it == data->chaliceCostByLevelId.end() ? defaultCost : it->second;
-}
-
-void ChaliceTestManager::Reset() {
-  chaliceDataCached.reset();
-  s_cacheRead = false;
-  Source() = nullptr;
 }
 
 }  // namespace ashvale

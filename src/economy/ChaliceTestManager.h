@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -24,14 +25,21 @@ struct ChaliceTestData {
 };
 
 // Holds the chalice (energy) test data of the experiments: it keeps the test's JSON in the preference
-// store under "sttg/chalicedata", reads it back lazily (once per process, until new data arrives) and
+// store under "sttg/chalicedata", reads it back lazily (once per instance, until new data arrives) and
 // answers the wallet, the global-variables load and the level data with the test value or the caller's
-// default. Text that does not parse counts as no data. Main thread only.
+// default. Text that does not parse counts as no data. The cached copy and the preference source are
+// per instance: the static calls reach the instance of the game context in use, else the process one
+// (ContextSlot). Main thread only.
 class ChaliceTestManager {
  public:
   // The preference store the data lives in; none while no store is registered. By default the
   // registered IPersistencyService.
   using PreferenceSource = std::function<IPersistencyService*()>;
+  explicit ChaliceTestManager(PreferenceSource source = nullptr) : m_source(std::move(source)) {}
+  ChaliceTestManager(const ChaliceTestManager&) = delete;
+  ChaliceTestManager& operator=(const ChaliceTestManager&) = delete;
+  static ChaliceTestManager& Current();
+
   static void SetPreferenceSource(PreferenceSource source);
 
   // New test data from the experiments: a JSON object replaces the stored data (flushed at once) and
@@ -56,14 +64,12 @@ class ChaliceTestManager {
   // The test's chalice cost of exactly that level, else the default.
   static std::int32_t GetChaliceCostForLevel(std::string_view levelId, std::int32_t defaultCost);
 
-  // Forgets the cached copy and the preference source (tests).
-  static void Reset();
-
  private:
   static IPersistencyService* Preferences();
 
-  static inline std::optional<ChaliceTestData> chaliceDataCached;
-  static inline bool s_cacheRead = false;
+  PreferenceSource m_source;
+  std::optional<ChaliceTestData> m_cached;
+  bool m_cacheRead = false;
 };
 
 }  // namespace ashvale

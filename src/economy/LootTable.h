@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "core/EnumMember.h"
 #include "core/ExcelRowData.h"
 #include "core/ExcelTextDataObject.h"
@@ -199,15 +200,15 @@ class LootTable {
   std::vector<std::string> GetAllLoots();
   std::string ToString() const;
 
-  // What rolls ask of the game, as the loot step installed it (the defaults until then): every table
-  // and pair reads it from here.
-  static const LootTableServices& Services() { return s_services; }
-  static void InstallServices(LootTableServices services) { s_services = std::move(services); }
-  static void ResetServices() { s_services = LootTableServices{}; }
+  // What rolls ask of the game, as the loot step installed it on the set of the game context in use
+  // (ContextSlot; the defaults until then): every table and pair reads it from here.
+  static const LootTableServices& Services() { return ContextSlot<LootTableServices>::Current(); }
+  static void InstallServices(LootTableServices services) {
+    ContextSlot<LootTableServices>::Current() = std::move(services);
+  }
 
  private:
   friend class LootItemChancePair;
-  static inline LootTableServices s_services;
   std::optional<std::string> DropPrefab(int depth);
   std::optional<std::pair<std::string, std::int32_t>> DropWeightedPrefabWithQuantities(int depth);
   std::optional<std::string> GetDefaultLootPrefab(int depth);

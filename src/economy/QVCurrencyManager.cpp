@@ -15,20 +15,20 @@ std::string QVCurrencyManager::ToString(QVCurrencyId id) {
 }
 
 QVCurrencyManager::QVCurrency& QVCurrencyManager::Entry(QVCurrencyId currencyId) {
-  const auto it = currencies.find(currencyId);
-  if (it == currencies.end()) throw QVCurrencyNotSetError("Currency " + ToString(currencyId) + " not set");
+  const auto it = Store().find(currencyId);
+  if (it == Store().end()) throw QVCurrencyNotSetError("Currency " + ToString(currencyId) + " not set");
   return it->second;
 }
 
 const QVCurrencyManager::QVCurrency* QVCurrencyManager::Find(QVCurrencyId currencyId) {
-  const auto it = currencies.find(currencyId);
-  return it == currencies.end() ? nullptr : &it->second;
+  const auto it = Store().find(currencyId);
+  return it == Store().end() ? nullptr : &it->second;
 }
 
 void QVCurrencyManager::SetCurrency(QVCurrencyId currencyId, std::int32_t value) {
-  const auto it = currencies.find(currencyId);
-  if (it == currencies.end()) {
-    currencies.emplace(currencyId, QVCurrency{value, -1});
+  const auto it = Store().find(currencyId);
+  if (it == Store().end()) {
+    Store().emplace(currencyId, QVCurrency{value, -1});
   } else {
     it->second.Value = value;
   }

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/ContextSlot.h"
+
 namespace ashvale {
 
 // Raised when a currency of the store is read or adjusted before it was set: "Currency {0} not set".
@@ -15,7 +17,8 @@ class QVCurrencyNotSetError : public std::runtime_error {
 
 // A keyed store of event currencies with load, save and adjust operations. The player record carries
 // the event currency's value (its field eventCurrencyValue) through its import and export; nothing
-// else reads or writes the store yet. Main thread only.
+// else reads or writes the store yet. The store is per instance: the static calls reach the instance
+// of the game context in use, else the process one (ContextSlot). Main thread only.
 class QVCurrencyManager {
  public:
   enum class QVCurrencyId : std::int32_t { EventCurrency = 0 };
@@ -44,19 +47,19 @@ class QVCurrencyManager {
   static void OnSave(std::int32_t& eventCurrencyValue);
   static void SetNewGameData();
 
-  static bool Has(QVCurrencyId currencyId) { return currencies.contains(currencyId); }
+  static bool Has(QVCurrencyId currencyId) { return Store().contains(currencyId); }
   static const QVCurrency* Find(QVCurrencyId currencyId);
   // Sets the maximum of a currency that is set (the feature that owns it decides it); raises the
   // same error for one never set.
   static void SetMaxValue(QVCurrencyId currencyId, std::int32_t maxValue);
-  // Empties the store (tests).
-  static void Reset() { currencies.clear(); }
 
  private:
   // The currency's entry; raises QVCurrencyNotSetError when it was never set.
   static QVCurrency& Entry(QVCurrencyId currencyId);
 
-  static inline std::map<QVCurrencyId, QVCurrency> currencies;
+  static std::map<QVCurrencyId, QVCurrency>& Store() { return ContextSlot<QVCurrencyManager>::Current().m_currencies; }
+
+  std::map<QVCurrencyId, QVCurrency> m_currencies;
 };
 
 }  // namespace ashvale

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "core/DebugSwitches.h"
 #include "platform/engine/EngineLog.h"
 #include "ui/dialogs/ModalDialogCounter.h"
@@ -11,13 +12,11 @@ namespace ashvale {
 namespace {
 
 std::vector<AndroidBackPathItem>& Stack() {
-  static std::vector<AndroidBackPathItem> stack;
-  return stack;
+  return ContextSlot<AndroidBackPath>::Current().stack;
 }
 
 AndroidBackPathHooks& Installed() {
-  static AndroidBackPathHooks hooks;
-  return hooks;
+  return ContextSlot<AndroidBackPath>::Current().hooks;
 }
 
 const char* TypeName(AndroidBackPathItemTypeID type) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ashvale {
@@ -58,6 +59,19 @@ class AndroidBackPathItem {
 
   static void InstallHooks(AndroidBackPathHooks hooks);
   static const AndroidBackPathHooks& Hooks();
+};
+
+// One game's back path: the stack and the hooks the world map installed. The static calls of
+// AndroidBackPathItem reach the one in use (ContextSlot), else the process one; a fresh one is
+// empty and has no hooks.
+struct AndroidBackPath {
+  AndroidBackPath() = default;
+  explicit AndroidBackPath(AndroidBackPathHooks given) : hooks(std::move(given)) {}
+  AndroidBackPath(const AndroidBackPath&) = delete;
+  AndroidBackPath& operator=(const AndroidBackPath&) = delete;
+
+  std::vector<AndroidBackPathItem> stack;
+  AndroidBackPathHooks hooks;
 };
 
 }  // namespace ashvale

@@ -31,7 +31,7 @@ Component_NGUI_LevelLootWorldButton* Component_NGUI_LevelLootWorldButton::Build(
 
 void Component_NGUI_LevelLootWorldButton::Awake() {
   s_instance = this;
-  if (s_count < 1) gameObject().SetActive(false);
+  if (Count().count < 1) gameObject().SetActive(false);
 }
 
 void Component_NGUI_LevelLootWorldButton::OnEnable() {
@@ -51,7 +51,7 @@ void Component_NGUI_LevelLootWorldButton::OnDestroy() {
 void Component_NGUI_LevelLootWorldButton::ShowIfHidden() {
   Component_NGUI_LevelLootWorldButton* button = Instance();
   if (!button) return;
-  if (platform::UILabel* label = button->m_labelCount.Get()) label->SetText(CountText(s_count));
+  if (platform::UILabel* label = button->m_labelCount.Get()) label->SetText(CountText(Count().count));
   button->gameObject().SetActive(true);
   if (punch) punch(button->gameObject());
 }

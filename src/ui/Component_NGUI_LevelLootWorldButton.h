@@ -8,7 +8,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
+#include "core/ContextSlot.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/GameObject.h"
@@ -16,12 +18,22 @@
 
 namespace ashvale {
 
+// The count of rewards brought home from the last won level and who listens to it: one per game
+// context (ContextSlot), living across scenes; a fresh one has no count (-1) and no listeners.
+struct LevelLootCount {
+  using Listener = std::function<void(int count)>;
+
+  int count = -1;
+  std::size_t nextId = 0;
+  std::map<std::size_t, Listener> listeners;
+};
+
 // The world map's button that counts the rewards brought home from the last won level and opens the
-// level loot dialog. The count lives across scenes; -1 means no count (an empty label), and a button
+// level loot dialog: the LevelLootCount in use; -1 means no count (an empty label), and a button
 // made while the count is below 1 hides itself.
 class Component_NGUI_LevelLootWorldButton final : public platform::Component {
  public:
-  using Listener = std::function<void(int count)>;
+  using Listener = LevelLootCount::Listener;
   static constexpr const char* k_levelLootDialog = "ModalLevelLoot";
 
   Component_NGUI_LevelLootWorldButton() : platform::Component(platform::Ticks::None) {}
@@ -39,11 +51,11 @@ class Component_NGUI_LevelLootWorldButton final : public platform::Component {
   static Component_NGUI_LevelLootWorldButton* Build(platform::GameObject& hudRoot);
 
   static Component_NGUI_LevelLootWorldButton* Instance() { return s_instance.Get(); }
-  static int CurrentLevelRewardCount() { return s_count; }
+  static int CurrentLevelRewardCount() { return Count().count; }
   // Sets the count and tells every listener.
   static void SetCurrentLevelRewardCount(int count) {
-    s_count = count;
-    const auto listeners = s_listeners;  // a listener may remove itself
+    Count().count = count;
+    const auto listeners = Count().listeners;  // a listener may remove itself
     for (const auto& [id, listener] : listeners)
       if (listener) listener(count);
   }
@@ -54,15 +66,11 @@ class Component_NGUI_LevelLootWorldButton final : public platform::Component {
   static std::string CountText(int count) { return count < 0 ? std::string() : std::to_string(count); }
   // The id removes the listener again.
   static std::size_t AddCountChangedListener(Listener listener) {
-    s_listeners.emplace(++s_nextId, std::move(listener));
-    return s_nextId;
+    LevelLootCount& counted = Count();
+    counted.listeners.emplace(++counted.nextId, std::move(listener));
+    return counted.nextId;
   }
-  static void RemoveCountChangedListener(std::size_t id) { s_listeners.erase(id); }
-  // No count and no listeners (tests).
-  static void Reset() {
-    s_count = -1;
-    s_listeners.clear();
-  }
+  static void RemoveCountChangedListener(std::size_t id) { Count().listeners.erase(id); }
 
   // The UI event, then the level loot dialog, stacked.
   void Event_Pressed();
@@ -74,9 +82,7 @@ class Component_NGUI_LevelLootWorldButton final : public platform::Component {
   void OnDestroy() override;
 
  private:
-  static inline int s_count = -1;
-  static inline std::size_t s_nextId = 0;
-  static inline std::map<std::size_t, Listener> s_listeners;
+  static LevelLootCount& Count() { return ContextSlot<LevelLootCount>::Current(); }
   static inline platform::Handle<Component_NGUI_LevelLootWorldButton> s_instance;
   std::size_t m_listenerId = 0;
 };

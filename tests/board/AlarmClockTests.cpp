@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "board/data/SaveData_DrawnObject.h"
 #include "save/QVSyncObject.h"
 #include "save/records/SaveData_PlayerData.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -21,17 +23,7 @@ class AlarmClockTest : public DrawnObjectFixture {
  protected:
   void SetUp() override {
     DrawnObjectFixture::SetUp();
-    QVAlarmClockManager::Reset();
-    AlarmClockHooks hooks;
-    hooks.board = [this] { return board; };
-    hooks.isEnabled = [this] { return enabled; };
-    hooks.isInHome = [this] { return inHome; };
-    hooks.starCount = [this] { return stars; };
-    hooks.saveAfterChange = [this] { ++saves; };
-    hooks.sendAlarmFunnelEvent = [this](std::string_view type, std::string_view id, std::string_view) {
-      events.push_back(std::string(type) + " " + std::string(id));
-    };
-    AlarmClockHooks::Install(std::move(hooks));
+    alarms.emplace(Hooks());
     for (const char* prefab : {"Alarm_Bonus_0", "Alarm_Bonus_1", "Alarm_Bonus_2"}) {
       auto definition = Define(prefab);
       definition->Saves = true;
@@ -50,9 +42,23 @@ class AlarmClockTest : public DrawnObjectFixture {
     BuildFullBoard(6, 6);
   }
   void TearDown() override {
-    AlarmClockHooks::Reset();
-    QVAlarmClockManager::Reset();
+    // The board's objects go after the test's manager, as they went after a reset.
+    alarms.reset();
     DrawnObjectFixture::TearDown();
+  }
+
+  // The hooks of the test's alarm clock manager, reading and recording the fixture's fields.
+  AlarmClockHooks Hooks() {
+    AlarmClockHooks hooks;
+    hooks.board = [this] { return board; };
+    hooks.isEnabled = [this] { return enabled; };
+    hooks.isInHome = [this] { return inHome; };
+    hooks.starCount = [this] { return stars; };
+    hooks.saveAfterChange = [this] { ++saves; };
+    hooks.sendAlarmFunnelEvent = [this](std::string_view type, std::string_view id, std::string_view) {
+      events.push_back(std::string(type) + " " + std::string(id));
+    };
+    return hooks;
   }
 
   std::vector<Component_AlarmBonus*> Bonuses() const { return QVAlarmClockManager::GetAlarmBonusesOnBoard(); }
@@ -78,6 +84,7 @@ class AlarmClockTest : public DrawnObjectFixture {
   int saves = 0;
   std::vector<std::string> events;
   std::vector<std::shared_ptr<MatchObjectDefinition>> definitions;
+  std::optional<testing_support::OwnSlot<QVAlarmClockManager>> alarms;
 };
 
 TEST_F(AlarmClockTest, StarGoalsHandOutBonusesForTheClocksLeft) {
@@ -98,11 +105,12 @@ TEST_F(AlarmClockTest, StarGoalsHandOutBonusesForTheClocksLeft) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QVAlarmClockManager::Reset();
+    // Each case starts with a manager of its own: nothing bought or spawned.
+    alarms.emplace(Hooks());
     for (const auto& handle : board->Registries().GetAllDrawnObjects())
       if (DrawnObject* object = handle.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::CheatUsed);
     Frames(1);
-    for (int i = 0; i < c.bought; ++i) QVAlarmClockManager::purchasedAlarmIds.insert(QVAlarmClockManager::alarmClocks()[i].id);
+    for (int i = 0; i < c.bought; ++i) QVAlarmClockManager::purchasedAlarmIds().insert(QVAlarmClockManager::alarmClocks()[i].id);
     for (int i = 0; i < c.bonusesOut; ++i) PutBonus();
     const int before = LiveOf("Alarm_Bonus_0");
     stars = c.stars;
@@ -112,7 +120,7 @@ TEST_F(AlarmClockTest, StarGoalsHandOutBonusesForTheClocksLeft) {
       QVAlarmClockManager::OnStarCountUpdated();
     }
     Frames(1);
-    EXPECT_EQ(std::vector<int>(QVAlarmClockManager::spawnedStarGoals.begin(), QVAlarmClockManager::spawnedStarGoals.end()),
+    EXPECT_EQ(std::vector<int>(QVAlarmClockManager::spawnedStarGoals().begin(), QVAlarmClockManager::spawnedStarGoals().end()),
               c.usedAfter);
     EXPECT_EQ(LiveOf("Alarm_Bonus_0") - before, c.spawned);
   }
@@ -128,7 +136,7 @@ TEST_F(AlarmClockTest, NothingSpawnsWhileSwitchedOffOrOutsideTheCamp) {
   QVAlarmClockManager::OnStarCountUpdated();
   Frames(1);
   EXPECT_EQ(LiveOf("Alarm_Bonus_0"), 0);
-  EXPECT_TRUE(QVAlarmClockManager::spawnedStarGoals.empty());
+  EXPECT_TRUE(QVAlarmClockManager::spawnedStarGoals().empty());
 }
 
 TEST_F(AlarmClockTest, BonusesBindToTheFreeClocksInOrderAndTheThirdClockIsLast) {
@@ -144,7 +152,7 @@ TEST_F(AlarmClockTest, BonusesBindToTheFreeClocksInOrderAndTheThirdClockIsLast) 
   EXPECT_FLOAT_EQ(first->MeterValue(), 1.0f);
   EXPECT_EQ(events, (std::vector<std::string>{"get alarm_bonus_1", "get alarm_bonus_2"}));
   // With every clock bought or taken, a new bonus stays unbound, shows no bar and never expires.
-  QVAlarmClockManager::purchasedAlarmIds.insert("alarm_bonus_3");
+  QVAlarmClockManager::purchasedAlarmIds().insert("alarm_bonus_3");
   Component_AlarmBonus* third = PutBonus();
   ASSERT_NE(third, nullptr);
   EXPECT_EQ(third->AlarmClock(), nullptr);
@@ -216,17 +224,18 @@ TEST_F(AlarmClockTest, PurchasesAndMergesSetTheSleepReductionAndAreSavedWithWhat
 }
 
 TEST_F(AlarmClockTest, ThePlayerRecordKeepsWhatWasBoughtAndSpawnedAndTheReduction) {
-  QVAlarmClockManager::purchasedAlarmIds = {"alarm_bonus_2"};
-  QVAlarmClockManager::spawnedStarGoals = {10, 15};
-  QVAlarmClockManager::totalSleepReduction = 15;
+  QVAlarmClockManager::purchasedAlarmIds() = {"alarm_bonus_2"};
+  QVAlarmClockManager::spawnedStarGoals() = {10, 15};
+  QVAlarmClockManager::totalSleepReduction() = 15;
   SaveData_PlayerData record;
   record.m_cap_emblems = record.m_cap_stone = 100;
   QVAlarmClockManager::OnSave(record);
   const SaveData_PlayerData back(QVSyncObject(record.Export().WriteToJson()));
-  QVAlarmClockManager::Reset();
+  // A new start reads the record back.
+  testing_support::OwnSlot<QVAlarmClockManager> restarted(Hooks());
   QVAlarmClockManager::OnLoad(back);
-  EXPECT_EQ(QVAlarmClockManager::purchasedAlarmIds, (std::set<std::string>{"alarm_bonus_2"}));
-  EXPECT_EQ(QVAlarmClockManager::spawnedStarGoals, (std::set<int>{10, 15}));
+  EXPECT_EQ(QVAlarmClockManager::purchasedAlarmIds(), (std::set<std::string>{"alarm_bonus_2"}));
+  EXPECT_EQ(QVAlarmClockManager::spawnedStarGoals(), (std::set<int>{10, 15}));
   EXPECT_EQ(QVAlarmClockManager::GetSleepReduction(), 15);
 }
 

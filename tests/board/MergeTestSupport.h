@@ -22,6 +22,7 @@
 #include "board/MetaCell.h"
 #include "board/data/Data_Combos.h"
 #include "core/DebugSwitches.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::board_test {
 
@@ -94,7 +95,7 @@ class MergeFixture : public DrawnObjectFixture {
 
   void TearDown() override {
     ChainMatchInfo::ClearAll();
-    BoardActionSink::Install(nullptr);
+    actionSink.reset();
     MatchRecipe::CleanUp();
     DEBUG::DisableMatching = false;
     for (const auto& [name, definition] : definitions) definition->MatchRecipe.reset();
@@ -155,7 +156,7 @@ class MergeFixture : public DrawnObjectFixture {
 
   // The board actions the game's hub hears through the installed sink.
   void RecordActions() {
-    BoardActionSink::Install([this](BoardActionID action, DrawnObject* target, int count) {
+    actionSink.emplace([this](BoardActionID action, DrawnObject* target, int count) {
       actions.push_back({action, target ? target->PrefabName() : std::string("none"), count});
     });
   }
@@ -178,6 +179,8 @@ class MergeFixture : public DrawnObjectFixture {
 
   std::shared_ptr<RecordingMergeServices> merge;
   std::vector<RecordedAction> actions;
+  // The board's action sink of the test's own, once it records actions.
+  std::optional<testing_support::OwnSlot<BoardActionSink>> actionSink;
 };
 
 }  // namespace ashvale::board_test

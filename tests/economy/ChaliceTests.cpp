@@ -9,6 +9,7 @@
 #include "core/QVDate.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::wallet_test {
 namespace {
@@ -135,19 +136,18 @@ TEST_F(ChaliceTest, TestDataOverridesTheDefaultsAndIsKeptInThePreferences) {
 
   // The stored text is read back by the next process.
   const std::string stored = preferences.strings.at(AVConsts::SETTINGS__KEY__CHALICE_DATA);
-  ChaliceTestManager::Reset();
   MemoryPreferences next;
   next.strings[AVConsts::SETTINGS__KEY__CHALICE_DATA] = stored;
-  ChaliceTestManager::SetPreferenceSource([&next] { return &next; });
+  testing_support::OwnSlot<ChaliceTestManager> nextProcess([&next] { return &next; });
   EXPECT_EQ(ChaliceTestManager::GetChaliceCap(), 40);
 }
 
 TEST_F(ChaliceTest, StoredTextThatDoesNotParseActsAsNoData) {
   for (const char* text : {"{not json", "[1,2]", R"({"chaliceCap": true})"}) {
     SCOPED_TRACE(text);
-    ChaliceTestManager::Reset();
+    // Each text is read by a chalice manager of its own.
+    testing_support::OwnSlot<ChaliceTestManager> caseChalice([this] { return &preferences; });
     preferences.strings[AVConsts::SETTINGS__KEY__CHALICE_DATA] = text;
-    ChaliceTestManager::SetPreferenceSource([this] { return &preferences; });
     testing_support::LogCapture log;
     EXPECT_FALSE(ChaliceTestManager::HasChaliceData());
     EXPECT_EQ(ChaliceTestManager::GetChaliceCap(), 30);

@@ -18,6 +18,7 @@
 #include "economy/LootTableTest.h"
 #include "platform/engine/Random.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -60,7 +61,6 @@ class LootTableTestBase : public ::testing::Test {
   }
   static void Reset() {
     LootTable::ClearRegistry();
-    LootTable::ResetServices();
     LootTableRollLogicOverrideList::RollLogicOverrideLootTables.clear();
     LootListDefinition::Definitions.Clear();
     Globals::SeedRandom(1234);
@@ -88,6 +88,8 @@ class LootTableTestBase : public ::testing::Test {
   }
 
   testing_support::LogCapture log;
+  // What the rolls ask of the game: the defaults unless a test sets its own.
+  testing_support::OwnSlot<LootTableServices> lootServices;
 };
 
 using LootTableSheetTest = LootTableTestBase;
@@ -374,7 +376,7 @@ TEST_F(LootTableRollTest, ADropTestTemplateHasItsChanceScaledBySetting) {
   LootTableServices services;
   services.isDropTestTemplate = [](std::string_view name) { return name == "Locked_Chest"; };
   services.lockedChestFrequencyMultiplier = [] { return 2.0f; };
-  LootTable::InstallServices(services);
+  *lootServices = services;
   EXPECT_FLOAT_EQ((*Table("T").m_lootTable)[0]->DropChanceModifiedByABTest(), 0.6f);
   EXPECT_FLOAT_EQ((*Table("T").m_lootTable)[1]->DropChanceModifiedByABTest(), 0.3f);
 }
@@ -385,7 +387,7 @@ TEST_F(LootTableRollTest, TheEventOverrideAppliesToEveryRolledName) {
   services.lootOverride = [](std::string_view name) {
     return name == "A" || name == "X" ? "Event_" + std::string(name) : std::string(name);
   };
-  LootTable::InstallServices(services);
+  *lootServices = services;
   EXPECT_EQ(Table("T").DropPrefab(), "Event_A");
   EXPECT_EQ(Table("D").DropPrefab(), "Event_X");
   EXPECT_EQ(Table("T").GetDefaultLootPrefab(), "Event_X");
@@ -450,7 +452,7 @@ TEST_F(LootTableNameTest, LevelLootFollowsTheCurrentLevel) {
   std::optional<std::pair<std::string, std::string>> level;
   LootTableServices services;
   services.currentLevelLoot = [&level] { return level; };
-  LootTable::InstallServices(services);
+  *lootServices = services;
 
   const std::shared_ptr<LootTable> eggs = LootTable::GetLoot_CreateIfNecessary("#LevelLoot_Eggs");
   ASSERT_NE(eggs, nullptr);

@@ -7,6 +7,7 @@
 
 #include "economy/QVCurrencyManager.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -15,8 +16,8 @@ using Id = QVCurrencyManager::QVCurrencyId;
 
 class QVCurrencyManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { QVCurrencyManager::Reset(); }
-  void TearDown() override { QVCurrencyManager::Reset(); }
+  // An empty store of the test's own.
+  testing_support::OwnSlot<QVCurrencyManager> store;
 };
 
 TEST_F(QVCurrencyManagerTest, AdjustmentsStayWithinZeroAndTheMaximum) {

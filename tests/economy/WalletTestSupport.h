@@ -22,6 +22,7 @@
 #include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "platform/ui/LocalizationRuntime.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "ui/dialogs/PopupQueue.h"
 #include "ui/hooks/UIGameHooks.h"
@@ -93,8 +94,6 @@ class WalletFixture : public ::testing::Test {
                                                           {CurrencyID::Booster_Swapper, 99}}) {
       Globals::CurrencyBaseStorageAmounts.Set(currency, amount);
     }
-    ChaliceTestManager::Reset();
-    ChaliceTestManager::SetPreferenceSource([this] { return &preferences; });
     // The fixture's own wallet, empty, with the recording services.
     ownWallet = std::make_unique<OwnWallet>(RecordedWalletServices());
     Currencies::_k_energyEveryNSeconds = 60;
@@ -104,7 +103,6 @@ class WalletFixture : public ::testing::Test {
 
   void TearDown() override {
     ownWallet.reset();
-    ChaliceTestManager::Reset();
     Globals::CurrencyBaseStorageAmounts.Clear();
     Currencies::_k_energyEveryNSeconds = 0;
     Currencies::k_energyCostInPremium = 0;
@@ -154,6 +152,8 @@ class WalletFixture : public ::testing::Test {
   // The fixture's own terms and language state, not ready until SetUp marks them.
   testing_support::OwnTerms ownTerms;
   MemoryPreferences preferences;
+  // The fixture's own chalice manager, reading the fixture's preferences.
+  testing_support::OwnSlot<ChaliceTestManager> chalice{[this] { return &preferences; }};
   std::unique_ptr<OwnWallet> ownWallet;
   bool purchasesAllowed = true;
   std::optional<float> boost;  // the storage boost while boosts apply; none: no boosts

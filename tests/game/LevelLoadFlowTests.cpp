@@ -806,7 +806,8 @@ TEST_F(LevelSaveFlowTest, TheCampDropsItsBringHomeRewardsAsOneOrbAndItsTimedSave
   EXPECT_TRUE(log.Contains("Level Level_Home: dropping 2 bring-home rewards"));
   EXPECT_TRUE(Has("_BringHome")) << "not cleared by the drop itself";
   EXPECT_EQ(Component_NGUI_LevelLootWorldButton::CurrentLevelRewardCount(), 0) << "the map's loot button counts none";
-  Component_NGUI_LevelLootWorldButton::Reset();
+  // The rest of the run counts on a count of its own.
+  testing_support::OwnSlot<LevelLootCount> laterCount;
 
   game->CurrentLevel()->AutoSaveLevel();
   for (int i = 0; i < 10 && Has("_BringHome"); ++i) Frames(1);
@@ -941,6 +942,8 @@ TEST_F(LevelSaveFlowTest, AReloadFromTheSaveReadsTheManagersAgainAndLeavesForThe
 // "#LevelLoot_" tables follow the level being played through the level's loot prefix, as the loot
 // step connects them to the game.
 TEST_F(LevelLoadFlowTest, LevelLootRollsTheTableOfTheCurrentLevelsPrefix) {
+  // The loot step's services, on a set of the test's own.
+  testing_support::OwnSlot<LootTableServices> lootServices;
   LootTablesScriptLoadModule::InstallLootTableServices(game->Link());
   game->LoadLevel("Level_Start_1");
   for (int i = 0; i < 20 && Game::GameState() != GameStateID::InLevel; ++i) Frames(1);
@@ -953,7 +956,6 @@ TEST_F(LevelLoadFlowTest, LevelLootRollsTheTableOfTheCurrentLevelsPrefix) {
   EXPECT_EQ(levelLoot->DropPrefab(), std::optional<std::string>("Egg_Of_The_Level"));
   EXPECT_EQ(levelLoot->m_valuesCachedForLevelID, "Level_Start_1");
   LootTable::ClearRegistry();
-  LootTable::ResetServices();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "game/WeightedLootTableLoadModule.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -42,13 +43,14 @@ class LootTablesLoadTest : public testing::Test {
   }
   static void Reset() {
     LootTable::ClearRegistry();
-    LootTable::ResetServices();
     LootListDefinition::Definitions.Clear();
     LootTableRollLogicOverrideList::RollLogicOverrideLootTables.clear();
     MatchObjectDefinition::ClearAllDefinitions();
     PrefabDB::ClearCache();
   }
 
+  // The services the loot step installs.
+  testing_support::OwnSlot<LootTableServices> lootServices;
   std::unique_ptr<platform::Engine> m_engine;
   testing_support::LogCapture log;
 };

@@ -50,7 +50,6 @@ class SaveFileLoadModulesTest : public ::testing::Test {
     syncManager.reset();
     InnerMetrics::Reset();
     QVEggBankManager::LoadEggsFromSaveData({});
-    PurchaseHistoryStore::Install(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
   }
@@ -80,6 +79,8 @@ class SaveFileLoadModulesTest : public ::testing::Test {
     ASSERT_TRUE(flush.IsCompleted() && flush.Result());
   }
 
+  // Where the shops' manager (the test's own) puts its purchase counts.
+  testing_support::OwnSlot<PurchaseHistoryStore> purchaseHistory;
   testing_support::OwnSlot<PurchaseHistoryManager> purchaseCounts;
   testing_support::OwnSlot<QVSaveLoad::State> saveLoad;
   const std::filesystem::path dir = testing_support::UniqueTempPath("save-file-modules");

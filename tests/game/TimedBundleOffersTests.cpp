@@ -167,13 +167,13 @@ namespace ashvale {
 namespace {
 
 TEST(TimedBonusTest, TheSleepBonusIsTheClocksReductionPlusThatOfTheClocksBought) {
-  const int before = QVAlarmClockManager::totalSleepReduction;
-  QVAlarmClockManager::totalSleepReduction = 30;  // two clocks bought
+  const int before = QVAlarmClockManager::totalSleepReduction();
+  QVAlarmClockManager::totalSleepReduction() = 30;  // two clocks bought
   const QVAlarmClock clock("alarm_1", "alarm_bonus_1", "Alarm_Bonus_0", 10, 180, 50);
   EXPECT_EQ(Modal_TimedBonus::TryDoStringSubstitutions("Sleep {SLEEPBONUS}% less, {SLEEPBONUS}!",
                                                        Modal_TimedBonus::TimedBonusType::ALARM, clock),
             "Sleep 40% less, 40!");
-  QVAlarmClockManager::totalSleepReduction = before;
+  QVAlarmClockManager::totalSleepReduction() = before;
 }
 
 }  // namespace

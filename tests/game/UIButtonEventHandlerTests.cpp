@@ -59,7 +59,8 @@ TEST_F(UIButtonEventHandlerTest, EggBankAndGachaStackTheirDialogsAndBoostersOnly
   ASSERT_EQ(PopupManager::Queue().size(), 2u);
   EXPECT_EQ(PopupManager::Queue()[0]->PrefabName, "ModalGachaShop");
   EXPECT_EQ(PopupManager::Queue()[1]->PrefabName, "ModalEggBank");
-  PopupManager::Reset();
+  // The boosters press on an empty queue.
+  testing_support::OwnSlot<PopupQueue> boosterQueue;
   EXPECT_TRUE(log.Contains("Gacha button pressed"));
   EXPECT_TRUE(log.Errors().empty());
   buttons->BoosterShovel_Pressed();

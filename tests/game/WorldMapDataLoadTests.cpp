@@ -37,12 +37,10 @@ class WorldMapDataLoadTest : public ::testing::Test {
                   std::make_unique<QVSyncManagerSQLite>((dir / "av_db.db").string(), "av_db"),
                   host->AddComponent<SaveHost>(), true),
               nullptr);
-    Component_NGUI_LevelLootWorldButton::Reset();
     QVSaveLoad::GameRecompiled_SAVE_DISABLED = false;
   }
   void TearDown() override {
     QVSaveLoad::GameRecompiled_SAVE_DISABLED = true;
-    Component_NGUI_LevelLootWorldButton::Reset();
     syncManager.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
@@ -66,6 +64,8 @@ class WorldMapDataLoadTest : public ::testing::Test {
 
   // The save database's manager of the test, gone with it (a new run: emplace again).
   std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
+  // The level loot button's count of the test's own: none, no listeners.
+  testing_support::OwnSlot<LevelLootCount> lootCount;
   platform::Engine engine;
   platform::GameObject* host = nullptr;
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-worldmap-load");

@@ -8,6 +8,7 @@
 
 #include "core/DebugSwitches.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/AndroidBackPathItem.h"
 
 namespace ashvale {
@@ -29,8 +30,8 @@ void Push(const std::vector<std::string>& entries) {
 
 class BackPathTest : public testing::Test {
  protected:
-  void SetUp() override {
-    AndroidBackPathItem::ResetAndInitStack();
+  // The hooks of the test's back path, reading and recording the fixture's fields.
+  AndroidBackPathHooks Hooks() {
     AndroidBackPathHooks hooks;
     hooks.loadedLevelId = [this] { return loadedLevel; };
     hooks.levelLoadedAndNotPlaying = [this] { return !loadedLevel.empty() && !playing; };
@@ -43,13 +44,11 @@ class BackPathTest : public testing::Test {
     hooks.loadWorldMap = [this] { calls.push_back("world map"); };
     hooks.isHomeArea = [](const std::string& id) { return id == "Level_Home"; };
     hooks.levelBanner = [](const std::string& id) { return "Banner of " + id; };
-    AndroidBackPathItem::InstallHooks(std::move(hooks));
+    return hooks;
   }
-  void TearDown() override {
-    AndroidBackPathItem::ResetAndInitStack();
-    AndroidBackPathItem::InstallHooks({});
-    DEBUG::PrintBackButtonStack = false;
-  }
+  void TearDown() override { DEBUG::PrintBackButtonStack = false; }
+
+  testing_support::OwnSlot<AndroidBackPath> path{Hooks()};
 
   std::string loadedLevel;
   bool playing = true;
@@ -78,7 +77,8 @@ TEST_F(BackPathTest, PushesNeverRepeatTheTopTargetAndALevelEndTakesEveryEntryOfI
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AndroidBackPathItem::ResetAndInitStack();
+    // Each case walks a path of its own.
+    testing_support::OwnSlot<AndroidBackPath> casePath(Hooks());
     Push(c.pushes);
     if (c.endedLevel) AndroidBackPathItem::LevelJustWonOrLost(c.endedLevel);
     EXPECT_EQ(Stack(), c.stack);
@@ -110,7 +110,8 @@ TEST_F(BackPathTest, TheWalkDropsWhereThePlayerIsThenGoesBackOneStepOrQuits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AndroidBackPathItem::ResetAndInitStack();
+    // Each case walks a path of its own.
+    testing_support::OwnSlot<AndroidBackPath> casePath(Hooks());
     Push(c.pushes);
     inWorld = c.inWorld;
     loadedLevel = c.loadedLevel;

@@ -23,6 +23,7 @@
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/Component_NGUI_LevelLootWorldButton.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
@@ -94,12 +95,8 @@ class InLevelHudTest : public ::testing::Test {
     batch.Add<ITimerService>(timer);
     batch.Add<IPurchaseLimitService>(limits);
     ServiceLocator::Instance().LoadServices(batch);
-    Component_NGUI_LevelLootWorldButton::Reset();
   }
-  void TearDown() override {
-    ServiceLocator::Instance().Destroy();
-    Component_NGUI_LevelLootWorldButton::Reset();
-  }
+  void TearDown() override { ServiceLocator::Instance().Destroy(); }
 
   // A handler for a level of that kind; its services count what they were asked.
   Hud* Make(HudLevelInfo level) {
@@ -163,6 +160,8 @@ class InLevelHudTest : public ::testing::Test {
     std::map<std::string, std::map<std::string, std::string>> events;
   };
 
+  // The level loot button's count of the test's own: none, no listeners.
+  testing_support::OwnSlot<LevelLootCount> lootCount;
   platform::Engine engine;
   testing_support::DialogScene scene{engine};
   std::shared_ptr<FakeTimerService> timer;

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UILabel.h"
+#include "support/OwnSlot.h"
 #include "ui/Component_NGUI_LevelLootWorldButton.h"
 
 namespace ashvale {
@@ -14,7 +15,7 @@ namespace {
 using Button = Component_NGUI_LevelLootWorldButton;
 
 TEST(LevelLootWorldButtonTest, NoCountReadsEmptyAButtonWithoutRewardsHidesAndANewCountShowsIt) {
-  Button::Reset();
+  testing_support::OwnSlot<LevelLootCount> count;
   EXPECT_EQ(Button::CurrentLevelRewardCount(), -1) << "no count until one is set";
   EXPECT_EQ(Button::CountText(-1), "");
   EXPECT_EQ(Button::CountText(0), "0");
@@ -39,7 +40,6 @@ TEST(LevelLootWorldButtonTest, NoCountReadsEmptyAButtonWithoutRewardsHidesAndANe
     engine.DestroyImmediate(object);
     EXPECT_EQ(Button::Instance(), nullptr);
   }
-  Button::Reset();
 }
 
 }  // namespace

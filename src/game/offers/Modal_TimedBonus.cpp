@@ -62,7 +62,7 @@ void Modal_TimedBonus::SetUpValuesForOffer() {
 
 std::string Modal_TimedBonus::TryDoStringSubstitutions(std::string text, TimedBonusType type, const QVAlarmClock& clock) {
   if (type != TimedBonusType::ALARM) return text;
-  return ReplaceAllOf(std::move(text), std::to_string(clock.sleepReduction + QVAlarmClockManager::totalSleepReduction));
+  return ReplaceAllOf(std::move(text), std::to_string(clock.sleepReduction + QVAlarmClockManager::totalSleepReduction()));
 }
 
 void Modal_TimedBonus::Update() {
@@ -99,7 +99,7 @@ void Modal_TimedBonus::Event_PurchaseSuccess(const QVAlarmClock& clock) {
   std::shared_ptr<MatchObjectDefinition> focal;
   (void)MatchObjectDefinition::Definitions.TryGetValue("Alarm_Bonus_1", focal);
   const std::string body = ReplaceAllOf(ScriptLocalization::Get("Dialogs/TimedBonus_Alarm_Success_Body"),
-                                        std::to_string(QVAlarmClockManager::totalSleepReduction));
+                                        std::to_string(QVAlarmClockManager::totalSleepReduction()));
   PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
                          ScriptLocalization::Get("Script/SuccessExclamation"), body,
                          ScriptLocalization::Get("Script/Button_Awesome"), true, focal, true, nullptr, nullptr),

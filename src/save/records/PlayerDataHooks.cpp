@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "save/records/SaveData_PlayerData.h"
 
 namespace ashvale {
@@ -100,66 +101,60 @@ void PassThroughPlayerDataHook::OnLoad(const SaveData_PlayerData& record) {
   CopyPlayerDataPart(m_part, record, *m_kept);
 }
 
-struct PlayerDataHooks::State {
-  std::array<std::shared_ptr<IPlayerDataHook>, static_cast<std::size_t>(PlayerDataPart::Count)> hooks;
-  LiveEventSource liveEventSource;
-  WalletOwner wallet;
-  DenOwner dens;
+PlayerDataHooks::State::State() {
+  for (std::size_t i = 0; i < m_hooks.size(); ++i)
+    m_hooks[i] = std::make_shared<PassThroughPlayerDataHook>(static_cast<PlayerDataPart>(i));
+}
 
-  State() { Reset(); }
-  void Reset() {
-    for (std::size_t i = 0; i < hooks.size(); ++i)
-      hooks[i] = std::make_shared<PassThroughPlayerDataHook>(static_cast<PlayerDataPart>(i));
-    liveEventSource = nullptr;
-  }
-};
+IPlayerDataHook& PlayerDataHooks::State::Get(PlayerDataPart part) const {
+  return *m_hooks.at(static_cast<std::size_t>(part));
+}
 
-PlayerDataHooks::State& PlayerDataHooks::Shared() {
-  static State state;
-  return state;
+void PlayerDataHooks::State::Install(PlayerDataPart part, std::shared_ptr<IPlayerDataHook> hook) {
+  if (!hook) hook = std::make_shared<PassThroughPlayerDataHook>(part);
+  m_hooks.at(static_cast<std::size_t>(part)) = std::move(hook);
+}
+
+PlayerDataHooks::State& PlayerDataHooks::Current() {
+  return ContextSlot<State>::Current();
 }
 
 IPlayerDataHook& PlayerDataHooks::Get(PlayerDataPart part) {
-  return *Shared().hooks.at(static_cast<std::size_t>(part));
+  return Current().Get(part);
 }
 
 void PlayerDataHooks::Install(PlayerDataPart part, std::shared_ptr<IPlayerDataHook> hook) {
-  if (!hook) hook = std::make_shared<PassThroughPlayerDataHook>(part);
-  Shared().hooks.at(static_cast<std::size_t>(part)) = std::move(hook);
-}
-
-void PlayerDataHooks::ResetAll() {
-  Shared().Reset();
+  Current().Install(part, std::move(hook));
 }
 
 void PlayerDataHooks::SetLiveEventSource(LiveEventSource source) {
-  Shared().liveEventSource = std::move(source);
+  Current().liveEventSource = std::move(source);
 }
 
 std::optional<PlayerDataLiveEvent> PlayerDataHooks::CurrentLiveEvent() {
-  const LiveEventSource& source = Shared().liveEventSource;
+  const LiveEventSource& source = Current().liveEventSource;
   return source ? source() : std::nullopt;
 }
 
 void PlayerDataHooks::SetWalletOwner(WalletOwner owner) {
-  Shared().wallet = std::move(owner);
+  Current().wallet = std::move(owner);
 }
 
 SavedWallet PlayerDataHooks::CaptureWallet() {
-  const WalletOwner& wallet = Shared().wallet;
+  const WalletOwner& wallet = Current().wallet;
   return wallet.capture ? wallet.capture() : SavedWallet{};
 }
 
 void PlayerDataHooks::SetDenOwner(DenOwner owner) {
-  Shared().dens = std::move(owner);
+  Current().dens = std::move(owner);
 }
 
 const PlayerDataHooks::DenOwner& PlayerDataHooks::Dens() {
-  return Shared().dens;
+  return Current().dens;
 }
 
 void PlayerDataHooks::ApplyWallet(SavedWallet& saved) {
-  const WalletOwner& wallet = Shared().wallet;
+  const WalletOwner& wallet = Current().wallet;
   if (wallet.apply) wallet.apply(saved);
 }
 

@@ -80,48 +80,69 @@ struct PlayerDataLiveEvent {
   std::optional<std::string> currentDenId;
 };
 
-// The installed hook of every part: a pass-through one until the part's owner installs its own.
+// The installed hook of every part (a pass-through one until the part's owner installs its own),
+// the live event source and the wallet's and the dens' owners. They are one State per game: the
+// static calls reach the State in use (ContextSlot), else the process one, and a fresh State has
+// pass-through hooks and no owners.
 class PlayerDataHooks {
  public:
-  static IPlayerDataHook& Get(PlayerDataPart part);
-  // Installs the owner's hook; none puts a new pass-through hook back.
-  static void Install(PlayerDataPart part, std::shared_ptr<IPlayerDataHook> hook);
-  // New pass-through hooks for every part and no live event source (a new game, tests).
-  static void ResetAll();
-
   // The live event manager's answer to "which event is current", none when there is none.
   using LiveEventSource = std::function<std::optional<PlayerDataLiveEvent>()>;
-  static void SetLiveEventSource(LiveEventSource source);
-  static std::optional<PlayerDataLiveEvent> CurrentLiveEvent();
 
   // The wallet's side of the player data: what it gives a record being saved, and what it does with
   // a loaded one (it may repair the record's values, which the record then takes back). Set by the
-  // wallet when it starts; kept across ResetAll, since the wallet outlives a new game. Without an
-  // owner a save writes an empty wallet and a load applies nothing.
+  // wallet when it starts. Without an owner a save writes an empty wallet and a load applies nothing.
   struct WalletOwner {
     std::function<SavedWallet()> capture;
     std::function<void(SavedWallet&)> apply;
   };
-  static void SetWalletOwner(WalletOwner owner);
-  static SavedWallet CaptureWallet();
-  static void ApplyWallet(SavedWallet& wallet);
 
   // The dens' side of the player data: the unlock flag a record being saved takes, and what a
   // loaded record's unlock flag and claimable den chest level are handed to (the chest level is
   // stored without persisting the preferences, and its listeners hear of it). Set by the game when
-  // it starts; kept across ResetAll. Without an owner a save keeps the record's own flag, a load
-  // applies no flag and writes the chest level straight into the preferences.
+  // it starts. Without an owner a save keeps the record's own flag, a load applies no flag and
+  // writes the chest level straight into the preferences.
   struct DenOwner {
     std::function<bool()> densUnlocked;
     std::function<void(bool unlocked)> setDensUnlocked;
     std::function<void(std::int32_t level)> storeClaimableDenChestLevel;
   };
+
+  class State;
+  static State& Current();
+
+  static IPlayerDataHook& Get(PlayerDataPart part);
+  // Installs the owner's hook; none puts a new pass-through hook back.
+  static void Install(PlayerDataPart part, std::shared_ptr<IPlayerDataHook> hook);
+
+  static void SetLiveEventSource(LiveEventSource source);
+  static std::optional<PlayerDataLiveEvent> CurrentLiveEvent();
+
+  static void SetWalletOwner(WalletOwner owner);
+  static SavedWallet CaptureWallet();
+  static void ApplyWallet(SavedWallet& wallet);
+
   static void SetDenOwner(DenOwner owner);
   static const DenOwner& Dens();
+};
+
+// One game's hooks and owners (see PlayerDataHooks).
+class PlayerDataHooks::State {
+ public:
+  State();
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+
+  IPlayerDataHook& Get(PlayerDataPart part) const;
+  // Installs the owner's hook; none puts a new pass-through hook back.
+  void Install(PlayerDataPart part, std::shared_ptr<IPlayerDataHook> hook);
+
+  LiveEventSource liveEventSource;
+  WalletOwner wallet;
+  DenOwner dens;
 
  private:
-  struct State;
-  static State& Shared();
+  std::array<std::shared_ptr<IPlayerDataHook>, static_cast<std::size_t>(PlayerDataPart::Count)> m_hooks;
 };
 
 }  // namespace ashvale

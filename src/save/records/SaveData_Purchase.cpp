@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ContextSlot.h"
 #include "core/DateTimeUtils.h"
 #include "core/ErrorReporting.h"
 #include "net/Logger.h"
@@ -94,17 +95,16 @@ SaveData_PurchaseBubble SaveData_PurchaseBubble::GetSaveDataObject() const {
 
 // --- Purchase history
 
-std::shared_ptr<IPurchaseHistoryStore>& PurchaseHistoryStore::Installed() {
-  static std::shared_ptr<IPurchaseHistoryStore> store = std::make_shared<NoPurchaseHistory>();
-  return store;
-}
+PurchaseHistoryStore::PurchaseHistoryStore(std::shared_ptr<IPurchaseHistoryStore> store)
+    : m_store(store ? std::move(store) : std::make_shared<NoPurchaseHistory>()) {}
 
 IPurchaseHistoryStore& PurchaseHistoryStore::Get() {
-  return *Installed();
+  return *ContextSlot<PurchaseHistoryStore>::Current().m_store;
 }
 
 void PurchaseHistoryStore::Install(std::shared_ptr<IPurchaseHistoryStore> store) {
-  Installed() = store ? std::move(store) : std::make_shared<NoPurchaseHistory>();
+  std::shared_ptr<IPurchaseHistoryStore>& installed = ContextSlot<PurchaseHistoryStore>::Current().m_store;
+  installed = store ? std::move(store) : std::make_shared<NoPurchaseHistory>();
 }
 
 void SaveData_PurchaseHistory::Write(QVBinaryWriter& w) const {

@@ -113,14 +113,22 @@ class IPurchaseHistoryStore {
   virtual void SetPurchaseCount(const std::string& name, std::int32_t count) = 0;
 };
 
+// Where the purchase counts are kept: the store installed on the PurchaseHistoryStore of the game
+// context in use (ContextSlot), else on the process one. A fresh one has the store that keeps
+// nothing until the shops' manager installs its own.
 class PurchaseHistoryStore {
  public:
+  // The store given; none: the store that keeps nothing.
+  explicit PurchaseHistoryStore(std::shared_ptr<IPurchaseHistoryStore> store = nullptr);
+  PurchaseHistoryStore(const PurchaseHistoryStore&) = delete;
+  PurchaseHistoryStore& operator=(const PurchaseHistoryStore&) = delete;
+
   static IPurchaseHistoryStore& Get();
   // Installs the manager's store; none puts back the store that keeps nothing.
   static void Install(std::shared_ptr<IPurchaseHistoryStore> store);
 
  private:
-  static std::shared_ptr<IPurchaseHistoryStore>& Installed();
+  std::shared_ptr<IPurchaseHistoryStore> m_store;
 };
 
 class SyncData_PurchaseHistroy : public QVSyncObject {

@@ -75,19 +75,15 @@ bool QVSaveStorage::Exists(const std::string& path) {
   return !path.empty() && std::filesystem::exists(path, error);
 }
 
-void QVSaveStorage::ResetCachedPaths() {
-  _InternalStoragePath.clear();
-}
-
 // --- Locations ---
 
 std::optional<std::string> QVSaveStorage::GetInternalStoragePath() {
-  if (!_InternalStoragePath.empty()) return _InternalStoragePath;
+  if (!InternalStoragePath().empty()) return InternalStoragePath();
   try {
     std::string path = platform::AndroidStorage::InternalFilesDir().string();
     if (path.empty()) throw std::runtime_error("the internal files directory is empty");
-    _InternalStoragePath = std::move(path);
-    return _InternalStoragePath;
+    InternalStoragePath() = std::move(path);
+    return InternalStoragePath();
   } catch (const std::exception& error) {
     ErrorReporting::RecordException(error, "[AndroidStorageMigration] The internal files directory cannot be found");
     return std::nullopt;

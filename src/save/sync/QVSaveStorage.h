@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ContextSlot.h"
 #include "save/sqlite/SqliteSchema.h"
 
 namespace ashvale {
@@ -60,8 +61,10 @@ class QVSaveStorage {
   static bool Exists(const std::string& path);
   static void Log(const std::string& message);
 
-  // Forgets the cached internal directory (tests that change folders).
-  static void ResetCachedPaths();
+  // The internal directory found once, kept per game context (ContextSlot): a fresh one has none.
+  struct CachedPaths {
+    std::string internalStoragePath;
+  };
 
  private:
   static void Migrate(IPersistencyService& preferences, const std::string& externalPath,
@@ -77,7 +80,7 @@ class QVSaveStorage {
   static bool PutInPlace(const std::string& copyPath, const std::string& targetPath);
   static void SendFailure(const std::string& step);
 
-  static inline std::string _InternalStoragePath;
+  static std::string& InternalStoragePath() { return ContextSlot<CachedPaths>::Current().internalStoragePath; }
 };
 
 }  // namespace ashvale

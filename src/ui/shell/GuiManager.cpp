@@ -89,13 +89,13 @@ void GuiManager::EnqueueOnScreenException(const std::exception& exception, const
 }
 
 void GuiManager::EnqueueMessage(const DevMessage& message) {
-  if (std::find(s_messageQueue.begin(), s_messageQueue.end(), message) != s_messageQueue.end()) return;
-  s_messageQueue.push_back(message);
+  if (std::find(State().messageQueue.begin(), State().messageQueue.end(), message) != State().messageQueue.end()) return;
+  State().messageQueue.push_back(message);
 }
 
 void GuiManager::Reset() {
-  s_messageQueue.clear();
-  s_uiRoot = nullptr;
+  State().messageQueue.clear();
+  State().uiRoot = nullptr;
 }
 
 // --- Geometry
@@ -174,15 +174,15 @@ float GuiManager::DPI() {
 }
 
 platform::GameObject* GuiManager::UIRoot() {
-  if (platform::GameObject* cached = s_uiRoot.Get()) return cached;
+  if (platform::GameObject* cached = State().uiRoot.Get()) return cached;
   platform::Engine* engine = platform::Engine::Current();
   platform::UIRoot* found = engine ? engine->FindObjectOfType<platform::UIRoot>() : nullptr;
   if (!found) {
     platform::EngineLog::LogError("An instance of UIRoot is needed in the scene, but there is none.");
     return nullptr;
   }
-  s_uiRoot = &found->gameObject();
-  return s_uiRoot.Get();
+  State().uiRoot = &found->gameObject();
+  return State().uiRoot.Get();
 }
 
 }  // namespace ashvale

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -39,6 +40,13 @@ class DevMessage {
   static std::string Build(const std::exception* exception, const std::string& message, ShowTrace trace,
                            const ErrorKeys* keys);
   std::string m_message;
+};
+
+// What GuiManager keeps across scenes: the developer messages waiting and the UI root it found. One
+// per game context (ContextSlot); a fresh one is empty.
+struct GuiManagerState {
+  std::deque<DevMessage> messageQueue;
+  platform::Handle<platform::GameObject> uiRoot;
 };
 
 // Conversions between screen pixels, the world the game camera sees and the UI the UI camera sees;
@@ -84,14 +92,13 @@ class GuiManager final : public platform::Component {
                                        const ErrorKeys* keys);
   // Appends the message unless an equal one is queued.
   static void EnqueueMessage(const DevMessage& message);
-  static const std::deque<DevMessage>& MessageQueue() { return s_messageQueue; }
+  static const std::deque<DevMessage>& MessageQueue() { return State().messageQueue; }
   static void Reset();
 
  private:
   static platform::Vector3 WorldPositionThrough(const platform::GameObject& uiObject, const platform::Camera* camera);
 
-  static inline std::deque<DevMessage> s_messageQueue;
-  static inline platform::Handle<platform::GameObject> s_uiRoot;
+  static GuiManagerState& State() { return ContextSlot<GuiManagerState>::Current(); }
 };
 
 }  // namespace ashvale

@@ -10,6 +10,8 @@
 #include "ShopTestSupport.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
+#include "save/records/SaveData_Purchase.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -20,10 +22,6 @@ class ShopRecordsTest : public testing::Test {
     shopHooks->markItemSeen = [this](const std::string& id) { seen.push_back(id); };
     shopHooks->raiseSystemEvent = [this](SystemEventType type, BoxedValue) { events.push_back(type); };
     shopHooks->savePlayerData = [this] { ++saves; };
-  }
-  void TearDown() override {
-    PlayerDataHooks::ResetAll();
-    PurchaseHistoryStore::Install(nullptr);
   }
 
   static std::shared_ptr<PremiumCurrencyPackDefinition> Pack(const std::string& id) {
@@ -41,6 +39,10 @@ class ShopRecordsTest : public testing::Test {
     return item;
   }
 
+  // The player record's hooks the test's shop parts install theirs on.
+  testing_support::OwnSlot<PlayerDataHooks::State> playerData;
+  // Where the shops' manager puts its purchase counts.
+  testing_support::OwnSlot<PurchaseHistoryStore> purchaseHistory;
   shop_test::OwnShops shops{{"Egg", "Chest"}};
   shop_test::OwnShopHooks shopHooks;
   std::vector<std::string> seen;

@@ -32,6 +32,7 @@
 #include "app/ServiceLocator.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnPopupQueue.h"
 #include "support/OwnSlot.h"
 #include "support/PreferenceStoreDouble.h"
 #include "ui/dialogs/PopupManager.h"
@@ -199,7 +200,8 @@ TEST_F(CampConnectionTest, TheGaugeShowsTheUnlockedRewardsTheNextLockedOneAndAtL
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.moodPoints);
-    PopupManager::Reset();
+    // Each case shows its dialog from an empty queue of its own.
+    testing_support::OwnPopupQueue caseQueue;
     PopupManager::EnsureInstance();
     DragonHouseManager::SetMaximumMoodPoints(c.moodPoints);
     Gauge* gauge = Show<Gauge>(Gauge::k_templateName);
@@ -302,7 +304,8 @@ TEST_F(CampConnectionTest, MoreThanThreeRewardsPageBetweenEvenStops) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.moodPoints);
     DragonHouseMenu_Manager::MarkAllRewardsAsUnclaimed();
-    PopupManager::Reset();
+    // Each case shows its dialog from an empty queue of its own.
+    testing_support::OwnPopupQueue caseQueue;
     PopupManager::EnsureInstance();
     DragonHouseManager::SetMaximumMoodPoints(c.moodPoints);
     Claim* claim = Show<Claim>(Claim::k_templateName);

@@ -235,7 +235,8 @@ TEST_F(DragonHouseBeaconFixture, ATapOpensTheUnlockDialogTheEntryDialogOrTheErro
                         Case{"unlocked", true, true, DragonHouseEntryDefinition::kTemplate, 0},
                         Case{"no house data", true, false, "", 1}}) {
     SCOPED_TRACE(c.name);
-    PopupManager::Reset();
+    // Each case taps into an empty queue of its own.
+    testing_support::OwnSlot<PopupQueue> caseQueue;
     ownHouse.emplace(services);
     services->errorDialogs = 0;
     DragonHouseManager::SetConfig(c.loaded ? DragonHouseConfig::Import(kDocument) : nullptr);

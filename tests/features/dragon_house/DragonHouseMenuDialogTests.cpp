@@ -110,7 +110,6 @@ class MenuDialogTest : public ::testing::Test {
     hadDust = Currencies::Current().CurrencyAmounts.TryGetValue(CurrencyID::Dust, dust);
     Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, 0);
     ownMenu.emplace();
-    Dialog::ResetStatics();
     AnalyticsRecorder::Clear();
     house = std::make_shared<HouseServices>();
     ownHouse.emplace(house);
@@ -127,7 +126,6 @@ class MenuDialogTest : public ::testing::Test {
     RegisterDragonHouseMenuTemplates(engine);
   }
   void TearDown() override {
-    Dialog::ResetStatics();
     ownMenu.reset();
     TimedShopManager::Clear();
     ownHouse.reset();
@@ -407,7 +405,6 @@ TEST_F(MenuDialogTest, TheFirstTabIsTheRememberedOneElseTheDealsElseTheShop) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Dialog::ResetStatics();
     ownMenu.emplace();
     if (c.deals) Deals(c.soldOut);
     // Remembered by a tap in an earlier opening.

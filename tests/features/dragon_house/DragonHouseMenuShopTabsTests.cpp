@@ -95,7 +95,6 @@ class ShopTabsTest : public ::testing::Test {
     hadDust = Currencies::Current().CurrencyAmounts.TryGetValue(CurrencyID::Dust, savedDust);
     SetDust(0);
     ownMenu.emplace();
-    Component_UGUI_ModalDragonHouse::ResetStatics();
     AnalyticsRecorder::Clear();
     house = std::make_shared<HouseServices>();
     ownHouse.emplace(house);
@@ -115,7 +114,6 @@ class ShopTabsTest : public ::testing::Test {
     RegisterDragonHouseShopTabTemplates(engine);
   }
   void TearDown() override {
-    Component_UGUI_ModalDragonHouse::ResetStatics();
     ownMenu.reset();
     TimedShopManager::Clear();
     ownHouse.reset();

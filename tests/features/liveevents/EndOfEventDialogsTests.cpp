@@ -38,6 +38,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "support/FriendServiceDouble.h"
+#include "support/OwnPopupQueue.h"
 #include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 
@@ -543,6 +544,8 @@ TEST_F(EndOfEventDialogs, TheEndOfACompetitionGrantsTheReportedRewardsOrNoneAndC
                              " Your den earned 3 rewards!",
                              "Your rewards are waiting in your camp."}}) {
     SCOPED_TRACE(row.name);
+    // Each row shows its dialog from an empty queue of its own.
+    testing_support::OwnPopupQueue rowQueue;
     grantSaves.clear();
     friends->consumed.clear();
     SaveData_Event record = Ended(450);
@@ -571,8 +574,6 @@ TEST_F(EndOfEventDialogs, TheEndOfACompetitionGrantsTheReportedRewardsOrNoneAndC
     EXPECT_EQ(friends->consumed, std::vector<std::string>{std::string("key_") + row.name});
     dialog->OnCloseClicked();
     Frames(40);
-    PopupManager::Reset();
-    PopupManager::EnsureInstance();
   }
 }
 

@@ -247,13 +247,14 @@ TEST_F(QVEventPopups, EndedEventsGetTheUpsellFromFourTiersAndTheDoublerFromFour)
     // seen once it is filled.
     std::vector<std::string> shown;
     for (int round = 0; round < 3; ++round) {
+      // Each round queues into an empty queue of its own.
+      testing_support::OwnSlot<PopupQueue> roundQueue;
       if (!QVEventManager::TryEnqueueEndEventRewardUpsellPopup() && !QVEventManager::TryEnqueueEndEventRewardDoublerPopup())
         continue;
       ASSERT_EQ(PopupManager::Queue().size(), 1u);
       const auto definition = PopupManager::Queue()[0];
       EXPECT_FALSE(definition->CloseWithExternalTap);
       shown.push_back(definition->PrefabName);
-      PopupManager::Reset();
       SaveData_Event& live = QVEventManager::MutableEventRecords()[0];
       if (definition->PrefabName == EventUpsellPopupDefinition::kTemplate)
         live.m_hasUserSeenEventUpSellPopup = true;

@@ -61,6 +61,7 @@
 #include "economy/shop/ShopV2TestSupport.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnPopupQueue.h"
 #include "support/OwnSlot.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/PopupManager.h"
@@ -501,7 +502,8 @@ class ItemShopFlow final : public PayingFlow, shop_test::ShopV2Fixture {
     // The wallet says yes to the press's and the confirmation's checks, no to the charge.
     if (m_refuse) m_ownWallet->SetServices(RefusingAfter(m_wallet, 2, std::make_shared<int>(0)));
     m_row->CompletePurchase();
-    PopupManager::Reset();
+    // The next buy starts on an empty queue.
+    m_nextBuy.emplace();
   }
   void Fail(Failure failure) override {
     m_refuse = failure == Failure::WalletRefuses;
@@ -519,6 +521,7 @@ class ItemShopFlow final : public PayingFlow, shop_test::ShopV2Fixture {
   testing_support::OwnSlot<ShopMenuServices> m_menuServices;  // what the item shop asks
   platform::Engine m_engine;
   testing_support::DialogScene m_scene{m_engine};
+  std::optional<testing_support::OwnPopupQueue> m_nextBuy;
   platform::GameObject* m_grid = nullptr;
   Component_NGUI_ShopMenu_Scroll_Item* m_row = nullptr;
   WalletServices m_wallet;

@@ -20,6 +20,7 @@
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "support/OwnPopupQueue.h"
 
 namespace ashvale::worldmap_test {
 namespace {
@@ -147,7 +148,7 @@ TEST_F(LevelCardTest, APlainLevelShowsItsNumbersAndExplainsThemBeforeAndAfterAWi
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->HeaderText, Term("Script/Dialog_LevelInfo_FastestTime_Title"));
   EXPECT_EQ(shown->BodyText, Term("Script/Dialog_LevelInfo_FastestTime_None"));
-  PopupManager::Reset();
+  testing_support::OwnPopupQueue wonQueue;
 
   // Won before: the best time and the high score with separators, in the card and its dialogs.
   data.TimesWon = 1;
@@ -162,7 +163,7 @@ TEST_F(LevelCardTest, APlainLevelShowsItsNumbersAndExplainsThemBeforeAndAfterAWi
   EXPECT_EQ(shown->HeaderText, Term("Script/Dialog_LevelInfo_Points_Title"));
   EXPECT_NE(shown->BodyText.find("12,345"), std::string::npos) << shown->BodyText;
   EXPECT_EQ(shown->BodyText.find("{HIGHSCOREPOINTS}"), std::string::npos) << shown->BodyText;
-  PopupManager::Reset();
+  testing_support::OwnPopupQueue timeQueue;
   card.TimeDragonPowerClicked();
   shown = Explanation();
   ASSERT_NE(shown, nullptr);
@@ -228,7 +229,7 @@ TEST_F(LevelCardTest, TheCampShowsItsPowerScoreAndHealedLandOrNoneWithoutHomeSta
   auto shown = Explanation();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->BodyText, Term("Script/Dialog_LevelInfo_HealedLand_None"));
-  PopupManager::Reset();
+  testing_support::OwnPopupQueue statsQueue;
 
   SaveData_HomeStats stats;
   stats.m_dragonPower = 1500;

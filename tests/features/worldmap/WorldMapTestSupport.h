@@ -118,7 +118,8 @@ class WorldMapFixture : public ::testing::Test {
     WorldMapServices::Reset();
     // The game root's wallet, handed back to the process when the root went, goes with the test.
     (void)ContextSlot<Currencies>::TakeProcess();
-    AndroidBackPathItem::ResetAndInitStack();
+    // The back path the root handed back goes with the test.
+    (void)ContextSlot<AndroidBackPath>::TakeProcess();
     WorldMapManager::LockedLevelID.reset();
     DEBUG::UnlockAllLevels = false;
     Currencies::set_k_energyEveryNSeconds(0);

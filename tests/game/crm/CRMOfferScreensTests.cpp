@@ -32,6 +32,7 @@
 #include "support/AnalyticsRecorder.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnPopupQueue.h"
 #include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "ui/Component_NGUI_CRMOfferButton.h"
@@ -362,7 +363,8 @@ TEST_F(CRMOfferScreensTest, BuyGrantsAndChargesOrStartsOnePurchaseOrStopsAsEachC
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QVSaveLoad::GameRecompiled_SAVE_DISABLED = !c.saving;
-    PopupManager::Reset();
+    // Each case opens its dialog on an empty queue of its own.
+    testing_support::OwnPopupQueue caseQueue;
     PopupManager::EnsureInstance();
     service->active.clear();
     service->pending = nullptr;

@@ -20,6 +20,7 @@
 #include "economy/Currencies.h"
 #include "economy/OwnWallet.h"
 #include "support/DialogScene.h"
+#include "support/OwnPopupQueue.h"
 #include "support/PreferenceStoreDouble.h"
 #include "ui/dialogs/ModalDialog2ButtonDefinition_UGUI.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
@@ -47,7 +48,7 @@ class CloudDialogsTest : public CloudMismatchTest {
   CloudDialogsTest() : scene(save.engine) {
     // The first installation's link collects its own gift; this device starts with its own flags.
     beforeSecondDevice = [this] {
-      PopupManager::Reset();
+      secondDevice.emplace();
       preferences = &store;
     };
     // From here on the test's own wallet, empty.
@@ -86,6 +87,8 @@ class CloudDialogsTest : public CloudMismatchTest {
   }
 
   testing_support::DialogScene scene;
+  // The second installation's queue: its dialogs start on an empty one.
+  std::optional<testing_support::OwnPopupQueue> secondDevice;
   FlagPreferences store;
   std::unique_ptr<wallet_test::OwnWallet> ownWallet;
 };
@@ -237,7 +240,7 @@ TEST_F(CloudDialogsTest, UploadingTheLocalGameGivesTheGemsOnceWhenTheGiftDialogC
 
 TEST_F(CloudDialogsTest, WithTheGiftCollectedBeforeTheOverwriteStartsAtOnce) {
   beforeSecondDevice = [this] {
-    PopupManager::Reset();
+    secondDevice.emplace();
     preferences = &store;
     QVCloudSaveBonus::SetCollectedFirstTimeGemBonus(store, true);
   };

@@ -13,6 +13,8 @@
 #include "CloudMismatchFixture.h"
 #include "backend/cloud/CloudSaveMismatchPopupDefinition.h"
 #include "save/records/SaveData_Experiment.h"
+#include "support/OwnSlot.h"
+#include "ui/dialogs/PopupQueue.h"
 
 namespace ashvale {
 namespace {
@@ -187,7 +189,8 @@ TEST_F(CloudMismatchTest, ARelinkFacingADifferentRemoteCopyInstallsNothing) {
   std::filesystem::remove_all(save.dir);
   std::filesystem::copy(kept, save.dir, std::filesystem::copy_options::recursive);
   std::filesystem::remove_all(kept);
-  PopupManager::Reset();
+  // The new start's dialogs go on an empty queue.
+  testing_support::OwnSlot<PopupQueue> relinkQueue;
   Launch();
   ASSERT_TRUE(RunUntil([this] { return manager->IsConnected() && !manager->HasWorkUnderWay(); }, 60.0))
       << FunnelDetails("deactivate");

@@ -6,6 +6,7 @@
 
 #include "core/UberDictionary.h"
 #include "save/records/SaveData_Purchase.h"
+#include "support/OwnSlot.h"
 
 namespace save_test {
 
@@ -25,11 +26,17 @@ class KeptPurchaseCounts final : public ashvale::IPurchaseHistoryStore {
   }
   void SetPurchaseCount(const std::string& name, std::int32_t count) override { m_counts.Set(name, count); }
 
-  // Installs a new, empty store.
-  static void InstallNew() { ashvale::PurchaseHistoryStore::Install(std::make_shared<KeptPurchaseCounts>()); }
-
  private:
   ashvale::UberDictionary<std::string, std::int32_t> m_counts;
+};
+
+// A purchase history of the test's own, in use while it lives: a new, empty KeptPurchaseCounts.
+class OwnPurchaseCounts {
+ public:
+  OwnPurchaseCounts() : m_history(std::make_shared<KeptPurchaseCounts>()) {}
+
+ private:
+  testing_support::OwnSlot<ashvale::PurchaseHistoryStore> m_history;
 };
 
 }  // namespace save_test

@@ -197,7 +197,7 @@ TEST(LegacyRecordFuzzTest, RandomAndTruncatedInputsNeverCrashOrOverAllocate) {
 // The feature records' legacy readers meet cut and mutated copies of their own files and random
 // bytes: each either reads or fails with a format error, and never allocates beyond the input.
 TEST(LegacyRecordFuzzTest, FeatureRecordsFailCleanlyOnDamagedInput) {
-  save_test::KeptPurchaseCounts::InstallNew();
+  save_test::OwnPurchaseCounts purchases;
   testing_support::LogCapture log;  // the guarded readers report their fallbacks
   std::mt19937 random(0xFEA7u);
   std::vector<Bytes> inputs;
@@ -224,7 +224,6 @@ TEST(LegacyRecordFuzzTest, FeatureRecordsFailCleanlyOnDamagedInput) {
     }
   }
   EXPECT_GT(failures, 1000);
-  PurchaseHistoryStore::Install(nullptr);
 }
 
 TEST(LegacyRecordFuzzTest, ValidProbesReadBackAsWritten) {

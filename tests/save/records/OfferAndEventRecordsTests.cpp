@@ -146,8 +146,7 @@ TEST(EventRecordTest, AnEventIsOverOnlyAfterItsEndSecond) {
 
 class PurchaseHistoryTest : public testing::Test {
  protected:
-  void SetUp() override { save_test::KeptPurchaseCounts::InstallNew(); }
-  void TearDown() override { PurchaseHistoryStore::Install(nullptr); }
+  save_test::OwnPurchaseCounts purchases;
 };
 
 TEST_F(PurchaseHistoryTest, AnEmptyHistoryExportsNothingAndImportingKeepsNamesTheFileLacks) {
@@ -178,7 +177,7 @@ TEST_F(PurchaseHistoryTest, TheLegacyFileFillsTheStoreAndIsWrittenBackTheSame) {
   EXPECT_EQ(written.Value(), bytes);
 
   // A damaged file changes no count.
-  save_test::KeptPurchaseCounts::InstallNew();
+  save_test::OwnPurchaseCounts damagedRead;
   Bytes cut(bytes.begin(), bytes.end() - 2);
   EXPECT_FALSE(TryReadLegacySaveRecord<SaveData_PurchaseHistory>(cut, "SaveData_PurchaseHistory").has_value());
   EXPECT_EQ(PurchaseHistoryStore::Get().Count(), 0);

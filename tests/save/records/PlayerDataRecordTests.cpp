@@ -21,6 +21,7 @@
 #include "save/records/SyncData_TimeStamp.h"
 #include "support/LogCapture.h"
 #include "support/OwnErrorBackend.h"
+#include "support/OwnSlot.h"
 #include "support/PreferenceStoreDouble.h"
 
 namespace ashvale {
@@ -47,10 +48,8 @@ class PlayerDataTest : public testing::Test {
     services.sendReadjustChaliceCapEvent = [this] { ++readjustEvents; };
     ownWallet = std::make_unique<ashvale::wallet_test::OwnWallet>(services);
     Currencies::Init();
-    PlayerDataHooks::ResetAll();
   }
   void TearDown() override {
-    PlayerDataHooks::ResetAll();
     ownWallet.reset();
     Globals::CurrencyBaseStorageAmounts.Clear();
     MigrationFlagService::Instance().Reset();
@@ -64,6 +63,8 @@ class PlayerDataTest : public testing::Test {
     return data;
   }
 
+  // The player record's hooks and owners of the test's own: pass-through hooks at the start.
+  testing_support::OwnSlot<PlayerDataHooks::State> playerData;
   std::vector<std::string> reports;
   int readjustEvents = 0;
   // The test's own wallet, empty at the start.
@@ -319,7 +320,7 @@ TEST_F(PlayerDataTest, AnInstalledHookFillsItsPartInstead) {
     std::optional<std::string> loaded;
   };
   auto hook = std::make_shared<Boutique>();
-  PlayerDataHooks::Install(PlayerDataPart::Boutique, hook);
+  playerData->Install(PlayerDataPart::Boutique, hook);
   SaveData_PlayerData(FilledRecord().Export()).InitGameWithLoadedPlayerData(nullptr, nullptr);
   EXPECT_EQ(hook->loaded, "boutique_7");
   EXPECT_EQ(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr).LastBoutiqueId, "live_boutique");

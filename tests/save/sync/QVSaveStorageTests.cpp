@@ -16,6 +16,7 @@
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/OwnErrorBackend.h"
+#include "support/OwnSlot.h"
 #include "support/PreferenceStoreDouble.h"
 #include "support/TempDir.h"
 
@@ -49,7 +50,6 @@ class SaveStorageTest : public ::testing::Test {
   void SetUp() override {
     m_dir = testing_support::UniqueTempPath("save-storage");
     std::filesystem::create_directories(m_dir);
-    QVSaveStorage::ResetCachedPaths();
     m_engine = std::make_unique<platform::Engine>(platform::EngineOptions{.dataDir = m_dir, .contentDir = {}});
     AnalyticsRecorder::Listen([this](const AnalyticsEvent& event) {
       if (event.name == "android_migration") events.push_back(event.data.at("type") + " " + event.data.at("step"));
@@ -61,7 +61,6 @@ class SaveStorageTest : public ::testing::Test {
   }
   void TearDown() override {
     AnalyticsRecorder::Listen(nullptr);
-    QVSaveStorage::ResetCachedPaths();
     m_engine.reset();
     std::filesystem::remove_all(m_dir);
   }
@@ -74,6 +73,8 @@ class SaveStorageTest : public ::testing::Test {
 
   platform::AndroidDevice m_device;  // the device the test's calls reach
   std::filesystem::path m_dir;
+  // The internal directory the test's engine gives, found afresh.
+  testing_support::OwnSlot<QVSaveStorage::CachedPaths> cachedPaths;
   std::unique_ptr<platform::Engine> m_engine;
   IntPreferences prefs;
   std::vector<std::string> events;

@@ -3,6 +3,7 @@
 #include <any>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/experiments/QVABTestUtils.h"
 #include "save/PersistencyService.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -24,19 +26,15 @@ class ABTestSettingsTest : public ::testing::Test {
  protected:
   std::shared_ptr<PersistencyService> prefs =
       std::make_shared<PersistencyService>(std::vector<std::shared_ptr<IDataStoreAdapter>>{});
+  std::optional<testing_support::OwnSlot<ChaliceTestManager>> chalice;
 
   void SetUp() override {
     Context::GetInstance().CreateContext(AVConsts::SETTINGS__CONTEXT_KEY, ForceOverride::Yes);
     UseStore();
   }
-  void UseStore() {
-    ChaliceTestManager::Reset();
-    ChaliceTestManager::SetPreferenceSource([this]() -> IPersistencyService* { return prefs.get(); });
-  }
-  void TearDown() override {
-    ChaliceTestManager::Reset();
-    Context::Destroy();
-  }
+  // A chalice manager of the test's own, new at each start, reading the test's store.
+  void UseStore() { chalice.emplace([this]() -> IPersistencyService* { return prefs.get(); }); }
+  void TearDown() override { Context::Destroy(); }
 
   void Register(const char* variant, const std::string& slug = "shop_v2") {
     const Json value = Json::parse(variant);

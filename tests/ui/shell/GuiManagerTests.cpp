@@ -25,8 +25,6 @@ namespace {
 
 class GuiManagerTest : public ::testing::Test {
  protected:
-  GuiManagerTest() { GuiManager::Reset(); }
-  ~GuiManagerTest() override { GuiManager::Reset(); }
 
   // A game camera showing 20 world units on the screen's height, centred on (100, 50).
   platform::Camera* GameCamera() {
@@ -38,6 +36,8 @@ class GuiManagerTest : public ::testing::Test {
   }
 
   testing_support::OwnSlot<UIShellState> shellState;
+  // The test's own messages and UI root: none.
+  testing_support::OwnSlot<GuiManagerState> guiState;
   testing_support::LogCapture log;
   platform::Engine engine;
 };

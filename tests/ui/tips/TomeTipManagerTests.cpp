@@ -16,6 +16,7 @@
 #include "save/records/SaveData_Settings.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
+#include "support/OwnPopupQueue.h"
 #include "support/OwnSlot.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/PopupQueue.h"
@@ -296,7 +297,7 @@ TEST_F(TomeTipTest, PagingAndCompletionRecordTheTipOnceTellTheLevelAndWinWhenAut
   EXPECT_EQ(finished, std::vector<std::string>{"Tip_Three"}) << "the system event carries the tip";
 
   // Shown again, it starts at page 1; completed again, its id is recorded once.
-  PopupManager::Reset();
+  testing_support::OwnPopupQueue secondShowing;
   ASSERT_TRUE(tip.Show(nullptr, false));
   EXPECT_FALSE(tip.DialogComplete);
   EXPECT_EQ(tip.CurrentStep().PageNumber, 1);
@@ -309,7 +310,7 @@ TEST_F(TomeTipTest, PagingAndCompletionRecordTheTipOnceTellTheLevelAndWinWhenAut
 
   // On the world map nothing is told or won, and the event names the map.
   hasLevel = false;
-  PopupManager::Reset();
+  testing_support::OwnPopupQueue mapShowing;
   events.clear();
   ASSERT_TRUE(Tip("Tip_One").Show(nullptr, false));
   Tip("Tip_One").Advance();
@@ -341,7 +342,7 @@ TEST_F(TomeTipTest, ListenersHearATipShownEachPageTurnAndItsCompletionButNoRefus
   tip.Advance();
   tip.Advance();
   tip.Advance();
-  PopupManager::Reset();
+  testing_support::OwnPopupQueue secondTip;
   ASSERT_TRUE(Tip("Tip_One").Show(nullptr, false));
   Tip("Tip_One").Advance();
 
@@ -389,7 +390,7 @@ TEST_F(TomeTipTest, TheDragonMissionsPathShowsWithoutTheGateAndKeepsThePageItLef
   EXPECT_FALSE(PopupManager::Queue().front()->IsFullScreen);
   EXPECT_TRUE(events.empty()) << "no analytics on this path";
   tip.Advance();
-  PopupManager::Reset();
+  testing_support::OwnPopupQueue secondShowing;
   TomeTipManager::ShowDragonMissionsTomeTip(GameTipTypeID::Tip_DragonMissions_Unlocked);
   EXPECT_EQ(tip.CurrentStep().PageNumber, 2) << "a second showing starts where the first left";
 

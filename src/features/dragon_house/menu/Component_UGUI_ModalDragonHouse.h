@@ -92,13 +92,11 @@ class Component_UGUI_ModalDragonHouse final : public UGUI_ModalDialog {
   platform::Handle<DragonHouseMenu_ItemInfoView> ItemInfoPopUp;
   platform::Handle<Component_UGUI_CanvasSafeArea> SafeArea;
 
-  // Kept for the process: Inventory at its start.
-  static TabType LastSelectedTabId() { return _lastSelectedTabId; }
-  static bool IsOpen() { return s_isOpen; }
+  // Kept by the menu manager in use across openings: Inventory at its start.
+  static TabType LastSelectedTabId() { return DragonHouseMenu_Manager::Dialog().lastSelectedTab; }
+  static bool IsOpen() { return DragonHouseMenu_Manager::Dialog().open; }
   // The tab button of the selected tab (also after closing); none before the first selection.
   static DragonHouseMenu_TabView* OpenTab();
-  // Back to the start of a process (tests).
-  static void ResetStatics();
 
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
   void Hide() override;
@@ -145,10 +143,6 @@ class Component_UGUI_ModalDragonHouse final : public UGUI_ModalDialog {
   void FinishPurchaseCelebration(bool withFlight);
   void EndPurchaseCelebration(bool withFlight);
   platform::Routine GemCelebration(std::string iconTemplate, std::int32_t gems);
-
-  static inline TabType _lastSelectedTabId = TabType::Inventory;
-  static inline bool s_isOpen = false;
-  static inline platform::Handle<DragonHouseMenu_TabView> s_openTab;
 
   std::optional<int> _basketTween;
   double _timeToFinishPurchaseCelebration = -1.0;

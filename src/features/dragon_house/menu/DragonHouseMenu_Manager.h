@@ -16,9 +16,11 @@
 #include "game/creatures/DragonHouseConfig.h"
 #include "game/shop/TimedShopMenu_ItemDefinition.h"
 #include "net/SystemEventManager.h"
+#include "platform/engine/Object.h"
 
 namespace ashvale {
 
+class DragonHouseMenu_TabView;
 class QVScrollViewElementData;
 class SaveData_TimedShopEntry;
 struct DragonHouseMenuState;
@@ -47,6 +49,14 @@ class DragonHouseMenu_Manager {
 
   // The menu the calls reach: the game context's in use, else the process one.
   static DragonHouseMenu_Manager& Current() { return ContextSlot<DragonHouseMenu_Manager>::Current(); }
+  // What the menu dialog (Component_UGUI_ModalDragonHouse) keeps across its openings: the tab last
+  // selected, whether it is open and the tab view it shows.
+  struct DialogMemory {
+    TabType lastSelectedTab = TabType::Inventory;
+    bool open = false;
+    platform::Handle<DragonHouseMenu_TabView> openTab;
+  };
+  static DialogMemory& Dialog() { return Current().m_dialog; }
   DragonHouseMenu_Manager();
   // Takes its listeners off the bus it subscribed to, while the house in use still answers with it.
   ~DragonHouseMenu_Manager();
@@ -151,6 +161,7 @@ class DragonHouseMenu_Manager {
 
   // The lists, flags, counts, cache and listeners of this menu.
   std::unique_ptr<DragonHouseMenuState> m_state;
+  DialogMemory m_dialog;
 };
 
 }  // namespace ashvale

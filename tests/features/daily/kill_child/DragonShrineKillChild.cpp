@@ -27,6 +27,7 @@
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "save/sync/QVSyncManager.h"
+#include "support/OwnSlot.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
   const std::string step = argv[2];
   platform::EngineLog::SetConsoleEcho(false);
   platform::Engine engine(platform::EngineOptions{.dataDir = dir, .contentDir = {}});
+  // The player record's hooks and owners of this run.
+  testing_support::OwnSlot<PlayerDataHooks::State> playerData;
   AshvaleAppConfig::InitApplicationSettings();
   Host* host = engine.CreateGameObject("Game")->AddComponent<Host>();
   engine.Advance(0.016);
@@ -120,7 +123,7 @@ int main(int argc, char** argv) {
   Currencies::SetCurrencyAmount(CurrencyID::Premium, saved ? saved->m_premium : kStartGems, true);
 
   DragonShrineManager* live = nullptr;
-  PlayerDataHooks::Install(PlayerDataPart::DragonShrine, std::make_shared<ShrinePart>(live));
+  playerData->Install(PlayerDataPart::DragonShrine, std::make_shared<ShrinePart>(live));
   std::shared_ptr<SaveData_DrawnObject> chest;
   DragonShrineServices s;
   s.kvData = [] { return std::optional<Json>(Entry()); };

@@ -56,6 +56,7 @@
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "save/sync/QVSyncManager.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/shell/UISceneBuilder.h"
@@ -132,6 +133,8 @@ int main(int argc, char** argv) {
   std::mt19937 random(seed);
   platform::EngineLog::SetConsoleEcho(false);
   platform::Engine engine(platform::EngineOptions{.dataDir = dir, .contentDir = {}});
+  // The player record's hooks and owners of this run.
+  testing_support::OwnSlot<PlayerDataHooks::State> playerData;
   // The event manager of this run: its records, services and event.
   liveevents_test::OwnEventManager events;
   AshvaleAppConfig::InitApplicationSettings();
@@ -144,7 +147,7 @@ int main(int argc, char** argv) {
   QVSaveLoad::SetCloudSaveManager(std::make_shared<facade_test::FakeCloudSave>());
   QVSaveLoad::GameRecompiled_SAVE_DISABLED = false;
 
-  PlayerDataHooks::Install(PlayerDataPart::LiveEvents, std::make_shared<EventsHook>());
+  playerData->Install(PlayerDataPart::LiveEvents, std::make_shared<EventsHook>());
   ShopSaveManager::InstallPlayerDataHook();
   // The wallet travels in the player file: its saved gems, or the row's start amount in a new database.
   Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 2 * event_kill::kGachaStartGems);

@@ -34,6 +34,7 @@
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "save/sync/QVSyncManager.h"
+#include "support/OwnSlot.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
   std::mt19937 random(seed);
   platform::EngineLog::SetConsoleEcho(false);
   platform::Engine engine(platform::EngineOptions{.dataDir = dir, .contentDir = {}});
+  // The player record's hooks and owners of this run.
+  testing_support::OwnSlot<PlayerDataHooks::State> playerData;
   AshvaleAppConfig::InitApplicationSettings();
   Host* host = engine.CreateGameObject("Game")->AddComponent<Host>();
   engine.Advance(0.016);
@@ -103,7 +106,7 @@ int main(int argc, char** argv) {
     void OnSave(SaveData_PlayerData& record) override { VictoryChestManager::OnSave(record); }
     void OnLoad(const SaveData_PlayerData& record) override { VictoryChestManager::OnLoad(record); }
   };
-  PlayerDataHooks::Install(PlayerDataPart::VictoryChests, std::make_shared<ChestsHook>());
+  playerData->Install(PlayerDataPart::VictoryChests, std::make_shared<ChestsHook>());
   // Orbs of earlier runs keep their GUIDs apart from this run's.
   DrawnObject::s_guidCounter = 1 + static_cast<std::uint64_t>(seed) * 100'000;
 
