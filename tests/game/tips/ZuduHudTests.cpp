@@ -22,6 +22,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -153,7 +154,6 @@ class GoalBubbleIconTest : public board_test::PlacementFixture {
   void SetUp() override {
     PlacementFixture::SetUp();
     BuildFullBoard(2, 2);
-    DrawnObjectIconSite::Install([this] { return BoardSite(*board); });
     Define("Flower_1");
     engine.RegisterTemplate("Flower_1", [](platform::GameObject& go) {
       go.AddComponent<DrawnObject>();
@@ -166,11 +166,9 @@ class GoalBubbleIconTest : public board_test::PlacementFixture {
     bubble->m_icon = Component_NGUI_DrawnObjectIcon::AddWithFrame(*platform::UIToolkit::AddChild(*object), 96.0f, 2);
     bubble->m_countLabel = platform::UIToolkit::AddWidget<platform::UILabel>(*object, 3);
   }
-  void TearDown() override {
-    DrawnObjectIconSite::Reset();
-    PlacementFixture::TearDown();
-  }
 
+  // The icons make their objects on the test board.
+  testing_support::OwnSlot<DrawnObjectIconSite> iconSite{[this] { return BoardSite(*board); }};
   QVGoalSpeechBubble* bubble = nullptr;
 };
 

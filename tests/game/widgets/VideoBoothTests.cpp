@@ -36,7 +36,6 @@ class VideoBoothTest : public board_test::PlacementFixture {
   void SetUp() override {
     PlacementFixture::SetUp();
     BuildFullBoard(2, 2);
-    DrawnObjectIconSite::Install([this] { return BoardSite(*board); });
     VideoBooth::NameLayers(engine, kVisible, kHidden);
     for (const char* prefab : {kEgg, kStone}) {
       Define(prefab);
@@ -63,7 +62,6 @@ class VideoBoothTest : public board_test::PlacementFixture {
   }
   void TearDown() override {
     VideoBoothOfGame::Reset();
-    DrawnObjectIconSite::Reset();
     PlacementFixture::TearDown();
   }
 
@@ -84,6 +82,8 @@ class VideoBoothTest : public board_test::PlacementFixture {
     for (int i = 0; i < count; ++i) engine.Advance(dt);
   }
 
+  // The icons make their objects on the test board.
+  testing_support::OwnSlot<DrawnObjectIconSite> iconSite{[this] { return BoardSite(*board); }};
   platform::Camera* camera = nullptr;
   platform::GameObject* anchor = nullptr;
   VideoBooth* booth = nullptr;
