@@ -94,7 +94,6 @@ class InventoryListTest : public board_test::PlacementFixture {
     platform::LocalizationRuntime::MarkInitialized();
   }
   void TearDown() override {
-    DragonAttributeViewSet::Reset();
     DiscoveryChain::ClearAll();
     PlacementFixture::TearDown();
   }
@@ -133,6 +132,7 @@ class InventoryListTest : public board_test::PlacementFixture {
   }
 
   testing_support::OwnSlot<FullscreenController> fullscreen;
+  testing_support::OwnSlot<DragonAttributeMissionsSwitch> missions;  // off: the rows show no badges
   // The icons make their objects on the test board.
   testing_support::OwnSlot<DrawnObjectIconSite> iconSite{[this] { return BoardSite(*board); }};
 };
