@@ -71,7 +71,6 @@ class ShopV2ViewsTest : public wallet_test::WalletFixture {
     Hold(CurrencyID::Premium, 100);
   }
   void TearDown() override {
-    Menu::Reset();
     TimedShopManager::Clear();
     dialogs.reset();
     WalletFixture::TearDown();
@@ -154,6 +153,7 @@ class ShopV2ViewsTest : public wallet_test::WalletFixture {
   shop_test::ShopV2Fixture shop;
   testing_support::OwnSlot<ShopElementServices> elementServices;      // what the list elements ask, the test's
   testing_support::OwnSlot<TimedShopMenuServices> timedMenuServices;  // what the timed shop asks, the test's
+  testing_support::OwnSlot<Menu::State> timedMenuState;               // the rows and slots it keeps, the test's
   // The tabbed shop's hooks and what it keeps across openings, the test's.
   testing_support::OwnSlot<Component_UGUI_ModalShopV2::Shared> shopDialog;
   platform::Engine engine;

@@ -449,7 +449,6 @@ class ItemShopFlow final : public PayingFlow, shop_test::ShopV2Fixture {
  public:
   using Menu = Component_NGUI_ShopMenu;
   ItemShopFlow() {
-    Menu::Reset();
     Camp();
     Currencies::Init();
     for (CurrencyID currency : {CurrencyID::Emblems, CurrencyID::Stone, CurrencyID::Premium}) {
@@ -482,15 +481,14 @@ class ItemShopFlow final : public PayingFlow, shop_test::ShopV2Fixture {
              .cost = 30});
     m_grid = m_engine.CreateGameObject("Grid");
     Menu::SceneChangeCleanup();
-    Menu::AddAllMenuItems_FilterAndAdd(*m_grid, Menu::NGUI_ChestButton_ShopItems, ShopButtonID::ChestShop,
+    Menu::AddAllMenuItems_FilterAndAdd(*m_grid, Menu::NGUI_ChestButton_ShopItems(), ShopButtonID::ChestShop,
                                        EnumEconSpendType::BUY_ITEM);
-    Menu::s_mostRecentShopButton = ShopButtonID::ChestShop;
-    for (const auto& handle : Menu::NGUI_ChestButton_ShopItems)
+    Menu::s_mostRecentShopButton() = ShopButtonID::ChestShop;
+    for (const auto& handle : Menu::NGUI_ChestButton_ShopItems())
       if (Component_NGUI_ShopMenu_Scroll_Item* row = handle.Get(); row && row->ItemDefinition()->PrefabName() == "Gem_Box")
         m_row = row;
     EXPECT_NE(m_row, nullptr);
   }
-  ~ItemShopFlow() override { Menu::Reset(); }
   Holding Now() override {
     const long long gems = Currencies::GetCurrencyAmount(CurrencyID::Premium);
     return {gems, m_made.size(), std::to_string(gems) + " made " + std::to_string(m_made.size()), m_saves};
@@ -517,6 +515,7 @@ class ItemShopFlow final : public PayingFlow, shop_test::ShopV2Fixture {
   // The flow's own wallet, with the services' defaults.
   testing_support::OwnSlot<Currencies> m_ownWallet;
   testing_support::OwnSlot<ShopMenuServices> m_menuServices;  // what the item shop asks
+  testing_support::OwnSlot<Component_NGUI_ShopMenu::State> m_menuState;  // its rows, pips and last shop
   platform::Engine m_engine;
   testing_support::DialogScene m_scene{m_engine};
   platform::GameObject* m_grid = nullptr;
