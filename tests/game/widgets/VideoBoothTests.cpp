@@ -58,11 +58,6 @@ class VideoBoothTest : public board_test::PlacementFixture {
     preset.LocalPosition = {0.0f, 1.0f, 0.0f};
     preset.LocalScale = 2.0f;
     booth->AllSettings.push_back(preset);
-    VideoBoothOfGame::Install([this] { return booth; });
-  }
-  void TearDown() override {
-    VideoBoothOfGame::Reset();
-    PlacementFixture::TearDown();
   }
 
   platform::RawImage* Image(const char* name = "Image") {
@@ -87,6 +82,7 @@ class VideoBoothTest : public board_test::PlacementFixture {
   platform::Camera* camera = nullptr;
   platform::GameObject* anchor = nullptr;
   VideoBooth* booth = nullptr;
+  testing_support::OwnSlot<VideoBoothOfGame> boothOfGame{[this] { return booth; }};  // the test's booth
 };
 
 TEST_F(VideoBoothTest, RendersAtMostTheTargetRateAndOncePerFrame) {
@@ -271,7 +267,7 @@ TEST_F(VideoBoothTest, AnImageMakesItsObjectOnceAndLetsGoOfThePooledTextureWhenS
 }
 
 TEST_F(VideoBoothTest, WithoutABoothAnImageMakesTheObjectButNoRequest) {
-  VideoBoothOfGame::Reset();
+  *boothOfGame = VideoBoothOfGame();  // no booth
   platform::GameObject* holder = engine.CreateGameObject("BoothImage");
   auto* image = holder->AddComponent<VideoBoothImage>();
   image->RenderTarget = holder->AddComponent<platform::RawImage>();
