@@ -34,7 +34,6 @@ class ZuduHudTest : public testing::Test {
   void SetUp() override {
     MatchObjectDefinition::Definitions.Clear();
     MatchObjectDefinition::Definitions.Set("Flower_1", std::make_shared<MatchObjectDefinition>());
-    QVZuduHud::InstallHooks({[this] { return eventArea; }, [this] { return homeArea; }});
     QVZuduHud::RegisterTemplate(engine);
     platform::GameObject* root = engine.CreateGameObject("HUD");
     root->AddComponent<platform::UIRoot>();
@@ -46,7 +45,6 @@ class ZuduHudTest : public testing::Test {
   }
   void TearDown() override {
     MatchObjectDefinition::Definitions.Clear();
-    QVZuduHud::InstallHooks({});
   }
   void Seconds(double seconds) {
     for (double t = 0.0; t < seconds - 1e-9; t += 0.05) engine.Advance(0.05);
@@ -55,6 +53,9 @@ class ZuduHudTest : public testing::Test {
   bool GenericShown() const { return hud->genericBubble.Get()->gameObject().activeSelf(); }
   std::string Face() const { return hud->faceSprite.Get()->spriteName(); }
 
+  // Where the player is, the test's answers.
+  testing_support::OwnSlot<QVZuduHud::Hooks> zuduHooks{
+      QVZuduHud::Hooks{[this] { return eventArea; }, [this] { return homeArea; }}};
   platform::Engine engine;
   QVZuduHud* hud = nullptr;
   bool eventArea = false;
