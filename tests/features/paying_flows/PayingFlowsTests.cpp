@@ -166,16 +166,15 @@ class EggBankFlow final : public PayingFlow, CampFlow {
     EXPECT_NE(bank, nullptr);
     if (bank)
       for (std::size_t i = 0; i < 3; ++i) bank->EggList[i].Get()->OnClick();
-    m_hooks = EggBankScreens::Current();
-    EggBankScreens::Hooks counting = m_hooks;
+    EggBankScreens::Hooks counting = EggBankScreens::Current();
     counting.saveNow = [this](const std::string&, const std::vector<const DrawnObject*>& made) {
       ++m_saves;
       m_savedWith = made.size();
     };
-    EggBankScreens::Install(counting);
+    m_counting.emplace(std::move(counting));
   }
   ~EggBankFlow() override {
-    EggBankScreens::Install(m_hooks);
+    m_counting.reset();
     QVEggBankManager::Reset();
   }
   Holding Now() override {
@@ -196,7 +195,8 @@ class EggBankFlow final : public PayingFlow, CampFlow {
   void Mend() override { MendCamp(); }
 
  private:
-  EggBankScreens::Hooks m_hooks;
+  // The screens' hooks of the flow: the game's, with the purchase's saves counted.
+  std::optional<testing_support::OwnSlot<EggBankScreens::Hooks>> m_counting;
   int m_saves = 0;
   std::size_t m_savedWith = 0;
 };
