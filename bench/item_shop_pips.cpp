@@ -139,7 +139,7 @@ void BM_RefreshShopCountButtonAndPips(benchmark::State& state) {
   std::int32_t counted = 0;
   for (auto _ : state) {
     ashvale::Component_NGUI_ShopMenu::RefreshShopCountButtonAndPips();
-    counted = ashvale::Component_NGUI_ShopMenu::ShopCount + ashvale::Component_NGUI_ShopMenu::EggShopCount;
+    counted = ashvale::Component_NGUI_ShopMenu::ShopCount() + ashvale::Component_NGUI_ShopMenu::EggShopCount();
     benchmark::DoNotOptimize(counted);
   }
   if (counted != PlainCount(TheScene())) state.SkipWithError("the recount counted other rows than the plain loop");

@@ -114,7 +114,7 @@ DrawnObject* FirstFloating(const std::vector<DrawnObject*>& candidates, bool (*t
 
 std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestMergeInLevel(const Groups& groups) {
   // The keyhole map is rebuilt on the next choice.
-  s_keyholes.reset();
+  InUse().keyholes.reset();
   for (const MergeCandidateGroup& group : groups) {
     if (group.Dead.empty() || group.Dead.size() + group.Alive.size() < 3) continue;
     if (auto action = FindMergeAction(group.Dead, group.Dead, group.Alive)) return action;
@@ -247,7 +247,7 @@ bool AutoMergeUtility::HasDeadPair(const DrawnObject& object) {
 std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestHarvestInLevel(bool allowHarvest, bool allowTap,
                                                                                      bool allowPair) {
   if (allowHarvest && !allowTap) {
-    const auto& dragons = s_hooks.dragonAvailableToHarvest;
+    const auto& dragons = InUse().hooks.dragonAvailableToHarvest;
     if (!dragons || !dragons()) return std::nullopt;
   }
   std::vector<DrawnObject*> found;
@@ -285,7 +285,7 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestHarvestInL
 // --- Floating objects -------------------------------------------------------------------------------
 
 std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestFloaterInLevel() {
-  const Hooks& hooks = s_hooks;
+  const Hooks& hooks = InUse().hooks;
   if (hooks.completedFogAreaObjects) {
     if (DrawnObject* object = FirstFloating(hooks.completedFogAreaObjects(), nullptr)) return ActionData{object, nullptr};
   }
@@ -304,7 +304,7 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestFloaterInL
 // --- Keyholes ---------------------------------------------------------------------------------------
 
 void AutoMergeUtility::RefreshKeyholes() {
-  s_keyholes.emplace();
+  InUse().keyholes.emplace();
   const Board* board = GameBoardContext::CurrentBoard();
   platform::Engine* engine = platform::Engine::Current();
   if (!board || !engine) return;
@@ -314,20 +314,20 @@ void AutoMergeUtility::RefreshKeyholes() {
     const platform::Vector3 at = key->transform().position();
     const std::optional<MetaCell> cells = board->GetMetaCell_CenteredOn(at.x, at.y, *drawn, ErrorIfOverNullCell::No);
     if (!cells) continue;
-    if (Cell* anchor = cells->Anchor()) s_keyholes->emplace_back(platform::Handle<Component_KeyObject>(key), platform::Handle<Cell>(anchor));
+    if (Cell* anchor = cells->Anchor()) InUse().keyholes->emplace_back(platform::Handle<Component_KeyObject>(key), platform::Handle<Cell>(anchor));
   }
 }
 
 std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindKeyholeMergeInLevel(const Groups& groups) {
-  if (!s_keyholes || s_keyholes->empty()) return std::nullopt;
-  for (const auto& [handle, cellHandle] : *s_keyholes) {
+  if (!InUse().keyholes || InUse().keyholes->empty()) return std::nullopt;
+  for (const auto& [handle, cellHandle] : *InUse().keyholes) {
     const Component_KeyObject* key = handle.Get();
     Cell* cell = cellHandle.Get();
     const DrawnObject* drawn = key ? key->drawnObject.Get() : nullptr;
     if (!drawn || !cell || cell->Dead()) continue;
     for (const MergeCandidateGroup& group : groups) {
       if (group.Alive.empty() || group.Alive.front()->Definition() != drawn->Definition()) continue;
-      s_keyholes.reset();
+      InUse().keyholes.reset();
       return ActionData{group.Alive.front(), cell};
     }
   }

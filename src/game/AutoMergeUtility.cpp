@@ -74,31 +74,31 @@ void AutoMergeUtility::MergeCandidateGroup::Add(DrawnObject& object) {
 // --- Start, stop, state -------------------------------------------------------------------------
 
 void AutoMergeUtility::AutoPlayLevel() {
-  if (s_autoPlayCoroutine) return;
+  if (InUse().autoPlayCoroutine) return;
   platform::EngineLog::LogWarning(kStartText);
   ResetState();
-  s_isAutoPlaying = true;
-  s_autoPlayCoroutine = SceneAttachment::AttachRoutine(AutoPlayLevelCoroutine());
+  InUse().isAutoPlaying = true;
+  InUse().autoPlayCoroutine = SceneAttachment::AttachRoutine(AutoPlayLevelCoroutine());
 }
 
 void AutoMergeUtility::StopAutoPlay() {
-  if (!s_autoPlayCoroutine) return;
+  if (!InUse().autoPlayCoroutine) return;
   platform::EngineLog::LogWarning(kStopText);
-  SceneAttachment::KillRoutine(*s_autoPlayCoroutine);
+  SceneAttachment::KillRoutine(*InUse().autoPlayCoroutine);
   ResetState();
 }
 
 void AutoMergeUtility::ResetState() {
-  s_autoPlayCoroutine.reset();
-  s_isAutoPlaying = false;
-  s_keyholes.reset();
-  s_activeActionType = ActionType::Merge;
-  s_previousActionType = ActionType::None;
-  s_actionCounter = 0;
+  InUse().autoPlayCoroutine.reset();
+  InUse().isAutoPlaying = false;
+  InUse().keyholes.reset();
+  InUse().activeActionType = ActionType::Merge;
+  InUse().previousActionType = ActionType::None;
+  InUse().actionCounter = 0;
 }
 
 std::string_view AutoMergeUtility::ToggleAutoPlay() {
-  if (s_isAutoPlaying) {
+  if (InUse().isAutoPlaying) {
     StopAutoPlay();
     return kLabelOff;
   }
@@ -107,7 +107,7 @@ std::string_view AutoMergeUtility::ToggleAutoPlay() {
 }
 
 void AutoMergeUtility::LogAdhoc(std::string_view message) {
-  if (s_autoPlayLogging) platform::EngineLog::Log("[Automation] " + std::string(message));
+  if (InUse().autoPlayLogging) platform::EngineLog::Log("[Automation] " + std::string(message));
 }
 
 std::optional<std::string> AutoMergeUtility::FindMergeOrHarvest() {
@@ -127,7 +127,7 @@ bool AutoMergeUtility::AnswerChallengeIntro() {
   if (auto* intro = dynamic_cast<Component_NGUI_ModalChallengeIntro*>(dialog)) {
     LogAdhoc("confirm the challenge intro");
     intro->Hide();
-    ++s_actionsCarriedOut;
+    ++InUse().actionsCarriedOut;
     return true;
   }
   return dynamic_cast<Component_NGUI_ModalChallengeCountdown*>(dialog) != nullptr;
@@ -146,7 +146,7 @@ bool AutoMergeUtility::ReadShownTip() {
     return false;
   }
   LogAdhoc("read a page of the tip on screen");
-  ++s_actionsCarriedOut;
+  ++InUse().actionsCarriedOut;
   return true;
 }
 
@@ -158,7 +158,7 @@ bool AutoMergeUtility::SimulationPaused() {
 
 platform::Routine AutoMergeUtility::AutoPlayLevelCoroutine() {
   co_await platform::NextFrame{};
-  while (s_isAutoPlaying) {
+  while (InUse().isAutoPlaying) {
     // A tip on screen is read before anything else is touched.
     if (ReadShownTip()) {
       co_await platform::WaitForSeconds{0.5f};
@@ -203,7 +203,7 @@ platform::Routine AutoMergeUtility::AutoPlayLevelCoroutine() {
         LogAdhoc("tap " + object.PrefabName());
         object.Tapped();
       }
-      ++s_actionsCarriedOut;
+      ++InUse().actionsCarriedOut;
       co_await platform::WaitForSeconds{wait};
       co_await platform::NextFrame{};
       continue;
@@ -233,7 +233,7 @@ platform::Routine AutoMergeUtility::AutoPlayLevelCoroutine() {
     }
     DrawnObject* object = moving.Get();
     Cell* cell = target.Get();
-    if (!s_isAutoPlaying) co_return;
+    if (!InUse().isAutoPlaying) co_return;
     if (object && cell && TryMoveObjectToCell(*cell, *object)) {
       co_await platform::WaitForSeconds{0.8f};
       co_await platform::NextFrame{};
@@ -264,7 +264,7 @@ bool AutoMergeUtility::TryMoveObjectToMetaCell(const MetaCell& metaCell, DrawnOb
   object.UpdateDragOrClickTargetCell(&metaCell, GreenArrow::No, ExpectNoTarget::Yes);
   if (object.MatchState() == MatchStateID::SwoopingToCell) object.SetUserDirectedOnGridSwoop(true);
   MasterObjectMover::Instance().DeselectActiveObject(FromObjectDeselect::No);
-  ++s_actionsCarriedOut;
+  ++InUse().actionsCarriedOut;
   return true;
 }
 
@@ -272,7 +272,7 @@ bool AutoMergeUtility::TryMoveObjectToMetaCell(const MetaCell& metaCell, DrawnOb
 
 std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::GenerateAutoPlayAction() {
   if (!LevelIsPlaying()) return std::nullopt;
-  if (!s_keyholes) RefreshKeyholes();
+  if (!InUse().keyholes) RefreshKeyholes();
   Groups groups = FindAllMergeableGroups();
   std::stable_sort(groups.begin(), groups.end(), [](const MergeCandidateGroup& a, const MergeCandidateGroup& b) {
     if (a.Definition->ItemLevel != b.Definition->ItemLevel) return a.Definition->ItemLevel < b.Definition->ItemLevel;
@@ -293,8 +293,8 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::GenerateAutoPlayAc
   if (tryType(ActionType::Keyhole)) return action;
   if (below(0.3) && tryType(ActionType::Floater)) return action;
 
-  const double counter = static_cast<double>(s_actionCounter);
-  switch (s_activeActionType) {
+  const double counter = static_cast<double>(InUse().actionCounter);
+  switch (InUse().activeActionType) {
     case ActionType::Merge:
       if (below(0.3) && tryType(ActionType::Pair)) return action;
       if (tryType(ActionType::Merge) || tryType(ActionType::Pair)) return action;
@@ -319,8 +319,8 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::GenerateAutoPlayAc
       if (below(2.0 / counter) && tryType(ActionType::Pair)) return action;
       return defaultSequence();
     case ActionType::None:
-      if (s_actionCounter >= 2) {
-        const double chance = s_previousActionType == ActionType::Harvest ? 0.1 : InAChallengeArea() ? 0.3 : 0.7;
+      if (InUse().actionCounter >= 2) {
+        const double chance = InUse().previousActionType == ActionType::Harvest ? 0.1 : InAChallengeArea() ? 0.3 : 0.7;
         if (below(chance * 2.0 / counter) && tryType(ActionType::Harvest)) return action;
         if (tryType(ActionType::Tap, true)) return action;
       }
@@ -365,12 +365,12 @@ bool AutoMergeUtility::TryGenerateAction(ActionType type, const Groups& groups, 
 
 void AutoMergeUtility::SetActionType(ActionType type) {
   if (type == ActionType::Floater || type == ActionType::Keyhole) return;
-  if (type != s_activeActionType) {
-    s_previousActionType = s_activeActionType;
-    s_activeActionType = type;
-    s_actionCounter = 0;
+  if (type != InUse().activeActionType) {
+    InUse().previousActionType = InUse().activeActionType;
+    InUse().activeActionType = type;
+    InUse().actionCounter = 0;
   }
-  ++s_actionCounter;
+  ++InUse().actionCounter;
 }
 
 AutoMergeUtility::Groups AutoMergeUtility::FindAllMergeableGroups() {

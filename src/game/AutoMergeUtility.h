@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
@@ -29,7 +30,7 @@ class MetaCell;
 // It never creates, destroys or merges objects itself; merges come from the drop and match rules.
 // While a dialog pauses the level it waits, except that it confirms a challenge level's intro
 // dialog as a player does, so that the clock runs. It stops when the level is no longer playing.
-// All static; main thread only.
+// All static over the set in use (State); main thread only.
 class AutoMergeUtility {
  public:
   enum class ActionType : std::int32_t { None = 0, Merge = 1, Harvest = 2, Tap = 3, Pair = 4, Floater = 5, Keyhole = 6 };
@@ -62,8 +63,8 @@ class AutoMergeUtility {
     std::function<bool()> inAChallengeArea;
   };
   // The tool's hooks, given once by the game root; the tool reads them as given.
-  static void InstallHooks(Hooks hooks) { s_hooks = std::move(hooks); }
-  static const Hooks& InstalledHooks() { return s_hooks; }
+  static void InstallHooks(Hooks hooks) { InUse().hooks = std::move(hooks); }
+  static const Hooks& InstalledHooks() { return InUse().hooks; }
 
   static constexpr std::string_view kStartText = "[Automation] Start playing.";
   static constexpr std::string_view kStopText = "[Automation] Stop playing.";
@@ -81,9 +82,9 @@ class AutoMergeUtility {
   // The developer panel's toggle: stops when playing, else starts; the panel's new label.
   static std::string_view ToggleAutoPlay();
 
-  static bool IsPlaying() { return s_isAutoPlaying; }
-  static bool AutoPlayLogging() { return s_autoPlayLogging; }
-  static void SetAutoPlayLogging(bool value) { s_autoPlayLogging = value; }
+  static bool IsPlaying() { return InUse().isAutoPlaying; }
+  static bool AutoPlayLogging() { return InUse().autoPlayLogging; }
+  static void SetAutoPlayLogging(bool value) { InUse().autoPlayLogging = value; }
   // Writes the message to the debug log while logging is on.
   static void LogAdhoc(std::string_view message);
 
@@ -93,11 +94,11 @@ class AutoMergeUtility {
   static std::optional<std::string> FindMergeOrHarvest();
 
   // The action memory (read by tests and the panel).
-  static ActionType ActiveActionType() { return s_activeActionType; }
-  static ActionType PreviousActionType() { return s_previousActionType; }
-  static std::int32_t ActionCounter() { return s_actionCounter; }
+  static ActionType ActiveActionType() { return InUse().activeActionType; }
+  static ActionType PreviousActionType() { return InUse().previousActionType; }
+  static std::int32_t ActionCounter() { return InUse().actionCounter; }
   // Actions carried out since the process started (moves and taps), for session reports.
-  static std::int32_t ActionsCarriedOut() { return s_actionsCarriedOut; }
+  static std::int32_t ActionsCarriedOut() { return InUse().actionsCarriedOut; }
 
   // Moving an object the way a player's drag does: false when no meta cell for the object is centred
   // on the cell, or the object is not in a draggable state.
@@ -146,15 +147,23 @@ class AutoMergeUtility {
 
   static std::optional<MetaCell> GetMetaCell(const Cell& cell, const DrawnObject& object);
 
-  static inline bool s_autoPlayLogging = false;
-  static inline bool s_isAutoPlaying = false;
-  static inline std::optional<platform::RoutineHandle> s_autoPlayCoroutine;
-  static inline std::optional<KeyholeMap> s_keyholes;
-  static inline ActionType s_activeActionType = ActionType::Merge;
-  static inline ActionType s_previousActionType = ActionType::None;
-  static inline std::int32_t s_actionCounter = 0;
-  static inline std::int32_t s_actionsCarriedOut = 0;
-  static inline Hooks s_hooks;
+ public:
+  // What the tool keeps while it plays, and its hooks: one set per game context (the one in use, else
+  // the process one, which the game's root adopts); a new set is idle with no hooks.
+  struct State {
+    bool autoPlayLogging = false;
+    bool isAutoPlaying = false;
+    std::optional<platform::RoutineHandle> autoPlayCoroutine;
+    std::optional<KeyholeMap> keyholes;
+    ActionType activeActionType = ActionType::Merge;
+    ActionType previousActionType = ActionType::None;
+    std::int32_t actionCounter = 0;
+    std::int32_t actionsCarriedOut = 0;
+    Hooks hooks;
+  };
+
+ private:
+  static State& InUse() { return ContextSlot<State>::Current(); }
 };
 
 const char* ToString(AutoMergeUtility::ActionType type);

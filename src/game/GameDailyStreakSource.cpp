@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "core/JsonInteger.h"
 #include "platform/engine/EngineLog.h"
 #include "services/KVStoreServiceConsts.h"
@@ -12,15 +13,7 @@ namespace ashvale {
 
 namespace {
 
-struct Kept {
-  bool didTryServer = false;
-  std::shared_ptr<DailyStreakExperimentData> remoteInstance;
-};
-
-Kept& Shared() {
-  static Kept kept;
-  return kept;
-}
+GameDailyStreakSource& Shared() { return ContextSlot<GameDailyStreakSource>::Current(); }
 
 std::optional<std::int32_t> IntOf(const KvStoreManager::Json& value) {
   if (value.is_number()) return JsonIntegerOf<std::int32_t>(value);
@@ -34,14 +27,14 @@ std::optional<std::int32_t> IntOf(const KvStoreManager::Json& value) {
 }
 
 void Deliver(const KvStoreManager::Json& data, const DailyStreakExperimentData::Success& success) {
-  Kept& kept = Shared();
+  GameDailyStreakSource& kept = Shared();
   kept.remoteInstance = GameDailyStreakSource::FromKeyValueData(data);
   if (success) success(kept.remoteInstance);
   kept.didTryServer = true;
 }
 
 void Request(DailyStreakExperimentData::Success success, DailyStreakExperimentData::Failure failure) {
-  Kept& kept = Shared();
+  GameDailyStreakSource& kept = Shared();
   if (kept.didTryServer) {
     if (!kept.remoteInstance) {
       if (failure) failure();
@@ -65,7 +58,7 @@ void Request(DailyStreakExperimentData::Success success, DailyStreakExperimentDa
         } else if (code == KVStoreServiceConsts::ErrorCode::NamespaceOrKeyNotFound) {
           platform::EngineLog::LogError("NamespaceOrKeyNotFound => " + std::to_string(code));
         }
-        Kept& current = Shared();
+        GameDailyStreakSource& current = Shared();
         current.remoteInstance.reset();
         if (failure) failure();
         current.didTryServer = true;
@@ -90,10 +83,6 @@ std::shared_ptr<DailyStreakExperimentData> GameDailyStreakSource::FromKeyValueDa
 
 void GameDailyStreakSource::Install() {
   DailyStreakExperimentData::SetSource(&Request);
-}
-
-void GameDailyStreakSource::Reset() {
-  Shared() = Kept();
 }
 
 }  // namespace ashvale

@@ -576,7 +576,7 @@ void GameShopHooks::ResetRecords() {
   ShopSaveManager::Current() = ShopSaveManager();
   PermaCostIncManager::Reset();
   PurchaseHistoryManager::Current() = PurchaseHistoryManager();
-  Component_NGUI_TimedShopMenu::smartTimedShopIds.clear();
+  Component_NGUI_TimedShopMenu::smartTimedShopIds().clear();
 }
 
 void GameShopHooks::Install(GameRoot& root, platform::Engine& engine) {

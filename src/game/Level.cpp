@@ -9,6 +9,7 @@
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
 #include "board/TiledTile.h"
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "core/QVTaskExtensions.h"
 #include "game/ChallengeLevelData.h"
@@ -32,11 +33,6 @@ namespace {
 // The old camp map was this many cells high; the premium-land camp is taller.
 constexpr std::size_t k_oldCampHeight = 25;
 
-LevelHooks& HooksSlot() {
-  static LevelHooks hooks;
-  return hooks;
-}
-
 }  // namespace
 
 const char* ToString(LevelStateID state) {
@@ -50,8 +46,8 @@ const char* ToString(LevelStateID state) {
   return "?";
 }
 
-LevelHooks& LevelHooks::Installed() { return HooksSlot(); }
-void LevelHooks::Install(LevelHooks hooks) { HooksSlot() = std::move(hooks); }
+LevelHooks& LevelHooks::Installed() { return ContextSlot<LevelHooks>::Current(); }
+void LevelHooks::Install(LevelHooks hooks) { ContextSlot<LevelHooks>::Current() = std::move(hooks); }
 
 const LevelHooks& Level::Hooks() const {
   static const LevelHooks none;

@@ -98,7 +98,8 @@ struct LevelHooks {
   std::function<bool(const std::string& definitionName)> dailyQuestRequests;
 
   // The table as installed (read by the game root, which hands it to its levels; changed by the
-  // features that install a hook).
+  // features that install a hook): the one of the game context in use, else the process one (which
+  // the root adopts).
   static LevelHooks& Installed();
   static void Install(LevelHooks hooks);
 };

@@ -7,6 +7,7 @@
 #include "app/IPersistencyService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "game/GoalManager.h"
 #include "game/LevelData.h"
@@ -31,21 +32,15 @@ Logger& QVEventRerunManager::logger() {
 }
 
 std::map<std::string, std::string>& QVEventRerunManager::Map() {
-  static std::map<std::string, std::string> rerunLevelIdByBaseLevelIdDict;
-  if (!s_loaded) {
-    s_loaded = true;
+  QVEventRerunManager& current = ContextSlot<QVEventRerunManager>::Current();
+  if (!current.m_loaded) {
+    current.m_loaded = true;
     LoadSavedRerunEventData();
   }
-  return rerunLevelIdByBaseLevelIdDict;
+  return current.m_rerunLevelIdByBaseLevelIdDict;
 }
 
 const std::map<std::string, std::string>& QVEventRerunManager::Pairs() { return Map(); }
-
-void QVEventRerunManager::Reset() {
-  s_loaded = true;
-  Map().clear();
-  s_loaded = false;
-}
 
 bool QVEventRerunManager::WouldReplaceAGameLevel(const std::string& levelId) {
   if (levelId == kHomeLevelId) return true;

@@ -10,7 +10,9 @@ class Logger;
 // The rerun events' levels: a rerun replays an earlier event level under a new level id. Every
 // (rerun level id, base level id) pair met is kept in the preference "RERUN_LEVEL_DATA_SAVE_KEY"
 // (a JSON object, member names the rerun ids) so that after a restart the rerun levels (and their
-// goals) exist again before any saved game refers to them. Static; main thread only.
+// goals) exist again before any saved game refers to them. The pairs are the manager's in use (the
+// game context's, else the process one, which the game's root adopts), read from the preference at
+// its first use. Static calls; main thread only.
 class QVEventRerunManager {
  public:
   static constexpr const char* RERUN_LEVEL_DATA_SAVE_KEY = "RERUN_LEVEL_DATA_SAVE_KEY";
@@ -27,15 +29,14 @@ class QVEventRerunManager {
   static void LoadRerunEventData();
 
   static const std::map<std::string, std::string>& Pairs();
-  // Forgets the pairs; the next use reads the preference again (tests).
-  static void Reset();
 
  private:
   static std::map<std::string, std::string>& Map();
   static bool WouldReplaceAGameLevel(const std::string& levelId);
   static Logger& logger();
 
-  static inline bool s_loaded = false;
+  bool m_loaded = false;
+  std::map<std::string, std::string> m_rerunLevelIdByBaseLevelIdDict;
 };
 
 }  // namespace ashvale

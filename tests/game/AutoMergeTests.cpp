@@ -18,6 +18,7 @@
 #include "economy/Currencies.h"
 #include "game/AutoMergeUtility.h"
 #include "game/GameActionHandler.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -42,8 +43,6 @@ class AutoMergeTest : public InputSessionFixture {
     InputSessionFixture::SetUp();
     autoServices = std::make_shared<AutoPlayServices>();
     services = autoServices;
-    Auto::ResetState();
-    Auto::InstallHooks({});
     LoadLevel("Level_Start_1");
     // The map's own objects leave the board, so each case sets up its own.
     for (const auto& handle : board->Registries().GetAllDrawnObjects())
@@ -57,8 +56,6 @@ class AutoMergeTest : public InputSessionFixture {
 
   void TearDown() override {
     Auto::StopAutoPlay();
-    Auto::ResetState();
-    Auto::InstallHooks({});
     GameActionHandler::OnAction.RemoveAllListeners();
     GameActionHandler::DisconnectBoard();
     InputSessionFixture::TearDown();
@@ -93,6 +90,7 @@ class AutoMergeTest : public InputSessionFixture {
 
   std::shared_ptr<AutoPlayServices> autoServices;
   int merges = 0;
+  testing_support::OwnSlot<Auto::State> autoPlay;  // the tool's state and hooks (none), the test's
 };
 
 TEST_F(AutoMergeTest, TheThirdOfAKindIsDraggedOntoThePairAndTheDropMergesThem) {
@@ -251,7 +249,7 @@ TEST_F(AutoMergeTest, PickupsAreCollectedButNotTheOnesTheWinIsMadeOf) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("win object '") + c.completion + "'");
     autoServices->completion = c.completion;
-    Auto::ResetState();
+    *autoPlay = Auto::State();  // the case's tool starts idle
     std::set<std::string> tapped;
     for (int i = 0; i < 200; ++i) {
       const auto action = Auto::GenerateAutoPlayAction();

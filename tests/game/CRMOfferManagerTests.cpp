@@ -129,10 +129,10 @@ class CRMOfferManagerTest : public InputSessionFixture {
     Billing::SetInstance(std::move(owned));
     store->SetReady(true);
     Logger::Factory::Create<CRMOfferManager>().SetLevel(LogLevel::Info);
-    CRMOfferManager::InstallHooks({});
+    crmHooks.emplace();
   }
   void TearDown() override {
-    CRMOfferManager::InstallHooks({});
+    crmHooks.reset();
     Logger::Factory::Create<CRMOfferManager>().SetLevel(Logger::DefaultLogLevel);
     Billing::SetInstance(nullptr);
     PremiumCurrencyPackDefinition::Definitions().clear();
@@ -225,6 +225,8 @@ class CRMOfferManagerTest : public InputSessionFixture {
   platform::GameObject* gameObject = nullptr;
   Game* game = nullptr;
   ReadinessStore* store = nullptr;
+  // The grant's hooks of the test (none filled), over the game's from set-up to tear-down.
+  std::optional<testing_support::OwnSlot<CRMOfferManager::Hooks>> crmHooks;
 };
 
 TEST_F(CRMOfferManagerTest, AnOfferIsValidWhenItsPackAndObjectsExist) {
@@ -343,7 +345,7 @@ TEST_F(CRMOfferManagerTest, TwoDragonsBoughtInTheCampJumpOntoTheBoardAndAreSaved
     EXPECT_EQ(dragon.m_prefabName.value_or(""), kDragon);
     ++acquired;
   };
-  CRMOfferManager::InstallHooks(std::move(hooks));
+  **crmHooks = std::move(hooks);
   AVCRMOffer offer = Offer("crm_offer_1", {{kDragon, static_cast<int>(OfferItemType::MONSTER), 2}});
   EXPECT_TRUE(CRMOfferManager::Instance().OnPurchaseCRMOffer(offer));
   EXPECT_EQ(acquired, 2);

@@ -26,6 +26,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIDump.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -224,7 +225,7 @@ TEST(DeveloperTools, TheKeyValueProbeLogsTheEntriesOrTheKnownErrors) {
 }
 
 TEST_F(ItemSpawnerTest, TheLevelRegistryFollowsItsMarksAndReportsAnUnknownLevelWithoutMarking) {
-  QVLevelDBService::Reset();
+  testing_support::OwnSlot<QVLevelDBService> registry;  // the test's, empty
   // The content's levels, held by the level table.
   const auto held = [](const std::string& id) {
     return std::shared_ptr<LevelData>(std::shared_ptr<void>(), LevelDataManager::Item(id));
@@ -254,7 +255,6 @@ TEST_F(ItemSpawnerTest, TheLevelRegistryFollowsItsMarksAndReportsAnUnknownLevelW
   QVLevelDBService::AddLevelData("Level_Start_1", held("Level_Start_1"));
   EXPECT_EQ(QVLevelDBService::GetAllLevels().size(), 2u);
   EXPECT_TRUE(QVLevelDBService::GetWorldMapLevels().empty());
-  QVLevelDBService::Reset();
 }
 
 TEST(MemoryAllocatorTest, ThreeMegabytesHold786432IntegersAndLargeSizesDoNotWrap) {

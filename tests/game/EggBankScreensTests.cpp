@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/ui/UIDump.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/OwnSlot.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 
@@ -319,14 +321,13 @@ TEST_F(EggBankScreensTest, ARefusedChargeTakesTheChestBackAndKeepsTheBank) {
   refusing.canMakePurchase = [&asked] { return ++asked == 1; };
   game->Context().Wallet().SetServices(refusing);
   int saves = 0;
-  EggBankScreens::Hooks hooks = EggBankScreens::Current();
-  const EggBankScreens::Hooks keptHooks = hooks;
-  hooks.saveNow = [&saves](const std::string&, const std::vector<const DrawnObject*>&) { ++saves; };
-  EggBankScreens::Install(hooks);
+  // The screens' hooks of the purchase: the game's, with the save counted.
+  std::optional<testing_support::OwnSlot<EggBankScreens::Hooks>> hooks(std::in_place, EggBankScreens::Current());
+  (*hooks)->saveNow = [&saves](const std::string&, const std::vector<const DrawnObject*>&) { ++saves; };
   AnalyticsRecorder::Clear();
   bank->CompletePurchase();
   game->Context().Wallet().SetServices(kept);
-  EggBankScreens::Install(keptHooks);
+  hooks.reset();
   EXPECT_EQ(log.Errors(), std::vector<std::string>{"Egg bank: the charge of 150 gems was refused; the chest is taken back"});
   log.Clear();
   EXPECT_EQ(asked, 2) << "the check, then the charge";

@@ -28,6 +28,7 @@
 #include "game/creatures/ProjectileDefinition.h"
 #include "platform/tween/CameraFadeOverlay.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -337,10 +338,8 @@ TEST_P(LevelDefeatFlowTest, TheDefeatTakesSixteenSecondsAndCountsTheLossOnce) {
 // The fade step covers the screen over its five seconds with one overlay; a second fade re-uses it.
 TEST_F(EnemyFlowTest, TheDefeatFadesTheCameraOutOverFiveSecondsWithOneOverlay) {
   std::vector<std::string> endedLevels;
-  LevelHooks hooks = LevelHooks::Installed();
-  const LevelHooks kept = hooks;
-  hooks.levelJustWonOrLost = [&endedLevels](const std::string& levelId) { endedLevels.push_back(levelId); };
-  LevelHooks::Install(hooks);
+  testing_support::OwnSlot<LevelHooks> hooks(game->LevelFeatureHooks());  // the test's copy of the game's
+  hooks->levelJustWonOrLost = [&endedLevels](const std::string& levelId) { endedLevels.push_back(levelId); };
   Enter(kLevel);
   ASSERT_TRUE(StepUntil([&] { return Director().SetupComplete(); }, 2.0f));
   platform::TweenRecorder::Clear();
@@ -372,7 +371,6 @@ TEST_F(EnemyFlowTest, TheDefeatFadesTheCameraOutOverFiveSecondsWithOneOverlay) {
   // Leaving, the level tells the back button's path that it was lost.
   Seconds(5.0f);
   EXPECT_EQ(endedLevels, std::vector<std::string>{kLevel});
-  LevelHooks::Install(kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LevelDefeatFlowTest,

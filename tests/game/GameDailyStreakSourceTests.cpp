@@ -39,12 +39,10 @@ class FixedStore final : public IKVStoreService {
 class GameDailyStreakSourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameDailyStreakSource::Reset();
     GameDailyStreakSource::Install();
   }
   void TearDown() override {
     DailyStreakExperimentData::SetSource(nullptr);
-    GameDailyStreakSource::Reset();
     kvStore.reset();
   }
   // One request: the records delivered and the failures.
@@ -58,6 +56,7 @@ class GameDailyStreakSourceTest : public ::testing::Test {
   FixedStore store;
   // The key-value store's manager of the test, over the store above.
   std::optional<testing_support::OwnSlot<KvStoreManager>> kvStore;
+  testing_support::OwnSlot<GameDailyStreakSource> source;  // the test's, with no attempt kept
 };
 
 TEST_F(GameDailyStreakSourceTest, AFetchedRecordIsKeptAndReportedTwiceOnTheNextRequest) {

@@ -22,6 +22,7 @@
 #include "platform/engine/GameObject.h"
 #include "services/MockPushNotificationService.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -185,7 +186,7 @@ TEST_F(GameServicesTest, TheUserIdSurvivesARestart) {
 // registered test's variant becomes the A/B source (and its cache), a failed registration drops it.
 TEST_F(GameServicesTest, TheABCallbacksSetAndClearTheABSourceOfTheExperiments) {
   ASSERT_TRUE(StartServicesNow());
-  QVExperimentState::Reset();
+  testing_support::OwnSlot<QVExperimentStateData> experiments;  // the test's, over the game's store
   ABTestEventArgs registered;
   registered.InstanceData.variantData = nlohmann::json::parse(R"({"av_w2e":{"Enabled":true}})");
   QVServices::OnABRegisterSuccess(nullptr, registered);
@@ -196,7 +197,6 @@ TEST_F(GameServicesTest, TheABCallbacksSetAndClearTheABSourceOfTheExperiments) {
   QVServices::OnABRegisterFail(nullptr, ABTestErrorArgs{});
   EXPECT_FALSE(QVExperimentState::Data().W2EExperimentData.has_value());
   EXPECT_TRUE(QVServices::GetDB().HasKey("QVExperimentConfigCache:QUOR_AB")) << "the cache stays";
-  QVExperimentState::Reset();
 }
 
 }  // namespace

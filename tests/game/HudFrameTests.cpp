@@ -29,6 +29,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIDump.h"
 #include "platform/ui/UILabel.h"
+#include "support/OwnSlot.h"
 #include "ui/HUD_UpdatePoints.h"
 #include "ui/shell/UIPanelManager.h"
 
@@ -96,7 +97,6 @@ class HudFrameTest : public LevelFlowFixture {
   }
   void TearDown() override {
     HudSound::Listener = nullptr;
-    HUDButtonSpotManager::Reset();
     Context::GetInstance().RemoveData(AVConsts::SETTINGS__CONTEXT_KEY, AVConsts::AB_TEST_KEY__DRAGON_PAUSE);
     LevelFlowFixture::TearDown();
   }
@@ -171,7 +171,7 @@ TEST_F(HudFrameTest, TheSharedSpotShowsTheDailyGemsThenTheDiscoveryAndNeverTheAd
     sources.dailyPassButtonObj = [daily] { return daily; };
     sources.discoveryButtonWantsToShow = [&c] { return c.discoveryWants; };
     sources.discoveryButtonObj = [discovery] { return discovery; };
-    HUDButtonSpotManager::Install(sources);
+    testing_support::OwnSlot<HUDButtonSpotManager::Sources> spot(sources);  // the case's, over the game's
     ad->SetActive(true);
     HUDButtonSpotManager::UpdateButtonVisibility();
     EXPECT_EQ(HUDButtonSpotManager::GetButtonThatShouldBeShowing(), c.chosen);
@@ -186,7 +186,7 @@ TEST_F(HudFrameTest, TheSharedSpotShowsTheDailyGemsThenTheDiscoveryAndNeverTheAd
     EXPECT_FALSE(discovery->activeSelf());
   }
   // The HUD's hide on a win goes through the spot: a missing button is skipped.
-  HUDButtonSpotManager::Install({});
+  testing_support::OwnSlot<HUDButtonSpotManager::Sources> noButtons;
   HUDButtonSpotManager::UpdateButtonVisibility();
 }
 

@@ -19,7 +19,6 @@
 #include "game/creatures/MonsterDefinition.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "game/effects/FloatingText.h"
-#include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HUD_Button_Discovery.h"
 #include "game/hud/HudSound.h"
 #include "game/hud/HudText.h"
@@ -42,7 +41,6 @@ class ItemsDiscoveredTest : public LevelFlowFixture {
     HudSound::Listener = nullptr;
     Menu_ItemsDiscovered::NewDiscoveryList.clear();
     Level::TimeUntilCanReplayDiscoverySound.reset();
-    HUDButtonSpotManager::Reset();
     for (const std::string& chain : ownChains) DiscoveryChain::DiscoveryChains.Remove(chain);
     LevelFlowFixture::TearDown();
   }

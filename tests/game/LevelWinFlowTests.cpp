@@ -377,7 +377,8 @@ int PlaysSince(const platform::AudioRecord& before, const std::string& clip) {
 
 TEST_F(LevelWinFlowTest, ASelectATapAMergeAndAWinPlayTheirClipsThroughTheAudioManager) {
   // The game's audio managers with the content's sound tables, as the data load installs them.
-  const LevelHooks levelHooks = LevelHooks::Installed();
+  // The level hooks the audio install changes, the test's copy of the game's.
+  testing_support::OwnSlot<LevelHooks> levelHooks(game->LevelFeatureHooks());
   AudioManager::RegisterPlayerTemplate(engine);
   AudioManagerLoadModule::InstallSceneManagers(game);
   ASSERT_NE(AudioManager::Instance(), nullptr);
@@ -419,7 +420,6 @@ TEST_F(LevelWinFlowTest, ASelectATapAMergeAndAWinPlayTheirClipsThroughTheAudioMa
   EXPECT_EQ(PlaysSince(before, "level_complete_" + std::to_string(data->LevelCompleteSoundClip())), 1);
   EXPECT_EQ(PlaysSince(before, "win_screen_tick_ups"), Screen().SoundCount("SFX_WinScreenTickUps"));
   EXPECT_GE(PlaysSince(before, "star_appears_on_win_screen_supplement_impact"), 1) << "every star slams";
-  LevelHooks::Install(levelHooks);
   log.Clear();
 }
 
@@ -902,7 +902,7 @@ TEST_F(LevelWinFlowTest, ABringHomeOfferShowsTheDailyQuestsBadgeInsteadOfTheCamp
   LevelData* camp = LevelDataManager::Item("Level_Home");
   ASSERT_NE(camp, nullptr);
   const LevelData::GoalList campGoals = camp->ActiveStarGoals;
-  const LevelHooks hooks = LevelHooks::Installed();
+  const LevelHooks hooks = game->LevelFeatureHooks();
   struct Case {
     const char* name;
     std::optional<std::string> questAsksFor;  // none: no open quest
@@ -921,9 +921,8 @@ TEST_F(LevelWinFlowTest, ABringHomeOfferShowsTheDailyQuestsBadgeInsteadOfTheCamp
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LevelHooks quest = hooks;
-    quest.dailyQuestRequests = [&c](const std::string& name) { return c.questAsksFor && *c.questAsksFor == name; };
-    LevelHooks::Install(std::move(quest));
+    testing_support::OwnSlot<LevelHooks> quest(hooks);  // the case's copy of the game's hooks
+    quest->dailyQuestRequests = [&c](const std::string& name) { return c.questAsksFor && *c.questAsksFor == name; };
     camp->ActiveStarGoals.clear();
     if (c.campGoalAsks) {
       auto goal = std::make_shared<Goal>();
@@ -947,7 +946,6 @@ TEST_F(LevelWinFlowTest, ABringHomeOfferShowsTheDailyQuestsBadgeInsteadOfTheCamp
     engine.DestroyImmediate(object);
   }
   camp->ActiveStarGoals = campGoals;
-  LevelHooks::Install(hooks);
 }
 }  // namespace
 }  // namespace ashvale::game_test

@@ -15,7 +15,6 @@
 #include "game/LevelDataManager.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "game/hud/Component_ObjectInfoBar.h"
-#include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HudText.h"
 #include "game/hud/Menu_ItemsDiscovered.h"
 #include "platform/ui/UIDump.h"
@@ -42,7 +41,6 @@ class ObjectInfoBarTest : public LevelFlowFixture {
     for (const std::string& id : LevelDataManager::AllLevelIDs())
       if (LevelData* data = LevelDataManager::Item(id)) data->TimesWon = 0;
     Menu_ItemsDiscovered::NewDiscoveryList.clear();
-    HUDButtonSpotManager::Reset();
     LevelFlowFixture::TearDown();
   }
   std::shared_ptr<MatchObjectDefinition> DefineKind(const std::string& name, int sellValue) {

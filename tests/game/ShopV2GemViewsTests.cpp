@@ -257,7 +257,8 @@ TEST_F(ShopV2GemViewsTest, TheGemTabAnchorsTheSubscriptionFadesInItsBannerAndReb
   hooks.manager = [this] { return shop.manager.get(); };
   hooks.currentLevelId = [this] { return shop.place ? shop.place->levelId : std::string(); };
   hooks.inCamp = [] { return true; };
-  Component_UGUI_ModalShopV2::InstallHooks(std::move(hooks));
+  testing_support::OwnSlot<Component_UGUI_ModalShopV2::Shared> shopDialog;  // the tabbed shop's, the test's
+  shopDialog->hooks = std::move(hooks);
   auto definition = std::make_shared<Component_UGUI_ModalShopV2::ModalDefinition>(
       ShopV2_Context::Camp, ShopV2_Tab_Behavior::Gems, true, std::nullopt, nullptr);
   PopupManager::Show(definition, PopupAdditionMode::STACK);
@@ -331,7 +332,6 @@ TEST_F(ShopV2GemViewsTest, TheGemTabAnchorsTheSubscriptionFadesInItsBannerAndReb
   for (auto* view : engine.FindObjectsOfType<ShopV2_GemItemView_Subscription>())
     subscriptions += view->gameObject().activeInHierarchy() ? 1 : 0;
   EXPECT_EQ(subscriptions, 1) << "the rebuilt tab anchors its subscription once, without the earlier element under it";
-  Component_UGUI_ModalShopV2::InstallHooks({});
 }
 
 }  // namespace

@@ -203,18 +203,12 @@ class ShopV2DialogTest : public ShopV2PurchaseTest {
  protected:
   void SetUp() override {
     ShopV2PurchaseTest::SetUp();
-    Component_UGUI_ModalShopV2::ResetStatics();
     ShopV2Templates::Register(engine);
     Component_UGUI_ModalShopV2::Hooks hooks;
     hooks.manager = [this] { return shop.manager.get(); };
     hooks.currentLevelId = [this] { return shop.place ? shop.place->levelId : std::string(); };
     hooks.inEventOrChallengeLevel = [this] { return eventLevel; };
-    Component_UGUI_ModalShopV2::InstallHooks(std::move(hooks));
-  }
-  void TearDown() override {
-    Component_UGUI_ModalShopV2::InstallHooks({});
-    Component_UGUI_ModalShopV2::ResetStatics();
-    ShopV2PurchaseTest::TearDown();
+    shopDialog->hooks = std::move(hooks);
   }
   void StartShop(bool withItems = true) {
     if (withItems) {
@@ -242,6 +236,8 @@ class ShopV2DialogTest : public ShopV2PurchaseTest {
       {"Tab_Treasure", "Treasure", "Camp,Level,Event", "treasure"},
   });
   bool eventLevel = false;
+  // The tabbed shop's hooks and what it keeps across openings, the test's.
+  testing_support::OwnSlot<Component_UGUI_ModalShopV2::Shared> shopDialog;
 };
 
 TEST_F(ShopV2DialogTest, TheInitialTabFollowsTheOverrideTheRememberedTabAndTheLevelInThatOrder) {
@@ -265,13 +261,13 @@ TEST_F(ShopV2DialogTest, TheInitialTabFollowsTheOverrideTheRememberedTabAndTheLe
     SCOPED_TRACE(c.name);
     dialogs.reset();
     dialogs = std::make_unique<testing_support::DialogScene>(engine);
-    Component_UGUI_ModalShopV2::_lastSelectedTabId = c.remembered;
+    Component_UGUI_ModalShopV2::_lastSelectedTabId() = c.remembered;
     eventLevel = c.eventLevel;
     Component_UGUI_ModalShopV2* dialog = Open(c.override);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(OpenTabId(), c.opens);
-    EXPECT_EQ(Component_UGUI_ModalShopV2::_lastSelectedTabId, c.rememberedAfter);
-    EXPECT_TRUE(Component_UGUI_ModalShopV2::IsOpen);
+    EXPECT_EQ(Component_UGUI_ModalShopV2::_lastSelectedTabId(), c.rememberedAfter);
+    EXPECT_TRUE(Component_UGUI_ModalShopV2::IsOpen());
     EXPECT_TRUE(Shows("UIPanelManager/UI Canvas/UGUI_Modal/ModalShopV2(Clone)/Contents/Content_" + std::string(c.opens)))
         << platform::UIDump::Text(engine);
   }
@@ -297,7 +293,7 @@ TEST_F(ShopV2DialogTest, ATappedTabComesBackAfterAStackedDialogAndCloseFlushesOn
   // A notice stacked on the shop hides it; when the notice goes, the shop is shown again.
   PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button("title", "body"), PopupAdditionMode::STACK);
   engine.Advance(1.0 / 60.0);
-  EXPECT_FALSE(Component_UGUI_ModalShopV2::IsOpen);
+  EXPECT_FALSE(Component_UGUI_ModalShopV2::IsOpen());
   if (IModalDialog* notice = PopupManager::CurrentDialog()) notice->Hide();
   for (int i = 0; i < 30 && !testing_support::ShownDialog<Component_UGUI_ModalShopV2>(); ++i) engine.Advance(1.0 / 60.0);
   ASSERT_NE(testing_support::ShownDialog<Component_UGUI_ModalShopV2>(), nullptr);
@@ -311,8 +307,8 @@ TEST_F(ShopV2DialogTest, ATappedTabComesBackAfterAStackedDialogAndCloseFlushesOn
   for (int i = 0; i < 30; ++i) engine.Advance(1.0 / 60.0);
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(testing_support::ShownDialog<Component_UGUI_ModalShopV2>(), nullptr);
-  EXPECT_FALSE(Component_UGUI_ModalShopV2::IsOpen);
-  EXPECT_EQ(Component_UGUI_ModalShopV2::_lastSelectedTabId, "") << "forgotten while the timed shop has stock";
+  EXPECT_FALSE(Component_UGUI_ModalShopV2::IsOpen());
+  EXPECT_EQ(Component_UGUI_ModalShopV2::_lastSelectedTabId(), "") << "forgotten while the timed shop has stock";
 }
 
 // The purchase-limit counters, answering only when the test says.
@@ -429,7 +425,7 @@ TEST_F(ShopV2DialogTest, FiveBasketItemsShowInTheLastWidgetWithTheNewestInItsSlo
   EXPECT_FALSE(Shows(baskets + "Basket_1"));
   EXPECT_FALSE(Shows(baskets + "Basket_2"));
   ASSERT_TRUE(Shows(baskets + "Basket_3"));
-  EXPECT_EQ(Component_UGUI_ModalShopV2::_lastBasketCount, 5);
+  EXPECT_EQ(Component_UGUI_ModalShopV2::_lastBasketCount(), 5);
   const auto& slots = dialog->Baskets[2].ItemIcons;
   EXPECT_EQ(slots[2].Get()->sprite(), "Item_2");
   EXPECT_EQ(slots[0].Get()->sprite(), "Item_3");

@@ -60,21 +60,17 @@ class ShopV2ViewsTest : public wallet_test::WalletFixture {
     services.eventBus = [this] { return &shop.bus; };
     services.boardTooFullFor = [this](const MatchObjectDefinition&) { return boardFull; };
     *elementServices = services;
-    Component_UGUI_ModalShopV2::ResetStatics();
     ShopV2Templates::Register(engine);
     Component_UGUI_ModalShopV2::Hooks hooks;
     hooks.manager = [this] { return shop.manager.get(); };
     hooks.currentLevelId = [this] { return shop.place ? shop.place->levelId : std::string(); };
     hooks.inCamp = [this] { return shop.place && shop.place->isHomeLevel; };
     hooks.timedShopSoldOut = [] { return Menu::HasPurchasedAll(); };
-    Component_UGUI_ModalShopV2::InstallHooks(std::move(hooks));
+    shopDialog->hooks = std::move(hooks);
     Hold(CurrencyID::Emblems, 100);
     Hold(CurrencyID::Premium, 100);
   }
   void TearDown() override {
-    Component_UGUI_ModalShopV2::InstallHooks({});
-    Component_UGUI_ModalShopV2::ResetStatics();
-    Menu::Reset();
     TimedShopManager::Clear();
     dialogs.reset();
     WalletFixture::TearDown();
@@ -157,6 +153,9 @@ class ShopV2ViewsTest : public wallet_test::WalletFixture {
   shop_test::ShopV2Fixture shop;
   testing_support::OwnSlot<ShopElementServices> elementServices;      // what the list elements ask, the test's
   testing_support::OwnSlot<TimedShopMenuServices> timedMenuServices;  // what the timed shop asks, the test's
+  testing_support::OwnSlot<Menu::State> timedMenuState;               // the rows and slots it keeps, the test's
+  // The tabbed shop's hooks and what it keeps across openings, the test's.
+  testing_support::OwnSlot<Component_UGUI_ModalShopV2::Shared> shopDialog;
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
   bool boardFull = false;
@@ -521,10 +520,10 @@ TEST_F(ShopV2ViewsTest, TheBoutiqueTimerRaisesItsExpiryEverySecondAndTheTimedSho
        "Dialogs/ShopV2_VavuShop_TimerInProgress_Label"}));
   std::int64_t boutiqueLeft = 90;
   std::optional<std::int64_t> refreshLeft = 0;
-  Component_UGUI_ModalShopV2::Hooks hooks = Component_UGUI_ModalShopV2::GetHooks();
+  Component_UGUI_ModalShopV2::Hooks hooks = shopDialog->hooks;
   hooks.boutiqueSecondsUntilExpires = [&boutiqueLeft] { return boutiqueLeft; };
   hooks.timedShopSecondsUntilRefresh = [&refreshLeft] { return refreshLeft; };
-  Component_UGUI_ModalShopV2::InstallHooks(std::move(hooks));
+  shopDialog->hooks = std::move(hooks);
   TimedSlots({{2, 0}, {1, 0}, {1, 0}, {1, 0}});
   shop.boutiqueActive = true;
   shop.boutiqueTags = {"boutique"};

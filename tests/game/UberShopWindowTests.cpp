@@ -44,7 +44,6 @@ class UberShopWindowTest : public testing::Test {
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
         {"Script/Dialog_PurchaseFail_NoPurchaseMode_Title", "Script/Dialog_PurchaseFail_NoPurchaseMode_Body",
          "Script/Dialog_Purchase_Fail_Title", "Script/Dialog_Purchase_Fail_Body", "Script/Button_Okay"}));
-    Component_NGUI_TimedShopMenu::Reset();
     Component_NGUI_UberShop::currentTabIndex = 0;
     Component_NGUI_BuildMenu::IsBuildShopActive = false;
     Component_NGUI_BuildMenu::BuildShopCount = 0;
@@ -85,6 +84,9 @@ class UberShopWindowTest : public testing::Test {
   }
 
   testing_support::OwnSlot<UberShopHooks> uberShopHooks;  // the shop entry point's hooks of the test
+  // The timed shop's services (none) and what it keeps (nothing yet), the test's.
+  testing_support::OwnSlot<TimedShopMenuServices> timedMenuServices;
+  testing_support::OwnSlot<Component_NGUI_TimedShopMenu::State> timedMenuState;
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
   std::optional<testing_support::OwnSlot<Currencies>> ownWallet;

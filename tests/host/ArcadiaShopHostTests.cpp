@@ -151,7 +151,7 @@ TEST_F(ArcadiaShopHost, FogCOpensTheShopWhoseChestIsBoughtOnceAndOpensIntoRelics
       if (root && root->activeInHierarchy() && arrow && arrow->activeInHierarchy()) buttonWithArrow = true;
       buttonNow = root && root->activeInHierarchy() ? (arrow && arrow->activeInHierarchy() ? "arrow" : "shown") : "hidden";
     }
-    if (ashvale::Component_UGUI_ModalShopV2::IsOpen) {
+    if (ashvale::Component_UGUI_ModalShopV2::IsOpen()) {
       if (const auto* tab = ashvale::Component_UGUI_ModalShopV2::OpenTab(); tab && openedTab.empty())
         openedTab = tab->gameObject().Name();
       return;

@@ -172,11 +172,6 @@ void VictoryChestManager::Debug_ReduceUnlockTimeInUnlockingChest() {
   }
 }
 
-void VictoryChestManager::ResetForTests() {
-  DeleteChestsInventory();
-  UpdatedChests().Clear();
-}
-
 void VictoryChestManager::Report(const std::string& step, const VictoryChestVO& chest, std::int32_t cooldown) {
   const VictoryChestServices& services = VictoryChestManager::Services();
   if (services.sendRewardChestEvent)

@@ -76,14 +76,12 @@ class VictoryChestManager {
 
   static void Debug_ReduceUnlockTimeInUnlockingChest();
 
-  // Empties the slots and the subscribers (tests).
-  static void ResetForTests();
-
   // What the chests ask of the game, as the game root installed it (the defaults until then); the
   // chests, their screens and the win's chest offer read it from here.
   static const VictoryChestServices& Services() { return Current().m_services; }
-  static void InstallServices(VictoryChestServices services) { Current().m_services = std::move(services); }
-  static void ResetServices() { Current().m_services = VictoryChestServices{}; }
+  static void InstallServices(VictoryChestServices services) { Current().SetServices(std::move(services)); }
+  // The services of this manager (its slots read them where they are).
+  void SetServices(VictoryChestServices services) { m_services = std::move(services); }
 
  private:
   static void Report(const std::string& step, const VictoryChestVO& chest, std::int32_t cooldown);

@@ -19,6 +19,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_BringHome.h"
 #include "board/data/SaveData_DrawnObject.h"
+#include "core/ContextSlot.h"
 #include "core/CurrencyID.h"
 #include "core/Globals.h"
 #include "core/QVTaskExtensions.h"
@@ -47,10 +48,7 @@
 namespace ashvale {
 namespace {
 
-CRMOfferManager::Hooks& HookSlot() {
-  static CRMOfferManager::Hooks hooks;
-  return hooks;
-}
+CRMOfferManager::Hooks& HookSlot() { return ContextSlot<CRMOfferManager::Hooks>::Current(); }
 
 std::function<bool()>& OfferDialogShowing() {
   static std::function<bool()> showing;

@@ -23,7 +23,8 @@ class CRMOfferManager {
   static constexpr const char* k_dropParticles = "ParticleRoot_ShopBuyImpact";
   static constexpr const char* k_offerDialog = "ModalDialog_CRMOffer";
 
-  // What the grant tells features outside the game layer. Each is empty until its feature fills it:
+  // What the grant tells features outside the game layer (the set of the game context in use, else
+  // the process one, which the game's root adopts). Each is empty until its feature fills it:
   // - crmDragonAcquired: a dragon of an offer landed in the camp (the den chest counts its points once).
   struct Hooks {
     std::function<void(const SaveData_DrawnObject& dragon)> crmDragonAcquired;

@@ -20,8 +20,7 @@ std::vector<std::shared_ptr<LevelData>> Levels(const UberDictionary<std::string,
 }  // namespace
 
 UberDictionary<std::string, LevelDataContainer>& QVLevelDBService::levelData() {
-  static UberDictionary<std::string, LevelDataContainer> levels("Level Data", "QVLevelDBService");
-  return levels;
+  return ContextSlot<QVLevelDBService>::Current().m_levels;
 }
 
 void QVLevelDBService::AddLevelData(const std::string& id, std::shared_ptr<LevelData> level) {
@@ -36,7 +35,7 @@ void QVLevelDBService::SetLevelIsOnWorldMap(const std::string& id) {
     return;
   }
   container->OnWorldMap = true;
-  isWorldMapLevelsInitialised = true;
+  ContextSlot<QVLevelDBService>::Current().isWorldMapLevelsInitialised = true;
 }
 
 std::vector<std::shared_ptr<LevelData>> QVLevelDBService::GetAllLevels() {
@@ -61,11 +60,6 @@ std::vector<std::shared_ptr<LevelData>> QVLevelDBService::GetTestLevels() {
 
 std::vector<std::shared_ptr<LevelData>> QVLevelDBService::GetHomeLevels() {
   return Levels(levelData(), [](const LevelDataContainer& c) { return c.Level && c.Level->IsDragonHouseLevel(); });
-}
-
-void QVLevelDBService::Reset() {
-  levelData().Clear();
-  isWorldMapLevelsInitialised = false;
 }
 
 }  // namespace ashvale

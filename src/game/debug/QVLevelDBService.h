@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "core/UberDictionary.h"
 
 namespace ashvale {
@@ -19,23 +20,26 @@ struct LevelDataContainer {
 
 // The developers' registry of level data for level lists: levels by id, each marked when it is on
 // the world map. The getters answer new lists in the registry's order. Nothing in the game fills it.
+// The registry is the one of the game context in use, else the process one; a new one is empty.
 class QVLevelDBService {
  public:
   static void AddLevelData(const std::string& id, std::shared_ptr<LevelData> level);
   static void SetLevelIsOnWorldMap(const std::string& id);
-  static bool IsWorldMapLevelsInitialised() { return isWorldMapLevelsInitialised; }
+  static bool IsWorldMapLevelsInitialised() {
+    return ContextSlot<QVLevelDBService>::Current().isWorldMapLevelsInitialised;
+  }
   static std::vector<std::shared_ptr<LevelData>> GetAllLevels();
   static std::vector<std::shared_ptr<LevelData>> GetNonWorldMapLevels();
   static std::vector<std::shared_ptr<LevelData>> GetWorldMapLevels();
   static std::vector<std::shared_ptr<LevelData>> GetEventLevels();
   static std::vector<std::shared_ptr<LevelData>> GetTestLevels();
   static std::vector<std::shared_ptr<LevelData>> GetHomeLevels();
-  // Forgets every level (tests).
-  static void Reset();
 
  private:
   static UberDictionary<std::string, LevelDataContainer>& levelData();
-  static inline bool isWorldMapLevelsInitialised = false;
+
+  UberDictionary<std::string, LevelDataContainer> m_levels{"Level Data", "QVLevelDBService"};
+  bool isWorldMapLevelsInitialised = false;
 };
 
 }  // namespace ashvale

@@ -15,17 +15,8 @@
 namespace ashvale {
 namespace {
 
-struct StateData {
-  std::uint64_t version = 1;  // moves on with every store of data
-  QVExperimentConfig data;
-  std::map<ExperimentSource, nlohmann::json> rawData;
-  QuorEvent<> regenerated;
-  std::function<IPersistencyService*()> preferences;
-};
-
-StateData& State() {
-  static StateData state;
-  return state;
+QVExperimentStateData& State() {
+  return ContextSlot<QVExperimentStateData>::Current();
 }
 
 constexpr ExperimentSource kSourcesInOrder[] = {ExperimentSource::Vireq, ExperimentSource::QUOR_AB};
@@ -37,6 +28,16 @@ bool IsPersisted(ExperimentSource source) {
 }
 
 }  // namespace
+
+QVExperimentStateData::QVExperimentStateData() : version(NextVersion()) {}
+
+QVExperimentStateData::QVExperimentStateData(std::function<IPersistencyService*()> preferenceSource)
+    : version(NextVersion()), preferences(std::move(preferenceSource)) {}
+
+std::uint64_t QVExperimentStateData::NextVersion() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
 
 const char* ExperimentSourceName(ExperimentSource source) {
   switch (source) {
@@ -58,7 +59,7 @@ const QVExperimentConfig& QVExperimentState::Data() {
 
 void QVExperimentState::ReplaceData(QVExperimentConfig config) {
   State().data = std::move(config);
-  ++State().version;
+  State().version = QVExperimentStateData::NextVersion();
 }
 
 std::uint64_t QVExperimentState::DataVersion() {
@@ -81,15 +82,6 @@ void QVExperimentState::SetPreferenceSource(std::function<IPersistencyService*()
 IPersistencyService* QVExperimentState::Preferences() {
   if (State().preferences) return State().preferences();
   return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
-}
-
-void QVExperimentState::Reset() {
-  StateData& state = State();
-  state.data = QVExperimentConfig();
-  ++state.version;
-  state.rawData.clear();
-  state.regenerated.RemoveAllListeners();
-  state.preferences = nullptr;
 }
 
 void QVExperimentState::Record(const std::string& message, const std::string& detail) {
@@ -157,7 +149,7 @@ void QVExperimentState::ClearData(ExperimentSource source) {
 }
 
 bool QVExperimentState::RegenerateData() {
-  StateData& state = State();
+  QVExperimentStateData& state = State();
   std::optional<nlohmann::json> merged;
   for (const ExperimentSource source : kSourcesInOrder) {
     const auto it = state.rawData.find(source);
@@ -178,7 +170,7 @@ bool QVExperimentState::RegenerateData() {
     }
   }
   state.data = std::move(config);
-  ++state.version;
+  state.version = QVExperimentStateData::NextVersion();
   try {
     state.regenerated.Invoke();
   } catch (const std::exception& error) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ContextSlot.h"
 #include "core/QuorEvent.h"
 #include "game/experiments/QVExperimentConfig.h"
 
@@ -21,6 +22,25 @@ enum class ExperimentSource : std::int32_t { Vireq = 0, QUOR_AB = 1 };
 
 // "Vireq" or "QUOR_AB".
 const char* ExperimentSourceName(ExperimentSource source);
+
+// What the experiment state holds: the configuration with its version, the raw object of each
+// source, the regeneration listeners and where the preference store is found (none: the one
+// registered in the service locator). One set per game context (the one in use, else the process
+// one, which the game's root adopts); a new set holds the defaults. A version is never given twice
+// in the process, so a reader keeping what it made of one set's data never takes it for another's.
+struct QVExperimentStateData {
+  QVExperimentStateData();
+  explicit QVExperimentStateData(std::function<IPersistencyService*()> preferenceSource);
+
+  std::uint64_t version;
+  QVExperimentConfig data;
+  std::map<ExperimentSource, nlohmann::json> rawData;
+  QuorEvent<> regenerated;
+  std::function<IPersistencyService*()> preferences;
+
+  // A version no set had before.
+  static std::uint64_t NextVersion();
+};
 
 // The holder of the typed experiment configuration that every feature reads (Data). The
 // configuration is built from one raw JSON object per source, merged in source order on a copy;
@@ -47,8 +67,8 @@ class QVExperimentState {
   static QuorEvent<>& DataRegenerated();
   // The current configuration.
   static const QVExperimentConfig& Data();
-  // Moves on whenever Data is stored anew (regenerated, replaced or reset), so a reader may keep
-  // what it made of Data for as long as the version holds.
+  // Moves on whenever Data is stored anew (regenerated or replaced) and differs between sets, so a
+  // reader may keep what it made of Data for as long as the version holds.
   static std::uint64_t DataVersion();
   // Replaces the configuration without touching the raw sources and without raising DataRegenerated
   // (the configuration built from the saved experiments).
@@ -79,10 +99,9 @@ class QVExperimentState {
   // The raw object of the source, none when it has none.
   static const nlohmann::json* RawData(ExperimentSource source);
 
-  // Where the preference store is found; by default the one registered in the service locator.
+  // Where the set in use finds the preference store; by default the one registered in the service
+  // locator.
   static void SetPreferenceSource(std::function<IPersistencyService*()> source);
-  // Back to the start: the defaults, no raw object, no listener, the default preference source.
-  static void Reset();
 
  private:
   static IPersistencyService* Preferences();

@@ -178,8 +178,8 @@ void Component_NGUI_UberShop::Show(ShopTabType jumpToTab, const std::string& bre
     }
   }
   SetActive(ActiveConfig().LockIcon, !Currencies::CanMakePurchase());
-  ItemShop::PurchaseDone = false;
-  Component_NGUI_TimedShopMenu::PurchaseDone = false;
+  ItemShop::PurchaseDone() = false;
+  Component_NGUI_TimedShopMenu::PurchaseDone() = false;
   Component_NGUI_BuildMenu::PurchaseDone = false;
   _nextUpdateTime = 0.0f;
 }
@@ -191,15 +191,16 @@ void Component_NGUI_UberShop::ClearTabs() {
 }
 
 bool Component_NGUI_UberShop::AnyPurchaseDone() {
-  return ItemShop::PurchaseDone || Component_NGUI_TimedShopMenu::PurchaseDone || Component_NGUI_BuildMenu::PurchaseDone;
+  return ItemShop::PurchaseDone() || Component_NGUI_TimedShopMenu::PurchaseDone() ||
+         Component_NGUI_BuildMenu::PurchaseDone;
 }
 
 void Component_NGUI_UberShop::CloseShopClicked() {
   if (GamePlace(Root.Get()).InAHomeArea() && AnyPurchaseDone()) {
     if (SaveAfterPurchase) SaveAfterPurchase();
     // Saved once per purchase, not again at the next close.
-    ItemShop::PurchaseDone = false;
-    Component_NGUI_TimedShopMenu::PurchaseDone = false;
+    ItemShop::PurchaseDone() = false;
+    Component_NGUI_TimedShopMenu::PurchaseDone() = false;
     Component_NGUI_BuildMenu::PurchaseDone = false;
   }
   if (platform::GameObject* window = Window.Get()) window->SetActive(false);
@@ -227,11 +228,11 @@ void Component_NGUI_UberShop::HideShopTabContent() {
 bool Component_NGUI_UberShop::GetIsActiveAtIndex(std::int32_t index) const {
   switch (index) {
     case 0:
-      return GamePlace(Root.Get()).InAHomeArea() && !Component_NGUI_TimedShopMenu::smartTimedShopIds.empty();
+      return GamePlace(Root.Get()).InAHomeArea() && !Component_NGUI_TimedShopMenu::smartTimedShopIds().empty();
     case 1:
-      return ItemShop::IsEggShopActive;
+      return ItemShop::IsEggShopActive();
     case 2:
-      return ItemShop::IsShopActive;
+      return ItemShop::IsShopActive();
     case 3:
       return Component_NGUI_BuildMenu::IsBuildShopActive;
     case 4:
@@ -247,15 +248,15 @@ std::int32_t Component_NGUI_UberShop::GetPipCountAtIndex(std::int32_t index) con
   if (!GetIsActiveAtIndex(index)) return 0;
   switch (index) {
     case 0:
-      return Component_NGUI_TimedShopMenu::TimedShopCount;
+      return Component_NGUI_TimedShopMenu::TimedShopCount();
     case 1:
-      return ItemShop::EggShopCount;
+      return ItemShop::EggShopCount();
     case 2:
-      return ItemShop::ShopCount;
+      return ItemShop::ShopCount();
     case 3:
       return Component_NGUI_BuildMenu::BuildShopCount;
     case 5:
-      return ItemShop::BoutiqueShopCount;
+      return ItemShop::BoutiqueShopCount();
     default:
       return 0;
   }
@@ -265,15 +266,15 @@ std::int32_t Component_NGUI_UberShop::GetNewItemCountAtIndex(std::int32_t index)
   if (!GetIsActiveAtIndex(index)) return 0;
   switch (index) {
     case 0:
-      return Component_NGUI_TimedShopMenu::TimedShopNewItemCount;
+      return Component_NGUI_TimedShopMenu::TimedShopNewItemCount();
     case 1:
-      return ItemShop::EggShopReadyToUnlockCount;
+      return ItemShop::EggShopReadyToUnlockCount();
     case 2:
-      return ItemShop::ShopReadyToUnlockCount;
+      return ItemShop::ShopReadyToUnlockCount();
     case 3:
       return Component_NGUI_BuildMenu::BuildShopUnlockCount;
     case 5:
-      return ItemShop::BoutiqueShopReadyToUnlockCount;
+      return ItemShop::BoutiqueShopReadyToUnlockCount();
     default:
       return 0;
   }
@@ -298,12 +299,12 @@ void Component_NGUI_UberShop::RefreshAllPips() {
 }
 
 void Component_NGUI_UberShop::GetShopButtonPipCount(std::int32_t& count, std::int32_t& newCount) const {
-  count = Component_NGUI_TimedShopMenu::TimedShopCount + Component_NGUI_BuildMenu::BuildShopCount + ItemShop::ShopCount +
-          ItemShop::EggShopCount + ItemShop::BoutiqueShopCount;
+  count = Component_NGUI_TimedShopMenu::TimedShopCount() + Component_NGUI_BuildMenu::BuildShopCount +
+          ItemShop::ShopCount() + ItemShop::EggShopCount() + ItemShop::BoutiqueShopCount();
   // The timed shop's new items count while the daily quest runs; it always does here.
-  newCount = Component_NGUI_TimedShopMenu::TimedShopNewItemCount + Component_NGUI_BuildMenu::BuildShopUnlockCount +
-             ItemShop::ShopReadyToUnlockCount + ItemShop::EggShopReadyToUnlockCount +
-             ItemShop::BoutiqueShopReadyToUnlockCount;
+  newCount = Component_NGUI_TimedShopMenu::TimedShopNewItemCount() + Component_NGUI_BuildMenu::BuildShopUnlockCount +
+             ItemShop::ShopReadyToUnlockCount() + ItemShop::EggShopReadyToUnlockCount() +
+             ItemShop::BoutiqueShopReadyToUnlockCount();
 }
 
 void Component_NGUI_UberShop::SetHudButtonPips(std::int32_t count, bool newItems) {
@@ -403,7 +404,7 @@ int Component_NGUI_UberShop::MenuBackgroundHeight(ShopButtonID shop) const {
 }
 
 void Component_NGUI_UberShop::ShopMenuButtonPressed(ShopButtonID shop, const std::string& /*breadcrumb*/) {
-  ItemShop::s_mostRecentShopButton = shop;
+  ItemShop::s_mostRecentShopButton() = shop;
   const ItemShop::ItemList* list = ItemShop::ItemsOf(shop);
   if (list && list->empty())
     AddAllMenuItems(shop);

@@ -11,6 +11,7 @@
 #include "board/Tween.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/TestKillPoint.h"
 #include "core/TextFormat.h"
@@ -539,10 +540,7 @@ platform::UIButton* Button(platform::GameObject& parent, const char* name, float
 }  // namespace
 
 namespace {
-EggBankScreens::Hooks& InstalledHooks() {
-  static EggBankScreens::Hooks hooks;
-  return hooks;
-}
+EggBankScreens::Hooks& InstalledHooks() { return ContextSlot<EggBankScreens::Hooks>::Current(); }
 }  // namespace
 
 void EggBankScreens::Install(Hooks hooks) { InstalledHooks() = std::move(hooks); }

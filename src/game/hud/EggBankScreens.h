@@ -210,7 +210,8 @@ class Component_NGUI_EggBankButton final : public platform::Component {
 namespace EggBankScreens {
 // What the screens ask of the game: the save of the purchase (the essential files with the current
 // level's board and the objects the purchase just made, which join the board's lists only when they
-// start) and whether an away level is being played.
+// start) and whether an away level is being played. The set read is the game context's in use, else
+// the process one (which the game's root adopts).
 struct Hooks {
   std::function<void(const std::string& reason, const std::vector<const DrawnObject*>& newObjects)> saveNow;
   std::function<bool()> inAwayLevel;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
 #include "core/QVDate.h"
 #include "game/InnerMetrics.h"
 #include "game/hud/Component_NGUI_DailyPassHudButton.h"
@@ -40,16 +41,11 @@ const char* ToString(HUDButtonSharedSpotIDs id) {
 }
 
 HUDButtonSpotManager::Sources& HUDButtonSpotManager::Installed() {
-  static Sources sources;
-  return sources;
+  return ContextSlot<Sources>::Current();
 }
 
 void HUDButtonSpotManager::Install(Sources sources) {
   Installed() = std::move(sources);
-}
-
-void HUDButtonSpotManager::Reset() {
-  Installed() = Sources();
 }
 
 bool HUDButtonSpotManager::DailyGemsWantsToShow() {

@@ -17,7 +17,9 @@ const char* ToString(HUDButtonSharedSpotIDs id);
 // The one screen spot three HUD buttons share: the daily-gems button first (while the daily pass has
 // gems to collect today), then the ad button, then the discovery button. The spot is worked out only
 // when UpdateButtonVisibility is called. The buttons' features tell the spot about themselves
-// through Sources; a feature that is not there stands for a button that never wants the spot.
+// through Sources; a feature that is not there stands for a button that never wants the spot. The
+// sources read are the ones of the game context in use, else the process ones (which the game's
+// root adopts); a new set is empty.
 class HUDButtonSpotManager {
  public:
   struct Sources {
@@ -31,7 +33,6 @@ class HUDButtonSpotManager {
     std::function<platform::GameObject*()> discoveryButtonObj;
   };
   static void Install(Sources sources);
-  static void Reset();
 
   static bool DailyGemsWantsToShow();
   static bool AdButtonWantsToShow();

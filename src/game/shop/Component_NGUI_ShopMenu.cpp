@@ -153,22 +153,23 @@ void Component_NGUI_ShopMenu::RefreshShopCountButtonAndPips_WithFilter(ShopButto
 }
 
 void Component_NGUI_ShopMenu::RefreshShopCountButtonAndPips_ChestButtonFilter() {
-  RefreshShopCountButtonAndPips_WithFilter(ShopButtonID::ChestShop, &IsShopActive, ShopCount, ShopReadyToUnlockCount);
+  RefreshShopCountButtonAndPips_WithFilter(ShopButtonID::ChestShop, &IsShopActive(), ShopCount(),
+                                           ShopReadyToUnlockCount());
 }
 
 void Component_NGUI_ShopMenu::RefreshShopCountButtonAndPips_EggButtonFilter() {
-  RefreshShopCountButtonAndPips_WithFilter(ShopButtonID::EggShop, &IsEggShopActive, EggShopCount,
-                                           EggShopReadyToUnlockCount);
+  RefreshShopCountButtonAndPips_WithFilter(ShopButtonID::EggShop, &IsEggShopActive(), EggShopCount(),
+                                           EggShopReadyToUnlockCount());
 }
 
 void Component_NGUI_ShopMenu::RefreshShopCountButtonAndPips_BoutiqueFilter() {
   if (!Ask(Services().candidates.boutiqueActive)) {
-    BoutiqueShopCount = 0;
-    BoutiqueShopReadyToUnlockCount = 0;
+    BoutiqueShopCount() = 0;
+    BoutiqueShopReadyToUnlockCount() = 0;
     return;
   }
-  RefreshShopCountButtonAndPips_WithFilter(ShopButtonID::BoutiqueShop, nullptr, BoutiqueShopCount,
-                                           BoutiqueShopReadyToUnlockCount);
+  RefreshShopCountButtonAndPips_WithFilter(ShopButtonID::BoutiqueShop, nullptr, BoutiqueShopCount(),
+                                           BoutiqueShopReadyToUnlockCount());
 }
 
 void Component_NGUI_ShopMenu::RefreshShopCountButtonAndPips() {
@@ -176,7 +177,7 @@ void Component_NGUI_ShopMenu::RefreshShopCountButtonAndPips() {
   if (!Ask(services.inLevelOrHome)) return;
   const std::optional<ShopV2Place> place = services.candidates.place ? services.candidates.place() : std::nullopt;
   if (place && place->isEventLevel) {
-    IsEggShopActive = false;
+    IsEggShopActive() = false;
     RefreshShopCountButtonAndPips_ChestButtonFilter();
     return;
   }
@@ -207,11 +208,11 @@ std::shared_ptr<const ShopMenu_ItemDefinition> Component_NGUI_ShopMenu::GetNextU
 Component_NGUI_ShopMenu::ItemList* Component_NGUI_ShopMenu::ItemsOf(ShopButtonID shop) {
   switch (shop) {
     case ShopButtonID::ChestShop:
-      return &NGUI_ChestButton_ShopItems;
+      return &NGUI_ChestButton_ShopItems();
     case ShopButtonID::EggShop:
-      return &NGUI_EggButton_ShopItems;
+      return &NGUI_EggButton_ShopItems();
     case ShopButtonID::BoutiqueShop:
-      return &NGUI_Boutique_ShopItems;
+      return &NGUI_Boutique_ShopItems();
     default:
       return nullptr;
   }
@@ -322,22 +323,12 @@ void Component_NGUI_ShopMenu::UpdateAllMenuItems(ShopButtonID shop) {
 }
 
 void Component_NGUI_ShopMenu::SceneChangeCleanup() {
-  for (ItemList* list : {&NGUI_ChestButton_ShopItems, &NGUI_EggButton_ShopItems, &NGUI_Boutique_ShopItems})
+  for (ItemList* list : {&NGUI_ChestButton_ShopItems(), &NGUI_EggButton_ShopItems(), &NGUI_Boutique_ShopItems()})
     if (!list->empty()) *list = ItemList{};
 }
 
 void Component_NGUI_ShopMenu::Reset() {
-  SceneChangeCleanup();
-  s_mostRecentShopButton = ShopButtonID::NONE;
-  PurchaseDone = false;
-  IsShopActive = false;
-  ShopCount = 0;
-  ShopReadyToUnlockCount = 0;
-  IsEggShopActive = false;
-  EggShopCount = 0;
-  EggShopReadyToUnlockCount = 0;
-  BoutiqueShopCount = 0;
-  BoutiqueShopReadyToUnlockCount = 0;
+  InUse() = State();
   ServiceStore() = {};
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/EventHandlerList.h"
+#include "core/ContextSlot.h"
 #include "core/CurrencyID.h"
 #include "economy/EconTypes.h"
 #include "game/shop/ShopV2Services.h"
@@ -89,20 +90,38 @@ class Component_NGUI_ShopMenu {
 
   Component_NGUI_ShopMenu() = delete;
 
-  static inline ShopButtonID s_mostRecentShopButton = ShopButtonID::NONE;
-  // An item was bought since the window last opened.
-  static inline bool PurchaseDone = false;
-  static inline bool IsShopActive = false;
-  static inline std::int32_t ShopCount = 0;
-  static inline std::int32_t ShopReadyToUnlockCount = 0;
-  static inline bool IsEggShopActive = false;
-  static inline std::int32_t EggShopCount = 0;
-  static inline std::int32_t EggShopReadyToUnlockCount = 0;
-  static inline std::int32_t BoutiqueShopCount = 0;
-  static inline std::int32_t BoutiqueShopReadyToUnlockCount = 0;
-  static inline ItemList NGUI_ChestButton_ShopItems;
-  static inline ItemList NGUI_EggButton_ShopItems;
-  static inline ItemList NGUI_Boutique_ShopItems;
+  // What the shops keep between calls: the shop shown last, whether an item was bought since the
+  // window last opened, the pips and the rows the window built. One set per game context (the one in
+  // use, else the process one, which the game's root adopts); a new set is empty.
+  struct State {
+    ShopButtonID s_mostRecentShopButton = ShopButtonID::NONE;
+    // An item was bought since the window last opened.
+    bool PurchaseDone = false;
+    bool IsShopActive = false;
+    std::int32_t ShopCount = 0;
+    std::int32_t ShopReadyToUnlockCount = 0;
+    bool IsEggShopActive = false;
+    std::int32_t EggShopCount = 0;
+    std::int32_t EggShopReadyToUnlockCount = 0;
+    std::int32_t BoutiqueShopCount = 0;
+    std::int32_t BoutiqueShopReadyToUnlockCount = 0;
+    ItemList NGUI_ChestButton_ShopItems;
+    ItemList NGUI_EggButton_ShopItems;
+    ItemList NGUI_Boutique_ShopItems;
+  };
+  static ShopButtonID& s_mostRecentShopButton() { return InUse().s_mostRecentShopButton; }
+  static bool& PurchaseDone() { return InUse().PurchaseDone; }
+  static bool& IsShopActive() { return InUse().IsShopActive; }
+  static std::int32_t& ShopCount() { return InUse().ShopCount; }
+  static std::int32_t& ShopReadyToUnlockCount() { return InUse().ShopReadyToUnlockCount; }
+  static bool& IsEggShopActive() { return InUse().IsEggShopActive; }
+  static std::int32_t& EggShopCount() { return InUse().EggShopCount; }
+  static std::int32_t& EggShopReadyToUnlockCount() { return InUse().EggShopReadyToUnlockCount; }
+  static std::int32_t& BoutiqueShopCount() { return InUse().BoutiqueShopCount; }
+  static std::int32_t& BoutiqueShopReadyToUnlockCount() { return InUse().BoutiqueShopReadyToUnlockCount; }
+  static ItemList& NGUI_ChestButton_ShopItems() { return InUse().NGUI_ChestButton_ShopItems; }
+  static ItemList& NGUI_EggButton_ShopItems() { return InUse().NGUI_EggButton_ShopItems; }
+  static ItemList& NGUI_Boutique_ShopItems() { return InUse().NGUI_Boutique_ShopItems; }
 
   static void InstallServices(ShopMenuServices services);
   static const ShopMenuServices& Services();
@@ -144,12 +163,15 @@ class Component_NGUI_ShopMenu {
   // overrides and puts the seasonal offers in front, then makes the grid's children follow.
   static void ReorderItems(platform::GameObject* grid, ItemList& list);
   static void UpdateAllMenuItems(ShopButtonID shop);
-  static void RefreshCurrentlyShowingMenuItems() { UpdateAllMenuItems(s_mostRecentShopButton); }
+  static void RefreshCurrentlyShowingMenuItems() { UpdateAllMenuItems(s_mostRecentShopButton()); }
   // Forgets the rows (the grids keep them).
   static void SceneChangeCleanup();
 
-  // No rows, counts or services (a new game, tests).
+  // No rows, counts or services (a new game).
   static void Reset();
+
+ private:
+  static State& InUse() { return ContextSlot<State>::Current(); }
 };
 
 }  // namespace ashvale

@@ -490,7 +490,7 @@ void Component_NGUI_ShopMenu_Scroll_Item::TryRewardPurchasedItem() {
     Log().Error("The shop could not charge " + std::to_string(cost) + " for " + item.PrefabName() + "; nothing is made");
     return;
   }
-  if (!services.createPurchasedObject || !services.createPurchasedObject(item, Menu::s_mostRecentShopButton)) {
+  if (!services.createPurchasedObject || !services.createPurchasedObject(item, Menu::s_mostRecentShopButton())) {
     if (charge.removed > 0) (void)Currencies::Credit(currency, charge.removed);
     Log().Error("The shop could not make " + item.PrefabName() + "; nothing is charged");
     return;
@@ -507,7 +507,7 @@ void Component_NGUI_ShopMenu_Scroll_Item::TryRewardPurchasedItem() {
   TestKillPoint::Reach("item_shop.saved");
   platform::EngineLog::Log("ItemShop: bought " + item.SaveID + " for " + std::to_string(cost));
   Menu::RefreshCurrentlyShowingMenuItems();
-  Menu::PurchaseDone = true;
+  Menu::PurchaseDone() = true;
   Funnel("success");
   if (services.refreshBoonPlinths) services.refreshBoonPlinths();
 }

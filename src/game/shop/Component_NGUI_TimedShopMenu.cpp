@@ -78,7 +78,7 @@ void Component_NGUI_TimedShopMenu::AddEntryForSlot(TimedShopPriceTier tier) {
     Log().Error("The timed shop offer " + definition->TimedShopId + " has no sale limit range; it sells once");
     definition->SaleLimit = 1;
   }
-  smartTimedShopIds.push_back(definition);
+  smartTimedShopIds().push_back(definition);
   SaveData_TimedShopEntry entry;
   entry.m_timedShopId = definition->TimedShopId;
   entry.m_prefabId = definition->PrefabName;
@@ -89,7 +89,7 @@ void Component_NGUI_TimedShopMenu::AddEntryForSlot(TimedShopPriceTier tier) {
 
 void Component_NGUI_TimedShopMenu::GenerateItemsForSmartTimedShop() {
   ShopSaveManager::Current().SmartTimedShopEntries.clear();
-  smartTimedShopIds.clear();
+  smartTimedShopIds().clear();
   for (TimedShopPriceTier tier :
        {TimedShopPriceTier::One, TimedShopPriceTier::Two, TimedShopPriceTier::Three, TimedShopPriceTier::Mystery})
     AddEntryForSlot(tier);
@@ -101,7 +101,7 @@ void Component_NGUI_TimedShopMenu::GenerateItemsForSmartTimedShop() {
 }
 
 void Component_NGUI_TimedShopMenu::LoadItemsForSmartTimedShopFromSave() {
-  smartTimedShopIds.clear();
+  smartTimedShopIds().clear();
   const auto& entries = ShopSaveManager::Current().SmartTimedShopEntries;
   if (entries.empty()) {
     GenerateItemsForSmartTimedShop();
@@ -113,7 +113,7 @@ void Component_NGUI_TimedShopMenu::LoadItemsForSmartTimedShopFromSave() {
       if (index >= entries.size()) break;
       auto definition = TimedShopManager::LoadItemFromSave(tier, TimedShopManager::DefaultShopTag, &entries[index]);
       if (definition) {
-        smartTimedShopIds.push_back(std::move(definition));
+        smartTimedShopIds().push_back(std::move(definition));
       } else {
         Log().Error("The saved timed shop slot " + entries[index].m_timedShopId.value_or("(none)") +
                     " has no offer any more; it is left out");
@@ -154,25 +154,25 @@ void Component_NGUI_TimedShopMenu::RefreshCountButtonAndPips() {
   if (!Ask(Services().inAHomeArea)) return;
   const bool mysteryOpen = IsMysteryItemUnlocked();
   std::int32_t count = 0;
-  for (std::size_t i = 0; i < smartTimedShopIds.size(); ++i) {
+  for (std::size_t i = 0; i < smartTimedShopIds().size(); ++i) {
     if (i == k_mysteryIndex && !mysteryOpen) continue;
-    const auto& definition = smartTimedShopIds[i];
+    const auto& definition = smartTimedShopIds()[i];
     if (!definition) continue;
     // The gem balance is what is tested, whatever the slot's currency.
     if (!Currencies::CanAfford(CurrencyID::Premium, definition->GetCurrentCost())) continue;
     const SaveData_TimedShopEntry* entry = definition->GetSaveData();
     if (entry && !entry->HasPurchasedAll()) ++count;
   }
-  TimedShopCount = count;
+  TimedShopCount() = count;
   IPersistencyService* preferences = Preferences();
-  TimedShopNewItemCount = preferences && preferences->GetBool(k_seenPreference, false) ? 0 : 1;
+  TimedShopNewItemCount() = preferences && preferences->GetBool(k_seenPreference, false) ? 0 : 1;
   if (const auto& refresh = Services().refreshShop) refresh();
 }
 
 std::vector<std::optional<VavuShopEntry>> Component_NGUI_TimedShopMenu::BuildShopEntriesForAnalytics() {
   std::vector<std::optional<VavuShopEntry>> entries;
-  for (std::size_t i = 0; i < smartTimedShopIds.size(); ++i) {
-    const auto& definition = smartTimedShopIds[i];
+  for (std::size_t i = 0; i < smartTimedShopIds().size(); ++i) {
+    const auto& definition = smartTimedShopIds()[i];
     const SaveData_TimedShopEntry* save = definition ? definition->GetSaveData() : nullptr;
     if (!definition || !save) {
       ErrorReporting::RecordLog("[TimedShop] Index=" + std::to_string(i) + ", Entry=" +
@@ -188,13 +188,13 @@ std::vector<std::optional<VavuShopEntry>> Component_NGUI_TimedShopMenu::BuildSho
 }
 
 std::vector<std::shared_ptr<const TimedShopMenu_ItemDefinition>> Component_NGUI_TimedShopMenu::Slots() {
-  return {smartTimedShopIds.begin(), smartTimedShopIds.end()};
+  return {smartTimedShopIds().begin(), smartTimedShopIds().end()};
 }
 
 // --- The rows
 
 void Component_NGUI_TimedShopMenu::MenuButtonPressed(platform::GameObject& container, platform::GameObject& grid) {
-  if (!NGUI_MenuItems.empty())
+  if (!NGUI_MenuItems().empty())
     UpdateAllMenuItems(grid);
   else
     AddAllMenuItems(grid);
@@ -203,15 +203,15 @@ void Component_NGUI_TimedShopMenu::MenuButtonPressed(platform::GameObject& conta
 }
 
 void Component_NGUI_TimedShopMenu::AddAllMenuItems(platform::GameObject& grid) {
-  s_grid = &grid;
+  InUse().grid = &grid;
   const bool mysteryOpen = IsMysteryItemUnlocked();
   if (Ask(Services().inAHomeArea)) {
-    for (std::size_t i = 0; i < smartTimedShopIds.size(); ++i) {
+    for (std::size_t i = 0; i < smartTimedShopIds().size(); ++i) {
       if (i != k_mysteryIndex) {
-        AddItem(grid, smartTimedShopIds[i], false);
+        AddItem(grid, smartTimedShopIds()[i], false);
       } else if (mysteryOpen) {
-        const SaveData_TimedShopEntry* entry = smartTimedShopIds[i] ? smartTimedShopIds[i]->GetSaveData() : nullptr;
-        AddItem(grid, smartTimedShopIds[i], !entry || entry->m_timesPurchased == 0);
+        const SaveData_TimedShopEntry* entry = smartTimedShopIds()[i] ? smartTimedShopIds()[i]->GetSaveData() : nullptr;
+        AddItem(grid, smartTimedShopIds()[i], !entry || entry->m_timesPurchased == 0);
       }
     }
   }
@@ -228,7 +228,7 @@ void Component_NGUI_TimedShopMenu::AddItem(platform::GameObject& grid,
   if (!row) return;
   child->SetName("Slot_" + TimedShopPriceTierName(definition->Slot));
   row->SetInfo(definition, mysteryHidden);
-  NGUI_MenuItems.emplace_back(row);
+  NGUI_MenuItems().emplace_back(row);
 }
 
 void Component_NGUI_TimedShopMenu::AddMysteryPanel(platform::GameObject& grid) {
@@ -236,19 +236,19 @@ void Component_NGUI_TimedShopMenu::AddMysteryPanel(platform::GameObject& grid) {
   auto* panel = child ? child->GetComponent<Component_NGUI_TimedShopMenu_Mystery_Item>() : nullptr;
   if (!panel) return;
   child->SetName("MysteryPanel");
-  NGUI_MysteryItemUnlockPanel = panel;
+  NGUI_MysteryItemUnlockPanel() = panel;
   panel->RefreshTicks();
 }
 
 void Component_NGUI_TimedShopMenu::UpdateAllMenuItems(platform::GameObject& grid) {
-  for (const auto& handle : NGUI_MenuItems)
+  for (const auto& handle : NGUI_MenuItems())
     if (Component_NGUI_TimedShopMenu_Scroll_Item* row = handle.Get()) row->UpdateInfo();
-  Component_NGUI_TimedShopMenu_Mystery_Item* panel = NGUI_MysteryItemUnlockPanel.Get();
+  Component_NGUI_TimedShopMenu_Mystery_Item* panel = NGUI_MysteryItemUnlockPanel().Get();
   if (panel) panel->RefreshTicks();
   if (panel && IsMysteryItemUnlocked()) {
     platform::UIToolkit::Destroy(&panel->gameObject());
-    NGUI_MysteryItemUnlockPanel = nullptr;
-    if (smartTimedShopIds.size() > k_mysteryIndex) AddItem(grid, smartTimedShopIds[k_mysteryIndex], true);
+    NGUI_MysteryItemUnlockPanel() = nullptr;
+    if (smartTimedShopIds().size() > k_mysteryIndex) AddItem(grid, smartTimedShopIds()[k_mysteryIndex], true);
     if (auto* layout = grid.GetComponent<platform::UIGrid>()) layout->Reposition();
   }
 }
@@ -273,7 +273,7 @@ void Component_NGUI_TimedShopMenu::OnPurchaseVavuShopItem(const TimedShopMenu_It
     SendVavuShopEvent(VavuShopEventType::CompletePaidItems, std::nullopt);
   }
   if (platform::GameObject* grid = TimedGrid()) UpdateAllMenuItems(*grid);
-  PurchaseDone = true;
+  PurchaseDone() = true;
 }
 
 void Component_NGUI_TimedShopMenu::OnMysteryReveal() {
@@ -281,20 +281,14 @@ void Component_NGUI_TimedShopMenu::OnMysteryReveal() {
 }
 
 void Component_NGUI_TimedShopMenu::SceneChangeCleanup() {
-  if (NGUI_MenuItems.empty()) return;
-  NGUI_MenuItems.clear();
-  NGUI_MysteryItemUnlockPanel = nullptr;
-  s_grid = nullptr;
+  if (NGUI_MenuItems().empty()) return;
+  NGUI_MenuItems().clear();
+  NGUI_MysteryItemUnlockPanel() = nullptr;
+  InUse().grid = nullptr;
 }
 
 void Component_NGUI_TimedShopMenu::Reset() {
-  NGUI_MenuItems.clear();
-  NGUI_MysteryItemUnlockPanel = nullptr;
-  smartTimedShopIds.clear();
-  TimedShopCount = 0;
-  TimedShopNewItemCount = 0;
-  PurchaseDone = false;
-  s_grid = nullptr;
+  InUse() = State();
   ServiceStore() = {};
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "game/shop/TimedShopMenu_ItemDefinition.h"
 #include "platform/engine/Object.h"
 
@@ -76,12 +77,31 @@ class Component_NGUI_TimedShopMenu {
 
   Component_NGUI_TimedShopMenu() = delete;
 
-  static inline std::vector<platform::Handle<Component_NGUI_TimedShopMenu_Scroll_Item>> NGUI_MenuItems;
-  static inline platform::Handle<Component_NGUI_TimedShopMenu_Mystery_Item> NGUI_MysteryItemUnlockPanel;
-  static inline std::vector<std::shared_ptr<TimedShopMenu_ItemDefinition>> smartTimedShopIds;
-  static inline std::int32_t TimedShopCount = 0;
-  static inline std::int32_t TimedShopNewItemCount = 0;
-  static inline bool PurchaseDone = false;
+  // What the timed shop keeps between calls: the rows and the Mystery panel built, the slots, the
+  // pips, whether an item was bought since the window last opened and the grid the rows were last
+  // built in. One set per game context (the one in use, else the process one, which the game's root
+  // adopts); a new set is empty.
+  struct State {
+    std::vector<platform::Handle<Component_NGUI_TimedShopMenu_Scroll_Item>> NGUI_MenuItems;
+    platform::Handle<Component_NGUI_TimedShopMenu_Mystery_Item> NGUI_MysteryItemUnlockPanel;
+    std::vector<std::shared_ptr<TimedShopMenu_ItemDefinition>> smartTimedShopIds;
+    std::int32_t TimedShopCount = 0;
+    std::int32_t TimedShopNewItemCount = 0;
+    bool PurchaseDone = false;
+    platform::Handle<platform::GameObject> grid;
+  };
+  static std::vector<platform::Handle<Component_NGUI_TimedShopMenu_Scroll_Item>>& NGUI_MenuItems() {
+    return InUse().NGUI_MenuItems;
+  }
+  static platform::Handle<Component_NGUI_TimedShopMenu_Mystery_Item>& NGUI_MysteryItemUnlockPanel() {
+    return InUse().NGUI_MysteryItemUnlockPanel;
+  }
+  static std::vector<std::shared_ptr<TimedShopMenu_ItemDefinition>>& smartTimedShopIds() {
+    return InUse().smartTimedShopIds;
+  }
+  static std::int32_t& TimedShopCount() { return InUse().TimedShopCount; }
+  static std::int32_t& TimedShopNewItemCount() { return InUse().TimedShopNewItemCount; }
+  static bool& PurchaseDone() { return InUse().PurchaseDone; }
 
   static void InstallServices(TimedShopMenuServices services);
   static const TimedShopMenuServices& Services();
@@ -110,14 +130,14 @@ class Component_NGUI_TimedShopMenu {
                       bool mysteryHidden);
   static void AddMysteryPanel(platform::GameObject& grid);
   // The grid the rows were last built in (the Vavu tab's), none before.
-  static platform::GameObject* TimedGrid() { return s_grid.Get(); }
+  static platform::GameObject* TimedGrid() { return InUse().grid.Get(); }
 
   // --- Reporting.
   static void OnPurchaseVavuShopItem(const TimedShopMenu_ItemDefinition& definition, std::int32_t price);
   static void OnMysteryReveal();
 
   static void SceneChangeCleanup();
-  // No slots, rows, counts or services (a new game, tests).
+  // No slots, rows, counts or services (a new game).
   static void Reset();
 
   static bool IsSoldOut(const SaveData_TimedShopEntry* entry);
@@ -125,7 +145,7 @@ class Component_NGUI_TimedShopMenu {
  private:
   static void AddEntryForSlot(TimedShopPriceTier tier);
   static void SendVavuShopEvent(VavuShopEventType type, const std::optional<VavuShopEntry>& bought);
-  static inline platform::Handle<platform::GameObject> s_grid;
+  static State& InUse() { return ContextSlot<State>::Current(); }
 };
 
 }  // namespace ashvale

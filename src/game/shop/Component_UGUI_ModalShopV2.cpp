@@ -35,11 +35,6 @@ Logger& Log() {
   return logger;
 }
 
-Component_UGUI_ModalShopV2::Hooks& HooksStore() {
-  static Component_UGUI_ModalShopV2::Hooks hooks;
-  return hooks;
-}
-
 bool Holds(const std::function<bool()>& test) { return test && test(); }
 
 std::string StoreFunnelScreen() {
@@ -49,15 +44,8 @@ std::string StoreFunnelScreen() {
 
 }  // namespace
 
-void Component_UGUI_ModalShopV2::InstallHooks(Hooks hooks) { HooksStore() = std::move(hooks); }
-const Component_UGUI_ModalShopV2::Hooks& Component_UGUI_ModalShopV2::GetHooks() { return HooksStore(); }
-
-void Component_UGUI_ModalShopV2::ResetStatics() {
-  _lastSelectedTabId.clear();
-  _lastBasketCount = 0;
-  IsOpen = false;
-  s_openTab.Reset();
-}
+void Component_UGUI_ModalShopV2::InstallHooks(Hooks hooks) { InUse().hooks = std::move(hooks); }
+const Component_UGUI_ModalShopV2::Hooks& Component_UGUI_ModalShopV2::GetHooks() { return InUse().hooks; }
 
 ShopV2Manager* Component_UGUI_ModalShopV2::Manager() const {
   const auto& manager = GetHooks().manager;
@@ -80,11 +68,11 @@ void Component_UGUI_ModalShopV2::InitFromDefinition(const std::shared_ptr<ModalD
     UGUI_ModalDialog::Hide();
     return;
   }
-  IsOpen = true;
+  IsOpen() = true;
   Subscribe();
   InitTabs();
   SelectInitialTab();
-  RenderBasket(_lastBasketCount);
+  RenderBasket(_lastBasketCount());
   UIUtils::SafeSetText(BasketTooltipText.Get(), ScriptLocalization::Get("Dialogs/ShopV2_BasketDescription"));
   UIUtils::SafeSetActive(BasketTooltipContainer, false);
   UIUtils::SafeSetActive(PurchaseCelebrationContainer, false);
@@ -155,16 +143,16 @@ void Component_UGUI_ModalShopV2::SelectInitialTab() {
   if (m_definition->OverrideTab != ShopV2_Tab_Behavior::NUM_BEHAVIORS) {
     const std::string id = GetTabForBehavior(m_definition->OverrideTab);
     if (!id.empty() && IsValidTab(id)) {
-      if (m_definition->OverrideTab != ShopV2_Tab_Behavior::Gems) _lastSelectedTabId = id;
+      if (m_definition->OverrideTab != ShopV2_Tab_Behavior::Gems) _lastSelectedTabId() = id;
       SelectTab(id, false, nullptr);
       return;
     }
   }
   // 2. The tab of the last visit, unless it is a sold-out timed shop.
-  if (!_lastSelectedTabId.empty() && IsValidTab(_lastSelectedTabId) && GetTabById(_lastSelectedTabId)) {
-    const ShopV2TabData* data = TabDataOf(_lastSelectedTabId);
+  if (!_lastSelectedTabId().empty() && IsValidTab(_lastSelectedTabId()) && GetTabById(_lastSelectedTabId())) {
+    const ShopV2TabData* data = TabDataOf(_lastSelectedTabId());
     if (!(data->Behavior == ShopV2_Tab_Behavior::Vavu && timedSoldOut)) {
-      SelectTab(_lastSelectedTabId, false, manager ? manager->GetPurchasedPremiumItem() : nullptr);
+      SelectTab(_lastSelectedTabId(), false, manager ? manager->GetPurchasedPremiumItem() : nullptr);
       return;
     }
   }
@@ -217,7 +205,7 @@ void Component_UGUI_ModalShopV2::SelectTab(const std::string& tabId, bool tapped
       continue;
     }
     ToggleTabActive(tab, true, scrollToItem);
-    s_openTab = tab.TabView;
+    InUse().openTab = tab.TabView;
     AudioManager::Play(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random);
     if (data) UiAnalytics::SendUIEvent("ShopV2", data->StatsName);
     if (const BaseShopV2TabContentView* content = tab.TabContentView.Get())
@@ -275,7 +263,7 @@ void Component_UGUI_ModalShopV2::ToggleTabVisibility(const ShopV2Tab& tab, bool 
 }
 
 void Component_UGUI_ModalShopV2::OnTabTapped(const ShopV2TabData& tab) {
-  _lastSelectedTabId = tab.Id;
+  _lastSelectedTabId() = tab.Id;
   if (m_definition) m_definition->OverrideTab = ShopV2_Tab_Behavior::NUM_BEHAVIORS;
   SelectTab(tab.Id, true, nullptr);
 }
@@ -283,7 +271,7 @@ void Component_UGUI_ModalShopV2::OnTabTapped(const ShopV2TabData& tab) {
 // --- The basket
 
 void Component_UGUI_ModalShopV2::RenderBasket(std::int32_t maxBasketItems) {
-  _lastBasketCount = 0;
+  _lastBasketCount() = 0;
   const auto& levelHook = GetHooks().currentLevelId;
   const std::string levelId = levelHook ? levelHook() : std::string();
   ShopV2Manager* manager = Manager();
@@ -295,7 +283,7 @@ void Component_UGUI_ModalShopV2::RenderBasket(std::int32_t maxBasketItems) {
   if (const auto basket = manager->SaveData()->GetBasketForLevel(levelId, false)) {
     std::int32_t n = static_cast<std::int32_t>(basket->Items->size());
     if (maxBasketItems != -1 && maxBasketItems < n) n = maxBasketItems;
-    _lastBasketCount = n;
+    _lastBasketCount() = n;
     for (std::int32_t i = 0; i < n; ++i) ids.push_back((*basket->Items)[static_cast<std::size_t>(i)]->ItemId.value_or(std::string()));
   }
   const std::int32_t n = static_cast<std::int32_t>(ids.size());
@@ -476,7 +464,7 @@ void Component_UGUI_ModalShopV2::Unsubscribe() {
 
 void Component_UGUI_ModalShopV2::Hide() {
   UGUI_ModalDialog::Hide();
-  IsOpen = false;
+  IsOpen() = false;
   Unsubscribe();
 }
 
@@ -489,7 +477,7 @@ void Component_UGUI_ModalShopV2::Close() {
   ShopV2Manager* manager = Manager();
   if (!Holds(GetHooks().timedShopSoldOut)) {
     if (manager) manager->SetPurchasedPremiumItem(nullptr);
-    _lastSelectedTabId.clear();
+    _lastSelectedTabId().clear();
   }
   SendTabLeftAnalytics(nullptr);
   const auto& levelHook = GetHooks().currentLevelId;

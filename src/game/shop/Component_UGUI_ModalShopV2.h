@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "core/SystemEventType.h"
 #include "game/shop/ShopV2TabViews.h"
 #include "game/shop/ShopV2Types.h"
@@ -85,16 +86,23 @@ class Component_UGUI_ModalShopV2 final : public UGUI_ModalDialog {
     // timed-shop tab shows no countdown.
     std::function<std::optional<std::int64_t>()> timedShopSecondsUntilRefresh;
   };
+  // The hooks and what the dialog keeps across openings (never saved): one set per game context
+  // (the one in use, else the process one, which the game's root adopts); a new set is empty.
+  struct Shared {
+    Hooks hooks;
+    std::string lastSelectedTabId;
+    std::int32_t lastBasketCount = 0;
+    bool isOpen = false;
+    platform::Handle<ShopV2TabView> openTab;
+  };
   static void InstallHooks(Hooks hooks);
   static const Hooks& GetHooks();
 
-  // Kept across openings, never saved.
-  static inline std::string _lastSelectedTabId;
-  static inline std::int32_t _lastBasketCount = 0;
-  static inline bool IsOpen = false;
-  static ShopV2TabView* OpenTab() { return s_openTab.Get(); }
-  // Empties the values kept across openings (tests, a new game).
-  static void ResetStatics();
+  // Kept across openings in the set in use.
+  static std::string& _lastSelectedTabId() { return InUse().lastSelectedTabId; }
+  static std::int32_t& _lastBasketCount() { return InUse().lastBasketCount; }
+  static bool& IsOpen() { return InUse().isOpen; }
+  static ShopV2TabView* OpenTab() { return InUse().openTab.Get(); }
 
   Component_UGUI_ModalShopV2() : UGUI_ModalDialog(platform::Ticks::LateUpdate) {}
 
@@ -161,7 +169,8 @@ class Component_UGUI_ModalShopV2 final : public UGUI_ModalDialog {
   void SendTabLeftAnalytics(const ShopV2TabData* entering);
   const ShopV2TabData* TabDataOf(const std::string& tabId) const;
 
-  static inline platform::Handle<ShopV2TabView> s_openTab;
+  static Shared& InUse() { return ContextSlot<Shared>::Current(); }
+
   std::shared_ptr<ModalDefinition> m_definition;
   std::optional<int> _basketTween;
   double _timeToFinishPurchaseCelebration = -1.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/ContextSlot.h"
 #include "platform/engine/EngineLog.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
@@ -26,9 +27,10 @@ class PermaCostIncsHook final : public IPlayerDataHook {
 
 }  // namespace
 
+PermaCostIncManager::PermaCostIncManager() : m_live(NewIncrements()) {}
+
 std::shared_ptr<PermaCostIncManager::Increments>& PermaCostIncManager::Live() {
-  static std::shared_ptr<Increments> increments = NewIncrements();
-  return increments;
+  return ContextSlot<PermaCostIncManager>::Current().m_live;
 }
 
 std::int32_t PermaCostIncManager::GetIncrementValue(const std::string& tag) {

@@ -9,13 +9,14 @@
 namespace ashvale {
 
 // The permanent price increase per increment tag: every purchase of a catalogue item with a permanent
-// increment adds it to the item's tag, and the item's price carries the tag's total. Static; its
-// record sits in the player data. Main thread only.
+// increment adds it to the item's tag, and the item's price carries the tag's total. The static calls
+// reach the manager in use (the game context's, else the process one, which the game's root adopts);
+// a new one has no totals. Its record sits in the player data. Main thread only.
 class PermaCostIncManager {
  public:
   using Increments = SaveData_PermaCostIncs::Increments;
 
-  PermaCostIncManager() = delete;
+  PermaCostIncManager();
 
   // The total of the tag; 0 for a tag never bought.
   static std::int32_t GetIncrementValue(const std::string& tag);
@@ -34,6 +35,8 @@ class PermaCostIncManager {
 
  private:
   static std::shared_ptr<Increments>& Live();
+
+  std::shared_ptr<Increments> m_live;
 };
 
 }  // namespace ashvale

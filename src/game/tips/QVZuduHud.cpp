@@ -4,6 +4,7 @@
 
 #include "assets/audio/AudioManager.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
 #include "game/tips/QVSpeechBubbles.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "platform/engine/Engine.h"
@@ -18,10 +19,7 @@
 namespace ashvale {
 namespace {
 
-QVZuduHud::Hooks& Installed() {
-  static QVZuduHud::Hooks hooks;
-  return hooks;
-}
+QVZuduHud::Hooks& Installed() { return ContextSlot<QVZuduHud::Hooks>::Current(); }
 
 bool Ask(const std::function<bool()>& hook) {
   return hook && hook();

@@ -28,7 +28,8 @@ class QVZuduHud final : public platform::Component {
  public:
   enum class Expression : std::int32_t { Normal = 0, Happy = 1, Excited = 2, Worried = 3, Surprised = 4, Impressed = 5 };
 
-  // Where the player is, from the game; without them the player is in neither kind of area.
+  // Where the player is, from the game; without them the player is in neither kind of area. The
+  // set read is the game context's in use, else the process one (which the game's root adopts).
   struct Hooks {
     std::function<bool()> inAnEventArea;
     std::function<bool()> inAHomeArea;

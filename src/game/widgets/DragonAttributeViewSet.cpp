@@ -56,15 +56,12 @@ void Show(const platform::Handle<DragonAttributeView>& badge, bool on) {
 }  // namespace
 
 void DragonAttributeViewSet::InstallFeatureEnabled(std::function<bool()> featureEnabled) {
-  s_featureEnabled = std::move(featureEnabled);
-}
-
-void DragonAttributeViewSet::Reset() {
-  s_featureEnabled = nullptr;
+  ContextSlot<DragonAttributeMissionsSwitch>::Current().featureEnabled = std::move(featureEnabled);
 }
 
 bool DragonAttributeViewSet::FeatureEnabled() {
-  return s_featureEnabled && s_featureEnabled();
+  const std::function<bool()>& enabled = ContextSlot<DragonAttributeMissionsSwitch>::Current().featureEnabled;
+  return enabled && enabled();
 }
 
 DragonAttributeViewSet* DragonAttributeViewSet::AddTo(platform::GameObject& object, AttributeBadgeToolkit toolkit) {

@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
+
+#include "core/ContextSlot.h"
 
 #include "game/creatures/DragonBreed.h"
 #include "game/widgets/DragonAttributeView.h"
@@ -13,6 +16,15 @@ namespace ashvale {
 
 class MatchObjectDefinition;
 class StateSwitch;
+
+// Whether the dragon missions are on, as the attribute badges ask it: the one of the game context in
+// use, else the process one (which the game's root adopts). A new one has nobody answering: off.
+struct DragonAttributeMissionsSwitch {
+  DragonAttributeMissionsSwitch() = default;
+  explicit DragonAttributeMissionsSwitch(std::function<bool()> enabled) : featureEnabled(std::move(enabled)) {}
+
+  std::function<bool()> featureEnabled;
+};
 
 // The row of dragon attribute badges of one breed, wherever a dragon, an egg or a nest is shown, in
 // both UI generations. The general layout has one badge per attribute position; a set in an
@@ -25,8 +37,8 @@ class DragonAttributeViewSet final : public platform::Component {
   using Attributes = std::vector<DragonMissionDragonAttribute>;
   static constexpr int kGeneralBadges = 3;
 
+  // Installs on the switch in use.
   static void InstallFeatureEnabled(std::function<bool()> featureEnabled);
-  static void Reset();
   static bool FeatureEnabled();
 
   DragonAttributeViewSet() : platform::Component(platform::Ticks::None) {}
@@ -59,7 +71,6 @@ class DragonAttributeViewSet final : public platform::Component {
   void Hide();
   void ShowAndRender(const Attributes& attributes);
 
-  static inline std::function<bool()> s_featureEnabled;
   Attributes m_rendered;
 };
 

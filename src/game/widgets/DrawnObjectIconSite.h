@@ -4,22 +4,31 @@
 #include <utility>
 
 #include "board/BoardSite.h"
+#include "core/ContextSlot.h"
 
 namespace ashvale {
 
 // Where the icons of both widget generations make the board objects they show: the game root
 // installs its current site (the board being played, else the game's context off any board); tests
-// install the site of their board. Without one the icons make objects with the defaults.
+// own a site of their board for their life. Without one the icons make objects with the defaults.
+// The site read is the one of the game context in use, else the process one (which the root adopts).
 class DrawnObjectIconSite {
  public:
   using Provider = std::function<BoardSite()>;
 
-  static void Install(Provider provider) { s_provider = std::move(provider); }
-  static void Reset() { s_provider = nullptr; }
-  static BoardSite Current() { return s_provider ? s_provider() : BoardSite(); }
+  DrawnObjectIconSite() = default;
+  explicit DrawnObjectIconSite(Provider provider) : m_provider(std::move(provider)) {}
+
+  static void Install(Provider provider) {
+    ContextSlot<DrawnObjectIconSite>::Current().m_provider = std::move(provider);
+  }
+  static BoardSite Current() {
+    const Provider& provider = ContextSlot<DrawnObjectIconSite>::Current().m_provider;
+    return provider ? provider() : BoardSite();
+  }
 
  private:
-  static inline Provider s_provider;
+  Provider m_provider;
 };
 
 }  // namespace ashvale

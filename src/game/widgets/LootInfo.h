@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "core/RangeI.h"
 #include "game/widgets/odds/LootInfoItem.h"
 
@@ -103,6 +105,8 @@ class LootInfo {
   static std::string GachaItemCountText(const GachaTier& tier);
 
   // Where the loot information comes from in the running game; each unset source gives nothing.
+  // The sources read are the ones of the game context in use, else the process ones (which the
+  // game's root adopts).
   struct Sources {
     // The template in a victory-chest slot (1 to 3), "Empty" for an empty slot.
     std::function<std::string(int slot)> victoryChestSlot;
@@ -115,12 +119,8 @@ class LootInfo {
     std::function<bool(const MatchObjectDefinition&)> earnsEventPoints;
     BlockedTable blockedTable;
   };
-  static void InstallSources(Sources sources) { s_sources = std::move(sources); }
-  static const Sources& InstalledSources() { return s_sources; }
-  static void ResetSources() { s_sources = Sources{}; }
-
- private:
-  static inline Sources s_sources;
+  static void InstallSources(Sources sources) { ContextSlot<Sources>::Current() = std::move(sources); }
+  static const Sources& InstalledSources() { return ContextSlot<Sources>::Current(); }
 };
 
 }  // namespace ashvale

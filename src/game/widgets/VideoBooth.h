@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "core/GenericObjectPool.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -161,17 +163,24 @@ class VideoBooth final : public platform::Component {
 };
 
 // Where the booth's users find the game root's booth (Game.VideoBooth): the game root installs it
-// when it wakes; tests install theirs. Without one there is no booth.
+// when it wakes; tests own one over theirs. Without one there is no booth. The one read is the game
+// context's in use, else the process one (which the root adopts).
 class VideoBoothOfGame {
  public:
   using Provider = std::function<VideoBooth*()>;
 
-  static void Install(Provider provider) { s_provider = std::move(provider); }
-  static void Reset() { s_provider = nullptr; }
-  static VideoBooth* Current() { return s_provider ? s_provider() : nullptr; }
+  VideoBoothOfGame() = default;
+  explicit VideoBoothOfGame(Provider provider) : m_provider(std::move(provider)) {}
+
+  static void Install(Provider provider) { ContextSlot<VideoBoothOfGame>::Current().m_provider = std::move(provider); }
+  static void Reset() { ContextSlot<VideoBoothOfGame>::Current().m_provider = nullptr; }
+  static VideoBooth* Current() {
+    const Provider& provider = ContextSlot<VideoBoothOfGame>::Current().m_provider;
+    return provider ? provider() : nullptr;
+  }
 
  private:
-  static inline Provider s_provider;
+  Provider m_provider;
 };
 
 }  // namespace ashvale

@@ -67,7 +67,6 @@ class LimitService final : public IPurchaseLimitService {
 class ItemShopTest : public testing::Test, public shop_test::ShopV2Fixture {
  protected:
   void SetUp() override {
-    Menu::Reset();
     Camp();
     shopHooks->savePlayerData = [this] { ++playerFileSaves; };
     WalletServices wallet;
@@ -82,15 +81,14 @@ class ItemShopTest : public testing::Test, public shop_test::ShopV2Fixture {
     Menu::RegisterTemplates(engine);
     grid = engine.CreateGameObject("Grid");
   }
-  void TearDown() override {
-    Menu::Reset();
-    ownWallet.reset();
-  }
+  void TearDown() override { ownWallet.reset(); }
 
   // The test's own wallet, full enough for every row.
   std::unique_ptr<wallet_test::OwnWallet> ownWallet;
   // What the item shop asks of the game, the test's.
   testing_support::OwnSlot<ShopMenuServices> menuServices;
+  // The rows, pips and last shop the item shop keeps, the test's.
+  testing_support::OwnSlot<Menu::State> menuState;
 
   ShopMenuServices MenuServices() {
     ShopMenuServices services;
@@ -135,13 +133,13 @@ class ItemShopTest : public testing::Test, public shop_test::ShopV2Fixture {
   // The chest shop's rows, built as the window builds them.
   Menu::ItemList& BuildChest() {
     Menu::SceneChangeCleanup();
-    Menu::AddAllMenuItems_FilterAndAdd(*grid, Menu::NGUI_ChestButton_ShopItems, ShopButtonID::ChestShop,
+    Menu::AddAllMenuItems_FilterAndAdd(*grid, Menu::NGUI_ChestButton_ShopItems(), ShopButtonID::ChestShop,
                                        EnumEconSpendType::BUY_ITEM);
-    Menu::s_mostRecentShopButton = ShopButtonID::ChestShop;
-    return Menu::NGUI_ChestButton_ShopItems;
+    Menu::s_mostRecentShopButton() = ShopButtonID::ChestShop;
+    return Menu::NGUI_ChestButton_ShopItems();
   }
   Row* RowOf(const std::string& prefab) {
-    for (const auto& handle : Menu::NGUI_ChestButton_ShopItems)
+    for (const auto& handle : Menu::NGUI_ChestButton_ShopItems())
       if (Row* row = handle.Get(); row && row->ItemDefinition()->PrefabName() == prefab) return row;
     return nullptr;
   }
@@ -230,30 +228,30 @@ TEST_F(ItemShopTest, TheCountsSkipLockedRowsCountReadyOnesAndKeepTheUndiscovered
     item->RequireDiscoveryOf = undiscovered;
   }
   Menu::RefreshShopCountButtonAndPips();
-  EXPECT_TRUE(Menu::IsShopActive);
-  EXPECT_EQ(Menu::ShopCount, 3) << "cheap, ready and the undiscovered row, not the dear or the locked one";
-  EXPECT_EQ(Menu::ShopReadyToUnlockCount, 1);
-  EXPECT_TRUE(Menu::IsEggShopActive);
-  EXPECT_EQ(Menu::EggShopCount, 1) << "the undiscovered egg neither counts nor shows";
-  EXPECT_EQ(Menu::BoutiqueShopCount, 0) << "the boutique is off";
+  EXPECT_TRUE(Menu::IsShopActive());
+  EXPECT_EQ(Menu::ShopCount(), 3) << "cheap, ready and the undiscovered row, not the dear or the locked one";
+  EXPECT_EQ(Menu::ShopReadyToUnlockCount(), 1);
+  EXPECT_TRUE(Menu::IsEggShopActive());
+  EXPECT_EQ(Menu::EggShopCount(), 1) << "the undiscovered egg neither counts nor shows";
+  EXPECT_EQ(Menu::BoutiqueShopCount(), 0) << "the boutique is off";
   EXPECT_EQ(shopRefreshes, 2);
   // The undiscovered chest counts toward the pip but gets no row.
   BuildChest();
-  EXPECT_EQ(Order(Menu::NGUI_ChestButton_ShopItems).size(), 4u);
+  EXPECT_EQ(Order(Menu::NGUI_ChestButton_ShopItems()).size(), 4u);
   EXPECT_FALSE(RowOf("Chest_Hidden"));
 
   // In an event level only the chest shop is counted; the egg tab is unavailable and keeps its count.
   place->isEventLevel = true;
   Currencies::SetCurrencyAmount(CurrencyID::Emblems, 0, true);
   Menu::RefreshShopCountButtonAndPips();
-  EXPECT_FALSE(Menu::IsEggShopActive);
-  EXPECT_EQ(Menu::EggShopCount, 1);
-  EXPECT_EQ(Menu::ShopCount, 0);
+  EXPECT_FALSE(Menu::IsEggShopActive());
+  EXPECT_EQ(Menu::EggShopCount(), 1);
+  EXPECT_EQ(Menu::ShopCount(), 0);
   // Outside a level nothing is counted.
   place.reset();
   Currencies::SetCurrencyAmount(CurrencyID::Emblems, 1000, true);
   Menu::RefreshShopCountButtonAndPips();
-  EXPECT_EQ(Menu::ShopCount, 0);
+  EXPECT_EQ(Menu::ShopCount(), 0);
 }
 
 TEST_F(ItemShopTest, TheBoutiqueCountsOnlyWhileItIsOnAndReportsAMissingTag) {
@@ -261,9 +259,9 @@ TEST_F(ItemShopTest, TheBoutiqueCountsOnlyWhileItIsOnAndReportsAMissingTag) {
   AddItem({.saveId = "bag", .prefab = "Bag", .tags = {"boutique"}});
   boutiqueTags = {"boutique", "gone"};
   *menuServices = MenuServices();
-  Menu::BoutiqueShopCount = 7;
+  Menu::BoutiqueShopCount() = 7;
   Menu::RefreshShopCountButtonAndPips();
-  EXPECT_EQ(Menu::BoutiqueShopCount, 0);
+  EXPECT_EQ(Menu::BoutiqueShopCount(), 0);
   EXPECT_FALSE(log.Contains("Boutique shop tag not found")) << "an inactive boutique is not asked";
   boutiqueActive = true;
   *menuServices = MenuServices();
@@ -372,7 +370,7 @@ TEST_F(ItemShopTest, ACoinRowIsBoughtAtOnceAndItsChargeIsSavedWithTheObjectAndGr
   ASSERT_EQ(savedCoins.size(), 1u);
   EXPECT_EQ(savedCoins[0], 20000 - 12345) << "the save set holds the charge";
   EXPECT_EQ(savedObjects[0], 1u) << "and the object";
-  EXPECT_TRUE(Menu::PurchaseDone);
+  EXPECT_TRUE(Menu::PurchaseDone());
   EXPECT_FALSE(row->PurchaseInProgress());
   EXPECT_EQ(funnel, (std::vector<std::string>{"shop:itemClicked", "shop:success"}));
   EXPECT_FALSE(ButtonEnabled(*row)) << "the rest no longer pays for another";
@@ -550,7 +548,7 @@ TEST_P(ItemShopFailedPurchaseTest, GrantsNothingChargesNothingAndSavesNothing) {
   EXPECT_TRUE(created.empty()) << "no object without its charge";
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 1000) << "no charge without its object";
   EXPECT_TRUE(savedObjects.empty());
-  EXPECT_FALSE(Menu::PurchaseDone);
+  EXPECT_FALSE(Menu::PurchaseDone());
   EXPECT_TRUE(log.Contains(c.error));
 
   // The same row buys once the wallet and the board allow it: the charge and the object together.

@@ -178,7 +178,7 @@ TEST_F(ShopRecordsTest, ThePermanentIncreasesAndTheShopPartTravelInThePlayerReco
   PlayerDataHooks::Get(PlayerDataPart::ShopSaveManager).OnSave(record);
   const SaveData_PlayerData loaded(record.Export());
   shops.RenewRecords();
-  PermaCostIncManager::Reset();
+  shops.RenewIncrements();
   PlayerDataHooks::Get(PlayerDataPart::PermanentCostIncreases).OnLoad(loaded);
   PlayerDataHooks::Get(PlayerDataPart::ShopSaveManager).OnLoad(loaded);
   EXPECT_EQ(PermaCostIncManager::GetIncrementValue("eggs"), 50);

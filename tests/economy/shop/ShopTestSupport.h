@@ -73,6 +73,8 @@ class OwnShops {
   void RenewRecords() { *m_records = ashvale::ShopSaveManager(); }
   // Fresh purchase counts in place of the test's.
   void RenewPurchaseCounts() { *m_purchaseCounts = ashvale::PurchaseHistoryManager(); }
+  // Fresh permanent increases in place of the test's.
+  void RenewIncrements() { *m_increments = ashvale::PermaCostIncManager(); }
 
  private:
   static void ClearCatalogues() {
@@ -80,13 +82,13 @@ class OwnShops {
     ashvale::BuildMenu_ItemDefinition::MenuItemDefinitions().clear();
     ashvale::PremiumCurrencyPackDefinition::Definitions().clear();
     ashvale::PremiumCurrencyPackDefinition::DefinitionMap().Clear();
-    ashvale::PermaCostIncManager::Reset();
     ashvale::QVIAPStoreHelper::SetTagSource(nullptr);
     ashvale::MatchObjectDefinition::Definitions.Clear();
   }
 
   testing_support::OwnSlot<ashvale::ShopSaveManager> m_records;
   testing_support::OwnSlot<ashvale::PurchaseHistoryManager> m_purchaseCounts;
+  testing_support::OwnSlot<ashvale::PermaCostIncManager> m_increments;
 };
 
 }  // namespace shop_test

@@ -42,7 +42,6 @@ class TimedShopMenuTest : public testing::Test {
  protected:
   void SetUp() override {
     TimedShopManager::Clear();
-    Menu::Reset();
     (void)TimedShopManager::Init_LoadDefinitions(shop_test::Sheet({
         Offer("one", "Flower", "1", "10", "Premium", "2,4"),
         Offer("two", "Stone", "2", "20", "Emblems", "3"),
@@ -83,7 +82,6 @@ class TimedShopMenuTest : public testing::Test {
   }
   void TearDown() override {
     ownWallet.reset();
-    Menu::Reset();
     TimedShopManager::Clear();
   }
 
@@ -110,13 +108,13 @@ class TimedShopMenuTest : public testing::Test {
     Menu::LoadItemsForSmartTimedShopFromSave();
   }
   Row* RowOf(const std::string& prefab) {
-    for (const auto& handle : Menu::NGUI_MenuItems)
+    for (const auto& handle : Menu::NGUI_MenuItems())
       if (Row* row = handle.Get(); row && row->ItemDefinition()->PrefabName == prefab) return row;
     return nullptr;
   }
   std::vector<bool> Ticks() {
     std::vector<bool> ticks;
-    if (auto* panel = Menu::NGUI_MysteryItemUnlockPanel.Get())
+    if (auto* panel = Menu::NGUI_MysteryItemUnlockPanel().Get())
       for (const auto& tick : panel->m_ticks) ticks.push_back(tick.Get() && tick->activeSelf());
     return ticks;
   }
@@ -124,6 +122,7 @@ class TimedShopMenuTest : public testing::Test {
 
   shop_test::OwnShops shops{{"Flower", "Stone", "Egg", "Nest"}};
   testing_support::OwnSlot<TimedShopMenuServices> menuServices;  // what the timed shop asks, the test's
+  testing_support::OwnSlot<Menu::State> menuState;               // the rows, slots and counts it keeps, the test's
   platform::Engine engine;
   testing_support::DialogScene scene{engine};
   shop_test::BoolPreferences preferences;
@@ -160,15 +159,15 @@ TEST_F(TimedShopMenuTest, AGeneratedSetHasOneSlotPerTierInOrderWithLimitsFromThe
   EXPECT_FALSE(preferences.bools[Menu::k_seenPreference]);
   EXPECT_EQ(raised.back(), SystemEventType::TimedShopSlotsUpdated);
   // No slot entry: the base price. The price is read from the saved count.
-  EXPECT_EQ(Menu::smartTimedShopIds[1]->GetCurrentCost(), 20);
+  EXPECT_EQ(Menu::smartTimedShopIds()[1]->GetCurrentCost(), 20);
 }
 
 TEST_F(TimedShopMenuTest, RestoringThreeEntriesGivesNoMysterySlotAndNoEntriesGenerates) {
   Restore({{1, 0}, {1, 0}, {1, 0}});
-  EXPECT_EQ(Menu::smartTimedShopIds.size(), 3u);
+  EXPECT_EQ(Menu::smartTimedShopIds().size(), 3u);
   EXPECT_EQ(playerSaves, 0) << "a restore saves nothing";
   Restore({});
-  EXPECT_EQ(Menu::smartTimedShopIds.size(), 4u);
+  EXPECT_EQ(Menu::smartTimedShopIds().size(), 4u);
   EXPECT_EQ(playerSaves, 1);
 }
 
@@ -186,24 +185,24 @@ TEST_F(TimedShopMenuTest, TheMysteryOpensWhenThePaidSlotsAreSoldOutAndAllBoughtN
 TEST_F(TimedShopMenuTest, ThePipCountsSlotsTheGemBalanceCoversAndSkipsTheClosedMystery) {
   // The coin slot (20) counts by gems: 100 gems cover every price.
   Restore({{2, 0}, {3, 0}, {1, 0}, {1, 0}});
-  EXPECT_EQ(Menu::TimedShopCount, 3) << "the Mystery is closed";
-  EXPECT_EQ(Menu::TimedShopNewItemCount, 1);
+  EXPECT_EQ(Menu::TimedShopCount(), 3) << "the Mystery is closed";
+  EXPECT_EQ(Menu::TimedShopNewItemCount(), 1);
   Currencies::SetCurrencyAmount(CurrencyID::Premium, 15, true);
   Menu::RefreshCountButtonAndPips();
-  EXPECT_EQ(Menu::TimedShopCount, 1) << "only the 10-gem slot; the coin slot needs 20 gems";
+  EXPECT_EQ(Menu::TimedShopCount(), 1) << "only the 10-gem slot; the coin slot needs 20 gems";
   Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
   Restore({{2, 2}, {3, 3}, {1, 1}, {1, 0}});
-  EXPECT_EQ(Menu::TimedShopCount, 1) << "the open Mystery, free";
+  EXPECT_EQ(Menu::TimedShopCount(), 1) << "the open Mystery, free";
   preferences.bools[Menu::k_seenPreference] = true;
   Menu::RefreshCountButtonAndPips();
-  EXPECT_EQ(Menu::TimedShopNewItemCount, 0);
+  EXPECT_EQ(Menu::TimedShopNewItemCount(), 0);
 }
 
 TEST_F(TimedShopMenuTest, TwoSoldOutPaidSlotsTickThePanelAndTheThirdOpensAHiddenMysteryThatATapReveals) {
   Restore({{2, 2}, {1, 1}, {3, 2}, {1, 0}});
   Open();
   EXPECT_EQ(events.front(), Event::Visible);
-  EXPECT_EQ(Menu::NGUI_MenuItems.size(), 3u);
+  EXPECT_EQ(Menu::NGUI_MenuItems().size(), 3u);
   EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, false}));
   // The third paid slot: its last unit, after the confirmation of its gem price.
   Row* egg = RowOf("Egg");
@@ -221,7 +220,7 @@ TEST_F(TimedShopMenuTest, TwoSoldOutPaidSlotsTickThePanelAndTheThirdOpensAHidden
   EXPECT_EQ(lastEntries[2]->Price, 45);
   EXPECT_EQ(raised.back(), SystemEventType::TimedShopItemPurchased);
   // The panel made room for the Mystery row, hidden until tapped.
-  EXPECT_FALSE(Menu::NGUI_MysteryItemUnlockPanel);
+  EXPECT_FALSE(Menu::NGUI_MysteryItemUnlockPanel());
   Row* mystery = RowOf("Nest");
   ASSERT_TRUE(mystery);
   EXPECT_TRUE(mystery->IsMysteryLocked());

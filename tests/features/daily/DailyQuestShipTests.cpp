@@ -29,6 +29,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/UILabel.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -305,7 +306,7 @@ TEST_F(DailyQuestShipFixture, TheDialogShowsTheQuestAndTheDragonAttributesOfADra
   breed.id = dragon->m_locKey_Chain;
   breed.attributes = {DragonMissionDragonAttribute::Fire};
   DragonBreedTable::ChainIdToBreed = std::map<std::string, DragonBreed>{{breed.id, breed}};
-  DragonAttributeViewSet::InstallFeatureEnabled([] { return true; });
+  testing_support::OwnSlot<DragonAttributeMissionsSwitch> missions([] { return true; });
   Modal_DailyQuest_UGUI::RegisterTemplate(engine);
   Modal_DailyQuest_UGUI::Services services;
   services.manager = [this] { return manager.get(); };
@@ -347,7 +348,6 @@ TEST_F(DailyQuestShipFixture, TheDialogShowsTheQuestAndTheDragonAttributesOfADra
 
   Modal_DailyQuest_UGUI::InstallServices({});
   (void)MatchObjectDefinition::Definitions.Remove(kDragon);
-  DragonAttributeViewSet::Reset();
   DragonBreedTable::ChainIdToBreed.reset();
 }
 }  // namespace

@@ -442,7 +442,7 @@ TEST_F(DailyStreakTest, TheRecordIsFetchedThroughTheStore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameDailyStreakSource::Reset();
+    testing_support::OwnSlot<GameDailyStreakSource> source;  // the case's, with no attempt kept
     GameDailyStreakSource::Install();
     FixedStore store;
     if (c.answers) store.data = nlohmann::ordered_json{{"active", true}, {"unlock_dp", 30}};
@@ -467,7 +467,6 @@ TEST_F(DailyStreakTest, TheRecordIsFetchedThroughTheStore) {
       EXPECT_EQ(heard, 2);
     }
   }
-  GameDailyStreakSource::Reset();
 }
 
 // --- The camp flows, over recording dialog, wallet and sound services.

@@ -76,7 +76,6 @@ class DragonShrineSparkFlow : public game_test::LevelFlowFixture {
   }
   void TearDown() override {
     game->Context().Features().dragonShrine = {};
-    LootInfo::InstallSources({});
     m_kvStore.reset();
     LevelFlowFixture::TearDown();
   }
@@ -87,6 +86,8 @@ class DragonShrineSparkFlow : public game_test::LevelFlowFixture {
     return spark;
   }
 
+  // The loot information's sources of the test, which the game fills.
+  testing_support::OwnSlot<LootInfo::Sources> m_loot;
   ShippedShrineStore m_store;
   // The key-value store's manager of the test, over the store above, while the game runs.
   std::optional<testing_support::OwnSlot<KvStoreManager>> m_kvStore;
@@ -117,11 +118,11 @@ TEST_F(DragonShrineSparkFlow, TheBoardAndTheLootInformationKeepWishTablesBackWhi
   BoardServices& board = game->CurrentLevel()->GetBoard()->Context().Services();
   EXPECT_TRUE(board.ShrineBlocksSparksFor("Loot_Wishes"));
   EXPECT_FALSE(board.ShrineBlocksSparksFor("Loot_Chest_Red_1"));
-  ASSERT_TRUE(LootInfo::InstalledSources().blockedTable);
-  EXPECT_TRUE(LootInfo::InstalledSources().blockedTable("Loot_Wishes_2"));
+  ASSERT_TRUE(m_loot->blockedTable);
+  EXPECT_TRUE(m_loot->blockedTable("Loot_Wishes_2"));
   shrine->SetUnlocked(true);
   EXPECT_FALSE(board.ShrineBlocksSparksFor("Loot_Wishes"));
-  EXPECT_FALSE(LootInfo::InstalledSources().blockedTable("Loot_Wishes_2"));
+  EXPECT_FALSE(m_loot->blockedTable("Loot_Wishes_2"));
 }
 
 // The promo's first spark glides to a free cell from the view, where the player taps it: made at the

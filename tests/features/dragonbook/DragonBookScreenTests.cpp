@@ -30,6 +30,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/widgets/BouncingArrow.h"
 
@@ -261,7 +262,7 @@ TEST_F(DragonBookScreenTest, CardsShowTheBreedsAttributesOnlyWhileTheMissionsAre
   for (const DragonBreed& breed : GameData::breeds) byId[breed.id] = breed;
   GameData::ChainIdToBreed = byId;
   bool missionsOn = true;
-  DragonAttributeViewSet::InstallFeatureEnabled([&missionsOn] { return missionsOn; });
+  testing_support::OwnSlot<DragonAttributeMissionsSwitch> missions([&missionsOn] { return missionsOn; });
   SaveData_DragonBook record;
   DragonBook book(GameData::breeds, {}, &record);
   Monster* dragon = Dragon("Dragon_Crimson_1", 0.0f);
@@ -289,7 +290,6 @@ TEST_F(DragonBookScreenTest, CardsShowTheBreedsAttributesOnlyWhileTheMissionsAre
       EXPECT_EQ(set->RenderedAttributes().size(), on ? 1u : 0u);
     }
   }
-  DragonAttributeViewSet::Reset();
   GameData::ChainIdToBreed.reset();
 }
 

@@ -14,6 +14,7 @@
 #include "features/liveevents/QVEventGacha.h"
 #include "game/experiments/QVExperimentState.h"
 #include "game/shop/QVShopOrderOverrideManager.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
@@ -269,14 +270,16 @@ TEST(QVEventDefinition, LastBuiltDefinitionSetsTheSharedState) {
 
 TEST(QVEventDefinition, ChinaDragonPowerOverrideAndRewards) {
   const QVEventDefinition countdown(Fixture("countdown.json"));
-  QVExperimentConfig config;
-  config.ChinaEventOverrides = nlohmann::json{{"dragonPowerThreshold", 0}};
-  QVExperimentState::ReplaceData(config);
-  EXPECT_EQ(countdown.GetDragonPowerThreshold(), 40);
-  config.ChinaEventOverrides = nlohmann::json{{"dragonPowerThreshold", 90}};
-  QVExperimentState::ReplaceData(config);
-  EXPECT_EQ(countdown.GetDragonPowerThreshold(), 90);
-  QVExperimentState::Reset();
+  {
+    testing_support::OwnSlot<QVExperimentStateData> experiments;  // the overrides', the test's
+    QVExperimentConfig config;
+    config.ChinaEventOverrides = nlohmann::json{{"dragonPowerThreshold", 0}};
+    QVExperimentState::ReplaceData(config);
+    EXPECT_EQ(countdown.GetDragonPowerThreshold(), 40);
+    config.ChinaEventOverrides = nlohmann::json{{"dragonPowerThreshold", 90}};
+    QVExperimentState::ReplaceData(config);
+    EXPECT_EQ(countdown.GetDragonPowerThreshold(), 90);
+  }
 
   // Beacon level 0: the first per-level entry, else the tier's own reward with count 1.
   const QVEventDefinition rerun(Fixture("rerun.json"));

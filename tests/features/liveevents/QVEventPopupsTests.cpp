@@ -110,7 +110,6 @@ class QVEventPopups : public ::testing::Test {
   void TearDown() override {
     GameRoot::TriggeredEventEntryPopup = false;
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
-    QVExperimentState::Reset();
     ServiceLocator::Instance().Destroy();
   }
 
@@ -125,6 +124,7 @@ class QVEventPopups : public ::testing::Test {
   }
 
   testing_support::OwnSlot<PopupQueue> popups;
+  testing_support::OwnSlot<QVExperimentStateData> experiments;  // the experiment state of the test
   std::shared_ptr<FakeTimerService> timer;
   int saves = 0;
   std::int32_t campPower = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -27,6 +28,7 @@
 #include "save/PersistencyService.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -43,11 +45,11 @@ class QVEventRerun : public ::testing::Test {
     ServiceBatch batch;
     batch.Add<IPersistencyService>(preferences);
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
-    QVEventRerunManager::Reset();
+    reruns.emplace();
     LoadData();
   }
   void TearDown() override {
-    QVEventRerunManager::Reset();
+    reruns.reset();
     GoalManager::ClearAllGoals();
     LevelDataManager::Clear();
     ServiceLocator::Instance().Destroy();
@@ -65,7 +67,7 @@ class QVEventRerun : public ::testing::Test {
   }
   // A new run of the program over the same preferences.
   void Restart() {
-    QVEventRerunManager::Reset();
+    reruns.emplace();  // the new run's, which reads the preference again
     LoadData();
   }
   Json Stored() const {
@@ -75,6 +77,8 @@ class QVEventRerun : public ::testing::Test {
   platform::Engine engine;
   std::shared_ptr<PersistencyService> preferences;
   testing_support::LogCapture log;
+  // The rerun manager of the run: the test's, made at set-up and again at each restart.
+  std::optional<testing_support::OwnSlot<QVEventRerunManager>> reruns;
 };
 
 TEST_F(QVEventRerun, TheRerunLevelExistsAgainAfterARestartBeforeAnySaveIsRead) {

@@ -167,16 +167,15 @@ class EggBankFlow final : public PayingFlow, CampFlow {
     EXPECT_NE(bank, nullptr);
     if (bank)
       for (std::size_t i = 0; i < 3; ++i) bank->EggList[i].Get()->OnClick();
-    m_hooks = EggBankScreens::Current();
-    EggBankScreens::Hooks counting = m_hooks;
+    EggBankScreens::Hooks counting = EggBankScreens::Current();
     counting.saveNow = [this](const std::string&, const std::vector<const DrawnObject*>& made) {
       ++m_saves;
       m_savedWith = made.size();
     };
-    EggBankScreens::Install(counting);
+    m_counting.emplace(std::move(counting));
   }
   ~EggBankFlow() override {
-    EggBankScreens::Install(m_hooks);
+    m_counting.reset();
     QVEggBankManager::Reset();
   }
   Holding Now() override {
@@ -197,7 +196,8 @@ class EggBankFlow final : public PayingFlow, CampFlow {
   void Mend() override { MendCamp(); }
 
  private:
-  EggBankScreens::Hooks m_hooks;
+  // The screens' hooks of the flow: the game's, with the purchase's saves counted.
+  std::optional<testing_support::OwnSlot<EggBankScreens::Hooks>> m_counting;
   int m_saves = 0;
   std::size_t m_savedWith = 0;
 };
@@ -450,7 +450,6 @@ class ItemShopFlow final : public PayingFlow, shop_test::ShopV2Fixture {
  public:
   using Menu = Component_NGUI_ShopMenu;
   ItemShopFlow() {
-    Menu::Reset();
     Camp();
     Currencies::Init();
     for (CurrencyID currency : {CurrencyID::Emblems, CurrencyID::Stone, CurrencyID::Premium}) {
@@ -483,15 +482,14 @@ class ItemShopFlow final : public PayingFlow, shop_test::ShopV2Fixture {
              .cost = 30});
     m_grid = m_engine.CreateGameObject("Grid");
     Menu::SceneChangeCleanup();
-    Menu::AddAllMenuItems_FilterAndAdd(*m_grid, Menu::NGUI_ChestButton_ShopItems, ShopButtonID::ChestShop,
+    Menu::AddAllMenuItems_FilterAndAdd(*m_grid, Menu::NGUI_ChestButton_ShopItems(), ShopButtonID::ChestShop,
                                        EnumEconSpendType::BUY_ITEM);
-    Menu::s_mostRecentShopButton = ShopButtonID::ChestShop;
-    for (const auto& handle : Menu::NGUI_ChestButton_ShopItems)
+    Menu::s_mostRecentShopButton() = ShopButtonID::ChestShop;
+    for (const auto& handle : Menu::NGUI_ChestButton_ShopItems())
       if (Component_NGUI_ShopMenu_Scroll_Item* row = handle.Get(); row && row->ItemDefinition()->PrefabName() == "Gem_Box")
         m_row = row;
     EXPECT_NE(m_row, nullptr);
   }
-  ~ItemShopFlow() override { Menu::Reset(); }
   Holding Now() override {
     const long long gems = Currencies::GetCurrencyAmount(CurrencyID::Premium);
     return {gems, m_made.size(), std::to_string(gems) + " made " + std::to_string(m_made.size()), m_saves};
@@ -519,6 +517,7 @@ class ItemShopFlow final : public PayingFlow, shop_test::ShopV2Fixture {
   // The flow's own wallet, with the services' defaults.
   testing_support::OwnSlot<Currencies> m_ownWallet;
   testing_support::OwnSlot<ShopMenuServices> m_menuServices;  // what the item shop asks
+  testing_support::OwnSlot<Component_NGUI_ShopMenu::State> m_menuState;  // its rows, pips and last shop
   platform::Engine m_engine;
   testing_support::DialogScene m_scene{m_engine};
   std::optional<testing_support::OwnPopupQueue> m_nextBuy;

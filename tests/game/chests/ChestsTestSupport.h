@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "game/chests/VictoryChestManager.h"
 #include "platform/engine/Engine.h"
 #include "save/facade/SaveSet.h"
+#include "support/OwnSlot.h"
 #include "platform/ui/LocalizationRuntime.h"
 
 namespace ashvale::chests_test {
@@ -112,8 +114,7 @@ class ChestFixture : public rewards_test::RewardsFixture {
     };
     services.sendUIEvent = [this](const std::string& button, const std::string&) { uiEvents.push_back(button); };
     services.playSound = [this](SoundClipId id) { sounds.push_back(id); };
-    VictoryChestManager::InstallServices(std::move(services));
-    VictoryChestManager::ResetForTests();
+    chests.emplace(std::move(services));
     VictoryChestManager::UpdatedChests().Add([this] { ++updates; });
     savedGuidCounter = DrawnObject::s_guidCounter;
     savedHighestGuid = DrawnObject::s_highestGuidFound;
@@ -121,8 +122,7 @@ class ChestFixture : public rewards_test::RewardsFixture {
 
   void TearDown() override {
     for (const std::string& name : defined) MatchObjectDefinition::Definitions.Remove(name);
-    VictoryChestManager::ResetForTests();
-    VictoryChestManager::ResetServices();
+    chests.reset();
     DrawnObject::SceneChangeCleanup(BoardContext::Defaults().Registries());
     DrawnObject::s_guidCounter = savedGuidCounter;
     DrawnObject::s_highestGuidFound = savedHighestGuid;
@@ -156,6 +156,10 @@ class ChestFixture : public rewards_test::RewardsFixture {
     return steps;
   }
 
+  VictoryChestManager& Chests() { return **chests; }
+
+  // The test's chests, over its services, from set-up to tear-down.
+  std::optional<testing_support::OwnSlot<VictoryChestManager>> chests;
   std::unique_ptr<platform::Engine> engine;
   UtcDateTime clock{};
   bool inHomeArea = false;

@@ -186,7 +186,7 @@ TEST_F(VictoryChestManagerTest, SlotsRoundTripThroughThePlayerRecordAsUtcFileTim
   EXPECT_EQ(SaveData_VictoryChest(record.victoryChestsInventory[2]).m_chestPrefabName, "Empty");
 
   const SaveData_PlayerData loaded(SaveData_PlayerData(record).Export());
-  VictoryChestManager::ResetForTests();
+  chests.emplace(VictoryChestServices(VictoryChestManager::Services()));  // a fresh manager loads it
   VictoryChestManager::OnLoad(loaded);
   EXPECT_EQ(SlotAt(0).m_chestPrefabName, "Chest_Hour");
   EXPECT_EQ(SlotAt(1).GetState(), VictoryChestState::Unlocking);
@@ -225,7 +225,7 @@ TEST_F(VictoryChestManagerTest, LoadingTakesThreeEntriesAtMostAndLeavesSlotsWith
 TEST_F(VictoryChestManagerTest, TheChestClockPrefersTheSynchronisedTimeOnceItIsKnown) {
   VictoryChestServices services = VictoryChestManager::Services();
   services.now = nullptr;
-  VictoryChestManager::InstallServices(services);
+  Chests().SetServices(services);
   wallet_test::FakeTimerService timer;
   timer.delta = 7200.0;
   timer.dirty = true;

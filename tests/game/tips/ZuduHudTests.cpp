@@ -22,6 +22,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -33,7 +34,6 @@ class ZuduHudTest : public testing::Test {
   void SetUp() override {
     MatchObjectDefinition::Definitions.Clear();
     MatchObjectDefinition::Definitions.Set("Flower_1", std::make_shared<MatchObjectDefinition>());
-    QVZuduHud::InstallHooks({[this] { return eventArea; }, [this] { return homeArea; }});
     QVZuduHud::RegisterTemplate(engine);
     platform::GameObject* root = engine.CreateGameObject("HUD");
     root->AddComponent<platform::UIRoot>();
@@ -45,7 +45,6 @@ class ZuduHudTest : public testing::Test {
   }
   void TearDown() override {
     MatchObjectDefinition::Definitions.Clear();
-    QVZuduHud::InstallHooks({});
   }
   void Seconds(double seconds) {
     for (double t = 0.0; t < seconds - 1e-9; t += 0.05) engine.Advance(0.05);
@@ -54,6 +53,9 @@ class ZuduHudTest : public testing::Test {
   bool GenericShown() const { return hud->genericBubble.Get()->gameObject().activeSelf(); }
   std::string Face() const { return hud->faceSprite.Get()->spriteName(); }
 
+  // Where the player is, the test's answers.
+  testing_support::OwnSlot<QVZuduHud::Hooks> zuduHooks{
+      QVZuduHud::Hooks{[this] { return eventArea; }, [this] { return homeArea; }}};
   platform::Engine engine;
   QVZuduHud* hud = nullptr;
   bool eventArea = false;
@@ -153,7 +155,6 @@ class GoalBubbleIconTest : public board_test::PlacementFixture {
   void SetUp() override {
     PlacementFixture::SetUp();
     BuildFullBoard(2, 2);
-    DrawnObjectIconSite::Install([this] { return BoardSite(*board); });
     Define("Flower_1");
     engine.RegisterTemplate("Flower_1", [](platform::GameObject& go) {
       go.AddComponent<DrawnObject>();
@@ -166,11 +167,9 @@ class GoalBubbleIconTest : public board_test::PlacementFixture {
     bubble->m_icon = Component_NGUI_DrawnObjectIcon::AddWithFrame(*platform::UIToolkit::AddChild(*object), 96.0f, 2);
     bubble->m_countLabel = platform::UIToolkit::AddWidget<platform::UILabel>(*object, 3);
   }
-  void TearDown() override {
-    DrawnObjectIconSite::Reset();
-    PlacementFixture::TearDown();
-  }
 
+  // The icons make their objects on the test board.
+  testing_support::OwnSlot<DrawnObjectIconSite> iconSite{[this] { return BoardSite(*board); }};
   QVGoalSpeechBubble* bubble = nullptr;
 };
 

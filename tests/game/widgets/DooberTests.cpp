@@ -13,6 +13,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/tween/Tweening.h"
 #include "platform/ui/RectTransform.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -22,7 +23,6 @@ class DooberTest : public board_test::PlacementFixture {
   void SetUp() override {
     PlacementFixture::SetUp();
     BuildFullBoard(2, 2);
-    DrawnObjectIconSite::Install([this] { return BoardSite(*board); });
     DefineWithTemplate("Gem_Doober");
     platform::GameObject* object = engine.CreateGameObject("Doober");
     object->SetActive(false);
@@ -37,14 +37,12 @@ class DooberTest : public board_test::PlacementFixture {
     targetObject->transform().SetPosition({40.0f, 30.0f, 0.0f});
     target = targetObject->AddComponent<platform::RectTransform>();
   }
-  void TearDown() override {
-    DrawnObjectIconSite::Reset();
-    PlacementFixture::TearDown();
-  }
   void Frames(int count, double dt = 0.1) {
     for (int i = 0; i < count; ++i) engine.Advance(dt);
   }
 
+  // The icons make their objects on the test board.
+  testing_support::OwnSlot<DrawnObjectIconSite> iconSite{[this] { return BoardSite(*board); }};
   QVDoober* doober = nullptr;
   platform::RectTransform* target = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "platform/ui/UIDump.h"
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
+#include "support/OwnSlot.h"
 #include "ui/widgets/StateSwitch.h"
 
 namespace ashvale {
@@ -29,7 +30,6 @@ class DragonAttributeViewSetTest : public board_test::BoardFixture {
  protected:
   void SetUp() override {
     BoardFixture::SetUp();
-    DragonAttributeViewSet::InstallFeatureEnabled([this] { return featureOn; });
     DragonBreedTable::ChainIdToBreed = std::map<std::string, DragonBreed>{
         {"Chain/Fire", Breed("Chain/Fire", {Attribute::Fire})},
         {"Chain/Swamp", Breed("Chain/Swamp", {Attribute::Water, Attribute::Toxic})},
@@ -39,7 +39,6 @@ class DragonAttributeViewSetTest : public board_test::BoardFixture {
   }
   void TearDown() override {
     DragonBreedTable::ChainIdToBreed.reset();
-    DragonAttributeViewSet::Reset();
     BoardFixture::TearDown();
   }
 
@@ -85,6 +84,7 @@ class DragonAttributeViewSetTest : public board_test::BoardFixture {
   }
 
   bool featureOn = true;
+  testing_support::OwnSlot<DragonAttributeMissionsSwitch> missions{[this] { return featureOn; }};
 };
 
 TEST_F(DragonAttributeViewSetTest, LayoutsByCountAndGeneration) {
@@ -151,7 +151,7 @@ TEST_F(DragonAttributeViewSetTest, AttributeArraysShowOnlyWhileTheMissionsAreOn)
   set.TryRenderDragonAttributes(&fire);
   EXPECT_FALSE(set.gameObject().activeSelf());
   EXPECT_TRUE(ShownSprites().empty());
-  DragonAttributeViewSet::Reset();  // nobody answers: off
+  *missions = DragonAttributeMissionsSwitch();  // nobody answers: off
   set.TryRenderDragonAttributes(&fire);
   EXPECT_FALSE(set.gameObject().activeSelf());
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIWidget.h"
+#include "support/OwnSlot.h"
 #include "ui/shell/GuiManager.h"
 
 namespace ashvale {
@@ -32,11 +33,6 @@ class DrawnObjectIconTest : public board_test::PlacementFixture {
   void SetUp() override {
     PlacementFixture::SetUp();
     BuildFullBoard(2, 2);
-    DrawnObjectIconSite::Install([this] { return BoardSite(*board); });
-  }
-  void TearDown() override {
-    DrawnObjectIconSite::Reset();
-    PlacementFixture::TearDown();
   }
 
   // A template whose object shows one sprite of that size and colour (width 0: no sprite at all);
@@ -70,6 +66,9 @@ class DrawnObjectIconTest : public board_test::PlacementFixture {
   }
 
   static platform::Bounds BoundsOf(DrawnObject& object) { return Globals::GetTotalBounds(object.Root()); }
+
+  // The icons make their objects on the test board.
+  testing_support::OwnSlot<DrawnObjectIconSite> iconSite{[this] { return BoardSite(*board); }};
 };
 
 TEST_F(DrawnObjectIconTest, AWideObjectInASquareRectIsFittedByItsWidthAndCentred) {

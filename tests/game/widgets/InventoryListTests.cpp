@@ -83,7 +83,6 @@ class InventoryListTest : public board_test::PlacementFixture {
   void SetUp() override {
     PlacementFixture::SetUp();
     BuildFullBoard(2, 2);
-    DrawnObjectIconSite::Install([this] { return BoardSite(*board); });
     DiscoveryChain::ClearAll();
     ASSERT_TRUE(TermTable::LoadFromJson(TableJson({{"Chain/Rock", "Rocks"},
                                                    {"Chain/Tree", "Trees"},
@@ -95,9 +94,7 @@ class InventoryListTest : public board_test::PlacementFixture {
     platform::LocalizationRuntime::MarkInitialized();
   }
   void TearDown() override {
-    DragonAttributeViewSet::Reset();
     DiscoveryChain::ClearAll();
-    DrawnObjectIconSite::Reset();
     PlacementFixture::TearDown();
   }
 
@@ -135,6 +132,9 @@ class InventoryListTest : public board_test::PlacementFixture {
   }
 
   testing_support::OwnSlot<FullscreenController> fullscreen;
+  testing_support::OwnSlot<DragonAttributeMissionsSwitch> missions;  // off: the rows show no badges
+  // The icons make their objects on the test board.
+  testing_support::OwnSlot<DrawnObjectIconSite> iconSite{[this] { return BoardSite(*board); }};
 };
 
 TEST_F(InventoryListTest, ChainsOfTheScreensCategoriesGiveOneEntryEachAndAChosenChainItsObjects) {

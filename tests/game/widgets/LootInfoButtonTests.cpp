@@ -21,6 +21,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/TextLabel.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
@@ -70,7 +71,6 @@ class LootInfoButtonTest : public testing::Test {
     });
   }
   ~LootInfoButtonTest() override {
-    LootInfo::ResetSources();
     for (const std::string& name : m_kinds) MatchObjectDefinition::Definitions.Remove(name);
   }
 
@@ -94,12 +94,13 @@ class LootInfoButtonTest : public testing::Test {
   platform::Engine engine;
   testing_support::DialogScene scene;
   std::vector<std::string> m_kinds;
+  testing_support::OwnSlot<LootInfo::Sources> loot;  // where the buttons read their loot
 };
 
 TEST_F(LootInfoButtonTest, AChestSlotButtonHidesForAnEmptySlotAndTellsTheChestsLootInTheTextDialog) {
   LootInfo::Sources sources;
   sources.victoryChestSlot = [](int slot) { return slot == 1 ? std::string("ChestA") : std::string("Empty"); };
-  LootInfo::InstallSources(sources);
+  *loot = sources;
   platform::GameObject* filled = engine.CreateGameObject("Slot1Info");
   auto* button = Component_NGUI_LootInfoButton::AddTo(*filled, LootInfoType::VICTORY_CHEST_1, 10);
   platform::GameObject* empty = engine.CreateGameObject("Slot2Info");
@@ -125,13 +126,13 @@ TEST_F(LootInfoButtonTest, AMysteryItemListsItsItemsByWeightWithTheirQuantities)
     return std::vector<LootInfo::MysteryItem>{{Def("LootA"), 3, RangeI(2, 2)},
                                               {Def("LootB"), 1, RangeI(1, 4)}};
   };
-  LootInfo::InstallSources(sources);
+  *loot = sources;
   platform::GameObject* object = engine.CreateGameObject("VavuInfo");
   auto* button = Component_NGUI_LootInfoButton::AddTo(*object, LootInfoType::VAVU_MYSTERY_ITEM, 10);
   button->SetData();
   EXPECT_EQ(button->_body, "May hold:\n75.0% Apple  (2x)\n25.0% Berry  (1-4x)");
   // Without the timed shop's list: the heading alone.
-  LootInfo::ResetSources();
+  *loot = LootInfo::Sources();
   button->SetData();
   EXPECT_EQ(button->_body, "May hold:");
 }
@@ -158,7 +159,7 @@ TEST_F(LootInfoButtonTest, AGachaTiersTooltipShowsPointsCountAndOddsAndATierWith
     return std::nullopt;
   };
   sources.earnsEventPoints = [](const MatchObjectDefinition& definition) { return definition.PrefabName == "LootB"; };
-  LootInfo::InstallSources(sources);
+  *loot = sources;
 
   platform::GameObject* screen = engine.CreateGameObject("Screen");
   platform::GameObject* smallObject = engine.CreateGameObject("SmallInfo", &screen->transform());

@@ -36,7 +36,6 @@ class VideoBoothTest : public board_test::PlacementFixture {
   void SetUp() override {
     PlacementFixture::SetUp();
     BuildFullBoard(2, 2);
-    DrawnObjectIconSite::Install([this] { return BoardSite(*board); });
     VideoBooth::NameLayers(engine, kVisible, kHidden);
     for (const char* prefab : {kEgg, kStone}) {
       Define(prefab);
@@ -59,12 +58,6 @@ class VideoBoothTest : public board_test::PlacementFixture {
     preset.LocalPosition = {0.0f, 1.0f, 0.0f};
     preset.LocalScale = 2.0f;
     booth->AllSettings.push_back(preset);
-    VideoBoothOfGame::Install([this] { return booth; });
-  }
-  void TearDown() override {
-    VideoBoothOfGame::Reset();
-    DrawnObjectIconSite::Reset();
-    PlacementFixture::TearDown();
   }
 
   platform::RawImage* Image(const char* name = "Image") {
@@ -84,9 +77,12 @@ class VideoBoothTest : public board_test::PlacementFixture {
     for (int i = 0; i < count; ++i) engine.Advance(dt);
   }
 
+  // The icons make their objects on the test board.
+  testing_support::OwnSlot<DrawnObjectIconSite> iconSite{[this] { return BoardSite(*board); }};
   platform::Camera* camera = nullptr;
   platform::GameObject* anchor = nullptr;
   VideoBooth* booth = nullptr;
+  testing_support::OwnSlot<VideoBoothOfGame> boothOfGame{[this] { return booth; }};  // the test's booth
 };
 
 TEST_F(VideoBoothTest, RendersAtMostTheTargetRateAndOncePerFrame) {
@@ -271,7 +267,7 @@ TEST_F(VideoBoothTest, AnImageMakesItsObjectOnceAndLetsGoOfThePooledTextureWhenS
 }
 
 TEST_F(VideoBoothTest, WithoutABoothAnImageMakesTheObjectButNoRequest) {
-  VideoBoothOfGame::Reset();
+  *boothOfGame = VideoBoothOfGame();  // no booth
   platform::GameObject* holder = engine.CreateGameObject("BoothImage");
   auto* image = holder->AddComponent<VideoBoothImage>();
   image->RenderTarget = holder->AddComponent<platform::RawImage>();

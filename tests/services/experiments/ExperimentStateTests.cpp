@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -18,6 +19,7 @@
 #include "save/PersistencyService.h"
 #include "support/LogCapture.h"
 #include "support/OwnErrorBackend.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -68,15 +70,13 @@ class ExperimentStateTest : public ::testing::Test {
  protected:
   ExperimentStateTest()
       : store(std::make_shared<PersistencyService>(std::vector<std::shared_ptr<IDataStoreAdapter>>{})) {
-    QVExperimentState::Reset();
-    QVExperimentState::SetPreferenceSource([this] { return store.get(); });
+    experiments.emplace([this] { return store.get(); });
     ErrorReportingBackend backend;
     backend.isReportingEnabled = [] { return true; };
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) { reports.push_back(message); };
     errorBackend.emplace(backend);
   }
   ~ExperimentStateTest() override {
-    QVExperimentState::Reset();
     errorBackend.reset();
   }
 
@@ -94,6 +94,8 @@ class ExperimentStateTest : public ::testing::Test {
   std::vector<std::string> reports;
   std::optional<testing_support::OwnErrorBackend> errorBackend;
   testing_support::LogCapture log;
+  // The experiment state of the test, over the store above.
+  std::optional<testing_support::OwnSlot<QVExperimentStateData>> experiments;
 };
 
 TEST_F(ExperimentStateTest, WithoutDataTheSevenNewRecordMembersAreSetAndTheOthersNone) {
@@ -218,11 +220,12 @@ TEST_F(ExperimentStateTest, AValueThatDoesNotConvertChangesNothing) {
 }
 
 // Readers keep what they made of the data while its version holds: every store of the data moves
-// the version on, and a refused value, which stores nothing, leaves it.
+// the version on, a new state has a version no state had, and a refused value, which stores
+// nothing, leaves it.
 TEST_F(ExperimentStateTest, TheDataVersionMovesOnWithEveryStoreOfTheDataOnly) {
   struct Case {
     const char* label;
-    bool (*change)();
+    std::function<bool()> change;
     bool moves;
   };
   const Case cases[] = {
@@ -242,8 +245,8 @@ TEST_F(ExperimentStateTest, TheDataVersionMovesOnWithEveryStoreOfTheDataOnly) {
          QVExperimentState::ClearData(ExperimentSource::QUOR_AB);
          return true;
        }, true},
-      {"reset", [] {
-         QVExperimentState::Reset();
+      {"a new state", [this] {
+         experiments.emplace([this] { return store.get(); });
          return true;
        }, true},
   };

@@ -19,6 +19,7 @@
 #include "save/facade/FacadeTestSupport.h"
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -56,14 +57,12 @@ class VireqManagerTest : public ::testing::Test {
       : fixture(testing_support::UniqueTempPath("vireq-manager")),
         store(std::make_shared<PersistencyService>(std::vector<std::shared_ptr<IDataStoreAdapter>>{})) {
     fixture.StartManager();
-    QVExperimentState::Reset();
-    QVExperimentState::SetPreferenceSource([this] { return store.get(); });
+    experiments.emplace([this] { return store.get(); });
   }
   ~VireqManagerTest() override {
     // A player-id request still held ends, so the fetch waiting on it ends too.
     bxid.Answer("bx-end");
     fixture.engine.Advance(0.1);
-    QVExperimentState::Reset();
     std::error_code ignored;
     std::filesystem::remove_all(fixture.dir, ignored);
   }
@@ -102,6 +101,8 @@ class VireqManagerTest : public ::testing::Test {
   double elapsed = 0;
   std::int32_t cooldown = 1800;
   testing_support::LogCapture log;
+  // The experiment state of the test, over the store above, from after the manager started.
+  std::optional<testing_support::OwnSlot<QVExperimentStateData>> experiments;
 };
 
 // A migrated state builds the configuration from its saved experiments alone: the caches are not
