@@ -140,7 +140,7 @@ class EndOfEventDialogs : public ::testing::Test {
   // The record as the event manager keeps it, its dialog queued by its gate and on screen.
   template <class D>
   D* Open(const SaveData_Event& record, bool (*gate)()) {
-    QVEventManager::SetEventRecordsForTests({record});
+    eventManager->Manager().SetEventRecordsForTests({record});
     if (!gate()) return nullptr;
     return testing_support::SettledDialog<D>();
   }
@@ -547,7 +547,7 @@ TEST_F(EndOfEventDialogs, TheEndOfACompetitionGrantsTheReportedRewardsOrNoneAndC
     friends->consumed.clear();
     SaveData_Event record = Ended(450);
     record.m_eventLocalizedName = "Harvest Festival";
-    QVEventManager::SetEventRecordsForTests({record});
+    eventManager->Manager().SetEventRecordsForTests({record});
     QVNakamaCompetitionApi::TournamentResults results;
     results.EventId = "evt_over";
     results.Rank = 3;

@@ -344,8 +344,8 @@ TEST_F(QVEventManagerFetch, TheResumeFetchRunsAtMostOncePerHalfHourOfGameTime) {
 }
 
 TEST_F(QVEventManagerFetch, AQuickEventStandsInFrontOfTheMainEventUntilTheMainEventIsSwitchedOn) {
-  QVEventManager::Reset();
-  QVEventManager::SetUseBeaconV5ForTests(true);
+  eventManager.emplace();
+  eventManager->Manager().SetUseBeaconV5ForTests(true);
   ASSERT_TRUE(QVEventManager::DataHandler().CheckIfUsingBeaconV5()) << "chosen now, kept for the run";
   QVEventManager::SetLevelBundleLoader([](const std::string&, auto done) { done(AssetBundleMap{}, std::nullopt); });
   QVEventManager::SetTemplateExists([](std::string_view) { return true; });
