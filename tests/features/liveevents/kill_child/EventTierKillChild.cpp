@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
   platform::Engine engine(platform::EngineOptions{.dataDir = dir, .contentDir = {}});
   // The event manager of this run: its records, services and event.
   liveevents_test::OwnEventManager events;
+  // The gacha of this run: the event built below writes its gacha into it.
+  testing_support::OwnSlot<QVGachaManager> gachaManager;
   AshvaleAppConfig::InitApplicationSettings();
   Host* host = engine.CreateGameObject("Game")->AddComponent<Host>();
   engine.Advance(0.016);
@@ -247,7 +249,7 @@ int main(int argc, char** argv) {
       containersSaved += containers.size();
       save(QVEventRewardSave::WithCarriedHome(playerFile(), QVEventManager::kHomeLevelId, std::move(containers)));
     };
-    QVGachaManager::InstallServices(gacha);
+    gachaManager->SetServices(std::move(gacha));
     SaveData_Event* spinRecord = QVEventManager::GetEventSaveDataForCurrentEvent();
     spinRecord->m_timeOfLastFreeGacha = 0;
     std::bernoulli_distribution otherSave(0.3);
