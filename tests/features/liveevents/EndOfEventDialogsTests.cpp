@@ -129,11 +129,10 @@ class EndOfEventDialogs : public ::testing::Test {
       grantSaves.push_back(save);
     };
     offers.loadHome = [this] { ++homeLoads; };
-    EndOfEventOffers::InstallServices(offers);
+    *ownEndOffers = offers;
     AnalyticsRecorder::Clear();
   }
   void TearDown() override {
-    EndOfEventOffers::Reset();
     ServiceLocator::Instance().Destroy();
   }
 
@@ -165,6 +164,8 @@ class EndOfEventDialogs : public ::testing::Test {
   }
 
   std::optional<OwnEventManager> eventManager;
+  // The test's own services of the end-of-event offers.
+  testing_support::OwnSlot<EndOfEventOffers::Services> ownEndOffers;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   std::shared_ptr<Notifications> friends = std::make_shared<Notifications>();
@@ -327,7 +328,7 @@ TEST_F(EndOfEventDialogs, APlayerOfTheRealmGetsTheUpsellsRewardThereSavedWithThe
     heldAtSave = QVEventArcadiaRewards::TakeHeldForSave().size();
     save(std::move(carried), source);
   };
-  EndOfEventOffers::InstallServices(offers);
+  *ownEndOffers = offers;
   Upsell* dialog = Open<Upsell>(Ended(480), &QVEventManager::TryEnqueueEndEventRewardUpsellPopup);
   ASSERT_NE(dialog, nullptr);
   dialog->OnPurchaseClicked();
@@ -447,7 +448,7 @@ TEST_F(EndOfEventDialogs, ADoubledTierTheRealmReplacesGoesThereAndTheOthersAreCa
     heldAtSave += QVEventArcadiaRewards::TakeHeldForSave().size();
     save(std::move(carried), source);
   };
-  EndOfEventOffers::InstallServices(offers);
+  *ownEndOffers = offers;
   Doubler* dialog = Open<Doubler>(Ended(450), &QVEventManager::TryEnqueueEndEventRewardDoublerPopup);
   ASSERT_NE(dialog, nullptr);
   dialog->OnPurchaseClicked();

@@ -53,7 +53,6 @@ class EventOfferHud : public ::testing::Test {
     ServiceBatch batch;
     batch.Add<IPersistencyService>(preferences);
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
-    QVEventOfferManager::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
@@ -112,7 +111,6 @@ class EventOfferHud : public ::testing::Test {
   }
   void TearDown() override {
     EventHudPlace::Install({});
-    QVEventOfferManager::Reset();
     for (const char* id : {"event_offer_a", "event_offer_b"}) PremiumCurrencyPackDefinition::DefinitionMap().Remove(id);
     MatchObjectDefinition::Definitions.Remove("T_Egg");
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
@@ -132,6 +130,8 @@ class EventOfferHud : public ::testing::Test {
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   std::shared_ptr<PersistencyService> preferences;
+  // The test's own offers: their services, loaded offers and shown flag go with it.
+  testing_support::OwnSlot<QVEventOfferManager> ownOffers;
   std::shared_ptr<QVEventDefinition> event;
   std::string level = kEventLevel;
   std::int32_t done = 0;

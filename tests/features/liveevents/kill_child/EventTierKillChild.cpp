@@ -136,6 +136,10 @@ int main(int argc, char** argv) {
   liveevents_test::OwnEventManager events;
   // The gacha of this run: the event built below writes its gacha into it.
   testing_support::OwnSlot<QVGachaManager> gachaManager;
+  // The event offers of this run.
+  testing_support::OwnSlot<QVEventOfferManager> offerManager;
+  // The services of the end-of-event offers of this run.
+  testing_support::OwnSlot<EndOfEventOffers::Services> endOffers;
   AshvaleAppConfig::InitApplicationSettings();
   Host* host = engine.CreateGameObject("Game")->AddComponent<Host>();
   engine.Advance(0.016);
@@ -283,7 +287,7 @@ int main(int argc, char** argv) {
       }
       save(QVEventRewardSave::WithCarriedHome(playerFile(), QVEventManager::kHomeLevelId, std::move(carriedHome)));
     };
-    EndOfEventOffers::InstallServices(offers);
+    *endOffers = offers;
     // The player-file saves of closing dialogs run inside the frame that closes them: not waited for.
     QVEventManager::Services quiet = QVEventManager::GetServices();
     quiet.savePlayerFile = [&playerFile] {
@@ -368,7 +372,7 @@ int main(int argc, char** argv) {
       for (auto& [level, orbs] : home) set = QVEventRewardSave::WithCarriedHome(std::move(set), level, std::move(orbs));
       save(std::move(set));
     };
-    QVEventOfferManager::InstallServices(offers);
+    offerManager->SetServices(std::move(offers));
     for (int before = std::uniform_int_distribution<int>(0, 2)(random); before > 0; --before)
       QVEventManager::GetServices().savePlayerFile();
     // The store's grant, then the same grant again.
