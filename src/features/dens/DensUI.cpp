@@ -291,7 +291,7 @@ void DensUI::Unsubscribe() {
       QVNakamaCompetition::CompetitionEndDelegate::Handler::Bind<&DensUI::OnEndCompetition>(this));
   if (_isListeningForUnlock) {
     _isListeningForUnlock = false;
-    QVDenUtils::OnDensUnlockProgress.Remove(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensUI::OnUnlockProgress>(this));
+    QVDenUtils::OnDensUnlockProgress().Remove(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensUI::OnUnlockProgress>(this));
   }
   if (_isListeningForFullscreen) {
     _isListeningForFullscreen = false;
@@ -760,7 +760,7 @@ void DensUI::OnLoadedService(RpcResponseCode code, std::shared_ptr<const Group> 
     Active(_rootContent, false);
     if (!_isListeningForUnlock) {
       _isListeningForUnlock = true;
-      QVDenUtils::OnDensUnlockProgress.Add(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensUI::OnUnlockProgress>(this));
+      QVDenUtils::OnDensUnlockProgress().Add(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensUI::OnUnlockProgress>(this));
     }
     return;
   }
@@ -782,7 +782,7 @@ void DensUI::OnUnlockProgress(float, bool didUnlock) {
   if (!didUnlock) return;
   if (_isListeningForUnlock) {
     _isListeningForUnlock = false;
-    QVDenUtils::OnDensUnlockProgress.Remove(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensUI::OnUnlockProgress>(this));
+    QVDenUtils::OnDensUnlockProgress().Remove(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensUI::OnUnlockProgress>(this));
   }
   Initialize();
 }
