@@ -14,6 +14,7 @@
 #include "features/liveevents/QVEventGacha.h"
 #include "game/experiments/QVExperimentState.h"
 #include "game/shop/QVShopOrderOverrideManager.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
@@ -335,7 +336,8 @@ TEST(QVItemOverrides, OnlyInsideThePlayableEventLevel) {
   // Static for the capture-less hooks, so set at every run (the test may run again in the process).
   static bool playable;
   playable = false;
-  QVItemOverrides::Install([] { return playable; }, [] { return static_cast<const ItemOverrideData*>(&data); });
+  const testing_support::OwnSlot<QVItemOverrides::Sources> sources(
+      QVItemOverrides::Sources{[] { return playable; }, [] { return static_cast<const ItemOverrideData*>(&data); }});
   std::optional<std::string> result;
   EXPECT_FALSE(QVItemOverrides::TryGetMergeOverride("Egg_1", result));
   EXPECT_EQ(QVItemOverrides::GetLootOverride(std::string("Coin_1")), std::optional<std::string>("Coin_1"));
@@ -347,7 +349,6 @@ TEST(QVItemOverrides, OnlyInsideThePlayableEventLevel) {
   EXPECT_EQ(QVItemOverrides::GetLootOverride(std::string("Coin_1")), std::optional<std::string>("Coin_Event"));
   EXPECT_EQ(QVItemOverrides::GetLootOverride(std::string("Coin_2")), std::optional<std::string>("Coin_2"));
   EXPECT_EQ(QVItemOverrides::GetLootOverride(std::string()), std::nullopt);
-  QVItemOverrides::Install(nullptr, nullptr);
 }
 
 }  // namespace
