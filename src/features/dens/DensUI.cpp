@@ -246,9 +246,9 @@ void DensUI::Subscribe() {
   GS::Current().Event_UserKicked.Add(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
   QVNakamaFriendService::AddLoadedFriendProfile(
       QVNakamaFriendService::LoadedProfileDelegate::Bind<&DensUI::OnLoadedFriendProfile>(this));
-  QVNakamaCompetition::Event_UpdatedCompetition.Add(
+  QVNakamaCompetition::Event_UpdatedCompetition().Add(
       QVNakamaCompetition::CompetitionUpdateDelegate::Handler::Bind<&DensUI::OnUpdatedCompetition>(this));
-  QVNakamaCompetition::Event_EndCompetition.Add(
+  QVNakamaCompetition::Event_EndCompetition().Add(
       QVNakamaCompetition::CompetitionEndDelegate::Handler::Bind<&DensUI::OnEndCompetition>(this));
   const platform::Handle<DensUI> self(this);
   for (AnimEvent* receiver : {_animRootEvent.Get(), _animPanelEvent.Get()}) {
@@ -285,9 +285,9 @@ void DensUI::Unsubscribe() {
   GS::Current().Event_UserKicked.Remove(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
   QVNakamaFriendService::RemoveLoadedFriendProfile(
       QVNakamaFriendService::LoadedProfileDelegate::Bind<&DensUI::OnLoadedFriendProfile>(this));
-  QVNakamaCompetition::Event_UpdatedCompetition.Remove(
+  QVNakamaCompetition::Event_UpdatedCompetition().Remove(
       QVNakamaCompetition::CompetitionUpdateDelegate::Handler::Bind<&DensUI::OnUpdatedCompetition>(this));
-  QVNakamaCompetition::Event_EndCompetition.Remove(
+  QVNakamaCompetition::Event_EndCompetition().Remove(
       QVNakamaCompetition::CompetitionEndDelegate::Handler::Bind<&DensUI::OnEndCompetition>(this));
   if (_isListeningForUnlock) {
     _isListeningForUnlock = false;
