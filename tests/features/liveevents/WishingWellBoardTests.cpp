@@ -105,7 +105,6 @@ class WishingWellBoard : public ::testing::Test {
     if (well && well->_owner.Get()) engine.Destroy(well->_owner.Get());
     engine.Advance(0.01);
     well = nullptr;
-    Well::Hooks() = {};
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
   }
   static SaveData_Event* Record() { return QVEventManager::GetEventSaveDataForCurrentEvent(); }
@@ -127,6 +126,8 @@ class WishingWellBoard : public ::testing::Test {
   std::optional<OwnEventManager> eventManager;
   // The test's own well: its seams, draw and parsed settings go with it.
   testing_support::OwnSlot<QVEventWishingWell> ownWell;
+  // The test's own scene hooks of the well.
+  testing_support::OwnSlot<Well::Scene> wellScene;
   platform::Engine engine;
   Well* well = nullptr;
   std::vector<platform::Handle<platform::GameObject>> objects;

@@ -66,7 +66,6 @@ class WishingWellScreens : public ::testing::Test {
     ownWell->SetDrawForTests([](std::int32_t) { return 0; });
   }
   void TearDown() override {
-    Component_WishingWell::Hooks() = {};
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
   }
 
@@ -107,6 +106,8 @@ class WishingWellScreens : public ::testing::Test {
   std::optional<OwnEventManager> eventManager;
   // The test's own well: its seams, draw and parsed settings go with it.
   testing_support::OwnSlot<QVEventWishingWell> ownWell;
+  // The test's own scene hooks of the well, filled by the screens' install.
+  testing_support::OwnSlot<Component_WishingWell::Scene> wellScene;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
 };
