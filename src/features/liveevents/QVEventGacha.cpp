@@ -291,7 +291,8 @@ void QVGachaManager::TryRewardPurchase() {
   }
   const auto randomInt = [](std::int32_t low, std::int32_t high) {
     if (high < low) std::swap(low, high);
-    return Current().m_services.randomInt ? std::clamp(Current().m_services.randomInt(low, high), low, high) : Globals::RandomInt(low, high);
+    const auto& drawn = Current().m_services.randomInt;
+    return drawn ? std::clamp(drawn(low, high), low, high) : Globals::RandomInt(low, high);
   };
 
   // The currency objects, largest values first, then the rolled items.
@@ -312,8 +313,9 @@ void QVGachaManager::TryRewardPurchase() {
   }
 
   // The container first: a spin that cannot place one charges nothing.
+  const auto& place = Current().m_services.placeContainer;
   const std::optional<PlacedContainer> placed =
-      Current().m_services.placeContainer && tier->PrefabName ? Current().m_services.placeContainer(*tier->PrefabName, loot) : std::nullopt;
+      place && tier->PrefabName ? place(*tier->PrefabName, loot) : std::nullopt;
   if (!placed) {
     Log().Error("The gacha could not place {0}; nothing is charged", tier->PrefabName.value_or("(none)"));
     Finish(false);

@@ -97,7 +97,9 @@ class QVGachaManager {
   static const Services& GetServices() { return Current().m_services; }
 
   // --- The current event's gacha, written by the event definition's construction.
-  static void SetGachaDefinition(std::optional<LiveEventGachaRO> gacha) { Current().m_gachaDefinition = std::move(gacha); }
+  static void SetGachaDefinition(std::optional<LiveEventGachaRO> gacha) {
+    Current().m_gachaDefinition = std::move(gacha);
+  }
   static const std::optional<LiveEventGachaRO>& GetGachaDefinition() { return Current().m_gachaDefinition; }
   static void SetGachaUnlockPeriod(TimeSpan period) { Current().m_gachaUnlockPeriod = period; }
   static TimeSpan GetGachaUnlockPeriod() { return Current().m_gachaUnlockPeriod; }
@@ -150,7 +152,9 @@ class QVGachaManager {
   static double RealNow();
   // Starts waiting for a limit answer; the serial the answer must carry.
   static std::uint64_t AwaitLimitAnswer();
-  static bool IsAwaited(std::uint64_t serial) { return Current().m_purchaseInProgress && serial == Current().m_limitRequest; }
+  static bool IsAwaited(std::uint64_t serial) {
+    return Current().m_purchaseInProgress && serial == Current().m_limitRequest;
+  }
   static void ExpireStaleLimitRequest();
 
   Services m_services;

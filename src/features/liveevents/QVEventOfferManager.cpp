@@ -231,7 +231,8 @@ bool QVEventOfferManager::AwardPurchasedItems(const QVEventDefinition& definitio
   // A grant delivered again (a store retry, a confirmation after the grant) gives nothing more.
   if (ShopSaveManager::DidPurchaseEventTimedOffer(uniqueId)) {
     platform::EngineLog::LogWarning("[TimedEventOffer] " + uniqueId + " was awarded already; nothing more is given");
-    if (with.Size() > 0 && QVEventOfferManager::GetServices().saveAward) QVEventOfferManager::GetServices().saveAward({}, std::move(with));
+    const auto& saveAward = QVEventOfferManager::GetServices().saveAward;
+    if (with.Size() > 0 && saveAward) saveAward({}, std::move(with));
     return true;
   }
   ShopSaveManager::EventTimedOfferPurchased(uniqueId);

@@ -702,7 +702,8 @@ void QVEventManager::HighlightReceivedRewards() {
 }
 
 QVEventManager::~QVEventManager() {
-  if (m_queueRoutineStarted && m_customEventCurrencyRequestTask) SceneAttachment::KillRoutine(m_customEventCurrencyRequestTask);
+  if (m_queueRoutineStarted && m_customEventCurrencyRequestTask)
+    SceneAttachment::KillRoutine(m_customEventCurrencyRequestTask);
 }
 
 }  // namespace ashvale

@@ -318,7 +318,9 @@ QVEventWishingWell::State& QVEventWishingWell::S() { return *Current().m_state; 
 
 void QVEventWishingWell::InstallCompetition(CompetitionSeam seam) { S().competition = std::move(seam); }
 void QVEventWishingWell::InstallGame(GameSeam seam) { S().game = std::move(seam); }
-void QVEventWishingWell::SetDrawForTests(std::function<std::int32_t(std::int32_t)> draw) { m_state->draw = std::move(draw); }
+void QVEventWishingWell::SetDrawForTests(std::function<std::int32_t(std::int32_t)> draw) {
+  m_state->draw = std::move(draw);
+}
 
 std::int32_t QVEventWishingWell::Draw(std::int32_t total) {
   if (S().draw) return S().draw(total);
