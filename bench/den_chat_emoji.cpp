@@ -45,7 +45,7 @@ const std::string& Line() {
 }
 
 void BM_ReplaceEmojis(benchmark::State& state) {
-  ashvale::EmojiConverter::SetDefinitionForTests(Table());
+  ashvale::ContextSlot<ashvale::EmojiConverter::Table>::Current().definition = Table();
   const std::string& line = Line();
   for (auto _ : state) {
     std::string replaced = ashvale::EmojiConverter::ReplaceEmojis(line);

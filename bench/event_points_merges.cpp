@@ -16,6 +16,7 @@
 #include "app/FeaturesFlagService.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
 #include "features/liveevents/QVEventManager.h"
 #include "game/GameActionHandler.h"
 #include "platform/engine/Engine.h"
@@ -36,10 +37,12 @@ constexpr int kMergesPerRound = 500;
 struct MergeScene {
   platform::Engine engine;
   DrawnObject* flower = nullptr;
+  // The scene's own event manager, the one the calls reach while the scene lives.
+  QVEventManager events;
+  QVEventManager* eventsBefore = ContextSlot<QVEventManager>::Use(&events);
 
   explicit MergeScene(bool withEvent) {
     platform::EngineLog::SetConsoleEcho(false);
-    QVEventManager::Reset();
     GameActionHandler::OnAction.AddListener(GameActionHandler::ActionDelegate::FromFunction(&QVEventManager::OnGameAction));
     auto definition = std::make_shared<MatchObjectDefinition>();
     definition->PrefabName = "Dreamflower_2";
@@ -64,12 +67,12 @@ struct MergeScene {
     const auto event = std::make_shared<QVEventDefinition>(
         std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     QVEventManager::FinalizeEventResponse(event, QVEventManager::EventFetchStatus::Success);
-    QVEventManager::Current().SetCurrentEventForTests(event);
+    events.SetCurrentEventForTests(event);
     QVEventManager::SetUserPermissionLevel(QVEventManager::kRpcSuccess);
   }
   ~MergeScene() {
     GameActionHandler::OnAction.RemoveListener(GameActionHandler::ActionDelegate::FromFunction(&QVEventManager::OnGameAction));
-    QVEventManager::Reset();
+    ContextSlot<QVEventManager>::Use(eventsBefore);
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
   }
 

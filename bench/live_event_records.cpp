@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BenchRatio.h"
+#include "core/ContextSlot.h"
 #include "features/liveevents/QVEventManager.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "save/records/SaveData_PlayerData.h"
@@ -38,7 +39,6 @@ SaveData_Event Event(int index) {
 }
 
 void LoadEvents(int count) {
-  QVEventManager::Reset();
   SaveData_PlayerData player;
   player.FeaturesUnlocked = std::make_shared<SaveData_FeatureFlags>();
   player.MigrationFlags = std::make_shared<SaveData_MigrationFlags>();
@@ -47,6 +47,9 @@ void LoadEvents(int count) {
 }
 
 void SavePlayerRecord(benchmark::State& state, int events) {
+  // A manager of the run's own, the one the calls reach until the run ends.
+  QVEventManager manager;
+  QVEventManager* const before = ContextSlot<QVEventManager>::Use(&manager);
   LoadEvents(events);
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -57,7 +60,7 @@ void SavePlayerRecord(benchmark::State& state, int events) {
     benchmark::DoNotOptimize(text.data());
   }
   state.counters["bytes"] = static_cast<double>(bytes);
-  QVEventManager::Reset();
+  ContextSlot<QVEventManager>::Use(before);
 }
 
 void BM_PlayerRecordWith200Events(benchmark::State& state) { SavePlayerRecord(state, 200); }

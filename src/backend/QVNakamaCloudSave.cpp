@@ -65,11 +65,11 @@ bool QVNakamaCloudSave::OnFilesWritten(const std::vector<std::string>& fileIds) 
 }
 
 void QVNakamaCloudSave::SetUploadPendingWhenDirty() {
-  if (IsDirty() && s_gameRoot.setUploadPending) s_gameRoot.setUploadPending();
+  if (IsDirty() && Current().m_gameRoot.setUploadPending) Current().m_gameRoot.setUploadPending();
 }
 
 void QVNakamaCloudSave::UploadCampForFriends() {
-  if (s_gameRoot.isLoaded && s_gameRoot.isLoaded()) SetUploadPendingWhenDirty();
+  if (Current().m_gameRoot.isLoaded && Current().m_gameRoot.isLoaded()) SetUploadPendingWhenDirty();
 }
 
 void QVNakamaCloudSave::UploadCampAndDragons() {
@@ -89,7 +89,7 @@ platform::Task<void> QVNakamaCloudSave::UploadCampAndDragonsAsync() {
   if (!locator.HasService<ISocialModuleFriendService>() ||
       !locator.GetService<ISocialModuleFriendService>().HasCampProfileBeenSet())
     co_return;
-  if (_isUploading) co_return;
+  if (Current().m_isUploading) co_return;
   try {
     SetDirty(1);
     const std::optional<std::string> camp = co_await PackFile(kCampFileId);
@@ -98,10 +98,10 @@ platform::Task<void> QVNakamaCloudSave::UploadCampAndDragonsAsync() {
     if (!dragons) co_return;
     if (!locator.HasService<ICloudService>()) throw std::runtime_error("no camp storage service is registered");
     ICloudService::Files files{{kCampFileId, *camp}, {kDragonsFileId, *dragons}};
-    _isUploading = true;
+    Current().m_isUploading = true;
     const bool uploaded = co_await locator.GetService<ICloudService>().Upload(std::move(files));
     SetDirty(uploaded ? 0 : 1);
-    _isUploading = false;
+    Current().m_isUploading = false;
   } catch (const std::exception& error) {
     ErrorReporting::RecordException(error);
     try {
@@ -109,7 +109,7 @@ platform::Task<void> QVNakamaCloudSave::UploadCampAndDragonsAsync() {
     } catch (const std::exception&) {
       // The preference store itself failed; the report above already says so.
     }
-    _isUploading = false;
+    Current().m_isUploading = false;
   }
 }
 

@@ -57,7 +57,6 @@ class CampUploadTest : public testing_friends::FriendServerFixture {
   void TearDown() override {
     ServiceLocator::Instance().Destroy();
     syncManager.reset();
-    QVNakamaCloudSave::Reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     FriendServerFixture::TearDown();
@@ -81,6 +80,8 @@ class CampUploadTest : public testing_friends::FriendServerFixture {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-camp-upload-unit");
   platform::GameObject* host = nullptr;
   std::shared_ptr<CampNamedFriendService> friends = std::make_shared<CampNamedFriendService>();
+  // The test's own cloud save: its upload flag and game root answers.
+  testing_support::OwnSlot<QVNakamaCloudSave> cloudSave;
 };
 
 TEST_F(CampUploadTest, WithoutACampNameNothingIsSentAndTheFlagKeepsItsValue) {

@@ -26,16 +26,13 @@ struct State {
   std::shared_ptr<QVNakamaSessionApi> session;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return QVNakamaCompetition::Current().Locals().Get<State>(); }
 
 double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-std::optional<QVNakamaCompetition::CurrentEvent> Current() {
+std::optional<QVNakamaCompetition::CurrentEvent> LiveEvent() {
   return S().hooks.currentEvent ? S().hooks.currentEvent() : std::nullopt;
 }
 
@@ -73,14 +70,6 @@ void QVNakamaCompetition::SetHooks(Hooks hooks) { S().hooks = std::move(hooks); 
 const QVNakamaCompetition::Hooks& QVNakamaCompetition::GetHooks() { return S().hooks; }
 void QVNakamaCompetition::SetClock(Clock clock) { S().clock = std::move(clock); }
 void QVNakamaCompetition::SetSession(std::shared_ptr<QVNakamaSessionApi> session) { S().session = std::move(session); }
-
-void QVNakamaCompetition::ResetForTests() {
-  S() = State{};
-  Event_UpdatedCompetition.Clear();
-  Event_EndCompetition.Clear();
-  Event_JoinCompetition.Clear();
-  Event_UnlockRewards.Clear();
-}
 
 std::shared_ptr<QVNakamaSessionApi> QVNakamaCompetition::GameSession() {
   return S().session ? S().session : QVServices::nakamaSession();
@@ -195,7 +184,7 @@ platform::Task<RpcResponseCode> QVNakamaCompetition::SubmitScoreAsync(std::int32
 
 platform::Task<RpcResponseCode> QVNakamaCompetition::SubmitScoreSteps(
     std::int32_t score, std::int32_t subscore, std::optional<Api::LeaderboardRecordMetadata> metadata) {
-  const std::optional<CurrentEvent> event = Current();
+  const std::optional<CurrentEvent> event = LiveEvent();
   std::string tournamentId;
   if (!event || !CurrentTournamentId(*event, tournamentId)) co_return RpcResponseCode::TournamentNotFound;
   const std::string den = MyDenId();
@@ -247,13 +236,13 @@ platform::Task<RpcResponseCode> QVNakamaCompetition::SubmitScoreSteps(
           save->m_didJoinCompetition = true;
           save->m_eventProgress = static_cast<std::int32_t>(newScore);
           SavePlayerFile();
-          Event_JoinCompetition.Invoke(me);
+          Event_JoinCompetition().Invoke(me);
           if (S().hooks.sendEventLeaderboard)
             S().hooks.sendEventLeaderboard(event->id, "join", stored->Rank, static_cast<std::int32_t>(board->Count()));
         }
       }
       if (oldScore < config.UnlockRewardsThreshold && newScore >= config.UnlockRewardsThreshold)
-        Event_UnlockRewards.Invoke(me);
+        Event_UnlockRewards().Invoke(me);
     }
   } else {
     QVTaskExtensions::DoNotAwait(FetchLeaderboardAsync(tournamentId, event->type));
@@ -276,7 +265,7 @@ platform::Task<RpcResponseT<BoardPtr>> QVNakamaCompetition::FetchLeaderboardAsyn
     code = RpcResponseCode::UnknownError;
   }
   if (code != RpcResponseCode::Success) {
-    Event_UpdatedCompetition.Invoke(code, tournamentId, BoardPtr(), eventType);
+    Event_UpdatedCompetition().Invoke(code, tournamentId, BoardPtr(), eventType);
     co_return Answer::EmptyResponse(code);
   }
   const std::optional<Api::ApiTournamentRecordList> records = listed.Data->Records();
@@ -299,14 +288,14 @@ void QVNakamaCompetition::UpdateCachedLeaderboard(const std::string& tournamentI
   } else {
     S().cachedLeaderboards.erase(tournamentId);
   }
-  Event_UpdatedCompetition.Invoke(RpcResponseCode::Success, tournamentId, board, eventType);
+  Event_UpdatedCompetition().Invoke(RpcResponseCode::Success, tournamentId, board, eventType);
 }
 
 bool QVNakamaCompetition::TryGetMyScore(const std::string& tournamentId, Record& record) {
   record = nullptr;
   const auto session = GameSession();
   if (!session || !session->isAuthenticated()) return false;
-  const std::optional<CurrentEvent> event = Current();
+  const std::optional<CurrentEvent> event = LiveEvent();
   SaveData_Event* save = CurrentSave();
   const std::int64_t progress = save ? save->m_eventProgress : 0;
   const std::int64_t threshold = event && event->competition ? event->competition->UnlockLeaderboardsThreshold : 0;
@@ -332,7 +321,7 @@ bool QVNakamaCompetition::TryGetMyScore(const std::string& tournamentId, Record&
 
 bool QVNakamaCompetition::TryGetMyGroupScore(std::int64_t& groupScore) {
   groupScore = 0;
-  const std::optional<CurrentEvent> event = Current();
+  const std::optional<CurrentEvent> event = LiveEvent();
   std::string tournamentId;
   if (!event || !IsDenCompetition(event->competition) || !CurrentTournamentId(*event, tournamentId)) return false;
   BoardPtr board;
@@ -369,12 +358,12 @@ QVNakamaCompetition::Payload QVNakamaCompetition::GetNotificationPayloadFromCont
 }
 
 bool QVNakamaCompetition::IsLiveEventRunning() {
-  const std::optional<CurrentEvent> event = Current();
+  const std::optional<CurrentEvent> event = LiveEvent();
   return event && event->state == EventState::Live;
 }
 
 void QVNakamaCompetition::HandleScoreNotification(const Api::ScoreNotificationMetadata& notice) {
-  const std::optional<CurrentEvent> event = Current();
+  const std::optional<CurrentEvent> event = LiveEvent();
   std::string tournamentId;
   if (!event || !IsDenCompetition(event->competition) || !CurrentTournamentId(*event, tournamentId)) return;
   BoardPtr board;

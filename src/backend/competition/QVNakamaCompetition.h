@@ -15,6 +15,7 @@
 #include "app/QVNakamaSessionApi.h"
 #include "app/RpcResponse.h"
 #include "backend/competition/Leaderboard.h"
+#include "core/ContextSlot.h"
 #include "platform/async/Task.h"
 #include "platform/nakama/NakamaTypes.h"
 #include "save/records/SaveData_Event.h"
@@ -25,9 +26,15 @@ namespace ashvale {
 // competition and for the den chest event, writes the player's points as tournament records,
 // fetches and caches the tournaments' boards, answers the player's and the den's scores from them
 // and applies the competition notices of the den chat. Only den competitions (PvP_Group) take part.
-// Process-wide, main thread only.
+// A member of the game context (its calls reach the context in use); main thread only.
 class QVNakamaCompetition {
  public:
+  // The service the calls reach: the game context's in use, else the process one.
+  static QVNakamaCompetition& Current() { return ContextSlot<QVNakamaCompetition>::Current(); }
+  QVNakamaCompetition() = default;
+  QVNakamaCompetition(const QVNakamaCompetition&) = delete;
+  QVNakamaCompetition& operator=(const QVNakamaCompetition&) = delete;
+
   using Api = QVNakamaCompetitionApi;
   using Board = Leaderboard<Api::LeaderboardRecordMetadata>;
   using BoardPtr = std::shared_ptr<Board>;
@@ -99,10 +106,11 @@ class QVNakamaCompetition {
   using CompetitionEndDelegate = EventHandlerList<const Api::CompetitionEndNotificationMetadata&, QVEventType>;
   using CompetitionJoinDelegate = EventHandlerList<const std::string&>;
   using CompetitionUnlockRewardsDelegate = EventHandlerList<const std::string&>;
-  static inline CompetitionUpdateDelegate Event_UpdatedCompetition;
-  static inline CompetitionEndDelegate Event_EndCompetition;
-  static inline CompetitionJoinDelegate Event_JoinCompetition;
-  static inline CompetitionUnlockRewardsDelegate Event_UnlockRewards;
+  // The listeners of the service in use.
+  static CompetitionUpdateDelegate& Event_UpdatedCompetition() { return Current().m_updatedCompetition; }
+  static CompetitionEndDelegate& Event_EndCompetition() { return Current().m_endCompetition; }
+  static CompetitionJoinDelegate& Event_JoinCompetition() { return Current().m_joinCompetition; }
+  static CompetitionUnlockRewardsDelegate& Event_UnlockRewards() { return Current().m_unlockRewards; }
 
   static void SetHooks(Hooks hooks);
   static const Hooks& GetHooks();
@@ -146,9 +154,6 @@ class QVNakamaCompetition {
   static platform::Task<RpcResponseCode> SubmitDenChestScoreAsync(std::int32_t score, std::int32_t subscore,
                                                                   std::function<void(RpcResponseCode)> callback = {});
 
-  // Forgets the cache, the hooks, the clock, the session and every event handler. For tests.
-  static void ResetForTests();
-
  private:
   static std::shared_ptr<QVNakamaSessionApi> GameSession();
   static std::string MyUserId();
@@ -156,6 +161,16 @@ class QVNakamaCompetition {
   static platform::Task<void> HandleDenChestEnd(Api::DenChestEndNotificationMetadata notice);
   static platform::Task<RpcResponseCode> SubmitScoreSteps(std::int32_t score, std::int32_t subscore,
                                                           std::optional<Api::LeaderboardRecordMetadata> metadata);
+
+  CompetitionUpdateDelegate m_updatedCompetition;
+  CompetitionEndDelegate m_endCompetition;
+  CompetitionJoinDelegate m_joinCompetition;
+  CompetitionUnlockRewardsDelegate m_unlockRewards;
+  // What the service's source keeps per instance (its cache, hooks, clock and session).
+  ContextLocals m_locals;
+
+ public:
+  ContextLocals& Locals() { return m_locals; }
 };
 
 }  // namespace ashvale

@@ -13,6 +13,7 @@
 #include "app/QVNakamaCompetitionApi.h"
 #include "app/RpcResponse.h"
 #include "backend/dens/QVNakamaGroupApi.h"
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "core/JsonRecord.h"
 #include "core/SystemEventType.h"
@@ -47,10 +48,18 @@ struct DenChestData {
 // order, inline icons, the text validators), the den chest utilities (template names, levels,
 // progress text, the claimable chest, the leave blocker) and the den code's logging: request
 // failures recorded with the den context, and warnings as crash-reporter log lines
-// "({0}) [Nakama] [Dens] {1}" (seconds since start, message). Main thread only.
+// "({0}) [Nakama] [Dens] {1}" (seconds since start, message). Its services, switch and listeners are
+// per instance, a member of the game context (its calls reach the context in use); main thread
+// only, except the warning log, which any thread may write.
 class QVDenUtils {
  public:
   using LogSink = std::function<void(const std::string& line)>;
+
+  // The utilities the calls reach: the game context's in use, else the process one.
+  static QVDenUtils& Current() { return ContextSlot<QVDenUtils>::Current(); }
+  QVDenUtils() = default;
+  QVDenUtils(const QVDenUtils&) = delete;
+  QVDenUtils& operator=(const QVDenUtils&) = delete;
 
   static constexpr std::int32_t MEMBER_LIMIT = 30;
   // The selectable minimum dragon powers of a den (index 0 is the custom value, 1 no minimum).
@@ -66,10 +75,10 @@ class QVDenUtils {
 
   // Unlock progress listeners: (progress 0..1, whether this call unlocked the dens).
   using UnlockProgressEvent = EventHandlerList<float, bool>;
-  static inline UnlockProgressEvent OnDensUnlockProgress;
+  static UnlockProgressEvent& OnDensUnlockProgress() { return Current().m_onDensUnlockProgress; }
   // The den chest set-up fetch: fetched, or no answer.
-  static inline EventHandlerList<> OnFetchRemoteConfigComplete;
-  static inline EventHandlerList<> OnFetchRemoteConfigFailed;
+  static EventHandlerList<>& OnFetchRemoteConfigComplete() { return Current().m_onFetchRemoteConfigComplete; }
+  static EventHandlerList<>& OnFetchRemoteConfigFailed() { return Current().m_onFetchRemoteConfigFailed; }
 
   // What the game and the den chest give the utilities. A member left empty answers as its comment
   // says.
@@ -161,8 +170,6 @@ class QVDenUtils {
   // without one Failed is raised and the stored data stays.
   static void FetchDenChestConfig();
 
-  // Forgets the unlock, the services, the listeners and the log sink. For tests.
-  static void ResetForTests();
 
   // Records a den request failure (never for NetworkNotReachable): the keys "group_id",
   // "group_member", "group_response_code", and "group_request_id" / "group_request" when given.
@@ -193,12 +200,20 @@ class QVDenUtils {
   static ErrorKeys DenContextKeys();
 
   // Where the warning lines go (the crash reporter's log by default); none restores the default.
+  // One for the process, not per instance: warnings come from any thread, and the instance in use
+  // is the main thread's to read.
   static void SetLogSink(LogSink sink);
 
  private:
   static void Record(const std::string& exceptionName, const std::string& message, RpcResponseCode code,
                      const std::optional<std::string>& requestJson, const std::string& requestId);
   static std::string Formatted(const std::string& message);
+
+  Services m_services;
+  bool m_unlocked = false;
+  UnlockProgressEvent m_onDensUnlockProgress;
+  EventHandlerList<> m_onFetchRemoteConfigComplete;
+  EventHandlerList<> m_onFetchRemoteConfigFailed;
 };
 
 }  // namespace ashvale

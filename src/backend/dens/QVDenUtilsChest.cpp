@@ -193,20 +193,20 @@ bool QVDenUtils::IsDenChestRewardDataNull() { return !AshvaleAppConfig::DEN_CHES
 void QVDenUtils::FetchDenChestConfig() {
   const Services& services = GetServices();
   if (!services.requestDensExperiment) {
-    OnFetchRemoteConfigFailed.Invoke();
+    OnFetchRemoteConfigFailed().Invoke();
     return;
   }
   try {
     services.requestDensExperiment([](bool answered) {
       try {
         if (!answered) {
-          OnFetchRemoteConfigFailed.Invoke();
+          OnFetchRemoteConfigFailed().Invoke();
           return;
         }
         const auto& read = GetServices().experimentSetupData;
         if (const std::optional<DenChestData> data = read ? read() : std::nullopt)
           AshvaleAppConfig::DEN_CHEST_SETUP_DATA(*data);
-        OnFetchRemoteConfigComplete.Invoke();
+        OnFetchRemoteConfigComplete().Invoke();
       } catch (const std::exception& error) {
         LogWarning(std::string("The den chest set-up fetch failed: ") + error.what());
       }

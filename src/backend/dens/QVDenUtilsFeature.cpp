@@ -16,16 +16,6 @@
 namespace ashvale {
 namespace {
 
-struct FeatureState {
-  QVDenUtils::Services services;
-  bool unlocked = false;
-};
-
-FeatureState& State() {
-  static FeatureState state;
-  return state;
-}
-
 // The locale that classifies letters beyond ASCII, when the system has one.
 const std::locale& LetterLocale() {
   static const std::locale locale = [] {
@@ -51,15 +41,15 @@ bool IsLetterOrDigit(char32_t c) {
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 bool ContainsEmoji(const std::u32string& text) {
-  const auto& test = State().services.containsEmoji;
+  const auto& test = QVDenUtils::GetServices().containsEmoji;
   return test && test(text);
 }
 
 }  // namespace
 
-void QVDenUtils::SetServices(Services services) { State().services = std::move(services); }
+void QVDenUtils::SetServices(Services services) { Current().m_services = std::move(services); }
 
-const QVDenUtils::Services& QVDenUtils::GetServices() { return State().services; }
+const QVDenUtils::Services& QVDenUtils::GetServices() { return Current().m_services; }
 
 bool QVDenUtils::CanAccessDensUI() {
   if (!AshvaleAppConfig::DEN_FEATURE_ENABLED()) return false;
@@ -69,20 +59,20 @@ bool QVDenUtils::CanAccessDensUI() {
 
 std::int32_t QVDenUtils::DensUnlockDragonPower() { return AshvaleAppConfig::DEN_UNLOCK_DRAGON_POWER_THRESHOLD(); }
 
-bool QVDenUtils::IsDensFeatureUnlocked() { return State().unlocked; }
+bool QVDenUtils::IsDensFeatureUnlocked() { return Current().m_unlocked; }
 
-void QVDenUtils::IsDensFeatureUnlocked(bool unlocked) { State().unlocked = unlocked; }
+void QVDenUtils::IsDensFeatureUnlocked(bool unlocked) { Current().m_unlocked = unlocked; }
 
 float QVDenUtils::GetDensUnlockProgress() {
   const std::int32_t threshold = DensUnlockDragonPower();
   // A threshold of 0 (the default) asks for nothing: the bar is full rather than a division by 0.
   if (threshold <= 0) return 1.0f;
-  const auto& power = State().services.campDragonPower;
+  const auto& power = Current().m_services.campDragonPower;
   return static_cast<float>(power ? power() : 0) / static_cast<float>(threshold);
 }
 
 void QVDenUtils::OnDragonPowerChanged(std::int32_t totalDragonPower) {
-  const Services& services = State().services;
+  const Services& services = Current().m_services;
   if (!AshvaleAppConfig::DEN_FEATURE_ENABLED() || IsDensFeatureUnlocked()) return;
   if (!services.inLevel || !services.inLevel()) return;
   const std::int32_t threshold = DensUnlockDragonPower();
@@ -96,7 +86,7 @@ void QVDenUtils::OnDragonPowerChanged(std::int32_t totalDragonPower) {
     LogAdhoc("The camp's dragon power " + std::to_string(totalDragonPower) + " unlocks the dens (threshold " +
              std::to_string(threshold) + ")");
   }
-  OnDensUnlockProgress.Invoke(progress, didUnlock);
+  OnDensUnlockProgress().Invoke(progress, didUnlock);
 }
 
 bool QVDenUtils::IsMyGroup(const std::string& groupId) {
@@ -113,7 +103,7 @@ bool QVDenUtils::CanLeaveMyGroup() {
 
 bool QVDenUtils::HasMinDpRequirementForGroup(const QVNakamaGroupApi::Group* group) {
   if (group == nullptr) return false;
-  const auto& power = State().services.campDragonPower;
+  const auto& power = Current().m_services.campDragonPower;
   return (power ? power() : 0) >= group->GetMetadata().MinDP;
 }
 
@@ -168,14 +158,6 @@ char32_t QVDenUtils::ValidateDenDescriptionInput(const std::u32string& text, std
 
 char32_t QVDenUtils::ValidateMotdInput(const std::u32string& text, std::size_t, char32_t addedChar) {
   return ValidateUniversal(text, addedChar, false) ? addedChar : CHAR_REJECTED;
-}
-
-void QVDenUtils::ResetForTests() {
-  State() = FeatureState{};
-  OnDensUnlockProgress.Clear();
-  OnFetchRemoteConfigComplete.Clear();
-  OnFetchRemoteConfigFailed.Clear();
-  SetLogSink({});
 }
 
 }  // namespace ashvale

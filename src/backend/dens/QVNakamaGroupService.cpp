@@ -51,7 +51,7 @@ void QVNakamaGroupService::SetHooks(Hooks hooks) {
   S().hooks = std::move(hooks);
 }
 
-void QVNakamaGroupService::SetMyMemberForTests(std::optional<Member> member) { S().myMember = std::move(member); }
+void QVNakamaGroupService::SetMyMemberForTests(std::optional<Member> member) { m_state->myMember = std::move(member); }
 
 const QVNakamaGroupService::Session& QVNakamaGroupService::GetSession() {
   return S().sessionApi;

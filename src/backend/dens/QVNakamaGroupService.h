@@ -120,8 +120,9 @@ class QVNakamaGroupService {
   static platform::Task<RpcResponseCode> DemoteUserAsync(std::string groupId, std::string demoteUserId);
   static platform::Task<RpcResponseCode> KickUserAsync(std::string groupId, std::string kickUserId);
 
-  // Tests: the player's member record in the den (its role), as the member list would give it.
-  static void SetMyMemberForTests(std::optional<Member> member);
+  // Tests: this service's member record of the player in the den (its role), as the member list
+  // would give it.
+  void SetMyMemberForTests(std::optional<Member> member);
 
  private:
   struct State;

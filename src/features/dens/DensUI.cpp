@@ -246,9 +246,9 @@ void DensUI::Subscribe() {
   GS::Current().Event_UserKicked.Add(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
   QVNakamaFriendService::AddLoadedFriendProfile(
       QVNakamaFriendService::LoadedProfileDelegate::Bind<&DensUI::OnLoadedFriendProfile>(this));
-  QVNakamaCompetition::Event_UpdatedCompetition.Add(
+  QVNakamaCompetition::Event_UpdatedCompetition().Add(
       QVNakamaCompetition::CompetitionUpdateDelegate::Handler::Bind<&DensUI::OnUpdatedCompetition>(this));
-  QVNakamaCompetition::Event_EndCompetition.Add(
+  QVNakamaCompetition::Event_EndCompetition().Add(
       QVNakamaCompetition::CompetitionEndDelegate::Handler::Bind<&DensUI::OnEndCompetition>(this));
   const platform::Handle<DensUI> self(this);
   for (AnimEvent* receiver : {_animRootEvent.Get(), _animPanelEvent.Get()}) {
@@ -285,13 +285,13 @@ void DensUI::Unsubscribe() {
   GS::Current().Event_UserKicked.Remove(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
   QVNakamaFriendService::RemoveLoadedFriendProfile(
       QVNakamaFriendService::LoadedProfileDelegate::Bind<&DensUI::OnLoadedFriendProfile>(this));
-  QVNakamaCompetition::Event_UpdatedCompetition.Remove(
+  QVNakamaCompetition::Event_UpdatedCompetition().Remove(
       QVNakamaCompetition::CompetitionUpdateDelegate::Handler::Bind<&DensUI::OnUpdatedCompetition>(this));
-  QVNakamaCompetition::Event_EndCompetition.Remove(
+  QVNakamaCompetition::Event_EndCompetition().Remove(
       QVNakamaCompetition::CompetitionEndDelegate::Handler::Bind<&DensUI::OnEndCompetition>(this));
   if (_isListeningForUnlock) {
     _isListeningForUnlock = false;
-    QVDenUtils::OnDensUnlockProgress.Remove(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensUI::OnUnlockProgress>(this));
+    QVDenUtils::OnDensUnlockProgress().Remove(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensUI::OnUnlockProgress>(this));
   }
   if (_isListeningForFullscreen) {
     _isListeningForFullscreen = false;
@@ -760,7 +760,7 @@ void DensUI::OnLoadedService(RpcResponseCode code, std::shared_ptr<const Group> 
     Active(_rootContent, false);
     if (!_isListeningForUnlock) {
       _isListeningForUnlock = true;
-      QVDenUtils::OnDensUnlockProgress.Add(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensUI::OnUnlockProgress>(this));
+      QVDenUtils::OnDensUnlockProgress().Add(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensUI::OnUnlockProgress>(this));
     }
     return;
   }
@@ -782,7 +782,7 @@ void DensUI::OnUnlockProgress(float, bool didUnlock) {
   if (!didUnlock) return;
   if (_isListeningForUnlock) {
     _isListeningForUnlock = false;
-    QVDenUtils::OnDensUnlockProgress.Remove(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensUI::OnUnlockProgress>(this));
+    QVDenUtils::OnDensUnlockProgress().Remove(QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensUI::OnUnlockProgress>(this));
   }
   Initialize();
 }

@@ -156,7 +156,7 @@ void DensViewCastle::Start() {
   } else {
     ShowLocked();
     ShowUnlockProgress(services.unlockProgress());
-    QVDenUtils::OnDensUnlockProgress.Add(
+    QVDenUtils::OnDensUnlockProgress().Add(
         QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensViewCastle::OnDensUnlockProgress>(this));
     _isListeningForUnlockProgress = true;
   }
@@ -169,7 +169,7 @@ void DensViewCastle::Start() {
 
 void DensViewCastle::OnDestroy() {
   if (_isListeningForUnlockProgress)
-    QVDenUtils::OnDensUnlockProgress.Remove(
+    QVDenUtils::OnDensUnlockProgress().Remove(
         QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensViewCastle::OnDensUnlockProgress>(this));
   _isListeningForUnlockProgress = false;
   StopListeningForGroupEvents();
@@ -233,7 +233,7 @@ void DensViewCastle::OnDensUnlockProgress(float progress, bool didUnlock) {
   }
   PlayUnlockCelebration();
   if (_isListeningForUnlockProgress)
-    QVDenUtils::OnDensUnlockProgress.Remove(
+    QVDenUtils::OnDensUnlockProgress().Remove(
         QVDenUtils::UnlockProgressEvent::Handler::Bind<&DensViewCastle::OnDensUnlockProgress>(this));
   _isListeningForUnlockProgress = false;
   ListenForGroupEvents();

@@ -53,20 +53,8 @@ std::int32_t ActivateScore(const MatchObjectDefinition& definition) {
 
 }  // namespace
 
-void QVGachaManager::Reset() {
-  s_services = Services{};
-  gachaDefinition.reset();
-  gachaUnlockPeriod = TimeSpan{};
-  _currentGachaLevel = GachaLevel::Small;
-  _onPurchaseComplete = nullptr;
-  _onTryCompletePurchase = nullptr;
-  _purchaseInProgress = false;
-  s_limitRequest = 0;
-  s_limitRequestedAt = 0.0;
-}
-
 UtcDateTime QVGachaManager::Now() {
-  return s_services.syncedNow ? s_services.syncedNow() : QVEventDefinition::SyncedNow();
+  return Current().m_services.syncedNow ? Current().m_services.syncedNow() : QVEventDefinition::SyncedNow();
 }
 
 const char* QVGachaManager::TierKey(GachaLevel level) {
@@ -95,23 +83,23 @@ bool QVGachaManager::IsGachaFree() {
   if (!record) return false;
   const UtcDateTime last = GetTimeOfLastFreeGacha(record);
   if (last > event->GetEventEndTime()) return false;
-  return Now() - last > gachaUnlockPeriod;
+  return Now() - last > Current().m_gachaUnlockPeriod;
 }
 
 std::string QVGachaManager::GetGachaCountdownText() {
   const auto& event = QVEventManager::GetCurrentEvent();
   const SaveData_Event* record = event ? QVEventManager::GetEventSaveDataForCurrentEvent() : nullptr;
   if (!record) return "--";
-  const TimeSpan left = gachaUnlockPeriod - (Now() - GetTimeOfLastFreeGacha(record));
+  const TimeSpan left = Current().m_gachaUnlockPeriod - (Now() - GetTimeOfLastFreeGacha(record));
   if (left < TimeSpan::zero()) return Term("Script/Event_Gacha_Free_Label");
   return TextFormat::Format(Term("Script/Event_Gacha_Free_In"), {QVEventDefinition::FormatTimeSpan(left)});
 }
 
 const LiveEventGachaTierRO* QVGachaManager::GetGachaTier(GachaLevel level, bool& isFree) {
   isFree = level == GachaLevel::Small && IsGachaFree();
-  if (!gachaDefinition) return nullptr;
-  const auto found = gachaDefinition->GachaTierMap.find(TierKey(level));
-  if (found == gachaDefinition->GachaTierMap.end()) {
+  if (!Current().m_gachaDefinition) return nullptr;
+  const auto found = Current().m_gachaDefinition->GachaTierMap.find(TierKey(level));
+  if (found == Current().m_gachaDefinition->GachaTierMap.end()) {
     Log().Error("The event's gacha has no tier \"{0}\"", TierKey(level));
     return nullptr;
   }
@@ -126,48 +114,48 @@ std::shared_ptr<const MatchObjectDefinition> QVGachaManager::FindDefinition(cons
 
 std::optional<std::string> QVGachaManager::RestrictedCategoryOf(const LiveEventGachaTierRO& tier) {
   const auto definition = FindDefinition(tier.PrefabName.value_or(std::string()));
-  if (!definition || !s_services.restrictedCategory) return std::nullopt;
-  return s_services.restrictedCategory(*definition);
+  if (!definition || !Current().m_services.restrictedCategory) return std::nullopt;
+  return Current().m_services.restrictedCategory(*definition);
 }
 
 IPurchaseLimitService* QVGachaManager::PurchaseLimits() {
-  return s_services.purchaseLimits ? s_services.purchaseLimits() : nullptr;
+  return Current().m_services.purchaseLimits ? Current().m_services.purchaseLimits() : nullptr;
 }
 
 double QVGachaManager::RealNow() {
-  if (s_services.realNow) return s_services.realNow();
+  if (Current().m_services.realNow) return Current().m_services.realNow();
   const platform::Engine* engine = platform::Engine::Current();
   return engine ? engine->clock().realtimeSinceStartup() : 0.0;
 }
 
 std::uint64_t QVGachaManager::AwaitLimitAnswer() {
-  s_limitRequest = ++s_limitSerial;
-  s_limitRequestedAt = RealNow();
-  return s_limitRequest;
+  Current().m_limitRequest = ++s_limitSerial;
+  Current().m_limitRequestedAt = RealNow();
+  return Current().m_limitRequest;
 }
 
 void QVGachaManager::ExpireStaleLimitRequest() {
-  if (!_purchaseInProgress || s_limitRequest == 0) return;
-  if (RealNow() - s_limitRequestedAt < kLimitAnswerTimeoutSeconds) return;
+  if (!Current().m_purchaseInProgress || Current().m_limitRequest == 0) return;
+  if (RealNow() - Current().m_limitRequestedAt < kLimitAnswerTimeoutSeconds) return;
   Log().Info("The purchase limit did not answer within {0} s; the spin is given up",
              static_cast<int>(kLimitAnswerTimeoutSeconds));
-  s_limitRequest = 0;
-  _purchaseInProgress = false;
+  Current().m_limitRequest = 0;
+  Current().m_purchaseInProgress = false;
 }
 
 void QVGachaManager::Finish(bool rewarded) {
-  s_limitRequest = 0;
-  _purchaseInProgress = false;
-  if (const auto done = _onPurchaseComplete) done(rewarded);
+  Current().m_limitRequest = 0;
+  Current().m_purchaseInProgress = false;
+  if (const auto done = Current().m_onPurchaseComplete) done(rewarded);
 }
 
 void QVGachaManager::TryPurchaseGacha(GachaLevel level, std::function<void()> onTryCompletePurchase,
                                       std::function<void(bool)> onComplete) {
   ExpireStaleLimitRequest();
-  if (!gachaDefinition || _purchaseInProgress) return;
-  _currentGachaLevel = level;
-  _onTryCompletePurchase = std::move(onTryCompletePurchase);
-  _onPurchaseComplete = std::move(onComplete);
+  if (!Current().m_gachaDefinition || Current().m_purchaseInProgress) return;
+  Current().m_currentGachaLevel = level;
+  Current().m_onTryCompletePurchase = std::move(onTryCompletePurchase);
+  Current().m_onPurchaseComplete = std::move(onComplete);
   bool isFree = false;
   const LiveEventGachaTierRO* tier = GetGachaTier(level, isFree);
   if (!tier) {
@@ -175,14 +163,14 @@ void QVGachaManager::TryPurchaseGacha(GachaLevel level, std::function<void()> on
     return;
   }
   if (!isFree && !Currencies::CanAfford(CurrencyID::Premium, tier->Cost)) {
-    if (s_services.showNotEnoughGems)
-      s_services.showNotEnoughGems();
+    if (Current().m_services.showNotEnoughGems)
+      Current().m_services.showNotEnoughGems();
     else
       Currencies::ShowNotEnoughPremiumCurrency(false);
     Finish(false);
     return;
   }
-  _purchaseInProgress = true;
+  Current().m_purchaseInProgress = true;
   if (isFree) {
     TryRewardPurchase();
     return;
@@ -202,8 +190,8 @@ void QVGachaManager::TryPurchaseGacha(GachaLevel level, std::function<void()> on
   const std::string name = *category;
   const std::uint64_t serial = AwaitLimitAnswer();
   const auto answer = [name, level, serial](int count, int limit, const std::string& status) {
-    if (!IsAwaited(serial) || _currentGachaLevel != level) return;
-    s_limitRequest = 0;
+    if (!IsAwaited(serial) || Current().m_currentGachaLevel != level) return;
+    Current().m_limitRequest = 0;
     bool free = false;
     const LiveEventGachaTierRO* asked = GetGachaTier(level, free);
     if (!asked) {
@@ -214,7 +202,7 @@ void QVGachaManager::TryPurchaseGacha(GachaLevel level, std::function<void()> on
     Log().Debug("Purchase count of {0}: {1}/{2} ({3})", name, count, limit, status);
     ConfirmPurchase(*asked, count, limit < 1 ? (fallback ? *fallback : 0) : limit);
   };
-  const std::string player = s_services.playerId ? s_services.playerId() : std::string();
+  const std::string player = Current().m_services.playerId ? Current().m_services.playerId() : std::string();
   if (limits)
     limits->GetPurchaseCount(player, name, answer);
   else
@@ -238,23 +226,23 @@ void QVGachaManager::ConfirmPurchase(const LiveEventGachaTierRO& tier, std::int3
       [] { Finish(false); });
   // The notice shown while purchases are barred has no callbacks: its closing ends the spin.
   if (!dialog->ConfirmCallback && !dialog->CloseCallback) dialog->CloseCallback = &QVGachaManager::ResetPurchaseInProgressFlag;
-  if (s_services.showConfirmation)
-    s_services.showConfirmation(std::move(dialog));
+  if (Current().m_services.showConfirmation)
+    Current().m_services.showConfirmation(std::move(dialog));
   else
     PopupManager::Show(std::move(dialog), PopupAdditionMode::STACK);
 }
 
 void QVGachaManager::CompletePurchase() {
-  if (const auto leave = _onTryCompletePurchase) leave();
+  if (const auto leave = Current().m_onTryCompletePurchase) leave();
   bool isFree = false;
-  const LiveEventGachaTierRO* tier = GetGachaTier(_currentGachaLevel, isFree);
+  const LiveEventGachaTierRO* tier = GetGachaTier(Current().m_currentGachaLevel, isFree);
   if (!tier) {
     Finish(false);
     return;
   }
   const std::optional<std::string> category = RestrictedCategoryOf(*tier);
   if (!category) {
-    _purchaseInProgress = false;
+    Current().m_purchaseInProgress = false;
     TryRewardPurchase();
     return;
   }
@@ -268,17 +256,17 @@ void QVGachaManager::CompletePurchase() {
   const std::uint64_t serial = AwaitLimitAnswer();
   const auto answer = [name, serial](int count, int limit, const std::string& status) {
     if (!IsAwaited(serial)) return;
-    s_limitRequest = 0;
-    _purchaseInProgress = false;
+    Current().m_limitRequest = 0;
+    Current().m_purchaseInProgress = false;
     QVAnalyticsHelper::SendPurchaseLimitEvent(name, limit - count, status);
     if (status == IPurchaseLimitService::k_statusOk) {
       TryRewardPurchase();
       return;
     }
     Log().Info("The purchase limit of {0} refused the spin ({1})", name, status);
-    if (const auto done = _onPurchaseComplete) done(false);
+    if (const auto done = Current().m_onPurchaseComplete) done(false);
   };
-  const std::string player = s_services.playerId ? s_services.playerId() : std::string();
+  const std::string player = Current().m_services.playerId ? Current().m_services.playerId() : std::string();
   if (limits)
     limits->IncPurchaseCount(player, name, answer);
   else
@@ -287,15 +275,15 @@ void QVGachaManager::CompletePurchase() {
 
 void QVGachaManager::TryRewardPurchase() {
   bool isFree = false;
-  const LiveEventGachaTierRO* tier = GetGachaTier(_currentGachaLevel, isFree);
+  const LiveEventGachaTierRO* tier = GetGachaTier(Current().m_currentGachaLevel, isFree);
   const auto& event = QVEventManager::GetCurrentEvent();
   if (!tier || !event) {
     Finish(false);
     return;
   }
   if (!isFree && !Currencies::CanAfford(CurrencyID::Premium, tier->Cost)) {
-    if (s_services.showNotEnoughGems)
-      s_services.showNotEnoughGems();
+    if (Current().m_services.showNotEnoughGems)
+      Current().m_services.showNotEnoughGems();
     else
       Currencies::ShowNotEnoughPremiumCurrency(false);
     Finish(false);
@@ -303,7 +291,8 @@ void QVGachaManager::TryRewardPurchase() {
   }
   const auto randomInt = [](std::int32_t low, std::int32_t high) {
     if (high < low) std::swap(low, high);
-    return s_services.randomInt ? std::clamp(s_services.randomInt(low, high), low, high) : Globals::RandomInt(low, high);
+    const auto& drawn = Current().m_services.randomInt;
+    return drawn ? std::clamp(drawn(low, high), low, high) : Globals::RandomInt(low, high);
   };
 
   // The currency objects, largest values first, then the rolled items.
@@ -324,8 +313,9 @@ void QVGachaManager::TryRewardPurchase() {
   }
 
   // The container first: a spin that cannot place one charges nothing.
+  const auto& place = Current().m_services.placeContainer;
   const std::optional<PlacedContainer> placed =
-      s_services.placeContainer && tier->PrefabName ? s_services.placeContainer(*tier->PrefabName, loot) : std::nullopt;
+      place && tier->PrefabName ? place(*tier->PrefabName, loot) : std::nullopt;
   if (!placed) {
     Log().Error("The gacha could not place {0}; nothing is charged", tier->PrefabName.value_or("(none)"));
     Finish(false);
@@ -337,13 +327,13 @@ void QVGachaManager::TryRewardPurchase() {
     // A refused charge keeps nothing of the spin: the container goes and nothing is saved.
     Log().Error("The gacha could not charge {0} gems for {1}; its container is taken back", tier->Cost,
                 *tier->PrefabName);
-    if (s_services.takeBackContainer) s_services.takeBackContainer();
+    if (Current().m_services.takeBackContainer) Current().m_services.takeBackContainer();
     Finish(false);
     return;
   }
   TestKillPoint::Reach(kChargedKillPoint);
   // The charge (or the free spin's time) and the container with its loot are written together.
-  if (s_services.saveSpin) s_services.saveSpin();
+  if (Current().m_services.saveSpin) Current().m_services.saveSpin();
   TestKillPoint::Reach(kSavedKillPoint);
 
   if (const auto& send = Currencies::Services().sendEconSpendEvent) {
@@ -357,7 +347,7 @@ void QVGachaManager::TryRewardPurchase() {
     spend.objectName = placed->objectName;
     send(spend);
   }
-  Log().Info("Gacha spin {0}: {1} with {2} objects", TierKey(_currentGachaLevel), *tier->PrefabName, loot.size());
+  Log().Info("Gacha spin {0}: {1} with {2} objects", TierKey(Current().m_currentGachaLevel), *tier->PrefabName, loot.size());
   Finish(true);
 }
 
@@ -368,7 +358,7 @@ void QVGachaManager::GetRewardsFromGachaEntries(const std::vector<LiveEventGacha
   std::int64_t total = 0;
   for (const LiveEventGachaEntryRO& entry : entries) total += std::max(entry.Weight, 0);
   if (total <= 0) return;
-  const float value = s_services.randomValue ? s_services.randomValue() : Globals::RandomFloat();
+  const float value = Current().m_services.randomValue ? Current().m_services.randomValue() : Globals::RandomFloat();
   // A value of exactly 1 would draw the total itself, which no entry covers.
   const auto draw = std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(value * static_cast<double>(total))),
                                            total - 1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "core/DateTimeUtils.h"
 #include "features/liveevents/QVLiveEventResponse.h"
 
@@ -22,9 +23,17 @@ class RangeI;
 // The live event's gacha: the current event's tiers, the free small spin once per unlock period
 // (its time kept in the event's save record), the gem spins with their confirmation and the
 // partner's daily purchase limits, the roll of the container's loot, and the point and item
-// previews of the gacha screen. Static; main thread only.
+// previews of the gacha screen. A member of the game context (its calls reach the context in use);
+// main thread only.
 class QVGachaManager {
  public:
+  // The manager the calls reach: the game context's in use, else the process one.
+  static QVGachaManager& Current() { return ContextSlot<QVGachaManager>::Current(); }
+  // The process instance: every service at its default.
+  QVGachaManager() = default;
+  QVGachaManager(const QVGachaManager&) = delete;
+  QVGachaManager& operator=(const QVGachaManager&) = delete;
+
   enum class GachaLevel : std::int32_t { Small = 0, Medium = 1, Large = 2, ExtraLarge = 3 };
 
   static constexpr const char* kSmallKey = "small";
@@ -79,14 +88,21 @@ class QVGachaManager {
     // with the container placed last.
     std::function<void()> saveSpin;
   };
-  static void InstallServices(Services services) { s_services = std::move(services); }
-  static const Services& GetServices() { return s_services; }
+  // A context's manager (or a test's), built with the game's side.
+  explicit QVGachaManager(Services services) : m_services(std::move(services)) {}
+  // This manager's services replaced.
+  void SetServices(Services services) { m_services = std::move(services); }
+  // The services of the manager in use replaced (the gacha's install).
+  static void InstallServices(Services services) { Current().SetServices(std::move(services)); }
+  static const Services& GetServices() { return Current().m_services; }
 
   // --- The current event's gacha, written by the event definition's construction.
-  static void SetGachaDefinition(std::optional<LiveEventGachaRO> gacha) { gachaDefinition = std::move(gacha); }
-  static const std::optional<LiveEventGachaRO>& GetGachaDefinition() { return gachaDefinition; }
-  static void SetGachaUnlockPeriod(TimeSpan period) { gachaUnlockPeriod = period; }
-  static TimeSpan GetGachaUnlockPeriod() { return gachaUnlockPeriod; }
+  static void SetGachaDefinition(std::optional<LiveEventGachaRO> gacha) {
+    Current().m_gachaDefinition = std::move(gacha);
+  }
+  static const std::optional<LiveEventGachaRO>& GetGachaDefinition() { return Current().m_gachaDefinition; }
+  static void SetGachaUnlockPeriod(TimeSpan period) { Current().m_gachaUnlockPeriod = period; }
+  static TimeSpan GetGachaUnlockPeriod() { return Current().m_gachaUnlockPeriod; }
 
   // --- The free spin.
   // The record's time of the last free spin (a UTC file time, 0: never); now without a record.
@@ -108,10 +124,10 @@ class QVGachaManager {
   static void TryPurchaseGacha(GachaLevel level, std::function<void()> onTryCompletePurchase,
                                std::function<void(bool)> onComplete);
   static void ConfirmPurchase(const LiveEventGachaTierRO& tier, std::int32_t count, std::int32_t limit);
-  static void ResetPurchaseInProgressFlag() { _purchaseInProgress = false; }
+  static void ResetPurchaseInProgressFlag() { Current().m_purchaseInProgress = false; }
   static void CompletePurchase();
   static void TryRewardPurchase();
-  static bool PurchaseInProgress() { return _purchaseInProgress; }
+  static bool PurchaseInProgress() { return Current().m_purchaseInProgress; }
 
   // One entry drawn by weight: a draw in [0, total) and the first entry whose running sum exceeds
   // it, so an entry of weight 0 never comes up. Empty text and 0 when nothing can be drawn.
@@ -127,9 +143,6 @@ class QVGachaManager {
   static std::vector<std::string> GetRewardPrefabNames(const LiveEventGachaTierRO& tier, std::int32_t limit);
   static std::int32_t GetCategoryValue(const MatchObjectDefinition& definition);
 
-  // Back to the start: no gacha, no period, no spin under way, default services.
-  static void Reset();
-
  private:
   static UtcDateTime Now();
   static std::shared_ptr<const MatchObjectDefinition> FindDefinition(const std::string& name);
@@ -139,20 +152,23 @@ class QVGachaManager {
   static double RealNow();
   // Starts waiting for a limit answer; the serial the answer must carry.
   static std::uint64_t AwaitLimitAnswer();
-  static bool IsAwaited(std::uint64_t serial) { return _purchaseInProgress && serial == s_limitRequest; }
+  static bool IsAwaited(std::uint64_t serial) {
+    return Current().m_purchaseInProgress && serial == Current().m_limitRequest;
+  }
   static void ExpireStaleLimitRequest();
 
-  static inline Services s_services;
-  static inline std::optional<LiveEventGachaRO> gachaDefinition;
-  static inline TimeSpan gachaUnlockPeriod{};
-  static inline GachaLevel _currentGachaLevel = GachaLevel::Small;
-  static inline std::function<void(bool)> _onPurchaseComplete;
-  static inline std::function<void()> _onTryCompletePurchase;
-  static inline bool _purchaseInProgress = false;
+  Services m_services;
+  std::optional<LiveEventGachaRO> m_gachaDefinition;
+  TimeSpan m_gachaUnlockPeriod{};
+  GachaLevel m_currentGachaLevel = GachaLevel::Small;
+  std::function<void(bool)> m_onPurchaseComplete;
+  std::function<void()> m_onTryCompletePurchase;
+  bool m_purchaseInProgress = false;
   // The limit request the spin waits for (0: none) and since when.
-  static inline std::uint64_t s_limitRequest = 0;
+  std::uint64_t m_limitRequest = 0;
+  double m_limitRequestedAt = 0.0;
+  // The serials count for the process: a late answer to another manager's request never matches.
   static inline std::uint64_t s_limitSerial = 0;
-  static inline double s_limitRequestedAt = 0.0;
 };
 
 }  // namespace ashvale

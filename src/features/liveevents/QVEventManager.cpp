@@ -88,35 +88,6 @@ QVEventManager::VireqVariantInfo QVEventManager::GetVariantInfo() {
   return {Current().m_experimentApi->eventVariantKey(), Current().m_experimentApi->dataVariantKey()};
 }
 
-void QVEventManager::Reset() {
-  ResetPoints();
-  Current().m_experimentApi.reset();
-  Current().m_imageDownloader.reset();
-  Current().m_pictureHost.reset();
-  Current().m_levelBundleLoader = nullptr;
-  Current().m_templateExists = nullptr;
-  Current().m_textAssets = nullptr;
-  Current().m_services = {};
-  Current().m_eventDefinition.reset();
-  Current().m_mainEventDefinition.reset();
-  Current().m_quickEventDefinition.reset();
-  Current().m_eventFetchStatus = EventFetchStatus::NotInitialized;
-  Current().m_userEventData.clear();
-  Current().m_retry = 0;
-  Current().m_userPermissionLevel = kRpcPermissionDenied;
-  Current().m_competitionResultsShown.clear();
-  Current().m_mainEventResponse.reset();
-  Current().m_beaconV5SaveData = SaveData_BeaconV5();
-  Current().m_hasBeaconV5ABSet = false;
-  Current().m_usingBeaconV5 = false;
-  Current().m_eventFilter.reset();
-  Current().m_eventDataHandler.reset();
-  Current().m_lastWaitAndFetchTime = 0.0f;
-  Current().m_requestOut = false;
-  Current().m_loadPendingSerial = 0;
-  ++Current().m_requestSerial;
-}
-
 std::optional<std::string> QVEventManager::LoadTextAsset(std::string_view key) {
   if (Current().m_textAssets) return Current().m_textAssets(key);
   platform::Engine* engine = platform::Engine::Current();

@@ -45,6 +45,8 @@ class QVEventManager {
   static QVEventManager& Current() { return ContextSlot<QVEventManager>::Current(); }
   // The process instance: every service at its default (as a game without the layers above).
   QVEventManager() = default;
+  // Stops this manager's request queue routine (a test's or a context's manager leaves none behind).
+  ~QVEventManager();
   QVEventManager(const QVEventManager&) = delete;
   QVEventManager& operator=(const QVEventManager&) = delete;
   enum class EventFetchStatus : std::int32_t {
@@ -298,11 +300,11 @@ class QVEventManager {
   void SetCurrentEventForTests(std::shared_ptr<QVEventDefinition> definition,
                                EventFetchStatus status = EventFetchStatus::Success,
                                std::shared_ptr<QVEventDefinition> quick = nullptr);
-  static void SetEventRecordsForTests(std::vector<SaveData_Event> records) { Current().m_userEventData = std::move(records); }
+  void SetEventRecordsForTests(std::vector<SaveData_Event> records) { m_userEventData = std::move(records); }
   static std::vector<SaveData_Event>& MutableEventRecords() { return Current().m_userEventData; }
 
-  // Sets UsingBeaconV5 directly, before the handler is chosen (tests of the handlers).
-  static void SetUseBeaconV5ForTests(bool usingBeaconV5) { Current().m_usingBeaconV5 = usingBeaconV5; }
+  // Sets this manager's UsingBeaconV5 directly, before its handler is chosen (tests of the handlers).
+  void SetUseBeaconV5ForTests(bool usingBeaconV5) { m_usingBeaconV5 = usingBeaconV5; }
   // The installed experiment source (none before Init).
   static IQVExperimentApi* ExperimentApi() { return Current().m_experimentApi.get(); }
   static std::string GetEnvironment();
@@ -355,10 +357,6 @@ class QVEventManager {
   static void SetImageDownloader(std::unique_ptr<ImageDownloader> downloader) {
     Current().m_imageDownloader = std::move(downloader);
   }
-  // Back to the start (no experiment source, no downloader, default seams, no picture host, no
-  // event, no records, NotInitialized).
-  static void Reset();
-
   static Logger& _log();
 
   // --- Event points from board actions ---
@@ -470,7 +468,6 @@ class QVEventManager {
   static void TryExpirePointsFx(std::uint64_t syncUid, SynchronizedPointsFx entry);
   static void GiveTierReward(const QVEventDefinition& event, std::int32_t index, const EventCurrencyRequest& request,
                              std::vector<SaveData_DrawnObject>& carriedHome, bool& saveDue);
-  static void ResetPoints();
   static std::optional<std::string> LoadTextAsset(std::string_view key);
   static void SetEventFetchStatus(EventFetchStatus status);
   static void LoadEventFromVireq();

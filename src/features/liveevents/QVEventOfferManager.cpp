@@ -26,11 +26,6 @@ namespace {
 
 int s_pendingWaits = 0;
 
-QVEventOfferManager::Services& ServicesSlot() {
-  static QVEventOfferManager::Services services;
-  return services;
-}
-
 // The log lines of the offers go to the crash reporter's breadcrumbs and the runtime log.
 void LogLine(const std::string& line) {
   ErrorReporting::RecordLog(line);
@@ -46,7 +41,7 @@ std::string ShownKey() {
 }
 
 std::optional<std::string> CurrentLevelId() {
-  const auto& services = ServicesSlot();
+  const auto& services = QVEventOfferManager::GetServices();
   if (services.currentLevelId) return services.currentLevelId();
   const auto& events = QVEventManager::GetServices();
   return events.currentLevelId ? events.currentLevelId() : std::nullopt;
@@ -84,7 +79,7 @@ void AddSplit(std::vector<ObjectReward>& rewards, const std::map<std::int64_t, s
 platform::Routine WaitForPendingPurchase(QVEventOfferManager::Pack pack) {
   co_await platform::WaitForSeconds{QVEventOfferManager::kFirstWaitSeconds};
   for (;;) {
-    const auto& ready = ServicesSlot().readyToConfirm;
+    const auto& ready = QVEventOfferManager::GetServices().readyToConfirm;
     const bool holds = ready ? ready()
                              : Billing::Ready() && QVEventManager::GetCurrentEvent() != nullptr &&
                                    GameRoot::GameState() == GameStateID::InLevel;
@@ -116,23 +111,19 @@ platform::Routine WaitForPendingPurchase(QVEventOfferManager::Pack pack) {
 
 }  // namespace
 
-void QVEventOfferManager::InstallServices(Services services) { ServicesSlot() = std::move(services); }
-
-const QVEventOfferManager::Services& QVEventOfferManager::GetServices() { return ServicesSlot(); }
-
 int QVEventOfferManager::PendingWaits() { return s_pendingWaits; }
 
 bool QVEventOfferManager::CurrentOfferShown() {
-  if (!s_offerShown) {
+  if (!Current().m_offerShown) {
     IPersistencyService* db = Db();
-    s_offerShown = db ? db->GetBool(ShownKey(), false) : false;
+    Current().m_offerShown = db ? db->GetBool(ShownKey(), false) : false;
   }
-  return *s_offerShown;
+  return *Current().m_offerShown;
 }
 
 void QVEventOfferManager::SetCurrentOfferShown(bool value) {
-  if (s_offerShown == value) return;
-  s_offerShown = value;
+  if (Current().m_offerShown == value) return;
+  Current().m_offerShown = value;
   // Only ever set by the dialogs once shown.
   if (IPersistencyService* db = Db()) db->SetBool(ShownKey(), true, PreferenceFlush::Now);
 }
@@ -142,11 +133,11 @@ void QVEventOfferManager::LoadTimedOffer(const QVEventDefinition* definition) {
     ErrorReporting::RecordException("TimedEventOffer", "Tried to load timed offer with null event definition!");
     return;
   }
-  s_offerShown.reset();
-  if (s_eventOffers)
+  Current().m_offerShown.reset();
+  if (Current().m_eventOffers)
     platform::EngineLog::LogWarning("[TimedEventOffer] Loaded another timed offer after we already had one in memory: " +
-                                    OffersJson(*s_eventOffers).dump());
-  s_eventOffers.reset();
+                                    OffersJson(*Current().m_eventOffers).dump());
+  Current().m_eventOffers.reset();
   if (const auto& offers = definition->GetEventOffers()) {
     std::vector<QVEventOffer> kept;
     for (const QVEventOffer& offer : *offers) {
@@ -161,14 +152,14 @@ void QVEventOfferManager::LoadTimedOffer(const QVEventDefinition* definition) {
       }
       kept.push_back(offer);
     }
-    if (!kept.empty()) s_eventOffers = std::move(kept);
+    if (!kept.empty()) Current().m_eventOffers = std::move(kept);
   }
   LogLine("[TimedEventOffer] Loaded new timed event offer for event: " + definition->GetEventName());
 }
 
 bool QVEventOfferManager::NotificationThresholdReached(std::int32_t value) {
-  if (!s_eventOffers) return false;
-  for (const QVEventOffer& offer : *s_eventOffers)
+  if (!Current().m_eventOffers) return false;
+  for (const QVEventOffer& offer : *Current().m_eventOffers)
     if (offer.NotificationThreshold <= value) return true;
   return false;
 }
@@ -183,7 +174,7 @@ bool QVEventOfferManager::IsBought(const QVEventDefinition& definition, const st
 }
 
 const char* QVEventOfferManager::DialogTemplateName() {
-  return s_eventOffers && s_eventOffers->size() > 1 ? kDoubleOfferDialog : kSingleOfferDialog;
+  return Current().m_eventOffers && Current().m_eventOffers->size() > 1 ? kDoubleOfferDialog : kSingleOfferDialog;
 }
 
 bool QVEventOfferManager::TryCompleteEventOfferPurchase(const QVEventDefinition* definition, const Pack& pack) {
@@ -209,8 +200,8 @@ std::map<std::int64_t, std::string> QVEventOfferManager::SoftCurrencyTable() {
 }
 
 bool QVEventOfferManager::HasAwardFor(const std::string& offerKey) {
-  if (!s_eventOffers) return false;
-  for (const QVEventOffer& candidate : *s_eventOffers)
+  if (!Current().m_eventOffers) return false;
+  for (const QVEventOffer& candidate : *Current().m_eventOffers)
     if (candidate.Key == offerKey) return candidate.Items && !candidate.Items->empty();
   return false;
 }
@@ -220,13 +211,13 @@ bool QVEventOfferManager::AwardPurchasedItems(const QVEventDefinition& definitio
   const std::string eventId = QVEventManager::GetEventID(&definition);
   const std::string uniqueId = GetUniqueEventIdForTimedOffer(definition, offerKey);
   LogLine("[TimedEventOffer] Purchase event offer: event=" + eventId + ", offerId=" + uniqueId);
-  if (!s_eventOffers) {
+  if (!Current().m_eventOffers) {
     ErrorReporting::RecordException("NullPurchaseEventOffer",
                                     "[TimedEventOffer] Called OnPurchaseEventOffer with a no event offers!");
     return false;
   }
   const QVEventOffer* offer = nullptr;
-  for (const QVEventOffer& candidate : *s_eventOffers)
+  for (const QVEventOffer& candidate : *Current().m_eventOffers)
     if (candidate.Key == offerKey) {
       offer = &candidate;
       break;
@@ -240,12 +231,13 @@ bool QVEventOfferManager::AwardPurchasedItems(const QVEventDefinition& definitio
   // A grant delivered again (a store retry, a confirmation after the grant) gives nothing more.
   if (ShopSaveManager::DidPurchaseEventTimedOffer(uniqueId)) {
     platform::EngineLog::LogWarning("[TimedEventOffer] " + uniqueId + " was awarded already; nothing more is given");
-    if (with.Size() > 0 && ServicesSlot().saveAward) ServicesSlot().saveAward({}, std::move(with));
+    const auto& saveAward = QVEventOfferManager::GetServices().saveAward;
+    if (with.Size() > 0 && saveAward) saveAward({}, std::move(with));
     return true;
   }
   ShopSaveManager::EventTimedOfferPurchased(uniqueId);
 
-  const Services& services = ServicesSlot();
+  const Services& services = QVEventOfferManager::GetServices();
   const std::optional<std::string> currentLevel = CurrentLevelId();
   const std::string eventLevel = definition.GetLevelId().value_or("");
   const bool inEventLevel = currentLevel && !eventLevel.empty() && *currentLevel == eventLevel;
@@ -321,11 +313,6 @@ bool QVEventOfferManager::AwardPurchasedItems(const QVEventDefinition& definitio
   if (services.saveAward) services.saveAward(std::move(carriedHome), std::move(with));
   if (services.afterAward) services.afterAward();
   return true;
-}
-
-void QVEventOfferManager::Reset() {
-  s_eventOffers.reset();
-  s_offerShown.reset();
 }
 
 }  // namespace ashvale

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/data/SaveData_DrawnObject.h"
+#include "core/ContextSlot.h"
 #include "features/liveevents/QVLiveEventResponse.h"
 #include "save/facade/SaveSet.h"
 
@@ -22,9 +23,11 @@ class QVEventDefinition;
 // A pack granted while no event is loaded waits until the store is ready, an event is current and a
 // level is being played, then asks the store to confirm it. An award is one save set (the bought
 // id, the gems, the orb on the board and the carried-home orbs) and is given once per offer id.
-// Main thread only.
+// A member of the game context (its calls reach the context in use); main thread only.
 class QVEventOfferManager {
  public:
+  // The manager the calls reach: the game context's in use, else the process one.
+  static QVEventOfferManager& Current() { return ContextSlot<QVEventOfferManager>::Current(); }
   static constexpr const char* OfferShownFor = "EVENT_OFFER_SHOWN_FOR_{0}";
   static constexpr const char* kSingleOfferDialog = "ModalEventOffer";
   static constexpr const char* kDoubleOfferDialog = "ModalEventDoubleOffer";
@@ -62,8 +65,17 @@ class QVEventOfferManager {
     // The sound and the dialogs' removal from the popup queue once awarded.
     std::function<void()> afterAward;
   };
-  static void InstallServices(Services services);
-  static const Services& GetServices();
+  // The process instance: every service at its default (as a game without the layers above).
+  QVEventOfferManager() = default;
+  // A context's manager (or a test's), built with the game's side.
+  explicit QVEventOfferManager(Services services) : m_services(std::move(services)) {}
+  QVEventOfferManager(const QVEventOfferManager&) = delete;
+  QVEventOfferManager& operator=(const QVEventOfferManager&) = delete;
+  // This manager's services replaced.
+  void SetServices(Services services) { m_services = std::move(services); }
+  // The services of the manager in use replaced (the offers' install).
+  static void InstallServices(Services services) { Current().SetServices(std::move(services)); }
+  static const Services& GetServices() { return Current().m_services; }
 
   // Shown flag of the current event's offers (preference per event name, cached until the next load).
   static bool CurrentOfferShown();
@@ -72,7 +84,7 @@ class QVEventOfferManager {
   // Takes the offers of a new event definition. An offer whose key names no gem pack is reported
   // and left out.
   static void LoadTimedOffer(const QVEventDefinition* definition);
-  static const std::optional<std::vector<QVEventOffer>>& GetOffers() { return s_eventOffers; }
+  static const std::optional<std::vector<QVEventOffer>>& GetOffers() { return Current().m_eventOffers; }
   static bool NotificationThresholdReached(std::int32_t value);
   static std::string GetUniqueEventIdForTimedOffer(const QVEventDefinition& definition, const std::string& offerKey);
   // Whether the offer of the key was bought in the event.
@@ -93,14 +105,13 @@ class QVEventOfferManager {
   // The soft-currency pickups by value: the chain's definitions in order, keyed by Strength above 0,
   // the first template of each value winning.
   static std::map<std::int64_t, std::string> SoftCurrencyTable();
-  // Waiting routines under way (a test's view).
+  // Waiting routines under way, of every manager (a test's view).
   static int PendingWaits();
 
-  static void Reset();
-
  private:
-  static inline std::optional<std::vector<QVEventOffer>> s_eventOffers;
-  static inline std::optional<bool> s_offerShown;
+  Services m_services;
+  std::optional<std::vector<QVEventOffer>> m_eventOffers;
+  std::optional<bool> m_offerShown;
 };
 
 }  // namespace ashvale

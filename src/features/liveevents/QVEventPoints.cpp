@@ -701,18 +701,9 @@ void QVEventManager::HighlightReceivedRewards() {
   Current().m_requiresHighlight.clear();
 }
 
-void QVEventManager::ResetPoints() {
-  if (Current().m_queueRoutineStarted && Current().m_customEventCurrencyRequestTask) SceneAttachment::KillRoutine(Current().m_customEventCurrencyRequestTask);
-  Current().m_customEventCurrencyRequestTask = {};
-  Current().m_queueRoutineStarted = false;
-  Current().m_pendingEventCurrencyRequests.clear();
-  Current().m_syncPointsFx.clear();
-  Current().m_requiresHighlight.clear();
-  Current().m_timeoutWarningLevel = 0;
-  Current().m_timeoutStatus = TimeoutState::Idle;
-  Current().m_syncUid = 0;
-  Current().m_wishingWell.reset();
-  Current().m_clientWishHandler = nullptr;
+QVEventManager::~QVEventManager() {
+  if (m_queueRoutineStarted && m_customEventCurrencyRequestTask)
+    SceneAttachment::KillRoutine(m_customEventCurrencyRequestTask);
 }
 
 }  // namespace ashvale

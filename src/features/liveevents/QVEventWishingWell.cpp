@@ -96,20 +96,6 @@ QVGameActionParams ReadActionParams(const json& object, const std::string& path)
   return params;
 }
 
-struct State {
-  QVEventWishingWell::CompetitionSeam competition;
-  QVEventWishingWell::GameSeam game;
-  std::function<std::int32_t(std::int32_t)> draw;
-  // The parsed settings and the definition they were read from.
-  std::weak_ptr<const QVEventDefinition> parsedFor;
-  std::shared_ptr<const Config> config;
-  bool subscribed = false;
-};
-
-State& S() {
-  static State state;
-  return state;
-}
 
 // The points rules' view of the well.
 class PointsTable final : public IQVEventWishingWell {
@@ -315,9 +301,26 @@ std::string QVEventWishingWell::CompetitionMetadata::ToJsonText() const {
 // ---------------------------------------------------------------------------------------------
 // The current event's well and the player's record
 
+struct QVEventWishingWell::State {
+  CompetitionSeam competition;
+  GameSeam game;
+  std::function<std::int32_t(std::int32_t)> draw;
+  // The parsed settings and the definition they were read from.
+  std::weak_ptr<const QVEventDefinition> parsedFor;
+  std::shared_ptr<const Config> config;
+  bool subscribed = false;
+};
+
+QVEventWishingWell::QVEventWishingWell() : m_state(std::make_unique<State>()) {}
+QVEventWishingWell::~QVEventWishingWell() = default;
+
+QVEventWishingWell::State& QVEventWishingWell::S() { return *Current().m_state; }
+
 void QVEventWishingWell::InstallCompetition(CompetitionSeam seam) { S().competition = std::move(seam); }
 void QVEventWishingWell::InstallGame(GameSeam seam) { S().game = std::move(seam); }
-void QVEventWishingWell::SetDrawForTests(std::function<std::int32_t(std::int32_t)> draw) { S().draw = std::move(draw); }
+void QVEventWishingWell::SetDrawForTests(std::function<std::int32_t(std::int32_t)> draw) {
+  m_state->draw = std::move(draw);
+}
 
 std::int32_t QVEventWishingWell::Draw(std::int32_t total) {
   if (S().draw) return S().draw(total);
@@ -534,7 +537,5 @@ void QVEventWishingWell::Install() {
   QVEventManager::SetWishingWell(std::make_shared<PointsTable>());
   QVEventManager::SetClientWishHandler(&QVEventWishingWell::HandleClientWish);
 }
-
-void QVEventWishingWell::Reset() { S() = State{}; }
 
 }  // namespace ashvale

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/competition/LeaderboardRecord.h"
+#include "core/ContextSlot.h"
 #include "core/DateTimeUtils.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventPoints.h"
@@ -24,9 +25,17 @@ class QVEventDefinition;
 // The wishing well of a competition event: a wish (coins thrown in, or gems) starts a boon, one goal
 // of the event's list that lasts its duration; merges that match the goal score the goal columns
 // of the points table. The goal state is never held here: it is read afresh from the player's
-// competition record each time. Static; main thread only.
+// competition record each time. Its seams and the parsed settings are per well, a member of the
+// game context (its calls reach the context in use); main thread only.
 class QVEventWishingWell {
  public:
+  // The well the calls reach: the game context's in use, else the process one.
+  static QVEventWishingWell& Current() { return ContextSlot<QVEventWishingWell>::Current(); }
+  QVEventWishingWell();
+  ~QVEventWishingWell();
+  QVEventWishingWell(const QVEventWishingWell&) = delete;
+  QVEventWishingWell& operator=(const QVEventWishingWell&) = delete;
+
   struct WindLootConfig {
     std::string WindLootId;
     std::string LootTable;
@@ -156,11 +165,11 @@ class QVEventWishingWell {
   static void ResetPointsThisBoon();
   static void SceneExitCleanup();
 
-  // The draw of a weighted choice: a whole number in [0, total). Unset: the engine's generator.
-  static void SetDrawForTests(std::function<std::int32_t(std::int32_t total)> draw);
+  // This well's draw of a weighted choice: a whole number in [0, total). Unset: the engine's
+  // generator.
+  void SetDrawForTests(std::function<std::int32_t(std::int32_t total)> draw);
   // Registers the points table and goal with the event points rules and the client wish handler.
   static void Install();
-  static void Reset();
 
   // What the game gives the well for wind loot, the funnel and the system event queue.
   struct GameSeam {
@@ -171,7 +180,11 @@ class QVEventWishingWell {
   static void InstallGame(GameSeam seam);
 
  private:
+  struct State;
+  static State& S();
   static std::int32_t Draw(std::int32_t total);
+
+  std::unique_ptr<State> m_state;
 };
 
 }  // namespace ashvale

@@ -36,25 +36,25 @@ std::vector<QVGrindingEventPointTracker::TalliedObject> BoardObjects() {
 }  // namespace
 
 void QVGrindingEventPointTracker::StartTracking() {
-  s_trackEventPoints = true;
-  s_mapChanged = true;
-  nextUpdateTimestamp = 0;
+  Current().m_trackEventPoints = true;
+  Current().m_mapChanged = true;
+  Current().m_nextUpdateTimestamp = 0;
   // Added once, however often a level load starts tracking again.
   GameActionHandler::OnAction.RemoveListener(Listener());
   GameActionHandler::OnAction.AddListener(Listener());
 }
 
 void QVGrindingEventPointTracker::EndTracking() {
-  s_trackEventPoints = false;
+  Current().m_trackEventPoints = false;
   GameActionHandler::OnAction.RemoveListener(Listener());
 }
 
 void QVGrindingEventPointTracker::TryUpdate() {
-  if (!s_trackEventPoints || !s_mapChanged) return;
-  const std::int64_t now = s_clock ? s_clock() : QVDate::CurrentUnixTimeInS_Synced();
-  if (now < nextUpdateTimestamp) return;
-  nextUpdateTimestamp = now + updateInterval;
-  s_mapChanged = false;
+  if (!Current().m_trackEventPoints || !Current().m_mapChanged) return;
+  const std::int64_t now = Current().m_clock ? Current().m_clock() : QVDate::CurrentUnixTimeInS_Synced();
+  if (now < Current().m_nextUpdateTimestamp) return;
+  Current().m_nextUpdateTimestamp = now + updateInterval;
+  Current().m_mapChanged = false;
   TallyPointValues();
 }
 
@@ -68,10 +68,10 @@ std::int32_t QVGrindingEventPointTracker::PointsOf(const MatchObjectDefinition& 
 }
 
 void QVGrindingEventPointTracker::TallyPointValues() {
-  s_eventPointsSum = 0;
-  for (const TalliedObject& object : s_objects ? s_objects() : BoardObjects())
-    if (object.definition) s_eventPointsSum += PointsOf(*object.definition, object.onDeadCell);
-  LogAdhoc("Event points left on the board: " + std::to_string(s_eventPointsSum));
+  Current().m_eventPointsSum = 0;
+  for (const TalliedObject& object : Current().m_objects ? Current().m_objects() : BoardObjects())
+    if (object.definition) Current().m_eventPointsSum += PointsOf(*object.definition, object.onDeadCell);
+  LogAdhoc("Event points left on the board: " + std::to_string(Current().m_eventPointsSum));
 }
 
 bool QVGrindingEventPointTracker::MarksMapChanged(GameActionTypeID actionId) {
@@ -93,18 +93,13 @@ bool QVGrindingEventPointTracker::MarksMapChanged(GameActionTypeID actionId) {
 }
 
 void QVGrindingEventPointTracker::OnGameAction(GameActionTypeID actionId, DrawnObject*, std::int32_t) {
-  if (MarksMapChanged(actionId)) s_mapChanged = true;
+  if (MarksMapChanged(actionId)) Current().m_mapChanged = true;
 }
 
 void QVGrindingEventPointTracker::LogAdhoc(std::string_view text) { Log().Debug(text); }
 
-void QVGrindingEventPointTracker::Reset() {
-  EndTracking();
-  s_eventPointsSum = 0;
-  s_mapChanged = false;
-  nextUpdateTimestamp = 0;
-  s_objects = nullptr;
-  s_clock = nullptr;
+QVGrindingEventPointTracker::~QVGrindingEventPointTracker() {
+  if (m_trackEventPoints) GameActionHandler::OnAction.RemoveListener(Listener());
 }
 
 }  // namespace ashvale

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "game/GameActionTypeID.h"
 
 namespace ashvale {
@@ -15,9 +16,18 @@ class MatchObjectDefinition;
 // In a grinding event's level: a running estimate of the event points still lying on the board as
 // event-currency objects, recounted at most every updateInterval seconds and only after a board
 // action that can change it. While tracking, every analytics event carries the sum as
-// "event_level_points_left". Static; main thread only; nothing is saved.
+// "event_level_points_left". A member of the game context (its calls reach the context in use);
+// main thread only; nothing is saved.
 class QVGrindingEventPointTracker {
  public:
+  // The tracker the calls reach: the game context's in use, else the process one.
+  static QVGrindingEventPointTracker& Current() { return ContextSlot<QVGrindingEventPointTracker>::Current(); }
+  QVGrindingEventPointTracker() = default;
+  // A tracker still tracking stops listening to the board's actions.
+  ~QVGrindingEventPointTracker();
+  QVGrindingEventPointTracker(const QVGrindingEventPointTracker&) = delete;
+  QVGrindingEventPointTracker& operator=(const QVGrindingEventPointTracker&) = delete;
+
   static constexpr std::int64_t updateInterval = 10;
 
   // One board object as the tally reads it.
@@ -28,9 +38,9 @@ class QVGrindingEventPointTracker {
   using ObjectSource = std::function<std::vector<TalliedObject>()>;
   using Clock = std::function<std::int64_t()>;
 
-  static std::int32_t EventPointsSum() { return s_eventPointsSum; }
-  static bool TrackEventPoints() { return s_trackEventPoints; }
-  static bool MapChanged() { return s_mapChanged; }
+  static std::int32_t EventPointsSum() { return Current().m_eventPointsSum; }
+  static bool TrackEventPoints() { return Current().m_trackEventPoints; }
+  static bool MapChanged() { return Current().m_mapChanged; }
 
   // On and dirty: the next TryUpdate tallies at once. Listens to the board's actions.
   static void StartTracking();
@@ -48,19 +58,17 @@ class QVGrindingEventPointTracker {
   static void LogAdhoc(std::string_view text);
 
   // The board's objects (none: the current board's) and the synced Unix seconds (none:
-  // QVDate::CurrentUnixTimeInS_Synced); tests set their own.
-  static void SetObjectSource(ObjectSource source) { s_objects = std::move(source); }
-  static void SetClock(Clock clock) { s_clock = std::move(clock); }
-  // Off, sum 0, default sources.
-  static void Reset();
+  // QVDate::CurrentUnixTimeInS_Synced) of this tracker; tests set their own.
+  void SetObjectSource(ObjectSource source) { m_objects = std::move(source); }
+  void SetClock(Clock clock) { m_clock = std::move(clock); }
 
  private:
-  static inline std::int32_t s_eventPointsSum = 0;
-  static inline bool s_trackEventPoints = false;
-  static inline bool s_mapChanged = false;
-  static inline std::int64_t nextUpdateTimestamp = 0;
-  static inline ObjectSource s_objects;
-  static inline Clock s_clock;
+  std::int32_t m_eventPointsSum = 0;
+  bool m_trackEventPoints = false;
+  bool m_mapChanged = false;
+  std::int64_t m_nextUpdateTimestamp = 0;
+  ObjectSource m_objects;
+  Clock m_clock;
 };
 
 }  // namespace ashvale

@@ -446,13 +446,15 @@ std::string ItemOverrideData::GetLootOverride(const std::string& prefabName) con
 }
 
 void QVItemOverrides::Install(PlayableTest isPlayerInEventLevelAndEventIsPlayable, DataSource currentData) {
-  s_playable = isPlayerInEventLevelAndEventIsPlayable;
-  s_data = currentData;
+  ContextSlot<Sources>::Current() = Sources{isPlayerInEventLevelAndEventIsPlayable, currentData};
 }
 
 const ItemOverrideData* QVItemOverrides::GetEventOverrideData() {
-  if (s_playable == nullptr || s_data == nullptr || !s_playable()) return nullptr;
-  return s_data();
+  const Sources& sources = ContextSlot<Sources>::Current();
+  if (sources.isPlayerInEventLevelAndEventIsPlayable == nullptr || sources.currentData == nullptr ||
+      !sources.isPlayerInEventLevelAndEventIsPlayable())
+    return nullptr;
+  return sources.currentData();
 }
 
 bool QVItemOverrides::TryGetMergeOverride(std::string_view merged, std::optional<std::string>& result) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/QVNakamaCompetitionApi.h"
+#include "core/ContextSlot.h"
 #include "game/GameActionTypeID.h"
 #include "game/QVGameActionParams.h"
 #include "game/shop/QVShopOrderOverrideManager.h"
@@ -218,20 +219,21 @@ class QVLiveEventResponse {
 
 // Where the board and the loot tables ask for the current event's item overrides. The overrides
 // apply only while the player is in the event level and the event is playable; the event manager
-// installs that test and the current data (none of either: no overrides).
+// installs that test and the current data (none of either: no overrides). The two sit with the game
+// context (a test may hold its own Sources with OwnSlot).
 class QVItemOverrides {
  public:
   using PlayableTest = bool (*)();
   using DataSource = const ItemOverrideData* (*)();
+  struct Sources {
+    PlayableTest isPlayerInEventLevelAndEventIsPlayable = nullptr;
+    DataSource currentData = nullptr;
+  };
 
   static void Install(PlayableTest isPlayerInEventLevelAndEventIsPlayable, DataSource currentData);
   static const ItemOverrideData* GetEventOverrideData();
   static bool TryGetMergeOverride(std::string_view merged, std::optional<std::string>& result);
   static std::optional<std::string> GetLootOverride(const std::optional<std::string>& prefabName);
-
- private:
-  static inline PlayableTest s_playable = nullptr;
-  static inline DataSource s_data = nullptr;
 };
 
 }  // namespace ashvale

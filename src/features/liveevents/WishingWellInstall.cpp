@@ -112,8 +112,8 @@ void WishingWellInstall::Install() {
   QVEventWishingWell::Install();
   QVEventWishingWell::InstallCompetition(CompetitionOfTheWell());
   const auto unlock = QVNakamaCompetition::CompetitionUnlockRewardsDelegate::Handler::FromFunction(&OnUnlockRewards);
-  QVNakamaCompetition::Event_UnlockRewards.Remove(unlock);
-  QVNakamaCompetition::Event_UnlockRewards.Add(unlock);
+  QVNakamaCompetition::Event_UnlockRewards().Remove(unlock);
+  QVNakamaCompetition::Event_UnlockRewards().Add(unlock);
 
   QVEventWishingWell::GameSeam game;
   game.startWindLoot = [](const QVEventWishingWell::WindLootConfig* config) {

@@ -37,7 +37,6 @@ class CompetitionFixture : public ::testing::Test {
   static constexpr const char* kPlayerDevice = "device-competition-player";
 
   void SetUp() override {
-    C::ResetForTests();
     ASSERT_TRUE(server.Start("127.0.0.1", 0));
     engine.application().deviceUniqueIdentifier = kPlayerDevice;
     session = std::make_shared<QVNakamaSessionApi>(
@@ -69,7 +68,6 @@ class CompetitionFixture : public ::testing::Test {
   void TearDown() override {
     Api::SetLogSink({});
     QVDenUtils::SetLogSink({});
-    C::ResetForTests();
     groupService.reset();
   }
 
@@ -126,6 +124,9 @@ class CompetitionFixture : public ::testing::Test {
 
   // The den service of the test (a new start of the game: emplace again).
   std::optional<testing_support::OwnSlot<QVNakamaGroupService>> groupService{std::in_place};
+  // The test's own competition service: its cache, hooks, clock, session and listeners (a new
+  // process: emplace again).
+  std::optional<testing_support::OwnSlot<C>> competition{std::in_place};
   loopback::GameServerModule server{loopback::GameServerModule::Options{"key", {}, 7200}};
   platform::Engine engine;
   testing_support::LogCapture log;

@@ -117,7 +117,7 @@ TEST_F(CompetitionService, TheFirstWriteCarriesTheSavedBacklogAndALaterWriteOnly
   save.m_denEventSubscore = 4;
   ASSERT_EQ(Register(), RpcResponseCode::Success);
   std::vector<std::string> joined;
-  C::Event_JoinCompetition.Add(C::CompetitionJoinDelegate::Handler([&](const std::string& id) { joined.push_back(id); }));
+  C::Event_JoinCompetition().Add(C::CompetitionJoinDelegate::Handler([&](const std::string& id) { joined.push_back(id); }));
   server.Record().Clear();
 
   EXPECT_EQ(Await(C::SubmitScoreAsync(30, 0, std::nullopt)), RpcResponseCode::Success);
@@ -149,7 +149,7 @@ TEST_F(CompetitionService, CrossingTheRewardsThresholdUnlocksTheRewardsOnce) {
   save.m_eventProgress = 90;
   ASSERT_EQ(Register(), RpcResponseCode::Success);
   int unlocked = 0;
-  C::Event_UnlockRewards.Add(C::CompetitionUnlockRewardsDelegate::Handler([&](const std::string&) { ++unlocked; }));
+  C::Event_UnlockRewards().Add(C::CompetitionUnlockRewardsDelegate::Handler([&](const std::string&) { ++unlocked; }));
   ASSERT_EQ(Await(C::SubmitScoreAsync(20, 0, std::nullopt)), RpcResponseCode::Success);  // 90 -> 110
   EXPECT_EQ(unlocked, 1);
   ASSERT_EQ(Await(C::SubmitScoreAsync(20, 0, std::nullopt)), RpcResponseCode::Success);  // 110 -> 130
@@ -162,7 +162,7 @@ TEST_F(CompetitionService, TheNextRegistrationRestoresTheSavedProgressFromThePla
   ASSERT_EQ(Register(), RpcResponseCode::Success);
   ASSERT_EQ(Await(C::SubmitScoreAsync(60, 0, std::nullopt)), RpcResponseCode::Success);
   // A new process: nothing cached, the save behind the server.
-  C::ResetForTests();
+  competition.emplace();
   InstallHooks();
   C::SetSession(session);
   save.m_eventProgress = 0;
@@ -269,7 +269,7 @@ TEST_F(CompetitionService, AListThatGetsNoAnswerIsLeaderboardNotFoundAndTheCache
   LoadDen();
   server.InjectFault("rpc/comp_list2", loopback::GameServerModule::Drop());
   std::vector<int> updates;
-  C::Event_UpdatedCompetition.Add(C::CompetitionUpdateDelegate::Handler(
+  C::Event_UpdatedCompetition().Add(C::CompetitionUpdateDelegate::Handler(
       [&](RpcResponseCode code, const std::string&, const C::BoardPtr& board, QVEventType) {
         updates.push_back(static_cast<int>(code) * (board ? 1 : -1));
       }));

@@ -57,7 +57,6 @@ class DenAnalytics : public testing_dens::DenServerFixture {
     QVAnalyticsHelper::SetGameProbe(nullptr);
     QVAnalyticsHelper::ResetFrameState();
     QVDenAnalyticsHelper::ResetForTests();
-    QVDenUtils::ResetForTests();
     ServiceLocator::Instance().Destroy();
     DenServerFixture::TearDown();
   }
@@ -88,6 +87,8 @@ class DenAnalytics : public testing_dens::DenServerFixture {
 
   std::shared_ptr<RecordingService> service = std::make_shared<RecordingService>();
   DenProbe probe;
+  // The test's own den utilities: services, switch and listeners go with it.
+  testing_support::OwnSlot<QVDenUtils> denUtils;
 };
 
 TEST_F(DenAnalytics, ACreatedDenSendsCreateThenJoinWithTheirKeysInOrder) {

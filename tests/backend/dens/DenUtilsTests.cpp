@@ -63,7 +63,6 @@ class MemoryStore final : public AbstractService, public testing_support::Prefer
 class DenUtilsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVDenUtils::ResetForTests();
     ServiceLocator::Instance().Destroy();
     ServiceBatch batch;
     batch.Add<IPersistencyService>(store);
@@ -81,7 +80,6 @@ class DenUtilsTest : public ::testing::Test {
     QVDenUtils::SetServices(services);
   }
   void TearDown() override {
-    QVDenUtils::ResetForTests();
     groupService.reset();
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
@@ -99,6 +97,8 @@ class DenUtilsTest : public ::testing::Test {
   std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
   // The den service of the test (a new start of the game: emplace again).
   std::optional<testing_support::OwnSlot<QVNakamaGroupService>> groupService{std::in_place};
+  // The test's own den utilities: services, switch and listeners (a case of its own: emplace again).
+  std::optional<testing_support::OwnSlot<QVDenUtils>> denUtils{std::in_place};
   SystemEventManager<SystemEventType> events;
   QVDenUtils::Services services;
   bool inLevel = true;
@@ -132,14 +132,14 @@ TEST_F(DenUtilsTest, TheCampsDragonPowerUnlocksTheDensOnlyInALevelWithTheFeature
   };
   for (const UnlockCase& c : cases) {
     SCOPED_TRACE(c.name);
-    QVDenUtils::ResetForTests();
+    denUtils.emplace();
     QVDenUtils::SetServices(services);
     Setting(AVConsts::DEN_FEATURE_ENABLED, c.enabled);
     Setting(AVConsts::DEN_UNLOCK_DRAGON_POWER_THRESHOLD, c.threshold);
     inLevel = c.inLevel;
     QVDenUtils::IsDensFeatureUnlocked(c.alreadyUnlocked);
     std::vector<std::pair<float, bool>> calls;
-    QVDenUtils::OnDensUnlockProgress.Add(QVDenUtils::UnlockProgressEvent::Handler(
+    QVDenUtils::OnDensUnlockProgress().Add(QVDenUtils::UnlockProgressEvent::Handler(
         [&calls](float progress, bool didUnlock) { calls.emplace_back(progress, didUnlock); }));
     QVDenUtils::OnDragonPowerChanged(c.total);
     EXPECT_EQ(QVDenUtils::IsDensFeatureUnlocked(), c.unlocked);
@@ -289,8 +289,8 @@ TEST_F(DenUtilsTest, TheSetUpFetchWithoutAnAnswerKeepsTheStoredDataAndSaysSo) {
   store->strings[AVConsts::DEN_CHEST_SETUP_DATA] = stored;
   int complete = 0;
   int failed = 0;
-  QVDenUtils::OnFetchRemoteConfigComplete.Add(EventHandlerList<>::Handler([&complete] { ++complete; }));
-  QVDenUtils::OnFetchRemoteConfigFailed.Add(EventHandlerList<>::Handler([&failed] { ++failed; }));
+  QVDenUtils::OnFetchRemoteConfigComplete().Add(EventHandlerList<>::Handler([&complete] { ++complete; }));
+  QVDenUtils::OnFetchRemoteConfigFailed().Add(EventHandlerList<>::Handler([&failed] { ++failed; }));
 
   QVDenUtils::FetchDenChestConfig();  // this edition asks no experiment service
   EXPECT_EQ(failed, 1);

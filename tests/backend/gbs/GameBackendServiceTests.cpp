@@ -17,6 +17,7 @@
 #include "backend/gbs/PersistencyGBSModule.h"
 #include "core/QVException.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::gbs_test {
 namespace {
@@ -210,7 +211,8 @@ TEST(GameBackendService, AvailabilityAndSignInFollowTheConfiguredAdapter) {
 
 TEST(GameBackendService, TheSocialModuleIsAskedForThroughTheServiceLocator) {
   ServiceLocator::Instance().Destroy();
-  GameBackend::ResetForTests();
+  // The test's own cache of the social module.
+  const testing_support::OwnSlot<GameBackend> cache;
   try {
     (void)GameBackend::AVSocialModule<JournalModule<3>>();
     ADD_FAILURE() << "no exception";
@@ -231,7 +233,6 @@ TEST(GameBackendService, TheSocialModuleIsAskedForThroughTheServiceLocator) {
   service->RemoveModule<JournalModule<3>>();
   EXPECT_EQ(GameBackend::AVSocialModule<JournalModule<3>>(), social);
   ServiceLocator::Instance().Destroy();
-  GameBackend::ResetForTests();
 }
 
 }  // namespace

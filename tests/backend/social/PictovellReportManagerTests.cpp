@@ -58,7 +58,7 @@ class ReportManagerTest : public ::testing::Test {
     QVNakamaGroupService::ConnectToGroup(den);
     QVNakamaGroupApi::Member me;
     me.Role = role;
-    QVNakamaGroupService::SetMyMemberForTests(me);
+    (*groupService)->SetMyMemberForTests(me);
   }
 
   // The den service of the test (a new start of the game: emplace again).
@@ -176,7 +176,7 @@ TEST_F(ReportManagerTest, OnlyTheDensLeaderHoldsADenStateAndLeavingTheDenDropsIt
   EXPECT_EQ(manager.GetDenState()->groupId, "den-1");
   // The player leaves the den: the state goes with it.
   QVNakamaGroupService::DisconnectFromGroup();
-  QVNakamaGroupService::SetMyMemberForTests(std::nullopt);
+  (*groupService)->SetMyMemberForTests(std::nullopt);
   QVNakamaGroupService::Current().Event_LeftGroup.Invoke(RpcResponseCode::Success, "den-1");
   EXPECT_FALSE(manager.ShouldWarnDen());
   EXPECT_EQ(manager.GetDenState(), std::nullopt);

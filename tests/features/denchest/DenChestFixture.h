@@ -31,6 +31,7 @@
 #include "net/SystemEventManager.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/PreferenceStoreDouble.h"
 
 namespace ashvale::denchest_test {
@@ -104,7 +105,6 @@ class DenChestFixture : public ::testing::Test {
     ReflectionUtils::Register<DenChestPointSystem, GameSystem>();
     DenChestConfigManager::ResetForTests();
     DenChestEventManager::ResetForTests();
-    QVDenUtils::ResetForTests();
     DenChestPointSystem::ResetMemberScoresForTests();
     ServiceLocator::Instance().Destroy();
     ServiceBatch batch;
@@ -198,7 +198,6 @@ class DenChestFixture : public ::testing::Test {
     DenChestConfigManager::ResetForTests();
     DenChestEventManager::ResetForTests();
     DenChestConfigManager::InstallServices({});
-    QVDenUtils::ResetForTests();
     ServiceLocator::Instance().Destroy();
   }
 
@@ -249,6 +248,8 @@ class DenChestFixture : public ::testing::Test {
     return scores;
   }
 
+  // The test's own den utilities: services, switch and listeners go with it.
+  testing_support::OwnSlot<QVDenUtils> denUtils;
   platform::Engine engine;
   testing_support::LogCapture log;
   std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();

@@ -92,13 +92,13 @@ TEST_F(DensCastleTest, TheLockedMeterCountsTowardTheThresholdAndTheUnlockCelebra
   EXPECT_EQ(Label(castle), "4999/5000 Dragon Power");
 
   // A full bar reported without the unlock asks for the tap.
-  QVDenUtils::OnDensUnlockProgress.Invoke(1.0f, false);
+  QVDenUtils::OnDensUnlockProgress().Invoke(1.0f, false);
   EXPECT_EQ(Label(castle), Term("Script/TapToUnlock"));
 
   // The unlock behind a paused game: the looks switch and the meter goes at once, the camera waits.
   paused = true;
   power = 5000;
-  QVDenUtils::OnDensUnlockProgress.Invoke(1.0f, true);
+  QVDenUtils::OnDensUnlockProgress().Invoke(1.0f, true);
   engine.RunFrames(1, 0.016);
   EXPECT_EQ(castle.ProgressMeter(), nullptr);
   EXPECT_FALSE(Shown(castle._lockedParent));
@@ -123,13 +123,13 @@ TEST_F(DensCastleTest, TheLockedMeterCountsTowardTheThresholdAndTheUnlockCelebra
   EXPECT_TRUE(impact);
 
   // The unlock is heard once: a later progress report changes nothing.
-  QVDenUtils::OnDensUnlockProgress.Invoke(0.5f, false);
+  QVDenUtils::OnDensUnlockProgress().Invoke(0.5f, false);
   EXPECT_EQ(castle.ProgressMeter(), nullptr);
 }
 
 TEST_F(DensCastleTest, ASceneChangeDropsTheCelebrationsPendingSteps) {
   Castle();
-  QVDenUtils::OnDensUnlockProgress.Invoke(1.0f, true);
+  QVDenUtils::OnDensUnlockProgress().Invoke(1.0f, true);
   engine.RunFrames(1, 0.25);
   celebrationStart = engine.clock().time();
   for (int i = 0; i < 18; ++i) engine.RunFrames(1, 0.25);

@@ -41,9 +41,8 @@ class DensChatTest : public DensScreensFixture {
   void SetUp() override {
     DensScreensFixture::SetUp();
     ChatRoom::ResetRoomCountForTests();
-    QVDensChat::ResetForTests();
+    denChat.emplace();
     QVDensChat::SetSession(session);
-    QVNakamaCompetition::ResetForTests();
     QVDenAnalyticsHelper::APPROVED_CHAT_MESSAGE_COUNT = 0;
     QVDenAnalyticsHelper::REJECTED_CHAT_MESSAGE_COUNT = 0;
     QVDenAnalyticsHelper::CHAT_MESSAGE_LENGTH_LIMIT_HIT = 0;
@@ -66,12 +65,11 @@ class DensChatTest : public DensScreensFixture {
   }
   void TearDown() override {
     for (const auto& room : rooms) room->Disconnect();
-    QVDensChat::ResetForTests();
+    denChat.reset();  // closes the player's room
     Pump([] { return !QVDensChat::HasConnectionUnderWay(); });
     engine.RunFrames(5, 0.016);
     DensViewChat::SetServices(DensViewChat::DefaultServices());
     DensViewChatNotificationItem::SetCurrentEventName({});
-    QVNakamaCompetition::ResetForTests();
     DensScreensFixture::TearDown();
   }
 
@@ -179,6 +177,9 @@ class DensChatTest : public DensScreensFixture {
   bool holdFilter = false;
   std::function<void()> heldAnswer;
   std::vector<std::shared_ptr<ModalDialogDefinition>> dialogs;
+  // The test's own den chat and competition service: what they keep goes with them.
+  std::optional<testing_support::OwnSlot<QVDensChat>> denChat;
+  testing_support::OwnSlot<QVNakamaCompetition> competition;
 };
 
 TEST_F(DensChatTest, WithoutANetworkTheChecksBackOffGiveUpOnTheSixthAndDropTheTextKeptOffline) {

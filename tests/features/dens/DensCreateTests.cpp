@@ -67,7 +67,6 @@ class DensCreateTest : public ::testing::Test {
     TermTable::LoadFromJson(text.str(), "content");
     TermTable::SetLanguage("en");
     platform::LocalizationRuntime::MarkInitialized();
-    QVDenUtils::ResetForTests();
     Context::GetInstance().CreateContext(AVConsts::SETTINGS__CONTEXT_KEY, ForceOverride::Yes);
     (void)Context::GetInstance().PutData(AVConsts::SETTINGS__CONTEXT_KEY, AVConsts::DEN_FEATURE_ENABLED, true,
                                          IfExists::Update);
@@ -116,7 +115,6 @@ class DensCreateTest : public ::testing::Test {
     DensEmblemDefinition::SetDefinition(std::nullopt);
     ownWallet.reset();
     groupService.reset();
-    QVDenUtils::ResetForTests();
     Context::Destroy();
   }
 
@@ -151,6 +149,8 @@ class DensCreateTest : public ::testing::Test {
   // The test's own wallet.
   // The den service of the test (a new start of the game: emplace again).
   std::optional<testing_support::OwnSlot<QVNakamaGroupService>> groupService{std::in_place};
+  // The test's own den utilities: services, switch and listeners go with it.
+  testing_support::OwnSlot<QVDenUtils> denUtils;
   std::unique_ptr<wallet_test::OwnWallet> ownWallet;
   DensViewEmblemEditor& Editor(DensViewCreate& form) {
     form.Event_Button_EditEmblem();

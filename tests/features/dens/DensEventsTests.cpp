@@ -262,7 +262,7 @@ TEST_F(DensEventsTest, AnUpdateForAnotherTournamentIsIgnoredWhileShownAndFillsTh
       "other",
       std::vector<std::shared_ptr<LeaderboardRecord>>{Record(lead, 10, 1, denId), Record(helper, 5, 2, denId)});
 
-  QVNakamaCompetition::Event_UpdatedCompetition.Invoke(RpcResponseCode::Success, "other-tournament", other,
+  QVNakamaCompetition::Event_UpdatedCompetition().Invoke(RpcResponseCode::Success, "other-tournament", other,
                                                        QVEventType::WishingWell);
   engine.RunFrames(1, 0.016);
   EXPECT_EQ(panel.Items().size(), 1u) << "shown: another tournament's update is ignored";
@@ -271,14 +271,14 @@ TEST_F(DensEventsTest, AnUpdateForAnotherTournamentIsIgnoredWhileShownAndFillsTh
   DensUI::Instance()->Event_Button_Tab_Members();
   engine.RunFrames(1, 0.016);
   ASSERT_FALSE(panel.gameObject().activeInHierarchy());
-  QVNakamaCompetition::Event_UpdatedCompetition.Invoke(RpcResponseCode::Success, "other-tournament", other,
+  QVNakamaCompetition::Event_UpdatedCompetition().Invoke(RpcResponseCode::Success, "other-tournament", other,
                                                        QVEventType::DenChest);
   EXPECT_EQ(panel.Items().size(), 1u);
-  QVNakamaCompetition::Event_UpdatedCompetition.Invoke(RpcResponseCode::Success, "other-tournament", other,
+  QVNakamaCompetition::Event_UpdatedCompetition().Invoke(RpcResponseCode::Success, "other-tournament", other,
                                                        QVEventType::WishingWell);
   engine.RunFrames(1, 0.016);
   EXPECT_EQ(panel.Items().size(), 2u) << "hidden: the update fills the board";
-  QVNakamaCompetition::Event_UpdatedCompetition.Invoke(RpcResponseCode::NetworkNotReachable, active, nullptr,
+  QVNakamaCompetition::Event_UpdatedCompetition().Invoke(RpcResponseCode::NetworkNotReachable, active, nullptr,
                                                        QVEventType::WishingWell);
   engine.RunFrames(1, 0.016);
   EXPECT_TRUE(panel.Items().empty()) << "a failed update removes the rows";
@@ -329,7 +329,7 @@ TEST_F(DensEventsTest, RowsFollowTheMembersRightsAndADepartedOwnerShowsAQuestion
   EXPECT_THAT(Dump(), HasSubstr("\"Me\""));
 
   // An update of the same board reports nothing more.
-  QVNakamaCompetition::Event_UpdatedCompetition.Invoke(RpcResponseCode::Success, *panel.ActiveTournamentId(),
+  QVNakamaCompetition::Event_UpdatedCompetition().Invoke(RpcResponseCode::Success, *panel.ActiveTournamentId(),
                                                        answer.Data, QVEventType::WishingWell);
   EXPECT_EQ(reports.size(), 1u);
 }

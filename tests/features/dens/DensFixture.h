@@ -47,7 +47,6 @@ class DensScreensFixture : public DenServerFixture {
     TermTable::LoadFromJson(text.str(), "content");
     TermTable::SetLanguage("en");
     platform::LocalizationRuntime::MarkInitialized();
-    QVDenUtils::ResetForTests();
     QVDenUtils::SetLogSink([this](const std::string& line) { warnings.push_back(line); });
     PictovellReportManager::Instance().ResetForTests();
     PictovellReportManager::Instance().SetEnabledForTests(true);
@@ -146,6 +145,8 @@ class DensScreensFixture : public DenServerFixture {
   // The test's own full-screen requests and popup queue.
   testing_support::OwnSlot<FullscreenController> fullscreen;
   testing_support::OwnSlot<PopupQueue> popups;
+  // The test's own den utilities: services, switch and listeners go with it.
+  testing_support::OwnSlot<QVDenUtils> denUtils;
 };
 
 }  // namespace ashvale::testing_dens

@@ -41,7 +41,6 @@ using Popup = DensUI::DensPopupType;
 class DensUITest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVDenUtils::ResetForTests();
     DensUI::ResetNotchForTests();
     PictovellReportManager::Instance().ResetForTests();
     PictovellReportManager::Instance().SetEnabledForTests(true);
@@ -75,7 +74,6 @@ class DensUITest : public ::testing::Test {
     DensEmblemDefinition::SetDefinition(std::nullopt);
     DensUI::SetServices(DensUI::DefaultServices());
     groupService.reset();
-    QVDenUtils::ResetForTests();
     PictovellReportManager::Instance().ResetForTests();
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
@@ -138,6 +136,8 @@ class DensUITest : public ::testing::Test {
 
   // The den service of the test (a new start of the game: emplace again).
   std::optional<testing_support::OwnSlot<QVNakamaGroupService>> groupService{std::in_place};
+  // The test's own den utilities: services, switch and listeners go with it.
+  testing_support::OwnSlot<QVDenUtils> denUtils;
   testing_support::OwnSlot<FullscreenController> fullscreen;
   platform::Engine engine;
   int initializes = 0;

@@ -267,6 +267,7 @@ TEST_F(DenEventDialog, WithoutPermissionTheTextShowsAndTheFunnelStepIsSentOncePe
 
 TEST_F(DenEventDialog, TheDensScoreIsTheSumOfItsOwnRecordsOnTheCompetitionsBoard) {
   testing_support::OwnSlot<QVNakamaGroupService> groupService;
+  testing_support::OwnSlot<QVNakamaCompetition> competition;
   // The player's den, and the competition's board with two of its records and one of another den.
   auto den = std::make_shared<QVNakamaGroupApi::Group>();
   den->Id = "den-7";
@@ -305,7 +306,6 @@ TEST_F(DenEventDialog, TheDensScoreIsTheSumOfItsOwnRecordsOnTheCompetitionsBoard
   std::int64_t total = 0;
   EXPECT_TRUE(QVNakamaCompetition::TryGetMyGroupScore(total));
   EXPECT_EQ(total, 1200);
-  QVNakamaCompetition::ResetForTests();
 }
 
 TEST_F(DenEventDialog, TheInfoButtonStacksTheInfoScreenWithTheEventName) {

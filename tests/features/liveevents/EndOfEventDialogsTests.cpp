@@ -130,18 +130,17 @@ class EndOfEventDialogs : public ::testing::Test {
       grantSaves.push_back(save);
     };
     offers.loadHome = [this] { ++homeLoads; };
-    EndOfEventOffers::InstallServices(offers);
+    *ownEndOffers = offers;
     AnalyticsRecorder::Clear();
   }
   void TearDown() override {
-    EndOfEventOffers::Reset();
     ServiceLocator::Instance().Destroy();
   }
 
   // The record as the event manager keeps it, its dialog queued by its gate and on screen.
   template <class D>
   D* Open(const SaveData_Event& record, bool (*gate)()) {
-    QVEventManager::SetEventRecordsForTests({record});
+    eventManager->Manager().SetEventRecordsForTests({record});
     if (!gate()) return nullptr;
     return testing_support::SettledDialog<D>();
   }
@@ -166,6 +165,8 @@ class EndOfEventDialogs : public ::testing::Test {
   }
 
   std::optional<OwnEventManager> eventManager;
+  // The test's own services of the end-of-event offers.
+  testing_support::OwnSlot<EndOfEventOffers::Services> ownEndOffers;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   std::shared_ptr<Notifications> friends = std::make_shared<Notifications>();
@@ -328,7 +329,7 @@ TEST_F(EndOfEventDialogs, APlayerOfTheRealmGetsTheUpsellsRewardThereSavedWithThe
     heldAtSave = QVEventArcadiaRewards::TakeHeldForSave().size();
     save(std::move(carried), source);
   };
-  EndOfEventOffers::InstallServices(offers);
+  *ownEndOffers = offers;
   Upsell* dialog = Open<Upsell>(Ended(480), &QVEventManager::TryEnqueueEndEventRewardUpsellPopup);
   ASSERT_NE(dialog, nullptr);
   dialog->OnPurchaseClicked();
@@ -448,7 +449,7 @@ TEST_F(EndOfEventDialogs, ADoubledTierTheRealmReplacesGoesThereAndTheOthersAreCa
     heldAtSave += QVEventArcadiaRewards::TakeHeldForSave().size();
     save(std::move(carried), source);
   };
-  EndOfEventOffers::InstallServices(offers);
+  *ownEndOffers = offers;
   Doubler* dialog = Open<Doubler>(Ended(450), &QVEventManager::TryEnqueueEndEventRewardDoublerPopup);
   ASSERT_NE(dialog, nullptr);
   dialog->OnPurchaseClicked();
@@ -550,7 +551,7 @@ TEST_F(EndOfEventDialogs, TheEndOfACompetitionGrantsTheReportedRewardsOrNoneAndC
     friends->consumed.clear();
     SaveData_Event record = Ended(450);
     record.m_eventLocalizedName = "Harvest Festival";
-    QVEventManager::SetEventRecordsForTests({record});
+    eventManager->Manager().SetEventRecordsForTests({record});
     QVNakamaCompetitionApi::TournamentResults results;
     results.EventId = "evt_over";
     results.Rank = 3;

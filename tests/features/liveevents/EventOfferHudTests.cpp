@@ -53,7 +53,6 @@ class EventOfferHud : public ::testing::Test {
     ServiceBatch batch;
     batch.Add<IPersistencyService>(preferences);
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
-    QVEventOfferManager::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
@@ -91,7 +90,7 @@ class EventOfferHud : public ::testing::Test {
     place.inHomeArea = [this] { return level == "Level_Home"; };
     place.inEventArea = [this] { return level == kEventLevel; };
     place.goals = [this] { return std::optional<std::pair<std::int32_t, std::int32_t>>({done, 5}); };
-    EventHudPlace::Install(place);
+    hudPlace.emplace(place);
 
     Json record = Json::parse(ReadFile(std::string(ASHVALE_CONTENT_DIR) + "/LiveEvents/Event_Harvest_1.json"));
     const std::int64_t now = DateTimeExtensions::ToEpochSeconds(QVEventDefinition::SyncedNow());
@@ -111,8 +110,6 @@ class EventOfferHud : public ::testing::Test {
     QVEventOfferManager::LoadTimedOffer(event.get());
   }
   void TearDown() override {
-    EventHudPlace::Install({});
-    QVEventOfferManager::Reset();
     for (const char* id : {"event_offer_a", "event_offer_b"}) PremiumCurrencyPackDefinition::DefinitionMap().Remove(id);
     MatchObjectDefinition::Definitions.Remove("T_Egg");
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
@@ -132,6 +129,10 @@ class EventOfferHud : public ::testing::Test {
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   std::shared_ptr<PersistencyService> preferences;
+  // The test's own offers: their services, loaded offers and shown flag go with it.
+  testing_support::OwnSlot<QVEventOfferManager> ownOffers;
+  // The test's own answers of where the player is.
+  std::optional<testing_support::OwnSlot<EventHudPlace>> hudPlace;
   std::shared_ptr<QVEventDefinition> event;
   std::string level = kEventLevel;
   std::int32_t done = 0;

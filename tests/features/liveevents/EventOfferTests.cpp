@@ -111,7 +111,6 @@ class EventOffers : public ::testing::Test {
     ServiceBatch batch;
     batch.Add<IPersistencyService>(preferences);
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
-    QVEventOfferManager::Reset();
     for (const std::string& name : kTemplates) {
       auto definition = std::make_shared<MatchObjectDefinition>();
       definition->PrefabName = name;
@@ -165,12 +164,10 @@ class EventOffers : public ::testing::Test {
         for (auto& orb : orbs) carried[target].push_back(*orb.m_customLootData->m_lootPrefabNames);
     };
     services.afterAward = [this] { ++afterAwards; };
-    QVEventOfferManager::InstallServices(services);
+    ownOffers->SetServices(services);
   }
   void TearDown() override {
     Billing::SetInstance(nullptr);
-    QVEventOfferManager::InstallServices({});
-    QVEventOfferManager::Reset();
     for (const std::string& name : kTemplates) MatchObjectDefinition::Definitions.Remove(name);
     DiscoveryChain::DiscoveryChains.Remove(QVEventOfferManager::kSoftCurrencyChain);
     for (const char* id : {"event_offer_a", "event_offer_b"}) PremiumCurrencyPackDefinition::DefinitionMap().Remove(id);
@@ -187,6 +184,8 @@ class EventOffers : public ::testing::Test {
   static std::int64_t Gems() { return Currencies::GetCurrencyAmount(CurrencyID::Premium); }
 
   std::shared_ptr<PersistencyService> preferences;
+  // The test's own offers: their services, loaded offers and shown flag go with it.
+  testing_support::OwnSlot<QVEventOfferManager> ownOffers;
   std::string level = kEventLevel;
   bool inLevel = true;
   std::vector<std::string> dropped;

@@ -30,6 +30,7 @@
 #include "save/records/SaveData_Event.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 
 namespace ashvale::liveevents_test {
@@ -52,7 +53,6 @@ class GachaScreen : public ::testing::Test {
   testing_support::OwnTerms ownTerms;
 
   void SetUp() override {
-    QVGachaManager::Reset();
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
@@ -74,10 +74,9 @@ class GachaScreen : public ::testing::Test {
       placed.push_back(prefab);
       return std::optional<QVGachaManager::PlacedContainer>({prefab, prefab, 1});
     };
-    QVGachaManager::InstallServices(services);
+    gacha->SetServices(services);
   }
   void TearDown() override {
-    QVGachaManager::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
   }
 
@@ -125,6 +124,8 @@ class GachaScreen : public ::testing::Test {
   }
 
   std::optional<OwnEventManager> eventManager;
+  // The test's own gacha: the events built here write their gacha into it.
+  testing_support::OwnSlot<QVGachaManager> gacha;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   UtcDateTime now{};

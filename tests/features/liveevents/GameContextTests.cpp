@@ -107,11 +107,7 @@ class TwoGameContexts : public game_test::InputSessionFixture {
   void TearDown() override {
     // The event managers' listener stays: it is the process's, registered once.
     GameActionHandler::DisconnectBoard();
-    for (Side& side : sides) {
-      GameContext::Use use(*side.context);
-      QVEventManager::Reset();
-    }
-    sides = {};
+    sides = {};  // each context's event manager goes with it
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
     InputSessionFixture::TearDown();
   }

@@ -338,7 +338,8 @@ TEST(QVItemOverrides, OnlyInsideThePlayableEventLevel) {
   // Static for the capture-less hooks, so set at every run (the test may run again in the process).
   static bool playable;
   playable = false;
-  QVItemOverrides::Install([] { return playable; }, [] { return static_cast<const ItemOverrideData*>(&data); });
+  const testing_support::OwnSlot<QVItemOverrides::Sources> sources(
+      QVItemOverrides::Sources{[] { return playable; }, [] { return static_cast<const ItemOverrideData*>(&data); }});
   std::optional<std::string> result;
   EXPECT_FALSE(QVItemOverrides::TryGetMergeOverride("Egg_1", result));
   EXPECT_EQ(QVItemOverrides::GetLootOverride(std::string("Coin_1")), std::optional<std::string>("Coin_1"));
@@ -350,7 +351,6 @@ TEST(QVItemOverrides, OnlyInsideThePlayableEventLevel) {
   EXPECT_EQ(QVItemOverrides::GetLootOverride(std::string("Coin_1")), std::optional<std::string>("Coin_Event"));
   EXPECT_EQ(QVItemOverrides::GetLootOverride(std::string("Coin_2")), std::optional<std::string>("Coin_2"));
   EXPECT_EQ(QVItemOverrides::GetLootOverride(std::string()), std::nullopt);
-  QVItemOverrides::Install(nullptr, nullptr);
 }
 
 }  // namespace

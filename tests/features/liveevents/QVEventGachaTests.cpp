@@ -81,7 +81,6 @@ class EventGacha : public ::testing::Test {
  protected:
   void SetUp() override {
     LoadContentTerms();
-    QVGachaManager::Reset();
     QVEventManager::Services events;
     events.savePlayerFile = [] {};
     eventManager.emplace(events);
@@ -96,7 +95,6 @@ class EventGacha : public ::testing::Test {
     InstallGachaServices();
   }
   void TearDown() override {
-    QVGachaManager::Reset();
     for (const char* name : {"T_Basket", "T_Token_1", "T_Token_5", "T_Fruit", "T_Gem", "T_Egg", "T_Dragon", "T_Nest"})
       MatchObjectDefinition::Definitions.Remove(name);
     ownWallet.reset();
@@ -120,7 +118,7 @@ class EventGacha : public ::testing::Test {
       ++saves;
       savedGems.push_back(Currencies::GetCurrencyAmount(CurrencyID::Premium));
     };
-    QVGachaManager::InstallServices(services);
+    gacha->SetServices(services);
   }
 
   static Json Tier(const std::string& prefab, int cost, int minResource, int maxResource, int minRewards, int maxRewards,
@@ -173,6 +171,8 @@ class EventGacha : public ::testing::Test {
   static long long Gems() { return Currencies::GetCurrencyAmount(CurrencyID::Premium); }
 
   std::optional<testing_support::OwnSlot<Currencies>> ownWallet;
+  // The test's own gacha: the events built here write their gacha into it.
+  testing_support::OwnSlot<QVGachaManager> gacha;
   std::shared_ptr<QVEventDefinition> event;
   UtcDateTime now{};
   double realNow = 100.0;
@@ -331,7 +331,7 @@ TEST_F(EventGacha, ASpinThatCannotBothChargeAndPlaceKeepsNeitherAndSavesNothing)
       ++takenBack;
       placed.clear();
     };
-    QVGachaManager::InstallServices(services);
+    gacha->SetServices(services);
     Spin(Level::Medium);
     Confirm();
     EXPECT_TRUE(placed.empty()) << "no container without its charge";

@@ -32,6 +32,7 @@
 #include "services/ChinaEventService.h"
 #include "support/Deadline.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -111,7 +112,6 @@ class QVEventManagerFetch : public ::testing::Test {
     engine.Advance(0.02);
   }
   void TearDown() override {
-    QVEventOfferManager::Reset();
     PremiumCurrencyPackDefinition::Definitions().clear();
     PremiumCurrencyPackDefinition::DefinitionMap().Clear();
     LevelDataManager::Clear();
@@ -150,6 +150,8 @@ class QVEventManagerFetch : public ::testing::Test {
   }
 
   std::optional<OwnEventManager> eventManager;
+  // The test's own offers: their services, loaded offers and shown flag go with it.
+  testing_support::OwnSlot<QVEventOfferManager> ownOffers;
   platform::Engine engine;
   loopback::EventServiceModule server{{{}, kSecret}};
   testing_support::LogCapture log;
@@ -344,8 +346,8 @@ TEST_F(QVEventManagerFetch, TheResumeFetchRunsAtMostOncePerHalfHourOfGameTime) {
 }
 
 TEST_F(QVEventManagerFetch, AQuickEventStandsInFrontOfTheMainEventUntilTheMainEventIsSwitchedOn) {
-  QVEventManager::Reset();
-  QVEventManager::SetUseBeaconV5ForTests(true);
+  eventManager.emplace();
+  eventManager->Manager().SetUseBeaconV5ForTests(true);
   ASSERT_TRUE(QVEventManager::DataHandler().CheckIfUsingBeaconV5()) << "chosen now, kept for the run";
   QVEventManager::SetLevelBundleLoader([](const std::string&, auto done) { done(AssetBundleMap{}, std::nullopt); });
   QVEventManager::SetTemplateExists([](std::string_view) { return true; });

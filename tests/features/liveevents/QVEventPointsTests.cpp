@@ -299,8 +299,7 @@ TEST_F(QVEventPoints, ThreeObjectTierGivesThreeHighlightedCampOrbsOrOneCarriedHo
   QVEventManager::HighlightReceivedRewards();
   EXPECT_EQ(highlighted.size(), 3u);  // each orb once
 
-  QVEventManager::Reset();
-  SetUp();
+  SetUp();  // a new manager of the test's own
   home = false;
   campOrbs.clear();
   Load(Tiers(tiers));
@@ -350,8 +349,7 @@ TEST_F(QVEventPoints, TiersTheRealmReplacesPayItsObjectsThereHeldForThePointsSav
   EXPECT_FALSE(QVEventArcadiaRewards::HasHeldForSave());
 
   // One object the realm could not take is carried home instead of lost.
-  QVEventManager::Reset();
-  SetUp();
+  SetUp();  // a new manager of the test's own
   eventManager->Manager().SetServices(services);
   Load(Tiers(Json::array({Json{{"Tier", 10}, {"RewardObjectID", "Tier_A"}}})));
   carriedHome.clear();
@@ -554,8 +552,7 @@ TEST_F(QVEventPointsQueue, ClientGrantsStillQueuedAreSavedWithTheRecordAndReceiv
   EXPECT_EQ(QVEventManager::GetCurrentEventCurrency(), 95);
 
   // The next start: the grant is received; the server request is not sent again.
-  QVEventManager::Reset();
-  SetUp();
+  SetUp();  // a new manager of the test's own
   submits.clear();
   QVEventManager::OnLoad(saved);
   testing_support::LogCapture logs;

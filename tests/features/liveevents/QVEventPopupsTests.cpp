@@ -156,7 +156,7 @@ TEST_F(QVEventPopups, TheChinaOverrideUnlocksAtItsValueOnlyForAQuickEvent) {
   QVExperimentConfig config = QVExperimentState::Data();
   config.ChinaEventOverrides = Json{{"dragonPowerThreshold", 500}};
   QVExperimentState::ReplaceData(config);
-  QVEventManager::SetUseBeaconV5ForTests(true);
+  eventManager->Manager().SetUseBeaconV5ForTests(true);
   const auto main = Definition("evt_main", -3600, 86400, {{"dragonPowerThreshold", 25}});
   const auto quick = Definition("evt_quick", -3600, 86400, {{"dragonPowerThreshold", 25}});
   struct Row {
@@ -242,7 +242,7 @@ TEST_F(QVEventPopups, EndedEventsGetTheUpsellFromFourTiersAndTheDoublerFromFour)
   };
   for (const Row& row : {Row{60, false, true}, Row{40, true, true}, Row{59, true, true}, Row{30, false, false}}) {
     testing_support::OwnSlot<PopupQueue> rowQueue;
-    QVEventManager::SetEventRecordsForTests({Ended("evt_end", row.points)});
+    eventManager->Manager().SetEventRecordsForTests({Ended("evt_end", row.points)});
     // The once-a-second order: the upsell first, then the doubler; each dialog marks its record
     // seen once it is filled.
     std::vector<std::string> shown;
@@ -278,7 +278,7 @@ TEST_F(QVEventPopups, PaidSpinsNotCollectedBringTheDoublerBackWithThem) {
   spun.m_doublingVector = {true, false, true, true};
   SaveData_Event collected = Ended("evt_collected", 45);
   collected.m_hasUserSeenDoubleOffer = true;
-  QVEventManager::SetEventRecordsForTests({collected, spun});
+  eventManager->Manager().SetEventRecordsForTests({collected, spun});
   ASSERT_TRUE(QVEventManager::TryEnqueueEndEventRewardDoublerPopup());
   const auto definition = std::dynamic_pointer_cast<Event_DoubleItemsPopupDefinition>(PopupManager::Queue().at(0));
   ASSERT_TRUE(definition);
@@ -290,7 +290,7 @@ TEST_F(QVEventPopups, PaidSpinsNotCollectedBringTheDoublerBackWithThem) {
 TEST_F(QVEventPopups, NothingIsDecidedWhileTheSyncedTimeIsDirtyOrBeforeTheEnd) {
   SaveData_Event running = Ended("evt_running", 30);
   running.m_timeOfEventEnd = Now() + 3600;
-  QVEventManager::SetEventRecordsForTests({Ended("evt_end", 30), running});
+  eventManager->Manager().SetEventRecordsForTests({Ended("evt_end", 30), running});
   timer->dirty = true;
   EXPECT_EQ(QVEventManager::ShouldShowUpSellPopup(), nullptr);
   EXPECT_EQ(QVEventManager::ShouldShowEventDoublePopup(), nullptr);

@@ -285,13 +285,13 @@ TEST_F(QVEventSaveState, TheUselessEventFilterRemovesHandledRecordsButClearsNoLe
 }
 
 TEST_F(QVEventSaveState, TheBeaconHandlerSharesTheMainIdAndTheHandlerIsChosenOnce) {
-  QVEventManager::SetUseBeaconV5ForTests(false);
+  eventManager->Manager().SetUseBeaconV5ForTests(false);
   EXPECT_FALSE(QVEventManager::DataHandler().CheckIfUsingBeaconV5());
-  QVEventManager::SetUseBeaconV5ForTests(true);
+  eventManager->Manager().SetUseBeaconV5ForTests(true);
   EXPECT_FALSE(QVEventManager::DataHandler().CheckIfUsingBeaconV5()) << "kept for the app run";
 
   eventManager.emplace();
-  QVEventManager::SetUseBeaconV5ForTests(true);
+  eventManager->Manager().SetUseBeaconV5ForTests(true);
   BeaconV5EventDataHandler& handler = dynamic_cast<BeaconV5EventDataHandler&>(QVEventManager::DataHandler());
   EXPECT_EQ(handler.GetEventID(nullptr), "");
   // An answer without level: it becomes the current and the main definition.

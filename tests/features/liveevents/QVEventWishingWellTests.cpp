@@ -58,7 +58,6 @@ Config Parse(const Json& settings) { return Config::FromJson(settings); }
 class WishingWellModel : public ::testing::Test {
  protected:
   void SetUp() override {
-    Well::Reset();
     QVEventManager::Services services;
     services.savePlayerFile = [this] { ++saves; };
     services.campDragonPower = [] { return 1000; };
@@ -75,14 +74,13 @@ class WishingWellModel : public ::testing::Test {
     QVEventManager::SetTemplateExists([](std::string_view) { return true; });
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
     Well::Install();
-    Well::SetDrawForTests([this](std::int32_t total) {
+    ownWell->SetDrawForTests([this](std::int32_t total) {
       totals.push_back(total);
       const std::int32_t draw = draws.empty() ? 0 : draws[(totals.size() - 1) % draws.size()];
       return std::min(draw, total - 1);
     });
   }
   void TearDown() override {
-    Well::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
   }
 
@@ -121,6 +119,8 @@ class WishingWellModel : public ::testing::Test {
   // The test's own wallet, with the services' defaults.
   testing_support::OwnSlot<Currencies> ownWallet;
   std::optional<OwnEventManager> eventManager;
+  // The test's own well: its seams, draw and parsed settings go with it.
+  testing_support::OwnSlot<QVEventWishingWell> ownWell;
   platform::Engine engine;
   int saves = 0;
   std::vector<std::int32_t> draws;

@@ -19,6 +19,7 @@
 #include "features/liveevents/QVGrindingEventPointTracker.h"
 #include "game/GameActionHandler.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -48,7 +49,6 @@ class TrackerProbe final : public AnalyticsProbeDouble {
 class GrindingTracker : public ::testing::Test {
  protected:
   void SetUp() override {
-    Tracker::Reset();
     QVEventManager::Services events;
     events.savePlayerFile = [] {};
     eventManager.emplace(events);
@@ -60,8 +60,8 @@ class GrindingTracker : public ::testing::Test {
     const auto event =
         std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
     eventManager->Manager().SetCurrentEventForTests(event);
-    Tracker::SetClock([this] { return now; });
-    Tracker::SetObjectSource([this] {
+    tracker->SetClock([this] { return now; });
+    tracker->SetObjectSource([this] {
       std::vector<Tracker::TalliedObject> objects;
       for (const auto& [definition, dead] : board) objects.push_back({definition.get(), dead});
       return objects;
@@ -69,7 +69,6 @@ class GrindingTracker : public ::testing::Test {
   }
   void TearDown() override {
     QVAnalyticsHelper::SetGameProbe(nullptr);
-    Tracker::Reset();
     AnalyticsRecorder::Clear();
   }
   void At(std::int64_t seconds) {
@@ -81,6 +80,8 @@ class GrindingTracker : public ::testing::Test {
   std::int64_t now = 1000;
   std::vector<std::pair<std::shared_ptr<MatchObjectDefinition>, bool>> board;
   std::optional<OwnEventManager> eventManager;
+  // The test's own tracker: off, sum 0, its own clock and board; it stops listening when it goes.
+  testing_support::OwnSlot<Tracker> tracker;
 };
 
 TEST_F(GrindingTracker, AnObjectCountsItsActivatePointsElseItsStrengthRoundedHalfToEven) {

@@ -21,6 +21,7 @@
 #include "platform/engine/Transform.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -42,7 +43,6 @@ class WishingWellBoard : public ::testing::Test {
     consumed.clear();
     banners.clear();
     choosersOpened = 0;
-    QVEventWishingWell::Reset();
     QVEventManager::Services services;
     services.campDragonPower = [] { return 1000; };
     services.totalDragonPower = [] { return 1000; };
@@ -52,7 +52,7 @@ class WishingWellBoard : public ::testing::Test {
     QVEventManager::SetTemplateExists([](std::string_view) { return true; });
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
     QVEventWishingWell::Install();
-    QVEventWishingWell::SetDrawForTests([](std::int32_t) { return 0; });
+    ownWell->SetDrawForTests([](std::int32_t) { return 0; });
 
     Json record = Json::parse(ReadFile(std::string(ASHVALE_CONTENT_DIR) + "/LiveEvents/Event_Harvest_1.json"));
     record["ID"] = "evt_well";
@@ -105,8 +105,6 @@ class WishingWellBoard : public ::testing::Test {
     if (well && well->_owner.Get()) engine.Destroy(well->_owner.Get());
     engine.Advance(0.01);
     well = nullptr;
-    Well::Hooks() = {};
-    QVEventWishingWell::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
   }
   static SaveData_Event* Record() { return QVEventManager::GetEventSaveDataForCurrentEvent(); }
@@ -126,6 +124,10 @@ class WishingWellBoard : public ::testing::Test {
   }
 
   std::optional<OwnEventManager> eventManager;
+  // The test's own well: its seams, draw and parsed settings go with it.
+  testing_support::OwnSlot<QVEventWishingWell> ownWell;
+  // The test's own scene hooks of the well.
+  testing_support::OwnSlot<Well::Scene> wellScene;
   platform::Engine engine;
   Well* well = nullptr;
   std::vector<platform::Handle<platform::GameObject>> objects;

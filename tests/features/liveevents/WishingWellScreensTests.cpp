@@ -28,6 +28,7 @@
 #include "platform/ui/UIDump.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -50,7 +51,6 @@ class WishingWellScreens : public ::testing::Test {
   testing_support::OwnTerms ownTerms;
 
   void SetUp() override {
-    QVEventWishingWell::Reset();
     LoadContentTerms();
     platform::LocalizationRuntime::MarkInitialized();
     FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
@@ -63,11 +63,9 @@ class WishingWellScreens : public ::testing::Test {
     services.currentLevelId = []() -> std::optional<std::string> { return std::string("Level_Event_Harvest_1"); };
     eventManager.emplace(services);
     QVEventWishingWell::Install();
-    QVEventWishingWell::SetDrawForTests([](std::int32_t) { return 0; });
+    ownWell->SetDrawForTests([](std::int32_t) { return 0; });
   }
   void TearDown() override {
-    Component_WishingWell::Hooks() = {};
-    QVEventWishingWell::Reset();
     FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
   }
 
@@ -106,6 +104,10 @@ class WishingWellScreens : public ::testing::Test {
   }
 
   std::optional<OwnEventManager> eventManager;
+  // The test's own well: its seams, draw and parsed settings go with it.
+  testing_support::OwnSlot<QVEventWishingWell> ownWell;
+  // The test's own scene hooks of the well, filled by the screens' install.
+  testing_support::OwnSlot<Component_WishingWell::Scene> wellScene;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
 };

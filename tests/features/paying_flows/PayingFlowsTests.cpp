@@ -621,7 +621,6 @@ class GachaFlow final : public PayingFlow {
   GachaFlow() {
     using Json = nlohmann::json;
     liveevents_test::LoadContentTerms();
-    QVGachaManager::Reset();
     QVEventManager::Services events;
     events.savePlayerFile = [] {};
     m_eventManager.emplace(events);
@@ -654,7 +653,7 @@ class GachaFlow final : public PayingFlow {
     };
     services.takeBackContainer = [this] { m_placed.pop_back(); };
     services.saveSpin = [this] { ++m_saves; };
-    QVGachaManager::InstallServices(services);
+    m_gacha->SetServices(services);
 
     const auto now = DateTimeExtensions::ToEpochSeconds(QVEventDefinition::SyncedNow());
     Json record = Json::parse(liveevents_test::ReadFile(std::string(ASHVALE_CONTENT_DIR) + "/LiveEvents/Event_Harvest_1.json"));
@@ -676,7 +675,6 @@ class GachaFlow final : public PayingFlow {
     EXPECT_NE(QVEventManager::GetEventSaveDataForCurrentEvent(), nullptr);
   }
   ~GachaFlow() override {
-    QVGachaManager::Reset();
     for (const char* name : kTemplates) MatchObjectDefinition::Definitions.Remove(name);
   }
   Holding Now() override {
@@ -707,6 +705,8 @@ class GachaFlow final : public PayingFlow {
   // The flow's own wallet.
   testing_support::OwnSlot<Currencies> m_ownWallet;
   std::optional<liveevents_test::OwnEventManager> m_eventManager;
+  // The flow's own gacha: its event writes its gacha into it.
+  testing_support::OwnSlot<QVGachaManager> m_gacha;
   std::shared_ptr<QVEventDefinition> m_event;
   std::vector<std::shared_ptr<ModalDialogDefinition>> m_confirmations;
   std::vector<std::string> m_placed;

@@ -12,10 +12,7 @@
 namespace ashvale {
 namespace {
 
-std::optional<EmojiDefinitionObject>& Loaded() {
-  static std::optional<EmojiDefinitionObject> definition;
-  return definition;
-}
+std::optional<EmojiDefinitionObject>& Loaded() { return ContextSlot<EmojiConverter::Table>::Current().definition; }
 
 std::string Utf8(const std::u32string& text) {
   std::string out;
@@ -115,9 +112,5 @@ bool EmojiConverter::ContainsEmoji(const std::string& text) {
 }
 
 bool EmojiConverter::ContainsEmoji(const std::u32string& text) { return !text.empty() && ContainsEmoji(Utf8(text)); }
-
-void EmojiConverter::SetDefinitionForTests(std::optional<EmojiDefinitionObject> definition) {
-  Loaded() = std::move(definition);
-}
 
 }  // namespace ashvale

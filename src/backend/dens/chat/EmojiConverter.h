@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ContextSlot.h"
+
 namespace ashvale {
 
 // One emoji of the table: the sprite's number in the emoji sheet and the emoji as typed (UTF-8).
@@ -22,11 +24,17 @@ struct EmojiDefinitionObject {
 };
 
 // Turns typed emoji into the rich-text sprite tags of the emoji sheet and tells whether a text holds
-// any. The table is loaded once per process from the built-in resources; entries apply in table
-// order, so an emoji whose text holds another entry's stands before it.
+// any. The table is loaded once per game context from the built-in resources; entries apply in
+// table order, so an emoji whose text holds another entry's stands before it.
 class EmojiConverter {
  public:
   static constexpr const char* kResourceKey = "Dens/EmojiDefinition";
+
+  // The loaded table, held in a context slot (none: loaded at the next use). A test or bench may
+  // hold its own with a table given in place of the resource.
+  struct Table {
+    std::optional<EmojiDefinitionObject> definition;
+  };
 
   // Loads the table unless it is loaded; throws std::runtime_error "Missing EmojiDefinition from
   // Resources!" when there is none (the next call tries again).
@@ -40,9 +48,6 @@ class EmojiConverter {
   // The table's reader: entries without an emoji text or with an index that is not a whole 32-bit
   // number are left out with a logged line; none for text that is not such an object.
   static std::optional<EmojiDefinitionObject> ReadDefinition(const std::string& json);
-  // A table given in place of the resource; none forgets the loaded one. For tests and benches.
-  static void SetDefinitionForTests(std::optional<EmojiDefinitionObject> definition);
-
  private:
   static const EmojiDefinitionObject& Definition();
 };

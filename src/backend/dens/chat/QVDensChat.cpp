@@ -30,10 +30,7 @@ struct State {
   std::shared_ptr<QVNakamaSessionApi> session;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return QVDensChat::Current().Locals().Get<State>(); }
 
 std::string CursorText(const std::optional<std::string>& cursor) { return cursor.value_or(std::string()); }
 
@@ -198,24 +195,13 @@ void QVDensChat::UnregisterChatHistoryLoaded(const ChatRoom::ChatHistoryLoadedDe
   S().historyLoaded.Remove(handler);
 }
 
-void QVDensChat::ResetForTests() {
-  if (S().myGroupChat) {
-    S().myGroupChat->Event_ReceivedMessage.Clear();
-    S().myGroupChat->Event_ReceivedNotification.Clear();
-    S().myGroupChat->Event_ChatHistoryLoaded.Clear();
-    S().myGroupChat->Disconnect();
-  }
-  State& state = S();
-  state.myGroupChat.reset();
-  state.isConnecting = false;
-  state.historyLoaded.Clear();
-  state.receivedMessage.Clear();
-  state.receivedNotification.Clear();
-  state.isLoadingHistory = false;
-  state.historyCache.reset();
-  state.historyCursor.reset();
-  state.clock = {};
-  state.session.reset();
+QVDensChat::~QVDensChat() {
+  State& state = m_locals.Get<State>();
+  if (!state.myGroupChat) return;
+  state.myGroupChat->Event_ReceivedMessage.Clear();
+  state.myGroupChat->Event_ReceivedNotification.Clear();
+  state.myGroupChat->Event_ChatHistoryLoaded.Clear();
+  state.myGroupChat->Disconnect();
 }
 
 }  // namespace ashvale

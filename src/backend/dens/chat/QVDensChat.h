@@ -9,6 +9,7 @@
 #include "app/QVNakamaSessionApi.h"
 #include "app/RpcResponse.h"
 #include "backend/dens/chat/ChatRoom.h"
+#include "core/ContextSlot.h"
 #include "platform/async/Task.h"
 
 namespace ashvale {
@@ -21,6 +22,13 @@ namespace ashvale {
 // run at a time, later callers polling the flags (33 ms and 314 ms).
 class QVDensChat {
  public:
+  // The chat the calls reach: the game context's in use, else the process one.
+  static QVDensChat& Current() { return ContextSlot<QVDensChat>::Current(); }
+  QVDensChat() = default;
+  // A chat that goes closes its room's socket and drops the room's listeners.
+  ~QVDensChat();
+  QVDensChat(const QVDensChat&) = delete;
+  QVDensChat& operator=(const QVDensChat&) = delete;
   static constexpr std::chrono::milliseconds kConnectPoll{33};
   static constexpr std::chrono::milliseconds kConnectSettle{200};
   static constexpr std::chrono::milliseconds kHistoryPoll{314};
@@ -58,16 +66,19 @@ class QVDensChat {
   // The room, while there is one.
   static std::shared_ptr<ChatRoom> MyGroupChat();
 
-  // Forgets the room (closing its socket), the cache, the flags, the listeners, the clock and the
-  // session. For tests.
-  static void ResetForTests();
-
  private:
   static platform::Task<void> Wait(std::chrono::milliseconds delay);
   static void HandleReceiveMessage(const std::string& roomId, const ChatMessage& message);
   static void HandleReceiveNotification(const std::string& roomId, const platform::nakama::Notification& notification);
   static void HandleChatHistoryLoaded(const std::optional<std::string>& cursor, const ChatMessageHistory& history);
   static platform::Task<void> LeaveRemovedDen(std::string groupId);
+
+  // What the chat's source keeps per instance (the room, its cache, flags, listeners, clock and
+  // session).
+  ContextLocals m_locals;
+
+ public:
+  ContextLocals& Locals() { return m_locals; }
 };
 
 }  // namespace ashvale

@@ -61,10 +61,10 @@ DenChestRewardSystem::DenChestRewardSystem()
 
 void DenChestRewardSystem::OnInit() {
   const auto handler = EventHandlerList<>::Handler::FromFunction(&DenChestRewardSystem::OnConfigLoaded);
-  QVDenUtils::OnFetchRemoteConfigComplete.Remove(handler);
-  QVDenUtils::OnFetchRemoteConfigFailed.Remove(handler);
-  QVDenUtils::OnFetchRemoteConfigComplete.Add(handler);
-  QVDenUtils::OnFetchRemoteConfigFailed.Add(handler);
+  QVDenUtils::OnFetchRemoteConfigComplete().Remove(handler);
+  QVDenUtils::OnFetchRemoteConfigFailed().Remove(handler);
+  QVDenUtils::OnFetchRemoteConfigComplete().Add(handler);
+  QVDenUtils::OnFetchRemoteConfigFailed().Add(handler);
   // A set-up fetched at an earlier start serves until this start's fetch answers.
   LoadDenChestContentData();
   _initialisation = true;
@@ -72,8 +72,8 @@ void DenChestRewardSystem::OnInit() {
 
 void DenChestRewardSystem::OnDispose() {
   const auto handler = EventHandlerList<>::Handler::FromFunction(&DenChestRewardSystem::OnConfigLoaded);
-  QVDenUtils::OnFetchRemoteConfigComplete.Remove(handler);
-  QVDenUtils::OnFetchRemoteConfigFailed.Remove(handler);
+  QVDenUtils::OnFetchRemoteConfigComplete().Remove(handler);
+  QVDenUtils::OnFetchRemoteConfigFailed().Remove(handler);
   _initialisation = false;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "core/DateTimeUtils.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/QVEventManager.h"
@@ -45,10 +46,7 @@ std::int64_t NowSeconds() { return DateTimeExtensions::ToEpochSeconds(QVEventDef
 
 }  // namespace
 
-Component_WishingWell::Scene& Component_WishingWell::Hooks() {
-  static Scene scene;
-  return scene;
-}
+Component_WishingWell::Scene& Component_WishingWell::Hooks() { return ContextSlot<Scene>::Current(); }
 
 std::vector<std::function<void(Component_WishingWell::WWState, const Component_WishingWell::GoalConfig*)>>&
 Component_WishingWell::OnWWStateChange() {

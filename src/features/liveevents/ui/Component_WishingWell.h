@@ -63,6 +63,7 @@ class Component_WishingWell : public platform::Component {
     std::function<void(const std::string& text)> showVictoryAnimation;
     std::function<void(const platform::Vector3& at)> showCelebrationText;
   };
+  // The scene of the game context in use (a test may hold its own with OwnSlot<Scene>).
   static Scene& Hooks();
 
   // Raised on every state change with the current goal, and when a refresh finds a goal.

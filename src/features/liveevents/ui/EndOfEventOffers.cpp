@@ -68,16 +68,16 @@ SaveData_Event* EndOfEventOffers::LiveRecord(const std::optional<std::string>& e
 std::vector<SaveData_DrawnObject> EndOfEventOffers::MakeObjects(const std::vector<std::string>& names,
                                                                 const std::string& eventId) {
   if (names.empty()) return {};
-  if (!s_services.makeObjects) {
+  if (!GetServices().makeObjects) {
     platform::EngineLog::LogError("[EndOfEvent] No objects can be made for the rewards of " + eventId);
     return {};
   }
-  return s_services.makeObjects(names, eventId);
+  return GetServices().makeObjects(names, eventId);
 }
 
 void EndOfEventOffers::SaveGrant(std::vector<SaveData_DrawnObject> carriedHome, LootOrbSourceID source) {
-  if (s_services.saveGrant) {
-    s_services.saveGrant(std::move(carriedHome), source);
+  if (GetServices().saveGrant) {
+    GetServices().saveGrant(std::move(carriedHome), source);
     return;
   }
   if (!carriedHome.empty())

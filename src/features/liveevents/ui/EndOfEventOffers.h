@@ -10,6 +10,7 @@
 
 #include "board/data/LootOrbSourceID.h"
 #include "board/data/SaveData_DrawnObject.h"
+#include "core/ContextSlot.h"
 #include "economy/EconTypes.h"
 #include "save/records/SaveData_Event.h"
 
@@ -71,11 +72,12 @@ class EndOfEventOffers {
     std::function<void(std::vector<SaveData_DrawnObject> carriedHome, LootOrbSourceID source)> saveGrant;
     std::function<void()> loadHome;
   };
-  static void InstallServices(Services services) { s_services = std::move(services); }
-  static const Services& GetServices() { return s_services; }
-  static void Reset() { s_services = Services{}; }
+  // The services sit with the game context (its calls reach the context in use; a test may hold
+  // its own with OwnSlot<Services>).
+  static void InstallServices(Services services) { ContextSlot<Services>::Current() = std::move(services); }
+  static const Services& GetServices() { return ContextSlot<Services>::Current(); }
 
-  static bool InHomeArea() { return s_services.inHomeArea && s_services.inHomeArea(); }
+  static bool InHomeArea() { return GetServices().inHomeArea && GetServices().inHomeArea(); }
   static std::vector<SaveData_DrawnObject> MakeObjects(const std::vector<std::string>& names,
                                                        const std::string& eventId);
   static void SaveGrant(std::vector<SaveData_DrawnObject> carriedHome, LootOrbSourceID source);
@@ -87,9 +89,6 @@ class EndOfEventOffers {
   static void ShowCloseConfirmation(std::function<void()> onConfirm);
   // The body of a granted reward's notice: the count and the name (plural from 2).
   static std::string RewardBody(const std::string& templateName, std::int32_t count, bool sentToArcadia);
-
- private:
-  static inline Services s_services;
 };
 
 }  // namespace ashvale

@@ -63,12 +63,7 @@ EventHudPlace GamePlaceAnswers() {
   return place;
 }
 
-EventHudPlace& PlaceSlot() {
-  static EventHudPlace place = GamePlaceAnswers();
-  return place;
-}
-
-const EventHudPlace& Place() { return PlaceSlot(); }
+const EventHudPlace& Place() { return EventHudPlace::Current(); }
 
 void SetActive(const platform::Handle<platform::GameObject>& object, bool active) {
   if (platform::GameObject* live = object.Get()) live->SetActive(active);
@@ -87,7 +82,11 @@ void StackDialog(const char* name) {
 
 }  // namespace
 
-void EventHudPlace::Install(EventHudPlace place) {
+const EventHudPlace& EventHudPlace::Current() {
+  EventHudPlace& place = ContextSlot<EventHudPlace>::Current();
+  if (place.levelId && place.levelComplete && place.inHomeCampArea && place.inHomeArea && place.inEventArea &&
+      place.goals)
+    return place;
   const EventHudPlace game = GamePlaceAnswers();
   for (auto [member, fallback] : {std::pair{&place.levelComplete, game.levelComplete},
                                   std::pair{&place.inHomeCampArea, game.inHomeCampArea},
@@ -96,10 +95,8 @@ void EventHudPlace::Install(EventHudPlace place) {
     if (!*member) *member = fallback;
   if (!place.levelId) place.levelId = game.levelId;
   if (!place.goals) place.goals = game.goals;
-  PlaceSlot() = std::move(place);
+  return place;
 }
-
-const EventHudPlace& EventHudPlace::Current() { return Place(); }
 
 // --- Side button
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "game/hud/HUD_ButtonBase.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
@@ -23,8 +24,8 @@ class Texture2D;
 
 namespace ashvale {
 
-// Where the player is, as the event HUD pieces read it: the game's current level unless a test
-// installs its own answers.
+// Where the player is, as the event HUD pieces read it: the game's current level for every answer
+// left empty. It sits with the game context (a test holds its own answers with OwnSlot).
 struct EventHudPlace {
   std::function<std::optional<std::string>()> levelId;
   std::function<bool()> levelComplete;
@@ -34,7 +35,7 @@ struct EventHudPlace {
   // The current level's goal chains: completed and total.
   std::function<std::optional<std::pair<std::int32_t, std::int32_t>>()> goals;
 
-  static void Install(EventHudPlace place);
+  // The place of the context in use, its empty answers filled with the game's.
   static const EventHudPlace& Current();
 };
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
 #include "support/OwnErrorBackend.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -179,8 +180,9 @@ TEST_F(ChatFormat, TheHistorySortsNewestFirst) {
 // The emoji table of each case is given in place of the resource.
 class EmojiTable : public ::testing::Test {
  protected:
-  void TearDown() override { EmojiConverter::SetDefinitionForTests(std::nullopt); }
   platform::Engine engine;
+  // The test's own table, given in place of the resource.
+  testing_support::OwnSlot<EmojiConverter::Table> emojiTable;
   testing_support::LogCapture log;
 };
 
@@ -188,7 +190,7 @@ TEST_F(EmojiTable, EmojiBecomeSpriteTagsInTableOrder) {
   EmojiDefinitionObject table;
   // The heart with its variation selector stands before the bare heart it contains.
   table.emojis = {{12, "\U0001F600"}, {30, "\u2764\uFE0F"}, {31, "\u2764"}, {7, "\U0001F409"}};
-  EmojiConverter::SetDefinitionForTests(table);
+  emojiTable->definition = table;
   struct Case {
     const char* text;
     const char* replaced;

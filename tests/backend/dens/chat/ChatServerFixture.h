@@ -22,7 +22,7 @@ class ChatServerFixture : public DenServerFixture {
   void SetUp() override {
     DenServerFixture::SetUp();
     ChatRoom::ResetRoomCountForTests();
-    QVDensChat::ResetForTests();
+    denChat.emplace();
     QVDensChat::SetSession(session);
     leaderId = OtherPlayer("device-chat-leader-001");
     denId = server.AddDen(leaderId, "Emberfall", kOpenMeta);
@@ -30,7 +30,7 @@ class ChatServerFixture : public DenServerFixture {
     leader = SignedIn("device-chat-leader-001");
   }
   void TearDown() override {
-    QVDensChat::ResetForTests();
+    denChat.reset();  // closes the player's room
     for (const auto& room : rooms) room->Disconnect();
     Frames(10);
     DenServerFixture::TearDown();
@@ -108,6 +108,8 @@ class ChatServerFixture : public DenServerFixture {
   std::vector<std::string> heard;
   std::vector<std::string> disconnects;
   std::vector<std::string> connects;
+  // The test's own den chat: its room, cache, listeners, clock and session go with it.
+  std::optional<testing_support::OwnSlot<QVDensChat>> denChat;
 };
 
 }  // namespace ashvale::testing_dens

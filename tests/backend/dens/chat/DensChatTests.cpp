@@ -19,12 +19,10 @@ class DensChatTest : public ChatServerFixture {
  protected:
   void SetUp() override {
     ChatServerFixture::SetUp();
-    QVNakamaCompetition::ResetForTests();
     C::RegisterMessageCallback(ChatRoom::ChatMessageDelegate::Handler(
         [this](const std::string&, const ChatMessage& message) { listened.push_back(message.type); }));
   }
   void TearDown() override {
-    QVNakamaCompetition::ResetForTests();
     ChatServerFixture::TearDown();
   }
 
@@ -45,6 +43,8 @@ class DensChatTest : public ChatServerFixture {
 
   std::vector<std::int32_t> listened;
   std::vector<std::string> denChestScores;
+  // The test's own competition service: its hooks, cache and listeners go with it.
+  testing_support::OwnSlot<QVNakamaCompetition> competition;
 };
 
 TEST_F(DensChatTest, TwoConnectsInOneFrameMakeOneRoomAndTheNewestPageIsThenServedFromTheCache) {

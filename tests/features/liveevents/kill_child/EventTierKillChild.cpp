@@ -137,6 +137,12 @@ int main(int argc, char** argv) {
   testing_support::OwnSlot<PlayerDataHooks::State> playerData;
   // The event manager of this run: its records, services and event.
   liveevents_test::OwnEventManager events;
+  // The gacha of this run: the event built below writes its gacha into it.
+  testing_support::OwnSlot<QVGachaManager> gachaManager;
+  // The event offers of this run.
+  testing_support::OwnSlot<QVEventOfferManager> offerManager;
+  // The services of the end-of-event offers of this run.
+  testing_support::OwnSlot<EndOfEventOffers::Services> endOffers;
   AshvaleAppConfig::InitApplicationSettings();
   Host* host = engine.CreateGameObject("Game")->AddComponent<Host>();
   engine.Advance(0.016);
@@ -250,7 +256,7 @@ int main(int argc, char** argv) {
       containersSaved += containers.size();
       save(QVEventRewardSave::WithCarriedHome(playerFile(), QVEventManager::kHomeLevelId, std::move(containers)));
     };
-    QVGachaManager::InstallServices(gacha);
+    gachaManager->SetServices(std::move(gacha));
     SaveData_Event* spinRecord = QVEventManager::GetEventSaveDataForCurrentEvent();
     spinRecord->m_timeOfLastFreeGacha = 0;
     std::bernoulli_distribution otherSave(0.3);
@@ -284,7 +290,7 @@ int main(int argc, char** argv) {
       }
       save(QVEventRewardSave::WithCarriedHome(playerFile(), QVEventManager::kHomeLevelId, std::move(carriedHome)));
     };
-    EndOfEventOffers::InstallServices(offers);
+    *endOffers = offers;
     // The player-file saves of closing dialogs run inside the frame that closes them: not waited for.
     QVEventManager::Services quiet = QVEventManager::GetServices();
     quiet.savePlayerFile = [&playerFile] {
@@ -369,7 +375,7 @@ int main(int argc, char** argv) {
       for (auto& [level, orbs] : home) set = QVEventRewardSave::WithCarriedHome(std::move(set), level, std::move(orbs));
       save(std::move(set));
     };
-    QVEventOfferManager::InstallServices(offers);
+    offerManager->SetServices(std::move(offers));
     for (int before = std::uniform_int_distribution<int>(0, 2)(random); before > 0; --before)
       QVEventManager::GetServices().savePlayerFile();
     // The store's grant, then the same grant again.
