@@ -18,6 +18,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale::testing_friends {
@@ -49,12 +50,12 @@ class EditCampProfileServerTest : public FriendServiceFixture {
     Editor::PlaySound = nullptr;
     PopupManager::CloseAll();
     scene.reset();
-    ProfanityFilter::ResetConfiguration();
     filter.Stop();
     FriendServiceFixture::TearDown();
   }
   std::optional<testing_support::DialogScene> scene;
   loopback::ProfanityFilterModule filter{{"5895959", "seed", "secret", {"darn"}}};
+  testing_support::OwnSlot<ProfanityFilterConnection> filterConnection;  // the filter's settings and transport, the test's
 };
 
 TEST_F(EditCampProfileServerTest, ASavedProfileIsFollowedByTheCampStatistics) {
