@@ -468,7 +468,7 @@ TEST_F(RoyalPassTest, FetchScheduleEndsEachWaitWithAFetch) {
 TEST_F(RoyalPassTest, AFetchThatThrowsEndsInError) {
   RoyalPassServices services = world.Services();
   services.experimentRecord = []() -> std::optional<nlohmann::json> { throw std::runtime_error("store broke"); };
-  RoyalPassManager::ResetForTests();
+  royalPass.emplace();
   RoyalPassManager::Setup(services, world.Beacon());
   Start();
   EXPECT_EQ(RoyalPassConfigManager::Status(), Status::Error);
