@@ -65,7 +65,6 @@ class InventoryTabTest : public ::testing::Test {
     engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
     platform::LocalizationRuntime::MarkInitialized();
     ownMenu.emplace();
-    Dialog::ResetStatics();
     house = std::make_shared<HouseServices>();
     ownHouse.emplace(house);
     DragonHouseManager::SetConfig(DragonHouseConfig::Import(kDocument));
@@ -85,7 +84,6 @@ class InventoryTabTest : public ::testing::Test {
   }
   void TearDown() override {
     for (const auto& error : log.Errors()) ADD_FAILURE() << "unexpected error line: " << error;
-    Dialog::ResetStatics();
     ownMenu.reset();
     ownHouse.reset();
     DiscoveryChain::ClearAll();
@@ -170,6 +168,7 @@ class InventoryTabTest : public ::testing::Test {
   std::shared_ptr<HouseServices> house;
   std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
   std::optional<testing_support::OwnSlot<DragonHouseMenu_Manager>> ownMenu;
+  testing_support::OwnSlot<Dialog::ScreenMemory> ownMenuMemory;  // what the menu keeps between openings, the test's
   std::vector<std::shared_ptr<MatchObjectDefinition>> definitions;
   Dialog* dialog = nullptr;
 };

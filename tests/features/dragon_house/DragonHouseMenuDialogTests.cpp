@@ -110,7 +110,6 @@ class MenuDialogTest : public ::testing::Test {
     hadDust = Currencies::Current().CurrencyAmounts.TryGetValue(CurrencyID::Dust, dust);
     Currencies::Current().CurrencyAmounts.Set(CurrencyID::Dust, 0);
     ownMenu.emplace();
-    Dialog::ResetStatics();
     AnalyticsRecorder::Clear();
     house = std::make_shared<HouseServices>();
     ownHouse.emplace(house);
@@ -127,7 +126,6 @@ class MenuDialogTest : public ::testing::Test {
     RegisterDragonHouseMenuTemplates(engine);
   }
   void TearDown() override {
-    Dialog::ResetStatics();
     ownMenu.reset();
     TimedShopManager::Clear();
     ownHouse.reset();
@@ -216,6 +214,8 @@ class MenuDialogTest : public ::testing::Test {
   std::shared_ptr<HouseServices> house;
   std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
   std::optional<testing_support::OwnSlot<DragonHouseMenu_Manager>> ownMenu;
+  // What the menu keeps between its openings, the test's (a new opening memory: emplace again).
+  std::optional<testing_support::OwnSlot<Dialog::ScreenMemory>> ownMenuMemory{std::in_place};
   std::vector<std::shared_ptr<MatchObjectDefinition>> definitions;
   Currencies::Amount dust = 0;
   bool hadDust = false;
@@ -407,7 +407,7 @@ TEST_F(MenuDialogTest, TheFirstTabIsTheRememberedOneElseTheDealsElseTheShop) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Dialog::ResetStatics();
+    ownMenuMemory.emplace();
     ownMenu.emplace();
     if (c.deals) Deals(c.soldOut);
     // Remembered by a tap in an earlier opening.

@@ -95,7 +95,6 @@ class ShopTabsTest : public ::testing::Test {
     hadDust = Currencies::Current().CurrencyAmounts.TryGetValue(CurrencyID::Dust, savedDust);
     SetDust(0);
     ownMenu.emplace();
-    Component_UGUI_ModalDragonHouse::ResetStatics();
     AnalyticsRecorder::Clear();
     house = std::make_shared<HouseServices>();
     ownHouse.emplace(house);
@@ -115,7 +114,6 @@ class ShopTabsTest : public ::testing::Test {
     RegisterDragonHouseShopTabTemplates(engine);
   }
   void TearDown() override {
-    Component_UGUI_ModalDragonHouse::ResetStatics();
     ownMenu.reset();
     TimedShopManager::Clear();
     ownHouse.reset();
@@ -218,6 +216,8 @@ class ShopTabsTest : public ::testing::Test {
   std::shared_ptr<HouseServices> house;
   std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
   std::optional<testing_support::OwnSlot<DragonHouseMenu_Manager>> ownMenu;
+  // What the menu keeps between its openings, the test's.
+  testing_support::OwnSlot<Component_UGUI_ModalDragonHouse::ScreenMemory> ownMenuMemory;
   // What the list elements ask, over the house's bus: gone before the house and the engine, so the
   // elements the engine lets go ask nothing.
   testing_support::OwnSlot<ShopElementServices> elementServices;

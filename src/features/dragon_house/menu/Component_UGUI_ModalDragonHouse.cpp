@@ -67,13 +67,7 @@ Logger& Component_UGUI_ModalDragonHouse::Log() {
 }
 
 DragonHouseMenu_TabView* Component_UGUI_ModalDragonHouse::OpenTab() {
-  return s_openTab.Get();
-}
-
-void Component_UGUI_ModalDragonHouse::ResetStatics() {
-  _lastSelectedTabId = TabType::Inventory;
-  s_isOpen = false;
-  s_openTab.Reset();
+  return Memory().openTab.Get();
 }
 
 // --- Opening
@@ -87,9 +81,9 @@ void Component_UGUI_ModalDragonHouse::InitFromDefinition(const std::shared_ptr<M
     UGUI_ModalDialog::Hide();
     return;
   }
-  s_isOpen = true;
+  Memory().isOpen = true;
   // The tab of an earlier opening is not open in this one.
-  s_openTab.Reset();
+  Memory().openTab.Reset();
   Subscribe();
 
   const platform::Handle<Component_UGUI_ModalDragonHouse> self(this);
@@ -129,7 +123,7 @@ void Component_UGUI_ModalDragonHouse::SelectInitialTab() {
     return;
   }
   if (requested == TabType::NUM_BEHAVIORS) {
-    const TabType remembered = _lastSelectedTabId;
+    const TabType remembered = Memory().lastSelectedTabId;
     if (IsValidTab(remembered) && GetTabById(remembered) &&
         !(remembered == TabType::DailyDeals && DragonHouseDailyDeals::HasPurchasedAll())) {
       SelectTab(remembered);
@@ -141,7 +135,7 @@ void Component_UGUI_ModalDragonHouse::SelectInitialTab() {
       SelectTab(TabType::Shop);
     return;
   }
-  _lastSelectedTabId = requested;
+  Memory().lastSelectedTabId = requested;
   SelectTab(requested);
 }
 
@@ -160,7 +154,7 @@ void Component_UGUI_ModalDragonHouse::SelectFirstVisibleTab() {
 }
 
 void Component_UGUI_ModalDragonHouse::OnTabTapped(TabType tab) {
-  _lastSelectedTabId = tab;
+  Memory().lastSelectedTabId = tab;
   if (_modalDefinition) _modalDefinition->OverrideTab = TabType::NUM_BEHAVIORS;
   SelectTab(tab);
 }
@@ -181,7 +175,7 @@ void Component_UGUI_ModalDragonHouse::SelectTab(TabType tabId) {
     const bool active = tab.TabId == tabId;
     ToggleTabActive(tab, active);
     if (!active) continue;
-    s_openTab = tab.TabView;
+    Memory().openTab = tab.TabView;
     AudioManager::Play(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random);
     QVAnalyticsHelper::SendUIEvent_Revised(Lower(DragonHouseMenuTabName(tab.TabId)), "in_dh");
     StoreFunnel(tab.TabId, "storeOpen");
@@ -392,7 +386,7 @@ void Component_UGUI_ModalDragonHouse::Hide() {
     _purchasedGachaItems.clear();
   }
   UGUI_ModalDialog::Hide();
-  s_isOpen = false;
+  Memory().isOpen = false;
   Unsubscribe();
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "core/SystemEventType.h"
 #include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
 #include "net/Logger.h"
@@ -92,13 +93,18 @@ class Component_UGUI_ModalDragonHouse final : public UGUI_ModalDialog {
   platform::Handle<DragonHouseMenu_ItemInfoView> ItemInfoPopUp;
   platform::Handle<Component_UGUI_CanvasSafeArea> SafeArea;
 
-  // Kept for the process: Inventory at its start.
-  static TabType LastSelectedTabId() { return _lastSelectedTabId; }
-  static bool IsOpen() { return s_isOpen; }
-  // The tab button of the selected tab (also after closing); none before the first selection.
+  // What the menu keeps between its openings, one per game context (ContextSlot): the tab last
+  // chosen (Inventory at the start), whether the menu is open and the tab button of the selected tab
+  // (also after closing; none before the first selection).
+  struct ScreenMemory {
+    TabType lastSelectedTabId = TabType::Inventory;
+    bool isOpen = false;
+    platform::Handle<DragonHouseMenu_TabView> openTab;
+  };
+  static ScreenMemory& Memory() { return ContextSlot<ScreenMemory>::Current(); }
+  static TabType LastSelectedTabId() { return Memory().lastSelectedTabId; }
+  static bool IsOpen() { return Memory().isOpen; }
   static DragonHouseMenu_TabView* OpenTab();
-  // Back to the start of a process (tests).
-  static void ResetStatics();
 
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
   void Hide() override;
@@ -145,10 +151,6 @@ class Component_UGUI_ModalDragonHouse final : public UGUI_ModalDialog {
   void FinishPurchaseCelebration(bool withFlight);
   void EndPurchaseCelebration(bool withFlight);
   platform::Routine GemCelebration(std::string iconTemplate, std::int32_t gems);
-
-  static inline TabType _lastSelectedTabId = TabType::Inventory;
-  static inline bool s_isOpen = false;
-  static inline platform::Handle<DragonHouseMenu_TabView> s_openTab;
 
   std::optional<int> _basketTween;
   double _timeToFinishPurchaseCelebration = -1.0;
