@@ -42,7 +42,6 @@ class DensUITest : public ::testing::Test {
  protected:
   void SetUp() override {
     QVDenUtils::ResetForTests();
-    DensUI::ResetNotchForTests();
     PictovellReportManager::Instance().ResetForTests();
     PictovellReportManager::Instance().SetEnabledForTests(true);
     ServiceBatch batch;
@@ -139,6 +138,7 @@ class DensUITest : public ::testing::Test {
   // The den service of the test (a new start of the game: emplace again).
   std::optional<testing_support::OwnSlot<QVNakamaGroupService>> groupService{std::in_place};
   testing_support::OwnSlot<FullscreenController> fullscreen;
+  testing_support::OwnSlot<DensUI::NotchCache> notch;  // the notch answer, asked afresh by the test's UI
   platform::Engine engine;
   int initializes = 0;
   int fetches = 0;
