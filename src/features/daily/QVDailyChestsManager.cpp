@@ -50,7 +50,9 @@ void QVDailyChestsManager::OnSave(SaveData_PlayerData& record) {
   record.unlockedDailyChestsWithDP = manager.m_hasBeenUnlockedByDP;
 }
 
-bool QVDailyChestsManager::IsDailyChestUnlocked() { return Now() > Current().m_timeOfLastDailyChest + dailyChestInterval; }
+bool QVDailyChestsManager::IsDailyChestUnlocked() {
+  return Now() > Current().m_timeOfLastDailyChest + dailyChestInterval;
+}
 
 TimeSpan QVDailyChestsManager::GetTimeUntilDailyChestUnlocked() {
   return std::chrono::duration_cast<TimeSpan>(Current().m_timeOfLastDailyChest + dailyChestInterval - Now());
@@ -67,7 +69,8 @@ bool QVDailyChestsManager::IsDailyChestEnabled() {
 }
 
 std::optional<std::string> QVDailyChestsManager::GetIdOfNextDailyChest() {
-  const DailyChestDefinition* next = DailyChestDefinition::GetChestDefinitionAfterDays(Current().m_totalDailyFreeChestsReceived);
+  const DailyChestDefinition* next =
+      DailyChestDefinition::GetChestDefinitionAfterDays(Current().m_totalDailyFreeChestsReceived);
   if (next == nullptr) return std::nullopt;
   return next->ChestId;
 }

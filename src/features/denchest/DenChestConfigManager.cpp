@@ -26,9 +26,9 @@ struct ConfigState {
 };
 
 // The config's state of the den chest in use.
-ConfigState& S() { return DenChestState::Current().Locals().Get<ConfigState>(); }
+ConfigState& S() { return DenChestContextState::Current().Locals().Get<ConfigState>(); }
 
-DenChestServices& ServicesRef() { return DenChestState::Current().Services(); }
+DenChestServices& ServicesRef() { return DenChestContextState::Current().Services(); }
 
 IPersistencyService* Prefs() {
   return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;

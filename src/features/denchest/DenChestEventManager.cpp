@@ -32,7 +32,7 @@ struct EventState {
 };
 
 // The event's state of the den chest in use.
-EventState& S() { return DenChestState::Current().Locals().Get<EventState>(); }
+EventState& S() { return DenChestContextState::Current().Locals().Get<EventState>(); }
 
 const DenChestServices& Services() { return DenChestConfigManager::Services(); }
 

@@ -25,7 +25,9 @@ using Keys = AVConsts::DenChestEventKeys;
 struct MemberScoreTable {
   std::map<std::string, std::int32_t> scores;
 };
-std::map<std::string, std::int32_t>& MemberScores() { return DenChestState::Current().Locals().Get<MemberScoreTable>().scores; }
+std::map<std::string, std::int32_t>& MemberScores() {
+  return DenChestContextState::Current().Locals().Get<MemberScoreTable>().scores;
+}
 
 const DenChestServices& Services() { return DenChestConfigManager::Services(); }
 

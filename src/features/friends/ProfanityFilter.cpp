@@ -123,9 +123,11 @@ void Send(const ProfanityFilterSettings& settings, const std::string& url, const
   try {
     if (body) {
       headers["Content-Type"] = "application/json";
-      ProfanityFilterConnection::Current().Http(settings).Post(url, std::string_view(*body), handler, ResponseHeadersMode::Ignore, std::move(headers));
+      ProfanityFilterConnection::Current().Http(settings).Post(url, std::string_view(*body), handler,
+                                                               ResponseHeadersMode::Ignore, std::move(headers));
     } else {
-      ProfanityFilterConnection::Current().Http(settings).Get(url, handler, ResponseBodyMode::TextAndBytes, ResponseHeadersMode::Ignore, std::move(headers));
+      ProfanityFilterConnection::Current().Http(settings).Get(url, handler, ResponseBodyMode::TextAndBytes,
+                                                              ResponseHeadersMode::Ignore, std::move(headers));
     }
   } catch (const std::exception& error) {
     handler(Failed(error.what()));

@@ -71,11 +71,14 @@ WorldMapServices WorldMapServices::Defaults() {
   return services;
 }
 
-void WorldMapServices::Install(WorldMapServices services) { ContextSlot<WorldMapServices>::Current() = std::move(services); }
+void WorldMapServices::Install(WorldMapServices services) {
+  ContextSlot<WorldMapServices>::Current() = std::move(services);
+}
 
 WorldMapServices& WorldMapServices::InUse() {
   return FillEmptyMembers(
-      ContextSlot<WorldMapServices>::Current(), [](auto& a, auto& b, auto apply) { EachMember(a, b, apply); }, &Defaults);
+      ContextSlot<WorldMapServices>::Current(), [](auto& a, auto& b, auto apply) { EachMember(a, b, apply); },
+      &Defaults);
 }
 
 }  // namespace ashvale

@@ -178,7 +178,8 @@ TEST_F(DenChestConfigTest, ANewEventIdResetsTheMessageCountOnceAndTheSameIdDoesN
 TEST_F(DenChestConfigTest, AnEventThirtySecondsAheadStartsAtTheFirstCheckAfterItsStartAndEndsAtItsEnd) {
   experiment = Event("E1", kNow + 30, kNow + 100);
   std::vector<std::pair<std::string, double>> told;
-  DenChestEventManager::OnDenChestEventStarted().Add([&](const std::string& id) { told.push_back({"start " + id, now}); });
+  DenChestEventManager::OnDenChestEventStarted().Add(
+      [&](const std::string& id) { told.push_back({"start " + id, now}); });
   DenChestEventManager::OnDenChestEventEnded().Add([&](const std::string& id) { told.push_back({"end " + id, now}); });
   Start();
   EXPECT_FALSE(DenChestEventManager::IsDenChestEventOnGoing());

@@ -279,7 +279,7 @@ class DenChestFixture : public ::testing::Test {
   std::vector<Bus::SystemEvent> events;
   std::vector<DenChestConfigStatus> statuses;
   DenChestServices denChestServices;
-  std::optional<testing_support::OwnSlot<DenChestState>> denChest;  // the den chest, the test's
+  std::optional<testing_support::OwnSlot<DenChestContextState>> denChest;  // the den chest, the test's
 };
 
 }  // namespace ashvale::denchest_test

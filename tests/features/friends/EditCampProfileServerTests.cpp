@@ -55,7 +55,8 @@ class EditCampProfileServerTest : public FriendServiceFixture {
   }
   std::optional<testing_support::DialogScene> scene;
   loopback::ProfanityFilterModule filter{{"5895959", "seed", "secret", {"darn"}}};
-  testing_support::OwnSlot<ProfanityFilterConnection> filterConnection;  // the filter's settings and transport, the test's
+  // The filter's settings and transport, the test's.
+  testing_support::OwnSlot<ProfanityFilterConnection> filterConnection;
 };
 
 TEST_F(EditCampProfileServerTest, ASavedProfileIsFollowedByTheCampStatistics) {

@@ -216,7 +216,8 @@ class EditCampProfileTest : public ::testing::Test {
   std::vector<std::string>& checks = filter->checks;
   bool& holdAnswer = filter->hold;
   HttpResponseHandler& held = filter->held;
-  testing_support::OwnSlot<ProfanityFilterConnection> filterConnection;  // the filter's settings and transport, the test's
+  // The filter's settings and transport, the test's.
+  testing_support::OwnSlot<ProfanityFilterConnection> filterConnection;
 };
 
 TEST_F(EditCampProfileTest, AFirstTimePlayerGetsAProposedNameThePictureOneAndTheReminder) {

@@ -16,13 +16,13 @@ enum class DenChestConfigStatus : std::int32_t;
 // notices, and what the config manager, the event manager and the point system keep between calls
 // (Locals). One per game context (ContextSlot); a fresh one is the den chest at a process start.
 // Main thread only.
-class DenChestState {
+class DenChestContextState {
  public:
-  static DenChestState& Current() { return ContextSlot<DenChestState>::Current(); }
-  DenChestState() = default;
-  explicit DenChestState(DenChestServices services) : m_services(std::move(services)) {}
-  DenChestState(const DenChestState&) = delete;
-  DenChestState& operator=(const DenChestState&) = delete;
+  static DenChestContextState& Current() { return ContextSlot<DenChestContextState>::Current(); }
+  DenChestContextState() = default;
+  explicit DenChestContextState(DenChestServices services) : m_services(std::move(services)) {}
+  DenChestContextState(const DenChestContextState&) = delete;
+  DenChestContextState& operator=(const DenChestContextState&) = delete;
 
   DenChestServices& Services() { return m_services; }
   EventHandlerList<DenChestConfigStatus>& ConfigStatusChanged() { return m_configStatusChanged; }
