@@ -6,6 +6,7 @@
 
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
 #include "core/QuorHandler.h"
 #include "core/SystemEventsDataModels.h"
 #include "features/arcadia/ArcadiaSaveDataManager.h"
@@ -18,9 +19,9 @@
 namespace ashvale {
 namespace {
 
+// The queue of the game context in use, else the process one.
 std::function<ArcadiaAnalyticsModule::Bus*()>& InstalledBus() {
-  static std::function<ArcadiaAnalyticsModule::Bus*()> bus;
-  return bus;
+  return ContextSlot<ArcadiaAnalyticsModule::Services>::Current().eventBus;
 }
 
 ArcadiaAnalyticsModule::Bus* EventBus() {
@@ -44,10 +45,6 @@ void SendChestEvent(const char* type, const Data& chest, const std::vector<std::
 }
 
 }  // namespace
-
-void ArcadiaAnalyticsModule::InstallEventBus(std::function<Bus*()> eventBus) {
-  InstalledBus() = std::move(eventBus);
-}
 
 Logger& ArcadiaAnalyticsModule::Log() {
   static Logger& logger = Logger::Factory::Create<ArcadiaAnalyticsModule>();

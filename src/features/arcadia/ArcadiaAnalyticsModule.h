@@ -16,8 +16,11 @@ class Logger;
 class ArcadiaAnalyticsModule final : public AnalyticModule {
  public:
   using Bus = SystemEventManager<SystemEventType>;
-  // The queue listened on; unset: the game root's.
-  static void InstallEventBus(std::function<Bus*()> eventBus);
+  // The queue listened on, one per game context (ContextSlot); a test owns its own. Unset: the game
+  // root's.
+  struct Services {
+    std::function<Bus*()> eventBus;
+  };
 
   void OnArcanePowerEarned(Bus::SystemEvent event);
   void OnArcaneLevelUp(Bus::SystemEvent event);

@@ -13,6 +13,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "core/BoxedValue.h"
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "core/QuorHandler.h"
 #include "core/SystemEventsDataModels.h"
@@ -26,9 +27,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 ArcadiaArcanePackSystem::Services& InstalledServices() {
-  static ArcadiaArcanePackSystem::Services services;
-  return services;
+  return ContextSlot<ArcadiaArcanePackSystem::Services>::Current();
 }
 
 ArcadiaArcanePackSystem::Services Completed(ArcadiaArcanePackSystem::Services services) {
@@ -66,13 +67,9 @@ void Refuse(const std::string& prefab, const std::string& why) {
 
 }  // namespace
 
-void ArcadiaArcanePackSystem::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
-
 const ArcadiaArcanePackSystem::Services& ArcadiaArcanePackSystem::GetServices() {
   Services& services = InstalledServices();
-  if (!services.eventBus) services = Completed(std::move(services));
+  if (!services.eventBus || !services.experimentContents || !services.seed) services = Completed(std::move(services));
   return services;
 }
 

@@ -32,8 +32,8 @@ class ArcadiaArcanePackSystem final : public GameSystem {
     // The seed of each opening's generator.
     std::function<std::uint64_t()> seed;
   };
-  // Empty members take the game's: the root's queue, the realm's experiment record, the clock.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
+  // root's queue, the realm's experiment record, the clock.
   static const Services& GetServices();
 
   static constexpr std::string_view k_lootSource = "arcane_pack";

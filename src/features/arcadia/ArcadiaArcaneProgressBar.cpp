@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "core/QuorHandler.h"
 #include "core/SystemEventsDataModels.h"
 #include "features/arcadia/ArcadiaSaveDataManager.h"
@@ -16,9 +17,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 ArcadiaArcaneProgressBar::Services& InstalledServices() {
-  static ArcadiaArcaneProgressBar::Services services;
-  return services;
+  return ContextSlot<ArcadiaArcaneProgressBar::Services>::Current();
 }
 
 ArcadiaArcaneProgressBar::Services Completed(ArcadiaArcaneProgressBar::Services services) {
@@ -38,13 +39,9 @@ using Listener = ArcadiaArcaneProgressBar::Bus::SystemEventListener;
 
 }  // namespace
 
-void ArcadiaArcaneProgressBar::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
-
 const ArcadiaArcaneProgressBar::Services& ArcadiaArcaneProgressBar::GetServices() {
   Services& services = InstalledServices();
-  if (!services.eventBus) services = Completed(std::move(services));
+  if (!services.eventBus || !services.openLevelDialog) services = Completed(std::move(services));
   return services;
 }
 

@@ -32,8 +32,8 @@ class ArcadiaArcaneProgressBar final : public platform::Component {
     // Stacks the arcane level dialog.
     std::function<void()> openLevelDialog;
   };
-  // Empty members take the game's: the root's queue, the popup manager.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
+  // root's queue, the popup manager.
   static const Services& GetServices();
 
   // The bar last created, while it exists.

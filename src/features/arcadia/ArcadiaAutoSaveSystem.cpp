@@ -4,6 +4,8 @@
 
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
+#include "core/QVTaskExtensions.h"
 #include "core/SystemEventsDataModels.h"
 #include "features/arcadia/ArcadiaUtils.h"
 #include "game/Game.h"
@@ -11,7 +13,6 @@
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
-#include "core/QVTaskExtensions.h"
 
 namespace ashvale {
 namespace {
@@ -26,9 +27,9 @@ Level* CurrentLevel() {
   return game ? game->CurrentLevel() : nullptr;
 }
 
+// The set of the game context in use, else the process one.
 ArcadiaAutoSaveSystem::Services& InstalledServices() {
-  static ArcadiaAutoSaveSystem::Services services;
-  return services;
+  return ContextSlot<ArcadiaAutoSaveSystem::Services>::Current();
 }
 
 ArcadiaAutoSaveSystem::Services Completed(ArcadiaAutoSaveSystem::Services services) {
@@ -50,13 +51,9 @@ ArcadiaAutoSaveSystem::Services Completed(ArcadiaAutoSaveSystem::Services servic
 
 }  // namespace
 
-void ArcadiaAutoSaveSystem::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
-
 const ArcadiaAutoSaveSystem::Services& ArcadiaAutoSaveSystem::GetServices() {
   Services& services = InstalledServices();
-  if (!services.eventBus) services = Completed(std::move(services));
+  if (!services.eventBus || !services.autoSaveLevel || !services.saveLevel) services = Completed(std::move(services));
   return services;
 }
 

@@ -25,8 +25,8 @@ class ArcadiaAutoSaveSystem final : public GameSystem {
     // the realm), with cloud upload.
     std::function<void()> saveLevel;
   };
-  // Empty members take the game's: the root's queue and the save of the current level.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
+  // root's queue and the save of the current level.
   static const Services& GetServices();
 
   static constexpr std::int32_t k_topRelicChainPosition = 5;

@@ -7,6 +7,7 @@
 #include "app/ServiceLocator.h"
 #include "assets/AssetBundleUtility.h"
 #include "core/BoxedValue.h"
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "features/arcadia/ArcadiaUtils.h"
 #include "game/Game.h"
@@ -20,9 +21,9 @@ IAssetBundleService* LocatedBundles() {
   return locator.HasService<IAssetBundleService>() ? &locator.GetService<IAssetBundleService>() : nullptr;
 }
 
+// The set of the game context in use, else the process one.
 ArcadiaBundleManager::Services& InstalledServices() {
-  static ArcadiaBundleManager::Services services;
-  return services;
+  return ContextSlot<ArcadiaBundleManager::Services>::Current();
 }
 
 ArcadiaBundleManager::Services Completed(ArcadiaBundleManager::Services services) {
@@ -65,13 +66,10 @@ ArcadiaBundleManager::Bus::SystemEventListener Listener(ArcadiaBundleManager* ma
 
 }  // namespace
 
-void ArcadiaBundleManager::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
-
 const ArcadiaBundleManager::Services& ArcadiaBundleManager::GetServices() {
   Services& services = InstalledServices();
-  if (!services.isLoaded) services = Completed(std::move(services));
+  if (!services.isLoaded || !services.load || !services.unload || !services.isCached || !services.eventBus)
+    services = Completed(std::move(services));
   return services;
 }
 

@@ -36,8 +36,8 @@ class ArcadiaBundleManager final : public GameSystem {
     std::function<bool(const std::string& bundle)> isCached;
     std::function<Bus*()> eventBus;
   };
-  // Empty members take the game's: the located bundle service, the bundle cache, the root's queue.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
+  // located bundle service, the bundle cache, the root's queue.
   static const Services& GetServices();
 
   static constexpr const char* ARCADIA_MAIN_BUNDLE_NAME = "arcadia_bundle";

@@ -1,14 +1,14 @@
 #include "features/arcadia/ArcadiaCallToActionSystem.h"
 
 #include <cstdio>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/IPersistencyService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "core/BoxedValue.h"
+#include "core/ContextSlot.h"
 #include "core/QuorHandler.h"
 #include "features/arcadia/ArcadiaUtils.h"
 #include "game/Game.h"
@@ -19,9 +19,9 @@ namespace {
 
 using Time = ArcadiaCallToActionState::Time;
 
+// The set of the game context in use, else the process one.
 ArcadiaCallToActionSystem::Services& InstalledServices() {
-  static ArcadiaCallToActionSystem::Services services;
-  return services;
+  return ContextSlot<ArcadiaCallToActionSystem::Services>::Current();
 }
 
 IPersistencyService* Preferences() {
@@ -134,13 +134,10 @@ std::optional<ArcadiaCallToActionState> ArcadiaCallToActionState::FromJson(const
   return state;
 }
 
-void ArcadiaCallToActionSystem::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
-
 const ArcadiaCallToActionSystem::Services& ArcadiaCallToActionSystem::GetServices() {
   Services& services = InstalledServices();
-  if (!services.eventBus || !services.getString || !services.utcNow) services = Completed(std::move(services));
+  if (!services.eventBus || !services.getString || !services.setString || !services.persist || !services.utcNow)
+    services = Completed(std::move(services));
   return services;
 }
 

@@ -44,8 +44,8 @@ class ArcadiaCallToActionSystem final : public GameSystem {
     std::function<void()> persist;
     std::function<Time()> utcNow;
   };
-  // Empty members take the game's: the root's queue, the preference store and the device clock.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
+  // root's queue, the preference store and the device clock.
   static const Services& GetServices();
 
   // Rewards were sent to the realm; nothing without the system.

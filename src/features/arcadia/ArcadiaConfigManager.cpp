@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "game/Game.h"
 #include "game/experiments/QVExperimentConfig.h"
@@ -12,9 +13,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 ArcadiaConfigManager::Services& InstalledServices() {
-  static ArcadiaConfigManager::Services services;
-  return services;
+  return ContextSlot<ArcadiaConfigManager::Services>::Current();
 }
 
 ArcadiaConfigManager::Services Completed(ArcadiaConfigManager::Services services) {
@@ -49,18 +50,13 @@ void ReportUnreadMember(const QVExperimentConfig& config) {
 
 }  // namespace
 
-void ArcadiaConfigManager::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-  ReportedError().reset();
-}
-
 void ArcadiaConfigManager::SetRealmDataUpdated(std::function<void()> updated) {
   RealmDataUpdated() = std::move(updated);
 }
 
 const ArcadiaConfigManager::Services& ArcadiaConfigManager::GetServices() {
   Services& services = InstalledServices();
-  if (!services.config) services = Completed(std::move(services));
+  if (!services.config || !services.eventBus) services = Completed(std::move(services));
   return services;
 }
 

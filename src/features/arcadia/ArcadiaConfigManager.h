@@ -20,8 +20,8 @@ class ArcadiaConfigManager final : public GameSystem {
     std::function<const QVExperimentConfig*()> config;  // none while there is no configuration
     std::function<Bus*()> eventBus;
   };
-  // Empty members take the game's: the current experiment configuration and the root's queue.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
+  // current experiment configuration and the root's queue.
   static const Services& GetServices();
   // Run after each experiment update that carries the realm's record (the realm's beacon provider
   // offers its records again); nothing until the feature sets it.

@@ -10,6 +10,7 @@
 #include "board/FogGoal.h"
 #include "board/FogMap.h"
 #include "board/FogServices.h"
+#include "core/ContextSlot.h"
 #include "features/arcadia/ArcadiaRelicAvailabilityData.h"
 #include "features/arcadia/ArcadiaUtils.h"
 #include "game/GameBoardContext.h"
@@ -17,9 +18,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 ArcadiaControlledRngSystem::Services& InstalledServices() {
-  static ArcadiaControlledRngSystem::Services services;
-  return services;
+  return ContextSlot<ArcadiaControlledRngSystem::Services>::Current();
 }
 
 ArcadiaControlledRngSystem::Services Completed(ArcadiaControlledRngSystem::Services services) {
@@ -40,10 +41,6 @@ ArcadiaControlledRngSystem::Services Completed(ArcadiaControlledRngSystem::Servi
 }
 
 }  // namespace
-
-void ArcadiaControlledRngSystem::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
 
 const ArcadiaControlledRngSystem::Services& ArcadiaControlledRngSystem::GetServices() {
   Services& services = InstalledServices();

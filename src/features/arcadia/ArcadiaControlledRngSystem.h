@@ -32,8 +32,8 @@ class ArcadiaControlledRngSystem final : public GameSystem {
     // The relic fog goals of the current level in goal order; empty without a level.
     std::function<std::vector<RelicFogGoal>()> relicFogGoals;
   };
-  // Empty members take the game's: the current board's fog goals and relic fog map.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
+  // current board's fog goals and relic fog map.
   static const Services& GetServices();
 
   void CreatePools();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
 #include "features/arcadia/ArcadiaConfigManager.h"
@@ -15,9 +16,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 ArcadiaGrindingEventRewardsManager::Services& InstalledServices() {
-  static ArcadiaGrindingEventRewardsManager::Services services;
-  return services;
+  return ContextSlot<ArcadiaGrindingEventRewardsManager::Services>::Current();
 }
 
 ArcadiaGrindingEventRewardsManager::Services Completed(ArcadiaGrindingEventRewardsManager::Services services) {
@@ -48,10 +49,6 @@ std::string& ReportedError() {
 }
 
 }  // namespace
-
-void ArcadiaGrindingEventRewardsManager::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
 
 const ArcadiaGrindingEventRewardsManager::Services& ArcadiaGrindingEventRewardsManager::GetServices() {
   Services& services = InstalledServices();

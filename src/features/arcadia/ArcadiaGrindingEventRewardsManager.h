@@ -26,8 +26,8 @@ class ArcadiaGrindingEventRewardsManager final : public GameSystem {
     // The start of the last saved grinding event (Unix seconds); none without one.
     std::function<std::optional<std::int64_t>()> lastGrindingEventStart;
   };
-  // Empty members take the live events'.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the live
+  // events'.
   static const Services& GetServices();
 
   // The record of the current experiment configuration; none when missing or unreadable (logged

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "features/arcadia/ArcadiaUtils.h"
 #include "game/Game.h"
 #include "platform/engine/EngineLog.h"
@@ -10,9 +11,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 ArcadiaLevelLoadVerifySystem::Services& InstalledServices() {
-  static ArcadiaLevelLoadVerifySystem::Services services;
-  return services;
+  return ContextSlot<ArcadiaLevelLoadVerifySystem::Services>::Current();
 }
 
 ArcadiaLevelLoadVerifySystem::Services Completed(ArcadiaLevelLoadVerifySystem::Services services) {
@@ -35,13 +36,9 @@ ArcadiaLevelLoadVerifySystem::Bus::SystemEventListener Listener(ArcadiaLevelLoad
 
 }  // namespace
 
-void ArcadiaLevelLoadVerifySystem::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
-
 const ArcadiaLevelLoadVerifySystem::Services& ArcadiaLevelLoadVerifySystem::GetServices() {
   Services& services = InstalledServices();
-  if (!services.eventBus) services = Completed(std::move(services));
+  if (!services.eventBus || !services.requestLoadHome) services = Completed(std::move(services));
   return services;
 }
 

@@ -18,8 +18,8 @@ class ArcadiaLevelLoadVerifySystem final : public GameSystem {
     // Leaves the level and loads the camp.
     std::function<void()> requestLoadHome;
   };
-  // Empty members take the game's: the root's queue and its home request.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
+  // root's queue and its home request.
   static const Services& GetServices();
 
   void OnLevelLoaded(Bus::SystemEvent event);

@@ -5,17 +5,9 @@
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
-namespace {
-
-ArcadiaRelicAvailabilityData::RelicMap& Map() {
-  static ArcadiaRelicAvailabilityData::RelicMap map("mapOfRelics", "ArcadiaRelicAvailabilityData");
-  return map;
-}
-
-}  // namespace
 
 const ArcadiaRelicAvailabilityData::RelicMap& ArcadiaRelicAvailabilityData::CreateRelicMapData() {
-  RelicMap& map = Map();
+  RelicMap& map = ContextSlot<ArcadiaRelicAvailabilityData>::Current().m_map;
   if (map.Count() > 0) return map;
   for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
     if (!definition || definition->ChainPosition != 1 || !ArcadiaUtils::IsRelicObject(definition->PrefabName)) continue;
@@ -30,7 +22,5 @@ const ArcadiaRelicAvailabilityData::RelicMap& ArcadiaRelicAvailabilityData::Crea
   }
   return map;
 }
-
-void ArcadiaRelicAvailabilityData::Reset() { Map().Clear(); }
 
 }  // namespace ashvale

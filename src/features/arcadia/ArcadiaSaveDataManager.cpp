@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/BoxedValue.h"
+#include "core/ContextSlot.h"
 #include "core/DateTimeUtils.h"
 #include "game/Game.h"
 #include "save/facade/QVUnreadableRow.h"
@@ -10,9 +11,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 ArcadiaSaveDataManager::Services& InstalledServices() {
-  static ArcadiaSaveDataManager::Services services;
-  return services;
+  return ContextSlot<ArcadiaSaveDataManager::Services>::Current();
 }
 
 ArcadiaSaveDataManager::Services Completed(ArcadiaSaveDataManager::Services services) {
@@ -33,13 +34,10 @@ ArcadiaSaveDataManager::Services Completed(ArcadiaSaveDataManager::Services serv
 
 }  // namespace
 
-void ArcadiaSaveDataManager::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
-
 const ArcadiaSaveDataManager::Services& ArcadiaSaveDataManager::GetServices() {
   Services& services = InstalledServices();
-  if (!services.load) services = Completed(std::move(services));
+  if (!services.load || !services.save || !services.nowSeconds || !services.eventBus)
+    services = Completed(std::move(services));
   return services;
 }
 

@@ -27,8 +27,8 @@ class ArcadiaSaveDataManager final : public GameSystem {
     std::function<std::int64_t()> nowSeconds;  // device UTC Unix seconds
     std::function<Bus*()> eventBus;
   };
-  // Empty members take the game's: QVSaveLoad, the device clock and the game root's queue.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the game's:
+  // QVSaveLoad, the device clock and the game root's queue.
   static const Services& GetServices();
 
   // Reads the record (a new one, level 1, when there is none), raises OnArcadiaSaveDataLoaded and

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "features/arcadia/ArcadiaConfigManager.h"
 #include "features/arcadia/ArcadiaUtils.h"
@@ -14,9 +15,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 ArcadiaSeasonRewardsManager::Services& InstalledServices() {
-  static ArcadiaSeasonRewardsManager::Services services;
-  return services;
+  return ContextSlot<ArcadiaSeasonRewardsManager::Services>::Current();
 }
 
 ArcadiaSeasonRewardsManager::Services Completed(ArcadiaSeasonRewardsManager::Services services) {
@@ -30,10 +31,6 @@ std::string& ReportedError() {
 }
 
 }  // namespace
-
-void ArcadiaSeasonRewardsManager::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
 
 const ArcadiaSeasonRewardsManager::Services& ArcadiaSeasonRewardsManager::GetServices() {
   Services& services = InstalledServices();

@@ -17,8 +17,7 @@ class ArcadiaSeasonRewardsManager final : public GameSystem {
     // The current season's start (Unix seconds); 0 without a season.
     std::function<std::int64_t()> seasonStart;
   };
-  // Empty members take the season's.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the season's.
   static const Services& GetServices();
 
   // The record of the current experiment configuration; none when missing or unreadable (logged

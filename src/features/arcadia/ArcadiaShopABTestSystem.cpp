@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "features/arcadia/ArcadiaConfigManager.h"
 #include "game/Game.h"
@@ -12,9 +13,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 ArcadiaShopABTestSystem::Services& InstalledServices() {
-  static ArcadiaShopABTestSystem::Services services;
-  return services;
+  return ContextSlot<ArcadiaShopABTestSystem::Services>::Current();
 }
 
 ArcadiaShopABTestSystem::Services Completed(ArcadiaShopABTestSystem::Services services) {
@@ -45,13 +46,9 @@ ArcadiaShopABTestSystem::Services Completed(ArcadiaShopABTestSystem::Services se
 
 }  // namespace
 
-void ArcadiaShopABTestSystem::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
-
 const ArcadiaShopABTestSystem::Services& ArcadiaShopABTestSystem::GetServices() {
   Services& services = InstalledServices();
-  if (!services.eventBus) services = Completed(std::move(services));
+  if (!services.eventBus || !services.shopData || !services.changeItemCost) services = Completed(std::move(services));
   return services;
 }
 

@@ -25,8 +25,8 @@ class ArcadiaShopABTestSystem final : public GameSystem {
     // Sets the base cost of the tag's rows of that save id.
     std::function<bool(const std::string& tag, const std::string& saveId, std::int32_t cost)> changeItemCost;
   };
-  // Empty members take the game's: the root's queue, the realm's experiment record, the catalogue.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
+  // root's queue, the realm's experiment record, the catalogue.
   static const Services& GetServices();
 
   void UpdateShopCosts();

@@ -5,6 +5,7 @@
 #include "app/IPersistencyService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "core/ContextSlot.h"
 #include "core/QuorHandler.h"
 #include "features/arcadia/ArcadiaShopModalDefinition.h"
 #include "features/arcadia/ArcadiaShopUnlockSystem.h"
@@ -15,8 +16,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIToolkit.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/PopupManager.h"
@@ -26,9 +27,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 ArcadiaShopButton::Services& InstalledServices() {
-  static ArcadiaShopButton::Services services;
-  return services;
+  return ContextSlot<ArcadiaShopButton::Services>::Current();
 }
 
 IPersistencyService* Preferences() {
@@ -60,13 +61,10 @@ ArcadiaShopButton::Services Completed(ArcadiaShopButton::Services services) {
 
 }  // namespace
 
-void ArcadiaShopButton::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
-
 const ArcadiaShopButton::Services& ArcadiaShopButton::GetServices() {
   Services& services = InstalledServices();
-  if (!services.eventBus) services = Completed(std::move(services));
+  if (!services.eventBus || !services.tapped || !services.storeTapped || !services.openShop)
+    services = Completed(std::move(services));
   return services;
 }
 

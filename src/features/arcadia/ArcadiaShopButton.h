@@ -30,8 +30,8 @@ class ArcadiaShopButton final : public platform::Component {
     // Shows the realm's shop on the treasure tab.
     std::function<void()> openShop;
   };
-  // Empty members take the game's: the root's queue, the preferences, the popup manager.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
+  // root's queue, the preferences, the popup manager.
   static const Services& GetServices();
 
   platform::Handle<platform::GameObject> _root;

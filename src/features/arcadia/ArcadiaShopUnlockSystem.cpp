@@ -8,6 +8,7 @@
 #include "board/Component_ArcaneFogArea.h"
 #include "board/FogMap.h"
 #include "core/BoxedValue.h"
+#include "core/ContextSlot.h"
 #include "core/QuorHandler.h"
 #include "features/arcadia/ArcadiaUtils.h"
 #include "game/Game.h"
@@ -18,9 +19,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 ArcadiaShopUnlockSystem::Services& InstalledServices() {
-  static ArcadiaShopUnlockSystem::Services services;
-  return services;
+  return ContextSlot<ArcadiaShopUnlockSystem::Services>::Current();
 }
 
 ArcadiaShopUnlockSystem::Services Completed(ArcadiaShopUnlockSystem::Services services) {
@@ -51,13 +52,10 @@ Logger& Log() {
 
 }  // namespace
 
-void ArcadiaShopUnlockSystem::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
-
 const ArcadiaShopUnlockSystem::Services& ArcadiaShopUnlockSystem::GetServices() {
   Services& services = InstalledServices();
-  if (!services.eventBus) services = Completed(std::move(services));
+  if (!services.eventBus || !services.inArcadiaLevel || !services.shopFogArea)
+    services = Completed(std::move(services));
   return services;
 }
 

@@ -26,8 +26,8 @@ class ArcadiaShopUnlockSystem final : public GameSystem {
     // The shop fog's area on the current board; none without a board.
     std::function<std::optional<FogAreaState>()> shopFogArea;
   };
-  // Empty members take the game's: the root's queue, ArcadiaUtils, the current board's fog map.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
+  // root's queue, ArcadiaUtils, the current board's fog map.
   static const Services& GetServices();
 
   bool IsShopUnlocked() const { return _isShopUnlocked; }

@@ -9,6 +9,7 @@
 #include "board/DrawnObject.h"
 #include "board/FogGoal.h"
 #include "board/FogMap.h"
+#include "core/ContextSlot.h"
 #include "core/SystemEventsDataModels.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
@@ -21,9 +22,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 ArcadiaTutorialManager::Services& InstalledServices() {
-  static ArcadiaTutorialManager::Services services;
-  return services;
+  return ContextSlot<ArcadiaTutorialManager::Services>::Current();
 }
 
 std::vector<ArcadiaTutorialManager::Area> AreasOf(const FogMap* fog, bool relic) {
@@ -92,13 +93,11 @@ using Listener = ArcadiaTutorialManager::Bus::SystemEventListener;
 
 }  // namespace
 
-void ArcadiaTutorialManager::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
-
 const ArcadiaTutorialManager::Services& ArcadiaTutorialManager::GetServices() {
   Services& services = InstalledServices();
-  if (!services.eventBus) services = Completed(std::move(services));
+  if (!services.eventBus || !services.everShown || !services.showTip || !services.fogAreas || !services.relicFogAreas ||
+      !services.areaPosition || !services.swoopTo || !services.startCinematicZoom || !services.endCinematic)
+    services = Completed(std::move(services));
   return services;
 }
 

@@ -53,9 +53,9 @@ class ArcadiaTutorialManager final : public GameSystem {
     std::function<void(float transitionTime, float zoom)> startCinematicZoom;
     std::function<void(float delay, std::function<void()> onEnded)> endCinematic;
   };
-  // Empty members take the game's: the root's queue, the tip manager, the current board, the camera
-  // and the cinematic controller (without one the tip follows at once).
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
+  // root's queue, the tip manager, the current board, the camera and the cinematic controller
+  // (without one the tip follows at once).
   static const Services& GetServices();
 
   // An arcane fog area (of the board's fog) whose goal became complete.

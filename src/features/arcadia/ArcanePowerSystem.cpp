@@ -8,6 +8,7 @@
 #include "board/DrawnObject.h"
 #include "board/FogMap.h"
 #include "core/BoxedValue.h"
+#include "core/ContextSlot.h"
 #include "core/QuorHandler.h"
 #include "core/SystemEventsDataModels.h"
 #include "features/arcadia/ArcadiaSaveDataManager.h"
@@ -19,9 +20,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 ArcanePowerSystem::Services& InstalledServices() {
-  static ArcanePowerSystem::Services services;
-  return services;
+  return ContextSlot<ArcanePowerSystem::Services>::Current();
 }
 
 ArcanePowerSystem::Services Completed(ArcanePowerSystem::Services services) {
@@ -47,13 +48,10 @@ ArcadiaSaveDataManager* SaveManager() {
 
 }  // namespace
 
-void ArcanePowerSystem::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
-
 const ArcanePowerSystem::Services& ArcanePowerSystem::GetServices() {
   Services& services = InstalledServices();
-  if (!services.arcaneLevels) services = Completed(std::move(services));
+  if (!services.arcaneLevels || !services.eventBus || !services.enterArcadiaGoals)
+    services = Completed(std::move(services));
   return services;
 }
 

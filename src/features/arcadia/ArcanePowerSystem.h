@@ -35,8 +35,8 @@ class ArcanePowerSystem final : public GameSystem {
     // The goals take the saved arcane level on entering the realm.
     std::function<void(std::int32_t level)> enterArcadiaGoals;
   };
-  // Empty members take the game's: the current board's fog map, the game root's queue, the goals.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
+  // current board's fog map, the game root's queue, the goals.
   static const Services& GetServices();
 
   static constexpr const char* k_duplicateLevelError = "Duplicate arcane level in arcane fogs data";

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "core/QuorHandler.h"
 #include "features/arcadia/ArcadiaArcaneProgressBar.h"
 #include "features/arcadia/ArcadiaShopUnlockSystem.h"
@@ -25,18 +26,14 @@
 namespace ashvale {
 namespace {
 
+// The queue of the game context in use, else the process one.
 std::function<ArcadiaHUDManagerBase::Bus*()>& InstalledBus() {
-  static std::function<ArcadiaHUDManagerBase::Bus*()> bus;
-  return bus;
+  return ContextSlot<ArcadiaHUDManagerBase::Services>::Current().eventBus;
 }
 
 using Listener = ArcadiaHUDManagerBase::Bus::SystemEventListener;
 
 }  // namespace
-
-void ArcadiaHUDManagerBase::InstallEventBus(std::function<Bus*()> eventBus) {
-  InstalledBus() = std::move(eventBus);
-}
 
 ArcadiaHUDManagerBase::Bus* ArcadiaHUDManagerBase::EventBus() {
   if (InstalledBus()) return InstalledBus()();

@@ -19,8 +19,11 @@ namespace ashvale {
 class ArcadiaHUDManagerBase : public platform::Component {
  public:
   using Bus = SystemEventManager<SystemEventType>;
-  // The queue the managers listen on; unset: the game root's.
-  static void InstallEventBus(std::function<Bus*()> eventBus);
+  // The queue the managers listen on, one per game context (ContextSlot); a test owns its own.
+  // Unset: the game root's.
+  struct Services {
+    std::function<Bus*()> eventBus;
+  };
   static Bus* EventBus();
 
   void OnArcadiaShopUnlocked(Bus::SystemEvent event);

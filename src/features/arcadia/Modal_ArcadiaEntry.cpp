@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "core/ContextSlot.h"
 #include "core/QuorHandler.h"
 #include "features/arcadia/ArcadiaBundleManager.h"
 #include "features/arcadia/ArcadiaEntryModalDefinition.h"
@@ -31,9 +32,9 @@ Logger& Log() {
   return logger;
 }
 
+// The set of the game context in use, else the process one.
 Modal_ArcadiaEntry::Services& InstalledServices() {
-  static Modal_ArcadiaEntry::Services services;
-  return services;
+  return ContextSlot<Modal_ArcadiaEntry::Services>::Current();
 }
 
 Modal_ArcadiaEntry::Services Completed(Modal_ArcadiaEntry::Services services) {
@@ -70,13 +71,11 @@ Modal_ArcadiaEntry::Bus::SystemEventListener DownloadEndListener(Modal_ArcadiaEn
 
 }  // namespace
 
-void Modal_ArcadiaEntry::InstallServices(Services services) {
-  InstalledServices() = Completed(std::move(services));
-}
-
 const Modal_ArcadiaEntry::Services& Modal_ArcadiaEntry::GetServices() {
   Services& services = InstalledServices();
-  if (!services.eventBus) services = Completed(std::move(services));
+  if (!services.eventBus || !services.bundlesReady || !services.loadBundles || !services.loadLevel ||
+      !services.openEggShop)
+    services = Completed(std::move(services));
   return services;
 }
 

@@ -37,9 +37,8 @@ class Modal_ArcadiaEntry final : public UGUI_ModalDialog {
     std::function<void(const std::string& levelId)> loadLevel;
     std::function<void()> openEggShop;
   };
-  // Empty members take the game's: the root's queue, ArcadiaUtils, the bundle manager, the root's
-  // level load, the shop's egg tab.
-  static void InstallServices(Services services);
+  // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
+  // root's queue, ArcadiaUtils, the bundle manager, the root's level load, the shop's egg tab.
   static const Services& GetServices();
 
   static constexpr float ASSET_BUNDLE_TIMEOUT = 15.0f;

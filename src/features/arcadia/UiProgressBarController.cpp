@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "features/arcadia/UiLevelLabelWidget.h"
 #include "features/arcadia/UiProgressBarWidget.h"
 #include "game/Game.h"
@@ -16,9 +17,9 @@
 namespace ashvale {
 namespace {
 
+// The queue of the game context in use, else the process one.
 std::function<UiProgressBarController::Bus*()>& InstalledBus() {
-  static std::function<UiProgressBarController::Bus*()> bus;
-  return bus;
+  return ContextSlot<UiProgressBarController::Services>::Current().eventBus;
 }
 
 UiProgressBarController::Bus* EventBus() {
@@ -33,10 +34,6 @@ UiProgressBarController::Bus::SystemEventListener OrbListener(UiProgressBarContr
 }
 
 }  // namespace
-
-void UiProgressBarController::InstallEventBus(std::function<Bus*()> eventBus) {
-  InstalledBus() = std::move(eventBus);
-}
 
 void UiProgressBarController::Start() {
   if (platform::UIButton* button = _popupButton.Get())

@@ -35,8 +35,11 @@ class UiProgressBarController final : public platform::Component {
   // Real time between a level-up and the next level's empty bar.
   static constexpr double k_nextLevelBarDelay = 0.1;
 
-  // The queue the orb's landing is heard on; unset: the game root's.
-  static void InstallEventBus(std::function<Bus*()> eventBus);
+  // The queue the orb's landing is heard on, one per game context (ContextSlot); a test owns its
+  // own. Unset: the game root's.
+  struct Services {
+    std::function<Bus*()> eventBus;
+  };
 
   UiProgressBarController() : platform::Component(platform::Ticks::None) {}
 

@@ -24,16 +24,6 @@ IPersistencyService* Preferences() {
   return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
 }
 
-BeaconTutorialServices& InstalledServices() {
-  static BeaconTutorialServices services;
-  return services;
-}
-
-std::unique_ptr<BeaconTutorialManager>& InstanceSlot() {
-  static std::unique_ptr<BeaconTutorialManager> instance;
-  return instance;
-}
-
 BeaconTutorialServices Completed(BeaconTutorialServices services) {
   if (!services.getFlag) {
     services.getFlag = [](std::string_view key) {
@@ -77,26 +67,14 @@ Logger& BeaconTutorialManager::Log() {
   return logger;
 }
 
-BeaconTutorialManager& BeaconTutorialManager::Instance() {
-  auto& slot = InstanceSlot();
-  if (!slot) {
-    slot = std::make_unique<BeaconTutorialManager>(InstalledServices());
-    slot->Init();
-  }
-  return *slot;
-}
-
 void BeaconTutorialManager::InstallServices(BeaconTutorialServices services) {
-  InstalledServices() = std::move(services);
-}
-
-void BeaconTutorialManager::ResetInstance() {
-  InstanceSlot().reset();
-  InstalledServices() = {};
+  Instance().m_services = Completed(std::move(services));
 }
 
 BeaconTutorialManager::BeaconTutorialManager(BeaconTutorialServices services)
-    : m_services(Completed(std::move(services))) {}
+    : m_services(Completed(std::move(services))) {
+  Init();
+}
 
 void BeaconTutorialManager::Init() {
   tutorialArrowLookup[FeatureBeaconType::GrindingEvent] = HelpArrowTypeID::GrindingBeacon;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/ContextSlot.h"
 #include "core/FeatureBeaconType.h"
 #include "game/experiments/BasicCampExperimentData.h"
 #include "game/tips/table/GameTipTypeID.h"
@@ -43,7 +44,8 @@ struct BeaconTutorialServices {
 // Teaches the beacon loop in three steps, each once per player: the intro after the main event
 // unlocks, the first completed mission (claim it) and the first possible upgrade. A step frames the
 // beacon, shows its tip and points the beacon's help arrow until the mission screens finish it. The
-// progress is six preferences shared by every beacon type. Main thread only.
+// progress is six preferences shared by every beacon type. One manager per game context
+// (ContextSlot). Main thread only.
 class BeaconTutorialManager {
  public:
   static constexpr std::string_view DB_UNLOCK_STARTED_FLAG_KEY = "BeaconMainUnlockTutorialStarted";
@@ -59,12 +61,13 @@ class BeaconTutorialManager {
   static constexpr float kTipDelay = 2.0f;
   static constexpr float kCheckPeriod = 1.0f;
 
-  // Created and initialised on first use, with the installed services.
-  static BeaconTutorialManager& Instance();
+  // The manager of the game context in use, else the process one (made at the first use with the
+  // default services).
+  static BeaconTutorialManager& Instance() { return ContextSlot<BeaconTutorialManager>::Current(); }
+  // The manager in use takes these services; empty members take their defaults.
   static void InstallServices(BeaconTutorialServices services);
-  // Drops the process's manager and its services (tests).
-  static void ResetInstance();
 
+  BeaconTutorialManager() : BeaconTutorialManager(BeaconTutorialServices{}) {}
   explicit BeaconTutorialManager(BeaconTutorialServices services);
   void Init();
 

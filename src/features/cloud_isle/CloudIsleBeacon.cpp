@@ -11,6 +11,8 @@
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
+#include "core/FillEmptyMembers.h"
 #include "core/Globals.h"
 #include "core/Timer.h"
 #include "features/beacons/BeaconDialogDefinitions.h"
@@ -42,29 +44,50 @@ namespace {
 
 using S = CloudIsleBeacon::CloudIsleBeaconState;
 
+// The game's services, for the members a set leaves empty.
+CloudIsleBeaconServices DefaultServices() {
+  CloudIsleBeaconServices d;
+  d.manager = [] { return CloudIsleFeature::Of(Game::Instance()); };
+  d.draggedObject = []() -> DrawnObject* {
+    return MasterObjectMover::IsDraggingObject() ? MasterObjectMover::Instance().ActiveObject() : nullptr;
+  };
+  d.mainActionHeld = [] { return InputManager::MainActionDown(); };
+  d.fingerScreen = [] { return InputManager::MouseFingerPosition(); };
+  d.overEngineUI = [](const platform::Vector2& screen) { return InputManager::IsScreenPosOverUgui(screen); };
+  d.screenToWorld = [](const platform::Vector2&) { return InputManager::MouseFingerPositionWorldSpace(); };
+  d.show = [](std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode mode) {
+    PopupManager::Show(std::move(definition), mode);
+  };
+  d.uiEvent = [](const std::string& name) { QVAnalyticsHelper::SendUIEvent_Revised(name); };
+  d.tutorialEvent = [](const std::string& step) {
+    QVAnalyticsHelper::SendFirstStepsEvent(std::string(Globals::k_homeLevelID), "", step);
+  };
+  d.playSound = [](const std::string& sound) { NamedSound::Play(sound); };
+  d.localise = [](std::string_view term) { return ScriptLocalization::Get(term); };
+  return d;
+}
+
+// Calls apply on each pair of the two sets' same member.
+template <class F>
+void EachMember(CloudIsleBeaconServices& a, CloudIsleBeaconServices& b, F apply) {
+  apply(a.manager, b.manager);
+  apply(a.draggedObject, b.draggedObject);
+  apply(a.mainActionHeld, b.mainActionHeld);
+  apply(a.fingerScreen, b.fingerScreen);
+  apply(a.overEngineUI, b.overEngineUI);
+  apply(a.screenToWorld, b.screenToWorld);
+  apply(a.show, b.show);
+  apply(a.uiEvent, b.uiEvent);
+  apply(a.tutorialEvent, b.tutorialEvent);
+  apply(a.playSound, b.playSound);
+  apply(a.localise, b.localise);
+}
+
+// The set of the game context in use, else the process one; its empty members take the defaults.
 CloudIsleBeaconServices& InstalledServices() {
-  static CloudIsleBeaconServices services = [] {
-    CloudIsleBeaconServices d;
-    d.manager = [] { return CloudIsleFeature::Of(Game::Instance()); };
-    d.draggedObject = []() -> DrawnObject* {
-      return MasterObjectMover::IsDraggingObject() ? MasterObjectMover::Instance().ActiveObject() : nullptr;
-    };
-    d.mainActionHeld = [] { return InputManager::MainActionDown(); };
-    d.fingerScreen = [] { return InputManager::MouseFingerPosition(); };
-    d.overEngineUI = [](const platform::Vector2& screen) { return InputManager::IsScreenPosOverUgui(screen); };
-    d.screenToWorld = [](const platform::Vector2&) { return InputManager::MouseFingerPositionWorldSpace(); };
-    d.show = [](std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode mode) {
-      PopupManager::Show(std::move(definition), mode);
-    };
-    d.uiEvent = [](const std::string& name) { QVAnalyticsHelper::SendUIEvent_Revised(name); };
-    d.tutorialEvent = [](const std::string& step) {
-      QVAnalyticsHelper::SendFirstStepsEvent(std::string(Globals::k_homeLevelID), "", step);
-    };
-    d.playSound = [](const std::string& sound) { NamedSound::Play(sound); };
-    d.localise = [](std::string_view term) { return ScriptLocalization::Get(term); };
-    return d;
-  }();
-  return services;
+  return FillEmptyMembers(
+      ContextSlot<CloudIsleBeaconServices>::Current(), [](auto& a, auto& b, auto apply) { EachMember(a, b, apply); },
+      DefaultServices);
 }
 
 void SetShown(const platform::Handle<platform::GameObject>& object, bool shown) {
@@ -83,21 +106,6 @@ platform::GameObject* Spawn(platform::Engine& engine, std::string_view templateN
 }
 
 }  // namespace
-
-void CloudIsleBeacon::InstallServices(CloudIsleBeaconServices services) {
-  CloudIsleBeaconServices& s = InstalledServices();
-  if (services.manager) s.manager = std::move(services.manager);
-  if (services.draggedObject) s.draggedObject = std::move(services.draggedObject);
-  if (services.mainActionHeld) s.mainActionHeld = std::move(services.mainActionHeld);
-  if (services.fingerScreen) s.fingerScreen = std::move(services.fingerScreen);
-  if (services.overEngineUI) s.overEngineUI = std::move(services.overEngineUI);
-  if (services.screenToWorld) s.screenToWorld = std::move(services.screenToWorld);
-  if (services.show) s.show = std::move(services.show);
-  if (services.uiEvent) s.uiEvent = std::move(services.uiEvent);
-  if (services.tutorialEvent) s.tutorialEvent = std::move(services.tutorialEvent);
-  if (services.playSound) s.playSound = std::move(services.playSound);
-  if (services.localise) s.localise = std::move(services.localise);
-}
 
 const CloudIsleBeaconServices& CloudIsleBeacon::Services() {
   return InstalledServices();

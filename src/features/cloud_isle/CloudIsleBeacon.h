@@ -34,8 +34,8 @@ class DrawnObject;
 class ModalDialogDefinition;
 class StateSwitch;
 
-// What the cloud isle beacon asks of the game. The cloud isle's installer fills it; a test gives its
-// own. An empty member has the default named.
+// What the cloud isle beacon asks of the game, one set per game context (ContextSlot); a test owns
+// its own. An empty member has the default named.
 struct CloudIsleBeaconServices {
   std::function<CloudIsleManager*()> manager;  // default: the game root's manager
   // The object the player drags now (default: the object mover's active object while it drags).
@@ -113,7 +113,6 @@ class CloudIsleBeacon final : public FeatureBeacon {
   static constexpr float k_revealSeconds = 1.5f;
   static constexpr float k_tapToUnlockMeterDrop = 0.35f;
 
-  static void InstallServices(CloudIsleBeaconServices services);
   static const CloudIsleBeaconServices& Services();
   static const char* StateName(CloudIsleBeaconState state);
 

@@ -7,6 +7,7 @@
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
 #include "core/GlobalsSceneUtils.h"
 #include "features/beacons/DragonPowerUnlockWidgets.h"
 #include "features/daily/DailyQuestManager.h"
@@ -23,9 +24,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 Component_DailyQuest_Ship::Services& Store() {
-  static Component_DailyQuest_Ship::Services services;
-  return services;
+  return ContextSlot<Component_DailyQuest_Ship::Services>::Current();
 }
 
 void SetActive(const platform::Handle<platform::GameObject>& object, bool active) {

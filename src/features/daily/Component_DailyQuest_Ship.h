@@ -59,6 +59,7 @@ class Component_DailyQuest_Ship final : public platform::Component {
   void WaitForPopupsThenShowQuestGiver();
   bool IsHullVisible() const;
 
+  // The services of the game context in use (ContextSlot); set by the daily quest when it installs.
   static void InstallServices(Services services);
   static const Services& InstalledServices();
   static void RegisterTemplates(platform::Engine& engine);

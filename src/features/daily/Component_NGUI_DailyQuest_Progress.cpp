@@ -5,9 +5,10 @@
 #include <utility>
 
 #include "board/DrawnObject.h"
+#include "core/ContextSlot.h"
+#include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Collider2D.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/UIButton.h"
@@ -17,9 +18,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 Component_NGUI_DailyQuest_Progress::Services& Store() {
-  static Component_NGUI_DailyQuest_Progress::Services services;
-  return services;
+  return ContextSlot<Component_NGUI_DailyQuest_Progress::Services>::Current();
 }
 
 void SetActive(const platform::Handle<platform::GameObject>& object, bool active) {

@@ -53,7 +53,8 @@ class Component_NGUI_DailyQuest_Progress final : public platform::Component {
   void ShowCompletedState();
   void ShowCollectState();
 
-  // The services of every widget; set by the daily quest when it is installed.
+  // The services of every widget of the game context in use (ContextSlot); set by the daily quest
+  // when it is installed.
   static void InstallServices(Services services);
   static const Services& InstalledServices();
   static void RegisterTemplate(platform::Engine& engine);

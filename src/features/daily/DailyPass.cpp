@@ -10,19 +10,16 @@
 namespace ashvale {
 namespace {
 
-DailyPassServices& Slot() {
-  static DailyPassServices services;
-  return services;
-}
-
 std::int64_t ToTicks(UtcDateTime time) { return time.time_since_epoch().count() + SaveData_DailyPass::UnixEpochTicks; }
 UtcDateTime FromTicks(std::int64_t ticks) { return UtcDateTime{DateTicks{ticks - SaveData_DailyPass::UnixEpochTicks}}; }
 
 }  // namespace
 
-void DailyPass::Install(DailyPassServices services) { Slot() = std::move(services); }
+void DailyPass::Install(DailyPassServices services) { DailyPassState::Current().services = std::move(services); }
 
-const DailyPassServices& DailyPass::Services() { return Slot(); }
+const DailyPassServices& DailyPass::Services() { return DailyPassState::Current().services; }
+
+DailyPass* DailyPass::Instance() { return DailyPassState::Current().pass.get(); }
 
 UtcDateTime DailyPass::Now() {
   const DailyPassServices& s = Services();
@@ -35,8 +32,9 @@ bool DailyPass::CollectedToday() const {
 }
 
 void DailyPass::SetInstance(std::unique_ptr<DailyPass> pass) {
-  if (pass.get() == s_instance.get()) return;
-  s_instance = std::move(pass);
+  std::unique_ptr<DailyPass>& running = DailyPassState::Current().pass;
+  if (pass.get() == running.get()) return;
+  running = std::move(pass);
   if (const auto& changed = Services().statusChanged) changed();
 }
 
@@ -49,13 +47,13 @@ std::unique_ptr<DailyPass> DailyPass::FromPack(const PremiumCurrencyPackDefiniti
 }
 
 void DailyPass::NewDailyPassPurchased(const PremiumCurrencyPackDefinition& pack) {
-  if (s_instance) return;
+  if (Instance()) return;
   SetInstance(FromPack(pack));
   ShowDailyGemsCollectedDialogAndTryGiveGems();
 }
 
 void DailyPass::ShowDailyGemsCollectedDialogAndTryGiveGems() {
-  if (!s_instance) return;
+  if (!Instance()) return;
   const DailyPassServices& s = Services();
   if (!TryGiveTodaysGems())
     ErrorReporting::RecordException(kGemsFailed, "Failed to give daily gems, but we showed the popup anyways.");
@@ -63,7 +61,7 @@ void DailyPass::ShowDailyGemsCollectedDialogAndTryGiveGems() {
 }
 
 bool DailyPass::HasGemsToCollectToday() {
-  DailyPass* pass = s_instance.get();
+  DailyPass* pass = Instance();
   if (pass == nullptr || pass->CollectedToday()) return false;
   pass->UpdateMissedDays();
   return pass->DaysLeftToCollect > 0;
@@ -71,7 +69,7 @@ bool DailyPass::HasGemsToCollectToday() {
 
 bool DailyPass::TryGiveTodaysGems() {
   if (!HasGemsToCollectToday()) return false;
-  DailyPass& pass = *s_instance;
+  DailyPass& pass = *Instance();
   if (const auto& credit = Services().creditGems) credit(pass.GemsPerDay);
   ++pass.DaysCollected;
   --pass.DaysLeftToCollect;
@@ -87,7 +85,7 @@ void DailyPass::UpdateMissedDays() {
 }
 
 std::shared_ptr<SaveData_DailyPass> DailyPass::GetSaveDataObject() {
-  const DailyPass* pass = s_instance.get();
+  const DailyPass* pass = Instance();
   if (pass == nullptr || pass->DaysLeftToCollect < 1) return nullptr;
   auto record = std::make_shared<SaveData_DailyPass>();
   record->GemsPerDay = pass->GemsPerDay;
@@ -125,25 +123,27 @@ DailyPass::CrmCredit DailyPass::CRM_CreditDailyGemPack() {
     }
   }
   if (!pack) return {};
-  if (!s_instance) {
+  DailyPass* running = Instance();
+  if (!running) {
     SetInstance(FromPack(*pack));
-  } else if (s_instance->TotalDaysStartedWith + pack->SubscriptionDays > kMostDays - 1) {
-    s_instance->DaysLeftToCollect = kMostDays;
-    s_instance->TotalDaysStartedWith = kMostDays;
-    s_instance->DaysCollected = 0;
+  } else if (running->TotalDaysStartedWith + pack->SubscriptionDays > kMostDays - 1) {
+    running->DaysLeftToCollect = kMostDays;
+    running->TotalDaysStartedWith = kMostDays;
+    running->DaysCollected = 0;
   } else {
-    s_instance->DaysLeftToCollect += pack->SubscriptionDays;
-    s_instance->TotalDaysStartedWith += pack->SubscriptionDays;
+    running->DaysLeftToCollect += pack->SubscriptionDays;
+    running->TotalDaysStartedWith += pack->SubscriptionDays;
   }
   return {true, TryGiveTodaysGems()};
 }
 
 void DailyPass::Debug_SetDaysLeft(std::int32_t days) {
-  if (s_instance) s_instance->DaysLeftToCollect = days;
+  if (DailyPass* running = Instance()) running->DaysLeftToCollect = days;
 }
 
 void DailyPass::Debug_SetTodayAsNotCollected() {
-  if (s_instance && !HasGemsToCollectToday()) s_instance->LastCollectedTime = Now() - std::chrono::days(1);
+  DailyPass* running = Instance();
+  if (running && !HasGemsToCollectToday()) running->LastCollectedTime = Now() - std::chrono::days(1);
 }
 
 }  // namespace ashvale

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "core/DateTimeUtils.h"
 
 namespace ashvale {
@@ -51,9 +52,10 @@ class DailyPass {
   // that starts the counts again never pays the same day twice.
   bool CollectedToday() const;
 
+  // The services of the daily pass in use (DailyPassState).
   static void Install(DailyPassServices services);
   // The running pass; none.
-  static DailyPass* Instance() { return s_instance.get(); }
+  static DailyPass* Instance();
   // Replaces the running pass; a different one raises the status change.
   static void SetInstance(std::unique_ptr<DailyPass> pass);
 
@@ -95,8 +97,15 @@ class DailyPass {
   static std::unique_ptr<DailyPass> FromPack(const PremiumCurrencyPackDefinition& pack);
   // Each whole day of absence past the first costs one day of the pass.
   void UpdateMissedDays();
+};
 
-  static inline std::unique_ptr<DailyPass> s_instance;
+// The daily pass of a game context: the services the game installed and the running pass, if any.
+// One per game context (ContextSlot); a test owns its own.
+struct DailyPassState {
+  DailyPassServices services;
+  std::unique_ptr<DailyPass> pass;
+
+  static DailyPassState& Current() { return ContextSlot<DailyPassState>::Current(); }
 };
 
 }  // namespace ashvale

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "board/data/MatchObjectDefinition.h"
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "core/TextFormat.h"
 #include "features/daily/DailyQuestManager.h"
@@ -18,9 +19,9 @@
 namespace ashvale {
 namespace {
 
+// The set of the game context in use, else the process one.
 Modal_DailyQuest_UGUI::Services& Store() {
-  static Modal_DailyQuest_UGUI::Services services;
-  return services;
+  return ContextSlot<Modal_DailyQuest_UGUI::Services>::Current();
 }
 
 void SetText(const platform::Handle<platform::TextLabel>& label, const std::string& text) {

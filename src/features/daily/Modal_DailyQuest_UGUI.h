@@ -66,6 +66,7 @@ class Modal_DailyQuest_UGUI final : public UGUI_ModalDialog {
   void OnGiveNow();
   void OnCollectReward();
 
+  // The services of the game context in use (ContextSlot); set by the daily quest when it installs.
   static void InstallServices(Services services);
   static void RegisterTemplate(platform::Engine& engine);
 

@@ -9,27 +9,27 @@
 namespace ashvale {
 namespace {
 
-QVDailyChestsServices& Slot() {
-  static QVDailyChestsServices services;
-  return services;
-}
-
 constexpr std::chrono::hours kNewPlayerHeadStart{5 * 24};
 
 }  // namespace
 
+QVDailyChestsManager::QVDailyChestsManager(QVDailyChestsServices services) : m_services(std::move(services)) {
+  StartOver();
+}
+
 void QVDailyChestsManager::Install(QVDailyChestsServices services) {
-  Slot() = std::move(services);
-  Reset();
+  QVDailyChestsManager& manager = Current();
+  manager.m_services = std::move(services);
+  manager.StartOver();
 }
 
-void QVDailyChestsManager::Reset() {
-  s_timeOfLastDailyChest = Now() - kNewPlayerHeadStart;
-  s_totalDailyFreeChestsReceived = 0;
-  s_hasBeenUnlockedByDP = false;
+void QVDailyChestsManager::StartOver() {
+  m_timeOfLastDailyChest = (m_services.now ? m_services.now() : UtcDateTime{}) - kNewPlayerHeadStart;
+  m_totalDailyFreeChestsReceived = 0;
+  m_hasBeenUnlockedByDP = false;
 }
 
-const QVDailyChestsServices& QVDailyChestsManager::Services() { return Slot(); }
+const QVDailyChestsServices& QVDailyChestsManager::Services() { return Current().m_services; }
 
 UtcDateTime QVDailyChestsManager::Now() {
   const QVDailyChestsServices& s = Services();
@@ -37,21 +37,25 @@ UtcDateTime QVDailyChestsManager::Now() {
 }
 
 void QVDailyChestsManager::OnLoad(const SaveData_PlayerData& record) {
-  s_timeOfLastDailyChest = SaveData_VictoryChest::FromFileTimeUtc(record.timeOfLastDailyChest);
-  s_totalDailyFreeChestsReceived = std::max<std::int32_t>(0, record.totalDailyChestsReceived);
-  s_hasBeenUnlockedByDP = record.unlockedDailyChestsWithDP;
+  QVDailyChestsManager& manager = Current();
+  manager.m_timeOfLastDailyChest = SaveData_VictoryChest::FromFileTimeUtc(record.timeOfLastDailyChest);
+  manager.m_totalDailyFreeChestsReceived = std::max<std::int32_t>(0, record.totalDailyChestsReceived);
+  manager.m_hasBeenUnlockedByDP = record.unlockedDailyChestsWithDP;
 }
 
 void QVDailyChestsManager::OnSave(SaveData_PlayerData& record) {
-  record.timeOfLastDailyChest = SaveData_VictoryChest::ToFileTimeUtc(s_timeOfLastDailyChest);
-  record.totalDailyChestsReceived = s_totalDailyFreeChestsReceived;
-  record.unlockedDailyChestsWithDP = s_hasBeenUnlockedByDP;
+  const QVDailyChestsManager& manager = Current();
+  record.timeOfLastDailyChest = SaveData_VictoryChest::ToFileTimeUtc(manager.m_timeOfLastDailyChest);
+  record.totalDailyChestsReceived = manager.m_totalDailyFreeChestsReceived;
+  record.unlockedDailyChestsWithDP = manager.m_hasBeenUnlockedByDP;
 }
 
-bool QVDailyChestsManager::IsDailyChestUnlocked() { return Now() > s_timeOfLastDailyChest + dailyChestInterval; }
+bool QVDailyChestsManager::IsDailyChestUnlocked() {
+  return Now() > Current().m_timeOfLastDailyChest + dailyChestInterval;
+}
 
 TimeSpan QVDailyChestsManager::GetTimeUntilDailyChestUnlocked() {
-  return std::chrono::duration_cast<TimeSpan>(s_timeOfLastDailyChest + dailyChestInterval - Now());
+  return std::chrono::duration_cast<TimeSpan>(Current().m_timeOfLastDailyChest + dailyChestInterval - Now());
 }
 
 double QVDailyChestsManager::GetFractionOfTimeLeft() {
@@ -65,21 +69,23 @@ bool QVDailyChestsManager::IsDailyChestEnabled() {
 }
 
 std::optional<std::string> QVDailyChestsManager::GetIdOfNextDailyChest() {
-  const DailyChestDefinition* next = DailyChestDefinition::GetChestDefinitionAfterDays(s_totalDailyFreeChestsReceived);
+  const DailyChestDefinition* next =
+      DailyChestDefinition::GetChestDefinitionAfterDays(Current().m_totalDailyFreeChestsReceived);
   if (next == nullptr) return std::nullopt;
   return next->ChestId;
 }
 
 void QVDailyChestsManager::ResetDailyChestTimer() {
-  s_timeOfLastDailyChest = Now();
-  ++s_totalDailyFreeChestsReceived;
+  QVDailyChestsManager& manager = Current();
+  manager.m_timeOfLastDailyChest = Now();
+  ++manager.m_totalDailyFreeChestsReceived;
   if (const auto& save = Services().savePlayerData) save();
 }
 
 std::optional<std::string> QVDailyChestsManager::TryClaimChest() {
   if (!IsDailyChestUnlocked()) return std::nullopt;
   const QVDailyChestsServices& s = Services();
-  if (!s_hasBeenUnlockedByDP) {
+  if (!Current().m_hasBeenUnlockedByDP) {
     if (s.funnel) s.funnel("locked");
     if (s.showDragonPowerUnlockDialog) s.showDragonPowerUnlockDialog();
     return std::nullopt;
@@ -96,12 +102,13 @@ std::optional<std::string> QVDailyChestsManager::TryClaimChest() {
 QVDailyChestsManager::Celebration QVDailyChestsManager::OnDragonPowerChanged(std::int32_t totalDragonPower) {
   if (!IsDailyChestEnabled()) return {};
   const std::int32_t threshold = DragonPowerThreshold();
+  bool& unlocked = Current().m_hasBeenUnlockedByDP;
   if (threshold == 0) {
-    s_hasBeenUnlockedByDP = true;
+    unlocked = true;
     return {};
   }
-  if (totalDragonPower < threshold || s_hasBeenUnlockedByDP) return {};
-  s_hasBeenUnlockedByDP = true;
+  if (totalDragonPower < threshold || unlocked) return {};
+  unlocked = true;
   if (const auto& funnel = Services().funnel) funnel("unlocked");
   return &QVDailyChestsManager::RunCelebration;
 }
@@ -127,6 +134,6 @@ std::optional<std::string> QVDailyChestsManager::GetDailyRewardLevelFile(bool re
   return std::string(kLevelFile);
 }
 
-void QVDailyChestsManager::FastForwardToNextChest() { s_timeOfLastDailyChest = Now() - dailyChestInterval; }
+void QVDailyChestsManager::FastForwardToNextChest() { Current().m_timeOfLastDailyChest = Now() - dailyChestInterval; }
 
 }  // namespace ashvale

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ContextSlot.h"
 #include "core/DateTimeUtils.h"
 
 namespace ashvale {
@@ -39,18 +40,25 @@ struct QVDailyChestsServices {
 
 // The free chest on the camp's plinth, once every 23 hours, for a camp that reached a small dragon
 // power; off while the daily streak is on. It keeps the time of the last chest, the chests received
-// (they index the chest cycle) and the unlock by dragon power, all in the player data.
+// (they index the chest cycle) and the unlock by dragon power, all in the player data. The calls reach
+// the instance of the game context in use, else the process one (ContextSlot). Main thread only.
 class QVDailyChestsManager {
  public:
+  static QVDailyChestsManager& Current() { return ContextSlot<QVDailyChestsManager>::Current(); }
+  // A process start: the last chest 5 days before now, none received, locked.
+  QVDailyChestsManager() : QVDailyChestsManager(QVDailyChestsServices{}) {}
+  explicit QVDailyChestsManager(QVDailyChestsServices services);
+  QVDailyChestsManager(const QVDailyChestsManager&) = delete;
+  QVDailyChestsManager& operator=(const QVDailyChestsManager&) = delete;
+
   static constexpr std::chrono::hours dailyChestInterval{23};
   static constexpr const char* kLevelFile = "Levels/Level_Home_PlinthOnly";
   static constexpr std::int32_t kDefaultDragonPowerThreshold = 25;
 
   using Celebration = std::function<void()>;
 
+  // The services of the manager in use, which starts again as at a process start.
   static void Install(QVDailyChestsServices services);
-  // Back to a process start: the last chest 5 days before now, none received, locked.
-  static void Reset();
 
   static void OnLoad(const SaveData_PlayerData& record);
   static void OnSave(SaveData_PlayerData& record);
@@ -63,8 +71,8 @@ class QVDailyChestsManager {
   static double GetFractionOfTimeLeft();
   // The daily streak is not on.
   static bool IsDailyChestEnabled();
-  static bool IsUnlockedByDP() { return s_hasBeenUnlockedByDP; }
-  static std::int32_t GetTotalChestsCollected() { return s_totalDailyFreeChestsReceived; }
+  static bool IsUnlockedByDP() { return Current().m_hasBeenUnlockedByDP; }
+  static std::int32_t GetTotalChestsCollected() { return Current().m_totalDailyFreeChestsReceived; }
   // The chest the next claim gives; none with an empty cycle.
   static std::optional<std::string> GetIdOfNextDailyChest();
   // The timer starts again now, one chest more, and the player data is saved at once.
@@ -88,18 +96,21 @@ class QVDailyChestsManager {
   static std::optional<std::string> GetDailyRewardLevelFile(bool retentionChestsEnabled);
 
   // Developer cheats.
-  static void ResetDPUnlockState() { s_hasBeenUnlockedByDP = false; }
+  static void ResetDPUnlockState() { Current().m_hasBeenUnlockedByDP = false; }
   static void FastForwardToNextChest();
 
-  static UtcDateTime TimeOfLastDailyChest() { return s_timeOfLastDailyChest; }
+  static UtcDateTime TimeOfLastDailyChest() { return Current().m_timeOfLastDailyChest; }
 
  private:
   static UtcDateTime Now();
   static const QVDailyChestsServices& Services();
+  // Back to a process start on this instance's clock.
+  void StartOver();
 
-  static inline UtcDateTime s_timeOfLastDailyChest{};
-  static inline std::int32_t s_totalDailyFreeChestsReceived = 0;
-  static inline bool s_hasBeenUnlockedByDP = false;
+  QVDailyChestsServices m_services;
+  UtcDateTime m_timeOfLastDailyChest{};
+  std::int32_t m_totalDailyFreeChestsReceived = 0;
+  bool m_hasBeenUnlockedByDP = false;
 };
 
 }  // namespace ashvale

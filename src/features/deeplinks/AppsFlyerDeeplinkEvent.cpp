@@ -32,15 +32,16 @@ bool AppsFlyerDeeplinkEvent::IsCampAvailable() {
 
 void AppsFlyerDeeplinkEvent::OnPayloadReceived(const std::string& deepLinkValue) {
   Log().Debug("AppsFlyer.OnPayloadReceived: Deep Link Value: {0}", deepLinkValue);
-  s_isReceived = FeatureBeacon::IsFeatureBeaconTypeFromPrefabNameValid(deepLinkValue);
-  s_deepLinkValue = s_isReceived ? deepLinkValue : std::string();
-  if (!s_isReceived) QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::deeplink_failed);
+  AppsFlyerDeeplinkEvent& link = Current();
+  link.m_isReceived = FeatureBeacon::IsFeatureBeaconTypeFromPrefabNameValid(deepLinkValue);
+  link.m_deepLinkValue = link.m_isReceived ? deepLinkValue : std::string();
+  if (!link.m_isReceived) QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::deeplink_failed);
 }
 
 std::string AppsFlyerDeeplinkEvent::Load(const std::string& currentLevelId) {
   QVAnalyticsHelper::SendLoadEventV3(LoadEventTypeV3::deeplink_into_game);
   if (IsCampAvailable()) return "Level_Home";
-  s_isReceived = false;
+  Current().m_isReceived = false;
   return currentLevelId;
 }
 
@@ -50,25 +51,20 @@ void AppsFlyerDeeplinkEvent::OnLevelLoaded() {
 }
 
 void AppsFlyerDeeplinkEvent::OnEnterCamp() {
-  if (!s_isReceived) return;
+  if (!Current().m_isReceived) return;
   FeatureBeaconReference::OnFeatureBeaconAdded.AddListener(BeaconAddedListener());
-  s_isReceived = false;
+  Current().m_isReceived = false;
 }
 
 void AppsFlyerDeeplinkEvent::OnFeatureBeaconAdded(FeatureBeaconType featureBeaconType) {
-  if (featureBeaconType != FeatureBeacon::FeatureBeaconTypeFromPrefab(s_deepLinkValue)) return;
+  const std::string& linked = Current().m_deepLinkValue;
+  if (featureBeaconType != FeatureBeacon::FeatureBeaconTypeFromPrefab(linked)) return;
   FeatureBeaconReference::OnFeatureBeaconAdded.RemoveListener(BeaconAddedListener());
   FeatureBeacon* beacon = nullptr;
-  if (!FeatureBeaconReference::Get(s_deepLinkValue, beacon)) return;
+  if (!FeatureBeaconReference::Get(linked, beacon)) return;
   FeatureBeaconReference::Clear();
-  Log().Info("The deep link opens the beacon {0}.", s_deepLinkValue);
+  Log().Info("The deep link opens the beacon {0}.", linked);
   beacon->OnTap();
-}
-
-void AppsFlyerDeeplinkEvent::Reset() {
-  FeatureBeaconReference::OnFeatureBeaconAdded.RemoveListener(BeaconAddedListener());
-  s_deepLinkValue.clear();
-  s_isReceived = false;
 }
 
 }  // namespace ashvale

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ContextSlot.h"
 #include "core/FeatureBeaconType.h"
 
 namespace ashvale {
@@ -9,16 +10,19 @@ namespace ashvale {
 // A deep link of the attribution SDK names a feature beacon of the camp by its template name. The
 // first load of the game then opens the camp (when the player has it), and once the named beacon is
 // placed there it is opened as if tapped. A link that arrives while the game runs waits for the next
-// camp load. Main thread only.
+// camp load. The link waiting is one per game context (ContextSlot); a fresh one has none. Main
+// thread only.
 class AppsFlyerDeeplinkEvent {
  public:
   static constexpr const char* k_DeeplinkKey = "deep_link_value";
 
+  static AppsFlyerDeeplinkEvent& Current() { return ContextSlot<AppsFlyerDeeplinkEvent>::Current(); }
+
   // A valid link waits for the first load or the next camp load.
-  static bool IsReceived() { return s_isReceived; }
-  static void SetIsReceived(bool received) { s_isReceived = received; }
+  static bool IsReceived() { return Current().m_isReceived; }
+  static void SetIsReceived(bool received) { Current().m_isReceived = received; }
   // The last valid value (empty after an invalid one).
-  static const std::string& DeepLinkValue() { return s_deepLinkValue; }
+  static const std::string& DeepLinkValue() { return Current().m_deepLinkValue; }
   // The camp has a parent level the player has won.
   static bool IsCampAvailable();
 
@@ -35,12 +39,9 @@ class AppsFlyerDeeplinkEvent {
   // A beacon placed in the camp: the linked one is tapped.
   static void OnFeatureBeaconAdded(FeatureBeaconType featureBeaconType);
 
-  // Back to the state at start (tests, a new game in one process).
-  static void Reset();
-
  private:
-  static inline std::string s_deepLinkValue;
-  static inline bool s_isReceived = false;
+  std::string m_deepLinkValue;
+  bool m_isReceived = false;
 };
 
 }  // namespace ashvale

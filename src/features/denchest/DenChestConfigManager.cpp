@@ -25,15 +25,10 @@ struct ConfigState {
   std::function<void()> configLoaded;
 };
 
-ConfigState& S() {
-  static ConfigState state;
-  return state;
-}
+// The config's state of the den chest in use.
+ConfigState& S() { return DenChestContextState::Current().Locals().Get<ConfigState>(); }
 
-DenChestServices& ServicesRef() {
-  static DenChestServices services;
-  return services;
-}
+DenChestServices& ServicesRef() { return DenChestContextState::Current().Services(); }
 
 IPersistencyService* Prefs() {
   return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
@@ -67,11 +62,6 @@ const DenChestServices& DenChestConfigManager::Services() { return ServicesRef()
 
 void DenChestConfigManager::SetConfigLoadedHandler(std::function<void()> handler) {
   S().configLoaded = std::move(handler);
-}
-
-void DenChestConfigManager::ResetForTests() {
-  S() = ConfigState{};
-  OnConfigStatusChanged.Clear();
 }
 
 void DenChestConfigManager::Init() {
@@ -121,7 +111,7 @@ void DenChestConfigManager::SetData(std::optional<DenChestExperimentData> data) 
 
 void DenChestConfigManager::SetStatus(DenChestConfigStatus status) {
   S().status = status;
-  OnConfigStatusChanged.Invoke(status);
+  OnConfigStatusChanged().Invoke(status);
 }
 
 void DenChestConfigManager::ClearConfig() {
@@ -214,7 +204,7 @@ void DenChestConfigManager::FinalizeConfig(DenChestConfigStatus status, std::opt
   SetStatus(status);
   if (status == DenChestConfigStatus::ConfigLoaded) CacheDenChestThresholds();
   if (const std::function<void()> handler = S().configLoaded) handler();
-  OnConfigStatusChanged.Invoke(S().status);
+  OnConfigStatusChanged().Invoke(S().status);
 }
 
 void DenChestConfigManager::CacheDenChestThresholds() {

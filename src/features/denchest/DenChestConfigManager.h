@@ -8,6 +8,7 @@
 
 #include "app/EventHandlerList.h"
 #include "features/denchest/DenChestServices.h"
+#include "features/denchest/DenChestContextState.h"
 
 namespace ashvale {
 
@@ -28,16 +29,17 @@ const char* DenChestConfigStatusName(DenChestConfigStatus status);
 // The running den chest event's configuration: read from the experiment record, registered with
 // the server before it counts as loaded, and a status the rest of the den chest watches. Holds the
 // last loaded thresholds in the preferences so a finished event's chest can still be worked out
-// after a restart. A static facade over one state of the process. Main thread only.
+// after a restart. A static facade over the den chest in use (DenChestContextState). Main thread only.
 class DenChestConfigManager {
  public:
   static constexpr double MINIMUM_SECONDS_TO_REFETCH = 20.0;
   static constexpr std::int32_t NO_THRESHOLD = 2147483647;
 
   using StatusEvent = EventHandlerList<DenChestConfigStatus>;
-  static inline StatusEvent OnConfigStatusChanged;
+  // Told of every status change, on the den chest in use (DenChestContextState).
+  static StatusEvent& OnConfigStatusChanged() { return DenChestContextState::Current().ConfigStatusChanged(); }
 
-  // The game's services; kept across ResetForTests.
+  // The game's services, on the den chest in use.
   static void InstallServices(DenChestServices services);
   static const DenChestServices& Services();
 
@@ -79,7 +81,6 @@ class DenChestConfigManager {
   // manager's schedule of the start and end checks).
   static void SetConfigLoadedHandler(std::function<void()> handler);
 
-  static void ResetForTests();
   static Logger& _log();
 
  private:

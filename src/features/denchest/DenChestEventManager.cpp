@@ -31,10 +31,8 @@ struct EventState {
   DenChestEventManager::Bus* bus = nullptr;
 };
 
-EventState& S() {
-  static EventState state;
-  return state;
-}
+// The event's state of the den chest in use.
+EventState& S() { return DenChestContextState::Current().Locals().Get<EventState>(); }
 
 const DenChestServices& Services() { return DenChestConfigManager::Services(); }
 
@@ -65,12 +63,6 @@ void Consume(const std::string& requestKey) {
 }
 
 }  // namespace
-
-void DenChestEventManager::ResetForTests() {
-  S() = EventState{};
-  OnDenChestEventStarted.Clear();
-  OnDenChestEventEnded.Clear();
-}
 
 void DenChestEventManager::SetScoreSource(std::optional<ScoreSource> source) { S().scores = std::move(source); }
 
@@ -206,7 +198,7 @@ void DenChestEventManager::DoStartDenChestEvent(const std::string& eventId) {
     DoEndDenChestEvent(eventId);
     return;
   }
-  OnDenChestEventStarted.Invoke(eventId);
+  OnDenChestEventStarted().Invoke(eventId);
 }
 
 void DenChestEventManager::DoEndDenChestEvent(const std::string& eventId) {
@@ -215,7 +207,7 @@ void DenChestEventManager::DoEndDenChestEvent(const std::string& eventId) {
   DenChestConfigManager::_log().Info("[DEN CHEST] The event {0} has ended", eventId);
   const bool chatConnected = Services().chatConnected && Services().chatConnected();
   if (!chatConnected && Services().fetchStoredEndNotices) Services().fetchStoredEndNotices();
-  OnDenChestEventEnded.Invoke(eventId);
+  OnDenChestEventEnded().Invoke(eventId);
   DenChestConfigManager::ClearConfig();
 }
 

@@ -32,8 +32,13 @@ class DenChestEventManager {
   static constexpr std::array<std::int32_t, 7> RETRY_TIMES{7, 31, 59, 151, 359, 1021, 4093};
   static constexpr std::int32_t MAX_EVENT_COMPLETE_COMMUNICATIONS = 5;
 
-  static inline EventHandlerList<const std::string&> OnDenChestEventStarted;
-  static inline EventHandlerList<const std::string&> OnDenChestEventEnded;
+  // Told of an event's start and end, on the den chest in use (DenChestContextState).
+  static EventHandlerList<const std::string&>& OnDenChestEventStarted() {
+    return DenChestContextState::Current().EventStarted();
+  }
+  static EventHandlerList<const std::string&>& OnDenChestEventEnded() {
+    return DenChestContextState::Current().EventEnded();
+  }
 
   // The den chest points as the point system answers them: the player's acknowledged plus unsent
   // points and the den's total. Set by the point system while it lives; none: no point system.
@@ -79,8 +84,6 @@ class DenChestEventManager {
   static void StoreCalculatedClaimableChest(std::int32_t level);
   static void StoreClaimableChestLeaderboardID(const std::string& leaderboardId);
   static void ResetExpectedEndNotificationID();
-
-  static void ResetForTests();
 
  private:
   static void InitCachedData();

@@ -21,9 +21,12 @@ namespace {
 
 using Keys = AVConsts::DenChestEventKeys;
 
+// The den's member scores, kept by the den chest in use.
+struct MemberScoreTable {
+  std::map<std::string, std::int32_t> scores;
+};
 std::map<std::string, std::int32_t>& MemberScores() {
-  static std::map<std::string, std::int32_t> scores;
-  return scores;
+  return DenChestContextState::Current().Locals().Get<MemberScoreTable>().scores;
 }
 
 const DenChestServices& Services() { return DenChestConfigManager::Services(); }
@@ -49,8 +52,6 @@ std::int32_t DenChestPointSystem::PointsFor(std::int32_t dragonPower, float divi
 
 const std::map<std::string, std::int32_t>& DenChestPointSystem::GetCurrentMemberScores() { return MemberScores(); }
 
-void DenChestPointSystem::ResetMemberScoresForTests() { MemberScores().clear(); }
-
 void DenChestPointSystem::UpdateMemberScore(const std::string& userId, std::int32_t score) { MemberScores()[userId] = score; }
 
 std::int32_t DenChestPointSystem::GetChestScoreTotal() const {
@@ -69,7 +70,7 @@ void DenChestPointSystem::OnInit() {
       QVNakamaGroupService::GroupEvent::Handler::Bind<&DenChestPointSystem::OnJoinedDen>(this));
   QVNakamaGroupService::Current().Event_LeftGroup.Add(
       QVNakamaGroupService::GroupIdEvent::Handler::Bind<&DenChestPointSystem::OnLeaveDen>(this));
-  DenChestConfigManager::OnConfigStatusChanged.Add(
+  DenChestConfigManager::OnConfigStatusChanged().Add(
       DenChestConfigManager::StatusEvent::Handler::Bind<&DenChestPointSystem::OnEventLoaded>(this));
   _bus = Services().eventBus ? Services().eventBus() : nullptr;
   if (_bus) {
@@ -93,7 +94,7 @@ void DenChestPointSystem::OnDispose() {
       QVNakamaGroupService::GroupEvent::Handler::Bind<&DenChestPointSystem::OnJoinedDen>(this));
   QVNakamaGroupService::Current().Event_LeftGroup.Remove(
       QVNakamaGroupService::GroupIdEvent::Handler::Bind<&DenChestPointSystem::OnLeaveDen>(this));
-  DenChestConfigManager::OnConfigStatusChanged.Remove(
+  DenChestConfigManager::OnConfigStatusChanged().Remove(
       DenChestConfigManager::StatusEvent::Handler::Bind<&DenChestPointSystem::OnEventLoaded>(this));
   if (_bus) {
     _bus->Unsubscribe(SystemEventType::OnDenChestLeaderboardListed, Bus::SystemEventListener::Bind<&DenChestPointSystem::OnLeaderboardListed>(this));

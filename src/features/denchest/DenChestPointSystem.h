@@ -39,8 +39,6 @@ class DenChestPointSystem final : public GameSystem {
   std::int32_t GetChestScoreTotal() const;
   static const std::map<std::string, std::int32_t>& GetCurrentMemberScores();
   static void UpdateMemberScore(const std::string& userId, std::int32_t score);
-  // Empties the members' scores the instances share. For tests.
-  static void ResetMemberScoresForTests();
   void ResetAllCurrentScoreData();
   void OnCRMDragonAcquired(std::uint64_t objectId, bool holdsCreatureData);
   void SendPointsToServer(std::int32_t points, bool isTransient);

@@ -12,6 +12,7 @@
 #include "backend/dens/QVDenAnalyticsHelper.h"
 #include "backend/dens/QVDenUtils.h"
 #include "backend/dens/QVNakamaGroupService.h"
+#include "core/ContextSlot.h"
 #include "core/DateTimeUtils.h"
 #include "core/QVTaskExtensions.h"
 #include "features/dens/AnimEvent.h"
@@ -928,8 +929,9 @@ void DensUI::SetOverlayShown(bool shown) {
 }
 
 bool DensUI::HasNotch() {
-  if (!s_hasNotch) s_hasNotch = Svc().notchOffset && Svc().notchOffset() > 0;
-  return *s_hasNotch;
+  std::optional<bool>& hasNotch = ContextSlot<NotchCache>::Current().hasNotch;
+  if (!hasNotch) hasNotch = Svc().notchOffset && Svc().notchOffset() > 0;
+  return *hasNotch;
 }
 
 // Every frame, after the rest: the panels made from their own templates follow the animated root.

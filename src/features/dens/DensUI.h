@@ -193,8 +193,12 @@ class DensUI final : public platform::Component {
   // The dragon missions' map hides the whole dens UI while it shows.
   static void SetOverlayShown(bool shown);
 
+  // The screen has a notch (the services' notch offset), asked once per game context: the answer
+  // is kept in the context's NotchCache (ContextSlot).
   static bool HasNotch();
-  static void ResetNotchForTests() { s_hasNotch.reset(); }
+  struct NotchCache {
+    std::optional<bool> hasNotch;
+  };
 
  protected:
   void Awake() override;
@@ -207,7 +211,6 @@ class DensUI final : public platform::Component {
 
  private:
   static inline platform::Handle<DensUI> s_instance;
-  static inline std::optional<bool> s_hasNotch;
 
   void Subscribe();
   void Unsubscribe();

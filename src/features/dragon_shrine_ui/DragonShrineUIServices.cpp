@@ -1,10 +1,9 @@
 #include "features/dragon_shrine_ui/DragonShrineUIServices.h"
 
+#include "core/ContextSlot.h"
+
 namespace ashvale {
 
-DragonShrineUI& DragonShrineUI::Installed() {
-  static DragonShrineUI services;
-  return services;
-}
+DragonShrineUI& DragonShrineUI::Installed() { return ContextSlot<DragonShrineUI>::Current(); }
 
 }  // namespace ashvale

@@ -37,7 +37,8 @@ struct DragonShrineUI {
   std::function<void(const std::string& line)> log;
   std::function<void(const std::string& line)> logError;
 
-  // The services the game installed for the screens made from the templates.
+  // The services the game installed for the screens made from the templates: the set of the game
+  // context in use, else the process one (ContextSlot).
   static DragonShrineUI& Installed();
 };
 

@@ -24,18 +24,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct State {
-  std::optional<ProfanityFilterSettings> settings;
-  bool read = false;  // the content's settings were read (or given)
-  std::shared_ptr<IHttpAdapter> http;
-  std::string serverUrl;  // replaces the content's address when set
-};
-
-State& S() {
-  static State state;
-  return state;
-}
-
 const char* Flag(bool value) {
   return value ? "True" : "False";
 }
@@ -46,33 +34,6 @@ std::optional<std::string> TextAt(const Json& root, const char* pointer) {
   if (!root.is_object() || !root.contains(at) || !root.at(at).is_string() || root.at(at).get<std::string>().empty())
     return std::nullopt;
   return root.at(at).get<std::string>();
-}
-
-const ProfanityFilterSettings* Settings() {
-  State& state = S();
-  if (!state.read) {
-    platform::Engine* engine = platform::Engine::Current();
-    if (engine == nullptr) return nullptr;
-    state.read = true;
-    const std::optional<platform::TextAsset> settings = engine->resources().LoadText("config/settings.json");
-    const std::optional<platform::TextAsset> rest = engine->resources().LoadText("config/rest.json");
-    ProfanityFilterSettingsResult parsed =
-        ParseProfanityFilterSettings(settings ? settings->text : std::string(), rest ? rest->text : std::string());
-    if (parsed.settings && !state.serverUrl.empty()) parsed.settings->baseUrl = state.serverUrl;
-    if (!parsed.settings)
-      ErrorReporting::RecordException("ProfanityFilterSettingsInvalid", parsed.error);
-    else
-      state.settings = std::move(parsed.settings);
-  }
-  return state.settings ? &*state.settings : nullptr;
-}
-
-IHttpAdapter& Http(const ProfanityFilterSettings& settings) {
-  State& state = S();
-  if (!state.http)
-    state.http =
-        std::make_shared<WebRequestHttpAdapter>(std::make_unique<RoutineController>(), settings.timeoutSeconds);
-  return *state.http;
 }
 
 IBXIDService* Bxid() {
@@ -162,9 +123,11 @@ void Send(const ProfanityFilterSettings& settings, const std::string& url, const
   try {
     if (body) {
       headers["Content-Type"] = "application/json";
-      Http(settings).Post(url, std::string_view(*body), handler, ResponseHeadersMode::Ignore, std::move(headers));
+      ProfanityFilterConnection::Current().Http(settings).Post(url, std::string_view(*body), handler,
+                                                               ResponseHeadersMode::Ignore, std::move(headers));
     } else {
-      Http(settings).Get(url, handler, ResponseBodyMode::TextAndBytes, ResponseHeadersMode::Ignore, std::move(headers));
+      ProfanityFilterConnection::Current().Http(settings).Get(url, handler, ResponseBodyMode::TextAndBytes,
+                                                              ResponseHeadersMode::Ignore, std::move(headers));
     }
   } catch (const std::exception& error) {
     handler(Failed(error.what()));
@@ -172,6 +135,30 @@ void Send(const ProfanityFilterSettings& settings, const std::string& url, const
 }
 
 }  // namespace
+
+const ProfanityFilterSettings* ProfanityFilterConnection::Settings() {
+  if (!m_read) {
+    platform::Engine* engine = platform::Engine::Current();
+    if (engine == nullptr) return nullptr;
+    m_read = true;
+    const std::optional<platform::TextAsset> settings = engine->resources().LoadText("config/settings.json");
+    const std::optional<platform::TextAsset> rest = engine->resources().LoadText("config/rest.json");
+    ProfanityFilterSettingsResult parsed =
+        ParseProfanityFilterSettings(settings ? settings->text : std::string(), rest ? rest->text : std::string());
+    if (parsed.settings && !m_serverUrl.empty()) parsed.settings->baseUrl = m_serverUrl;
+    if (!parsed.settings)
+      ErrorReporting::RecordException("ProfanityFilterSettingsInvalid", parsed.error);
+    else
+      m_settings = std::move(parsed.settings);
+  }
+  return m_settings ? &*m_settings : nullptr;
+}
+
+IHttpAdapter& ProfanityFilterConnection::Http(const ProfanityFilterSettings& settings) {
+  if (!m_http)
+    m_http = std::make_shared<WebRequestHttpAdapter>(std::make_unique<RoutineController>(), settings.timeoutSeconds);
+  return *m_http;
+}
 
 std::string FilterResult::ToString() const {
   return std::string("Success: ") + Flag(Success) + ", FilteredText: " + FilteredText.value_or(std::string());
@@ -206,7 +193,7 @@ void ProfanityFilter::Filter(const std::string& text, FilterCallback callback) {
   const FilterCallback answer = Once(std::move(callback));
   const std::string masked = UrlFilter::FilterUrls(text);
   IBXIDService* bxid = Bxid();
-  const ProfanityFilterSettings* found = Settings();
+  const ProfanityFilterSettings* found = ProfanityFilterConnection::Current().Settings();
   if (bxid == nullptr || found == nullptr) {
     answer(FilterResult{});
     return;
@@ -239,7 +226,7 @@ void ProfanityFilter::IsProfaneID(const std::string& id, Callback callback) {
     return;
   }
   IBXIDService* bxid = Bxid();
-  const ProfanityFilterSettings* found = Settings();
+  const ProfanityFilterSettings* found = ProfanityFilterConnection::Current().Settings();
   if (bxid == nullptr || found == nullptr) {
     answer(ProfaneIdResult{});
     return;
@@ -306,10 +293,10 @@ std::string ProfanityFilter::EscapeQueryValue(std::string_view text) {
 }
 
 void ProfanityFilter::Configure(ProfanityFilterSettings settings, std::shared_ptr<IHttpAdapter> http) {
-  State& state = S();
-  state.settings = std::move(settings);
-  state.read = true;
-  state.http = std::move(http);
+  ProfanityFilterConnection& connection = ProfanityFilterConnection::Current();
+  connection.m_settings = std::move(settings);
+  connection.m_read = true;
+  connection.m_http = std::move(http);
 }
 
 bool ProfanityFilter::SetServerUrl(const std::string& url, std::string* problem) {
@@ -317,16 +304,17 @@ bool ProfanityFilter::SetServerUrl(const std::string& url, std::string* problem)
     if (problem) *problem = "a profanity filter address is https, or http to 127.0.0.1, [::1] or localhost";
     return false;
   }
-  S().serverUrl = url;
-  if (S().settings && !url.empty()) S().settings->baseUrl = url;
+  ProfanityFilterConnection& connection = ProfanityFilterConnection::Current();
+  connection.m_serverUrl = url;
+  if (connection.m_settings && !url.empty()) connection.m_settings->baseUrl = url;
   return true;
 }
 
 void ProfanityFilter::ResetConfiguration() {
-  State& state = S();
-  state.settings.reset();
-  state.read = false;
-  state.http.reset();
+  ProfanityFilterConnection& connection = ProfanityFilterConnection::Current();
+  connection.m_settings.reset();
+  connection.m_read = false;
+  connection.m_http.reset();
 }
 
 }  // namespace ashvale

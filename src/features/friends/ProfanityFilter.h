@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "net/ResponseData.h"
 
 namespace ashvale {
@@ -52,6 +54,34 @@ struct [[nodiscard]] ProfanityFilterSettingsResult {
 // (/profanityFilter/url).
 ProfanityFilterSettingsResult ParseProfanityFilterSettings(std::string_view settingsJson, std::string_view restJson);
 
+// Where the filter's requests go, one per game context (ContextSlot): the settings (the content's,
+// read at the first request, or given), the transport (none: the engine's web requests with the
+// settings' time-out, made at the first request) and the address the host's command line chose.
+class ProfanityFilterConnection {
+ public:
+  static ProfanityFilterConnection& Current() { return ContextSlot<ProfanityFilterConnection>::Current(); }
+  // The content's settings, read at the first request.
+  ProfanityFilterConnection() = default;
+  // These settings and this transport instead of the content's.
+  explicit ProfanityFilterConnection(ProfanityFilterSettings settings, std::shared_ptr<IHttpAdapter> http = nullptr)
+      : m_settings(std::move(settings)), m_read(true), m_http(std::move(http)) {}
+  ProfanityFilterConnection(const ProfanityFilterConnection&) = delete;
+  ProfanityFilterConnection& operator=(const ProfanityFilterConnection&) = delete;
+
+  // The settings in force, the content's read now when not yet; none when they are unusable
+  // (reported) or there is no engine to read them from.
+  const ProfanityFilterSettings* Settings();
+  IHttpAdapter& Http(const ProfanityFilterSettings& settings);
+
+ private:
+  friend class ProfanityFilter;
+
+  std::optional<ProfanityFilterSettings> m_settings;
+  bool m_read = false;  // the content's settings were read (or given)
+  std::shared_ptr<IHttpAdapter> m_http;
+  std::string m_serverUrl;  // replaces the content's address when set
+};
+
 // The client of the parent company's profanity filter. Every request carries the app id and a
 // token signed for the player's parent-company id, made afresh per request; each call answers its
 // callback exactly once, on the main thread: a failure, a time-out or an answer that is not the
@@ -77,8 +107,8 @@ class ProfanityFilter {
   // The text as a query value: unreserved characters kept, every other byte as %XX.
   static std::string EscapeQueryValue(std::string_view text);
 
-  // Uses these settings, and this transport (none: the engine's web requests with the settings'
-  // time-out), instead of the content's.
+  // The connection in use takes these settings, and this transport (none: the engine's web requests
+  // with the settings' time-out), instead of the content's.
   static void Configure(ProfanityFilterSettings settings, std::shared_ptr<IHttpAdapter> http = nullptr);
   // Points the content's settings at another address (the host's command line); false, and nothing
   // changes, for one that is neither https nor http to a loopback host.

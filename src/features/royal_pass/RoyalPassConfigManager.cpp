@@ -19,10 +19,8 @@ struct ConfigState {
   int generation = 0;
 };
 
-ConfigState& S() {
-  static ConfigState state;
-  return state;
-}
+// The season's state of this part, per season (RoyalPassEvents).
+ConfigState& S() { return RoyalPassEvents::Get().Locals().Get<ConfigState>(); }
 
 RoyalPassServices& Services() { return RoyalPassEvents::Get().services; }
 
@@ -37,8 +35,6 @@ Logger& RoyalPassConfigManager::_log() {
   static Logger& logger = Logger::Factory::Create<RoyalPassConfigManager>();
   return logger;
 }
-
-void RoyalPassConfigManager::ResetForTests() { S() = ConfigState{}; }
 
 void RoyalPassConfigManager::Init() {
   Subscribe();

@@ -14,8 +14,8 @@ namespace ashvale {
 class Logger;
 
 // The current season's config: fetched from the experiment record, its asset bundles preloaded, a
-// status the rest of the season watches, and the season's static data. A static facade over one
-// state of the process (ResetForTests starts it again). Main thread only.
+// status the rest of the season watches, and the season's static data. A static facade over the
+// state of the season in use (RoyalPassEvents). Main thread only.
 class RoyalPassConfigManager {
  public:
   static void Init();
@@ -68,7 +68,6 @@ class RoyalPassConfigManager {
   static SeasonQuestRewardData GetFreeReward(const SeasonQuestData& quest);
   static SeasonQuestRewardData GetRoyalReward(const SeasonQuestData& quest);
 
-  static void ResetForTests();
   static Logger& _log();
 
  private:

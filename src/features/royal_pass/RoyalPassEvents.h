@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ContextSlot.h"
 #include "economy/EconTypes.h"
 #include "features/royal_pass/RoyalPassData.h"
 #include "features/royal_pass/RoyalPassServices.h"
@@ -52,7 +53,8 @@ class RoyalPassListeners {
 // The season's shared context: the game's services, the notices, and the questions one part of the
 // season asks another that sits above it. The config manager, the progress and the season beacon sit
 // below the royal pass manager and reach it only through these, which the manager fills when it is
-// set up. Main thread only.
+// set up. One per game context (ContextSlot): a fresh one is the season at a process start, its
+// managers' state included (they keep it in Locals()). Main thread only.
 struct RoyalPassEvents {
   RoyalPassServices services;
   SeasonBeaconServices beacon;
@@ -83,11 +85,15 @@ struct RoyalPassEvents {
   std::function<bool(std::int32_t questId)> isQuestUnlocked;
   std::function<void(const std::string& previous, const std::string& next)> doMoveToSeason;
 
-  // The one set of the process; Reset empties it (tests and a rebuilt season).
-  static RoyalPassEvents& Get();
-  static void Reset();
+  // The season of the game context in use, else the process one.
+  static RoyalPassEvents& Get() { return ContextSlot<RoyalPassEvents>::Current(); }
+  // What the season's managers and screens keep per instance, by type.
+  ContextLocals& Locals() { return m_locals; }
 
   static bool Ask(const std::function<bool()>& question) { return question && question(); }
+
+ private:
+  ContextLocals m_locals;
 };
 
 }  // namespace ashvale

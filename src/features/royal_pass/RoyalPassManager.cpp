@@ -33,10 +33,8 @@ struct ManagerState {
   std::array<std::optional<std::int32_t>, 3> boostCache;
 };
 
-ManagerState& S() {
-  static ManagerState state;
-  return state;
-}
+// The season's state of this part, per season (RoyalPassEvents).
+ManagerState& S() { return RoyalPassEvents::Get().Locals().Get<ManagerState>(); }
 
 RoyalPassServices& Services() { return RoyalPassEvents::Get().services; }
 
@@ -64,17 +62,6 @@ std::int32_t CampDragonPower() { return Services().campDragonPower ? Services().
 Logger& RoyalPassManager::_log() {
   static Logger& logger = Logger::Factory::Create<RoyalPassManager>();
   return logger;
-}
-
-void RoyalPassManager::ResetForTests() {
-  StopWaitAndFetchSeasonConfig();
-  StopSeasonChecks();
-  RoyalPassProgressManager::ResetForTests();
-  RoyalPassConfigManager::ResetForTests();
-  SeasonBeaconManager::ResetForTests();
-  SaveData_RoyalPassBeaconProgress::SetSaveFile({});
-  RoyalPassEvents::Reset();
-  S() = ManagerState{};
 }
 
 bool RoyalPassManager::IsSetUp() { return S().setUp; }

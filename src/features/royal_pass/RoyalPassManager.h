@@ -15,9 +15,9 @@ class Logger;
 
 // The season feature's front: brings it up during the game-data load, starts and ends seasons on
 // time, unlocks it by camp dragon power, takes the gold pass, computes the boosts the game applies,
-// sells the active quest's finish for gems and shows the season intro. A static facade over one state
-// of the process; Setup wires the config, the progress and the season beacon to it, ResetForTests
-// starts everything again. Main thread only.
+// sells the active quest's finish for gems and shows the season intro. A static facade over the
+// season of the game context in use (RoyalPassEvents), else the process one; Setup wires the config,
+// the progress and the season beacon to it. Main thread only.
 class RoyalPassManager {
  public:
   static constexpr const char* EggContentDataFileName = "_Data_EggSeason";
@@ -86,7 +86,6 @@ class RoyalPassManager {
   // The "season_funnel" event of the step, with the failure's reason when there is one.
   static void SendFunnel(const std::string& step, const std::optional<std::string>& reason);
 
-  static void ResetForTests();
   static Logger& _log();
 
  private:

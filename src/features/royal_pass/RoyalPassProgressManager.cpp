@@ -30,10 +30,8 @@ struct ProgressState {
   int watchGeneration = 0;
 };
 
-ProgressState& S() {
-  static ProgressState state;
-  return state;
-}
+// The season's state of this part, per season (RoyalPassEvents).
+ProgressState& S() { return RoyalPassEvents::Get().Locals().Get<ProgressState>(); }
 
 RoyalPassServices& Services() { return RoyalPassEvents::Get().services; }
 RoyalPassEvents& Events() { return RoyalPassEvents::Get(); }
@@ -80,11 +78,6 @@ const char* RoyalPassProgressManager::MigrationResultName(MigrationResult result
     case MigrationResult::ERROR: return "ERROR";
   }
   return "NONE";
-}
-
-void RoyalPassProgressManager::ResetForTests() {
-  StopQuestUnlockCheck();
-  S() = ProgressState{};
 }
 
 void RoyalPassProgressManager::Setup() {

@@ -24,7 +24,8 @@ struct SeasonCountedAction {
 // The player's progress through the current season, in the "RoyalPass" file: the active quest, the
 // completed quests, the claimed rewards and the gold pass. It matches the saved progress to every
 // config, assigns the quests as they unlock, counts game actions, completes quests and grants the
-// claimed rewards. A static facade over one state of the process. Main thread only.
+// claimed rewards. A static facade over the state of the season in use (RoyalPassEvents). Main thread
+// only.
 class RoyalPassProgressManager {
  public:
   enum class MigrationResult : std::int32_t {
@@ -86,7 +87,6 @@ class RoyalPassProgressManager {
   static void HandleDragonPowerChanged();
 
   static bool IsQuestUnlockCheckRunning();
-  static void ResetForTests();
   static Logger& _log();
 
  private:

@@ -14,10 +14,8 @@ struct RedeemState {
   std::optional<int> listener;
 };
 
-RedeemState& S() {
-  static RedeemState state;
-  return state;
-}
+// The season's state of this part, per season (RoyalPassEvents).
+RedeemState& S() { return RoyalPassEvents::Get().Locals().Get<RedeemState>(); }
 
 RoyalPassServices& Services() { return RoyalPassEvents::Get().services; }
 
@@ -28,8 +26,6 @@ void Listen() {
 }
 
 }  // namespace
-
-void RoyalPassRedeemHelper::ResetForTests() { S() = RedeemState{}; }
 
 bool RoyalPassRedeemHelper::GoldPassRedeemWaiting() { return S().waiting; }
 

@@ -21,7 +21,6 @@ class RoyalPassRedeemHelper {
   static void ResetGoldPassRedeemWaiting();
   static void HandleConfigSeasonChanged(RoyalPassConfigStatus status);
 
-  static void ResetForTests();
 };
 
 }  // namespace ashvale

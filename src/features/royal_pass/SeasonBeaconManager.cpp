@@ -18,10 +18,8 @@ struct BeaconState {
   bool loaded = false;
 };
 
-BeaconState& S() {
-  static BeaconState state;
-  return state;
-}
+// The season's state of this part, per season (RoyalPassEvents).
+BeaconState& S() { return RoyalPassEvents::Get().Locals().Get<BeaconState>(); }
 
 SeasonBeaconServices& Services() { return RoyalPassEvents::Get().beacon; }
 
@@ -33,8 +31,6 @@ Logger& SeasonBeaconManager::_log() {
   static Logger& logger = Logger::Factory::Create<SeasonBeaconManager>();
   return logger;
 }
-
-void SeasonBeaconManager::ResetForTests() { S() = BeaconState{}; }
 
 void SeasonBeaconManager::Setup() {
   SeasonRewardLevels& levels = RoyalPassEvents::Get().rewardLevels;

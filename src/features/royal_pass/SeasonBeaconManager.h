@@ -12,7 +12,8 @@ class Logger;
 // The season beacon's rules: its save record (tutorial step, the beacon level at which each season
 // reward was claimed, the season they belong to) and the level questions of the beacon, its screens
 // and the season quests. The level and the missions live in the beacon missions; this reads them
-// through the season beacon's services. A static facade over one state of the process.
+// through the season beacon's services. A static facade over the state of the season in use
+// (RoyalPassEvents).
 class SeasonBeaconManager {
  public:
   static constexpr std::int32_t StartingLevelForMigratingUsers = 3;
@@ -40,7 +41,6 @@ class SeasonBeaconManager {
   static std::int32_t GetLevelFor(bool freeReward, std::int32_t rewardId, std::int32_t clamp);
   static void SyncSeason();
 
-  static void ResetForTests();
   static Logger& _log();
 
  private:

@@ -68,7 +68,7 @@ class WorldMapManager final : public Singleton<WorldMapManager> {
   GameRootLink Root;
   // What the map asks of the features around it, as installed through WorldMapServices::Install
   // (the defaults until then).
-  static const WorldMapServices& Services() { return s_services; }
+  static const WorldMapServices& Services() { return WorldMapServices::InUse(); }
 
   platform::BoxCollider2D* GetBoundsCollider() const;
   // The world-map scene transition has finished (after the record was restored).
@@ -135,8 +135,6 @@ class WorldMapManager final : public Singleton<WorldMapManager> {
   void OnDestroy() override;
 
  private:
-  friend struct WorldMapServices;
-  static inline WorldMapServices s_services = WorldMapServices::Defaults();
   void ChooseLockedLevel();
   void InitAllWorldMapLocations();
   void PlaySelectSound(const std::string& levelId) const;

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "backend/cloud/QVCloudSaveManager.h"
+#include "core/ContextSlot.h"
+#include "core/FillEmptyMembers.h"
 #include "economy/Currencies.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/GameCloudSave.h"
@@ -15,9 +17,19 @@
 namespace ashvale {
 namespace {
 
+// Calls apply on each pair of the two sets' same member.
 template <class F>
-void KeepOrDefault(F& member, const F& fallback) {
-  if (!member) member = fallback;
+void EachMember(WorldMapServices& a, WorldMapServices& b, F apply) {
+  apply(a.askNotificationPermission, b.askNotificationPermission);
+  apply(a.showTomeTipAfterLevel, b.showTomeTipAfterLevel);
+  apply(a.requestLevelCompletedOffer, b.requestLevelCompletedOffer);
+  apply(a.showNotEnoughEnergyDialog, b.showNotEnoughEnergyDialog);
+  apply(a.socialModuleEnabled, b.socialModuleEnabled);
+  apply(a.getFriendLists, b.getFriendLists);
+  apply(a.cloudSaveIsActive, b.cloudSaveIsActive);
+  apply(a.cloudSaveIsBusy, b.cloudSaveIsBusy);
+  apply(a.shouldShowHudSpot, b.shouldShowHudSpot);
+  apply(a.refreshSeasonPassHud, b.refreshSeasonPassHud);
 }
 
 }  // namespace
@@ -60,20 +72,13 @@ WorldMapServices WorldMapServices::Defaults() {
 }
 
 void WorldMapServices::Install(WorldMapServices services) {
-  const WorldMapServices defaults = Defaults();
-  KeepOrDefault(services.askNotificationPermission, defaults.askNotificationPermission);
-  KeepOrDefault(services.showTomeTipAfterLevel, defaults.showTomeTipAfterLevel);
-  KeepOrDefault(services.requestLevelCompletedOffer, defaults.requestLevelCompletedOffer);
-  KeepOrDefault(services.showNotEnoughEnergyDialog, defaults.showNotEnoughEnergyDialog);
-  KeepOrDefault(services.socialModuleEnabled, defaults.socialModuleEnabled);
-  KeepOrDefault(services.getFriendLists, defaults.getFriendLists);
-  KeepOrDefault(services.cloudSaveIsActive, defaults.cloudSaveIsActive);
-  KeepOrDefault(services.cloudSaveIsBusy, defaults.cloudSaveIsBusy);
-  KeepOrDefault(services.shouldShowHudSpot, defaults.shouldShowHudSpot);
-  KeepOrDefault(services.refreshSeasonPassHud, defaults.refreshSeasonPassHud);
-  WorldMapManager::s_services = std::move(services);
+  ContextSlot<WorldMapServices>::Current() = std::move(services);
 }
 
-void WorldMapServices::Reset() { WorldMapManager::s_services = Defaults(); }
+WorldMapServices& WorldMapServices::InUse() {
+  return FillEmptyMembers(
+      ContextSlot<WorldMapServices>::Current(), [](auto& a, auto& b, auto apply) { EachMember(a, b, apply); },
+      &Defaults);
+}
 
 }  // namespace ashvale

@@ -13,8 +13,9 @@ struct WorldMapFriend {
   std::string ProfilePicUrl;
 };
 
-// What the world map asks of features that are not in this build yet. Each member has a default
-// that holds until its feature installs its own:
+// What the world map asks of features that are not in this build yet, one set per game context
+// (ContextSlot); a test owns its own set. Each member has a default that holds until its feature
+// installs its own:
 // - askNotificationPermission: the notification-permission hook of the map's root (no prompt shows;
 //   older permission records move over while the switch is off; the answer is true);
 // - showTomeTipAfterLevel: the first tip of the tip table that follows the level is asked for, and
@@ -40,10 +41,11 @@ struct WorldMapServices {
   std::function<void()> refreshSeasonPassHud;
 
   static WorldMapServices Defaults();
-  // Installs the services into the world map (WorldMapManager::Services); a member left empty keeps
-  // its default.
+  // The services replace the set in use (WorldMapManager::Services); a member left empty keeps its
+  // default.
   static void Install(WorldMapServices services);
-  static void Reset();
+  // The set in use (the game context's, else the process one), its empty members at their defaults.
+  static WorldMapServices& InUse();
 };
 
 }  // namespace ashvale

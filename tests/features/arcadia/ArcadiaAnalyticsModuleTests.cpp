@@ -16,6 +16,7 @@
 #include "features/arcadia/ArcadiaAnalyticsModule.h"
 #include "platform/engine/GameObject.h"
 #include "support/AnalyticsRecorder.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::arcadia_test {
 namespace {
@@ -25,14 +26,13 @@ class RealmAnalytics : public ArcadiaFixture {
  protected:
   void SetUp() override {
     ArcadiaFixture::SetUp();
-    ArcadiaAnalyticsModule::InstallEventBus([this] { return &bus; });
+    ownAnalyticsBus->eventBus = [this] { return &bus; };
     module = engine.CreateGameObject("Analytics")->AddComponent<ArcadiaAnalyticsModule>();
     module->Init(nullptr);
     AnalyticsRecorder::Clear();
   }
   void TearDown() override {
     module->Dispose();
-    ArcadiaAnalyticsModule::InstallEventBus(nullptr);
     AnalyticsRecorder::Clear();
     ArcadiaFixture::TearDown();
   }
@@ -62,6 +62,7 @@ class RealmAnalytics : public ArcadiaFixture {
   }
 
   ArcadiaAnalyticsModule* module = nullptr;
+  testing_support::OwnSlot<ArcadiaAnalyticsModule::Services> ownAnalyticsBus;  // the module's queue, the test's
 };
 
 TEST_F(RealmAnalytics, AnEarningAcrossALevelSendsTheLevelUpThenTheProgressWithWhatIsLeftToTheNext) {

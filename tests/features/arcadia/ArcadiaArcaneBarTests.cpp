@@ -20,6 +20,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -30,11 +31,10 @@ constexpr double kFrame = 0.05;
 class ArcaneBar : public ::testing::Test {
  protected:
   void SetUp() override {
-    UiProgressBarController::InstallEventBus([this] { return &bus; });
+    ownBarBus->eventBus = [this] { return &bus; };
     root = engine.CreateGameObject("HUD");
     bar = &AddArcaneLevelBar(*root, 0.0f, 0.0f);
   }
-  void TearDown() override { UiProgressBarController::InstallEventBus(nullptr); }
 
   UiProgressBarWidget& Widget() { return *bar->_uiProgressBarWidget.Get(); }
   UiLevelLabelWidget& Badge() { return *bar->_uiLevelLabelWidget.Get(); }
@@ -68,6 +68,7 @@ class ArcaneBar : public ::testing::Test {
 
   platform::Engine engine;
   Bus bus;
+  testing_support::OwnSlot<UiProgressBarController::Services> ownBarBus;  // the bar's queue, the test's
   platform::GameObject* root = nullptr;
   UiProgressBarController* bar = nullptr;
   std::vector<std::string> labels;

@@ -31,13 +31,12 @@ class ArcadiaCallToActionTest : public ArcadiaFixture {
   void SetUp() override {
     ArcadiaFixture::SetUp();
     ReflectionUtils::Register<ArcadiaCallToActionSystem, GameSystem>();
-    ArcadiaCallToActionSystem::Services services;
+    ArcadiaCallToActionSystem::Services& services = *ownCallToAction;
     services.eventBus = [this] { return &bus; };
     services.getString = [this](const std::string& key) { return preferences.count(key) ? preferences[key] : ""; };
     services.setString = [this](const std::string& key, const std::string& value) { preferences[key] = value; };
     services.persist = [this] { ++persisted; };
     services.utcNow = [this] { return clock; };
-    ArcadiaCallToActionSystem::InstallServices(services);
     bus.Subscribe(SystemEventType::OnArcadiaCallToActionNotificationCountChanged,
                   Bus::SystemEventListener::Bind<&ArcadiaCallToActionTest::HeardCount>(this));
     ArcadiaExperimentData realm;
@@ -47,10 +46,6 @@ class ArcadiaCallToActionTest : public ArcadiaFixture {
     record.IsFeatureUnlocked = true;
     record.FeatureUnlockDateUtc = 1'000;
     stored = record;
-  }
-  void TearDown() override {
-    ArcadiaCallToActionSystem::InstallServices({});
-    ArcadiaFixture::TearDown();
   }
   ArcadiaCallToActionSystem& Cta() { return *QuorHandler::GetSystem<ArcadiaCallToActionSystem>(); }
   Json Saved() { return Json::parse(preferences.at(ArcadiaCallToActionSystem::CALL_TO_ACTION_STATE_KEY)); }
@@ -65,6 +60,8 @@ class ArcadiaCallToActionTest : public ArcadiaFixture {
   int persisted = 0;
   Time clock = std::chrono::sys_days(std::chrono::year(2026) / 12 / 31) + std::chrono::hours(21);
   std::vector<std::int32_t> counts;
+  // What the call to action asks, the test's.
+  testing_support::OwnSlot<ArcadiaCallToActionSystem::Services> ownCallToAction;
 
  private:
   void HeardCount(Bus::SystemEvent event) {

@@ -61,7 +61,6 @@ TEST_F(ArcadiaConfigTest, ARecordThatDoesNotReadLeavesTheRealmOffWithOneErrorAnd
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ArcadiaConfigManager::InstallServices(ArcadiaConfigManager::GetServices());
     log.Clear();
     experiments = QVExperimentConfig::FromJson(Json{{"av_arcadia", c.record}, {"av_w2e", {{"Enabled", true}}}});
     ASSERT_TRUE(experiments.W2EExperimentData.has_value()) << "the other members read on";

@@ -20,6 +20,7 @@
 #include "game/experiments/ArcadiaExperimentData.h"
 #include "platform/engine/GameObject.h"
 #include "support/OwnErrorBackend.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::arcadia_test {
 namespace {
@@ -42,7 +43,7 @@ class ArcadiaEntryTest : public ArcadiaFixture {
   void SetUp() override {
     ArcadiaFixture::SetUp();
     ReflectionUtils::Register<ArcadiaBundleManager, GameSystem>();
-    ArcadiaBundleManager::Services bundles;
+    ArcadiaBundleManager::Services& bundles = *ownBundles;
     bundles.isLoaded = [this](const std::string& bundle) { return loaded.count(bundle) > 0; };
     bundles.load = [this](const std::string& bundle, BundlePriority priority, ArcadiaBundleManager::LoadDone done) {
       requests.push_back({bundle, priority, std::move(done)});
@@ -53,15 +54,13 @@ class ArcadiaEntryTest : public ArcadiaFixture {
     };
     bundles.isCached = [this](const std::string& bundle) { return cached.count(bundle) > 0; };
     bundles.eventBus = [this] { return &bus; };
-    ArcadiaBundleManager::InstallServices(bundles);
     ArcadiaUtils::Services utils = ArcadiaUtils::GetServices();
     utils.bundlesReady = [] { return QuorHandler::GetSystem<ArcadiaBundleManager>()->AreBundlesReady(); };
     *ownRealmUtils = utils;
-    Modal_ArcadiaEntry::Services screen;
+    Modal_ArcadiaEntry::Services& screen = *ownScreen;
     screen.eventBus = [this] { return &bus; };
     screen.loadLevel = [this](const std::string& level) { levelsLoaded.push_back(level); };
     screen.openEggShop = [] {};
-    Modal_ArcadiaEntry::InstallServices(screen);
     ErrorReportingBackend backend;
     backend.isReportingEnabled = [] { return true; };
     backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys* keys) {
@@ -86,8 +85,6 @@ class ArcadiaEntryTest : public ArcadiaFixture {
 
   void TearDown() override {
     if (platform::GameObject* object = dialogObject.Get()) engine.DestroyImmediate(object);
-    ArcadiaBundleManager::InstallServices({});
-    Modal_ArcadiaEntry::InstallServices({});
     ArcadiaFixture::TearDown();
   }
 
@@ -132,6 +129,9 @@ class ArcadiaEntryTest : public ArcadiaFixture {
   platform::Handle<platform::GameObject> dialogObject;
   platform::Handle<Modal_ArcadiaEntry> dialog;
   std::optional<testing_support::OwnErrorBackend> errorBackend;
+  // What the bundles and the entry dialog ask, the test's.
+  testing_support::OwnSlot<ArcadiaBundleManager::Services> ownBundles;
+  testing_support::OwnSlot<Modal_ArcadiaEntry::Services> ownScreen;
 };
 
 TEST_F(ArcadiaEntryTest, BothBundlesLoadedShowLoadedAtOnceWithoutABatch) {

@@ -43,7 +43,7 @@ class ArcadiaFixture : public ::testing::Test {
     ReflectionUtils::Register<ArcadiaSaveDataManager, GameSystem>();
     ReflectionUtils::Register<ArcadiaConfigManager, GameSystem>();
     ReflectionUtils::Register<ArcanePowerSystem, GameSystem>();
-    ArcadiaSaveDataManager::Services save;
+    ArcadiaSaveDataManager::Services& save = *ownSave;
     save.load = [this] {
       QVSaveLoad::LoadResult<SaveData_Arcadia> result;
       if (unreadable) {
@@ -56,16 +56,13 @@ class ArcadiaFixture : public ::testing::Test {
     save.save = [this](std::shared_ptr<const SaveData_Arcadia> record) { saves.push_back(*record); };
     save.nowSeconds = [this] { return now; };
     save.eventBus = [this] { return &bus; };
-    ArcadiaSaveDataManager::InstallServices(save);
-    ArcanePowerSystem::Services power;
+    ArcanePowerSystem::Services& power = *ownPower;
     power.arcaneLevels = [this] { return levels; };
     power.eventBus = [this] { return &bus; };
     power.enterArcadiaGoals = [this](std::int32_t level) { goalLevels.push_back(level); };
-    ArcanePowerSystem::InstallServices(power);
-    ArcadiaConfigManager::Services config;
+    ArcadiaConfigManager::Services& config = *ownConfig;
     config.config = [this]() -> const QVExperimentConfig* { return hasConfig ? &experiments : nullptr; };
     config.eventBus = [this] { return &bus; };
-    ArcadiaConfigManager::InstallServices(config);
     ArcadiaUtils::Services utils;
     utils.inArcadiaLevel = [this] { return inRealm; };
     utils.campDragonPower = [this] { return campPower; };
@@ -78,9 +75,6 @@ class ArcadiaFixture : public ::testing::Test {
 
   void TearDown() override {
     QuorHandler::Destroy();
-    ArcadiaSaveDataManager::InstallServices({});
-    ArcanePowerSystem::InstallServices({});
-    ArcadiaConfigManager::InstallServices({});
   }
 
   // Starts the systems (the save manager reads the stored record).
@@ -113,6 +107,10 @@ class ArcadiaFixture : public ::testing::Test {
   std::int32_t campPower = 0;
   std::vector<Event> events;
   testing_support::OwnSlot<ArcadiaUtils::Services> ownRealmUtils;  // what the realm's utilities ask, the test's
+  // What the realm's save, arcane power and configuration ask, the test's.
+  testing_support::OwnSlot<ArcadiaSaveDataManager::Services> ownSave;
+  testing_support::OwnSlot<ArcanePowerSystem::Services> ownPower;
+  testing_support::OwnSlot<ArcadiaConfigManager::Services> ownConfig;
 
  private:
   void Heard(Bus::SystemEvent event) { events.push_back({event.EventType, event.Data}); }

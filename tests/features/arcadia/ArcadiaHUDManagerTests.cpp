@@ -28,7 +28,7 @@ class RealmHUD : public ArcadiaFixture {
     ArcadiaFixture::SetUp();
     ReflectionUtils::Register<ArcadiaTutorialManager, GameSystem>();
     area = engine.CreateGameObject("Area")->AddComponent<TestArea>();
-    ArcadiaTutorialManager::Services tips;
+    ArcadiaTutorialManager::Services& tips = *ownTips;
     tips.eventBus = [this] { return &bus; };
     tips.everShown = [](GameTipTypeID tip) { return tip == GameTipTypeID::Arcadia_Intro; };
     tips.showTip = [this](GameTipTypeID) { ++tipsShown; };
@@ -38,23 +38,15 @@ class RealmHUD : public ArcadiaFixture {
     tips.swoopTo = [this](float, float) { ++swoops; };
     tips.startCinematicZoom = [](float, float) {};
     tips.endCinematic = [](float, std::function<void()> onEnded) { onEnded(); };
-    ArcadiaTutorialManager::InstallServices(tips);
-    ArcadiaHUDManagerBase::InstallEventBus([this] { return &bus; });
+    ownHudBus->eventBus = [this] { return &bus; };
     ReflectionUtils::Register<ArcadiaShopUnlockSystem, GameSystem>();
-    ArcadiaShopUnlockSystem::Services unlock;
+    ArcadiaShopUnlockSystem::Services& unlock = *ownUnlock;
     unlock.eventBus = [this] { return &bus; };
     unlock.inArcadiaLevel = [this] { return inRealm; };
     unlock.shopFogArea = [this] { return shopArea; };
-    ArcadiaShopUnlockSystem::InstallServices(unlock);
     inRealm = true;
     Start();
     hud = engine.CreateGameObject("HUD")->AddComponent<Component_Arcadia_HUD_Manager_UGUI>();
-  }
-  void TearDown() override {
-    ArcadiaHUDManagerBase::InstallEventBus(nullptr);
-    ArcadiaTutorialManager::InstallServices({});
-    ArcadiaShopUnlockSystem::InstallServices({});
-    ArcadiaFixture::TearDown();
   }
   ArcadiaTutorialManager& Tips() { return *QuorHandler::GetSystem<ArcadiaTutorialManager>(); }
 
@@ -64,6 +56,10 @@ class RealmHUD : public ArcadiaFixture {
   std::optional<ArcadiaShopUnlockSystem::FogAreaState> shopArea = ArcadiaShopUnlockSystem::FogAreaState::Closed;
   int swoops = 0;
   int tipsShown = 0;
+  // What the tutorial, the shop's unlock and the HUD ask, the test's.
+  testing_support::OwnSlot<ArcadiaTutorialManager::Services> ownTips;
+  testing_support::OwnSlot<ArcadiaShopUnlockSystem::Services> ownUnlock;
+  testing_support::OwnSlot<ArcadiaHUDManagerBase::Services> ownHudBus;
 };
 
 TEST_F(RealmHUD, BackToCampUnderAFullScreenDialogDoesNothingElseItCancelsTheWaitingCameraMove) {

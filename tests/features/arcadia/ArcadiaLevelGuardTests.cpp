@@ -14,6 +14,7 @@
 #include "features/arcadia/ArcadiaLevelLoadVerifySystem.h"
 #include "game/experiments/ArcadiaExperimentData.h"
 #include "platform/engine/GameObject.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::arcadia_test {
 namespace {
@@ -24,20 +25,13 @@ class ArcadiaLevelGuardTest : public ArcadiaFixture {
     ArcadiaFixture::SetUp();
     ReflectionUtils::Register<ArcadiaLevelLoadVerifySystem, GameSystem>();
     ReflectionUtils::Register<ArcadiaAutoSaveSystem, GameSystem>();
-    ArcadiaLevelLoadVerifySystem::Services guard;
+    ArcadiaLevelLoadVerifySystem::Services& guard = *ownGuard;
     guard.eventBus = [this] { return &bus; };
     guard.requestLoadHome = [this] { ++homeLoads; };
-    ArcadiaLevelLoadVerifySystem::InstallServices(guard);
-    ArcadiaAutoSaveSystem::Services saving;
+    ArcadiaAutoSaveSystem::Services& saving = *ownSaving;
     saving.eventBus = [this] { return &bus; };
     saving.autoSaveLevel = [this] { savesMade.push_back("level and Arcadia"); };
     saving.saveLevel = [this] { savesMade.push_back("essentials, level and Arcadia"); };
-    ArcadiaAutoSaveSystem::InstallServices(saving);
-  }
-  void TearDown() override {
-    ArcadiaLevelLoadVerifySystem::InstallServices({});
-    ArcadiaAutoSaveSystem::InstallServices({});
-    ArcadiaFixture::TearDown();
   }
 
   void Realm(bool enabled) {
@@ -60,6 +54,9 @@ class ArcadiaLevelGuardTest : public ArcadiaFixture {
   int homeLoads = 0;
   std::vector<std::string> savesMade;
   std::vector<std::shared_ptr<MatchObjectDefinition>> definitions;
+  // What the level guard and the autosave ask, the test's.
+  testing_support::OwnSlot<ArcadiaLevelLoadVerifySystem::Services> ownGuard;
+  testing_support::OwnSlot<ArcadiaAutoSaveSystem::Services> ownSaving;
 };
 
 TEST_F(ArcadiaLevelGuardTest, OnlyAPlayerWithTheRealmOnAndUnlockedStaysInItsLevel) {

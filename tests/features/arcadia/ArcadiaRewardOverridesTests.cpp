@@ -36,13 +36,11 @@ class ArcadiaRewardOverridesTest : public ArcadiaFixture {
     ArcadiaFixture::SetUp();
     ReflectionUtils::Register<ArcadiaGrindingEventRewardsManager, GameSystem>();
     ReflectionUtils::Register<ArcadiaSeasonRewardsManager, GameSystem>();
-    ArcadiaGrindingEventRewardsManager::Services events;
+    ArcadiaGrindingEventRewardsManager::Services& events = *ownEventRewards;
     events.currentEvent = [this] { return current; };
     events.lastGrindingEventStart = [this] { return lastGrinding; };
-    ArcadiaGrindingEventRewardsManager::InstallServices(events);
-    ArcadiaSeasonRewardsManager::Services season;
+    ArcadiaSeasonRewardsManager::Services& season = *ownSeasonRewards;
     season.seasonStart = [this] { return seasonStart; };
-    ArcadiaSeasonRewardsManager::InstallServices(season);
     ArcadiaExperimentData realm;
     realm.IsFeatureEnabled = true;
     realm.GrindingEventRewardsData = Json{
@@ -74,11 +72,6 @@ class ArcadiaRewardOverridesTest : public ArcadiaFixture {
     stored = record;
     Start();
   }
-  void TearDown() override {
-    ArcadiaGrindingEventRewardsManager::InstallServices({});
-    ArcadiaSeasonRewardsManager::InstallServices({});
-    ArcadiaFixture::TearDown();
-  }
 
   ArcadiaGrindingEventRewardsManager& Events() { return *QuorHandler::GetSystem<ArcadiaGrindingEventRewardsManager>(); }
   ArcadiaSeasonRewardsManager& Season() { return *QuorHandler::GetSystem<ArcadiaSeasonRewardsManager>(); }
@@ -89,6 +82,9 @@ class ArcadiaRewardOverridesTest : public ArcadiaFixture {
       ArcadiaGrindingEventRewardsManager::CurrentEvent{kUnlock, true};
   std::optional<std::int64_t> lastGrinding;
   std::int64_t seasonStart = kUnlock;
+  // What the realm's grinding-event and season rewards ask, the test's.
+  testing_support::OwnSlot<ArcadiaGrindingEventRewardsManager::Services> ownEventRewards;
+  testing_support::OwnSlot<ArcadiaSeasonRewardsManager::Services> ownSeasonRewards;
 };
 
 TEST_F(ArcadiaRewardOverridesTest, TheGrindingLookupsPickTheFirstEntryOfTheIndexAndClampTheLevel) {

@@ -50,11 +50,10 @@ class ArcadiaShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ReflectionUtils::Register<ArcadiaShopUnlockSystem, GameSystem>();
-    ArcadiaShopUnlockSystem::Services unlock;
+    ArcadiaShopUnlockSystem::Services& unlock = *ownUnlock;
     unlock.eventBus = [this] { return &bus; };
     unlock.inArcadiaLevel = [this] { return inRealm; };
     unlock.shopFogArea = [this] { return area; };
-    ArcadiaShopUnlockSystem::InstallServices(unlock);
     ArcadiaUtils::Services utils;
     utils.inArcadiaLevel = [this] { return inRealm; };
     *ownRealmUtils = std::move(utils);
@@ -62,7 +61,6 @@ class ArcadiaShopTest : public ::testing::Test {
   }
   void TearDown() override {
     QuorHandler::Destroy();
-    ArcadiaShopUnlockSystem::InstallServices({});
   }
   ArcadiaShopUnlockSystem& Unlock() { return *QuorHandler::GetSystem<ArcadiaShopUnlockSystem>(); }
   void Deliver() {
@@ -89,6 +87,7 @@ class ArcadiaShopTest : public ::testing::Test {
   bool inRealm = true;
   std::optional<Area> area = Area::Closed;
   int unlockedEvents = 0;
+  testing_support::OwnSlot<ArcadiaShopUnlockSystem::Services> ownUnlock;  // what the shop's unlock asks, the test's
 
  private:
   void Heard(Bus::SystemEvent) { ++unlockedEvents; }
@@ -167,14 +166,14 @@ TEST_F(ArcadiaShopTest, TheExperimentPricesOnlyTheArcaneChestRowsItNames) {
   std::optional<ArcadiaShopExperimentData> data = ArcadiaShopExperimentData::FromJson(nlohmann::json::parse(
       R"({"items":[{"save_id":"shop_arcane_chest_1","cost":25},{"save_id":"","cost":1},7,{"cost":3},{"save_id":"shop_arcane_chest_5","cost":200}]})"));
   ASSERT_TRUE(data.has_value());
-  ArcadiaShopABTestSystem::Services prices;
+  testing_support::OwnSlot<ArcadiaShopABTestSystem::Services> ownPrices;  // what the prices ask, the test's
+  ArcadiaShopABTestSystem::Services& prices = *ownPrices;
   prices.eventBus = [this] { return &bus; };
   prices.shopData = [&data] { return data; };
   prices.changeItemCost = [&changed](const std::string& tag, const std::string& id, std::int32_t cost) {
     changed.emplace_back(tag, id, cost);
     return true;
   };
-  ArcadiaShopABTestSystem::InstallServices(prices);
   QuorHandler::Init();
   const std::vector<std::tuple<std::string, std::string, int>> expected{
       {"ArcaneChest", "shop_arcane_chest_1", 25}, {"ArcaneChest", "shop_arcane_chest_5", 200}};
@@ -191,13 +190,13 @@ TEST_F(ArcadiaShopTest, TheExperimentPricesOnlyTheArcaneChestRowsItNames) {
   std::string error;
   EXPECT_FALSE(ArcadiaShopExperimentData::FromJson(nlohmann::json::parse(R"({"items":[{"cost":"cheap"}]})"), &error));
   EXPECT_FALSE(error.empty());
-  ArcadiaShopABTestSystem::InstallServices({});
 }
 
 TEST_F(ArcadiaShopTest, TheButtonShowsWhileTheShopIsOpenWithItsArrowUntilTheFirstTapAcrossRestarts) {
   bool tapped = false;
   int storedTaps = 0, opened = 0;
-  ArcadiaShopButton::Services buttonServices;
+  testing_support::OwnSlot<ArcadiaShopButton::Services> ownButton;  // what the button asks, the test's
+  ArcadiaShopButton::Services& buttonServices = *ownButton;
   buttonServices.eventBus = [this] { return &bus; };
   buttonServices.tapped = [&tapped] { return tapped; };
   buttonServices.storeTapped = [&] {
@@ -205,7 +204,6 @@ TEST_F(ArcadiaShopTest, TheButtonShowsWhileTheShopIsOpenWithItsArrowUntilTheFirs
     ++storedTaps;
   };
   buttonServices.openShop = [&opened] { ++opened; };
-  ArcadiaShopButton::InstallServices(buttonServices);
   RegisterArcadiaShopButtonTemplate(engine);
   QuorHandler::Init();
   const auto shown = [](const ArcadiaShopButton& button) {
@@ -244,7 +242,6 @@ TEST_F(ArcadiaShopTest, TheButtonShowsWhileTheShopIsOpenWithItsArrowUntilTheFirs
   inRealm = false;
   again->GetComponent<ArcadiaShopButton>()->UpdateVisibility();
   EXPECT_EQ(shown(*again->GetComponent<ArcadiaShopButton>()), std::pair(false, false));
-  ArcadiaShopButton::InstallServices({});
 }
 
 TEST_F(ArcadiaShopTest, TheShopDefinitionAndTheChestDescriptions) {
@@ -272,16 +269,13 @@ class ArcadiaOddsDialogTest : public ArcadiaShopTest {
  protected:
   void SetUp() override {
     ArcadiaShopTest::SetUp();
-    ArcadiaRelicAvailabilityData::Reset();
     ReflectionUtils::Register<ArcadiaArcanePackSystem, GameSystem>();
     ReflectionUtils::Register<ArcadiaControlledRngSystem, GameSystem>();
-    ArcadiaControlledRngSystem::Services rng;
+    ArcadiaControlledRngSystem::Services& rng = *ownRng;
     rng.relicFogGoals = [this] { return fogs; };
-    ArcadiaControlledRngSystem::InstallServices(rng);
-    ArcadiaArcanePackSystem::Services packs;
+    ArcadiaArcanePackSystem::Services& packs = *ownPacks;
     packs.eventBus = [this] { return &bus; };
     packs.experimentContents = [] { return std::nullopt; };
-    ArcadiaArcanePackSystem::InstallServices(packs);
     for (const char* name : {"Ember_Dragon_Relic_1", "Moss_Dragon_Relic_1"}) {
       auto relic = std::make_shared<MatchObjectDefinition>();
       relic->PrefabName = name;
@@ -295,9 +289,6 @@ class ArcadiaOddsDialogTest : public ArcadiaShopTest {
   void TearDown() override {
     MatchObjectDefinition::Definitions.Remove("Ember_Dragon_Relic_1");
     MatchObjectDefinition::Definitions.Remove("Moss_Dragon_Relic_1");
-    ArcadiaRelicAvailabilityData::Reset();
-    ArcadiaControlledRngSystem::InstallServices({});
-    ArcadiaArcanePackSystem::InstallServices({});
     ArcadiaShopTest::TearDown();
   }
   ArcadiaOddsDisclosurePopup& Open(const std::string& chest, std::int32_t cost) {
@@ -329,6 +320,10 @@ class ArcadiaOddsDialogTest : public ArcadiaShopTest {
 
   std::vector<ArcadiaControlledRngSystem::RelicFogGoal> fogs;
   std::vector<std::string> purchases;
+  // The relic map, and what the relic pools and the packs ask, the test's.
+  testing_support::OwnSlot<ArcadiaRelicAvailabilityData> ownRelics;
+  testing_support::OwnSlot<ArcadiaControlledRngSystem::Services> ownRng;
+  testing_support::OwnSlot<ArcadiaArcanePackSystem::Services> ownPacks;
 };
 
 TEST_F(ArcadiaOddsDialogTest, ALevelOneChestShowsOnlyItsCommonsEachAtTheRoundedChance) {

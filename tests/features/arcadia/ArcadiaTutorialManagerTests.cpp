@@ -17,6 +17,7 @@
 #include "net/SystemEventManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -35,7 +36,7 @@ class TestArea final : public platform::Component {
 class RealmTips : public ::testing::Test {
  protected:
   void SetUp() override {
-    ArcadiaTutorialManager::Services services;
+    ArcadiaTutorialManager::Services& services = *ownTutorial;
     services.eventBus = [this] { return &bus; };
     services.everShown = [this](GameTipTypeID tip) { return shown.contains(tip); };
     services.showTip = [this](GameTipTypeID tip) {
@@ -61,13 +62,11 @@ class RealmTips : public ::testing::Test {
       calls.push_back("end after " + std::to_string(delay).substr(0, 3));
       pendingEnds.emplace_back(engine.clock().time() + delay, std::move(onEnded));
     };
-    ArcadiaTutorialManager::InstallServices(services);
     manager = engine.CreateGameObject("Systems")->AddComponent<ArcadiaTutorialManager>();
     manager->Init(nullptr);
   }
   void TearDown() override {
     manager->Dispose();
-    ArcadiaTutorialManager::InstallServices({});
   }
 
   std::string Now() const {
@@ -112,6 +111,7 @@ class RealmTips : public ::testing::Test {
   std::map<const platform::Component*, platform::Vector3> positions;
   std::vector<std::pair<double, std::function<void()>>> pendingEnds;
   double start = 0.0;
+  testing_support::OwnSlot<ArcadiaTutorialManager::Services> ownTutorial;  // what the tutorial asks, the test's
 };
 
 TEST_F(RealmTips, TheIntroAloneThenTheArcaneFogTipAfterTheSwoopAndOnlyThenTheRelicFogTip) {

@@ -28,6 +28,7 @@
 #include "features/arcadia/ArcadiaOddsDisclosurePopup.h"
 #include "features/arcadia/ArcadiaRelicAvailabilityData.h"
 #include "features/arcadia/ArcaneChestContentData.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::arcadia_test {
 namespace {
@@ -40,17 +41,14 @@ class ArcanePackTest : public game_test::InputSessionFixture {
  protected:
   void SetUp() override {
     InputSessionFixture::SetUp();
-    ArcadiaRelicAvailabilityData::Reset();
     ReflectionUtils::Register<ArcadiaArcanePackSystem, GameSystem>();
     ReflectionUtils::Register<ArcadiaControlledRngSystem, GameSystem>();
-    ArcadiaControlledRngSystem::Services rng;
+    ArcadiaControlledRngSystem::Services& rng = *ownRng;
     rng.relicFogGoals = [this] { return fogs; };
-    ArcadiaControlledRngSystem::InstallServices(rng);
-    ArcadiaArcanePackSystem::Services packs;
+    ArcadiaArcanePackSystem::Services& packs = *ownPacks;
     packs.eventBus = [this] { return &bus; };
     packs.experimentContents = [this] { return experiment; };
     packs.seed = [] { return 77u; };
-    ArcadiaArcanePackSystem::InstallServices(packs);
     bus.Subscribe(SystemEventType::OnArcaneChestOpened, Bus::SystemEventListener::Bind<&ArcanePackTest::Heard>(this));
     // Relics of the test's own, under relic fogs the content leaves alone.
     Relic("Ember_Dragon_Relic_1", "Relic_Fog_M", RarityID::Common);
@@ -64,9 +62,6 @@ class ArcanePackTest : public game_test::InputSessionFixture {
   }
   void TearDown() override {
     QuorHandler::Destroy();
-    ArcadiaRelicAvailabilityData::Reset();
-    ArcadiaControlledRngSystem::InstallServices({});
-    ArcadiaArcanePackSystem::InstallServices({});
     InputSessionFixture::TearDown();
   }
 
@@ -102,6 +97,10 @@ class ArcanePackTest : public game_test::InputSessionFixture {
     std::vector<std::string> names;
   };
   std::vector<Opened> opened;
+  // The relic map, and what the relic pools and the packs ask, the test's.
+  testing_support::OwnSlot<ArcadiaRelicAvailabilityData> ownRelics;
+  testing_support::OwnSlot<ArcadiaControlledRngSystem::Services> ownRng;
+  testing_support::OwnSlot<ArcadiaArcanePackSystem::Services> ownPacks;
 
  private:
   void Heard(Bus::SystemEvent event) {

@@ -36,9 +36,8 @@ class SendObjectToArcadiaMapTest : public game_test::InputSessionFixture {
         go.AddComponent<DrawnObject>()->SetDefinition(bound);
       });
     }
-    ArcadiaSaveDataManager::Services save;
+    ArcadiaSaveDataManager::Services& save = *ownSave;
     save.eventBus = [this] { return &bus; };
-    ArcadiaSaveDataManager::InstallServices(save);
     ArcadiaUtils::Services utils;
     utils.inArcadiaLevel = [this] { return inRealm; };
     utils.addToBringHome = [this](SaveData_DrawnObject record) {
@@ -49,10 +48,6 @@ class SendObjectToArcadiaMapTest : public game_test::InputSessionFixture {
     bus.Subscribe(SystemEventType::OnArcaneChestClaimed,
                   Bus::SystemEventListener::Bind<&SendObjectToArcadiaMapTest::Heard>(this));
     LoadLevel("Level_Start_1");
-  }
-  void TearDown() override {
-    ArcadiaSaveDataManager::InstallServices({});
-    InputSessionFixture::TearDown();
   }
 
   void FillTheBoard() {
@@ -87,6 +82,7 @@ class SendObjectToArcadiaMapTest : public game_test::InputSessionFixture {
   std::vector<SaveData_DrawnObject> bringHome;
   std::vector<std::string> claimed;
   std::shared_ptr<MatchObjectDefinition> chest, gem;
+  testing_support::OwnSlot<ArcadiaSaveDataManager::Services> ownSave;  // what the realm's save asks, the test's
 
  private:
   void Heard(Bus::SystemEvent event) {

@@ -66,10 +66,7 @@ class BeaconDialogFixture : public ::testing::Test {
     RegisterBeaconDialogTemplates(engine);
     RegisterDragonPowerUnlockTemplates(engine);
   }
-  void TearDown() override {
-    GameActionHandler::OnAction.RemoveAllListeners();
-    BeaconTutorialManager::ResetInstance();
-  }
+  void TearDown() override { GameActionHandler::OnAction.RemoveAllListeners(); }
 
   template <class Dialog>
   Dialog* Open(std::shared_ptr<ModalDialogDefinition> definition) {
@@ -100,6 +97,7 @@ class BeaconDialogFixture : public ::testing::Test {
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
   testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
   testing_support::OwnSlot<BeaconGrantServices> ownGrantServices;  // what the paid and granted flows ask, the test's
+  testing_support::OwnSlot<BeaconTutorialManager> ownTutorial;  // the beacon tutorial, the test's
 };
 
 TEST_F(BeaconDialogFixture, TheUnlockDialogShowsThePowerAgainstItsThreshold) {

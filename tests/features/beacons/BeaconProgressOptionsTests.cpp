@@ -106,8 +106,6 @@ class ProgressOptionsFixture : public ::testing::Test {
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    // The services read this fixture's members: none may outlive it.
-    BeaconTutorialManager::ResetInstance();
   }
 
   Variant* OpenVariant() {
@@ -185,6 +183,7 @@ class ProgressOptionsFixture : public ::testing::Test {
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
   testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
   testing_support::OwnSlot<BeaconGrantServices> ownGrantServices;  // what the paid and granted flows ask, the test's
+  testing_support::OwnSlot<BeaconTutorialManager> ownTutorial;  // the beacon tutorial, the test's
 };
 
 // --- The variant

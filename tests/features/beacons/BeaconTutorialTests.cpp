@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,7 +65,7 @@ class BeaconTutorialFixture : public ::testing::Test {
     };
     tutorial.swoopTo = [this](float x, float y) { camera.push_back("swoop " + std::to_string(x) + "," + std::to_string(y)); };
     tutorial.endCinematicKeepingZoom = [this](float delay) { camera.push_back("end after " + std::to_string(delay)); };
-    Tutorial::InstallServices(std::move(tutorial));
+    ownTutorial.emplace(std::move(tutorial));
     // The dialogs point their arrows through the tutorial, as the beacons' install joins them.
     BeaconGrantServices grants;
     grants.campDragonPower = [this] { return dragonPower; };
@@ -86,7 +87,6 @@ class BeaconTutorialFixture : public ::testing::Test {
     FeatureBeaconReference::Clear();
     GameActionHandler::OnAction.RemoveAllListeners();
     BouncingArrow::SceneExitCleanup();
-    Tutorial::ResetInstance();
   }
 
   GrindingEventBeacon* PlaceBeacon() {
@@ -126,6 +126,7 @@ class BeaconTutorialFixture : public ::testing::Test {
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
   testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
   testing_support::OwnSlot<BeaconGrantServices> ownGrantServices;  // what the paid and granted flows ask, the test's
+  std::optional<testing_support::OwnSlot<Tutorial>> ownTutorial;  // the beacon tutorial, the test's
 };
 
 TEST_F(BeaconTutorialFixture, TheMissionScreenPointsOnlyTheArrowsOfUnfinishedSteps) {

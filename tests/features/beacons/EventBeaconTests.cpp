@@ -71,9 +71,6 @@ class EventBeaconFixture : public ::testing::Test {
   void TearDown() override {
     FeatureBeaconReference::Clear();
     GameActionHandler::OnAction.RemoveAllListeners();
-    // The services read this fixture's members: none may outlive it.
-    // A grinding beacon made here made the process's tutorial manager, with the default services.
-    BeaconTutorialManager::ResetInstance();
   }
 
   template <class Beacon>
@@ -118,6 +115,7 @@ class EventBeaconFixture : public ::testing::Test {
   testing_support::LogCapture log;
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
   testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
+  testing_support::OwnSlot<BeaconTutorialManager> ownTutorial;  // the tutorial a grinding beacon reaches, the test's
 };
 
 TEST_F(EventBeaconFixture, TheLiveEventBeaconsTapFollowsItsState) {

@@ -69,7 +69,7 @@ class CloudIsleBeaconFixture : public game_test::InputSessionFixture {
     beaconServices.missions = []() -> BeaconMissionManager& { return Missions(); };
     *ownBeaconServices = std::move(beaconServices);
 
-    CloudIsleBeaconServices services;
+    CloudIsleBeaconServices& services = *ownIsleServices;
     services.manager = []() -> CloudIsleManager* { return s_fixture ? s_fixture->manager.get() : nullptr; };
     services.show = [](std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode mode) {
       PopupManager::Show(std::move(definition), mode);
@@ -82,7 +82,6 @@ class CloudIsleBeaconFixture : public game_test::InputSessionFixture {
       if (s_fixture) s_fixture->sounds.push_back(sound);
     };
     services.localise = [](std::string_view term) { return std::string(term); };
-    CloudIsleBeacon::InstallServices(std::move(services));
 
     experiment.Active = true;
     experiment.ResetEnabled = true;
@@ -176,6 +175,7 @@ class CloudIsleBeaconFixture : public game_test::InputSessionFixture {
   std::vector<std::string> uiEvents;
   std::vector<std::string> sounds;
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
+  testing_support::OwnSlot<CloudIsleBeaconServices> ownIsleServices;  // what the isle's beacon asks, the test's
 };
 
 TEST_F(CloudIsleBeaconFixture, TheLockItemDraggedOntoTheBeaconUnlocksRevealsAndATapBubblesTheOrb) {

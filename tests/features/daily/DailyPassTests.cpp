@@ -26,6 +26,7 @@
 #include "save/records/SaveData_DailyQuest.h"
 #include "save/records/SaveData_Shop.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/PartnerStore.h"
 
 namespace ashvale {
@@ -66,13 +67,12 @@ class DailyPassTest : public testing::Test {
       const auto& packs = PremiumCurrencyPackDefinition::Definitions();
       return std::vector<std::shared_ptr<const PremiumCurrencyPackDefinition>>(packs.begin(), packs.end());
     };
-    DailyPass::Install(std::move(s));
+    ownPass->services = std::move(s);
     DailyPass::Debug_ClearDailyPass();
     statusChanges = 0;
   }
   void TearDown() override {
     DailyPass::Debug_ClearDailyPass();
-    DailyPass::Install({});
     Billing::InstallGrantHooks({});
     PremiumCurrencyPackDefinition::Definitions().clear();
   }
@@ -94,6 +94,7 @@ class DailyPassTest : public testing::Test {
   int dialogs = 0;
   int statusChanges = 0;
   std::optional<ashvale::wallet_test::OwnWallet> ownedWallet;
+  testing_support::OwnSlot<DailyPassState> ownPass;  // the daily pass and its services, the test's
 };
 
 TEST_F(DailyPassTest, ThePassIsPaidOncePerUtcDayAndEachWholeDayAwayPastTheFirstCostsADay) {
@@ -211,7 +212,6 @@ class DailyPassStoreTest : public DailyPassTest {
   }
   void TearDown() override {
     partner.reset();
-    Component_UGUI_ModalCollectDailyGems::ResetCachedText();
     DailyPassTest::TearDown();
   }
   Component_UGUI_ModalDailyPassConfirm* Confirmation() {
@@ -224,6 +224,8 @@ class DailyPassStoreTest : public DailyPassTest {
   platform::Engine engine;
   Pack pack;
   std::unique_ptr<testing_support::PartnerStore> partner;
+  // The collect dialog's plus-gems text, the test's.
+  testing_support::OwnSlot<Component_UGUI_ModalCollectDailyGems::PlusGemsText> ownPlusGemsText;
 };
 
 TEST_F(DailyPassStoreTest, OkayBuysThePackOnceThroughTheStoreWhichStartsThePassAndPaysTheFirstDay) {

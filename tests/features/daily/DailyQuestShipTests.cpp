@@ -56,7 +56,7 @@ class DailyQuestShipFixture : public game_test::InputSessionFixture {
     LoadLevel("Level_Home");
     s_fixture = this;
 
-    Component_DailyQuest_Ship::Services ship;
+    Component_DailyQuest_Ship::Services& ship = *ownShip;
     ship.manager = [] { return s_fixture ? s_fixture->manager.get() : nullptr; };
     ship.anyDialogShowing = [] { return s_fixture && s_fixture->dialogUp; };
     ship.showQuestTip = [] {
@@ -65,12 +65,10 @@ class DailyQuestShipFixture : public game_test::InputSessionFixture {
     ship.isFirstRegisteredShip = [](const DrawnObject& candidate) {
       return s_fixture && !s_fixture->ships.empty() && s_fixture->ships.front().Get() == &candidate;
     };
-    Component_DailyQuest_Ship::InstallServices(std::move(ship));
-    Component_NGUI_DailyQuest_Progress::Services widget;
+    Component_NGUI_DailyQuest_Progress::Services& widget = *ownWidget;
     widget.questCompleted = [] { return s_fixture && s_fixture->manager && s_fixture->manager->IsCompleted(); };
     widget.giveCount = [] { return s_fixture ? s_fixture->manager->GetCountOfRequestedItemAvailableInCamp() : 0; };
     widget.localise = [](const std::string& term) { return term; };
-    Component_NGUI_DailyQuest_Progress::InstallServices(std::move(widget));
   }
 
   void TearDown() override {
@@ -78,8 +76,6 @@ class DailyQuestShipFixture : public game_test::InputSessionFixture {
       if (DrawnObject* object = ship.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
     Frames(1);
     manager.reset();
-    Component_DailyQuest_Ship::InstallServices({});
-    Component_NGUI_DailyQuest_Progress::InstallServices({});
     s_fixture = nullptr;
     InputSessionFixture::TearDown();
   }
@@ -130,6 +126,9 @@ class DailyQuestShipFixture : public game_test::InputSessionFixture {
   std::int32_t live = 0;
   int tips = 0;
   bool dialogUp = false;
+  // What the ships and their progress widgets ask, the test's.
+  testing_support::OwnSlot<Component_DailyQuest_Ship::Services> ownShip;
+  testing_support::OwnSlot<Component_NGUI_DailyQuest_Progress::Services> ownWidget;
 };
 
 TEST_F(DailyQuestShipFixture, TheShipShowsItsHullOnlyWithAnOpenQuestAndSpawnsItsWidgetsWhenOneOpens) {
@@ -308,14 +307,14 @@ TEST_F(DailyQuestShipFixture, TheDialogShowsTheQuestAndTheDragonAttributesOfADra
   DragonBreedTable::ChainIdToBreed = std::map<std::string, DragonBreed>{{breed.id, breed}};
   testing_support::OwnSlot<DragonAttributeMissionsSwitch> missions([] { return true; });
   Modal_DailyQuest_UGUI::RegisterTemplate(engine);
-  Modal_DailyQuest_UGUI::Services services;
+  testing_support::OwnSlot<Modal_DailyQuest_UGUI::Services> ownDialog;  // what the dialog asks, the test's
+  Modal_DailyQuest_UGUI::Services& services = *ownDialog;
   services.manager = [this] { return manager.get(); };
   services.findDefinition = [](const std::string& name) -> std::shared_ptr<MatchObjectDefinition> {
     const auto* found = MatchObjectDefinition::Definitions.Find(name);
     return found ? *found : nullptr;
   };
   services.localise = [](const std::string& term) { return term; };
-  Modal_DailyQuest_UGUI::InstallServices(std::move(services));
 
   MakeManager("5", 0, kDragon);
   manager->OnCampLoaded(0, nullptr);
@@ -346,7 +345,6 @@ TEST_F(DailyQuestShipFixture, TheDialogShowsTheQuestAndTheDragonAttributesOfADra
   EXPECT_TRUE(again->_giveNowButton->activeSelf()) << "two flowers on the board";
   engine.DestroyImmediate(&again->gameObject());
 
-  Modal_DailyQuest_UGUI::InstallServices({});
   (void)MatchObjectDefinition::Definitions.Remove(kDragon);
   DragonBreedTable::ChainIdToBreed.reset();
 }

@@ -747,14 +747,10 @@ class DailyStreakScreensTest : public DailyStreakCampTest {
     Component_UGUI_ModalDailyStreak::RegisterTemplate(engine);
     Component_UGUI_ModalDailyStreakLost::RegisterTemplate(engine);
   }
-  void TearDown() override {
-    DailyStreakUI::InstallManager(nullptr);
-    DailyStreakCampTest::TearDown();
-  }
   DailyStreakManager& Use(std::unique_ptr<DailyStreakManager> made) {
     manager = std::move(made);
     DailyStreakManager* raw = manager.get();
-    DailyStreakUI::InstallManager([raw] { return raw; });
+    ownManagerSource->manager = [raw] { return raw; };
     return *manager;
   }
   // The calendar the manager queued, opened from its definition as the popup queue opens it.
@@ -777,6 +773,8 @@ class DailyStreakScreensTest : public DailyStreakCampTest {
 
   platform::Engine engine;
   std::unique_ptr<DailyStreakManager> manager;
+  // Where the screens find the manager, the test's (gone before the manager).
+  testing_support::OwnSlot<DailyStreakUI::ManagerSource> ownManagerSource;
 };
 
 TEST_F(DailyStreakScreensTest, TheSubHeaderReadsTheFirstDayTheStreakOrTheCountdown) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/engine/Resources.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -60,14 +62,15 @@ class DailyChests : public testing::Test {
       waiting.push_back({std::move(condition), std::move(then)});
     };
     s.showCongratsBanner = [this] { banners.push_back(gameTime); };
-    QVDailyChestsManager::Install(std::move(s));
+    services = std::move(s);
+    chests.emplace(services);
     DailyChestDefinition::LoadDailyChestDefinitions(
         ChestSheet({{"1", "Chest_A"}, {"2", "Chest_B"}, {"", "Ignored"}, {"3", "Chest_C"}, {"4", "Chest_D"}}).get());
   }
-  void TearDown() override {
-    QVDailyChestsManager::Install({});
-    DailyChestDefinition::Definitions().clear();
-  }
+  void TearDown() override { DailyChestDefinition::Definitions().clear(); }
+
+  // A process start of the test's own chests, on its clock.
+  void StartOver() { chests.emplace(services); }
 
   // The game's frames: the waits run once their condition holds or their time has come.
   void RunFrames(float seconds, float dt = 0.1f) {
@@ -107,6 +110,8 @@ class DailyChests : public testing::Test {
   std::vector<std::pair<float, std::function<void()>>> timed;
   std::vector<std::pair<std::function<bool()>, std::function<void()>>> waiting;
   std::vector<float> banners;
+  QVDailyChestsServices services;
+  std::optional<testing_support::OwnSlot<QVDailyChestsManager>> chests;  // the test's chests
 };
 
 struct UnlockCase {
@@ -130,7 +135,7 @@ TEST_F(DailyChests, TheDragonPowerUnlockHappensOnceAtTheThresholdAndNotWhileTheS
   };
   for (const UnlockCase& c : cases) {
     SCOPED_TRACE(c.name);
-    QVDailyChestsManager::Reset();
+    StartOver();
     funnel.clear();
     threshold = c.threshold;
     streakOn = c.streakOn;
@@ -166,7 +171,7 @@ TEST_F(DailyChests, TheCelebrationBannerWaitsForTheSimulationAndTheLevelUiThenOn
 }
 
 TEST_F(DailyChests, TheChestIsReadyTwentyThreeHoursAfterTheLastAndANewPlayersFirstAtOnce) {
-  QVDailyChestsManager::Reset();
+  StartOver();
   EXPECT_TRUE(QVDailyChestsManager::IsDailyChestUnlocked()) << "a new player's first chest";
   QVDailyChestsManager::OnCampLoaded(30);
   ASSERT_EQ(QVDailyChestsManager::TryClaimChest(), "Chest_A");
@@ -189,7 +194,7 @@ TEST_F(DailyChests, TheChestIsReadyTwentyThreeHoursAfterTheLastAndANewPlayersFir
 }
 
 TEST_F(DailyChests, ATapGivesTheNextChestOfTheCycleOnlyWhenReadyAndUnlocked) {
-  QVDailyChestsManager::Reset();
+  StartOver();
   // Locked: the requirement is explained, nothing is given.
   EXPECT_EQ(QVDailyChestsManager::TryClaimChest(), std::nullopt);
   EXPECT_EQ(unlockDialogs, 1);
@@ -230,7 +235,7 @@ TEST_F(DailyChests, AChestSheetWithoutRowsGivesNoChestLogsItAndKeepsTheChestWait
   EXPECT_EQ(DailyChestDefinition::LoadDailyChestDefinitions(nullptr), 0u);
   EXPECT_TRUE(log.Contains("_Data_DailyChests is missing"));
 
-  QVDailyChestsManager::Reset();
+  StartOver();
   QVDailyChestsManager::OnCampLoaded(30);
   EXPECT_EQ(QVDailyChestsManager::TryClaimChest(), std::nullopt);
   EXPECT_EQ(QVDailyChestsManager::GetTotalChestsCollected(), 0);
@@ -239,7 +244,7 @@ TEST_F(DailyChests, AChestSheetWithoutRowsGivesNoChestLogsItAndKeepsTheChestWait
 }
 
 TEST_F(DailyChests, TheSavedValuesComeBackToTheTick) {
-  QVDailyChestsManager::Reset();
+  StartOver();
   QVDailyChestsManager::OnCampLoaded(30);
   now = kTen + 123ms;
   ASSERT_TRUE(QVDailyChestsManager::TryClaimChest());
@@ -247,7 +252,7 @@ TEST_F(DailyChests, TheSavedValuesComeBackToTheTick) {
   QVDailyChestsManager::OnSave(record);
   const SaveData_PlayerData reread{record.Export()};
 
-  QVDailyChestsManager::Reset();
+  StartOver();
   EXPECT_FALSE(QVDailyChestsManager::IsUnlockedByDP());
   QVDailyChestsManager::OnLoad(reread);
   EXPECT_EQ(QVDailyChestsManager::TimeOfLastDailyChest(), kTen + 123ms);

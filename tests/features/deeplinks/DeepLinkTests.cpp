@@ -104,7 +104,6 @@ class PushService final : public AbstractService, public IPushNotificationServic
 class DeepLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AppsFlyerDeeplinkEvent::Reset();
     FeatureBeaconReference::Clear();
     AnalyticsRecorder::Clear();
     LevelDataHooks hooks;
@@ -119,7 +118,6 @@ class DeepLinkTest : public ::testing::Test {
     ASSERT_NE(LevelDataManager::Item("Level_Home"), nullptr);
   }
   void TearDown() override {
-    AppsFlyerDeeplinkEvent::Reset();
     FeatureBeaconReference::OnFeatureBeaconAdded.RemoveAllListeners();
     FeatureBeaconReference::Clear();
     LevelDataManager::Clear();
@@ -157,6 +155,7 @@ class DeepLinkTest : public ::testing::Test {
   platform::Engine engine;
   ExcelTextDataObject sheet;
   testing_support::LogCapture log;
+  testing_support::OwnSlot<AppsFlyerDeeplinkEvent> ownDeepLink;  // the link waiting, the test's
   testing_support::OwnSlot<FeatureBeaconServices> ownBeaconServices;  // what the beacons ask, the test's
 };
 

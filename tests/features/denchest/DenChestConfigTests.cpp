@@ -178,8 +178,9 @@ TEST_F(DenChestConfigTest, ANewEventIdResetsTheMessageCountOnceAndTheSameIdDoesN
 TEST_F(DenChestConfigTest, AnEventThirtySecondsAheadStartsAtTheFirstCheckAfterItsStartAndEndsAtItsEnd) {
   experiment = Event("E1", kNow + 30, kNow + 100);
   std::vector<std::pair<std::string, double>> told;
-  DenChestEventManager::OnDenChestEventStarted.Add([&](const std::string& id) { told.push_back({"start " + id, now}); });
-  DenChestEventManager::OnDenChestEventEnded.Add([&](const std::string& id) { told.push_back({"end " + id, now}); });
+  DenChestEventManager::OnDenChestEventStarted().Add(
+      [&](const std::string& id) { told.push_back({"start " + id, now}); });
+  DenChestEventManager::OnDenChestEventEnded().Add([&](const std::string& id) { told.push_back({"end " + id, now}); });
   Start();
   EXPECT_FALSE(DenChestEventManager::IsDenChestEventOnGoing());
   Advance(30);
@@ -203,7 +204,7 @@ TEST_F(DenChestConfigTest, AFetchAfterTheEndGoesStraightToTheEndAndTheConnectedC
   experiment = Event("E1", kNow - 200, kNow - 10);
   chatConnected = true;
   std::vector<std::string> ended;
-  DenChestEventManager::OnDenChestEventEnded.Add([&](const std::string& id) { ended.push_back(id); });
+  DenChestEventManager::OnDenChestEventEnded().Add([&](const std::string& id) { ended.push_back(id); });
   Start();
   EXPECT_EQ(ended, std::vector<std::string>{"E1"});
   EXPECT_EQ(storedNoticeFetches, 0);

@@ -103,15 +103,12 @@ class DenChestFixture : public ::testing::Test {
 
   void SetUp() override {
     ReflectionUtils::Register<DenChestPointSystem, GameSystem>();
-    DenChestConfigManager::ResetForTests();
-    DenChestEventManager::ResetForTests();
-    DenChestPointSystem::ResetMemberScoresForTests();
     ServiceLocator::Instance().Destroy();
     ServiceBatch batch;
     batch.Add<IPersistencyService>(store);
     ServiceLocator::Instance().LoadServices(batch);
 
-    DenChestServices s;
+    DenChestServices& s = denChestServices;
     s.utcNow = [this] { return now; };
     s.servicesReady = [] { return true; };
     s.experimentData = [this] { return experiment; };
@@ -168,7 +165,7 @@ class DenChestFixture : public ::testing::Test {
     s.floatPoints = [this](std::int32_t points, const std::string& templateName, DrawnObject*) {
       floated.push_back({points, templateName});
     };
-    DenChestConfigManager::InstallServices(s);
+    StartDenChest();
 
     // The den utilities see the den chest's answers, as the game's install gives them.
     QVDenUtils::Services utils;
@@ -185,7 +182,7 @@ class DenChestFixture : public ::testing::Test {
     for (SystemEventType type : {SystemEventType::DenChestOnReceiveNewChestEvent, SystemEventType::DenChestOnChestProgress,
                                  SystemEventType::DenChestOnBecomeEligible})
       bus.Subscribe(type, Bus::SystemEventListener::Bind<&DenChestFixture::Heard>(this));
-    DenChestConfigManager::OnConfigStatusChanged.Add(
+    DenChestConfigManager::OnConfigStatusChanged().Add(
         DenChestConfigManager::StatusEvent::Handler::Bind<&DenChestFixture::HeardStatus>(this));
   }
 
@@ -195,11 +192,11 @@ class DenChestFixture : public ::testing::Test {
       bus.Unsubscribe(type, Bus::SystemEventListener::Bind<&DenChestFixture::Heard>(this));
     QuorHandler::Destroy();
     DenChestEventManager::Dispose();
-    DenChestConfigManager::ResetForTests();
-    DenChestEventManager::ResetForTests();
-    DenChestConfigManager::InstallServices({});
     ServiceLocator::Instance().Destroy();
   }
+
+  // A den chest of the test's own at a process start, on the test's services.
+  void StartDenChest() { denChest.emplace(denChestServices); }
 
   // The load step, then an experiment update.
   void Start(bool update = true) {
@@ -281,6 +278,8 @@ class DenChestFixture : public ::testing::Test {
   std::vector<std::pair<std::int32_t, std::string>> floated;
   std::vector<Bus::SystemEvent> events;
   std::vector<DenChestConfigStatus> statuses;
+  DenChestServices denChestServices;
+  std::optional<testing_support::OwnSlot<DenChestContextState>> denChest;  // the den chest, the test's
 };
 
 }  // namespace ashvale::denchest_test

@@ -150,8 +150,7 @@ TEST_F(DenChestPointsTest, PointsEarnedWhileTheUnsentOnesAreOutSurviveARestart) 
 
   // A restart reads them back; the same leaderboard keeps them and they go out.
   QuorHandler::Destroy();
-  DenChestConfigManager::ResetForTests();
-  DenChestEventManager::ResetForTests();
+  StartDenChest();
   waits.clear();
   submits.clear();
   holdSubmits = false;

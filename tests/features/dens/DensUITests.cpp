@@ -41,7 +41,6 @@ using Popup = DensUI::DensPopupType;
 class DensUITest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DensUI::ResetNotchForTests();
     PictovellReportManager::Instance().ResetForTests();
     PictovellReportManager::Instance().SetEnabledForTests(true);
     ServiceBatch batch;
@@ -139,6 +138,7 @@ class DensUITest : public ::testing::Test {
   // The test's own den utilities: services, switch and listeners go with it.
   testing_support::OwnSlot<QVDenUtils> denUtils;
   testing_support::OwnSlot<FullscreenController> fullscreen;
+  testing_support::OwnSlot<DensUI::NotchCache> notch;  // the notch answer, asked afresh by the test's UI
   platform::Engine engine;
   int initializes = 0;
   int fetches = 0;

@@ -214,6 +214,7 @@ class MenuDialogTest : public ::testing::Test {
   std::shared_ptr<HouseServices> house;
   std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
   std::optional<testing_support::OwnSlot<DragonHouseMenu_Manager>> ownMenu;
+  // What the menu keeps between its openings, the test's (a new opening memory: emplace again).
   std::vector<std::shared_ptr<MatchObjectDefinition>> definitions;
   Currencies::Amount dust = 0;
   bool hadDust = false;

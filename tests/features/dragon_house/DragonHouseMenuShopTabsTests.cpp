@@ -216,6 +216,7 @@ class ShopTabsTest : public ::testing::Test {
   std::shared_ptr<HouseServices> house;
   std::optional<testing_support::OwnSlot<DragonHouseManager>> ownHouse;
   std::optional<testing_support::OwnSlot<DragonHouseMenu_Manager>> ownMenu;
+  // What the menu keeps between its openings, the test's.
   // What the list elements ask, over the house's bus: gone before the house and the engine, so the
   // elements the engine lets go ask nothing.
   testing_support::OwnSlot<ShopElementServices> elementServices;

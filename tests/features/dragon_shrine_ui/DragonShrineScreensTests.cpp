@@ -23,6 +23,7 @@
 #include "platform/engine/Texture.h"
 #include "ui/HUD_ContainerItem.h"
 #include "ui/widgets/ProgressBar.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -75,8 +76,7 @@ class DragonShrineScreensTest : public testing::Test {
     manager->OnLoad(SaveData_DragonShrine().Export());
     funnel.clear();
 
-    DragonShrineUI& ui = DragonShrineUI::Installed();
-    ui = DragonShrineUI{};
+    DragonShrineUI& ui = *ownUi;
     ui.manager = [this] { return manager.get(); };
     ui.inCamp = [this] { return inCamp; };
     ui.inHomeCamp = [this] { return inCamp; };
@@ -92,7 +92,6 @@ class DragonShrineScreensTest : public testing::Test {
   }
   ~DragonShrineScreensTest() override {
     HUD_ContainerItem::EventQueue = nullptr;
-    DragonShrineUI::Installed() = DragonShrineUI{};
   }
 
   void Seconds(double seconds) {
@@ -143,6 +142,7 @@ class DragonShrineScreensTest : public testing::Test {
   std::vector<std::function<void()>> promos;
   std::vector<DragonShrineChestContents> bought;
   std::vector<std::int32_t> prices;
+  testing_support::OwnSlot<DragonShrineUI> ownUi;  // what the shrine's screens ask, the test's
 };
 
 TEST_F(DragonShrineScreensTest, TheButtonUnlocksAt75DragonPowerAndQueuesThePromoOnceASecondLaterInTheCamp) {
@@ -388,8 +388,8 @@ TEST_F(DragonShrineScreensTest, TheConfirmedPurchaseHidesTheScreenAndBuysTheChes
 TEST_F(DragonShrineScreensTest, AnUnlockedDecisionEggIsChosenForItsPlaceOnTheTrack) {
   std::string cacheId;
   std::function<void(const std::string&)> choose;
-  DragonShrineUI::Installed().chooseDecisionEgg = [&](const std::string& egg, const std::string& id,
-                                                      std::function<void(const std::string&)> onChosen) {
+  ownUi->chooseDecisionEgg = [&](const std::string& egg, const std::string& id,
+                                 std::function<void(const std::string&)> onChosen) {
     EXPECT_EQ(egg, "Decision_Egg_1");
     cacheId = id;
     choose = std::move(onChosen);

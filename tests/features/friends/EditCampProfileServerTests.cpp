@@ -18,6 +18,7 @@
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale::testing_friends {
@@ -49,12 +50,13 @@ class EditCampProfileServerTest : public FriendServiceFixture {
     Editor::PlaySound = nullptr;
     PopupManager::CloseAll();
     scene.reset();
-    ProfanityFilter::ResetConfiguration();
     filter.Stop();
     FriendServiceFixture::TearDown();
   }
   std::optional<testing_support::DialogScene> scene;
   loopback::ProfanityFilterModule filter{{"5895959", "seed", "secret", {"darn"}}};
+  // The filter's settings and transport, the test's.
+  testing_support::OwnSlot<ProfanityFilterConnection> filterConnection;
 };
 
 TEST_F(EditCampProfileServerTest, ASavedProfileIsFollowedByTheCampStatistics) {

@@ -23,6 +23,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "support/FriendServiceDouble.h"
+#include "support/OwnSlot.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -179,7 +180,6 @@ class EditCampProfileTest : public ::testing::Test {
   }
   void TearDown() override {
     Editor::PlaySound = nullptr;
-    ProfanityFilter::ResetConfiguration();
     PopupManager::CloseAll();
     ServiceLocator::Instance().Destroy();
   }
@@ -216,6 +216,8 @@ class EditCampProfileTest : public ::testing::Test {
   std::vector<std::string>& checks = filter->checks;
   bool& holdAnswer = filter->hold;
   HttpResponseHandler& held = filter->held;
+  // The filter's settings and transport, the test's.
+  testing_support::OwnSlot<ProfanityFilterConnection> filterConnection;
 };
 
 TEST_F(EditCampProfileTest, AFirstTimePlayerGetsAProposedNameThePictureOneAndTheReminder) {

@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -58,7 +59,6 @@ class ProfanityFilterTest : public ::testing::Test {
     ProfanityFilter::Configure(Settings());
   }
   void TearDown() override {
-    ProfanityFilter::ResetConfiguration();
     module.Stop();
     ServiceLocator::Instance().Destroy();
   }
@@ -95,6 +95,7 @@ class ProfanityFilterTest : public ::testing::Test {
   std::shared_ptr<CountingBxid> bxid = std::make_shared<CountingBxid>();
   loopback::ProfanityFilterModule module{{kAppId, kSeed, kSecret, {"darn", "grum"}}};
   testing_support::LogCapture log;
+  testing_support::OwnSlot<ProfanityFilterConnection> connection;  // the filter's settings and transport, the test's
 };
 
 TEST_F(ProfanityFilterTest, TheIdCheckSendsTheIdAndLanguageEncodedWithTheSignedHeaders) {

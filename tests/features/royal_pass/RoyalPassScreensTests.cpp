@@ -68,7 +68,6 @@ class RoyalPassScreens : public RoyalPassTest {
                                   "content");
     (void)TermTable::SetLanguage("en");
     platform::LocalizationRuntime::MarkInitialized();
-    ModalRoyalPass::ResetForTests();
     ui.syncedNow = [this] { return world.now; };
     ui.serverTimeDirty = [this] { return world.timeDirty; };
     ui.localise = [](const std::string& term) { return TermTable::TryGet(term).value_or(std::string()); };
@@ -721,7 +720,6 @@ TEST_F(RoyalPassScreens, UpgradeButtonsAndRewardTapsInAndOutsideTheSeasonBeaconT
       EXPECT_EQ(infos.back().to, "+25%");
     }
     Close(screen);
-    ModalRoyalPass::ResetForTests();
   }
 }
 

@@ -20,6 +20,7 @@
 #include "features/royal_pass/RoyalPassRedeemHelper.h"
 #include "features/royal_pass/SeasonBeaconManager.h"
 #include "save/records/SaveData_RoyalPass.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::royal_pass_test {
 
@@ -223,14 +224,10 @@ struct World {
 class RoyalPassTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
-  void TearDown() override {
-    RoyalPassManager::ResetForTests();
-    RoyalPassRedeemHelper::ResetForTests();
-  }
 
+  // A season of the test's own at a process start, set up on the world.
   void Reset() {
-    RoyalPassManager::ResetForTests();
-    RoyalPassRedeemHelper::ResetForTests();
+    royalPass.emplace();
     RoyalPassManager::Setup(world.Services(), world.Beacon());
   }
 
@@ -258,6 +255,8 @@ class RoyalPassTest : public ::testing::Test {
   }
 
   World world;
+  // The season of the test, gone with it (a new process: emplace again).
+  std::optional<testing_support::OwnSlot<RoyalPassEvents>> royalPass;
 };
 
 }  // namespace ashvale::royal_pass_test

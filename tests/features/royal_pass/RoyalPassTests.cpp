@@ -468,7 +468,7 @@ TEST_F(RoyalPassTest, FetchScheduleEndsEachWaitWithAFetch) {
 TEST_F(RoyalPassTest, AFetchThatThrowsEndsInError) {
   RoyalPassServices services = world.Services();
   services.experimentRecord = []() -> std::optional<nlohmann::json> { throw std::runtime_error("store broke"); };
-  RoyalPassManager::ResetForTests();
+  royalPass.emplace();
   RoyalPassManager::Setup(services, world.Beacon());
   Start();
   EXPECT_EQ(RoyalPassConfigManager::Status(), Status::Error);
@@ -593,6 +593,30 @@ TEST_F(SeasonBeaconTest, DataIsCreatedAndSavedOnFirstUse) {
   SeasonBeaconManager::ChangeTutorialPhase(SeasonBeaconTutorialSteps::FIRST_TAP);
   EXPECT_TRUE(SeasonBeaconManager::PointingArrowEnabled());
   EXPECT_EQ(world.beaconSaved->TutorialStep, SeasonBeaconTutorialSteps::FIRST_TAP);
+}
+
+// Every part of the season (manager, config, progress, beacon tiers) keeps its state in the season
+// set in use: another set starts as at a process start, and the first comes back as it was.
+TEST_F(RoyalPassTest, ASecondSeasonSetStartsFreshAndTheFirstKeepsItsSeason) {
+  LiveSeason();
+  ASSERT_TRUE(RoyalPassManager::IsSeasonStarted());
+  RoyalPassProgressManager::UpdateQuestProgress(1, 1);
+  const std::int32_t active = RoyalPassProgressManager::GetActiveQuestId();
+  ASSERT_GE(active, 1);
+  EXPECT_FALSE(SeasonBeaconManager::IsTutorialStarted());
+  ASSERT_NE(world.beaconSaved, nullptr) << "the beacon's record was made on first use";
+  {
+    testing_support::OwnSlot<RoyalPassEvents> other;
+    EXPECT_FALSE(RoyalPassManager::IsSetUp());
+    EXPECT_FALSE(RoyalPassManager::IsConfigLoaded());
+    EXPECT_FALSE(RoyalPassManager::IsSeasonStarted());
+    EXPECT_LT(RoyalPassProgressManager::GetActiveQuestId(), 1);
+    EXPECT_FALSE(RoyalPassManager::IsWaitAndFetchRunning());
+  }
+  EXPECT_TRUE(RoyalPassManager::IsSetUp());
+  EXPECT_TRUE(RoyalPassManager::IsConfigLoaded());
+  EXPECT_TRUE(RoyalPassManager::IsSeasonStarted());
+  EXPECT_EQ(RoyalPassProgressManager::GetActiveQuestId(), active);
 }
 
 }  // namespace

@@ -267,7 +267,7 @@ TEST_F(WorldMapHud, TheCloudButtonOpensItsSettingsOnlyWhileNoCloudOperationRuns)
     WorldMapServices services;
     services.cloudSaveIsActive = [&c] { return c.active; };
     services.cloudSaveIsBusy = [&c] { return c.busy; };
-    WorldMapServices::Install(services);
+    *mapServices = services;
     hud.CloudButtonClicked();
     EXPECT_EQ(TopDialog(), c.opens ? WorldMap_UIEventHandler::k_cloudSettingsDialog : "");
     EXPECT_EQ(uiEvents, c.opens ? std::vector<std::string>{"/Cloud"} : std::vector<std::string>{});
@@ -307,7 +307,7 @@ TEST_F(WorldMapHud, TheStartPlacesItsButtonsAndOffersTheTeaserOrPromoHalfASecond
     InstallEvent(c.event, false, c.teaserDue, c.promoDue);
     WorldMapServices services;
     services.shouldShowHudSpot = [&c](const std::string& spot) { return c.dailyGems && spot == "DailyGems"; };
-    WorldMapServices::Install(services);
+    *mapServices = services;
     WorldMap_UIEventHandler* started = ReopenMap();  // the map anew, and with it the HUD's start
     ASSERT_NE(started, nullptr);
     WorldMap_UIEventHandler& hud = *started;
@@ -333,7 +333,7 @@ TEST_F(WorldMapHud, TheDailyGemsButtonCollectsTheDaysGemsOnATap) {
   DailyPassHooks::Installed().collect = [&collected] { ++collected; };
   WorldMapServices services;
   services.shouldShowHudSpot = [](const std::string& spot) { return spot == "DailyGems"; };
-  WorldMapServices::Install(services);
+  *mapServices = services;
   WorldMap_UIEventHandler* hud = ReopenMap();
   ASSERT_NE(hud, nullptr);
   platform::GameObject* holder = hud->DailyPassHudButton.Get();

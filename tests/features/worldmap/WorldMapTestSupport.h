@@ -74,9 +74,9 @@ class WorldMapFixture : public ::testing::Test {
     Currencies::Current().CurrencyAmounts.Set(CurrencyID::Energy, 10);
     // The shipped globals sheet's chalice period: the HUD's chalice countdown cashes in on it.
     Currencies::set_k_energyEveryNSeconds(300);
-    WorldMapServices services;
-    services.showNotEnoughEnergyDialog = [this](std::int64_t needed) { notEnoughEnergy.push_back(needed); };
-    WorldMapServices::Install(services);
+    // The map's services are the test's: the root adopts no process set (none is left to adopt).
+    (void)ContextSlot<WorldMapServices>::TakeProcess();
+    mapServices->showNotEnoughEnergyDialog = [this](std::int64_t needed) { notEnoughEnergy.push_back(needed); };
     StartupScenes::Register(engine, Game::Boot{});
     WorldMapScene::Install(engine);
 
@@ -115,7 +115,6 @@ class WorldMapFixture : public ::testing::Test {
     engine.DestroyImmediate(gameObject);
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;
-    WorldMapServices::Reset();
     // The game root's wallet, handed back to the process when the root went, goes with the test.
     (void)ContextSlot<Currencies>::TakeProcess();
     // The back path the root handed back goes with the test.
@@ -177,6 +176,8 @@ class WorldMapFixture : public ::testing::Test {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-worldmap");
   // The save database's manager of the test, gone with it (a new run: emplace again).
   std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
+  // What the map asks of the features around it, the test's.
+  testing_support::OwnSlot<WorldMapServices> mapServices;
   platform::Engine engine;
   testing_support::LogCapture log;
   QVServices::ConfigurationFunction onServicesReady;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ContextSlot.h"
 #include "features/daily/DailyPass.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
@@ -54,8 +55,9 @@ void Component_UGUI_ModalCollectDailyGems::InitFromDefinition(const std::shared_
 void Component_UGUI_ModalCollectDailyGems::SetInfo(const DailyPass* pass) {
   if (pass == nullptr) return;
   if (platform::TextLabel* plus = _labelPlusGems.Get()) {
-    if (_cachedPlusGemsText.empty()) _cachedPlusGemsText = plus->text();
-    plus->SetText(ReplaceAll(_cachedPlusGemsText, "{0}", std::to_string(pass->GemsPerDay)));
+    std::string& cached = ContextSlot<PlusGemsText>::Current().text;
+    if (cached.empty()) cached = plus->text();
+    plus->SetText(ReplaceAll(cached, "{0}", std::to_string(pass->GemsPerDay)));
   }
   if (platform::TextLabel* body = _bodyText.Get()) {
     if (m_bodyTemplate.empty()) m_bodyTemplate = body->text();

@@ -38,8 +38,11 @@ class Component_UGUI_ModalCollectDailyGems final : public UGUI_ModalDialog {
   void Event_OkayClicked();
 
   static void RegisterTemplate(platform::Engine& engine);
-  // Forgets the plus-gems label's template text (tests).
-  static void ResetCachedText() { _cachedPlusGemsText.clear(); }
+  // The plus-gems label's template text, taken from the first dialog's label: one per game context
+  // (ContextSlot).
+  struct PlusGemsText {
+    std::string text;
+  };
 
  protected:
   void Start() override;
@@ -47,7 +50,6 @@ class Component_UGUI_ModalCollectDailyGems final : public UGUI_ModalDialog {
  private:
   // The template texts, with their placeholders, taken from the labels the first time.
   std::string m_bodyTemplate;
-  static inline std::string _cachedPlusGemsText;
 };
 
 }  // namespace ashvale

@@ -2,15 +2,13 @@
 
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
 
-std::function<DailyStreakManager*()>& Source() {
-  static std::function<DailyStreakManager*()> source;
-  return source;
-}
+std::function<DailyStreakManager*()>& Source() { return ContextSlot<DailyStreakUI::ManagerSource>::Current().manager; }
 
 }  // namespace
 

@@ -13,6 +13,11 @@ class DailyStreakManager;
 // feature; none before) and the translated texts with their numbered placeholders filled.
 class DailyStreakUI {
  public:
+  // Where the screens find the manager: one per game context (ContextSlot); a test owns its own.
+  struct ManagerSource {
+    std::function<DailyStreakManager*()> manager;
+  };
+  // The source of the game context in use answers through this.
   static void InstallManager(std::function<DailyStreakManager*()> manager);
   static DailyStreakManager* Manager();
   // The term's translation with "{0}", "{1}", ... replaced by the values in order.

@@ -283,11 +283,11 @@ void Start() {
   InstallAnswers();
   // The game root's retry routine: after an error and after an event's end.
   const auto status = DenChestConfigManager::StatusEvent::Handler::FromFunction(&DenChestEventManager::OnGameConfigStatusChanged);
-  DenChestConfigManager::OnConfigStatusChanged.Remove(status);
-  DenChestConfigManager::OnConfigStatusChanged.Add(status);
+  DenChestConfigManager::OnConfigStatusChanged().Remove(status);
+  DenChestConfigManager::OnConfigStatusChanged().Add(status);
   const auto ended = EventHandlerList<const std::string&>::Handler::FromFunction(&DenChestEventManager::OnGameEventEnded);
-  DenChestEventManager::OnDenChestEventEnded.Remove(ended);
-  DenChestEventManager::OnDenChestEventEnded.Add(ended);
+  DenChestEventManager::OnDenChestEventEnded().Remove(ended);
+  DenChestEventManager::OnDenChestEventEnded().Add(ended);
   Events* bus = Bus();
   if (bus) {
     const Events::SystemEventListener vireq = Events::SystemEventListener::FromFunction(&OnVireqUpdated);

@@ -162,8 +162,8 @@ std::vector<DensViewChest::Row> DensViewChest::OrderMembers(const MemberList& me
 void DensViewChest::OnEnable() {
   s_shown = this;
   const auto handler = DenChestConfigManager::StatusEvent::Handler::FromFunction(&DensViewChest::OnConfigStatusChanged);
-  DenChestConfigManager::OnConfigStatusChanged.Remove(handler);
-  DenChestConfigManager::OnConfigStatusChanged.Add(handler);
+  DenChestConfigManager::OnConfigStatusChanged().Remove(handler);
+  DenChestConfigManager::OnConfigStatusChanged().Add(handler);
   UpdatePanel();
   if (!_tutorialManager) {
     const platform::Handle<DensViewChest> shown(this);
@@ -176,7 +176,7 @@ void DensViewChest::OnEnable() {
 }
 
 void DensViewChest::OnDisable() {
-  DenChestConfigManager::OnConfigStatusChanged.Remove(
+  DenChestConfigManager::OnConfigStatusChanged().Remove(
       DenChestConfigManager::StatusEvent::Handler::FromFunction(&DensViewChest::OnConfigStatusChanged));
   StopFetch();
   if (_tutorialManager) _tutorialManager->OnDenChestPanelClosed();

@@ -55,12 +55,12 @@ void UIDebugDenChest::Awake() {
   s_instance = this;
   const auto handler =
       DenChestConfigManager::StatusEvent::Handler::FromFunction(&UIDebugDenChest::OnConfigStatusChanged);
-  DenChestConfigManager::OnConfigStatusChanged.Remove(handler);
-  DenChestConfigManager::OnConfigStatusChanged.Add(handler);
+  DenChestConfigManager::OnConfigStatusChanged().Remove(handler);
+  DenChestConfigManager::OnConfigStatusChanged().Add(handler);
 }
 
 void UIDebugDenChest::OnDestroy() {
-  DenChestConfigManager::OnConfigStatusChanged.Remove(
+  DenChestConfigManager::OnConfigStatusChanged().Remove(
       DenChestConfigManager::StatusEvent::Handler::FromFunction(&UIDebugDenChest::OnConfigStatusChanged));
   if (s_instance.Get() == this) s_instance = nullptr;
 }

@@ -129,17 +129,19 @@ void Component_UGUI_SeasonPassQuestProgress::UpdateQuestUnlockTimer(std::int64_t
 void ModalRoyalPass::SaveLastScrollPosition() { RoyalPassScreenMemory::SaveLastScrollPosition(); }
 
 bool ModalRoyalPass::IsWaitingForSavingScrollPosition() {
-  return RoyalPassScreenMemory::lastScrollPosition.x == kInfinity && RoyalPassScreenMemory::lastScrollPosition.y == kInfinity;
+  const platform::Vector2 position = RoyalPassScreenMemory::Get().lastScrollPosition;
+  return position.x == kInfinity && position.y == kInfinity;
 }
 
 bool ModalRoyalPass::IsWaitingForLoadingScrollPosition() {
-  return std::isfinite(RoyalPassScreenMemory::lastScrollPosition.x) && std::isfinite(RoyalPassScreenMemory::lastScrollPosition.y);
+  const platform::Vector2 position = RoyalPassScreenMemory::Get().lastScrollPosition;
+  return std::isfinite(position.x) && std::isfinite(position.y);
 }
 
-std::int32_t ModalRoyalPass::LastSeenClaimableRewardId() { return RoyalPassScreenMemory::lastSeenClaimableRewardId; }
-platform::Vector2 ModalRoyalPass::LastScrollPosition() { return RoyalPassScreenMemory::lastScrollPosition; }
-
-void ModalRoyalPass::ResetForTests() { RoyalPassScreenMemory::Reset(); }
+std::int32_t ModalRoyalPass::LastSeenClaimableRewardId() {
+  return RoyalPassScreenMemory::Get().lastSeenClaimableRewardId;
+}
+platform::Vector2 ModalRoyalPass::LastScrollPosition() { return RoyalPassScreenMemory::Get().lastScrollPosition; }
 
 void ModalRoyalPass::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
   UGUI_ModalDialog::InitFromDefinition(definition);
@@ -262,8 +264,8 @@ void ModalRoyalPass::FinishInitFromDefinition() {
 
   if (content) {
     if (IsWaitingForLoadingScrollPosition()) {
-      content->SetAnchoredPosition(RoyalPassScreenMemory::lastScrollPosition);
-      RoyalPassScreenMemory::lastScrollPosition = {-kInfinity, -kInfinity};
+      content->SetAnchoredPosition(RoyalPassScreenMemory::Get().lastScrollPosition);
+      RoyalPassScreenMemory::Get().lastScrollPosition = {-kInfinity, -kInfinity};
     } else {
       const float bar = RightBar.Get() ? RightBar.Get()->sizeDelta().x : 0.0f;
       const float marker = QuestProgressContainer.Get() ? QuestProgressContainer.Get()->sizeDelta().x : 0.0f;
@@ -272,8 +274,9 @@ void ModalRoyalPass::FinishInitFromDefinition() {
   }
 
   const std::int32_t last = RoyalPassProgressManager::GetLastCompletedQuestId();
-  if (last >= 1 && last != RoyalPassScreenMemory::lastSeenClaimableRewardId && !RoyalPassProgressManager::IsRewardClaimed(last, false)) {
-    RoyalPassScreenMemory::lastSeenClaimableRewardId = last;
+  std::int32_t& lastSeen = RoyalPassScreenMemory::Get().lastSeenClaimableRewardId;
+  if (last >= 1 && last != lastSeen && !RoyalPassProgressManager::IsRewardClaimed(last, false)) {
+    lastSeen = last;
     if (Component_UGUI_SeasonPassQuestProgress* panel = QuestProgress.Get()) panel->ShowClaimableQuestState(last);
     if (platform::GameObject* parent = QuestRewardClaimableParent.Get(); parent && engine().HasTemplate(kClaimableEffect))
       _rewardClaimableFx = engine().InstantiateTemplate(kClaimableEffect, &parent->transform());
@@ -338,7 +341,7 @@ void ModalRoyalPass::Hide() {
   if (IsWaitingForSavingScrollPosition()) {
     platform::ScrollRect* scroll = ScrollView.Get();
     if (platform::RectTransform* content = scroll ? scroll->content.Get() : nullptr)
-      RoyalPassScreenMemory::lastScrollPosition = content->anchoredPosition();
+      RoyalPassScreenMemory::Get().lastScrollPosition = content->anchoredPosition();
   }
   UGUI_ModalDialog::Hide();
 }

@@ -104,7 +104,6 @@ class ModalRoyalPass final : public UGUI_ModalDialog {
   static bool IsWaitingForLoadingScrollPosition();
   static std::int32_t LastSeenClaimableRewardId();
   static platform::Vector2 LastScrollPosition();
-  static void ResetForTests();
 
   const std::vector<platform::Handle<RoyalPassQuest>>& Columns() const { return _modalSeasonPassRewardItems; }
   const BoostRewardsByType& BoostRewards() const { return boostRewardsByType; }

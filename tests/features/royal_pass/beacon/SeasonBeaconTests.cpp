@@ -240,8 +240,7 @@ class SeasonBeaconScreenTest : public ::testing::Test {
     };
     camp.getFlag = [](std::string_view) { return true; };
     *ownCampServices = std::move(camp);
-    RoyalPassManager::ResetForTests();
-    SeasonBeaconServices beacon;
+    SeasonBeaconServices& beacon = seasonBeaconServices;
     beacon.isPlayerInTest = [] { return true; };
     beacon.beaconLevel = [this] { return missions->GetProgress(FeatureBeaconType::Season).Level; };
     beacon.missionProgressInLevel = [this] {
@@ -253,7 +252,7 @@ class SeasonBeaconScreenTest : public ::testing::Test {
       return levels;
     };
     beacon.campDragonPower = [this] { return dragonPower; };
-    RoyalPassManager::Setup(world.Services(), beacon);
+    StartRoyalPass();
     EventBeaconServices events;
     events.localise = [](std::string_view term) { return std::string(term); };
     *ownEventBeaconServices = std::move(events);
@@ -262,9 +261,14 @@ class SeasonBeaconScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
-    RoyalPassManager::ResetForTests();
     for (const char* name : {"Chest_Red_1", "Chest_Level_1", "Chest_Level_2", "Fallen_Star_0", "Rock_1"})
       MatchObjectDefinition::Definitions.Remove(name);
+  }
+
+  // A season of the test's own at a process start, set up on the world and the beacon's services.
+  void StartRoyalPass() {
+    royalPass.emplace();
+    RoyalPassManager::Setup(world.Services(), seasonBeaconServices);
   }
 
   static std::string Names(const std::vector<SaveData_DrawnObject>& records) {
@@ -309,6 +313,8 @@ class SeasonBeaconScreenTest : public ::testing::Test {
   testing_support::OwnSlot<EventBeaconServices> ownEventBeaconServices;  // what the event beacons ask, the test's
   testing_support::OwnSlot<BeaconGrantServices> ownGrantServices;  // what the paid and granted flows ask, the test's
   testing_support::OwnSlot<SeasonBeaconCampServices> ownCampServices;  // what the season beacon asks, the test's
+  SeasonBeaconServices seasonBeaconServices;  // what the season asks of the beacon, the test's
+  std::optional<testing_support::OwnSlot<RoyalPassEvents>> royalPass;  // the season, the test's
 };
 
 TEST_F(SeasonBeaconScreenTest, AClaimPaysTheMissionCountsItForTheLevelAndPastTheDaysCapPaysAStar) {
@@ -567,7 +573,7 @@ TEST_F(SeasonBeaconTutorialTest, TheStartStepSetsTheLevelAndTheTutorialByDragonP
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SeasonBeaconManager::ResetForTests();
+    StartRoyalPass();
     tips.clear();
     dragonPower = c.power;
     missions->GetProgress(FeatureBeaconType::Season).Level = c.level;
