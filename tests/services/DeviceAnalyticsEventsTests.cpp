@@ -16,9 +16,11 @@
 #include "platform/engine/DeviceReadings.h"
 #include "platform/engine/Engine.h"
 #include "services/QVAnalyticsHelper.h"
+#include "services/QVAnalyticsHelperState.h"
 #include "support/AnalyticsProbeDouble.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/OwnErrorBackend.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -42,14 +44,12 @@ class DeviceAnalyticsEventsTest : public testing::Test {
   void SetUp() override {
     ServiceLocator::Instance().Destroy();
     AnalyticsRecorder::Clear();
-    QVAnalyticsHelper::ResetFrameState();
     QVAnalyticsHelper::SetGameProbe(&probe);
     AshvaleAppConfig::InitApplicationSettings();
     platform::DeviceReadings::Reset();
   }
   void TearDown() override {
     QVAnalyticsHelper::SetGameProbe(nullptr);
-    QVAnalyticsHelper::ResetFrameState();
     engine.preferences().DeleteKey(AshvaleAppConfig::SettingsCacheDbKey);
     AshvaleAppConfig::InitApplicationSettings();
     platform::DeviceReadings::Reset();
@@ -67,6 +67,8 @@ class DeviceAnalyticsEventsTest : public testing::Test {
   SceneProbe probe;
   // Takes away the backend the analytics set-up installs.
   std::optional<testing_support::OwnErrorBackend> errorBackend{std::in_place};
+  // The analytics events' own state (funnel, session id, probe), fresh for each test.
+  testing_support::OwnSlot<QVAnalyticsHelperState> analyticsState;
 };
 
 // A world-map scene, or a level of the given kind and id.
