@@ -46,13 +46,11 @@ class DeviceAnalyticsEventsTest : public testing::Test {
     AnalyticsRecorder::Clear();
     QVAnalyticsHelper::SetGameProbe(&probe);
     AshvaleAppConfig::InitApplicationSettings();
-    platform::DeviceReadings::Reset();
   }
   void TearDown() override {
     QVAnalyticsHelper::SetGameProbe(nullptr);
     engine.preferences().DeleteKey(AshvaleAppConfig::SettingsCacheDbKey);
     AshvaleAppConfig::InitApplicationSettings();
-    platform::DeviceReadings::Reset();
     errorBackend.reset();
     ServiceLocator::Instance().Destroy();
   }
@@ -69,6 +67,8 @@ class DeviceAnalyticsEventsTest : public testing::Test {
   std::optional<testing_support::OwnErrorBackend> errorBackend{std::in_place};
   // The analytics events' own state (funnel, session id, probe), fresh for each test.
   testing_support::OwnSlot<QVAnalyticsHelperState> analyticsState;
+  // The device readings of the test's own, at the defaults.
+  platform::DeviceReadingsInstance deviceReadings;
 };
 
 // A world-map scene, or a level of the given kind and id.
@@ -326,6 +326,7 @@ TEST_F(DeviceAnalyticsEventsTest, EachEventCarriesExactlyItsKeysInOrderAndTheCom
   };
   for (const EventCase& c : cases) {
     SCOPED_TRACE(c.title);
+    const platform::DeviceReadingsInstance caseReadings;  // the readings the case arranges, gone after it
     probe = SceneProbe{};
     c.arrange(probe, engine);
     Entries expected = c.own;
@@ -343,7 +344,6 @@ TEST_F(DeviceAnalyticsEventsTest, EachEventCarriesExactlyItsKeysInOrderAndTheCom
       if (expected[i].second == kAnyValue && sent[i].second) expected[i].second = sent[i].second;
       EXPECT_EQ(sent[i], expected[i]) << "key " << i << " of " << events[0].data;
     }
-    platform::DeviceReadings::Reset();
   }
 }
 
