@@ -38,9 +38,10 @@ struct BillingShared {
   std::uint64_t lastReadyId = 0;
 };
 
+// Never destroyed: services torn down at exit still take their ready handlers off it.
 BillingShared& Shared() {
-  static BillingShared shared;
-  return shared;
+  static auto* shared = new BillingShared();
+  return *shared;
 }
 
 std::string Lower(std::string text) {
