@@ -1,6 +1,7 @@
 #include "app/APromiseScriptLoadModule.h"
 
 #include "app/PromiseUtility.h"
+#include "core/ContextSlot.h"
 
 namespace ashvale {
 
@@ -14,21 +15,25 @@ platform::Promise APromiseScriptLoadModule::Run() {
       .Then([this] { return ProtectedRun(); });
 }
 
+APromiseScriptLoadModule::ScriptTotals& APromiseScriptLoadModule::Totals() {
+  return ContextSlot<ScriptTotals>::Current();
+}
+
 void APromiseScriptLoadModule::Finish() {
   NormalisedLoadProgress = 1.0f;
   UpdateLoadBar();
-  TotalScriptProgress += CurrentContributionToBarFill();
+  Totals().progress += CurrentContributionToBarFill();
   ProtectedFinish();
 }
 
 float APromiseScriptLoadModule::CurrentContributionToBarFill() const {
-  if (TotalScriptWeights == 0.0f) return 0.0f;
-  return NormalisedLoadProgress * (LoadScriptWeight() / TotalScriptWeights);
+  if (Totals().weights == 0.0f) return 0.0f;
+  return NormalisedLoadProgress * (LoadScriptWeight() / Totals().weights);
 }
 
 void APromiseScriptLoadModule::UpdateLoadBar() const {
   if (IGameLoaderScreen* screen = IGameLoaderScreen::Instance()) {
-    screen->SetLoadProgressTo(TotalScriptProgress + CurrentContributionToBarFill());
+    screen->SetLoadProgressTo(Totals().progress + CurrentContributionToBarFill());
   }
 }
 

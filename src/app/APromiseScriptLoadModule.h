@@ -15,11 +15,15 @@ namespace ashvale {
 // (NormalisedLoadProgress, then UpdateLoadBar); Finish completes its share.
 class APromiseScriptLoadModule : public APromiseGameLoadModule {
  public:
-  // Shared by all script modules: their count and summed weights in the current load (reset when a
-  // loader is created), and the shares of the finished modules (never reset by the game).
-  static inline int TotalScriptCount = 0;
-  static inline float TotalScriptWeights = 0.0f;
-  static inline float TotalScriptProgress = 0.0f;
+  // Shared by all script modules of the game context in use (else of the process): their count and
+  // summed weights in the current load (reset when a loader is created), and the shares of the
+  // finished modules (never reset by the game). New totals are all 0.
+  struct ScriptTotals {
+    int count = 0;
+    float weights = 0.0f;
+    float progress = 0.0f;
+  };
+  static ScriptTotals& Totals();
 
   // Sets the loader status only when there is a loader screen, then runs ProtectedRun.
   platform::Promise Run() override;
@@ -35,14 +39,11 @@ class APromiseScriptLoadModule : public APromiseGameLoadModule {
   // How far the module is, 0 to 1; 1 once it has finished.
   float NormalisedLoadProgress = 0.0f;
 
-  // NormalisedLoadProgress x (LoadScriptWeight / TotalScriptWeights); 0 while no weights are summed.
+  // NormalisedLoadProgress x (LoadScriptWeight / the summed weights); 0 while no weights are summed.
   float CurrentContributionToBarFill() const;
-  // Shows TotalScriptProgress plus this module's contribution on the loader screen, when there is one.
+  // Shows the finished modules' shares plus this module's contribution on the loader screen, when there is one.
   void UpdateLoadBar() const;
   void ShowDebugLoadText(const std::string& descriptor, int scriptCount) const;
-
-  // Puts the shared progress back to 0 (tests; the game never resets it).
-  static void ResetTotalScriptProgress() { TotalScriptProgress = 0.0f; }
 
  protected:
   explicit APromiseScriptLoadModule(platform::Handle<platform::Component> label,

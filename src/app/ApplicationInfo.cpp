@@ -1,19 +1,15 @@
 #include "app/ApplicationInfo.h"
 
 #include "app/AndroidApplicationInfo.h"
+#include "core/ContextSlot.h"
 
 namespace ashvale {
 
-std::unique_ptr<IApplicationInfo> ApplicationInfo::s_platformApplicationInfo;
-
 IApplicationInfo& ApplicationInfo::GetPlatformApplicationInfo() {
+  std::unique_ptr<IApplicationInfo>& kept = ContextSlot<Kept>::Current().platform;
   // Assigned only once the creation has succeeded: a failed creation leaves nothing behind.
-  if (!s_platformApplicationInfo) s_platformApplicationInfo = std::make_unique<AndroidApplicationInfo>();
-  return *s_platformApplicationInfo;
-}
-
-void ApplicationInfo::Reset() {
-  s_platformApplicationInfo.reset();
+  if (!kept) kept = std::make_unique<AndroidApplicationInfo>();
+  return *kept;
 }
 
 }  // namespace ashvale

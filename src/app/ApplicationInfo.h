@@ -9,8 +9,8 @@ namespace ashvale {
 
 // The app's version, build number, package identifier, build environment, run mode, app id, locale
 // and icon badge number. Each read forwards to the platform's application info, created on first
-// use and kept for the process; when its creation fails nothing is kept and the next read tries
-// again. Main thread only.
+// use and kept in the game context in use (else for the process); when its creation fails nothing
+// is kept and the next read tries again. Main thread only.
 class ApplicationInfo {
  public:
   ApplicationInfo() = delete;
@@ -28,11 +28,10 @@ class ApplicationInfo {
   static int ApplicationIconBadgeNumber() { return GetPlatformApplicationInfo().ApplicationIconBadgeNumber(); }
   static void ApplicationIconBadgeNumber(int value) { GetPlatformApplicationInfo().ApplicationIconBadgeNumber(value); }
 
-  // Drops the kept application info, so that the next read creates it anew (tests).
-  static void Reset();
-
- private:
-  static std::unique_ptr<IApplicationInfo> s_platformApplicationInfo;
+  // Where the created application info is kept; a new one keeps none.
+  struct Kept {
+    std::unique_ptr<IApplicationInfo> platform;
+  };
 };
 
 }  // namespace ashvale

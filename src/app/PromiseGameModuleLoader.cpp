@@ -10,8 +10,8 @@
 namespace ashvale {
 
 PromiseGameModuleLoader::PromiseGameModuleLoader() : m_self(std::make_shared<PromiseGameModuleLoader*>(this)) {
-  APromiseScriptLoadModule::TotalScriptCount = 0;
-  APromiseScriptLoadModule::TotalScriptWeights = 0.0f;
+  APromiseScriptLoadModule::Totals().count = 0;
+  APromiseScriptLoadModule::Totals().weights = 0.0f;
 }
 
 PromiseGameModuleLoader::~PromiseGameModuleLoader() = default;
@@ -26,15 +26,15 @@ std::unique_ptr<PromiseGameModuleLoader> PromiseGameModuleLoader::Start(const Lo
 void PromiseGameModuleLoader::AddPreLoadModule(std::shared_ptr<APromiseGameLoadModule> module) {
   if (!module) return;
   if (const auto* script = dynamic_cast<const APromiseScriptLoadModule*>(module.get())) {
-    APromiseScriptLoadModule::TotalScriptWeights += script->LoadScriptWeight();
+    APromiseScriptLoadModule::Totals().weights += script->LoadScriptWeight();
   }
   _scriptModules.push_back(std::move(module));
 }
 
 void PromiseGameModuleLoader::AddScriptModule(std::shared_ptr<APromiseScriptLoadModule> module) {
   if (!module) return;
-  APromiseScriptLoadModule::TotalScriptCount += 1;
-  APromiseScriptLoadModule::TotalScriptWeights += module->LoadScriptWeight();
+  APromiseScriptLoadModule::Totals().count += 1;
+  APromiseScriptLoadModule::Totals().weights += module->LoadScriptWeight();
   _scriptModules.push_back(std::move(module));
 }
 

@@ -31,7 +31,7 @@ class PromiseGameModuleLoader {
   static constexpr const char* kFunnelHeader = "[LOADING FUNNEL] Game module processing result...:";
   static constexpr const char* kFailureReportName = "LoadingFunnelFail";
 
-  // Resets TotalScriptCount and TotalScriptWeights (not TotalScriptProgress).
+  // Resets the script modules' count and summed weights (not their finished shares).
   PromiseGameModuleLoader();
   ~PromiseGameModuleLoader();
   PromiseGameModuleLoader(const PromiseGameModuleLoader&) = delete;
@@ -42,7 +42,7 @@ class PromiseGameModuleLoader {
                                                         const ModuleListBuilder& buildModules);
 
   // All three append to the one list the load runs, in insertion order. A script module adds its
-  // weight to TotalScriptWeights; only AddScriptModule counts it in TotalScriptCount.
+  // weight to the summed weights; only AddScriptModule counts it in the script count.
   void AddPreLoadModule(std::shared_ptr<APromiseGameLoadModule> module);
   void AddScriptModule(std::shared_ptr<APromiseScriptLoadModule> module);
   void AddPostLoadModule(std::shared_ptr<APromiseGameLoadModule> module);

@@ -5,6 +5,7 @@
 #include "assets/AssetBundleUtility.h"
 #include "assets/AssetBundleWebRequest.h"
 #include "assets/AssetMap.h"
+#include "core/ContextSlot.h"
 #include "core/SceneAttachment.h"
 
 namespace ashvale {
@@ -210,7 +211,7 @@ platform::Routine AssetBundleDownloaderFactory::RequestRoutine(std::shared_ptr<R
     const bool cached = AssetBundleUtility::IsAssetBundleCached(name);
     request->isBundleCached[name] = cached;
     if (cached) ++request->numCachedBundlesInRequest;
-    auto& downloader = _activeDownloads[name];
+    auto& downloader = Held().activeDownloads[name];
     // A finished downloader never reports again, so a new request gets a fresh one.
     if (!downloader || downloader->isDone()) downloader = std::make_shared<AssetBundleDownloader>(entry, Logger());
     const std::uint64_t entryBytes = entry->bytes;
@@ -242,27 +243,23 @@ platform::Routine AssetBundleDownloaderFactory::RequestRoutine(std::shared_ptr<R
   }
 
   for (const auto& downloader : request->downloaders) {
-    const auto it = _activeDownloads.find(downloader->BundleInfo()->name);
-    if (it != _activeDownloads.end() && it->second->isDone()) _activeDownloads.erase(it);
+    const auto it = Held().activeDownloads.find(downloader->BundleInfo()->name);
+    if (it != Held().activeDownloads.end() && it->second->isDone()) Held().activeDownloads.erase(it);
   }
   const std::optional<std::string> error =
       request->didAnyFail ? std::optional<std::string>(kFailedText) : std::nullopt;
   if (request->onLoaded) request->onLoaded(request->requestedBundles, error);
 }
 
+AssetBundleDownloaderFactory::Kept& AssetBundleDownloaderFactory::Held() { return ContextSlot<Kept>::Current(); }
+
 void AssetBundleDownloaderFactory::SetLogger(std::shared_ptr<AssetBundleLoggerWrapper> logger) {
-  s_assetBundleLoggerWrapper = std::move(logger);
+  Held().logger = std::move(logger);
 }
 
 const std::shared_ptr<AssetBundleLoggerWrapper>& AssetBundleDownloaderFactory::Logger() {
-  if (!s_assetBundleLoggerWrapper) s_assetBundleLoggerWrapper = AssetBundleLoggerWrapper::CreateFallback();
-  return s_assetBundleLoggerWrapper;
-}
-
-void AssetBundleDownloaderFactory::ResetState() {
-  _activeDownloads.clear();
-  s_assetBundleLoggerWrapper.reset();
-  s_service = nullptr;
+  if (!Held().logger) Held().logger = AssetBundleLoggerWrapper::CreateFallback();
+  return Held().logger;
 }
 
 }  // namespace ashvale

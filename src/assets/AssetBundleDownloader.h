@@ -68,18 +68,22 @@ class AssetBundleDownloaderFactory {
   static void SetLogger(std::shared_ptr<AssetBundleLoggerWrapper> logger);
   static const std::shared_ptr<AssetBundleLoggerWrapper>& Logger();
   // The service whose loaded-bundle table the downloaders read and fill.
-  static void SetService(IAssetBundleService* service) { s_service = service; }
-  static IAssetBundleService* Service() { return s_service; }
-  static std::size_t ActiveDownloadCount() { return _activeDownloads.size(); }
-  static void ResetState();
+  static void SetService(IAssetBundleService* service) { Held().service = service; }
+  static IAssetBundleService* Service() { return Held().service; }
+  static std::size_t ActiveDownloadCount() { return Held().activeDownloads.size(); }
+
+  // The running downloaders by bundle, the logger and the service: those of the game context in
+  // use, else the process ones; new ones have none.
+  struct Kept {
+    std::map<std::string, std::shared_ptr<AssetBundleDownloader>, std::less<>> activeDownloads;
+    std::shared_ptr<AssetBundleLoggerWrapper> logger;
+    IAssetBundleService* service = nullptr;
+  };
 
  private:
   struct Request;
   static platform::Routine RequestRoutine(std::shared_ptr<Request> request);
-
-  static inline std::map<std::string, std::shared_ptr<AssetBundleDownloader>, std::less<>> _activeDownloads;
-  static inline std::shared_ptr<AssetBundleLoggerWrapper> s_assetBundleLoggerWrapper;
-  static inline IAssetBundleService* s_service = nullptr;
+  static Kept& Held();
 };
 
 // The fraction done, with a total of 0 bytes counting as all done.

@@ -10,9 +10,12 @@
 #include "assets/AssetBundleNames.h"
 #include "assets/AssetMap.h"
 #include "assets/PrefabDB.h"
+#include "core/ContextSlot.h"
 #include "platform/engine/Engine.h"
 
 namespace ashvale {
+
+AssetBundleUtility::Kept& AssetBundleUtility::Held() { return ContextSlot<Kept>::Current(); }
 namespace {
 
 std::string ContextText(const char* key) {
@@ -57,22 +60,22 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }  // namespace
 
 std::string AssetBundleUtility::EndPointUrl() {
-  if (_endpointUrl.empty()) {
+  if (Held().endpointUrl.empty()) {
     std::string base = HasContextKey("endpointurl") ? ContextText("endpointurl") : kDefaultEndPointBaseUrl;
     while (!base.empty() && base.back() == '/') base.pop_back();  // the platform folder adds its own slash
-    _endpointUrl = base + "/" + GetPlatformName();
+    Held().endpointUrl = base + "/" + GetPlatformName();
   }
-  return _endpointUrl;
+  return Held().endpointUrl;
 }
 
 std::string AssetBundleUtility::BuildBranch() {
-  if (_buildBranch.empty()) _buildBranch = ContextText("buildbranch");
-  return _buildBranch;
+  if (Held().buildBranch.empty()) Held().buildBranch = ContextText("buildbranch");
+  return Held().buildBranch;
 }
 
 std::string AssetBundleUtility::AssetVersionOverride() {
-  if (_assetVersionOverride.empty()) _assetVersionOverride = ContextText("assetVersionOverride");
-  return _assetVersionOverride;
+  if (Held().assetVersionOverride.empty()) Held().assetVersionOverride = ContextText("assetVersionOverride");
+  return Held().assetVersionOverride;
 }
 
 bool AssetBundleUtility::DownloadEnabledByProject() {
@@ -96,7 +99,7 @@ bool AssetBundleUtility::EnableNimbrelAnalytics() {
 }
 
 bool AssetBundleUtility::IsAssetBundleDownloadEnabled() {
-  if (_forceDisableDownloads) return false;
+  if (Held().forceDisableDownloads) return false;
   platform::Engine* engine = platform::Engine::Current();
   if (!engine || engine->application().internetReachability == platform::NetworkReachability::NotReachable)
     return false;
@@ -104,7 +107,7 @@ bool AssetBundleUtility::IsAssetBundleDownloadEnabled() {
 }
 
 void AssetBundleUtility::ForceDisableDownloads(bool disable) {
-  _forceDisableDownloads = disable;
+  Held().forceDisableDownloads = disable;
 }
 
 const char* AssetBundleUtility::PlatformText(AssetBundlePlatform platform) {
@@ -126,20 +129,20 @@ const char* AssetBundleUtility::PlatformText(AssetBundlePlatform platform) {
 }
 
 AssetBundlePlatform AssetBundleUtility::GetAssetBundlePlatform() {
-  if (CurrentPlatform == AssetBundlePlatform::Undefined) {
+  if (Held().currentPlatform == AssetBundlePlatform::Undefined) {
     platform::Engine* engine = platform::Engine::Current();
     const std::string name = engine ? engine->application().platform : std::string();
     if (name == "iPhone" || name == "IPhonePlayer") {
-      CurrentPlatform = AssetBundlePlatform::iOS;
+      Held().currentPlatform = AssetBundlePlatform::iOS;
     } else if (name == "Android") {
-      CurrentPlatform = AssetBundlePlatform::Android;
+      Held().currentPlatform = AssetBundlePlatform::Android;
     } else {
       Logger().LogError("Unsupported asset bundle platform: " + name);
       return AssetBundlePlatform::Undefined;
     }
-    Logger().LogWarning(std::string("Auto-detected asset bundle platform: ") + PlatformText(CurrentPlatform));
+    Logger().LogWarning(std::string("Auto-detected asset bundle platform: ") + PlatformText(Held().currentPlatform));
   }
-  return CurrentPlatform;
+  return Held().currentPlatform;
 }
 
 std::string AssetBundleUtility::GetPlatformName() {
@@ -183,37 +186,37 @@ std::string AssetBundleUtility::GetAssetMapPersistenceKey() {
 }
 
 void AssetBundleUtility::SetAssetBundlePlatform(AssetBundlePlatform platform) {
-  if (CurrentPlatform != AssetBundlePlatform::Undefined) {
+  if (Held().currentPlatform != AssetBundlePlatform::Undefined) {
     Logger().LogError(std::string("Setting asset bundle platform to ") + PlatformText(platform) +
-                      ", but it was already defined as " + PlatformText(CurrentPlatform));
+                      ", but it was already defined as " + PlatformText(Held().currentPlatform));
   }
-  CurrentPlatform = platform;
+  Held().currentPlatform = platform;
   Logger().LogWarning(std::string("Set asset bundle platform: ") + PlatformText(platform));
 }
 
 void AssetBundleUtility::ResetAssetBundlePlatform() {
-  CurrentPlatform = AssetBundlePlatform::Undefined;
+  Held().currentPlatform = AssetBundlePlatform::Undefined;
   Logger().LogWarning(std::string("Set asset bundle platform: ") + PlatformText(GetAssetBundlePlatform()));
 }
 
 bool AssetBundleUtility::IsAssetBundleBaked(const AssetMapBundle* bundle) {
   if (!bundle || bundle->name.empty()) return false;
-  if (!_bakedAssetMap) _bakedAssetMap = AssetMap::GetAssetMapFromResources();
-  if (!*_bakedAssetMap) return false;
-  const auto baked = (*_bakedAssetMap)->TryGetBundleInfo(bundle->name);
+  if (!Held().bakedAssetMap) Held().bakedAssetMap = AssetMap::GetAssetMapFromResources();
+  if (!*Held().bakedAssetMap) return false;
+  const auto baked = (*Held().bakedAssetMap)->TryGetBundleInfo(bundle->name);
   if (!baked || baked->version != bundle->version || baked->crc != bundle->crc) return false;
   const auto& names = GetBakedAssetBundleNames();
   return std::find(names.begin(), names.end(), bundle->name) != names.end();
 }
 
 const std::vector<std::string>& AssetBundleUtility::GetBakedAssetBundleNames() {
-  if (!_bakedAssetBundleNames) {
+  if (!Held().bakedAssetBundleNames) {
     platform::Engine* engine = platform::Engine::Current();
     std::optional<platform::TextAsset> list;
     if (engine) list = engine->resources().LoadText(kBakedBundlesResource);
-    _bakedAssetBundleNames = list ? SplitLines(list->text) : PrefabDB::CoreAssetBundleNames();
+    Held().bakedAssetBundleNames = list ? SplitLines(list->text) : PrefabDB::CoreAssetBundleNames();
   }
-  return *_bakedAssetBundleNames;
+  return *Held().bakedAssetBundleNames;
 }
 
 bool AssetBundleUtility::IsAssetBundleCached(std::string_view bundleName) {
@@ -242,13 +245,13 @@ std::uint64_t AssetBundleUtility::GetTotalBytes(const std::vector<std::string>& 
 }
 
 std::filesystem::path AssetBundleUtility::PackagedFilesFolder() {
-  if (!s_packagedFilesFolder.empty()) return s_packagedFilesFolder;
+  if (!Held().packagedFilesFolder.empty()) return Held().packagedFilesFolder;
   platform::Engine* engine = platform::Engine::Current();
   return engine ? engine->resources().root() / "StreamingAssets" : std::filesystem::path("StreamingAssets");
 }
 
 bool AssetBundleUtility::InstallPackagedContent(const std::filesystem::path& folder) {
-  s_packagedFilesFolder = folder;
+  Held().packagedFilesFolder = folder;
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return false;
   const auto install = [&](const std::string& key, const std::filesystem::path& file) {
@@ -261,8 +264,8 @@ bool AssetBundleUtility::InstallPackagedContent(const std::filesystem::path& fol
   const std::string mapName = GetAssetMapFilenameWithoutExtension();
   if (mapName.empty() || !install(mapName, folder / GetAssetMapFilename())) return false;
   (void)install(kBakedBundlesResource, folder / (std::string(kBakedBundlesResource) + ".txt"));
-  _bakedAssetMap.reset();
-  _bakedAssetBundleNames.reset();
+  Held().bakedAssetMap.reset();
+  Held().bakedAssetBundleNames.reset();
   return true;
 }
 
@@ -276,33 +279,20 @@ void AssetBundleUtility::ClearCache(bool unloadAllLoadedAssets) {
 }
 
 const AssetBundleTimeouts& AssetBundleUtility::Timeouts() {
-  return s_timeouts;
+  return Held().timeouts;
 }
 
 void AssetBundleUtility::SetTimeouts(const AssetBundleTimeouts& timeouts) {
-  s_timeouts = timeouts;
+  Held().timeouts = timeouts;
 }
 
 void AssetBundleUtility::SetLogger(std::shared_ptr<AssetBundleLoggerWrapper> logger) {
-  s_logger = std::move(logger);
+  Held().logger = std::move(logger);
 }
 
 AssetBundleLoggerWrapper& AssetBundleUtility::Logger() {
-  if (!s_logger) s_logger = AssetBundleLoggerWrapper::CreateFallback();
-  return *s_logger;
-}
-
-void AssetBundleUtility::ResetState() {
-  CurrentPlatform = AssetBundlePlatform::Undefined;
-  _endpointUrl.clear();
-  _forceDisableDownloads = false;
-  _buildBranch.clear();
-  _assetVersionOverride.clear();
-  _bakedAssetMap.reset();
-  _bakedAssetBundleNames.reset();
-  s_packagedFilesFolder.clear();
-  s_timeouts = {};
-  s_logger.reset();
+  if (!Held().logger) Held().logger = AssetBundleLoggerWrapper::CreateFallback();
+  return *Held().logger;
 }
 
 }  // namespace ashvale

@@ -84,20 +84,24 @@ class AssetBundleUtility {
   static void SetLogger(std::shared_ptr<AssetBundleLoggerWrapper> logger);
   static AssetBundleLoggerWrapper& Logger();
 
-  // Back to the state of a fresh process (tests).
-  static void ResetState();
+  // What the utility keeps: the platform, the settings read, the baked map and names, the packaged
+  // folder, the timeouts and the logger. Those of the game context in use, else the process ones;
+  // new ones are as at a fresh start.
+  struct Kept {
+    AssetBundlePlatform currentPlatform = AssetBundlePlatform::Undefined;
+    std::string endpointUrl;
+    bool forceDisableDownloads = false;
+    std::string buildBranch;
+    std::string assetVersionOverride;
+    std::optional<std::shared_ptr<const AssetMapObject>> bakedAssetMap;
+    std::optional<std::vector<std::string>> bakedAssetBundleNames;
+    std::filesystem::path packagedFilesFolder;
+    AssetBundleTimeouts timeouts;
+    std::shared_ptr<AssetBundleLoggerWrapper> logger;
+  };
 
  private:
-  static inline AssetBundlePlatform CurrentPlatform = AssetBundlePlatform::Undefined;
-  static inline std::string _endpointUrl;
-  static inline bool _forceDisableDownloads = false;
-  static inline std::string _buildBranch;
-  static inline std::string _assetVersionOverride;
-  static inline std::optional<std::shared_ptr<const AssetMapObject>> _bakedAssetMap;
-  static inline std::optional<std::vector<std::string>> _bakedAssetBundleNames;
-  static inline std::filesystem::path s_packagedFilesFolder;
-  static inline AssetBundleTimeouts s_timeouts;
-  static inline std::shared_ptr<AssetBundleLoggerWrapper> s_logger;
+  static Kept& Held();
 };
 
 }  // namespace ashvale

@@ -6,6 +6,7 @@
 #include "assets/AssetBundleNames.h"
 #include "assets/AssetBundleUtility.h"
 #include "assets/AssetBundleWebRequest.h"
+#include "core/ContextSlot.h"
 #include "core/SceneAttachment.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/NetworkReachabilityName.h"
@@ -101,29 +102,35 @@ const char* AssetMap::SourceLetter(AssetSourceId source) {
   return "L";
 }
 
+AssetMap::Kept::~Kept() {
+  if (routine) SceneAttachment::KillRoutine(routine);
+}
+
+AssetMap::Kept& AssetMap::Held() { return ContextSlot<Kept>::Current(); }
+
 AssetBundleLoggerWrapper& AssetMap::Logger() {
-  if (!s_assetBundleLoggerWrapper) s_assetBundleLoggerWrapper = AssetBundleLoggerWrapper::CreateFallback();
-  return *s_assetBundleLoggerWrapper;
+  if (!Held().logger) Held().logger = AssetBundleLoggerWrapper::CreateFallback();
+  return *Held().logger;
 }
 
 void AssetMap::SetLogger(std::shared_ptr<AssetBundleLoggerWrapper> logger) {
-  s_assetBundleLoggerWrapper = std::move(logger);
+  Held().logger = std::move(logger);
 }
 
 void AssetMap::Load() {
-  if (_loadState != State::NotLoaded) {
+  if (Held().loadState != State::NotLoaded) {
     Logger().LogError(std::string("Trying to load asset map again! If this was intentional, use Reload() instead. "
                                   "Current state: ") +
-                      StateName(_loadState));
+                      StateName(Held().loadState));
     return;
   }
-  _loadState = State::Loading;
+  Held().loadState = State::Loading;
   platform::Engine* engine = platform::Engine::Current();
   const auto reachability =
       engine ? engine->application().internetReachability : platform::NetworkReachability::NotReachable;
   Logger().RecordKey("network", platform::NetworkReachabilityName(reachability));
   if (AssetBundleUtility::IsAssetBundleDownloadEnabled()) {
-    s_routine = SceneAttachment::AttachRoutine(LoadRemoteAssetMap(s_generation));
+    Held().routine = SceneAttachment::AttachRoutine(LoadRemoteAssetMap(s_generation));
   } else {
     LoadLocalAssetMap(ReadCachedAssetMap(), GetAssetMapFromResources());
   }
@@ -131,11 +138,11 @@ void AssetMap::Load() {
 
 void AssetMap::Unload() {
   ++s_generation;
-  if (s_routine) SceneAttachment::KillRoutine(s_routine);
-  s_routine = {};
-  _loadState = State::NotLoaded;
-  _assetMap.reset();
-  _assetDictionary.clear();
+  if (Held().routine) SceneAttachment::KillRoutine(Held().routine);
+  Held().routine = {};
+  Held().loadState = State::NotLoaded;
+  Held().assetMap.reset();
+  Held().assetDictionary.clear();
 }
 
 void AssetMap::Reload() {
@@ -144,7 +151,7 @@ void AssetMap::Reload() {
 }
 
 std::int64_t AssetMap::GetVersion() {
-  return _assetMap ? _assetMap->version : 0;
+  return Held().assetMap ? Held().assetMap->version : 0;
 }
 
 std::string AssetMap::VersionText() {
@@ -152,26 +159,26 @@ std::string AssetMap::VersionText() {
 }
 
 bool AssetMap::TryGetBundleInfoForAsset(std::string_view assetName, AssetMapBundleRef& bundle) {
-  const auto it = _assetDictionary.find(assetName);
-  if (it == _assetDictionary.end()) return false;
+  const auto it = Held().assetDictionary.find(assetName);
+  if (it == Held().assetDictionary.end()) return false;
   bundle = it->second;
   return true;
 }
 
 AssetMapBundleRef AssetMap::TryGetBundleInfo(std::string_view bundleName) {
-  return _assetMap ? _assetMap->TryGetBundleInfo(bundleName) : nullptr;
+  return Held().assetMap ? Held().assetMap->TryGetBundleInfo(bundleName) : nullptr;
 }
 
 std::vector<std::string> AssetMap::GetAssetList() {
   std::vector<std::string> names;
-  for (const auto& [name, bundle] : _assetDictionary) names.push_back(name);
+  for (const auto& [name, bundle] : Held().assetDictionary) names.push_back(name);
   return names;
 }
 
 std::vector<std::string> AssetMap::GetAllAssetBundleNames() {
   std::vector<std::string> names;
-  if (_assetMap) {
-    for (const auto& bundle : _assetMap->bundles) names.push_back(bundle->name);
+  if (Held().assetMap) {
+    for (const auto& bundle : Held().assetMap->bundles) names.push_back(bundle->name);
   }
   return names;
 }
@@ -227,10 +234,10 @@ void AssetMap::LoadLocalAssetMap(std::shared_ptr<const AssetMapObject> cached,
 void AssetMap::FinalizeAssetMap(std::shared_ptr<const AssetMapObject> map, AssetSourceId source) {
   Logger().RecordKey("asset_map_version", std::string(SourceLetter(source)) + "_" + std::to_string(map->version));
   VersionSource = source;
-  _assetMap = std::move(map);
-  _assetDictionary = _assetMap->CreateAssetLookupTable();
-  _loadState = State::Loaded;
-  s_routine = {};
+  Held().assetMap = std::move(map);
+  Held().assetDictionary = Held().assetMap->CreateAssetLookupTable();
+  Held().loadState = State::Loaded;
+  Held().routine = {};
 }
 
 platform::Routine AssetMap::LoadRemoteAssetMap(std::uint64_t generation) {

@@ -31,8 +31,8 @@ class AssetMap {
 
   static void Load();
   static void Reload();
-  static bool IsLoaded() { return _loadState == State::Loaded; }
-  static State LoadState() { return _loadState; }
+  static bool IsLoaded() { return Held().loadState == State::Loaded; }
+  static State LoadState() { return Held().loadState; }
   static std::int64_t GetVersion();
   static AssetSourceId VersionSource;
   // "{source letter}_{version}", as the map records it under "asset_map_version".
@@ -42,7 +42,7 @@ class AssetMap {
   static AssetMapBundleRef TryGetBundleInfo(std::string_view bundleName);
   static std::vector<std::string> GetAssetList();
   static std::vector<std::string> GetAllAssetBundleNames();
-  static std::shared_ptr<const AssetMapObject> LoadedMap() { return _assetMap; }
+  static std::shared_ptr<const AssetMapObject> LoadedMap() { return Held().assetMap; }
 
   // The built-in map, read and parsed on each call, or none.
   static std::shared_ptr<const AssetMapObject> GetAssetMapFromResources();
@@ -54,6 +54,22 @@ class AssetMap {
   static const char* SourceLetter(AssetSourceId source);
   // Stops a running load and forgets the map (tests, and the start of Reload).
   static void Unload();
+
+  // The loaded map, its asset lookup, its state, the logger and the running remote load: those of
+  // the game context in use, else the process ones. New ones hold no map; letting go of them stops
+  // their remote load.
+  struct Kept {
+    Kept() = default;
+    ~Kept();
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+
+    std::shared_ptr<const AssetMapObject> assetMap;
+    std::map<std::string, AssetMapBundleRef, std::less<>> assetDictionary;
+    State loadState = State::NotLoaded;
+    std::shared_ptr<AssetBundleLoggerWrapper> logger;
+    platform::RoutineHandle routine;
+  };
 
  private:
   static AssetBundleLoggerWrapper& Logger();
@@ -70,12 +86,10 @@ class AssetMap {
   };
   static platform::Routine GetAssetMapFromRemote(std::int64_t version, std::shared_ptr<RemoteMap> result);
 
-  static inline std::shared_ptr<const AssetMapObject> _assetMap;
-  static inline std::map<std::string, AssetMapBundleRef, std::less<>> _assetDictionary;
-  static inline State _loadState = State::NotLoaded;
-  static inline std::shared_ptr<AssetBundleLoggerWrapper> s_assetBundleLoggerWrapper;
+  static Kept& Held();
+
+  // Counts the unloads of every map: a remote load started before one ends without effect.
   static inline std::uint64_t s_generation = 0;
-  static inline platform::RoutineHandle s_routine;
 };
 
 inline AssetMap::AssetSourceId AssetMap::VersionSource = AssetMap::AssetSourceId::L;

@@ -89,6 +89,7 @@ struct PrefabSpriteHooks {
   // Shows the silhouette of the dragon in the object's tree; answers the dragon's own object.
   std::function<platform::GameObject*(platform::GameObject& root)> forceSilhouette;
 
+  // The hooks of the game context in use, else the process ones (which the game's root adopts).
   static PrefabSpriteHooks& Installed();
 };
 

@@ -7,6 +7,7 @@
 #include "assets/DragonBundleRelease.h"
 #include "assets/IPrefabDB.h"
 #include "assets/RenderSnapshot.h"
+#include "core/ContextSlot.h"
 #include "core/GlobalsSceneUtils.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -26,10 +27,7 @@ bool IsDragonName(std::string_view name) {
 
 }  // namespace
 
-PrefabSpriteHooks& PrefabSpriteHooks::Installed() {
-  static PrefabSpriteHooks hooks;
-  return hooks;
-}
+PrefabSpriteHooks& PrefabSpriteHooks::Installed() { return ContextSlot<PrefabSpriteHooks>::Current(); }
 
 std::string LegacyPrefabDB::SpriteKey(std::string_view name, int overrideWidth, int overrideHeight) {
   if (overrideWidth <= 0 && overrideHeight <= 0) return std::string(name);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "assets/AssetBundleUtility.h"
+#include "core/ContextSlot.h"
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -57,12 +58,13 @@ const std::map<CurrencyID, std::string>& PrefabDB::s_currencyHitUIParticles() {
 }
 
 IPrefabDB& PrefabDB::Implementation() {
-  if (!_prefabDBValue) {
-    _prefabDBValue = std::make_unique<LegacyPrefabDB>();
+  std::unique_ptr<IPrefabDB>& lookup = ContextSlot<Lookup>::Current().value;
+  if (!lookup) {
+    lookup = std::make_unique<LegacyPrefabDB>();
     static Logger& s_log = Logger::Factory::Create<PrefabDB>();
-    s_log.Info("DB type => {0}", _prefabDBValue->TypeName());
+    s_log.Info("DB type => {0}", lookup->TypeName());
   }
-  return *_prefabDBValue;
+  return *lookup;
 }
 
 std::shared_ptr<const Prefab> PrefabDB::ToPrefab(const PrefabAsset& asset) {
@@ -161,7 +163,7 @@ std::string PrefabDB::DataSheetKey(std::string_view assetName) {
 void PrefabDB::ClearCache() {
   SheetCache().clear();
   LegacyPrefabDB::SpriteCache.clear();
-  _prefabDBValue.reset();
+  ContextSlot<Lookup>::Current().value.reset();
 }
 
 std::shared_ptr<ExcelTextDataObject> PrefabDB::GetDataSheet(std::string_view assetName) {

@@ -101,10 +101,12 @@ class PrefabDB : public PrefabNames {
   // Writes "WOOF" to the debug log (debug builds only).
   static void DOG();
 
-  // The lookup in use, made on first use.
+  // The lookup in use (the game context's, else the process one), made on first use.
   static IPrefabDB& Implementation();
-  // Puts another lookup in use (tests: one whose fetches answer later); none: the default again.
-  static void InstallImplementation(std::unique_ptr<IPrefabDB> lookup) { _prefabDBValue = std::move(lookup); }
+  // Where the lookup is kept; none: the default one is made at the next use.
+  struct Lookup {
+    std::unique_ptr<IPrefabDB> value;
+  };
 
   // The resource key of a data sheet: "Data/" + name; empty for a name that is not a plain name.
   static std::string DataSheetKey(std::string_view assetName);
@@ -114,8 +116,6 @@ class PrefabDB : public PrefabNames {
  private:
   static std::shared_ptr<ExcelTextDataObject> GetDataSheet(std::string_view assetName);
   static std::shared_ptr<const Prefab> ToPrefab(const PrefabAsset& asset);
-
-  static inline std::unique_ptr<IPrefabDB> _prefabDBValue;
 };
 
 // A template named by a static definition, looked up when first needed. A failed lookup is not

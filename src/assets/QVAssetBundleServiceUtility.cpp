@@ -2,14 +2,17 @@
 
 #include "app/IAssetBundleService.h"
 #include "app/ServiceLocator.h"
+#include "core/ContextSlot.h"
 #include "core/LoadedXmlData.h"
 
 namespace ashvale {
 
+QVAssetBundleServiceUtility::Kept& QVAssetBundleServiceUtility::Held() { return ContextSlot<Kept>::Current(); }
+
 void QVAssetBundleServiceUtility::Init() {
   auto logger = std::make_shared<AssetBundleLogger>();
-  _logger = std::make_shared<AssetBundleLoggerWrapper>(logger);
-  s_config = AssetBundleServiceConfig{logger};
+  Held().logger = std::make_shared<AssetBundleLoggerWrapper>(logger);
+  Held().config = AssetBundleServiceConfig{logger};
   // Level maps and tilesets the asset map lists are read from their loaded bundles.
   LoadedXmlData::InstallSources(XmlTextSources{
       [](std::string_view name) {
@@ -26,8 +29,8 @@ void QVAssetBundleServiceUtility::Init() {
 }
 
 AssetBundleLoggerWrapper& QVAssetBundleServiceUtility::Logger() {
-  if (!_logger) _logger = AssetBundleLoggerWrapper::CreateFallback();
-  return *_logger;
+  if (!Held().logger) Held().logger = AssetBundleLoggerWrapper::CreateFallback();
+  return *Held().logger;
 }
 
 void QVAssetBundleServiceUtility::PreLoadAssetBundleAsync(const std::string& bundleName,

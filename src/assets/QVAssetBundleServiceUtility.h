@@ -15,23 +15,23 @@ class QVAssetBundleServiceUtility {
   // Once at start-up, before the bundle service is created: makes the game's logger and points
   // level-map reading at the bundle service.
   static void Init();
-  static const AssetBundleServiceConfig& Config() { return s_config; }
+  static const AssetBundleServiceConfig& Config() { return Held().config; }
   // The game's logger (a fallback logger until Init).
   static AssetBundleLoggerWrapper& Logger();
-  // Undoes Init's logger and configuration, as before start-up (the level-map sources are
-  // LoadedXmlData's own to reset).
-  static void Reset() {
-    s_config = {};
-    _logger.reset();
-  }
+
+  // What Init made: the configuration and the logger of the game context in use, else the process
+  // ones; new ones are as before start-up.
+  struct Kept {
+    AssetBundleServiceConfig config;
+    std::shared_ptr<AssetBundleLoggerWrapper> logger;
+  };
 
   // Loads one bundle through the registered service; calls back true once it is loaded, false (and
   // reports "BundlePreloadException") when it does not load.
   static void PreLoadAssetBundleAsync(const std::string& bundleName, std::function<void(bool)> callback);
 
  private:
-  static inline AssetBundleServiceConfig s_config;
-  static inline std::shared_ptr<AssetBundleLoggerWrapper> _logger;
+  static Kept& Held();
 };
 
 }  // namespace ashvale

@@ -3,19 +3,16 @@
 #include <mutex>
 #include <utility>
 
+#include "core/ContextSlot.h"
 #include "core/GuidText.h"
 
 namespace ashvale {
 
 std::map<std::string, std::vector<EventListenerData>>& EventDispatcher::Map() {
-  static std::map<std::string, std::vector<EventListenerData>> eventBinderMap;
-  return eventBinderMap;
+  return ContextSlot<EventDispatcherListeners>::Current().byType;
 }
 
-std::recursive_mutex& EventDispatcher::MapLock() {
-  static std::recursive_mutex lock;
-  return lock;
-}
+std::recursive_mutex& EventDispatcher::MapLock() { return ContextSlot<EventDispatcherListeners>::Current().lock; }
 
 std::optional<std::string> EventDispatcher::AddEventListener(const std::string& eventType, EventDispatchAction callback,
                                                              bool dispatchOnce) {

@@ -14,9 +14,10 @@ namespace ashvale {
 
 class EventListenerData;
 
-// A process-wide, string-keyed event bus with immediate delivery: callbacks registered for an
-// event-type text are called inside DispatchEvent, newest registration first. Callback exceptions
-// reach the caller of DispatchEvent. Used from the main thread.
+// A string-keyed event bus with immediate delivery: callbacks registered for an event-type text are
+// called inside DispatchEvent, newest registration first. Callback exceptions reach the caller of
+// DispatchEvent. The registrations are those of the game context in use, else the process ones
+// (EventDispatcherListeners in a ContextSlot). Used from the main thread.
 class EventDispatcher {
  public:
   using Payload = std::map<std::string, std::any>;
@@ -31,6 +32,7 @@ class EventDispatcher {
   static void RemoveEventListener(const std::string& eventType, const std::string& listenerRef);
   static void RemoveEventListener(const std::string& eventType, const EventDispatchAction& callback);
   static std::size_t EventListenerCountByType(const std::string& eventType);
+  // Drops every registration of the set in use; a dispatch that is running ends.
   static void Reset();
 
  private:
@@ -58,6 +60,12 @@ class EventListenerData {
   EventDispatcher::EventDispatchAction m_callback;
   std::string m_listenerRef;
   bool m_dispatchOnce = false;
+};
+
+// The registrations the event dispatcher's calls reach, by event type; a new set has none.
+struct EventDispatcherListeners {
+  std::map<std::string, std::vector<EventListenerData>> byType;
+  std::recursive_mutex lock;
 };
 
 }  // namespace ashvale

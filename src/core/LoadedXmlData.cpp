@@ -6,6 +6,7 @@
 #include <climits>
 #include <exception>
 
+#include "core/ContextSlot.h"
 #include "core/TextFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -14,10 +15,8 @@
 namespace ashvale {
 namespace {
 
-XmlTextSources& Sources() {
-  static XmlTextSources sources;
-  return sources;
-}
+// The sources of the game context in use, else the process ones (which the game's root adopts).
+XmlTextSources& Sources() { return ContextSlot<XmlTextSources>::Current(); }
 
 bool HasAssetBundleService() {
   const auto& sources = Sources();
@@ -177,10 +176,6 @@ void LoadedXmlData::SetCurrentEventLevelSource(CurrentEventLevelSource source) {
 
 const LoadedXmlData::CurrentEventLevelSource& LoadedXmlData::GetCurrentEventLevelSource() {
   return Sources().currentEventLevel;
-}
-
-void LoadedXmlData::ResetSources() {
-  Sources() = XmlTextSources{};
 }
 
 std::string LoadedXmlData::RemoveLevelsPrefix(std::string_view path) {

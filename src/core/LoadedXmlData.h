@@ -95,8 +95,8 @@ class LoadedXmlData {
   // True when no text could be fetched.
   bool HadLoadError = false;
 
+  // Fills the sources in use (the game context's, else the process ones); new sources are empty.
   static void InstallSources(XmlTextSources sources);
-  static void ResetSources();
   // Only the live event's source, kept when the bundle sources are installed again.
   using CurrentEventLevelSource = std::function<std::optional<LiveEventLevelIds>()>;
   static void SetCurrentEventLevelSource(CurrentEventLevelSource source);

@@ -565,7 +565,8 @@ int RunHost(const HostOptions& options) {
     if (!options.launchNotificationTag.empty()) launch.putExtra("NotificationTag", options.launchNotificationTag);
     platform::AndroidActivity::SetLaunchIntent(std::move(launch));
   }
-  platform::LocalNotificationsPackage::Reset();
+  // The notifications this run hands over, kept for the run only.
+  const platform::LocalNotificationsPackage::Own notifications;
   // Made once the install's device id is known (a guest login is named after it), before the game
   // starts; it outlives the engine, whose shutdown may still call it.
   std::optional<platform::ScriptedPartnerSdk> partnerSdk;

@@ -1,37 +1,40 @@
 #include "net/QVPerformance.h"
 
+#include "core/ContextSlot.h"
 #include "core/TextFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 
+QVPerformance::Kept& QVPerformance::Held() { return ContextSlot<Kept>::Current(); }
+
 void QVPerformance::EndSession() {
-  if (!_activeMarker || _activeMarker->empty()) return;
-  _activeMarker = MarkStop();
+  if (!Held().activeMarker || Held().activeMarker->empty()) return;
+  Held().activeMarker = MarkStop();
 }
 
 void QVPerformance::MarkStart(const std::string& markerName) {
-  if (_activeMarker && !_activeMarker->empty()) (void)MarkStop();
-  _activeMarker = markerName;
+  if (Held().activeMarker && !Held().activeMarker->empty()) (void)MarkStop();
+  Held().activeMarker = markerName;
 }
 
 std::optional<std::string> QVPerformance::MarkStop() {
-  if (!_activeMarker || _activeMarker->empty()) {
+  if (!Held().activeMarker || Held().activeMarker->empty()) {
     LogWarning("MarkStop called without an active marker.");
     return std::nullopt;
   }
-  std::optional<std::string> stopped = std::move(_activeMarker);
-  _activeMarker.reset();
+  std::optional<std::string> stopped = std::move(Held().activeMarker);
+  Held().activeMarker.reset();
   return stopped;
 }
 
 void QVPerformance::MarkLaunchComplete() {
-  if (_isLaunchComplete) {
+  if (Held().isLaunchComplete) {
     LogError("MarkLaunchComplete called more than once.");
     return;
   }
-  _isLaunchComplete = true;
+  Held().isLaunchComplete = true;
 }
 
 std::string QVPerformance::Tagged(std::string_view message) {

@@ -21,14 +21,14 @@ class QVPerformance {
   static std::optional<std::string> MarkStop();
   static void MarkLaunchComplete();
   static void UploadMetrics() {}
-  // Forgets the active marker and the launch mark, as at a process's start (tests run many launches
-  // in one process).
-  static void Reset() {
-    _activeMarker.reset();
-    _isLaunchComplete = false;
-  }
+  static const std::optional<std::string>& ActiveMarker() { return Held().activeMarker; }
 
-  static const std::optional<std::string>& ActiveMarker() { return _activeMarker; }
+  // The active marker and the launch mark of the game context in use, else the process ones; new
+  // ones are as at a process's start.
+  struct Kept {
+    std::optional<std::string> activeMarker;
+    bool isLaunchComplete = false;
+  };
 
   // "[<seconds since start-up>] [GameBench] <message>" to the information, warning or error log.
   static void Log(std::string_view message);
@@ -37,9 +37,7 @@ class QVPerformance {
 
  private:
   static std::string Tagged(std::string_view message);
-
-  static inline std::optional<std::string> _activeMarker;
-  static inline bool _isLaunchComplete = false;
+  static Kept& Held();
 };
 
 }  // namespace ashvale

@@ -3,14 +3,16 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ContextSlot.h"
 #include "core/UberDictionary.h"
 #include "platform/engine/EngineAnalytics.h"
 
 namespace ashvale {
 
-// Builds the engine analytics' custom events: one shared parameter map, filled by one operation,
-// handed to the engine while the player's data switch is on, and emptied after every send. Main
-// thread only.
+// Builds the engine analytics' custom events: one parameter map, filled by one operation, handed to
+// the engine while the player's data switch is on, and emptied after every send. The map and the
+// too-many-requests mark are those of the game context in use, else the process ones. Main thread
+// only.
 class EngineCustomEventSender {
  public:
   static void Tessaroc_LevelWon_FirstTime(const std::string& levelID);
@@ -29,16 +31,19 @@ class EngineCustomEventSender {
   // the editor), then empties it.
   static void SendCurrentEventData(const std::string& eventName);
   // The application returned from a pause: level loads are sent again.
-  static void Application_UnSuspended() { TooManyRequestsReached = false; }
+  static void Application_UnSuspended() { Current().tooManyRequestsReached = false; }
 
-  static bool IsTooManyRequestsReached() { return TooManyRequestsReached; }
-  static int PendingParameterCount() { return m_event.Count(); }
-  // Back to a fresh process (tests).
-  static void Reset();
+  static bool IsTooManyRequestsReached() { return Current().tooManyRequestsReached; }
+  static int PendingParameterCount() { return Current().event.Count(); }
+
+  // What the sender keeps between calls; a new state has an empty map and may send level loads.
+  struct State {
+    UberDictionary<std::string, platform::EngineAnalytics::Value> event;
+    bool tooManyRequestsReached = false;
+  };
 
  private:
-  static inline UberDictionary<std::string, platform::EngineAnalytics::Value> m_event;
-  static inline bool TooManyRequestsReached = false;
+  static State& Current();
 };
 
 }  // namespace ashvale

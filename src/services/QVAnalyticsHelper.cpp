@@ -10,21 +10,16 @@
 #include "app/AshvaleAppConfig.h"
 #include "app/QVServices.h"
 #include "app/TierBasedTuning.h"
+#include "core/ContextSlot.h"
 #include "core/TextFormat.h"
 #include "services/IAnalyticsGameProbe.h"
+#include "services/QVAnalyticsHelperState.h"
 
 namespace ashvale {
 namespace {
 
-struct HelperState {
-  std::mutex mutex;
-  std::map<MayhemFtueStep, MayhemFtueType> mayhemFtueStep;
-};
-
-HelperState& State() {
-  static HelperState state;
-  return state;
-}
+// The set of the game context in use, else the process set (which the game's root adopts).
+QVAnalyticsHelperState& State() { return ContextSlot<QVAnalyticsHelperState>::Current(); }
 
 // The event map of a caller's map, in the map's order.
 AnalyticsEventData FromMap(const std::map<std::string, std::string>& fields) {
@@ -144,11 +139,6 @@ void QVAnalyticsHelper::TryRegisterMayhemFtueEvent(MayhemFtueStep step, MayhemFt
     current = type;
   }
   Send(AnalyticsEvent{"bunny_mayhem_ftue", {{"step", FtueStepName(step)}, {"type", FtueTypeName(type)}}});
-}
-
-void QVAnalyticsHelper::ResetMayhemFtueSteps() {
-  std::lock_guard lock(State().mutex);
-  State().mayhemFtueStep.clear();
 }
 
 void QVAnalyticsHelper::SendAssetCacheClearedEvent(std::int32_t previousVersion, std::int32_t currentVersion) {

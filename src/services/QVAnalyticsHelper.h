@@ -132,10 +132,6 @@ class QVAnalyticsHelper {
   enum class MemoryStatsEventType { scene_load = 1, scene_friend_load = 2, dragon_book_opened = 3, shop_opened = 5, level_load = 7 };
   static std::string MemoryEventId(MemoryStatsEventType type, bool sentBeforeEvent);
 
-  // Forgets the load funnel, the session id, the common-event size and the memory-event ids, as
-  // at a new process (tests).
-  static void ResetFrameState();
-
   // The event "game_error" with "name" and "message", "tag" when the tag is not empty, and every
   // entry of the keys (an entry named "name", "message" or "tag" replaces that value).
   static void SendErrorEvent(const std::string& name, const std::string& message, const std::string& tag = {},
@@ -348,9 +344,8 @@ class QVAnalyticsHelper {
   // "bunny_mayhem_crate": "loot_item_ids" only with loot.
   static void SendMayhemCrateEvent(const std::string& step, const std::string& crateId, const std::string& lootJson);
   // "bunny_mayhem_ftue": each step goes undefined -> start -> success or fail, once; any other call
-  // is ignored. The states last for the process (ResetMayhemFtueSteps forgets them).
+  // is ignored. The states last as long as the game context's analytics state.
   static void TryRegisterMayhemFtueEvent(MayhemFtueStep step, MayhemFtueType type);
-  static void ResetMayhemFtueSteps();
   // "start": a level was loaded ("type" camp/newg/midg, "level", "level_index" = wins, "game_index",
   // the wallet's coins, gems and stones, "secret", "challenge"). "endgame": a level visit ended, with
   // its status name, "level_index" = plays, its counters and, for a home level only, the stamina

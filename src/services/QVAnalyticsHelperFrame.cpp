@@ -15,12 +15,14 @@
 #include "app/ApplicationInfo.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/QVServices.h"
+#include "core/ContextSlot.h"
 #include "core/RunInMainThread.h"
 #include "core/TextFormat.h"
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "services/IAnalyticsGameProbe.h"
 #include "services/QVAnalyticsHelper.h"
+#include "services/QVAnalyticsHelperState.h"
 
 namespace ashvale {
 namespace {
@@ -28,29 +30,10 @@ namespace {
 // 100-nanosecond ticks from 0001-01-01 to 1970-01-01.
 constexpr std::int64_t kTicksToUnixEpoch = 621355968000000000LL;
 
-struct LoadFunnelHistoryItem {
-  std::string stepName;
-  std::string stepId;
-  std::string dTime;
-};
+using LoadFunnelHistoryItem = QVAnalyticsHelperState::LoadFunnelHistoryItem;
 
-struct FrameState {
-  std::mutex mutex;
-  const IAnalyticsGameProbe* probe = nullptr;
-  std::vector<LoadFunnelHistoryItem> funnelHistory;
-  std::uint32_t funnelHistoryBits = 0;
-  std::optional<std::string> funnelHistoryBitsString;
-  std::uint32_t funnelHistoryV3Bits = 0;
-  std::optional<std::string> funnelHistoryV3BitsString;
-  std::optional<std::string> instanceId;
-  std::optional<std::int32_t> commonEventSizeInMemory;
-  std::map<QVAnalyticsHelper::MemoryStatsEventType, std::string> statsToId;
-};
-
-FrameState& State() {
-  static FrameState state;
-  return state;
-}
+// The set of the game context in use, else the process set (which the game's root adopts).
+QVAnalyticsHelperState& State() { return ContextSlot<QVAnalyticsHelperState>::Current(); }
 
 Logger& Log() {
   static Logger& s_log = Logger::Factory::Create("QVAnalyticsHelper");
@@ -421,16 +404,5 @@ std::string QVAnalyticsHelper::MemoryEventId(MemoryStatsEventType type, bool sen
   return GetSessionId();
 }
 
-void QVAnalyticsHelper::ResetFrameState() {
-  std::lock_guard lock(State().mutex);
-  State().funnelHistory.clear();
-  State().funnelHistoryBits = 0;
-  State().funnelHistoryBitsString.reset();
-  State().funnelHistoryV3Bits = 0;
-  State().funnelHistoryV3BitsString.reset();
-  State().instanceId.reset();
-  State().commonEventSizeInMemory.reset();
-  State().statsToId.clear();
-}
 
 }  // namespace ashvale

@@ -13,6 +13,7 @@
 #include "core/QVException.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/engine/Engine.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -29,14 +30,12 @@ constexpr const char* kMissingAppIdMessage =
 class ApplicationInfoTest : public testing::Test {
  protected:
   void SetUp() override {
-    ApplicationInfo::Reset();
     Context::Destroy();
     m_engine.application().version = "2.14.0";
     m_engine.application().identifier = "com.ashvale.test";
     m_engine.application().deviceModel = "Pixel Test";
   }
   void TearDown() override {
-    ApplicationInfo::Reset();
     Context::Destroy();
   }
 
@@ -51,6 +50,8 @@ class ApplicationInfoTest : public testing::Test {
   }
 
   platform::AndroidDevice m_device;  // the device the test's calls reach
+  // The application info the test's reads create, kept for the test only.
+  testing_support::OwnSlot<ApplicationInfo::Kept> appInfo;
   platform::Engine m_engine;
 };
 
@@ -112,7 +113,7 @@ TEST_F(ApplicationInfoTest, LocaleIsLanguageUnderscoreCountryOrTheDefault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    ApplicationInfo::Reset();
+    const testing_support::OwnSlot<ApplicationInfo::Kept> caseInfo;  // read anew for the case
     Configure([&](AndroidBridgeSettings& s) { s.defaultLocale = c.locale; });
     EXPECT_EQ(ApplicationInfo::CurrentLocale(), c.expected);
   }

@@ -17,6 +17,7 @@
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -119,8 +120,8 @@ class PlainStep final : public APromiseGameLoadModule {
 
 class LoaderTest : public testing::Test {
  protected:
-  LoaderTest() { APromiseScriptLoadModule::ResetTotalScriptProgress(); }
-  ~LoaderTest() override { APromiseScriptLoadModule::ResetTotalScriptProgress(); }
+  // The script modules' totals of the test's own, all 0 at first.
+  testing_support::OwnSlot<APromiseScriptLoadModule::ScriptTotals> scriptTotals;
 
   // Ticks until the load ends (at most `limit` frames); answers the number of frames.
   int RunToEnd(PromiseGameModuleLoader& loader, double deltaTime = 1.0 / 30.0, int limit = 1000) {
@@ -170,8 +171,8 @@ TEST_F(LoaderTest, TheBarIsTheSumOfFinishedWeightsOverTheTotalAndEndsAtOne) {
   loader.AddScriptModule(Make<2>({.weight = 0.5f}));
   loader.AddScriptModule(Make<3>({.weight = 2.0f}));
   loader.AddScriptModule(Make<4>({.weight = 0.5f}));
-  EXPECT_EQ(APromiseScriptLoadModule::TotalScriptCount, 3);  // pre-load modules are weighed, not counted
-  EXPECT_FLOAT_EQ(APromiseScriptLoadModule::TotalScriptWeights, 15.0f);
+  EXPECT_EQ(APromiseScriptLoadModule::Totals().count, 3);  // pre-load modules are weighed, not counted
+  EXPECT_FLOAT_EQ(APromiseScriptLoadModule::Totals().weights, 15.0f);
 
   RunToEnd(loader);
   ASSERT_EQ(screen.bar.size(), 5u);

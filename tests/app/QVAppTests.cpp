@@ -19,6 +19,7 @@
 #include "core/TaskSchedulerService.h"
 #include "net/Logger.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -48,6 +49,8 @@ std::shared_ptr<const QVAppConfig> Config(std::string appId, std::optional<std::
 
 class QVAppTest : public testing::Test {
  protected:
+  // The event registrations of the test's own; none at first.
+  testing_support::OwnSlot<EventDispatcherListeners> eventListeners;
   void SetUp() override {
     Reset();
     // The game's context initialiser writes the analytics context before the core app boots.
@@ -62,7 +65,6 @@ class QVAppTest : public testing::Test {
     QVApp::Reset();
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
-    EventDispatcher::Reset();
   }
 
   // The tier lines of the core app's log, in order.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 #include "CoreBootFakes.h"
 #include "app/Context.h"
@@ -160,13 +161,14 @@ class TestRegistrar final : public GameServiceRegistrar {
 
 class QVServicesTest : public testing::Test {
  protected:
+  // The event registrations of the test's own; none at first.
+  testing_support::OwnSlot<EventDispatcherListeners> eventListeners;
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
   static void Reset() {
     QVServices::Reset();
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
-    EventDispatcher::Reset();
   }
 
   QVServices::Setup MakeSetup(std::filesystem::path settings = kSettings) {

@@ -23,6 +23,7 @@
 #include "platform/WebTestServer.h"
 #include "platform/engine/Engine.h"
 #include "platform/web/WebTransfer.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 
 namespace assets_test {
@@ -148,6 +149,14 @@ class ContentServer {
   bool m_holdAnswers = false;
 };
 
+// The asset map's, the asset-bundle utility's and the downloaders' state of the owner's own (a
+// test's, an app run's), as at a fresh start while it lives.
+struct OwnAssetBundleState {
+  testing_support::OwnSlot<ashvale::AssetMap::Kept> map;
+  testing_support::OwnSlot<ashvale::AssetBundleUtility::Kept> utility;
+  testing_support::OwnSlot<ashvale::AssetBundleDownloaderFactory::Kept> downloads;
+};
+
 // One run of the app: an engine on the data folder with a built-in map, the asset-bundle settings
 // and a bundle service. Destroying it and making another is a restart.
 class AppRun {
@@ -155,7 +164,6 @@ class AppRun {
   AppRun(const std::filesystem::path& dataDir, const std::string& endpoint, const std::string& builtInMap,
          const std::string& bakedList = "# none\n")
       : m_engine(Options(dataDir)) {
-    ResetStatics();
     ashvale::Context& context = ashvale::Context::GetInstance();
     context.CreateContext(ashvale::AssetBundleUtility::kContext, ashvale::ForceOverride::Yes);
     (void)context.PutData(ashvale::AssetBundleUtility::kContext, "endpointurl", endpoint, ashvale::IfExists::Update);
@@ -165,14 +173,7 @@ class AppRun {
   }
   ~AppRun() {
     m_service.reset();
-    ResetStatics();
     ashvale::Context::Destroy();
-  }
-
-  static void ResetStatics() {
-    ashvale::AssetMap::Unload();
-    ashvale::AssetBundleUtility::ResetState();
-    ashvale::AssetBundleDownloaderFactory::ResetState();
   }
 
   platform::Engine& engine() { return m_engine; }
@@ -206,6 +207,7 @@ class AppRun {
   }
 
   platform::Engine m_engine;
+  OwnAssetBundleState m_assetState;
   std::unique_ptr<ashvale::AssetBundleService> m_service;
 };
 

@@ -81,8 +81,9 @@ TEST(PrefabDBWithoutEngineTest, AnswersNothing) {
 // the bundle "templates_b", with the built-in side counted.
 class NamedLookupTest : public ::testing::Test {
  protected:
+  // The asset-bundle utility's and the downloaders' state of the test's own.
+  assets_test::OwnAssetBundleState assetState;
   NamedLookupTest() {
-    assets_test::AppRun::ResetStatics();
     Context::GetInstance().CreateContext(AssetBundleUtility::kContext, ForceOverride::Yes);
     (void)Context::GetInstance().PutData(AssetBundleUtility::kContext, "downloadEnabledByProject", false,
                                          IfExists::Update);
@@ -106,7 +107,6 @@ class NamedLookupTest : public ::testing::Test {
     };
   }
   ~NamedLookupTest() override {
-    assets_test::AppRun::ResetStatics();
     Context::Destroy();
   }
   void LoadBundle() {

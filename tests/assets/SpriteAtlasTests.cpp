@@ -23,8 +23,9 @@ using Profile = QVSpriteAtlasAllocator::AtlasProfile;
 // are in the loaded bundle.
 class SpriteAtlasTest : public ::testing::Test {
  protected:
+  // The asset-bundle utility's and the downloaders' state of the test's own.
+  assets_test::OwnAssetBundleState assetState;
   SpriteAtlasTest() {
-    assets_test::AppRun::ResetStatics();
     Context::GetInstance().CreateContext(AssetBundleUtility::kContext, ForceOverride::Yes);
     (void)Context::GetInstance().PutData(AssetBundleUtility::kContext, "downloadEnabledByProject", false,
                                          IfExists::Update);
@@ -57,7 +58,6 @@ class SpriteAtlasTest : public ::testing::Test {
     DragonBundleRelease::releaseBundle = nullptr;
     DragonBundleRelease::autoAtlasUnload = nullptr;
     QVSpriteAtlasAllocator::SetProfile(Profile::Master());
-    assets_test::AppRun::ResetStatics();
     Context::Destroy();
   }
 

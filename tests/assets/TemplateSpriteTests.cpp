@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -27,7 +28,6 @@ constexpr platform::Color kPlainTint{1.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0
 class TemplateSpriteTest : public ::testing::Test {
  protected:
   TemplateSpriteTest() {
-    assets_test::AppRun::ResetStatics();
     Context::GetInstance().CreateContext(AssetBundleUtility::kContext, ForceOverride::Yes);
     (void)Context::GetInstance().PutData(AssetBundleUtility::kContext, "downloadEnabledByProject", false,
                                          IfExists::Update);
@@ -56,7 +56,7 @@ class TemplateSpriteTest : public ::testing::Test {
     });
 
     m_sources.bundleService = [this]() -> IAssetBundleService* { return &m_service; };
-    PrefabSpriteHooks& hooks = PrefabSpriteHooks::Installed();
+    PrefabSpriteHooks& hooks = *spriteHooks;
     hooks.createIcon = [this](std::string_view name, PrefabSpriteHooks::ReplacedHandler onReplaced,
                               bool& isPlaceholder) -> platform::GameObject* {
       ++iconsMade;
@@ -75,10 +75,8 @@ class TemplateSpriteTest : public ::testing::Test {
     DragonBundleRelease::releaseBundle = [this](const std::string& name) { released.push_back(name); };
   }
   ~TemplateSpriteTest() override {
-    PrefabSpriteHooks::Installed() = {};
     DragonBundleRelease::releaseBundle = nullptr;
     LegacyPrefabDB::SpriteCache.clear();
-    assets_test::AppRun::ResetStatics();
     Context::Destroy();
   }
 
@@ -93,6 +91,10 @@ class TemplateSpriteTest : public ::testing::Test {
   platform::Engine m_engine;
   AssetBundleService m_service;
   PrefabSources m_sources;
+  // The sprite hooks of the test's own.
+  testing_support::OwnSlot<PrefabSpriteHooks> spriteHooks;
+  // The asset-bundle utility's and the downloaders' state of the test's own.
+  assets_test::OwnAssetBundleState assetState;
   int iconsMade = 0;
   platform::GameObject* placeholder = nullptr;
   PrefabSpriteHooks::ReplacedHandler replaceLater;

@@ -128,7 +128,7 @@ class EffectsFixture : public ::testing::Test {
     return condition();
   }
   // Asynchronous fetches answer only when released.
-  void DeferFetches() { PrefabDB::InstallImplementation(std::make_unique<DeferredPrefabDB>(waiting)); }
+  void DeferFetches() { prefabLookup->value = std::make_unique<DeferredPrefabDB>(waiting); }
   void ReleaseFetches() {
     auto released = std::move(waiting);
     waiting.clear();
@@ -137,6 +137,8 @@ class EffectsFixture : public ::testing::Test {
 
   // The effects' hooks of the test's own; a test sets what it needs on them.
   testing_support::OwnSlot<FXServices> fx;
+  // The template lookup of the test's own (the default one unless a test defers fetches).
+  testing_support::OwnSlot<PrefabDB::Lookup> prefabLookup;
   platform::Engine engine;
   testing_support::LogCapture log;
   bool errorsExpected = false;

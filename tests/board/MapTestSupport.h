@@ -26,6 +26,7 @@
 #include "board/data/SaveData_Board.h"
 #include "core/ErrorReporting.h"
 #include "core/LoadedXmlData.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::board_test {
 
@@ -141,7 +142,6 @@ class MapFixture : public BoardFixture {
   void TearDown() override {
     TilesetManager::Instance().ClearCache();
     PrefabDB::ClearCache();
-    LoadedXmlData::ResetSources();
     BoardFixture::TearDown();
   }
 
@@ -188,6 +188,8 @@ class MapFixture : public BoardFixture {
   }
 
   std::shared_ptr<TestLevel> level;
+  // The map sources of the test's own; none installed at first.
+  testing_support::OwnSlot<XmlTextSources> xmlSources;
 };
 
 // The text form of a built board, for fixture dumps: each grid top row first.

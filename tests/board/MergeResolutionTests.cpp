@@ -18,8 +18,10 @@
 #include "board/BoardServices.h"
 #include "board/Component_ObjectLabel.h"
 #include "board/LootOrb.h"
+#include "core/LoadedXmlData.h"
 #include "economy/LootTable.h"
 #include "platform/engine/ParticleSystem.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -508,7 +510,6 @@ class ContentMergeTest : public MergeFixture {
     MatchObjectDefinition::ClearAllDefinitions();
     TilesetManager::Instance().ClearCache();
     PrefabDB::ClearCache();
-    LoadedXmlData::ResetSources();
     MergeFixture::TearDown();
   }
 
@@ -534,6 +535,8 @@ class ContentMergeTest : public MergeFixture {
   }
 
   std::set<const DrawnObject*> mapObjects;
+  // The map sources of the test's own; none installed at first.
+  testing_support::OwnSlot<XmlTextSources> xmlSources;
 
   std::vector<BoardActionID> MergeActionKinds() const {
     std::vector<BoardActionID> kinds;

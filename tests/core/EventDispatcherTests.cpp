@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/EventDispatcher.h"
+#include "support/OwnSlot.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ bool IsGuidText(const std::string& text) {
 
 class EventDispatcherTest : public ::testing::Test {
  protected:
+  // The event registrations of the test's own; none at first.
+  testing_support::OwnSlot<ashvale::EventDispatcherListeners> eventListeners;
   std::vector<std::string> calls;
-  void SetUp() override { EventDispatcher::Reset(); }
-  void TearDown() override { EventDispatcher::Reset(); }
 
   Action Recorder(std::string name) {
     return Action([this, name](const std::string& type, const EventDispatcher::Payload& payload) {

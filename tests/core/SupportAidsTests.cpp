@@ -18,8 +18,8 @@ namespace {
 
 class ClipboardTest : public testing::Test {
  protected:
-  void SetUp() override { platform::AndroidClipboard::Reset(); }
-  void TearDown() override { platform::AndroidClipboard::Reset(); }
+  // The clipboard of the test's own, empty at first.
+  platform::AndroidClipboard::Own clipboard;
 };
 
 TEST_F(ClipboardTest, CopiesPlainTextWithAnEmptyLabel) {
@@ -33,6 +33,19 @@ TEST_F(ClipboardTest, CopiesPlainTextWithAnEmptyLabel) {
   EXPECT_TRUE(log.Errors().empty());
   Clipboard::Log("copied");
   EXPECT_EQ(log.Messages(platform::LogType::Log), (std::vector<std::string>{"[Clipboard] copied"}));
+}
+
+// A record made inside another starts empty; once it goes, the outer record answers again.
+TEST_F(ClipboardTest, AnInnerRecordStartsEmptyAndTheOuterOneComesBack) {
+  ASSERT_TRUE(Clipboard::SetText("outer"));
+  {
+    const platform::AndroidClipboard::Own inner;
+    EXPECT_EQ(Clipboard::GetText(), std::nullopt);
+    EXPECT_TRUE(Clipboard::SetText("inner"));
+    EXPECT_EQ(platform::AndroidClipboard::SetClips().size(), 1u);
+  }
+  EXPECT_EQ(Clipboard::GetText(), "outer");
+  EXPECT_EQ(platform::AndroidClipboard::SetClips().size(), 1u);
 }
 
 TEST_F(ClipboardTest, FailuresAreLoggedAndAnswerNothing) {
@@ -57,8 +70,9 @@ TEST_F(ClipboardTest, FailuresAreLoggedAndAnswerNothing) {
 
 class ScreenshotSetCaptureTest : public testing::Test {
  protected:
+  // The screenshot package's record of the test's own.
+  platform::ScreenshotPackage::Own screenshots;
   void SetUp() override {
-    platform::ScreenshotPackage::Reset();
     m_discovery = m_engine.CreateGameObject("DiscoveryHudButton");
     m_score = m_engine.CreateGameObject("ScoreLabel");
     m_score->SetActive(false);  // hidden before the capture: stays hidden after it
@@ -67,7 +81,6 @@ class ScreenshotSetCaptureTest : public testing::Test {
   }
   void TearDown() override {
     ScreenshotSetCapture::SetHudHooks({});
-    platform::ScreenshotPackage::Reset();
   }
 
   platform::Engine m_engine;

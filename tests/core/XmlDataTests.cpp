@@ -7,6 +7,7 @@
 #include "core/LoadedXmlData.h"
 #include "core/XmlDataItem.h"
 #include "platform/engine/Engine.h"
+#include "support/OwnSlot.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ platform::EngineOptions FixtureContent() {
 
 class XmlDataTest : public ::testing::Test {
  protected:
-  void TearDown() override { LoadedXmlData::ResetSources(); }
-
   platform::Engine engine{FixtureContent()};
+  // The map sources the test's maps are read through; none installed at first.
+  testing_support::OwnSlot<XmlTextSources> sources;
 };
 
 const XmlDataItem& OnlyChild(const XmlDataItem& node, const std::string& name) {
@@ -163,25 +164,23 @@ TEST_F(XmlDataTest, MissingTextSetsHadLoadErrorAndLeavesTheTreeEmpty) {
   EXPECT_EQ(loaded.Data().DataItems.Count(), 0);
 
   // A live event on another level does not help.
-  LoadedXmlData::InstallSources(
-      XmlTextSources{nullptr, nullptr, [] {
-                       return std::optional<LiveEventLevelIds>(LiveEventLevelIds{"Level_Other", "Fixture_Map"});
-                     }});
+  *sources = XmlTextSources{nullptr, nullptr, [] {
+                              return std::optional<LiveEventLevelIds>(LiveEventLevelIds{"Level_Other", "Fixture_Map"});
+                            }};
   EXPECT_TRUE(LoadedXmlData("Levels/Level_Nowhere").HadLoadError);
 }
 
 TEST_F(XmlDataTest, AssetBundleTextComesFirstByTheNameWithoutLevels) {
   std::vector<std::string> asked;
-  LoadedXmlData::InstallSources(XmlTextSources{[&](std::string_view name) {
-                                                 asked.emplace_back(name);
-                                                 return name == "Fixture_Map" || name == "Level_Unloaded";
-                                               },
-                                               [](std::string_view name) -> std::optional<std::string> {
-                                                 if (name == "Level_Unloaded")
-                                                   return std::nullopt;  // listed, but its bundle is not loaded yet
-                                                 return std::string("<map w='9'/>");
-                                               },
-                                               nullptr});
+  *sources = XmlTextSources{[&](std::string_view name) {
+                              asked.emplace_back(name);
+                              return name == "Fixture_Map" || name == "Level_Unloaded";
+                            },
+                            [](std::string_view name) -> std::optional<std::string> {
+                              if (name == "Level_Unloaded") return std::nullopt;  // listed, but its bundle is not loaded yet
+                              return std::string("<map w='9'/>");
+                            },
+                            nullptr};
   EXPECT_EQ(LoadedXmlData("Levels/Fixture_Map").Data().GetFirstElementWithName("map")->AttributeInt32("w"), 9);
   EXPECT_EQ(asked.back(), "Fixture_Map");
 
@@ -192,10 +191,9 @@ TEST_F(XmlDataTest, AssetBundleTextComesFirstByTheNameWithoutLevels) {
 TEST_F(XmlDataTest, RerunEventFallsBackToItsBaseLevel) {
   engine.resources().AddText("Levels/Level_Base", "<map w='5'/>");
   std::optional<std::string> baseId = "Level_Base";
-  LoadedXmlData::InstallSources(
-      XmlTextSources{nullptr, nullptr, [&] {
-                       return std::optional<LiveEventLevelIds>(LiveEventLevelIds{"Level_Rerun", baseId});
-                     }});
+  *sources = XmlTextSources{nullptr, nullptr, [&] {
+                              return std::optional<LiveEventLevelIds>(LiveEventLevelIds{"Level_Rerun", baseId});
+                            }};
   const LoadedXmlData rerun("Levels/Level_Rerun");
   ASSERT_FALSE(rerun.HadLoadError);
   EXPECT_EQ(rerun.Data().GetFirstElementWithName("map")->AttributeInt32("w"), 5);

@@ -20,6 +20,7 @@
 #include "game/GameServices.h"
 #include "platform/engine/Engine.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -27,8 +28,9 @@ namespace {
 
 class AssetCacheChecksTest : public testing::Test {
  protected:
+  // The asset-bundle utility's state of the test's own, as at a fresh start.
+  testing_support::OwnSlot<AssetBundleUtility::Kept> assetBundleUtility;
   void SetUp() override {
-    AssetBundleUtility::ResetState();
     platform::EngineOptions options;
     options.dataDir = m_dataDir;
     m_engine = std::make_unique<platform::Engine>(options);
@@ -40,7 +42,6 @@ class AssetCacheChecksTest : public testing::Test {
   }
   void TearDown() override {
     ServiceLocator::Instance().Destroy();
-    AssetBundleUtility::ResetState();
     m_engine->preferences().DeleteAll();
     AshvaleAppConfig::InitApplicationSettings();
     m_engine.reset();

@@ -52,11 +52,12 @@ std::vector<assets_test::TestBundle> CoreBundles() {
 // template and a game-data load holding only the core-bundle module.
 class CoreBundleStagesTest : public testing::Test {
  protected:
+  // The asset-bundle utility's and the downloaders' state of the test's own.
+  assets_test::OwnAssetBundleState assetState;
   testing_support::OwnTerms ownTerms;
 
   std::unique_ptr<testing_support::DialogScene> dialogs;
   void SetUp() override {
-    assets_test::AppRun::ResetStatics();
     platform::EngineOptions options;
     options.dataDir = m_dataDir;
     m_engine = std::make_unique<platform::Engine>(options);
@@ -81,7 +82,6 @@ class CoreBundleStagesTest : public testing::Test {
   void TearDown() override {
     m_loader.reset();
     ServiceLocator::Instance().Destroy();
-    assets_test::AppRun::ResetStatics();
     Context::Destroy();
     dialogs.reset();
     m_engine.reset();

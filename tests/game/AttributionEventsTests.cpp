@@ -176,7 +176,7 @@ TEST_F(AttributionEventsTest, TheDataSwitchIsKeptInTheMetricsRecordAndSurvivesIt
   InnerMetrics::Init(std::make_shared<SaveData_InnerMetrics>(saved));
   EXPECT_TRUE(Track::Disabled());
   EXPECT_TRUE(InnerMetrics::HasEventBeenSent("event_home_unlocked"));
-  platform::EngineAnalytics::Reset();
+  const platform::EngineAnalyticsInstance freshAnalytics;  // no custom events sent yet
   Track::LevelLoadSuccessful("Level_Start_1");
   EXPECT_TRUE(platform::EngineAnalytics::CustomEvents().empty());
 }

@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -52,9 +53,9 @@ TEST(DragonBaseTemplateTest, EveryCallerNamesTheSameBaseTemplateForAChainPositio
 TEST(DragonBaseTemplateTest, ThePictureOfABaseTemplateShowsItsDragonsSilhouette) {
   platform::Engine engine;
   CreatureSceneTemplates::RegisterFor(engine);
-  const PrefabSpriteHooks saved = PrefabSpriteHooks::Installed();
+  testing_support::OwnSlot<PrefabSpriteHooks> spriteHooks;  // the hooks the install below fills
   PrefabSpriteBoardHooks::Install();
-  const auto& force = PrefabSpriteHooks::Installed().forceSilhouette;
+  const auto& force = spriteHooks->forceSilhouette;
   ASSERT_TRUE(force);
   platform::GameObject* holder = engine.CreateGameObject("Picture");
   platform::GameObject* base = engine.InstantiateTemplate("Dragon_Generic_2_Root", &holder->transform());
@@ -66,7 +67,6 @@ TEST(DragonBaseTemplateTest, ThePictureOfABaseTemplateShowsItsDragonsSilhouette)
   EXPECT_TRUE(silhouette->gameObject().activeSelf()) << "shown while the dragon has no visual";
   platform::GameObject* plain = engine.CreateGameObject("Plain");
   EXPECT_EQ(force(*plain), nullptr) << "no dragon in the tree";
-  PrefabSpriteHooks::Installed() = saved;
 }
 
 }  // namespace

@@ -218,6 +218,12 @@ std::shared_ptr<testing_support::AnalyticsAdapterDouble> FunnelAdapter(
 
 class GameDataLoadTest : public testing::Test {
  protected:
+  // The event registrations of the test's own; none at first.
+  testing_support::OwnSlot<EventDispatcherListeners> eventListeners;
+  // The asset-bundle utility's state of the test's own, as at a fresh start.
+  testing_support::OwnSlot<AssetBundleUtility::Kept> assetBundleUtility;
+  // The script modules' totals of the test's own, all 0 at first.
+  testing_support::OwnSlot<APromiseScriptLoadModule::ScriptTotals> scriptTotals;
   testing_support::OwnTerms ownTerms;
 
   void SetUp() override {
@@ -258,16 +264,11 @@ class GameDataLoadTest : public testing::Test {
     QVServices::Reset();
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
-    EventDispatcher::Reset();
     Globals::ResetLoadedValues();
     MatchObjectDefinition::ClearAllDefinitions();
     MatchRecipe::CleanUp();
     PrefabDB::ClearCache();
     AssetMap::Unload();
-    AssetBundleUtility::ResetState();
-    // The load's asset step makes the game's asset logger and points map reading at the bundles.
-    QVAssetBundleServiceUtility::Reset();
-    LoadedXmlData::ResetSources();
     TilesetManager::Instance().ClearCache();
     // The land tileset's load registers the dead levels, the building step appends its catalogue.
     DeadLevel::ClearDeadLevels();
@@ -275,7 +276,6 @@ class GameDataLoadTest : public testing::Test {
     GoalManager::Shutdown();
     GoalManager::ClearAllGoals();
     LevelDataManager::Clear();
-    APromiseScriptLoadModule::ResetTotalScriptProgress();
     // The timed shop offers the load registered, and the language it chose.
     TimedShopManager::Clear();
   }
@@ -335,6 +335,11 @@ class GameDataLoadTest : public testing::Test {
   // The save database's manager of the test, gone with it (a new run: emplace again).
   std::optional<testing_support::OwnSlot<QVSyncManager>> syncManager{std::in_place};
   std::filesystem::path m_dataDir = testing_support::UniqueTempPath("ashvale-game-data");
+  // The map sources of the test's own; none installed at first.
+  testing_support::OwnSlot<XmlTextSources> xmlSources;
+  // The load's asset step makes the game's asset logger and points map reading at the bundles:
+  // into the test's own.
+  testing_support::OwnSlot<QVAssetBundleServiceUtility::Kept> assetServiceUtility;
   // The tips the load builds.
   testing_support::OwnSlot<TomeTipManager> m_tips;
   std::unique_ptr<platform::Engine> m_engine;
@@ -409,8 +414,8 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
     }
   }
   EXPECT_NEAR(totalWeight, 78.0f, 1e-4f);
-  EXPECT_NEAR(APromiseScriptLoadModule::TotalScriptWeights, 78.0f, 1e-4f);
-  EXPECT_EQ(APromiseScriptLoadModule::TotalScriptCount, 53);  // modules 2 to 9 go in as pre-load modules
+  EXPECT_NEAR(APromiseScriptLoadModule::Totals().weights, 78.0f, 1e-4f);
+  EXPECT_EQ(APromiseScriptLoadModule::Totals().count, 53);  // modules 2 to 9 go in as pre-load modules
 
   // The funnel: one success line per module, in order.
   std::vector<std::string> expectedLines;
@@ -728,8 +733,8 @@ TEST_P(GameDataLoadInjectionTest, AFailureAtAnyPositionStopsTheLoadThere) {
       PromiseGameModuleLoader::Start(parameters, [&](PromiseGameModuleLoader& target, const LoadGameDataParameters& p) {
         PromiseGameModuleLoader staging;
         GameDataLoad::AddModules(staging, p);
-        APromiseScriptLoadModule::TotalScriptCount = 0;
-        APromiseScriptLoadModule::TotalScriptWeights = 0.0f;
+        APromiseScriptLoadModule::Totals().count = 0;
+        APromiseScriptLoadModule::Totals().weights = 0.0f;
         for (std::size_t i = 0; i < staging.ScriptModules().size(); ++i) {
           std::shared_ptr<APromiseGameLoadModule> module = staging.ScriptModules()[i];
           if (static_cast<int>(i) == position) module = std::make_shared<InjectedFailure>(*module, where);

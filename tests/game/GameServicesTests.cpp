@@ -76,6 +76,8 @@ const std::vector<std::string> kCoreServiceStartOrder = {"ashvale.IPersistencySe
 
 class GameServicesTest : public testing::Test {
  protected:
+  // The event registrations of the test's own; none at first.
+  testing_support::OwnSlot<EventDispatcherListeners> eventListeners;
   void SetUp() override {
     Reset();
     std::filesystem::remove_all(m_dataDir);
@@ -92,10 +94,6 @@ class GameServicesTest : public testing::Test {
     QVServices::Reset();
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
-    EventDispatcher::Reset();
-    // The core services' start makes the game's asset logger and points map reading at the bundles.
-    QVAssetBundleServiceUtility::Reset();
-    LoadedXmlData::ResetSources();
   }
 
   // The keys of the "Service '<key>' is started!" lines, in order.
@@ -119,6 +117,11 @@ class GameServicesTest : public testing::Test {
   }
 
   std::filesystem::path m_dataDir = testing_support::UniqueTempPath("ashvale-game-services");
+  // The map sources of the test's own; none installed at first.
+  testing_support::OwnSlot<XmlTextSources> xmlSources;
+  // The core services' start makes the game's asset logger and points map reading at the bundles:
+  // into the test's own.
+  testing_support::OwnSlot<QVAssetBundleServiceUtility::Kept> assetServiceUtility;
   platform::EngineOptions m_options;
   std::unique_ptr<platform::Engine> m_engine;
 };

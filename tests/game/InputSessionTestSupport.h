@@ -152,7 +152,6 @@ class InputSessionFixture : public ::testing::Test {
     MatchRecipe::CleanUp();
     TilesetManager::Instance().ClearCache();
     PrefabDB::ClearCache();
-    LoadedXmlData::ResetSources();
     DeadLevel::ClearDeadLevels();
     DrawnObject::SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     DrawnObject::s_guidCounter = savedCounter;
@@ -282,6 +281,8 @@ class InputSessionFixture : public ::testing::Test {
   std::uint64_t savedCounter = 1;
   std::uint64_t savedHighestGuid = 0;
   testing_support::OwnSlot<GlobalsSceneHooks> sceneHooks;
+  // The map sources of the test's own; none installed at first.
+  testing_support::OwnSlot<XmlTextSources> xmlSources;
 };
 
 }  // namespace ashvale::game_test

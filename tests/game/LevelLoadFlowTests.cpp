@@ -295,7 +295,6 @@ class LevelSaveFlowTest : public LevelLoadFlowTest {
   }
   void TearDown() override {
     LevelLoadFlowTest::TearDown();
-    LoadedXmlData::ResetSources();
     syncManager.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

@@ -43,6 +43,8 @@ using Visibility = QVScrollViewElement::ViewportVisibility;
 
 class ShopV2GemViewsTest : public testing::Test {
  protected:
+  // The grant hooks of the test's own; none at first.
+  testing_support::OwnSlot<BillingGrantHooks> grantHooks;
   testing_support::OwnTerms ownTerms;
 
   void SetUp() override {
@@ -74,7 +76,6 @@ class ShopV2GemViewsTest : public testing::Test {
   }
   void TearDown() override {
     partner.reset();
-    Billing::InstallGrantHooks({});
     dialogs.reset();
     AnalyticsRecorder::Clear();
   }

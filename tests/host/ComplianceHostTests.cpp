@@ -57,7 +57,6 @@ class ComplianceHost : public ::testing::Test {
   }
   ~ComplianceHost() override {
     for (ashvale::Logger* logger : Loggers()) logger->SetLevel(ashvale::LogLevel::Warn);
-    platform::EngineAnalytics::Reset();
     fs::remove_all(m_dir);
   }
   static std::vector<ashvale::Logger*> Loggers() {
@@ -95,6 +94,8 @@ class ComplianceHost : public ::testing::Test {
 
   const fs::path m_dir = testing_support::UniqueTempPath("ashvale-compliance-host");
   const fs::path m_data = m_dir / "data";
+  // The engine analytics of the test's own, at the engine's defaults.
+  platform::EngineAnalyticsInstance engineAnalytics;
   host_test::ShippedServices m_services{m_data};
 };
 

@@ -29,6 +29,7 @@
 #include "services/compliance/ui/ComplianceDialogController.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -52,14 +53,12 @@ class ComplianceServiceHost : public ::testing::Test {
     platform::AndroidBridgeSettings device;
     device.defaultLocale = platform::AndroidLocale{"de", "DE"};
     m_device.Configure(device);
-    ashvale::ApplicationInfo::Reset();
     ashvale::GameCoreServiceFactory::UseFullComplianceServiceForTests(true);
     ashvale::Logger::Factory::Create<ashvale::ComplianceDialogController>().SetLevel(ashvale::LogLevel::Debug);
   }
   ~ComplianceServiceHost() override {
     ashvale::GameCoreServiceFactory::UseFullComplianceServiceForTests(false);
     ashvale::Logger::Factory::Create<ashvale::ComplianceDialogController>().SetLevel(ashvale::LogLevel::Warn);
-    ashvale::ApplicationInfo::Reset();
     fs::remove_all(m_dir);
   }
 
@@ -114,6 +113,8 @@ class ComplianceServiceHost : public ::testing::Test {
   }
 
   platform::AndroidDevice m_device;  // the device the test's calls reach
+  // The application info the run's reads create, kept for the test only.
+  testing_support::OwnSlot<ashvale::ApplicationInfo::Kept> m_appInfo;
   fs::path m_dir = testing_support::UniqueTempPath("ashvale-compliance-service");
   fs::path m_data = [this] {
     fs::create_directories(m_dir / "data");

@@ -21,12 +21,12 @@ constexpr const char* kKey = "0123456789abcdef0123456789abcdef";
 class CrashReporterAdapterTest : public testing::Test {
  protected:
   platform::Engine engine;
+  // The crash reporter of the test's own, not started.
+  platform::CrashReporterInstance crashReporter;
 
-  void SetUp() override { CrashReporter::Reset(); }
   void TearDown() override {
     CrashReporterAdapter::SetUserIdSource(nullptr);
     CrashReporterAdapter::SetPartnerIdSource(nullptr);
-    CrashReporter::Reset();
   }
 };
 

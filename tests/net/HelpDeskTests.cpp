@@ -18,15 +18,15 @@ const HelpDeskSettings kSettings{"ashvale_platform_1", "0f3a9c2e7b1d4e6f8a0b2c4d
 
 class HelpDeskTest : public testing::Test {
  protected:
+  // The help desk's record of the test's own: nothing installed or shown.
+  platform::HelpDeskSdk::Own helpDesk;
   void SetUp() override {
-    platform::HelpDeskSdk::Reset();
     QVHelpshiftDelegate::SetInstallSettings(kSettings);
     QVHelpshiftUtils::SetPlayerFactsSource(nullptr);
   }
   void TearDown() override {
     QVHelpshiftDelegate::SetInstallSettings({});
     QVHelpshiftUtils::SetPlayerFactsSource(nullptr);
-    platform::HelpDeskSdk::Reset();
   }
 
   QVHelpshiftDelegate* AddDelegate() {
@@ -160,7 +160,7 @@ TEST_F(HelpDeskTest, ContactUsIsOfferedAtOnceToPlayersWhoPaid) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.contactUs);
-    platform::HelpDeskSdk::Reset();
+    const platform::HelpDeskSdk::Own caseHelpDesk;  // only the case's screen
     QVHelpshiftUtils::SetPlayerFactsSource([&c] {
       HelpDeskPlayerFacts facts;
       facts.iapSpentAmountDollars = c.dollars;

@@ -7,14 +7,15 @@
 #include "net/QVStartupLoggingUI.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
 
-// The markers and the launch mark are the process's: a test leaves them as a start finds them.
+// The markers and the launch mark of the test's own, as a start finds them.
 class QVPerformanceMarkers : public testing::Test {
  protected:
-  void TearDown() override { QVPerformance::Reset(); }
+  testing_support::OwnSlot<QVPerformance::Kept> performance;
 };
 
 TEST_F(QVPerformanceMarkers, StopStartAndSessions) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,8 +20,9 @@ using UiEvent = std::pair<std::string, std::string>;
 
 class RatePromptTest : public testing::Test {
  protected:
+  // The rating package's record of the test's own: no answer yet.
+  platform::RatingPackage::Own rating;
   void SetUp() override {
-    platform::RatingPackage::Reset();
     platform::Application::ClearOpenedUrls();
     UiAnalytics::SetSender(
         [this](const std::string& screen, const std::string& button) { m_uiEvents.emplace_back(screen, button); });
@@ -38,7 +40,6 @@ class RatePromptTest : public testing::Test {
   void TearDown() override {
     UiAnalytics::SetSender(nullptr);
     Component_NGUI_ModalRateApp::SetHooks({});
-    platform::RatingPackage::Reset();
   }
 
   Component_NGUI_ModalRateApp* OpenDialog() {
@@ -101,9 +102,10 @@ TEST_F(RatePromptTest, EachAnswerReachesAnalyticsAndThePackage) {
       {"close box", &Component_NGUI_ModalRateApp::Event_CloseBoxPressed, true, "RemindMe",
        platform::RatingAnswer::RemindLater, RatingPopUpAnswer::RemindMe, 0},
   };
+  std::optional<platform::RatingPackage::Own> caseRating;  // the latest case's answers
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::RatingPackage::Reset();
+    caseRating.emplace();  // only the case's answer
     m_uiEvents.clear();
     m_tracked.clear();
     m_rateButtonHidden = 0;

@@ -13,9 +13,11 @@
 #include "platform/engine/Engine.h"
 #include "services/IAnalyticsGameProbe.h"
 #include "services/QVAnalyticsHelper.h"
+#include "services/QVAnalyticsHelperState.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/AnalyticsServiceDouble.h"
 #include "support/OwnErrorBackend.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -90,13 +92,11 @@ class AnalyticsFrameTest : public testing::Test {
     ServiceLocator::Instance().Destroy();
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(ServiceBatch().Add<IUserService>(std::make_shared<FixedUser>())));
     AnalyticsRecorder::Clear();
-    QVAnalyticsHelper::ResetFrameState();
     QVAnalyticsHelper::SetGameProbe(&probe);
     AshvaleAppConfig::InitApplicationSettings();
   }
   void TearDown() override {
     QVAnalyticsHelper::SetGameProbe(nullptr);
-    QVAnalyticsHelper::ResetFrameState();
     engine.preferences().DeleteKey(AshvaleAppConfig::SettingsCacheDbKey);
     AshvaleAppConfig::InitApplicationSettings();
     ServiceLocator::Instance().Destroy();
@@ -115,6 +115,8 @@ class AnalyticsFrameTest : public testing::Test {
 
   platform::Engine engine;
   FakeProbe probe;
+  // The analytics events' own state (funnel, session id, probe), fresh for each test.
+  testing_support::OwnSlot<QVAnalyticsHelperState> analyticsState;
 };
 
 const std::vector<std::string> kCommonKeys = {

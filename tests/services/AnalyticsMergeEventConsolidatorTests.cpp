@@ -10,10 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/QVAnalyticsHelperState.h"
 #include "support/AnalyticsProbeDouble.h"
 #include "support/AnalyticsRecorder.h"
 #include "services/AnalyticsMergeEventConsolidator.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -194,6 +196,8 @@ class ConsolidatedEventsTest : public testing::Test {
     return item;
   }
   AnalyticsProbeDouble probe;
+  // The analytics events' own state (funnel, session id, probe), fresh for each test.
+  testing_support::OwnSlot<QVAnalyticsHelperState> analyticsState;
 };
 
 TEST_F(ConsolidatedEventsTest, SixMergesAndAFrameTickPastTenSecondsSendOneMergeBatchWithTheCommonFields) {
@@ -223,7 +227,6 @@ TEST_F(ConsolidatedEventsTest, ForceSendAndTheFlushesSendThePendingBatchesAtOnce
 }
 
 TEST_F(ConsolidatedEventsTest, TheBaseSizeIsFiveHundredUntilTheCommonFieldsAreMeasured) {
-  QVAnalyticsHelper::ResetFrameState();
   ASSERT_FALSE(QVAnalyticsHelper::CommonEventSizeInMemory().has_value());
   EXPECT_EQ(QVAnalyticsHelper::ConsolidatedEventBaseSize(), 500);
   AnalyticsEventData data;

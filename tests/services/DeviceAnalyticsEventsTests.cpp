@@ -16,9 +16,11 @@
 #include "platform/engine/DeviceReadings.h"
 #include "platform/engine/Engine.h"
 #include "services/QVAnalyticsHelper.h"
+#include "services/QVAnalyticsHelperState.h"
 #include "support/AnalyticsProbeDouble.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/OwnErrorBackend.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -42,17 +44,13 @@ class DeviceAnalyticsEventsTest : public testing::Test {
   void SetUp() override {
     ServiceLocator::Instance().Destroy();
     AnalyticsRecorder::Clear();
-    QVAnalyticsHelper::ResetFrameState();
     QVAnalyticsHelper::SetGameProbe(&probe);
     AshvaleAppConfig::InitApplicationSettings();
-    platform::DeviceReadings::Reset();
   }
   void TearDown() override {
     QVAnalyticsHelper::SetGameProbe(nullptr);
-    QVAnalyticsHelper::ResetFrameState();
     engine.preferences().DeleteKey(AshvaleAppConfig::SettingsCacheDbKey);
     AshvaleAppConfig::InitApplicationSettings();
-    platform::DeviceReadings::Reset();
     errorBackend.reset();
     ServiceLocator::Instance().Destroy();
   }
@@ -67,6 +65,10 @@ class DeviceAnalyticsEventsTest : public testing::Test {
   SceneProbe probe;
   // Takes away the backend the analytics set-up installs.
   std::optional<testing_support::OwnErrorBackend> errorBackend{std::in_place};
+  // The analytics events' own state (funnel, session id, probe), fresh for each test.
+  testing_support::OwnSlot<QVAnalyticsHelperState> analyticsState;
+  // The device readings of the test's own, at the defaults.
+  platform::DeviceReadingsInstance deviceReadings;
 };
 
 // A world-map scene, or a level of the given kind and id.
@@ -324,6 +326,7 @@ TEST_F(DeviceAnalyticsEventsTest, EachEventCarriesExactlyItsKeysInOrderAndTheCom
   };
   for (const EventCase& c : cases) {
     SCOPED_TRACE(c.title);
+    const platform::DeviceReadingsInstance caseReadings;  // the readings the case arranges, gone after it
     probe = SceneProbe{};
     c.arrange(probe, engine);
     Entries expected = c.own;
@@ -341,7 +344,6 @@ TEST_F(DeviceAnalyticsEventsTest, EachEventCarriesExactlyItsKeysInOrderAndTheCom
       if (expected[i].second == kAnyValue && sent[i].second) expected[i].second = sent[i].second;
       EXPECT_EQ(sent[i], expected[i]) << "key " << i << " of " << events[0].data;
     }
-    platform::DeviceReadings::Reset();
   }
 }
 

@@ -19,8 +19,10 @@
 #include "platform/engine/Engine.h"
 #include "services/EconomyAnalyticsNames.h"
 #include "services/QVAnalyticsHelper.h"
+#include "services/QVAnalyticsHelperState.h"
 #include "support/AnalyticsProbeDouble.h"
 #include "support/AnalyticsServiceDouble.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -111,12 +113,10 @@ class EconomyStoreAnalyticsEventsTest : public testing::Test {
     batch.Add<IAnalyticsService>(service);
     batch.Add<ICRMOfferManagementService>(offers);
     ServiceLocator::Instance().LoadServices(batch);
-    QVAnalyticsHelper::ResetFrameState();
     QVAnalyticsHelper::SetGameProbe(&probe);
   }
   void TearDown() override {
     QVAnalyticsHelper::SetGameProbe(nullptr);
-    QVAnalyticsHelper::ResetFrameState();
     ServiceLocator::Instance().Destroy();
   }
   static Entries CommonFields() {
@@ -127,6 +127,8 @@ class EconomyStoreAnalyticsEventsTest : public testing::Test {
 
   platform::Engine engine;
   SceneProbe probe;
+  // The analytics events' own state (funnel, session id, probe), fresh for each test.
+  testing_support::OwnSlot<QVAnalyticsHelperState> analyticsState;
   std::shared_ptr<RecordingService> service = std::make_shared<RecordingService>();
   std::shared_ptr<OfferService> offers = std::make_shared<OfferService>();
 };

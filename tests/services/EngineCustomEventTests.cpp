@@ -8,6 +8,7 @@
 #include "platform/engine/EngineAnalytics.h"
 #include "services/EngineCustomEventSender.h"
 #include "services/Track.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -24,15 +25,14 @@ class SwitchRecord final : public IMetricsSwitch {
 
 class EngineCustomEventTest : public ::testing::Test {
  protected:
+  // The engine analytics of the test's own, at the engine's defaults.
+  platform::EngineAnalyticsInstance engineAnalytics;
+  testing_support::OwnSlot<EngineCustomEventSender::State> sender;
   void SetUp() override {
-    EngineAnalytics::Reset();
-    EngineCustomEventSender::Reset();
     Track::BindSwitch(&record);
   }
   void TearDown() override {
     Track::BindSwitch(nullptr);
-    EngineAnalytics::Reset();
-    EngineCustomEventSender::Reset();
   }
 
   // Each event as "<name> <parameters as JSON>".

@@ -31,15 +31,15 @@ class ErrorReportingSetupTest : public testing::Test {
   platform::Engine engine;
   // Takes away the backend the setup installs.
   testing_support::OwnErrorBackend errorBackend;
+  // The crash reporter of the test's own, not started.
+  platform::CrashReporterInstance crashReporter;
 
   void SetUp() override {
-    CrashReporter::Reset();
     AnalyticsRecorder::Clear();
   }
   void TearDown() override {
     CrashReporterAdapter::SetPartnerIdSource(nullptr);
     CrashReporterAdapter::SetUserIdSource(nullptr);
-    CrashReporter::Reset();
     AnalyticsRecorder::Clear();
   }
 

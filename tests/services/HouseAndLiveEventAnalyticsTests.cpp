@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "services/QVAnalyticsHelperState.h"
 #include "support/AnalyticsProbeDouble.h"
 #include "support/AnalyticsRecorder.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -143,7 +145,6 @@ const std::vector<EventCase>& Cases() {
       {"the first-time steps: success first is ignored, start once, then fail, then nothing; the camp "
        "dialogue keeps its own state",
        [] {
-         H::ResetMayhemFtueSteps();
          H::TryRegisterMayhemFtueEvent(MayhemFtueStep::dh_dialogue, MayhemFtueType::success);
          H::TryRegisterMayhemFtueEvent(MayhemFtueStep::dh_dialogue, MayhemFtueType::start);
          H::TryRegisterMayhemFtueEvent(MayhemFtueStep::dh_dialogue, MayhemFtueType::start);
@@ -151,7 +152,6 @@ const std::vector<EventCase>& Cases() {
          H::TryRegisterMayhemFtueEvent(MayhemFtueStep::dh_dialogue, MayhemFtueType::success);
          H::TryRegisterMayhemFtueEvent(MayhemFtueStep::dh_dialogue, MayhemFtueType::undefined);
          H::TryRegisterMayhemFtueEvent(MayhemFtueStep::camp_dialogue, MayhemFtueType::start);
-         H::ResetMayhemFtueSteps();
        },
        "bunny_mayhem_ftue",
        {{"step", "dh_dialogue"}, {"type", "start"}, {"step", "dh_dialogue"}, {"type", "fail"},
@@ -386,6 +386,7 @@ void Check(const EventCase& c) {
 }
 
 TEST(HouseAndLiveEventAnalytics, TheEdgeCasesCarryTheirKeysInOrder) {
+  testing_support::OwnSlot<QVAnalyticsHelperState> analyticsState;  // the mayhem's first-time steps start undefined
   InALiveEvent probe;
   QVAnalyticsHelper::SetGameProbe(&probe);
   for (const EventCase& c : Cases()) Check(c);

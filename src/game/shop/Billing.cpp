@@ -11,6 +11,7 @@
 #include "app/IPersistencyService.h"
 #include "app/ServiceLocator.h"
 #include "board/QVAlarmClockManager.h"
+#include "core/ContextSlot.h"
 #include "core/ErrorReporting.h"
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
@@ -30,7 +31,6 @@ namespace {
 struct BillingShared {
   std::unique_ptr<Billing> instance;
   std::atomic<BillingStateID> state{BillingStateID::Initializing};
-  BillingGrantHooks hooks;
   // The one-off packs (by save id) whose purchase started and has not ended.
   std::set<std::string> pendingOneOff;
   std::mutex readyMutex;
@@ -38,9 +38,10 @@ struct BillingShared {
   std::uint64_t lastReadyId = 0;
 };
 
+// Never destroyed: services torn down at exit still take their ready handlers off it.
 BillingShared& Shared() {
-  static BillingShared shared;
-  return shared;
+  static auto* shared = new BillingShared();
+  return *shared;
 }
 
 std::string Lower(std::string text) {
@@ -48,7 +49,8 @@ std::string Lower(std::string text) {
   return text;
 }
 
-const BillingGrantHooks& Hooks() { return Shared().hooks; }
+// The hooks of the game context in use, else the process ones (which the game's root adopts).
+const BillingGrantHooks& Hooks() { return ContextSlot<BillingGrantHooks>::Current(); }
 
 bool InHomeArea() { return Hooks().inHomeArea && Hooks().inHomeArea(); }
 
@@ -130,8 +132,7 @@ void Billing::SetInstance(std::unique_ptr<Billing> store) {
   Shared().pendingOneOff.clear();
 }
 
-void Billing::InstallGrantHooks(BillingGrantHooks hooks) { Shared().hooks = std::move(hooks); }
-BillingGrantHooks& Billing::GrantHooks() { return Shared().hooks; }
+BillingGrantHooks& Billing::GrantHooks() { return ContextSlot<BillingGrantHooks>::Current(); }
 
 bool Billing::TransactionInProgress() {
   const Billing* store = Instance();

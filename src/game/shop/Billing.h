@@ -50,7 +50,8 @@ class Billing {
   static std::unique_ptr<Billing> MakePartnerStore();
   // Puts a store in place of the one in use (none: no store), with the state Initializing.
   static void SetInstance(std::unique_ptr<Billing> store);
-  static void InstallGrantHooks(BillingGrantHooks hooks);
+  // The hooks the grants call: those of the game context in use, else the process ones; a new set
+  // is empty.
   static BillingGrantHooks& GrantHooks();
 
   // --- The facade the shops call ---

@@ -9,17 +9,34 @@ namespace {
   throw AndroidJavaException("java.lang.ClassCastException", value.Describe() + " is not " + wanted);
 }
 
+using ClassMap = std::map<std::string, std::shared_ptr<const JavaClassDefinition>, std::less<>>;
+
+// The registry in use (none: the process classes), and the lock over it and every registry.
 struct Registry {
   std::shared_mutex mutex;
-  std::map<std::string, std::shared_ptr<const JavaClassDefinition>, std::less<>> classes;
+  JavaClassRegistry* current = nullptr;
+  ClassMap processClasses;
 };
 
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  static auto* registry = new Registry();
+  return *registry;
 }
 
 }  // namespace
+
+JavaClassRegistry::JavaClassRegistry() {
+  Registry& registry = TheRegistry();
+  std::unique_lock lock(registry.mutex);
+  m_previous = registry.current;
+  registry.current = this;
+}
+
+JavaClassRegistry::~JavaClassRegistry() {
+  Registry& registry = TheRegistry();
+  std::unique_lock lock(registry.mutex);
+  if (registry.current == this) registry.current = m_previous;
+}
 
 bool JavaValue::AsBool() const {
   if (const bool* value = std::get_if<bool>(&m_value)) return *value;
@@ -173,27 +190,26 @@ JavaValue JavaClass::GetStatic(std::string_view field) const {
 void JavaBridge::RegisterClass(std::string className, JavaClassDefinition definition) {
   Registry& registry = TheRegistry();
   std::unique_lock lock(registry.mutex);
-  registry.classes[std::move(className)] = std::make_shared<const JavaClassDefinition>(std::move(definition));
+  InUseClasses()[std::move(className)] = std::make_shared<const JavaClassDefinition>(std::move(definition));
 }
 
 void JavaBridge::UnregisterClass(std::string_view className) {
   Registry& registry = TheRegistry();
   std::unique_lock lock(registry.mutex);
-  const auto found = registry.classes.find(className);
-  if (found != registry.classes.end()) registry.classes.erase(found);
+  const auto found = InUseClasses().find(className);
+  if (found != InUseClasses().end()) InUseClasses().erase(found);
 }
 
 bool JavaBridge::HasClass(std::string_view className) {
   if (className == JavaArrayList::kClassName) return true;
   Registry& registry = TheRegistry();
   std::shared_lock lock(registry.mutex);
-  return registry.classes.find(className) != registry.classes.end();
+  return InUseClasses().find(className) != InUseClasses().end();
 }
 
-void JavaBridge::Reset() {
+std::map<std::string, std::shared_ptr<const JavaClassDefinition>, std::less<>>& JavaBridge::InUseClasses() {
   Registry& registry = TheRegistry();
-  std::unique_lock lock(registry.mutex);
-  registry.classes.clear();
+  return registry.current ? registry.current->m_classes : registry.processClasses;
 }
 
 std::shared_ptr<const JavaClassDefinition> JavaBridge::Find(std::string_view className) {
@@ -210,8 +226,8 @@ std::shared_ptr<const JavaClassDefinition> JavaBridge::Find(std::string_view cla
   }
   Registry& registry = TheRegistry();
   std::shared_lock lock(registry.mutex);
-  const auto found = registry.classes.find(className);
-  if (found == registry.classes.end()) {
+  const auto found = InUseClasses().find(className);
+  if (found == InUseClasses().end()) {
     throw AndroidJavaException("java.lang.ClassNotFoundException", std::string(className));
   }
   return found->second;

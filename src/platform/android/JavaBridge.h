@@ -169,16 +169,15 @@ class JavaClass {
   std::shared_ptr<const JavaClassDefinition> m_definition;
 };
 
-// The process-wide Java bridge: classes by name, construction, enums by name, lists and proxies.
-// Registration is guarded by a lock; calls run outside it, so a Java method may call back into the
-// bridge and proxies may be called from any thread.
+// The Java bridge: classes by name, construction, enums by name, lists and proxies. The classes
+// are those of the latest JavaClassRegistry alive, else the process ones. Registration is guarded
+// by a lock; calls run outside it, so a Java method may call back into the bridge and proxies may
+// be called from any thread.
 class JavaBridge {
  public:
   static void RegisterClass(std::string className, JavaClassDefinition definition);
   static void UnregisterClass(std::string_view className);
   static bool HasClass(std::string_view className);
-  // Removes every registered class (tests); java.util.ArrayList stays built in.
-  static void Reset();
 
   static JavaValue CallStatic(std::string_view className, std::string_view method, const JavaArgs& args = {});
   static JavaValue GetStatic(std::string_view className, std::string_view field);
@@ -194,6 +193,24 @@ class JavaBridge {
  private:
   friend class JavaClass;
   static std::shared_ptr<const JavaClassDefinition> Find(std::string_view className);
+  // The classes of the registry in use; the caller holds the registry's lock.
+  static std::map<std::string, std::shared_ptr<const JavaClassDefinition>, std::less<>>& InUseClasses();
+};
+
+// The classes the bridge's calls reach while this lives, none registered at first
+// (java.util.ArrayList is always built in); the registry in use before it answers again after it.
+// Made and let go in the reverse order of their making.
+class JavaClassRegistry {
+ public:
+  JavaClassRegistry();
+  ~JavaClassRegistry();
+  JavaClassRegistry(const JavaClassRegistry&) = delete;
+  JavaClassRegistry& operator=(const JavaClassRegistry&) = delete;
+
+ private:
+  friend class JavaBridge;
+  std::map<std::string, std::shared_ptr<const JavaClassDefinition>, std::less<>> m_classes;
+  JavaClassRegistry* m_previous = nullptr;
 };
 
 // The program's enumeration matching a Java enum by constant name: an exact, case-sensitive match

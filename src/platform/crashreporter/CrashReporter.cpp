@@ -10,21 +10,7 @@
 namespace platform {
 namespace {
 
-struct ReporterState {
-  std::mutex mutex;
-  bool started = false;
-  std::string apiKey;
-  AutoNotify autoNotify = AutoNotify::Off;
-  std::string userId;
-  CrashReporterConfiguration configuration;
-  std::deque<std::string> breadcrumbs;
-  std::vector<CrashReport> reports;
-};
-
-ReporterState& State() {
-  static ReporterState state;
-  return state;
-}
+using ReporterState = CrashReporterState;
 
 void TrimBreadcrumbs(ReporterState& state) {
   const auto limit = static_cast<std::size_t>(std::max(0, state.configuration.maximumBreadcrumbs));
@@ -33,10 +19,31 @@ void TrimBreadcrumbs(ReporterState& state) {
 
 }  // namespace
 
+std::mutex& CrashReporter::Mutex() {
+  static auto* mutex = new std::mutex();
+  return *mutex;
+}
+
+CrashReporterState& CrashReporter::State() {
+  static auto* process = new CrashReporterState();
+  return CrashReporterInstance::s_current ? CrashReporterInstance::s_current->m_state : *process;
+}
+
+CrashReporterInstance::CrashReporterInstance() {
+  std::lock_guard lock(CrashReporter::Mutex());
+  m_previous = s_current;
+  s_current = this;
+}
+
+CrashReporterInstance::~CrashReporterInstance() {
+  std::lock_guard lock(CrashReporter::Mutex());
+  if (s_current == this) s_current = m_previous;
+}
+
 void CrashReporter::Start(std::string apiKey, AutoNotify autoNotify) {
   {
+    std::lock_guard lock(Mutex());
     ReporterState& state = State();
-    std::lock_guard lock(state.mutex);
     state.started = true;
     state.apiKey = std::move(apiKey);
     state.autoNotify = autoNotify;
@@ -46,37 +53,37 @@ void CrashReporter::Start(std::string apiKey, AutoNotify autoNotify) {
 }
 
 bool CrashReporter::IsStarted() {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Mutex());
   return State().started;
 }
 
 std::string CrashReporter::ApiKey() {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Mutex());
   return State().apiKey;
 }
 
 AutoNotify CrashReporter::StartAutoNotify() {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Mutex());
   return State().autoNotify;
 }
 
 void CrashReporter::SetUser(std::string userId) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Mutex());
   State().userId = std::move(userId);
 }
 
 std::string CrashReporter::User() {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Mutex());
   return State().userId;
 }
 
 CrashReporterConfiguration CrashReporter::Configuration() {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Mutex());
   return State().configuration;
 }
 
 void CrashReporter::SetConfiguration(CrashReporterConfiguration configuration) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Mutex());
   State().configuration = std::move(configuration);
   TrimBreadcrumbs(State());
 }
@@ -84,8 +91,8 @@ void CrashReporter::SetConfiguration(CrashReporterConfiguration configuration) {
 void CrashReporter::Notify(std::string errorClass, std::string message, const ReportHook& hook) {
   CrashReport report;
   {
+    std::lock_guard lock(Mutex());
     ReporterState& state = State();
-    std::lock_guard lock(state.mutex);
     if (!state.started) return;
     report.errorClass = std::move(errorClass);
     report.message = std::move(message);
@@ -95,38 +102,26 @@ void CrashReporter::Notify(std::string errorClass, std::string message, const Re
   }
   // The hook runs unlocked: it may read app state that reports errors of its own.
   if (hook) hook(report);
+  std::lock_guard lock(Mutex());
   ReporterState& state = State();
-  std::lock_guard lock(state.mutex);
   state.reports.push_back(std::move(report));
 }
 
 void CrashReporter::LeaveBreadcrumb(std::string message) {
+  std::lock_guard lock(Mutex());
   ReporterState& state = State();
-  std::lock_guard lock(state.mutex);
   state.breadcrumbs.push_back(std::move(message));
   TrimBreadcrumbs(state);
 }
 
 std::vector<std::string> CrashReporter::Breadcrumbs() {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Mutex());
   return {State().breadcrumbs.begin(), State().breadcrumbs.end()};
 }
 
 std::vector<CrashReport> CrashReporter::Reports() {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Mutex());
   return State().reports;
-}
-
-void CrashReporter::Reset() {
-  ReporterState& state = State();
-  std::lock_guard lock(state.mutex);
-  state.started = false;
-  state.apiKey.clear();
-  state.autoNotify = AutoNotify::Off;
-  state.userId.clear();
-  state.configuration = {};
-  state.breadcrumbs.clear();
-  state.reports.clear();
 }
 
 }  // namespace platform

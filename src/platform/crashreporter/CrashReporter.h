@@ -1,7 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,22 @@ struct CrashReport {
   std::vector<std::string> breadcrumbs;
 };
 
-// Stand-in of the crash-reporter SDK: process-wide, thread-safe. It delivers nothing; every report,
-// breadcrumb and setting it is given is kept so that the app's use of it can be inspected.
+// What the crash reporter keeps: its start, user, configuration, breadcrumbs and reports.
+struct CrashReporterState {
+  bool started = false;
+  std::string apiKey;
+  AutoNotify autoNotify = AutoNotify::Off;
+  std::string userId;
+  CrashReporterConfiguration configuration;
+  std::deque<std::string> breadcrumbs;
+  std::vector<CrashReport> reports;
+};
+
+class CrashReporterInstance;
+
+// Stand-in of the crash-reporter SDK: thread-safe. It delivers nothing; every report, breadcrumb
+// and setting it is given is kept (in the latest CrashReporterInstance alive, else for the process)
+// so that the app's use of it can be inspected.
 class CrashReporter {
  public:
   using ReportHook = std::function<void(CrashReport&)>;
@@ -68,8 +84,27 @@ class CrashReporter {
   static std::vector<std::string> Breadcrumbs();
   static std::vector<CrashReport> Reports();
 
-  // Back to the state before Start (tests).
-  static void Reset();
+ private:
+  friend class CrashReporterInstance;
+  // The state of the instance in use, else the process state; the caller holds Mutex().
+  static CrashReporterState& State();
+  static std::mutex& Mutex();
+};
+
+// A crash reporter as before its start: while it lives the reporter's calls reach it; the one in use
+// before it answers again after it. Made and let go in the reverse order of their making.
+class CrashReporterInstance {
+ public:
+  CrashReporterInstance();
+  ~CrashReporterInstance();
+  CrashReporterInstance(const CrashReporterInstance&) = delete;
+  CrashReporterInstance& operator=(const CrashReporterInstance&) = delete;
+
+ private:
+  friend class CrashReporter;
+  CrashReporterState m_state;
+  CrashReporterInstance* m_previous = nullptr;
+  static inline CrashReporterInstance* s_current = nullptr;
 };
 
 }  // namespace platform

@@ -7,14 +7,9 @@
 namespace platform {
 namespace {
 
-struct Readings {
-  GraphicsDeviceInfo graphics;
-  std::optional<MemoryProfilerReadings> memory;
-};
-
-Readings& State() {
-  static Readings s_readings;
-  return s_readings;
+DeviceReadingsSet& ProcessReadings() {
+  static auto* readings = new DeviceReadingsSet();
+  return *readings;
 }
 
 MemoryProfilerReadings ProcessMemory() {
@@ -33,6 +28,16 @@ MemoryProfilerReadings ProcessMemory() {
 
 }  // namespace
 
+DeviceReadingsInstance::DeviceReadingsInstance() : m_previous(s_current) { s_current = this; }
+
+DeviceReadingsInstance::~DeviceReadingsInstance() {
+  if (s_current == this) s_current = m_previous;
+}
+
+DeviceReadingsSet& DeviceReadings::State() {
+  return DeviceReadingsInstance::s_current ? DeviceReadingsInstance::s_current->m_readings : ProcessReadings();
+}
+
 GraphicsDeviceInfo& DeviceReadings::Graphics() { return State().graphics; }
 
 MemoryProfilerReadings DeviceReadings::Memory() {
@@ -41,7 +46,5 @@ MemoryProfilerReadings DeviceReadings::Memory() {
 }
 
 void DeviceReadings::SetMemory(std::optional<MemoryProfilerReadings> readings) { State().memory = readings; }
-
-void DeviceReadings::Reset() { State() = Readings{}; }
 
 }  // namespace platform

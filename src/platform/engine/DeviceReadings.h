@@ -25,10 +25,17 @@ struct MemoryProfilerReadings {
   std::int64_t textures = 0;
 };
 
-// The device's graphics and memory readings, one set for the process like the device itself. Each
-// can be set (tests, host options); the memory readings, unless set, are the process's resident and
-// reserved memory (no managed heap and no texture memory of its own). A reading the platform cannot
-// give is the empty text or 0. Main thread only.
+// One set of the device's readings; no memory readings: read the process.
+struct DeviceReadingsSet {
+  GraphicsDeviceInfo graphics;
+  std::optional<MemoryProfilerReadings> memory;
+};
+
+// The device's graphics and memory readings: those of the latest DeviceReadingsInstance alive, else
+// one set for the process like the device itself. Each can be set (tests, host options); the memory
+// readings, unless set, are the process's resident and reserved memory (no managed heap and no
+// texture memory of its own). A reading the platform cannot give is the empty text or 0. Main
+// thread only.
 class DeviceReadings {
  public:
   DeviceReadings() = delete;
@@ -37,8 +44,26 @@ class DeviceReadings {
   static MemoryProfilerReadings Memory();
   // Fixes the memory readings; none: read the process again.
   static void SetMemory(std::optional<MemoryProfilerReadings> readings);
-  // Back to the defaults (tests).
-  static void Reset();
+
+ private:
+  // The set of the instance in use, else the process set.
+  static DeviceReadingsSet& State();
+};
+
+// A set of readings at the defaults: while it lives DeviceReadings reads and sets it; the set in use
+// before it answers again after it. Made and let go in the reverse order of their making.
+class DeviceReadingsInstance {
+ public:
+  DeviceReadingsInstance();
+  ~DeviceReadingsInstance();
+  DeviceReadingsInstance(const DeviceReadingsInstance&) = delete;
+  DeviceReadingsInstance& operator=(const DeviceReadingsInstance&) = delete;
+
+ private:
+  DeviceReadingsSet m_readings;
+  DeviceReadingsInstance* m_previous = nullptr;
+  friend class DeviceReadings;
+  static inline DeviceReadingsInstance* s_current = nullptr;
 };
 
 }  // namespace platform

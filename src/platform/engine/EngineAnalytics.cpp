@@ -8,65 +8,74 @@
 namespace platform {
 namespace {
 
-std::mutex& SwitchMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-EngineAnalytics::Switches& State() {
-  static EngineAnalytics::Switches switches;
-  return switches;
-}
-
 constexpr std::size_t kKeptCustomEvents = 256;
 
-struct CustomEventState {
-  std::deque<EngineAnalytics::CustomEventRecord> sent;
-  EngineAnalytics::Result answer = EngineAnalytics::Result::Ok;
-  EngineAnalytics::CustomEventListener listener;
+// The instance in use (none: the process one), and the lock over it and every instance's state.
+struct AnalyticsState {
+  std::mutex mutex;
+  EngineAnalyticsInstance* current = nullptr;
 };
 
-CustomEventState& Custom() {
-  static CustomEventState state;
-  return state;
+AnalyticsState& Shared() {
+  static auto* state = new AnalyticsState();
+  return *state;
 }
+
+std::mutex& SwitchMutex() { return Shared().mutex; }
 
 }  // namespace
 
+EngineAnalyticsInstance::EngineAnalyticsInstance() {
+  std::lock_guard lock(SwitchMutex());
+  m_previous = Shared().current;
+  Shared().current = this;
+}
+
+EngineAnalyticsInstance::~EngineAnalyticsInstance() {
+  std::lock_guard lock(SwitchMutex());
+  if (Shared().current == this) Shared().current = m_previous;
+}
+
+EngineAnalyticsInstance& EngineAnalytics::InUse() {
+  if (Shared().current) return *Shared().current;
+  static auto* process = new EngineAnalyticsInstance(EngineAnalyticsInstance::Process{});
+  return *process;
+}
+
 EngineAnalytics::Switches EngineAnalytics::Current() {
   std::lock_guard lock(SwitchMutex());
-  return State();
+  return InUse().m_switches;
 }
 
 void EngineAnalytics::SetInitializeOnStartup(bool value) {
   std::lock_guard lock(SwitchMutex());
-  State().initializeOnStartup = value;
+  InUse().m_switches.initializeOnStartup = value;
 }
 
 void EngineAnalytics::SetEnabled(bool value) {
   std::lock_guard lock(SwitchMutex());
-  State().enabled = value;
+  InUse().m_switches.enabled = value;
 }
 
 void EngineAnalytics::SetLimitUserTracking(bool value) {
   std::lock_guard lock(SwitchMutex());
-  State().limitUserTracking = value;
+  InUse().m_switches.limitUserTracking = value;
 }
 
 void EngineAnalytics::SetDeviceStatsEnabled(bool value) {
   std::lock_guard lock(SwitchMutex());
-  State().deviceStatsEnabled = value;
+  InUse().m_switches.deviceStatsEnabled = value;
 }
 
 void EngineAnalytics::SetPerformanceReportingEnabled(bool value) {
   std::lock_guard lock(SwitchMutex());
-  State().performanceReportingEnabled = value;
+  InUse().m_switches.performanceReportingEnabled = value;
 }
 
 void EngineAnalytics::ResumeInitialization() {
   std::lock_guard lock(SwitchMutex());
-  State().initialized = true;
-  ++State().resumeCount;
+  InUse().m_switches.initialized = true;
+  ++InUse().m_switches.resumeCount;
 }
 
 EngineAnalytics::Result EngineAnalytics::CustomEvent(const std::string& name, const Parameters& parameters) {
@@ -74,11 +83,11 @@ EngineAnalytics::Result EngineAnalytics::CustomEvent(const std::string& name, co
   Result answer;
   {
     std::lock_guard lock(SwitchMutex());
-    CustomEventState& state = Custom();
-    state.sent.push_back({name, parameters});
-    if (state.sent.size() > kKeptCustomEvents) state.sent.pop_front();
-    listener = state.listener;
-    answer = state.answer;
+    EngineAnalyticsInstance& state = InUse();
+    state.m_sent.push_back({name, parameters});
+    if (state.m_sent.size() > kKeptCustomEvents) state.m_sent.pop_front();
+    listener = state.m_listener;
+    answer = state.m_answer;
   }
   if (listener) listener(name, parameters);
   return answer;
@@ -86,22 +95,22 @@ EngineAnalytics::Result EngineAnalytics::CustomEvent(const std::string& name, co
 
 std::vector<EngineAnalytics::CustomEventRecord> EngineAnalytics::CustomEvents() {
   std::lock_guard lock(SwitchMutex());
-  return {Custom().sent.begin(), Custom().sent.end()};
+  return {InUse().m_sent.begin(), InUse().m_sent.end()};
 }
 
 void EngineAnalytics::ClearCustomEvents() {
   std::lock_guard lock(SwitchMutex());
-  Custom().sent.clear();
+  InUse().m_sent.clear();
 }
 
 void EngineAnalytics::ScriptCustomEventAnswer(Result answer) {
   std::lock_guard lock(SwitchMutex());
-  Custom().answer = answer;
+  InUse().m_answer = answer;
 }
 
 void EngineAnalytics::SetCustomEventListener(CustomEventListener listener) {
   std::lock_guard lock(SwitchMutex());
-  Custom().listener = std::move(listener);
+  InUse().m_listener = std::move(listener);
 }
 
 std::string EngineAnalytics::Describe(const std::string& name, const Parameters& parameters) {
@@ -113,12 +122,6 @@ std::string EngineAnalytics::Describe(const std::string& name, const Parameters&
       object[key] = std::get<std::int32_t>(value);
   }
   return name + " " + object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-void EngineAnalytics::Reset() {
-  std::lock_guard lock(SwitchMutex());
-  State() = Switches{};
-  Custom() = CustomEventState{};
 }
 
 }  // namespace platform

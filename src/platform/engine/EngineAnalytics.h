@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -9,8 +10,11 @@
 
 namespace platform {
 
+class EngineAnalyticsInstance;
+
 // Stand-in of the engine's built-in usage analytics: it collects nothing, it records its switches
-// so that what the game decided about them can be read back. Process-wide, like the engine's own.
+// so that what the game decided about them can be read back. The calls reach the latest
+// EngineAnalyticsInstance alive, else the process one (like the engine's own). Any thread.
 class EngineAnalytics {
  public:
   struct Switches {
@@ -58,8 +62,31 @@ class EngineAnalytics {
   // "<name> <compact JSON of the parameters>", integers as numbers.
   static std::string Describe(const std::string& name, const Parameters& parameters);
 
-  // Back to the engine's defaults (tests): switches, recorded events, the answer and the listener.
-  static void Reset();
+ private:
+  // The instance in use, else the process one; the caller holds the analytics' lock.
+  static EngineAnalyticsInstance& InUse();
+};
+
+// The engine analytics of one run, at the engine's defaults when made: while it lives the calls
+// reach it; the instance made before it answers again after it. Made and let go in the reverse
+// order of their making.
+class EngineAnalyticsInstance {
+ public:
+  EngineAnalyticsInstance();
+  ~EngineAnalyticsInstance();
+  EngineAnalyticsInstance(const EngineAnalyticsInstance&) = delete;
+  EngineAnalyticsInstance& operator=(const EngineAnalyticsInstance&) = delete;
+
+ private:
+  friend class EngineAnalytics;
+  struct Process {};
+  // The process instance: answers when no other lives, never in use itself.
+  explicit EngineAnalyticsInstance(Process) {}
+  EngineAnalytics::Switches m_switches;
+  std::deque<EngineAnalytics::CustomEventRecord> m_sent;
+  EngineAnalytics::Result m_answer = EngineAnalytics::Result::Ok;
+  EngineAnalytics::CustomEventListener m_listener;
+  EngineAnalyticsInstance* m_previous = nullptr;
 };
 
 }  // namespace platform

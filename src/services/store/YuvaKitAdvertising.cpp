@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/ContextSlot.h"
+
 namespace ashvale::Yuvalo::YuvaKit::Api {
 
 using platform::JavaArgs;
@@ -109,27 +111,23 @@ void Advertising::SetInterstitialAdStatusListener(std::shared_ptr<IInterstitialA
 void Advertising::CheckAdsEnabled() {
   const bool rewarded = JavaBridge::CallStatic(JavaNames::kAdvertising, "areRewardedVideoAdsEnabled").AsBool();
   const bool interstitial = JavaBridge::CallStatic(JavaNames::kAdvertising, "areInterstitialAdsEnabled").AsBool();
-  RewardedVideoAdsEnabled = rewarded;
-  InterstitialAdsEnabled = interstitial;
-  RewardedVideoAdsEnabledChecked = true;
-  InterstitialAdsEnabledChecked = true;
+  CachedFlags& flags = Flags();
+  flags.rewardedVideoAdsEnabled = rewarded;
+  flags.interstitialAdsEnabled = interstitial;
+  flags.rewardedVideoAdsEnabledChecked = true;
+  flags.interstitialAdsEnabledChecked = true;
 }
 
+Advertising::CachedFlags& Advertising::Flags() { return ContextSlot<CachedFlags>::Current(); }
+
 bool Advertising::AreRewardedVideoAdsEnabled() {
-  if (!RewardedVideoAdsEnabledChecked) CheckAdsEnabled();
-  return RewardedVideoAdsEnabled;
+  if (!Flags().rewardedVideoAdsEnabledChecked) CheckAdsEnabled();
+  return Flags().rewardedVideoAdsEnabled;
 }
 
 bool Advertising::AreInterstitialAdsEnabled() {
-  if (!InterstitialAdsEnabledChecked) CheckAdsEnabled();
-  return InterstitialAdsEnabled;
-}
-
-void Advertising::ResetCachedFlags() {
-  RewardedVideoAdsEnabledChecked = false;
-  InterstitialAdsEnabledChecked = false;
-  RewardedVideoAdsEnabled = false;
-  InterstitialAdsEnabled = false;
+  if (!Flags().interstitialAdsEnabledChecked) CheckAdsEnabled();
+  return Flags().interstitialAdsEnabled;
 }
 
 }  // namespace ashvale::Yuvalo::YuvaKit::Api

@@ -92,11 +92,18 @@ class Advertising {
 
   static void SetRewardedVideoAdStatusListener(std::shared_ptr<IRewardedVideoAdReadyListener> listener);
   static void SetInterstitialAdStatusListener(std::shared_ptr<IInterstitialAdReadyListener> listener);
-  // Asked of the SDK once per process (both flags in one check), then answered from memory.
+  // Asked of the SDK once per game context (else once for the process; both flags in one check),
+  // then answered from memory.
   static bool AreRewardedVideoAdsEnabled();
   static bool AreInterstitialAdsEnabled();
-  // Forgets the flags (tests: a new process).
-  static void ResetCachedFlags();
+
+  // The flags as kept; new flags are not checked yet.
+  struct CachedFlags {
+    std::atomic<bool> rewardedVideoAdsEnabledChecked{false};
+    std::atomic<bool> rewardedVideoAdsEnabled{false};
+    std::atomic<bool> interstitialAdsEnabledChecked{false};
+    std::atomic<bool> interstitialAdsEnabled{false};
+  };
 
   // A Java reward list ("size", then "get" each index) as an array; a null list is empty.
   static std::vector<Reward> RewardsFromJava(const platform::JavaObjectPtr& list);
@@ -104,10 +111,7 @@ class Advertising {
 
  private:
   static void CheckAdsEnabled();
-  static inline std::atomic<bool> RewardedVideoAdsEnabledChecked{false};
-  static inline std::atomic<bool> RewardedVideoAdsEnabled{false};
-  static inline std::atomic<bool> InterstitialAdsEnabledChecked{false};
-  static inline std::atomic<bool> InterstitialAdsEnabled{false};
+  static CachedFlags& Flags();
 };
 
 }  // namespace ashvale::Yuvalo::YuvaKit::Api

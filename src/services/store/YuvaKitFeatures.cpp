@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/ContextSlot.h"
+
 namespace ashvale::Yuvalo::YuvaKit::Api {
 
 using platform::JavaArgs;
@@ -23,41 +25,40 @@ std::shared_ptr<platform::JavaProxy> PromoCodeProxy(std::shared_ptr<Features::Pr
 
 }  // namespace
 
-void Features::CustomerSupport::Check() {
-  // Called with s_mutex held.
-  if (isJavaChecked) return;
-  isAllowed = JavaBridge::CallStatic(JavaNames::kCustomerSupport, "isCustomerSupportAllowed").AsBool();
-  customerSupportText =
+Features::CustomerSupport::CachedValues& Features::CustomerSupport::Cached() {
+  return ContextSlot<CachedValues>::Current();
+}
+
+void Features::CustomerSupport::Check(CachedValues& cached) {
+  if (cached.isJavaChecked) return;
+  cached.isAllowed = JavaBridge::CallStatic(JavaNames::kCustomerSupport, "isCustomerSupportAllowed").AsBool();
+  cached.customerSupportText =
       JavaBridge::CallStatic(JavaNames::kCustomerSupport, "getCustomerSupportText").AsString().value_or("");
-  isJavaChecked = true;
+  cached.isJavaChecked = true;
 }
 
 bool Features::CustomerSupport::IsCustomerSupportAllowed() {
-  std::lock_guard lock(s_mutex);
-  Check();
-  return isAllowed;
+  CachedValues& cached = Cached();
+  std::lock_guard lock(cached.mutex);
+  Check(cached);
+  return cached.isAllowed;
 }
 
 std::string Features::CustomerSupport::GetCustomerSupportText() {
-  std::lock_guard lock(s_mutex);
-  Check();
-  return customerSupportText;
+  CachedValues& cached = Cached();
+  std::lock_guard lock(cached.mutex);
+  Check(cached);
+  return cached.customerSupportText;
 }
 
 void Features::CustomerSupport::ShowCustomerSupporDialog() {
   {
-    std::lock_guard lock(s_mutex);
-    Check();
-    if (!isAllowed) return;
+    CachedValues& cached = Cached();
+    std::lock_guard lock(cached.mutex);
+    Check(cached);
+    if (!cached.isAllowed) return;
   }
   JavaBridge::CallStatic(JavaNames::kCustomerSupport, "showCustomerSupporDialog");
-}
-
-void Features::CustomerSupport::ResetCachedValues() {
-  std::lock_guard lock(s_mutex);
-  isAllowed = false;
-  isJavaChecked = false;
-  customerSupportText.clear();
 }
 
 void Features::GameEvents::OnGamePaused() { JavaBridge::CallStatic(JavaNames::kGameEvents, "onGamePaused"); }

@@ -16,19 +16,24 @@ class Features {
  public:
   class CustomerSupport {
    public:
-    // The flag and the text are asked of the SDK once per process.
+    // The flag and the text are asked of the SDK once per game context (else once for the process).
     static bool IsCustomerSupportAllowed();
     static std::string GetCustomerSupportText();
     // Only when support is allowed.
     static void ShowCustomerSupporDialog();
-    static void ResetCachedValues();
+
+    // The answers as kept; new ones are not asked yet.
+    struct CachedValues {
+      std::mutex mutex;
+      bool isAllowed = false;
+      bool isJavaChecked = false;
+      std::string customerSupportText;
+    };
 
    private:
-    static void Check();
-    static inline std::mutex s_mutex;
-    static inline bool isAllowed = false;
-    static inline bool isJavaChecked = false;
-    static inline std::string customerSupportText;
+    // Asks the SDK unless it was asked; the caller holds the values' mutex.
+    static void Check(CachedValues& cached);
+    static CachedValues& Cached();
   };
 
   class GameEvents {

@@ -10,8 +10,10 @@
 #include "DenServerFixture.h"
 #include "app/ServiceLocator.h"
 #include "backend/dens/QVDenAnalyticsHelper.h"
+#include "services/QVAnalyticsHelperState.h"
 #include "support/AnalyticsProbeDouble.h"
 #include "support/AnalyticsServiceDouble.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -45,7 +47,6 @@ class DenAnalytics : public testing_dens::DenServerFixture {
     ServiceBatch batch;
     batch.Add<IAnalyticsService>(service);
     ServiceLocator::Instance().LoadServices(batch);
-    QVAnalyticsHelper::ResetFrameState();
     QVAnalyticsHelper::SetGameProbe(&probe);
     QVDenAnalyticsHelper::Subscribe();
     S::Hooks hooks;
@@ -55,7 +56,6 @@ class DenAnalytics : public testing_dens::DenServerFixture {
   }
   void TearDown() override {
     QVAnalyticsHelper::SetGameProbe(nullptr);
-    QVAnalyticsHelper::ResetFrameState();
     QVDenAnalyticsHelper::ResetForTests();
     ServiceLocator::Instance().Destroy();
     DenServerFixture::TearDown();
@@ -89,6 +89,8 @@ class DenAnalytics : public testing_dens::DenServerFixture {
   DenProbe probe;
   // The test's own den utilities: services, switch and listeners go with it.
   testing_support::OwnSlot<QVDenUtils> denUtils;
+  // The analytics events' own state (funnel, session id, probe), fresh for each test.
+  testing_support::OwnSlot<QVAnalyticsHelperState> analyticsState;
 };
 
 TEST_F(DenAnalytics, ACreatedDenSendsCreateThenJoinWithTheirKeysInOrder) {

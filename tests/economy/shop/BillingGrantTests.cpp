@@ -57,6 +57,8 @@ std::vector<std::string> Funnel() {
 
 class BillingTest : public testing::Test {
  protected:
+  // The grant hooks of the test's own; none at first.
+  testing_support::OwnSlot<BillingGrantHooks> grantHooks;
   void SetUp() override {
     PremiumCurrencyPackDefinition::Definitions().clear();
     AnalyticsRecorder::Clear();
@@ -94,11 +96,10 @@ class BillingTest : public testing::Test {
     hooks.sendRevenueEvent = [this](const Billing::Pack& pack, const PurchaseResult& result) {
       calls.push_back("revenue:" + pack->UnityID + ":" + std::to_string(result.Cost));
     };
-    Billing::InstallGrantHooks(std::move(hooks));
+    *grantHooks = std::move(hooks);
   }
   void TearDown() override {
     Billing::SetInstance(nullptr);
-    Billing::InstallGrantHooks({});
     PremiumCurrencyPackDefinition::Definitions().clear();
     ownWallet.reset();
     AnalyticsRecorder::Clear();

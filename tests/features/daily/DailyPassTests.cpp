@@ -52,6 +52,8 @@ Pack Define(const std::string& id, std::int32_t gems, std::int32_t days, const s
 
 class DailyPassTest : public testing::Test {
  protected:
+  // The grant hooks of the test's own; none at first.
+  testing_support::OwnSlot<BillingGrantHooks> grantHooks;
   void SetUp() override {
     PremiumCurrencyPackDefinition::Definitions().clear();
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 100000);
@@ -73,7 +75,6 @@ class DailyPassTest : public testing::Test {
   }
   void TearDown() override {
     DailyPass::Debug_ClearDailyPass();
-    Billing::InstallGrantHooks({});
     PremiumCurrencyPackDefinition::Definitions().clear();
   }
 

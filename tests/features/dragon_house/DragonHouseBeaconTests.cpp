@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "services/QVAnalyticsHelperState.h"
 #include "support/AnalyticsRecorder.h"
 #include "board/Component_ProgressMeter.h"
 #include "board/DrawnObject.h"
@@ -344,7 +345,7 @@ TEST_F(DragonHouseBeaconFixture, TheCountdownShowsDashesInItsLastSecond) {
 
 TEST_F(DragonHouseBeaconFixture, EnteringLoadsTheHouseAndClosingOtherwiseCancels) {
   HouseOpen();
-  QVAnalyticsHelper::ResetMayhemFtueSteps();
+  testing_support::OwnSlot<QVAnalyticsHelperState> analyticsState;  // the mayhem's first-time steps start undefined
   QVAnalyticsHelper::TryRegisterMayhemFtueEvent(MayhemFtueStep::camp_dialogue, MayhemFtueType::start);
   ASSERT_TRUE(DragonHouseManager::TryStartMayhem());
   Modal_DragonHouseEntry* entered = OpenEntry(0);
@@ -373,11 +374,10 @@ TEST_F(DragonHouseBeaconFixture, EnteringLoadsTheHouseAndClosingOtherwiseCancels
   EXPECT_EQ(services->dataProblems, 1);
   EXPECT_TRUE(broken->gameObject().activeSelf());
   EXPECT_EQ(services->loaded.size(), 1u);
-  QVAnalyticsHelper::ResetMayhemFtueSteps();
 }
 
 TEST(MayhemAnalytics, TheFtueStepsGoStartThenOneResultAndEachStepKeepsItsOwn) {
-  QVAnalyticsHelper::ResetMayhemFtueSteps();
+  testing_support::OwnSlot<QVAnalyticsHelperState> analyticsState;
   AnalyticsRecorder::Clear();
   using T = MayhemFtueType;
   for (const T type : {T::success, T::start, T::start, T::fail, T::success, T::start})
@@ -387,7 +387,6 @@ TEST(MayhemAnalytics, TheFtueStepsGoStartThenOneResultAndEachStepKeepsItsOwn) {
   for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
     if (event.name == "bunny_mayhem_ftue") sent.push_back(event.data.at("step") + " " + event.data.at("type"));
   EXPECT_EQ(sent, (std::vector<std::string>{"dh_dialogue start", "dh_dialogue fail", "camp_dialogue start"}));
-  QVAnalyticsHelper::ResetMayhemFtueSteps();
 }
 
 TEST(MayhemAnalytics, AReleasedBunnySendsOnlyItsBunnyEventAndACollectedOneBoth) {

@@ -36,6 +36,7 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -112,7 +113,6 @@ class FriendCampTest : public ::testing::Test {
     TilesetManager::Instance().ClearCache();
     DeadLevel::ClearDeadLevels();
     PrefabDB::ClearCache();
-    LoadedXmlData::ResetSources();
   }
 
   void Known(const std::shared_ptr<MatchObjectDefinition>& definition) {
@@ -169,6 +169,8 @@ class FriendCampTest : public ::testing::Test {
   platform::Engine engine{platform::EngineOptions{}};
   testing_support::LogCapture log;
   std::vector<std::string> m_definitions;
+  // The map sources of the test's own; none installed at first.
+  testing_support::OwnSlot<XmlTextSources> xmlSources;
 };
 
 TEST_F(FriendCampTest, TheFixtureCampShowsItsOpenLandMarkersAndStillObjectsAndLeavesOutWhatCannotBeShown) {

@@ -22,6 +22,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "support/DialogScene.h"
 #include "support/FileText.h"
+#include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "ui/dialogs/ModalDialog1ButtonDefinition_UGUI.h"
 #include "ui/widgets/BouncingArrow.h"
@@ -243,7 +244,8 @@ class LaterPictures final : public IPrefabDB {
 TEST_F(RoyalPassScreens, ARewardItemWithAPlainImageShowsTheObjectsPictureOnceItArrives) {
   auto pictures = std::make_unique<LaterPictures>();
   LaterPictures& fetches = *pictures;
-  PrefabDB::InstallImplementation(std::move(pictures));
+  // The pictures answer through the test's own lookup, gone with the test.
+  testing_support::OwnSlot<PrefabDB::Lookup> lookup(PrefabDB::Lookup{std::move(pictures)});
   auto egg = std::make_shared<MatchObjectDefinition>();
   egg->PrefabName = "Reward_Egg";
   MatchObjectDefinition::Definitions.Add("Reward_Egg", egg);
@@ -292,7 +294,6 @@ TEST_F(RoyalPassScreens, ARewardItemWithAPlainImageShowsTheObjectsPictureOnceItA
 
   MatchObjectDefinition::Definitions.Remove("Reward_Egg");
   MatchObjectDefinition::Definitions.Remove("Reward_Chest");
-  PrefabDB::InstallImplementation(nullptr);
 }
 
 // A player in the season beacon's test gets the beacon's panel in the teaser's place; any other

@@ -48,10 +48,11 @@ using Popup = std::pair<std::string, PopupAdditionMode>;
 
 class WorldMapHud : public WorldMapFixture {
  protected:
+  // The rating package's record of the test's own: no answer yet.
+  platform::RatingPackage::Own rating;
   void SetUp() override {
     WorldMapFixture::SetUp();
     PlainDialogTemplates::Register(engine);
-    platform::RatingPackage::Reset();
     AnalyticsRecorder::Clear();
     UiAnalytics::SetSender(
         [this](const std::string& screen, const std::string& button) { uiEvents.emplace_back(screen + "/" + button); });
@@ -60,7 +61,6 @@ class WorldMapHud : public WorldMapFixture {
   void TearDown() override {
     PopupManager::CloseAll();
     UiAnalytics::SetSender(nullptr);
-    platform::RatingPackage::Reset();
     AnalyticsRecorder::Clear();
     Game::TriggeredEventEntryPopup = false;
     WorldMapFixture::TearDown();
@@ -229,7 +229,7 @@ TEST_F(WorldMapHud, TheRateButtonShowsWhileAReminderIsDue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::RatingPackage::Reset();
+    const platform::RatingPackage::Own caseRating;  // no answer before the case's
     for (Answer answer : c.answers) {
       if (answer == Answer::RateNow) platform::RatingPackage::RateNow();
       if (answer == Answer::Decline) platform::RatingPackage::Decline();
@@ -241,7 +241,7 @@ TEST_F(WorldMapHud, TheRateButtonShowsWhileAReminderIsDue) {
     EXPECT_FALSE(hud.RateButtonObj->activeSelf());
   }
   // Answering the rate dialog on the map takes the button away.
-  platform::RatingPackage::Reset();
+  const platform::RatingPackage::Own reminded;  // only the reminder below
   platform::RatingPackage::RemindLater();
   hud.UpdateUI();
   ASSERT_TRUE(hud.RateButtonObj->activeSelf());

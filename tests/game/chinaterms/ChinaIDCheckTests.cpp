@@ -33,9 +33,10 @@ std::string Field(const AnalyticsEvent& event, std::string_view key) {
 // `minutes`; the names and numbers it hands over are recorded.
 class ChinaIDCheckTest : public ::testing::Test {
  protected:
+  // The notifications handed over in this test only.
+  LocalNotificationsPackage::Own handedOver;
   ChinaIDCheckTest() {
     Modal_ChinaIDCheck::ResetCredentialsCache();
-    LocalNotificationsPackage::Reset();
     NotificationSources sources;
     sources.localNow = [] { return std::int64_t{1'000'000}; };
     notifications = std::make_unique<QVNotifications>(QVNotificationsServices{}, std::move(sources));

@@ -60,8 +60,9 @@ std::vector<Handed> HandedOver() {
 
 class NotificationsTest : public testing::Test {
  protected:
+  // The notifications handed over in this test only.
+  LocalNotificationsPackage::Own handedOver;
   NotificationsTest() {
-    LocalNotificationsPackage::Reset();
     platform::AndroidActivity::SetLaunchIntent({});
   }
   ~NotificationsTest() override {
@@ -127,9 +128,10 @@ TEST_F(NotificationsTest, ABatchIsSortedSpacedByTheMinimumAndNumberedByCategoryA
        {At(kNow + 1000, R, "r1"), At(kNow + 2000, C, "c"), At(kNow + 3000, R, "r2")},
        {{"r1", 2000, 1000}, {"c", 1001, 2000}, {"r2", 2002, 3000}}},
   };
+  std::optional<LocalNotificationsPackage::Own> caseHandedOver;  // the latest case's notifications
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LocalNotificationsPackage::Reset();
+    caseHandedOver.emplace();  // only the case's batch
     experiment.MinSecondsBetweenNotifications = c.minimum;
     std::vector<NotificationData> batch = c.batch;
     Make().Schedule(batch);
@@ -313,7 +315,7 @@ TEST_F(NotificationsTest, ThePassSchedulesOnlyWithTheFeatureAndTheSwitchOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LocalNotificationsPackage::Reset();
+    const LocalNotificationsPackage::Own caseHandedOver;  // only the case's notifications
     preferences.DeleteAll();
     if (c.stored) preferences.SetBool(QVNotifications::KEY__LOCAL_NOTIF, *c.stored, PreferenceFlush::Now);
     featureEnabled = c.feature;
@@ -419,7 +421,7 @@ TEST_F(NotificationsTest, TheDailyChestRemindsOnlyWhenUnlockedAndNotReady) {
     std::size_t handed;
   };
   for (const Case& c : std::vector<Case>{{{true, false, 600}, 1}, {{true, true, -5}, 0}, {{false, false, 600}, 0}}) {
-    LocalNotificationsPackage::Reset();
+    const LocalNotificationsPackage::Own caseHandedOver;  // only the case's reminder
     NotificationSources sources;
     sources.dailyChest = [&c] { return std::optional(c.state); };
     Make(sources).TryScheduleDailyChestNotification();

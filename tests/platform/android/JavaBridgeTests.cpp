@@ -16,9 +16,24 @@ namespace {
 
 class JavaBridgeTest : public testing::Test {
  protected:
-  void SetUp() override { JavaBridge::Reset(); }
-  void TearDown() override { JavaBridge::Reset(); }
+  // The Java classes of the test's own; none registered at first.
+  JavaClassRegistry javaClasses;
 };
+
+// A registry made inside another hides the outer one's classes while it lives; its own go with it
+// and the outer ones answer again (the built-in list class answers in both).
+TEST_F(JavaBridgeTest, AnInnerRegistryHidesTheOuterClassesUntilItGoes) {
+  JavaBridge::RegisterClass("com.example.Outer", {});
+  {
+    const JavaClassRegistry inner;
+    EXPECT_FALSE(JavaBridge::HasClass("com.example.Outer"));
+    EXPECT_TRUE(JavaBridge::HasClass("java.util.ArrayList"));
+    JavaBridge::RegisterClass("com.example.Inner", {});
+    EXPECT_TRUE(JavaBridge::HasClass("com.example.Inner"));
+  }
+  EXPECT_TRUE(JavaBridge::HasClass("com.example.Outer"));
+  EXPECT_FALSE(JavaBridge::HasClass("com.example.Inner"));
+}
 
 // The Java class name of the exception a call throws; empty when it throws nothing.
 std::string ThrownClass(const std::function<void()>& call) {

@@ -83,6 +83,8 @@ class User final : public AbstractService, public IUserService {
 
 class AppsFlyerAdapterTest : public ::testing::Test {
  protected:
+  // The Java classes of the test's own; none registered at first.
+  platform::JavaClassRegistry javaClasses;
   void SetUp() override {
     Logger::Factory::Create<AppsFlyerAdapter>().SetLevel(LogLevel::Debug);
     Context& context = Context::GetInstance();
@@ -94,7 +96,6 @@ class AppsFlyerAdapterTest : public ::testing::Test {
   void TearDown() override {
     adapter.reset();
     sdk.reset();
-    platform::JavaBridge::Reset();
     Context::Destroy();
     Logger::Factory::Create<AppsFlyerAdapter>().SetLevel(LogLevel::Warn);
   }
@@ -282,7 +283,7 @@ TEST_F(AppsFlyerAdapterTest, TheChinaEarlyStartSkipsTheInitOnlyWhileInProgressOr
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status ? std::to_string(*c.status) : "throws");
-    platform::JavaBridge::Reset();
+    const platform::JavaClassRegistry caseClasses;  // only the case's application class
     RegisterChinaApplication(c.status);
     const std::size_t before = SdkCalls("init").size();
     const std::size_t usersBefore = SdkCalls("customerUserId").size();

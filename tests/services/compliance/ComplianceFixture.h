@@ -129,6 +129,8 @@ class Preferences final : public AbstractService, public testing_support::Prefer
 
 class ComplianceTest : public ::testing::Test {
  protected:
+  // The Java classes of the test's own; none registered at first.
+  platform::JavaClassRegistry javaClasses;
   ComplianceTest() {
     for (Logger* logger : Loggers()) logger->SetLevel(LogLevel::Debug);
     preferences = std::make_shared<Preferences>();
@@ -136,8 +138,6 @@ class ComplianceTest : public ::testing::Test {
   ~ComplianceTest() override {
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
-    platform::JavaBridge::Reset();
-    platform::EngineAnalytics::Reset();
     for (Logger* logger : Loggers()) logger->SetLevel(LogLevel::Warn);
   }
 
@@ -175,6 +175,8 @@ class ComplianceTest : public ::testing::Test {
   platform::AndroidDevice androidDevice;  // the device the test's calls reach
   platform::Engine engine;
   std::shared_ptr<Preferences> preferences;
+  // The engine analytics of the test's own, at the engine's defaults.
+  platform::EngineAnalyticsInstance engineAnalytics;
   std::shared_ptr<NMBRCoreComplianceService> service;
   int readySignals = 0;
 };

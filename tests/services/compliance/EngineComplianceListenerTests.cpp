@@ -27,10 +27,10 @@ class EngineComplianceListenerTest : public ComplianceTest {
 };
 
 TEST(EngineAnalyticsAtLoad, TheAutomaticStartIsTurnedOffAtProgramLoad) {
+  const platform::EngineAnalyticsInstance engineAnalytics;
   testing_support::LogCapture log;
   EngineComplianceListenerService::DisableEngineAnalyticsAutoStart();
   const Switches switches = platform::EngineAnalytics::Current();
-  platform::EngineAnalytics::Reset();
   EXPECT_FALSE(switches.initializeOnStartup);
   EXPECT_FALSE(switches.initialized);
   EXPECT_TRUE(log.Contains("automatic start turned off"));
@@ -53,7 +53,7 @@ TEST_F(EngineComplianceListenerTest, TheStartingStatusSetsTheEngineAnalyticsSwit
   for (const Case& c : cases) {
     SCOPED_TRACE(FormatText(c.status));
     ServiceLocator::Instance().Destroy();
-    platform::EngineAnalytics::Reset();
+    const platform::EngineAnalyticsInstance caseAnalytics;  // the engine's defaults for this case
     EngineComplianceListenerService::DisableEngineAnalyticsAutoStart();
     BootWithStatus(c.status);
     const Switches s = platform::EngineAnalytics::Current();
@@ -93,7 +93,7 @@ TEST_F(EngineComplianceListenerTest, AConsentChangeIsAppliedUntilTheListenerIsDe
   EXPECT_FALSE(s.performanceReportingEnabled);
 
   ServiceLocator::Instance().GetService<EngineComplianceListenerService>().Destroy();
-  platform::EngineAnalytics::Reset();
+  const platform::EngineAnalyticsInstance freshAnalytics;  // the engine's defaults again
   service->ShowAppleAppTrackingTransparencyPopup(nullptr);
   s = platform::EngineAnalytics::Current();
   EXPECT_TRUE(s.enabled) << "a destroyed listener is not called";

@@ -15,6 +15,7 @@
 #include "services/compliance/NMBRCoreComplianceAnalyticsHelper.h"
 #include "services/compliance/NMBRMockAppleTrackingOnboardingViewController.h"
 #include "support/LogCapture.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::compliance_test {
 namespace {
@@ -28,6 +29,8 @@ using testing_support::LogCapture;
 // as texts.
 class TrackingConsentFlowTest : public ComplianceTest {
  protected:
+  // The event registrations of the test's own; none at first.
+  testing_support::OwnSlot<EventDispatcherListeners> eventListeners;
   TrackingConsentFlowTest() {
     (void)EventDispatcher::AddEventListener(
         NMBRCoreComplianceAnalyticsHelper::kApplicationEvent,
@@ -38,7 +41,6 @@ class TrackingConsentFlowTest : public ComplianceTest {
           events.push_back(event);
         }));
   }
-  ~TrackingConsentFlowTest() override { EventDispatcher::Reset(); }
 
   void BootWith(Status status, Status promptAnswer) {
     readySignals = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/engine/Engine.h"
 #include "services/YuvaloAdsService.h"
 #include "services/store/YuvaKitAdvertising.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -26,6 +28,8 @@ using platform::ScriptedPartnerSdk;
 
 class RewardedAdsTest : public testing::Test {
  protected:
+  // The ad flags the test's SDK answered (a new SDK: emplace again).
+  std::optional<testing_support::OwnSlot<Yuvalo::YuvaKit::Api::Advertising::CachedFlags>> adFlags{std::in_place};
   void SetUp() override {
     m_dir = std::filesystem::temp_directory_path() / ("ashvale_rewarded_ads_" + std::to_string(::getpid()) + "_" +
                                                       testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -33,7 +37,6 @@ class RewardedAdsTest : public testing::Test {
     std::filesystem::create_directories(m_dir);
     engine.CreateGameObject("dispatcher")->AddComponent<RunInMainThread>();
     engine.Advance(0.02);
-    Yuvalo::YuvaKit::Api::Advertising::ResetCachedFlags();
   }
   void TearDown() override {
     sdk.reset();
@@ -41,7 +44,7 @@ class RewardedAdsTest : public testing::Test {
   }
   ScriptedPartnerSdk& StartSdk(PartnerScript script = {}) {
     sdk.reset();
-    Yuvalo::YuvaKit::Api::Advertising::ResetCachedFlags();
+    adFlags.emplace();  // a new SDK is asked anew
     sdk = std::make_unique<ScriptedPartnerSdk>(std::move(script), m_dir);
     return *sdk;
   }

@@ -15,6 +15,7 @@
 #include "services/store/YuvaKitBilling.h"
 #include "services/store/YuvaKitFeatures.h"
 #include "services/store/YuvaKitLogin.h"
+#include "support/OwnSlot.h"
 
 namespace ashvale::Yuvalo::YuvaKit::Api {
 namespace {
@@ -32,14 +33,15 @@ JavaValue Constant(const std::string& name) {
 
 class YuvaKitBridgeTest : public testing::Test {
  protected:
+  // What the test's own SDK answered, not asked yet.
+  testing_support::OwnSlot<Advertising::CachedFlags> adFlags;
+  testing_support::OwnSlot<Features::CustomerSupport::CachedValues> supportValues;
   void SetUp() override {
     m_dir = std::filesystem::temp_directory_path() /
             ("ashvale_yuvakit_" + std::to_string(::getpid()) + "_" +
              testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
-    Advertising::ResetCachedFlags();
-    Features::CustomerSupport::ResetCachedValues();
   }
   void TearDown() override {
     m_sdk.reset();

@@ -62,6 +62,8 @@ class LateBxidService final : public AbstractService, public IBXIDService {
 
 class SettingsDialogTest : public testing::Test {
  protected:
+  // The clipboard of the test's own, empty at first.
+  platform::AndroidClipboard::Own clipboard;
   testing_support::OwnTerms ownTerms;
 
   void SetUp() override {
@@ -74,7 +76,6 @@ class SettingsDialogTest : public testing::Test {
          "Script/Button_ResetTutorial", "Script/SuccessExclamation", "Script/Dialog_ResetTutorialSuccess_Body",
          "Script/Dialog_Purchase_Fail_Title", "Dialogs/Friends_Connection_Error", "Script/Button_Okay"}));
     platform::LocalizationRuntime::MarkInitialized();
-    platform::AndroidClipboard::Reset();
     scene = std::make_unique<testing_support::DialogScene>(engine);
     PlainDialogTemplates::Register(engine);
     SettingsServices given;
@@ -98,7 +99,6 @@ class SettingsDialogTest : public testing::Test {
     scene.reset();
     ServiceLocator::Instance().Destroy();
     Track::Enable();
-    platform::AndroidClipboard::Reset();
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine.Advance(1.0 / 60.0);

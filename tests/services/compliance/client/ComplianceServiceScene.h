@@ -39,6 +39,7 @@
 #include "services/compliance/ui/ComplianceDialogController.h"
 #include "support/AnalyticsAdapterDouble.h"
 #include "support/AnalyticsServiceDouble.h"
+#include "support/OwnSlot.h"
 #include "support/PreferenceStoreDouble.h"
 
 namespace ashvale::compliance_client_test {
@@ -159,7 +160,6 @@ class ComplianceServiceScene : public ::testing::Test {
   ~ComplianceServiceScene() override {
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
-    ApplicationInfo::Reset();
     platform::Application::ClearOpenedUrls();
     if (serverStarted) server.Stop();
     Logger::Factory::Create<ComplianceService>().SetLevel(LogLevel::Warn);
@@ -177,7 +177,7 @@ class ComplianceServiceScene : public ::testing::Test {
     platform::AndroidBridgeSettings settings;
     settings.defaultLocale = platform::AndroidLocale{language, country};
     androidDevice.Configure(settings);
-    ApplicationInfo::Reset();
+    appInfo.emplace();  // read anew with the locale
   }
 
   // One start of the app: a new service over the kept preferences, booted as tier 3 boots it.
@@ -257,6 +257,8 @@ class ComplianceServiceScene : public ::testing::Test {
 
   static constexpr double kFrame = 1.0 / 60.0;
   platform::AndroidDevice androidDevice;  // the device the test's calls reach
+  // The application info the test's reads create (a new locale: emplace again).
+  std::optional<testing_support::OwnSlot<ApplicationInfo::Kept>> appInfo{std::in_place};
   compliance_test::OwnTranslator ownTranslator;
   platform::Engine engine;
   loopback::ComplianceModule server{{{}, kSecret, "1"}};
