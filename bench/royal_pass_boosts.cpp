@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "core/ContextSlot.h"
 #include "features/royal_pass/RoyalPassConfigManager.h"
+#include "features/royal_pass/RoyalPassEvents.h"
 #include "features/royal_pass/RoyalPassManager.h"
 #include "features/royal_pass/RoyalPassProgressManager.h"
 #include "save/records/SaveData_RoyalPass.h"
@@ -48,10 +50,23 @@ std::vector<std::function<void()>>& Pending() {
   return pending;
 }
 
+// The season set of one benchmark: while it lives the season's calls reach it, and the set in use
+// before comes back after it.
+class OwnSeason {
+ public:
+  OwnSeason() : m_before(ContextSlot<RoyalPassEvents>::Use(&m_season)) {}
+  ~OwnSeason() { ContextSlot<RoyalPassEvents>::Use(m_before); }
+  OwnSeason(const OwnSeason&) = delete;
+  OwnSeason& operator=(const OwnSeason&) = delete;
+
+ private:
+  RoyalPassEvents m_season;
+  RoyalPassEvents* m_before;
+};
+
 // A season whose record has every reward claimed on both tracks, or, for counting, a fresh record
 // with the first quest active. Each save exports the record, as the save writes it.
 void SetUpSeason(bool claimed, int* saves) {
-  RoyalPassManager::ResetForTests();
   RoyalPassServices s;
   s.utcNow = [] { return kNow; };
   s.servicesReady = [] { return true; };
@@ -92,6 +107,7 @@ void SetUpSeason(bool claimed, int* saves) {
 }
 
 void BM_GetBoost(benchmark::State& state) {
+  const OwnSeason season;
   SetUpSeason(true, nullptr);
   if (RoyalPassManager::GetBoostMultiplier(SeasonQuestRewardType::StorageBoost) == 0) state.SkipWithError("no season");
   for (auto _ : state) {
@@ -99,7 +115,6 @@ void BM_GetBoost(benchmark::State& state) {
     for (int i = 0; i < 1'000'000; ++i) total += RoyalPassManager::GetBoost(SeasonQuestRewardType::StorageBoost);
     benchmark::DoNotOptimize(total);
   }
-  RoyalPassManager::ResetForTests();
 }
 BENCHMARK(BM_GetBoost)->Unit(benchmark::kMillisecond);
 
@@ -135,18 +150,18 @@ void Count(bool save) {
 }
 
 void BM_CountedMergesWithSaves(benchmark::State& state) {
+  const OwnSeason season;
   int saves = 0;
   SetUpSeason(false, &saves);
   if (RoyalPassProgressManager::GetActiveQuestId() != 1) state.SkipWithError("no active quest");
   for (auto _ : state) Count(true);
-  RoyalPassManager::ResetForTests();
 }
 BENCHMARK(BM_CountedMergesWithSaves)->Unit(benchmark::kMillisecond);
 
 void BM_CountedMergesAlone(benchmark::State& state) {
+  const OwnSeason season;
   SetUpSeason(false, nullptr);
   for (auto _ : state) Count(false);
-  RoyalPassManager::ResetForTests();
 }
 BENCHMARK(BM_CountedMergesAlone)->Unit(benchmark::kMillisecond);
 
