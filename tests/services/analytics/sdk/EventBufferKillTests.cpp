@@ -66,6 +66,19 @@ class AcceptingSender final : public IHttpAdapter {
   }
 }
 
+// Waits (up to ten seconds) until the child has written its buffer file or its first acceptance.
+void WaitForFirstWrite(const fs::path& dir) {
+  const auto written = [](const fs::path& file) {
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    return !error && size > 0;
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!written(dir / "quor_analytics_buffer") && !written(dir / "accepted.log") &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 std::vector<int> Numbers(const std::vector<std::string>& names) {
   std::vector<int> numbers;
   for (const auto& name : names)
@@ -93,6 +106,9 @@ TEST_F(EventSdkTest, AKillDuringWritesAndUploadsLosesNoWrittenEvent) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) TrackUntilKilled(roundDir);
+    // The kill falls at the round's point after the child's first write: a slow start (a loaded
+    // machine, the sanitizers) would otherwise end the child before it wrote anything.
+    WaitForFirstWrite(roundDir);
     std::this_thread::sleep_for(std::chrono::milliseconds(40 + 23 * round));
     kill(child, SIGKILL);
     int status = 0;

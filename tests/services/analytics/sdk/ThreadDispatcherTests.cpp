@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -46,10 +47,15 @@ TEST(ThreadDispatcher, AnErrorOfTheFunctionIsRaisedAgainInTheWorker) {
   ThreadDispatcher dispatcher;
   std::atomic<bool> done{false};
   std::string caught;
+  // The error is kept until after the join, so that its last owner lets it go here: the standard
+  // library's exception counts are not seen by the thread checker, which would otherwise take the
+  // owner thread's release of it for a race with the worker's read.
+  std::exception_ptr kept;
   std::thread worker([&] {
     try {
       dispatcher.RunOnOwnerThread([]() -> bool { throw std::runtime_error("no server"); });
     } catch (const std::runtime_error& error) {
+      kept = std::current_exception();
       caught = error.what();
     }
     done = true;
