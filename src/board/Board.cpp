@@ -106,6 +106,7 @@ void Board::OnDestroy() {
     cell->m_listMembership = 0;
   }
   m_cells.clear();
+  m_occupantGrid.Reset(0, 0);
   // The fog areas stop: they ask nothing more of a board that is going (its fog stays for saving).
   if (m_fogMap) m_fogMap->DetachAreas();
   if (m_relicFogMap) m_relicFogMap->DetachAreas();
@@ -146,6 +147,7 @@ void Board::InitCellArray() {
     cell->engine().Destroy(&cell->gameObject());
   }
   m_cells.assign(static_cast<std::size_t>(m_widthInCells) * static_cast<std::size_t>(m_heightInCells), nullptr);
+  m_occupantGrid.Reset(m_widthInCells, m_heightInCells);
 }
 
 Cell* Board::CreateCell(const TiledTile& tile, std::int32_t x, std::int32_t y, CellDecor forceDecor) {
@@ -169,6 +171,8 @@ Cell* Board::CreateCell(const TiledTile& tile, std::int32_t x, std::int32_t y, C
   }
   cell->Initialize(*this, x, y, tile, forceDecor);
   m_cells[IndexOf(x, y)] = cell;
+  m_occupantGrid.PlaceCell(*cell, x, y, cell->Occupant());
+  MirrorLinksAround(x, y);
   if (cell->IsDecor) return cell;
   m_emptyCells.Add(*cell);
   m_emptyLivingCells.Add(*cell);
@@ -187,11 +191,26 @@ void Board::ForgetCell(Cell& cell) {
   m_outterRingDeadCells.Remove(cell);
   if (InBounds(cell.m_xIndex, cell.m_yIndex) && m_cells[IndexOf(cell.m_xIndex, cell.m_yIndex)] == &cell)
     m_cells[IndexOf(cell.m_xIndex, cell.m_yIndex)] = nullptr;
+  m_occupantGrid.RemoveCell(cell, cell.m_xIndex, cell.m_yIndex);
   if (cell.m_left && cell.m_left->m_right == &cell) cell.m_left->m_right = nullptr;
   if (cell.m_right && cell.m_right->m_left == &cell) cell.m_right->m_left = nullptr;
   if (cell.m_up && cell.m_up->m_down == &cell) cell.m_up->m_down = nullptr;
   if (cell.m_down && cell.m_down->m_up == &cell) cell.m_down->m_up = nullptr;
   cell.m_left = cell.m_right = cell.m_up = cell.m_down = nullptr;
+  MirrorLinksAround(cell.m_xIndex, cell.m_yIndex);
+}
+
+void Board::MirrorLinks(std::int32_t x, std::int32_t y) {
+  if (const Cell* cell = GetCell(x, y))
+    m_occupantGrid.SetLinks(*cell, x, y, cell->m_up, cell->m_down, cell->m_right, cell->m_left);
+}
+
+void Board::MirrorLinksAround(std::int32_t x, std::int32_t y) {
+  MirrorLinks(x, y);
+  MirrorLinks(x - 1, y);
+  MirrorLinks(x + 1, y);
+  MirrorLinks(x, y - 1);
+  MirrorLinks(x, y + 1);
 }
 
 Component_FilledWithDeath* Board::AddDeathComponentToCell(Cell& cell) {
@@ -309,6 +328,7 @@ void Board::SetCellDirectionalLinks(std::int32_t x, std::int32_t y) {
   if (x < m_widthInCells - 1) cell->m_right = GetCell(x + 1, y);
   if (y > 0) cell->m_down = GetCell(x, y - 1);
   if (y < m_heightInCells - 1) cell->m_up = GetCell(x, y + 1);
+  MirrorLinks(x, y);
   cell->InitWallsAndTufts();
 }
 

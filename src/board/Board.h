@@ -15,6 +15,7 @@
 #include "board/IntCoordinate2D.h"
 #include "board/MapTileLayerID.h"
 #include "board/MetaCell.h"
+#include "board/OccupantGrid.h"
 #include "board/data/FogGroupID.h"
 #include "board/data/SaveData_Board.h"
 #include "board/data/SaveData_DrawnObject.h"
@@ -244,6 +245,8 @@ class Board : public platform::Component {
   }
   // The cell under a world point, or none.
   Cell* GetCell(float worldX, float worldY) const;
+  // The grid's cells and their occupants as a dense copy (what a match flood reads).
+  const OccupantGrid& Occupants() const { return m_occupantGrid; }
   bool WouldMetaCellBeOutOfBounds_OrOverNullCell(std::int32_t x, std::int32_t y, std::int32_t width,
                                                  std::int32_t height, OOBErrorTypeID errorType) const;
   bool WouldMetaCellBeOutOfBounds_OrOverNullCell(std::int32_t x, std::int32_t y, const MatchObjectDefinition& size,
@@ -446,6 +449,10 @@ class Board : public platform::Component {
   }
   // Takes a cell that leaves the board out of the grid, every list and its neighbours' links.
   void ForgetCell(Cell& cell);
+  // Copies the links of the cell at (x, y) into the occupant grid; the second form those of the
+  // cell and of the cells beside it (whose links the grid checks against the cell at (x, y)).
+  void MirrorLinks(std::int32_t x, std::int32_t y);
+  void MirrorLinksAround(std::int32_t x, std::int32_t y);
   bool IsArcadiaLevel() const;
   void LoadCellFromMapData_Death(const TiledTile& tile, std::int32_t x, std::int32_t y);
   void LoadCellFromMapData_Entities(const TiledTile& tile, std::int32_t x, std::int32_t y);
@@ -458,6 +465,7 @@ class Board : public platform::Component {
   GridBounds m_bounds;
   GridBounds m_boundsWideForOffGridObjects;
   std::vector<Cell*> m_cells;  // [x][y], x-major; none where there is no cell
+  OccupantGrid m_occupantGrid;  // m_cells and their occupants, kept with them
   std::shared_ptr<const MapData> m_mapData;
   platform::Handle<platform::GameObject> m_inWorldUIRoot;
   std::shared_ptr<BoardLevel> m_level;

@@ -198,6 +198,7 @@ bool Cell::TryOccupantConsume(DrawnObject& pusher) {
 bool Cell::SetOccupant(DrawnObject& object) {
   if (m_occupant) return false;
   m_occupant = &object;
+  MirrorOccupant();
   object.m_cellsHoldingThis.push_back(this);
   if (IsLockedKeyhole() && FitsKeyhole(object) && !m_pendingPlacementParticles) {
     m_pendingPlacementParticles = BoardPrefabs::CreateFromPrefabAt(kKeyholePendingEffect, {X(), Y(), 0.0f});
@@ -221,6 +222,7 @@ void Cell::ClearOccupant() {
   const platform::Handle<DrawnObject> previous = m_occupant;
   if (m_occupant) m_occupant->ForgetCellHoldingThis(*this);
   m_occupant = nullptr;
+  MirrorOccupant();
   const bool dead = Dead();
   if (Board* board = m_board.Get()) {
     board->m_emptyCells.Add(*this);
@@ -504,6 +506,18 @@ std::string Cell::ToString() const {
     text += "empty)";
   }
   return text;
+}
+
+void Cell::SetConnections(Cell* right, Cell* left, Cell* down, Cell* up) {
+  m_right = right;
+  m_left = left;
+  m_down = down;
+  m_up = up;
+  if (Board* board = m_board.Get()) board->MirrorLinks(m_xIndex, m_yIndex);
+}
+
+void Cell::MirrorOccupant() const {
+  if (Board* board = m_board.Get()) board->m_occupantGrid.SetOccupant(*this, m_xIndex, m_yIndex, m_occupant);
 }
 
 Board* Cell::OwnerBoard() const {

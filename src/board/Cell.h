@@ -80,12 +80,7 @@ class Cell : public platform::Component {
   // Rebuilds the wall and the tufts from the links.
   void InitWallsAndTufts();
   // Links of a cell built outside a board (none where no cell is on that side).
-  void SetConnections(Cell* right, Cell* left, Cell* down, Cell* up) {
-    m_right = right;
-    m_left = left;
-    m_down = down;
-    m_up = up;
-  }
+  void SetConnections(Cell* right, Cell* left, Cell* down, Cell* up);
   // A dead-land overlay on a cell built outside a board (the one it has, or a new one).
   Component_FilledWithDeath* AddDeathOverlay();
 
@@ -223,6 +218,8 @@ class Cell : public platform::Component {
   std::vector<platform::Handle<DrawnObject>> m_offGridMatchObjects;
 
 
+  // Tells the board's occupant grid of a change of m_occupant (every write of it calls this).
+  void MirrorOccupant() const;
   bool InitWalls();
   bool InitTufts();
   void SubscribeToRevival(Component_FilledWithDeath& death);

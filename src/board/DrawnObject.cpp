@@ -124,7 +124,10 @@ DrawnObject::DrawnObject() : Component(platform::Ticks::Both) {
 
 DrawnObject::~DrawnObject() {
   // The cells holding this object stop pointing at it as it goes (as a checked handle would read).
-  for (Cell* cell : m_cellsHoldingThis) cell->m_occupant = nullptr;
+  for (Cell* cell : m_cellsHoldingThis) {
+    cell->m_occupant = nullptr;
+    cell->MirrorOccupant();
+  }
 }
 
 void DrawnObject::ForgetCellHoldingThis(const Cell& cell) {

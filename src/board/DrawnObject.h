@@ -28,6 +28,7 @@
 #include "core/Timer.h"
 #include "core/UberDictionary.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -390,7 +391,7 @@ class DrawnObject : public platform::Component {
   virtual void WakeUp(StayAwake stayAwakeOnIdle) {
     m_claimedAsleepOnFrame = -1;
     m_stayAwakeOnIdle = stayAwakeOnIdle == StayAwake::Yes;
-    SetTicks(UpdateHasNothingToDo() ? platform::Ticks::LateUpdate : platform::Ticks::Both);
+    platform::Engine::SetTicksOf(*this, UpdateHasNothingToDo() ? platform::Ticks::LateUpdate : platform::Ticks::Both);
     m_awake = true;
   }
   // A plain object claimed as a match partner, without timers and not a placeholder, finds nothing
@@ -406,11 +407,11 @@ class DrawnObject : public platform::Component {
   }
   virtual void Sleep() {
     m_stayAwakeOnIdle = false;
-    SetTicks(platform::Ticks::None);
+    platform::Engine::SetTicksOf(*this, platform::Ticks::None);
     m_awake = false;
   }
   // The engine's frame count.
-  int CurrentFrame() const;
+  int CurrentFrame() const { return engine().clock().frameCount(); }
   // The object does per-frame work now.
   bool IsAwake() const;
 

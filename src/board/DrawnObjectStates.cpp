@@ -78,10 +78,6 @@ float Length(const platform::Vector2& v) {
 // ---------------------------------------------------------------------------------------------
 // Waking and sleeping
 
-int DrawnObject::CurrentFrame() const {
-  return engine().clock().frameCount();
-}
-
 bool DrawnObject::IsAwake() const {
   return m_awake;
 }

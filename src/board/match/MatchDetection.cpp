@@ -181,12 +181,28 @@ class FloodStamps {
 };
 
 // A cell to visit with the index of its stamp (kNone when it lies outside the stamps), so that a
-// cell already visited is passed over without reading it. The board links each cell to its grid
-// neighbours, so a neighbour's index is its cell's plus or minus one step.
+// cell already visited is passed over without reading it, and its slot in its board's occupant grid
+// (none when the grid does not keep it), from which its occupant is read without its cell's lines.
+// The board links each cell to its grid neighbours, so a neighbour's index is its cell's plus or
+// minus one step, and so is its slot (taken only when the slot holds that very cell).
 struct FloodCell {
   Cell* cell;
   std::size_t index;
+  const OccupantGrid::Slot* slot;
+
+  DrawnObject* Occupant() const { return slot ? slot->occupant : cell->Occupant(); }
 };
+
+// The occupant grid of the board the flood starts on (none for cells off any board).
+const OccupantGrid* FloodGrid(const std::vector<Cell*>& firstCells) {
+  if (firstCells.empty()) return nullptr;
+  const Board* board = firstCells.front()->OwnerBoard();
+  return board ? &board->Occupants() : nullptr;
+}
+
+const OccupantGrid::Slot* SlotIn(const OccupantGrid* grid, const Cell& cell) {
+  return grid ? grid->SlotOf(cell, cell.XIndex(), cell.YIndex()) : nullptr;
+}
 
 // The stack of a claiming flood: the cells still to visit, the next on top. Kept for its capacity
 // from one flood to the next; a flood run from within a claim (a finished swoop may start a merge)
@@ -212,6 +228,8 @@ class FloodStack {
     for (std::size_t at = m_size; at > 0 && m_size - at < kLookedAt; --at) {
       const FloodCell& waiting = data[at - 1];
       if (waiting.index != FloodStamps::kNone && stamps[waiting.index] == stamp) continue;
+      // A cell with a slot had its occupant asked for as it went onto the stack.
+      if (waiting.slot) return;
       if (const DrawnObject* ahead = waiting.cell->Occupant()) DrawnObject::PrefetchClaimedFields(ahead);
       return;
     }
@@ -228,6 +246,13 @@ class FloodStack {
     for (std::size_t i = 0; i < m_size; ++i) {
       FloodCell& waiting = m_cells->data[i];
       waiting.index = stamps.IndexInside(waiting.cell->XIndex(), waiting.cell->YIndex());
+    }
+  }
+  // The occupant grid was laid out anew: every cell waiting takes its slot there.
+  void Reslot(const OccupantGrid* grid) {
+    for (std::size_t i = 0; i < m_size; ++i) {
+      FloodCell& waiting = m_cells->data[i];
+      waiting.slot = SlotIn(grid, *waiting.cell);
     }
   }
 
@@ -252,19 +277,38 @@ class FloodStack {
 // The continuation of the claiming flood around an object that stands on the one cell just
 // visited, inside the stamps (its stamp at `at`): its neighbours' stamps lie beside its own. Its
 // left, right, lower and upper neighbours that this flood has not visited go onto the stack, the
-// other way round, so that it gives them back in that order.
-__attribute__((always_inline)) inline void PushOneCellNeighbours(const Cell& visited, std::size_t index,
+// other way round, so that it gives them back in that order. A cell whose slot in the occupant grid
+// tells its links has its neighbours read from the slots beside (the cell itself is not read), and
+// their occupants are asked for at once; any other follows its links.
+__attribute__((always_inline)) inline void PushOneCellNeighbours(const FloodCell& visited, std::size_t index,
                                                                  const std::uint32_t* at, std::size_t stride,
-                                                                 std::uint32_t stamp, FloodStack& stack) {
+                                                                 std::ptrdiff_t gridStride, std::uint32_t stamp,
+                                                                 FloodStack& stack) {
   FloodCell* out = stack.Reserve(4);
+  const OccupantGrid::Slot* const slot = visited.slot;
+  if (slot && !(slot->links & OccupantGrid::kIrregular)) [[likely]] {
+    const std::uint8_t links = slot->links;
+    const auto push = [&out, slot](std::ptrdiff_t step, std::size_t neighbourIndex) __attribute__((always_inline)) {
+      const OccupantGrid::Slot* beside = slot + step;
+      if (const DrawnObject* occupant = beside->occupant) DrawnObject::PrefetchClaimedFields(occupant);
+      *out++ = FloodCell{beside->cell, neighbourIndex, beside};
+    };
+    if ((links & OccupantGrid::kUp) && at[1] != stamp) push(1, index + 1);
+    if ((links & OccupantGrid::kDown) && at[-1] != stamp) push(-1, index - 1);
+    if ((links & OccupantGrid::kRight) && at[stride] != stamp) push(gridStride, index + stride);
+    if ((links & OccupantGrid::kLeft) && *(at - stride) != stamp) push(-gridStride, index - stride);
+    stack.Commit(out);
+    return;
+  }
   const auto push = [&out](Cell * neighbour, std::size_t neighbourIndex) __attribute__((always_inline)) {
     neighbour->PrefetchOccupant();
-    *out++ = FloodCell{neighbour, neighbourIndex};
+    *out++ = FloodCell{neighbour, neighbourIndex, nullptr};
   };
-  if (Cell* up = visited.Up(); up && at[1] != stamp) push(up, index + 1);
-  if (Cell* down = visited.Down(); down && at[-1] != stamp) push(down, index - 1);
-  if (Cell* right = visited.Right(); right && at[stride] != stamp) push(right, index + stride);
-  if (Cell* left = visited.Left(); left && *(at - stride) != stamp) push(left, index - stride);
+  const Cell& cell = *visited.cell;
+  if (Cell* up = cell.Up(); up && at[1] != stamp) push(up, index + 1);
+  if (Cell* down = cell.Down(); down && at[-1] != stamp) push(down, index - 1);
+  if (Cell* right = cell.Right(); right && at[stride] != stamp) push(right, index + stride);
+  if (Cell* left = cell.Left(); left && *(at - stride) != stamp) push(left, index - stride);
   stack.Commit(out);
 }
 
@@ -273,7 +317,7 @@ __attribute__((always_inline)) inline void PushOneCellNeighbours(const Cell& vis
 // could only fail again. They go onto the flood's stack last first, so that it gives them back in
 // their order.
 void PushFloodNeighbours(const MetaCell& metaCell, const FloodStamps::View& stamps, std::uint32_t stamp,
-                         FloodStack& stack) {
+                         const OccupantGrid* grid, FloodStack& stack) {
   if (!metaCell.HasCell()) return;
   const std::int32_t width = metaCell.WidthInCells();
   const std::int32_t height = metaCell.HeightInCells();
@@ -282,7 +326,7 @@ void PushFloodNeighbours(const MetaCell& metaCell, const FloodStamps::View& stam
   const auto add = [&](Cell* neighbour, std::int32_t x, std::int32_t y) {
     if (!neighbour || stamps.Visited(x, y, stamp)) return;
     neighbour->PrefetchOccupant();
-    *out++ = FloodCell{neighbour, stamps.IndexInside(x, y)};
+    *out++ = FloodCell{neighbour, stamps.IndexInside(x, y), grid ? grid->SlotOf(*neighbour, x, y) : nullptr};
   };
   for (std::int32_t x = 0; x < width; ++x) {
     for (std::int32_t y = 0; y < height; ++y) {
@@ -309,13 +353,15 @@ void PushFloodNeighbours(const MetaCell& metaCell, const FloodStamps::View& stam
                                     HandleList& list, DrawnObject& requester) {
   std::uint32_t stamp = FloodStamps::NewFlood();
   FloodStamps::View stamps = FloodStamps::Current();
+  const OccupantGrid* const grid = FloodGrid(firstCells);
+  std::uint32_t gridLayout = grid ? grid->Layout() : 0;
   FloodStack stack;
   FloodCell* out = stack.Reserve(firstCells.size());
   for (auto it = firstCells.rbegin(); it != firstCells.rend(); ++it)
-    *out++ = FloodCell{*it, stamps.IndexInside((*it)->XIndex(), (*it)->YIndex())};
+    *out++ = FloodCell{*it, stamps.IndexInside((*it)->XIndex(), (*it)->YIndex()), SlotIn(grid, **it)};
   stack.Commit(out);
   while (!stack.Empty()) {
-    const FloodCell next = stack.Pop();
+    FloodCell next = stack.Pop();
     std::size_t index = next.index;
     const std::uint32_t mark = index != FloodStamps::kNone ? stamps.stamps[index] : FloodStamps::kBorder;
     if (mark == stamp) continue;
@@ -333,7 +379,7 @@ void PushFloodNeighbours(const MetaCell& metaCell, const FloodStamps::View& stam
       if (!FloodStamps::Visit(stamps, next.cell->XIndex(), next.cell->YIndex(), stamp, index)) continue;
       if (!stamps.SameLayout(before)) stack.Reindex(stamps);
     }
-    DrawnObject* candidate = next.cell->Occupant();
+    DrawnObject* candidate = next.Occupant();
     if (!candidate || !IsAlikeOnGrid(*candidate, definition, requester)) continue;
     if (candidate->ClaimableAtOnce(&requester)) [[likely]] {
       // Nothing but the claimed object's own state changes: the stamps stand as they were.
@@ -352,12 +398,19 @@ void PushFloodNeighbours(const MetaCell& metaCell, const FloodStamps::View& stam
         index = FloodStamps::kNone;
       }
       stamps = now;
+      // It may also have rebuilt the board's grid: the cells waiting take their slots anew.
+      if (grid && grid->Layout() != gridLayout) {
+        stack.Reslot(grid);
+        gridLayout = grid->Layout();
+        next.slot = SlotIn(grid, *next.cell);
+      }
     }
     list.emplace_back(candidate);
     if (candidate->StandsOnlyOn(*next.cell) && index != FloodStamps::kNone) [[likely]] {
-      PushOneCellNeighbours(*next.cell, index, stamps.stamps + index, stamps.Stride(), stamp, stack);
+      PushOneCellNeighbours(next, index, stamps.stamps + index, stamps.Stride(), grid ? grid->Stride() : 0, stamp,
+                            stack);
     } else if (const auto& metaCell = candidate->GetMetaCell()) {
-      PushFloodNeighbours(*metaCell, stamps, stamp, stack);
+      PushFloodNeighbours(*metaCell, stamps, stamp, grid, stack);
     }
   }
 }

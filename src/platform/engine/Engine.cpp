@@ -208,24 +208,6 @@ void Engine::RunStarts() {
   KeepRoom(batch, m_pendingStartKept);
 }
 
-namespace {
-
-// A component's pending slot (Component::m_tickUpdateIndex) holds its place among the changes
-// waiting, the per-frame work the lists held when the change was noted (so that a change that gives
-// it back is known from the component alone, without the lists' tables), and whether the change was
-// made in a tick phase and waits for the phase's end. A place never reaches the flag bits.
-constexpr std::uint32_t kHeldPastPhase = 0x8000'0000u;
-constexpr int kListedShift = 29;
-constexpr std::uint32_t kListedBits = 0x6000'0000u;
-constexpr std::uint32_t kPlaceBits = 0x1fff'ffffu;
-static_assert(static_cast<std::uint32_t>(Ticks::Both) << kListedShift == kListedBits);
-
-constexpr std::uint32_t ListedBits(Ticks listed) {
-  return static_cast<std::uint32_t>(listed) << kListedShift;
-}
-
-}  // namespace
-
 void Engine::RunTickPhase(Ticks which) {
   // Changes made outside the tick phases hold from this pass on (see Component::ChangeTicks); those
   // made in the after-update passes keep waiting for this phase's end.
@@ -495,50 +477,8 @@ void Engine::UpdateTicks(Component& component) {
   }
 }
 
-namespace {
-
-// A change noted among those waiting: apart from ChangeTicks and reached by a tail call, so that
-// ChangeTicks saves no registers (a match search's claims and releases run it once per partner).
-[[gnu::noinline]] void PushPending(std::vector<Component*>& pending, Component* component) {
-  pending.push_back(component);
-}
-
-}  // namespace
-
-// With the engine's bookkeeping rather than with the rest of Component, so that a change outside the
-// tick phases (a match search's claim of a partner and its release) is noted without a call.
-void Component::ChangeTicks(Ticks ticks) {
-  const Ticks before = m_ticks;
-  m_ticks = ticks;
-  // A component whose teardown has begun takes no new per-frame work: it is freed at its end.
-  if (!m_gameObject || m_ticket == kNoIndex) return;
-  Engine& engine = *m_engine;
-  if (engine.m_phase == FramePhase::Update || engine.m_phase == FramePhase::LateUpdate) [[unlikely]] {
-    engine.UpdateTicks(*this);
-    return;
-  }
-  // A change made outside the tick phases holds from the next pass on, as if applied at once: the
-  // pass applies it when it begins, so work taken and given back in between (a claim and its
-  // release) is noted once and costs the lists nothing, however often it happens without a frame.
-  // Without a change waiting, the lists hold what the component had before this one.
-  std::uint32_t& slot = m_tickUpdateIndex;
-  std::vector<Component*>& pending = engine.m_pendingTickUpdates;
-  if (slot == kNoIndex) {
-    slot = static_cast<std::uint32_t>(pending.size()) | ListedBits(before);
-    PushPending(pending, this);
-    return;
-  }
-  if (ListedBits(ticks) == (slot & kListedBits)) {
-    // Given back to what the lists hold (a claim's release): nothing is left to apply. The entry
-    // goes, and with it a tail of such entries, so that searches without a frame between them leave
-    // no trail behind.
-    pending[slot & kPlaceBits] = nullptr;
-    slot = kNoIndex;
-    while (!pending.empty() && pending.back() == nullptr) pending.pop_back();
-    return;
-  }
-  slot &= ~kHeldPastPhase;  // changed again since: it holds from the next pass on
-}
+// Out of line for the components that change their per-frame work one at a time.
+void Component::ChangeTicks(Ticks ticks) { Engine::ChangeTicksOf(*this, ticks); }
 
 void Engine::ApplyPendingTicks() {
   if (m_pendingTickUpdates.empty()) return;

@@ -189,6 +189,12 @@ class Engine {
   void StopRoutinesOf(const Component& owner);
   std::size_t RunningRoutineCount() const;
 
+  // What Component::SetTicks does, built into the caller: for code that changes the per-frame work
+  // of many components in a row (a match search's claims and releases, once per partner).
+  static void SetTicksOf(Component& component, Ticks ticks) {
+    if (ticks != component.m_ticks) ChangeTicksOf(component, ticks);
+  }
+
  private:
   friend class GameObject;
   friend class Component;
@@ -197,6 +203,8 @@ class Engine {
   void RegisterComponent(Component& component);
   void UnregisterComponent(Component& component);
   void QueueStart(Component& component);
+  // Component::ChangeTicks (see there).
+  [[gnu::always_inline]] static inline void ChangeTicksOf(Component& component, Ticks ticks);
   void UpdateTicks(Component& component);
   void ApplyTicks(Component& component);
   void ApplyPendingTicks();
@@ -328,6 +336,53 @@ class Engine {
   std::vector<std::function<void()>> m_mainThreadQueue;
   std::vector<std::function<void()>> m_mainThreadKept;  // touched on the main thread only
   bool m_quitRequested = false;
+
+  // A component's pending slot (Component::m_tickUpdateIndex) holds its place among the changes
+  // waiting, the per-frame work the lists held when the change was noted (so that a change that
+  // gives it back is known from the component alone, without the lists' tables), and whether the
+  // change was made in a tick phase and waits for the phase's end. A place never reaches the flag
+  // bits.
+  static constexpr std::uint32_t kHeldPastPhase = 0x8000'0000u;
+  static constexpr int kListedShift = 29;
+  static constexpr std::uint32_t kListedBits = 0x6000'0000u;
+  static constexpr std::uint32_t kPlaceBits = 0x1fff'ffffu;
+  static_assert(static_cast<std::uint32_t>(Ticks::Both) << kListedShift == kListedBits);
+  static constexpr std::uint32_t ListedBits(Ticks listed) { return static_cast<std::uint32_t>(listed) << kListedShift; }
 };
+
+// Here rather than with the rest of Component, so that a change outside the tick phases (a match
+// search's claim of a partner and its release) is noted without a call where SetTicksOf is used.
+inline void Engine::ChangeTicksOf(Component& component, Ticks ticks) {
+  const Ticks before = component.m_ticks;
+  component.m_ticks = ticks;
+  // A component whose teardown has begun takes no new per-frame work: it is freed at its end.
+  if (!component.m_gameObject || component.m_ticket == Component::kNoIndex) return;
+  Engine& engine = *component.m_engine;
+  if (engine.m_phase == FramePhase::Update || engine.m_phase == FramePhase::LateUpdate) [[unlikely]] {
+    engine.UpdateTicks(component);
+    return;
+  }
+  // A change made outside the tick phases holds from the next pass on, as if applied at once: the
+  // pass applies it when it begins, so work taken and given back in between (a claim and its
+  // release) is noted once and costs the lists nothing, however often it happens without a frame.
+  // Without a change waiting, the lists hold what the component had before this one.
+  std::uint32_t& slot = component.m_tickUpdateIndex;
+  std::vector<Component*>& pending = engine.m_pendingTickUpdates;
+  if (slot == Component::kNoIndex) {
+    slot = static_cast<std::uint32_t>(pending.size()) | ListedBits(before);
+    pending.push_back(&component);
+    return;
+  }
+  if (ListedBits(ticks) == (slot & kListedBits)) {
+    // Given back to what the lists hold (a claim's release): nothing is left to apply. The entry
+    // goes, and with it a tail of such entries, so that searches without a frame between them leave
+    // no trail behind.
+    pending[slot & kPlaceBits] = nullptr;
+    slot = Component::kNoIndex;
+    while (!pending.empty() && pending.back() == nullptr) pending.pop_back();
+    return;
+  }
+  slot &= ~kHeldPastPhase;  // changed again since: it holds from the next pass on
+}
 
 }  // namespace platform
