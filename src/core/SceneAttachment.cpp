@@ -18,6 +18,29 @@ void RemoveIfPresent(std::vector<L>& list, const L& listener) {
   if (it != list.end()) list.erase(it);
 }
 
+// Calls every listener of `list` as the list stands now: a listener may add or remove listeners
+// while they are called. The copy is made in `kept`, whose room lasts from one call to the next, so
+// a frame's notification allocates nothing; a notification from within one takes a copy of its own.
+template <class L, class Call>
+void CallOnCopy(const std::vector<L>& list, std::vector<L>& kept, bool& calling, Call&& call) {
+  if (calling) {
+    const std::vector<L> copy = list;
+    for (const auto& listener : copy) call(listener);
+    return;
+  }
+  struct Done {
+    std::vector<L>& kept;
+    bool& calling;
+    ~Done() {
+      kept.clear();
+      calling = false;
+    }
+  } done{kept, calling};
+  calling = true;
+  kept.assign(list.begin(), list.end());
+  for (const auto& listener : kept) call(listener);
+}
+
 }  // namespace
 
 SceneAttachment* SceneAttachment::GetInstance() {
@@ -82,14 +105,13 @@ void SceneAttachment::CancelCall(int call) {
 
 void SceneAttachment::Update() {
   if (_updateListeners.empty()) return;
-  const std::vector<UpdateListener> listeners = _updateListeners;
-  for (const auto& listener : listeners) listener();
+  CallOnCopy(_updateListeners, _updateCopy, _callingUpdate, [](const UpdateListener& listener) { listener(); });
 }
 
 void SceneAttachment::OnApplicationPause(bool paused) {
   if (_pauseListeners.empty()) return;
-  const std::vector<PauseListener> listeners = _pauseListeners;
-  for (const auto& listener : listeners) listener(paused);
+  CallOnCopy(_pauseListeners, _pauseCopy, _callingPause,
+             [paused](const PauseListener& listener) { listener(paused); });
 }
 
 }  // namespace ashvale

@@ -60,6 +60,11 @@ class SceneAttachment final : public platform::Component {
 
   std::vector<PauseListener> _pauseListeners;
   std::vector<UpdateListener> _updateListeners;
+  // The copies the listeners are called on (see CallOnCopy), kept for their room.
+  std::vector<PauseListener> _pauseCopy;
+  std::vector<UpdateListener> _updateCopy;
+  bool _callingPause = false;
+  bool _callingUpdate = false;
 };
 
 }  // namespace ashvale

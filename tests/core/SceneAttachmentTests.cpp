@@ -96,6 +96,23 @@ TEST_F(SceneAttachmentTest, PauseListenersHearPauseAndResume) {
   EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
+// A pause listener that pauses or resumes again hears that change within its own notification,
+// and every listener of the outer one is still called.
+TEST_F(SceneAttachmentTest, APauseChangeFromWithinAPauseListenerReachesEveryListener) {
+  std::vector<std::string> heard;
+  const SceneAttachment::PauseListener first([&](bool paused) {
+    heard.push_back(std::string("first ") + (paused ? "paused" : "resumed"));
+    if (paused) engine.SetApplicationPaused(false);
+  });
+  const SceneAttachment::PauseListener second(
+      [&](bool paused) { heard.push_back(std::string("second ") + (paused ? "paused" : "resumed")); });
+  SceneAttachment::AddPauseListener(first);
+  SceneAttachment::AddPauseListener(second);
+  engine.Advance(0.1);
+  engine.SetApplicationPaused(true);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first paused", "first resumed", "second resumed", "second paused"}));
+}
+
 platform::Routine CountFrames(int& frames) {
   for (;;) {
     ++frames;
