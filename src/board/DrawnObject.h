@@ -388,7 +388,7 @@ class DrawnObject : public platform::Component {
     }
   }
   // Per-frame work on; Sleep turns it (and the late pass) off.
-  virtual void WakeUp(StayAwake stayAwakeOnIdle) {
+  [[gnu::always_inline]] virtual void WakeUp(StayAwake stayAwakeOnIdle) {
     m_claimedAsleepOnFrame = -1;
     m_stayAwakeOnIdle = stayAwakeOnIdle == StayAwake::Yes;
     platform::Engine::SetTicksOf(*this, UpdateHasNothingToDo() ? platform::Ticks::LateUpdate : platform::Ticks::Both);
@@ -405,7 +405,7 @@ class DrawnObject : public platform::Component {
     assert(m_anyTimerSet == AnyTimerHeld() && "a timer was set or cleared without StartTimer or StopTimer");
     return m_ownClaimsAndWakeUps && Reserved(_matchState) && !m_isPlaceholder && !m_anyTimerSet;
   }
-  virtual void Sleep() {
+  [[gnu::always_inline]] virtual void Sleep() {
     m_stayAwakeOnIdle = false;
     platform::Engine::SetTicksOf(*this, platform::Ticks::None);
     m_awake = false;

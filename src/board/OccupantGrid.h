@@ -29,6 +29,9 @@ class OccupantGrid {
     Cell* cell = nullptr;
     DrawnObject* occupant = nullptr;
     std::uint8_t links = 0;
+    // The mark of the last flood that visited the slot (see NewFlood); 0 for none. A flood reads a
+    // slot's mark with its occupant, from one line.
+    mutable std::uint32_t floodMark = 0;
   };
 
   // Empties the grid and sizes it for a board of width x height cells. Slots handed out before are
@@ -46,6 +49,17 @@ class OccupantGrid {
   std::ptrdiff_t Stride() const { return static_cast<std::ptrdiff_t>(m_height) + 2; }
   // Bumped whenever the slots move: a walk holding slots takes them anew when it changed.
   std::uint32_t Layout() const { return m_layout; }
+
+  // A new mark for a flood over the grid, one no slot holds: the flood marks the slots it visits
+  // with it, so nothing is cleared between floods. A flood run while another is under way takes a
+  // mark of its own; the marks of the one before only tell that flood where it has been.
+  std::uint32_t NewFlood() const {
+    if (++m_floodMark == 0) {
+      for (const Slot& slot : m_slots) slot.floodMark = 0;
+      m_floodMark = 1;
+    }
+    return m_floodMark;
+  }
 
   // The slot at (x, y) inside the grid, else none.
   const Slot* At(std::int32_t x, std::int32_t y) const {
@@ -98,6 +112,7 @@ class OccupantGrid {
   std::int32_t m_width = 0;
   std::int32_t m_height = 0;
   std::uint32_t m_layout = 0;
+  mutable std::uint32_t m_floodMark = 0;
   // An empty grid is its border alone.
   std::vector<Slot> m_slots = std::vector<Slot>(4);
 };

@@ -87,11 +87,10 @@ void WalkGrid(std::vector<Cell*> firstCells, Reach&& reach) {
   });
 }
 
-// The cells a claiming flood has visited, by grid position: a cell carries the stamp of the last
-// flood that visited it. Each flood takes a new stamp, so nothing is cleared between floods. The
-// stamps have a border of one cell that holds kBorder, a value no flood takes, so that the
-// neighbours of a cell inside are looked up without a bounds test, and a cell found beside the
-// border is known to lie outside.
+// The cells a claiming flood has visited that its board's occupant grid does not keep (cells off
+// any board, or not the cell kept at their position), by grid position: such a cell carries the
+// stamp of the last flood that visited it. Each flood takes a new stamp, so nothing is cleared
+// between floods. The stamps have a border of one cell that holds kBorder, a value no flood takes.
 class FloodStamps {
  public:
   static constexpr std::uint32_t kBorder = std::numeric_limits<std::uint32_t>::max();
@@ -112,39 +111,28 @@ class FloodStamps {
     std::uint32_t width;
     std::uint32_t height;
 
-    // The distance between the stamps of (x, y) and (x + 1, y).
-    std::size_t Stride() const { return static_cast<std::size_t>(height) + 2; }
     std::size_t IndexOf(std::int32_t x, std::int32_t y) const {
-      return static_cast<std::size_t>(x + 1) * Stride() + static_cast<std::size_t>(y + 1);
-    }
-    // The index of (x, y) when it lies inside the stamps, else kNone.
-    std::size_t IndexInside(std::int32_t x, std::int32_t y) const {
-      return static_cast<std::uint32_t>(x) < width && static_cast<std::uint32_t>(y) < height ? IndexOf(x, y) : kNone;
+      return static_cast<std::size_t>(x + 1) * (static_cast<std::size_t>(height) + 2) + static_cast<std::size_t>(y + 1);
     }
     // The cell at (x, y) was visited with this stamp (the border never was).
     bool Visited(std::int32_t x, std::int32_t y, std::uint32_t stamp) const {
       return static_cast<std::uint32_t>(x + 1) < width + 2 && static_cast<std::uint32_t>(y + 1) < height + 2 &&
              stamps[IndexOf(x, y)] == stamp;
     }
-    bool SameLayout(const View& other) const { return stamps == other.stamps && height == other.height; }
   };
   static View Current() {
     return View{s_stamps.data(), static_cast<std::uint32_t>(s_width), static_cast<std::uint32_t>(s_height)};
   }
 
   // True on the first visit of the cell at (x, y) with this stamp; the view follows a growth. A cell
-  // off the grid (at a negative index) is never stamped; the index of a stamped cell is left in
-  // `index`, else kNone.
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  static bool Visit(View& view, std::int32_t x, std::int32_t y, std::uint32_t stamp, std::size_t& index) {
+  // off the grid (at a negative index) is never stamped.
+  static bool Visit(View& view, std::int32_t x, std::int32_t y, std::uint32_t stamp) {
     if (static_cast<std::uint32_t>(x) >= view.width || static_cast<std::uint32_t>(y) >= view.height) {
-      index = kNone;
       if (x < 0 || y < 0) return true;
       Grow(x + 1, y + 1);
       view = Current();
     }
-    index = view.IndexOf(x, y);
-    std::uint32_t& mark = view.stamps[index];
+    std::uint32_t& mark = view.stamps[view.IndexOf(x, y)];
     if (mark == stamp) return false;
     mark = stamp;
     return true;
@@ -180,17 +168,12 @@ class FloodStamps {
   static inline std::uint32_t s_current = 0;
 };
 
-// A cell to visit with the index of its stamp (kNone when it lies outside the stamps), so that a
-// cell already visited is passed over without reading it, and its slot in its board's occupant grid
-// (none when the grid does not keep it), from which its occupant is read without its cell's lines.
-// The board links each cell to its grid neighbours, so a neighbour's index is its cell's plus or
-// minus one step, and so is its slot (taken only when the slot holds that very cell).
+// A cell to visit and its slot in its board's occupant grid (none when the grid does not keep it).
+// A cell with a slot is marked visited there, and its occupant is read from there without its
+// cell's lines; any other is stamped in FloodStamps.
 struct FloodCell {
   Cell* cell;
-  std::size_t index;
   const OccupantGrid::Slot* slot;
-
-  DrawnObject* Occupant() const { return slot ? slot->occupant : cell->Occupant(); }
 };
 
 // The occupant grid of the board the flood starts on (none for cells off any board).
@@ -203,6 +186,26 @@ const OccupantGrid* FloodGrid(const std::vector<Cell*>& firstCells) {
 const OccupantGrid::Slot* SlotIn(const OccupantGrid* grid, const Cell& cell) {
   return grid ? grid->SlotOf(cell, cell.XIndex(), cell.YIndex()) : nullptr;
 }
+
+// What tells a flood where it has been: the mark it gives the grid's slots and the stamp it gives
+// every other cell.
+struct FloodMarks {
+  std::uint32_t slotMark;
+  std::uint32_t stamp;
+  FloodStamps::View stamps;
+
+  explicit FloodMarks(const OccupantGrid* grid) { Renew(grid); }
+  // A new flood's marks (after a claim that may have moved objects, the flood starts over).
+  void Renew(const OccupantGrid* grid) {
+    slotMark = grid ? grid->NewFlood() : 0;
+    stamp = FloodStamps::NewFlood();
+    stamps = FloodStamps::Current();
+  }
+  // The neighbour was visited already (its occupant could only fail again).
+  bool Visited(const Cell& cell, const OccupantGrid::Slot* slot) const {
+    return slot ? slot->floodMark == slotMark : stamps.Visited(cell.XIndex(), cell.YIndex(), stamp);
+  }
+};
 
 // The stack of a claiming flood: the cells still to visit, the next on top. Kept for its capacity
 // from one flood to the next; a flood run from within a claim (a finished swoop may start a merge)
@@ -220,34 +223,13 @@ class FloodStack {
 
   bool Empty() const { return m_size == 0; }
   FloodCell Pop() { return m_cells->data[--m_size]; }
-  // Asks for the occupant of the cell the flood visits next as the stack stands: the first from the
-  // top not visited with `stamp`, among the few on top.
-  void PrefetchNextVisit(const std::uint32_t* stamps, std::uint32_t stamp) const {
-    constexpr std::size_t kLookedAt = 4;
-    const FloodCell* const data = m_cells->data.get();
-    for (std::size_t at = m_size; at > 0 && m_size - at < kLookedAt; --at) {
-      const FloodCell& waiting = data[at - 1];
-      if (waiting.index != FloodStamps::kNone && stamps[waiting.index] == stamp) continue;
-      // A cell with a slot had its occupant asked for as it went onto the stack.
-      if (waiting.slot) return;
-      if (const DrawnObject* ahead = waiting.cell->Occupant()) DrawnObject::PrefetchClaimedFields(ahead);
-      return;
-    }
-  }
   // Room for `count` more cells; a pointer to where the next goes.
   FloodCell* Reserve(std::size_t count) {
-    if (m_size + count > m_cells->capacity) m_cells->Grow(m_size, m_size + count);
+    if (m_size + count > m_cells->capacity) [[unlikely]] m_cells->Grow(m_size, m_size + count);
     return m_cells->data.get() + m_size;
   }
   // The cells written from Reserve's pointer up to `end` are on the stack.
   void Commit(const FloodCell* end) { m_size = static_cast<std::size_t>(end - m_cells->data.get()); }
-  // The stamps were laid out anew (they grew): every cell waiting takes its index there.
-  void Reindex(const FloodStamps::View& stamps) {
-    for (std::size_t i = 0; i < m_size; ++i) {
-      FloodCell& waiting = m_cells->data[i];
-      waiting.index = stamps.IndexInside(waiting.cell->XIndex(), waiting.cell->YIndex());
-    }
-  }
   // The occupant grid was laid out anew: every cell waiting takes its slot there.
   void Reslot(const OccupantGrid* grid) {
     for (std::size_t i = 0; i < m_size; ++i) {
@@ -274,41 +256,54 @@ class FloodStack {
   static inline std::size_t s_depth = 0;
 };
 
+// Puts a neighbour reached by a cell's own links onto the stack at `out` unless this flood has
+// visited it, asking for its occupant.
+__attribute__((always_inline)) inline void PushLinked(Cell* neighbour, const OccupantGrid* grid,
+                                                      const FloodMarks& marks, FloodCell*& out) {
+  if (!neighbour) return;
+  const OccupantGrid::Slot* slot = SlotIn(grid, *neighbour);
+  if (marks.Visited(*neighbour, slot)) return;
+  if (slot) {
+    if (const DrawnObject* occupant = slot->occupant) DrawnObject::PrefetchClaimedFields(occupant);
+  } else {
+    neighbour->PrefetchOccupant();
+  }
+  *out++ = FloodCell{neighbour, slot};
+}
+
 // The continuation of the claiming flood around an object that stands on the one cell just
-// visited, inside the stamps (its stamp at `at`): its neighbours' stamps lie beside its own. Its
-// left, right, lower and upper neighbours that this flood has not visited go onto the stack, the
-// other way round, so that it gives them back in that order. A cell whose slot in the occupant grid
-// tells its links has its neighbours read from the slots beside (the cell itself is not read), and
-// their occupants are asked for at once; any other follows its links.
-__attribute__((always_inline)) inline void PushOneCellNeighbours(const FloodCell& visited, std::size_t index,
-                                                                 const std::uint32_t* at, std::size_t stride,
-                                                                 std::ptrdiff_t gridStride, std::uint32_t stamp,
-                                                                 FloodStack& stack) {
+// visited: its left, right, lower and upper neighbours that this flood has not visited go onto the
+// stack, the other way round, so that it gives them back in that order. A cell whose slot in the
+// occupant grid tells its links has its neighbours read from the slots beside (the cell itself is
+// not read), and their occupants are asked for at once; any other follows its links.
+__attribute__((always_inline)) inline void PushOneCellNeighbours(const FloodCell& visited, const OccupantGrid* grid,
+                                                                 const FloodMarks& marks, FloodStack& stack) {
   FloodCell* out = stack.Reserve(4);
   const OccupantGrid::Slot* const slot = visited.slot;
   if (slot && !(slot->links & OccupantGrid::kIrregular)) [[likely]] {
     const std::uint8_t links = slot->links;
-    const auto push = [&out, slot](std::ptrdiff_t step, std::size_t neighbourIndex) __attribute__((always_inline)) {
-      const OccupantGrid::Slot* beside = slot + step;
-      if (const DrawnObject* occupant = beside->occupant) DrawnObject::PrefetchClaimedFields(occupant);
-      *out++ = FloodCell{beside->cell, neighbourIndex, beside};
-    };
-    if ((links & OccupantGrid::kUp) && at[1] != stamp) push(1, index + 1);
-    if ((links & OccupantGrid::kDown) && at[-1] != stamp) push(-1, index - 1);
-    if ((links & OccupantGrid::kRight) && at[stride] != stamp) push(gridStride, index + stride);
-    if ((links & OccupantGrid::kLeft) && *(at - stride) != stamp) push(-gridStride, index - stride);
+    const std::uint32_t mark = marks.slotMark;
+    const std::ptrdiff_t stride = grid->Stride();
+    const auto push = [&out, slot, mark](std::uint8_t link, std::uint8_t links, std::ptrdiff_t step)
+                          __attribute__((always_inline)) {
+                            const OccupantGrid::Slot* beside = slot + step;
+                            if (!(links & link) || beside->floodMark == mark) return;
+                            if (const DrawnObject* occupant = beside->occupant)
+                              DrawnObject::PrefetchClaimedFields(occupant);
+                            *out++ = FloodCell{beside->cell, beside};
+                          };
+    push(OccupantGrid::kUp, links, 1);
+    push(OccupantGrid::kDown, links, -1);
+    push(OccupantGrid::kRight, links, stride);
+    push(OccupantGrid::kLeft, links, -stride);
     stack.Commit(out);
     return;
   }
-  const auto push = [&out](Cell * neighbour, std::size_t neighbourIndex) __attribute__((always_inline)) {
-    neighbour->PrefetchOccupant();
-    *out++ = FloodCell{neighbour, neighbourIndex, nullptr};
-  };
   const Cell& cell = *visited.cell;
-  if (Cell* up = cell.Up(); up && at[1] != stamp) push(up, index + 1);
-  if (Cell* down = cell.Down(); down && at[-1] != stamp) push(down, index - 1);
-  if (Cell* right = cell.Right(); right && at[stride] != stamp) push(right, index + stride);
-  if (Cell* left = cell.Left(); left && *(at - stride) != stamp) push(left, index - stride);
+  PushLinked(cell.Up(), grid, marks, out);
+  PushLinked(cell.Down(), grid, marks, out);
+  PushLinked(cell.Right(), grid, marks, out);
+  PushLinked(cell.Left(), grid, marks, out);
   stack.Commit(out);
 }
 
@@ -316,28 +311,21 @@ __attribute__((always_inline)) inline void PushOneCellNeighbours(const FloodCell
 // outside edges (as MetaCell::AppendEdgeNeighbours), leaving out those this flood has visited, which
 // could only fail again. They go onto the flood's stack last first, so that it gives them back in
 // their order.
-void PushFloodNeighbours(const MetaCell& metaCell, const FloodStamps::View& stamps, std::uint32_t stamp,
-                         const OccupantGrid* grid, FloodStack& stack) {
+void PushFloodNeighbours(const MetaCell& metaCell, const OccupantGrid* grid, const FloodMarks& marks,
+                         FloodStack& stack) {
   if (!metaCell.HasCell()) return;
   const std::int32_t width = metaCell.WidthInCells();
   const std::int32_t height = metaCell.HeightInCells();
   FloodCell* const first = stack.Reserve(2 * static_cast<std::size_t>(std::max(width, 0) + std::max(height, 0)) + 4);
   FloodCell* out = first;
-  const auto add = [&](Cell* neighbour, std::int32_t x, std::int32_t y) {
-    if (!neighbour || stamps.Visited(x, y, stamp)) return;
-    neighbour->PrefetchOccupant();
-    *out++ = FloodCell{neighbour, stamps.IndexInside(x, y), grid ? grid->SlotOf(*neighbour, x, y) : nullptr};
-  };
   for (std::int32_t x = 0; x < width; ++x) {
     for (std::int32_t y = 0; y < height; ++y) {
       const Cell* cell = metaCell.CellAt(x, y);
       if (!cell) continue;
-      const std::int32_t cx = cell->XIndex();
-      const std::int32_t cy = cell->YIndex();
-      if (x == 0) add(cell->Left(), cx - 1, cy);
-      if (x == width - 1) add(cell->Right(), cx + 1, cy);
-      if (y == 0) add(cell->Down(), cx, cy - 1);
-      if (y == height - 1) add(cell->Up(), cx, cy + 1);
+      if (x == 0) PushLinked(cell->Left(), grid, marks, out);
+      if (x == width - 1) PushLinked(cell->Right(), grid, marks, out);
+      if (y == 0) PushLinked(cell->Down(), grid, marks, out);
+      if (y == height - 1) PushLinked(cell->Up(), grid, marks, out);
     }
   }
   std::reverse(first, out);
@@ -348,69 +336,52 @@ void PushFloodNeighbours(const MetaCell& metaCell, const FloodStamps::View& stam
 // continues with are walked to their end before the next cell of the level that reached them. One
 // stack of cells does it: a claim pushes its continuation on top, last first. Everything the flood
 // calls is built into it (the claim's state change and wake-up above all, which the compiler would
-// otherwise call once per partner): the flood over a full board runs about 5 % faster.
+// otherwise call once per partner).
 [[gnu::flatten]] void ClaimingFlood(const std::vector<Cell*>& firstCells, const MatchObjectDefinition* definition,
                                     HandleList& list, DrawnObject& requester) {
-  std::uint32_t stamp = FloodStamps::NewFlood();
-  FloodStamps::View stamps = FloodStamps::Current();
   const OccupantGrid* const grid = FloodGrid(firstCells);
   std::uint32_t gridLayout = grid ? grid->Layout() : 0;
+  FloodMarks marks(grid);
   FloodStack stack;
   FloodCell* out = stack.Reserve(firstCells.size());
-  for (auto it = firstCells.rbegin(); it != firstCells.rend(); ++it)
-    *out++ = FloodCell{*it, stamps.IndexInside((*it)->XIndex(), (*it)->YIndex()), SlotIn(grid, **it)};
+  for (auto it = firstCells.rbegin(); it != firstCells.rend(); ++it) *out++ = FloodCell{*it, SlotIn(grid, **it)};
   stack.Commit(out);
   while (!stack.Empty()) {
     FloodCell next = stack.Pop();
-    std::size_t index = next.index;
-    const std::uint32_t mark = index != FloodStamps::kNone ? stamps.stamps[index] : FloodStamps::kBorder;
-    if (mark == stamp) continue;
-    // The occupant of the cell visited after this one (as the stack stands) is asked for while this
-    // one is visited: its cell's line was asked for as it went onto the stack, and a claim reads the
-    // occupant's first two lines. Cells already visited, which the flood passes over, are looked
-    // past, and a cell passed over asks for nothing.
-    stack.PrefetchNextVisit(stamps.stamps, stamp);
-    if (mark != FloodStamps::kBorder) [[likely]] {
-      stamps.stamps[index] = stamp;
+    DrawnObject* candidate;
+    if (const OccupantGrid::Slot* slot = next.slot) [[likely]] {
+      if (slot->floodMark == marks.slotMark) continue;
+      slot->floodMark = marks.slotMark;
+      candidate = slot->occupant;
     } else {
-      // Outside the stamps (found beside the border, or off the grid): by the cell's position, and
-      // when the stamps grow to take it, the cells waiting take their new indices.
-      const FloodStamps::View before = stamps;
-      if (!FloodStamps::Visit(stamps, next.cell->XIndex(), next.cell->YIndex(), stamp, index)) continue;
-      if (!stamps.SameLayout(before)) stack.Reindex(stamps);
+      if (!FloodStamps::Visit(marks.stamps, next.cell->XIndex(), next.cell->YIndex(), marks.stamp)) continue;
+      candidate = next.cell->Occupant();
     }
-    DrawnObject* candidate = next.Occupant();
     if (!candidate || !IsAlikeOnGrid(*candidate, definition, requester)) continue;
     if (candidate->ClaimableAtOnce(&requester)) [[likely]] {
-      // Nothing but the claimed object's own state changes: the stamps stand as they were.
+      // Nothing but the claimed object's own state changes: the marks stand as they were.
       candidate->SetMatchState(MatchStateID::ReservedForMatch);
     } else {
       // A claim that finishes a swoop may move objects (and start merges), so after one the flood
-      // takes a new stamp and may visit every cell again.
+      // takes new marks and may visit every cell again.
       const bool swooping = candidate->MatchState() == MatchStateID::SwoopingToCell;
       const bool claimed = candidate->TryClaimForMatch(&requester);
-      if (swooping) stamp = FloodStamps::NewFlood();
-      if (!claimed) continue;
-      // The claim may have run another flood, which may have grown the stamps.
-      const FloodStamps::View now = FloodStamps::Current();
-      if (!now.SameLayout(stamps)) {
-        stack.Reindex(now);
-        index = FloodStamps::kNone;
-      }
-      stamps = now;
-      // It may also have rebuilt the board's grid: the cells waiting take their slots anew.
+      // The claim may have run another flood, which may have grown the stamps, or rebuilt the
+      // board's grid: the cells waiting then take their slots anew.
+      if (swooping) marks.Renew(grid);
+      else marks.stamps = FloodStamps::Current();
       if (grid && grid->Layout() != gridLayout) {
         stack.Reslot(grid);
         gridLayout = grid->Layout();
         next.slot = SlotIn(grid, *next.cell);
       }
+      if (!claimed) continue;
     }
     list.emplace_back(candidate);
-    if (candidate->StandsOnlyOn(*next.cell) && index != FloodStamps::kNone) [[likely]] {
-      PushOneCellNeighbours(next, index, stamps.stamps + index, stamps.Stride(), grid ? grid->Stride() : 0, stamp,
-                            stack);
+    if (candidate->StandsOnlyOn(*next.cell)) [[likely]] {
+      PushOneCellNeighbours(next, grid, marks, stack);
     } else if (const auto& metaCell = candidate->GetMetaCell()) {
-      PushFloodNeighbours(*metaCell, stamps, stamp, grid, stack);
+      PushFloodNeighbours(*metaCell, grid, marks, stack);
     }
   }
 }

@@ -191,7 +191,7 @@ class Engine {
 
   // What Component::SetTicks does, built into the caller: for code that changes the per-frame work
   // of many components in a row (a match search's claims and releases, once per partner).
-  static void SetTicksOf(Component& component, Ticks ticks) {
+  [[gnu::always_inline]] static void SetTicksOf(Component& component, Ticks ticks) {
     if (ticks != component.m_ticks) ChangeTicksOf(component, ticks);
   }
 
