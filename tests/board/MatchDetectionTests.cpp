@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +101,58 @@ TEST_F(MatchDetectionTest, FloodFindsEdgeConnectedAlikeObjectsOnly) {
     EXPECT_EQ(Claimed(others), 0);
     requester->DestroyDrawnObject(DeathReasonID::None);
     for (DrawnObject* other : others) other->DestroyDrawnObject(DeathReasonID::None);
+    Frames(1);
+  }
+}
+
+// The partners come in the order of a depth-first walk that goes on from each alike object to its
+// left, right, lower and upper neighbours in turn, however the alike, other and empty cells lie.
+TEST_F(MatchDetectionTest, PartnersComeInTheOrderOfADepthFirstWalk) {
+  struct Layout {
+    const char* name;
+    Coord requester;
+    unsigned seed;  // 0: every cell alike
+  };
+  for (const Layout& layout : {Layout{"full board, from the middle", {3, 3}, 0}, Layout{"full board, from a corner", {0, 6}, 0},
+                              Layout{"scattered, from the middle", {3, 3}, 11}, Layout{"scattered, from an edge", {0, 2}, 30},
+                              Layout{"scattered, from a corner", {6, 0}, 47}}) {
+    SCOPED_TRACE(layout.name);
+    std::vector<DrawnObject*> placed;
+    DrawnObject* requester = Put("Plant_1", layout.requester.first, layout.requester.second);
+    unsigned state = layout.seed;
+    for (int x = 0; x < 7; ++x) {
+      for (int y = 0; y < 7; ++y) {
+        if (Coord{x, y} == layout.requester) continue;
+        state = state * 1103515245u + 12345u;
+        const unsigned pick = layout.seed == 0 ? 0 : (state >> 16) % 4;  // alike twice as often as either other
+        if (pick <= 1) placed.push_back(Put("Plant_1", x, y));
+        else if (pick == 2) placed.push_back(Put("Stone_1", x, y));
+      }
+    }
+    // The walk, written plainly.
+    std::vector<const DrawnObject*> expected;
+    std::vector<const Cell*> visited;
+    const std::function<void(const Cell*)> visit = [&](const Cell* cell) {
+      if (!cell || std::find(visited.begin(), visited.end(), cell) != visited.end()) return;
+      visited.push_back(cell);
+      const DrawnObject* occupant = cell->Occupant();
+      if (!occupant || occupant == requester || occupant->Definition() != requester->Definition()) return;
+      expected.push_back(occupant);
+      for (const Cell* next : {cell->Left(), cell->Right(), cell->Down(), cell->Up()}) visit(next);
+    };
+    const Cell& start = At(layout.requester.first, layout.requester.second);
+    for (const Cell* next : {start.Left(), start.Right(), start.Down(), start.Up()}) visit(next);
+    if (expected.size() < 2) expected.clear();
+
+    requester->CheckForMatchPartners();
+    std::vector<const DrawnObject*> found;
+    for (const auto& handle : requester->MatchPartners()) found.push_back(handle.Get());
+    EXPECT_EQ(found, expected);
+    EXPECT_GE(expected.size(), 2u) << "the layout gives the search partners";
+
+    requester->ClearMatchPartners();
+    requester->DestroyDrawnObject(DeathReasonID::None);
+    for (DrawnObject* object : placed) object->DestroyDrawnObject(DeathReasonID::None);
     Frames(1);
   }
 }
