@@ -1,14 +1,14 @@
-// A steady frame of the host in a resting level: the start-up scenes enter the camp (the same scenes,
-// content and frame step as `ashvale --level Level_Home --dt`), nothing is touched, and once its
-// opening moves have settled each measured iteration is one frame of the level with its heap
-// main thread's allocations; the baseline is an empty engine's frame. The host plays with the
-// loopback services beside it, as scripts/run plays it. An idle board shows a hint every few seconds, and a frame that shows one makes the
-// hint's objects: "frames_allocating" counts the frames that allocate at all, and
-// "allocs_per_steady_frame" is the allocations of the frames in which no object was made, removed
-// or activated and no component attached (expected 0). After the measured frames the level plays a
-// sound every two seconds for a while, as a tap would: "allocs_per_sound" is the allocations of
-// those frames (a resting frame makes none) over the sounds heard, once the clip is loaded, the
-// player object each sound is played through included.
+// A steady frame of the host in a resting level: the host's start-up enters the camp (the same
+// start-up, content and frame step as `ashvale --level Level_Home --dt`), nothing is touched, and
+// once its opening moves have settled each measured iteration is one frame of the level with its
+// main thread's heap allocations; the baseline is an empty engine's frame. The host plays with the
+// loopback services beside it, as scripts/run plays it. An idle board shows a hint every few
+// seconds, and a frame that shows one makes the hint's objects: "frames_allocating" counts the
+// frames that allocate at all, and "allocs_per_steady_frame" is the allocations of the frames in
+// which no object was made, removed or activated and no component attached (expected 0). After the
+// measured frames the level plays a sound every two seconds for a while, as a tap would:
+// "allocs_per_sound" is the allocations of those frames (a resting frame makes none) over the sounds
+// heard, once the clip is loaded, the player object each sound is played through included.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,11 +18,7 @@
 #include "AllocationCounter.h"
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/SoundIds.h"
-#include "BenchRatio.h"
 #include "HostBench.h"
-#include "HostBoot.h"
-#include "game/Game.h"
-#include "game/Level.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 
@@ -53,45 +49,52 @@ double AllocationsPerSound(platform::Engine& engine) {
 }
 
 void BM_HostRestingLevelFrame(benchmark::State& state) {
-  bench_support::InLevel(state, "bench-host-level-frames", kLevel, kBootFrames, kFrame, [&](platform::Engine& engine) {
-    engine.RunFrames(kSettleFrames, kFrame);
-    std::uint64_t total = 0;
-    std::uint64_t steady = 0;
-    std::uint64_t steadyFrames = 0;
-    int framesAllocating = 0;
-    for (auto _ : state) {
-      const std::size_t objectsBefore = engine.ObjectCount();
-      const std::uint64_t stampBefore = engine.FindableStamp();
-      const bench_support::ThreadAllocationScope allocations;
-      engine.Advance(kFrame);
-      const std::uint64_t count = allocations.Count();
-      total += count;
-      if (count > 0) ++framesAllocating;
-      // No object made, removed or activated, no component attached.
-      if (engine.ObjectCount() == objectsBefore && engine.FindableStamp() == stampBefore) {
-        steady += count;
-        ++steadyFrames;
-      }
+  platform::Engine* running = bench_support::RunningHost(state);
+  if (!running) return;
+  platform::Engine& engine = *running;
+  std::uint64_t total = 0;
+  std::uint64_t steady = 0;
+  std::uint64_t steadyFrames = 0;
+  int framesAllocating = 0;
+  for (auto _ : state) {
+    const std::size_t objectsBefore = engine.ObjectCount();
+    const std::uint64_t stampBefore = engine.FindableStamp();
+    const bench_support::ThreadAllocationScope allocations;
+    engine.Advance(kFrame);
+    const std::uint64_t count = allocations.Count();
+    total += count;
+    if (count > 0) ++framesAllocating;
+    // No object made, removed or activated, no component attached.
+    if (engine.ObjectCount() == objectsBefore && engine.FindableStamp() == stampBefore) {
+      steady += count;
+      ++steadyFrames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(state.iterations());
-    state.counters["frames_allocating"] = framesAllocating;
-    state.counters["allocs_per_steady_frame"] =
-        steadyFrames == 0 ? -1.0 : static_cast<double>(steady) / static_cast<double>(steadyFrames);
-    state.counters["objects"] = static_cast<double>(engine.ObjectCount());
-    state.counters["allocs_per_sound"] = AllocationsPerSound(engine);
-  });
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(state.iterations());
+  state.counters["frames_allocating"] = framesAllocating;
+  state.counters["allocs_per_steady_frame"] =
+      steadyFrames == 0 ? -1.0 : static_cast<double>(steady) / static_cast<double>(steadyFrames);
+  state.counters["objects"] = static_cast<double>(engine.ObjectCount());
+  state.counters["allocs_per_sound"] = AllocationsPerSound(engine);
 }
-// One boot per program: the start-up scenes set up process-wide services.
-BENCHMARK(BM_HostRestingLevelFrame)->Iterations(1200);
 
 void BM_EmptyEngineFrame(benchmark::State& state) {
   bench_support::EmptyEngineFrames(state, kFrame);
 }
-BENCHMARK(BM_EmptyEngineFrame);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench_support::RunWithRatios(argc, argv,
-                                      {{"BM_HostRestingLevelFrame/iterations:1200", "BM_EmptyEngineFrame"}});
+  bench_support::HostedBenchmarks plan;
+  plan.folderName = "bench-host-level-frames";
+  plan.level = kLevel;
+  plan.bootFrames = kBootFrames;
+  plan.settleFrames = kSettleFrames;
+  plan.frame = kFrame;
+  plan.registerBaselines = [] { benchmark::RegisterBenchmark("BM_EmptyEngineFrame", BM_EmptyEngineFrame); };
+  plan.registerHosted = [] {
+    benchmark::RegisterBenchmark("BM_HostRestingLevelFrame", BM_HostRestingLevelFrame)->Iterations(1200);
+  };
+  plan.ratios = {{"BM_HostRestingLevelFrame/iterations:1200", "BM_EmptyEngineFrame"}};
+  return bench_support::RunInHost(argc, argv, plan);
 }

@@ -8,18 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatio.h"
 #include "HostBench.h"
-#include "HostBoot.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/Game.h"
 #include "game/shop/ShopMenu_ItemDefinition.h"
 #include "game/shop/ShopV2ItemData.h"
 #include "game/shop/ShopV2Manager.h"
 #include "game/shopv2/ShopV2Templates.h"
-#include "host/Host.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -38,14 +34,12 @@ constexpr const char* kLevel = "Level_Home";
 constexpr const char* kWithIcons = "Bench_EggItem_Icons";
 constexpr const char* kWithoutIcons = "Bench_EggItem_NoIcons";
 
-struct CampHost {
-  bench_support::HostBenchFolder folder{"bench-shop-v2-fling"};
-  platform::Engine engine{folder.options()};
-  bool inCamp = false;
+// The items listed, made in the running camp once for both benchmarks.
+struct CampItems {
+  bool made = false;
   std::vector<std::shared_ptr<ashvale::ShopV2_ShopItemData>> items;
-  ~CampHost() { (void)ashvale::host::SaveAndQuit(engine, kFrame); }
 };
-std::unique_ptr<CampHost> s_host;
+CampItems s_camp;
 
 // 64 unlocked egg rows over the object templates the camp's content defines.
 std::vector<std::shared_ptr<ashvale::ShopV2_ShopItemData>> MakeItems(platform::Engine& engine, ashvale::ShopV2Manager& manager) {
@@ -70,28 +64,25 @@ std::vector<std::shared_ptr<ashvale::ShopV2_ShopItemData>> MakeItems(platform::E
   return items;
 }
 
-CampHost* Host(benchmark::State& state) {
-  if (!s_host) {
-    if (!bench_support::FirstHostBootOfProcess(state)) return nullptr;
-    platform::EngineLog::SetConsoleEcho(false);
-    s_host = std::make_unique<CampHost>();
-    if (!s_host->folder.Ready(state)) return nullptr;
-    platform::Engine& engine = s_host->engine;
-    s_host->inCamp = bench_support::BootIntoLevel(engine, s_host->folder, kLevel, kBootFrames, kFrame);
-    engine.RunFrames(kSettleFrames, kFrame);
+// The running camp's engine with the items made; none (the benchmark failed) otherwise.
+platform::Engine* CampWithItems(benchmark::State& state) {
+  platform::Engine* engine = bench_support::RunningHost(state);
+  if (!engine) return nullptr;
+  if (!s_camp.made) {
+    s_camp.made = true;
     ashvale::Game* game = ashvale::Game::Instance();
-    if (s_host->inCamp && game && game->ShopV2Manager()) {
-      ashvale::ShopV2Templates::Register(engine);
-      ashvale::ShopV2Templates::RegisterEggTreasureItem(engine, kWithIcons, true);
-      ashvale::ShopV2Templates::RegisterEggTreasureItem(engine, kWithoutIcons, false);
-      s_host->items = MakeItems(engine, *game->ShopV2Manager());
+    if (game && game->ShopV2Manager()) {
+      ashvale::ShopV2Templates::Register(*engine);
+      ashvale::ShopV2Templates::RegisterEggTreasureItem(*engine, kWithIcons, true);
+      ashvale::ShopV2Templates::RegisterEggTreasureItem(*engine, kWithoutIcons, false);
+      s_camp.items = MakeItems(*engine, *game->ShopV2Manager());
     }
   }
-  if (!s_host->inCamp || s_host->items.size() != kItems) {
-    state.SkipWithError("the host did not reach the camp with object templates to list");
+  if (s_camp.items.size() != kItems) {
+    state.SkipWithError("the camp has no object templates to list");
     return nullptr;
   }
-  return s_host.get();
+  return engine;
 }
 
 // The egg list as the tab lays it out: three columns of 300 x 360, on the UI canvas.
@@ -123,11 +114,11 @@ ashvale::QVScrollView* MakeList(platform::Engine& engine, const char* elementTem
 }
 
 void Fling(benchmark::State& state, const char* elementTemplate) {
-  CampHost* host = Host(state);
-  if (!host) return;
-  platform::Engine& engine = host->engine;
+  platform::Engine* running = CampWithItems(state);
+  if (!running) return;
+  platform::Engine& engine = *running;
   ashvale::QVScrollView* view = MakeList(engine, elementTemplate);
-  for (const auto& item : host->items) view->AddElement(item);
+  for (const auto& item : s_camp.items) view->AddElement(item);
   engine.Advance(kFrame);
   long frames = 0;
   for (auto _ : state) {
@@ -148,15 +139,22 @@ void Fling(benchmark::State& state, const char* elementTemplate) {
 }
 
 void BM_ShopV2EggFlingIcons(benchmark::State& state) { Fling(state, kWithIcons); }
-BENCHMARK(BM_ShopV2EggFlingIcons)->Unit(benchmark::kMillisecond);
-
 void BM_ShopV2EggFlingNoIcons(benchmark::State& state) { Fling(state, kWithoutIcons); }
-BENCHMARK(BM_ShopV2EggFlingNoIcons)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int result = bench_support::RunWithRatios(argc, argv, {{"BM_ShopV2EggFlingIcons", "BM_ShopV2EggFlingNoIcons"}});
-  s_host.reset();
-  return result;
+  bench_support::HostedBenchmarks plan;
+  plan.folderName = "bench-shop-v2-fling";
+  plan.level = kLevel;
+  plan.bootFrames = kBootFrames;
+  plan.settleFrames = kSettleFrames;
+  plan.frame = kFrame;
+  plan.registerHosted = [] {
+    benchmark::RegisterBenchmark("BM_ShopV2EggFlingIcons", BM_ShopV2EggFlingIcons)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ShopV2EggFlingNoIcons", BM_ShopV2EggFlingNoIcons)->Unit(benchmark::kMillisecond);
+  };
+  plan.afterHosted = [] { s_camp.items.clear(); };
+  plan.ratios = {{"BM_ShopV2EggFlingIcons", "BM_ShopV2EggFlingNoIcons"}};
+  return bench_support::RunInHost(argc, argv, plan);
 }

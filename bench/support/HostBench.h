@@ -4,23 +4,34 @@
 // the loopback services running beside the host as scripts/run runs them, the game's services
 // pointed at them (the folder is removed again at the end), and whether a level is being played.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "HostBoot.h"
 #include "LoopbackServices.h"
+#include "features/worldmap/WorldMapManager.h"
+#include "game/chinaterms/Modal_ChinaTOS.h"
 #include "game/experiments/QVExperimentService.h"
+#include "game/GameStateID.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/Preferences.h"
+#include "ui/dialogs/IModalDialog.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace bench_support {
 
@@ -113,34 +124,141 @@ inline bool LevelPlaying(std::string_view levelId) {
   return level && level->ID() == levelId && level->State() == ashvale::LevelStateID::Playing;
 }
 
-// Starts the host over the folder with the level as its start level and steps frames until the level
-// is played or the frames run out; whether it is played.
-inline bool BootIntoLevel(platform::Engine& engine, const HostBenchFolder& folder, const std::string& levelId,
-                          int maxFrames, double frame) {
-  ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(folder.options().contentDir);
-  boot.startLevel = levelId;
-  StartHost(engine, std::move(boot));
-  for (int i = 0; i < maxFrames && !LevelPlaying(levelId); ++i) engine.Advance(frame);
-  return LevelPlaying(levelId);
+// A host bench program run as scripts/run runs the game: the loopback services beside it with every
+// module, and the host's own start-up (RunHost: the install's device id, the partner and attribution
+// SDKs, the analytics adapters) pointed at them, on a data folder of the bench's own (removed at the
+// end) whose player accepted the terms on an earlier start, with the built-in content and a fixed
+// step. The benchmarks run in two rounds with one reporter: the baselines before the host starts (an
+// engine of their own made while the host runs would take over its main-thread queue), then the
+// hosted ones between two frames of the running host, once it is ready, the dialogs of its start-up
+// are closed and it has played the settling frames; the game then quits. A host that never gets
+// ready fails its benchmarks with the reason. With ASHVALE_BENCH_LOG set, the host's log goes to the
+// console.
+struct HostedBenchmarks {
+  std::string folderName;
+  std::string level;  // entered after start-up; empty: the world map
+  int bootFrames = 1800;  // frames the host may take to be ready
+  int settleFrames = 0;   // frames the ready host plays before the hosted benchmarks
+  double frame = 1.0 / 60.0;
+  // Registers the benchmarks measured before the host starts, and those measured in it.
+  std::function<void()> registerBaselines;
+  std::function<void()> registerHosted;
+  // Called in the running host after the hosted benchmarks: what they made of the host's objects
+  // goes before the host stops.
+  std::function<void()> afterHosted;
+  // Pairs of (measured, baseline) benchmark names for the ratios.
+  std::vector<std::pair<std::string, std::string>> ratios;
+};
+
+namespace hosted_detail {
+inline platform::Engine*& Engine() {
+  static platform::Engine* engine = nullptr;
+  return engine;
+}
+inline std::string& Problem() {
+  static std::string problem = "the host is not running";
+  return problem;
+}
+}  // namespace hosted_detail
+
+// The running host's engine for a hosted benchmark; none (and the benchmark failed with the
+// reason) when the host did not get ready.
+inline platform::Engine* RunningHost(benchmark::State& state) {
+  platform::Engine* engine = hosted_detail::Engine();
+  if (!engine) state.SkipWithError(hosted_detail::Problem().c_str());
+  return engine;
 }
 
-// A host bench in a level: the host starts in a folder of its own and plays until `levelId` is
-// being played, `run` takes the engine there, and the host saves and quits at the end. A host that
-// never reaches the level fails the run.
-template <class Run>
-void InLevel(benchmark::State& state, const char* folderName, const std::string& levelId, int maxFrames, double frame,
-             Run&& run) {
-  if (!FirstHostBootOfProcess(state)) return;
-  platform::EngineLog::SetConsoleEcho(false);
-  const HostBenchFolder folder(folderName);
-  if (!folder.Ready(state)) return;
-  platform::Engine engine(folder.options());
-  if (!BootIntoLevel(engine, folder, levelId, maxFrames, frame)) {
-    state.SkipWithError("the host did not reach the level");
-  } else {
-    run(engine);
+// Whether the host is where the benchmarks measure it: the level played, or the world map ready for
+// a player's touches.
+inline bool HostReady(const std::string& level) {
+  return level.empty() ? ashvale::WorldMapManager::ReadyForTouches() : LevelPlaying(level);
+}
+
+// The dialogs the start-up opens (the live event's, a tip) are closed one a frame as a player taps
+// them away; true while one is open, closing or queued.
+inline bool CloseADialog() {
+  if (ashvale::IModalDialog* dialog = ashvale::PopupManager::CurrentDialog(); dialog && dialog->IsShowing()) {
+    dialog->Hide();
+    return true;
   }
-  (void)ashvale::host::SaveAndQuit(engine, frame);
+  return ashvale::PopupManager::QueuedCount() > 0 || ashvale::ModalDialogCounter::AreAnyPopupsShowing();
+}
+
+inline int RunInHost(int argc, char** argv, const HostedBenchmarks& plan) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  CollectingReporter reporter;
+  if (plan.registerBaselines) {
+    plan.registerBaselines();
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::ClearRegisteredBenchmarks();
+  }
+  if (plan.registerHosted) plan.registerHosted();
+
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / plan.folderName;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "data");
+  bool measured = false;
+  {
+    LoopbackServices services(folder / "data" / "services");
+    ashvale::host::HostOptions options;
+    options.dataDir = folder / "data";
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.dt = plan.frame;
+    options.echoLog = std::getenv("ASHVALE_BENCH_LOG") != nullptr;
+    options.level = plan.level;
+    std::string problem;
+    if (!services.Started()) {
+      problem = "the loopback services did not start: " + services.Output();
+    } else {
+      problem = services.Connect(options);
+    }
+    if (!problem.empty()) {
+      hosted_detail::Problem() = problem;
+    } else {
+      {
+        platform::Preferences preferences(options.dataDir / "preferences.json");
+        preferences.SetInt(ashvale::Modal_ChinaTOS::ACCEPTED_TOS_KEY, 1);
+        preferences.Save();
+      }
+      int readyAt = -1;
+      options.beforeFrame = [&](int frame) {
+        if (measured) return;
+        if (!HostReady(plan.level)) {
+          readyAt = -1;
+        } else if (CloseADialog()) {
+          readyAt = -1;  // the settling frames count from the last dialog gone
+        } else if (readyAt < 0) {
+          readyAt = frame;
+        }
+        if (readyAt >= 0 && frame >= readyAt + plan.settleFrames) {
+          hosted_detail::Engine() = platform::Engine::Current();
+          benchmark::RunSpecifiedBenchmarks(&reporter);
+          if (plan.afterHosted) plan.afterHosted();
+          hosted_detail::Engine() = nullptr;
+        } else if (frame < plan.bootFrames + plan.settleFrames) {
+          return;
+        } else {
+          hosted_detail::Problem() = "the host did not get ready in " + std::to_string(plan.bootFrames) +
+                                     " frames (state " + ashvale::ToString(ashvale::Game::GameState()) + ")";
+          benchmark::RunSpecifiedBenchmarks(&reporter);
+        }
+        measured = true;
+        // The host ends as when the game quits by itself: its shutdown saves, and the work under
+        // way finishes.
+        platform::Engine::Current()->Quit();
+      };
+      const int exitCode = ashvale::host::RunHost(options);
+      if (!measured) hosted_detail::Problem() = "the host ended before it was ready (exit " + std::to_string(exitCode) + ")";
+    }
+  }
+  if (!measured) benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintRatios(reporter.times(), plan.ratios);
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return 0;
 }
 
 // The baseline of the host benches: a frame of an engine with nothing in it.

@@ -4,7 +4,8 @@
 // the game: every module on the built-in configuration, their state and output under a folder of
 // the bench, and the game's addresses pointed at them as scripts/run's arguments point the host.
 // A host played this way asks the game server, the A/B test server, the live-event service with its
-// time endpoint and the key-value store, so its frames are measured with what a run has.
+// time endpoint, the key-value store, the account, report and CRM services, the China back end,
+// the profanity filter and the analytics collector, so its frames are measured with what a run has.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -21,7 +22,10 @@
 #include <vector>
 
 #include "app/QVServices.h"
+#include "features/friends/ProfanityFilter.h"
 #include "game/GameServices.h"
+#include "host/Host.h"
+#include "services/analytics/sdk/SdkSettings.h"
 
 extern char** environ;
 
@@ -40,6 +44,10 @@ class LoopbackServices {
         "--events", (content / "LiveEvents").string(),
         "--rest", (content / "config" / "rest.json").string(),
         "--kv-store", (content / "config" / "kvstore.json").string(),
+        "--accounts", "--compliance", "--reports",
+        "--crm", (content / "config" / "crm.json").string(),
+        "--parent", (content / "config" / "parent.json").string(),
+        "--profanity-words", (content / "Data" / "ProfanityWords.txt").string(),
     };
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -72,8 +80,24 @@ class LoopbackServices {
   // The live-event service's time endpoint.
   std::string TimeEndpoint() const { return Address("events") + "/time"; }
 
-  // The game's services point at these, as the host's arguments from scripts/run set them; the
-  // reason when an address is refused, empty when all were taken.
+  // The host's options point at these as scripts/run's arguments do, and the addresses the program
+  // sets before the host starts (the China back end, the analytics collector, the profanity filter)
+  // are set; the reason when an address is refused, empty when all were taken.
+  std::string Connect(ashvale::host::HostOptions& options) const {
+    options.gameServer = Address("game-server");
+    options.abTestServer = Address("abtest");
+    options.eventServer = Address("events");
+    options.timeEndpoint = TimeEndpoint();
+    options.kvStoreServer = Address("kvstore");
+    options.accountServer = Address("accounts");
+    options.reportServer = Address("reports");
+    options.crmServer = Address("crm");
+    return ConnectProgram();
+  }
+
+  // The game's services point at these without the host's start-up (a bench that boots the scenes
+  // itself): every address scripts/run gives; the reason when one is refused, empty when all were
+  // taken.
   std::string ConnectGame() const {
     std::string problem;
     const std::string events = Address("events");
@@ -82,7 +106,10 @@ class LoopbackServices {
     if (!ashvale::SetChinaEventServerUrl(events, &problem)) return "event server: " + problem;
     if (!ashvale::SetKVStoreServerUrl(Address("kvstore"), &problem)) return "key-value store: " + problem;
     if (!ashvale::SetTimeEndpointUrl(TimeEndpoint(), &problem)) return "time endpoint: " + problem;
-    return {};
+    if (!ashvale::SetQVAccountServerUrl(Address("accounts"), &problem)) return "account service: " + problem;
+    if (!ashvale::SetPictovellServerUrl(Address("reports"), &problem)) return "report service: " + problem;
+    if (!ashvale::SetCRMServerUrl(Address("crm"), &problem)) return "CRM service: " + problem;
+    return ConnectProgram();
   }
 
   // What the services printed (their addresses, then their log).
@@ -94,6 +121,14 @@ class LoopbackServices {
   }
 
  private:
+  std::string ConnectProgram() const {
+    std::string problem;
+    if (!ashvale::SetChinaBackendUrl(Address("china-backend"), &problem)) return "China back end: " + problem;
+    if (!ashvale::SetAnalyticsServerUrl(Address("analytics"), &problem)) return "analytics collector: " + problem;
+    if (!ashvale::ProfanityFilter::SetServerUrl(Address("profanity"), &problem)) return "profanity filter: " + problem;
+    return {};
+  }
+
   // The address a module printed on a line of its own ("<name> <url>"); empty until it has.
   std::string Address(const std::string& name) const {
     const std::string text = Output();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 namespace {
@@ -82,25 +83,72 @@ void SceneAttachment::KillRoutine(const platform::RoutineHandle& handle) {
 }
 
 void SceneAttachment::KillAllRoutines() {
-  if (SceneAttachment* host = GetInstance()) host->StopAllRoutines();
-  _calls.clear();
+  if (SceneAttachment* host = GetInstance()) {
+    host->StopAllRoutines();
+    host->_timedCalls.clear();
+    host->_dueCalls.clear();
+    host->_timedCallsRunning = false;
+  }
 }
 
 int SceneAttachment::CallAfterRealtime(double seconds, std::function<void()> then) {
+  SceneAttachment* host = GetInstance();
+  if (!host) return 0;
   const int call = ++_lastCall;
-  _calls[call] = AttachRoutine([](int call, double seconds, std::function<void()> then) -> platform::Routine {
-    co_await platform::WaitForSecondsRealtime{seconds};
-    _calls.erase(call);
-    then();
-  }(call, seconds, std::move(then)));
+  host->_timedCalls.push_back({call, host->engine().clock().realtimeSinceStartup() + seconds, std::move(then)});
+  if (!host->_timedCallsRunning) {
+    host->_timedCallsRunning = true;
+    host->StartRoutine(host->RunTimedCalls());
+  }
   return call;
 }
 
 void SceneAttachment::CancelCall(int call) {
-  const auto it = _calls.find(call);
-  if (it == _calls.end()) return;
-  KillRoutine(it->second);
-  _calls.erase(it);
+  SceneAttachment* host = _instance.Get();
+  if (!host || call == 0) return;
+  const auto pending = std::find_if(host->_timedCalls.begin(), host->_timedCalls.end(),
+                                    [call](const TimedCall& timed) { return timed.id == call; });
+  if (pending != host->_timedCalls.end()) {
+    host->_timedCalls.erase(pending);
+    return;
+  }
+  // Due in the frame being run, after the call that cancels it.
+  for (TimedCall& due : host->_dueCalls)
+    if (due.id == call) due.then = nullptr;
+}
+
+platform::Routine SceneAttachment::RunTimedCalls() {
+  // Stopped with every routine of the host, KillAllRoutines ends the list with it.
+  while (!_timedCalls.empty()) {
+    co_await platform::NextFrame{};
+    const double now = engine().clock().realtimeSinceStartup();
+    // The due calls move out first: a call may ask for or cancel others.
+    std::size_t kept = 0;
+    for (TimedCall& timed : _timedCalls) {
+      if (timed.due <= now + 1e-9) {
+        _dueCalls.push_back(std::move(timed));
+      } else {
+        if (&_timedCalls[kept] != &timed) _timedCalls[kept] = std::move(timed);
+        ++kept;
+      }
+    }
+    _timedCalls.resize(kept);
+    for (std::size_t i = 0; i < _dueCalls.size(); ++i) {
+      std::function<void()> then = std::move(_dueCalls[i].then);
+      _dueCalls[i].then = nullptr;
+      if (!then) continue;
+      // One call's failure is reported and the others still run, as each had a routine of its own.
+      try {
+        then();
+      } catch (const std::exception& error) {
+        platform::EngineLog::LogException(error);
+      } catch (...) {
+        platform::EngineLog::LogException("unknown", "non-standard exception in a timed call");
+      }
+    }
+    _dueCalls.clear();
+  }
+  _timedCallsRunning = false;
 }
 
 void SceneAttachment::Update() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -38,8 +37,11 @@ class SceneAttachment final : public platform::Component {
   static platform::RoutineHandle AttachRoutine(platform::Routine routine);
   static void KillRoutine(const platform::RoutineHandle& handle);
   static void KillAllRoutines();
-  // Calls `then` once the seconds of real time have passed, on the host; the number it answers
-  // cancels the call until it has run (cancelling one that ran, or an unknown one, does nothing).
+  // Calls `then` once the seconds of real time have passed, on the host, in a frame's routine pass
+  // (at the earliest the next frame's); the number it answers cancels the call until it has run
+  // (cancelling one that ran, or an unknown one, does nothing). The calls are kept in a list the
+  // host's one routine goes through, so a call asked again and again (a periodic check) needs no
+  // new memory. None (0) without an engine.
   static int CallAfterRealtime(double seconds, std::function<void()> then);
   static void CancelCall(int call);
 
@@ -55,8 +57,18 @@ class SceneAttachment final : public platform::Component {
  private:
   static inline platform::Handle<SceneAttachment> _instance;
   static inline platform::Handle<platform::GameObject> _container;
-  static inline std::map<int, platform::RoutineHandle> _calls;
   static inline int _lastCall = 0;
+
+  struct TimedCall {
+    int id = 0;
+    double due = 0.0;  // real seconds since start-up
+    std::function<void()> then;
+  };
+  // Runs the timed calls that are due, frame by frame, while any is left.
+  platform::Routine RunTimedCalls();
+  std::vector<TimedCall> _timedCalls;  // in the order they were asked
+  std::vector<TimedCall> _dueCalls;    // those of the frame being run, kept for their room
+  bool _timedCallsRunning = false;
 
   std::vector<PauseListener> _pauseListeners;
   std::vector<UpdateListener> _updateListeners;

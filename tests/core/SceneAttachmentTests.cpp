@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -217,6 +218,48 @@ TEST_F(SceneAttachmentTest, TimedCallsRunOnceAfterTheirSecondsUnlessCancelled) {
   SceneAttachment::CancelCall(12345);
   engine.RunFrames(8, 0.25);
   EXPECT_EQ(calls, (std::vector<std::string>{"kept"}));
+}
+
+// A timed call may ask for another (a periodic check asks again from its own call) and cancel one
+// due in the same frame after it; a call asked for no time runs in the next frame, not the one that
+// asked; killing the host's routines drops the calls still pending.
+TEST_F(SceneAttachmentTest, TimedCallsAskedOrCancelledFromATimedCallAndKilledWithTheRoutines) {
+  int ticks = 0;
+  std::function<void()> tick = [&] {
+    calls.push_back("tick " + std::to_string(++ticks));
+    if (ticks < 3) SceneAttachment::CallAfterRealtime(0.5, tick);
+  };
+  SceneAttachment::CallAfterRealtime(0.5, tick);
+  int second = 0;
+  SceneAttachment::CallAfterRealtime(0.25, [&] {
+    calls.push_back("first");
+    SceneAttachment::CancelCall(second);
+    SceneAttachment::CallAfterRealtime(0.0, [this] { calls.push_back("asked for no time"); });
+  });
+  second = SceneAttachment::CallAfterRealtime(0.25, [this] { calls.push_back("cancelled by the first"); });
+  engine.RunFrames(1, 0.25);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first"})) << "the call asked for no time waits for the next frame";
+  engine.RunFrames(1, 0.25);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "tick 1", "asked for no time"}));
+  engine.RunFrames(4, 0.25);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "tick 1", "asked for no time", "tick 2", "tick 3"}));
+
+  calls.clear();
+  SceneAttachment::CallAfterRealtime(0.25, [this] { calls.push_back("killed"); });
+  SceneAttachment::KillAllRoutines();
+  SceneAttachment::CallAfterRealtime(0.25, [this] { calls.push_back("asked after the kill"); });
+  engine.RunFrames(4, 0.25);
+  EXPECT_EQ(calls, (std::vector<std::string>{"asked after the kill"}));
+}
+
+// A timed call that throws is logged, and the others due in that frame still run.
+TEST_F(SceneAttachmentTest, AThrowingTimedCallIsLoggedAndTheOthersStillRun) {
+  LogCapture log;
+  SceneAttachment::CallAfterRealtime(0.25, [] { throw std::runtime_error("timed call failed"); });
+  SceneAttachment::CallAfterRealtime(0.25, [this] { calls.push_back("after"); });
+  engine.RunFrames(2, 0.25);
+  EXPECT_EQ(calls, (std::vector<std::string>{"after"}));
+  EXPECT_EQ(log.Count("timed call failed"), 1);
 }
 
 }  // namespace

@@ -1441,14 +1441,16 @@ bool Auth::IsAdapterSupported(AuthType type) const {
 bool Auth::IsBound(AuthType type) const {
   if (type != AuthType::Custom) return false;
   const IAuthenticationService* auth = m_manager.AuthService();
-  if (!auth || auth->PlayerId().empty()) return false;
-  return auth->LoginVendorName() != IAuthenticationService::kLocalLoginVendor;
+  // The vendor first: a guest login (asked every frame while the manager waits for a bound one) is
+  // told without copying its player id.
+  if (!auth || auth->LoginVendorName() == IAuthenticationService::kLocalLoginVendor) return false;
+  return !auth->PlayerId().empty();
 }
 
 bool Auth::IsLoggedIn(AuthType type) const {
-  const std::optional<std::string> id = GetUniqueId(type);
-  const std::optional<std::string> token = GetActiveAuthToken(type);
-  return id && !id->empty() && token && !token->empty() && IsBound(type);
+  // The unique id and the token of a login are both its player id, which a bound login has: the
+  // check, made every frame, copies neither.
+  return type == AuthType::Custom && IsBound(type);
 }
 
 void Auth::Login(AuthType type, std::function<void()> onSuccess, std::function<void()> onFailure) {

@@ -56,6 +56,8 @@ BeaconMissionServices Completed(BeaconMissionServices services) {
       if (save) save(std::move(record));
       if (ended) ended();
     };
+  if (!services.missionsVersion && !services.missions && !services.seasonMissions)
+    services.missionsVersion = [] { return QVExperimentState::DataVersion(); };
   if (!services.missions) {
     services.missions = []() -> std::optional<std::vector<BeaconMission>> {
       const auto& camp = QVExperimentState::Data().BasicCampExperimentData;
@@ -281,6 +283,13 @@ void BeaconMissionManager::SaveWithPlayerFile(std::function<void()> ended) {
 }
 
 void BeaconMissionManager::LoadMissionsIfEmpty() {
+  // Afresh from the experiment configuration on every ask, unless it is the same configuration as
+  // the last take (asked every second by each beacon, it would be read and parsed again for nothing).
+  if (m_services.missionsVersion) {
+    const std::uint64_t version = m_services.missionsVersion();
+    if (m_missionsVersion == version) return;
+    m_missionsVersion = version;
+  }
   _missions = m_services.missions();
   _seasonMissions = m_services.seasonMissions();
 }

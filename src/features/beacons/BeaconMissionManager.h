@@ -57,6 +57,10 @@ struct BeaconMissionServices {
   // season beacon's experiment record).
   std::function<std::optional<std::vector<BeaconMission>>()> missions;
   std::function<std::optional<std::vector<BeaconMission>>()> seasonMissions;
+  // Moves on whenever the missions may have changed; the missions are taken again only then.
+  // Default: the experiment configuration's version when both missions come from it; none (taken
+  // on every ask) when either is the caller's own.
+  std::function<std::uint64_t()> missionsVersion;
   // The joined beacon records; default: BeaconMissionManager::GetBeaconsData.
   std::function<std::vector<FeatureBeaconExperiment>()> beaconsData;
   // The saved feature flag of grinding events (default QVEventManager::AreEventsUnlockedForPlayer).
@@ -218,6 +222,8 @@ class BeaconMissionManager {
   std::int32_t _claimCountForSeasonBeacon = 0;
   std::optional<std::vector<BeaconMission>> _missions;
   std::optional<std::vector<BeaconMission>> _seasonMissions;
+  // The missions version they were taken at; none before the first take.
+  std::optional<std::uint64_t> m_missionsVersion;
   std::int32_t _missionCursor = -1;
   bool _didMigrateGrindingEventV4FromControl = false;
   bool _didMigrateGrindingEventV4FromV3 = false;

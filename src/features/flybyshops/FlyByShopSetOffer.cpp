@@ -62,9 +62,9 @@ bool FlyByShopSetOffer::IsCurrentLocationValid() const {
 
 void FlyByShopSetOffer::CheckForNewEvent() {
   const FlyByShopsServices& services = _manager().Services();
-  const std::optional<std::string> levelId = services.currentEventLevelId ? services.currentEventLevelId() : std::nullopt;
+  const std::string* levelId = services.currentEventLevelId ? services.currentEventLevelId() : nullptr;
   if (levelId && *levelId != "Level_Home") {
-    if (m_saveData->EventLevelId != levelId) m_saveData->EventLevelId = *levelId;
+    if (m_saveData->EventLevelId != *levelId) m_saveData->EventLevelId = *levelId;
     return;
   }
   if (m_saveData->EventLevelId && !m_saveData->EventLevelId->empty()) ResetData();

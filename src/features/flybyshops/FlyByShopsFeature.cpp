@@ -283,9 +283,10 @@ class GameFlyByShops final : public IFlyByShopsManager {
     s.isEventLevel = [link] { return GamePlace(link.Get()).InAnEventArea(); };
     s.inHomeCampArea = [link] { return GamePlace(link.Get()).InHomeCampArea(); };
     s.stateInLevel = [] { return GameRoot::GameState() == GameStateID::InLevel; };
-    s.currentEventLevelId = []() -> std::optional<std::string> {
-      if (!QVEventManager::GetCurrentEvent()) return std::nullopt;
-      return QVEventManager::GetCurrentEventLevelID();
+    s.currentEventLevelId = []() -> const std::string* {
+      const std::shared_ptr<QVEventDefinition>& event = QVEventManager::GetCurrentEvent();
+      if (!event || !event->GetLevelId()) return nullptr;
+      return &*event->GetLevelId();
     };
     s.nowSynced = [] { return QVDate::CurrentUnixTimeInS_Synced(); };
     s.realtimeSinceStartup = [link] {

@@ -45,8 +45,9 @@ struct FlyByShopsServices {
   std::function<bool()> isEventLevel;
   std::function<bool()> inHomeCampArea;
   std::function<bool()> stateInLevel;
-  // The current live event's level id; none without a current event.
-  std::function<std::optional<std::string>()> currentEventLevelId;
+  // The current live event's level id, kept by the event until it changes (asked every frame, so not
+  // copied); none without a current event or a level of it.
+  std::function<const std::string*()> currentEventLevelId;
   std::function<std::int64_t()> nowSynced;      // server-synchronised Unix seconds
   std::function<float()> realtimeSinceStartup;  // seconds
   std::function<std::int64_t()> ticks;          // 100 ns

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,8 +88,12 @@ class BeaconMissionFixture : public ::testing::Test {
       // What the file would hold: the record written and read back.
       stored = std::make_shared<SaveData_BeaconMissionProgress>(record->Export());
     };
-    services.missions = [this] { return missions; };
+    services.missions = [this] {
+      ++missionTakes;
+      return missions;
+    };
     services.seasonMissions = [this] { return seasonMissions; };
+    if (missionsVersion) services.missionsVersion = [this] { return *missionsVersion; };
     services.beaconsData = [this] { return beacons; };
     auto manager = std::make_unique<BeaconMissionManager>(std::move(services));
     manager->Init();
@@ -113,6 +119,8 @@ class BeaconMissionFixture : public ::testing::Test {
   int saves = 0;
   std::optional<std::vector<BeaconMission>> missions;
   std::optional<std::vector<BeaconMission>> seasonMissions;
+  std::optional<std::uint64_t> missionsVersion;  // none: the missions are taken on every ask
+  int missionTakes = 0;
   std::vector<FeatureBeaconExperiment> beacons{Beacon("Grinding_Event_Beacon", 10, {3, 8, 15}),
                                                Beacon("RoyalPass_Beacon", 10, {2, 4})};
   testing_support::LogCapture log;
@@ -277,6 +285,26 @@ TEST_F(BeaconMissionFixture, ABeaconWithoutALevelTableCountsAndReportsTheMissing
   GameActionHandler::RegisterAction(GameActionTypeID::Match, Object("Tree_1"), 2);
   EXPECT_EQ((*manager->CurrentMissions().at(FeatureBeaconType::GrindingEvent).Tasks)[0].Progress, 2);
   EXPECT_TRUE(log.Contains("No beacon level defined for mission"));
+}
+
+// With a missions version the missions are taken again only once it moved on: asked every second
+// by each beacon, an unchanged configuration is not read again, and a changed one is seen at once.
+TEST_F(BeaconMissionFixture, TheMissionsAreTakenAgainOnlyWhenTheirVersionMovedOn) {
+  missionsVersion = 7;
+  missions = std::vector<BeaconMission>{Mission("A", "1", {})};
+  auto manager = Make();
+  const int takesAtStart = missionTakes;
+  EXPECT_TRUE(manager->MissionsLoaded());
+  EXPECT_TRUE(manager->MissionsLoaded());
+  EXPECT_LE(missionTakes - takesAtStart, 1);
+
+  missions.reset();
+  EXPECT_TRUE(manager->MissionsLoaded()) << "the same version keeps what was taken";
+  missionsVersion = 8;
+  EXPECT_FALSE(manager->MissionsLoaded()) << "a new version is taken at once";
+  const int takesAtEight = missionTakes;
+  EXPECT_FALSE(manager->MissionsLoaded());
+  EXPECT_EQ(missionTakes, takesAtEight);
 }
 
 TEST_F(BeaconMissionFixture, TheLiveEventChoiceSkipsTheCursorAndFallsBackWithAnError) {

@@ -158,7 +158,7 @@ struct Fixture {
     s.isEventLevel = [this] { return !inCamp; };
     s.inHomeCampArea = [this] { return inCamp; };
     s.stateInLevel = [] { return true; };
-    s.currentEventLevelId = [this] { return eventLevel; };
+    s.currentEventLevelId = [this] { return eventLevel ? &*eventLevel : nullptr; };
     s.nowSynced = [this] { return now; };
     s.realtimeSinceStartup = [this] { return realtime; };
     s.ticks = [this] { return ticks; };

@@ -7,7 +7,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <chrono>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventOfferManager.h"
+#include "core/EventTimeSpanFormat.h"
+#include "core/TextFormat.h"
 #include "features/liveevents/ui/EventOfferHud.h"
 #include "features/liveevents/ui/LiveEventScreens.h"
 #include "game/dialogs/PlainDialogTemplates.h"
@@ -238,6 +242,32 @@ TEST_F(EventOfferHud, TheCountdownBadgeShowsTheTimeLeftOnlyInACampEvent) {
   EXPECT_EQ(first.find("Ends in"), 0u) << first;
   Seconds(1.0);
   EXPECT_NE(countdown->Label.Get()->text(), first) << "refreshed each second";
+}
+
+std::string OwnTranslation(std::string_view term) {
+  if (term == "Before") return "Starts in {0}!";
+  if (term == "Broken") return "Ends {0";
+  return "Ends in {0}";
+}
+
+// The timer text written into kept strings reads as the format with the span's own text: for each
+// unit the span's largest unit picks, for a span already past, and for two terms used in turn; a
+// format that cannot be used gives an empty text.
+TEST(HudTimerText, ReadsAsTheTranslatedFormatWithTheSpansText) {
+  HudTimerText timer(&OwnTranslation);
+  const std::vector<std::pair<std::string, TimeSpan>> cases = {
+      {"During", std::chrono::seconds(-5)},
+      {"During", std::chrono::seconds(42)},
+      {"Before", std::chrono::seconds(5 * 60 + 3)},
+      {"During", std::chrono::seconds(3 * 3600 + 7 * 60)},
+      {"Before", std::chrono::seconds(6 * 86400 + 5 * 3600 + 59)},
+  };
+  for (const auto& [term, span] : cases) {
+    const std::string expected =
+        TextFormat::Format(OwnTranslation(term), {EventTimeSpanFormat::FormatTimeSpan(span)});
+    EXPECT_EQ(timer.Write(term, span), expected) << term;
+  }
+  EXPECT_EQ(timer.Write("Broken", std::chrono::seconds(42)), "");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "features/liveevents/ui/EventOfferHud.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "board/Board.h"
 #include "core/ITimerService.h"
 #include "core/QVDate.h"
+#include "core/TermTable.h"
 #include "core/TextFormat.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/QVEventManager.h"
@@ -123,12 +125,48 @@ void HUD_EventButton::UpdateState() {
   platform::TextLabel* label = Label.Get();
   if (ServerTimeKnown() || event->GetLevelId() == std::optional<std::string>(QVEventManager::kHomeLevelId)) {
     SetEventActiveEffect(event->GetEventState() == EventState::Live && event->GetLevelId().has_value());
-    if (label) label->SetText(event->GetEventTimerLongText());
+    if (label) {
+      const std::string& text = WriteTimerText(*event);
+      if (label->text() != text) label->SetText(text);
+    }
   } else {
     if (label) label->SetText(HudText("Script/Event_Camp_Side_Button_Offline"));
     SetEventActiveEffect(false);
   }
   if (icon) icon->SetMainTexture(event->GetEventButtonIconTexture());
+}
+
+const std::string& HudTimerText::Write(std::string_view term, TimeSpan span) {
+  const std::string language = TermTable::CurrentLanguage();
+  if (!m_writer || m_language != language) {
+    m_language = language;
+    m_writer.emplace();
+    m_formats.clear();
+  }
+  auto format = std::find_if(m_formats.begin(), m_formats.end(),
+                             [term](const std::pair<std::string, std::string>& known) { return known.first == term; });
+  if (format == m_formats.end()) format = m_formats.insert(m_formats.end(), {std::string(term), m_translate(term)});
+  m_text.clear();
+  if (!m_writer->Write(span, m_span)) return m_text;
+  try {
+    const FormatArg spanText(m_span);
+    TextFormat::AppendFormat(m_text, format->second, std::span<const FormatArg>(&spanText, 1));
+  } catch (const std::exception&) {
+    m_text.clear();
+  }
+  return m_text;
+}
+
+const std::string& HUD_EventButton::WriteTimerText(const QVEventDefinition& event) {
+  const UtcDateTime now = QVEventDefinition::SyncedNow();
+  switch (event.GetEventState(now)) {
+    case EventState::Live:
+      return m_timer.Write("Script/Event_Camp_Side_Button_During", event.GetTimeUntilEventEnds(now));
+    case EventState::Countdown:
+      return m_timer.Write("Script/Event_Camp_Side_Button_Before", event.GetTimeUntilEventStarts(now));
+    default:
+      return m_noTimer;
+  }
 }
 
 // --- Countdown badge
@@ -152,13 +190,15 @@ platform::Routine HUD_EventCountdown::Refresh() {
     SetActive(Badge, event && QVEventManager::IsInCampEvent());
     platform::UILabel* label = Label.Get();
     if (event) {
-      if (label)
-        label->SetText(TextFormat::Format(HudText("Script/Event_Camp_Side_Button_During"),
-                                          {QVEventDefinition::FormatTimeSpan(event->GetTimeUntilEventEnds())}));
+      // Once a second: the text is written into kept strings and the label only when it changed.
+      if (label) {
+        const std::string& text = m_timer.Write("Script/Event_Camp_Side_Button_During", event->GetTimeUntilEventEnds());
+        if (label->text() != text) label->AssignText(text);
+      }
       const auto picture = event->GetEventCountdownIconTexture() ? event->GetEventCountdownIconTexture() : _initialTexture;
       if (platform::UITexture* texture = Texture.Get(); texture && texture->mainTexture() != picture)
         texture->SetMainTexture(picture);
-    } else if (label) {
+    } else if (label && !label->text().empty()) {
       label->SetText("");
     }
     co_await platform::WaitForSeconds{1.0f};

@@ -5,9 +5,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/ContextSlot.h"
+#include "core/EventTimeSpanFormat.h"
+#include "core/TermTable.h"
+#include "game/hud/HudText.h"
 #include "game/hud/HUD_ButtonBase.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
@@ -23,6 +28,8 @@ class Texture2D;
 }
 
 namespace ashvale {
+
+class QVEventDefinition;
 
 // Where the player is, as the event HUD pieces read it: the game's current level for every answer
 // left empty. It sits with the game context (a test holds its own answers with OwnSlot).
@@ -42,10 +49,34 @@ struct EventHudPlace {
 // The live event's side button in the camp and away levels: the event's icon and its timer (the
 // offline text while the server's time is unknown away from the camp). Hidden in the playable event
 // level, around the event and during a countdown whose teaser picture has not arrived.
+// A HUD timer text ("Ends in 6d 5h") refreshed every second, written into kept strings: its format
+// terms are translated once per language, so a refresh needs no new memory.
+class HudTimerText {
+ public:
+  using Translate = std::string (*)(std::string_view term);
+  explicit HudTimerText(Translate translate) : m_translate(translate) {}
+  // The term's translation with the span's text in place of {0}; empty when a format cannot be used.
+  const std::string& Write(std::string_view term, TimeSpan span);
+
+ private:
+  Translate m_translate;
+  std::string m_language;
+  std::optional<EventTimeSpanFormat::Writer> m_writer;
+  std::vector<std::pair<std::string, std::string>> m_formats;  // each term with its translation
+  std::string m_span;
+  std::string m_text;
+};
+
 class HUD_EventButton final : public HUD_ButtonBase {
  public:
   static constexpr const char* kTemplate = "HUD_EventButton";
   void UpdateState() override;
+
+ private:
+  // The event's timer text now, or empty when its state shows none.
+  const std::string& WriteTimerText(const QVEventDefinition& event);
+  HudTimerText m_timer{&TermTable::Translate};
+  std::string m_noTimer;
 };
 
 // The countdown badge of a camp event: the time left and the event's countdown picture.
@@ -69,6 +100,7 @@ class HUD_EventCountdown final : public platform::Component {
   platform::Routine Refresh();
   std::shared_ptr<platform::Texture2D> _initialTexture;
   platform::RoutineHandle _routine;
+  HudTimerText m_timer{&HudText};
 };
 
 // The event level's mission bar: completed goals of all, leading to the final mission reward,

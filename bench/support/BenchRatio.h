@@ -33,13 +33,9 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> m_times;
 };
 
-// Pairs of (measured, baseline) benchmark names, as registered (including any "/arg" suffix).
-inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  CollectingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto& times = reporter.times();
+// Prints each pair's ratio of the times collected, or that it was not measured.
+inline void PrintRatios(const std::map<std::string, double>& times,
+                        const std::vector<std::pair<std::string, std::string>>& pairs) {
   // A benchmark with fixed iterations or a time unit is reported with a suffix ("/iterations:600"):
   // a pair's name matches its run exactly or up to such a suffix.
   const auto find = [&times](const std::string& name) {
@@ -60,6 +56,15 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std:
     }
     std::printf("ratio %s / %s = %.2f\n", measured.c_str(), baseline.c_str(), m->second / b->second);
   }
+}
+
+// Pairs of (measured, baseline) benchmark names, as registered (including any "/arg" suffix).
+inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintRatios(reporter.times(), pairs);
   benchmark::Shutdown();
   return 0;
 }
