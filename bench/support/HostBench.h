@@ -6,10 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,19 +32,8 @@
 
 namespace bench_support {
 
-// The built-in content copied under the folder, with the time endpoint set to the given URL.
-inline std::filesystem::path ContentWithTimeEndpoint(const std::filesystem::path& folder, const std::string& url) {
-  const std::filesystem::path content = folder / "content";
-  std::filesystem::copy(ASHVALE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-  const std::filesystem::path settingsPath = content / "config" / "settings.json";
-  std::ifstream in(settingsPath);
-  nlohmann::json settings = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-  in.close();
-  settings["timer"]["timeEndpointUrl"] = url;
-  std::ofstream(settingsPath) << settings.dump(2);
-  return content;
-}
-
+// A data folder of the bench's own (removed at the end) with the loopback services running beside
+// it, their state under it, and the game's services pointed at them.
 class HostBenchFolder {
  public:
   explicit HostBenchFolder(const std::string& name)
@@ -59,7 +45,6 @@ class HostBenchFolder {
       return;
     }
     m_problem = m_services.ConnectGame();
-    m_options.contentDir = ContentWithTimeEndpoint(m_folder, m_services.TimeEndpoint());
   }
   ~HostBenchFolder() {
     m_services.Stop();
@@ -69,8 +54,9 @@ class HostBenchFolder {
   HostBenchFolder(const HostBenchFolder&) = delete;
   HostBenchFolder& operator=(const HostBenchFolder&) = delete;
 
-  // The engine options over the folder's data and content.
+  // The engine options over the folder's data and the built-in content.
   const platform::EngineOptions& options() const { return m_options; }
+  const LoopbackServices& services() const { return m_services; }
   // Whether the services run and the game points at them; otherwise the bench fails with the reason
   // (a host without them is not what a run plays).
   const std::string& problem() const { return m_problem; }
@@ -86,6 +72,7 @@ class HostBenchFolder {
     std::filesystem::create_directories(folder / "data");
     platform::EngineOptions options;
     options.dataDir = folder / "data";
+    options.contentDir = ASHVALE_CONTENT_DIR;
     return options;
   }
 
@@ -196,24 +183,17 @@ inline int RunInHost(int argc, char** argv, const HostedBenchmarks& plan) {
   }
   if (plan.registerHosted) plan.registerHosted();
 
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / plan.folderName;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder / "data");
   bool measured = false;
   {
-    LoopbackServices services(folder / "data" / "services");
+    const HostBenchFolder folder(plan.folderName);
     ashvale::host::HostOptions options;
-    options.dataDir = folder / "data";
-    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.dataDir = folder.options().dataDir;
+    options.contentDir = folder.options().contentDir;
     options.dt = plan.frame;
     options.echoLog = std::getenv("ASHVALE_BENCH_LOG") != nullptr;
     options.level = plan.level;
-    std::string problem;
-    if (!services.Started()) {
-      problem = "the loopback services did not start: " + services.Output();
-    } else {
-      problem = services.Connect(options);
-    }
+    std::string problem = folder.problem();
+    if (problem.empty()) problem = folder.services().Connect(options);
     if (!problem.empty()) {
       hosted_detail::Problem() = problem;
     } else {
@@ -256,8 +236,6 @@ inline int RunInHost(int argc, char** argv, const HostedBenchmarks& plan) {
   if (!measured) benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintRatios(reporter.times(), plan.ratios);
   benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
   return 0;
 }
 

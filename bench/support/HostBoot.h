@@ -17,14 +17,6 @@
 
 namespace bench_support {
 
-// Engine options over a data folder of the bench's own and the source tree's content.
-inline platform::EngineOptions HostEngineOptions(const std::filesystem::path& dataDir) {
-  platform::EngineOptions options;
-  options.dataDir = dataDir;
-  options.contentDir = ASHVALE_CONTENT_DIR;
-  return options;
-}
-
 // Registers the start-up scenes with the boot (with the program's feature front doors unless the
 // boot names its own) and loads the first one; frames do the rest.
 inline void StartHost(platform::Engine& engine, ashvale::Game::Boot boot) {

@@ -238,17 +238,20 @@ QVEventDefinition::EventState QVEventDefinition::GetEventState(UtcDateTime now) 
   return EventState::Finished;
 }
 
-std::string QVEventDefinition::GetEventTimerLongText(UtcDateTime now) const {
+std::optional<QVEventDefinition::TimerTerm> QVEventDefinition::GetEventTimerLongTerm(UtcDateTime now) const {
   switch (GetEventState(now)) {
     case EventState::Live:
-      return TextFormat::Format(TermTable::Translate("Script/Event_Camp_Side_Button_During"),
-                                {FormatTimeSpan(GetTimeUntilEventEnds(now))});
+      return TimerTerm{"Script/Event_Camp_Side_Button_During", GetTimeUntilEventEnds(now)};
     case EventState::Countdown:
-      return TextFormat::Format(TermTable::Translate("Script/Event_Camp_Side_Button_Before"),
-                                {FormatTimeSpan(GetTimeUntilEventStarts(now))});
+      return TimerTerm{"Script/Event_Camp_Side_Button_Before", GetTimeUntilEventStarts(now)};
     default:
-      return {};
+      return std::nullopt;
   }
+}
+
+std::string QVEventDefinition::GetEventTimerLongText(UtcDateTime now) const {
+  const std::optional<TimerTerm> timer = GetEventTimerLongTerm(now);
+  return timer ? TextFormat::Format(TermTable::Translate(timer->term), {FormatTimeSpan(timer->span)}) : std::string();
 }
 
 std::string QVEventDefinition::GetEventTimerShortText(UtcDateTime now) const {

@@ -163,6 +163,14 @@ class QVEventDefinition : public std::enable_shared_from_this<QVEventDefinition>
   TimeSpan GetTimeUntilEventEnds(UtcDateTime now = SyncedNow()) const { return eventEnd - now; }
   EventState GetEventState(UtcDateTime now = SyncedNow()) const;
   std::string GetEventTimerLongText(UtcDateTime now = SyncedNow()) const;
+  // What the long timer text shows: its term ("Script/Event_Camp_Side_Button_During" with the time
+  // left while live, "..._Before" with the time to the start during the countdown); none in the
+  // other states.
+  struct TimerTerm {
+    const char* term;
+    TimeSpan span;
+  };
+  std::optional<TimerTerm> GetEventTimerLongTerm(UtcDateTime now = SyncedNow()) const;
   std::string GetEventTimerShortText(UtcDateTime now = SyncedNow()) const;
 
   static std::string FormatTimeSpan(TimeSpan span);

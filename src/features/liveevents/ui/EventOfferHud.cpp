@@ -126,7 +126,10 @@ void HUD_EventButton::UpdateState() {
   if (ServerTimeKnown() || event->GetLevelId() == std::optional<std::string>(QVEventManager::kHomeLevelId)) {
     SetEventActiveEffect(event->GetEventState() == EventState::Live && event->GetLevelId().has_value());
     if (label) {
-      const std::string& text = WriteTimerText(*event);
+      // Once a second: the text is written into kept strings and the label only when it changed.
+      static const std::string kNoTimer;
+      const std::optional<QVEventDefinition::TimerTerm> timer = event->GetEventTimerLongTerm();
+      const std::string& text = timer ? m_timer.Write(timer->term, timer->span) : kNoTimer;
       if (label->text() != text) label->SetText(text);
     }
   } else {
@@ -155,18 +158,6 @@ const std::string& HudTimerText::Write(std::string_view term, TimeSpan span) {
     m_text.clear();
   }
   return m_text;
-}
-
-const std::string& HUD_EventButton::WriteTimerText(const QVEventDefinition& event) {
-  const UtcDateTime now = QVEventDefinition::SyncedNow();
-  switch (event.GetEventState(now)) {
-    case EventState::Live:
-      return m_timer.Write("Script/Event_Camp_Side_Button_During", event.GetTimeUntilEventEnds(now));
-    case EventState::Countdown:
-      return m_timer.Write("Script/Event_Camp_Side_Button_Before", event.GetTimeUntilEventStarts(now));
-    default:
-      return m_noTimer;
-  }
 }
 
 // --- Countdown badge

@@ -29,8 +29,6 @@ class Texture2D;
 
 namespace ashvale {
 
-class QVEventDefinition;
-
 // Where the player is, as the event HUD pieces read it: the game's current level for every answer
 // left empty. It sits with the game context (a test holds its own answers with OwnSlot).
 struct EventHudPlace {
@@ -46,9 +44,6 @@ struct EventHudPlace {
   static const EventHudPlace& Current();
 };
 
-// The live event's side button in the camp and away levels: the event's icon and its timer (the
-// offline text while the server's time is unknown away from the camp). Hidden in the playable event
-// level, around the event and during a countdown whose teaser picture has not arrived.
 // A HUD timer text ("Ends in 6d 5h") refreshed every second, written into kept strings: its format
 // terms are translated once per language, so a refresh needs no new memory.
 class HudTimerText {
@@ -67,16 +62,16 @@ class HudTimerText {
   std::string m_text;
 };
 
+// The live event's side button in the camp and away levels: the event's icon and its timer (the
+// offline text while the server's time is unknown away from the camp). Hidden in the playable event
+// level, around the event and during a countdown whose teaser picture has not arrived.
 class HUD_EventButton final : public HUD_ButtonBase {
  public:
   static constexpr const char* kTemplate = "HUD_EventButton";
   void UpdateState() override;
 
  private:
-  // The event's timer text now, or empty when its state shows none.
-  const std::string& WriteTimerText(const QVEventDefinition& event);
   HudTimerText m_timer{&TermTable::Translate};
-  std::string m_noTimer;
 };
 
 // The countdown badge of a camp event: the time left and the event's countdown picture.
