@@ -2,6 +2,7 @@
 
 #include "game/GameNotifications.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -213,21 +214,28 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
   };
 
   // Live events, through the root's live-event hooks.
-  s.currentEvent = [root]() -> std::optional<HudEventInfo> {
+  // The event is read into a record kept by these services, so the HUD's repeated checks copy
+  // into room they already have.
+  const auto kept = std::make_shared<LiveEventInfo>();
+  s.readCurrentEvent = [root, kept](HudEventInfo& info) {
     const LiveEventHooks& events = EventsOf(root.Get());
-    const std::optional<LiveEventInfo> event = events.currentEvent ? events.currentEvent() : std::nullopt;
-    if (!event) return std::nullopt;
-    HudEventInfo info;
-    info.EventId = event->EventId;
-    info.EventName = event->EventName;
-    info.LevelId = event->LevelId;
-    info.State = StateOf(event->State);
-    info.BackdropSprite = event->BackdropSprite;
-    info.BackdropShade = event->BackdropShade;
+    if (!events.readCurrentEvent || !events.readCurrentEvent(*kept)) return false;
+    const LiveEventInfo& event = *kept;
+    info.EventId.assign(event.EventId);
+    info.EventName.assign(event.EventName);
+    info.LevelId.assign(event.LevelId);
+    info.State = StateOf(event.State);
+    info.BackdropSprite.assign(event.BackdropSprite);
+    info.BackdropShade.assign(event.BackdropShade);
     info.ClientNeedsUpdate = events.clientNeedsUpdate && events.clientNeedsUpdate();
-    info.HasGacha = event->HasGacha;
-    info.GachaUnlockThreshold = event->GachaUnlockThreshold;
-    info.GachaProgressUnlockThreshold = event->GachaProgressUnlockThreshold;
+    info.HasGacha = event.HasGacha;
+    info.GachaUnlockThreshold = event.GachaUnlockThreshold;
+    info.GachaProgressUnlockThreshold = event.GachaProgressUnlockThreshold;
+    return true;
+  };
+  s.currentEvent = [read = s.readCurrentEvent]() -> std::optional<HudEventInfo> {
+    HudEventInfo info;
+    if (!read(info)) return std::nullopt;
     return info;
   };
   s.eventSave = [root]() -> std::optional<HudEventSave> {
@@ -237,12 +245,11 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     return HudEventSave{saved->eventProgress, saved->timeOfEventEnd, saved->seenUpSellPopup, saved->seenDoubleOffer,
                         saved->mainEventUnlocked};
   };
-  s.eventPlayableHere = [root, level] {
+  s.eventPlayableHere = [root, level, kept] {
     const LiveEventHooks& events = EventsOf(root.Get());
     const Level* current = level();
-    const std::optional<LiveEventInfo> event = events.currentEvent ? events.currentEvent() : std::nullopt;
-    return current && event && event->State == LiveEventState::Live && !event->LevelId.empty() &&
-           event->LevelId == current->ID();
+    if (!current || !events.readCurrentEvent || !events.readCurrentEvent(*kept)) return false;
+    return kept->State == LiveEventState::Live && !kept->LevelId.empty() && kept->LevelId == current->ID();
   };
   s.eventOfferCount = [root] {
     const auto& count = EventsOf(root.Get()).eventOfferCount;

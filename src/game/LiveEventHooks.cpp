@@ -10,6 +10,7 @@ LiveEventHooks LiveEventHooks::Defaults() {
   hooks.levelStarted = [] {};
   hooks.fetchStatus = [] { return 0; };
   hooks.currentEvent = []() -> std::optional<LiveEventInfo> { return std::nullopt; };
+  hooks.readCurrentEvent = [](LiveEventInfo&) { return false; };
   hooks.clientNeedsUpdate = [] { return false; };
   hooks.shouldShowEventTeaser = [] { return false; };
   hooks.shouldShowEventPromo = [] { return false; };

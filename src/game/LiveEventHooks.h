@@ -53,7 +53,7 @@ struct LiveEventSaveInfo {
 // - reloadFromSave: a cloud save was installed (the saved event state and the event are read anew);
 // - levelStarted: a level has started playing (the event level loads the event's effects);
 // - fetchStatus: the fetch status, numbered NotInitialized 0 .. NakamaError 9 (0 without);
-// - currentEvent: there is no current event;
+// - currentEvent, readCurrentEvent: there is no current event;
 // - clientNeedsUpdate (the event data's fetch answered that the client is too old): false;
 // - shouldShowEventTeaser, shouldShowEventPromo: neither is due;
 // - showEventTeaserPopup, showLiveEventPopup, waitAndFetchEventData: nothing is shown or fetched;
@@ -71,6 +71,9 @@ struct LiveEventHooks {
   std::function<void()> levelStarted;
   std::function<int()> fetchStatus;
   std::function<std::optional<LiveEventInfo>()> currentEvent;
+  // The same written into `into`, whose texts keep their room: a reader that asks again and again
+  // (a once-a-second check) needs no new memory. False (into left as it was) without one.
+  std::function<bool(LiveEventInfo& into)> readCurrentEvent;
   std::function<bool()> clientNeedsUpdate;
   std::function<bool()> shouldShowEventTeaser;
   std::function<bool()> shouldShowEventPromo;

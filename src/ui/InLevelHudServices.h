@@ -165,6 +165,9 @@ struct InLevelHudServices {
   // --- Live events ---
   // The current event. Unset: none.
   std::function<std::optional<HudEventInfo>()> currentEvent;
+  // The same written into `into`, whose texts keep their room (the once-a-second event check needs
+  // no new memory); false without one. Unset: currentEvent's answer is moved into `into`.
+  std::function<bool(HudEventInfo& into)> readCurrentEvent;
   // The current event's save record. Unset: none.
   std::function<std::optional<HudEventSave>()> eventSave;
   // The player is in the current event's level and the event is live. Unset: no.

@@ -436,12 +436,21 @@ void InLevel_UIEventHandler::EventStatusChecker() {
   StartRoutine(EventCheckRoutine());
 }
 
+bool InLevel_UIEventHandler::ReadCurrentEvent(HudEventInfo& into) const {
+  if (Services.readCurrentEvent) return Services.readCurrentEvent(into);
+  std::optional<HudEventInfo> event = Call(Services.currentEvent);
+  if (!event) return false;
+  into = std::move(*event);
+  return true;
+}
+
 platform::Routine InLevel_UIEventHandler::EventCheckRoutine() {
   while (true) {
     co_await platform::WaitForSeconds{1.0f};
-    const std::optional<HudEventInfo> event = Call(Services.currentEvent);
+    if (!ReadCurrentEvent(m_checkedEvent)) continue;
+    const HudEventInfo* event = &m_checkedEvent;
     const std::optional<HudLevelInfo> level = Call(Services.currentLevel);
-    if (!event || !level) continue;
+    if (!level) continue;
     const std::string& name = event->EventName;
     const bool playable = Call(Services.eventPlayableHere);
     if (playable) {

@@ -171,6 +171,8 @@ class InLevel_UIEventHandler final : public platform::Component {
   bool HomeArea() const;
   bool HoldsBackBlockers() const;
   platform::Routine EventCheckRoutine();
+  // The current event read into `into` (readCurrentEvent, else currentEvent's answer); false without.
+  bool ReadCurrentEvent(HudEventInfo& into) const;
   platform::Routine LeaveReportRoutine();
 
   static inline platform::Handle<InLevel_UIEventHandler> s_instance;
@@ -184,6 +186,8 @@ class InLevel_UIEventHandler final : public platform::Component {
   double _becameDirtyAt = std::numeric_limits<double>::quiet_NaN();
   bool m_eventCheckStarted = false;
   bool m_eventOverShown = false;
+  // The event the once-a-second check reads, kept for its room.
+  HudEventInfo m_checkedEvent;
   // The purchase-limit answer of this win is awaited (the menu opens once).
   bool m_awaitingLimitAnswer = false;
   bool m_bringHomeMenuOpened = false;

@@ -30,10 +30,11 @@ bool BeaconDataProvider::isDirty() const {
   return std::any_of(_providers.begin(), _providers.end(), [](const IBeaconDataProvider* p) { return p->isDirty(); });
 }
 
-std::optional<std::vector<FeatureBeaconExperiment>> BeaconDataProvider::GetData() {
-  if (!isDirty() && _cachedData) return _cachedData;
-  _cachedData = ReloadData();
-  return _cachedData;
+std::optional<std::vector<FeatureBeaconExperiment>> BeaconDataProvider::GetData() { return Data(); }
+
+const std::vector<FeatureBeaconExperiment>& BeaconDataProvider::Data() {
+  if (isDirty() || !_cachedData) _cachedData = ReloadData();
+  return *_cachedData;
 }
 
 std::vector<FeatureBeaconExperiment> BeaconDataProvider::ReloadData() {

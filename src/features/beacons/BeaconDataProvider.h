@@ -33,6 +33,9 @@ class BeaconDataProvider : public IBeaconDataProvider {
 
   bool isDirty() const override;
   std::optional<std::vector<FeatureBeaconExperiment>> GetData() override;
+  // The joined records, read again when a provider changed; kept until then, so a caller that asks
+  // again and again (a once-a-second check) reads them without a copy.
+  const std::vector<FeatureBeaconExperiment>& Data();
   void SetDataConsumed() override {}
   std::vector<FeatureBeaconExperiment> ReloadData();
 

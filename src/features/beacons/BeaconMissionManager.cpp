@@ -158,7 +158,8 @@ std::optional<FeatureBeaconExperiment> BeaconMissionManager::GetBeaconDataByType
 }
 
 BeaconMissionManager::BeaconMissionManager(BeaconMissionServices services)
-    : m_services(Completed(std::move(services))),
+    : m_joinedBeaconsData(!services.beaconsData),
+      m_services(Completed(std::move(services))),
       _currentMissions(std::make_shared<std::map<FeatureBeaconType, BeaconMission>>()),
       _beaconLevels(std::make_shared<std::map<FeatureBeaconType, BeaconLevelProgress>>()),
       _skippedCompletedSeasonMissions(std::make_shared<StringSet>()) {}
@@ -446,9 +447,20 @@ void BeaconMissionManager::OnGameAction(GameActionTypeID id, DrawnObject* target
 }
 
 std::optional<FeatureBeaconExperiment> BeaconMissionManager::GetBeaconDataByTypeFrom(FeatureBeaconType type) const {
-  for (auto& record : m_services.beaconsData())
-    if (FeatureBeaconTypeFromPrefab(record.Prefab) == type) return record;
-  return std::nullopt;
+  const FeatureBeaconExperiment* record = BeaconRecordOf(type);
+  return record ? std::optional<FeatureBeaconExperiment>(*record) : std::nullopt;
+}
+
+const FeatureBeaconExperiment* BeaconMissionManager::BeaconRecordOf(FeatureBeaconType type) const {
+  const std::vector<FeatureBeaconExperiment>* records = &m_beaconsCopy;
+  if (m_joinedBeaconsData) {
+    records = &DataProvider().Data();
+  } else {
+    m_beaconsCopy = m_services.beaconsData();
+  }
+  for (const FeatureBeaconExperiment& record : *records)
+    if (FeatureBeaconTypeFromPrefab(record.Prefab) == type) return &record;
+  return nullptr;
 }
 
 void BeaconMissionManager::SendEventWithCommonBeaconValues(BeaconMissionEventValues values, const std::string& beacon,

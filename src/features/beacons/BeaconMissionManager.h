@@ -105,6 +105,8 @@ class BeaconMissionManager {
   std::optional<FeatureBeaconExperiment> BeaconDataOf(FeatureBeaconType type) const {
     return GetBeaconDataByTypeFrom(type);
   }
+  // The same without a copy: the record stays until the records change or the next ask.
+  const FeatureBeaconExperiment* BeaconRecordOf(FeatureBeaconType type) const;
 
   // Reads the save; does not subscribe to board actions (Init does).
   explicit BeaconMissionManager(BeaconMissionServices services);
@@ -212,6 +214,10 @@ class BeaconMissionManager {
                                        const std::string& reward) const;
   static std::function<bool()>& SeasonReadinessTest();
 
+  // Whether the beacon records are the process's joined ones (read by reference), or copies of the
+  // caller's own (BeaconRecordOf keeps the last in m_beaconsCopy). Set before the services are
+  // completed.
+  bool m_joinedBeaconsData = false;
   BeaconMissionServices m_services;
   std::shared_ptr<std::map<FeatureBeaconType, BeaconMission>> _currentMissions;
   std::shared_ptr<std::map<FeatureBeaconType, BeaconLevelProgress>> _beaconLevels;
@@ -224,6 +230,7 @@ class BeaconMissionManager {
   std::optional<std::vector<BeaconMission>> _seasonMissions;
   // The missions version they were taken at; none before the first take.
   std::optional<std::uint64_t> m_missionsVersion;
+  mutable std::vector<FeatureBeaconExperiment> m_beaconsCopy;
   std::int32_t _missionCursor = -1;
   bool _didMigrateGrindingEventV4FromControl = false;
   bool _didMigrateGrindingEventV4FromV3 = false;

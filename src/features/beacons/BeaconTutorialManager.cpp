@@ -42,7 +42,7 @@ BeaconTutorialServices Completed(BeaconTutorialServices services) {
   // The beacons' own manager and dragon power, as the beacon the routines run on reads them.
   if (!services.missions) services.missions = []() -> BeaconMissionManager& { return FeatureBeacon::Services().missions(); };
   if (!services.beaconData) {
-    services.beaconData = [](FeatureBeaconType type) { return FeatureBeacon::Services().missions().BeaconDataOf(type); };
+    services.beaconData = [](FeatureBeaconType type) { return FeatureBeacon::Services().missions().BeaconRecordOf(type); };
   }
   if (!services.campDragonPower) services.campDragonPower = [] { return FeatureBeacon::Services().campDragonPower(); };
   if (!services.startCinematicZoom) {
@@ -165,7 +165,7 @@ platform::Routine BeaconTutorialManager::WaitForUpgradeTutorial(FeatureBeaconTyp
 }
 
 bool BeaconTutorialManager::CheckIfUpgradeReady(FeatureBeaconType beaconType) {
-  const std::optional<FeatureBeaconExperiment> record = m_services.beaconData(beaconType);
+  const FeatureBeaconExperiment* record = m_services.beaconData(beaconType);
   if (!record || !record->Levels) return false;
   const BeaconLevelProgress progress = m_services.missions().GetProgress(beaconType);
   const auto& levels = *record->Levels;
@@ -176,7 +176,7 @@ bool BeaconTutorialManager::CheckIfUpgradeReady(FeatureBeaconType beaconType) {
 }
 
 void BeaconTutorialManager::FrameBeaconForTutorial(FeatureBeaconType beaconType) {
-  const std::optional<FeatureBeaconExperiment> record = m_services.beaconData(beaconType);
+  const FeatureBeaconExperiment* record = m_services.beaconData(beaconType);
   if (!record) {
     Log().Warn("No beacon record to frame for {0}", FeatureBeaconTypeName(beaconType));
     return;

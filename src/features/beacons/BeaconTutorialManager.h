@@ -32,7 +32,7 @@ struct BeaconTutorialServices {
   // Defaults: the beacons' manager, its record of the type and the camp's dragon power as the
   // beacons' services give them.
   std::function<BeaconMissionManager&()> missions;
-  std::function<std::optional<FeatureBeaconExperiment>(FeatureBeaconType)> beaconData;
+  std::function<const FeatureBeaconExperiment*(FeatureBeaconType)> beaconData;
   std::function<std::int32_t()> campDragonPower;
   // The camera: a cinematic zoom (transition seconds, zoom), a swoop to a world point and the end of
   // the cinematic after a delay, keeping its zoom. Defaults: the cinematic controller and camera.

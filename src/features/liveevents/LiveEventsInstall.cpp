@@ -416,20 +416,28 @@ void LiveEventsInstall::InstallHooks(GameContext& context) {
   hooks.levelFrame = &QVGrindingEventPointTracker::TryUpdate;
   hooks.worldMapRequested = &QVGrindingEventPointTracker::EndTracking;
   hooks.fetchStatus = [] { return static_cast<int>(QVEventManager::Status()); };
-  hooks.currentEvent = []() -> std::optional<LiveEventInfo> {
+  hooks.readCurrentEvent = [](LiveEventInfo& info) {
     const auto& event = QVEventManager::GetCurrentEvent();
-    if (!event) return std::nullopt;
-    LiveEventInfo info;
+    if (!event) return false;
     info.EventId = QVEventManager::GetEventID(event.get());
     info.EventName = QVEventManager::GetCurrentEventName();
     info.Type = event->GetEventType();
-    info.LevelId = event->GetLevelId().value_or("");
+    const std::optional<std::string>& level = event->GetLevelId();
+    if (level) info.LevelId.assign(*level);
+    else info.LevelId.clear();
     info.State = StateOf(event->GetEventState());
     info.BackdropSprite = event->GetEventBackdropSpriteName();
-    info.BackdropShade = event->GetEventBackdropShade().value_or("");
+    const std::optional<std::string>& shade = event->GetEventBackdropShade();
+    if (shade) info.BackdropShade.assign(*shade);
+    else info.BackdropShade.clear();
     info.HasGacha = QVGachaManager::GetGachaDefinition().has_value();
     info.GachaUnlockThreshold = event->GetGachaUnlockThreshold();
     info.GachaProgressUnlockThreshold = event->GetGachaProgressUnlockThreshold();
+    return true;
+  };
+  hooks.currentEvent = [read = hooks.readCurrentEvent]() -> std::optional<LiveEventInfo> {
+    LiveEventInfo info;
+    if (!read(info)) return std::nullopt;
     return info;
   };
   hooks.currentEventSave = []() -> std::optional<LiveEventSaveInfo> {

@@ -102,11 +102,16 @@ bool QVEventManager::CheckIfReachedDragonPowerEventThreshold() {
 bool QVEventManager::AreEventsUnlockedForPlayer(QVEventType type) {
   SaveData_FeatureFlags* flags = FeaturesFlagService::Instance().FeaturesUnlocked().get();
   if (!flags) return false;
-  const auto key = EventTypeFlag(type);
-  if (Current().m_eventDefinition && Current().m_eventDefinition->GetEventType() == type && CheckIfReachedDragonPowerEventThreshold())
-    flags->SetFeatureFlag(key, true);
+  // Asked every second by the HUD: the flag's name is made once per type, and a flag already set is
+  // not written again.
+  static std::map<QVEventType, std::string> names;
+  auto name = names.find(type);
+  if (name == names.end()) name = names.emplace(type, EventTypeFlag(type).ToString()).first;
   bool value = false;
-  return flags->TryGetFlagValue(key, value) && value;
+  if (flags->Flags().TryGetValue(name->second, value) && value) return true;
+  if (Current().m_eventDefinition && Current().m_eventDefinition->GetEventType() == type && CheckIfReachedDragonPowerEventThreshold())
+    flags->SetFeatureFlag(EventTypeFlag(type), true);
+  return flags->TryGetFlagValue(EventTypeFlag(type), value) && value;
 }
 
 bool QVEventManager::AreEventsUnlockedForPlayer() {

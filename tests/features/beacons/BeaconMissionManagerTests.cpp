@@ -307,6 +307,23 @@ TEST_F(BeaconMissionFixture, TheMissionsAreTakenAgainOnlyWhenTheirVersionMovedOn
   EXPECT_EQ(missionTakes, takesAtEight);
 }
 
+// A beacon's record by type, without a copy and as a copy, read afresh from the caller's records on
+// every ask.
+TEST_F(BeaconMissionFixture, ABeaconsRecordIsFoundByTypeAndReadAfreshFromTheCallersRecords) {
+  auto manager = Make();
+  const FeatureBeaconExperiment* record = manager->BeaconRecordOf(FeatureBeaconType::Season);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->Prefab, "RoyalPass_Beacon");
+  EXPECT_EQ(manager->BeaconDataOf(FeatureBeaconType::Season)->Prefab, "RoyalPass_Beacon");
+  EXPECT_EQ(manager->BeaconRecordOf(FeatureBeaconType::Arcadia), nullptr);
+  EXPECT_FALSE(manager->BeaconDataOf(FeatureBeaconType::Arcadia).has_value());
+
+  beacons = {Beacon("Grinding_Event_Beacon", 25, {3})};
+  EXPECT_EQ(manager->BeaconRecordOf(FeatureBeaconType::Season), nullptr);
+  ASSERT_NE(manager->BeaconRecordOf(FeatureBeaconType::GrindingEvent), nullptr);
+  EXPECT_EQ(manager->BeaconRecordOf(FeatureBeaconType::GrindingEvent)->DpThreshold, 25);
+}
+
 TEST_F(BeaconMissionFixture, TheLiveEventChoiceSkipsTheCursorAndFallsBackWithAnError) {
   missions = std::vector<BeaconMission>{Mission("A", "1", {}), Mission("B", "1", {}), Mission("C", "2", {})};
   stored = std::make_shared<SaveData_BeaconMissionProgress>();
