@@ -108,9 +108,10 @@ class ShopV2GemViewsTest : public testing::Test {
   testing_support::OwnSlot<ShopElementServices> elementServices;  // what the list elements ask, the test's
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
-  void StartStore() {
+  // The partner answers a payment after `delay`, on its own thread.
+  void StartStore(std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
     platform::PartnerScript script;
-    script.pay = {{"SUCCESS", std::chrono::milliseconds(0)}};
+    script.pay = {{"SUCCESS", delay}};
     partner = std::make_unique<testing_support::PartnerStore>(engine, std::move(script));
   }
   // The payments the partner got, once its answers so far were handled.
@@ -175,7 +176,9 @@ TEST_F(ShopV2GemViewsTest, AOneOffPackRemainsUntilBoughtAndTappedTwiceStartsOneP
   Billing::Instance()->SetTransactionInProgress(false);
   partner.reset();
   view->BT_Tap();
-  StartStore();
+  // The partner takes a second to answer, as a payment dialog does: the second tap comes before it
+  // (an answer at once could land between the taps on a busy machine, ending the transaction).
+  StartStore(std::chrono::milliseconds(1000));
   EXPECT_EQ(Payments(), 0u);
   // Two taps before the partner's success: one purchase (the second meets it in progress), granted.
   view->BT_Tap();
