@@ -1,9 +1,10 @@
 // Match detection on a 40 x 40 and an 80 x 80 board filled with objects of one definition (the widest
 // flood: every object is claimed and lit), against a plain breadth-first fill over an int grid of the
-// same size. Each search first releases the claims of the one before, as a re-targeting drag does. The
-// full search is timed with the frame that follows it, in which its claims' highlights and preview
-// effects run and let go: that frame is part of what a search costs in play; so is the claiming
-// flood's. The 80 x 80 board should cost about 4 times the 40 x 40 one.
+// same size. Each search first releases the claims of the one before, as a re-targeting drag does. A
+// search runs where a drag runs it, in the update pass of a frame (the input's handling), and is timed
+// with the whole of that frame: in the full search its claims' highlights and preview effects run and
+// let go; in the claiming flood the changes the claims and releases made of the objects' per-frame work
+// are applied. The 80 x 80 board should cost about 4 times the 40 x 40 one.
 
 #include <cstdint>
 #include <memory>
@@ -64,34 +65,53 @@ struct FullBoard {
   ~FullBoard() { ashvale::DrawnObject::SceneChangeCleanup(board->Registries()); }
 };
 
+// Runs a search in its update, every frame, as the input's handling of a drag does.
+class Searcher : public platform::Component {
+ public:
+  void Every(void (*search)(FullBoard&), FullBoard& scene) {
+    m_search = search;
+    m_scene = &scene;
+    SetTicks(platform::Ticks::Update);
+  }
+  void Update() override { m_search(*m_scene); }
+
+ private:
+  void (*m_search)(FullBoard&) = nullptr;
+  FullBoard* m_scene = nullptr;
+};
+
+// Frames of the engine, each with the search in its update pass.
+void TimeFramesWith(benchmark::State& state, FullBoard& scene, void (*search)(FullBoard&)) {
+  scene.engine.CreateGameObject("Searcher")->AddComponent<Searcher>()->Every(search, scene);
+  for (auto _ : state) scene.engine.Advance(1.0 / 60.0);
+}
+
 void BM_MatchDetection_FullSearchAndFrame(benchmark::State& state) {
   FullBoard scene(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    scene.requester->CheckForMatchPartners();
-    benchmark::DoNotOptimize(scene.requester->MatchPartners().size());
-    // The frame after the search, as in play: highlights let go and finished effects are destroyed.
-    scene.engine.Advance(1.0 / 60.0);
-  }
+  // In the frames after the first search, highlights let go and finished effects are destroyed.
+  TimeFramesWith(state, scene, [](FullBoard& board) {
+    board.requester->CheckForMatchPartners();
+    benchmark::DoNotOptimize(board.requester->MatchPartners().size());
+  });
   if (scene.requester->MatchPartners().size() != static_cast<std::size_t>(scene.side * scene.side - 1)) state.SkipWithError("not every object was found");
 }
 BENCHMARK(BM_MatchDetection_FullSearchAndFrame)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 // The claiming flood without the highlights and preview animations of the partners: the walk and its
-// claims, then every claim set back to Idle, and the frame that follows, which applies what the
-// claims and releases changed of the objects' per-frame work (as in play: a drag's search is always
-// followed by a frame, so nothing waits for one without end).
+// claims, then every claim set back to Idle, in the update pass; the frame around them applies what
+// the claims and releases changed of the objects' per-frame work.
+ashvale::DrawnObject::ObjectList g_floodPartners;
+
 void BM_MatchDetection_ClaimingFloodAndFrame(benchmark::State& state) {
   FullBoard scene(static_cast<int>(state.range(0)));
-  ashvale::DrawnObject::ObjectList partners;
-  const ashvale::MetaCell around = *scene.requester->GetMetaCell();
-  for (auto _ : state) {
-    partners.clear();
-    around.FindAvailableMatchesFor_Recursive(scene.definition.get(), partners, *scene.requester);
-    for (const auto& partner : partners) partner->SetMatchState(ashvale::MatchStateID::Idle);
-    benchmark::DoNotOptimize(partners.size());
-    scene.engine.Advance(1.0 / 60.0);
-  }
-  if (partners.size() != static_cast<std::size_t>(scene.side * scene.side - 1)) state.SkipWithError("not every object was found");
+  TimeFramesWith(state, scene, [](FullBoard& board) {
+    g_floodPartners.clear();
+    board.requester->GetMetaCell()->FindAvailableMatchesFor_Recursive(board.definition.get(), g_floodPartners,
+                                                                      *board.requester);
+    for (const auto& partner : g_floodPartners) partner->SetMatchState(ashvale::MatchStateID::Idle);
+    benchmark::DoNotOptimize(g_floodPartners.size());
+  });
+  if (g_floodPartners.size() != static_cast<std::size_t>(scene.side * scene.side - 1)) state.SkipWithError("not every object was found");
 }
 BENCHMARK(BM_MatchDetection_ClaimingFloodAndFrame)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 

@@ -731,6 +731,26 @@ TEST(EngineFrame, PerFrameWorkChangedDuringAPassTakesEffectAfterIt) {
        nullptr,
        {"a.U", "b.U", "a.L", "b.L"},
        {"a.U", "a.L"}},
+      // A claim and its release in one pass: the change given back leaves nothing to apply.
+      {"a puts b to sleep and gives its work back in its update",
+       [](Ticker& a) {
+         a.other->Set(platform::Ticks::None);
+         a.other->Set(platform::Ticks::Both);
+       },
+       nullptr, nullptr, {"a.U", "b.U", "a.L", "b.L"}, {"a.U", "b.U", "a.L", "b.L"}},
+      {"a takes b's update, gives it back and takes its late pass in its update",
+       [](Ticker& a) {
+         a.other->Set(platform::Ticks::LateUpdate);
+         a.other->Set(platform::Ticks::Both);
+         a.other->Set(platform::Ticks::Update);
+       },
+       nullptr, nullptr, {"a.U", "b.U", "a.L"}, {"a.U", "b.U", "a.L"}},
+      {"a puts b to sleep and gives its work back in its late update", nullptr,
+       [](Ticker& a) {
+         a.other->Set(platform::Ticks::None);
+         a.other->Set(platform::Ticks::Both);
+       },
+       nullptr, {"a.U", "b.U", "a.L", "b.L"}, {"a.U", "b.U", "a.L", "b.L"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -474,6 +474,12 @@ void Engine::UpdateTicks(Component& component) {
   } else if (slot == Component::kNoIndex) {
     slot = static_cast<std::uint32_t>(m_pendingTickUpdates.size()) | kHeldPastPhase | ListedBits(listedNow());
     m_pendingTickUpdates.push_back(&component);
+  } else if (ListedBits(component.m_ticks) == (slot & kListedBits)) {
+    // Given back to what the lists hold (a claim released in the pass that made it): nothing is
+    // left to apply at the phase's end. As outside the phases, the entry goes, with a tail of such.
+    m_pendingTickUpdates[slot & kPlaceBits] = nullptr;
+    slot = Component::kNoIndex;
+    while (!m_pendingTickUpdates.empty() && m_pendingTickUpdates.back() == nullptr) m_pendingTickUpdates.pop_back();
   }
 }
 
