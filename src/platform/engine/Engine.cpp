@@ -459,28 +459,13 @@ void Engine::RegisterComponent(Component& component) {
 }
 
 // A change of per-frame work made in a tick phase (its pass or the after-update passes) waits for
-// the phase's end, so the pass's entries never shift under it; the ticking component's own applies
-// at once (its entry is behind the pass, and removing it only leaves a hole).
+// the phase's end, so the pass's entries never shift under it (Engine::ChangeTicksOf); the ticking
+// component's own applies at once (its entry is behind the pass, and removing it only leaves a hole).
 void Engine::UpdateTicks(Component& component) {
+  ApplyTicks(component);
+  // An entry left waiting by an earlier change now notes what the lists hold: nothing to apply.
   std::uint32_t& slot = component.m_tickUpdateIndex;
-  const auto listedNow = [this, &component] {
-    const std::uint32_t ticket = component.m_ticket;
-    return static_cast<Ticks>((m_updateList.where[ticket] != Component::kNoIndex ? 1 : 0) |
-                              (m_lateUpdateList.where[ticket] != Component::kNoIndex ? 2 : 0));
-  };
-  if (&component == m_ticking) {
-    ApplyTicks(component);
-    if (slot != Component::kNoIndex) slot = (slot & ~kListedBits) | ListedBits(listedNow());
-  } else if (slot == Component::kNoIndex) {
-    slot = static_cast<std::uint32_t>(m_pendingTickUpdates.size()) | kHeldPastPhase | ListedBits(listedNow());
-    m_pendingTickUpdates.push_back(&component);
-  } else if (ListedBits(component.m_ticks) == (slot & kListedBits)) {
-    // Given back to what the lists hold (a claim released in the pass that made it): nothing is
-    // left to apply at the phase's end. As outside the phases, the entry goes, with a tail of such.
-    m_pendingTickUpdates[slot & kPlaceBits] = nullptr;
-    slot = Component::kNoIndex;
-    while (!m_pendingTickUpdates.empty() && m_pendingTickUpdates.back() == nullptr) m_pendingTickUpdates.pop_back();
-  }
+  if (slot != Component::kNoIndex) slot = (slot & ~kListedBits) | ListedBits(component.m_ticks);
 }
 
 // Out of line for the components that change their per-frame work one at a time.

@@ -205,6 +205,7 @@ class Engine {
   void QueueStart(Component& component);
   // Component::ChangeTicks (see there).
   [[gnu::always_inline]] static inline void ChangeTicksOf(Component& component, Ticks ticks);
+  // A change the component being ticked makes in its own tick: the lists change at once.
   void UpdateTicks(Component& component);
   void ApplyTicks(Component& component);
   void ApplyPendingTicks();
@@ -350,26 +351,30 @@ class Engine {
   static constexpr std::uint32_t ListedBits(Ticks listed) { return static_cast<std::uint32_t>(listed) << kListedShift; }
 };
 
-// Here rather than with the rest of Component, so that a change outside the tick phases (a match
-// search's claim of a partner and its release) is noted without a call where SetTicksOf is used.
+// Here rather than with the rest of Component, so that a change (a match search's claim of a partner
+// and its release, in a drag's update or between frames) is noted without a call where SetTicksOf is
+// used.
 inline void Engine::ChangeTicksOf(Component& component, Ticks ticks) {
   const Ticks before = component.m_ticks;
   component.m_ticks = ticks;
   // A component whose teardown has begun takes no new per-frame work: it is freed at its end.
   if (!component.m_gameObject || component.m_ticket == Component::kNoIndex) return;
   Engine& engine = *component.m_engine;
-  if (engine.m_phase == FramePhase::Update || engine.m_phase == FramePhase::LateUpdate) [[unlikely]] {
+  const bool inPass = engine.m_phase == FramePhase::Update || engine.m_phase == FramePhase::LateUpdate;
+  // The component being ticked changes the lists at once.
+  if (inPass && &component == engine.m_ticking) [[unlikely]] {
     engine.UpdateTicks(component);
     return;
   }
   // A change made outside the tick phases holds from the next pass on, as if applied at once: the
-  // pass applies it when it begins, so work taken and given back in between (a claim and its
-  // release) is noted once and costs the lists nothing, however often it happens without a frame.
-  // Without a change waiting, the lists hold what the component had before this one.
+  // pass applies it when it begins; one made in a tick phase waits for the phase's end. Work taken
+  // and given back in between (a claim and its release) is noted once and costs the lists nothing,
+  // however often it happens. Without a change waiting, the lists hold what the component had before
+  // this one.
   std::uint32_t& slot = component.m_tickUpdateIndex;
   std::vector<Component*>& pending = engine.m_pendingTickUpdates;
   if (slot == Component::kNoIndex) {
-    slot = static_cast<std::uint32_t>(pending.size()) | ListedBits(before);
+    slot = static_cast<std::uint32_t>(pending.size()) | ListedBits(before) | (inPass ? kHeldPastPhase : 0u);
     pending.push_back(&component);
     return;
   }
@@ -382,7 +387,7 @@ inline void Engine::ChangeTicksOf(Component& component, Ticks ticks) {
     while (!pending.empty() && pending.back() == nullptr) pending.pop_back();
     return;
   }
-  slot &= ~kHeldPastPhase;  // changed again since: it holds from the next pass on
+  if (!inPass) slot &= ~kHeldPastPhase;  // changed again since: it holds from the next pass on
 }
 
 }  // namespace platform
