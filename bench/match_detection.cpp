@@ -30,6 +30,7 @@ struct FullBoard {
   ashvale::Board* board = nullptr;
   std::shared_ptr<ashvale::MatchObjectDefinition> definition = std::make_shared<ashvale::MatchObjectDefinition>();
   ashvale::DrawnObject* requester = nullptr;
+  ashvale::DrawnObject::ObjectList floodPartners;  // what the last claiming flood found
 
   int side;
 
@@ -88,7 +89,8 @@ void TimeFramesWith(benchmark::State& state, FullBoard& scene, void (*search)(Fu
 
 void BM_MatchDetection_FullSearchAndFrame(benchmark::State& state) {
   FullBoard scene(static_cast<int>(state.range(0)));
-  // In the frames after the first search, highlights let go and finished effects are destroyed.
+  // Each search keeps the partners of the one before; its frame lets go of highlights and destroys
+  // finished effects.
   TimeFramesWith(state, scene, [](FullBoard& board) {
     board.requester->CheckForMatchPartners();
     benchmark::DoNotOptimize(board.requester->MatchPartners().size());
@@ -100,18 +102,16 @@ BENCHMARK(BM_MatchDetection_FullSearchAndFrame)->Arg(40)->Arg(80)->Unit(benchmar
 // The claiming flood without the highlights and preview animations of the partners: the walk and its
 // claims, then every claim set back to Idle, in the update pass; the frame around them applies what
 // the claims and releases changed of the objects' per-frame work.
-ashvale::DrawnObject::ObjectList g_floodPartners;
-
 void BM_MatchDetection_ClaimingFloodAndFrame(benchmark::State& state) {
   FullBoard scene(static_cast<int>(state.range(0)));
   TimeFramesWith(state, scene, [](FullBoard& board) {
-    g_floodPartners.clear();
-    board.requester->GetMetaCell()->FindAvailableMatchesFor_Recursive(board.definition.get(), g_floodPartners,
+    board.floodPartners.clear();
+    board.requester->GetMetaCell()->FindAvailableMatchesFor_Recursive(board.definition.get(), board.floodPartners,
                                                                       *board.requester);
-    for (const auto& partner : g_floodPartners) partner->SetMatchState(ashvale::MatchStateID::Idle);
-    benchmark::DoNotOptimize(g_floodPartners.size());
+    for (const auto& partner : board.floodPartners) partner->SetMatchState(ashvale::MatchStateID::Idle);
+    benchmark::DoNotOptimize(board.floodPartners.size());
   });
-  if (g_floodPartners.size() != static_cast<std::size_t>(scene.side * scene.side - 1)) state.SkipWithError("not every object was found");
+  if (scene.floodPartners.size() != static_cast<std::size_t>(scene.side * scene.side - 1)) state.SkipWithError("not every object was found");
 }
 BENCHMARK(BM_MatchDetection_ClaimingFloodAndFrame)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 
