@@ -129,8 +129,10 @@ float TextLabel::PreferredWidth() const {
 }
 
 float TextLabel::PreferredHeight() const {
+  // Asked by layout groups and fitters on every pass they make: the places go into a kept buffer.
+  thread_local std::vector<TextLayout::Placed> placed;
   int lines = 0;
-  TextLayout::LayOut(*this, &lines);
+  TextLayout::LayOut(*this, placed, &lines);
   return static_cast<float>(lines) * m_fontSize * 1.2f;
 }
 
@@ -139,7 +141,11 @@ void TextLabel::OnPopulateMesh(VertexHelper& vertexHelper) {
   const float width = m_fontSize * 0.5f;
   const float height = m_fontSize * 1.2f;
   const Color32 tint = Color32::From(color());
-  for (const TextLayout::Placed& character : TextLayout::LayOut(*this)) {
+  // A label is drawn again whenever its text changes (a timer's each second): its places go into a
+  // buffer kept for that.
+  thread_local std::vector<TextLayout::Placed> placed;
+  TextLayout::LayOut(*this, placed);
+  for (const TextLayout::Placed& character : placed) {
     if (character.blank) continue;
     const float x = area.x + static_cast<float>(character.column) * width;
     const float top = area.y + area.height - static_cast<float>(character.line) * height;

@@ -29,17 +29,31 @@ std::unique_ptr<Component> TextFont::CloneComponent() const {
 }
 
 std::vector<TextLayout::Placed> TextLayout::LayOut(const TextLabel& label, int* lines) {
-  // The first byte of each shown character (line breaks included).
-  std::vector<char> characters;
-  for (const char c : label.GetParsedText())
+  std::vector<Placed> placed;
+  LayOut(label, placed, lines);
+  return placed;
+}
+
+void TextLayout::LayOut(const TextLabel& label, std::vector<Placed>& placed, int* lines) {
+  // The first byte of each shown character (line breaks included), read from the text as its tags
+  // leave it shown, into a buffer this thread keeps.
+  thread_local std::vector<char> characters;
+  characters.clear();
+  const auto keep = [](char c) {
     if (rich_text::StartsCharacter(c)) characters.push_back(c);
+  };
+  if (label.richText()) {
+    rich_text::WalkRichText(label.text(), keep, [](std::string_view) {});
+  } else {
+    for (const char c : label.text()) keep(c);
+  }
   // Only a label laid out on a canvas has a width to wrap at (and an object to ask).
   const Rect area = label.GetPixelAdjustedRect();
   const TextWordWrap* wrap = area.width > 0.0f ? label.gameObject().GetComponent<TextWordWrap>() : nullptr;
   const float characterWidth = label.fontSize() * 0.5f;
   const int maxColumns = wrap && wrap->enabled() ? std::max(1, static_cast<int>(area.width / characterWidth)) : 0;
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  std::vector<Placed> placed;
+  placed.clear();
   placed.reserve(characters.size());
   int line = 0;
   int column = 0;
@@ -69,7 +83,6 @@ std::vector<TextLayout::Placed> TextLayout::LayOut(const TextLabel& label, int* 
     ++column;
   }
   if (lines) *lines = characters.empty() ? 0 : line + 1;
-  return placed;
 }
 
 std::vector<TextLayout::Link> TextLayout::Links(const TextLabel& label) {

@@ -61,6 +61,9 @@ class TextLayout {
 
   // Each shown character other than a line break, in the order shown; lines counts the lines.
   static std::vector<Placed> LayOut(const TextLabel& label, int* lines = nullptr);
+  // The same into `placed`, which it replaces: a caller that lays text out again and again (each
+  // redraw of a label) keeps the vector, and with it its room.
+  static void LayOut(const TextLabel& label, std::vector<Placed>& placed, int* lines = nullptr);
   // The links in the order their opening tags stand; none without rich text.
   static std::vector<Link> Links(const TextLabel& label);
   // The index in Links() of the link whose character lies under the screen point; -1 when none does

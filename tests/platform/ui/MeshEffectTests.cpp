@@ -66,6 +66,12 @@ TEST(GraphicMesh, ALabelHasAQuadPerShownCharacterLinesRunningDown) {
   EXPECT_EQ(mesh.vertices()[4].position, (platform::Vector3{-80.0f, 26.0f, 0.0f}));
   EXPECT_EQ(mesh.vertices()[8].position, (platform::Vector3{-100.0f, 2.0f, 0.0f}));
   EXPECT_EQ(mesh.currentIndexCount(), 18);
+  // Redrawn with a shorter text, then a plain one with its angle brackets shown.
+  label->SetText("d");
+  EXPECT_EQ(label->mesh().currentVertCount(), 4);
+  label->SetRichText(false);
+  label->SetText("<b>");
+  EXPECT_EQ(label->mesh().currentVertCount(), 12) << "without rich text the markup is shown";
 }
 
 TEST(GraphicMesh, ChangesRebuildAtTheNextUIUpdateThroughTheEnabledEffectsInOrder) {
