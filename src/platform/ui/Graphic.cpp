@@ -141,8 +141,8 @@ void TextLabel::OnPopulateMesh(VertexHelper& vertexHelper) {
   const float width = m_fontSize * 0.5f;
   const float height = m_fontSize * 1.2f;
   const Color32 tint = Color32::From(color());
-  // A label is drawn again whenever its text changes (a timer's each second): its places go into a
-  // buffer kept for that.
+  // A label is drawn again whenever its text changes (a countdown's, as it runs): its places go into
+  // a buffer kept for that.
   thread_local std::vector<TextLayout::Placed> placed;
   TextLayout::LayOut(*this, placed);
   for (const TextLayout::Placed& character : placed) {
