@@ -34,11 +34,6 @@ void BM_HostLevelAutoPlayFrame(benchmark::State& state) {
   ashvale::AutoMergeUtility::StopAutoPlay();
 }
 
-void BM_EmptyEngineFrame(benchmark::State& state) {
-  bench_support::EmptyEngineFrames(state, kFrame);
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,11 +43,7 @@ int main(int argc, char** argv) {
   plan.bootFrames = kBootFrames;
   plan.settleFrames = kSettleFrames;
   plan.frame = kFrame;
-  plan.registerBaselines = [] { benchmark::RegisterBenchmark("BM_EmptyEngineFrame", BM_EmptyEngineFrame); };
   // 3600 frames: a minute of play, time for the auto-play's steps and waits.
-  plan.registerHosted = [] {
-    benchmark::RegisterBenchmark("BM_HostLevelAutoPlayFrame", BM_HostLevelAutoPlayFrame)->Iterations(3600);
-  };
-  plan.ratios = {{"BM_HostLevelAutoPlayFrame/iterations:3600", "BM_EmptyEngineFrame"}};
+  bench_support::MeasureFramesAgainstEmptyEngine(plan, "BM_HostLevelAutoPlayFrame", BM_HostLevelAutoPlayFrame, 3600);
   return bench_support::RunInHost(argc, argv, plan);
 }

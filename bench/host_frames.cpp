@@ -26,8 +26,6 @@ void BM_HostWorldMapFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(engine->ObjectCount());
 }
 
-void BM_EmptyEngineFrame(benchmark::State& state) { bench_support::EmptyEngineFrames(state, kFrame); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,10 +34,6 @@ int main(int argc, char** argv) {
   plan.bootFrames = kBootFrames;
   plan.settleFrames = bench_support::kMapSettleFrames;  // the start-up's last work settles
   plan.frame = kFrame;
-  plan.registerBaselines = [] { benchmark::RegisterBenchmark("BM_EmptyEngineFrame", BM_EmptyEngineFrame); };
-  plan.registerHosted = [] {
-    benchmark::RegisterBenchmark("BM_HostWorldMapFrame", BM_HostWorldMapFrame)->Iterations(600);
-  };
-  plan.ratios = {{"BM_HostWorldMapFrame", "BM_EmptyEngineFrame"}};
+  bench_support::MeasureFramesAgainstEmptyEngine(plan, "BM_HostWorldMapFrame", BM_HostWorldMapFrame, 600);
   return bench_support::RunInHost(argc, argv, plan);
 }

@@ -78,10 +78,6 @@ void BM_HostRestingLevelFrame(benchmark::State& state) {
   state.counters["allocs_per_sound"] = AllocationsPerSound(engine);
 }
 
-void BM_EmptyEngineFrame(benchmark::State& state) {
-  bench_support::EmptyEngineFrames(state, kFrame);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,10 +87,6 @@ int main(int argc, char** argv) {
   plan.bootFrames = kBootFrames;
   plan.settleFrames = kSettleFrames;
   plan.frame = kFrame;
-  plan.registerBaselines = [] { benchmark::RegisterBenchmark("BM_EmptyEngineFrame", BM_EmptyEngineFrame); };
-  plan.registerHosted = [] {
-    benchmark::RegisterBenchmark("BM_HostRestingLevelFrame", BM_HostRestingLevelFrame)->Iterations(1200);
-  };
-  plan.ratios = {{"BM_HostRestingLevelFrame/iterations:1200", "BM_EmptyEngineFrame"}};
+  bench_support::MeasureFramesAgainstEmptyEngine(plan, "BM_HostRestingLevelFrame", BM_HostRestingLevelFrame, 1200);
   return bench_support::RunInHost(argc, argv, plan);
 }

@@ -244,6 +244,22 @@ inline void EmptyEngineFrames(benchmark::State& state, double frame) {
   platform::Engine engine;
   engine.Advance(frame);
   for (auto _ : state) engine.Advance(frame);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// A plan of one hosted benchmark of `iterations` frames, against "BM_EmptyEngineFrame" (an empty
+// engine's frame of the plan's step, measured before the host starts). Set the plan's frame first.
+inline void MeasureFramesAgainstEmptyEngine(HostedBenchmarks& plan, const std::string& name,
+                                            void (*measure)(benchmark::State&), int iterations) {
+  const double frame = plan.frame;
+  plan.registerBaselines = [frame] {
+    benchmark::RegisterBenchmark("BM_EmptyEngineFrame",
+                                 [frame](benchmark::State& state) { EmptyEngineFrames(state, frame); });
+  };
+  plan.registerHosted = [name, measure, iterations] {
+    benchmark::RegisterBenchmark(name.c_str(), measure)->Iterations(iterations);
+  };
+  plan.ratios = {{name + "/iterations:" + std::to_string(iterations), "BM_EmptyEngineFrame"}};
 }
 
 }  // namespace bench_support
