@@ -503,9 +503,11 @@ TEST_F(ParentCompanyTest, ThePushContactIsRegisteredUnderTheBxidOnlyWithPermissi
   push.token = "push-token-1";
   std::shared_ptr<BrellixMessagingAdapter> registering = adapter();
   registering->SavePushNotificationContact();
-  Pump([&] { return !server.ContactOf(bxid.id).is_null(); });
+  // The module stores the contact before it records the request: both are waited for.
+  Pump([&] { return !server.ContactOf(bxid.id).is_null() && !server.Record().Entries().empty(); });
   const Json contact = server.ContactOf(bxid.id);
   ASSERT_TRUE(contact.is_object());
+  ASSERT_FALSE(server.Record().Entries().empty());
   EXPECT_EQ(contact["platform"], "GCM");
   EXPECT_EQ(contact["client_id"], "3");
   EXPECT_EQ(contact["locale"], "zh");
