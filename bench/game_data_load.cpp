@@ -17,6 +17,7 @@
 // for the tileset, the JSON library for the JSON documents). What the load adds on top of that is
 // building its records, writing the save and stepping its modules.
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -285,13 +286,37 @@ int LoadWithoutSyncWaits() {
   return 0;
 }
 
+// What one run of this program started again gave: the milliseconds it printed, or why it did not
+// run (its exit and the end of what it wrote to its error stream).
+struct SelfRun {
+  double ms = -1.0;
+  std::string problem;
+};
+
+// The last `lines` lines of the text.
+std::string LastLines(const std::string& text, int lines) {
+  std::size_t at = text.size();
+  for (int line = 0; line <= lines && at > 0; ++line) {
+    const std::size_t newline = text.rfind('\n', at - 1);
+    if (newline == std::string::npos) return text;
+    at = newline;
+  }
+  return text.substr(at + 1);
+}
+
 // Starts this program again with the argument (no shell in between), the extra environment entry
-// given; the milliseconds it printed, or a negative number when it did not run.
-double RunSelf(std::string_view argumentText, const char* extraEnvironment) {
+// given. Its error stream goes to a file of this process, read back when the run fails.
+SelfRun RunSelf(std::string_view argumentText, const char* extraEnvironment) {
+  SelfRun run;
   std::error_code ec;
   std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
   int pipeEnds[2];
-  if (ec || ::pipe(pipeEnds) != 0) return -1.0;
+  if (ec || ::pipe(pipeEnds) != 0) {
+    run.problem = "this program's path or a pipe could not be had";
+    return run;
+  }
+  const std::filesystem::path errors =
+      std::filesystem::temp_directory_path() / ("bench-game-data-load-run-" + std::to_string(::getpid()) + ".err");
   std::vector<char*> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
   std::string extra = extraEnvironment != nullptr ? extraEnvironment : "";
@@ -301,6 +326,7 @@ double RunSelf(std::string_view argumentText, const char* extraEnvironment) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::string argument(argumentText);
   char* arguments[] = {program.data(), argument.data(), nullptr};
   pid_t child = 0;
@@ -313,25 +339,35 @@ double RunSelf(std::string_view argumentText, const char* extraEnvironment) {
     output.append(buffer, got);
   ::close(pipeEnds[0]);
   int status = 0;
-  if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1.0;
-  try {
-    return std::stod(output);
-  } catch (const std::exception&) {
-    return -1.0;
+  if (spawned != 0) {
+    run.problem = "the run could not be started";
+  } else if (::waitpid(child, &status, 0) != child) {
+    run.problem = "the run could not be waited for";
+  } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    run.problem = (WIFEXITED(status) ? "the run exited with " + std::to_string(WEXITSTATUS(status))
+                                     : "the run ended on signal " + std::to_string(WTERMSIG(status))) +
+                  ": " + LastLines(ReadFile(errors), 8);
+  } else {
+    try {
+      run.ms = std::stod(output);
+    } catch (const std::exception&) {
+      run.problem = "the run printed no time: " + output;
+    }
   }
+  std::filesystem::remove(errors, ec);
+  return run;
 }
 
-// The fastest of `runs` runs of this program with the argument, in seconds; negative when one did
-// not run.
-double FastestRunOfSelf(int runs, std::string_view argument, const char* extraEnvironment = nullptr) {
-  double fastest = -1.0;
+// The fastest of `runs` runs of this program with the argument, in seconds; or why one did not run.
+SelfRun FastestRunOfSelf(int runs, std::string_view argument, const char* extraEnvironment = nullptr) {
+  SelfRun fastest;
   for (int run = 0; run < runs; ++run) {
-    const double ms = RunSelf(argument, extraEnvironment);
-    if (ms < 0.0) return -1.0;
-    if (fastest < 0.0 || ms < fastest) fastest = ms;
+    SelfRun next = RunSelf(argument, extraEnvironment);
+    if (!next.problem.empty()) return next;
+    if (fastest.ms < 0.0 || next.ms < fastest.ms) fastest.ms = next.ms;
   }
-  return fastest * 1e-3;
+  fastest.ms *= 1e-3;
+  return fastest;
 }
 
 // The same reading and parsing as the first work of a new process, as the load is: its code and
@@ -339,12 +375,12 @@ double FastestRunOfSelf(int runs, std::string_view argument, const char* extraEn
 // again with kFirstReadArgument; the time is the fastest of the runs' CPU times.
 void BM_FirstReadAndParseContentFiles(benchmark::State& state) {
   for (auto _ : state) {
-    const double fastest = FastestRunOfSelf(5, kFirstReadArgument);
-    if (fastest < 0.0) {
-      state.SkipWithError("the first reading in a new process did not run");
+    const SelfRun fastest = FastestRunOfSelf(5, kFirstReadArgument);
+    if (!fastest.problem.empty()) {
+      state.SkipWithError(("the first reading in a new process did not run: " + fastest.problem).c_str());
       return;
     }
-    state.SetIterationTime(fastest);
+    state.SetIterationTime(fastest.ms);
   }
 }
 BENCHMARK(BM_FirstReadAndParseContentFiles)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -355,12 +391,12 @@ BENCHMARK(BM_FirstReadAndParseContentFiles)->Iterations(1)->UseManualTime()->Uni
 // slower and colder); this is the load's CPU without them. Fastest of three.
 void BM_GameDataLoadWithoutSyncWaits(benchmark::State& state) {
   for (auto _ : state) {
-    const double fastest = FastestRunOfSelf(3, kLoadWithoutSyncWaitsArgument, "ASHVALE_BENCH_SYNCS=skip");
-    if (fastest < 0.0) {
-      state.SkipWithError("the load in a new process did not run");
+    const SelfRun fastest = FastestRunOfSelf(3, kLoadWithoutSyncWaitsArgument, "ASHVALE_BENCH_SYNCS=skip");
+    if (!fastest.problem.empty()) {
+      state.SkipWithError(("the load in a new process did not run: " + fastest.problem).c_str());
       return;
     }
-    state.SetIterationTime(fastest);
+    state.SetIterationTime(fastest.ms);
   }
 }
 BENCHMARK(BM_GameDataLoadWithoutSyncWaits)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -4,6 +4,8 @@
 // the loopback services running beside the host as scripts/run runs them, the game's services
 // pointed at them (the folder is removed again at the end), and whether a level is being played.
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -33,11 +35,12 @@
 namespace bench_support {
 
 // A data folder of the bench's own (removed at the end) with the loopback services running beside
-// it, their state under it, and the game's services pointed at them.
+// it, their state under it, and the game's services pointed at them. The folder's name carries the
+// process id: two bench programs run at once (or a bench and the runs it starts) never share one.
 class HostBenchFolder {
  public:
   explicit HostBenchFolder(const std::string& name)
-      : m_folder(std::filesystem::temp_directory_path() / name),
+      : m_folder(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))),
         m_options(Prepare(m_folder)),
         m_services(m_options.dataDir / "services") {
     if (!m_services.Started()) {
