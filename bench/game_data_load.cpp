@@ -293,15 +293,16 @@ struct SelfRun {
   std::string problem;
 };
 
-// The last `lines` lines of the text.
-std::string LastLines(const std::string& text, int lines) {
-  std::size_t at = text.size();
-  for (int line = 0; line <= lines && at > 0; ++line) {
-    const std::size_t newline = text.rfind('\n', at - 1);
-    if (newline == std::string::npos) return text;
-    at = newline;
-  }
-  return text.substr(at + 1);
+// The last `count` lines of the text on one line, joined by " | ": a bench's error is printed on one.
+std::string LastLines(const std::string& text, std::size_t count) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(std::move(line));
+  std::string joined;
+  for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
+    joined += (joined.empty() ? "" : " | ") + lines[i];
+  return joined;
 }
 
 // Starts this program again with the argument (no shell in between), the extra environment entry
