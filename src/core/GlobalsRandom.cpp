@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/NumericCast.h"
+#include "core/RandomStream.h"
 
 namespace ashvale {
 namespace {
@@ -19,6 +20,7 @@ inline float Rounded(float value) {
 
 void Globals::SeedRandom(std::uint32_t seed) {
   s_randomNumberGenerator.Seed(seed);
+  RandomStream::SharedGeneratorSeeded(seed);
 }
 
 float Globals::RandomFloat() {

@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 #include "core/RandomExtensions.h"
 #include "core/RandomNumberGenerator.h"
+#include "core/RandomStream.h"
 #include "core/UberDictionary.h"
 #include "core/WeightedList.h"
 
@@ -38,6 +39,44 @@ TEST_F(GlobalsRandomTest, SeedingRepeatsTheSequence) {
   for (int i = 0; i < 50; ++i) EXPECT_EQ(Globals::RandomFloat(), first[static_cast<std::size_t>(i)]);
   Globals::SeedRandom(7u);
   EXPECT_NE(Globals::RandomFloat(), first[0]);
+}
+
+// A feature's stream deals the same draws for a seed however many draws of the shared generator
+// came first; another name deals others; each seeding of the shared generator starts it again.
+TEST_F(GlobalsRandomTest, AStreamOfItsOwnFollowsTheSeedNotTheSharedDraws) {
+  const auto draws = [](RandomStream& stream) {
+    std::vector<float> values;
+    for (int i = 0; i < 20; ++i) values.push_back(stream.RandomFloat());
+    values.push_back(static_cast<float>(stream.Index(7)));
+    values.push_back(static_cast<float>(stream.NextSeed() % 1000u));
+    return values;
+  };
+  RandomStream tower("Tower");
+  Globals::SeedRandom(42u);
+  const std::vector<float> first = draws(tower);
+  for (const int shared : {0, 1, 37}) {
+    SCOPED_TRACE(shared);
+    Globals::SeedRandom(42u);
+    for (int i = 0; i < shared; ++i) (void)Globals::RandomFloat();
+    EXPECT_EQ(draws(tower), first);
+  }
+  Globals::SeedRandom(42u);
+  RandomStream other("Other");
+  EXPECT_NE(draws(other), first);
+  Globals::SeedRandom(43u);
+  EXPECT_NE(draws(tower), first);
+  // Without a new seeding the stream goes on rather than starting again.
+  Globals::SeedRandom(42u);
+  (void)draws(tower);
+  EXPECT_NE(draws(tower), first);
+  // Its chances and indexes keep to their bounds.
+  int hits = 0;
+  for (int i = 0; i < kDraws; ++i) hits += tower.Chance(0.25f) ? 1 : 0;
+  ExpectOdds(hits, 0.25, "Chance(0.25)");
+  EXPECT_FALSE(tower.Chance(-1.0f));
+  EXPECT_TRUE(tower.Chance(1.0f));
+  EXPECT_EQ(tower.Index(0), 0u);
+  for (int i = 0; i < 1000; ++i) EXPECT_LT(tower.Index(3), 3u);
 }
 
 TEST_F(GlobalsRandomTest, RandomIntFollowsTheSinglePrecisionFormula) {

@@ -493,8 +493,9 @@ TEST_F(TreasureTowerHost, ANewPlayerClimbsEveryFloorOpensTheCageWithThreeTapsAnd
   options.dataDir = m_data;
   options.contentDir = ASHVALE_CONTENT_DIR;
   options.echoLog = false;
-  // A seed whose first run holds no zomblin under the first jar of any floor.
-  options.seed = 10;
+  // A seed whose first run is the six-floor one with no zomblin on any floor (the tower draws its
+  // runs from a stream of its own, so the seed alone decides).
+  options.seed = 3;
   options.dt = 0.1;
   options.frames = 1400;
   options.level = "Level_Home";

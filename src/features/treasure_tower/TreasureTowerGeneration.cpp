@@ -1,13 +1,10 @@
 // The theme rotation, the generation of a whole run and the rolling of its rewards.
 
 #include <algorithm>
-#include <climits>
 #include <random>
 #include <stdexcept>
 
-#include "core/Globals.h"
 #include "features/treasure_tower/TreasureTowerManager.h"
-#include "platform/engine/Random.h"
 
 namespace ashvale {
 namespace {
@@ -199,8 +196,7 @@ std::optional<SaveData_TreasureTowerRunInstance> TreasureTowerManager::GenerateR
     if (run && m_experimentData && ShareATag(run->Tags, m_experimentData->RunTags)) candidates.push_back(id);
   }
   if (candidates.empty()) return fail("theme " + theme->ID + " has no run for the experiment's run tags");
-  const std::string& chosenId =
-      candidates[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(candidates.size())))];
+  const std::string& chosenId = candidates[m_runDraws.Index(candidates.size())];
   const TreasureTowerRunConfig& chosen = *m_data.Run(chosenId);
 
   const TreasureTowerBucketConfig& bucket = GetBucketConfig();
@@ -280,7 +276,7 @@ std::optional<SaveData_TreasureTowerFloorInstance> TreasureTowerManager::RollRew
   if (!floorConfig) return std::nullopt;
   SaveData_TreasureTowerFloorInstance floor;
   floor.ConfigID = floorConfig->ID;
-  floor.IsZomblin = Globals::Chance(floorConfig->BaseZomblinChance);
+  floor.IsZomblin = m_runDraws.Chance(floorConfig->BaseZomblinChance);
   const auto groups = CollectSlots(floorConfig->RewardSlots, floor.Rewards);
   const TreasureTowerServices::Limits limits = GetItemLimits(&run, cost);
   for (const auto& [rarity, rolls] : groups) {
@@ -300,7 +296,7 @@ std::optional<SaveData_TreasureTowerFloorInstance> TreasureTowerManager::RollRew
                                        " rewards");
   // Each reward's position before the shuffle travels with it.
   for (std::size_t i = 0; i < floor.Rewards.size(); ++i) floor.Rewards[i].RewardIndex = static_cast<std::int32_t>(i);
-  std::mt19937 generator(static_cast<std::uint32_t>(platform::Random::Range(0, INT_MAX)));
+  std::mt19937 generator(m_runDraws.NextSeed());
   for (std::size_t n = floor.Rewards.size(); n > 1; --n) {
     std::uniform_int_distribution<std::size_t> pick(0, n - 1);
     std::swap(floor.Rewards[pick(generator)], floor.Rewards[n - 1]);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/CurrencyID.h"
+#include "core/RandomStream.h"
 #include "economy/EconTypes.h"
 #include "features/treasure_tower/TreasureTowerActions.h"
 #include "features/beacons/BeaconDataProvider.h"
@@ -456,6 +457,9 @@ class TreasureTowerManager {
   TreasureTowerState _state = TreasureTowerState::Initializing;
   std::string _cachedBucketId;
   std::map<TreasureTowerRarity, std::string> _cachedLootTables;
+  // The run's choice, its zomblins and its jars' order: drawn from a stream of the tower's own, so
+  // that a seed deals the same run whatever the frames before it drew from the shared generator.
+  RandomStream m_runDraws{"TreasureTower"};
   std::int32_t _showThreeJarsFloorNum = -1;
   bool _providerAdded = false;
   bool _userHasSeenTTIconFreeplay = false;

@@ -214,6 +214,26 @@ TEST_F(TowerGeneration, OneSeedGivesOneRunTwiceAndASimulationStoresNothing) {
   const std::string first = generate(11);
   EXPECT_EQ(generate(11), first);
   EXPECT_NE(generate(12), first);
+  // The run's zomblins and floors come from the tower's own stream: draws of the shared generators
+  // before the run (per-frame effects, in play) leave them as the seed dealt them.
+  const auto zomblins = [&] {
+    std::string pattern = stored->ActiveRunInstance->ConfigID.value_or("");
+    for (const auto& floor : stored->ActiveRunInstance->FloorInstances)
+      pattern += " " + floor.ConfigID.value_or("") + (floor.IsZomblin ? ":zomblin@" + std::to_string(floor.ZomblinReplacesJar) : "");
+    return pattern;
+  };
+  std::set<std::string> patterns;
+  for (std::uint32_t seed = 11; seed <= 18; ++seed) {
+    generate(seed);
+    const std::string dealt = zomblins();
+    patterns.insert(dealt);
+    Seed(seed);
+    for (int i = 0; i < 13; ++i) (void)Globals::RandomFloat();
+    (void)platform::Random::Value();
+    EXPECT_TRUE(manager->TryGenerateTreasureTowerRunInstance(false, std::nullopt));
+    EXPECT_EQ(zomblins(), dealt) << seed;
+  }
+  EXPECT_GT(patterns.size(), 1u) << "the seeds deal different zomblins";
   const int savesBefore = saves;
   const std::string before = stored->ActiveRunInstance->Export().WriteToJson();
   Seed(3);
