@@ -283,7 +283,9 @@ TEST_F(GemShopTest, TapsGoToTheStoreOnlyWhenReadyAndIdleAndAOneOffPackTappedTwic
   partner.reset();
   onceRow->Event_Pressed();  // no store: not ready
   platform::PartnerScript script;
-  script.pay = {{"FAILED", std::chrono::milliseconds(0)}, {"SUCCESS", std::chrono::milliseconds(0)}};
+  // The first answer takes a second, as a payment dialog does: the second quick tap comes before it
+  // (an answer at once could land between the taps on a busy machine, ending the transaction).
+  script.pay = {{"FAILED", std::chrono::milliseconds(1000)}, {"SUCCESS", std::chrono::milliseconds(0)}};
   StartStore(std::move(script));
   Billing::Instance()->SetTransactionInProgress(true);
   onceRow->Event_Pressed();
