@@ -44,7 +44,10 @@ std::int64_t MillisecondStamp() {
 }  // namespace
 
 NkConnection::NkConnection(NkStorageSession& session)
-    : m_session(session), m_initStamp(MillisecondStamp()), m_now([] { return Clock::now(); }) {
+    : m_session(session),
+      m_sessionLife(session.Life()),
+      m_initStamp(MillisecondStamp()),
+      m_now([] { return Clock::now(); }) {
   for (auto* stamp : {&m_closedInfo.LastTouch, &m_connectedInfo.LastTouch}) *stamp = m_initStamp;
   m_receivedErrorInfo.LastTouch = m_initStamp;
   m_receivedNotificationInfo.LastTouch = m_initStamp;
@@ -195,9 +198,9 @@ void NkConnection::ClosedCall() {
     // reconnect all run there, and only while this is still the session's connection.
     std::weak_ptr<NkConnection> weak = weak_from_this();
     NkStorageSession* session = &m_session;
-    PostToMain([weak, session] {
+    PostToMain([weak, session, life = m_sessionLife] {
       const std::shared_ptr<NkConnection> self = weak.lock();
-      if (!self || session->ConnectionInstance.get() != self.get()) return;
+      if (!self || life.expired() || session->ConnectionInstance.get() != self.get()) return;
       if (session->NotifyDisconnect) session->NotifyDisconnect();
       self->Closed();
       if (self->RetrySocketConnect) {
@@ -241,7 +244,8 @@ void NkConnection::ReceivedErrorCall(const NakamaException* error) {
     if (error && txQueue && typeid(*error) == typeid(HandshakeError) &&
         std::string(error->what()) == "401 Unauthorized") {
       NkStorageSession* session = &m_session;
-      txQueue->Enqueue([session] {
+      txQueue->Enqueue([session, life = m_sessionLife] {
+        if (life.expired()) return;
         if (platform::Engine* engine = platform::Engine::Current()) {
           engine->credentials().SetString(NkStorageSession::PrefKeyName, "");
           engine->credentials().Save();
@@ -269,13 +273,16 @@ void NkConnection::HandOverNotification(const Notification& notification) {
   try {
     NkNotificationQueue* queue = LiveNotifyQueue();
     if (!NkStorageMessage::IsStorageMessage(notification.Subject) || !queue) return;
+    // The queue may be drained for the next session after this one has gone: a gone session's
+    // work is dropped.
     NkStorageSession* session = &m_session;
     const std::string& subject = notification.Subject;
     if (subject == NkStorageMessage::MessageOwnerSwitch) {
       const bool notify = session->HasActiveDeviceNotification();
       NkStorageMessage message = NkStorageMessage::FromEnvelope(notification.Content);
       if (IsPresenceChannelDuplicate(message.BatchId)) return;
-      queue->Enqueue([session, notify, subject, message = std::move(message)] {
+      queue->Enqueue([session, life = m_sessionLife, notify, subject, message = std::move(message)] {
+        if (life.expired()) return;
         NkOwner::SetStatus(message.NimbrelUserId, "SetOwnershipMessage");
         if (notify) {
           if (const auto callback = session->ActiveDeviceNotification())
@@ -286,7 +293,8 @@ void NkConnection::HandOverNotification(const Notification& notification) {
       const bool notify = session->HasConnectStatusNotification();
       NkStorageConnectionStatus status = NkStorageConnectionStatus::FromEnvelope(notification.Content);
       if (IsPresenceChannelDuplicate(status.BatchId)) return;
-      queue->Enqueue([session, notify, status = std::move(status)] {
+      queue->Enqueue([session, life = m_sessionLife, notify, status = std::move(status)] {
+        if (life.expired()) return;
         NkOwner::SetStatus(status.NimbrelUserId, status.KeyCount, "ConnectMessage");
         NkOwner::SetStateTime(status.Updated);
         NkStorageSession::ApplyDiagnosticSink(status.ClientLog, status.ClientPort);
@@ -298,7 +306,8 @@ void NkConnection::HandOverNotification(const Notification& notification) {
       const bool notify = session->HasWriteFailNotification();
       NkStorageMessage message = NkStorageMessage::FromEnvelope(notification.Content);
       if (IsPresenceChannelDuplicate(message.BatchId)) return;
-      queue->Enqueue([session, notify, message = std::move(message)] {
+      queue->Enqueue([session, life = m_sessionLife, notify, message = std::move(message)] {
+        if (life.expired()) return;
         NkOwner::SetStatus(message.Message, "WriteFailMessage");
         if (notify) {
           if (const auto callback = session->WriteFailNotification()) callback(message);

@@ -97,6 +97,9 @@ class NkConnection final : public INkConnection, public std::enable_shared_from_
   void Touch(NkSocketInfo<T>& info, T data);
 
   NkStorageSession& m_session;
+  // The session's life, taken while it surely lives: work handed to the main thread checks it
+  // without reading the session, which may have gone while this connection is still held.
+  std::weak_ptr<const void> m_sessionLife;
   std::string m_handle;
   std::atomic<bool> m_invalid{true};
   std::int64_t m_initStamp = 0;

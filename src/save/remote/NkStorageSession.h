@@ -186,8 +186,12 @@ class NkStorageSession {
   static std::string UdpLine(const std::string& msg, const std::string& clock);
 
   bool Paused() const { return m_paused; }
+  // Expires when this session goes. Work it handed to the main thread's queues, which outlive it
+  // (a storage service made again takes them over), checks it before it touches the session.
+  std::weak_ptr<const void> Life() const { return m_life; }
 
  private:
+  std::shared_ptr<const int> m_life = std::make_shared<const int>(0);
   bool m_paused = false;
   mutable std::mutex m_callbackMutex;
   ActiveDeviceCallback m_activeDeviceNotification;

@@ -98,6 +98,25 @@ TEST_F(StorageConnection, AConnectionStatusSetsOwnershipOnTheNextDrain) {
   EXPECT_EQ(NkOwner::GetState(), NkOwner::State::WithoutOwnership);
 }
 
+// A storage service made again on the same engine takes the notification queue over. What the one
+// before had received and not yet delivered is dropped with it: it never runs against the gone
+// session, nor changes the ownership state.
+TEST_F(StorageConnection, AServiceMadeAgainBeforeTheDrainDropsTheWorkOfTheOneBefore) {
+  int delivered = 0;
+  service->SetConnectStatusNotification([&](const NkStorageConnectionStatus&) { ++delivered; });
+  NkOwner::SetAppSuid(storage_test::kSuid);
+  const NkOwner::State before = NkOwner::GetState();
+  ASSERT_NE(before, NkOwner::State::Ownership);
+  Push(NkStorageMessage::MessageConnectionStatus,
+       {{"record_count", 3}, {"nimbrel_user_id", storage_test::kSuid}, {"updated", 1700000000000}, {"batch_id", "gone-1"}});
+  connection.reset();
+  service = std::make_unique<ashvale::NkStorageService>();
+  Frame();
+  Frame();
+  EXPECT_EQ(delivered, 0);
+  EXPECT_EQ(NkOwner::GetState(), before);
+}
+
 TEST_F(StorageConnection, ARepeatedBatchIdIsDroppedPerConnectionAndABlankOneNever) {
   std::vector<std::string> owners;
   service->SetActiveDeviceNotification(
