@@ -245,12 +245,11 @@ void NkConnection::ReceivedErrorCall(const NakamaException* error) {
         std::string(error->what()) == "401 Unauthorized") {
       NkStorageSession* session = &m_session;
       txQueue->Enqueue([session, life = m_sessionLife] {
-        if (life.expired()) return;
         if (platform::Engine* engine = platform::Engine::Current()) {
           engine->credentials().SetString(NkStorageSession::PrefKeyName, "");
           engine->credentials().Save();
         }
-        session->Invalidate("Received Error Handler");
+        if (!life.expired()) session->Invalidate("Received Error Handler");
       });
     }
     // Counted once its work is queued: whoever sees the count finds the work on the next drain.
@@ -273,8 +272,8 @@ void NkConnection::HandOverNotification(const Notification& notification) {
   try {
     NkNotificationQueue* queue = LiveNotifyQueue();
     if (!NkStorageMessage::IsStorageMessage(notification.Subject) || !queue) return;
-    // The queue may be drained for the next session after this one has gone: a gone session's
-    // work is dropped.
+    // The queue may be drained for the next session after this one has gone: the ownership state
+    // still follows the server's word, a gone session's callbacks are not asked.
     NkStorageSession* session = &m_session;
     const std::string& subject = notification.Subject;
     if (subject == NkStorageMessage::MessageOwnerSwitch) {
@@ -282,9 +281,8 @@ void NkConnection::HandOverNotification(const Notification& notification) {
       NkStorageMessage message = NkStorageMessage::FromEnvelope(notification.Content);
       if (IsPresenceChannelDuplicate(message.BatchId)) return;
       queue->Enqueue([session, life = m_sessionLife, notify, subject, message = std::move(message)] {
-        if (life.expired()) return;
         NkOwner::SetStatus(message.NimbrelUserId, "SetOwnershipMessage");
-        if (notify) {
+        if (notify && !life.expired()) {
           if (const auto callback = session->ActiveDeviceNotification())
             callback(subject, message, std::chrono::system_clock::now());
         }
@@ -294,11 +292,10 @@ void NkConnection::HandOverNotification(const Notification& notification) {
       NkStorageConnectionStatus status = NkStorageConnectionStatus::FromEnvelope(notification.Content);
       if (IsPresenceChannelDuplicate(status.BatchId)) return;
       queue->Enqueue([session, life = m_sessionLife, notify, status = std::move(status)] {
-        if (life.expired()) return;
         NkOwner::SetStatus(status.NimbrelUserId, status.KeyCount, "ConnectMessage");
         NkOwner::SetStateTime(status.Updated);
         NkStorageSession::ApplyDiagnosticSink(status.ClientLog, status.ClientPort);
-        if (notify) {
+        if (notify && !life.expired()) {
           if (const auto callback = session->ConnectStatusNotification()) callback(status);
         }
       });
@@ -307,9 +304,8 @@ void NkConnection::HandOverNotification(const Notification& notification) {
       NkStorageMessage message = NkStorageMessage::FromEnvelope(notification.Content);
       if (IsPresenceChannelDuplicate(message.BatchId)) return;
       queue->Enqueue([session, life = m_sessionLife, notify, message = std::move(message)] {
-        if (life.expired()) return;
         NkOwner::SetStatus(message.Message, "WriteFailMessage");
-        if (notify) {
+        if (notify && !life.expired()) {
           if (const auto callback = session->WriteFailNotification()) callback(message);
         }
       });

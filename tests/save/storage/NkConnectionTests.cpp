@@ -99,9 +99,9 @@ TEST_F(StorageConnection, AConnectionStatusSetsOwnershipOnTheNextDrain) {
 }
 
 // A storage service made again on the same engine takes the notification queue over. What the one
-// before had received and not yet delivered is dropped with it: it never runs against the gone
-// session, nor changes the ownership state.
-TEST_F(StorageConnection, AServiceMadeAgainBeforeTheDrainDropsTheWorkOfTheOneBefore) {
+// before had received and not yet delivered still sets the ownership state as the server said, and
+// never reaches the gone session or its callbacks.
+TEST_F(StorageConnection, AServiceMadeAgainBeforeTheDrainLeavesTheGoneSessionAlone) {
   int delivered = 0;
   service->SetConnectStatusNotification([&](const NkStorageConnectionStatus&) { ++delivered; });
   NkOwner::SetAppSuid(storage_test::kSuid);
@@ -114,7 +114,7 @@ TEST_F(StorageConnection, AServiceMadeAgainBeforeTheDrainDropsTheWorkOfTheOneBef
   Frame();
   Frame();
   EXPECT_EQ(delivered, 0);
-  EXPECT_EQ(NkOwner::GetState(), before);
+  EXPECT_EQ(NkOwner::GetState(), NkOwner::State::Ownership);
 }
 
 TEST_F(StorageConnection, ARepeatedBatchIdIsDroppedPerConnectionAndABlankOneNever) {
