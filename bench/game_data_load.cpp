@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
+#include <mutex>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +50,7 @@
 #include "core/XmlDataItem.h"
 #include "game/Game.h"
 #include "game/GameDataLoad.h"
+#include "game/GameLoader.h"
 #include "host/HostContent.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -84,7 +87,10 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kBootFrames = 1800;  // the start-up scenes load the game data in a few hundred
+// The frames are stepped as fast as they run while what the load waits on (the services' answers,
+// the bundle reads on their threads) comes on the clock, so the boot is bounded on the clock: a
+// frame count would give a slow machine's services less time the faster its frames run.
+constexpr auto kBootDeadline = std::chrono::seconds(120);
 
 long PageFaults() {
   rusage usage{};
@@ -114,9 +120,48 @@ struct LoadMeasure {
 // dragon house, save) are in place when its boot starts the load: the watch-to-earn and
 // renewable-currency sheets and the dragon homes are read only through them. The span holds the
 // frames' other work, as the game's own load does.
+// The last errors and warnings the log took (from any thread), for the reason a load did not end.
+class RecentProblems {
+ public:
+  RecentProblems() {
+    m_listener = platform::EngineLog::AddMessageListener(
+        [this](const std::string& message, const std::string&, platform::LogType type) {
+          if (type == platform::LogType::Log) return;
+          const std::lock_guard lock(m_mutex);
+          m_entries.push_back(std::string(platform::EngineLog::TypeName(type)) + ": " + message);
+          if (m_entries.size() > kKept) m_entries.pop_front();
+        });
+  }
+  ~RecentProblems() { platform::EngineLog::RemoveMessageListener(m_listener); }
+  RecentProblems(const RecentProblems&) = delete;
+  RecentProblems& operator=(const RecentProblems&) = delete;
+
+  std::string Joined() const {
+    const std::lock_guard lock(m_mutex);
+    std::string joined;
+    for (const std::string& entry : m_entries) joined += (joined.empty() ? "" : " | ") + entry;
+    return joined.empty() ? "no error or warning logged" : joined;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 4;
+  mutable std::mutex m_mutex;
+  std::deque<std::string> m_entries;
+  int m_listener = 0;
+};
+
+// Where a load that did not end stood: the loader screen's state and what the log last complained of.
+std::string WhereTheLoadStood(const RecentProblems& problems) {
+  const ashvale::GameLoader* loader = ashvale::GameLoader::Instance();
+  const std::string state =
+      loader != nullptr ? "loader state " + std::to_string(static_cast<int>(loader->State())) : "no loader screen";
+  return state + "; " + problems.Joined();
+}
+
 LoadMeasure MeasureLoad() {
   LoadMeasure measure;
   platform::EngineLog::SetConsoleEcho(false);
+  const RecentProblems problems;
   const bench_support::HostBenchFolder folder("bench-game-data-load");
   if (!folder.problem().empty()) {
     measure.error = folder.problem();
@@ -137,7 +182,8 @@ LoadMeasure MeasureLoad() {
     return ashvale::GameDataLoad::Start(parameters);
   };
   bench_support::StartHost(engine, std::move(boot));
-  for (int frame = 0; frame < kBootFrames && !ashvale::Game::IsLoaded(); ++frame) {
+  const auto deadline = std::chrono::steady_clock::now() + kBootDeadline;
+  while (!ashvale::Game::IsLoaded() && std::chrono::steady_clock::now() < deadline) {
     engine.Advance(kFrame);
     if (started) ++measure.frames;
   }
@@ -148,7 +194,9 @@ LoadMeasure MeasureLoad() {
   measure.syncs = syncsAtEnd.calls - syncsAtStart.calls;
   measure.faults = PageFaults() - faultsAtStart;
   if (!started || !ashvale::Game::IsLoaded()) {
-    measure.error = started ? "the game data did not load" : "the game-data load did not start";
+    measure.error = (started ? "the game data did not load in " + std::to_string(measure.frames) + " frames ("
+                             : std::string("the game-data load did not start (")) +
+                    WhereTheLoadStood(problems) + ")";
   } else {
     measure.wallSeconds = std::chrono::duration<double>(loaded - *started).count();
   }
@@ -312,7 +360,9 @@ SelfRun RunSelf(std::string_view argumentText, const char* extraEnvironment) {
   std::error_code ec;
   std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
   int pipeEnds[2];
-  if (ec || ::pipe(pipeEnds) != 0) {
+  // Close-on-exec, so the services the run starts do not hold the pipe open (the run's own output
+  // end is its standard output, which the spawn's dup2 leaves open).
+  if (ec || ::pipe2(pipeEnds, O_CLOEXEC) != 0) {
     run.problem = "this program's path or a pipe could not be had";
     return run;
   }
