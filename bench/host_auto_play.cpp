@@ -13,7 +13,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kBootFrames = 1800;  // the start-up scenes reach the camp in about 450
 // The camp's opening: the season's and the event's dialogs it opens are tapped away first.
 constexpr int kSettleFrames = 600;
 constexpr const char* kLevel = "Level_Home";
@@ -40,7 +39,6 @@ int main(int argc, char** argv) {
   bench_support::HostedBenchmarks plan;
   plan.folderName = "bench-host-auto-play";
   plan.level = kLevel;
-  plan.bootFrames = kBootFrames;
   plan.settleFrames = kSettleFrames;
   plan.frame = kFrame;
   // 3600 frames: a minute of play, time for the auto-play's steps and waits.

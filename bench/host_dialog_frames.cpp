@@ -17,7 +17,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kBootFrames = 1800;  // the start-up scenes reach the world map in about 450
 constexpr int kSettleFrames = 120;  // a dialog's fade-in
 constexpr int kMeasuredFrames = 600;
 constexpr const char* kSettingsButton = "WorldMapHUD/SettingsButton";
@@ -72,7 +71,6 @@ void BM_HostMapFrameSettingsOpen(benchmark::State& state) {
 int main(int argc, char** argv) {
   bench_support::HostedBenchmarks plan;
   plan.folderName = "bench-host-dialog-frames";
-  plan.bootFrames = kBootFrames;
   plan.settleFrames = bench_support::kMapSettleFrames;  // the start-up's last work settles
   plan.frame = kFrame;
   // The frames with no dialog open come first; then the settings dialog is opened.

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kBootFrames = 1800;  // the start-up scenes reach the world map in about 450
 
 void BM_HostWorldMapFrame(benchmark::State& state) {
   platform::Engine* engine = bench_support::RunningHost(state);
@@ -31,7 +30,6 @@ void BM_HostWorldMapFrame(benchmark::State& state) {
 int main(int argc, char** argv) {
   bench_support::HostedBenchmarks plan;
   plan.folderName = "bench-host-frames";
-  plan.bootFrames = kBootFrames;
   plan.settleFrames = bench_support::kMapSettleFrames;  // the start-up's last work settles
   plan.frame = kFrame;
   bench_support::MeasureFramesAgainstEmptyEngine(plan, "BM_HostWorldMapFrame", BM_HostWorldMapFrame, 600);

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kBootFrames = 1800;    // the start-up scenes reach the camp in about 450
 constexpr int kSettleFrames = 1200;  // the level's opening moves, drops and first idles
 constexpr const char* kLevel = "Level_Home";
 constexpr int kSounds = 20;
@@ -84,7 +83,6 @@ int main(int argc, char** argv) {
   bench_support::HostedBenchmarks plan;
   plan.folderName = "bench-host-level-frames";
   plan.level = kLevel;
-  plan.bootFrames = kBootFrames;
   plan.settleFrames = kSettleFrames;
   plan.frame = kFrame;
   bench_support::MeasureFramesAgainstEmptyEngine(plan, "BM_HostRestingLevelFrame", BM_HostRestingLevelFrame, 1200);

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kBootFrames = 1800;
 constexpr int kSettleFrames = 600;
 constexpr int kItems = 64;
 constexpr float kFlingSpeed = 9000.0f;
@@ -147,7 +146,6 @@ int main(int argc, char** argv) {
   bench_support::HostedBenchmarks plan;
   plan.folderName = "bench-shop-v2-fling";
   plan.level = kLevel;
-  plan.bootFrames = kBootFrames;
   plan.settleFrames = kSettleFrames;
   plan.frame = kFrame;
   plan.registerHosted = [] {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -127,8 +128,11 @@ inline bool LevelPlaying(std::string_view levelId) {
 struct HostedBenchmarks {
   std::string folderName;
   std::string level;  // entered after start-up; empty: the world map
-  int bootFrames = 1800;  // frames the host may take to be ready
-  int settleFrames = 0;   // frames the ready host plays before the hosted benchmarks
+  // Time on the clock the host may take to be ready and settled. Its frames run as fast as they can
+  // while it waits on the services' answers, so a frame count would give a slow machine's services
+  // less time the faster the frames run.
+  std::chrono::seconds bootTime{120};
+  int settleFrames = 0;  // frames the ready host plays before the hosted benchmarks
   double frame = 1.0 / 60.0;
   // Registers the benchmarks measured before the host starts, and those measured in it.
   std::function<void()> registerBaselines;
@@ -206,6 +210,7 @@ inline int RunInHost(int argc, char** argv, const HostedBenchmarks& plan) {
         preferences.Save();
       }
       int readyAt = -1;
+      const auto deadline = std::chrono::steady_clock::now() + plan.bootTime;
       options.beforeFrame = [&](int frame) {
         if (measured) return;
         if (!HostReady(plan.level)) {
@@ -220,11 +225,12 @@ inline int RunInHost(int argc, char** argv, const HostedBenchmarks& plan) {
           benchmark::RunSpecifiedBenchmarks(&reporter);
           if (plan.afterHosted) plan.afterHosted();
           hosted_detail::Engine() = nullptr;
-        } else if (frame < plan.bootFrames + plan.settleFrames) {
+        } else if (std::chrono::steady_clock::now() < deadline) {
           return;
         } else {
-          hosted_detail::Problem() = "the host did not get ready in " + std::to_string(plan.bootFrames) +
-                                     " frames (state " + ashvale::ToString(ashvale::Game::GameState()) + ")";
+          hosted_detail::Problem() = "the host did not get ready in " + std::to_string(plan.bootTime.count()) +
+                                     " s (" + std::to_string(frame) + " frames, state " +
+                                     ashvale::ToString(ashvale::Game::GameState()) + ")";
           benchmark::RunSpecifiedBenchmarks(&reporter);
         }
         measured = true;
