@@ -440,11 +440,18 @@ float DrawnObject::DrawnY() const {
   return Y() + (target ? target->transform().localPosition().y : 0.0f);
 }
 
+void DrawnObject::WakeIfRestingWhileClaimed() {
+  // Its depth follows its root again from the next late pass on.
+  if (m_restsWhileClaimed) WakeUp(StayAwake::No);
+}
+
 void DrawnObject::SetRootPosition(float x, float y, float z) {
+  WakeIfRestingWhileClaimed();
   Root().transform().SetPosition(Globals::InfinityAndNaNCheck(platform::Vector3{x, y, z}));
 }
 
 void DrawnObject::SetRootPosition(const platform::Vector3& point) {
+  WakeIfRestingWhileClaimed();
   const platform::Vector3 safe = Globals::InfinityAndNaNCheck(point);
   Root().transform().SetPosition({safe.x, safe.y, Z()});
 }
@@ -454,11 +461,13 @@ void DrawnObject::SetRootPosition(float x, float y) {
 }
 
 void DrawnObject::SetRootPosition(const platform::Vector2& point) {
+  WakeIfRestingWhileClaimed();
   const platform::Vector2 safe = Globals::InfinityAndNaNCheck(point);
   Root().transform().SetPosition({safe.x, safe.y, Z()});
 }
 
 void DrawnObject::SetLocalRootPosition(float x, float y, float z) {
+  WakeIfRestingWhileClaimed();
   Root().transform().SetLocalPosition({x, y, z});
 }
 

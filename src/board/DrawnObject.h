@@ -94,6 +94,8 @@ class DrawnObject : public platform::Component {
   // What a claim, its wake-up and the flood going on around the claimed object read come first.
   bool m_awake = true;
   bool m_stayAwakeOnIdle = false;
+  // Claimed by a match search while at rest, and left at rest (ClaimForMatchSearch).
+  bool m_restsWhileClaimed = false;
   bool m_onTapCostPaid = false;
   // The object is a DrawnObject and nothing derived from it (known from Awake on): a claim, a
   // state change and a wake-up run their own code inline rather than through the virtual calls
@@ -364,6 +366,12 @@ class DrawnObject : public platform::Component {
   void SetMatchState(MatchStateID state) {
     const MatchStateID before = _matchState;
     _matchState = state;
+    if (m_restsWhileClaimed) {
+      // A partner a search left at rest: looked at again by a search or let go, it still has
+      // nothing to do; any other state wakes it as below.
+      m_restsWhileClaimed = state == MatchStateID::ReservedForMatchRecheck;
+      if (state == MatchStateID::Idle || m_restsWhileClaimed) return;
+    }
     if (m_ownClaimsAndWakeUps) {
       if (state == MatchStateID::Idle && ticks() == platform::Ticks::LateUpdate &&
           m_claimedAsleepOnFrame == CurrentFrame()) {
@@ -387,8 +395,24 @@ class DrawnObject : public platform::Component {
       WakeUp(StayAwake::No);
     }
   }
+  // A match search's claim (ReservedForMatch) of an object ClaimableAtOnce. One at rest with
+  // nothing to do (no timer set, not a placeholder) stays at rest: a claimed partner has no update
+  // work, and its late pass only keeps its depth with its root, which a search and its preview do
+  // not move (the preview moves the anim target). Its next change of state other than a search's
+  // recheck or its release, a timer started on it, or a move of its root wakes it as usual.
+  void ClaimForMatchSearch() {
+    if (!m_awake && !m_anyTimerSet && !m_isPlaceholder && m_didFirstIdleUpdate &&
+        (_matchState == MatchStateID::Idle || m_restsWhileClaimed)) {
+      _matchState = MatchStateID::ReservedForMatch;
+      m_restsWhileClaimed = true;
+      return;
+    }
+    SetMatchState(MatchStateID::ReservedForMatch);
+  }
+  bool RestsWhileClaimed() const { return m_restsWhileClaimed; }
   // Per-frame work on; Sleep turns it (and the late pass) off.
   [[gnu::always_inline]] virtual void WakeUp(StayAwake stayAwakeOnIdle) {
+    m_restsWhileClaimed = false;
     m_claimedAsleepOnFrame = -1;
     m_stayAwakeOnIdle = stayAwakeOnIdle == StayAwake::Yes;
     platform::Engine::SetTicksOf(*this, UpdateHasNothingToDo() ? platform::Ticks::LateUpdate : platform::Ticks::Both);
@@ -515,6 +539,8 @@ class DrawnObject : public platform::Component {
   void SetRootPosition(float x, float y);
   void SetRootPosition(const platform::Vector2& point);
   void SetLocalRootPosition(float x, float y, float z);
+  // A partner a search left at rest wakes before its root moves (the moves above do it).
+  void WakeIfRestingWhileClaimed();
   float GetProperZDepth() const;
   void UpdateZ(ForceUpdate force);
   // The object's own renderer, else the first among its children (cached).
@@ -786,7 +812,7 @@ class DrawnObject : public platform::Component {
   // first).
   virtual bool TryClaimForMatch(const DrawnObject* requesterToIgnore);
   // True when TryClaimForMatch would claim the object at once with nothing run but its state
-  // change and wake-up (SetMatchState to ReservedForMatch does it): an object of this class itself,
+  // change and wake-up (ClaimForMatchSearch does it): an object of this class itself,
   // not the requester, Idle or waiting for a recheck, whose tap cost was not paid (so it was not
   // unlocked with gems).
   bool ClaimableAtOnce(const DrawnObject* requesterToIgnore) const {

@@ -28,6 +28,7 @@ float Length(const platform::Vector2& v) {
 }  // namespace
 
 void DrawnObject::SetLocalRootPosition(float x, float y) {
+  WakeIfRestingWhileClaimed();
   const platform::Vector2 safe = Globals::InfinityAndNaNCheck(platform::Vector2{x, y});
   platform::Transform& root = Root().transform();
   root.SetLocalPosition({safe.x, safe.y, root.localPosition().z});

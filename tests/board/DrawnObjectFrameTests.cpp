@@ -219,6 +219,74 @@ TEST_F(DrawnObjectFrameTest, AClaimReleasedInTheFrameItWokeASleeperLeavesItAslee
   EXPECT_TRUE(rock->HarvestTimeoutDone());
 }
 
+// A match search's claim leaves a resting partner at rest through the search's recheck and its
+// release; anything else that needs its frame (another state, a timer, a move of its root) wakes it,
+// and its depth follows its root again.
+TEST_F(DrawnObjectFrameTest, ASearchLeavesTheRestingPartnersItClaimsAtRestUntilSomethingNeedsTheirFrame) {
+  struct Wake {
+    const char* name;
+    std::function<void(DrawnObject&)> act;
+  };
+  const std::vector<Wake> wakes = {
+      {"another state", [](DrawnObject& rock) { rock.SetMatchState(MatchStateID::PostSwoopStillSelected); }},
+      {"a claim by other code", [](DrawnObject& rock) { rock.SetMatchState(MatchStateID::ReservedForMatch); }},
+      {"a timer", [](DrawnObject& rock) { rock.StartHarvestTimeout(0.5f); }},
+      {"a move of its root", [this](DrawnObject& rock) { rock.SetRootPosition(At(3, 0).X(), At(3, 0).Y() + 0.25f); }},
+  };
+  for (const Wake& wake : wakes) {
+    SCOPED_TRACE(wake.name);
+    BuildFullBoard(4, 1);
+    DrawnObject* requester = RestingRock(0, 0);
+    DrawnObject* near = RestingRock(1, 0);
+    DrawnObject* far = RestingRock(2, 0);
+    Frames(2, kFrame);
+    ASSERT_FALSE(near->IsAwake());
+    ASSERT_FALSE(far->IsAwake());
+
+    // Found and claimed, the partners stay at rest, through frames too.
+    const auto search = [requester] {
+      DrawnObject::ObjectList found;
+      requester->GetMetaCell()->FindAvailableMatchesFor_Recursive(requester->Definition(), found, *requester);
+      return found.size();
+    };
+    ASSERT_EQ(search(), 2u);
+    for (DrawnObject* partner : {near, far}) {
+      EXPECT_EQ(partner->MatchState(), MatchStateID::ReservedForMatch);
+      EXPECT_FALSE(partner->IsAwake());
+      EXPECT_TRUE(partner->RestsWhileClaimed());
+    }
+    Frames(3, kFrame);
+    EXPECT_FALSE(near->IsAwake());
+
+    // Looked at again (the recheck of a drag's next search) and claimed again: still at rest.
+    near->SetMatchState(MatchStateID::ReservedForMatchRecheck);
+    EXPECT_FALSE(near->IsAwake());
+    EXPECT_EQ(search(), 1u);  // the other is still claimed
+    EXPECT_EQ(near->MatchState(), MatchStateID::ReservedForMatch);
+    EXPECT_FALSE(near->IsAwake());
+
+    // Let go, it rests as it did before the claim.
+    far->ReleaseMatchReservation();
+    EXPECT_EQ(far->MatchState(), MatchStateID::Idle);
+    EXPECT_FALSE(far->IsAwake());
+    EXPECT_FALSE(far->RestsWhileClaimed());
+
+    // What needs its frame wakes it, and its depth follows its root from then on.
+    wake.act(*near);
+    EXPECT_TRUE(near->IsAwake());
+    EXPECT_FALSE(near->RestsWhileClaimed());
+    if (near->MatchState() == MatchStateID::ReservedForMatch) {
+      near->SetRootPosition(At(3, 0).X(), At(3, 0).Y() + 0.5f);
+      Frames(1, kFrame);
+      EXPECT_FLOAT_EQ(near->Z(), near->Y());
+    }
+
+    if (DrawnObject::Reserved(near->MatchState())) near->ReleaseMatchReservation();
+    for (DrawnObject* rock : {requester, near, far}) rock->DestroyDrawnObject(DeathReasonID::None);
+    Frames(1, kFrame);
+  }
+}
+
 // A claim lets a sleeping object rest (its late pass only, so a release in the same frame leaves it
 // asleep) exactly while none of its timers is set, however the timer was set or cleared; a set timer
 // keeps running while the object is claimed.

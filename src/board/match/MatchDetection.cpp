@@ -360,7 +360,7 @@ void PushFloodNeighbours(const MetaCell& metaCell, const OccupantGrid* grid, con
     if (!candidate || !IsAlikeOnGrid(*candidate, definition, requester)) continue;
     if (candidate->ClaimableAtOnce(&requester)) [[likely]] {
       // Nothing but the claimed object's own state changes: the marks stand as they were.
-      candidate->SetMatchState(MatchStateID::ReservedForMatch);
+      candidate->ClaimForMatchSearch();
     } else {
       // A claim that finishes a swoop may move objects (and start merges), so after one the flood
       // takes new marks and may visit every cell again.
