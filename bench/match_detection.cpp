@@ -1,10 +1,10 @@
 // Match detection on a 40 x 40 and an 80 x 80 board filled with objects of one definition (the widest
 // flood: every object is claimed and lit), against a plain breadth-first fill over an int grid of the
 // same size. Each search first releases the claims of the one before, as a re-targeting drag does. A
-// search runs where a drag runs it, in the update pass of a frame (the input's handling), and is timed
-// with the whole of that frame: in the full search its claims' highlights and preview effects run and
-// let go; in the claiming flood the changes the claims and releases made of the objects' per-frame work
-// are applied. The 80 x 80 board should cost about 4 times the 40 x 40 one.
+// search runs where a drag runs it, on a board at rest, in the update pass of a frame (the input's
+// handling), and is timed with the whole of that frame: in the full search its claims' highlights and
+// preview effects run and let go; in the claiming flood the changes the claims and releases made of
+// the objects' per-frame work are applied. The 80 x 80 board should cost about 4 times the 40 x 40 one.
 
 #include <cstdint>
 #include <memory>
@@ -83,6 +83,8 @@ class Searcher : public platform::Component {
 
 // Frames of the engine, each with the search in its update pass.
 void TimeFramesWith(benchmark::State& state, FullBoard& scene, void (*search)(FullBoard&)) {
+  // A drag starts on a board at rest: its objects have had their first idle frames.
+  scene.engine.RunFrames(3, 1.0 / 60.0);
   scene.engine.CreateGameObject("Searcher")->AddComponent<Searcher>()->Every(search, scene);
   for (auto _ : state) scene.engine.Advance(1.0 / 60.0);
 }
