@@ -442,7 +442,7 @@ float DrawnObject::DrawnY() const {
 
 void DrawnObject::WakeIfRestingWhileClaimed() {
   // Its depth follows its root again from the next late pass on.
-  if (m_restsWhileClaimed) WakeUp(StayAwake::No);
+  if (RestsWhileClaimed()) WakeUp(StayAwake::No);
 }
 
 void DrawnObject::SetRootPosition(float x, float y, float z) {

@@ -94,8 +94,6 @@ class DrawnObject : public platform::Component {
   // What a claim, its wake-up and the flood going on around the claimed object read come first.
   bool m_awake = true;
   bool m_stayAwakeOnIdle = false;
-  // Claimed by a match search while at rest, and left at rest (ClaimForMatchSearch).
-  bool m_restsWhileClaimed = false;
   bool m_onTapCostPaid = false;
   // The object is a DrawnObject and nothing derived from it (known from Awake on): a claim, a
   // state change and a wake-up run their own code inline rather than through the virtual calls
@@ -366,11 +364,10 @@ class DrawnObject : public platform::Component {
   void SetMatchState(MatchStateID state) {
     const MatchStateID before = _matchState;
     _matchState = state;
-    if (m_restsWhileClaimed) {
-      // A partner a search left at rest: looked at again by a search or let go, it still has
-      // nothing to do; any other state wakes it as below.
-      m_restsWhileClaimed = state == MatchStateID::ReservedForMatchRecheck;
-      if (state == MatchStateID::Idle || m_restsWhileClaimed) return;
+    if (!m_awake && Reserved(before)) {
+      // A partner a search left at rest (ClaimForMatchSearch): looked at again by a search or let
+      // go, it still has nothing to do; any other state wakes it as below.
+      if (state == MatchStateID::Idle || state == MatchStateID::ReservedForMatchRecheck) return;
     }
     if (m_ownClaimsAndWakeUps) {
       if (state == MatchStateID::Idle && ticks() == platform::Ticks::LateUpdate &&
@@ -402,17 +399,17 @@ class DrawnObject : public platform::Component {
   // recheck or its release, a timer started on it, or a move of its root wakes it as usual.
   void ClaimForMatchSearch() {
     if (!m_awake && !m_anyTimerSet && !m_isPlaceholder && m_didFirstIdleUpdate &&
-        (_matchState == MatchStateID::Idle || m_restsWhileClaimed)) {
+        (_matchState == MatchStateID::Idle || Reserved(_matchState))) {
       _matchState = MatchStateID::ReservedForMatch;
-      m_restsWhileClaimed = true;
       return;
     }
     SetMatchState(MatchStateID::ReservedForMatch);
   }
-  bool RestsWhileClaimed() const { return m_restsWhileClaimed; }
+  // Claimed while at rest: only a search's claim leaves an object so (every other claim, and
+  // every other state change, wakes it; an object falls asleep only while not claimed).
+  bool RestsWhileClaimed() const { return !m_awake && Reserved(_matchState); }
   // Per-frame work on; Sleep turns it (and the late pass) off.
   [[gnu::always_inline]] virtual void WakeUp(StayAwake stayAwakeOnIdle) {
-    m_restsWhileClaimed = false;
     m_claimedAsleepOnFrame = -1;
     m_stayAwakeOnIdle = stayAwakeOnIdle == StayAwake::Yes;
     platform::Engine::SetTicksOf(*this, UpdateHasNothingToDo() ? platform::Ticks::LateUpdate : platform::Ticks::Both);
