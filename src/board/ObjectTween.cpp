@@ -219,6 +219,10 @@ void ObjectTween::OnDestroy() {
   DropBatched();
 }
 
+void ObjectTween::OnCanTickChanged() {
+  if (m_batch) m_batch->SetOwnerCanTick(m_batchSlot, CanTick());
+}
+
 void ObjectTween::Unbatch() {
   if (!m_batch) return;
   const float elapsed = m_batch->Release(m_batchSlot, TweenBatch::SettleFirst::Yes);
@@ -595,6 +599,7 @@ TweenBatchRef TweenBatch::Add(ObjectTween& owner, const ObjectTween::Tween& twee
   entry.curve = static_cast<std::uint8_t>(tween.curve);
   entry.useCurve = tween.useCurve;
   entry.ownerSleeps = false;  // its component says so once the tween is in its list
+  entry.ownerCanTick = owner.CanTick();
   entry.waits = InUpdatePass();
   ++m_running;
   return {slot, entry.generation};
@@ -607,7 +612,7 @@ bool TweenBatch::InUpdatePass() const {
 bool TweenBatch::Due(const Entry& entry, bool inUpdatePass) const {
   if (entry.passMark == (m_pass | kMoved)) return false;
   if (entry.passMark == m_pass) return true;
-  return inUpdatePass && entry.ownerSleeps && !entry.waits && entry.owner->CanTick();
+  return inUpdatePass && entry.ownerSleeps && !entry.waits && entry.ownerCanTick;
 }
 
 void TweenBatch::SettleStopped(std::uint32_t slot) {
@@ -633,6 +638,7 @@ float TweenBatch::Release(std::uint32_t slot, SettleFirst settle) {
   entry.transform = nullptr;
   entry.passMark = 0;
   entry.ownerSleeps = false;
+  entry.ownerCanTick = false;
   entry.waits = false;
   ++entry.generation;
   m_free.push_back(slot);
@@ -676,16 +682,13 @@ void TweenBatch::Step(Entry& entry, float dt, EasedPlace* last) {
 void TweenBatch::RunPass() {
   if (m_running > 0) {
     const float dt = m_engine.clock().deltaTime();
-    // The entries lie in order, the components and transforms they read do not: those some entries
-    // ahead are asked for meanwhile (a free entry's nulls too: a prefetch never faults).
+    // The entries lie in order, the transforms they move do not: those some entries ahead are asked
+    // for meanwhile (a free entry's null too: a prefetch never faults).
     constexpr std::size_t kAhead = 8;
     const std::size_t count = m_entries.size();
     EasedPlace last;
     for (std::size_t i = 0; i < count; ++i) {
-      if (i + kAhead < count) {
-        __builtin_prefetch(m_entries[i + kAhead].transform, 1);
-        __builtin_prefetch(m_entries[i + kAhead].owner);
-      }
+      if (i + kAhead < count) __builtin_prefetch(m_entries[i + kAhead].transform, 1);
       Entry& entry = m_entries[i];
       if (!entry.owner) continue;
       const bool due = Due(entry, true);

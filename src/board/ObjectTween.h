@@ -154,6 +154,7 @@ class ObjectTween final : public platform::Component {
   void Update() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnCanTickChanged() override;
 
  private:
   friend class TweenBatch;
@@ -196,7 +197,7 @@ class TweenBatch {
   TweenBatch(const TweenBatch&) = delete;
   TweenBatch& operator=(const TweenBatch&) = delete;
 
-  // One cache line each: the pass reads an entry, its component's first line and the transform.
+  // One cache line each: the pass reads an entry and its transform.
   struct alignas(64) Entry {
     ObjectTween* owner = nullptr;  // none: a free entry
     platform::Transform* transform = nullptr;
@@ -218,6 +219,7 @@ class TweenBatch {
     std::uint8_t curve = 0;
     bool useCurve = false;
     bool ownerSleeps = false;  // its component takes no per-frame call (its only tween is this one)
+    bool ownerCanTick = false;  // its component's CanTick, kept here so the pass does not read the component
     bool waits = false;        // batched in the Update pass after its start: moves from the next pass
   };
 
@@ -242,6 +244,7 @@ class TweenBatch {
   TweenBatchRef Add(ObjectTween& owner, const ObjectTween::Tween& tween);
   void Ran(std::uint32_t slot) { m_entries[slot].passMark = m_pass; }
   void SetOwnerSleeps(std::uint32_t slot, bool sleeps) { m_entries[slot].ownerSleeps = sleeps; }
+  void SetOwnerCanTick(std::uint32_t slot, bool canTick) { m_entries[slot].ownerCanTick = canTick; }
   // Between the start of the frame's Update pass and this batch's pass.
   bool InUpdatePass() const;
   // Whether the entry moves in this frame's pass (or now, before it): its component ran, or sleeps

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -261,6 +262,50 @@ TEST(EngineFrame, DisabledComponentIsSkippedAndCostsNoCallbacks) {
   rec->SetEnabled(true);
   engine.Advance(0.1);
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.OnEnable", "a.Update", "a.LateUpdate"}));
+}
+
+// Notes each change of whether its per-frame callbacks can run, as a component mirroring it would.
+class CanTickWatcher : public Component {
+ public:
+  explicit CanTickWatcher(std::vector<bool>& heard) : m_heard(heard) {}
+
+ protected:
+  void OnCanTickChanged() override { m_heard.push_back(CanTick()); }
+
+ private:
+  std::vector<bool>& m_heard;
+};
+
+TEST(EngineFrame, AComponentHearsEveryChangeOfWhetherItCanTickAndOnlyChanges) {
+  std::vector<bool> heard;
+  Engine engine;
+  GameObject* parent = engine.CreateGameObject("parent");
+  GameObject* go = engine.CreateGameObject("child");
+  go->transform().SetParent(&parent->transform());
+  auto* watcher = go->AddComponent<CanTickWatcher>(heard);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::vector<bool> heard;  // what the step adds
+  };
+  const Step steps[] = {
+      {"started", [&] { engine.Advance(0.1); }, {true}},
+      {"a frame more", [&] { engine.Advance(0.1); }, {}},
+      {"disabled", [&] { watcher->SetEnabled(false); }, {false}},
+      {"disabled again", [&] { watcher->SetEnabled(false); }, {}},
+      {"enabled", [&] { watcher->SetEnabled(true); }, {true}},
+      {"its parent deactivated", [&] { parent->SetActive(false); }, {false}},
+      {"disabled while inactive", [&] { watcher->SetEnabled(false); }, {}},
+      {"enabled while inactive", [&] { watcher->SetEnabled(true); }, {}},
+      {"its parent activated", [&] { parent->SetActive(true); }, {true}},
+      {"destroyed", [&] { engine.DestroyImmediate(go); }, {false}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    heard.clear();
+    step.act();
+    EXPECT_EQ(heard, step.heard);
+  }
 }
 
 TEST(EngineFrame, SceneLoadDestroysAllButSurvivorsAndNotifies) {

@@ -97,6 +97,9 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
+  // CanTick has just changed (set by the engine, between the callbacks above): for a component
+  // that mirrors it where the component itself is not read.
+  virtual void OnCanTickChanged() {}
 
  private:
   friend class Engine;

@@ -421,9 +421,15 @@ void Engine::TickList::Compact() {
   holes = 0;
 }
 
+void Engine::SetCanTick(Component& component, bool canTick) {
+  if (component.m_canTick == canTick) return;
+  component.m_canTick = canTick;
+  component.OnCanTickChanged();
+}
+
 void Engine::RefreshCanTick(Component& component) {
-  component.m_canTick = CanTick(component.m_started, component.m_enabled, component.m_destroyPending,
-                                component.m_gameObject);
+  SetCanTick(component, CanTick(component.m_started, component.m_enabled, component.m_destroyPending,
+                                component.m_gameObject));
   m_updateList.SetCanTick(component);
   m_lateUpdateList.SetCanTick(component);
 }
@@ -709,7 +715,7 @@ void Engine::DestroyGameObjectNow(GameObject& object) {
   for (std::size_t i = 0; i < object.m_components.size(); ++i) {
     Component& c = *object.m_components[i];
     c.m_destroyPending = true;
-    c.m_canTick = false;
+    SetCanTick(c, false);
     if (c.m_enabledCalled) {
       c.m_enabledCalled = false;
       CallSafely(c, &Component::OnDisable, "OnDisable");
@@ -730,7 +736,7 @@ void Engine::DestroyComponentNow(Component& component) {
   if (it == list.end()) return;
   component.m_destroyPending = true;
   NoteUIChange();
-  component.m_canTick = false;
+  SetCanTick(component, false);
   if (component.m_enabledCalled) {
     component.m_enabledCalled = false;
     CallSafely(component, &Component::OnDisable, "OnDisable");

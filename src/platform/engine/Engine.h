@@ -210,6 +210,7 @@ class Engine {
   void ApplyTicks(Component& component);
   void ApplyPendingTicks();
   void RefreshCanTick(Component& component);
+  static void SetCanTick(Component& component, bool canTick);
   void RefreshCanTickOfSubtree(GameObject& object);
   void CallSafely(Component& component, void (Component::*callback)(), const char* what);
   // Logs the exception being handled, thrown by `what` of the component; called from a handler.
