@@ -104,8 +104,8 @@ class DrawnObject : public platform::Component {
   const Cell* m_oneCell = nullptr;
   bool m_userDirectedOnGridSwoop = false;
   bool m_didFirstIdleUpdate = false;
-  // Whether any of the five timers below is set: a claim's wake-up reads this rather than the
-  // timers, which lie two cache lines further on. Kept by StartTimer and StopTimer.
+  // Whether any of the five timers is set: a claim's wake-up reads this rather than the timers,
+  // which lie after the fields a search reads. Kept by StartTimer and StopTimer.
   bool m_anyTimerSet = false;
   // The frame a claim woke it from sleep in (its late pass only), -1 when anything else woke it.
   int m_claimedAsleepOnFrame = -1;
@@ -116,25 +116,6 @@ class DrawnObject : public platform::Component {
   float hidePlaceholderSpriteRemaining = 0.0f;
 
  private:
-  std::optional<Timer> m_deathTimer;
-  std::optional<Timer> m_harvestTimeoutTimer;
-  std::optional<Timer> m_autoTapTimer;
-  std::optional<Timer> m_tapRechargeTimer;
-  std::optional<Timer> m_meterTimeout;
-  // Every set and clear of the five timers above goes through these, which keep m_anyTimerSet.
-  template <class... Args>
-  Timer& StartTimer(std::optional<Timer>& timer, Args&&... args) {
-    timer.emplace(std::forward<Args>(args)...);
-    m_anyTimerSet = true;
-    return *timer;
-  }
-  void StopTimer(std::optional<Timer>& timer) {
-    timer.reset();
-    m_anyTimerSet = AnyTimerHeld();
-  }
-  bool AnyTimerHeld() const {
-    return m_deathTimer || m_harvestTimeoutTimer || m_autoTapTimer || m_tapRechargeTimer || m_meterTimeout;
-  }
   // Read for every partner of a match search (its highlight, and the target of its preview's lean).
   platform::Handle<platform::GameObject> m_highlight;
   platform::Handle<platform::GameObject> m_localPositionAnimTarget;
@@ -158,6 +139,27 @@ class DrawnObject : public platform::Component {
   platform::Vector3 LastPosition;
 
  private:
+  // Read by an awake object's frame once m_anyTimerSet says one is set: kept after what a search
+  // reads.
+  std::optional<Timer> m_deathTimer;
+  std::optional<Timer> m_harvestTimeoutTimer;
+  std::optional<Timer> m_autoTapTimer;
+  std::optional<Timer> m_tapRechargeTimer;
+  std::optional<Timer> m_meterTimeout;
+  // Every set and clear of the five timers above goes through these, which keep m_anyTimerSet.
+  template <class... Args>
+  Timer& StartTimer(std::optional<Timer>& timer, Args&&... args) {
+    timer.emplace(std::forward<Args>(args)...);
+    m_anyTimerSet = true;
+    return *timer;
+  }
+  void StopTimer(std::optional<Timer>& timer) {
+    timer.reset();
+    m_anyTimerSet = AnyTimerHeld();
+  }
+  bool AnyTimerHeld() const {
+    return m_deathTimer || m_harvestTimeoutTimer || m_autoTapTimer || m_tapRechargeTimer || m_meterTimeout;
+  }
   // Read where the fields above are not: a flood around an object of more than one cell, and a
   // preview the board's batch does not run.
   std::optional<MetaCell> m_metaCell;
@@ -361,7 +363,7 @@ class DrawnObject : public platform::Component {
   MatchStateID MatchState() const { return _matchState; }
   MatchStateID State() const { return _matchState; }
   // Stores the state and wakes the object.
-  void SetMatchState(MatchStateID state) {
+  [[gnu::always_inline]] void SetMatchState(MatchStateID state) {
     const MatchStateID before = _matchState;
     _matchState = state;
     if (!m_awake && Reserved(before)) {
@@ -369,6 +371,13 @@ class DrawnObject : public platform::Component {
       // go, it still has nothing to do; any other state wakes it as below.
       if (state == MatchStateID::Idle || state == MatchStateID::ReservedForMatchRecheck) return;
     }
+    WakeForMatchState(before, state);
+  }
+
+ private:
+  // The wake-up of SetMatchState, apart from it: a search's rechecks and releases of partners at
+  // rest, which need none, are its calls in bulk and take only the lines above.
+  void WakeForMatchState(MatchStateID before, MatchStateID state) {
     if (m_ownClaimsAndWakeUps) {
       if (state == MatchStateID::Idle && ticks() == platform::Ticks::LateUpdate &&
           m_claimedAsleepOnFrame == CurrentFrame()) {
@@ -392,6 +401,8 @@ class DrawnObject : public platform::Component {
       WakeUp(StayAwake::No);
     }
   }
+
+ public:
   // A match search's claim (ReservedForMatch) of an object ClaimableAtOnce. One at rest with
   // nothing to do (no timer set, not a placeholder) stays at rest: a claimed partner has no update
   // work, and its late pass only keeps its depth with its root, which a search and its preview do
@@ -980,7 +991,7 @@ class DrawnObject : public platform::Component {
   // Ask for the lines of the object at `address` that a match search reads of a partner (up to
   // LastPosition: its state, highlight, preview, board and root handle), and for its root's first
   // line. A search over many partners calls them some partners ahead.
-  static constexpr std::size_t kSearchedBytes = 384;  // checked by the constructor
+  static constexpr std::size_t kSearchedBytes = 256;  // checked by the constructor
   static void PrefetchSearchedFields(const void* address) {
     const auto* bytes = static_cast<const char*>(address);
     for (std::size_t at = 0; at < kSearchedBytes; at += 64) __builtin_prefetch(bytes + at);

@@ -534,29 +534,41 @@ void MatchDetection::CheckForMatchPartners(DrawnObject& self) {
   self.m_matchPartners.clear();
   self.m_matchPartners.reserve(old.size());
   if (!old.empty()) ObjectAnim::StopPotentialMatch_OnOwner(self);
-  for (const auto& handle : old)
-    if (DrawnObject* partner = handle.Get()) partner->SetMatchState(MatchStateID::ReservedForMatchRecheck);
-
-  self.CheckForMatchPartners_CellBased();
-
-  // A search that finds the old partners again finds them in the same order: a cursor through the
-  // old list answers most look-ups, a sorted copy (made on the first miss) the others. An old
-  // partner that this search did not claim again is still waiting for the recheck: it is released
-  // in the same pass (a release destroys no other partner).
   std::vector<const DrawnObject*> before;
   before.reserve(old.size());
   for (const auto& handle : old) {
-    DrawnObject* partner = handle.Get();
-    if (!partner) continue;
-    before.push_back(partner);
-    if (partner->MatchState() == MatchStateID::ReservedForMatchRecheck) partner->ReleaseMatchReservation();
+    if (DrawnObject* partner = handle.Get()) {
+      partner->SetMatchState(MatchStateID::ReservedForMatchRecheck);
+      before.push_back(partner);
+    }
   }
+
+  self.CheckForMatchPartners_CellBased();
+
+  // An old partner that this search did not claim again is still waiting for the recheck: it is
+  // released (a release destroys no other partner).
+  const auto releaseOldNotFoundAgain = [&old] {
+    for (const auto& handle : old) {
+      DrawnObject* partner = handle.Get();
+      if (partner && partner->MatchState() == MatchStateID::ReservedForMatchRecheck) partner->ReleaseMatchReservation();
+    }
+  };
+  if (!self.EnoughMatchPartners()) {
+    releaseOldNotFoundAgain();
+    self.ClearMatchPartners();
+    return;
+  }
+  // A search that finds the old partners again finds them in the same order: a cursor through the
+  // old list answers most look-ups, a sorted copy (made on the first miss) the others. The old
+  // partners found again are counted: when that is all of them, none waits for its release.
   std::size_t cursor = 0;
+  std::size_t foundAgain = 0;
   std::vector<const DrawnObject*> sortedBefore;
   bool sorted = false;
   const auto wasPartner = [&](const DrawnObject* object) {
     if (cursor < before.size() && before[cursor] == object) {
       ++cursor;
+      ++foundAgain;
       return true;
     }
     if (!sorted) {
@@ -564,12 +576,10 @@ void MatchDetection::CheckForMatchPartners(DrawnObject& self) {
       std::sort(sortedBefore.begin(), sortedBefore.end());
       sorted = true;
     }
-    return std::binary_search(sortedBefore.begin(), sortedBefore.end(), object);
+    const bool found = std::binary_search(sortedBefore.begin(), sortedBefore.end(), object);
+    if (found) ++foundAgain;
+    return found;
   };
-  if (!self.EnoughMatchPartners()) {
-    self.ClearMatchPartners();
-    return;
-  }
   const MetaCell* target = self.m_targetMetaCell ? &*self.m_targetMetaCell : nullptr;
   const platform::Vector2 mergePoint = ObjectAnim::PotentialMatchPoint(self, target);
   // Each partner's visit reads several of its lines and its root's: they are asked for some partners
@@ -601,6 +611,7 @@ void MatchDetection::CheckForMatchPartners(DrawnObject& self) {
       partner->AddVisualsAsAMatchPartner(self, target);
     }
   }
+  if (foundAgain < before.size()) releaseOldNotFoundAgain();
   ObjectAnim::PlayPotentialMatch_OnOwner(self);
 }
 
