@@ -1,6 +1,9 @@
 #include "board/ObjectAnim.h"
 
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "board/Board.h"
 #include "board/Cell.h"
@@ -63,6 +66,26 @@ platform::Vector2 PotentialMatchLean(const platform::Vector2& toward, DrawnObjec
   return length > 0.0f ? direction * (kPotentialMatchLean / length) : platform::Vector2{};
 }
 
+// The same lean as the check of a kept preview computes it, for every partner of every search: the
+// length's inverse from a reciprocal square root refined once, with a relative error below 1e-6,
+// where the check allows 1e-4 of the lean (a square root and a division per partner would be the
+// search's longest wait).
+platform::Vector2 ExpectedPotentialMatchLean(const platform::Vector2& toward, const DrawnObject& partner) {
+  const platform::Vector2 direction = toward - partner.Position2D();
+  const float squared = direction.x * direction.x + direction.y * direction.y;
+#if defined(__SSE__)
+  // Very short and very long leans, where the refinement could leave the float range, are computed
+  // exactly.
+  if (squared > 1e-30f && squared < 1e30f) {
+    const float estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(squared)));
+    const float inverse = estimate * (1.5f - 0.5f * squared * estimate * estimate);
+    return direction * (kPotentialMatchLean * inverse);
+  }
+#endif
+  const float length = std::sqrt(squared);
+  return length > 0.0f ? direction * (kPotentialMatchLean / length) : platform::Vector2{};
+}
+
 }  // namespace
 
 platform::Vector2 ObjectAnim::pushLeft() {
@@ -109,7 +132,7 @@ void ObjectAnim::KeepOrPlayPotentialMatch(DrawnObject& object, DrawnObject& part
                                           const platform::Vector2& mergePoint) {
   constexpr float kSame = 1e-4f;
   const auto leansSo = [&](const platform::Vector3& from, const platform::Vector3& to) {
-    const platform::Vector2 lean = PotentialMatchLean(mergePoint, partner);
+    const platform::Vector2 lean = ExpectedPotentialMatchLean(mergePoint, partner);
     return std::fabs(to.x - from.x - lean.x) < kSame && std::fabs(to.y - from.y - lean.y) < kSame;
   };
   // A preview the board's batch still runs answers from there: while its entries are live, the

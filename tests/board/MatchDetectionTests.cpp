@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -250,6 +251,46 @@ TEST_F(MatchDetectionTest, ARetargetKeepsTheVisualsOfPartnersFoundAgainAndReleas
     EXPECT_EQ(released->Highlight(), nullptr);
     EXPECT_FALSE(ObjectTween::IsPlaying(released->gameObject(), "PotentialMatch_ObjectAnim"));
   }
+}
+
+// A kept preview leans toward the merge point of the search that keeps it: a search aimed at the
+// same point leaves it running, one aimed at another point plays it again toward that point.
+TEST_F(MatchDetectionTest, AKeptPreviewLeansTowardTheMergePointOfTheLatestSearch) {
+  engine.RegisterTemplate("Highlight_SelectedObject1x1", [](platform::GameObject&) {});
+  const auto [a, b, requester] = SearchAroundAPair(3, 3);
+  ASSERT_EQ(requester->MatchPartners().size(), 2u);
+  const auto expectLeansToward = [this](DrawnObject& partner, int x, int y) {
+    const platform::GameObject* animTarget = partner.LocalPositionAnimTarget();
+    ASSERT_NE(animTarget, nullptr);
+    const ObjectTween::Tween* move = ObjectTween::Find(*animTarget, "PotentialMatch_ObjectAnim");
+    ASSERT_NE(move, nullptr);
+    const platform::Vector2 toward = MetaCell(*board, x, y, 1, 1).Center() - partner.Position2D();
+    const float length = std::sqrt(toward.x * toward.x + toward.y * toward.y);
+    EXPECT_NEAR(move->to.x - move->from.x, toward.x * 0.4f / length, 1e-5f);
+    EXPECT_NEAR(move->to.y - move->from.y, toward.y * 0.4f / length, 1e-5f);
+  };
+  const auto sameEntry = [](const TweenBatchRef& x, const TweenBatchRef& y) {
+    return x.slot == y.slot && x.generation == y.generation;
+  };
+  for (DrawnObject* partner : {a, b}) expectLeansToward(*partner, 3, 4);
+  const TweenBatchRef firstA = a->PreviewLeanTween();
+  const TweenBatchRef firstB = b->PreviewLeanTween();
+  ASSERT_NE(firstA.slot, TweenBatchRef::kNone);
+
+  Frames(1);
+  requester->CheckForMatchPartners();
+  ASSERT_EQ(requester->MatchPartners().size(), 2u);
+  EXPECT_TRUE(sameEntry(a->PreviewLeanTween(), firstA));
+  EXPECT_TRUE(sameEntry(b->PreviewLeanTween(), firstB));
+  for (DrawnObject* partner : {a, b}) expectLeansToward(*partner, 3, 4);
+
+  Frames(1);
+  requester->SetTargetMetaCell(MetaCell(*board, 4, 4, 1, 1));
+  requester->CheckForMatchPartners();
+  ASSERT_EQ(requester->MatchPartners().size(), 2u);
+  EXPECT_FALSE(sameEntry(a->PreviewLeanTween(), firstA));
+  EXPECT_FALSE(sameEntry(b->PreviewLeanTween(), firstB));
+  for (DrawnObject* partner : {a, b}) expectLeansToward(*partner, 4, 4);
 }
 
 // A partner found again plays its preview anew when the preview has gone since the last search,
