@@ -375,9 +375,16 @@ void Engine::TickList::Merge(const std::vector<std::uint64_t>& sequenceOf) {
   scratchItems.clear();
   scratchTickets.clear();
   scratchCanTick.clear();
-  scratchItems.reserve(size);
-  scratchTickets.reserve(size);
-  scratchCanTick.reserve(size);
+  // The scratch buffers become the list's and back: each grows to the room of the other at least,
+  // and by half again, so that a list reaching a new size now and then (idle animations starting
+  // one by one in a resting scene) seldom allocates.
+  const std::size_t room = std::max(size, items.capacity());
+  const auto makeRoom = [size, room](auto& buffer) {
+    if (buffer.capacity() < size) buffer.reserve(std::max(room, buffer.capacity() + buffer.capacity() / 2));
+  };
+  makeRoom(scratchItems);
+  makeRoom(scratchTickets);
+  makeRoom(scratchCanTick);
   auto next = queued.begin();
   const auto place = [&](Component* c, std::uint32_t ticket, std::uint8_t can) {
     where[ticket] = static_cast<std::uint32_t>(scratchItems.size());
