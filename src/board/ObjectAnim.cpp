@@ -59,11 +59,15 @@ float Length(const platform::Vector2& v) {
   return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-// The lean of a partner's match preview: a short step toward the merge point.
-platform::Vector2 PotentialMatchLean(const platform::Vector2& toward, DrawnObject& partner) {
-  const platform::Vector2 direction = toward - partner.Position2D();
+// A lean of the match preview along a direction: a short step that way (none for no direction).
+platform::Vector2 LeanAlong(const platform::Vector2& direction) {
   const float length = Length(direction);
   return length > 0.0f ? direction * (kPotentialMatchLean / length) : platform::Vector2{};
+}
+
+// The lean of a partner's match preview: a short step toward the merge point.
+platform::Vector2 PotentialMatchLean(const platform::Vector2& toward, const DrawnObject& partner) {
+  return LeanAlong(toward - partner.Position2D());
 }
 
 // The same lean as the check of a kept preview computes it, for every partner of every search: the
@@ -72,18 +76,17 @@ platform::Vector2 PotentialMatchLean(const platform::Vector2& toward, DrawnObjec
 // search's longest wait).
 platform::Vector2 ExpectedPotentialMatchLean(const platform::Vector2& toward, const DrawnObject& partner) {
   const platform::Vector2 direction = toward - partner.Position2D();
-  const float squared = direction.x * direction.x + direction.y * direction.y;
 #if defined(__SSE__)
   // Very short and very long leans, where the refinement could leave the float range, are computed
   // exactly.
+  const float squared = direction.x * direction.x + direction.y * direction.y;
   if (squared > 1e-30f && squared < 1e30f) {
     const float estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(squared)));
     const float inverse = estimate * (1.5f - 0.5f * squared * estimate * estimate);
     return direction * (kPotentialMatchLean * inverse);
   }
 #endif
-  const float length = std::sqrt(squared);
-  return length > 0.0f ? direction * (kPotentialMatchLean / length) : platform::Vector2{};
+  return LeanAlong(direction);
 }
 
 }  // namespace
