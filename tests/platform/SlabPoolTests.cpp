@@ -90,7 +90,7 @@ TEST(SlabPool, ReleasedSlotsAreReusedBeforeTheChunksGrow) {
 // order the pool first made them, so that they lie next to each other as the first scene's did.
 TEST(SlabPool, ObjectsMadeAfterAllWereReleasedTakeTheSlotsInTheirFirstOrder) {
   enum class Order { Forward, Backward, Interleaved };
-  for (const auto [order, size, count] : {std::tuple{Order::Forward, std::size_t{1792}, 1500},
+  for (const auto& [order, size, count] : {std::tuple{Order::Forward, std::size_t{1792}, 1500},
                                           std::tuple{Order::Backward, std::size_t{256}, 9000},
                                           std::tuple{Order::Interleaved, std::size_t{80}, 40000}}) {
     SCOPED_TRACE(size);
