@@ -72,9 +72,22 @@ bool Component_BaseAnimTween::IdleStopped() const {
          !TweenRunsOn(owner->LocalPositionAnimTarget()) && !(m_jitterTimer && m_jitterReady);
 }
 
+void Component_BaseAnimTween::MakeTweenRoom() {
+  m_tweenRoomMade = true;
+  DrawnObject* owner = m_owner.Get();
+  if (!owner) return;
+  // Room for the idle's own tweens and one more (an ease home, a preview) beside them.
+  const bool moves = m_TweenPosX != 0.0f || m_TweenPosY != 0.0f;
+  const bool jitters = m_jitterAmount.x != 0.0f || m_jitterAmount.y != 0.0f;
+  if (platform::GameObject* target = owner->LocalPositionAnimTarget(); target && (moves || jitters))
+    ObjectTween::MakeRoom(*target, (moves ? 1 : 0) + (jitters ? 1 : 0) + 1);
+  if (m_TweenRot != 0.0f) ObjectTween::MakeRoom(owner->gameObject(), 2);
+}
+
 void Component_BaseAnimTween::Update() {
   if (!m_enabled) return;
   if (!SetUp()) return;
+  if (!m_tweenRoomMade) MakeTweenRoom();
   const float deltaTime = engine().clock().deltaTime();
   if (!IdleStopped()) {
     m_numFramesWithNoAnim = 0;
