@@ -72,8 +72,13 @@ bool Component_BaseAnimTween::IdleStopped() const {
          !TweenRunsOn(owner->LocalPositionAnimTarget()) && !(m_jitterTimer && m_jitterReady);
 }
 
+// Once the object's components are all awake (its anim target made): the room is made as the object
+// is, not in the frame its idle first starts.
+void Component_BaseAnimTween::Start() {
+  if (SetUp()) MakeTweenRoom();
+}
+
 void Component_BaseAnimTween::MakeTweenRoom() {
-  m_tweenRoomMade = true;
   DrawnObject* owner = m_owner.Get();
   if (!owner) return;
   // Room for the idle's own tweens and one more (an ease home, a preview) beside them.
@@ -87,7 +92,6 @@ void Component_BaseAnimTween::MakeTweenRoom() {
 void Component_BaseAnimTween::Update() {
   if (!m_enabled) return;
   if (!SetUp()) return;
-  if (!m_tweenRoomMade) MakeTweenRoom();
   const float deltaTime = engine().clock().deltaTime();
   if (!IdleStopped()) {
     m_numFramesWithNoAnim = 0;

@@ -68,6 +68,7 @@ class Component_BaseAnimTween final : public platform::Component {
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
 
  private:
@@ -75,15 +76,14 @@ class Component_BaseAnimTween final : public platform::Component {
   bool SetUp();
   bool IdleStopped() const;
   void JitterStep(float deltaTime);
-  // Makes the tween components the idle plays on, with room for its tweens, in the object's first
-  // frame: an idle that starts later, on a board at rest, allocates nothing.
+  // Makes the tween components the idle plays on, with room for its tweens: an idle that starts
+  // later, on a board at rest, allocates nothing.
   void MakeTweenRoom();
 
   std::optional<Timer> m_delayTimer;
   std::optional<Timer> m_jitterTimer;
   bool m_jitterReady = false;
   bool m_setupComplete = false;
-  bool m_tweenRoomMade = false;
   int m_numFramesWithNoAnim = 0;
 };
 
