@@ -85,6 +85,8 @@ class Currencies {
   std::optional<TimeStamp> NextLifeTime;
   // Set once new-game data or a loaded player record has been applied.
   bool SaveApplied = false;
+  // Chalices the time that passed has credited since start-up (not saved; the run's summary says it).
+  Amount EnergyRefilledOverTime = 0;
   // Remembered by the not-enough-gems flow.
   bool _openUberShopAfterComplete = false;
 

@@ -62,7 +62,10 @@ void Currencies::UpdateEnergyFromAppointment() {
       Current().NextEnergyTime->Appointment_GetElapsedCycles(cycle, TimeStamp::MakeCurrent::Yes, now);
   // While the chalices are full the credit is turned away, but the stamp has moved on: time spent
   // full is not banked.
-  if (cycles > 0) Credit(CurrencyID::Energy, cycles, EnumEconEarnType::TIME_PASS, nullptr);
+  if (cycles > 0) {
+    const Amount remainder = Credit(CurrencyID::Energy, cycles, EnumEconEarnType::TIME_PASS, nullptr);
+    Current().EnergyRefilledOverTime += cycles - remainder;
+  }
 }
 
 std::optional<std::int64_t> Currencies::SecondsUntilNextEnergy() {

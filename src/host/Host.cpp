@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -66,6 +67,7 @@
 #include "game/Level.h"
 #include "platform/android/AndroidIntent.h"
 #include "platform/support/LocalNotificationsPackage.h"
+#include "platform/engine/GameClockFile.h"
 #include "platform/engine/TouchScript.h"
 #include "platform/async/ThreadPool.h"
 #include "game/StartupScenes.h"
@@ -124,6 +126,27 @@ HostSession* s_session = nullptr;
 constexpr const char* kComplianceDialogsPath = "ComplianceCanvas/Root";
 // Seconds of frames the save before quitting may take to be written.
 constexpr double kQuitSaveSeconds = 10.0;
+// A reading of the clock as the log shows it: "2027-01-02T19:00:00Z".
+std::string UtcText(double unixSeconds) {
+  const auto seconds = static_cast<std::time_t>(std::floor(unixSeconds));
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text;
+}
+
+// Where the run's clock starts and why, for the log.
+std::string DescribeClockStart(double start, std::optional<double> lastRunEnd, const HostOptions& options) {
+  std::string text = "starts at " + UtcText(start);
+  if (options.utcStart) return text + " (set by --utc-start)";
+  if (!lastRunEnd) return text + " (no run on this data folder before)";
+  text += " (the last run on this data folder ended at " + UtcText(*lastRunEnd);
+  if (options.awaySeconds > 0.0)
+    text += "; away " + std::to_string(static_cast<long long>(options.awaySeconds)) + " s";
+  return text + ")";
+}
+
 // Real time a network transfer may hold the frames of a fixed-step run.
 constexpr auto kTransferHold = std::chrono::seconds(5);
 
@@ -400,6 +423,27 @@ void SendPartnerNotices(platform::ScriptedPartnerSdk& partner,
 
 }  // namespace
 
+std::optional<double> ParseAwayDuration(std::string_view text) {
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  double unit = 1.0;
+  switch (text.back()) {
+    case 's': unit = 1.0; break;
+    case 'm': unit = 60.0; break;
+    case 'h': unit = 3600.0; break;
+    case 'd': unit = 86400.0; break;
+    default: unit = 0.0; break;
+  }
+  if (unit > 0.0) text.remove_suffix(1);
+  else unit = 1.0;
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  double amount = 0.0;
+  for (const char c : text) amount = amount * 10.0 + (c - '0');
+  const double seconds = amount * unit;
+  if (seconds > 10.0 * 366.0 * 86400.0) return std::nullopt;
+  return seconds;
+}
+
 std::optional<HostOptions::ChinaPartnerNotice> ParseChinaPartnerNotice(std::string_view text) {
   const std::size_t at = text.rfind('@');
   if (at == std::string_view::npos || at + 1 >= text.size()) return std::nullopt;
@@ -601,10 +645,23 @@ int RunHost(const HostOptions& options) {
   static const HostAnalyticsProbe s_analyticsProbe;
   ashvale::QVAnalyticsHelper::SetGameProbe(&s_analyticsProbe);
 
+  // The data folder's game clock: the run starts no earlier than the last one ended, and every frame
+  // stores its reading, so the next run (and the loopback services, which follow it) go on from
+  // there. A clock file that cannot be used leaves the run on the system clock, said in the log.
+  std::string clockProblem;
+  const std::unique_ptr<platform::GameClockFile> gameClock =
+      platform::GameClockFile::Open(options.dataDir / platform::GameClockFile::kFileName,
+                                    platform::GameClockFile::Access::ReadWrite, &clockProblem);
+  if (!gameClock) platform::EngineLog::LogWarning("Host: the game clock is not kept: " + clockProblem);
+  const std::optional<double> lastRunEnd = gameClock ? gameClock->Seconds() : std::nullopt;
+  const double wallNow =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const double runStart = platform::StartOfRun(lastRunEnd, wallNow, options.awaySeconds, options.utcStart);
+
   platform::EngineOptions engineOptions;
   engineOptions.dataDir = options.dataDir;
   engineOptions.contentDir = options.contentDir;
-  engineOptions.utcStart = options.utcStart;
+  engineOptions.utcStart = runStart;
   // A seeded run repeats itself: the game's generator and the engine's (looks, timings) both start
   // from the seed.
   if (options.seed) {
@@ -612,6 +669,16 @@ int RunHost(const HostOptions& options) {
     platform::Random::InitState(*options.seed);
   }
   platform::Engine engine(engineOptions);
+  if (gameClock) {
+    // A clock set outright starts the folder's clock there, also before the last run's end.
+    if (options.utcStart) {
+      gameClock->Reset(runStart);
+    } else {
+      gameClock->Store(runStart);
+    }
+    engine.SetFrameClockListener([clock = gameClock.get()](double utcNow) { clock->Store(utcNow); });
+  }
+  platform::EngineLog::Log("Host: game clock " + DescribeClockStart(runStart, lastRunEnd, options));
   platform::FillFromHost(engine.application());
   MoveSecretsIntoTheCredentials(engine);
   UseTheInstallsDeviceId(engine, options.dataDir);

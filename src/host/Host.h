@@ -71,8 +71,13 @@ struct HostOptions {
   std::string complianceServer;
   // The time endpoint the timer service asks for the server's clock; empty: the settings' one.
   std::string timeEndpoint;
-  // The device clock at start-up (Unix seconds); none: the system clock.
+  // The device clock at start-up (Unix seconds), set outright; none: the data folder's game clock
+  // (its file "game-clock") decides: the run starts at the later of the system clock and the end of
+  // the last run on the folder, so game time never goes back from one run to the next.
   std::optional<double> utcStart;
+  // A player coming back later: the clock starts this many seconds past the last run's end (or the
+  // system clock, when later). Not with utcStart.
+  double awaySeconds = 0.0;
   // The China login of this run: a player id bound to an account, as the partner's login would give
   // it (cloud save links it). Empty: the partner holds a guest login of this install, which cloud save does not link.
   std::string chinaLogin;
@@ -121,6 +126,10 @@ bool UIPathReadyForTap(platform::Engine& engine, std::string_view path, std::str
 // Reads a partner notice "logout@FRAME", "login@FRAME" or "fail:STATUS@FRAME" (STATUS an account
 // status name); none when the text is not one.
 std::optional<HostOptions::ChinaPartnerNotice> ParseChinaPartnerNotice(std::string_view text);
+
+// Reads a duration of --away: a whole number with a unit, "90m", "8h", "1d", "45s" (a bare number is
+// seconds), at most 10 years; none when the text is not one.
+std::optional<double> ParseAwayDuration(std::string_view text);
 
 // The per-user data folder: $XDG_DATA_HOME/ashvale, else ~/.local/share/ashvale.
 std::filesystem::path DefaultDataDir();

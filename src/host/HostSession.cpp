@@ -640,6 +640,7 @@ void HostSession::LogSummary(bool saveFailed) const {
       " auto-play actions, " + goals);
   // Without a save that loaded, the wallet holds nothing of the player's.
   Say(Currencies::Current().SaveApplied && !saveFailed ? "wallet " + WalletText() : std::string("wallet not loaded"));
+  Say("chalices refilled over time: " + std::to_string(Currencies::Current().EnergyRefilledOverTime));
   if (const auto& event = QVEventManager::GetCurrentEvent(); event && QVEventManager::GetEventSaveDataForCurrentEvent()) {
     const std::int32_t points = QVEventManager::GetCurrentEventCurrency();
     const auto progress = event->GetEventProgress(points);

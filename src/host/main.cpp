@@ -83,8 +83,17 @@ int main(int argc, char** argv) {
                  "URL the game asks for the server's clock (https, or http only to this machine), e.g. "
                  "http://127.0.0.1:7370/time");
   double utcStart = 0.0;
-  auto* utcStartOption = cli.add_option("--utc-start", utcStart, "Set the device clock to these Unix seconds at start-up")
+  auto* utcStartOption = cli.add_option("--utc-start", utcStart, "Set the device clock to these Unix seconds at start-up (default: no earlier than the last run on the data folder ended)")
                              ->check(CLI::NonNegativeNumber);
+  std::string away;
+  cli.add_option("--away", away,
+                 "Come back this long after the last run on the data folder ended: its clock starts that far past "
+                 "the last run's end (e.g. 90m, 8h, 1d)")
+      ->check([](const std::string& value) {
+        return ashvale::host::ParseAwayDuration(value) ? std::string()
+                                                       : std::string("expected a whole number and s, m, h or d, e.g. 8h");
+      })
+      ->excludes(utcStartOption);
   cli.add_option("--china-login", options.chinaLogin,
                  "Sign in with this China player id for the run (an account login, not a guest); cloud save links it");
   cli.add_option("--launch-notification-tag", options.launchNotificationTag,
@@ -126,6 +135,7 @@ int main(int argc, char** argv) {
   if (dt > 0.0) options.dt = dt;
   if (*seedOption) options.seed = seed;
   if (*utcStartOption) options.utcStart = utcStart;
+  if (!away.empty()) options.awaySeconds = *ashvale::host::ParseAwayDuration(away);
   options.dataDir = dataDir;
   options.contentDir = contentDir;
   options.packagedDir = packagedDir;

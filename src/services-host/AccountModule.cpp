@@ -204,7 +204,7 @@ HttpResponse AccountModule::Handle(const HttpRequest& request) {
 
 HttpResponse AccountModule::Signed(const std::string& accountId, RecordedRequest& entry, const std::string& secret,
                                    bool emptyStatus) const {
-  const std::int64_t now = SystemSeconds();
+  const std::int64_t now = WorldSeconds();
   const std::string token = MakeToken(accountId, m_options.sharedSecret, now);
   const std::string header = Signature(now, token, secret);
   entry.rpcPayload = "signed responseTimestamp=" + std::to_string(now) + " header=" + header + " answered=" + SecretHash(token);

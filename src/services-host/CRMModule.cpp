@@ -98,7 +98,7 @@ std::string CRMModule::Signature(const std::string& validationText) {
 }
 
 HttpResponse CRMModule::Signed(Json body, const std::string& signedMiddle) const {
-  const std::int64_t now = SystemSeconds();
+  const std::int64_t now = WorldSeconds();
   const std::string text = std::to_string(now) + "-" + signedMiddle + m_options.sharedSecret;
   Json answer{{"responseTimestamp", now}, {"header", Signature(text)}, {"status", "ok"}, {"responseCode", 200}};
   for (auto& [key, value] : body.items()) answer[key] = std::move(value);

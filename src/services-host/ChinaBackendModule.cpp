@@ -3,6 +3,8 @@
 #include <ctime>
 #include <fstream>
 
+#include "WorldClock.h"
+
 namespace loopback {
 namespace {
 
@@ -58,7 +60,8 @@ std::int32_t ChinaBackendModule::CapOf(const std::string& category) const {
 }
 
 std::string ChinaBackendModule::Today() const {
-  const std::time_t now = std::time(nullptr);
+  // The game's day while the services follow its clock.
+  const auto now = static_cast<std::time_t>(WorldSeconds());
   std::tm utc{};
   gmtime_r(&now, &utc);
   char text[16];

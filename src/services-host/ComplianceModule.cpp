@@ -203,7 +203,7 @@ HttpResponse ComplianceModule::Answer(const std::string& path, const Json& body,
     if (scripted && scripted->kind == ScriptedAnswer::Kind::Delay) response.delay = scripted->delay;
     return response;
   };
-  const std::int64_t now = SystemSeconds();
+  const std::int64_t now = WorldSeconds();
 
   if (path == "/legal/amended") {
     return finish(Json{{"responseTimestamp", now}, {"status", "ok"}, {"version", m_options.legalVersion}},

@@ -117,11 +117,49 @@ EventServiceModule::ScriptedAnswer& EventServiceModule::ScriptedAnswer::Delayed(
   return *this;
 }
 
-EventServiceModule::EventServiceModule(Options options)
+EventServiceModule::EventServiceModule(Options options, std::filesystem::path originFile)
     : m_options(std::move(options)),
-      m_origin(SystemSeconds()),
+      m_originFile(std::move(originFile)),
       m_server([this](const HttpRequest& request) { return Handle(request); }, std::string(), nullptr) {
   if (!m_options.recordsDir.empty()) ReadRecords(m_options.recordsDir, m_records, m_problem);
+  if (m_originFile.empty()) {
+    m_origin = WorldSeconds();
+  } else if (std::filesystem::exists(m_originFile)) {
+    std::ifstream in(m_originFile, std::ios::binary);
+    const Json stored = Json::parse(in, nullptr, false);
+    const Json* origin = stored.is_object() ? MemberOf(stored, "origin") : nullptr;
+    const std::optional<std::int64_t> seconds = origin ? platform::JsonIntegerOf<std::int64_t>(*origin) : std::nullopt;
+    if (seconds && *seconds > 0 && *seconds < kMaxClockMove * 100) {
+      m_origin = *seconds;
+    } else if (m_problem.empty()) {
+      // Left as it is for whoever looks at it: a new origin would move every event.
+      m_problem = "the event clock's origin file " + m_originFile.string() + " holds no whole seconds at origin";
+    }
+  }
+}
+
+std::int64_t EventServiceModule::Origin() const {
+  const std::int64_t origin = m_origin.load();
+  if (origin != kNoOrigin) return origin;
+  std::lock_guard lock(m_originMutex);
+  if (m_origin.load() == kNoOrigin) {
+    const std::int64_t now = Now();
+    m_origin = now;
+    KeepOrigin(now);
+  }
+  return m_origin.load();
+}
+
+void EventServiceModule::KeepOrigin(std::int64_t origin) const {
+  if (m_originFile.empty()) return;
+  const std::filesystem::path next = m_originFile.string() + ".next";
+  {
+    std::ofstream out(next, std::ios::binary | std::ios::trunc);
+    out << Json{{"origin", origin}}.dump() << "\n";
+    if (!out) return;
+  }
+  std::error_code ec;
+  std::filesystem::rename(next, m_originFile, ec);
 }
 
 bool EventServiceModule::ReadRecords(const std::filesystem::path& folder, std::vector<nlohmann::json>& records,
@@ -176,8 +214,11 @@ void EventServiceModule::SetClock(std::int64_t unixSeconds) { m_clock.Set(unixSe
 void EventServiceModule::MoveClock(std::int64_t seconds) { m_clock.Move(seconds); }
 
 void EventServiceModule::StartClockAt(std::int64_t unixSeconds) {
-  SetClock(unixSeconds);
+  // Following the game, the clock is the game's: only the origin moves.
+  if (!GameClockLinked()) SetClock(unixSeconds);
+  std::lock_guard lock(m_originMutex);
   m_origin = unixSeconds;
+  KeepOrigin(unixSeconds);
 }
 
 void EventServiceModule::SetRecords(std::vector<nlohmann::json> records) {
@@ -206,7 +247,7 @@ std::string EventServiceModule::Signature(std::int64_t responseTimestamp, const 
 nlohmann::json EventServiceModule::Resolved(const nlohmann::json& record) const {
   Json out = record;
   for (const char* key : kTimestampKeys) {
-    if (Json* value = MemberOf(out, key)) *value = m_origin + platform::JsonIntegerOf<std::int32_t>(*value).value_or(0);
+    if (Json* value = MemberOf(out, key)) *value = Origin() + platform::JsonIntegerOf<std::int32_t>(*value).value_or(0);
   }
   if (Json* custom = MemberOf(out, "CustomParameters"); custom && custom->is_object()) {
     for (const char* key : kPictureHostKeys) {
@@ -228,11 +269,12 @@ std::optional<nlohmann::json> EventServiceModule::ActiveRecord() const {
   }
   if (records.empty()) return std::nullopt;
   const std::int64_t now = Now();
+  const std::int64_t origin = Origin();
   const Json* active = nullptr;
   std::int64_t activeEnd = 0;
   // The first to end among those not over.
   for (const Json& record : records) {
-    const std::int64_t end = m_origin + OffsetOf(record, "EndDateTimestamp");
+    const std::int64_t end = origin + OffsetOf(record, "EndDateTimestamp");
     if (end > now && (!active || end < activeEnd)) {
       active = &record;
       activeEnd = end;
@@ -241,7 +283,7 @@ std::optional<nlohmann::json> EventServiceModule::ActiveRecord() const {
   // Else the one that ended last.
   if (!active) {
     for (const Json& record : records) {
-      const std::int64_t end = m_origin + OffsetOf(record, "EndDateTimestamp");
+      const std::int64_t end = origin + OffsetOf(record, "EndDateTimestamp");
       if (!active || end > activeEnd) {
         active = &record;
         activeEnd = end;

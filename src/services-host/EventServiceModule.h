@@ -27,12 +27,15 @@ namespace loopback {
 //   GET  "/pictures/NAME"  a picture of the records folder's "pictures" folder
 // It answers from event record files (one JSON object each, the live event record) whose three
 // timestamps ("TeaserStartDateTimestamp", "StartDateTimestamp", "EndDateTimestamp") are seconds from
-// the module's origin, the reading of its clock when it was made; each answer carries them as Unix
+// the module's origin; each answer carries them as Unix
 // seconds, and points the record's picture hosts ("productionServerUrl", "sandboxServerUrl") at its
 // own "/pictures/". The active event is the record that ends first among those not over, else the
 // one that ended last; without records the answer has no "data". The header signs the answer:
 // Base64 of the hex MD5 of "<responseTimestamp>-<shared secret>".
-// The clock is the system clock plus an offset that tests set and move. Tests also queue scripted
+// The origin is the reading of its clock when it was made; with an origin file, the reading when it
+// first answered from its records on that file (the game's time, when the services follow it), kept
+// there for every later start, so an event's countdown goes on from one run to the next and the
+// event ends. The clock is the services' clock plus an offset that tests set and move. Tests also queue scripted
 // answers of "/active-event" and "/event" (one queue), each used once. Every request is recorded (module "events", the
 // user id of the request, the body as the payload).
 class EventServiceModule {
@@ -59,7 +62,9 @@ class EventServiceModule {
     ScriptedAnswer& Delayed(std::chrono::milliseconds by);
   };
 
-  explicit EventServiceModule(Options options);
+  // `originFile`: where the origin is kept ({"origin": Unix seconds}); empty: the clock's reading at
+  // construction.
+  explicit EventServiceModule(Options options, std::filesystem::path originFile = {});
   EventServiceModule(const EventServiceModule&) = delete;
   EventServiceModule& operator=(const EventServiceModule&) = delete;
 
@@ -80,9 +85,11 @@ class EventServiceModule {
   std::int64_t Now() const;
   void SetClock(std::int64_t unixSeconds);
   void MoveClock(std::int64_t seconds);
-  // Before Start: the clock starts at these Unix seconds and the records' times count from them.
+  // Before Start: the records' times count from these Unix seconds (kept in the origin file), and
+  // the clock starts at them unless the services follow the game's clock.
   void StartClockAt(std::int64_t unixSeconds);
-  std::int64_t Origin() const { return m_origin; }
+  // The origin; fixed (and kept) at the first reading when the origin file held none.
+  std::int64_t Origin() const;
 
   void SetRecords(std::vector<nlohmann::json> records);
   // The record the next "/active-event" answers with its times resolved; none without records.
@@ -105,12 +112,17 @@ class EventServiceModule {
   std::optional<nlohmann::json> RecordWithId(const std::string& eventId) const;
   HttpResponse Picture(const std::string& name) const;
   nlohmann::json Resolved(const nlohmann::json& record) const;
+  void KeepOrigin(std::int64_t origin) const;
   HttpResponse Signed(const std::optional<nlohmann::json>& data, bool wrongSignature) const;
 
   Options m_options;
+  std::filesystem::path m_originFile;
   std::string m_problem;
   ModuleClock m_clock;
-  std::int64_t m_origin = 0;
+  // The origin; kNoOrigin until fixed.
+  static constexpr std::int64_t kNoOrigin = INT64_MIN;
+  mutable std::atomic<std::int64_t> m_origin{kNoOrigin};
+  mutable std::mutex m_originMutex;
   mutable std::mutex m_mutex;
   std::vector<nlohmann::json> m_records;
   std::deque<ScriptedAnswer> m_script;

@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "WorldClock.h"
+
 namespace loopback::game_server {
 
-std::int64_t NowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+std::int64_t NowSeconds() { return WorldSeconds(); }
 
 std::string Rfc3339(std::int64_t unixSeconds) {
   const std::time_t time = static_cast<std::time_t>(unixSeconds);

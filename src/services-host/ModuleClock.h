@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "WorldClock.h"
+
 namespace loopback {
 
 // The system clock's Unix seconds.
@@ -11,13 +13,14 @@ inline std::int64_t SystemSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-// A module's clock: the system clock moved by what was set (a run started at another time, a test
-// that moves past a week), running on from there. Read and set from any thread.
+// A module's clock: the services' clock (the game's while linked to it, else the system clock) moved
+// by what was set (a run started at another time, a test that moves past a week), running on from
+// there. Read and set from any thread.
 class ModuleClock {
  public:
-  std::int64_t Now() const { return SystemSeconds() + m_offset.load(); }
+  std::int64_t Now() const { return WorldSeconds() + m_offset.load(); }
   // From now on the clock reads these seconds and runs on from them.
-  void Set(std::int64_t unixSeconds) { m_offset = unixSeconds - SystemSeconds(); }
+  void Set(std::int64_t unixSeconds) { m_offset = unixSeconds - WorldSeconds(); }
   void Move(std::int64_t seconds) { m_offset += seconds; }
 
  private:

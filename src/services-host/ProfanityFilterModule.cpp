@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "JsonBody.h"
+#include "WorldClock.h"
 
 namespace loopback {
 namespace {
@@ -122,7 +123,7 @@ std::optional<std::string> ProfanityFilterModule::PlayerOfToken(const std::strin
   std::int64_t expiry = 0;
   const auto [end, error] = std::from_chars(parts[3].data(), parts[3].data() + parts[3].size(), expiry);
   if (error != std::errc() || end != parts[3].data() + parts[3].size()) return std::nullopt;
-  if (expiry <= static_cast<std::int64_t>(std::time(nullptr))) return std::nullopt;
+  if (expiry <= WorldSeconds()) return std::nullopt;
   return std::string(parts[1]);
 }
 

@@ -6,6 +6,7 @@
 #include "AccountModule.h"
 #include "JsonBody.h"
 #include "JsonReplies.h"
+#include "WorldClock.h"
 
 namespace loopback {
 namespace {
@@ -14,9 +15,7 @@ using Json = nlohmann::json;
 
 Json Nullable(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
 
-std::int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+std::int64_t Now() { return WorldSeconds(); }
 
 Json StateAnswer(const ReportModule::State& state) {
   return Json{{"responseTimestamp", Now()},

@@ -12,6 +12,7 @@
 
 #include "JsonBody.h"
 #include "RequestRecord.h"
+#include "WorldClock.h"
 
 namespace loopback {
 namespace {
@@ -121,10 +122,7 @@ class Transaction {
   bool m_done = false;
 };
 
-std::int64_t NowMillis() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+std::int64_t NowMillis() { return WorldMilliseconds(); }
 
 // "2026-12-28T11:41:05.123Z"
 std::string UtcText(std::int64_t millis) {

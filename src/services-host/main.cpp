@@ -34,6 +34,7 @@
 #include "ReportModule.h"
 #include "ChinaBackendModule.h"
 #include "EventServiceModule.h"
+#include "WorldClock.h"
 #include "GameServerModule.h"
 #include "KVStoreModule.h"
 #include "ParentCompanyModule.h"
@@ -186,8 +187,14 @@ int main(int argc, char** argv) {
   auto* clockOption =
       cli.add_option("--clock-start", clockStart,
                      "Start the live-event service's clock, its time endpoint's among them, and the key-value "
-                     "store's at these Unix seconds (default: the system clock)")
+                     "store's at these Unix seconds (default: the system clock); with --game-clock, where the "
+                     "clocks follow the game, only the live events' times count from them")
           ->check(CLI::NonNegativeNumber);
+  std::string gameClockFile;
+  cli.add_option("--game-clock", gameClockFile,
+                 "Follow the game's clock kept in this file of its data folder (<data>/game-clock): every "
+                 "module's clock reads the game's time, and the live-event service's origin is kept in the state "
+                 "folder (events-origin.json)");
   int kvStorePort = 0;
   std::string kvStoreFile;
   cli.add_option("--kv-store-port", kvStorePort, "Port of the key-value experiment store (0: any free port)")
@@ -277,6 +284,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (!gameClockFile.empty()) loopback::LinkGameClock(gameClockFile);
+
   std::error_code ec;
   std::filesystem::create_directories(stateDir, ec);
   if (ec) {
@@ -333,7 +342,10 @@ int main(int argc, char** argv) {
       std::cerr << "ashvale-services: " << problem << "\n";
       return 1;
     }
-    events.emplace(loopback::EventServiceModule::Options{eventsDir, secret});
+    // Following the game, the events' times count from the game's time at the first answer on this
+    // state folder, kept there for every later start.
+    events.emplace(loopback::EventServiceModule::Options{eventsDir, secret},
+                   gameClockFile.empty() ? std::filesystem::path() : state / "events-origin.json");
     if (clockOption->count() > 0) events->StartClockAt(clockStart);
     if (!events->StateProblem().empty()) {
       std::cerr << "ashvale-services: " << events->StateProblem() << "\n";
@@ -352,7 +364,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     kvStore.emplace(loopback::KVStoreModule::Options{kvStoreFile, secret});
-    if (clockOption->count() > 0) kvStore->SetClock(clockStart);
+    if (clockOption->count() > 0 && gameClockFile.empty()) kvStore->SetClock(clockStart);
     if (!kvStore->StateProblem().empty()) {
       std::cerr << "ashvale-services: " << kvStore->StateProblem() << "\n";
       return 1;

@@ -4,7 +4,7 @@
 // ashvale-services (game server, A/B test server, live-event service with its time endpoint,
 // key-value experiment store, China back end, profanity filter, account service, analytics
 // collector, player-report service, CRM service) on the shipped
-// configuration, their state in <data>/services and their output in <data>/services/services.out;
+// configuration, following the game's clock of <data>/game-clock, their state in <data>/services and their output in <data>/services/services.out;
 // and the game's arguments that point a run of the host at them, as scripts/run passes them. A host
 // test that plays the shipped game starts these.
 
@@ -50,7 +50,7 @@ class ShippedServices {
         "' --rest '" + (content / "config" / "rest.json").string() + "' --kv-store '" +
         (content / "config" / "kvstore.json").string() + "' --profanity-words '" +
         (content / "Data" / "ProfanityWords.txt").string() + "' --accounts --compliance --reports --crm '" + (content / "config" / "crm.json").string() + "' --parent '" +
-        (content / "config" / "parent.json").string() + "'" + extraArguments + " > '" + m_out.string() + "' 2>&1";
+        (content / "config" / "parent.json").string() + "' --game-clock '" + (dataDir / "game-clock").string() + "'" + extraArguments + " > '" + m_out.string() + "' 2>&1";
     m_process = std::make_unique<testing_support::ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command});
     // The game server's address comes last, once every module listens; a loaded machine may take a
     // while to start them.

@@ -11,6 +11,7 @@
 #include "platform/async/MainThread.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/EngineTime.h"
 #include "platform/engine/TextNesting.h"
 
 namespace ashvale {
@@ -28,9 +29,8 @@ struct State {
 
 State& S() { return QVNakamaCompetition::Current().Locals().Get<State>(); }
 
-double SteadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+// The wait for the den service counts the game's clock, as its steps do.
+double SteadySeconds() { return platform::EngineRealtimeNow(); }
 
 std::optional<QVNakamaCompetition::CurrentEvent> LiveEvent() {
   return S().hooks.currentEvent ? S().hooks.currentEvent() : std::nullopt;

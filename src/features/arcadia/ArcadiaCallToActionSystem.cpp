@@ -13,6 +13,7 @@
 #include "features/arcadia/ArcadiaUtils.h"
 #include "game/Game.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/EngineTime.h"
 
 namespace ashvale {
 namespace {
@@ -48,7 +49,11 @@ ArcadiaCallToActionSystem::Services Completed(ArcadiaCallToActionSystem::Service
       if (IPersistencyService* db = Preferences()) db->PersistData();
     };
   if (!services.utcNow)
-    services.utcNow = [] { return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now()); };
+    services.utcNow = [] {
+      return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::time_point(
+          std::chrono::duration_cast<std::chrono::system_clock::duration>(
+              std::chrono::duration<double>(platform::EngineUtcNow()))));
+    };
   return services;
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/EncodeUtils.h"
+#include "platform/engine/EngineTime.h"
 
 namespace ashvale {
 
@@ -16,9 +17,8 @@ std::span<const std::uint8_t> BytesOf(const std::string& text) {
 
 }  // namespace
 
-std::int64_t VireqToken::NowUnixSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+// The game's clock: the A/B server judges the token's expiry by the same one.
+std::int64_t VireqToken::NowUnixSeconds() { return static_cast<std::int64_t>(platform::EngineUtcNow()); }
 
 std::string VireqToken::Sign(const std::string& key, const std::string& duv, const std::string& appId,
                              std::int64_t expiryUnixSeconds) {

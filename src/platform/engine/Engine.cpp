@@ -94,6 +94,7 @@ Engine& Engine::Get() { return *s_current; }
 
 void Engine::Advance(double realDelta) {
   m_clock.BeginFrame(realDelta);
+  if (m_frameClockListener) m_frameClockListener(m_clock.UtcNowSeconds());
   m_input.BeginFrame();
   // The preference saves asked for during the frame make one write at its end (also when a phase
   // throws out of it).

@@ -93,6 +93,11 @@ class Engine {
 
   // Steps one frame with the given real duration, through every phase.
   void Advance(double realDelta);
+  // Called at the start of every frame, once its clock has moved and before any of its phases runs,
+  // with the device clock's reading (the host keeps the data folder's game clock with it).
+  void SetFrameClockListener(std::function<void(double utcNowSeconds)> listener) {
+    m_frameClockListener = std::move(listener);
+  }
   void RunFrames(int count, double realDelta);
   FramePhase currentPhase() const { return m_phase; }
 
@@ -239,6 +244,7 @@ class Engine {
 
   EngineOptions m_options;
   Clock m_clock;
+  std::function<void(double)> m_frameClockListener;
   std::unique_ptr<Preferences> m_preferences;
   std::unique_ptr<Preferences> m_credentials;
   Resources m_resources;

@@ -12,6 +12,7 @@
 #include "platform/async/MainThread.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/async/TaskExceptions.h"
+#include "platform/engine/EngineTime.h"
 #include "platform/engine/TextNesting.h"
 #include "platform/nakama/GameServerAnswers.h"
 #include "platform/web/WebRequest.h"
@@ -126,25 +127,10 @@ Task<T> Failed(const std::string& message) {
   return Task<T>::FromException(std::make_exception_ptr(NakamaException(message, 0)));
 }
 
-// Completes on the main thread once `delay` of real time has passed; canceled by the canceller.
+// Completes on the main thread once `delay` has passed on the game's clock (the fixed step's time in
+// a fixed-step run); canceled by the canceller.
 Task<void> WaitRealtime(std::chrono::milliseconds delay, CancellationToken canceller) {
-  TaskCompletionSource<void> source;
-  struct Wait {
-    std::chrono::steady_clock::time_point until;
-    mutable TaskCompletionSource<void> source;
-    CancellationToken canceller;
-    void operator()() const {
-      if (canceller.IsCancellationRequested()) {
-        source.TrySetException(std::make_exception_ptr(OperationCanceledException("Nakama retry: canceled")));
-      } else if (std::chrono::steady_clock::now() >= until) {
-        source.TrySetResult();
-      } else {
-        PostToMainThread(*this);
-      }
-    }
-  };
-  PostToMainThread(Wait{std::chrono::steady_clock::now() + delay, source, std::move(canceller)});
-  return source.GetTask();
+  return WaitEngineRealtime(delay, std::move(canceller), "Nakama retry: canceled");
 }
 
 Json VarsObject(const std::map<std::string, std::string>& vars) {

@@ -6,6 +6,7 @@
 #include "app/QVNakamaSessionApi.h"
 #include "app/QVServices.h"
 #include "net/Logger.h"
+#include "platform/engine/EngineTime.h"
 
 namespace ashvale {
 
@@ -23,8 +24,9 @@ void GameServerCallerToken::Fetch(Ready ready) {
 }
 
 platform::Routine GameServerCallerToken::Wait(Ready ready, double maxWaitSeconds, Logger& log) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxWaitSeconds);
-  while (!QVServices::nakamaSession() && std::chrono::steady_clock::now() < deadline) co_await platform::NextFrame{};
+  // Counted on the game's clock: a fixed-step run waits the same game time however fast it runs.
+  const double deadline = platform::EngineRealtimeNow() + maxWaitSeconds;
+  while (!QVServices::nakamaSession() && platform::EngineRealtimeNow() < deadline) co_await platform::NextFrame{};
   const std::shared_ptr<QVNakamaSessionApi> session = QVServices::nakamaSession();
   if (!session) {
     log.Warn("No game-server session was made within {0} seconds; the A/B test call goes without a caller token",
