@@ -471,6 +471,10 @@ TEST_F(DensChatTest, The51stMessageWhileHiddenEmptiesTheListAndTheRemovalShowsTh
   EXPECT_EQ(kicked->HeaderText, "Removed from Emberfall");
   EXPECT_EQ(kicked->BodyText, "You are no longer a member of Emberfall.");
   EXPECT_FALSE(chat.IsConnected());
+  // The removal's leave, and the look-up of the player's den after it, end before the server goes.
+  ASSERT_TRUE(Pump([&] { return !QVNakamaGroupService::MyGroup(); }));
+  const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  Pump([&] { return std::chrono::steady_clock::now() > settled; });
 }
 
 TEST_F(DensChatTest, APauseDisconnectsAndTheResumeChecksASecondLater) {
