@@ -12,6 +12,7 @@
 #include "app/SettingsFile.h"
 #include "core/ErrorReporting.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineTime.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/TextNesting.h"
 
@@ -49,12 +50,6 @@ const Config::ExperimentOverrides* Experiments() {
 const Config::ServerTime* Server() {
   const auto& source = State().sources.serverTime;
   return source ? source() : nullptr;
-}
-
-// The device's UTC clock in Unix seconds: the engine's, else the system's.
-double DeviceUtcNowSeconds() {
-  if (platform::Engine* engine = platform::Engine::Current()) return engine->clock().UtcNowSeconds();
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 std::string SettingOrReport(const SettingsFile& settings, const char* pointer) {
@@ -385,7 +380,7 @@ int AshvaleAppConfig::PREMIUM_LAND_2_STATE() {
   const ServerTime* server = Server();
   // No timer service yet counts as not synchronised.
   if (!server || server->isDirty()) return 2;
-  const double now = DeviceUtcNowSeconds() + server->RemoteLocalTimeDelta();
+  const double now = platform::EngineUtcNow() + server->RemoteLocalTimeDelta();
   static const double kStart = UnixSeconds(sys_days{year{2018} / July / 31} + hours{10});
   static const double kEnd = UnixSeconds(sys_days{year{2018} / August / 9} + hours{10});
   return now > kStart && now < kEnd ? 3 : 2;
@@ -393,7 +388,7 @@ int AshvaleAppConfig::PREMIUM_LAND_2_STATE() {
 
 std::optional<std::string> AshvaleAppConfig::LOCKED_LEVEL() {
   const ServerTime* server = Server();
-  const double now = DeviceUtcNowSeconds() + (server ? server->RemoteLocalTimeDelta() : 0.0);
+  const double now = platform::EngineUtcNow() + (server ? server->RemoteLocalTimeDelta() : 0.0);
   const std::any value =
       Context::GetInstance().GetData(AVConsts::SETTINGS__CONTEXT_KEY, AVConsts::AB_TEST_KEY__LOCK_LEVEL);
   if (!value.has_value()) return std::nullopt;

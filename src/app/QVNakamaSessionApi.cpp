@@ -10,6 +10,7 @@
 #include "core/CallUnderWay.h"
 #include "core/ErrorReporting.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineTime.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
@@ -123,10 +124,7 @@ void QVNakamaSessionApi::ReportPayloadFailure(const std::string& rpcName, const 
   ErrorReporting::RecordException(error);
 }
 
-double QVNakamaSessionApi::NowSeconds() const {
-  if (platform::Engine* engine = platform::Engine::Current()) return engine->clock().UtcNowSeconds();
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+double QVNakamaSessionApi::NowSeconds() const { return platform::EngineUtcNow(); }
 
 bool QVNakamaSessionApi::isAuthenticated() const {
   return m_session && !m_session->IsExpired(NowSeconds()) && m_account;

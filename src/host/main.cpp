@@ -1,5 +1,7 @@
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "features/friends/ProfanityFilter.h"
@@ -11,6 +13,16 @@
 #ifndef ASHVALE_CONTENT_DIR
 #define ASHVALE_CONTENT_DIR "content"
 #endif
+
+namespace {
+
+// A check of an option whose text must read through `parse`; `expected` says what it takes.
+template <class Parse>
+std::function<std::string(const std::string&)> ReadsThrough(Parse parse, const char* expected) {
+  return [parse, expected](const std::string& value) { return parse(value) ? std::string() : std::string(expected); };
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"ashvale: the merge game, headless"};
@@ -89,10 +101,7 @@ int main(int argc, char** argv) {
   cli.add_option("--away", away,
                  "Come back this long after the last run on the data folder ended: its clock starts that far past "
                  "the last run's end (e.g. 90m, 8h, 1d)")
-      ->check([](const std::string& value) {
-        return ashvale::host::ParseAwayDuration(value) ? std::string()
-                                                       : std::string("expected a whole number and s, m, h or d, e.g. 8h");
-      })
+      ->check(ReadsThrough(ashvale::host::ParseAwayDuration, "expected a whole number and s, m, h or d, e.g. 8h"))
       ->excludes(utcStartOption);
   cli.add_option("--china-login", options.chinaLogin,
                  "Sign in with this China player id for the run (an account login, not a guest); cloud save links it");
@@ -106,10 +115,7 @@ int main(int argc, char** argv) {
   cli.add_option("--china-partner-notice", partnerNotices,
                  "KIND@FRAME: the partner's SDK reports a login-state change at that frame: logout, login, "
                  "or fail:TEXT (a failed login; the text goes to the log) (repeatable)")
-      ->check([](const std::string& value) {
-        return ashvale::host::ParseChinaPartnerNotice(value) ? std::string()
-                                                             : std::string("expected logout@N, login@N or fail:TEXT@N");
-      });
+      ->check(ReadsThrough(ashvale::host::ParseChinaPartnerNotice, "expected logout@N, login@N or fail:TEXT@N"));
   std::vector<int> screenSize;
   cli.add_option("--screen-size", screenSize, "The device's screen in pixels: width height (default: 1080 1920)")
       ->expected(2)
@@ -123,9 +129,7 @@ int main(int argc, char** argv) {
   cli.add_option("--ui-snapshot", uiSnapshots,
                  "FRAME:FILE.png: at the start of that frame draw the UI dump and the board into a PNG picture of the "
                  "screen (repeatable)")
-      ->check([](const std::string& value) {
-        return ashvale::host::ParseUISnapshotRequest(value) ? std::string() : std::string("expected FRAME:FILE");
-      });
+      ->check(ReadsThrough(ashvale::host::ParseUISnapshotRequest, "expected FRAME:FILE"));
   cli.add_flag("--self-test", selfTest, "Run the sync-object self-test, print its lines and exit (0: all passed)");
   CLI11_PARSE(cli, argc, argv);
 

@@ -10,7 +10,7 @@
 
 #include "JsonBody.h"
 #include "JsonReplies.h"
-#include "ModuleClock.h"
+#include "WorldClock.h"
 
 namespace loopback {
 

@@ -12,7 +12,7 @@
 
 #include "JsonBody.h"
 #include "JsonReplies.h"
-#include "ModuleClock.h"
+#include "WorldClock.h"
 
 namespace loopback {
 

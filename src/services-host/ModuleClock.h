@@ -1,17 +1,11 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 
 #include "WorldClock.h"
 
 namespace loopback {
-
-// The system clock's Unix seconds.
-inline std::int64_t SystemSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 // A module's clock: the services' clock (the game's while linked to it, else the system clock) moved
 // by what was set (a run started at another time, a test that moves past a week), running on from

@@ -32,8 +32,9 @@ struct Link {
   std::mutex mutex;  // guards the file's path and the mapping while it is made or dropped
   std::filesystem::path file;
   std::atomic<bool> linked{false};
+  // The mapped reading; a mapping is kept for the life of the process (a reader on another thread
+  // may still hold its address).
   std::atomic<const std::int64_t*> value{nullptr};
-  void* mapping = nullptr;
   std::atomic<std::int64_t> nextLookMs{0};
 };
 
@@ -43,7 +44,7 @@ Link& TheLink() {
 }
 
 // Maps the file when it is a clock file; the reading's address, or none.
-const std::int64_t* Map(const std::filesystem::path& file, void*& mapping) {
+const std::int64_t* Map(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat info {};
@@ -54,7 +55,6 @@ const std::int64_t* Map(const std::filesystem::path& file, void*& mapping) {
   void* mapped = valid ? ::mmap(nullptr, kSize, PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
   ::close(fd);
   if (mapped == MAP_FAILED) return nullptr;
-  mapping = mapped;
   return reinterpret_cast<const std::int64_t*>(static_cast<const char*>(mapped) + sizeof kMark);
 }
 
@@ -70,7 +70,7 @@ std::int64_t WorldMilliseconds() {
       std::lock_guard lock(link.mutex);
       if (!link.value.load() && link.linked.load()) {
         link.nextLookMs = now + 100;
-        if (const std::int64_t* mapped = Map(link.file, link.mapping)) link.value.store(mapped, std::memory_order_release);
+        if (const std::int64_t* mapped = Map(link.file)) link.value.store(mapped, std::memory_order_release);
       }
       value = link.value.load(std::memory_order_acquire);
     }
@@ -80,10 +80,9 @@ std::int64_t WorldMilliseconds() {
   return reading > 0 && reading <= kLatestMilliseconds ? reading : SystemMilliseconds();
 }
 
-std::int64_t WorldSeconds() {
-  const std::int64_t milliseconds = WorldMilliseconds();
-  return milliseconds / 1000;
-}
+std::int64_t WorldSeconds() { return WorldMilliseconds() / 1000; }
+
+std::int64_t SystemSeconds() { return SystemMilliseconds() / 1000; }
 
 void LinkGameClock(const std::filesystem::path& file) {
   Link& link = TheLink();
@@ -98,8 +97,6 @@ void UnlinkGameClock() {
   Link& link = TheLink();
   std::lock_guard lock(link.mutex);
   link.linked.store(false, std::memory_order_release);
-  // The mapping stays for the life of the process: a reader on another thread may still hold its
-  // address.
   link.value.store(nullptr, std::memory_order_release);
 }
 

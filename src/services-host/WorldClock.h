@@ -18,6 +18,8 @@ namespace loopback {
 // Read from any thread.
 std::int64_t WorldSeconds();
 std::int64_t WorldMilliseconds();
+// The system clock's Unix seconds, whatever the link.
+std::int64_t SystemSeconds();
 
 // Links the services' clock to that game clock file from now on; the file need not exist yet (it is
 // looked for again, at most ten times a second, until it does).

@@ -5,7 +5,6 @@
 
 #include "app/QVServices.h"
 #include "backend/competition/QVNakamaTournamentApi.h"
-#include "backend/competition/RealTimeWait.h"
 #include "backend/dens/QVNakamaGroupService.h"
 #include "core/QVTaskExtensions.h"
 #include "platform/async/MainThread.h"
@@ -28,9 +27,6 @@ struct State {
 };
 
 State& S() { return QVNakamaCompetition::Current().Locals().Get<State>(); }
-
-// The wait for the den service counts the game's clock, as its steps do.
-double SteadySeconds() { return platform::EngineRealtimeNow(); }
 
 std::optional<QVNakamaCompetition::CurrentEvent> LiveEvent() {
   return S().hooks.currentEvent ? S().hooks.currentEvent() : std::nullopt;
@@ -94,7 +90,7 @@ std::optional<std::string> QVNakamaCompetition::GetOwnerId(std::int32_t tourname
 }
 
 platform::Task<bool> QVNakamaCompetition::WaitForDenService() {
-  const auto now = [] { return S().clock.nowSeconds ? S().clock.nowSeconds() : SteadySeconds(); };
+  const auto now = [] { return S().clock.nowSeconds ? S().clock.nowSeconds() : platform::EngineRealtimeNow(); };
   const double start = now();
   while (!QVNakamaGroupService::IsInitialized()) {
     if (now() - start > kDenServiceWaitLimitSeconds) {
@@ -104,7 +100,7 @@ platform::Task<bool> QVNakamaCompetition::WaitForDenService() {
     if (S().clock.wait) {
       co_await S().clock.wait(kDenServiceWaitStep);
     } else {
-      co_await WaitRealTime(kDenServiceWaitStep);
+      co_await platform::WaitEngineRealtime(kDenServiceWaitStep);
     }
   }
   co_return true;

@@ -50,9 +50,8 @@ ArcadiaCallToActionSystem::Services Completed(ArcadiaCallToActionSystem::Service
     };
   if (!services.utcNow)
     services.utcNow = [] {
-      return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::time_point(
-          std::chrono::duration_cast<std::chrono::system_clock::duration>(
-              std::chrono::duration<double>(platform::EngineUtcNow()))));
+      return std::chrono::sys_time<std::chrono::milliseconds>(
+          std::chrono::milliseconds(static_cast<std::int64_t>(platform::EngineUtcNow() * 1000.0)));
     };
   return services;
 }

@@ -1,6 +1,5 @@
 #include "features/social/Component_NGUI_ModalReportReceived.h"
 
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <variant>
@@ -10,7 +9,7 @@
 #include "core/ITimerService.h"
 #include "features/social/PictovellReportManager.h"
 #include "net/QVHelpshiftUtils.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineTime.h"
 #include "platform/ui/UILabel.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/PopupManager.h"
@@ -25,9 +24,7 @@ IPictovellService* ReportService() {
 
 // Device UTC plus the timer service's server-minus-device offset, in Unix seconds.
 double ServerNowSeconds() {
-  const platform::Engine* engine = platform::Engine::Current();
-  double now = engine ? engine->clock().UtcNowSeconds()
-                      : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  double now = platform::EngineUtcNow();
   ServiceLocator& locator = ServiceLocator::Instance();
   if (locator.HasService<ITimerService>()) now += locator.GetService<ITimerService>().RemoteLocalTimeDelta();
   return now;

@@ -1,6 +1,5 @@
 #include "features/social/PictovellReportManager.h"
 
-#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -11,7 +10,7 @@
 #include "core/ITimerService.h"
 #include "features/social/ModerationDialogDefinitions.h"
 #include "net/Logger.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineTime.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
@@ -31,11 +30,7 @@ std::optional<double> ServerNowSeconds() {
   if (!locator.HasService<ITimerService>()) return std::nullopt;
   const ITimerService& timer = locator.GetService<ITimerService>();
   if (timer.isDirty()) return std::nullopt;
-  const platform::Engine* engine = platform::Engine::Current();
-  const double deviceNow =
-      engine ? engine->clock().UtcNowSeconds()
-             : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-  return deviceNow + timer.RemoteLocalTimeDelta();
+  return platform::EngineUtcNow() + timer.RemoteLocalTimeDelta();
 }
 
 void HandleLoaded(RpcResponseCode status, std::shared_ptr<const QVNakamaGroupApi::Group> group) {
@@ -103,10 +98,7 @@ void PictovellReportManager::UpdateState(RpcResponseCode, const std::string&) co
   UpdateDenState();
 }
 
-double PictovellReportManager::RealtimeNow() const {
-  if (const platform::Engine* engine = platform::Engine::Current()) return engine->clock().realtimeSinceStartup();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double PictovellReportManager::RealtimeNow() const { return platform::EngineRealtimeNow(); }
 
 void PictovellReportManager::UpdateUserState() const {
   if (!isEnabled()) return;

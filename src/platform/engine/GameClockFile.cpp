@@ -19,6 +19,13 @@ constexpr std::size_t kSize = 16;
 // Readings past the year 9999 are no clock's.
 constexpr double kLatestSeconds = 253402300799.0;
 
+// A reading as stored: whole milliseconds, rounded up so that the stored reading is never before the
+// clock it was taken from; none for one that is no clock's.
+std::optional<std::int64_t> StoredReading(double unixSeconds) {
+  if (!std::isfinite(unixSeconds) || unixSeconds <= 0.0 || unixSeconds > kLatestSeconds) return std::nullopt;
+  return static_cast<std::int64_t>(std::ceil(unixSeconds * 1000.0));
+}
+
 std::string Reason(const std::string& what, const std::filesystem::path& file) {
   return what + " " + file.string() + ": " + std::strerror(errno);
 }
@@ -85,23 +92,19 @@ std::optional<double> GameClockFile::Seconds() const {
 }
 
 void GameClockFile::Store(double unixSeconds) {
-  if (m_access != Access::ReadWrite || !std::isfinite(unixSeconds) || unixSeconds <= 0.0 ||
-      unixSeconds > kLatestSeconds)
-    return;
-  // Rounded up: the stored reading is never before the clock it was taken from.
-  const auto milliseconds = static_cast<std::int64_t>(std::ceil(unixSeconds * 1000.0));
+  const std::optional<std::int64_t> milliseconds = StoredReading(unixSeconds);
+  if (m_access != Access::ReadWrite || !milliseconds) return;
   std::int64_t* value = Value();
   std::int64_t stored = __atomic_load_n(value, __ATOMIC_ACQUIRE);
-  while (milliseconds > stored &&
-         !__atomic_compare_exchange_n(value, &stored, milliseconds, false, __ATOMIC_RELEASE, __ATOMIC_ACQUIRE)) {
+  while (*milliseconds > stored &&
+         !__atomic_compare_exchange_n(value, &stored, *milliseconds, false, __ATOMIC_RELEASE, __ATOMIC_ACQUIRE)) {
   }
 }
 
 void GameClockFile::Reset(double unixSeconds) {
-  if (m_access != Access::ReadWrite || !std::isfinite(unixSeconds) || unixSeconds <= 0.0 ||
-      unixSeconds > kLatestSeconds)
-    return;
-  __atomic_store_n(Value(), static_cast<std::int64_t>(std::ceil(unixSeconds * 1000.0)), __ATOMIC_RELEASE);
+  const std::optional<std::int64_t> milliseconds = StoredReading(unixSeconds);
+  if (m_access != Access::ReadWrite || !milliseconds) return;
+  __atomic_store_n(Value(), *milliseconds, __ATOMIC_RELEASE);
 }
 
 double StartOfRun(std::optional<double> lastRunEnd, double wallNow, double away, std::optional<double> startAt) {

@@ -127,12 +127,6 @@ Task<T> Failed(const std::string& message) {
   return Task<T>::FromException(std::make_exception_ptr(NakamaException(message, 0)));
 }
 
-// Completes on the main thread once `delay` has passed on the game's clock (the fixed step's time in
-// a fixed-step run); canceled by the canceller.
-Task<void> WaitRealtime(std::chrono::milliseconds delay, CancellationToken canceller) {
-  return WaitEngineRealtime(delay, std::move(canceller), "Nakama retry: canceled");
-}
-
 Json VarsObject(const std::map<std::string, std::string>& vars) {
   Json object = Json::object();
   for (const auto& [key, value] : vars) object[key] = value;
@@ -334,7 +328,9 @@ Task<RpcResult> Client::RpcWithRetry(const Client* client, Session session, std:
       // No answer, or the server failing: worth another try; a refusal is final.
       if (attempt >= attempts || (error.StatusCode() != 0 && error.StatusCode() < 500)) throw;
     }
-    co_await WaitRealtime(retry->baseDelay * (1 << std::min(attempt - 1, 16)), canceller);
+    // The back-off counts the game's clock: a fixed-step run waits the same game time.
+    co_await WaitEngineRealtime(retry->baseDelay * (1 << std::min(attempt - 1, 16)), canceller,
+                                "Nakama retry: canceled");
   }
 }
 

@@ -6,11 +6,11 @@
 
 #include "app/QVServices.h"
 #include "backend/competition/QVNakamaCompetition.h"
-#include "backend/competition/RealTimeWait.h"
 #include "backend/dens/QVDenUtils.h"
 #include "backend/dens/QVNakamaGroupService.h"
 #include "core/CallUnderWay.h"
 #include "core/QVTaskExtensions.h"
+#include "platform/engine/EngineTime.h"
 
 namespace ashvale {
 namespace {
@@ -48,7 +48,7 @@ void QVDensChat::SetSession(std::shared_ptr<QVNakamaSessionApi> session) { S().s
 
 platform::Task<void> QVDensChat::Wait(std::chrono::milliseconds delay) {
   if (S().clock.wait) return S().clock.wait(delay);
-  return WaitRealTime(delay);
+  return platform::WaitEngineRealtime(delay);
 }
 
 std::shared_ptr<ChatRoom> QVDensChat::MyGroupChat() { return S().myGroupChat; }

@@ -12,7 +12,6 @@
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "backend/competition/QVNakamaCompetition.h"
-#include "backend/competition/RealTimeWait.h"
 #include "backend/dens/QVDenUtils.h"
 #include "backend/dens/QVNakamaGroupService.h"
 #include "backend/dens/chat/QVDensChat.h"
@@ -40,6 +39,7 @@
 #include "game/experiments/QVExperimentState.h"
 #include "game/experiments/VireqManager.h"
 #include "net/Logger.h"
+#include "platform/engine/EngineTime.h"
 #include "platform/engine/Routine.h"
 #include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
@@ -117,7 +117,7 @@ DenChestServices Services() {
   };
   s.after = &SceneAttachment::CallAfterRealtime;
   s.cancel = &SceneAttachment::CancelCall;
-  s.wait = [](std::chrono::milliseconds delay) { return WaitRealTime(delay); };
+  s.wait = [](std::chrono::milliseconds delay) { return platform::WaitEngineRealtime(delay); };
   s.randomSeconds = [](double low, double high) {
     static std::mt19937 random{std::random_device{}()};
     return std::uniform_real_distribution<double>(low, high)(random);
