@@ -61,8 +61,9 @@ TEST_F(ArcadiaRewardsHost, TheEventsTiersPayIntoTheRealmWhoseCallToActionTheCamp
   ASSERT_TRUE(StartServices()) << m_services->Output();
   ASSERT_TRUE(host_test::UnlockArcadiaInTheCamp(m_data, m_services->GameArguments(), m_dir / "camp.log"))
       << testing_support::ReadFileText(m_dir / "camp.log.visit");
-  // The event of the new services starts after the unlock. The game's clock runs by its frames, so
-  // the saved unlock date may lie ahead of the wall clock: the services wait for it.
+  // The event of the new services starts after the unlock: their live events count from a new
+  // origin, fixed at their first answer, on the game's clock, which the next start takes on from the
+  // last one's end (so past the saved unlock date, however far the frames ran ahead of the wall).
   const nlohmann::json record = host_test::SavedFile(m_data, m_dir, "Arcadia");
   ASSERT_TRUE(record.is_object() && record.contains("4")) << record.dump();
   const std::int64_t unlocked = std::stoll(record["4"].get<std::string>());
@@ -70,7 +71,8 @@ TEST_F(ArcadiaRewardsHost, TheEventsTiersPayIntoTheRealmWhoseCallToActionTheCamp
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   };
   ASSERT_LT(unlocked - wallClock(), 120) << "the unlock date is far ahead";
-  while (wallClock() <= unlocked) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  m_services.reset();
+  fs::remove(m_data / "services" / "events-origin.json");
   ASSERT_TRUE(StartServices()) << m_services->Output();
 
   const std::string play = Run("event", "Level_Home", 3600, "", " --auto-play");

@@ -83,7 +83,10 @@ TEST_F(DensUIHost, TheCastleShowsTheUnlockDialogAndWithoutACampProfileTheDensSta
   // Unlocked, the castle reports its state and asks for the camp's profile.
   EXPECT_THAT(text, ::testing::HasSubstr(R"(den_castle {"type":"locked")"));
   EXPECT_THAT(text, ::testing::HasSubstr(R"(den_castle {"type":"no_profile")"));
-  EXPECT_THAT(text, ::testing::HasSubstr("UI: dialog closed ModalDialogGeneric1Button"));
+  // Signed in to the game server (whose clock is the game's), the castle opens the camp's profile
+  // editor.
+  EXPECT_THAT(text, ::testing::HasSubstr("UI: dialog shown ModalEditCamp (STACK)"));
+  EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("UI: dialog shown ModalDialogGeneric1Button")));
   EXPECT_TRUE(sawDensUI) << "the camp's HUD makes the dens UI";
   EXPECT_FALSE(tabEverShown) << "no dens tab without a camp profile";
   EXPECT_EQ(text.find("[Error]"), std::string::npos) << text;
