@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "JsonBody.h"
+#include "WorldClock.h"
+#include "platform/engine/JsonInteger.h"
 
 namespace loopback {
 
@@ -29,6 +31,27 @@ HttpResponse ErrorAnswer(int status, int code, const std::string& message) {
 std::string TextOf(const Json& object, const char* name) {
   const auto it = object.find(name);
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// An offer's value {"secondsFromRegistration": N} (N whole seconds within a century either way) is
+// the Unix second N after the registration it answers; everything else stays as it is.
+Json WithRegistrationTimes(const Json& value, std::int64_t registeredAt) {
+  constexpr std::int64_t kCentury = std::int64_t{100} * 366 * 86400;
+  if (value.is_object()) {
+    if (value.size() == 1 && value.contains("secondsFromRegistration")) {
+      const std::optional<std::int64_t> seconds = platform::JsonIntegerOf<std::int64_t>(value.at("secondsFromRegistration"));
+      if (seconds && *seconds >= -kCentury && *seconds <= kCentury) return registeredAt + *seconds;
+    }
+    Json out = Json::object();
+    for (auto it = value.begin(); it != value.end(); ++it) out[it.key()] = WithRegistrationTimes(it.value(), registeredAt);
+    return out;
+  }
+  if (value.is_array()) {
+    Json out = Json::array();
+    for (const Json& item : value) out.push_back(WithRegistrationTimes(item, registeredAt));
+    return out;
+  }
+  return value;
 }
 
 }  // namespace
@@ -175,6 +198,7 @@ HttpResponse ABTestModule::Route(const HttpRequest& request, RecordedRequest& en
   if (!body.is_object()) return ErrorAnswer(400, 400, "the body is not a JSON object");
 
   if (route == "register") {
+    // An offer's times that count from the registration are fixed now, on the services' clock.
     if (!m_offer) return ErrorAnswer(404, 404, "no test for this player");
     const Offer& offer = *m_offer;
     const auto status = m_testStatus.find(offer.testKey);
@@ -186,7 +210,7 @@ HttpResponse ABTestModule::Route(const HttpRequest& request, RecordedRequest& en
                 {"testInstanceStatus", offer.testInstanceStatus}};
     if (!offer.variantData.empty()) {
       const Json variant = Json::parse(offer.variantData, nullptr, false);
-      if (!variant.is_discarded()) answer["variantData"] = variant;
+      if (!variant.is_discarded()) answer["variantData"] = WithRegistrationTimes(variant, WorldSeconds());
     }
     if (offer.testInstanceStatus == "ACCEPTED") {
       m_accepted[entry.userId] = offer.testKey;

@@ -415,8 +415,12 @@ HttpResponse GameServerModule::Handle(const HttpRequest& request) {
   std::vector<std::pair<std::string, PushedNotification>> pushes;
   {
     std::lock_guard lock(m_mutex);
+    // A tournament ends when its time comes on the server's clock, whatever the server is asked
+    // then: its end notices are stored and pushed with this answer.
+    pushes = EndDueTournaments();
     response = Route(request, entry);
-    pushes.swap(m_pendingPushes);
+    for (auto& push : m_pendingPushes) pushes.push_back(std::move(push));
+    m_pendingPushes.clear();
   }
   entry.status = response.drop ? 0 : response.status;
   m_record.Add(std::move(entry));

@@ -145,12 +145,12 @@ class DenChestHost : public ::testing::Test {
   }
 
   // One start of the program in the camp with every service, as its own process; its log.
-  std::string RunProcess(const std::string& name, int frames) {
+  std::string RunProcess(const std::string& name, int frames, const std::string& extra = {}) {
     const fs::path logFile = m_dir / (name + ".log");
     host_test::StoreTermsAccepted(m_data);
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' --level Level_Home --frames " +
-                                std::to_string(frames) + " --dt 0.1 --seed 5" + m_services->GameArguments() + " > '" +
+                                std::to_string(frames) + " --dt 0.1 --seed 5" + m_services->GameArguments() + extra + " > '" +
                                 logFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << "\n" << testing_support::ReadFileText(logFile);
@@ -159,8 +159,10 @@ class DenChestHost : public ::testing::Test {
 
   std::string Requests() const { return testing_support::ReadFileText(m_data / "services" / "game-server-requests.log"); }
 
-  // A start in the camp hatches a dragon for the den's chest, whose tournament then ends while the
-  // game is closed: the next start reads the end notice and the chest is claimable.
+  // A start in the camp hatches a dragon for the den's chest, whose points are written.
+  void HatchForTheChest();
+  // The hatch, then the chest's tournament ends while the game is closed: the next start reads the
+  // end notice and the chest is claimable.
   void MakeTheChestClaimable();
 
   const fs::path m_dir = testing_support::UniqueTempPath("ashvale-den-chest-host");
@@ -288,6 +290,27 @@ TEST_F(DenChestHost, PointsMadeWhileTheServerIsDownGoOutAsOneWriteAfterARestartA
 
 }
 
+// The shipped den chest event ends three days of game time after the player's first start: a start
+// four days after the hatch finds the chest's tournament ended on the server's clock, which is the
+// game's, and the den's chest claimable, with nothing but time to end it.
+TEST_F(DenChestHost, TheChestsEventEndsInPlayAndAStartDaysLaterFindsTheChestClaimable) {
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  HatchForTheChest();
+  if (HasFatalFailure()) return;
+  m_services = std::make_unique<host_test::ShippedServices>(m_data);
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  const std::size_t read = Requests().size();
+  const std::string later = RunProcess("later", 1500, " --away 4d");
+  EXPECT_THAT(later, ::testing::HasSubstr("Host: game clock starts at")) << later;
+  const std::string last = Requests().substr(std::min(read, Requests().size()));
+  EXPECT_THAT(last, ::testing::HasSubstr("DELETE /v2/notification")) << "the end notice is read and consumed\n" << last;
+  const nlohmann::json player = host_test::SavedFile(m_data, m_dir, ashvale::SaveData_PlayerData::ID);
+  const std::string level = std::to_string(static_cast<int>(ashvale::SyncData_Player::ClaimableDenChestData));
+  const std::string board = std::to_string(static_cast<int>(ashvale::SyncData_Player::ClaimableDenChestLeaderBoardID));
+  ASSERT_TRUE(player.is_object() && player.contains(level)) << player.dump() << "\n" << later;
+  EXPECT_EQ(player.at(level).dump(), "1") << player.dump();
+  EXPECT_EQ(player.at(board).get<std::string>(), kTournament);
+}
 
 // The cell of the delivered chest in the camp; none while it is not on the board.
 std::optional<std::pair<int, int>> ChestCell() {
@@ -331,7 +354,7 @@ std::string Subtree(const std::string& dump, const std::string& name) {
   return dump.substr(lineStart, end == std::string::npos ? std::string::npos : end - lineStart);
 }
 
-void DenChestHost::MakeTheChestClaimable() {
+void DenChestHost::HatchForTheChest() {
   const nlohmann::json hatched = InChild(m_dir / "hatch.json", [&] {
     ashvale::host::HostOptions options = Options();
     bool onGoing = false;
@@ -346,6 +369,11 @@ void DenChestHost::MakeTheChestClaimable() {
   });
   ASSERT_EQ(hatched.value("exit", -1), 0) << hatched.dump();
   ASSERT_EQ(LinesWith(Requests(), std::string("POST /v2/tournament/") + kTournament + " 200").size(), 1u) << Requests();
+}
+
+void DenChestHost::MakeTheChestClaimable() {
+  HatchForTheChest();
+  if (::testing::Test::HasFatalFailure()) return;
   m_services.reset();
   {
     loopback::GameServerModule server{

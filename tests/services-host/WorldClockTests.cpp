@@ -10,7 +10,9 @@
 #include <thread>
 #include <chrono>
 
+#include "ABTestModule.h"
 #include "EventServiceModule.h"
+#include "GameServerModule.h"
 #include "WorldClock.h"
 #include "support/TempDir.h"
 
@@ -144,6 +146,91 @@ TEST_F(WorldClockTest, AClockStartWhileFollowingTheGameMovesTheOriginOnlyAndABad
   std::ofstream(origin, std::ios::binary | std::ios::trunc) << R"({"origin": "soon"})";
   EventServiceModule damaged{{kSample, kSecret}, origin};
   EXPECT_NE(damaged.StateProblem().find("origin"), std::string::npos) << damaged.StateProblem();
+}
+
+// An offer's times that count from the registration are fixed by the register answer, on the
+// services' clock (the game's): the den chest's end lies that long after the player's first start.
+TEST_F(WorldClockTest, AnOffersTimesFromTheRegistrationAreFixedOnTheGamesClock) {
+  const std::int64_t game = loopback::SystemSeconds() + 20 * kDay;
+  WriteGameClock(m_clock, game * 1000);
+  loopback::LinkGameClock(m_clock);
+  loopback::ABTestModule abTests;
+  loopback::ABTestModule::Offer offer;
+  offer.testKey = "shop-test";
+  offer.variantKey = "b";
+  offer.variantData = Json{{"av_den_chest",
+                            {{"Config",
+                              {{"StartDate", 1700000000},
+                               {"EndDate", {{"secondsFromRegistration", 3 * kDay}}},
+                               {"CustomData", {{"competition", {{"eet", {{"secondsFromRegistration", 3 * kDay}}}}}}},
+                               {"Before", {{"secondsFromRegistration", -60}}},
+                               {"List", Json::array({Json{{"secondsFromRegistration", 5}}, 7})},
+                               {"NotWhole", {{"secondsFromRegistration", 1.5}}},
+                               {"TwoKeys", {{"secondsFromRegistration", 5}, {"other", 1}}}}}}}}
+                          .dump();
+  abTests.SetOffer(offer);
+  ASSERT_TRUE(abTests.Start("127.0.0.1", 0));
+  httplib::Client client(abTests.BaseUrl().substr(0, abTests.BaseUrl().size() - 3));
+  const Json body{{"appId", "ashvale-test"}, {"userId", "player-1"}, {"platform", "android"}};
+  const httplib::Result answer = client.Post("/v2/register", body.dump(), "application/json");
+  abTests.Stop();
+  ASSERT_TRUE(answer);
+  ASSERT_EQ(answer->status, 200) << answer->body;
+  const Json config = Json::parse(answer->body)["variantData"]["av_den_chest"]["Config"];
+  EXPECT_EQ(config["StartDate"], 1700000000);
+  EXPECT_EQ(config["EndDate"], game + 3 * kDay);
+  EXPECT_EQ(config["CustomData"]["competition"]["eet"], game + 3 * kDay);
+  EXPECT_EQ(config["Before"], game - 60);
+  EXPECT_EQ(config["List"], Json::array({game + 5, 7}));
+  EXPECT_EQ(config["NotWhole"], (Json{{"secondsFromRegistration", 1.5}})) << "left as it is: the game reports it";
+  EXPECT_EQ(config["TwoKeys"], (Json{{"secondsFromRegistration", 5}, {"other", 1}}));
+}
+
+// A den chest's tournament ends when the game's clock passes its end, on whatever the server is
+// asked next, and every member of its den gets the end notice.
+TEST_F(WorldClockTest, ADenChestsTournamentEndsOnTheNextRequestOnceTheGamesClockPassesItsEnd) {
+  constexpr const char* kKey = "WorldClockKey001";
+  const std::int64_t game = loopback::SystemSeconds() + 2 * kDay;
+  WriteGameClock(m_clock, game * 1000);
+  loopback::LinkGameClock(m_clock);
+  loopback::GameServerModule server{loopback::GameServerModule::Options{kKey, {}, 7200}};
+  ASSERT_TRUE(server.Start("127.0.0.1", 0));
+  const std::string url = "http://127.0.0.1:" + std::to_string(server.Port());
+  httplib::Client device(url);
+  device.set_basic_auth(kKey, "");
+  const httplib::Result signedIn = device.Post("/v2/account/authenticate/device?create=true",
+                                               Json{{"id", "world-clock-device-0001"}}.dump(), "application/json");
+  ASSERT_TRUE(signedIn && signedIn->status == 200);
+  const Json session = Json::parse(signedIn->body);
+  httplib::Client client(url);
+  client.set_bearer_token_auth(session.value("token", ""));
+  const httplib::Result account = client.Get("/v2/account");
+  ASSERT_TRUE(account && account->status == 200);
+  const std::string userId = Json::parse(account->body)["user"]["id"];
+  const std::string denId = server.AddDen(userId, "Clock Watch", R"({"h":false})");
+  const Json registration{{"eid", "den_chest_9"}, {"gid", denId}, {"pt", 3}, {"lt", 1}, {"st", 1}, {"et", 5},
+                          {"est", game - kDay}, {"eet", game + 3 * kDay}};
+  const httplib::Result registered =
+      client.Post("/v2/rpc/den_chest_reg", Json(registration.dump()).dump(), "application/json");
+  ASSERT_TRUE(registered && registered->status == 200) << (registered ? registered->body : "");
+  const auto endNotices = [&] {
+    const httplib::Result listed = client.Get("/v2/notification?limit=100");
+    int count = 0;
+    EXPECT_TRUE(listed && listed->status == 200) << (listed ? listed->body : std::string("no answer"));
+    const Json answer = listed && listed->status == 200 ? Json::parse(listed->body) : Json::object();
+    for (const Json& notice : answer.value("notifications", Json::array())) count += notice["code"] == 1004 ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(endNotices(), 0) << "still running";
+  // The game's next start, three days on: its sign-in is the first request after the end (the
+  // session of three days ago has expired on the same clock).
+  WriteGameClock(m_clock, (game + 3 * kDay + 1) * 1000);
+  const httplib::Result again = device.Post("/v2/account/authenticate/device?create=true",
+                                            Json{{"id", "world-clock-device-0001"}}.dump(), "application/json");
+  ASSERT_TRUE(again && again->status == 200);
+  client.set_bearer_token_auth(Json::parse(again->body).value("token", ""));
+  EXPECT_EQ(endNotices(), 1) << "ended by the game's clock, without a test call";
+  server.Stop();
 }
 
 }  // namespace
