@@ -861,7 +861,14 @@ static void FinishWorkUnderWay(platform::Engine& engine, double dt, RealTime rea
   const auto cloudDeadline =
       std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                              std::chrono::duration<double>(kQuitSaveSeconds));
-  while (cloudBusy() && std::chrono::steady_clock::now() < cloudDeadline) {
+  // Once the work has ended, one frame more lets its callers resume (they resume on the main
+  // thread's queue, as a den chat message's sending steps do after its send); work that frame starts
+  // is waited for in turn.
+  bool resumeFrameDue = false;
+  while (std::chrono::steady_clock::now() < cloudDeadline) {
+    const bool busy = cloudBusy();
+    if (!busy && !resumeFrameDue) break;
+    resumeFrameDue = busy;
     std::this_thread::sleep_for(realTime == RealTime::Yes ? frameTime : std::chrono::duration<double>(0.001));
     engine.Advance(dt);
   }

@@ -341,7 +341,8 @@ std::optional<std::string> HostSession::LiveEventToPlay() const {
       QVEventManager::Status() == QVEventManager::EventFetchStatus::ClientNeedsUpdate ||
       event->GetEventState() != QVEventDefinition::EventState::Live || !QVEventManager::AreEventsUnlockedForPlayer())
     return std::nullopt;
-  if (m_route.IsFinished(QVEventManager::GetEventID(event.get()))) return std::nullopt;
+  const std::string eventId = QVEventManager::GetEventID(event.get());
+  if (m_route.IsFinished(eventId) || eventId == m_eventClosedToThePlayer) return std::nullopt;
   const std::optional<std::string> level = QVEventManager::GetCurrentEventLevelID();
   if (!level || level->empty() || *level == Level::k_homeLevelId) return std::nullopt;
   if (!WorldMap_UIEventHandler::TryGetInstance()) return std::nullopt;
@@ -370,6 +371,18 @@ void HostSession::PressTheEventDialogsPlayButton() {
     return true;
   };
   IModalDialog* shown = PopupManager::CurrentDialog();
+  // A den competition lets only den members into its level: a player without a den closes its
+  // dialog, and the map's own choice goes on without the event for the rest of the run.
+  if (auto* denEvent = dynamic_cast<Component_UGUI_ModalLiveEvent_DenEvent*>(shown);
+      denEvent && denEvent->IsShowing() && !denEvent->CanEnterEventLevel()) {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    m_eventClosedToThePlayer = QVEventManager::GetEventID(event.get());
+    m_awaitingEventDialog = false;
+    m_mapEnteredFrom = platform::Handle<WorldMapManager>();
+    Say("closed the live event's dialog: " + m_eventClosedToThePlayer + " is for den members");
+    denEvent->OnCancelButtonClick();
+    return;
+  }
   if (press(dynamic_cast<Component_NGUI_ModalLiveEvent*>(shown)) || press(dynamic_cast<Modal_LiveEvent_Beacon*>(shown)) ||
       press(dynamic_cast<Component_UGUI_ModalLiveEvent_DenEvent*>(shown)))
     return;

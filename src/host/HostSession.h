@@ -178,6 +178,9 @@ class HostSession {
   float m_lastAutoSaveElapsed = 0.0f;
   platform::Handle<WorldMapManager> m_mapEnteredFrom;
   bool m_enteredEvent = false;
+  // The live event whose dialog does not let the player in (a den competition, no den): not chosen
+  // again in the run.
+  std::string m_eventClosedToThePlayer;
   // The map's event button was pressed: its dialog's play button is pressed once it shows.
   bool m_awaitingEventDialog = false;
   // The map whose event dialog never came: its visit chooses among the levels only.

@@ -136,6 +136,8 @@ platform::Task<std::optional<ChatMessageHistory>> QVDensChat::LoadChatHistoryAsy
 }
 
 platform::Task<RpcResponseCode> QVDensChat::SendMessageAsync(ChatMessage message) {
+  // A message on its way is let finish at quitting, as a connection is: cut off, it would be lost.
+  const CallUnderWay underWay(s_connectionsUnderWay);
   if (!IsConnectedToChatServer()) co_return RpcResponseCode::NetworkNotReachable;
   const std::shared_ptr<ChatRoom> room = S().myGroupChat;
   co_return co_await room->SendMessageAsync(std::move(message));

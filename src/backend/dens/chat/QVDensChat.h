@@ -43,8 +43,9 @@ class QVDensChat {
 
   static bool IsConnectedToChatServer();
   static bool IsConnectingToChatServer();
-  // Whether a connection (with its first history page), a history page load or a room's close has
-  // not ended yet, until its coroutine is gone: cut off at exit, it would stay suspended for good.
+  // Whether a connection (with its first history page), a history page load, a message's send or a
+  // room's close has not ended yet, until its coroutine is gone: cut off at exit, it would stay
+  // suspended for good (and a message on its way would be lost).
   static bool HasConnectionUnderWay();
   // Connects to the den's channel, or waits for the connection under way. Called while the
   // player's den is known.
