@@ -583,10 +583,17 @@ nlohmann::json PlayTheChest(const fs::path& file, ashvale::host::HostOptions opt
 
 TEST_F(DenChestHost, TheClaimableChestShowsOnTheChestPanelAndItsClaimPutsTheChestInTheCampInOneSave) {
   ASSERT_TRUE(m_services->Started()) << m_services->Output();
-  MakeTheChestClaimable();
+  // The hatch, then the player comes back four days later, past the shipped event's end: nothing but
+  // the game's clock ends the chest's tournament.
+  HatchForTheChest();
+  if (HasFatalFailure()) return;
+  m_services = std::make_unique<host_test::ShippedServices>(m_data);
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  ashvale::host::HostOptions later = Options();
+  later.awaySeconds = 4 * 86400.0;
   // The next start reads the end notice. The player reads the camp's tip, opens the dens from the
   // tab once the chest is claimable and claims it on the chest panel.
-  const nlohmann::json seen = PlayTheChest(m_dir / "claim.json", Options(), ChestPlayer::Opening::None);
+  const nlohmann::json seen = PlayTheChest(m_dir / "claim.json", later, ChestPlayer::Opening::None);
   const std::string log = seen.value("log", "");
   ASSERT_EQ(seen.value("exit", -1), 0) << log;
   ASSERT_EQ(seen.value("step", 0), ChestPlayer::Claimed) << seen.dump(2);
