@@ -161,6 +161,25 @@ class DenChestHost : public ::testing::Test {
 
   // A start in the camp hatches a dragon for the den's chest, whose points are written.
   void HatchForTheChest();
+  // A start of the program (its own process, with `extra` arguments) after the chest's tournament
+  // ended: it reads and consumes the stored end notice, whose result makes the den's chest level
+  // claimable in the saved player file. Its log.
+  std::string ExpectAStartReadsTheEndNotice(const std::string& name, const std::string& extra = {}) {
+    const std::size_t read = Requests().size();
+    const std::string played = RunProcess(name, 1500, extra);
+    const std::string last = Requests().substr(std::min(read, Requests().size()));
+    EXPECT_THAT(last, ::testing::HasSubstr("DELETE /v2/notification")) << "the evaluated notice is consumed\n" << last;
+    const nlohmann::json player = host_test::SavedFile(m_data, m_dir, ashvale::SaveData_PlayerData::ID);
+    const std::string level = std::to_string(static_cast<int>(ashvale::SyncData_Player::ClaimableDenChestData));
+    const std::string board = std::to_string(static_cast<int>(ashvale::SyncData_Player::ClaimableDenChestLeaderBoardID));
+    if (!player.is_object() || !player.contains(level)) {
+      ADD_FAILURE() << "the chest is not claimable: " << player.dump() << "\n" << played;
+      return played;
+    }
+    EXPECT_EQ(player.at(level).dump(), "1") << player.dump();
+    EXPECT_EQ(player.at(board).get<std::string>(), kTournament);
+    return played;
+  }
   // The hatch, then the chest's tournament ends while the game is closed: the next start reads the
   // end notice and the chest is claimable.
   void MakeTheChestClaimable();
@@ -277,17 +296,7 @@ TEST_F(DenChestHost, PointsMadeWhileTheServerIsDownGoOutAsOneWriteAfterARestartA
   }
   m_services = std::make_unique<host_test::ShippedServices>(m_data);
   ASSERT_TRUE(m_services->Started()) << m_services->Output();
-  const std::size_t read = Requests().size();
-  const std::string third = RunProcess("third", 1500);
-  const std::string last = Requests().substr(std::min(read, Requests().size()));
-  EXPECT_THAT(last, ::testing::HasSubstr("DELETE /v2/notification")) << "the evaluated notice is consumed\n" << last;
-  const nlohmann::json player = host_test::SavedFile(m_data, m_dir, ashvale::SaveData_PlayerData::ID);
-  const std::string level = std::to_string(static_cast<int>(ashvale::SyncData_Player::ClaimableDenChestData));
-  const std::string board = std::to_string(static_cast<int>(ashvale::SyncData_Player::ClaimableDenChestLeaderBoardID));
-  ASSERT_TRUE(player.is_object() && player.contains(level)) << player.dump() << "\n" << third;
-  EXPECT_EQ(player.at(level).dump(), "1") << player.dump();
-  EXPECT_EQ(player.at(board).get<std::string>(), kTournament);
-
+  (void)ExpectAStartReadsTheEndNotice("third");
 }
 
 // The shipped den chest event ends three days of game time after the player's first start: a start
@@ -299,17 +308,8 @@ TEST_F(DenChestHost, TheChestsEventEndsInPlayAndAStartDaysLaterFindsTheChestClai
   if (HasFatalFailure()) return;
   m_services = std::make_unique<host_test::ShippedServices>(m_data);
   ASSERT_TRUE(m_services->Started()) << m_services->Output();
-  const std::size_t read = Requests().size();
-  const std::string later = RunProcess("later", 1500, " --away 4d");
+  const std::string later = ExpectAStartReadsTheEndNotice("later", " --away 4d");
   EXPECT_THAT(later, ::testing::HasSubstr("Host: game clock starts at")) << later;
-  const std::string last = Requests().substr(std::min(read, Requests().size()));
-  EXPECT_THAT(last, ::testing::HasSubstr("DELETE /v2/notification")) << "the end notice is read and consumed\n" << last;
-  const nlohmann::json player = host_test::SavedFile(m_data, m_dir, ashvale::SaveData_PlayerData::ID);
-  const std::string level = std::to_string(static_cast<int>(ashvale::SyncData_Player::ClaimableDenChestData));
-  const std::string board = std::to_string(static_cast<int>(ashvale::SyncData_Player::ClaimableDenChestLeaderBoardID));
-  ASSERT_TRUE(player.is_object() && player.contains(level)) << player.dump() << "\n" << later;
-  EXPECT_EQ(player.at(level).dump(), "1") << player.dump();
-  EXPECT_EQ(player.at(board).get<std::string>(), kTournament);
 }
 
 // The cell of the delivered chest in the camp; none while it is not on the board.
