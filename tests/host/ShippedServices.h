@@ -58,8 +58,14 @@ class ShippedServices {
     while (std::chrono::steady_clock::now() < deadline && Address("game-server").empty())
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  ~ShippedServices() {
-    if (m_process) m_process->Signal(SIGTERM);
+  ~ShippedServices() { Stop(); }
+
+  // The services end on SIGTERM, as scripts/run stops them; true when they ended cleanly.
+  bool Stop() {
+    if (!m_process) return true;
+    const int status = m_process->Signal(SIGTERM);
+    m_process.reset();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   ShippedServices(const ShippedServices&) = delete;
   ShippedServices& operator=(const ShippedServices&) = delete;
