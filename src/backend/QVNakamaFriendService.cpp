@@ -174,6 +174,9 @@ void QVNakamaFriendService::SetUserStats(std::int32_t dragonPower, std::int32_t 
 platform::Task<void> QVNakamaFriendService::SetUserStatsAsync(std::shared_ptr<QVNakamaFriendService> keep,
                                                               QVNakamaFriendApi::Payload::Stats stats,
                                                               Callback success, Callback error) {
+  // Counted until the server has answered: the quitting host's save sends the stats, and a call cut
+  // off at exit would stay suspended for good, holding the service.
+  auto underWay = std::make_shared<const CallUnderWay>(s_callsUnderWay);
   if (!co_await SignInGuard()) {
     Call(error);
     co_return;
@@ -188,14 +191,15 @@ platform::Task<void> QVNakamaFriendService::SetUserStatsAsync(std::shared_ptr<QV
   _myUser->DragonPower = stats.dragon_power;
   _myUser->StarCount = stats.stars;
   _myUser->Score = stats.score;
-  _friendApi.UpdateStats(_myUser->GetStats(),
-                         [keep, success = std::move(success), error = std::move(error)](bool ok) {
-                           if (ok) {
-                             Call(success);
-                           } else {
-                             Call(error);
-                           }
-                         });
+  _friendApi.UpdateStats(_myUser->GetStats(), [keep, underWay, success = std::move(success),
+                                               error = std::move(error)](bool ok) mutable {
+    if (ok) {
+      Call(success);
+    } else {
+      Call(error);
+    }
+    underWay.reset();
+  });
 }
 
 void QVNakamaFriendService::SetProfileInfo(std::string campName, std::string profilePicUrl, Callback success,

@@ -258,6 +258,9 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestHarvestInL
     for (const platform::Handle<DrawnObject>& handle : objects) {
       DrawnObject* object = handle.Get();
       if (!object || !object->IsInASelectableState()) continue;
+      // An object whose tap asked for a payment the player declined is not tapped again.
+      const auto& declined = InUse().declinedTaps;
+      if (std::any_of(declined.begin(), declined.end(), [object](const auto& d) { return d.Get() == object; })) continue;
       const bool harvest = allowHarvest && OffersHarvest(*object);
       const bool tap =
           allowTap && (object->TapsLeft() > 0 || PickupToCollect(*object)) && (allowPair || !HasPair(*object));

@@ -95,6 +95,14 @@ void AutoMergeUtility::ResetState() {
   InUse().activeActionType = ActionType::Merge;
   InUse().previousActionType = ActionType::None;
   InUse().actionCounter = 0;
+  // The declined taps outlive a stop: their objects go with their level.
+  InUse().lastTapped = platform::Handle<DrawnObject>();
+}
+
+void AutoMergeUtility::DeclineLastTap() {
+  auto& declined = InUse().declinedTaps;
+  std::erase_if(declined, [](const platform::Handle<DrawnObject>& handle) { return !handle.Get(); });
+  if (InUse().lastTapped.Get()) declined.push_back(InUse().lastTapped);
 }
 
 std::string_view AutoMergeUtility::ToggleAutoPlay() {
@@ -204,6 +212,7 @@ platform::Routine AutoMergeUtility::AutoPlayLevelCoroutine() {
         object.Tapped();
       }
       ++InUse().actionsCarriedOut;
+      InUse().lastTapped = moving;
       co_await platform::WaitForSeconds{wait};
       co_await platform::NextFrame{};
       continue;

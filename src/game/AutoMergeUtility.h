@@ -99,6 +99,9 @@ class AutoMergeUtility {
   static std::int32_t ActionCounter() { return InUse().actionCounter; }
   // Actions carried out since the process started (moves and taps), for session reports.
   static std::int32_t ActionsCarriedOut() { return InUse().actionsCarriedOut; }
+  // The object the last tap action was on has asked for a payment the player declined: it is not
+  // tapped again while the auto-play plays on (until it stops).
+  static void DeclineLastTap();
 
   // Moving an object the way a player's drag does: false when no meta cell for the object is centred
   // on the cell, or the object is not in a draggable state.
@@ -159,6 +162,8 @@ class AutoMergeUtility {
     ActionType previousActionType = ActionType::None;
     std::int32_t actionCounter = 0;
     std::int32_t actionsCarriedOut = 0;
+    platform::Handle<DrawnObject> lastTapped;
+    std::vector<platform::Handle<DrawnObject>> declinedTaps;
     Hooks hooks;
   };
 

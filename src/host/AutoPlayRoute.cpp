@@ -18,6 +18,7 @@ void AutoPlayRoute::Load() {
   m_reasons.clear();
   m_finished.clear();
   m_played.clear();
+  m_features.clear();
   if (!m_file) return;
   std::ifstream in(*m_file, std::ios::binary);
   if (!in) return;
@@ -30,6 +31,7 @@ void AutoPlayRoute::Load() {
     m_reasons.clear();
     m_finished.clear();
     m_played.clear();
+    m_features.clear();
   };
   if (document.is_discarded() || !document.is_object()) return unreadable("not a JSON object");
   if (const auto finished = document.find("finished"); finished != document.end()) {
@@ -44,6 +46,13 @@ void AutoPlayRoute::Load() {
     for (const nlohmann::json& id : *played) {
       if (!id.is_string()) return unreadable("an entry of \"played\" is not a text");
       m_played.push_back(id.get<std::string>());
+    }
+  }
+  if (const auto features = document.find("features"); features != document.end()) {
+    if (!features->is_array()) return unreadable("\"features\" is not a list");
+    for (const nlohmann::json& name : *features) {
+      if (!name.is_string()) return unreadable("an entry of \"features\" is not a text");
+      m_features.push_back(name.get<std::string>());
     }
   }
   const auto left = document.find("left");
@@ -66,7 +75,8 @@ void AutoPlayRoute::Save() const {
   nlohmann::json left = nlohmann::json::array();
   for (std::size_t i = 0; i < m_leftOrder.size(); ++i)
     left.push_back({{"level", m_leftOrder[i]}, {"reason", m_reasons[i]}});
-  const nlohmann::json document = {{"left", std::move(left)}, {"finished", m_finished}, {"played", m_played}};
+  const nlohmann::json document = {{"left", std::move(left)}, {"finished", m_finished}, {"played", m_played},
+                                   {"features", m_features}};
   if (!platform::WriteFileAtomically(*m_file, document.dump(2) + "\n"))
     platform::EngineLog::LogWarning("Session: the auto-play's memory " + m_file->string() + " could not be written");
 }
@@ -75,6 +85,24 @@ void AutoPlayRoute::Entered(const std::string& levelId) {
   m_played.erase(std::remove(m_played.begin(), m_played.end(), levelId), m_played.end());
   m_played.push_back(levelId);
   Save();
+}
+
+void AutoPlayRoute::FeatureUsed(const std::string& feature) {
+  m_features.erase(std::remove(m_features.begin(), m_features.end(), feature), m_features.end());
+  m_features.push_back(feature);
+  Save();
+}
+
+std::optional<std::string> AutoPlayRoute::ChooseFeature(const std::vector<std::string>& offered) const {
+  const auto usedAt = [&](const std::string& name) {
+    const auto at = std::find(m_features.begin(), m_features.end(), name);
+    return at == m_features.end() ? -1 : static_cast<long>(at - m_features.begin());
+  };
+  const std::string* best = nullptr;
+  for (const std::string& name : offered)
+    if (!best || usedAt(name) < usedAt(*best)) best = &name;
+  if (!best) return std::nullopt;
+  return *best;
 }
 
 void AutoPlayRoute::Left(const std::string& levelId, const std::string& reason) {

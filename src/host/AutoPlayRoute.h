@@ -41,6 +41,12 @@ class AutoPlayRoute {
   void Finished(const std::string& eventId);
   bool IsFinished(const std::string& eventId) const;
 
+  // A feature of the camp was used (its errand run): it is the one used last.
+  void FeatureUsed(const std::string& feature);
+  // Of the features that offer an errand now, the one used longest ago (one never used first, in
+  // the order given); none when none is offered.
+  std::optional<std::string> ChooseFeature(const std::vector<std::string>& offered) const;
+
   bool WasLeft(const std::string& levelId) const;
   // Why the place was last left; empty when it was not.
   std::string ReasonLeft(const std::string& levelId) const;
@@ -60,6 +66,7 @@ class AutoPlayRoute {
   std::vector<std::string> m_reasons;    // beside m_leftOrder
   std::vector<std::string> m_finished;   // live events played to their end
   std::vector<std::string> m_played;     // the places entered, the one played last at the end
+  std::vector<std::string> m_features;   // the camp's features used, the one used last at the end
 };
 
 }  // namespace ashvale::host

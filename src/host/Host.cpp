@@ -182,14 +182,6 @@ void OnSignal(int) {
 
 static_assert(std::string_view(kFirstScene) == ashvale::StartupScenes::kAppLoaderScene);
 
-// A script point: a board cell in a playing level, a point in map units on the world map.
-std::optional<platform::Vector2> ScreenPointOfScriptPoint(int x, int y) {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  if (auto inLevel = level ? level->ScreenPointOfCell(x, y) : std::nullopt) return inLevel;
-  return ashvale::WorldMapManager::ScreenPointOfMapPoint(static_cast<float>(x), static_cast<float>(y));
-}
-
 std::string PointText(const platform::Vector2& point) {
   return std::to_string(std::lround(point.x)) + "," + std::to_string(std::lround(point.y));
 }
@@ -203,6 +195,13 @@ std::string OutOfReach(const platform::UIDump::Reach& reach) {
 }
 
 }  // namespace
+
+std::optional<platform::Vector2> ScreenPointOfScriptPoint(int x, int y) {
+  const ashvale::Game* game = ashvale::Game::Instance();
+  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
+  if (auto inLevel = level ? level->ScreenPointOfCell(x, y) : std::nullopt) return inLevel;
+  return ashvale::WorldMapManager::ScreenPointOfMapPoint(static_cast<float>(x), static_cast<float>(y));
+}
 
 std::optional<platform::Vector2> ScreenPointOfUIPath(platform::Engine& engine, std::string_view path) {
   // A tap goes where a finger can press: on the screen, on the object and not on one over it.
@@ -803,7 +802,7 @@ int RunHost(const HostOptions& options) {
     snapshots.AtFrameStart(engine, frame);
     if (options.beforeFrame) options.beforeFrame(frame);
     SendPartnerNotices(*partnerSdk, options.chinaPartnerNotices, frame);
-    session.BeforeFrame();
+    session.BeforeFrame(delta);
     if (touches) touches->Feed(engine.input(), delta);
     engine.Advance(delta);
     ++frame;

@@ -117,6 +117,10 @@ struct HostOptions {
 // answer none, so the script skips the tap and goes on.
 std::optional<platform::Vector2> ScreenPointOfUIPath(platform::Engine& engine, std::string_view path);
 
+// Where a touch script's press on board cell x, y lands: the cell's centre on screen in a level,
+// the map point on the world map; none off both.
+std::optional<platform::Vector2> ScreenPointOfScriptPoint(int x, int y);
+
 // Whether a touch script's await on that "/" path is over: the object is active and a tap on it
 // would land (see above). While it is active but out of a finger's reach the script keeps waiting,
 // and the reason is logged once ("Host: touch script: waiting for <path>: ...") and again when it

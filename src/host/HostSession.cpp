@@ -8,6 +8,7 @@
 #include "board/DrawnObject.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
+#include "features/dragon_shrine_ui/ModalDialog_DragonShrinePromo.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_NGUI_EventBar.h"
 #include "features/liveevents/ui/Component_NGUI_ModalLiveEvent.h"
@@ -20,6 +21,8 @@
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "game/AutoMergeUtility.h"
 #include "game/ChallengeLevelDialogs.h"
+#include "game/Component_NGUI_ChallengeVictory.h"
+#include "game/dialogs/Component_NGUI_ModalConfirmPurchase.h"
 #include "game/Game.h"
 #include "game/GameActionHandler.h"
 #include "game/GameBoardContext.h"
@@ -30,6 +33,7 @@
 #include "game/LevelWinSequence.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
+#include "host/errands/CampFeatures.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -155,10 +159,12 @@ void HostSession::OnGameAction(GameActionTypeID action, DrawnObject*, std::int32
   if (action == GameActionTypeID::Match) ++m_merges;
 }
 
-void HostSession::BeforeFrame() {
+void HostSession::BeforeFrame(double dt) {
   AcceptTheTerms();
   Game* game = Game::Instance();
   if (!game) return;
+  // A camp errand under way plays its own touches; nothing else of the session acts meanwhile.
+  if (m_errand.Running()) return StepTheCampErrand(dt);
   Level* level = game->CurrentLevel();
   if (m_level && level != m_level) VisitEnded();
   if (level != m_level) {
@@ -176,6 +182,8 @@ void HostSession::BeforeFrame() {
         m_wonLevel = nullptr;
       } else if (level->PlayerTime() > m_seenPlayerTime) {
         OnLevelPlaying(*level);
+      } else if (m_autoPlay && m_screens == Screens::Session) {
+        ReadAndCloseAHoldingDialog(*level, Now());
       }
     }
   }
@@ -212,6 +220,7 @@ void HostSession::BeforeFrame() {
     }
     if (m_autoPlay && level->State() == LevelStateID::Complete) {
       TapTheWinScreen(*level);
+      TapTheChallengeVictory();
       TakeTheFreeRewardsHome();
     }
     if (m_autoPlay && m_screens == Screens::Session && level->State() == LevelStateID::Playing) {
@@ -255,6 +264,25 @@ void HostSession::TapTheWinScreen(const Level& level) {
   Say("tapped the win screen of " + level.ID());
 }
 
+void HostSession::TapTheChallengeVictory() {
+  auto* victory = dynamic_cast<Component_NGUI_ChallengeVictory*>(PopupManager::CurrentDialog());
+  if (!victory || !victory->IsShowing() || victory->uiLocked) {
+    m_victorySeen = nullptr;
+    return;
+  }
+  if (m_victorySeen != victory) {
+    m_victorySeen = victory;
+    m_victorySince = Now();
+    return;
+  }
+  if (Now() - m_victorySince < kDialogReadSeconds) return;
+  platform::GameObject* ok = FindChild(victory->transform(), Component_NGUI_ChallengeVictory::kOkButton);
+  if (ok && ok->activeInHierarchy() && TapUIObject(*ok)) {
+    Say("tapped OK on the challenge's victory");
+    m_victorySince = Now();
+  }
+}
+
 void HostSession::TakeTheFreeRewardsHome() {
   if (!Component_NGUI_BringHomeMenu::IsShowing()) return;
   // The player takes what is free and is done; nothing is bought for them.
@@ -291,6 +319,19 @@ bool HostSession::CloseADialog() {
 }
 
 void HostSession::OnLevelPlaying(Level& level) {
+  // The camp back from an errand that took the player elsewhere (a realm entered from its beacon)
+  // is the same visit: its start and the features used stay.
+  if (level.IsHomeLevel() && m_levelId == level.ID() && !m_visits.empty() &&
+      m_visits.back().outcome == Visit::Outcome::Playing && Now() - m_campErrandEndedAt < kCampSettleSeconds) {
+    m_level = &level;
+    m_lastAutoSaveElapsed = level.autoSaveElapsed;
+    m_wallet = WalletNow();
+    m_goalMark = GoalMark(level);
+    m_progressMark = m_merges + m_goalMark;
+    m_progressAt = m_goalAt = Now();
+    Say("back in " + m_levelId + " from the errand, the visit goes on");
+    return;
+  }
   m_level = &level;
   m_levelId = level.ID();
   m_lastAutoSaveElapsed = level.autoSaveElapsed;
@@ -303,6 +344,9 @@ void HostSession::OnLevelPlaying(Level& level) {
   m_progressMark = m_merges + m_goalMark;
   m_progressAt = m_goalAt = m_visitStartedAt = Now();
   m_goalsDone.clear();
+  m_featuresUsedThisVisit.clear();
+  m_campOffersMore = false;
+  m_nextCampLookAt = m_visitStartedAt + kCampSettleSeconds;
   if (const LevelData* data = level.Data()) {
     for (const LevelData::GoalPtr& goal : data->ActiveStarGoals)
       if (goal && goal->Complete()) m_goalsDone.insert(goal->LocalID);
@@ -472,22 +516,42 @@ std::string HostSession::EventLevelFinished(const Level& level) {
   return {};
 }
 
-void HostSession::WatchProgress(const Level& level) {
-  if (m_wonLevel == &level) return;
-  const double now = Now();
-  // A dialog that holds the level (a goal's reward, a notice) is read and tapped away, as a player
-  // does; the tips and the challenge's intro the auto-play answers itself.
+void HostSession::ReadAndCloseAHoldingDialog(const Level& level, double now) {
+  // A dialog that holds the level (a goal's reward, a notice, one that opens with the level and keeps
+  // its play time from starting) is read and tapped away, as a player does; the tips and the
+  // challenge's intro the auto-play answers itself.
   IModalDialog* dialog = PopupManager::CurrentDialog();
   if (!dialog || !dialog->IsShowing()) {
     m_heldBy = nullptr;
   } else if (dialog != m_heldBy) {
     m_heldBy = dialog;
     m_heldSince = now;
+    // A payment the auto-play's tap asked for is declined: that object is not tapped again.
+    if (dynamic_cast<Component_NGUI_ModalConfirmPurchase*>(dialog)) {
+      AutoMergeUtility::DeclineLastTap();
+      Say("declined the payment a tap in " + level.ID() + " asked for");
+    }
   } else if (now - m_heldSince >= kDialogReadSeconds) {
+    // The shrine's promotion is answered with its free confirm, which drops the wish spark it
+    // promises; every other dialog is closed.
+    if (auto* promo = dynamic_cast<ModalDialog_DragonShrinePromo*>(dialog)) {
+      platform::GameObject* confirm = FindChild(promo->transform(), "ConfirmButton");
+      if (confirm && confirm->activeInHierarchy() && TapUIObject(*confirm)) {
+        m_heldSince = now;
+        Say("confirmed the shrine's promotion in " + level.ID());
+        return;
+      }
+    }
     dialog->Hide();
     m_heldBy = nullptr;
     Say("closed a dialog in " + level.ID());
   }
+}
+
+void HostSession::WatchProgress(const Level& level) {
+  if (m_wonLevel == &level) return;
+  const double now = Now();
+  ReadAndCloseAHoldingDialog(level, now);
   const std::int64_t goals = GoalMark(level);
   if (goals != m_goalMark) {
     m_goalMark = goals;
@@ -498,7 +562,11 @@ void HostSession::WatchProgress(const Level& level) {
     m_progressAt = now;
   }
   if (level.IsHomeLevel()) {
-    if (now - m_visitStartedAt >= kCampVisitSeconds)
+    if (now - m_visitStartedAt < kCampErrandsWithinSeconds) TryACampErrand(level, now);
+    if (m_errand.Running()) return;
+    // Past its seconds, the visit waits for the next look while a feature still offers an errand.
+    const bool errandsLeft = m_campOffersMore && now - m_visitStartedAt < kCampErrandsWithinSeconds;
+    if (now - m_visitStartedAt >= kCampVisitSeconds && !errandsLeft)
       StartLeaving(level, "the visit is over after " + Seconds(kCampVisitSeconds) + " of play");
     return;
   }
@@ -508,6 +576,64 @@ void HostSession::WatchProgress(const Level& level) {
   // Merges that lead nowhere: no goal moves on however long the level is played.
   if (now - m_goalAt >= kNoGoalStepSeconds)
     StartLeaving(level, "no goal step for " + Seconds(kNoGoalStepSeconds) + " of play");
+}
+
+HostSession::FeatureRecord& HostSession::RecordOf(const std::string& feature) {
+  for (FeatureRecord& record : m_featureRecords)
+    if (record.feature == feature) return record;
+  m_featureRecords.push_back(FeatureRecord{feature, {}, {}});
+  return m_featureRecords.back();
+}
+
+void HostSession::TryACampErrand(const Level& level, double now) {
+  if (now < m_nextCampLookAt || !errand::InTheCamp()) return;
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine || engine->input().PendingSteps() > 0) return;
+  m_nextCampLookAt = now + kCampLookSeconds;
+  std::vector<CampFeatureOffer> offers;
+  std::vector<std::string> offered;
+  for (const CampFeatureProbe probe : CampFeatureProbes()) {
+    CampFeatureOffer offer = probe();
+    if (!offer.skipped.empty() || !offer.errand) {
+      RecordOf(offer.feature).skipped = offer.skipped;
+      continue;
+    }
+    if (m_featuresUsedThisVisit.contains(offer.feature)) continue;
+    offered.push_back(offer.feature);
+    offers.push_back(std::move(offer));
+  }
+  const std::optional<std::string> choice = m_route.ChooseFeature(offered);
+  m_campOffersMore = choice.has_value();
+  if (!choice) return;
+  for (CampFeatureOffer& offer : offers) {
+    if (offer.feature != *choice) continue;
+    // The merging stops so that only the errand's finger touches the screen; a drag under way is
+    // let go first.
+    AutoMergeUtility::StopAutoPlay();
+    m_featuresUsedThisVisit.insert(offer.feature);
+    m_route.FeatureUsed(offer.feature);
+    Say("in " + level.ID() + ", " + offer.feature + ": " + offer.action);
+    m_errand.Start(std::move(offer));
+    return;
+  }
+}
+
+void HostSession::StepTheCampErrand(double dt) {
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine) return;
+  const std::optional<CampErrandRunner::Report> report = m_errand.Step(engine->input(), dt);
+  if (!report) return;
+  FeatureRecord& record = RecordOf(report->feature);
+  std::string told = report->outcome.empty() ? "nothing changed" : report->outcome;
+  if (!report->givenUp.empty()) told += " (given up: " + report->givenUp + ")";
+  record.done.push_back(told);
+  Say(report->feature + ": " + told);
+  // The merging resumes in the level now played, and its progress watch starts again from now.
+  m_autoPlayStartedIn = nullptr;
+  m_heldBy = nullptr;
+  m_progressAt = m_goalAt = Now();
+  m_nextCampLookAt = Now() + kCampLookSeconds;
+  m_campErrandEndedAt = Now();
 }
 
 void HostSession::StartLeaving(const Level& level, const std::string& reason) {
@@ -661,6 +787,15 @@ void HostSession::LogSummary(bool saveFailed) const {
         std::to_string(progress ? progress->level : 0) + " of " + std::to_string(event->GetMaxLevel()));
   }
   Say(SoundsText());
+  for (const FeatureRecord& record : m_featureRecords) {
+    std::string done;
+    for (const std::string& outcome : record.done) done += (done.empty() ? "" : "; ") + outcome;
+    if (m_errand.Running() && m_errand.Feature() == record.feature)
+      done += (done.empty() ? "" : "; ") + std::string("an errand under way when the run ended");
+    Say("camp feature " + record.feature + ": " +
+        (done.empty() ? "not used (" + (record.skipped.empty() ? std::string("not offered") : record.skipped) + ")"
+                      : done));
+  }
   Say(m_uiLog.DialogsShownText());
   Say(m_uiLog.TipsCompletedText());
   Say("saves: " + std::to_string(m_autoSaves) + " auto-save(s), " + std::to_string(m_quitSaves) + " on quitting");

@@ -11,6 +11,7 @@
 
 #include "game/GameActionTypeID.h"
 #include "host/AutoPlayRoute.h"
+#include "host/CampErrandRunner.h"
 #include "host/HostUILog.h"
 #include "platform/engine/Object.h"
 
@@ -60,6 +61,13 @@ class HostSession {
   static constexpr double kCampVisitSeconds = 120.0;
   // Seconds a dialog that holds the level stays on screen before the auto-play taps it away.
   static constexpr double kDialogReadSeconds = 5.0;
+  // Seconds of a camp visit before its first errand (the camp's entry dialogs are read first), and
+  // between the looks at what the camp's features offer.
+  static constexpr double kCampSettleSeconds = 12.0;
+  // Errands start within this many seconds of a visit (one under way then is played to its end); the
+  // visit ends once kCampVisitSeconds are over and no errand is under way or offered.
+  static constexpr double kCampErrandsWithinSeconds = 240.0;
+  static constexpr double kCampLookSeconds = 3.0;
 
   // One level played in the run, and how its visit ended.
   struct Visit {
@@ -82,8 +90,8 @@ class HostSession {
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;
 
-  // Called before every frame.
-  void BeforeFrame();
+  // Called before every frame, with the frame's step in game seconds.
+  void BeforeFrame(double dt = 0.1);
   // The run is ending: the auto-play stops.
   void StopPlaying();
   // How the save before quitting went.
@@ -113,6 +121,13 @@ class HostSession {
   // The goal steps so far (each goal's count and its completion): a change is a goal step.
   static std::int64_t GoalMark(const Level& level);
   void StartLeaving(const Level& level, const std::string& reason);
+  // A dialog that holds the level is read for kDialogReadSeconds and tapped away, as a player does.
+  void ReadAndCloseAHoldingDialog(const Level& level, double now);
+  // In the camp, at rest: what its features offer; the one used longest ago has its errand run,
+  // the merging paused meanwhile. Each feature is used once a visit.
+  void TryACampErrand(const Level& level, double now);
+  // One frame of the errand under way; at its end the merging resumes and the outcome is logged.
+  void StepTheCampErrand(double dt);
   // One step of leaving, a frame at a time: a dialog in the way is tapped away, then the HUD's exit
   // button, then the level options' world button (a challenge's exit choice first).
   void StepLeaving();
@@ -137,6 +152,9 @@ class HostSession {
   bool WaitingForTheEventFetch();
   // The win sequence waits for the player's tap on the win screen: one tap.
   void TapTheWinScreen(const Level& level);
+  // A challenge's victory dialog on screen: read, then its OK button tapped (the reward collected;
+  // its doubling costs gems and is left).
+  void TapTheChallengeVictory();
   // The bring-home menu on screen: the free offers chosen, then Done.
   static void TakeTheFreeRewardsHome();
   // Open dialogs on the world map are closed one a frame as a player taps them away; true while
@@ -147,6 +165,23 @@ class HostSession {
 
   bool m_autoPlay = false;
   Screens m_screens = Screens::Session;
+  CampErrandRunner m_errand;
+  double m_nextCampLookAt = 0.0;
+  // The last look found a feature with an errand not run this visit.
+  bool m_campOffersMore = false;
+  // When the last camp errand ended: a camp played again right after it (an errand that went into
+  // a realm and came back) goes on with the same visit.
+  double m_campErrandEndedAt = -1.0e9;
+  std::set<std::string> m_featuresUsedThisVisit;
+  // Per feature of the camp, in the order first seen: what its errands did this run, and why it
+  // was last skipped.
+  struct FeatureRecord {
+    std::string feature;
+    std::vector<std::string> done;
+    std::string skipped;
+  };
+  std::vector<FeatureRecord> m_featureRecords;
+  FeatureRecord& RecordOf(const std::string& feature);
   AutoPlayRoute m_route;
   HostUILog m_uiLog;
   std::vector<Visit> m_visits;
@@ -193,6 +228,8 @@ class HostSession {
   std::vector<std::string> m_levelsPlayed;
   std::vector<std::string> m_levelsWon;
   const Level* m_wonLevel = nullptr;
+  const void* m_victorySeen = nullptr;
+  double m_victorySince = 0.0;
   Wallet m_wallet{};
   int m_merges = 0;
   int m_goalsCompleted = 0;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -75,7 +77,7 @@ TEST_F(ArcadiaRewardsHost, TheEventsTiersPayIntoTheRealmWhoseCallToActionTheCamp
   fs::remove(m_data / "services" / "events-origin.json");
   ASSERT_TRUE(StartServices()) << m_services->Output();
 
-  const std::string play = Run("event", "Level_Home", 3600, "", " --auto-play");
+  const std::string play = Run("event", "Level_Home", 6000, "", " --auto-play");
   ASSERT_NE(play.find("Session: playing Level_Event_Harvest_1"), std::string::npos) << play;
   // The first tier's two orbs go to the realm, counted, saved with the points, and the event level's
   // HUD calls to the realm at once.
@@ -114,7 +116,15 @@ TEST_F(ArcadiaRewardsHost, TheEventsTiersPayIntoTheRealmWhoseCallToActionTheCamp
             std::string::npos)
       << visit;
   EXPECT_EQ(Count(visit, "Arcadia: the HUD calls to the realm"), 0u) << visit;
-  const std::string entry = Run("entry", "Level_Home", 600, "camp_arcadia_entry");
+  // The player's entry after the auto-play's camp visits (which read the camp's tips and offers):
+  // the tip of the camp's entry when it shows, the beacon's tap and the entry dialog's button.
+  const std::string tip = "UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton";
+  const std::string enter =
+      "UIPanelManager/UI Canvas/UGUI_Modal/Modal_ArcadiaEntry(Clone)/Unlocked/EnterButtonStates/Loaded/EnterButton";
+  const std::string script = (m_dir / "entry.touch").string();
+  std::ofstream(script) << "1.00 tap 0 " << tip << "\n3.00 press 0 5 11\n3.10 release 0\n3.20 await " << enter
+                        << "\n4.00 tap 0 " << enter << "\n";
+  const std::string entry = Run("entry", "Level_Home", 600, script);
   EXPECT_TRUE(InOrderIn(entry, {"Arcadia: the badge of Modal_ArcadiaEntry(Clone) shows " + waiting + " waiting rewards",
                                 "Arcadia: entering the realm from its entry dialog", "UI: screen InArcadiaLevel",
                                 "Level Level_Arcadia: dropping " + waiting + " bring-home rewards",

@@ -97,6 +97,29 @@ TEST(AutoPlayRoute, APlaceLeftAgainGoesLastAndAWinForgetsIt) {
   EXPECT_EQ(route.PlacesLeft(), (std::vector<std::string>{"A"}));
 }
 
+TEST(AutoPlayRoute, TheCampsFeatureUsedLongestAgoComesNextAmongThoseOffered) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> usedBefore;  // oldest first
+    std::vector<std::string> offered;     // the features with something to do, in the probes' order
+    std::optional<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"nothing offered", {"royal pass"}, {}, std::nullopt},
+      {"none used yet: the first offered", {}, {"daily streak", "tower"}, "daily streak"},
+      {"one never used before those used", {"daily streak"}, {"daily streak", "tower"}, "tower"},
+      {"of those used, the one used longest ago", {"tower", "daily streak"}, {"daily streak", "tower"}, "tower"},
+      {"a feature used again goes last", {"tower", "daily streak", "tower"}, {"daily streak", "tower"}, "daily streak"},
+      {"a feature used but not offered now is passed over", {"dens", "tower"}, {"tower"}, "tower"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AutoPlayRoute route;
+    for (const std::string& feature : c.usedBefore) route.FeatureUsed(feature);
+    EXPECT_EQ(route.ChooseFeature(c.offered), c.expected);
+  }
+}
+
 TEST(AutoPlayRoute, TheMemoryOutlivesTheRunAndAnUnreadableFileStartsEmpty) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-route");
   std::filesystem::create_directories(dir);
@@ -108,6 +131,8 @@ TEST(AutoPlayRoute, TheMemoryOutlivesTheRunAndAnUnreadableFileStartsEmpty) {
     first.Left("Level_Grasslands_2", "no merge and no goal step for 60 s of play");
     first.Left("Level_Home", "the visit is over");
     first.Finished("evt_harvest_1");
+    first.FeatureUsed("royal pass");
+    first.FeatureUsed("tower");
   }
   AutoPlayRoute next(file);
   next.Load();
@@ -115,6 +140,9 @@ TEST(AutoPlayRoute, TheMemoryOutlivesTheRunAndAnUnreadableFileStartsEmpty) {
   EXPECT_EQ(next.ReasonLeft("Level_Grasslands_2"), "no merge and no goal step for 60 s of play");
   EXPECT_TRUE(next.IsFinished("evt_harvest_1"));
   EXPECT_FALSE(next.IsFinished("evt_other"));
+  // The camp's features used in the last run come after one never used, the oldest first.
+  EXPECT_EQ(next.ChooseFeature({"tower", "royal pass", "dens"}), "dens");
+  EXPECT_EQ(next.ChooseFeature({"tower", "royal pass"}), "royal pass");
 
   const std::vector<std::string> broken = {
       "not json",
@@ -124,6 +152,8 @@ TEST(AutoPlayRoute, TheMemoryOutlivesTheRunAndAnUnreadableFileStartsEmpty) {
       R"({"left": [{"level": ""}]})",
       R"({"finished": "evt"})",
       R"({"finished": [3]})",
+      R"({"features": "tower"})",
+      R"({"features": [1]})",
   };
   for (const std::string& text : broken) {
     SCOPED_TRACE(text);

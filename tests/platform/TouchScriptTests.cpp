@@ -154,14 +154,33 @@ TEST(TouchScript, AnAwaitHoldsTheScriptUntilTheObjectIsThere) {
     ++taps;
     return platform::Vector2{1, 1};
   });
+  EXPECT_EQ(player.Awaiting(), "") << "not started";
   for (int frame = 0; frame < 20; ++frame) player.Feed(engine.input(), 0.1);
   EXPECT_EQ(taps, 0) << "two seconds without the dialog";
+  EXPECT_EQ(player.Awaiting(), "Dialog/OK") << "the path the script holds at, for whoever gives up on it";
   shown = true;
   player.Feed(engine.input(), 0.1);  // the await passes
+  EXPECT_EQ(player.Awaiting(), "") << "past the await, before the tap";
   EXPECT_EQ(taps, 0) << "the tap comes 0.2 s after the await's second";
   player.Feed(engine.input(), 0.1);
   EXPECT_EQ(taps, 1);
   EXPECT_TRUE(player.Done());
+}
+
+// A wait step does nothing but keep the script going until its second.
+TEST(TouchScript, AWaitKeepsTheScriptGoingUntilItsSecond) {
+  const auto parsed = ParseTouchScript("0.5 wait\n");
+  ASSERT_TRUE(parsed.script) << parsed.message;
+  EXPECT_EQ(parsed.script->steps[0].action, platform::TouchScript::Step::Action::Wait);
+  EXPECT_FALSE(ParseTouchScript("0.5 wait 3\n").script) << "a wait takes nothing after it";
+  platform::Engine engine;
+  platform::TouchScriptPlayer player(*parsed.script, [](int, int) { return std::nullopt; }, [] { return true; });
+  player.Feed(engine.input(), 0.1);  // starts the clock
+  for (int frame = 0; frame < 4; ++frame) player.Feed(engine.input(), 0.1);
+  EXPECT_FALSE(player.Done()) << "0.4 s in";
+  player.Feed(engine.input(), 0.1);
+  EXPECT_TRUE(player.Done());
+  EXPECT_EQ(engine.input().PendingSteps(), 0u) << "no touch";
 }
 
 // The app's pause and focus steps reach the signals they are given, in time order.

@@ -35,7 +35,8 @@ TouchScriptParseResult ParseTouchScript(std::string_view text) {
                                                               {"pause", Action::Pause},
                                                               {"resume", Action::Resume},
                                                               {"unfocus", Action::Unfocus},
-                                                              {"focus", Action::Focus}};
+                                                              {"focus", Action::Focus},
+                                                              {"wait", Action::Wait}};
     const auto signal = std::find_if(std::begin(kSignals), std::end(kSignals),
                                      [&](const auto& entry) { return action == entry.first; });
     if (signal != std::end(kSignals)) {
@@ -141,6 +142,13 @@ TouchScriptParseResult ParseTouchScript(std::string_view text) {
   return result;
 }
 
+std::string_view TouchScriptPlayer::Awaiting() const {
+  if (!m_started || Done()) return {};
+  const TouchScript::Step& next = m_script.steps[m_next];
+  if (next.action != TouchScript::Step::Action::Await || next.time > m_clock) return {};
+  return next.path;
+}
+
 void TouchScriptPlayer::Feed(Input& input, double dt) {
   if (Done()) return;
   if (!m_started) {
@@ -166,6 +174,7 @@ void TouchScriptPlayer::Feed(Input& input, double dt) {
       input.ReleaseKey(Input::Key::Escape);
       continue;
     }
+    if (step.action == TouchScript::Step::Action::Wait) continue;
     if (step.action == TouchScript::Step::Action::Pause || step.action == TouchScript::Step::Action::Resume) {
       if (m_pause) m_pause(step.action == TouchScript::Step::Action::Pause);
       continue;

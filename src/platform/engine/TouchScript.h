@@ -23,12 +23,13 @@ namespace platform {
 //   await <path>                  the script waits until the UI object at that path is active; the
 //                                 later steps' seconds count on from the moment it is
 //   back                          the back button (the Escape key) is released
+//   wait                          nothing: the script lasts until then (a pause before its end)
 //   pause|resume                  the player sends the app to the background / brings it back
 //   unfocus|focus                 the app loses / regains the focus (a system dialog over it)
 // Blank lines and lines from '#' are skipped. Steps are played in time order.
 struct TouchScript {
   struct Step {
-    enum class Action { Touch, Tap, Back, Pause, Resume, Unfocus, Focus, Await, Type };
+    enum class Action { Touch, Tap, Back, Pause, Resume, Unfocus, Focus, Await, Type, Wait };
     double time = 0.0;
     Action action = Action::Touch;
     TouchPhase phase = TouchPhase::Began;  // Touch: Began (press), Moved (move) or Ended (release)
@@ -80,6 +81,8 @@ class TouchScriptPlayer {
   void Feed(Input& input, double dt);
   bool Done() const { return m_next >= m_script.steps.size(); }
   bool Started() const { return m_started; }
+  // The path of the await the script holds at; empty when it holds at none.
+  std::string_view Awaiting() const;
 
  private:
   TouchScript m_script;

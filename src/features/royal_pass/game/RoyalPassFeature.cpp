@@ -17,7 +17,10 @@
 #include "app/ServiceLocator.h"
 #include "assets/PrefabDB.h"
 #include "board/CustomCallServices.h"
+#include "board/BoardContext.h"
 #include "board/DrawnObject.h"
+#include "board/LootOrb.h"
+#include "board/PlacementServices.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
 #include "core/ExcelTextDataObject.h"
@@ -51,6 +54,7 @@
 #include "features/worldmap/WorldMapServices.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "assets/audio/NamedSound.h"
+#include "core/Globals.h"
 #include "core/GlobalsSceneUtils.h"
 #include "game/Level.h"
 #include "game/QVCinematicController.h"
@@ -250,6 +254,25 @@ RoyalPassServices Services(const GameRootLink& link) {
     return Currencies::Charge(CurrencyID::Premium, gems, EnumEconSpendType::SKIP_SEASON_QUEST, nullptr,
                               std::to_string(questId), ToString(static_cast<GameActionTypeID>(actionType)))
         .charged;
+  };
+  // In the camp one orb of the objects at the centre of the screen; elsewhere the orb, labelled as a
+  // pack, joins the camp's bring-home rewards.
+  s.grantCampObjects = [](const std::string& definition, std::int32_t amount, const std::string& seasonId) {
+    if (amount <= 0 || !MatchObjectDefinition::Definitions.Find(definition)) return false;
+    const BoardSite& site = GameBoardContext::CurrentSite();
+    LootOrb* orb = LootOrb::Create(site, std::vector<std::string>(static_cast<std::size_t>(amount), definition),
+                                   ItemSource::FromRoyalPass(seasonId), LootOrbSourceID::RoyalPass);
+    DrawnObject* object = orb ? orb->Object() : nullptr;
+    if (!object) return false;
+    if (site.Context().Game().InAHomeArea()) {
+      object->SetRootPosition(GlobalsSceneUtils::GetScreenCenter_WorldSpace());
+      object->UpdateZ(ForceUpdate::Yes);
+      return true;
+    }
+    object->SetLabel(LootOrb::k_orbPackLabelTerm);
+    const bool kept = site.Context().Placement().AddItemToSavedBringHomeRewards(Globals::k_homeLevelID, *object);
+    object->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    return kept;
   };
   s.sendToArcadiaMap = [link](const std::string& definition, std::int32_t amount, const std::string& seasonId) {
     GameRoot* root = link.Get();

@@ -1,0 +1,58 @@
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "features/daily/QVDailyChestsManager.h"
+#include "features/daily/ui/QVDailyChestView.h"
+#include "host/errands/CampFeatures.h"
+
+namespace ashvale::host {
+namespace {
+
+constexpr const char* kFeature = "daily chest";
+
+// Taps the plinth: the chest of the cycle flies from it to a free cell, and its meter counts
+// down to the next one. Nothing opens on the screen.
+class DailyChestErrand final : public CampErrand {
+ public:
+  DailyChestErrand(std::pair<int, int> cell, std::string chest)
+      : m_cell(cell), m_chest(std::move(chest)), m_chestsBefore(QVDailyChestsManager::GetTotalChestsCollected()) {}
+
+  std::optional<std::string> NextTouches() override {
+    // A second tap when the first only let go of what the camp's merging had picked up; the chest
+    // is counted a moment after the tap.
+    if (m_taps >= 2 || QVDailyChestsManager::GetTotalChestsCollected() != m_chestsBefore) return std::nullopt;
+    ++m_taps;
+    return errand::TapCell(m_cell.first, m_cell.second, 0.0) + "1.00 wait\n";
+  }
+
+  std::string Outcome() const override {
+    if (QVDailyChestsManager::GetTotalChestsCollected() == m_chestsBefore) return {};
+    return "opened the daily chest (" + m_chest + ")";
+  }
+
+ private:
+  std::pair<int, int> m_cell;
+  std::string m_chest;
+  std::int32_t m_chestsBefore = 0;
+  int m_taps = 0;
+};
+
+}  // namespace
+
+CampFeatureOffer DailyChestProbe() {
+  if (!QVDailyChestsManager::IsDailyChestEnabled()) return CampFeatureOffer::Skipped(kFeature, "off while the daily streak is on");
+  if (!QVDailyChestsManager::IsUnlockedByDP()) return CampFeatureOffer::Skipped(kFeature, "locked");
+  if (!QVDailyChestsManager::IsDailyChestUnlocked()) return CampFeatureOffer::Skipped(kFeature, "no chest ready");
+  const std::optional<std::string> chest = QVDailyChestsManager::GetIdOfNextDailyChest();
+  if (!chest) return CampFeatureOffer::Skipped(kFeature, "no chest in the cycle");
+  const DrawnObject* plinth = errand::FindOnBoard(QVDailyChestView::kPrefabName);
+  const std::optional<std::pair<int, int>> cell = plinth ? errand::CellOf(*plinth) : std::nullopt;
+  if (!cell) return CampFeatureOffer::Skipped(kFeature, "its plinth is not on the board");
+  return CampFeatureOffer::Errand(kFeature, "open the daily chest on its plinth", std::make_unique<DailyChestErrand>(*cell, *chest),
+                                  15.0);
+}
+
+}  // namespace ashvale::host
