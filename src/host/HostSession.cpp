@@ -8,7 +8,6 @@
 #include "board/DrawnObject.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
-#include "features/dragon_shrine_ui/ModalDialog_DragonShrinePromo.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_NGUI_EventBar.h"
 #include "features/liveevents/ui/Component_NGUI_ModalLiveEvent.h"
@@ -93,6 +92,29 @@ platform::GameObject* FindChild(platform::Transform& parent, std::string_view na
     if (child->gameObject().Name() == name) return &child->gameObject();
     if (platform::GameObject* deeper = FindChild(*child, name)) return deeper;
   }
+  return nullptr;
+}
+
+// The dialogs that hold the game and have a free answer, the button that gives it and what the log
+// says of it: the shrine's promotion (its confirm drops the wish spark it promises), the daily
+// streak's calendar (its button collects the day) and the missed day's question (letting the day
+// go is free; keeping the streak costs gems).
+struct DialogAnswer {
+  const char* dialog;  // the dialog's object, as its template makes it
+  const char* button;
+  const char* told;
+};
+constexpr DialogAnswer kFreeAnswers[] = {
+    {"DragonShrine_PromoPopup(Clone)", "ConfirmButton", "confirmed the shrine's promotion"},
+    {"ModalDailyStreak(Clone)", "OkayButton", "collected the daily streak's day on its calendar"},
+    {"ModalDailyStreakLost(Clone)", "LoseItButton", "let the daily streak's missed day go"},
+};
+
+const DialogAnswer* FreeAnswerOf(IModalDialog& dialog) {
+  auto* component = dynamic_cast<platform::Component*>(&dialog);
+  if (!component) return nullptr;
+  for (const DialogAnswer& answer : kFreeAnswers)
+    if (component->gameObject().Name() == answer.dialog) return &answer;
   return nullptr;
 }
 
@@ -526,20 +548,25 @@ void HostSession::ReadAndCloseAHoldingDialog(const Level& level, double now) {
   } else if (dialog != m_heldBy) {
     m_heldBy = dialog;
     m_heldSince = now;
+    m_heldAnswered = false;
     // A payment the auto-play's tap asked for is declined: that object is not tapped again.
     if (dynamic_cast<Component_NGUI_ModalConfirmPurchase*>(dialog)) {
       AutoMergeUtility::DeclineLastTap();
       Say("declined the payment a tap in " + level.ID() + " asked for");
     }
   } else if (now - m_heldSince >= kDialogReadSeconds) {
-    // The shrine's promotion is answered with its free confirm, which drops the wish spark it
-    // promises; every other dialog is closed.
-    if (auto* promo = dynamic_cast<ModalDialog_DragonShrinePromo*>(dialog)) {
-      platform::GameObject* confirm = FindChild(promo->transform(), "ConfirmButton");
-      if (confirm && confirm->activeInHierarchy() && TapUIObject(*confirm)) {
-        m_heldSince = now;
-        Say("confirmed the shrine's promotion in " + level.ID());
-        return;
+    // A dialog with a free answer is answered by its button, as a player does; one that stays after
+    // that, and every other one, is closed.
+    if (!m_heldAnswered) {
+      if (const DialogAnswer* answer = FreeAnswerOf(*dialog)) {
+        auto* component = dynamic_cast<platform::Component*>(dialog);
+        platform::GameObject* button = component ? FindChild(component->transform(), answer->button) : nullptr;
+        if (button && button->activeInHierarchy() && TapUIObject(*button)) {
+          m_heldAnswered = true;
+          m_heldSince = now;
+          Say(std::string(answer->told) + " in " + level.ID());
+          return;
+        }
       }
     }
     dialog->Hide();

@@ -195,6 +195,8 @@ class HostSession {
   // The dialog on screen in the level and since when (the engine's unscaled clock).
   const void* m_heldBy = nullptr;
   double m_heldSince = 0.0;
+  // The dialog on screen had its answer button tapped: if it stays, it is closed.
+  bool m_heldAnswered = false;
   // Leaving the level: why, and the frames to wait before the next tap (a tap takes two frames and
   // a dialog a few to open).
   bool m_leaving = false;

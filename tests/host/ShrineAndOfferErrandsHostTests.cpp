@@ -248,9 +248,7 @@ std::string BuyTheShrinesDragons(host_test::LongGame& game) {
   return seen["log"];
 }
 
-// Off for now: in this game the camp's HUD lays the screen-drag lock's button over the shrine's, so
-// a finger cannot reach the shrine's button and the errand is never offered.
-TEST(ShrineAndOfferErrandsHost, DISABLED_TheLongGameMakesTheWishOfTheShrinesSparkAndClosesItsScreenWithoutPaying) {
+TEST(ShrineAndOfferErrandsHost, TheLongGameMakesTheWishOfTheShrinesSparkAndClosesItsScreenWithoutPaying) {
   host_test::LongGame game("camp-errands-shrine");
   // The long game alone never has a wish: the shrine opens at 75 camp dragon power, some sixteen
   // starts in, and its only spark comes with its promo's confirm, a dialog the auto-play reads and

@@ -208,14 +208,16 @@ void DragonShrineHUD::Update() {
 void DragonShrineHUD::RegisterTemplate(platform::Engine& engine) {
   if (engine.HasTemplate(kTemplateName)) return;
   engine.RegisterTemplate(kTemplateName, [&engine](platform::GameObject& root) {
-    // A toolkit button of its own panel in the right column of the safe area, below the tower's.
+    // A toolkit button of its own panel in the safe area's second column from the right, beside the
+    // tower's: below the tower's it would lie on the realm's shop button, and on a short screen on
+    // the screen-drag lock's.
     root.AddComponent<platform::UIPanel>();
     platform::GameObject& safeArea = Component_NGUI_CanvasSafeArea::AddFrame(root)->gameObject();
     auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(root, kButtonDepth);
     platform::GameObject* button = &sprite->gameObject();
     button->SetName("ButtonContainer");
     sprite->SetSpriteName("HUD_DragonShrine");
-    sprite->SetCornerAnchors(&safeArea, 1.0f, -130.0f, -20.0f, 1.0f, -720.0f, -630.0f);
+    sprite->SetCornerAnchors(&safeArea, 1.0f, -250.0f, -140.0f, 1.0f, -610.0f, -520.0f);
     safeArea.transform().SetAsLastSibling();
     platform::UIToolkit::AddWidgetCollider(*button);
     auto* click = button->AddComponent<platform::UIButton>();
