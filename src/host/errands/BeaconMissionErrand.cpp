@@ -58,13 +58,6 @@ constexpr int kMostPieces = 40;
 constexpr int kMostWaits = 10;
 constexpr int kMostCloses = 3;
 
-// A touch-script line that lifts the errand's finger (down or not) at `at` s: a piece that ends
-// there, so the errand looks at the screen again once the taps before it have taken effect.
-std::string Pause(double at) {
-  char time[32];
-  std::snprintf(time, sizeof time, "%.2f", at);
-  return std::string(time) + " release " + std::to_string(CampErrand::kErrandFinger) + "\n";
-}
 
 // The live-event beacon standing in the camp, unlocked; none otherwise.
 FeatureBeacon* Beacon() {
@@ -115,14 +108,14 @@ class BeaconMissionErrand final : public CampErrand {
   std::optional<std::string> NextTouches() override {
     if (++m_pieces > kMostPieces) return std::nullopt;
     for (const char* tip : kTips)
-      if (errand::Shown(tip)) return errand::AwaitAndTap(tip, 0.0, 1.0) + Pause(1.5);
+      if (errand::Shown(tip)) return errand::AwaitAndTap(tip, 0.0, 1.0) + errand::Wait(1.5);
     bool open = false;
     for (const MissionScreen& screen : kScreens) open = open || errand::Shown(screen.close);
     if (open) {
       // The screen shows its buttons a moment after it opens.
       if (!m_looked) {
         m_looked = true;
-        return Pause(1.0);
+        return errand::Wait(1.0);
       }
       for (const MissionScreen& screen : kScreens)
         if (errand::Shown(screen.claim) && MissionFinished(m_missions)) return TapThenLook(screen.claim);
@@ -137,9 +130,9 @@ class BeaconMissionErrand final : public CampErrand {
       if (const std::optional<std::string> close =
               m_closes < kMostCloses ? errand::CloseOfTheDialogInTheWay() : std::nullopt) {
         ++m_closes;
-        return errand::Tap(*close, 0.0) + Pause(1.0);
+        return errand::Tap(*close, 0.0) + errand::Wait(1.0);
       }
-      return ++m_waits > kMostWaits ? std::nullopt : std::optional(Pause(1.0));
+      return ++m_waits > kMostWaits ? std::nullopt : std::optional(errand::Wait(1.0));
     }
     m_waits = 0;
     if (m_opens < kMostOpens &&
@@ -150,7 +143,7 @@ class BeaconMissionErrand final : public CampErrand {
         ++m_opens;
         m_openedForNext = m_openedForNext || NextMissionWaits(m_missions);
         m_looked = false;
-        return errand::TapCell(cell->first, cell->second, 0.0) + Pause(1.0);
+        return errand::TapCell(cell->first, cell->second, 0.0) + errand::Wait(1.0);
       }
       // The beacon stands at the camp's edge, often out of the view: the view is dragged to it.
       if (std::optional<std::string> drag = badge ? m_view.Toward(*badge) : std::nullopt) return drag;
@@ -179,7 +172,7 @@ class BeaconMissionErrand final : public CampErrand {
  private:
   std::string TapThenLook(const char* path) {
     m_looked = true;
-    return errand::Tap(path, 0.0) + Pause(1.5);
+    return errand::Tap(path, 0.0) + errand::Wait(1.5);
   }
 
   BeaconMissionManager& m_missions;

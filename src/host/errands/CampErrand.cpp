@@ -20,13 +20,19 @@ namespace {
 // The board's cells are looked for up to this index on each side.
 constexpr int kMaxBoardSide = 64;
 
-std::string Time(double at) {
+std::string Time(double at) { return At(at); }
+
+}  // namespace
+
+std::string At(double at) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", at);
   return text;
 }
 
-}  // namespace
+std::string Wait(double at) {
+  return At(at) + " wait\n";
+}
 
 bool Shown(std::string_view path) {
   platform::Engine* engine = platform::Engine::Current();

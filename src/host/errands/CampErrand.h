@@ -87,6 +87,11 @@ class ScriptedErrand : public CampErrand {
 // Helpers for the probes and errands.
 namespace errand {
 
+// A step's seconds as touch-script lines write them ("1.50").
+std::string At(double at);
+// A touch-script line that touches nothing at `at` s: the piece lasts until then, so the errand looks
+// at the screen again once the touches before it have taken effect.
+std::string Wait(double at);
 // Whether a finger can tap the UI object at the path now (it is active, on screen and on top).
 bool Shown(std::string_view path);
 // Touch-script lines that wait for the UI object at the path and tap it `delay` s later.

@@ -76,11 +76,7 @@ bool NoUIAt(platform::Engine& engine, platform::Vector2 point) {
   return hits.empty();
 }
 
-std::string Time(double at) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", at);
-  return text;
-}
+std::string Time(double at) { return At(at); }
 
 float Distance(platform::Vector2 a, platform::Vector2 b) {
   return std::hypot(a.x - b.x, a.y - b.y);

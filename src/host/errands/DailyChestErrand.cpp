@@ -25,7 +25,7 @@ class DailyChestErrand final : public CampErrand {
     // is counted a moment after the tap.
     if (m_taps >= 2 || QVDailyChestsManager::GetTotalChestsCollected() != m_chestsBefore) return std::nullopt;
     ++m_taps;
-    return errand::TapCell(m_cell.first, m_cell.second, 0.0) + "1.00 wait\n";
+    return errand::TapCell(m_cell.first, m_cell.second, 0.0) + errand::Wait(1.0);
   }
 
   std::string Outcome() const override {

@@ -10,6 +10,7 @@
 #include "board/DrawnObject.h"
 #include "features/social/PictovellReportManager.h"
 #include "host/errands/CampFeatures.h"
+#include "host/errands/DensScreen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UIDump.h"
@@ -21,9 +22,8 @@ namespace {
 constexpr const char* kFeature = "den chest";
 // The den chests delivered to the camp: DenChest_<level> (the premium ones are never delivered).
 constexpr const char* kChest = "DenChest_";
-constexpr const char* kTab = "DensUI(Clone)/RootContent/HUDTab/MainTab";
-constexpr const char* kRootPanel = "DensUI(Clone)/RootContent/RootPanel";
-constexpr const char* kClose = "DensUI(Clone)/RootContent/RootPanel/CloseButton";
+constexpr const char* kTab = errand::kDensTab;
+constexpr const char* kClose = errand::kDensClose;
 constexpr const char* kChestTab = "DensUI(Clone)/RootContent/RootPanel/Tabs/TabChest";
 constexpr const char* kClaim =
     "DensUI(Clone)/Dens-Panel-DenChest(Clone)/Canvas/RootPanel/MainPanel/States/ClaimReward/ClaimButton";
@@ -33,25 +33,11 @@ constexpr const char* kRewardDialog = "ModalDenChestPremium";
 // The free opening; the premium one beside it costs gems and is never tapped.
 constexpr const char* kNormalOpen = "UIPanelManager/UI Canvas/UGUI_Modal/ModalDenChestPremium(Clone)/Normal/OpenButton";
 constexpr const char* kRewardClose = "UIPanelManager/UI Canvas/UGUI_Modal/ModalDenChestPremium(Clone)/CloseButton";
-// Looks at the screen every half second, for this many looks, before a step is given up.
-constexpr int kLooks = 24;
+constexpr int kLooks = errand::kDensLooks;
 
-std::string At(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", seconds);
-  return text;
-}
-
-// A piece that touches nothing for the seconds.
-std::string Wait(double seconds) {
-  return At(seconds) + " wait\n";
-}
-
-bool DensOpen() {
-  platform::Engine* engine = platform::Engine::Current();
-  const platform::GameObject* panel = engine ? platform::UIDump::FindObject(*engine, kRootPanel) : nullptr;
-  return panel && panel->activeInHierarchy();
-}
+using errand::At;
+using errand::Wait;
+using errand::DensOpen;
 
 std::optional<std::pair<int, int>> ChestCell() {
   const DrawnObject* chest = errand::FindOnBoard(kChest);

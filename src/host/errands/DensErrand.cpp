@@ -11,6 +11,7 @@
 #include "board/DrawnObject.h"
 #include "features/social/PictovellReportManager.h"
 #include "host/errands/CampFeatures.h"
+#include "host/errands/DensScreen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UIDump.h"
@@ -22,9 +23,8 @@ constexpr const char* kFeature = "dens";
 constexpr const char* kCastle = "DensCastle";
 constexpr const char* kNameSave = "UIPanelManager/UI Root/NGUI_Modal/ModalEditCamp(Clone)/SaveButton";
 constexpr const char* kNotice = "UIPanelManager/UI Root/NGUI_Modal/ModalDialogGeneric1Button(Clone)/ConfirmButton";
-constexpr const char* kTab = "DensUI(Clone)/RootContent/HUDTab/MainTab";
-constexpr const char* kRootPanel = "DensUI(Clone)/RootContent/RootPanel";
-constexpr const char* kClose = "DensUI(Clone)/RootContent/RootPanel/CloseButton";
+constexpr const char* kTab = errand::kDensTab;
+constexpr const char* kClose = errand::kDensClose;
 constexpr const char* kMembersTab = "DensUI(Clone)/RootContent/RootPanel/Tabs/TabMembers";
 constexpr const char* kSearch = "DensUI(Clone)/Dens-Panel-Search(Clone)/Canvas/RootPanel/MainPanel";
 constexpr const char* kDenInfo = "DensUI(Clone)/Dens-Popup-DenInfo(Clone)/Canvas/Window";
@@ -32,20 +32,10 @@ constexpr const char* kWelcomeClose = "DensUI(Clone)/Dens-Popup-OnJoin(Clone)/Ca
 constexpr const char* kErrorClose = "DensUI(Clone)/Dens-Popup-Error(Clone)/Canvas/Window/CloseButton";
 // The search panel lists at most this many dens.
 constexpr int kListed = 30;
-// Looks at the screen every half second, for this many looks, before a step is given up.
-constexpr int kLooks = 24;
+constexpr int kLooks = errand::kDensLooks;
 
-std::string At(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", seconds);
-  return text;
-}
-
-// A piece that touches nothing for the seconds.
-std::string Wait(double seconds) {
-  return At(seconds) + " wait\n";
-}
-
+using errand::At;
+using errand::Wait;
 bool CampNamed() {
   return ServiceLocator::Instance().HasService<ISocialModuleFriendService>() &&
          QVServices::GetFriendService().HasCampProfileBeenSet();
@@ -55,11 +45,7 @@ bool InADen() {
   return QVNakamaGroupService::MyGroup() != nullptr;
 }
 
-bool DensOpen() {
-  platform::Engine* engine = platform::Engine::Current();
-  const platform::GameObject* panel = engine ? platform::UIDump::FindObject(*engine, kRootPanel) : nullptr;
-  return panel && panel->activeInHierarchy();
-}
+using errand::DensOpen;
 
 std::optional<std::pair<int, int>> CastleCell() {
   const DrawnObject* castle = errand::FindOnBoard(kCastle);

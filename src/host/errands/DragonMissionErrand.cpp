@@ -110,13 +110,6 @@ constexpr double kErrandSeconds = 240.0;
 constexpr int kPiecesBeforeLeaving = 50;
 constexpr int kMostPieces = 70;
 
-// A touch-script line that lifts the errand's finger (down or not) at `at` s: a piece that ends
-// there, so the errand looks at the screen again once the taps before it have taken effect.
-std::string Pause(double at) {
-  char time[32];
-  std::snprintf(time, sizeof time, "%.2f", at);
-  return std::string(time) + " release " + std::to_string(CampErrand::kErrandFinger) + "\n";
-}
 
 DragonMissionsManager* Manager() {
   return DragonMissionsFeature::Of(Game::Instance());
@@ -270,7 +263,7 @@ class DragonMissionErrand final : public CampErrand {
     // Past its pieces the errand only makes its way back: it never ends on the map.
     if (++m_pieces > kMostPieces && (!OnTheMap() || m_pieces > kMostPieces + 10)) return std::nullopt;
     if (CampPlayed()) return AtTheCamp();
-    if (!OnTheMap()) return Pause(1.0);
+    if (!OnTheMap()) return errand::Wait(1.0);
     m_reachedMap = true;
     if (std::optional<std::string> tip = ReadATip()) return tip;
     // A dialog the camp queued may come up over the map's screens (a feature's promotion): closed.
@@ -281,7 +274,7 @@ class DragonMissionErrand final : public CampErrand {
     if (errand::Shown(kHubClose)) return InTheHub();
     if (errand::Shown(kMapBack)) return OnTheMapItself();
     // Something moves in between (a screen opening or closing).
-    return Pause(1.0);
+    return errand::Wait(1.0);
   }
 
   std::string Outcome() const override {
@@ -305,19 +298,19 @@ class DragonMissionErrand final : public CampErrand {
   }
   bool Leaving() const { return m_pieces > kPiecesBeforeLeaving; }
 
-  std::string TapAndLook(const std::string& path, double look = 1.5) { return errand::Tap(path, 0.0) + Pause(look); }
+  std::string TapAndLook(const std::string& path, double look = 1.5) { return errand::Tap(path, 0.0) + errand::Wait(look); }
 
   std::optional<std::string> CloseADialogInTheWay() {
     if (m_closes >= kMostCloses) return std::nullopt;
     const std::optional<std::string> close = errand::CloseOfTheDialogInTheWay();
     if (!close) return std::nullopt;
     ++m_closes;
-    return errand::Tap(*close, 0.0) + Pause(1.0);
+    return errand::Tap(*close, 0.0) + errand::Wait(1.0);
   }
 
   static std::optional<std::string> ReadATip() {
     for (const char* tip : kTips)
-      if (errand::Shown(tip)) return errand::AwaitAndTap(tip, 0.0, 1.0) + Pause(1.5);
+      if (errand::Shown(tip)) return errand::AwaitAndTap(tip, 0.0, 1.0) + errand::Wait(1.5);
     return std::nullopt;
   }
 
@@ -327,7 +320,7 @@ class DragonMissionErrand final : public CampErrand {
   std::optional<std::string> AtTheCamp() {
     if (m_reachedMap) {
       // The camp's load brings up its dialogs: the session's to read once the errand is over.
-      if (!errand::InTheCamp()) return ++m_waits < kMostWaits ? std::optional(Pause(1.0)) : std::nullopt;
+      if (!errand::InTheCamp()) return ++m_waits < kMostWaits ? std::optional(errand::Wait(1.0)) : std::nullopt;
       return m_view.Back(false);
     }
     // A tip or a dialog of something else in the way of the beacon's tap is read or closed, or
@@ -335,16 +328,16 @@ class DragonMissionErrand final : public CampErrand {
     if (std::optional<std::string> tip = ReadATip()) return tip;
     if (!errand::InTheCamp()) {
       if (std::optional<std::string> close = CloseADialogInTheWay()) return close;
-      if (++m_waits < kMostWaits) return Pause(1.0);
+      if (++m_waits < kMostWaits) return errand::Wait(1.0);
       return m_view.Back();
     }
-    if (m_taps > 0 && m_sinceTap++ < kSecondsForTheMap) return Pause(1.0);
+    if (m_taps > 0 && m_sinceTap++ < kSecondsForTheMap) return errand::Wait(1.0);
     FeatureBeacon* beacon = Beacon();
     if (!beacon || m_taps >= kMostTaps) return m_view.Back();
     if (const std::optional<std::pair<int, int>> cell = errand::CellToTap(beacon->gameObject())) {
       ++m_taps;
       m_sinceTap = 0;
-      return errand::TapCell(cell->first, cell->second, 0.0) + Pause(1.0);
+      return errand::TapCell(cell->first, cell->second, 0.0) + errand::Wait(1.0);
     }
     if (std::optional<std::string> drag = m_view.Toward(beacon->gameObject())) return drag;
     return m_view.Back();
@@ -357,7 +350,7 @@ class DragonMissionErrand final : public CampErrand {
     // The claim shows once every free reward is revealed; each card's reveal plays for a moment.
     for (int card = 0; card < kRewardCards; ++card)
       if (errand::Shown(HiddenCard(card))) return TapAndLook(HiddenCard(card), 2.5);
-    return Pause(1.0);
+    return errand::Wait(1.0);
   }
 
   std::string InThePrep() {
@@ -383,7 +376,7 @@ class DragonMissionErrand final : public CampErrand {
     }
     // Nothing to fill and no start: a step of the screen is still under way, or the mission cannot go.
     if (m_prepPieces > 8) return Back(kPrepBack);
-    return Pause(1.0);
+    return errand::Wait(1.0);
   }
 
   std::string InTheHub() {
@@ -418,7 +411,7 @@ class DragonMissionErrand final : public CampErrand {
         }
       }
     }
-    return errand::Tap(kMapBack, 0.0) + Pause(3.0);
+    return errand::Tap(kMapBack, 0.0) + errand::Wait(3.0);
   }
 
   std::string Back(const char* path) { return TapAndLook(path, 1.5); }

@@ -56,7 +56,7 @@ class RoyalPassErrand final : public CampErrand {
       if (!errand::Shown(ClaimButton(quest))) continue;
       m_tried.insert(quest);
       // The claim may close the screen for the reward's dialog: the piece ends after a second.
-      return errand::Tap(ClaimButton(quest), 0.0) + "1.00 wait\n";
+      return errand::Tap(ClaimButton(quest), 0.0) + errand::Wait(1.0);
     }
     // A reward left of the quest under way lies off the screen: the list is dragged to the right.
     if (QuestToClaim() != 0 && m_drags < kMaxDrags) {
