@@ -283,11 +283,11 @@ bool Billing::TryAwardPurchasedItemsFromDefinition(const Pack& def, const std::s
     if (hooks.clearPendingCrmOffer) hooks.clearPendingCrmOffer("tryAwardPurchasedItems");
     return finish(true);
   } else if (def->IsRoyalPass()) {
-    if (!hooks.goldPassPurchaseSuccess) {
-      Missing("the gold pass", def);
-      return finish(true);
-    }
-    if (!hooks.goldPassPurchaseSuccess(set)) {
+    // Without the season's grant (its feature not installed yet, as when a result comes again at
+    // start-up before the season's part has loaded) the pass stays pending, unconfirmed, for the
+    // season to grant once it can; confirming it here would lose what was paid.
+    if (!hooks.goldPassPurchaseSuccess || !hooks.goldPassPurchaseSuccess(set)) {
+      if (!hooks.goldPassPurchaseSuccess) Missing("the gold pass", def);
       Funnel(storeType, "pending", def, WorldMapScreen(), detail);
       return false;
     }

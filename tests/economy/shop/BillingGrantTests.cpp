@@ -198,6 +198,17 @@ TEST_F(BillingTest, AGoldPassTheSeasonCannotTakeYetStaysPending) {
   EXPECT_EQ(Funnel(), std::vector<std::string>{"iap/pending/in_game"});
 }
 
+TEST_F(BillingTest, AGoldPassPaidBeforeTheSeasonsGrantIsInstalledStaysPendingNotConfirmed) {
+  Pack pack = Define("royal_pass", 0);
+  grantHooks->goldPassPurchaseSuccess = nullptr;
+  SaveSet set;
+  testing_support::LogCapture log;
+  EXPECT_FALSE(Billing::TryAwardPurchasedItemsFromDefinition(pack, "order-1", nullptr, nullptr, &set))
+      << "a pass nothing can grant yet is not settled";
+  EXPECT_TRUE(log.Contains("nothing in this build takes the gold pass of the pack royal_pass"));
+  EXPECT_EQ(Funnel(), std::vector<std::string>{"iap/pending/in_game"});
+}
+
 TEST_F(BillingTest, TheTabbedShopShowsNoBoughtGemsDialog) {
   tabbed = true;
   SaveSet set;
