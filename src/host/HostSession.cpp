@@ -621,7 +621,7 @@ void HostSession::TryACampErrand(const Level& level, double now) {
   std::vector<std::string> offered;
   for (const CampFeatureProbe probe : CampFeatureProbes()) {
     CampFeatureOffer offer = probe();
-    if (!offer.skipped.empty() || !offer.errand) {
+    if (!offer.errand) {
       RecordOf(offer.feature).skipped = offer.skipped;
       continue;
     }

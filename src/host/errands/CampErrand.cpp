@@ -20,8 +20,6 @@ namespace {
 // The board's cells are looked for up to this index on each side.
 constexpr int kMaxBoardSide = 64;
 
-std::string Time(double at) { return At(at); }
-
 }  // namespace
 
 std::string At(double at) {
@@ -40,16 +38,16 @@ bool Shown(std::string_view path) {
 }
 
 std::string AwaitAndTap(std::string_view path, double at, double delay) {
-  return Time(at) + " await " + std::string(path) + "\n" + Tap(path, at + delay);
+  return At(at) + " await " + std::string(path) + "\n" + Tap(path, at + delay);
 }
 
 std::string Tap(std::string_view path, double at) {
-  return Time(at) + " tap " + std::to_string(CampErrand::kErrandFinger) + " " + std::string(path) + "\n";
+  return At(at) + " tap " + std::to_string(CampErrand::kErrandFinger) + " " + std::string(path) + "\n";
 }
 
 std::string TapCell(int x, int y, double at) {
   const std::string finger = std::to_string(CampErrand::kErrandFinger);
-  return Time(at) + " press " + finger + " " + std::to_string(x) + " " + std::to_string(y) + "\n" + Time(at + 0.1) +
+  return At(at) + " press " + finger + " " + std::to_string(x) + " " + std::to_string(y) + "\n" + At(at + 0.1) +
          " release " + finger + "\n";
 }
 
@@ -86,12 +84,12 @@ std::string DragAcross(std::string_view path, float from, float to, double at) {
   if (!start || !end || *start == *end) return {};
   const std::string finger = std::to_string(CampErrand::kErrandFinger);
   const auto line = [&](double t, const char* action, const std::pair<int, int>& cell) {
-    return Time(at + t) + " " + action + " " + finger + " " + std::to_string(cell.first) + " " +
+    return At(at + t) + " " + action + " " + finger + " " + std::to_string(cell.first) + " " +
            std::to_string(cell.second) + "\n";
   };
   const std::pair<int, int> halfway{(start->first + end->first) / 2, (start->second + end->second) / 2};
   return line(0.0, "press", *start) + line(0.1, "move", halfway) + line(0.2, "move", *end) + line(0.3, "move", *end) +
-         Time(at + 0.5) + " release " + finger + "\n";
+         At(at + 0.5) + " release " + finger + "\n";
 }
 
 std::optional<std::pair<int, int>> CellOf(const DrawnObject& object) {

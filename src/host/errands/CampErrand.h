@@ -63,27 +63,6 @@ using CampFeatureProbe = CampFeatureOffer (*)();
 // The features of the camp the auto-play uses, in the order it first tries them.
 const std::vector<CampFeatureProbe>& CampFeatureProbes();
 
-// An errand of fixed pieces, played in turn; its outcome is what `outcome` says once they have been
-// played (or the errand was given up).
-class ScriptedErrand : public CampErrand {
- public:
-  using OutcomeFn = std::string (*)(const std::string& before);
-  // `before` is handed to `outcome` at the end (a count read when the errand was made, say).
-  ScriptedErrand(std::vector<std::string> pieces, OutcomeFn outcome, std::string before = {})
-      : m_pieces(std::move(pieces)), m_outcome(outcome), m_before(std::move(before)) {}
-  std::optional<std::string> NextTouches() override {
-    if (m_next >= m_pieces.size()) return std::nullopt;
-    return m_pieces[m_next++];
-  }
-  std::string Outcome() const override { return m_outcome ? m_outcome(m_before) : std::string(); }
-
- private:
-  std::vector<std::string> m_pieces;
-  std::size_t m_next = 0;
-  OutcomeFn m_outcome;
-  std::string m_before;
-};
-
 // Helpers for the probes and errands.
 namespace errand {
 

@@ -27,8 +27,6 @@
 namespace ashvale::host::errand {
 namespace {
 
-// The HUD's button that locks and unlocks the drag of the camp's view.
-constexpr const char* kViewLock = "InLevel_UI/ScrollLockContainer/HUD_Button_ScrollLock(Clone)/ScrollLockButton";
 // The drags of the view in a row toward an object (the view may have moved away from it meanwhile,
 // following a reward's flight), and back.
 constexpr int kMostDrags = 4;
@@ -76,7 +74,6 @@ bool NoUIAt(platform::Engine& engine, platform::Vector2 point) {
   return hits.empty();
 }
 
-std::string Time(double at) { return At(at); }
 
 float Distance(platform::Vector2 a, platform::Vector2 b) {
   return std::hypot(a.x - b.x, a.y - b.y);
@@ -239,9 +236,9 @@ std::optional<std::string> PanTowardsTheScreenPoint(platform::Vector2 world, flo
   const auto cell = [](const OnScreen& c) { return std::to_string(c.x) + " " + std::to_string(c.y); };
   // Each step's cell is placed on the screen as the view stands then: after the last move the view
   // has moved, so the finger stays put (no further move) until it lifts.
-  return Time(0.0) + " press " + finger + " " + cell(*bestPress) + "\n" + Time(0.2) + " move " + finger + " " +
-         cell(*bestStart) + "\n" + Time(0.4) + " move " + finger + " " + cell(*bestEnd) + "\n" + Time(1.2) +
-         " release " + finger + "\n" + Time(2.0) + " wait\n";
+  return At(0.0) + " press " + finger + " " + cell(*bestPress) + "\n" + At(0.2) + " move " + finger + " " +
+         cell(*bestStart) + "\n" + At(0.4) + " move " + finger + " " + cell(*bestEnd) + "\n" + At(1.2) +
+         " release " + finger + "\n" + At(2.0) + " wait\n";
 }
 
 ViewMover::ViewMover() : m_start(ViewMiddle()) {}
@@ -258,12 +255,12 @@ std::optional<std::string> ViewMover::Toward(const platform::GameObject& target)
   if (const CameraManager* camera = CameraManager::Instance();
       camera && camera->State() >= CameraStateID::GlideToFollowTarget && m_waits < kMostWaits) {
     ++m_waits;
-    return Time(1.0) + " wait\n";
+    return At(1.0) + " wait\n";
   }
   if (!ViewDragsFreely()) {
     if (m_unlocked || !Shown(kViewLock)) return std::nullopt;
     m_unlocked = true;
-    return Tap(kViewLock, 0.0) + Time(1.0) + " wait\n";
+    return Tap(kViewLock, 0.0) + At(1.0) + " wait\n";
   }
   std::optional<std::string> drag = PanTowards(*middle);
   // In the view but not to be tapped after a while: something of the interface may lie over it
@@ -278,7 +275,7 @@ std::optional<std::string> ViewMover::Toward(const platform::GameObject& target)
   // passing), or no empty cell to drag the view from.
   if (m_waits >= kMostWaits) return std::nullopt;
   ++m_waits;
-  return Time(1.0) + " wait\n";
+  return At(1.0) + " wait\n";
 }
 
 std::optional<std::string> ViewMover::Back(bool drag) {
@@ -289,7 +286,7 @@ std::optional<std::string> ViewMover::Back(bool drag) {
   }
   if (!m_unlocked || m_relocked || !ViewDragsFreely() || !Shown(kViewLock)) return std::nullopt;
   m_relocked = true;
-  return Tap(kViewLock, 0.0) + Time(1.0) + " wait\n";
+  return Tap(kViewLock, 0.0) + At(1.0) + " wait\n";
 }
 
 }  // namespace ashvale::host::errand

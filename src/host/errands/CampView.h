@@ -12,6 +12,9 @@ class GameObject;
 
 namespace ashvale::host::errand {
 
+// The HUD's button that locks and unlocks the drag of the camp's view.
+constexpr const char* kViewLock = "InLevel_UI/ScrollLockContainer/HUD_Button_ScrollLock(Clone)/ScrollLockButton";
+
 // The board cell to press and release for a tap on an object of the camp that stands off the grid
 // (a beacon, a beacon's badge): of the cells whose centre lies on the object's hit box, the one
 // nearest the box's middle whose centre is on the screen (while the view can be dragged, clear of

@@ -24,7 +24,7 @@ std::string ClaimButton(std::int32_t quest) {
 
 // A touch-script line that waits at `at` s for the screen's close button (the screen is up).
 std::string Await(double at) {
-  return std::to_string(at) + " await " + std::string(kScreen) + "/MainContainer/CloseButton\n";
+  return errand::At(at) + " await " + std::string(kScreen) + "/MainContainer/CloseButton\n";
 }
 
 // The first quest done whose free reward waits to be claimed; 0 when there is none.

@@ -38,12 +38,10 @@ constexpr int kMostPauses = 20;
 constexpr int kMostDialogPauses = 8;
 // From a tap that lets go of the ship to the one that opens its dialog: more than the double-tap time.
 constexpr double kLetGoSeconds = 1.0;
-// Drags of the camp's view that bring the ship into it.
-constexpr int kMostDrags = 4;
+// Pieces of the camp view's move that bring the ship into it: its lock, drags and waits.
+constexpr int kMostDrags = 8;
 // Taps that open the dialog in one errand: one to give, one to collect, and two more.
 constexpr int kMostOpens = 4;
-
-constexpr const char* kScrollLock = "InLevel_UI/ScrollLockContainer/HUD_Button_ScrollLock(Clone)/ScrollLockButton";
 
 std::string DialogPart(const char* part) { return std::string(kDialog) + "/" + part; }
 
@@ -140,7 +138,8 @@ class VavuQuestErrand final : public CampErrand {
       case Step::Open: touches = Open(); break;
       case Step::AwaitDialog: touches = AwaitDialog(); break;
       case Step::InDialog: touches = InDialog(); break;
-      case Step::Over: break;
+      case Step::Over:
+      case Step::Finishing: break;
     }
     return touches ? touches : Finish();
   }
@@ -163,7 +162,7 @@ class VavuQuestErrand final : public CampErrand {
   }
 
  private:
-  enum class Step { Open, AwaitDialog, InDialog, Over };
+  enum class Step { Open, AwaitDialog, InDialog, Over, Finishing };
 
   // The objects given have all reached the ship (the quest counts them).
   bool HandedOver() const {
@@ -187,16 +186,9 @@ class VavuQuestErrand final : public CampErrand {
       // A ship out of the view is brought nearer its middle, a drag of the camp's view at a time;
       // one in the view waits for what came over it to go.
       if (m_drags < kMostDrags)
-        if (std::optional<std::string> drag = DragTowards(*ship)) {
-          // The view is dragged only with the HUD's scroll lock off; its button turns it off (and
-          // on again at the end, as the player had it).
-          if (ViewLocked()) {
-            if (m_unlocked || !errand::Shown(kScrollLock)) return std::nullopt;
-            m_unlocked = true;
-            return errand::Tap(kScrollLock, 0.0);
-          }
+        if (std::optional<std::string> piece = m_view.Toward(ship->gameObject())) {
           ++m_drags;
-          return drag;
+          return piece;
         }
       return Pause();
     }
@@ -211,12 +203,10 @@ class VavuQuestErrand final : public CampErrand {
     return errand::TapCell(cell->first, cell->second, 0.0);
   }
 
-  // The scroll lock the errand turned off goes back on once the dialog has gone.
+  // The view goes back where it stood, its lock as the player had it, once the dialog has gone.
   std::optional<std::string> Finish() {
-    m_step = Step::Over;
-    if (!m_unlocked || m_relocked || ViewLocked()) return std::nullopt;
-    m_relocked = true;
-    return errand::AwaitAndTap(kScrollLock, 0.0);
+    m_step = Step::Finishing;
+    return m_view.Back();
   }
 
   std::optional<std::string> AwaitDialog() {
@@ -256,8 +246,7 @@ class VavuQuestErrand final : public CampErrand {
   int m_pauses = 0;
   int m_dialogPauses = 0;
   bool m_gave = false;
-  bool m_unlocked = false;  // the errand turned the scroll lock off
-  bool m_relocked = false;
+  errand::ViewMover m_view;
 };
 
 }  // namespace
@@ -283,7 +272,7 @@ CampFeatureOffer VavuQuestProbe() {
   DrawnObject* ship = Ship();
   if (!ship) return CampFeatureOffer::Skipped(kFeature, "its ship is not in the camp");
   // A ship out of the view is reached by dragging the view nearer it first.
-  if (!ShipCell(*ship) && !(DragTowards(*ship) && (!ViewLocked() || errand::Shown(kScrollLock))))
+  if (!ShipCell(*ship) && !(DragTowards(*ship) && (!ViewLocked() || errand::Shown(errand::kViewLock))))
     return CampFeatureOffer::Skipped(kFeature, "its ship is out of a finger's reach");
   const std::string asked = " " + quest->GetRequestedItemId();
   const std::string action =
