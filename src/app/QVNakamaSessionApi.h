@@ -11,6 +11,7 @@
 
 #include "app/EventHandlerList.h"
 #include "app/RpcResponse.h"
+#include "core/CallUnderWay.h"
 #include "platform/async/Task.h"
 #include "platform/engine/TextNesting.h"
 #include "platform/nakama/NakamaClient.h"
@@ -69,6 +70,9 @@ class QVNakamaSessionApi : public std::enable_shared_from_this<QVNakamaSessionAp
   // Whether a sign-in attempt of any session has not ended yet, until its coroutine is gone. An
   // attempt keeps its session alive: cut off mid-answer at exit, both would stay suspended for good.
   static bool HasAttemptUnderWay() { return s_attemptsUnderWay.load() > 0; }
+  // An RPC is under way from its send to its answer: a program that stops in between leaves its
+  // caller suspended for good, so the quitting host waits for it.
+  static bool HasRpcUnderWay() { return s_rpcsUnderWay.load() > 0; }
   // Registers the in-house user id with the server; true when it answered status 1.
   platform::Task<bool> SetNimbrelId(std::string nimbrelId);
   platform::Task<bool> FetchAccount();
@@ -118,6 +122,7 @@ class QVNakamaSessionApi : public std::enable_shared_from_this<QVNakamaSessionAp
                                                           NonEnvelopeReply nonEnvelope);
   platform::Task<RpcResponseCode> AttemptAsync(std::shared_ptr<QVNakamaSessionApi> keep);
   static inline std::atomic<int> s_attemptsUnderWay{0};
+  static inline std::atomic<int> s_rpcsUnderWay{0};
   // The registration without its own sign-in: within an attempt, waiting for a sign-in would wait
   // for the attempt itself.
   platform::Task<bool> RegisterNimbrelId(std::string nimbrelId);
@@ -137,6 +142,7 @@ template <class T, class Json>
 platform::Task<RpcResponseT<T>> QVNakamaSessionApi::SendRpcJsonAsync(std::shared_ptr<QVNakamaSessionApi> sessionApi,
                                                                       std::string rpcName, Json requestPayload,
                                                                       NonEnvelopeReply nonEnvelope) {
+  const CallUnderWay underWay(s_rpcsUnderWay);
   if (!sessionApi) co_return RpcResponseT<T>::EmptyResponse(RpcResponseCode::InvalidSession);
   if (!sessionApi->isAuthenticated()) {
     const RpcResponseCode result = co_await sessionApi->Authenticate();

@@ -842,7 +842,7 @@ bool StoppedOnSaveFailure() {
 }
 
 // A cloud link or upload under way, any other save still being written, a game-server sign-in (the
-// session's or the friend service's), a den chat connection and an upload of the camp for its
+// session's or the friend service's) or RPC, a den chat connection and an upload of the camp for its
 // visitors under way are let finish, for at most 10 s of real time (they wait on the network or the
 // database, not on frames): cut off, their calls would end mid-answer and their coroutines stay
 // suspended for good. A cloud upload has finished once the save engine's cloud call that started
@@ -854,6 +854,7 @@ static void FinishWorkUnderWay(platform::Engine& engine, double dt, RealTime rea
     const ashvale::QVCloudSaveManager* cloud = ashvale::GameCloudSave::Manager();
     return (cloud && cloud->HasWorkUnderWay()) || ashvale::QVSaveLoad::HasCloudSaveUnderWay() ||
            ashvale::QVSaveLoad::HasSaveUnderWay() || ashvale::QVNakamaSessionApi::HasAttemptUnderWay() ||
+           ashvale::QVNakamaSessionApi::HasRpcUnderWay() ||
            ashvale::QVNakamaFriendService::HasCallUnderWay() || ashvale::QVDensChat::HasConnectionUnderWay() ||
            ashvale::QVNakamaCloudSave::HasUploadUnderWay();
   };
