@@ -203,8 +203,8 @@ class DenEventDialog : public ::testing::Test {
 };
 
 TEST_F(DenEventDialog, TheUnlockThresholdAddsADiscAndBelowItEveryDenDiscIsHighlighted) {
-  // The sample's tiers: 50, 150, 400, 900, 1800, 3500; den rewards unlock at 600.
-  Dialog* dialog = Open(DenRecord(600), 420);
+  // The sample's tiers: 50, 150, 200, 280, 1800, 3500; den rewards unlock at 250.
+  Dialog* dialog = Open(DenRecord(250), 220);
   ASSERT_NE(dialog, nullptr) << testing_support::ShownDialogName();
   EXPECT_EQ(Rewards(*dialog),
             (std::vector<std::string>{"Magic_Coin_1_Root", "Dreamflower_3", "Magic_Coin_2_Root", "UNLOCK",
@@ -240,7 +240,7 @@ TEST_F(DenEventDialog, TheUnlockThresholdAddsADiscAndBelowItEveryDenDiscIsHighli
 }
 
 TEST_F(DenEventDialog, AThresholdOnATierAddsNoDiscAndPastItTheDenDiscsAreNotHighlighted) {
-  Dialog* dialog = Open(DenRecord(400), 500);
+  Dialog* dialog = Open(DenRecord(200), 500);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->TierDiscs().size(), 6u);
   Component_UGUI_LiveEvent_RewardDisc* disc = dialog->_denRewardDiscs[0].Get();
@@ -296,7 +296,7 @@ TEST_F(DenEventDialog, TheDensScoreIsTheSumOfItsOwnRecordsOnTheCompetitionsBoard
   add("p3", 9000, "den-other");
   QVNakamaCompetition::UpdateCachedLeaderboard(board->Id, board, QVEventType::Grinding);
 
-  Dialog* dialog = Open(DenRecord(400), 500);
+  Dialog* dialog = Open(DenRecord(200), 500);
   ASSERT_NE(dialog, nullptr);
   // 1,200 points: the first den reward (1,000) is earned, the second (5,000) not.
   Component_UGUI_LiveEvent_RewardDisc* first = dialog->_denRewardDiscs[0].Get();

@@ -176,7 +176,7 @@ TEST_F(QVEventManagerFetch, AValidAnswerGoesThroughTheExperimentsErrorToSuccessA
   EXPECT_TRUE(record.m_hasUserClaimedEndOfCompetitionNotification) << "no competition";
   ASSERT_TRUE(record.m_rewardMap);
   EXPECT_EQ(record.m_rewardMap->size(), 6u);
-  EXPECT_EQ(record.m_rewardProgressThresholds, (std::vector<std::int32_t>{50, 150, 400, 900, 1800, 3500}));
+  EXPECT_EQ(record.m_rewardProgressThresholds, (std::vector<std::int32_t>{50, 150, 200, 280, 1800, 3500}));
   EXPECT_EQ(saves, 1);
   EXPECT_NE(savedRows.find("evt_harvest_1"), std::string::npos);
   // Loaded and live: no fetch is due until it has ended.

@@ -109,7 +109,7 @@ TEST_F(QVEventSaveState, EarnedRewardsKeepTheirFormAndTheRestFollowTheBeaconLeve
   Load(Definition("evt_a", Now() + 86400));
   SaveData_Event* record = QVEventManager::GetEventSaveDataForCurrentEvent();
   ASSERT_NE(record, nullptr);
-  // Thresholds 50, 150, 400, ...: 160 points have earned the first two tiers.
+  // Thresholds 50, 150, 200, ...: 160 points have earned the first two tiers.
   record->m_eventProgress = 160;
   record->m_rewardMap = EventRewardList{{"Earned_A", 2}, {"Earned_B", 3}, {"Old_C", 4}};
   ASSERT_TRUE(QVEventManager::SaveCurrentEventRewards());
