@@ -7,14 +7,27 @@
 #include "board/DrawnObject.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "game/SaveData_Level.h"
+#include "game/GameRoot.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "game/creatures/Monster.h"
+#include "game/creatures/OwnedMonsterManager.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/facade/SaveSet.h"
 #include "save/records/SaveData_HomeStats.h"
 #include "save/records/SaveData_LevelStats.h"
 
 namespace ashvale {
+namespace {
+
+// A dragon with a home level is saved in the owned dragons' file and never in a level's: listed in
+// both, it would load twice.
+const Monster* OwnedDragon(const DrawnObject* object, const OwnedMonsterManager* owned) {
+  const auto* monster = dynamic_cast<const Monster*>(object);
+  return owned && monster && monster->HasAHome() ? monster : nullptr;
+}
+
+}  // namespace
 
 void AddNewObjectRecords(SaveData_Level& board, const std::vector<const DrawnObject*>& newObjects) {
   for (const DrawnObject* object : newObjects) {
@@ -28,9 +41,23 @@ void AddNewObjectRecords(SaveData_Level& board, const std::vector<const DrawnObj
 }
 
 void AddLevelFilesWithNewObjects(SaveSet& set, const Level& level, const std::vector<const DrawnObject*>& newObjects) {
-  // The board is read once: its records and the new objects' go into one level file.
+  // The board is read once: its records and the new objects' go into one level file; new dragons
+  // go into the owned dragons' file instead, in the same set.
+  std::vector<const DrawnObject*> boardObjects;
+  OwnedMonsterManager* owned = level.Root() ? level.Root()->OwnedMonsters() : nullptr;
+  if (owned && !owned->IsLoaded()) owned = nullptr;
+  bool dragons = false;
+  for (const DrawnObject* object : newObjects) {
+    if (const Monster* dragon = OwnedDragon(object, owned)) {
+      owned->UpdateMonsterData(*dragon);
+      dragons = true;
+    } else {
+      boardObjects.push_back(object);
+    }
+  }
+  if (dragons) set.Add(QVSaveLoad::kOwnedMonstersFile, owned->GetSaveData());
   auto board = std::make_shared<SaveData_Level>(level.GetSaveDataObject());
-  AddNewObjectRecords(*board, newObjects);
+  AddNewObjectRecords(*board, boardObjects);
   set.Add(QVSaveLoad::GetLevelFileName(level.ID()), std::move(board));
   if (const LevelData* data = level.Data())
     set.Add(QVSaveLoad::GetLevelStatsFileName(level.ID()), std::make_shared<SaveData_LevelStats>(data->GetSaveDataObject()));

@@ -18,6 +18,7 @@
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
 #include "board/data/SaveData_BringHome.h"
+#include "board/data/SaveData_OwnedMonsters.h"
 #include "core/ContextSlot.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
@@ -26,10 +27,12 @@
 #include "game/GameFeatureHooks.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
+#include "game/SaveData_Level.h"
 #include "game/LevelDataManager.h"
 #include "game/LevelHudScene.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/creatures/MonsterDefinition.h"
+#include "game/creatures/OwnedMonsterManager.h"
 #include "game/crm/CRMOfferManager.h"
 #include "game/crm/Modal_CRMOffer.h"
 #include "game/crm/ModalCRMOfferBundleDefinition.h"
@@ -338,6 +341,9 @@ TEST_F(CRMOfferManagerTest, AnOfferDialogKeepsTheNextOfferBackUntilItHides) {
 }
 
 TEST_F(CRMOfferManagerTest, TwoDragonsBoughtInTheCampJumpOntoTheBoardAndAreSavedWithIt) {
+  // The owned dragons loaded, as a game's load does: the camp's dragons are kept there.
+  ASSERT_NE(game->OwnedMonsters(), nullptr);
+  game->OwnedMonsters()->Init(std::make_shared<SaveData_OwnedMonsters>());
   EnterCamp();
   int acquired = 0;
   CRMOfferManager::Hooks hooks;
@@ -347,8 +353,26 @@ TEST_F(CRMOfferManagerTest, TwoDragonsBoughtInTheCampJumpOntoTheBoardAndAreSaved
   };
   **crmHooks = std::move(hooks);
   AVCRMOffer offer = Offer("crm_offer_1", {{kDragon, static_cast<int>(OfferItemType::MONSTER), 2}});
-  EXPECT_TRUE(CRMOfferManager::Instance().OnPurchaseCRMOffer(offer));
+  std::optional<SaveSet> grantSet;
+  {
+    CRMOfferManager::GrantSaveHold hold;
+    EXPECT_TRUE(CRMOfferManager::Instance().OnPurchaseCRMOffer(offer));
+    grantSet = hold.Take();
+  }
   EXPECT_EQ(acquired, 2);
+  // The grant's set holds the dragons once, as owned dragons: a camp file listing them as board
+  // objects too would load them twice.
+  ASSERT_TRUE(grantSet);
+  int inCampFile = 0, owned = 0;
+  for (const auto& [file, record] : grantSet->Entries()) {
+    if (const auto* camp = dynamic_cast<const SaveData_Level*>(record.get()); camp && file == QVSaveLoad::GetLevelFileName("Level_Home"))
+      for (const SaveData_DrawnObject& object : camp->m_drawnObjectsData) inCampFile += object.m_prefabName == kDragon;
+    if (const auto* dragons = dynamic_cast<const SaveData_OwnedMonsters*>(record.get()))
+      for (const SaveData_DrawnObject& dragon : dragons->OwnedMonsters.Values())
+        owned += dragon.m_prefabName == kDragon && dragon.m_itemSource.Id == offer.Id;
+  }
+  EXPECT_EQ(inCampFile, 0);
+  EXPECT_EQ(owned, 2);
   Frames(120);  // the jumps land
   EXPECT_EQ(OfferObjectsOnBoard(kDragon, offer.Id), 2);
   EXPECT_EQ(PurchaseSteps(), std::vector<std::string>{"drop_camp"});

@@ -1,12 +1,17 @@
 #include "game/crm/CRMBillingHooks.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ICRMOfferManagementService.h"
 #include "app/ServiceLocator.h"
 #include "game/crm/CRMOfferManager.h"
+#include "game/crm/MockCRMOfferManagementService.h"
 #include "game/shop/Billing.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
+#include "save/facade/SaveSet.h"
+#include "save/records/SaveData_MockCRMOfferManagement.h"
 #include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
@@ -24,24 +29,34 @@ ICRMOfferManagementService::Offer PendingCrmOffer(ICRMOfferManagementService& se
 }
 
 // A bought CRM, baby-dragon or premium-land pack through the offer manager; the offer it was bought
-// for is counted as purchased and expired. False when no pending offer was for the pack.
-bool GrantCrmPack(const Billing::Pack& pack, const std::string& transactionId) {
+// for is counted as purchased and expired. What the grant put down (the camp's files or the
+// bring-home orb) and the offer's record join the purchase's save set, which also holds its order:
+// a kill leaves all of them or none. False when no pending offer was for the pack.
+bool GrantCrmPack(const Billing::Pack& pack, const std::string& transactionId, SaveSet& set) {
+  ICRMOfferManagementService* service = CrmOffers();
+  auto* local = dynamic_cast<MockCRMOfferManagementService*>(service);
+  CRMOfferManager::GrantSaveHold grantSave;
+  if (local) local->HoldRecordSaves();
   const CRMOfferManager::BundleGrant grant = CRMOfferManager::Instance().OnPurchaseCRMBundle(pack->UnityID);
-  if (!grant.offer) {
-    QVAnalyticsHelper::SendCRMOfferPendingPurchaseEvent("fail", "no_pending_offer", nullptr, transactionId);
-    return false;
-  }
-  if (grant.granted) {
-    QVAnalyticsHelper::SendCRMOfferEvent("success", grant.offer.get(), transactionId);
+  if (grant.offer) {
+    if (grant.granted) {
+      QVAnalyticsHelper::SendCRMOfferEvent("success", grant.offer.get(), transactionId);
+    } else {
+      QVAnalyticsHelper::SendCRMOfferEvent("fail", grant.offer.get(), transactionId);
+      QVAnalyticsHelper::SendCRMOfferPurchaseEvent("fail", "give_items", grant.offer.get());
+    }
+    if (service) {
+      service->OnOfferPurchased(grant.offer->Id);
+      service->ExpireOffer(grant.offer->Id);
+    }
   } else {
-    QVAnalyticsHelper::SendCRMOfferEvent("fail", grant.offer.get(), transactionId);
-    QVAnalyticsHelper::SendCRMOfferPurchaseEvent("fail", "give_items", grant.offer.get());
+    QVAnalyticsHelper::SendCRMOfferPendingPurchaseEvent("fail", "no_pending_offer", nullptr, transactionId);
   }
-  if (ICRMOfferManagementService* service = CrmOffers()) {
-    service->OnOfferPurchased(grant.offer->Id);
-    service->ExpireOffer(grant.offer->Id);
-  }
-  return true;
+  const std::shared_ptr<SaveData_MockCRMOfferManagement> record = local ? local->ReleaseHeldRecord() : nullptr;
+  if (const std::optional<SaveSet> held = grantSave.Take())
+    for (const auto& [file, saved] : held->Entries()) set.Add(file, saved);
+  if (record) set.Add(SaveData_MockCRMOfferManagement::ID, record);
+  return grant.offer != nullptr;
 }
 
 }  // namespace

@@ -218,12 +218,8 @@ bool Billing::TryAwardPurchasedItemsFromDefinition(const Pack& def, const std::s
   SaveSet& set = saveSet ? *saveSet : ownSet;
   const auto finish = [&](bool granted) {
     if (granted) PurchaseSettled(*def);
-    if (!saveSet) {
-      // A grant outside the store's flow (a redeemed code) saves its own files.
-      SaveSet essentials = QVSaveLoad::GetEssentialSaveObjects();
-      for (const auto& [file, record] : set.Entries()) essentials.Add(file, record);
-      QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(essentials), true));
-    }
+    // A grant outside the store's flow (a redeemed code) saves its own files.
+    if (!saveSet) QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(WithEssentialsNow(std::move(ownSet)), true));
     return granted;
   };
 
@@ -275,7 +271,7 @@ bool Billing::TryAwardPurchasedItemsFromDefinition(const Pack& def, const std::s
     return finish(true);
   } else if (IsCrmPack(*def)) {
     if (hooks.crmOfferPurchased) {
-      if (!hooks.crmOfferPurchased(def, transactionID))
+      if (!hooks.crmOfferPurchased(def, transactionID, set))
         platform::EngineLog::LogWarning("Billing: no pending CRM offer matched the pack " + def->UnityID);
     } else {
       Missing("the CRM offer", def);
@@ -310,6 +306,13 @@ bool Billing::TryAwardPurchasedItemsFromDefinition(const Pack& def, const std::s
   }
   Funnel(storeType, "success", def, screen, detail);
   return finish(true);
+}
+
+SaveSet Billing::WithEssentialsNow(SaveSet grantFiles) {
+  const SaveSet essentials = QVSaveLoad::GetEssentialSaveObjects();
+  for (const auto& [file, record] : essentials.Entries())
+    if (record || !grantFiles.Contains(file)) grantFiles.Add(file, record);
+  return grantFiles;
 }
 
 void Billing::DropBonusItemsFromGemPack(const Pack& def, SaveSet& saveSet) {

@@ -86,6 +86,9 @@ class Billing {
   static void ProcessFailure(const std::string& packId, const std::string& failureReason);
   static void ClearPendingCrmOfferIfAny(const Pack& def);
   static void CheckOFAC(const std::function<void(bool)>& callback);
+  // The grant's files with the essential files as they stand now (taken after the grant, they hold
+  // what it gave), where the grant's own copy of an essential file is older.
+  static SaveSet WithEssentialsNow(SaveSet grantFiles);
   // The bonus items of a gem pack, when the premium shop shows them.
   static void DropBonusItemsFromGemPack(const Pack& def, SaveSet& saveSet);
   // "map" on the world map, "in_game" elsewhere.

@@ -50,8 +50,9 @@ struct BillingGrantHooks {
   std::function<void(const std::string& reason)> goldPassPurchaseFailed;
   std::function<void(const Pack&)> mysticOfferPurchased;
   // CRM offers: the grant through the offer manager (answers false when no pending offer matched the
-  // pack), the failure of a CRM pack's payment, and clearing the pending offer with the reason.
-  std::function<bool(const Pack&, const std::string& transactionId)> crmOfferPurchased;
+  // pack; the files holding what it gave and the offer's record join the grant's save set), the
+  // failure of a CRM pack's payment, and clearing the pending offer with the reason.
+  std::function<bool(const Pack&, const std::string& transactionId, SaveSet&)> crmOfferPurchased;
   std::function<void(const Pack&)> crmOfferPurchaseFailed;
   std::function<void(const std::string& reason)> clearPendingCrmOffer;
 

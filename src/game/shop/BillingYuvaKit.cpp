@@ -272,6 +272,15 @@ void BillingYuvaKit::HandleSuccess(const PurchaseResult& result) {
   if (const auto known = ledger.orders.find(result.OrderID); known != ledger.orders.end()) {
     // A result delivered again: the order's own save confirms it when it is still under way.
     if (m_state->saving.contains(result.OrderID)) return;
+    if (known->second.state != SaveData_BillingLedger::OrderState::Granted) {
+      // Paid, saved, but not granted yet (its feature could not take it): granted now when it can,
+      // and confirmed only once that grant is saved.
+      if (const Pack pack = GetPackDefinition(known->second.packId)) {
+        platform::EngineLog::Log("Billing: the paid order " + result.OrderID + " is not granted yet; it is granted now");
+        ProcessPurchase(pack, result);
+      }
+      return;
+    }
     platform::EngineLog::Log("Billing: the order " + result.OrderID + " is known; it is confirmed again, not granted");
     if (service) (void)service->ConfirmGoodsGiven(result.OrderID);
     return;
@@ -312,21 +321,20 @@ void BillingYuvaKit::ProcessPurchase(const Pack& pack, const PurchaseResult& res
     if (hooks.trackPurchaseGems) hooks.trackPurchaseGems(pack, purchases, pack->NumberOfGems);
   }
   TestKillPoint::Reach(kGrantedKillPoint);
-  // The essential files are taken after the grant, so they hold what it gave.
-  SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
-  for (const auto& [file, record] : grantFiles.Entries()) set.Add(file, record);
-  SaveAndConfirm(std::move(set), result.OrderID);
-  if (!granted) return;  // an event offer its event cannot take yet: granted when it asks
+  // Not granted (its feature cannot take it yet): the ledger is saved with the order paid, and the
+  // order is not confirmed, so the partner delivers it again until a grant is saved.
+  SaveAndConfirm(WithEssentialsNow(std::move(grantFiles)), result.OrderID, granted);
+  if (!granted) return;
   const BillingGrantHooks& hooks = GrantHooks();
   if (hooks.sendRevenueEvent) hooks.sendRevenueEvent(pack, result);
   else platform::EngineLog::Log("Billing: no revenue event is sent for " + pack->UnityID + " in this build");
 }
 
-void BillingYuvaKit::SaveAndConfirm(SaveSet set, const std::string& orderId) {
+void BillingYuvaKit::SaveAndConfirm(SaveSet set, const std::string& orderId, bool granted) {
   set.Add(SaveData_BillingLedger::ID, std::make_shared<SaveData_BillingLedger>(*m_state->ledger));
   m_state->saving.insert(orderId);
   std::weak_ptr<LedgerState> state_ = m_state;
-  const auto confirm = [state_, orderId](bool saved) {
+  const auto confirm = [state_, orderId, granted](bool saved) {
     const std::shared_ptr<LedgerState> state = state_.lock();
     if (!state) return;
     state->saving.erase(orderId);
@@ -337,6 +345,7 @@ void BillingYuvaKit::SaveAndConfirm(SaveSet set, const std::string& orderId) {
       return;
     }
     TestKillPoint::Reach(kSavedKillPoint);
+    if (!granted) return;
     if (IChinaBillingService* service = Service()) {
       if (!service->ConfirmGoodsGiven(orderId))
         platform::EngineLog::LogWarning("Billing: the partner holds no result of the order " + orderId + " to confirm");

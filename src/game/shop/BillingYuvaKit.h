@@ -14,7 +14,8 @@ namespace ashvale {
 // (IChinaBillingService) at the prices of the China price list (MockStore). A payment is started
 // only once the purchase's token is saved in the ledger; a paid result is granted only when it
 // answers such a token with the amount sent, and confirmed to the partner only once the grant and
-// the ledger are saved together. A result of an order already granted is only confirmed.
+// the ledger are saved together. A result of an order already granted is only confirmed; one paid
+// but not granted yet (its feature could not take it) is granted when it comes again.
 class BillingYuvaKit final : public Billing {
  public:
   // The points of a paid result where a test may end the process.
@@ -29,7 +30,8 @@ class BillingYuvaKit final : public Billing {
   void StartPurchase(const Pack& pack) override;
   void UpdateState(float) override {}
   // True when the ledger holds a paid order of the pack not granted yet; it is then marked granted
-  // (the caller grants it) and saved.
+  // (the caller grants it) and saved. The partner is told at its next delivery of the order, which
+  // finds it granted.
   bool ConfirmPendingPurchase(const Pack& pack, SaveSet* grantSet) override;
   void RestorePurchases(std::function<void(bool)>) override {}
 
@@ -53,8 +55,8 @@ class BillingYuvaKit final : public Billing {
   void ApplyPriceList();
   // A paid result on the main thread: the ledger decides whether it is granted, confirmed or refused.
   void HandleSuccess(const PurchaseResult& result);
-  // Saves the set with the ledger and then confirms the order.
-  void SaveAndConfirm(SaveSet set, const std::string& orderId);
+  // Saves the set with the ledger and then, for an order granted, confirms it.
+  void SaveAndConfirm(SaveSet set, const std::string& orderId, bool granted);
   static IChinaBillingService* Service();
 
   std::shared_ptr<LedgerState> m_state = std::make_shared<LedgerState>();

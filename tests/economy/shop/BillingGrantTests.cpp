@@ -87,8 +87,9 @@ class BillingTest : public testing::Test {
     };
     hooks.goldPassPurchaseFailed = [this](const std::string& reason) { calls.push_back("goldpass-fail:" + reason); };
     hooks.mysticOfferPurchased = [this](const Billing::Pack& pack) { calls.push_back("mystic:" + pack->UnityID); };
-    hooks.crmOfferPurchased = [this](const Billing::Pack& pack, const std::string&) {
+    hooks.crmOfferPurchased = [this](const Billing::Pack& pack, const std::string&, SaveSet& set) {
       calls.push_back("crm:" + pack->UnityID);
+      set.Add("Level_Home", nullptr);
       return true;
     };
     hooks.clearPendingCrmOffer = [this](const std::string& reason) { calls.push_back("crm-clear:" + reason); };
@@ -149,6 +150,8 @@ TEST_P(BillingGrantTest, GrantsThePackByItsKindAndPutsItsFilesIntoTheSaveSet) {
   EXPECT_EQ(calls, c.calls);
   EXPECT_EQ(Funnel(), c.funnel);
   if (c.bonusItems) EXPECT_TRUE(set.Contains(c.inCamp ? "Level_Home" : "_BringToLevel_Level_Home"));
+  // What a CRM offer put down is saved with its order, not apart from it.
+  if (c.id.starts_with("crm_")) EXPECT_TRUE(set.Contains("Level_Home"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -499,6 +499,8 @@ SeasonBeaconCampServices SeasonBeaconAnswers() {
 }  // namespace
 
 void RoyalPassFeature::Install(GameContext& context) {
+  // Before the store settles a result delivered again at start-up: the pass then waits for the season.
+  InstallStoreGrant();
   RoyalPassHooks& hooks = context.Features().royalPass;
   hooks.init = [](GameRoot& root) { Start(root); };
   hooks.reloadFromSave = [] {
