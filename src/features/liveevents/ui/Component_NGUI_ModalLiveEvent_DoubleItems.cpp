@@ -7,6 +7,7 @@
 #include <random>
 
 #include "board/data/MatchObjectDefinition.h"
+#include "core/TestKillPoint.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "features/liveevents/QVEventManager.h"
@@ -25,6 +26,12 @@ namespace {
 
 // How far the rewards move right per tier not reached, in the container's local units.
 constexpr float kUnreachedSlotShift = 73.75f;
+
+// The points of a paid spin: the gems charged, the spin's doubled tiers in the event's record, and
+// the one save set holding both handed over (all in memory until then).
+constexpr const char* kSpinChargedKillPoint = "event_doubler.charged";
+constexpr const char* kSpinGrantedKillPoint = "event_doubler.granted";
+constexpr const char* kSpinSavedKillPoint = "event_doubler.saved";
 
 void SetActive(const platform::Handle<platform::GameObject>& object, bool active) {
   if (platform::GameObject* o = object.Get()) o->SetActive(active);
@@ -132,6 +139,7 @@ void Component_NGUI_ModalLiveEvent_DoubleItems::OnPurchaseClicked() {
     platform::EngineLog::LogWarning("[EndOfEvent] The doubler's spin could not be charged");
     return;
   }
+  TestKillPoint::Reach(kSpinChargedKillPoint);
   EndOfEventOffers::SendSpend(first ? EnumEconSpendType::SPIN : EnumEconSpendType::RESPIN, cost,
                               _definition->EventSave.m_eventId.value_or(""), std::string(), -1);
   SpinWheel();
@@ -142,7 +150,9 @@ void Component_NGUI_ModalLiveEvent_DoubleItems::OnPurchaseClicked() {
     record->m_doublingVector = _definition->DoublingVector;
     record->m_hasUserSeenDoubleOffer = true;
   }
+  TestKillPoint::Reach(kSpinGrantedKillPoint);
   EndOfEventOffers::SaveGrant({}, LootOrbSourceID::EventOffer);
+  TestKillPoint::Reach(kSpinSavedKillPoint);
   platform::EngineLog::Log("[EndOfEvent] Doubler spin " + std::to_string(_definition->SpinCount) + " for " +
                            std::to_string(cost) + " gems");
   CheckToShowCollectButton();
