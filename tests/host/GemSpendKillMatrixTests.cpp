@@ -28,6 +28,7 @@
 #include "ChildStart.h"
 #include "ContentCopy.h"
 #include "EventServiceModule.h"
+#include "KilledRun.h"
 #include "SampleEvent.h"
 #include "SavedFiles.h"
 #include "SeasonIntro.h"
@@ -47,7 +48,6 @@
 #include "platform/engine/Engine.h"
 #include "save/records/SaveData_MockCRMOfferManagement.h"
 #include "save/records/SaveData_TreasureTower.h"
-#include "support/ChildProcess.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -274,17 +274,10 @@ class GemSpendKillMatrix : public ::testing::TestWithParam<Row> {
       arguments.push_back(m_script.string());
     }
     const std::string name = "start" + std::to_string(++m_starts) + (killPoint.empty() ? "" : "-" + killPoint);
-    if (killPoint.empty())
-      ::unsetenv("ASHVALE_KILL_POINT");
-    else
-      ::setenv("ASHVALE_KILL_POINT", killPoint.c_str(), 1);
-    testing_support::ChildProcess child(arguments);
-    ::unsetenv("ASHVALE_KILL_POINT");
-    if (!child.Started()) return -1;
     std::ofstream log(m_dir / (name + ".log"));
     m_lines += "-- " + name + "\n";
     const std::string playing = "Session: playing " + m_level + " ";
-    child.ReadLinesUntil(std::chrono::steady_clock::now() + std::chrono::seconds(240), [&](const std::string& line) {
+    return host_test::RunUntilKilledAt(arguments, killPoint, std::chrono::seconds(240), [&](const std::string& line) {
       log << line << '\n';
       if (buy && m_startGems < 0 && line.find(playing) != std::string::npos &&
           line.find("Premium ") != std::string::npos)
@@ -295,9 +288,7 @@ class GemSpendKillMatrix : public ::testing::TestWithParam<Row> {
           m_lines += line + "\n";
           break;
         }
-      return false;
     });
-    return child.Wait();
   }
 
   void StartServices() {

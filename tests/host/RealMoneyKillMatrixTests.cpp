@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "KilledRun.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "StoreHost.h"
@@ -32,7 +33,6 @@
 #include "app/AVCRMOffer.h"
 #include "game/shop/BillingYuvaKit.h"
 #include "save/records/SaveData_MockCRMOfferManagement.h"
-#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -212,25 +212,16 @@ class RealMoneyKillMatrix : public ::testing::TestWithParam<Row> {
       arguments.push_back(m_script.string());
     }
     const std::string name = "start" + std::to_string(++m_starts) + (killPoint.empty() ? "" : "-" + killPoint);
-    if (killPoint.empty())
-      ::unsetenv("ASHVALE_KILL_POINT");
-    else
-      ::setenv("ASHVALE_KILL_POINT", killPoint.c_str(), 1);
-    testing_support::ChildProcess child(arguments);
-    ::unsetenv("ASHVALE_KILL_POINT");
-    if (!child.Started()) return -1;
     std::ofstream log(m_dir / (name + ".log"));
     m_storeLines += "-- " + name + "\n";
-    child.ReadLinesUntil(std::chrono::steady_clock::now() + std::chrono::seconds(240), [&](const std::string& line) {
+    return host_test::RunUntilKilledAt(arguments, killPoint, std::chrono::seconds(240), [&](const std::string& line) {
       log << line << '\n';
       for (const char* word : {"Billing", "[Season]", "offer", "Offer", "[PartnerSDK]", "Error", "touch script"})
         if (line.find(word) != std::string::npos && line.find("Analytics:") == std::string::npos) {
           m_storeLines += line + "\n";
           break;
         }
-      return false;
     });
-    return child.Wait();
   }
 
   // ---- Each kind's folder, partner and purchase script, and its first starts ----
