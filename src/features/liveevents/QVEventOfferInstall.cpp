@@ -85,7 +85,10 @@ void SaveAward(QVEventOfferManager::CarriedHome carriedHome, SaveSet with) {
   for (auto& [level, orbs] : carriedHome) set = QVEventRewardSave::WithCarriedHome(std::move(set), level, std::move(orbs));
   DroppedOrbs().AddLevelFilesTo(set, CurrentLevel());
   for (const auto& [file, record] : with.Entries()) set.Add(file, record);
-  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+  platform::Task<bool> saving = QVSaveLoad::TryWriteAsync(set, true);
+  QVTaskExtensions::DoNotAwait(saving);
+  // A paid offer granted from the store's ledger is confirmed to the partner once this is written.
+  Billing::ConfirmGrantedWhenSaved(set, std::move(saving));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "economy/Currencies.h"
 #include "game/shop/AnalyticsItems.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
+#include "game/shop/SaveData_BillingLedger.h"
 #include "game/shop/ShopSaveManager.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
@@ -166,6 +167,11 @@ bool Billing::TryConfirmPendingPurchase(const Pack& pack, SaveSet* grantSet) {
   Billing* store = Instance();
   if (!store) throw NotImplementedException("No store is in use to confirm a pending purchase");
   return store->ConfirmPendingPurchase(pack, grantSet);
+}
+
+void Billing::ConfirmGrantedWhenSaved(const SaveSet& written, platform::Task<bool> saving) {
+  if (!written.Contains(SaveData_BillingLedger::ID)) return;
+  if (Billing* store = Instance()) store->ConfirmWhenSaved(std::move(saving));
 }
 
 void Billing::PurchaseSettled(const PremiumCurrencyPackDefinition& pack) { Shared().pendingOneOff.erase(pack.SaveID); }

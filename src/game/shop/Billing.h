@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/shop/BillingGrantHooks.h"
+#include "platform/async/Task.h"
 #include "save/facade/SaveSet.h"
 #include "ui/dialogs/PopupAdditionMode.h"
 
@@ -64,6 +65,10 @@ class Billing {
   // which the caller saves with what it grants (a kill then keeps both or neither); without one the
   // record is saved at once.
   static bool TryConfirmPendingPurchase(const Pack& pack, SaveSet* grantSet = nullptr);
+  // The caller's save of such a grant set: once it is written, the orders it granted are confirmed
+  // to the store partner (not written, or a set without the purchase's record: they stay
+  // unconfirmed, and the partner delivers them again).
+  static void ConfirmGrantedWhenSaved(const SaveSet& written, platform::Task<bool> saving);
   // The purchase of the pack ended (granted, failed or cancelled).
   static void PurchaseSettled(const PremiumCurrencyPackDefinition& pack);
   static bool IsPurchasePending(const PremiumCurrencyPackDefinition& pack);
@@ -101,6 +106,7 @@ class Billing {
   virtual void StartPurchase(const Pack& pack) = 0;
   virtual void UpdateState(float dt) = 0;
   virtual bool ConfirmPendingPurchase(const Pack& pack, SaveSet* grantSet) = 0;
+  virtual void ConfirmWhenSaved(platform::Task<bool> /*saving*/) {}
   virtual void RestorePurchases(std::function<void(bool)> completion) = 0;
 
  protected:

@@ -361,18 +361,45 @@ void BillingYuvaKit::SaveAndConfirm(SaveSet set, const std::string& orderId, boo
                             platform::Executor::MainThread);
 }
 
+void BillingYuvaKit::ConfirmWhenSaved(platform::Task<bool> saving) {
+  if (m_state->grantedInASet.empty()) return;
+  std::weak_ptr<LedgerState> state_ = m_state;
+  const auto confirm = [state_, orders = std::exchange(m_state->grantedInASet, {})](bool saved) {
+    if (state_.expired()) return;
+    IChinaBillingService* service = Service();
+    for (const std::string& orderId : orders) {
+      if (!saved) {
+        platform::EngineLog::LogError("Billing: the grant of the order " + orderId +
+                                      " was not saved; it is not confirmed to the partner");
+        continue;
+      }
+      if (service && !service->ConfirmGoodsGiven(orderId))
+        platform::EngineLog::LogWarning("Billing: the partner holds no result of the order " + orderId + " to confirm");
+    }
+  };
+  if (saving.IsCompleted()) {
+    confirm(Saved(saving, "the grant"));
+    return;
+  }
+  (void)saving.ContinueWith([confirm](platform::Task<bool> done) { confirm(Saved(done, "the grant")); },
+                            platform::Executor::MainThread);
+}
+
 bool BillingYuvaKit::ConfirmPendingPurchase(const Pack& pack, SaveSet* grantSet) {
   if (!pack) return false;
   for (auto& [id, order] : m_state->ledger->orders) {
     if (order.packId != pack->UnityID || order.state != SaveData_BillingLedger::OrderState::Received) continue;
     order.state = SaveData_BillingLedger::OrderState::Granted;
     auto ledger = std::make_shared<SaveData_BillingLedger>(*m_state->ledger);
+    m_state->grantedInASet.push_back(id);
     if (grantSet) {
       grantSet->Add(SaveData_BillingLedger::ID, std::move(ledger));
     } else {
       SaveSet set;
       set.Add(SaveData_BillingLedger::ID, std::move(ledger));
-      QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+      platform::Task<bool> saving = QVSaveLoad::TryWriteAsync(std::move(set), true);
+      QVTaskExtensions::DoNotAwait(saving);
+      ConfirmWhenSaved(std::move(saving));
     }
     platform::EngineLog::Log("Billing: the paid order " + id + " of " + pack->UnityID + " is granted now");
     return true;

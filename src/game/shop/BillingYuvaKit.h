@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/IChinaBillingService.h"
 #include "game/shop/Billing.h"
@@ -30,9 +31,10 @@ class BillingYuvaKit final : public Billing {
   void StartPurchase(const Pack& pack) override;
   void UpdateState(float) override {}
   // True when the ledger holds a paid order of the pack not granted yet; it is then marked granted
-  // (the caller grants it) and saved. The partner is told at its next delivery of the order, which
-  // finds it granted.
+  // (the caller grants it) and saved: with a grant set in it, and confirmed once the caller's save
+  // of that set is written (ConfirmWhenSaved); without one, at once, and confirmed after.
   bool ConfirmPendingPurchase(const Pack& pack, SaveSet* grantSet) override;
+  void ConfirmWhenSaved(platform::Task<bool> saving) override;
   void RestorePurchases(std::function<void(bool)>) override {}
 
   // The partner's answer (the partner's thread); true when the goods may be confirmed at once.
@@ -49,6 +51,8 @@ class BillingYuvaKit final : public Billing {
     std::shared_ptr<SaveData_BillingLedger> ledger = std::make_shared<SaveData_BillingLedger>();
     // Orders whose save is under way: a repeated result waits for that save to confirm.
     std::set<std::string> saving;
+    // Orders granted from the ledger into a caller's set, confirmed once that set is written.
+    std::vector<std::string> grantedInASet;
   };
 
   void LoadLedger();

@@ -296,6 +296,32 @@ TEST_F(PartnerBillingTest, APaidPackIsPricedFromThePriceListGrantedSavedAndThenC
   EXPECT_FALSE(Billing::TransactionInProgress());
 }
 
+TEST_F(PartnerBillingTest, AGoldPassTheSeasonCannotTakeYetIsConfirmedOnlyOnceItsLaterGrantIsSaved) {
+  Start({});
+  const Pack pass = Define("royal_pass", 0, "com.quorvane.ashvale.royalpass");
+  seasonTakesPass = false;
+  ASSERT_TRUE(Billing::TryMakePurchase(pass));
+  partner->Settle(engine);
+  EXPECT_EQ(Confirms(), 0u) << "paid but not granted: the partner keeps delivering it";
+  ASSERT_EQ(partner->Store().Ledger().orders.size(), 1u);
+  EXPECT_EQ(partner->Store().Ledger().orders.begin()->second.state, SaveData_BillingLedger::OrderState::Received);
+  const auto saved = QVSaveLoad::Load<SaveData_BillingLedger>(SaveData_BillingLedger::ID);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->orders.size(), 1u) << "the paid order is saved";
+
+  // The season grants it from the ledger: a set without the order's record confirms nothing; the
+  // set holding it confirms the order once written.
+  SaveSet grant;
+  ASSERT_TRUE(Billing::TryConfirmPendingPurchase(pass, &grant));
+  Billing::ConfirmGrantedWhenSaved(SaveSet(), QVSaveLoad::TryWriteAsync(SaveSet(), false));
+  partner->Settle(engine);
+  EXPECT_EQ(Confirms(), 0u);
+  Billing::ConfirmGrantedWhenSaved(grant, QVSaveLoad::TryWriteAsync(grant, false));
+  partner->Settle(engine);
+  EXPECT_EQ(Confirms(), 1u);
+  EXPECT_FALSE(Billing::TryConfirmPendingPurchase(pass, nullptr)) << "granted once";
+}
+
 struct ResultCase {
   std::string name;
   platform::PartnerScript::PayAnswer answer;

@@ -415,9 +415,11 @@ void GrantPendingGoldPass() {
   }
   Billing::PurchaseSettled(*pack);
   if (QVSaveLoad::SAVE_DISABLED()) return;
-  SaveSet essentials = QVSaveLoad::GetEssentialSaveObjects();
-  for (const auto& [file, record] : set.Entries()) essentials.Add(file, record);
-  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(essentials), true));
+  SaveSet written = Billing::WithEssentialsNow(std::move(set));
+  platform::Task<bool> saving = QVSaveLoad::TryWriteAsync(written, true);
+  QVTaskExtensions::DoNotAwait(saving);
+  // The store partner is told once the pass and its order are written.
+  Billing::ConfirmGrantedWhenSaved(written, std::move(saving));
 }
 
 // The store's results for the "royal_pass" pack.
